@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a Release build and starts the application offline.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+build=${KQ_BUILD_DIR:-build-release}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_BENCH=OFF
+cmake --build "$build" --parallel "$(nproc)"
+exec "$build/app/kq52-editor" "$@"
