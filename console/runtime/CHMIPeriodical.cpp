@@ -1,0 +1,28 @@
+#include "console/runtime/CHMIPeriodical.h"
+
+CHMIPeriodical::CHMIPeriodical(bool attach) noexcept : CHMIPeriodical(CHMIPeriodicalService::GetCurrent(), attach) {}
+
+CHMIPeriodical::CHMIPeriodical(CPeriodicalService* service, bool attach) noexcept
+    : CPeriodicalListener(service, attach)
+{
+    SetInterval(kDefaultIntervalMs);
+    Arm();
+}
+
+void CHMIPeriodical::SetPeriodAndArm(double milliseconds) noexcept
+{
+    SetInterval(milliseconds);
+    SetCountdown(GetReload());
+}
+
+void CHMIPeriodical::Restart() noexcept
+{
+    SetCountdown(GetReload());
+}
+
+void CHMIPeriodical::Stop() noexcept
+{
+    if (GetService() != nullptr) {
+        (void)GetService()->RemoveListener(this);
+    }
+}

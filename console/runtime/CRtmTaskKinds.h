@@ -1,0 +1,64 @@
+#pragma once
+
+// The console's worker tasks that have no behaviour of their own here: they
+// exist so that packets can name them. The HMI task, which has, derives
+// from CRtmTask with its own rows.
+
+#include "console/runtime/CRtmTask.h"
+
+#include <cstdint>
+
+enum : std::int32_t {
+    kRtmTaskHMI = 0,
+    kRtmTaskTempo = 6,
+    kRtmTaskDisk = 19,
+    kRtmTaskCommand = 20,
+    kRtmTaskFileList = 21,
+    kRtmTaskPlayList = 22,
+};
+
+enum : std::int32_t {
+    kRtmRingHMI = 96,
+    kRtmRingWorker = 32,
+};
+
+// A task whose event bits other than the mail bit call OnEvent (mask).
+class CRtmWorkerTask : public CRtmTask {
+public:
+    using CRtmTask::CRtmTask;
+    virtual void OnEvent(std::uint32_t /*mask*/) {}
+    // Row handler: calls the owner's OnEvent with the row's mask (argument).
+    static void EventHandler(CRtmTask* owner, std::intptr_t mask);
+};
+
+class CTempoTask : public CRtmWorkerTask {
+public:
+    static constexpr std::uint32_t kTempoTickBit = 1;
+    static constexpr std::int32_t kTempoCycle = 1;
+    CTempoTask();
+    [[nodiscard]] CRtmCyclicEvFlag& GetCyclic() noexcept { return m_cyclic; }
+
+private:
+    CRtmCyclicEvFlag m_cyclic;
+};
+
+class CDiskTask : public CRtmWorkerTask {
+public:
+    CDiskTask();
+};
+
+class CCommandTask : public CRtmWorkerTask {
+public:
+    CCommandTask();
+};
+
+class CFileListTask : public CRtmWorkerTask {
+public:
+    CFileListTask();
+};
+
+class CPlayListTask : public CRtmWorkerTask {
+public:
+    static constexpr std::uint32_t kPlayListWorkBit = 4;
+    CPlayListTask();
+};
