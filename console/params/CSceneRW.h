@@ -1,0 +1,176 @@
+#pragma once
+
+// Parameter stores over the scene image. CSceneRW resolves addresses into the
+// image and the extras record and asks its 16 checkers; the live-mix stores
+// (CDspSceneRW and its kinds) also announce changes to listeners and may
+// forward them to the console; CCurSceneRW is the store screens read.
+
+#include "console/params/CPrmChecker.h"
+#include "console/params/CPrmRW.h"
+#include "console/params/SMixScenePrm.h"
+#include "console/runtime/CObjList.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+class CPrmNotifier;
+class CPrmSoloManager;
+
+// The 16 scene checkers in the order they are held and asked.
+enum ESceneChecker : int {
+    kSceneCheckerLink = 0,
+    kSceneCheckerChGateSw,
+    kSceneCheckerChCompSw,
+    kSceneCheckerGeqSel,
+    kSceneCheckerExtInsAsgn,
+    kSceneCheckerFxDelay,
+    kSceneCheckerMainMute,
+    kSceneCheckerMainC,
+    kSceneCheckerFxAlgo,
+    kSceneCheckerSolo,
+    kSceneCheckerMuteGrp,
+    kSceneCheckerDcaGrpAsgn,
+    kSceneCheckerMemRec,
+    kSceneCheckerInBrd,
+    kSceneCheckerMonitor,
+    kSceneCheckerDelayTime,
+    kSceneCheckerCount,
+};
+
+// Builds checker n of a scene store. The default set comes from the
+// scene-checker table; tests and tools may give their own.
+using SceneCheckerFactory = std::function<std::unique_ptr<CScenePrmChecker>(int n, CSceneRW& store)>;
+using SceneCheckerMaker = std::unique_ptr<CScenePrmChecker> (*)(CSceneRW& store);
+[[nodiscard]] std::span<const SceneCheckerMaker, kSceneCheckerCount> SceneCheckerMakers() noexcept;
+
+// What the live-mix stores need of the scene memory and the console link.
+// The base does nothing: the scene memory and the link install their own.
+class CSceneStoreHooks {
+public:
+    virtual ~CSceneStoreHooks() = default;
+    // The current scene's modified mark for a write to this address.
+    virtual void MarkSceneModified(prm::Address /*address*/) {}
+    // One data-set message with the value.
+    virtual void SendConsoleParam(prm::Address /*address*/, std::int32_t /*value*/) {}
+    // One data-set message without value bytes.
+    virtual void SendConsoleCommand(prm::Address /*address*/) {}
+    // The whole current scene (library kind 64) when the link allows it now.
+    virtual void SendWholeScene(int /*target*/) {}
+    // A whole rack (library kind 66 effect rack, 68 GEQ rack).
+    virtual void SendRack(int /*libKind*/, int /*rack*/, int /*target*/) {}
+};
+[[nodiscard]] CSceneStoreHooks& GetSceneStoreHooks() noexcept;
+// Null restores the hooks that do nothing.
+void SetSceneStoreHooks(CSceneStoreHooks* hooks) noexcept;
+
+class CSceneRW : public CPrmFlagRW {
+public:
+    static constexpr int kRackSettingsSize = 270;
+
+    // A plain store over an image and an optional extras record: it changes no
+    // live state and announces nothing.
+    CSceneRW(prm::MixSceneSpan image, std::uint8_t* extras, const SceneCheckerFactory& checkers = {});
+    ~CSceneRW() override;
+
+    // Flags 15: clamp, ask the checkers, forward.
+    bool SetClamped(prm::Address address, std::int32_t value) override;
+    bool ResetToDefault(prm::Address address) override;
+    [[nodiscard]] bool Resolve(prm::Address address, SPrmResolved& resolved) override;
+    void OnChanged(const SPrmResolved& resolved, std::int32_t value) override;
+
+    [[nodiscard]] virtual CPrmSoloManager* GetSoloManager() { return nullptr; }
+    virtual void PostDspCmd(int /*kind*/, int /*index*/) {}
+    // Re-announce every parameter of an effect or GEQ rack (0 to 3).
+    virtual void RefreshFxRack(int rack, int type);
+    virtual void RefreshGeqRack(int rack, int type);
+    virtual void SendValueIfForwarding(prm::Address /*address*/, std::int32_t /*value*/) {}
+    // After a whole image was taken, before it is announced: the live-mix
+    // stores' solo manager rebuilds its state here once solo is added.
+    virtual void RefreshSoloAfterImage() {}
+    virtual void OnImageLoaded() {}
+    // With flag 1 runs AfterWrite of the 16 checkers, first checker first.
+    void OnChangedFlags(const SPrmResolved& resolved, std::int32_t value, std::uint32_t flags) override;
+    // A veto by the link checker ends at once; any other veto is remembered
+    // while the rest are still asked.
+    [[nodiscard]] bool CheckAll(prm::Address address, std::int32_t value) override;
+
+    // BeforeImage of checkers 1 to 16 with the incoming image, then the image
+    // is taken and announced (OnImageLoaded).
+    void LoadImage(prm::MixSceneSpan image);
+    // LoadImage, then refused gate (kind 1) and compressor (kind 2) channels
+    // are posted to the scene-check notice with reason 3.
+    void LoadImageAndReport(prm::MixSceneSpan image);
+    // The checkers see a copy of the live image with the rack's first 270
+    // bytes replaced; only those bytes of the corrected copy are taken, then
+    // the rack is re-announced. False for a rack outside 0 to 3.
+    bool LoadFxRackImage(int rack, std::span<const std::uint8_t, kRackSettingsSize> settings);
+    bool LoadGeqRackImage(int rack, std::span<const std::uint8_t, kRackSettingsSize> settings);
+    // Monitor and talkback-microphone values of an extras record: the live
+    // dimmer switch (monitor 13) is kept, the checkers see the record
+    // (BeforeExtras), then monitor 1-15 and input port 104's 14-16 are written
+    // through the clamped write. Nothing without an extras record.
+    void ApplyExtras(prm::SceneExtrasSpan record);
+
+    [[nodiscard]] prm::MixSceneSpan GetImage() const noexcept { return prm::MixSceneSpan(m_image, prm::kMixSceneSize); }
+    [[nodiscard]] std::uint8_t* GetExtras() const noexcept { return m_extras; }
+    void Bind(prm::MixSceneSpan image, std::uint8_t* extras) noexcept;
+    [[nodiscard]] CScenePrmChecker& GetChecker(int n) const noexcept { return *m_checkers[static_cast<std::size_t>(n)]; }
+    // Element record of a block (index ignored where the block has one
+    // element); null outside the block's elements.
+    [[nodiscard]] std::uint8_t* GetElement(int block, int index) const noexcept;
+
+private:
+    void RefreshRack(int block, int rack, int type);
+    bool LoadRackImage(int block, int rack, std::span<const std::uint8_t, kRackSettingsSize> settings);
+
+    std::uint8_t* m_image;
+    std::uint8_t* m_extras;
+    std::array<std::unique_ptr<CScenePrmChecker>, kSceneCheckerCount> m_checkers;
+};
+
+// A live-mix store: applies and announces (scene notifier), never forwards.
+class CDspSceneRW : public CSceneRW, public CObjLinker<CDspSceneRW> {
+public:
+    CDspSceneRW(prm::MixSceneSpan image, std::uint8_t* extras, CPrmNotifier* notifier = nullptr,
+                const SceneCheckerFactory& checkers = {});
+    ~CDspSceneRW() override;
+
+    void PostDspCmd(int kind, int index) override;
+    void RefreshFxRack(int rack, int type) override;
+    void RefreshGeqRack(int rack, int type) override;
+    void OnImageLoaded() override;
+    void OnChangedFlags(const SPrmResolved& resolved, std::int32_t value, std::uint32_t flags) override;
+
+    virtual void SendValue(prm::Address /*address*/, std::int32_t /*value*/) {}
+    virtual void SendAll(int /*target*/) {}
+    virtual void SendCommand(prm::Address /*address*/) {}
+    // Sending of a whole rack after its refresh; none here.
+    virtual void SendRack(int /*libKind*/, int /*rack*/) {}
+
+    // The store's notifier: the given one, else the process-wide scene notifier.
+    [[nodiscard]] CPrmNotifier* GetNotifier() const noexcept;
+
+    // Points every live-mix store at another live image and extras record.
+    static void RebindLiveStores(prm::MixSceneSpan image, std::uint8_t* extras) noexcept;
+    [[nodiscard]] static CObjAnchor<CDspSceneRW>& LiveStores() noexcept;
+
+private:
+    CPrmNotifier* m_notifier;
+};
+
+// The current store: what screens read; forwards its changes to the console
+// and reports refused gate and compressor switches to the scene-check notice.
+class CCurSceneRW : public CDspSceneRW {
+public:
+    using CDspSceneRW::CDspSceneRW;
+
+    [[nodiscard]] bool CheckAll(prm::Address address, std::int32_t value) override;
+    void SendValueIfForwarding(prm::Address address, std::int32_t value) override { SendValue(address, value); }
+    void SendValue(prm::Address address, std::int32_t value) override;
+    void SendAll(int target) override;
+    void SendCommand(prm::Address address) override;
+    void SendRack(int libKind, int rack) override;
+};
