@@ -1,0 +1,141 @@
+#pragma once
+
+#include "framework/LCGImage.h"
+#include "framework/LGeometry.h"
+
+#include <cstdint>
+
+class LTextFont;
+class LPane;
+class LImageData;
+
+// Where panes draw: integer, top-left based coordinates, colours 0x00RRGGBB,
+// a drawing offset added to every coordinate, a pen and a font. The base port
+// draws nothing (the default port of hidden panes).
+class LGraphPort {
+public:
+    LGraphPort();
+    LGraphPort(const LGraphPort&) = delete;
+    LGraphPort& operator=(const LGraphPort&) = delete;
+
+    virtual LCGContext* GetCGContext() { return nullptr; }
+    virtual void BeginDraw() {}
+    virtual void EndDraw() {}
+    virtual void DrawImage(LCGImage& image, LPoint at);
+    virtual void DrawImageRect(LCGImage& image, const LRect& source, const LRect& destination);
+    virtual void FillRect(const LRect& rect, int32_t colour);
+    virtual void FrameRect(const LRect& rect, int32_t colour);
+    virtual void Hook7() {}
+    virtual void DrawLine(LPoint from, LPoint to, int32_t colour);
+    virtual void DrawHLine(LPoint from, int32_t x2, int32_t colour);
+    virtual void DrawVLine(LPoint from, int32_t y2, int32_t colour);
+    virtual void Hook11() {}
+    virtual void SetFillColour(int32_t colour);
+    virtual void Hook13() {}
+    virtual LRect GetBounds() const { return {}; }
+    virtual void SetBounds(const LRect& rect);
+    virtual void Invalidate(const LRect& rect);
+    virtual LPane* GetOwnerPane() const { return nullptr; }
+    virtual LSize GetSize() const { return {}; }
+    virtual void Hook19() {}
+
+    // Text at the pen in the port's font and colours.
+    void DrawText(const char* text);
+    // Moves the pen left by half the text's width first.
+    void DrawTextCentred(const char* text);
+    // With a destination, the image part of the image's own size starting at
+    // the point is scaled into it; without, the image is drawn at the point.
+    void DrawImageAt(LCGImage& image, const LRect* destination, const LPoint* at);
+    // The image as a stretchable frame of 3 x 3 cells; the centre is not drawn.
+    void DrawFrameImage(LImageData& entry, const LRect& destination);
+
+    LPoint GetOffset() const { return mOffset; }
+    void SetOffset(LPoint offset) { mOffset = offset; }
+    LPoint GetPen() const { return mPen; }
+    void SetPen(LPoint pen) { mPen = pen; }
+    void MovePen(int32_t dx, int32_t dy) { mPen = {mPen.x + dx, mPen.y + dy}; }
+    LTextFont* GetFont() const { return mFont; }
+    void SetFont(LTextFont* font) { mFont = font; }
+    int32_t GetTextColour() const { return mTextColour; }
+    void SetTextColour(int32_t colour) { mTextColour = colour; }
+    int32_t GetBackColour() const { return mBackColour; }
+    void SetBackColour(int32_t colour) { mBackColour = colour; }
+
+    // The framework's default port: draws nothing.
+    static LGraphPort& GetDefaultPort();
+
+protected:
+    ~LGraphPort() = default;
+
+    LPoint mOffset;
+    LPoint mPen;
+    LTextFont* mFont = nullptr;
+    int32_t mTextColour = 0;
+    int32_t mBackColour = 0xFFFFFF;
+};
+
+// The default port as an object that can be owned.
+class LGraphPortNull final : public LGraphPort {
+public:
+    LGraphPortNull() = default;
+    ~LGraphPortNull() = default;
+};
+
+class LGraphPortCGContext : public LGraphPort {
+public:
+    LCGContext* GetCGContext() override { return mContext; }
+
+protected:
+    ~LGraphPortCGContext() = default;
+    LCGContext* mContext = nullptr;
+};
+
+// Draws into a 32-bit bitmap through a context over the bounds' part of it.
+class LGraphPortCGImage : public LGraphPortCGContext {
+public:
+    explicit LGraphPortCGImage(LCGImageARGB* target);
+    virtual ~LGraphPortCGImage();
+
+    LCGContext* GetCGContext() override;
+    void BeginDraw() override;
+    void EndDraw() override;
+    void DrawImage(LCGImage& image, LPoint at) override;
+    void DrawImageRect(LCGImage& image, const LRect& source, const LRect& destination) override;
+    void FillRect(const LRect& rect, int32_t colour) override;
+    void FrameRect(const LRect& rect, int32_t colour) override;
+    void DrawLine(LPoint from, LPoint to, int32_t colour) override;
+    void SetFillColour(int32_t colour) override;
+    LRect GetBounds() const override { return mBounds; }
+    void SetBounds(const LRect& rect) override;
+
+    LCGImageARGB* GetTarget() const { return mTarget; }
+
+protected:
+    LCGImageARGB* mTarget = nullptr;
+    LCGContext mCGContext;
+    LRect mBounds;
+};
+
+// The port of an off-screen pane: draws into its own bitmap and reports
+// drawn areas to the owner pane.
+class LGraphPortOffScr : public LGraphPortCGImage {
+public:
+    explicit LGraphPortOffScr(LPane* owner);
+    ~LGraphPortOffScr() override;
+
+    void Invalidate(const LRect& rect) override;
+    LPane* GetOwnerPane() const override { return mOwner; }
+    LSize GetSize() const override { return mBitmap.GetSize(); }
+
+    // Re-creates the bitmap (at least 1 x 1) and the context over it.
+    [[nodiscard]] bool Resize(int32_t width, int32_t height);
+
+    LCGImageARGB& GetBitmap() { return mBitmap; }
+    LPoint GetContentOffset() const { return mContentOffset; }
+    void SetContentOffset(LPoint offset) { mContentOffset = offset; }
+
+private:
+    LPoint mContentOffset;
+    LPane* mOwner = nullptr;
+    LCGImageARGB mBitmap;
+};

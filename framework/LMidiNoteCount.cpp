@@ -1,0 +1,48 @@
+#include "framework/LMidiNoteCount.h"
+
+#include "framework/LMidiHandler.h"
+
+LMidiNoteCount& SharedMidiNoteCountOK()
+{
+    static LMidiNoteCountOK counter;
+    return counter;
+}
+
+LMidiNoteCount& SharedMidiNoteCountNG()
+{
+    static LMidiNoteCountNG counter;
+    return counter;
+}
+
+bool LMidiNoteCounter::NoteOn(int key)
+{
+    if (key < 0 || key > 127 || mCounts[static_cast<size_t>(key)] == 0xFFFF) {
+        return false;
+    }
+    ++mCounts[static_cast<size_t>(key)];
+    return true;
+}
+
+bool LMidiNoteCounter::NoteOff(int key)
+{
+    if (key < 0 || key > 127 || mCounts[static_cast<size_t>(key)] == 0) {
+        return false;
+    }
+    --mCounts[static_cast<size_t>(key)];
+    return true;
+}
+
+void LMidiNoteCounter::AllNotesOff()
+{
+    for (int key = 0; key < 128; ++key) {
+        while (mCounts[static_cast<size_t>(key)] > 0) {
+            --mCounts[static_cast<size_t>(key)];
+            (void)mOwner.OnNoteOff(LMidiPacketNoteOff(0, mChannel, key, 0));
+        }
+    }
+}
+
+uint16_t LMidiNoteCounter::GetCount(int key) const noexcept
+{
+    return key < 0 || key > 127 ? 0 : mCounts[static_cast<size_t>(key)];
+}

@@ -1,0 +1,204 @@
+#include "platform/GLibRunLoop.h"
+
+#include <glib.h>
+
+#include <atomic>
+#include <new>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// ---- posted-work source: signalled from any thread, dispatched on the loop.
+
+struct WorkSource {
+    GSource base;
+    std::atomic<bool> signalled;
+    std::function<void()> work;
+};
+
+gboolean WorkPrepare(GSource* source, gint* timeout)
+{
+    *timeout = -1;
+    return reinterpret_cast<WorkSource*>(source)->signalled.load() ? TRUE : FALSE;
+}
+
+gboolean WorkCheck(GSource* source)
+{
+    return reinterpret_cast<WorkSource*>(source)->signalled.load() ? TRUE : FALSE;
+}
+
+gboolean WorkDispatch(GSource* source, GSourceFunc, gpointer)
+{
+    auto* self = reinterpret_cast<WorkSource*>(source);
+    if (self->signalled.exchange(false) && self->work) {
+        self->work();
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+void WorkFinalize(GSource* source)
+{
+    auto* self = reinterpret_cast<WorkSource*>(source);
+    self->work.~function();
+    self->signalled.~atomic();
+}
+
+GSourceFuncs gWorkFuncs = {WorkPrepare, WorkCheck, WorkDispatch, WorkFinalize, nullptr, nullptr};
+
+class GLibSource final : public RunLoopSource {
+public:
+    GLibSource(GMainContext* context, std::function<void()> work) : mContext(context)
+    {
+        GSource* source = g_source_new(&gWorkFuncs, sizeof(WorkSource));
+        mSource = reinterpret_cast<WorkSource*>(source);
+        new (&mSource->signalled) std::atomic<bool>(false);
+        new (&mSource->work) std::function<void()>(std::move(work));
+        g_source_set_can_recurse(source, TRUE);
+        g_source_set_name(source, "kq-posted-messages");
+        g_source_attach(source, context);
+    }
+    ~GLibSource() override
+    {
+        g_source_destroy(&mSource->base);
+        g_source_unref(&mSource->base);
+    }
+    void Signal() override
+    {
+        mSource->signalled.store(true);
+        g_main_context_wakeup(mContext);
+    }
+
+private:
+    GMainContext* mContext;
+    WorkSource* mSource;
+};
+
+// ---- repeating timer, first firing immediate.
+
+struct TimerSource {
+    GSource base;
+    gint64 intervalUs;
+    gint64 scheduledUs;
+    std::function<void()> fire;
+};
+
+gboolean TimerDispatch(GSource* source, GSourceFunc, gpointer)
+{
+    auto* self = reinterpret_cast<TimerSource*>(source);
+    // Next firing on the timer's own grid; missed firings are skipped.
+    const gint64 now = g_source_get_time(source);
+    self->scheduledUs += self->intervalUs;
+    while (self->scheduledUs <= now) {
+        self->scheduledUs += self->intervalUs;
+    }
+    g_source_set_ready_time(source, self->scheduledUs);
+    if (self->fire) {
+        self->fire();
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+void TimerFinalize(GSource* source)
+{
+    reinterpret_cast<TimerSource*>(source)->fire.~function();
+}
+
+GSourceFuncs gTimerFuncs = {nullptr, nullptr, TimerDispatch, TimerFinalize, nullptr, nullptr};
+
+class GLibTimer final : public RunLoopTimer {
+public:
+    GLibTimer(GMainContext* context, uint32_t intervalMs, std::function<void()> fire)
+    {
+        GSource* source = g_source_new(&gTimerFuncs, sizeof(TimerSource));
+        mSource = reinterpret_cast<TimerSource*>(source);
+        new (&mSource->fire) std::function<void()>(std::move(fire));
+        mSource->intervalUs = static_cast<gint64>(intervalMs == 0 ? 1 : intervalMs) * 1000;
+        mSource->scheduledUs = g_get_monotonic_time();
+        g_source_set_ready_time(source, mSource->scheduledUs);
+        g_source_set_can_recurse(source, TRUE);
+        g_source_set_name(source, "kq-timer");
+        g_source_attach(source, context);
+    }
+    ~GLibTimer() override
+    {
+        g_source_destroy(&mSource->base);
+        g_source_unref(&mSource->base);
+    }
+
+private:
+    TimerSource* mSource;
+};
+
+} // namespace
+
+struct GLibRunLoop::Impl {
+    GMainContext* context = nullptr;
+    bool pushed = false;
+    std::vector<GMainLoop*> running;
+};
+
+GLibRunLoop::GLibRunLoop(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+
+std::unique_ptr<GLibRunLoop> GLibRunLoop::ForMainContext()
+{
+    auto impl = std::make_unique<Impl>();
+    impl->context = g_main_context_ref(g_main_context_default());
+    return std::unique_ptr<GLibRunLoop>(new GLibRunLoop(std::move(impl)));
+}
+
+std::unique_ptr<GLibRunLoop> GLibRunLoop::ForNewThreadContext()
+{
+    auto impl = std::make_unique<Impl>();
+    impl->context = g_main_context_new();
+    g_main_context_push_thread_default(impl->context);
+    impl->pushed = true;
+    return std::unique_ptr<GLibRunLoop>(new GLibRunLoop(std::move(impl)));
+}
+
+GLibRunLoop::~GLibRunLoop()
+{
+    if (mImpl->pushed) {
+        g_main_context_pop_thread_default(mImpl->context);
+    }
+    g_main_context_unref(mImpl->context);
+}
+
+std::unique_ptr<RunLoopSource> GLibRunLoop::AddSource(std::function<void()> work)
+{
+    return std::make_unique<GLibSource>(mImpl->context, std::move(work));
+}
+
+std::unique_ptr<RunLoopTimer> GLibRunLoop::AddTimer(uint32_t intervalMs, std::function<void()> fire)
+{
+    return std::make_unique<GLibTimer>(mImpl->context, intervalMs, std::move(fire));
+}
+
+void GLibRunLoop::Run()
+{
+    GMainLoop* loop = g_main_loop_new(mImpl->context, FALSE);
+    mImpl->running.push_back(loop);
+    g_main_loop_run(loop);
+    mImpl->running.pop_back();
+    g_main_loop_unref(loop);
+}
+
+void GLibRunLoop::Stop()
+{
+    if (!mImpl->running.empty()) {
+        g_main_loop_quit(mImpl->running.back());
+    }
+}
+
+Clock& GLibRunLoop::GetClock()
+{
+    return SystemClock();
+}
+
+bool GLibRunLoop::Iterate()
+{
+    return g_main_context_iteration(mImpl->context, FALSE) != FALSE;
+}
+
+} // namespace platform

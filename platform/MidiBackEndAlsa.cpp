@@ -1,0 +1,789 @@
+#include "platform/MidiBackEndAlsa.h"
+
+#include <alsa/asoundlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+
+namespace platform {
+namespace alsa {
+
+std::int32_t PortUniqueId(std::string_view clientName, std::string_view portName, int portNumber) noexcept
+{
+    // FNV-1a over "client \0 port \0 number": stable across runs and replugs.
+    std::uint32_t hash = 2166136261u;
+    auto mix = [&hash](std::uint8_t b) {
+        hash ^= b;
+        hash *= 16777619u;
+    };
+    for (char c : clientName) {
+        mix(static_cast<std::uint8_t>(c));
+    }
+    mix(0);
+    for (char c : portName) {
+        mix(static_cast<std::uint8_t>(c));
+    }
+    mix(0);
+    const auto n = static_cast<std::uint32_t>(portNumber);
+    for (int shift = 0; shift < 32; shift += 8) {
+        mix(static_cast<std::uint8_t>(n >> shift));
+    }
+    // 0 is kept for "no id".
+    return hash == 0 ? 1 : static_cast<std::int32_t>(hash);
+}
+
+bool IsSourcePort(unsigned capability) noexcept
+{
+    constexpr unsigned need = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
+    return (capability & need) == need && (capability & SND_SEQ_PORT_CAP_NO_EXPORT) == 0;
+}
+
+bool IsDestinationPort(unsigned capability) noexcept
+{
+    constexpr unsigned need = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
+    return (capability & need) == need && (capability & SND_SEQ_PORT_CAP_NO_EXPORT) == 0;
+}
+
+namespace {
+// Room for one system-exclusive piece per event; longer messages leave in
+// several events, as a byte stream would.
+constexpr long kCoderBufferSize = 256;
+} // namespace
+
+struct EventEncoder::Impl {
+    snd_midi_event_t* coder = nullptr;
+};
+
+EventEncoder::EventEncoder() : mImpl(std::make_unique<Impl>())
+{
+    if (snd_midi_event_new(kCoderBufferSize, &mImpl->coder) < 0) {
+        mImpl->coder = nullptr;
+    }
+}
+
+EventEncoder::~EventEncoder()
+{
+    if (mImpl->coder != nullptr) {
+        snd_midi_event_free(mImpl->coder);
+    }
+}
+
+void EventEncoder::Reset()
+{
+    if (mImpl->coder != nullptr) {
+        snd_midi_event_reset_encode(mImpl->coder);
+    }
+}
+
+bool EventEncoder::Encode(std::span<const std::uint8_t> bytes, const std::function<bool(snd_seq_event&)>& emit)
+{
+    if (mImpl->coder == nullptr) {
+        return false;
+    }
+    for (std::uint8_t b : bytes) {
+        snd_seq_event_t ev;
+        snd_seq_ev_clear(&ev);
+        const int done = snd_midi_event_encode_byte(mImpl->coder, b, &ev);
+        if (done < 0) {
+            return false;
+        }
+        if (done > 0 && ev.type != SND_SEQ_EVENT_NONE && !emit(ev)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct EventDecoder::Impl {
+    snd_midi_event_t* coder = nullptr;
+};
+
+EventDecoder::EventDecoder() : mImpl(std::make_unique<Impl>())
+{
+    if (snd_midi_event_new(kCoderBufferSize, &mImpl->coder) < 0) {
+        mImpl->coder = nullptr;
+    } else {
+        // Every message keeps its status byte: the parser does its own
+        // running status.
+        snd_midi_event_no_status(mImpl->coder, 1);
+    }
+}
+
+EventDecoder::~EventDecoder()
+{
+    if (mImpl->coder != nullptr) {
+        snd_midi_event_free(mImpl->coder);
+    }
+}
+
+bool EventDecoder::Decode(const snd_seq_event& event, std::vector<std::uint8_t>& out)
+{
+    if (mImpl->coder == nullptr) {
+        return false;
+    }
+    if (event.type == SND_SEQ_EVENT_SYSEX) {
+        // System-exclusive pieces are raw bytes of any length.
+        const auto* p = static_cast<const std::uint8_t*>(event.data.ext.ptr);
+        out.insert(out.end(), p, p + event.data.ext.len);
+        return event.data.ext.len > 0;
+    }
+    unsigned char buffer[16];
+    snd_seq_event_t copy = event;
+    const long n = snd_midi_event_decode(mImpl->coder, buffer, sizeof buffer, &copy);
+    if (n <= 0) {
+        return false;
+    }
+    out.insert(out.end(), buffer, buffer + n);
+    return true;
+}
+
+} // namespace alsa
+
+namespace {
+
+enum class Kind { kClient, kInPort, kOutPort, kSource, kDestination, kEntity, kDevice };
+
+struct Object {
+    Kind kind = Kind::kClient;
+    int client = -1;  // sequencer client (endpoints, entities)
+    int port = -1;    // sequencer port (endpoints, our ports)
+    int card = -1;    // devices
+    std::string name;
+    std::string model;
+    std::int32_t uniqueId = 0;
+    MidiRef entity = 0;
+    MidiRef device = 0;
+    MidiClientSink* clientSink = nullptr;
+    MidiReadSink* readSink = nullptr;
+    std::vector<MidiRef> sources;  // input ports: connected sources
+    std::shared_ptr<alsa::EventEncoder> encoder;  // output ports
+    std::shared_ptr<alsa::EventDecoder> decoder;  // input ports
+};
+
+// Quiets alsa-lib's own error printing while the sequencer is opened: the
+// back end says why once, in its own words.
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
+
+struct MidiBackEndAlsa::Impl {
+    MidiLog log;
+    // Guards the sequencer handle and every table; never held while a sink runs.
+    std::mutex mutex;
+    // Held while sinks run, so disconnects and disposals wait for them.
+    std::recursive_mutex dispatch;
+    bool tried = false;
+    snd_seq_t* seq = nullptr;
+    int ownClient = -1;
+    int servicePort = -1;  // receives announcements; source of confirmed sends
+    int wakeFd = -1;
+    std::thread reader;
+    std::map<MidiRef, Object> objects;
+    // (kind, client, port or card) -> reference while that object exists.
+    std::map<std::tuple<Kind, int, int>, MidiRef> keys;
+    std::vector<MidiRef> sources;
+    std::vector<MidiRef> destinations;
+    MidiRef nextRef = 1;
+
+    void Say(std::string_view text) const
+    {
+        if (log) {
+            log(text);
+        } else {
+            fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        }
+    }
+
+    bool Open();  // mutex held
+    void Close();
+    void ReaderLoop();
+    MidiRef KeyRef(Kind kind, int a, int b) const
+    {
+        auto it = keys.find({kind, a, b});
+        return it == keys.end() ? 0 : it->second;
+    }
+    Object* Find(MidiRef ref, Kind kind)
+    {
+        auto it = objects.find(ref);
+        return it != objects.end() && it->second.kind == kind ? &it->second : nullptr;
+    }
+    void Retire(Kind kind, int a, int b);
+    void RetireClient(int client);
+    MidiRef Intern(Object object, std::tuple<Kind, int, int> key);
+    void Scan();
+};
+
+bool MidiBackEndAlsa::Impl::Open()
+{
+    if (tried) {
+        return seq != nullptr;
+    }
+    tried = true;
+    snd_lib_error_set_handler(&QuietAlsaError);
+    const int err = snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
+    snd_lib_error_set_handler(nullptr);
+    if (err < 0) {
+        seq = nullptr;
+        Say(std::string("MIDI: no ALSA sequencer (") + snd_strerror(err) + "); the MIDI device lists stay empty.");
+        return false;
+    }
+    ownClient = snd_seq_client_id(seq);
+    servicePort = snd_seq_create_simple_port(seq, "Service", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
+                                             SND_SEQ_PORT_TYPE_APPLICATION);
+    if (servicePort >= 0) {
+        (void)snd_seq_connect_from(seq, servicePort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+    }
+    wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd < 0) {
+        Say("MIDI: cannot make the reader's wake channel; no MIDI input.");
+        return true;
+    }
+    reader = std::thread([this] { ReaderLoop(); });
+    return true;
+}
+
+void MidiBackEndAlsa::Impl::Close()
+{
+    if (reader.joinable()) {
+        const std::uint64_t one = 1;
+        (void)!write(wakeFd, &one, sizeof one);
+        reader.join();
+    }
+    if (wakeFd >= 0) {
+        close(wakeFd);
+        wakeFd = -1;
+    }
+    if (seq != nullptr) {
+        snd_seq_close(seq);
+        seq = nullptr;
+    }
+}
+
+void MidiBackEndAlsa::Impl::Retire(Kind kind, int a, int b)
+{
+    auto it = keys.find({kind, a, b});
+    if (it == keys.end()) {
+        return;
+    }
+    const MidiRef ref = it->second;
+    keys.erase(it);
+    objects.erase(ref);
+    std::erase(sources, ref);
+    std::erase(destinations, ref);
+    for (auto& [r, object] : objects) {
+        std::erase(object.sources, ref);  // the system dropped the connection
+    }
+}
+
+void MidiBackEndAlsa::Impl::RetireClient(int client)
+{
+    std::vector<std::tuple<Kind, int, int>> gone;
+    for (const auto& [key, ref] : keys) {
+        if (std::get<0>(key) != Kind::kDevice && std::get<1>(key) == client) {
+            gone.push_back(key);
+        }
+    }
+    for (const auto& key : gone) {
+        Retire(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+    }
+}
+
+MidiRef MidiBackEndAlsa::Impl::Intern(Object object, std::tuple<Kind, int, int> key)
+{
+    auto it = keys.find(key);
+    if (it != keys.end()) {
+        Object& old = objects[it->second];
+        // The same port under a new name is another endpoint: new reference.
+        if (old.name == object.name && old.model == object.model && old.uniqueId == object.uniqueId) {
+            old.entity = object.entity;
+            old.device = object.device;
+            return it->second;
+        }
+        Retire(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+    }
+    const MidiRef ref = nextRef++;
+    objects.emplace(ref, std::move(object));
+    keys[key] = ref;
+    return ref;
+}
+
+void MidiBackEndAlsa::Impl::Scan()
+{
+    std::vector<std::tuple<Kind, int, int>> seen;
+    std::vector<MidiRef> newSources;
+    std::vector<MidiRef> newDestinations;
+    snd_seq_client_info_t* cinfo = nullptr;
+    snd_seq_port_info_t* pinfo = nullptr;
+    if (snd_seq_client_info_malloc(&cinfo) < 0 || snd_seq_port_info_malloc(&pinfo) < 0) {
+        snd_seq_client_info_free(cinfo);
+        return;
+    }
+    snd_seq_client_info_set_client(cinfo, -1);
+    while (snd_seq_query_next_client(seq, cinfo) >= 0) {
+        const int client = snd_seq_client_info_get_client(cinfo);
+        if (client == SND_SEQ_CLIENT_SYSTEM || client == ownClient) {
+            continue;
+        }
+        const std::string clientName = snd_seq_client_info_get_name(cinfo);
+        const int card = snd_seq_client_info_get_card(cinfo);
+        const bool hardware = snd_seq_client_info_get_type(cinfo) == SND_SEQ_KERNEL_CLIENT;
+        MidiRef device = 0;
+        MidiRef entity = 0;
+        if (card >= 0) {
+            Object d;
+            d.kind = Kind::kDevice;
+            d.card = card;
+            char* cardName = nullptr;
+            if (snd_card_get_name(card, &cardName) >= 0 && cardName != nullptr) {
+                d.name = cardName;
+                free(cardName);
+            }
+            d.model = clientName;
+            device = Intern(std::move(d), {Kind::kDevice, card, 0});
+            seen.emplace_back(Kind::kDevice, card, 0);
+        }
+        if (hardware) {
+            // Programs' ports have no entity: they count as virtual endpoints.
+            Object e;
+            e.kind = Kind::kEntity;
+            e.client = client;
+            e.name = clientName;
+            e.model = clientName;
+            e.device = device;
+            entity = Intern(std::move(e), {Kind::kEntity, client, 0});
+            seen.emplace_back(Kind::kEntity, client, 0);
+        }
+        snd_seq_port_info_set_client(pinfo, client);
+        snd_seq_port_info_set_port(pinfo, -1);
+        while (snd_seq_query_next_port(seq, pinfo) >= 0) {
+            const unsigned caps = snd_seq_port_info_get_capability(pinfo);
+            const int port = snd_seq_port_info_get_port(pinfo);
+            for (Kind kind : {Kind::kSource, Kind::kDestination}) {
+                const bool listed = kind == Kind::kSource ? alsa::IsSourcePort(caps) : alsa::IsDestinationPort(caps);
+                if (!listed) {
+                    continue;
+                }
+                Object o;
+                o.kind = kind;
+                o.client = client;
+                o.port = port;
+                o.name = snd_seq_port_info_get_name(pinfo);
+                o.model = clientName;
+                o.uniqueId = alsa::PortUniqueId(clientName, o.name, port);
+                o.entity = entity;
+                const MidiRef ref = Intern(std::move(o), {kind, client, port});
+                seen.emplace_back(kind, client, port);
+                (kind == Kind::kSource ? newSources : newDestinations).push_back(ref);
+            }
+        }
+    }
+    snd_seq_port_info_free(pinfo);
+    snd_seq_client_info_free(cinfo);
+    std::vector<std::tuple<Kind, int, int>> gone;
+    for (const auto& [key, ref] : keys) {
+        if (std::find(seen.begin(), seen.end(), key) == seen.end()) {
+            gone.push_back(key);
+        }
+    }
+    for (const auto& key : gone) {
+        Retire(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+    }
+    sources = std::move(newSources);
+    destinations = std::move(newDestinations);
+}
+
+void MidiBackEndAlsa::Impl::ReaderLoop()
+{
+    struct Item {
+        MidiReadSink* sink = nullptr;
+        MidiRef source = 0;
+        std::vector<std::uint8_t> list;
+    };
+    for (;;) {
+        std::vector<pollfd> fds;
+        {
+            std::lock_guard lock(mutex);
+            const int n = snd_seq_poll_descriptors_count(seq, POLLIN);
+            fds.resize(static_cast<std::size_t>(std::max(n, 0)) + 1);
+            fds[0] = pollfd{wakeFd, POLLIN, 0};
+            if (n > 0) {
+                (void)snd_seq_poll_descriptors(seq, fds.data() + 1, static_cast<unsigned>(n), POLLIN);
+            }
+        }
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            continue;
+        }
+        if ((fds[0].revents & POLLIN) != 0) {
+            return;
+        }
+        for (std::size_t i = 1; i < fds.size(); ++i) {
+            if ((fds[i].revents & (POLLERR | POLLNVAL)) != 0) {
+                // A broken sequencer would wake the loop forever: stop reading.
+                Say("MIDI: the ALSA sequencer failed; MIDI input stops.");
+                return;
+            }
+        }
+        // Collect under the dispatch lock, so a disconnect that returns has
+        // seen the last delivery to its port.
+        std::lock_guard dispatch(this->dispatch);
+        std::vector<Item> items;
+        std::vector<MidiClientSink*> notify;
+        {
+            std::lock_guard lock(mutex);
+            snd_seq_event_t* ev = nullptr;
+            int got = 0;
+            while ((got = snd_seq_event_input(seq, &ev)) >= 0 || got == -ENOSPC) {
+                if (got < 0 || ev == nullptr) {
+                    continue;  // overrun: events were lost, go on with the rest
+                }
+                if (ev->dest.port == servicePort && ev->source.client == SND_SEQ_CLIENT_SYSTEM) {
+                    switch (ev->type) {
+                    case SND_SEQ_EVENT_CLIENT_EXIT:
+                        RetireClient(ev->data.addr.client);
+                        break;
+                    case SND_SEQ_EVENT_PORT_EXIT:
+                        Retire(Kind::kSource, ev->data.addr.client, ev->data.addr.port);
+                        Retire(Kind::kDestination, ev->data.addr.client, ev->data.addr.port);
+                        break;
+                    default:
+                        break;
+                    }
+                    if (ev->type >= SND_SEQ_EVENT_CLIENT_START && ev->type <= SND_SEQ_EVENT_PORT_CHANGE
+                        && ev->data.addr.client != ownClient && notify.empty()) {
+                        for (auto& [ref, object] : objects) {
+                            if (object.kind == Kind::kClient && object.clientSink != nullptr) {
+                                notify.push_back(object.clientSink);
+                            }
+                        }
+                    }
+                    continue;
+                }
+                const MidiRef source = KeyRef(Kind::kSource, ev->source.client, ev->source.port);
+                for (auto& [ref, object] : objects) {
+                    if (object.kind != Kind::kInPort || object.port != ev->dest.port || source == 0
+                        || std::find(object.sources.begin(), object.sources.end(), source) == object.sources.end()) {
+                        continue;
+                    }
+                    std::vector<std::uint8_t> bytes;
+                    if (!object.decoder->Decode(*ev, bytes) || bytes.size() > 0xFFFF) {
+                        continue;
+                    }
+                    Item item;
+                    item.sink = object.readSink;
+                    item.source = source;
+                    item.list.resize(kMidiPacketListHeaderSize + kMidiPacketHeaderSize + bytes.size());
+                    MidiPacketListWriter writer(item.list);
+                    if (writer.Add(MidiNow(), bytes)) {
+                        items.push_back(std::move(item));
+                    }
+                }
+            }
+        }
+        for (MidiClientSink* sink : notify) {
+            sink->OnMidiNotification(kMidiMsgSetupChanged);
+        }
+        for (Item& item : items) {
+            if (item.sink != nullptr) {
+                item.sink->OnMidiRead(item.list, item.source);
+            }
+        }
+    }
+}
+
+MidiBackEndAlsa::MidiBackEndAlsa(MidiLog log) : mImpl(std::make_unique<Impl>())
+{
+    mImpl->log = std::move(log);
+}
+
+MidiBackEndAlsa::~MidiBackEndAlsa() { mImpl->Close(); }
+
+bool MidiBackEndAlsa::IsAvailable()
+{
+    std::lock_guard lock(mImpl->mutex);
+    return mImpl->Open();
+}
+
+MidiStatus MidiBackEndAlsa::CreateClient(std::string_view name, MidiClientSink* sink, MidiRef& client)
+{
+    std::lock_guard lock(mImpl->mutex);
+    client = 0;
+    if (!mImpl->Open()) {
+        return MidiStatus::kUnavailable;
+    }
+    bool first = true;
+    for (const auto& [ref, object] : mImpl->objects) {
+        first = first && object.kind != Kind::kClient;
+    }
+    if (first) {
+        const std::string text(name);
+        (void)snd_seq_set_client_name(mImpl->seq, text.c_str());
+    }
+    Object object;
+    object.kind = Kind::kClient;
+    object.name = std::string(name);
+    object.clientSink = sink;
+    client = mImpl->nextRef++;
+    mImpl->objects.emplace(client, std::move(object));
+    return MidiStatus::kOk;
+}
+
+void MidiBackEndAlsa::DisposeClient(MidiRef client)
+{
+    std::lock_guard dispatch(mImpl->dispatch);
+    std::lock_guard lock(mImpl->mutex);
+    if (mImpl->Find(client, Kind::kClient) != nullptr) {
+        mImpl->objects.erase(client);
+    }
+}
+
+std::int32_t MidiBackEndAlsa::CountSources()
+{
+    std::lock_guard lock(mImpl->mutex);
+    if (!mImpl->Open()) {
+        return 0;
+    }
+    mImpl->Scan();
+    return static_cast<std::int32_t>(mImpl->sources.size());
+}
+
+MidiRef MidiBackEndAlsa::GetSource(std::int32_t index)
+{
+    std::lock_guard lock(mImpl->mutex);
+    const auto& list = mImpl->sources;
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : 0;
+}
+
+std::int32_t MidiBackEndAlsa::CountDestinations()
+{
+    std::lock_guard lock(mImpl->mutex);
+    if (!mImpl->Open()) {
+        return 0;
+    }
+    mImpl->Scan();
+    return static_cast<std::int32_t>(mImpl->destinations.size());
+}
+
+MidiRef MidiBackEndAlsa::GetDestination(std::int32_t index)
+{
+    std::lock_guard lock(mImpl->mutex);
+    const auto& list = mImpl->destinations;
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : 0;
+}
+
+MidiRef MidiBackEndAlsa::GetEntity(MidiRef endpoint)
+{
+    std::lock_guard lock(mImpl->mutex);
+    const Object* o = mImpl->Find(endpoint, Kind::kSource);
+    if (o == nullptr) {
+        o = mImpl->Find(endpoint, Kind::kDestination);
+    }
+    return o != nullptr ? o->entity : 0;
+}
+
+MidiRef MidiBackEndAlsa::GetDevice(MidiRef entity)
+{
+    std::lock_guard lock(mImpl->mutex);
+    const Object* o = mImpl->Find(entity, Kind::kEntity);
+    return o != nullptr ? o->device : 0;
+}
+
+bool MidiBackEndAlsa::GetUniqueId(MidiRef object, std::int32_t& id)
+{
+    std::lock_guard lock(mImpl->mutex);
+    auto it = mImpl->objects.find(object);
+    if (it == mImpl->objects.end()) {
+        return false;
+    }
+    id = it->second.uniqueId;
+    return true;
+}
+
+bool MidiBackEndAlsa::GetString(MidiRef object, MidiProperty property, std::string& value)
+{
+    std::lock_guard lock(mImpl->mutex);
+    auto it = mImpl->objects.find(object);
+    if (it == mImpl->objects.end()) {
+        return false;
+    }
+    const std::string& text = property == MidiProperty::kName ? it->second.name : it->second.model;
+    if (text.empty()) {
+        return false;
+    }
+    value = text;
+    return true;
+}
+
+MidiStatus MidiBackEndAlsa::CreateInputPort(MidiRef client, std::string_view name, MidiReadSink* sink, MidiRef& port)
+{
+    std::lock_guard lock(mImpl->mutex);
+    port = 0;
+    if (mImpl->Find(client, Kind::kClient) == nullptr) {
+        return MidiStatus::kNoClient;
+    }
+    const std::string text(name);
+    const int number = snd_seq_create_simple_port(mImpl->seq, text.c_str(),
+                                                  SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                                  SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    if (number < 0) {
+        return MidiStatus::kSendFailed;
+    }
+    Object object;
+    object.kind = Kind::kInPort;
+    object.port = number;
+    object.name = text;
+    object.readSink = sink;
+    object.decoder = std::make_shared<alsa::EventDecoder>();
+    port = mImpl->nextRef++;
+    mImpl->objects.emplace(port, std::move(object));
+    return MidiStatus::kOk;
+}
+
+MidiStatus MidiBackEndAlsa::CreateOutputPort(MidiRef client, std::string_view name, MidiRef& port)
+{
+    std::lock_guard lock(mImpl->mutex);
+    port = 0;
+    if (mImpl->Find(client, Kind::kClient) == nullptr) {
+        return MidiStatus::kNoClient;
+    }
+    const std::string text(name);
+    const int number = snd_seq_create_simple_port(mImpl->seq, text.c_str(),
+                                                  SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+                                                  SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    if (number < 0) {
+        return MidiStatus::kSendFailed;
+    }
+    Object object;
+    object.kind = Kind::kOutPort;
+    object.port = number;
+    object.name = text;
+    object.encoder = std::make_shared<alsa::EventEncoder>();
+    port = mImpl->nextRef++;
+    mImpl->objects.emplace(port, std::move(object));
+    return MidiStatus::kOk;
+}
+
+void MidiBackEndAlsa::DisposePort(MidiRef port)
+{
+    std::lock_guard dispatch(mImpl->dispatch);
+    std::lock_guard lock(mImpl->mutex);
+    Object* o = mImpl->Find(port, Kind::kInPort);
+    if (o == nullptr) {
+        o = mImpl->Find(port, Kind::kOutPort);
+    }
+    if (o == nullptr) {
+        return;
+    }
+    // Deleting the port also ends its subscriptions.
+    (void)snd_seq_delete_simple_port(mImpl->seq, o->port);
+    mImpl->objects.erase(port);
+}
+
+MidiStatus MidiBackEndAlsa::ConnectSource(MidiRef port, MidiRef source)
+{
+    std::lock_guard lock(mImpl->mutex);
+    Object* p = mImpl->Find(port, Kind::kInPort);
+    if (p == nullptr) {
+        return MidiStatus::kNoPort;
+    }
+    const Object* s = mImpl->Find(source, Kind::kSource);
+    if (s == nullptr) {
+        return MidiStatus::kNoEndpoint;
+    }
+    if (std::find(p->sources.begin(), p->sources.end(), source) != p->sources.end()) {
+        return MidiStatus::kOk;
+    }
+    if (snd_seq_connect_from(mImpl->seq, p->port, s->client, s->port) < 0) {
+        return MidiStatus::kSendFailed;
+    }
+    p->sources.push_back(source);
+    return MidiStatus::kOk;
+}
+
+MidiStatus MidiBackEndAlsa::DisconnectSource(MidiRef port, MidiRef source)
+{
+    std::lock_guard dispatch(mImpl->dispatch);
+    std::lock_guard lock(mImpl->mutex);
+    Object* p = mImpl->Find(port, Kind::kInPort);
+    if (p == nullptr) {
+        return MidiStatus::kNoPort;
+    }
+    auto it = std::find(p->sources.begin(), p->sources.end(), source);
+    if (it == p->sources.end()) {
+        return MidiStatus::kNoEndpoint;
+    }
+    p->sources.erase(it);
+    if (const Object* s = mImpl->Find(source, Kind::kSource)) {
+        (void)snd_seq_disconnect_from(mImpl->seq, p->port, s->client, s->port);
+    }
+    return MidiStatus::kOk;
+}
+
+MidiStatus MidiBackEndAlsa::Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList)
+{
+    std::lock_guard lock(mImpl->mutex);
+    Object* p = mImpl->Find(port, Kind::kOutPort);
+    if (p == nullptr) {
+        return MidiStatus::kNoPort;
+    }
+    const Object* d = mImpl->Find(destination, Kind::kDestination);
+    if (d == nullptr) {
+        return MidiStatus::kNoEndpoint;
+    }
+    MidiPacketListReader reader(packetList);
+    MidiPacketView packet;
+    bool ok = true;
+    while (ok && reader.Next(packet)) {
+        ok = p->encoder->Encode(packet.bytes, [&](snd_seq_event_t& ev) {
+            snd_seq_ev_set_source(&ev, static_cast<unsigned char>(p->port));
+            snd_seq_ev_set_dest(&ev, static_cast<unsigned char>(d->client), static_cast<unsigned char>(d->port));
+            snd_seq_ev_set_direct(&ev);
+            return snd_seq_event_output_direct(mImpl->seq, &ev) >= 0;
+        });
+    }
+    if (!ok) {
+        p->encoder->Reset();
+        return MidiStatus::kSendFailed;
+    }
+    return reader.Damaged() ? MidiStatus::kBadArgument : MidiStatus::kOk;
+}
+
+MidiStatus MidiBackEndAlsa::SendSysEx(MidiSysExRequest request)
+{
+    {
+        std::lock_guard lock(mImpl->mutex);
+        const Object* d = mImpl->Find(request.destination, Kind::kDestination);
+        if (d == nullptr) {
+            return MidiStatus::kNoEndpoint;
+        }
+        if (request.data.empty()) {
+            return MidiStatus::kBadArgument;
+        }
+        snd_seq_event_t ev;
+        snd_seq_ev_clear(&ev);
+        snd_seq_ev_set_sysex(&ev, static_cast<unsigned>(request.data.size()),
+                             const_cast<std::uint8_t*>(request.data.data()));
+        snd_seq_ev_set_source(&ev, static_cast<unsigned char>(mImpl->servicePort));
+        snd_seq_ev_set_dest(&ev, static_cast<unsigned char>(d->client), static_cast<unsigned char>(d->port));
+        snd_seq_ev_set_direct(&ev);
+        if (snd_seq_event_output_direct(mImpl->seq, &ev) < 0) {
+            return MidiStatus::kSendFailed;
+        }
+    }
+    // The sequencer has taken the whole message.
+    if (request.completion) {
+        request.completion();
+    }
+    return MidiStatus::kOk;
+}
+
+} // namespace platform

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/MidiBackEnd.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// In-process MIDI system for tests and for a simulated console: endpoints are
+// added and removed at run time, bytes injected on a source arrive at the
+// connected input ports on the injecting thread, what is sent to a
+// destination is captured (or looped back to a source), and confirmed
+// system-exclusive sends are completed at once or held until released.
+class MidiBackEndVirtual final : public MidiBackEnd {
+public:
+    struct EndpointSpec {
+        std::int32_t uniqueId = 0;
+        std::string name;        // the endpoint's own name
+        std::string model;       // inherited by the endpoint
+        std::string entityName;  // used when hasEntity
+        std::string deviceName;  // used when hasDevice
+        bool hasEntity = true;   // false: a virtual endpoint of some program
+        bool hasDevice = true;
+    };
+
+    struct SentPacket {
+        MidiTimeStamp timeStamp = 0;
+        std::vector<std::uint8_t> bytes;
+        bool confirmed = false;  // came through SendSysEx
+        std::size_t list = 0;    // number of the Send call (confirmed sends count too)
+    };
+
+    MidiBackEndVirtual() = default;
+    ~MidiBackEndVirtual() override;
+
+    // Setup changes; each notifies every client once (on the calling thread).
+    MidiRef AddSource(const EndpointSpec& spec);
+    MidiRef AddDestination(const EndpointSpec& spec);
+    bool RemoveEndpoint(MidiRef endpoint);
+
+    // One packet on a source, delivered to every port connected to it.
+    bool Inject(MidiRef source, std::span<const std::uint8_t> bytes, MidiTimeStamp timeStamp = 0);
+    bool InjectList(MidiRef source, std::span<const std::uint8_t> packetList);
+
+    // What a destination received, in order, and forgets it.
+    std::vector<SentPacket> TakeSent(MidiRef destination);
+    // The bytes sent to a destination, concatenated; forgets them.
+    std::vector<std::uint8_t> TakeSentBytes(MidiRef destination);
+    // Every later send to the destination also arrives on the source.
+    void Loop(MidiRef destination, MidiRef source);
+    // Sends fail with kSendFailed while set.
+    void SetFailSends(bool fail);
+
+    // Confirmed sends: held ones wait for CompleteHeld.
+    void SetHoldSysEx(bool hold);
+    [[nodiscard]] std::size_t HeldSysExCount();
+    // Completes the oldest held send; false when none is held.
+    bool CompleteHeld();
+    // Blocks until at least one send is held (for a test thread that releases
+    // a sender blocked in another thread).
+    void WaitHeld();
+
+    [[nodiscard]] bool IsConnected(MidiRef port, MidiRef source);
+
+    [[nodiscard]] const char* Name() const noexcept override { return "virtual"; }
+    [[nodiscard]] MidiStatus CreateClient(std::string_view name, MidiClientSink* sink, MidiRef& client) override;
+    void DisposeClient(MidiRef client) override;
+    [[nodiscard]] std::int32_t CountSources() override;
+    [[nodiscard]] MidiRef GetSource(std::int32_t index) override;
+    [[nodiscard]] std::int32_t CountDestinations() override;
+    [[nodiscard]] MidiRef GetDestination(std::int32_t index) override;
+    [[nodiscard]] MidiRef GetEntity(MidiRef endpoint) override;
+    [[nodiscard]] MidiRef GetDevice(MidiRef entity) override;
+    [[nodiscard]] bool GetUniqueId(MidiRef object, std::int32_t& id) override;
+    [[nodiscard]] bool GetString(MidiRef object, MidiProperty property, std::string& value) override;
+    [[nodiscard]] MidiStatus CreateInputPort(MidiRef client, std::string_view name, MidiReadSink* sink,
+                                             MidiRef& port) override;
+    [[nodiscard]] MidiStatus CreateOutputPort(MidiRef client, std::string_view name, MidiRef& port) override;
+    void DisposePort(MidiRef port) override;
+    [[nodiscard]] MidiStatus ConnectSource(MidiRef port, MidiRef source) override;
+    [[nodiscard]] MidiStatus DisconnectSource(MidiRef port, MidiRef source) override;
+    [[nodiscard]] MidiStatus Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList) override;
+    [[nodiscard]] MidiStatus SendSysEx(MidiSysExRequest request) override;
+
+private:
+    enum class Kind { kClient, kInPort, kOutPort, kSource, kDestination, kEntity, kDevice };
+    struct Object {
+        Kind kind = Kind::kClient;
+        std::string name;
+        std::string model;
+        std::int32_t uniqueId = 0;
+        MidiRef entity = 0;
+        MidiRef device = 0;
+        MidiRef client = 0;
+        MidiClientSink* clientSink = nullptr;
+        MidiReadSink* readSink = nullptr;
+        std::vector<MidiRef> sources;  // input port: connected sources
+        MidiRef loop = 0;              // destination: looped-back source
+    };
+
+    MidiRef AddEndpoint(Kind kind, const EndpointSpec& spec);
+    MidiRef NewObject(Object object);  // mMutex held
+    void NotifySetupChanged();
+    void Deliver(MidiRef source, std::span<const std::uint8_t> packetList);
+    const Object* Find(MidiRef ref, Kind kind) const;  // mMutex held
+    Object* Find(MidiRef ref, Kind kind);               // mMutex held
+    void Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes, bool confirmed);
+
+    // Guards the objects and captures; never held while calling a sink.
+    std::mutex mMutex;
+    // Held while read sinks run, so a disconnect waits for them; recursive
+    // because a handler may send into a loop that reads again.
+    std::recursive_mutex mDispatch;
+    std::condition_variable mHeldChanged;
+    std::map<MidiRef, Object> mObjects;
+    std::vector<MidiRef> mSources;
+    std::vector<MidiRef> mDestinations;
+    std::vector<MidiRef> mSnapSources;
+    std::vector<MidiRef> mSnapDestinations;
+    std::map<MidiRef, std::vector<SentPacket>> mSent;
+    std::deque<std::function<void()>> mHeld;
+    MidiRef mNextRef = 1;
+    std::size_t mSendCount = 0;
+    bool mHold = false;
+    bool mFailSends = false;
+};
+
+} // namespace platform

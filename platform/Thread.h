@@ -1,0 +1,79 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+using ThreadId = std::thread::id;
+
+[[nodiscard]] ThreadId CurrentThreadId() noexcept;
+
+// A plain, non-recursive mutex.
+class Mutex {
+public:
+    Mutex() = default;
+    Mutex(const Mutex&) = delete;
+    Mutex& operator=(const Mutex&) = delete;
+
+    void Lock() { mMutex.lock(); }
+    [[nodiscard]] bool TryLock() { return mMutex.try_lock(); }
+    void Unlock() { mMutex.unlock(); }
+
+private:
+    friend class Condition;
+    std::mutex mMutex;
+};
+
+// A condition variable used with a Mutex the caller holds.
+class Condition {
+public:
+    Condition() = default;
+    Condition(const Condition&) = delete;
+    Condition& operator=(const Condition&) = delete;
+
+    // Waits until signalled (or woken spuriously); the mutex is held again on return.
+    void Wait(Mutex& mutex);
+    void Signal() { mCondition.notify_one(); }
+    void Broadcast() { mCondition.notify_all(); }
+
+private:
+    std::condition_variable mCondition;
+};
+
+// Scheduling wishes for a new thread. Real-time first-in-first-out
+// scheduling needs a privilege Linux usually refuses; the thread then runs
+// with normal scheduling instead of failing to start.
+struct ThreadAttributes {
+    enum class Policy { Normal, FirstInFirstOut };
+    Policy policy = Policy::Normal;
+    int priority = 0;          // within the policy's range; 0 picks its lowest
+};
+
+// One system thread running a body; joined explicitly or on destruction.
+class Thread {
+public:
+    Thread() = default;
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+    ~Thread();
+
+    // Starts the body on a new thread; false when no thread could be created.
+    [[nodiscard]] bool Start(const ThreadAttributes& attributes, std::function<void()> body);
+    // Waits for the body to end; 0, or an error number when there is nothing to
+    // join or the caller is the thread itself.
+    int Join();
+    [[nodiscard]] bool IsJoinable() const noexcept { return mThread.joinable(); }
+    [[nodiscard]] ThreadId GetId() const noexcept { return mThread.get_id(); }
+    // Whether the last start obtained the requested real-time scheduling.
+    [[nodiscard]] bool GotRealTimeScheduling() const noexcept { return mRealTime; }
+
+private:
+    std::thread mThread;
+    bool mRealTime = false;
+};
+
+} // namespace platform

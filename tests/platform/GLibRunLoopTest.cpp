@@ -1,0 +1,94 @@
+#include "platform/GLibRunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+TEST(GLibRunLoopTest, ASourceSignalledFromAnotherThreadRunsOnTheLoopsThread)
+{
+    auto loop = platform::GLibRunLoop::ForNewThreadContext();
+    std::thread::id ranOn;
+    auto source = loop->AddSource([&] {
+        ranOn = std::this_thread::get_id();
+        loop->Stop();
+    });
+    std::thread other([&] { source->Signal(); });
+    loop->Run();
+    other.join();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(GLibRunLoopTest, ATimersFirstFiringIsImmediate)
+{
+    auto loop = platform::GLibRunLoop::ForNewThreadContext();
+    int fired = 0;
+    // With a one-minute interval only an immediate first firing ends the run.
+    auto timer = loop->AddTimer(60000, [&] {
+        ++fired;
+        loop->Stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    loop->Run();
+    EXPECT_EQ(fired, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST(GLibRunLoopTest, ATimerRepeats)
+{
+    auto loop = platform::GLibRunLoop::ForNewThreadContext();
+    int fired = 0;
+    auto timer = loop->AddTimer(1, [&] {
+        if (++fired == 3) {
+            loop->Stop();
+        }
+    });
+    loop->Run();
+    EXPECT_EQ(fired, 3);
+}
+
+TEST(GLibRunLoopTest, SourcesRunInsideANestedRun)
+{
+    auto loop = platform::GLibRunLoop::ForNewThreadContext();
+    int inner = 0;
+    std::unique_ptr<platform::RunLoopSource> second;
+    second = loop->AddSource([&] {
+        ++inner;
+        loop->Stop(); // ends the nested run
+    });
+    auto first = loop->AddSource([&] {
+        second->Signal();
+        loop->Run(); // a modal run inside a dispatch
+        loop->Stop();
+    });
+    first->Signal();
+    loop->Run();
+    EXPECT_EQ(inner, 1);
+}
+
+TEST(GLibRunLoopTest, ADestroyedSourceNoLongerRuns)
+{
+    auto loop = platform::GLibRunLoop::ForNewThreadContext();
+    int calls = 0;
+    auto source = loop->AddSource([&] { ++calls; });
+    source->Signal();
+    source.reset();
+    while (loop->Iterate()) {
+    }
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(GLibRunLoopTest, EachThreadHasItsOwnCurrentLoop)
+{
+    platform::RunLoop* mine = &platform::CurrentRunLoop();
+    platform::RunLoop* theirs = nullptr;
+    std::thread other([&] { theirs = &platform::CurrentRunLoop(); });
+    other.join();
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(mine, &platform::CurrentRunLoop());
+}
+
+} // namespace
