@@ -39,26 +39,26 @@ MidiBackEndVirtual::Object* MidiBackEndVirtual::Find(MidiRef ref, Kind kind)
     return it != mObjects.end() && it->second.kind == kind ? &it->second : nullptr;
 }
 
-MidiRef MidiBackEndVirtual::AddEndpoint(Kind kind, const EndpointSpec& spec)
+MidiRef MidiBackEndVirtual::AddEndpoint(Kind kind, const EndpointDesc& desc)
 {
     MidiRef ref = 0;
     {
         std::lock_guard lock(mMutex);
         Object endpoint;
         endpoint.kind = kind;
-        endpoint.name = spec.name;
-        endpoint.model = spec.model;
-        endpoint.uniqueId = spec.uniqueId;
-        if (spec.hasEntity) {
+        endpoint.name = desc.name;
+        endpoint.model = desc.model;
+        endpoint.uniqueId = desc.uniqueId;
+        if (desc.hasEntity) {
             Object entity;
             entity.kind = Kind::kEntity;
-            entity.name = spec.entityName;
-            entity.model = spec.model;
-            if (spec.hasDevice) {
+            entity.name = desc.entityName;
+            entity.model = desc.model;
+            if (desc.hasDevice) {
                 Object device;
                 device.kind = Kind::kDevice;
-                device.name = spec.deviceName;
-                device.model = spec.model;
+                device.name = desc.deviceName;
+                device.model = desc.model;
                 entity.device = NewObject(std::move(device));
             }
             endpoint.entity = NewObject(std::move(entity));
@@ -70,9 +70,9 @@ MidiRef MidiBackEndVirtual::AddEndpoint(Kind kind, const EndpointSpec& spec)
     return ref;
 }
 
-MidiRef MidiBackEndVirtual::AddSource(const EndpointSpec& spec) { return AddEndpoint(Kind::kSource, spec); }
+MidiRef MidiBackEndVirtual::AddSource(const EndpointDesc& desc) { return AddEndpoint(Kind::kSource, desc); }
 
-MidiRef MidiBackEndVirtual::AddDestination(const EndpointSpec& spec) { return AddEndpoint(Kind::kDestination, spec); }
+MidiRef MidiBackEndVirtual::AddDestination(const EndpointDesc& desc) { return AddEndpoint(Kind::kDestination, desc); }
 
 bool MidiBackEndVirtual::RemoveEndpoint(MidiRef endpoint)
 {

@@ -19,7 +19,7 @@ namespace platform {
 // system-exclusive sends are completed at once or held until released.
 class MidiBackEndVirtual final : public MidiBackEnd {
 public:
-    struct EndpointSpec {
+    struct EndpointDesc {
         std::int32_t uniqueId = 0;
         std::string name;        // the endpoint's own name
         std::string model;       // inherited by the endpoint
@@ -40,8 +40,8 @@ public:
     ~MidiBackEndVirtual() override;
 
     // Setup changes; each notifies every client once (on the calling thread).
-    MidiRef AddSource(const EndpointSpec& spec);
-    MidiRef AddDestination(const EndpointSpec& spec);
+    MidiRef AddSource(const EndpointDesc& desc);
+    MidiRef AddDestination(const EndpointDesc& desc);
     bool RemoveEndpoint(MidiRef endpoint);
 
     // One packet on a source, delivered to every port connected to it.
@@ -104,7 +104,7 @@ private:
         MidiRef loop = 0;              // destination: looped-back source
     };
 
-    MidiRef AddEndpoint(Kind kind, const EndpointSpec& spec);
+    MidiRef AddEndpoint(Kind kind, const EndpointDesc& desc);
     MidiRef NewObject(Object object);  // mMutex held
     void NotifySetupChanged();
     void Deliver(MidiRef source, std::span<const std::uint8_t> packetList);

@@ -13,16 +13,16 @@ namespace {
 using platform::MidiBackEndVirtual;
 using platform::MidiRef;
 
-MidiBackEndVirtual::EndpointSpec Spec(std::int32_t id, std::string name, std::string model = "KQ-52",
+MidiBackEndVirtual::EndpointDesc EndpointDescOf(std::int32_t id, std::string name, std::string model = "KQ-52",
                                       std::string entity = "KQ-52", std::string device = "KQ-52")
 {
-    MidiBackEndVirtual::EndpointSpec spec;
-    spec.uniqueId = id;
-    spec.name = std::move(name);
-    spec.model = std::move(model);
-    spec.entityName = std::move(entity);
-    spec.deviceName = std::move(device);
-    return spec;
+    MidiBackEndVirtual::EndpointDesc desc;
+    desc.uniqueId = id;
+    desc.name = std::move(name);
+    desc.model = std::move(model);
+    desc.entityName = std::move(entity);
+    desc.deviceName = std::move(device);
+    return desc;
 }
 
 struct SetupCount : LMidiNotifyListener {
@@ -42,18 +42,18 @@ TEST_F(LMidiDevicesTest, DisplayNamesFromModelEntityAndEndpoint)
 {
     struct Case {
         const char* what;
-        MidiBackEndVirtual::EndpointSpec spec;
+        MidiBackEndVirtual::EndpointDesc desc;
         const char* name;
     };
     const Case cases[] = {
-        {"all named alike", Spec(1, "KQ-52"), "KQ-52"},
-        {"second endpoint carries its own name", Spec(2, "KQ-52 IN"), "KQ-52 KQ-52 IN"},
-        {"no model: the device's name", Spec(3, "Port 1", "", "Synth", "Box"), "Box Synth Port 1"},
-        {"endpoint named like its entity adds nothing", Spec(4, "Synth", "Model", "Synth"), "Model Synth"},
-        {"empty names add nothing", Spec(5, "", "Model", ""), "Model"},
+        {"all named alike", EndpointDescOf(1, "KQ-52"), "KQ-52"},
+        {"second endpoint carries its own name", EndpointDescOf(2, "KQ-52 IN"), "KQ-52 KQ-52 IN"},
+        {"no model: the device's name", EndpointDescOf(3, "Port 1", "", "Synth", "Box"), "Box Synth Port 1"},
+        {"endpoint named like its entity adds nothing", EndpointDescOf(4, "Synth", "Model", "Synth"), "Model Synth"},
+        {"empty names add nothing", EndpointDescOf(5, "", "Model", ""), "Model"},
     };
     for (const Case& c : cases) {
-        (void)midi.AddSource(c.spec);
+        (void)midi.AddSource(c.desc);
     }
     inputs.Rescan();
     ASSERT_EQ(inputs.GetCount(), 5);
@@ -65,8 +65,8 @@ TEST_F(LMidiDevicesTest, DisplayNamesFromModelEntityAndEndpoint)
 
 TEST_F(LMidiDevicesTest, FindByNameNeedsAnExactMatch)
 {
-    (void)midi.AddSource(Spec(1, "KQ-52"));
-    (void)midi.AddDestination(Spec(2, "KQ-52"));
+    (void)midi.AddSource(EndpointDescOf(1, "KQ-52"));
+    (void)midi.AddDestination(EndpointDescOf(2, "KQ-52"));
     inputs.Rescan();
     outputs.Rescan();
     ASSERT_NE(inputs.FindByName("KQ-52"), nullptr);
@@ -78,7 +78,7 @@ TEST_F(LMidiDevicesTest, FindByNameNeedsAnExactMatch)
 
 TEST_F(LMidiDevicesTest, RescanWhileUnpluggedClearsTheDeviceButKeepsThePort)
 {
-    const MidiRef first = midi.AddSource(Spec(7, "KQ-52"));
+    const MidiRef first = midi.AddSource(EndpointDescOf(7, "KQ-52"));
     inputs.Rescan();
     LMidiDevice* device = inputs.FindByName("KQ-52");
     ASSERT_NE(device, nullptr);
@@ -96,7 +96,7 @@ TEST_F(LMidiDevicesTest, RescanWhileUnpluggedClearsTheDeviceButKeepsThePort)
 
     // The cleared object left the list, so a later replug makes a new one;
     // the port's owner notices the cleared endpoint and reopens.
-    const MidiRef second = midi.AddSource(Spec(7, "KQ-52"));
+    const MidiRef second = midi.AddSource(EndpointDescOf(7, "KQ-52"));
     inputs.Rescan();
     LMidiDevice* again = inputs.FindByName("KQ-52");
     ASSERT_NE(again, nullptr);
@@ -107,14 +107,14 @@ TEST_F(LMidiDevicesTest, RescanWhileUnpluggedClearsTheDeviceButKeepsThePort)
 
 TEST_F(LMidiDevicesTest, ReplugBetweenRescansKeepsTheSameObject)
 {
-    const MidiRef first = midi.AddSource(Spec(7, "KQ-52"));
+    const MidiRef first = midi.AddSource(EndpointDescOf(7, "KQ-52"));
     inputs.Rescan();
     LMidiDevice* device = inputs.At(0);
     LMidiPortInput port("In");
     ASSERT_TRUE(port.Open(device));
 
     ASSERT_TRUE(midi.RemoveEndpoint(first));
-    const MidiRef second = midi.AddSource(Spec(7, "KQ-52"));
+    const MidiRef second = midi.AddSource(EndpointDescOf(7, "KQ-52"));
     ASSERT_NE(second, first);
     inputs.Rescan();
     ASSERT_EQ(inputs.GetCount(), 1);
@@ -128,10 +128,10 @@ TEST_F(LMidiDevicesTest, ReplugBetweenRescansKeepsTheSameObject)
 
 TEST_F(LMidiDevicesTest, TwoEndpointsWithOneIdTheFirstTakesOverTheObject)
 {
-    (void)midi.AddSource(Spec(9, "A"));
+    (void)midi.AddSource(EndpointDescOf(9, "A"));
     inputs.Rescan();
     LMidiDevice* device = inputs.At(0);
-    (void)midi.AddSource(Spec(9, "B"));
+    (void)midi.AddSource(EndpointDescOf(9, "B"));
     inputs.Rescan();
     ASSERT_EQ(inputs.GetCount(), 2);
     EXPECT_EQ(inputs.At(0), device);
@@ -140,10 +140,10 @@ TEST_F(LMidiDevicesTest, TwoEndpointsWithOneIdTheFirstTakesOverTheObject)
 
 TEST_F(LMidiDevicesTest, VirtualEndpointsCanBeFilteredOut)
 {
-    auto program = Spec(3, "Soft synth");
+    auto program = EndpointDescOf(3, "Soft synth");
     program.hasEntity = false;
     (void)midi.AddSource(program);
-    (void)midi.AddSource(Spec(4, "KQ-52"));
+    (void)midi.AddSource(EndpointDescOf(4, "KQ-52"));
     inputs.Rescan();
     EXPECT_EQ(inputs.GetCount(), 2);
     inputs.SetFilterMask(2);
@@ -156,17 +156,17 @@ TEST_F(LMidiDevicesTest, SetupChangesReachTheNotifyListeners)
 {
     SetupCount count;
     client.AddNotifyListener(count);
-    const MidiRef src = midi.AddSource(Spec(1, "KQ-52"));
+    const MidiRef src = midi.AddSource(EndpointDescOf(1, "KQ-52"));
     (void)midi.RemoveEndpoint(src);
     EXPECT_EQ(count.changes, 2);
     client.RemoveNotifyListener(count);
-    (void)midi.AddSource(Spec(1, "KQ-52"));
+    (void)midi.AddSource(EndpointDescOf(1, "KQ-52"));
     EXPECT_EQ(count.changes, 2);
 }
 
 TEST_F(LMidiDevicesTest, ADeviceLivesWhileAPortHoldsIt)
 {
-    (void)midi.AddSource(Spec(1, "KQ-52"));
+    (void)midi.AddSource(EndpointDescOf(1, "KQ-52"));
     inputs.Rescan();
     LMidiDevice* device = inputs.At(0);
     EXPECT_EQ(device->GetRetainCount(), 1);

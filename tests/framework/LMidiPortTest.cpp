@@ -22,15 +22,15 @@ using platform::MidiBackEndVirtual;
 using platform::MidiRef;
 using Bytes = std::vector<uint8_t>;
 
-MidiBackEndVirtual::EndpointSpec Spec(std::int32_t id, const char* name)
+MidiBackEndVirtual::EndpointDesc EndpointDescOf(std::int32_t id, const char* name)
 {
-    MidiBackEndVirtual::EndpointSpec spec;
-    spec.uniqueId = id;
-    spec.name = name;
-    spec.model = "KQ-52";
-    spec.entityName = "KQ-52";
-    spec.deviceName = "KQ-52";
-    return spec;
+    MidiBackEndVirtual::EndpointDesc desc;
+    desc.uniqueId = id;
+    desc.name = name;
+    desc.model = "KQ-52";
+    desc.entityName = "KQ-52";
+    desc.deviceName = "KQ-52";
+    return desc;
 }
 
 Bytes Framed(uint32_t bodyLength)
@@ -47,8 +47,8 @@ class LMidiPortTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        source = midi.AddSource(Spec(1, "KQ-52"));
-        destination = midi.AddDestination(Spec(2, "KQ-52"));
+        source = midi.AddSource(EndpointDescOf(1, "KQ-52"));
+        destination = midi.AddDestination(EndpointDescOf(2, "KQ-52"));
         inputs.Rescan();
         outputs.Rescan();
         ASSERT_TRUE(in.Open(inputs.FindByName("KQ-52")));
@@ -233,7 +233,7 @@ TEST_F(LMidiPortTest, CloseWaitsForTheInputThreadAndNothingArrivesAfterIt)
 TEST_F(LMidiPortTest, OutputFollowsTheReplugWithoutReopening)
 {
     ASSERT_TRUE(midi.RemoveEndpoint(destination));
-    const MidiRef again = midi.AddDestination(Spec(2, "KQ-52"));
+    const MidiRef again = midi.AddDestination(EndpointDescOf(2, "KQ-52"));
     outputs.Rescan();
     EXPECT_EQ(out.GetDestination(), again);
     EXPECT_EQ(out.OnControlChange(LMidiPacketCCHG(0, 1, 7, 100)), 1);

@@ -12,13 +12,13 @@ TEST(LMidiSystem, BuildsInOrderAndListsAfterARescan)
 {
     auto backEnd = std::make_unique<platform::MidiBackEndVirtual>();
     platform::MidiBackEndVirtual& midi = *backEnd;
-    platform::MidiBackEndVirtual::EndpointSpec spec;
-    spec.uniqueId = 3;
-    spec.name = "KQ-52";
-    spec.model = "KQ-52";
-    spec.entityName = "KQ-52";
-    (void)midi.AddSource(spec);
-    (void)midi.AddDestination(spec);
+    platform::MidiBackEndVirtual::EndpointDesc desc;
+    desc.uniqueId = 3;
+    desc.name = "KQ-52";
+    desc.model = "KQ-52";
+    desc.entityName = "KQ-52";
+    (void)midi.AddSource(desc);
+    (void)midi.AddDestination(desc);
 
     int made = 0;
     LMidiSystem system(std::move(backEnd), [&made](platform::MidiBackEnd& b) {

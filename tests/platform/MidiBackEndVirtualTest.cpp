@@ -32,15 +32,15 @@ struct ReadLog : platform::MidiReadSink {
     }
 };
 
-MidiBackEndVirtual::EndpointSpec Console(const char* name, std::int32_t id)
+MidiBackEndVirtual::EndpointDesc Console(const char* name, std::int32_t id)
 {
-    MidiBackEndVirtual::EndpointSpec spec;
-    spec.uniqueId = id;
-    spec.name = name;
-    spec.model = "KQ-52";
-    spec.entityName = "KQ-52";
-    spec.deviceName = "KQ-52";
-    return spec;
+    MidiBackEndVirtual::EndpointDesc desc;
+    desc.uniqueId = id;
+    desc.name = name;
+    desc.model = "KQ-52";
+    desc.entityName = "KQ-52";
+    desc.deviceName = "KQ-52";
+    return desc;
 }
 
 class MidiBackEndVirtualTest : public ::testing::Test {
