@@ -9,16 +9,6 @@ namespace {
 
 constexpr int kUiTask = 0;
 
-CRtmTask* FindTask(int number)
-{
-    for (CRtmTask* t = GetRtmTaskList().Head(); t != nullptr; t = t->GetNextLinked()) {
-        if (t->GetNumber() == number) {
-            return t;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 CFaderCalibrator::CFaderCalibrator()
@@ -110,11 +100,11 @@ void CFaderCalibrator::SetCalibration(const SFaderCal* records, bool immediately
     first.word[0] = reinterpret_cast<std::intptr_t>(toPosition.get());
     first.word[1] = static_cast<std::intptr_t>(valid);
     ViaTaskPacket<CFaderCalibrator> readings(this, &CFaderCalibrator::ReplaceReadingTablesPacket, first);
-    (void)PostToTask(FindTask(kUiTask), readings);
+    (void)PostToTask(FindRtmTask(kUiTask), readings);
     ViaTaskParam second = first;
     second.word[0] = reinterpret_cast<std::intptr_t>(toReading.get());
     ViaTaskPacket<CFaderCalibrator> positions(this, &CFaderCalibrator::ReplacePositionTablesPacket, second);
-    (void)PostToTask(FindTask(kUiTask), positions);
+    (void)PostToTask(FindRtmTask(kUiTask), positions);
 }
 
 std::int32_t CFaderCalibrator::ReplaceReadingTablesPacket(ViaTaskParam* param)

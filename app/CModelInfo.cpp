@@ -9,16 +9,6 @@ namespace {
 
 constexpr int kUiTask = 0;
 
-CRtmTask* FindTask(int number)
-{
-    for (CRtmTask* t = GetRtmTaskList().Head(); t != nullptr; t = t->GetNextLinked()) {
-        if (t->GetNumber() == number) {
-            return t;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void CModelInfo::SetModel(int code) noexcept
@@ -60,7 +50,7 @@ void CModelInfoServer::SetModel(int code, bool silent) noexcept
     if (!silent) {
         // Posted to the UI task, which runs it at once: the listeners hear it now.
         ViaTaskPacket<CModelInfoServer> packet(this, &CModelInfoServer::NotifyListeners);
-        (void)PostToTask(FindTask(kUiTask), packet);
+        (void)PostToTask(FindRtmTask(kUiTask), packet);
     }
 }
 

@@ -6,23 +6,13 @@ namespace {
 
 constexpr int kUiTask = 0;
 
-CRtmTask* FindTask(int number)
-{
-    for (CRtmTask* t = GetRtmTaskList().Head(); t != nullptr; t = t->GetNextLinked()) {
-        if (t->GetNumber() == number) {
-            return t;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void CTargetSerialPortServer::NotifyChanged()
 {
     // Posted to the UI task, which runs it at once.
     ViaTaskPacket<CTargetSerialPortServer> packet(this, &CTargetSerialPortServer::NotifyListeners);
-    (void)PostToTask(FindTask(kUiTask), packet);
+    (void)PostToTask(FindRtmTask(kUiTask), packet);
 }
 
 std::int32_t CTargetSerialPortServer::NotifyListeners(ViaTaskParam*)

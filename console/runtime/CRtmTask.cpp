@@ -192,3 +192,13 @@ std::uint32_t GetTickMs() noexcept
     const auto micros = static_cast<std::uint64_t>(now % 1000000);
     return static_cast<std::uint32_t>(seconds * 1000 + micros / 1000);
 }
+
+CRtmTask* FindRtmTask(std::int32_t number) noexcept
+{
+    for (CRtmTask* task = GetRtmTaskList().Head(); task != nullptr; task = task->GetNextLinked()) {
+        if (task->GetNumber() == number) {
+            return task;
+        }
+    }
+    return nullptr;
+}

@@ -160,6 +160,9 @@ private:
 // Every task that exists, in construction order.
 [[nodiscard]] CObjAnchor<CRtmTask>& GetRtmTaskList() noexcept;
 
+// The task with that number, or null when none has been built.
+[[nodiscard]] CRtmTask* FindRtmTask(std::int32_t number) noexcept;
+
 // Marks of the sections the firmware protects; they exclude nothing, since
 // all console code runs on one thread.
 struct SRtmGuard {
