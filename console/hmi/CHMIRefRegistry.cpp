@@ -1,0 +1,31 @@
+#include "console/hmi/CHMIRefRegistry.h"
+
+std::uint32_t CHMIRefRegistry::Intern(const void* tag, std::uintptr_t key, void* object, void (*function)())
+{
+    const auto found = m_index.find({tag, key});
+    if (found != m_index.end()) {
+        return found->second;
+    }
+    if (m_entries.size() + 1 >= kFirstReserved) {
+        return kNone;
+    }
+    m_entries.push_back(SEntry{tag, object, function});
+    const auto index = static_cast<std::uint32_t>(m_entries.size());
+    m_index.emplace(std::pair{tag, key}, index);
+    return index;
+}
+
+const CHMIRefRegistry::SEntry* CHMIRefRegistry::Find(std::uint32_t index, const void* tag) const noexcept
+{
+    if (!IsKnown(index)) {
+        return nullptr;
+    }
+    const SEntry& entry = m_entries[index - 1];
+    return entry.tag == tag ? &entry : nullptr;
+}
+
+CHMIRefRegistry& GetHMIRefRegistry()
+{
+    static CHMIRefRegistry registry;
+    return registry;
+}

@@ -1,0 +1,54 @@
+#include "console/hmi/CHMIToolkit.h"
+
+#include "console/hmi/CHMIStream.h"
+
+namespace {
+
+constinit CHMICtrlLock* g_defaultLock = nullptr;
+constinit CHMIValueStepper* g_defaultStepper = nullptr;
+
+} // namespace
+
+CHMICtrlLock* GetDefaultCtrlLock() noexcept
+{
+    return g_defaultLock;
+}
+
+CHMIValueStepper* GetDefaultValueStepper() noexcept
+{
+    return g_defaultStepper;
+}
+
+CHMIToolkit::CHMIToolkit(CHMIGraphDevice32& lcdDevice, std::span<const std::uint32_t> lcdPalette,
+                         const CHMITextFont& font)
+    : lcdGroup(lcdDevice, lcdPalette, font)
+{
+    task.Bind(&lcdGroup, &service);
+    // The LCD soft keys take over when the task starts.
+    task.Hooks().fkeyManager = [this] { return &lcdFKeyManager; };
+    SetCurrentFKeyManager(&fkeyManager);
+    SetCurrentKeyManager(&keyManager);
+    SetCurrentLEDManager(&ledManager);
+    SetCurrentHMIManager(&manager);
+    SetCurrentMouse(&mouse);
+    g_defaultLock = &defaultLock;
+    g_defaultStepper = &defaultStepper;
+    // The default commander was built last: it is the current one.
+}
+
+CHMIToolkit::~CHMIToolkit()
+{
+    // The build context must not name objects that are going.
+    HMIBuildContext() = SHMIBuildContext{};
+    g_defaultLock = nullptr;
+    g_defaultStepper = nullptr;
+    if (GetCurrentWindowGroup() == &lcdGroup) {
+        SetCurrentWindowGroup(nullptr);
+    }
+}
+
+std::unique_ptr<CHMIToolkit> StartHMIToolkit(CHMIGraphDevice32& lcdDevice, std::span<const std::uint32_t> lcdPalette,
+                                             const CHMITextFont& font)
+{
+    return std::make_unique<CHMIToolkit>(lcdDevice, lcdPalette, font);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// The LCD's window group and the LCD window: an 800 x 480 group whose
+// windows draw through LCD graph ports, with the deferred screen change of
+// the screen keys; LCD windows paint background colour 67 and count layers
+// 300 to 999 as temporary.
+
+#include "console/hmi/CHMIWindow.h"
+#include "console/runtime/CHMIPeriodical.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+class CHMIGraphDevice32;
+class CHMITextFont;
+
+class CLCDWindowGroup : public CHMIWindowGroup, public CHMIPeriodical {
+public:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 480;
+    static constexpr double kScreenChangeIntervalMs = 1.0;
+
+    // Windows draw into `device` with the LCD palette and default font.
+    CLCDWindowGroup(CHMIGraphDevice32& device, std::span<const std::uint32_t> palette, const CHMITextFont& font);
+    ~CLCDWindowGroup() override;
+
+    [[nodiscard]] std::unique_ptr<CHMIGraphPort> CreateGraphPort() override;
+    // The surface control re-evaluates its fader assignments and the EQ band
+    // handler is chosen here, through the hook.
+    void OnMasksUpdated() override;
+    [[nodiscard]] std::uint32_t GetSize() const override { return PackPoint16(kWidth, kHeight); }
+
+    // The first request of the run is carried out at once; later ones on
+    // the next tick (the latest wins).
+    void RequestScreen(const CHMILayout* stream);
+    // The deferred screen change.
+    void OnPeriodic(std::int32_t ticks) override;
+    [[nodiscard]] const CHMILayout* GetPendingScreen() const noexcept { return m_pending; }
+
+    using MasksUpdatedHook = std::function<void(CLCDWindowGroup&)>;
+    void SetMasksUpdatedHook(MasksUpdatedHook hook) { m_masksUpdated = std::move(hook); }
+
+private:
+    CHMIGraphDevice32& m_device;
+    std::span<const std::uint32_t> m_palette;
+    const CHMITextFont& m_font;
+    const CHMILayout* m_pending = nullptr;
+    bool m_firstRequestDone = false;
+    MasksUpdatedHook m_masksUpdated;
+};
+
+class CLCDWindow : public CHMIWindow {
+public:
+    static constexpr int kBackColor = 67;
+
+    explicit CLCDWindow(CDataStream& stream, CHMIWindowGroup* group = nullptr) : CHMIWindow(stream, group) {}
+    ~CLCDWindow() override = default;
+
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
+                            std::int16_t height, const char* title, const SHMIDrawScript* frameScript)
+    {
+        CHMIWindow::WriteRecord(builder, x, y, width, height, title, frameScript);
+    }
+
+    [[nodiscard]] int GetBackColor() const override { return kBackColor; }
+    [[nodiscard]] bool IsTemporary() const override { return GetLayer() >= 300 && GetLayer() <= 999; }
+
+protected:
+    CLCDWindow(const SRect16& rect, CHMIWindowGroup* group) : CHMIWindow(rect, group) {}
+};
