@@ -1,6 +1,7 @@
 #include "console/params/CSceneRW.h"
 
 #include "console/params/CPrmNotifier.h"
+#include "console/params/CPrmSoloManager.h"
 #include "console/params/CPrmUnitTypeInfo.h"
 #include "console/params/CScenePrmCheckNotifier.h"
 #include "console/params/PrmDescriptors.h"
@@ -306,10 +307,12 @@ void CSceneRW::RefreshGeqRack(int rack, int type) { RefreshRack(prm::kBlockGeq, 
 
 CDspSceneRW::CDspSceneRW(prm::MixSceneSpan image, std::uint8_t* extras, CPrmNotifier* notifier,
                          const SceneCheckerFactory& checkers)
-    : CSceneRW(image, extras, checkers), m_notifier(notifier)
+    : CSceneRW(image, extras, checkers), m_notifier(notifier), m_solo(std::make_unique<CPrmSoloManager>(*this))
 {
     LiveStores().Append(this);
 }
+
+void CDspSceneRW::RefreshSoloAfterImage() { m_solo->RefreshAfterImage(); }
 
 CDspSceneRW::~CDspSceneRW() { LiveStores().Remove(this); }
 

@@ -88,7 +88,7 @@ public:
     virtual void RefreshGeqRack(int rack, int type);
     virtual void SendValueIfForwarding(prm::Address /*address*/, std::int32_t /*value*/) {}
     // After a whole image was taken, before it is announced: the live-mix
-    // stores' solo manager rebuilds its state here once solo is added.
+    // stores' solo manager rebuilds its state here.
     virtual void RefreshSoloAfterImage() {}
     virtual void OnImageLoaded() {}
     // With flag 1 runs AfterWrite of the 16 checkers, first checker first.
@@ -143,6 +143,9 @@ public:
     void RefreshGeqRack(int rack, int type) override;
     void OnImageLoaded() override;
     void OnChangedFlags(const SPrmResolved& resolved, std::int32_t value, std::uint32_t flags) override;
+    // Every live-mix store owns a solo manager.
+    [[nodiscard]] CPrmSoloManager* GetSoloManager() override { return m_solo.get(); }
+    void RefreshSoloAfterImage() override;
 
     virtual void SendValue(prm::Address /*address*/, std::int32_t /*value*/) {}
     virtual void SendAll(int /*target*/) {}
@@ -159,6 +162,7 @@ public:
 
 private:
     CPrmNotifier* m_notifier;
+    std::unique_ptr<CPrmSoloManager> m_solo;
 };
 
 // The current store: what screens read; forwards its changes to the console

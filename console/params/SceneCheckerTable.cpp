@@ -1,7 +1,17 @@
-// The checkers every scene store builds, in the order they are asked. Each
-// entry is replaced by its rule's checker class as the rules are added; until
-// then the entry builds the base scene checker, which lets every write pass.
+// The checkers every scene store builds, in the order they are asked.
 
+#include "console/params/CPrmCheckerChSw.h"
+#include "console/params/CPrmCheckerDelayTime.h"
+#include "console/params/CPrmCheckerFx.h"
+#include "console/params/CPrmCheckerFxDelay.h"
+#include "console/params/CPrmCheckerGroup.h"
+#include "console/params/CPrmCheckerInBrd.h"
+#include "console/params/CPrmCheckerLink.h"
+#include "console/params/CPrmCheckerMainC.h"
+#include "console/params/CPrmCheckerMainMute.h"
+#include "console/params/CPrmCheckerMemRec.h"
+#include "console/params/CPrmCheckerMonitor.h"
+#include "console/params/CPrmCheckerSolo.h"
 #include "console/params/CSceneRW.h"
 
 #include <array>
@@ -15,22 +25,22 @@ std::unique_ptr<CScenePrmChecker> Make(CSceneRW& store)
 }
 
 constexpr std::array<SceneCheckerMaker, kSceneCheckerCount> kMakers = {
-    Make<CScenePrmChecker>, // link
-    Make<CScenePrmChecker>, // CH gate switch
-    Make<CScenePrmChecker>, // CH compressor switch
-    Make<CScenePrmChecker>, // GEQ select
-    Make<CScenePrmChecker>, // external insert assignment
-    Make<CScenePrmChecker>, // FX delay
-    Make<CScenePrmChecker>, // MAIN mute
-    Make<CScenePrmChecker>, // MAIN C
-    Make<CScenePrmChecker>, // FX algorithm
-    Make<CScenePrmChecker>, // solo
-    Make<CScenePrmChecker>, // mute group
-    Make<CScenePrmChecker>, // DCA group assignment
-    Make<CScenePrmChecker>, // memory recorder
-    Make<CScenePrmChecker>, // input board
-    Make<CScenePrmChecker>, // monitor
-    Make<CScenePrmChecker>, // delay time
+    Make<CPrmCheckerLink>,
+    Make<CPrmCheckerChGateSw>,
+    Make<CPrmCheckerChCompSw>,
+    Make<CPrmCheckerGeqSel>,
+    Make<CPrmCheckerExtInsAsgn>,
+    Make<CPrmCheckerFxDelay>,
+    Make<CPrmCheckerMainMute>,
+    Make<CPrmCheckerMainC>,
+    Make<CPrmCheckerFxAlgo>,
+    Make<CPrmCheckerSolo>,
+    Make<CPrmCheckerMuteGrp>,
+    Make<CPrmCheckerDcaGrpAsgn>,
+    Make<CPrmCheckerMemRec>,
+    Make<CPrmCheckerInBrd>,
+    Make<CPrmCheckerMonitor>,
+    Make<CPrmCheckerDelayTime>,
 };
 
 } // namespace

@@ -250,7 +250,8 @@ TEST(CScenePrmCheckNotifierTest, FirstLines)
 TEST(CPrmCheckerBaseTest, BaseCheckersLetEverythingPass)
 {
     std::array<std::uint8_t, prm::kMixSceneSize> image{};
-    CSceneRW store(prm::MixSceneSpan(image), nullptr);
+    CSceneRW store(prm::MixSceneSpan(image), nullptr,
+                   [](int, CSceneRW& s) { return std::make_unique<CScenePrmChecker>(s); });
     for (int n = 0; n < kSceneCheckerCount; ++n) {
         CScenePrmChecker& c = store.GetChecker(n);
         EXPECT_TRUE(c.Check(0x04000006, 1));

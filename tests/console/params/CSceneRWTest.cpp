@@ -170,8 +170,10 @@ TEST_F(CSceneRWTest, PlainStoreAnnouncesAndForwardsNothing)
 
 TEST_F(CSceneRWTest, CurrentStoreForwardsOnlyWithFlagFour)
 {
-    CCurSceneRW cur(Image(), extras.data());
-    CDspSceneRW dsp(Image(), extras.data());
+    // Checkers that let everything pass: only the forwarding is looked at here.
+    const auto pass = [](int, CSceneRW& s) { return std::make_unique<CScenePrmChecker>(s); };
+    CCurSceneRW cur(Image(), extras.data(), nullptr, pass);
+    CDspSceneRW dsp(Image(), extras.data(), nullptr, pass);
     EXPECT_TRUE(SetPrmWithFlags(cur, 0x04020006, 1, 15));
     EXPECT_TRUE(SetPrmWithFlags(cur, 0x04020007, 1, 11));
     EXPECT_TRUE(SetPrmWithFlags(dsp, 0x04030006, 1, 15));

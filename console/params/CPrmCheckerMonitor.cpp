@@ -1,0 +1,46 @@
+#include "console/params/CPrmCheckerMonitor.h"
+
+#include "console/params/CSceneRW.h"
+#include "console/params/CSysPrmRW.h"
+
+namespace {
+
+using namespace prm;
+
+constexpr int kTalkbackSwitch = 4;
+constexpr int kMonitorLevel = 0;
+constexpr int kMonitorFollower = 13;
+constexpr int kMonitorFollowOn = 15;
+constexpr int kSysRecallMonitorLevel = 41;
+constexpr std::uint32_t kFollowFlags = 14;
+
+std::unique_ptr<CScenePrmChecker> PlainChecker(int, CSceneRW& store)
+{
+    return std::make_unique<CScenePrmChecker>(store);
+}
+
+} // namespace
+
+bool CPrmCheckerMonitor::Check(Address address, std::int32_t value)
+{
+    if (BlockOf(address) == kBlockTalkback && ParamOf(address) == kTalkbackSwitch) {
+        CPrmFlagRW& store = GetStore();
+        if (store.Get(MakeAddress(kBlockMonitor, 0, 0, kMonitorFollowOn)) != 0) {
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockMonitor, 0, 0, kMonitorFollower), value, kFollowFlags);
+        }
+    }
+    return true;
+}
+
+bool CPrmCheckerMonitor::BeforeExtras(SceneExtrasSpan record)
+{
+    if (GetSysPrmValue(kSysRecallMonitorLevel) == 0) {
+        const Address level = MakeAddress(kBlockMonitor, 0, 0, kMonitorLevel);
+        const std::int32_t current = GetStore().Get(level);
+        // A store over the incoming record alone: its image part is never read.
+        std::array<std::uint8_t, kMixSceneSize> noImage{};
+        CSceneRW incoming(noImage, record.data(), PlainChecker);
+        (void)SetPrmWithFlags(incoming, level, current, 0);
+    }
+    return true;
+}

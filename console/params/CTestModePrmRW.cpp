@@ -1,0 +1,174 @@
+#include "console/params/CTestModePrmRW.h"
+
+#include "console/params/CSysPrmRW.h"
+
+namespace {
+
+constexpr int kOutputs = 92;
+constexpr int kSysMonitorSourceA = 77;
+constexpr int kSysMonitorSourceB = 78;
+constexpr std::uint32_t kPatchFlags = 15;
+constexpr std::uint32_t kSysFlags = 13;
+
+struct SPresetMonitor {
+    std::int32_t a;
+    std::int32_t b;
+};
+
+// p77 and p78 of each preset; preset 0 asks -1, which the clamped write turns into 0.
+constexpr std::array<SPresetMonitor, 7> kPresetMonitor = {{
+    {-1, -1}, {148, 149}, {156, 157}, {148, 149}, {68, 69}, {108, 109}, {66, 67},
+}};
+
+} // namespace
+
+std::int32_t TestPresetSource(int preset, int o) noexcept
+{
+    if (o < 0 || o >= kOutputs) {
+        return kPresetKeeps;
+    }
+    switch (preset) {
+    case 0:
+        return -1;
+    case 1:
+    case 2: {
+        if (o == 0) {
+            return 68;
+        }
+        if (o == 40) {
+            return 108;
+        }
+        if (o < 80) {
+            return o + 68;
+        }
+        if (o == 90) {
+            return 66;
+        }
+        if (o == 91) {
+            return 67;
+        }
+        if (preset == 1) {
+            return o == 80 || o == 88 ? 148 : o == 89 ? 149 : o + 68;
+        }
+        if (o == 80 || o == 84 || o == 88) {
+            return 156;
+        }
+        if (o == 89) {
+            return 157;
+        }
+        return o <= 83 ? o + 76 : o + 72;
+    }
+    case 3:
+        if (o < 40) {
+            return 148 + o % 12;
+        }
+        if (o <= 80) {
+            return 148 + (o - 40) % 12;
+        }
+        if (o <= 87) {
+            return o + 68;
+        }
+        return o % 2 == 0 ? 148 : 149;
+    case 4:
+        if (o == 0 || o == 40 || o == 80 || o == 88 || o == 90) {
+            return 68;
+        }
+        if (o == 89 || o == 91) {
+            return 69;
+        }
+        if (o < 40) {
+            return o + 68;
+        }
+        if (o < 80) {
+            return o + 28;
+        }
+        return o - 12;
+    case 5:
+        if (o == 0 || o == 40 || o == 88 || o == 90) {
+            return 108;
+        }
+        if (o == 89 || o == 91) {
+            return 109;
+        }
+        if (o < 40) {
+            return o + 108;
+        }
+        if (o < 80) {
+            return o + 68;
+        }
+        if (o == 80) {
+            return 66;
+        }
+        if (o == 81) {
+            return 67;
+        }
+        return kPresetKeeps;
+    case 6:
+        if (o < 90) {
+            return 66 + o % 2;
+        }
+        return o == 90 ? 66 : 67;
+    default:
+        return kPresetKeeps;
+    }
+}
+
+CTestModePrmRW::CTestModePrmRW(CPrmFlagRW* liveMix, CPrmFlagRW* system, CPeriodicalService* service)
+    : m_notifier(service), m_liveMix(liveMix), m_system(system)
+{
+    // Parameter 61 is asked too; it has no place and stays untouched.
+    constexpr int kMostValues = 24;
+    for (int p = kFirstParam; p <= kLastParam + 1; ++p) {
+        for (int s = 0; s < kMostValues; ++s) {
+            SPrmResolved r;
+            if (Resolve(prm::MakeAddress(kBlock, 0, s, p), r)) {
+                SetResolved(r, r.desc->defaultValue);
+            }
+        }
+    }
+}
+
+bool CTestModePrmRW::Resolve(prm::Address address, SPrmResolved& resolved)
+{
+    const int param = prm::ParamOf(address);
+    if (prm::BlockOf(address) != kBlock || param < kFirstParam || param > kLastParam) {
+        return false;
+    }
+    const STestPrmDesc& row = Descriptors()[static_cast<std::size_t>(param - kFirstParam)];
+    const int sub = prm::SubIndexOf(address);
+    if (prm::IndexOf(address) >= row.indexCount || sub < 0 || sub >= row.desc.count) {
+        return false;
+    }
+    resolved.address = address;
+    resolved.member = m_image.data() + row.offset + sub * row.stride;
+    resolved.desc = &row.desc;
+    return true;
+}
+
+void CTestModePrmRW::OnChanged(const SPrmResolved& resolved, std::int32_t value)
+{
+    if (prm::ParamOf(resolved.address) == kPresetParam) {
+        ApplyPreset(value);
+    }
+    m_notifier.MarkChanged(resolved.address);
+}
+
+void CTestModePrmRW::ApplyPreset(int preset)
+{
+    if (preset < 0 || preset >= static_cast<int>(kPresetMonitor.size())) {
+        return;
+    }
+    if (m_liveMix != nullptr) {
+        for (int o = 0; o < kOutputs; ++o) {
+            const std::int32_t source = TestPresetSource(preset, o);
+            if (source != kPresetKeeps) {
+                (void)SetPrmWithFlags(*m_liveMix, prm::MakeAddress(prm::kBlockOutPatch, o, 0, 0), source, kPatchFlags);
+            }
+        }
+    }
+    if (m_system != nullptr) {
+        const SPresetMonitor& monitor = kPresetMonitor[static_cast<std::size_t>(preset)];
+        (void)SetPrmWithFlags(*m_system, SysPrmAddress(kSysMonitorSourceA), monitor.a, kSysFlags);
+        (void)SetPrmWithFlags(*m_system, SysPrmAddress(kSysMonitorSourceB), monitor.b, kSysFlags);
+    }
+}
