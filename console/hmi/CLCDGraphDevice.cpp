@@ -1,9 +1,17 @@
 #include "console/hmi/CLCDGraphDevice.h"
 
+#include "console/hmi/CLCDPalette.h"
+
 CLCDGDeviceBase::CLCDGDeviceBase(void* pixels) : CHMIGraphDevice32(kWidth, kHeight, pixels) {
   const SColorARGB c = SColorARGB::FromValue(kClearColour);
   SetClearBytes(c.a, c.r, c.g, c.b);
 }
+
+SColorARGB CLCDGDeviceBase::IndexColor(int index) const { return LCDIndexColor(index); }
+
+int CLCDGDeviceBase::NearestIndex(SColorARGB colour) const { return LCDNearestIndex(colour); }
+
+void CLCDGDeviceBase::BuildNearestIndexTable() { BuildLCDNearestIndexTable(); }
 
 CLCDGraphDevice::CLCDGraphDevice(CPeriodicalService* service)
     : CLCDGDeviceBase(nullptr), CHMIPeriodical(service, true), m_memory(static_cast<std::size_t>(kWidth) * kHeight) {

@@ -20,6 +20,13 @@ class CLCDGDeviceBase : public CHMIGraphDevice32 {
   static constexpr std::uint32_t kClearColour = 0x385670;
 
   explicit CLCDGDeviceBase(void* pixels);
+
+  // The colour of an LCD palette entry (255: white with alpha 0, never painted).
+  [[nodiscard]] virtual SColorARGB IndexColor(int index) const;
+  // The palette index nearest to a colour (entries 0 to 254).
+  [[nodiscard]] virtual int NearestIndex(SColorARGB colour) const;
+  // Fills the colour-to-index table NearestIndex reads; run once at start-up.
+  static void BuildNearestIndexTable();
 };
 
 // Whatever shows the LCD (the desktop's LCD view, a recording test display).

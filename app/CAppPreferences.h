@@ -1,0 +1,100 @@
+#pragma once
+
+// The preferences kept between runs: a block of sixteen words that mirrors
+// console settings, read from the user's preference file at start and
+// written back at quit when the console's values moved away from the start
+// snapshot.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class PreferenceFile;
+}
+
+using SPreferenceBlock = std::array<std::int32_t, 16>;
+
+// How a word is kept in the file.
+enum class EPreferenceForm : std::uint8_t {
+    OnOff,        // "on" / "off"
+    HomeScreen,   // "Meter" for non-zero, "Ch Display" for 0
+    DcaSelAction, // "ASSIGN" for 1, kDcaSelActionOther otherwise
+    DelayUnit,    // the delay unit text at value + 1
+    Integer,      // a number
+};
+
+// The console setting behind a word.
+enum class EPreferenceSource : std::uint8_t { LevelMeter, UserPrm, SysPrm, SyncTransfer, SyncUserLibraries };
+
+struct SPreferenceKey {
+    const char* key;
+    EPreferenceForm form;
+    EPreferenceSource source;
+    std::int32_t address; // parameter address for UserPrm and SysPrm, else -1
+};
+
+// The sixteen words in block order.
+[[nodiscard]] std::span<const SPreferenceKey> PreferenceKeys();
+// "Sample" (-1) to "Frame 30fps" (7), indexed by value + 1.
+[[nodiscard]] std::span<const char* const> DelayUnitTexts();
+
+inline constexpr const char* kPreferencesSection = "Preferences";
+inline constexpr const char* kDcaSelActionAssign = "ASSIGN";
+// Anything but "ASSIGN" reads back as 0.
+inline constexpr const char* kDcaSelActionOther = "SELECT";
+
+// Reads of the preference file. The section names where the keys belong for
+// the reader; the keys themselves are stored without it.
+[[nodiscard]] std::string ReadProfileString(const platform::PreferenceFile& file, std::string_view section,
+                                            std::string_view key, std::string_view fallback);
+[[nodiscard]] bool ReadProfileBool(const platform::PreferenceFile& file, std::string_view section,
+                                   std::string_view key, bool fallback);
+[[nodiscard]] std::int32_t ReadProfileInt(const platform::PreferenceFile& file, std::string_view section,
+                                          std::string_view key, std::int32_t fallback);
+// The index of the first list entry equal to the stored text; 0 when none is.
+[[nodiscard]] std::int32_t ReadProfileIndex(const platform::PreferenceFile& file, std::string_view section,
+                                            std::string_view key, std::span<const char* const> list);
+
+void WriteProfileString(platform::PreferenceFile& file, std::string_view section, std::string_view key,
+                        std::string_view text);
+void WriteProfileInt(platform::PreferenceFile& file, std::string_view section, std::string_view key,
+                     std::int32_t value);
+// The list's entry at the index, or "" when the index is outside the list.
+void WriteProfileIndex(platform::PreferenceFile& file, std::string_view section, std::string_view key,
+                       std::int32_t index, std::span<const char* const> list);
+
+// The console side of the block (the emulator bridge in the application).
+class CPreferenceConsole {
+public:
+    virtual ~CPreferenceConsole() = default;
+    virtual void ReadPreferences(SPreferenceBlock& block) = 0;
+    virtual void ApplyPreferences(const SPreferenceBlock& block) = 0;
+};
+
+// The application's preferences: the file and the start snapshot.
+class CAppPreferences {
+public:
+    explicit CAppPreferences(platform::PreferenceFile& file) : m_file(file) {}
+
+    // Once while the console starts: the console's current values, each
+    // replaced by the stored one where the file has a usable value, become
+    // the snapshot and are applied to the console.
+    void Load(CPreferenceConsole& console);
+    // At quit: when the console's values differ from the snapshot in any
+    // word, every key is written and the file saved. False only when the
+    // write failed (error says why).
+    [[nodiscard]] bool Save(CPreferenceConsole& console, std::string* error = nullptr);
+
+    [[nodiscard]] const SPreferenceBlock& GetSnapshot() const { return m_snapshot; }
+
+private:
+    platform::PreferenceFile& m_file;
+    SPreferenceBlock m_snapshot{};
+};
+
+// The application's names for the two steps.
+void LoadAppPreferences(CAppPreferences& preferences, CPreferenceConsole& console);
+[[nodiscard]] bool SaveAppPreferences(CAppPreferences& preferences, CPreferenceConsole& console);

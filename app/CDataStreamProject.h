@@ -1,0 +1,52 @@
+#pragma once
+
+// The two memory streams that carry a project between the desktop's byte
+// buffer and the console's project writer and reader.
+
+#include "console/runtime/CDataStream.h"
+
+#include <cstdint>
+
+class LVariData;
+
+// Writes into a desktop buffer (not owned) from position 0. The buffer grows
+// as needed; seeking is allowed within what the buffer holds.
+class CDataStreamProjectSave : public CDataStreamRW {
+public:
+    explicit CDataStreamProjectSave(LVariData& buffer) noexcept : m_buffer(buffer) {}
+
+    // False when the position lies beyond the buffer's length.
+    bool SeekTo(std::uint32_t position) override;
+    bool Skip(std::int32_t delta) override;
+    // Copies at the position and advances; answers n (0 for n <= 0 or a
+    // write that would pass 4 GiB).
+    std::int32_t Write(const void* buffer, std::int32_t n) override;
+    std::int32_t Read(void*, std::int32_t) override { return 0; }
+
+    [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_position; }
+    // The end of the furthest write: where the written project ends.
+    [[nodiscard]] std::uint32_t GetWrittenEnd() const noexcept { return m_writtenEnd; }
+
+private:
+    LVariData& m_buffer;
+    std::uint32_t m_position = 0;
+    std::uint32_t m_writtenEnd = 0;
+};
+
+// Reads a project from bytes it does not own.
+class CDataStreamProjectLoad : public CDataStreamRW {
+public:
+    CDataStreamProjectLoad(const void* start, std::uint32_t size) noexcept : m_table(start, size) {}
+
+    [[nodiscard]] bool OpenRead() override { return m_table.OpenRead(); }
+    [[nodiscard]] std::uint32_t GetSize() override { return m_table.GetSize(); }
+    std::int32_t Read(void* buffer, std::int32_t n) override { return m_table.Read(buffer, n); }
+    bool SeekTo(std::uint32_t position) override { return m_table.SeekTo(position); }
+    bool Skip(std::int32_t delta) override { return m_table.Skip(delta); }
+    std::int32_t Write(const void*, std::int32_t) override { return 0; }
+
+    [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_table.GetPosition(); }
+
+private:
+    CDataStreamTable m_table;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+// The bridge's way into the console's screen toolkit: the HMI task's
+// initialisation, start, tick and stop, the current key manager and the LCD
+// mouse. Until the LCD mouse routes pointer events and the surface control
+// refreshes modifiers and owns the name-edit cursor, those parts do nothing
+// (see the notes below).
+
+#include "app/EmuConsoleServices.h"
+
+class CHMIMouse;
+class CHMITask;
+
+class CEmuHMITask : public CEmuHMIServices {
+public:
+    // mouse: the emulated LCD's mouse object, or none.
+    explicit CEmuHMITask(CHMITask& task, CHMIMouse* mouse = nullptr) noexcept : m_task(task), m_mouse(mouse) {}
+
+    // The mouse becomes the toolkit's current mouse.
+    void BindLcdMouse() override;
+    void InitTask() override;
+    void StartTask() override;
+    void TickTask() override;
+    void StopTask() override;
+    // To the current key manager, when there is one.
+    void KeyDown(std::int32_t consoleKey) override;
+    void KeyUp(std::int32_t consoleKey) override;
+    // Minimal: the key manager that queries the modifiers comes with the surface control.
+    void RefreshModifiers() override {}
+    // Minimal: no name-edit screen exists yet.
+    [[nodiscard]] bool NameEditCursorExists() const override { return false; }
+    // Minimal: the toolkit's mouse has no pointer routing yet.
+    void LcdMouseMoveTo(CFix15, CFix15) override {}
+    void LcdMouseDown() override {}
+    void LcdMouseUp() override {}
+
+private:
+    CHMITask& m_task;
+    CHMIMouse* m_mouse;
+};

@@ -1,0 +1,170 @@
+#include "app/CAppPreferences.h"
+
+#include "platform/PreferenceFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The console's side of the block: a plain block with a count of applies.
+class FakeConsole : public CPreferenceConsole {
+public:
+    void ReadPreferences(SPreferenceBlock& block) override { block = values; }
+    void ApplyPreferences(const SPreferenceBlock& block) override
+    {
+        values = block;
+        ++applied;
+    }
+    // Console defaults: meters on, confirmations on, home screen meter, DCA select.
+    SPreferenceBlock values{1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1};
+    int applied = 0;
+};
+
+class AppPreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "kq-apprefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mFolder = pattern;
+        mPath = (mFolder / "preferences.ini").string();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(mFolder, ignored);
+    }
+    void Store(const std::string& body) { std::ofstream(mPath) << "[Preferences]\n" << body; }
+    std::string ReadFile() const
+    {
+        std::ifstream in(mPath);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path mFolder;
+    std::string mPath;
+    FakeConsole mConsole;
+};
+
+TEST_F(AppPreferencesTest, EmptyStoreKeepsConsoleValuesExceptDelayUnitAndWritesNothing)
+{
+    platform::PreferenceFile file(mPath);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Missing);
+    const SPreferenceBlock before = mConsole.values;
+    CAppPreferences prefs(file);
+    prefs.Load(mConsole);
+    EXPECT_EQ(mConsole.applied, 1);
+    SPreferenceBlock expected = before;
+    expected[10] = -1;
+    EXPECT_EQ(prefs.GetSnapshot(), expected);
+    EXPECT_EQ(mConsole.values, expected);
+    EXPECT_TRUE(SaveAppPreferences(prefs, mConsole));
+    EXPECT_FALSE(fs::exists(mPath));
+}
+
+TEST_F(AppPreferencesTest, StoredValuesReplaceTheConsoleValues)
+{
+    Store("Level Meter=off\nConfirm Recall=ON\nHome Screen=Ch Display\nDCA Sel Action=ASSIGN\n"
+          "System Delay Unit=Frame 25fps\nSynchronize Transfer=2\nCh Select with SOLO=on\n");
+    platform::PreferenceFile file(mPath);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    CAppPreferences prefs(file);
+    prefs.Load(mConsole);
+    const SPreferenceBlock& b = mConsole.values;
+    EXPECT_EQ(b[0], 0);  // "off"
+    EXPECT_EQ(b[2], 0);  // "ON" is not "on"
+    EXPECT_EQ(b[4], 1);
+    EXPECT_EQ(b[7], 0);  // "Ch Display"
+    EXPECT_EQ(b[8], 1);  // "ASSIGN"
+    EXPECT_EQ(b[10], 5); // "Frame 25fps"
+    EXPECT_EQ(b[14], 2);
+    EXPECT_EQ(b[1], 1);  // untouched keys keep the console's value
+}
+
+TEST_F(AppPreferencesTest, ValuesOfAnotherTypeOrEmptyKeepTheConsoleValue)
+{
+    Store("Confrim Store=0\nHome Screen=\nSynchronize Transfer=two\nDCA Sel Action=\nSystem Delay Unit=Furlong\n");
+    mConsole.values[8] = 1;
+    mConsole.values[14] = 1;
+    platform::PreferenceFile file(mPath);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    CAppPreferences prefs(file);
+    prefs.Load(mConsole);
+    EXPECT_EQ(mConsole.values[1], 1);
+    EXPECT_EQ(mConsole.values[7], 1);
+    EXPECT_EQ(mConsole.values[8], 1);
+    EXPECT_EQ(mConsole.values[14], 1);
+    EXPECT_EQ(mConsole.values[10], -1); // unrecognised delay text: "Sample"
+}
+
+TEST_F(AppPreferencesTest, OneChangedValueWritesEveryKeyWithItsStoredForm)
+{
+    platform::PreferenceFile file(mPath);
+    (void)file.Load();
+    CAppPreferences prefs(file);
+    prefs.Load(mConsole);
+    mConsole.values[13] = 1;
+    ASSERT_TRUE(SaveAppPreferences(prefs, mConsole));
+
+    platform::PreferenceFile written(mPath);
+    ASSERT_EQ(written.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    for (const SPreferenceKey& key : PreferenceKeys()) {
+        SCOPED_TRACE(key.key);
+        EXPECT_TRUE(written.GetString(key.key) || written.GetInt(key.key));
+    }
+    EXPECT_EQ(written.GetString("Level Meter"), "on");
+    EXPECT_EQ(written.GetString("Confrim Store"), "on");
+    EXPECT_EQ(written.GetString("Ch Select with SOLO"), "off");
+    EXPECT_EQ(written.GetString("Home Screen"), "Meter");
+    EXPECT_NE(written.GetString("DCA Sel Action"), "ASSIGN");
+    EXPECT_EQ(written.GetString("System Delay Unit"), "Sample");
+    EXPECT_EQ(written.GetString("System MAIN OPTION EXCL LRC ASGN"), "on");
+    EXPECT_EQ(written.GetInt("Synchronize Transfer"), 0);
+    EXPECT_EQ(written.GetString("Synchronize User Libraries"), "on");
+
+    // Read back, the written file gives the same block.
+    FakeConsole next;
+    next.values = {};
+    CAppPreferences again(written);
+    again.Load(next);
+    EXPECT_EQ(next.values, mConsole.values);
+}
+
+TEST_F(AppPreferencesTest, DelayUnitsRoundTripAndOutOfListIsStoredEmpty)
+{
+    const auto texts = DelayUnitTexts();
+    ASSERT_EQ(texts.size(), 9u);
+    platform::PreferenceFile file(mPath);
+    for (std::int32_t value = -1; value <= 7; ++value) {
+        SCOPED_TRACE(value);
+        WriteProfileIndex(file, kPreferencesSection, "System Delay Unit", value + 1, texts);
+        EXPECT_EQ(ReadProfileIndex(file, kPreferencesSection, "System Delay Unit", texts) - 1, value);
+    }
+    WriteProfileIndex(file, kPreferencesSection, "System Delay Unit", 9, texts);
+    EXPECT_EQ(file.GetString("System Delay Unit"), "");
+    EXPECT_STREQ(texts[6], "Frame 25fps");
+}
+
+TEST_F(AppPreferencesTest, FailedWriteReportsFailure)
+{
+    // The preference path is a folder: the rename cannot replace it.
+    fs::create_directories(mPath);
+    platform::PreferenceFile file(mPath);
+    CAppPreferences prefs(file);
+    prefs.Load(mConsole);
+    mConsole.values[0] = 0;
+    std::string error;
+    EXPECT_FALSE(prefs.Save(mConsole, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace

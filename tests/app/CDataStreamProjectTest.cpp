@@ -1,0 +1,87 @@
+#include "app/CDataStreamProject.h"
+
+#include "framework/LVariData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Text(const LVariData& data)
+{
+    return std::string(reinterpret_cast<const char*>(data.GetBuffer()), data.GetLength());
+}
+
+TEST(DataStreamProjectSave, WritesFromPositionZeroAndGrowsTheBuffer)
+{
+    LVariData buffer;
+    CDataStreamProjectSave stream(buffer);
+    EXPECT_EQ(stream.Write("ABCD", 4), 4);
+    EXPECT_EQ(stream.Write("EF", 2), 2);
+    EXPECT_EQ(Text(buffer), "ABCDEF");
+    EXPECT_EQ(stream.GetPosition(), 6u);
+    char byte = 0;
+    EXPECT_EQ(stream.Read(&byte, 1), 0);
+}
+
+TEST(DataStreamProjectSave, SeeksOnlyWithinTheBufferAndPatchesInPlace)
+{
+    LVariData buffer;
+    CDataStreamProjectSave stream(buffer);
+    ASSERT_EQ(stream.Write("SIZE....", 8), 8);
+    EXPECT_FALSE(stream.SeekTo(9));
+    EXPECT_TRUE(stream.SeekTo(8));
+    EXPECT_TRUE(stream.SeekTo(4));
+    EXPECT_EQ(stream.Write("0008", 4), 4);
+    EXPECT_EQ(Text(buffer), "SIZE0008");
+    EXPECT_EQ(stream.GetWrittenEnd(), 8u);
+    EXPECT_TRUE(stream.Skip(-8));
+    EXPECT_FALSE(stream.Skip(-1));
+    EXPECT_FALSE(stream.Skip(9));
+    EXPECT_TRUE(stream.Skip(8));
+    EXPECT_EQ(stream.GetPosition(), 8u);
+}
+
+TEST(DataStreamProjectSave, OverwritingAnOldBufferKeepsItsLengthButKnowsWhereTheWriteEnded)
+{
+    LVariData buffer;
+    buffer.Append("0123456789", 10);
+    CDataStreamProjectSave stream(buffer);
+    ASSERT_EQ(stream.Write("ab", 2), 2);
+    EXPECT_EQ(Text(buffer), "ab23456789");
+    EXPECT_EQ(stream.GetWrittenEnd(), 2u);
+    EXPECT_TRUE(stream.SeekTo(10)); // within the old length
+}
+
+TEST(DataStreamProjectSave, EmptyOrNegativeWritesWriteNothing)
+{
+    LVariData buffer;
+    CDataStreamProjectSave stream(buffer);
+    EXPECT_EQ(stream.Write("x", 0), 0);
+    EXPECT_EQ(stream.Write("x", -3), 0);
+    EXPECT_EQ(stream.Write(nullptr, 4), 0);
+    EXPECT_EQ(buffer.GetLength(), 0u);
+}
+
+TEST(DataStreamProjectLoad, ReadsTheBytesItIsGivenAndWritesNothing)
+{
+    const char bytes[] = "XNPJdata";
+    CDataStreamProjectLoad stream(bytes, 8);
+    EXPECT_TRUE(stream.OpenRead());
+    EXPECT_EQ(stream.GetSize(), 8u);
+    char tag[4] = {};
+    EXPECT_TRUE(stream.ReadAll(tag, 4));
+    EXPECT_EQ(std::memcmp(tag, "XNPJ", 4), 0);
+    EXPECT_TRUE(stream.Skip(2));
+    char rest[4] = {};
+    EXPECT_EQ(stream.Read(rest, 4), 2);
+    EXPECT_EQ(std::memcmp(rest, "ta", 2), 0);
+    EXPECT_EQ(stream.Write("zz", 2), 0);
+    std::uint32_t value = 0;
+    EXPECT_FALSE(stream.ReadU32BE(value)); // nothing left: a short read fails cleanly
+    EXPECT_EQ(stream.GetResult(), -1);
+}
+
+} // namespace

@@ -1,0 +1,831 @@
+#include "app/EmuBridge.h"
+
+#include "app/CAppPreferences.h"
+#include "app/CEmuMeterStore.h"
+#include "app/EmuConsoleStandIns.h"
+#include "console/params/CPrmRW.h"
+#include "console/runtime/CDataStream.h"
+#include "console/params/CSysPrmRW.h"
+#include "console/params/CSysUserPrm.h"
+#include "console/params/CUsrPrmRW.h"
+#include "console/params/PrmRecordLayout.h"
+#include "framework/LThreadMsgHandler.h"
+#include "framework/LVariData.h"
+#include "platform/PreferenceFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <unistd.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string Str(const char* what, std::int32_t a) { return std::string(what) + " " + std::to_string(a); }
+std::string Str(const char* what, std::int32_t a, std::int32_t b)
+{
+    return std::string(what) + " " + std::to_string(a) + " " + std::to_string(b);
+}
+
+struct RecordingHMI : CEmuHMIServices {
+    explicit RecordingHMI(Log& log) : log(log) {}
+    void BindLcdMouse() override { log.push_back("bind-mouse"); }
+    void InitTask() override { log.push_back("hmi-init"); }
+    void StartTask() override { log.push_back("hmi-start"); }
+    void TickTask() override { log.push_back("tick"); }
+    void StopTask() override { log.push_back("stop"); }
+    void KeyDown(std::int32_t key) override { log.push_back(Str("down", key)); }
+    void KeyUp(std::int32_t key) override { log.push_back(Str("up", key)); }
+    void RefreshModifiers() override { log.push_back("modifiers"); }
+    bool NameEditCursorExists() const override { return nameEdit; }
+    void LcdMouseMoveTo(CFix15 x, CFix15 y) override { log.push_back(Str("mouse-at", x.Raw(), y.Raw())); }
+    void LcdMouseDown() override { log.push_back("mouse-down"); }
+    void LcdMouseUp() override { log.push_back("mouse-up"); }
+    Log& log;
+    bool nameEdit = false;
+};
+
+struct RecordingSurface : CEmuSurfaceServices {
+    explicit RecordingSurface(Log& log) : log(log) {}
+    void PanelCreated() override { log.push_back("panel-created"); }
+    void PostFaderTouch(std::int32_t strip) override { log.push_back(Str("touch", strip)); }
+    void PostFaderMove(std::int32_t strip, std::int32_t position) override
+    {
+        log.push_back(Str("fader", strip, position));
+    }
+    bool HasPanelEncoder() const override { return encoder; }
+    void PostEncoderTurn(std::int32_t e, std::int32_t steps) override { log.push_back(Str("encoder", e, steps)); }
+    std::optional<SEmuStripTarget> GetAssignedStrip(std::int32_t strip) const override
+    {
+        if (strip < 0 || strip >= static_cast<std::int32_t>(strips.size())) return std::nullopt;
+        const SEmuStripTarget& target = strips[static_cast<std::size_t>(strip)];
+        if (target.kind < 0) return std::nullopt;
+        return target;
+    }
+    void RefreshPanelSelLeds(std::int32_t s) override { log.push_back(Str("sel-leds", s)); }
+    void RefreshPanelSoloLeds(std::int32_t s) override { log.push_back(Str("solo-leds", s)); }
+    void RefreshPanelMuteLeds(std::int32_t s) override { log.push_back(Str("mute-leds", s)); }
+    void ApplyUserPreferences() override { log.push_back("user-prefs"); }
+    Log& log;
+    bool encoder = false;
+    std::vector<SEmuStripTarget> strips;
+};
+
+struct RecordingLink : CEmuLinkStandIn {
+    explicit RecordingLink(Log& log) : log(log) {}
+    void SendConsoleParam(std::int32_t a, std::int32_t v) override { log.push_back(Str("send", a, v)); }
+    void SendLibEntryAck(std::int32_t k, std::int32_t e, std::int32_t s) override
+    {
+        log.push_back(Str("ack", k, e) + " " + std::to_string(s));
+    }
+    bool IsValidLibKind(std::int32_t kind) const override { return kind >= 0 && kind < 16; }
+    std::unique_ptr<CEmuMsgParser> NewZiraUnitListParser() override;
+    std::unique_ptr<CEmuMsgParser> NewLibEditParser(std::int32_t kind) override;
+    std::unique_ptr<CEmuMsgParser> NewLibMsgParser() override;
+    Log& log;
+};
+
+// Answers the scripted results in turn and records what it was fed.
+struct ScriptedParser : CEmuMsgParser {
+    ScriptedParser(Log& log, std::string name, std::int32_t kind = -1) : log(log), name(std::move(name)), kind(kind) {}
+    ~ScriptedParser() override { log.push_back("delete " + name); }
+    int Feed(std::int32_t part, std::int32_t offset, const std::uint8_t*, std::int32_t length) override
+    {
+        log.push_back(name + " feed " + std::to_string(part) + " " + std::to_string(offset) + " " +
+                      std::to_string(length));
+        return results[std::min(fed++, results.size() - 1)];
+    }
+    void Apply() override { log.push_back("apply " + name); }
+    std::int32_t GetLibKind() const override { return kind; }
+    std::int32_t GetEntry() const override { return 7; }
+    Log& log;
+    std::string name;
+    std::int32_t kind;
+    std::vector<int> results{kConsumed, kConsumed, kComplete};
+    std::size_t fed = 0;
+};
+
+std::unique_ptr<CEmuMsgParser> RecordingLink::NewZiraUnitListParser()
+{
+    return std::make_unique<ScriptedParser>(log, "units");
+}
+std::unique_ptr<CEmuMsgParser> RecordingLink::NewLibEditParser(std::int32_t kind)
+{
+    return std::make_unique<ScriptedParser>(log, "edit", kind);
+}
+std::unique_ptr<CEmuMsgParser> RecordingLink::NewLibMsgParser() { return std::make_unique<ScriptedParser>(log, "lib"); }
+
+struct RecordingProjects : CEmuProjectServices {
+    explicit RecordingProjects(Log& log) : log(log) {}
+    std::int32_t WriteProject(CDataStreamRW& stream) override
+    {
+        log.push_back("write");
+        if (!stream.WriteAll(payload.data(), static_cast<std::int32_t>(payload.size()))) return -2;
+        return result;
+    }
+    std::int32_t ReadProject(CDataStreamRW& stream) override
+    {
+        read.assign(stream.GetSize(), 0);
+        if (!read.empty()) (void)stream.ReadAll(read.data(), static_cast<std::int32_t>(read.size()));
+        log.push_back("read");
+        return result;
+    }
+    Log& log;
+    std::string payload = "XNPJ";
+    std::vector<char> read;
+    std::int32_t result = 0;
+};
+
+struct RecordingLibraries : CEmuLibraryStandIn {
+    explicit RecordingLibraries(Log& log) : log(log) {}
+    bool FormatLibraryStore() override
+    {
+        log.push_back("format");
+        return true;
+    }
+    void ClearAllEntries(std::int32_t lib, bool locked) override { log.push_back(Str("clear", lib, locked)); }
+    bool HasLockedEntry(std::int32_t lib) const override
+    {
+        return std::find(locked.begin(), locked.end(), lib) != locked.end();
+    }
+    void OnSceneEntryChanged(std::int32_t scene) override { log.push_back(Str("scene", scene)); }
+    std::int32_t GetCurrentSceneNumber() const override { return 12; }
+    void InitSceneFadeControllers() override { log.push_back("fade"); }
+    Log& log;
+    std::vector<std::int32_t> locked;
+};
+
+struct RecordingUnits : CEmuUnitServices {
+    explicit RecordingUnits(Log& log) : log(log) {}
+    void ResetZiraSplitDevices() override { log.push_back("zira-reset"); }
+    void RefreshZiraInfo(std::int32_t port) override { log.push_back(Str("zira-info", port)); }
+    void StartVirtualSplitUnitManager() override { log.push_back("split-start"); }
+    void ResetZKT70Unit(std::int32_t unit) override { log.push_back(Str("zkt70-reset", unit)); }
+    void SetSelectedUnitPrm(std::int32_t port, std::int32_t unit, std::int32_t value) override
+    {
+        log.push_back(Str("selected-unit", port, unit) + " " + std::to_string(value));
+    }
+    void SetZKT09Prm(std::int32_t address, std::int32_t value) override { log.push_back(Str("zkt09", address, value)); }
+    Log& log;
+};
+
+struct RecordingSystem : CEmuSystemServices {
+    explicit RecordingSystem(Log& log) : log(log) {}
+    void RunInitialize(std::int32_t sections, bool locked) override
+    {
+        log.push_back(Str("initialize", sections, locked));
+    }
+    Log& log;
+};
+
+// The main frame's queue: keeps what was posted; posted parsers are taken back.
+struct RecordingFrame : LThreadMsgHandler {
+    bool Post(std::int32_t message, std::intptr_t wParam, std::intptr_t lParam) override
+    {
+        if (!accept) return false;
+        posted.push_back({message, wParam, lParam});
+        if (message != kEmuMsgResetMeters) parsers.push_back(EmuTakePostedParser(lParam));
+        return true;
+    }
+    struct Posted {
+        std::int32_t message;
+        std::intptr_t wParam;
+        std::intptr_t lParam;
+    };
+    std::vector<Posted> posted;
+    std::vector<std::unique_ptr<CEmuMsgParser>> parsers;
+    bool accept = true;
+};
+
+// A store over plain records that counts writes (no checkers).
+struct CountingSysStore : CSysPrmRW {
+    CountingSysStore(std::uint8_t* r1, std::uint8_t* r2, Log& log, const char* name)
+        : CSysPrmRW(r1, r2), log(log), name(name)
+    {
+    }
+    void OnChangedFlags(const SPrmResolved& resolved, std::int32_t value, std::uint32_t flags) override
+    {
+        log.push_back(std::string(name) + " " + std::to_string(resolved.address) + "=" + std::to_string(value) + " f" +
+                      std::to_string(flags));
+    }
+    Log& log;
+    const char* name;
+};
+
+class BridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memcpy(mUserImage.data(), CurrentUserTemplate().data(), mUserImage.size());
+        SEmuConsole c;
+        c.hmi = &mHmi;
+        c.surface = &mSurface;
+        c.meters = &mMeters;
+        c.link = &mLink;
+        c.projects = &mProjects;
+        c.libraries = &mLibraries;
+        c.units = &mUnits;
+        c.system = &mSystem;
+        c.systemStore = &mSys;
+        c.systemFromConsole = &mSysFromConsole;
+        c.currentUser = &mUser;
+        c.liveMix = &mLive;
+        c.mainFrame = &mFrame;
+        EmuBindConsole(c);
+        SPreferenceBlock block{};
+        EmuReadPreferences(block);
+        block[0] = 1;
+        EmuApplyPreferences(block); // level meter on
+        mLog.clear();
+        mFrame.posted.clear();
+    }
+    void TearDown() override
+    {
+        EmuUnbindConsole();
+        SetCurrentPrmRW(nullptr);
+    }
+
+    Log mLog;
+    RecordingHMI mHmi{mLog};
+    RecordingSurface mSurface{mLog};
+    CEmuMeterStore mMeters;
+    RecordingLink mLink{mLog};
+    RecordingProjects mProjects{mLog};
+    RecordingLibraries mLibraries{mLog};
+    RecordingUnits mUnits{mLog};
+    RecordingSystem mSystem{mLog};
+    RecordingFrame mFrame;
+    std::array<std::uint8_t, prm::kSysRecordSize> mSysRecord{};
+    std::array<std::uint8_t, prm::kSys2RecordSize> mSysRecord2{};
+    std::array<std::uint8_t, prm::kSysRecordSize> mSysRecordIn{};
+    std::array<std::uint8_t, prm::kSys2RecordSize> mSysRecordIn2{};
+    CountingSysStore mSys{mSysRecord.data(), mSysRecord2.data(), mLog, "sys"};
+    CountingSysStore mSysFromConsole{mSysRecordIn.data(), mSysRecordIn2.data(), mLog, "sys-in"};
+    CountingSysStore mLive{mSysRecordIn.data(), mSysRecordIn2.data(), mLog, "live"};
+    std::array<std::uint8_t, CUsrPrmRW::kImageSize> mUserImage{};
+    CUsrPrmRW mUser{mUserImage.data()};
+};
+
+// ------------------------------------------------------------------ host keys
+
+TEST_F(BridgeTest, HostKeysMapByGroupThenByWholeCode)
+{
+    struct Case {
+        std::int32_t host;
+        std::int32_t console;
+    };
+    const Case cases[] = {
+        {0x0000, 128},  {0x00FF, 383},  {0x0305, 5},      {0x0307, 7},      {0x0308, -1},     {0x0400 + '+', 1920},
+        {0x0400 + '-', 1921}, {0x040D, 1922}, {0x041B, 1923}, {0x0400 + 'a', -1}, {0x0800, 1408},   {0x0807, 1415},
+        {0x0808, -1},   {0x0905, 517},  {0x0A01, 769},    {0x0B02, 642},    {0x0C03, 259},    {0x0D04, 388},
+        {0x0E05, 901},  {0x0F06, 1030}, {0x1007, 1799},   {258, 1920},      {259, 1921},      {260, 2303},
+        {261, 2187},    {262, 1922},    {263, 1923},      {264, 2048},      {265, -1},        {0x0200, -1},
+        {0x1100, 2049}, {0x1101, 1664}, {0x1104, 1667},   {0x1105, 1926},   {0x1106, 1152},   {0x1109, 1155},
+        {0x110A, -1},   {0x1200, -1},
+        // Codes beyond 16 bits (a repeat flag, a character past the 16-bit space) never reach a console key.
+        {0x10000 | 0x0305, -1}, {0x10000 | 0x0400 | 'A', -1}, {-1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(EmuMapHostKey(c.host), c.console);
+    }
+}
+
+TEST_F(BridgeTest, TypedCharactersGoToTheNameEditWhileItsCursorExists)
+{
+    mHmi.nameEdit = true;
+    EXPECT_EQ(EmuMapHostKey(0x0400 + 'a'), 2273);
+    EXPECT_EQ(EmuMapHostKey(0x0400 + ' '), 2208);
+    EXPECT_EQ(EmuMapHostKey(0x0400 + 127), 2303);
+    EXPECT_EQ(EmuMapHostKey(0x0400 + '+'), 2176 + '+');
+    EXPECT_EQ(EmuMapHostKey(0x040D), 1922); // below 32: by the character
+    EXPECT_EQ(EmuMapHostKey(0x0480), -1);
+}
+
+TEST_F(BridgeTest, KeysRefreshModifiersFirstAndUnmappedOrIgnoredKeysAreDropped)
+{
+    EmuKeyDown(0x0305);
+    EmuKeyUp(0x0305);
+    EmuKeyDown(0x030A);
+    EmuKeyDown(0x0308);
+    EmuKeyUp(0x0308);
+    EmuModifiersChanged();
+    EXPECT_EQ(mLog, (Log{"modifiers", "down 5", "modifiers", "up 5", "modifiers"}));
+}
+
+// --------------------------------------------------------- faders, wheel, mouse
+
+TEST_F(BridgeTest, FaderPosition195IsPassedAs194)
+{
+    EmuFaderTouch(3);
+    EmuFaderMove(3, 194);
+    EmuFaderMove(3, 195);
+    EmuFaderMove(3, 196);
+    EXPECT_EQ(mLog, (Log{"touch 3", "fader 3 194", "fader 3 194", "fader 3 196"}));
+}
+
+TEST_F(BridgeTest, WheelTurnsEncoder6OnlyWhenThePanelEncoderExists)
+{
+    EmuMouseWheel(99, 240);
+    EXPECT_TRUE(mLog.empty());
+    mSurface.encoder = true;
+    EmuMouseWheel(99, 240);
+    EmuMouseWheel(99, -130);
+    EmuMouseWheel(99, 60);
+    EXPECT_EQ(mLog, (Log{"encoder 6 2", "encoder 6 -1", "encoder 6 0"}));
+}
+
+TEST_F(BridgeTest, LcdMouseGetsFixedPointPositionsBeforeItsButtons)
+{
+    EmuLcdMouseMove(12, 34);
+    EmuLcdMouseDown(799, 0);
+    EmuLcdMouseUp(0, 479);
+    EXPECT_EQ(mLog, (Log{Str("mouse-at", 12 << 15, 34 << 15), Str("mouse-at", 799 << 15, 0), "mouse-down",
+                         Str("mouse-at", 0, 479 << 15), "mouse-up"}));
+}
+
+// -------------------------------------------------------------- panel questions
+
+TEST_F(BridgeTest, StripLabelsByKind)
+{
+    mSurface.strips = {{0, 31}, {1, 3}, {2, 0}, {3, 1}, {4, 2}, {5, 0}, {6, 0}, {-1, -1}};
+    const char* expected[] = {"32", "4", "", "2", "", "1", "C", ""};
+    for (std::int32_t s = 0; s < 8; ++s) {
+        SCOPED_TRACE(s);
+        char text[8] = "junk";
+        EmuGetStripLabel(s, text, sizeof text);
+        EXPECT_STREQ(text, expected[s]);
+        EXPECT_EQ(EmuStripHasTarget(s), s != 7);
+    }
+    char small[2] = "x";
+    EmuGetStripLabel(0, small, sizeof small);
+    EXPECT_STREQ(small, "3");
+    EmuGetStripLabel(0, small, 0); // no room: nothing written
+    EXPECT_STREQ(small, "3");
+}
+
+TEST_F(BridgeTest, PanelLedRefreshCoversSelSoloAndMuteOfEveryStrip)
+{
+    EmuRefreshPanelLeds();
+    EmuPanelCreated();
+    EXPECT_EQ(mLog, (Log{"sel-leds -1", "solo-leds -1", "mute-leds -1", "panel-created"}));
+}
+
+// ------------------------------------------------------------------- projects
+
+TEST_F(BridgeTest, SavingIntoAReusedBufferLeavesExactlyTheNewProject)
+{
+    LVariData buffer;
+    const std::string old = "OLD PROJECT THAT WAS LONGER";
+    buffer.Append(old.data(), static_cast<std::uint32_t>(old.size()));
+    ASSERT_TRUE(EmuSaveProjectToMemory(buffer));
+    ASSERT_EQ(buffer.GetLength(), 4u);
+    EXPECT_EQ(std::memcmp(buffer.GetBuffer(), "XNPJ", 4), 0);
+}
+
+TEST_F(BridgeTest, FailedSaveAnswersFalse)
+{
+    mProjects.result = 5;
+    LVariData buffer;
+    EXPECT_FALSE(EmuSaveProjectToMemory(buffer));
+}
+
+TEST_F(BridgeTest, LoadingReadsTheBufferAndAnnouncesNoCurrentScene)
+{
+    LVariData buffer;
+    buffer.Append("ABCDEF", 6);
+    EXPECT_TRUE(EmuLoadProjectFromMemory(buffer));
+    EXPECT_EQ(std::string(mProjects.read.begin(), mProjects.read.end()), "ABCDEF");
+    EXPECT_EQ(mLog, (Log{"read", "scene -1"}));
+    mProjects.result = -100;
+    EXPECT_FALSE(EmuLoadProjectFromMemory(buffer));
+}
+
+TEST_F(BridgeTest, StandInProjectsReportFailureRatherThanAnEmptyProject)
+{
+    CEmuProjectStandIn none;
+    SEmuConsole c = EmuGetConsole();
+    c.projects = &none;
+    EmuBindConsole(c);
+    LVariData buffer;
+    EXPECT_FALSE(EmuSaveProjectToMemory(buffer));
+    EXPECT_FALSE(EmuLoadProjectFromMemory(buffer));
+}
+
+// ---------------------------------------------------------------- preferences
+
+TEST_F(BridgeTest, PreferencesAreReadFromTheUserSystemAndLinkSettings)
+{
+    ASSERT_TRUE(SetPrmWithFlags(mSys, 0x17000024, 5, 8));
+    ASSERT_TRUE(SetPrmWithFlags(mSys, 0x17000028, 1, 8));
+    ASSERT_TRUE(mUser.SetIfInRange(0x18000016, 0, 0));
+    mLink.SetSyncTransferDirection(2);
+    mLink.SetSyncUserLibraries(false);
+    SPreferenceBlock block{};
+    EmuReadPreferences(block);
+    EXPECT_EQ(block[0], 1);
+    EXPECT_EQ(block[1], mUser.Get(0x18000013));
+    EXPECT_EQ(block[7], 0);
+    EXPECT_EQ(block[10], 5);
+    EXPECT_EQ(block[13], 1);
+    EXPECT_EQ(block[14], 2);
+    EXPECT_EQ(block[15], 0);
+}
+
+TEST_F(BridgeTest, ApplyingPreferencesWritesEachSettingThroughItsStore)
+{
+    SPreferenceBlock block{};
+    EmuReadPreferences(block);
+    block[4] = 1 - block[4];
+    block[8] = 7; // outside the user setting's range: left as it was
+    block[10] = -1;
+    block[14] = 3;
+    const std::int32_t dcaBefore = mUser.Get(0x18000019);
+    mLog.clear();
+    EmuApplyPreferences(block);
+    EXPECT_EQ(mUser.Get(0x18000014), block[4]);
+    EXPECT_EQ(mUser.Get(0x18000019), dcaBefore);
+    EXPECT_EQ(mSys.Get(0x17000024), -1);
+    EXPECT_EQ(mLink.GetSyncTransferDirection(), 3);
+    // The system write carries clamp, check and forward; the user listeners hear last.
+    EXPECT_NE(std::find(mLog.begin(), mLog.end(), "sys " + std::to_string(0x17000024) + "=-1 f13"), mLog.end());
+    EXPECT_EQ(mLog.back(), "user-prefs");
+}
+
+TEST_F(BridgeTest, SwitchingLevelMetersOffResetsThemThroughTheMainFrame)
+{
+    ASSERT_TRUE(mMeters.TakeRequestDue() || true);
+    SPreferenceBlock block{};
+    EmuReadPreferences(block);
+    block[0] = 0;
+    EmuApplyPreferences(block);
+    EXPECT_FALSE(EmuIsLevelMeterOn());
+    EXPECT_TRUE(mMeters.TakeRequestDue());
+    ASSERT_EQ(mFrame.posted.size(), 1u);
+    EXPECT_EQ(mFrame.posted[0].message, kEmuMsgResetMeters);
+    block[0] = 1;
+    EmuApplyPreferences(block);
+    EXPECT_TRUE(EmuIsLevelMeterOn());
+    EXPECT_EQ(mFrame.posted.size(), 1u);
+}
+
+TEST_F(BridgeTest, ClearingOnlineParamsWritesZeroWithFlags13)
+{
+    EmuClearOnlineParams();
+    // Values already 0 need no write; make one differ first.
+    ASSERT_TRUE(SetPrmWithFlags(mSys, 0x17000023, 1, 8));
+    mLog.clear();
+    EmuClearOnlineParams();
+    EXPECT_EQ(mSys.Get(0x17000023), 0);
+    EXPECT_EQ(mLog, (Log{"sys " + std::to_string(0x17000023) + "=0 f13"}));
+}
+
+// --------------------------------------------------------------------- meters
+
+TEST_F(BridgeTest, MeterWordsReachOnlySlots0To422WhileLevelMeterIsOn)
+{
+    EmuMeterData((2 << 16) | (38 << 8) | 0x55); // slot 294
+    EXPECT_EQ(mMeters.GetWord(294), (2 << 16) | (38 << 8) | 0x55);
+    EmuMeterData((3 << 16) | (38 << 8) | 1); // slot 422
+    EXPECT_TRUE(mMeters.GetWord(422));
+    EmuMeterData((3 << 16) | (39 << 8) | 1); // slot 423
+    EmuMeterData(static_cast<std::int32_t>(0xFFFF0500u)); // slot 5 - 128: negative
+    EmuMeterData(static_cast<std::int32_t>(0x80000000u));
+    for (std::int32_t slot = 0; slot < CEmuMeterServices::kSlotCount; ++slot) {
+        if (slot != 294 && slot != 422) {
+            EXPECT_FALSE(mMeters.GetWord(slot)) << slot;
+        }
+    }
+    EXPECT_FALSE(mMeters.DeliverMeterWord(static_cast<std::int32_t>(0xFFFF0500u)));
+}
+
+TEST_F(BridgeTest, MeterWordsAreIgnoredWhileLevelMeterIsOff)
+{
+    SPreferenceBlock block{};
+    EmuReadPreferences(block);
+    block[0] = 0;
+    EmuApplyPreferences(block);
+    EmuMeterData(5 << 8);
+    EXPECT_FALSE(mMeters.GetWord(5));
+}
+
+TEST_F(BridgeTest, ResetMetersForgetsEveryMetersWord)
+{
+    EmuMeterData(5 << 8);
+    EmuMeterData(1 << 16 | 2 << 8); // slot 130
+    EmuResetMeters();
+    EXPECT_FALSE(mMeters.GetWord(5));
+    EXPECT_FALSE(mMeters.GetWord(130));
+}
+
+TEST(EmuMeterStore, ResetTakesOnlyTheKindsOfTheMask)
+{
+    CEmuMeterStore store;
+    for (const std::int32_t slot : {0, 3, 20, 50, 51, 300, 420, 422}) {
+        ASSERT_TRUE(store.DeliverMeterWord(slot / 128 << 16 | (slot % 128) << 8));
+    }
+    store.ResetMeters(1); // input channels 18-49
+    EXPECT_FALSE(store.GetWord(20));
+    EXPECT_TRUE(store.GetWord(3));
+    store.ResetMeters(1024 | 2048);
+    EXPECT_FALSE(store.GetWord(420));
+    EXPECT_FALSE(store.GetWord(50));
+    EXPECT_TRUE(store.GetWord(51));
+    store.ResetMeters(CEmuMeterServices::kResetAll);
+    EXPECT_TRUE(store.GetWord(0)); // slot 0 holds no meter
+    for (const std::int32_t slot : {3, 51, 300, 422}) EXPECT_FALSE(store.GetWord(slot)) << slot;
+    EXPECT_EQ(MeterKindMask(0), 0);
+    EXPECT_EQ(MeterKindMask(324), 0x80000);
+    EXPECT_EQ(MeterKindMask(416), 0x400000);
+}
+
+TEST(EmuMeterStore, InputThreadWritesWhileTheMainThreadResetsAndReads)
+{
+    CEmuMeterStore store;
+    std::atomic<bool> stop{false};
+    std::thread input([&] {
+        for (std::int32_t round = 0; round < 2000; ++round) {
+            for (std::int32_t slot = 1; slot < CEmuMeterServices::kSlotCount; slot += 7) {
+                (void)store.DeliverMeterWord(slot / 128 << 16 | (slot % 128) << 8 | (round & 0xFF));
+            }
+        }
+        stop = true;
+    });
+    while (!stop) {
+        store.ResetMeters(CEmuMeterServices::kResetAll);
+        for (std::int32_t slot = 1; slot < CEmuMeterServices::kSlotCount; slot += 7) {
+            if (const auto word = store.GetWord(slot)) {
+                // A word read is always one that was written whole for this slot.
+                EXPECT_EQ(CEmuMeterServices::SlotOfWord(*word), slot);
+            }
+        }
+    }
+    input.join();
+    // Whatever survived the last resets is the input's last round.
+    for (std::int32_t slot = 1; slot < CEmuMeterServices::kSlotCount; slot += 7) {
+        if (const auto word = store.GetWord(slot)) {
+            EXPECT_EQ(*word & 0xFF, 1999 & 0xFF) << slot;
+        }
+    }
+}
+
+// ------------------------------------------------------- values from the console
+
+TEST_F(BridgeTest, DecodingRefusesTheAddressesNeverTakenFromTheConsole)
+{
+    std::int32_t value = 0x7F;
+    EXPECT_FALSE(EmuDecodeConsoleValue(0x17000032, 0, value));
+    EXPECT_EQ(value, 0x7F);
+    EXPECT_FALSE(EmuDecodeConsoleValue(-1, 0, value));
+    EXPECT_EQ(value, 0x7F);
+    EXPECT_TRUE(EmuDecodeConsoleValue(0x04000001, 0, value));
+    EXPECT_EQ(value, -1);
+    value = 127;
+    EXPECT_TRUE(EmuDecodeUnitValue(9, value));
+    EXPECT_EQ(value, -1);
+}
+
+TEST(EmuLinkStandIn, DecodesThePlainSignedWidths)
+{
+    CEmuLinkStandIn link;
+    EXPECT_EQ(link.DecodeConsoleValue(0x3F, 0), 63);
+    EXPECT_EQ(link.DecodeConsoleValue(0x40, 0), -64);
+    EXPECT_EQ(link.DecodeConsoleValue(0x3FFF, 2), -1);
+    EXPECT_EQ(link.DecodeConsoleValue(0x1FFF, 2), 8191);
+    EXPECT_EQ(link.DecodeConsoleValue(0x8000000, 4), -134217728);
+    EXPECT_EQ(link.DecodeConsoleValue(127, 9), -1);
+    EXPECT_EQ(link.DecodeConsoleValue(126, 9), 126);
+    EXPECT_EQ(link.DecodeConsoleValue(300, 1), 300);
+}
+
+TEST_F(BridgeTest, ConsoleValuesGoToTheSystemOrLiveMixStoreWithoutEcho)
+{
+    EmuSetPrmFromConsole(0x17000024, 3);
+    EmuSetPrmFromConsole(0x17000002, 0);
+    EXPECT_EQ(mSysFromConsole.Get(0x17000024), 3);
+    EXPECT_EQ(mSys.Get(0x17000024), 0);
+    EXPECT_EQ(mLog.front(), "sys-in " + std::to_string(0x17000024) + "=3 f13");
+    mLog.clear();
+    // Any other block goes to the live-mix store with flags 15 (a plain record store here).
+    EmuSetPrmFromConsole(0x17000000 | 0x26, 1);
+    EXPECT_EQ(mLog.size(), 1u);
+}
+
+TEST_F(BridgeTest, UnitValuesRouteByTheTopFiveBits)
+{
+    EmuSetUnitPrm(static_cast<std::int32_t>(11u * 0x8000000u), 1);
+    EmuSetUnitPrm(static_cast<std::int32_t>(13u * 0x8000000u), 1);
+    EmuSetUnitPrm(static_cast<std::int32_t>(12u * 0x8000000u | 1u << 19 | 37u << 20), 9);
+    EmuSetUnitPrm(0x08000005, 4);
+    EXPECT_EQ(mLog, (Log{"selected-unit 1 37 9", Str("zkt09", 0x08000005, 4)}));
+}
+
+TEST_F(BridgeTest, SystemSettingsAreSentInTheirFixedOrder)
+{
+    EmuSendSystemSettings();
+    std::vector<std::int32_t> addresses;
+    for (const std::string& line : mLog) addresses.push_back(std::stoi(line.substr(5, line.find(' ', 5) - 5)));
+    std::vector<std::int32_t> expected = {0x17000004, 0x17000005, 0x17000006, 0x17000007, 0x17000008,
+                                          0x17000009, 0x17000002, 0x17000003, 0x17000024, 0x17000025};
+    for (std::int32_t p = 1; p <= 15; ++p) expected.push_back(0x09000000 | p);
+    EXPECT_EQ(addresses, expected);
+}
+
+TEST_F(BridgeTest, LockedDataMaskLeavesBit5Free)
+{
+    EXPECT_EQ(EmuGetLockedDataMask(), 0);
+    mLibraries.locked = {0, 1, 4, 5, 12};
+    EXPECT_EQ(EmuGetLockedDataMask(), 1 | 2 | 16 | 64 | (1 << 13));
+    EXPECT_EQ(EmuCurrentSceneNumber(), 12);
+}
+
+TEST_F(BridgeTest, InitializeTakesTheSectionsOfNonZeroBytes)
+{
+    EmuInitialize(1, 0, 7, 0, true);
+    EmuInitialize(0, 2, 0, 1, false);
+    EXPECT_EQ(mLog, (Log{"initialize 5 1", "initialize 10 0"}));
+    EXPECT_EQ(EmuDriveReady(), 0);
+    EXPECT_EQ(EmuDriveFormat(), 0);
+}
+
+// --------------------------------------------------------------- parser feeds
+
+TEST_F(BridgeTest, UnitListParsePostsTheCompleteParser)
+{
+    const std::uint8_t data[3] = {1, 2, 3};
+    EXPECT_FALSE(EmuFeedUnitList(0x31000000, data, 3)); // outside the unit-list addresses
+    EXPECT_FALSE(EmuFeedUnitList(0x30000005, data, 3)); // no parse under way
+    EXPECT_TRUE(EmuFeedUnitList(0x30000000, data, 3));
+    EXPECT_TRUE(EmuFeedUnitList(0x30000102, data, 2));
+    EXPECT_TRUE(EmuFeedUnitList(0x30010003, data, 1));
+    ASSERT_EQ(mFrame.posted.size(), 1u);
+    EXPECT_EQ(mFrame.posted[0].message, kEmuMsgZiraUnitList);
+    EXPECT_EQ(mFrame.posted[0].wParam, 0);
+    EXPECT_EQ(mLog, (Log{"units feed 0 0 3", "units feed 0 130 2", "units feed 1 3 1"}));
+    EXPECT_FALSE(EmuFeedUnitList(0x30010004, data, 1)); // the slot is empty again
+}
+
+TEST_F(BridgeTest, ANewStartReplacesTheParserInTheSharedLibrarySlot)
+{
+    const std::uint8_t data[1] = {0};
+    EXPECT_TRUE(EmuFeedLibEdit(0x23040000, data, 1));
+    EXPECT_TRUE(EmuFeedLibMessage(0x20000000, data, 1));
+    EXPECT_EQ(mLog, (Log{"edit feed 4 0 1", "delete edit", "lib feed 0 0 1"}));
+    mLog.clear();
+    EXPECT_FALSE(EmuFeedLibEdit(0x22000000, data, 1));
+    // A start address with an invalid kind starts nothing: the running parse gets it.
+    EXPECT_TRUE(EmuFeedLibEdit(0x23200000, data, 1));
+    EXPECT_EQ(mLog, (Log{"lib feed 32 0 1"}));
+    mLog.clear();
+    EXPECT_TRUE(EmuFeedLibMessageAt(0x20050000, 0x20050000, data, 1));
+    EXPECT_EQ(mLog, (Log{"delete lib", "lib feed 5 0 1"}));
+}
+
+TEST_F(BridgeTest, AParserThatCannotBePostedIsDeleted)
+{
+    mFrame.accept = false;
+    const std::uint8_t data[1] = {0};
+    ASSERT_TRUE(EmuFeedUnitList(0x30000000, data, 1));
+    ASSERT_TRUE(EmuFeedUnitList(0x30000000, data, 1)); // restarts: the first parser is deleted
+    ASSERT_TRUE(EmuFeedUnitList(0x30000001, data, 1));
+    ASSERT_TRUE(EmuFeedUnitList(0x30000002, data, 1)); // complete, but the frame refuses it
+    EXPECT_TRUE(mFrame.posted.empty());
+    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "delete units"), 2);
+    EXPECT_FALSE(EmuFeedUnitList(0x30000003, data, 1));
+}
+
+TEST_F(BridgeTest, AppliedLibraryEditIsDeletedThenAcknowledged)
+{
+    const std::uint8_t data[1] = {0};
+    ASSERT_TRUE(EmuFeedLibEdit(0x23060000, data, 1));
+    ASSERT_TRUE(EmuFeedLibEdit(0x23070000, data, 1));
+    ASSERT_TRUE(EmuFeedLibEdit(0x23070100, data, 1));
+    ASSERT_EQ(mFrame.parsers.size(), 1u);
+    EXPECT_EQ(mFrame.posted[0].message, kEmuMsgLibEdit);
+    mLog.clear();
+    EmuApplyLibEdit(mFrame.parsers[0].release());
+    EXPECT_EQ(mLog, (Log{"apply edit", "delete edit", "ack 6 7 1"}));
+}
+
+TEST_F(BridgeTest, WithoutAParserFactoryNothingIsConsumed)
+{
+    CEmuLinkStandIn plain;
+    SEmuConsole c = EmuGetConsole();
+    c.link = &plain;
+    EmuBindConsole(c);
+    const std::uint8_t data[1] = {0};
+    EXPECT_FALSE(EmuFeedUnitLibReply(1, 0x01200000, data, 1));
+    EXPECT_FALSE(EmuFeedUnitLibMessage(1, 0x01100000, data, 1));
+    EXPECT_FALSE(EmuFeedUnitList(0x30000000, data, 1));
+    EXPECT_FALSE(EmuFeedLibMessage(0x20000000, data, 1));
+}
+
+// --------------------------------------------------------------- start-up order
+
+TEST_F(BridgeTest, InitSystemStartsTheConsoleInOrder)
+{
+    CUsrPrmRW scene(mUserImage.data());
+    SEmuConsole c = EmuGetConsole();
+    c.currentScene = &scene;
+    EmuBindConsole(c);
+    SetCurrentPrmRW(nullptr);
+    EmuInitSystem();
+    const Log expected = {"bind-mouse", "format", "clear 0 1", "clear 1 1", "clear 2 1", "clear 3 1", "clear 4 1",
+                          "clear 5 1", "clear 6 1", "clear 7 1", "clear 8 1", "clear 9 1", "clear 10 1",
+                          "clear 11 1", "clear 12 1", "zira-reset", "zira-info 0", "zira-info 1", "hmi-init",
+                          "hmi-start", "fade", "split-start", "zkt70-reset 0", "zkt70-reset 1"};
+    EXPECT_EQ(mLog, expected);
+    EXPECT_EQ(&GetCurrentPrmRW(), &scene);
+    EmuTaskTick();
+    EmuTaskStop();
+    EXPECT_EQ(mLog.back(), "stop");
+}
+
+TEST_F(BridgeTest, InitSystemLoadsThePreferencesBeforeTheLibrariesClear)
+{
+    namespace fs = std::filesystem;
+    const fs::path path = fs::temp_directory_path() / ("kq-bridge-prefs-" + std::to_string(::getpid()) + ".ini");
+    {
+        platform::PreferenceFile file(path.string());
+        file.SetString("System Delay Unit", "Frame 25fps");
+        file.SetString("Level Meter", "off");
+        ASSERT_TRUE(file.Save());
+    }
+    platform::PreferenceFile file(path.string());
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    CAppPreferences prefs(file);
+    SEmuConsole c = EmuGetConsole();
+    c.preferences = &prefs;
+    EmuBindConsole(c);
+    EmuInitSystem();
+    fs::remove(path);
+    EXPECT_EQ(mSys.Get(0x17000024), 5);
+    EXPECT_FALSE(EmuIsLevelMeterOn());
+    EXPECT_EQ(prefs.GetSnapshot()[10], 5);
+    ASSERT_EQ(mFrame.posted.size(), 1u);
+    EXPECT_EQ(mFrame.posted[0].message, kEmuMsgResetMeters);
+    const auto format = std::find(mLog.begin(), mLog.end(), "format");
+    const auto written = std::find(mLog.begin(), mLog.end(), "sys " + std::to_string(0x17000024) + "=5 f13");
+    const auto cleared = std::find(mLog.begin(), mLog.end(), "clear 0 1");
+    EXPECT_LT(format, written);
+    EXPECT_LT(written, cleared);
+}
+
+TEST_F(BridgeTest, UnboundBridgeDoesNothing)
+{
+    EmuUnbindConsole();
+    EmuInitSystem();
+    EmuKeyDown(0x0305);
+    EmuFaderMove(1, 10);
+    EmuMeterData(5 << 8);
+    char text[4] = "x";
+    EmuGetStripLabel(0, text, sizeof text);
+    EXPECT_STREQ(text, "");
+    EXPECT_FALSE(EmuStripHasTarget(0));
+    EXPECT_EQ(EmuCurrentSceneNumber(), -1);
+    EXPECT_EQ(EmuGetLockedDataMask(), 0);
+    EXPECT_TRUE(mLog.empty());
+}
+
+// ----------------------------------------------------------------------- clock
+
+TEST(EmuClock, LocalTimeFillsTheCalendarFields)
+{
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    SEmuLocalTime t;
+    ASSERT_TRUE(EmuLocalTime(1700000000, t)); // 2023-11-14 22:13:20 UTC, a Tuesday
+    if (saved) ::setenv("TZ", previous.c_str(), 1); else ::unsetenv("TZ");
+    ::tzset();
+    EXPECT_EQ(t.seconds, 20);
+    EXPECT_EQ(t.minutes, 13);
+    EXPECT_EQ(t.hours, 22);
+    EXPECT_EQ(t.dayOfMonth, 14);
+    EXPECT_EQ(t.month, 10);
+    EXPECT_EQ(t.yearsSince1900, 123);
+    EXPECT_EQ(t.weekday, 2);
+    EXPECT_EQ(t.dayOfYear, 317);
+}
+
+TEST(EmuClock, TimeNowIsTheHostTime)
+{
+    const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+    std::int64_t now = 0;
+    EmuTimeNow(now);
+    const std::int64_t after = static_cast<std::int64_t>(std::time(nullptr));
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
+}
+
+} // namespace
