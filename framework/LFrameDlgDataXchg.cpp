@@ -1,0 +1,67 @@
+#include "framework/LFrameDlgDataXchg.h"
+
+LFrameDlgDataXchg::~LFrameDlgDataXchg()
+{
+    mItems.UnlinkAll();
+    mOwned.clear();
+}
+
+platform::NativeControl* LFrameDlgDataXchg::FindView(int32_t, platform::ControlKind) { return nullptr; }
+
+void LFrameDlgDataXchg::UpdateData(bool save)
+{
+    for (LDialogItem* item = mItems.First(); item != nullptr; item = mItems.Next()) {
+        if (save) {
+            item->FromControl();
+        } else {
+            item->ToControl();
+        }
+    }
+}
+
+LDialogItem& LFrameDlgDataXchg::Keep(std::unique_ptr<LDialogItem> item)
+{
+    mItems.Join(item.get());
+    mOwned.push_back(std::move(item));
+    return *mOwned.back();
+}
+
+platform::NativeControl* LFrameDlgDataXchgTab::FindView(int32_t tag, platform::ControlKind wanted)
+{
+    return mTabView != nullptr ? mTabView->FindChild(tag, wanted) : nullptr;
+}
+
+namespace {
+
+template <class Item>
+Item& Bind(LFrameDlgDataXchg& exchange, int32_t tag, int32_t& value)
+{
+    auto& item = static_cast<Item&>(exchange.Keep(std::make_unique<Item>(value)));
+    item.Attach(exchange, tag);
+    item.ToControl();
+    return item;
+}
+
+} // namespace
+
+LDialogItemInt& BindInt(LFrameDlgDataXchg& exchange, int32_t tag, int32_t& value)
+{
+    return Bind<LDialogItemInt>(exchange, tag, value);
+}
+
+LDialogItemRadio& BindRadio(LFrameDlgDataXchg& exchange, int32_t tag, int32_t& value)
+{
+    return Bind<LDialogItemRadio>(exchange, tag, value);
+}
+
+LDialogItemSliderValue& BindSliderValue(LFrameDlgDataXchg& exchange, int32_t tag, int32_t& value)
+{
+    return Bind<LDialogItemSliderValue>(exchange, tag, value);
+}
+
+void SetControlText(LFrameDlgDataXchg& exchange, int32_t tag, const char* text)
+{
+    LDialogItem item;
+    item.Attach(exchange, tag);
+    item.SetStringValue(text);
+}

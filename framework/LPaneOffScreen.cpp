@@ -1,0 +1,201 @@
+#include "framework/LPaneOffScreen.h"
+
+#include "framework/LGraphPortFocus.h"
+#include "platform/BitmapContext.h"
+
+LPaneOffScreen::LPaneOffScreen(LPane* parent, const LRect& rect)
+    : LPane(parent, rect), LCoodinateBridge(this), LMouseHandler(this), mPort(this)
+{
+}
+
+LPaneOffScreen::LPaneOffScreen(LDataStreamPane& stream, LPane* parent)
+    : LPane(stream, parent), LCoodinateBridge(this), LMouseHandler(this), mPort(this)
+{
+}
+
+LPaneOffScreen::~LPaneOffScreen()
+{
+    // Children go while this pane's port and handler list still exist.
+    while (LPane* child = GetFirstChild()) {
+        child->Destroy();
+    }
+}
+
+LPaneOffScreen* LPaneOffScreen::FromBridge(LCoodinateBridge* bridge)
+{
+    return dynamic_cast<LPaneOffScreen*>(bridge);
+}
+
+void LPaneOffScreen::ReadProperties(LDataStreamPane& stream)
+{
+    LPane::ReadProperties(stream);
+    mDirty = true;
+    FixBitmapSize();
+    const LSize size = GetBitmapSize();
+    // A port that cannot get its bitmap draws nothing; the pane stays usable.
+    (void)mPort.Resize(size.width, size.height);
+}
+
+void LPaneOffScreen::FixBitmapSize()
+{
+    if (mBitmapSize.width < 0 || mBitmapSize.height < 0) {
+        mBitmapSize = GetSize();
+    }
+}
+
+void LPaneOffScreen::OnResized(LSize)
+{
+    // The bitmap keeps its size: a bigger pane only shows it again.
+    Redraw();
+}
+
+LGraphPort* LPaneOffScreen::GetGraphPort() const { return &mPort; }
+
+LCoodinateBridge* LPaneOffScreen::GetCoordinateBridge() const
+{
+    return const_cast<LPaneOffScreen*>(this);
+}
+
+LPaneOffScreen* LPaneOffScreen::GetOuterBridge() const
+{
+    LPane* parent = GetParent();
+    return parent != nullptr ? FromBridge(parent->GetCoordinateBridge()) : nullptr;
+}
+
+LGraphPort* LPaneOffScreen::OuterPort() const
+{
+    if (mRendering) return nullptr;
+    LGraphPort* port = LPane::GetGraphPort();
+    // The default port stands for "none" (no parent, or an ancestor hidden).
+    if (port == nullptr || port == &LGraphPort::GetDefaultPort()) return nullptr;
+    return port;
+}
+
+void LPaneOffScreen::Redraw()
+{
+    if (GetBuildNestCount() != 0) return;
+    const LSize size = mPort.GetSize();
+    const LRect area{0, 0, size.width, size.height};
+    LGPFocusDraw focus(mPort, *this, &area);
+    OnDraw(mPort);
+    focus.End();
+    for (LPane* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        child->RedrawTree();
+    }
+}
+
+void LPaneOffScreen::RedrawTree()
+{
+    if (mDirty) {
+        mDirty = false;
+        LBuildPanesNestSaver saver;
+        const bool wasRendering = mRendering;
+        mRendering = true;
+        Redraw();
+        mRendering = wasRendering;
+    }
+    if (LGraphPort* port = OuterPort(); port != nullptr) {
+        CopyToOuterPort(*port);
+    }
+}
+
+// A focus on the parent's port at the pane's own place there (the pane's
+// base port origin; its own origin is (0, 0) for its children).
+void LPaneOffScreen::CopyToOuterPort(LGraphPort& port)
+{
+    LGraphPortFocus begin(port);
+    LCGContext* context = port.GetCGContext();
+    if (context == nullptr || context->Get() == nullptr) return;
+    platform::BitmapContext& cg = *context->Get();
+    const LPoint savedOffset = port.GetOffset();
+    const LPoint origin = LPane::GetPortOrigin();
+    const LPoint content = mPort.GetContentOffset();
+    const LRect area = GetLocalRect().Moved(content.x, content.y);
+    if (IsVisible()) {
+        cg.Clip({area.left + origin.x, area.top + origin.y, area.Width(), area.Height()});
+    } else {
+        cg.Clip({0, 0, 0, 0});
+    }
+    port.SetOffset(origin);
+    port.DrawImage(mPort.GetBitmap(), area.TopLeft());
+    const platform::Box drawn = cg.ClipBox();
+    port.Invalidate(LRect::FromSize(drawn.x, drawn.y, drawn.width, drawn.height));
+    port.SetOffset(savedOffset);
+}
+
+void LPaneOffScreen::DrawRect(const LRect& rect, bool)
+{
+    LGraphPort* port = OuterPort();
+    if (port == nullptr) return;
+    RedrawTree();
+    const LPoint origin = LPane::GetPortOrigin();
+    port->Invalidate(rect.Moved(origin.x, origin.y));
+}
+
+// ---- the coordinate bridge ----
+
+LPoint LPaneOffScreen::ToBridge(LPoint point) const
+{
+    const LPaneOffScreen* parent = GetParentBridge();
+    if (parent == nullptr) return point;
+    point = parent->ToBridge(point);
+    const LRect rect = GetBridgeRect();
+    const LPoint content = const_cast<LGraphPortOffScr&>(mPort).GetContentOffset();
+    return {point.x - rect.left + content.x, point.y - rect.top + content.y};
+}
+
+LMouseHandler* LPaneOffScreen::FindHandler(LPoint point)
+{
+    const LPoint inBridge = ToBridge(point);
+    for (LMouseHandler* handler = mHandlers.Top(); handler != nullptr; handler = handler->LinkedNext()) {
+        if (!handler->HitTest(inBridge)) continue;
+        // A nested off-screen pane searches its own bridge; its answer is final.
+        if (auto* nested = dynamic_cast<LPaneOffScreen*>(handler); nested != nullptr) {
+            return nested->FindHandler(point);
+        }
+        return handler;
+    }
+    return nullptr;
+}
+
+void LPaneOffScreen::MouseDown(uint32_t modifiers, LPoint point)
+{
+    ClosePopupOnClick();
+    SetLastModifiers(modifiers);
+    LMouseHandler* handler = FindHandler(point);
+    if (handler == nullptr) return;
+    const LPoint local = handler->ToLocal(point);
+    if (handler->OnMouseDown(modifiers, local)) {
+        handler->SetPressPoint(local);
+        handler->Capture(modifiers, local);
+    }
+}
+
+void LPaneOffScreen::MouseSecondClick(uint32_t modifiers, LPoint point)
+{
+    SetLastModifiers(modifiers);
+    LMouseHandler* handler = FindHandler(point);
+    if (handler == nullptr) return;
+    const LPoint local = handler->ToLocal(point);
+    if (handler->OnSecondClick(modifiers, local)) {
+        handler->Capture(modifiers, local);
+    }
+}
+
+void LPaneOffScreen::MouseUp(uint32_t modifiers, LPoint point)
+{
+    SetLastModifiers(modifiers);
+    if (LMouseHandler* captured = GetCaptured(); captured != nullptr) {
+        captured->OnMouseUp(modifiers, captured->ToLocal(point));
+    }
+}
+
+void LPaneOffScreen::MouseDrag(uint32_t modifiers, LPoint point)
+{
+    SetLastModifiers(modifiers);
+    if (LMouseHandler* captured = GetCaptured(); captured != nullptr) {
+        captured->OnDrag(modifiers, captured->ToLocal(point));
+    }
+}
+
+bool LPaneOffScreen::MouseWheel(uint32_t, double, LPoint) { return false; }

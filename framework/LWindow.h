@@ -1,0 +1,108 @@
+#pragma once
+
+#include "framework/LGeometry.h"
+#include "framework/LObjLinker.h"
+#include "framework/LThreadMsgHandler.h"
+#include "platform/WindowSystem.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class LPaneRoot;
+class LPaneScriptRefs;
+class LWindow;
+class LWinRectMemorizer;
+
+// Something that follows a window (the application's root pane listens to its
+// window this way).
+class LWindowListener : public LObjLinker<LWindowListener> {
+public:
+    LWindowListener() = default;
+    virtual ~LWindowListener();
+    LWindowListener(const LWindowListener&) = delete;
+    LWindowListener& operator=(const LWindowListener&) = delete;
+
+    virtual void OnAttached(LWindow& window);
+    virtual void OnDetached();
+    virtual void Hook4() {}
+    virtual bool Hook5() { return true; }
+    virtual void Hook6() {}
+
+    // Detaches first, then joins the window's listeners.
+    void Attach(LWindow& window);
+    void Detach();
+    [[nodiscard]] LWindow* GetAttachedWindow() const noexcept { return mWindow; }
+
+private:
+    LWindow* mWindow = nullptr;
+};
+
+// A framework window: owns one platform window and the root pane of its pane
+// tree, built from the window's pane script. It tears the tree down when the
+// platform window goes away.
+class LWindow : public LThreadMsgHandler, public LObjLinker<LWindow>, protected platform::WindowEvents {
+public:
+    // A window with a parent joins the parent's child windows.
+    LWindow(std::span<const uint8_t> script, LWindow* parent, const LPaneScriptRefs* refs = nullptr);
+    ~LWindow() override;
+
+    virtual void Show();
+    virtual void Teardown();
+    [[nodiscard]] virtual bool CanClose();
+    virtual void Create();
+    [[nodiscard]] virtual bool WantsScrollView() const;
+    // Closes the children, then deletes the window.
+    virtual void Destroy();
+    [[nodiscard]] virtual std::unique_ptr<LPaneRoot> CreateRootPane(const LRect& rect);
+    virtual void OnResized(LSize size);
+    virtual void OnCocoaWindowGone();
+    virtual void OnCocoaWindowCreated();
+    [[nodiscard]] virtual std::unique_ptr<platform::NativeWindow> CreateCocoaWindow();
+    virtual void Center();
+
+    // Make key and order front, or order out.
+    void ShowCocoaWindow(bool show);
+    [[nodiscard]] bool GetFrame(LRect& frame) const;
+    [[nodiscard]] bool GetContentRect(LRect& rect) const;
+    void SetFrame(const LRect& frame, bool display);
+    void CloseChildren();
+
+    void SetContentRect(const LRect& rect) noexcept { mContentRect = rect; }
+    [[nodiscard]] LRect GetContentRectField() const noexcept { return mContentRect; }
+    void SetStyle(uint32_t style) noexcept { mStyle = style; }
+    [[nodiscard]] uint32_t GetStyle() const noexcept { return mStyle; }
+    void SetCenterOnCreate(bool centre) noexcept { mCenterOnCreate = centre; }
+    [[nodiscard]] platform::NativeWindow* GetCocoaWindow() const noexcept { return mCocoaWindow.get(); }
+    [[nodiscard]] LPaneRoot* GetRootPane() const noexcept { return mRoot; }
+    [[nodiscard]] LWindow* GetParentWindow() const noexcept { return mParent; }
+    [[nodiscard]] LObjAnchor<LWindowListener>& Listeners() noexcept { return mListeners; }
+    [[nodiscard]] int CountChildren() const noexcept { return mChildren.Count(); }
+
+protected:
+    // platform::WindowEvents: the platform window's delegate and input.
+    [[nodiscard]] bool ShouldClose() override { return CanClose(); }
+    void OnGone() override { OnCocoaWindowGone(); }
+    void OnResized(int width, int height) override { OnResized(LSize{width, height}); }
+    void OnBecameKey() override;
+    void OnKeyDown(int code) override;
+    void OnKeyUp(int code) override;
+    void OnControlAction(int tag) override;
+
+    // Takes the platform window away from this window (it then reports nothing).
+    [[nodiscard]] std::unique_ptr<platform::NativeWindow> DetachCocoaWindow();
+
+private:
+    LRect mContentRect{0, 0, 200, 100};
+    uint32_t mStyle = 3;
+    bool mCenterOnCreate = true;
+    LWindow* mParent;
+    std::unique_ptr<platform::NativeWindow> mCocoaWindow;
+    std::span<const uint8_t> mScript;
+    const LPaneScriptRefs* mRefs;
+    LPaneRoot* mRoot = nullptr;
+    LObjAnchor<LWindowListener> mListeners;
+    LObjAnchor<LWindow> mChildren;
+    bool mFlag = false;
+    LWinRectMemorizer* mMemorizer = nullptr;
+};

@@ -1,0 +1,259 @@
+#include "platform/GtkWindowSystem.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "platform/MyCocoaWindow.h"
+#include "platform/MyViewForPane.h"
+#include "platform/MyWindowTemplate.h"
+#include "platform/WindowTemplate.h"
+
+namespace platform {
+
+std::uint32_t ModifierFlagsFromState(unsigned state)
+{
+    std::uint32_t flags = 0;
+    if ((state & GDK_SHIFT_MASK) != 0) {
+        flags |= kModifierShift;
+    }
+    if ((state & GDK_CONTROL_MASK) != 0) {
+        flags |= kModifierControl;
+    }
+    if ((state & GDK_MOD1_MASK) != 0) {
+        flags |= kModifierOption;
+    }
+    if ((state & (GDK_SUPER_MASK | GDK_META_MASK)) != 0) {
+        flags |= kModifierCommand;
+    }
+    return flags;
+}
+
+bool GtkWindowSystem::Initialise() { return gtk_init_check(nullptr, nullptr) != FALSE; }
+
+void GtkWindowSystem::ProcessEvents(int milliseconds)
+{
+    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(milliseconds) * 1000;
+    while (g_get_monotonic_time() < end) {
+        if (!g_main_context_iteration(nullptr, FALSE)) {
+            // Nothing ready: wait for the next event, at most a few milliseconds.
+            GSource* wake = g_timeout_source_new(5);
+            g_source_set_callback(
+                wake, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+            g_source_attach(wake, nullptr);
+            g_main_context_iteration(nullptr, TRUE);
+            g_source_destroy(wake);
+            g_source_unref(wake);
+        }
+    }
+}
+
+GtkWindowSystem::GtkWindowSystem() = default;
+
+GtkWindowSystem::~GtkWindowSystem()
+{
+    for (auto* run : mModalRuns) {
+        g_main_loop_quit(run->loop);
+    }
+}
+
+std::unique_ptr<NativeWindow> GtkWindowSystem::CreatePaneWindow(IntRect content, std::uint32_t style)
+{
+    return std::make_unique<MyPaneWindow>(*this, content, style);
+}
+
+std::unique_ptr<NativeWindow> GtkWindowSystem::CreateFromTemplate(int number)
+{
+    const WindowTemplate* layout = FindWindowTemplate(number);
+    if (layout == nullptr) {
+        return nullptr;
+    }
+    return MyWindowTemplate::CreateByTemplate(*this, *layout);
+}
+
+std::unique_ptr<NativeView> GtkWindowSystem::CreateView(ViewEvents& holder, IntRect frame)
+{
+    return std::make_unique<MyViewForPane>(*this, holder, frame);
+}
+
+IntRect GtkWindowSystem::WorkArea() const
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) {
+        return IntRect { 0, 0, 0, 0 };
+    }
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor == nullptr) {
+        return IntRect { 0, 0, 0, 0 };
+    }
+    GdkRectangle area {};
+    gdk_monitor_get_workarea(monitor, &area);
+    return IntRect { area.x, area.y, area.width, area.height };
+}
+
+int GtkWindowSystem::RunModal(NativeWindow& window)
+{
+    if (auto* glue = dynamic_cast<MyCocoaWindow*>(&window); glue != nullptr) {
+        gtk_window_set_modal(GTK_WINDOW(glue->Widget()), TRUE);
+    }
+    ModalRun run { g_main_loop_new(nullptr, FALSE), 0, false };
+    mModalRuns.push_back(&run);
+    // The framework's run-loop sources and timers stay served: they live in the
+    // same main context as this nested loop.
+    g_main_loop_run(run.loop);
+    mModalRuns.erase(std::remove(mModalRuns.begin(), mModalRuns.end(), &run), mModalRuns.end());
+    g_main_loop_unref(run.loop);
+    return run.code;
+}
+
+void GtkWindowSystem::StopModal(int code)
+{
+    if (mModalRuns.empty()) {
+        return;
+    }
+    ModalRun* run = mModalRuns.back();
+    if (!run->stopped) {
+        run->stopped = true;
+        run->code = code;
+        g_main_loop_quit(run->loop);
+    }
+}
+
+void GtkWindowSystem::GetDoubleClick(int& milliseconds, int& distance) const
+{
+    milliseconds = 400;
+    distance = 5;
+    if (GtkSettings* settings = gtk_settings_get_default(); settings != nullptr) {
+        g_object_get(settings, "gtk-double-click-time", &milliseconds, "gtk-double-click-distance", &distance, nullptr);
+    }
+}
+
+namespace {
+
+GtkMessageType MessageTypeFor(AlertIcon icon)
+{
+    switch (icon) {
+    case AlertIcon::kError:
+        return GTK_MESSAGE_ERROR;
+    case AlertIcon::kWarning:
+        return GTK_MESSAGE_WARNING;
+    case AlertIcon::kQuestion:
+        return GTK_MESSAGE_QUESTION;
+    case AlertIcon::kInformation:
+        break;
+    }
+    return GTK_MESSAGE_INFO;
+}
+
+// The focused window, so that a box or panel sits in front of it.
+GtkWindow* ActiveWindow()
+{
+    GList* windows = gtk_window_list_toplevels();
+    GtkWindow* active = nullptr;
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        auto* window = GTK_WINDOW(item->data);
+        if (gtk_window_is_active(window) && gtk_widget_get_visible(GTK_WIDGET(window))) {
+            active = window;
+            break;
+        }
+    }
+    g_list_free(windows);
+    return active;
+}
+
+bool ConfirmReplace(GtkWindow* parent, const std::string& path)
+{
+    gchar* name = g_path_get_basename(path.c_str());
+    GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+        "A file named \"%s\" already exists. Do you want to replace it?", name);
+    g_free(name);
+    gtk_dialog_add_button(GTK_DIALOG(box), "Cancel", GTK_RESPONSE_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(box), "Replace", GTK_RESPONSE_ACCEPT);
+    gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_CANCEL);
+    const int response = gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    return response == GTK_RESPONSE_ACCEPT;
+}
+
+} // namespace
+
+int GtkWindowSystem::RunMessageBox(const MessageBoxSpec& box)
+{
+    GtkWidget* dialog = gtk_message_dialog_new(
+        ActiveWindow(), GTK_DIALOG_MODAL, MessageTypeFor(box.icon), GTK_BUTTONS_NONE, "%s", box.message.c_str());
+    if (!box.informative.empty()) {
+        gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", box.informative.c_str());
+    }
+    if (!box.title.empty()) {
+        gtk_window_set_title(GTK_WINDOW(dialog), box.title.c_str());
+    }
+    for (const auto& button : box.buttons) {
+        const std::string title(button.title);
+        gtk_dialog_add_button(GTK_DIALOG(dialog), title.c_str(), button.result);
+    }
+    if (!box.buttons.empty()) {
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog), box.buttons.front().result);
+    }
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    // Closing the box, or any end other than a button, answers 0.
+    for (const auto& button : box.buttons) {
+        if (button.result == response) {
+            return response;
+        }
+    }
+    return 0;
+}
+
+bool GtkWindowSystem::RunFilePanel(const FilePanelSpec& panel, std::string& path)
+{
+    GtkWindow* parent = ActiveWindow();
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(panel.save ? "Save" : "Open", parent,
+        panel.save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
+        panel.save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    if (panel.save) {
+        gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    }
+    if (!panel.extension.empty()) {
+        GtkFileFilter* own = gtk_file_filter_new();
+        const std::string pattern = "*." + panel.extension;
+        const std::string name = "Project files (" + pattern + ")";
+        gtk_file_filter_set_name(own, name.c_str());
+        gtk_file_filter_add_pattern(own, pattern.c_str());
+        gtk_file_chooser_add_filter(chooser, own);
+        GtkFileFilter* all = gtk_file_filter_new();
+        gtk_file_filter_set_name(all, "All files");
+        gtk_file_filter_add_pattern(all, "*");
+        gtk_file_chooser_add_filter(chooser, all);
+    }
+    bool chosen = false;
+    while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+        gchar* file = gtk_file_chooser_get_filename(chooser);
+        if (file == nullptr) {
+            continue;
+        }
+        std::string name = file;
+        g_free(file);
+        if (panel.save) {
+            // The panel confirmed replacing only the name as typed: a name that gets
+            // the extension now is asked about again.
+            const std::string full = WithExtension(name, panel.extension);
+            if (full != name && g_file_test(full.c_str(), G_FILE_TEST_EXISTS)
+                && !ConfirmReplace(GTK_WINDOW(dialog), full)) {
+                continue;
+            }
+            name = full;
+        }
+        path = name;
+        chosen = true;
+        break;
+    }
+    gtk_widget_destroy(dialog);
+    return chosen;
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+// The window system over GTK 3: windows, drawing views, modal runs, message
+// boxes (GtkMessageDialog) and open and save panels (GtkFileChooserDialog).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/WindowSystem.h"
+
+typedef struct _GMainLoop GMainLoop;
+
+namespace platform {
+
+class GtkWindowSystem final : public WindowSystem {
+public:
+    // Opens the display; false when there is none.
+    [[nodiscard]] static bool Initialise();
+    // Handles the toolkit's events for about this long (window start-up, tools).
+    static void ProcessEvents(int milliseconds);
+
+    GtkWindowSystem();
+    ~GtkWindowSystem() override;
+    GtkWindowSystem(const GtkWindowSystem&) = delete;
+    GtkWindowSystem& operator=(const GtkWindowSystem&) = delete;
+
+    [[nodiscard]] std::unique_ptr<NativeWindow> CreatePaneWindow(IntRect content, std::uint32_t style) override;
+    [[nodiscard]] std::unique_ptr<NativeWindow> CreateFromTemplate(int number) override;
+    [[nodiscard]] std::unique_ptr<NativeView> CreateView(ViewEvents& holder, IntRect frame) override;
+    [[nodiscard]] IntRect WorkArea() const override;
+    [[nodiscard]] std::uint32_t CurrentModifierFlags() const override { return mModifiers; }
+    int RunModal(NativeWindow& window) override;
+    void StopModal(int code) override;
+    int RunMessageBox(const MessageBoxSpec& box) override;
+    bool RunFilePanel(const FilePanelSpec& panel, std::string& path) override;
+
+    // Input handlers keep the modifier state of the event being handled.
+    void SetModifierFlags(std::uint32_t flags) { mModifiers = flags; }
+    // The double-click time and distance of the desktop settings.
+    void GetDoubleClick(int& milliseconds, int& distance) const;
+
+private:
+    struct ModalRun {
+        GMainLoop* loop;
+        int code;
+        bool stopped;
+    };
+    std::uint32_t mModifiers = 0;
+    std::vector<ModalRun*> mModalRuns;
+};
+
+// Modifier flags (ModifierFlag bits) from a GDK modifier state.
+[[nodiscard]] std::uint32_t ModifierFlagsFromState(unsigned state);
+
+} // namespace platform

@@ -1,0 +1,223 @@
+#include "platform/MyViewForPane.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "platform/GtkWindowSystem.h"
+
+namespace platform {
+
+namespace {
+
+// Paints a holder's bitmap into the view's cairo context.
+class CairoViewContext final : public ViewContext {
+public:
+    explicit CairoViewContext(cairo_t* cr)
+        : mCr(cr)
+    {
+    }
+
+    void DrawBitmap(const BitmapRef& bitmap, IntRect source, int x, int y) override
+    {
+        if (bitmap.IsEmpty()) {
+            return;
+        }
+        source = source.Intersect(IntRect { 0, 0, bitmap.width, bitmap.height });
+        if (source.IsEmpty()) {
+            return;
+        }
+        // Our bitmaps are premultiplied native-endian 0xAARRGGBB: cairo's own ARGB32.
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            const_cast<unsigned char*>(bitmap.data), CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height, bitmap.stride);
+        cairo_save(mCr);
+        cairo_rectangle(mCr, x, y, source.width, source.height);
+        cairo_clip(mCr);
+        cairo_set_operator(mCr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(mCr, surface, x - source.x, y - source.y);
+        cairo_pattern_set_filter(cairo_get_source(mCr), CAIRO_FILTER_NEAREST);
+        cairo_paint(mCr);
+        cairo_restore(mCr);
+        cairo_surface_destroy(surface);
+    }
+
+private:
+    cairo_t* mCr;
+};
+
+gboolean OnDrawSignal(GtkWidget* /*widget*/, cairo_t* cr, gpointer self)
+{
+    static_cast<MyViewForPane*>(self)->OnDraw(cr);
+    return TRUE;
+}
+
+gboolean OnButtonSignal(GtkWidget* /*widget*/, GdkEvent* event, gpointer self)
+{
+    static_cast<MyViewForPane*>(self)->OnButton(event);
+    return TRUE;
+}
+
+gboolean OnMotionSignal(GtkWidget* /*widget*/, GdkEvent* event, gpointer self)
+{
+    static_cast<MyViewForPane*>(self)->OnMotion(event);
+    return TRUE;
+}
+
+gboolean OnScrollSignal(GtkWidget* /*widget*/, GdkEvent* event, gpointer self)
+{
+    static_cast<MyViewForPane*>(self)->OnScroll(event);
+    return TRUE;
+}
+
+int DoubleClickMs(const GtkWindowSystem& system)
+{
+    int ms = 0;
+    int distance = 0;
+    system.GetDoubleClick(ms, distance);
+    return ms;
+}
+
+int DoubleClickDistance(const GtkWindowSystem& system)
+{
+    int ms = 0;
+    int distance = 0;
+    system.GetDoubleClick(ms, distance);
+    return distance;
+}
+
+} // namespace
+
+MyViewForPane::MyViewForPane(GtkWindowSystem& system, ViewEvents& holder, IntRect frame)
+    : mSystem(system)
+    , mHolder(holder)
+    , mFrame(frame)
+    , mClicks(DoubleClickMs(system), DoubleClickDistance(system))
+{
+    mArea = gtk_drawing_area_new();
+    g_object_ref_sink(mArea);
+    gtk_widget_set_size_request(mArea, std::max(frame.width, 1), std::max(frame.height, 1));
+    gtk_widget_set_halign(mArea, GTK_ALIGN_START);
+    gtk_widget_set_valign(mArea, GTK_ALIGN_START);
+    gtk_widget_add_events(mArea,
+        GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_BUTTON1_MOTION_MASK | GDK_SCROLL_MASK
+            | GDK_SMOOTH_SCROLL_MASK);
+    g_signal_connect(mArea, "draw", G_CALLBACK(OnDrawSignal), this);
+    g_signal_connect(mArea, "button-press-event", G_CALLBACK(OnButtonSignal), this);
+    g_signal_connect(mArea, "button-release-event", G_CALLBACK(OnButtonSignal), this);
+    g_signal_connect(mArea, "motion-notify-event", G_CALLBACK(OnMotionSignal), this);
+    g_signal_connect(mArea, "scroll-event", G_CALLBACK(OnScrollSignal), this);
+}
+
+MyViewForPane::~MyViewForPane()
+{
+    g_signal_handlers_disconnect_by_data(mArea, this);
+    gtk_widget_destroy(mArea);
+    g_object_unref(mArea);
+}
+
+void MyViewForPane::SetNeedsDisplay(IntRect rect)
+{
+    const IntRect visible = rect.Intersect(IntRect { 0, 0, mFrame.width, mFrame.height });
+    if (!visible.IsEmpty()) {
+        gtk_widget_queue_draw_area(mArea, visible.x, visible.y, visible.width, visible.height);
+    }
+}
+
+bool MyViewForPane::ReadPixels(IntRect rect, std::vector<std::uint32_t>& out)
+{
+    GdkWindow* window = gtk_widget_get_window(mArea);
+    if (window == nullptr || !gtk_widget_get_mapped(mArea) || rect.IsEmpty()) {
+        return false;
+    }
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, rect.x, rect.y, rect.width, rect.height);
+    if (pixbuf == nullptr) {
+        return false;
+    }
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    out.clear();
+    out.reserve(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height));
+    for (int y = 0; y < rect.height; ++y) {
+        const guchar* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < rect.width; ++x) {
+            const guchar* p = row + static_cast<std::ptrdiff_t>(x) * channels;
+            const std::uint32_t alpha = channels == 4 ? p[3] : 0xFFu;
+            out.push_back(
+                alpha << 24 | std::uint32_t { p[0] } << 16 | std::uint32_t { p[1] } << 8 | std::uint32_t { p[2] });
+        }
+    }
+    g_object_unref(pixbuf);
+    return true;
+}
+
+void MyViewForPane::OnDraw(cairo_t* cr)
+{
+    GdkRectangle clip {};
+    if (!gdk_cairo_get_clip_rectangle(cr, &clip)) {
+        return;
+    }
+    CairoViewContext context(cr);
+    mHolder.Paint(context, IntRect { clip.x, clip.y, clip.width, clip.height });
+}
+
+void MyViewForPane::OnButton(GdkEvent* event)
+{
+    const auto& button = event->button;
+    mSystem.SetModifierFlags(ModifierFlagsFromState(button.state));
+    // Only the primary button; GTK's own double and triple presses are ignored,
+    // because the click count of each single press already tells them.
+    if (button.button != 1) {
+        return;
+    }
+    const int x = ToPixel(button.x);
+    const int y = ToPixel(button.y);
+    if (event->type == GDK_BUTTON_PRESS) {
+        const int count = mClicks.Press(button.time, static_cast<int>(button.button), button.x, button.y);
+        if (count % 2 == 1) {
+            mHolder.ViewMouseDown(x, y);
+        } else {
+            mHolder.ViewSecondClick(x, y);
+        }
+    } else if (event->type == GDK_BUTTON_RELEASE) {
+        mHolder.ViewMouseUp(x, y);
+    }
+}
+
+void MyViewForPane::OnMotion(GdkEvent* event)
+{
+    const auto& motion = event->motion;
+    mSystem.SetModifierFlags(ModifierFlagsFromState(motion.state));
+    if ((motion.state & GDK_BUTTON1_MASK) != 0) {
+        mHolder.ViewMouseDrag(ToPixel(motion.x), ToPixel(motion.y));
+    }
+}
+
+void MyViewForPane::OnScroll(GdkEvent* event)
+{
+    const auto& scroll = event->scroll;
+    mSystem.SetModifierFlags(ModifierFlagsFromState(scroll.state));
+    WheelDirection direction = WheelDirection::kSmooth;
+    switch (scroll.direction) {
+    case GDK_SCROLL_UP:
+        direction = WheelDirection::kUp;
+        break;
+    case GDK_SCROLL_DOWN:
+        direction = WheelDirection::kDown;
+        break;
+    case GDK_SCROLL_LEFT:
+        direction = WheelDirection::kLeft;
+        break;
+    case GDK_SCROLL_RIGHT:
+        direction = WheelDirection::kRight;
+        break;
+    default:
+        break;
+    }
+    const double delta = WheelDelta(direction, scroll.delta_y);
+    if (delta != 0) {
+        mHolder.ViewWheel(delta, ToPixel(scroll.x), ToPixel(scroll.y));
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,195 @@
+// The GTK glue's input translation with real toolkit events (run under
+// xvfb-run): the display server produces the events, as a user would.
+
+#include "framework/LDrawServices.h"
+#include "framework/LFramework.h"
+#include "framework/LKeyManager.h"
+#include "framework/LMouseHandler.h"
+#include "framework/LPaneRoot.h"
+#include "framework/LWindow.h"
+#include "platform/GtkWindowSystem.h"
+#include "GtkTestSupport.h"
+#include "platform/MyCocoaWindow.h"
+#include "platform/MyViewForPane.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The few toolkit calls that drive the display server like a user; declared
+// here so that this test needs no toolkit headers.
+extern "C" {
+void* gtk_widget_get_window(void* widget);
+int gdk_test_simulate_key(void* window, int x, int y, unsigned keyval, unsigned modifiers, int type);
+int gdk_test_simulate_button(void* window, int x, int y, unsigned button, unsigned modifiers, int type);
+}
+
+namespace {
+
+constexpr int kKeyPress = 8;
+constexpr int kKeyRelease = 9;
+constexpr int kButtonPress = 4;
+constexpr int kButtonRelease = 7;
+
+class Recorder : public LPane, public LMouseHandler, public LKeyHandler {
+public:
+    Recorder(LPaneRoot* root, const LRect& rect, std::vector<std::string>& log)
+        : LPane(root, rect), LMouseHandler(this), LKeyHandler(root), mLog(log)
+    {
+    }
+    bool OnMouseDown(uint32_t, LPoint p) override
+    {
+        mLog.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
+        return true;
+    }
+    bool OnSecondClick(uint32_t, LPoint) override
+    {
+        mLog.push_back("second");
+        return true;
+    }
+    void OnRelease(uint32_t, LPoint) override { mLog.push_back("release"); }
+    bool OnKeyDown(int32_t& code) override
+    {
+        if (code != 264 && code != 265) mLog.push_back("key " + std::to_string(code));
+        return true;
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+// A root that logs the wheel, and the window that makes it.
+class WheelRoot : public LPaneRoot {
+public:
+    WheelRoot(LWindow* window, const LRect& rect, std::vector<std::string>& log) : LPaneRoot(window, rect), mLog(log) {}
+    bool MouseWheel(uint32_t, double delta, LPoint) override
+    {
+        mLog.push_back("wheel " + std::to_string(static_cast<int>(delta)));
+        return true;
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+class WheelWindow : public LWindow {
+public:
+    explicit WheelWindow(std::vector<std::string>& log) : LWindow({}, nullptr), mLog(log) {}
+    std::unique_ptr<LPaneRoot> CreateRootPane(const LRect& rect) override
+    {
+        return std::make_unique<WheelRoot>(this, rect, mLog);
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+class GtkInputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sDisplay = test::OpenDisplay(); }
+
+    void SetUp() override
+    {
+        if (!sDisplay) GTEST_SKIP() << "no display";
+        mServices = std::make_unique<LFrameworkServices>();
+        mServices->StartMainThread();
+        mKeys = std::make_unique<LKeyManager>(mServices->PeriodicalService());
+        platform::InstallWindowSystem(&mWindows);
+        mWindow = std::make_unique<WheelWindow>(mLog);
+        mWindow->SetContentRect(LRect::FromSize(0, 0, 160, 100));
+        mWindow->Show();
+        new Recorder(mWindow->GetRootPane(), LRect::FromSize(20, 20, 60, 40), mLog);
+        platform::GtkWindowSystem::ProcessEvents(200);
+    }
+
+    void TearDown() override
+    {
+        mWindow.reset();
+        platform::InstallWindowSystem(nullptr);
+        platform::GtkWindowSystem::ProcessEvents(20);
+    }
+
+    void* ViewWindow()
+    {
+        auto* view = dynamic_cast<platform::MyViewForPane*>(mWindow->GetRootPane()->GetView());
+        return view != nullptr ? gtk_widget_get_window(view->Widget()) : nullptr;
+    }
+
+    // Waits a bounded time for the log to reach the size.
+    void WaitFor(std::size_t entries)
+    {
+        for (int round = 0; round < 50 && mLog.size() < entries; ++round) {
+            platform::GtkWindowSystem::ProcessEvents(20);
+        }
+    }
+
+    static inline bool sDisplay = false;
+    LDrawServices mDraw;
+    platform::GtkWindowSystem mWindows;
+    std::unique_ptr<LFrameworkServices> mServices;
+    std::unique_ptr<LKeyManager> mKeys;
+    std::unique_ptr<LWindow> mWindow;
+    std::vector<std::string> mLog;
+};
+
+TEST_F(GtkInputTest, DoubleClickGivesAPressAndASecondClick)
+{
+    void* window = ViewWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(gdk_test_simulate_button(window, 30, 25, 1, 0, kButtonPress));
+    ASSERT_TRUE(gdk_test_simulate_button(window, 30, 25, 1, 0, kButtonRelease));
+    ASSERT_TRUE(gdk_test_simulate_button(window, 30, 25, 1, 0, kButtonPress));
+    ASSERT_TRUE(gdk_test_simulate_button(window, 30, 25, 1, 0, kButtonRelease));
+    WaitFor(4);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"down 10,5", "release", "second", "release"}));
+}
+
+TEST_F(GtkInputTest, KeysBecomeFrameworkCodes)
+{
+    void* window = ViewWindow();
+    ASSERT_NE(window, nullptr);
+    struct KeyCase {
+        unsigned keyval;
+        int code;
+    };
+    const KeyCase keys[] = {{0xFF0D, 262}, {0xFFBE, 768}, {0xFF52, 0}, {0x61, 1024 + 'a'}, {0xFF08, 261}};
+    std::vector<std::string> expected;
+    for (const auto& key : keys) {
+        ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, key.keyval, 0, kKeyPress));
+        ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, key.keyval, 0, kKeyRelease));
+        expected.push_back("key " + std::to_string(key.code));
+    }
+    WaitFor(expected.size());
+    EXPECT_EQ(mLog, expected);
+}
+
+TEST_F(GtkInputTest, ShiftAloneOnlyRefreshesTheModifiers)
+{
+    void* window = ViewWindow();
+    ASSERT_NE(window, nullptr);
+    constexpr unsigned kShiftL = 0xFFE1;
+    ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, kShiftL, 0, kKeyPress));
+    platform::GtkWindowSystem::ProcessEvents(100);
+    EXPECT_TRUE(mKeys->IsShiftDown());
+    ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, kShiftL, 1, kKeyRelease));
+    platform::GtkWindowSystem::ProcessEvents(100);
+    EXPECT_FALSE(mKeys->IsShiftDown());
+    EXPECT_TRUE(mLog.empty());  // no key code of its own
+}
+
+TEST_F(GtkInputTest, WheelNotchesTurnByOne)
+{
+    void* window = ViewWindow();
+    ASSERT_NE(window, nullptr);
+    // Core events: buttons 4 and 5 are one notch up and down.
+    ASSERT_TRUE(gdk_test_simulate_button(window, 100, 70, 4, 0, kButtonPress));
+    ASSERT_TRUE(gdk_test_simulate_button(window, 100, 70, 4, 0, kButtonRelease));
+    ASSERT_TRUE(gdk_test_simulate_button(window, 100, 70, 5, 0, kButtonPress));
+    ASSERT_TRUE(gdk_test_simulate_button(window, 100, 70, 5, 0, kButtonRelease));
+    WaitFor(2);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"wheel 1", "wheel -1"}));
+}
+
+} // namespace
