@@ -4,6 +4,20 @@
 
 #include <cstring>
 
+namespace {
+
+// Seeks delta bytes from position; never before the start or past 32 bits.
+bool SeekBy(LDataStream& stream, uint32_t position, int32_t delta)
+{
+    const int64_t target = static_cast<int64_t>(position) + delta;
+    if (target < 0 || target > UINT32_MAX) {
+        return false;
+    }
+    return stream.SeekTo(static_cast<uint32_t>(target));
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- LDataStream
 
 LDataStream::~LDataStream() = default;
@@ -93,12 +107,7 @@ bool LDataStreamTable::SeekTo(uint32_t position)
 
 bool LDataStreamTable::Skip(int32_t delta)
 {
-    const int64_t target = static_cast<int64_t>(mPosition) + delta;
-    // Never before the start.
-    if (target < 0 || target > UINT32_MAX) {
-        return false;
-    }
-    return SeekTo(static_cast<uint32_t>(target));
+    return SeekBy(*this, mPosition, delta);
 }
 
 // -------------------------------------------------------- LDataStreamVariData
@@ -134,11 +143,7 @@ bool LDataStreamVariData::SeekTo(uint32_t position)
 
 bool LDataStreamVariData::Skip(int32_t delta)
 {
-    const int64_t target = static_cast<int64_t>(mPosition) + delta;
-    if (target < 0 || target > UINT32_MAX) {
-        return false;
-    }
-    return SeekTo(static_cast<uint32_t>(target));
+    return SeekBy(*this, mPosition, delta);
 }
 
 // ------------------------------------------------------------ LDataStreamNull

@@ -113,52 +113,44 @@ void LMidiParser::OnStatus(uint8_t b)
 void LMidiParser::OnData(uint8_t b)
 {
     LMidiHandler& h = *mHandlers[mChannel];
+    // Two-byte messages keep their first data byte until the second comes.
+    const bool twoBytes = mDataAction == DataAction::kNoteOff || mDataAction == DataAction::kNoteOn ||
+                          mDataAction == DataAction::kPolyPressure || mDataAction == DataAction::kControlChange ||
+                          mDataAction == DataAction::kPitchBend;
+    if (twoBytes) {
+        if (!mHasFirstByte) {
+            mFirstByte = b;
+            mHasFirstByte = true;
+            return;
+        }
+        mHasFirstByte = false;
+    }
     switch (mDataAction) {
     case DataAction::kNone:
         break;
     case DataAction::kNoteOff:
-        if (!mHasFirstByte) {
-            mFirstByte = b;
-            mHasFirstByte = true;
-        } else {
-            mHasFirstByte = false;
-            if (h.GetNoteCounter(mChannel).NoteOff(mFirstByte)) {
-                (void)h.OnNoteOff(LMidiPacketNoteOff(mTimeStamp, mChannel, mFirstByte, b));
-            }
+        if (h.GetNoteCounter(mChannel).NoteOff(mFirstByte)) {
+            (void)h.OnNoteOff(LMidiPacketNoteOff(mTimeStamp, mChannel, mFirstByte, b));
         }
         break;
     case DataAction::kNoteOn:
-        if (!mHasFirstByte) {
-            mFirstByte = b;
-            mHasFirstByte = true;
-        } else {
-            mHasFirstByte = false;
-            if (b == 0) {
-                // Velocity 0 is a note off without a velocity of its own.
-                if (h.GetNoteCounter(mChannel).NoteOff(mFirstByte)) {
-                    (void)h.OnNoteOff(LMidiPacketNoteOff(mTimeStamp, mChannel, mFirstByte, -1));
-                }
-            } else if (h.GetNoteCounter(mChannel).NoteOn(mFirstByte)) {
-                (void)h.OnNoteOn(LMidiPacketNoteOn(mTimeStamp, mChannel, mFirstByte, b));
+        if (b == 0) {
+            // Velocity 0 is a note off without a velocity of its own.
+            if (h.GetNoteCounter(mChannel).NoteOff(mFirstByte)) {
+                (void)h.OnNoteOff(LMidiPacketNoteOff(mTimeStamp, mChannel, mFirstByte, -1));
             }
+        } else if (h.GetNoteCounter(mChannel).NoteOn(mFirstByte)) {
+            (void)h.OnNoteOn(LMidiPacketNoteOn(mTimeStamp, mChannel, mFirstByte, b));
         }
         break;
     case DataAction::kPolyPressure:
+        (void)h.OnPolyPressure(LMidiPacketPAF(mTimeStamp, mChannel, mFirstByte, b));
+        break;
     case DataAction::kControlChange:
+        (void)h.OnControlChange(LMidiPacketCCHG(mTimeStamp, mChannel, mFirstByte, b));
+        break;
     case DataAction::kPitchBend:
-        if (!mHasFirstByte) {
-            mFirstByte = b;
-            mHasFirstByte = true;
-            break;
-        }
-        mHasFirstByte = false;
-        if (mDataAction == DataAction::kPolyPressure) {
-            (void)h.OnPolyPressure(LMidiPacketPAF(mTimeStamp, mChannel, mFirstByte, b));
-        } else if (mDataAction == DataAction::kControlChange) {
-            (void)h.OnControlChange(LMidiPacketCCHG(mTimeStamp, mChannel, mFirstByte, b));
-        } else {
-            (void)h.OnPitchBend(LMidiPacketBender(mTimeStamp, mChannel, mFirstByte + 128 * b - 8192));
-        }
+        (void)h.OnPitchBend(LMidiPacketBender(mTimeStamp, mChannel, mFirstByte + 128 * b - 8192));
         break;
     case DataAction::kProgramChange:
         (void)h.OnProgramChange(LMidiPacketPCHG(mTimeStamp, mChannel, b, -1, -1));

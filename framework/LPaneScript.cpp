@@ -7,6 +7,17 @@
 
 namespace {
 constexpr int32_t kMaxIncludeDepth = 32;
+
+// Index of the entry over the same bytes (not merely equal ones), added when new.
+template <class Span>
+uint32_t InternSpan(std::vector<Span>& table, Span span)
+{
+    for (size_t i = 1; i < table.size(); ++i) {
+        if (table[i].data() == span.data() && table[i].size() == span.size()) return static_cast<uint32_t>(i);
+    }
+    table.push_back(span);
+    return static_cast<uint32_t>(table.size() - 1);
+}
 } // namespace
 
 LPaneScriptRefs::LPaneScriptRefs()
@@ -33,24 +44,9 @@ uint32_t LPaneScriptRefs::AddCtrlFactory(LValueCtrlFactory factory)
 }
 uint32_t LPaneScriptRefs::AddLabel(const char* text) { return text ? Intern(mLabels, text) : 0; }
 
-uint32_t LPaneScriptRefs::AddScript(std::span<const uint8_t> script)
-{
-    for (size_t i = 1; i < mScripts.size(); ++i) {
-        if (mScripts[i].data() == script.data() && mScripts[i].size() == script.size()) return static_cast<uint32_t>(i);
-    }
-    mScripts.push_back(script);
-    return static_cast<uint32_t>(mScripts.size() - 1);
-}
+uint32_t LPaneScriptRefs::AddScript(std::span<const uint8_t> script) { return InternSpan(mScripts, script); }
 
-uint32_t LPaneScriptRefs::AddData(std::span<std::byte> data)
-{
-    if (data.empty()) return 0;
-    for (size_t i = 1; i < mData.size(); ++i) {
-        if (mData[i].data() == data.data() && mData[i].size() == data.size()) return static_cast<uint32_t>(i);
-    }
-    mData.push_back(data);
-    return static_cast<uint32_t>(mData.size() - 1);
-}
+uint32_t LPaneScriptRefs::AddData(std::span<std::byte> data) { return data.empty() ? 0 : InternSpan(mData, data); }
 
 LPaneFactory LPaneScriptRefs::Factory(uint32_t index) const
 {

@@ -8,6 +8,18 @@ namespace {
 // new handler (possibly on another thread).
 constinit std::atomic<LThreadRunLoopMain*> gMainThread{nullptr};
 
+// Holds a platform mutex for a scope.
+class MutexHold {
+public:
+    explicit MutexHold(platform::Mutex& mutex) : mMutex(mutex) { mMutex.Lock(); }
+    ~MutexHold() { mMutex.Unlock(); }
+    MutexHold(const MutexHold&) = delete;
+    MutexHold& operator=(const MutexHold&) = delete;
+
+private:
+    platform::Mutex& mMutex;
+};
+
 } // namespace
 
 // -------------------------------------------------------------------- LThread
@@ -199,14 +211,12 @@ LThreadRunLoop::~LThreadRunLoop()
 
 void LThreadRunLoop::Signal()
 {
-    platform::Mutex& lock = mSourceLock;
-    lock.Lock();
+    const MutexHold hold(mSourceLock);
     if (mSource != nullptr) {
         mSource->Signal();
     } else {
         SignalCondition();
     }
-    lock.Unlock();
 }
 
 bool LThreadRunLoop::Init()
@@ -252,10 +262,11 @@ void LThreadRunLoop::Perform()
 void LThreadRunLoop::InstallSource(platform::RunLoop& loop)
 {
     auto source = loop.AddSource([this] { Perform(); });
-    mSourceLock.Lock();
-    mRunLoop = &loop;
-    mSource = std::move(source);
-    mSourceLock.Unlock();
+    {
+        const MutexHold hold(mSourceLock);
+        mRunLoop = &loop;
+        mSource = std::move(source);
+    }
     // Events raised before the source existed are not lost.
     mSource->Signal();
 }
@@ -263,9 +274,11 @@ void LThreadRunLoop::InstallSource(platform::RunLoop& loop)
 void LThreadRunLoop::RemoveSource()
 {
     std::unique_ptr<platform::RunLoopSource> source;
-    mSourceLock.Lock();
-    source = std::move(mSource);
-    mSourceLock.Unlock();
+    {
+        const MutexHold hold(mSourceLock);
+        source = std::move(mSource);
+    }
+    // Destroyed outside the lock.
     source.reset();
 }
 

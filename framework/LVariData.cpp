@@ -14,6 +14,20 @@
 
 namespace {
 
+// printf into text; the length written, or negative when the format fails.
+__attribute__((format(printf, 2, 0))) int FormatText(std::string& text, const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n >= 0) {
+        text.assign(static_cast<size_t>(n) + 1, '\0');
+        std::vsnprintf(text.data(), text.size(), format, args);
+    }
+    return n;
+}
+
 const char* CharsetOf(uint32_t encoding)
 {
     switch (encoding) {
@@ -237,19 +251,14 @@ int LVariString::Format(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n < 0) {
-        va_end(args);
-        return n;
-    }
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
+    std::string text;
+    const int n = FormatText(text, format, args);
     va_end(args);
-    Clear();
-    AppendBytes(text.data(), static_cast<uint32_t>(n));
+    // Cleared only now: the arguments may read this string.
+    if (n >= 0) {
+        Clear();
+        AppendBytes(text.data(), static_cast<uint32_t>(n));
+    }
     return n;
 }
 
@@ -257,18 +266,12 @@ int LVariString::AppendFormat(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n < 0) {
-        va_end(args);
-        return n;
-    }
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
+    std::string text;
+    const int n = FormatText(text, format, args);
     va_end(args);
-    AppendBytes(text.data(), static_cast<uint32_t>(n));
+    if (n >= 0) {
+        AppendBytes(text.data(), static_cast<uint32_t>(n));
+    }
     return n;
 }
 

@@ -58,25 +58,33 @@ namespace {
 // Room for one system-exclusive piece per event; longer messages leave in
 // several events, as a byte stream would.
 constexpr long kCoderBufferSize = 256;
+
+// The sequencer's byte coder, freed with its owner; null when it could not be made.
+struct MidiCoder {
+    snd_midi_event_t* coder = nullptr;
+
+    MidiCoder()
+    {
+        if (snd_midi_event_new(kCoderBufferSize, &coder) < 0) {
+            coder = nullptr;
+        }
+    }
+    ~MidiCoder()
+    {
+        if (coder != nullptr) {
+            snd_midi_event_free(coder);
+        }
+    }
+    MidiCoder(const MidiCoder&) = delete;
+    MidiCoder& operator=(const MidiCoder&) = delete;
+};
 } // namespace
 
-struct EventEncoder::Impl {
-    snd_midi_event_t* coder = nullptr;
-};
+struct EventEncoder::Impl : MidiCoder {};
 
-EventEncoder::EventEncoder() : mImpl(std::make_unique<Impl>())
-{
-    if (snd_midi_event_new(kCoderBufferSize, &mImpl->coder) < 0) {
-        mImpl->coder = nullptr;
-    }
-}
+EventEncoder::EventEncoder() : mImpl(std::make_unique<Impl>()) {}
 
-EventEncoder::~EventEncoder()
-{
-    if (mImpl->coder != nullptr) {
-        snd_midi_event_free(mImpl->coder);
-    }
-}
+EventEncoder::~EventEncoder() = default;
 
 void EventEncoder::Reset()
 {
@@ -104,27 +112,18 @@ bool EventEncoder::Encode(std::span<const std::uint8_t> bytes, const std::functi
     return true;
 }
 
-struct EventDecoder::Impl {
-    snd_midi_event_t* coder = nullptr;
-};
+struct EventDecoder::Impl : MidiCoder {};
 
 EventDecoder::EventDecoder() : mImpl(std::make_unique<Impl>())
 {
-    if (snd_midi_event_new(kCoderBufferSize, &mImpl->coder) < 0) {
-        mImpl->coder = nullptr;
-    } else {
+    if (mImpl->coder != nullptr) {
         // Every message keeps its status byte: the parser does its own
         // running status.
         snd_midi_event_no_status(mImpl->coder, 1);
     }
 }
 
-EventDecoder::~EventDecoder()
-{
-    if (mImpl->coder != nullptr) {
-        snd_midi_event_free(mImpl->coder);
-    }
-}
+EventDecoder::~EventDecoder() = default;
 
 bool EventDecoder::Decode(const snd_seq_event& event, std::vector<std::uint8_t>& out)
 {
@@ -221,6 +220,8 @@ struct MidiBackEndAlsa::Impl {
     void RetireClient(int client);
     MidiRef Intern(Object object, std::tuple<Kind, int, int> key);
     void Scan();
+    // One of our own ports, made with the given capability (mutex held).
+    MidiStatus AddPort(MidiRef client, Object object, unsigned capability, MidiRef& port);
 };
 
 bool MidiBackEndAlsa::Impl::Open()
@@ -623,53 +624,42 @@ bool MidiBackEndAlsa::GetString(MidiRef object, MidiProperty property, std::stri
     return true;
 }
 
-MidiStatus MidiBackEndAlsa::CreateInputPort(MidiRef client, std::string_view name, MidiReadSink* sink, MidiRef& port)
+MidiStatus MidiBackEndAlsa::Impl::AddPort(MidiRef client, Object object, unsigned capability, MidiRef& port)
 {
-    std::lock_guard lock(mImpl->mutex);
     port = 0;
-    if (mImpl->Find(client, Kind::kClient) == nullptr) {
+    if (Find(client, Kind::kClient) == nullptr) {
         return MidiStatus::kNoClient;
     }
-    const std::string text(name);
-    const int number = snd_seq_create_simple_port(mImpl->seq, text.c_str(),
-                                                  SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+    const int number = snd_seq_create_simple_port(seq, object.name.c_str(), capability,
                                                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (number < 0) {
         return MidiStatus::kSendFailed;
     }
+    object.port = number;
+    port = nextRef++;
+    objects.emplace(port, std::move(object));
+    return MidiStatus::kOk;
+}
+
+MidiStatus MidiBackEndAlsa::CreateInputPort(MidiRef client, std::string_view name, MidiReadSink* sink, MidiRef& port)
+{
+    std::lock_guard lock(mImpl->mutex);
     Object object;
     object.kind = Kind::kInPort;
-    object.port = number;
-    object.name = text;
+    object.name = std::string(name);
     object.readSink = sink;
     object.decoder = std::make_shared<alsa::EventDecoder>();
-    port = mImpl->nextRef++;
-    mImpl->objects.emplace(port, std::move(object));
-    return MidiStatus::kOk;
+    return mImpl->AddPort(client, std::move(object), SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE, port);
 }
 
 MidiStatus MidiBackEndAlsa::CreateOutputPort(MidiRef client, std::string_view name, MidiRef& port)
 {
     std::lock_guard lock(mImpl->mutex);
-    port = 0;
-    if (mImpl->Find(client, Kind::kClient) == nullptr) {
-        return MidiStatus::kNoClient;
-    }
-    const std::string text(name);
-    const int number = snd_seq_create_simple_port(mImpl->seq, text.c_str(),
-                                                  SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                                  SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    if (number < 0) {
-        return MidiStatus::kSendFailed;
-    }
     Object object;
     object.kind = Kind::kOutPort;
-    object.port = number;
-    object.name = text;
+    object.name = std::string(name);
     object.encoder = std::make_shared<alsa::EventEncoder>();
-    port = mImpl->nextRef++;
-    mImpl->objects.emplace(port, std::move(object));
-    return MidiStatus::kOk;
+    return mImpl->AddPort(client, std::move(object), SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ, port);
 }
 
 void MidiBackEndAlsa::DisposePort(MidiRef port)

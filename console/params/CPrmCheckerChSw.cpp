@@ -1,6 +1,7 @@
 #include "console/params/CPrmCheckerChSw.h"
 
 #include "console/params/CSceneRW.h"
+#include "console/params/PrmCheckerSupport.h"
 
 #include <bit>
 
@@ -9,7 +10,6 @@ namespace {
 using namespace prm;
 
 constexpr int kLink = 3;
-constexpr std::uint32_t kFollowFlags = 14;
 
 constexpr Address Ch(int c, int param) noexcept { return MakeAddress(kBlockCh, c, 0, param); }
 
@@ -50,10 +50,10 @@ bool CPrmCheckerChSw::Check(Address address, std::int32_t value)
     if (param == kLink) {
         // Linking: the odd side's processor goes off, and the even side's
         // counts twice from now on.
-        (void)SetPrmWithFlags(store, Ch(c | 1, m_switchParam), 0, kFollowFlags);
+        (void)SetPrmWithFlags(store, Ch(c | 1, m_switchParam), 0, kFollowUpFlags);
         const int need = store.Get(Ch(even, m_switchParam)) != 0 ? 1 : 0;
         if (GetFreeCount() < need) {
-            (void)SetPrmWithFlags(store, Ch(even, m_switchParam), 0, kFollowFlags);
+            (void)SetPrmWithFlags(store, Ch(even, m_switchParam), 0, kFollowUpFlags);
             (void)m_refused.Set(even);
             (void)m_refused.Set(c | 1);
         }
@@ -90,14 +90,14 @@ bool CPrmCheckerChSw::BeforeImage(MixSceneSpan image)
         if (incoming.Get(Ch(even, kLink)) != 0) {
             const bool evenOn = incoming.Get(Ch(even, m_switchParam)) != 0;
             if (evenOn || incoming.Get(Ch(even + 1, m_switchParam)) != 0) {
-                (void)SetPrmWithFlags(incoming, Ch(even, m_switchParam), 0, kFollowFlags);
-                (void)SetPrmWithFlags(incoming, Ch(even + 1, m_switchParam), 0, kFollowFlags);
+                (void)SetPrmWithFlags(incoming, Ch(even, m_switchParam), 0, kFollowUpFlags);
+                (void)SetPrmWithFlags(incoming, Ch(even + 1, m_switchParam), 0, kFollowUpFlags);
                 // A linked pair counts by its even switch alone: a stray odd
                 // switch frees no place.
                 over -= evenOn ? 2 : 0;
             }
         } else if (incoming.Get(Ch(n, m_switchParam)) != 0) {
-            (void)SetPrmWithFlags(incoming, Ch(n, m_switchParam), 0, kFollowFlags);
+            (void)SetPrmWithFlags(incoming, Ch(n, m_switchParam), 0, kFollowUpFlags);
             over -= 1;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmRW.h"
+#include "console/params/PrmCheckerSupport.h"
 #include "console/params/PrmDelayUnits.h"
 
 #include <algorithm>
@@ -123,19 +124,9 @@ bool CPrmCheckerDelayTime::Check(Address address, std::int32_t value)
     return value <= largest;
 }
 
-namespace {
-
-// A store over an incoming image: no checker runs for its writes.
-std::unique_ptr<CScenePrmChecker> PlainChecker(int, CSceneRW& store)
-{
-    return std::make_unique<CScenePrmChecker>(store);
-}
-
-} // namespace
-
 bool CPrmCheckerDelayTime::BeforeImage(MixSceneSpan image)
 {
-    CSceneRW incoming(image, nullptr, PlainChecker);
+    CSceneRW incoming(image, nullptr, prm::PlainSceneChecker);
     ResyncAllDelays(CurrentSamplingRate(), incoming);
     return true;
 }

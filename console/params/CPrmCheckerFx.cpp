@@ -3,6 +3,7 @@
 #include "console/params/CConsoleModel.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/FxTypeTable.h"
+#include "console/params/PrmCheckerSupport.h"
 #include "console/params/PrmDescriptors.h"
 
 #include <algorithm>
@@ -33,14 +34,13 @@ constexpr int kExtInsSend = 0;
 constexpr int kExtInsReturn = 1;
 constexpr int kExtInsEnable = 2;
 constexpr int kPortType = 0;
-constexpr std::uint32_t kFollowFlags = 14;
 
 constexpr Address Fx(int u, int group, int n = 0) noexcept { return MakeAddress(kBlockFx, u, n, group); }
 constexpr Address Geq(int u, int group, int n = 0) noexcept { return MakeAddress(kBlockGeq, u, n, group); }
 constexpr Address Port(int p, int param) noexcept { return MakeAddress(kBlockInPort, p, 0, param); }
 constexpr Address ExtIns(int n, int param) noexcept { return MakeAddress(kBlockExtIns, n, 0, param); }
 
-void Write(CPrmFlagRW& store, Address a, std::int32_t v, std::uint32_t flags = kFollowFlags)
+void Write(CPrmFlagRW& store, Address a, std::int32_t v, std::uint32_t flags = kFollowUpFlags)
 {
     (void)SetPrmWithFlags(store, a, v, flags);
 }

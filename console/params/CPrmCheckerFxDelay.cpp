@@ -1,6 +1,7 @@
 #include "console/params/CPrmCheckerFxDelay.h"
 
 #include "console/params/CSceneRW.h"
+#include "console/params/PrmCheckerSupport.h"
 
 #include <algorithm>
 
@@ -16,7 +17,6 @@ constexpr int kTicksPerQuarter = 96;
 constexpr std::int64_t kMicrosecondsPerMinuteTenths = 600000000; // 60 s in µs, tempo in tenths
 constexpr std::int32_t kKL99ShortCap = 1500000;
 constexpr std::int32_t kKL99LongCap = 3000000;
-constexpr std::uint32_t kFollowFlags = 14;
 
 constexpr Address Tempo() noexcept { return MakeAddress(kBlockTempo, 0, 0, 0); }
 constexpr Address Elem(int u, int n) noexcept { return MakeAddress(kBlockFx, u, n, kAlgo); }
@@ -41,11 +41,11 @@ void SyncEntry(CPrmFlagRW& store, int u, int tempo, const SFxDelayEntry& e)
     std::int32_t t = NoteTime(store.Get(Elem(u, e.note)), tempo);
     if (e.ms < 0) {
         t = std::min(t, KL99TimeLimit(store, u, e));
-        (void)SetPrmWithFlags(store, Elem(u, e.us), t, kFollowFlags);
+        (void)SetPrmWithFlags(store, Elem(u, e.us), t, kFollowUpFlags);
         return;
     }
-    (void)SetPrmWithFlags(store, Elem(u, e.us), t, kFollowFlags);
-    (void)SetPrmWithFlags(store, Elem(u, e.ms), MillisecondsFromMicroseconds(t), kFollowFlags);
+    (void)SetPrmWithFlags(store, Elem(u, e.us), t, kFollowUpFlags);
+    (void)SetPrmWithFlags(store, Elem(u, e.ms), MillisecondsFromMicroseconds(t), kFollowUpFlags);
 }
 
 } // namespace
@@ -115,16 +115,16 @@ bool CPrmCheckerFxDelay::CheckElement(int u, int n, std::int32_t value)
         }
         if (n == e.us) {
             if (!Synced(store, u, e)) {
-                (void)SetPrmWithFlags(store, Elem(u, e.note), NoteFromTime(value, tempo), kFollowFlags);
+                (void)SetPrmWithFlags(store, Elem(u, e.note), NoteFromTime(value, tempo), kFollowUpFlags);
             }
-            (void)SetPrmWithFlags(store, Elem(u, e.ms), MillisecondsFromMicroseconds(value), kFollowFlags);
+            (void)SetPrmWithFlags(store, Elem(u, e.ms), MillisecondsFromMicroseconds(value), kFollowUpFlags);
             return true;
         }
         if (n == e.note) {
             if (Synced(store, u, e)) {
                 const std::int32_t t = NoteTime(value, tempo);
-                (void)SetPrmWithFlags(store, Elem(u, e.us), t, kFollowFlags);
-                (void)SetPrmWithFlags(store, Elem(u, e.ms), MillisecondsFromMicroseconds(t), kFollowFlags);
+                (void)SetPrmWithFlags(store, Elem(u, e.us), t, kFollowUpFlags);
+                (void)SetPrmWithFlags(store, Elem(u, e.ms), MillisecondsFromMicroseconds(t), kFollowUpFlags);
             }
             return true;
         }
@@ -143,15 +143,15 @@ bool CPrmCheckerFxDelay::CheckKL99(int u, const SFxDelayEntry& e, int n, std::in
         const std::int32_t cap = longer ? kKL99LongCap : kKL99ShortCap;
         const std::int32_t t = std::min(longer ? Scaled(time, 2, 1) : time / 2, Scaled(cap, ratio, 100));
         (void)SetPrmWithFlags(store, Elem(u, e.us), t, kPrmFlagForward);
-        (void)SetPrmWithFlags(store, Elem(u, e.note), NoteFromTime(t, tempo), kFollowFlags);
+        (void)SetPrmWithFlags(store, Elem(u, e.note), NoteFromTime(t, tempo), kFollowUpFlags);
         return true;
     }
     if (n == e.us) {
         const std::int32_t t = std::min(value, KL99TimeLimit(store, u, e));
         if (!Synced(store, u, e)) {
-            (void)SetPrmWithFlags(store, Elem(u, e.note), NoteFromTime(t, tempo), kFollowFlags);
+            (void)SetPrmWithFlags(store, Elem(u, e.note), NoteFromTime(t, tempo), kFollowUpFlags);
         }
-        (void)SetPrmWithFlags(store, Elem(u, e.us), t, kFollowFlags);
+        (void)SetPrmWithFlags(store, Elem(u, e.us), t, kFollowUpFlags);
         return false;
     }
     if (n == e.ratio) {
@@ -161,12 +161,12 @@ bool CPrmCheckerFxDelay::CheckKL99(int u, const SFxDelayEntry& e, int n, std::in
         const std::int32_t scaled = ratio > 0 ? Scaled(time, value, ratio) : time;
         const std::int32_t t = std::min(scaled, Scaled(cap, value, 100));
         (void)SetPrmWithFlags(store, Elem(u, e.us), t, kPrmFlagForward);
-        (void)SetPrmWithFlags(store, Elem(u, e.note), NoteFromTime(t, tempo), kFollowFlags);
+        (void)SetPrmWithFlags(store, Elem(u, e.note), NoteFromTime(t, tempo), kFollowUpFlags);
         return true;
     }
     if (Synced(store, u, e)) {
         const std::int32_t t = std::min(NoteTime(value, tempo), KL99TimeLimit(store, u, e));
-        (void)SetPrmWithFlags(store, Elem(u, e.us), t, kFollowFlags);
+        (void)SetPrmWithFlags(store, Elem(u, e.us), t, kFollowUpFlags);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "console/params/CPrmCheckerGroup.h"
 
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmCheckerSupport.h"
 
 #include <array>
 
@@ -13,7 +14,6 @@ constexpr int kGroupOn = 3; // mute group on, DCA mute
 constexpr int kDcaSolo = 4;
 constexpr int kMute = 6;
 constexpr int kSolo = 7;
-constexpr std::uint32_t kFollowFlags = 14;
 
 constexpr std::array<SGroupMemberKind, 5> kMemberKinds = {{
     {kBlockCh, 32, 4, 6},
@@ -40,11 +40,11 @@ void WriteMember(CPrmFlagRW& flagStore, const SGroupMemberKind& kind, int index,
                  bool wholeBus)
 {
     if (kind.block == kBlockMain && wholeBus) {
-        (void)SetPrmWithFlags(flagStore, MakeAddress(kBlockMain, 0, 0, param), v, kFollowFlags);
-        (void)SetPrmWithFlags(flagStore, MakeAddress(kBlockMain, 1, 0, param), v, kFollowFlags);
+        (void)SetPrmWithFlags(flagStore, MakeAddress(kBlockMain, 0, 0, param), v, kFollowUpFlags);
+        (void)SetPrmWithFlags(flagStore, MakeAddress(kBlockMain, 1, 0, param), v, kFollowUpFlags);
         return;
     }
-    (void)SetPrmWithFlags(flagStore, MakeAddress(kind.block, index, 0, param), v, kFollowFlags);
+    (void)SetPrmWithFlags(flagStore, MakeAddress(kind.block, index, 0, param), v, kFollowUpFlags);
 }
 
 // A mute group (block 10) or a DCA's mute (block 11) switched.

@@ -2,6 +2,7 @@
 
 #include "console/params/CPrmNotifier.h"
 #include "console/params/CSceneRW.h"
+#include "console/params/PrmCheckerSupport.h"
 #include "console/params/PrmDescriptors.h"
 #include "console/params/PrmRecordLayout.h"
 
@@ -15,12 +16,6 @@ constexpr int kFirstMicParam = 14;
 constexpr int kLastMicParam = 16;
 constexpr int kLastPort = 91;
 constexpr int kFirstStagePort = 80;
-constexpr std::uint32_t kFollowFlags = 14;
-
-std::unique_ptr<CScenePrmChecker> PlainChecker(int, CSceneRW& store)
-{
-    return std::make_unique<CScenePrmChecker>(store);
-}
 
 // Clears the settings that a port of the new type keeps. The element still
 // holds its old type while the change is checked, so the places are found
@@ -59,11 +54,11 @@ void CPrmCheckerInBrd::ApplyTalkbackPort(CPrmFlagRW& store, int port, int param,
     }
     if (port < kFirstStagePort) {
         if (store.Get(MakeAddress(kBlockInPort, port, 0, kPortType)) == 1) {
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockInPort, port, 0, param - 13), value, kFollowFlags);
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockInPort, port, 0, param - 13), value, kFollowUpFlags);
         }
         return;
     }
-    (void)SetPrmWithFlags(store, MakeAddress(kBlockInPort, port, 0, param - 3), value, kFollowFlags);
+    (void)SetPrmWithFlags(store, MakeAddress(kBlockInPort, port, 0, param - 3), value, kFollowUpFlags);
 }
 
 bool CPrmCheckerInBrd::Check(Address address, std::int32_t value)
@@ -98,7 +93,7 @@ bool CPrmCheckerInBrd::BeforeImage(MixSceneSpan image)
 {
     // The microphone settings travel in the extras record, which the image
     // does not replace: the store's own are carried.
-    CSceneRW incoming(image, GetSceneStore().GetExtras(), PlainChecker);
+    CSceneRW incoming(image, GetSceneStore().GetExtras(), prm::PlainSceneChecker);
     const std::int32_t source = incoming.Get(MakeAddress(kBlockTalkback, 0, 0, kTalkbackSource));
     if (source == -1) {
         return true;

@@ -1,6 +1,7 @@
 #include "console/params/CPrmCheckerLink.h"
 
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmCheckerSupport.h"
 #include "console/params/PrmDescriptors.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ constexpr int kAuxMtxSendPan = 87;
 constexpr int kMonitorSource = 1;
 constexpr int kMonitorMtxBase = 15;
 constexpr std::uint32_t kCopyFlags = 13;
-constexpr std::uint32_t kFollowFlags = 14;
 constexpr int kGroups = 4;
 
 constexpr std::array<int, 10> kPerSide = {0, 1, 3, 4, 9, 18, 41, 73, 78, 87};
@@ -135,24 +135,24 @@ void CPrmCheckerLink::AfterWrite(Address address, std::int32_t value)
     const int even = a & ~1;
     if (block == kBlockAux) {
         if (value != 0) {
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockAux, a | 1, 0, kSolo), 0, kFollowFlags);
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockAux, a | 1, 0, kSolo), 0, kFollowUpFlags);
         }
         for (int k = 0; k < 4; ++k) {
             (void)SetPrmWithFlags(store, MakeAddress(kBlockAux, even, k, kAuxMtxSendPan), value != 0 ? 1 : 64,
-                                  kFollowFlags);
+                                  kFollowUpFlags);
             (void)SetPrmWithFlags(store, MakeAddress(kBlockAux, even + 1, k, kAuxMtxSendPan), value != 0 ? 127 : 64,
-                                  kFollowFlags);
+                                  kFollowUpFlags);
         }
         return;
     }
     if (value == 0) {
         return;
     }
-    (void)SetPrmWithFlags(store, MakeAddress(block, even + 1, 0, kSolo), 0, kFollowFlags);
+    (void)SetPrmWithFlags(store, MakeAddress(block, even + 1, 0, kSolo), 0, kFollowUpFlags);
     if (block == kBlockMtx) {
         const Address source = MakeAddress(kBlockMonitor, 0, 0, kMonitorSource);
         if (store.Get(source) == (a | 1) + kMonitorMtxBase) {
-            (void)SetPrmWithFlags(store, source, even + kMonitorMtxBase, kFollowFlags);
+            (void)SetPrmWithFlags(store, source, even + kMonitorMtxBase, kFollowUpFlags);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "console/params/CPrmRW.h"
 #include "console/params/CSysPrmRW.h"
+#include "console/params/PrmCheckerSupport.h"
 
 #include <algorithm>
 
@@ -24,7 +25,6 @@ constexpr int kFollow = 97;
 constexpr int kReference = 98;
 constexpr int kMonitorSoloLayer = 3;
 constexpr std::int32_t kLowestReference = -905;
-constexpr std::uint32_t kFollowFlags = 14;
 
 constexpr Address Main(int index, int param) noexcept { return MakeAddress(kBlockMain, index, 0, param); }
 constexpr Address MainC(int param) noexcept { return MakeAddress(kBlockMainC, 0, 0, param); }
@@ -53,7 +53,7 @@ bool CPrmCheckerMainC::Check(Address address, std::int32_t value)
         if (param == kCenterSendA || param == kCenterSendB) {
             if (lcr && GetSysPrmValue(kSysCenterSendLock) != 0) {
                 const int other = param == kCenterSendA ? kCenterSendB : kCenterSendA;
-                (void)SetPrmWithFlags(store, (address & 0xFFFFFF00u) | static_cast<Address>(other), 0, kFollowFlags);
+                (void)SetPrmWithFlags(store, (address & 0xFFFFFF00u) | static_cast<Address>(other), 0, kFollowUpFlags);
             }
             return true;
         }
@@ -64,18 +64,18 @@ bool CPrmCheckerMainC::Check(Address address, std::int32_t value)
         const std::int32_t f = std::max(store.Get(Main(0, kReference)), kLowestReference);
         // The written MAIN element takes the value itself (MAIN R included),
         // and MAIN C follows at the references' offset.
-        (void)SetPrmWithFlags(store, Main(IndexOf(address), kFader), value, kFollowFlags);
-        (void)SetPrmWithFlags(store, MainC(kFader), value + e - f, kFollowFlags);
+        (void)SetPrmWithFlags(store, Main(IndexOf(address), kFader), value, kFollowUpFlags);
+        (void)SetPrmWithFlags(store, MainC(kFader), value + e - f, kFollowUpFlags);
         return false;
     }
     if (block == kBlockMainC && param == kFader && following) {
-        (void)SetPrmWithFlags(store, Main(0, kReference), store.Get(Main(0, kFader)), kFollowFlags);
-        (void)SetPrmWithFlags(store, MainC(kReference), value, kFollowFlags);
+        (void)SetPrmWithFlags(store, Main(0, kReference), store.Get(Main(0, kFader)), kFollowUpFlags);
+        (void)SetPrmWithFlags(store, MainC(kReference), value, kFollowUpFlags);
         return true;
     }
     if (block == kBlockMainC && param == kFollow && value == 1 && GetSysPrmValue(kSysMainCTouched) == 0) {
-        (void)SetPrmWithFlags(store, Main(0, kReference), store.Get(Main(0, kFader)), kFollowFlags);
-        (void)SetPrmWithFlags(store, MainC(kReference), store.Get(MainC(kFader)), kFollowFlags);
+        (void)SetPrmWithFlags(store, Main(0, kReference), store.Get(Main(0, kFader)), kFollowUpFlags);
+        (void)SetPrmWithFlags(store, MainC(kReference), store.Get(MainC(kFader)), kFollowUpFlags);
     }
     return true;
 }
@@ -89,15 +89,15 @@ void CPrmCheckerMainC::AfterWrite(Address address, std::int32_t value)
         return;
     }
     if (block == kBlockMain && param == kMute && store.Get(MainC(kFollow)) != 0) {
-        (void)SetPrmWithFlags(store, MainC(kMute), value, kFollowFlags);
+        (void)SetPrmWithFlags(store, MainC(kMute), value, kFollowUpFlags);
         return;
     }
     if (block == kBlockMainC && param == kFollow && value == 1) {
         if (store.Get(Main(0, kMute)) != 0) {
-            (void)SetPrmWithFlags(store, MainC(kMute), 1, kFollowFlags);
+            (void)SetPrmWithFlags(store, MainC(kMute), 1, kFollowUpFlags);
         }
         if (store.Get(MakeAddress(kBlockMonitor, 0, 0, kMonitorSoloLayer)) == 1 && store.Get(Main(0, kSolo)) != 0) {
-            (void)SetPrmWithFlags(store, MainC(kSolo), 1, kFollowFlags);
+            (void)SetPrmWithFlags(store, MainC(kSolo), 1, kFollowUpFlags);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "console/params/CConsoleModel.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmRW.h"
+#include "console/params/PrmCheckerSupport.h"
 
 namespace {
 
@@ -10,7 +11,6 @@ using namespace prm;
 
 constexpr int kSysMainMuteLock = 72;
 constexpr int kMute = 6;
-constexpr std::uint32_t kFollowFlags = 14;
 constexpr std::uint32_t kLockRefusedFlags = 12;
 
 void MainMutesOff(CPrmFlagRW& store, std::uint32_t flags)
@@ -18,11 +18,6 @@ void MainMutesOff(CPrmFlagRW& store, std::uint32_t flags)
     (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 0, 0, kMute), 0, flags);
     (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 1, 0, kMute), 0, flags);
     (void)SetPrmWithFlags(store, MakeAddress(kBlockMainC, 0, 0, kMute), 0, flags);
-}
-
-std::unique_ptr<CScenePrmChecker> PlainChecker(int, CSceneRW& store)
-{
-    return std::make_unique<CScenePrmChecker>(store);
 }
 
 } // namespace
@@ -38,7 +33,7 @@ bool CPrmCheckerSysMainMute::Check(Address address, std::int32_t value)
     }
     if (value != 0) {
         if (CSceneRW* scene = GetSysCheckedSceneStore()) {
-            MainMutesOff(*scene, kFollowFlags);
+            MainMutesOff(*scene, kFollowUpFlags);
         }
     }
     return true;
@@ -56,7 +51,7 @@ bool CPrmCheckerSysMainMute::BeforeImage(std::span<std::uint8_t, kSysImageSize> 
     }
     if (incoming.Get(SysPrmAddress(kSysMainMuteLock)) != 0) {
         if (CSceneRW* scene = GetSysCheckedSceneStore()) {
-            MainMutesOff(*scene, kFollowFlags);
+            MainMutesOff(*scene, kFollowUpFlags);
         }
     }
     return true;
@@ -74,10 +69,10 @@ bool CPrmCheckerMainMute::Check(Address address, std::int32_t /*value*/)
     CPrmFlagRW& store = GetStore();
     if (store.Get(address) != 0) {
         if (block == kBlockMain) {
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 0, 0, kMute), 0, kFollowFlags);
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 1, 0, kMute), 0, kFollowFlags);
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 0, 0, kMute), 0, kFollowUpFlags);
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 1, 0, kMute), 0, kFollowUpFlags);
         } else {
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockMainC, 0, 0, kMute), 0, kFollowFlags);
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockMainC, 0, 0, kMute), 0, kFollowUpFlags);
         }
     }
     return false;
@@ -86,7 +81,7 @@ bool CPrmCheckerMainMute::Check(Address address, std::int32_t /*value*/)
 bool CPrmCheckerMainMute::BeforeImage(MixSceneSpan image)
 {
     if (GetSysPrmValue(kSysMainMuteLock) != 0) {
-        CSceneRW incoming(image, nullptr, PlainChecker);
+        CSceneRW incoming(image, nullptr, prm::PlainSceneChecker);
         MainMutesOff(incoming, 0);
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmRW.h"
+#include "console/params/PrmCheckerSupport.h"
 
 namespace {
 
@@ -12,12 +13,6 @@ constexpr int kMonitorLevel = 0;
 constexpr int kMonitorFollower = 13;
 constexpr int kMonitorFollowOn = 15;
 constexpr int kSysRecallMonitorLevel = 41;
-constexpr std::uint32_t kFollowFlags = 14;
-
-std::unique_ptr<CScenePrmChecker> PlainChecker(int, CSceneRW& store)
-{
-    return std::make_unique<CScenePrmChecker>(store);
-}
 
 } // namespace
 
@@ -26,7 +21,7 @@ bool CPrmCheckerMonitor::Check(Address address, std::int32_t value)
     if (BlockOf(address) == kBlockTalkback && ParamOf(address) == kTalkbackSwitch) {
         CPrmFlagRW& store = GetStore();
         if (store.Get(MakeAddress(kBlockMonitor, 0, 0, kMonitorFollowOn)) != 0) {
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockMonitor, 0, 0, kMonitorFollower), value, kFollowFlags);
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockMonitor, 0, 0, kMonitorFollower), value, kFollowUpFlags);
         }
     }
     return true;
@@ -39,7 +34,7 @@ bool CPrmCheckerMonitor::BeforeExtras(SceneExtrasSpan record)
         const std::int32_t current = GetStore().Get(level);
         // A store over the incoming record alone: its image part is never read.
         std::array<std::uint8_t, kMixSceneSize> noImage{};
-        CSceneRW incoming(noImage, record.data(), PlainChecker);
+        CSceneRW incoming(noImage, record.data(), prm::PlainSceneChecker);
         (void)SetPrmWithFlags(incoming, level, current, 0);
     }
     return true;

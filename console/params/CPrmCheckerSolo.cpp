@@ -3,6 +3,7 @@
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmRW.h"
+#include "console/params/PrmCheckerSupport.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ constexpr int kMonitorLayer = 3;
 constexpr int kMonitorGateKeyIn = 8;
 constexpr int kMonitorCompKeyIn = 9;
 constexpr int kSysLcrOn = 73;
-constexpr std::uint32_t kFollowFlags = 14;
 
 } // namespace
 
@@ -72,7 +72,7 @@ bool CPrmCheckerSolo::BeforeImage(MixSceneSpan image)
 {
     if (GetSysPrmValue(kSysLcrOn) == 0) {
         CSceneRW incoming(image, nullptr);
-        (void)SetPrmWithFlags(incoming, MakeAddress(kBlockMainC, 0, 0, kSolo), 0, kFollowFlags);
+        (void)SetPrmWithFlags(incoming, MakeAddress(kBlockMainC, 0, 0, kSolo), 0, kFollowUpFlags);
     }
     return true;
 }

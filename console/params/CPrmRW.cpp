@@ -4,6 +4,12 @@ namespace {
 
 CPrmRW* g_currentStore = nullptr;
 
+// The value moved into [minimum, maximum].
+std::int32_t ClampToRange(std::int32_t value, std::int32_t minimum, std::int32_t maximum) noexcept
+{
+    return value < minimum ? minimum : (value < maximum ? value : maximum);
+}
+
 } // namespace
 
 CPrmRW::~CPrmRW()
@@ -30,7 +36,7 @@ std::int32_t CPrmRW::GetDefault(prm::Address address)
     std::int32_t mx = 0;
     GetRangeResolved(r, mn, mx);
     const std::int32_t def = GetDefaultResolved(r);
-    return def < mn ? mn : (def > mx ? mx : def);
+    return ClampToRange(def, mn, mx);
 }
 
 bool CPrmRW::SetClamped(prm::Address address, std::int32_t value)
@@ -43,7 +49,7 @@ bool CPrmRW::SetClamped(prm::Address address, std::int32_t value)
     std::int32_t mn = 0;
     std::int32_t mx = 0;
     GetRangeResolved(r, mn, mx);
-    const std::int32_t v = value < mn ? mn : (value < mx ? value : mx);
+    const std::int32_t v = ClampToRange(value, mn, mx);
     if (v == current) {
         return true;
     }
@@ -135,7 +141,7 @@ bool SetPrmWithFlags(CPrmFlagRW& store, prm::Address address, std::int32_t value
     store.GetRangeResolved(r, mn, mx);
     std::int32_t v = value;
     if ((flags & kPrmFlagClamp) != 0) {
-        v = value < mn ? mn : (value < mx ? value : mx);
+        v = ClampToRange(value, mn, mx);
     } else if (value < mn || value > mx) {
         return false;
     }

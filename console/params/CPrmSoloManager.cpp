@@ -2,6 +2,7 @@
 
 #include "console/params/CPrmCheckerGroup.h"
 #include "console/params/CSceneRW.h"
+#include "console/params/PrmCheckerSupport.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr int kMonitorLayer = 3;
 constexpr int kMonitorExclusive = 4;
 constexpr int kMonitorGateKeyIn = 8;
 constexpr int kMonitorCompKeyIn = 9;
-constexpr std::uint32_t kFollowFlags = 14;
 
 int OfflineState() { return 0; }
 OnlineStateQuery g_onlineQuery = OfflineState;
@@ -82,7 +82,7 @@ void CPrmSolo::WriteSoloParam(Address address, std::int32_t value) const
         m_store->SendValueIfForwarding(address, value);
         return;
     }
-    (void)SetPrmWithFlags(*m_store, address, value, kFollowFlags);
+    (void)SetPrmWithFlags(*m_store, address, value, kFollowUpFlags);
 }
 
 // ---- kinds ----------------------------------------------------------------------
@@ -342,7 +342,7 @@ void CPrmSoloManager::UpdateLayerCode()
             }
         }
     }
-    (void)SetPrmWithFlags(m_store, Monitor(kMonitorLayer), CodeOfLayer(layer), kFollowFlags);
+    (void)SetPrmWithFlags(m_store, Monitor(kMonitorLayer), CodeOfLayer(layer), kFollowUpFlags);
 }
 
 void CPrmSoloManager::Activate(int layer, int exclusive)

@@ -17,6 +17,18 @@ constexpr int kNameLength = 12;
 
 bool ValidUnit(int unit) noexcept { return unit >= 0 && unit < CTargetRack::kUnits; }
 
+bool IsInBlock(Address address, int block) noexcept { return address != kNoAddress && BlockOf(address) == block; }
+
+// Takes a valid unit other than the current one; false leaves the target as it was.
+bool StoreUnit(std::int8_t& current, int unit) noexcept
+{
+    if (!ValidUnit(unit) || unit == current) {
+        return false;
+    }
+    current = static_cast<std::int8_t>(unit);
+    return true;
+}
+
 // Reads 12 name characters through the address maker; trailing blanks end the text.
 template <class MakeAddr>
 bool ReadName(std::span<char> buffer, MakeAddr make)
@@ -72,10 +84,9 @@ int CTargetFx::GetTarget(int* side) const noexcept
 
 bool CTargetGeq::Select(int unit, bool silent)
 {
-    if (!ValidUnit(unit) || unit == m_unit) {
+    if (!StoreUnit(m_unit, unit)) {
         return false;
     }
-    m_unit = static_cast<std::int8_t>(unit);
     if (!silent) {
         OnChanged();
     }
@@ -88,10 +99,9 @@ Address CTargetGeq::GetPairLinkAddress() const { return GeqPairLinkAddress(m_uni
 
 bool CTargetExtIns::Select(int unit, bool silent)
 {
-    if (!ValidUnit(unit) || unit == m_unit) {
+    if (!StoreUnit(m_unit, unit)) {
         return false;
     }
-    m_unit = static_cast<std::int8_t>(unit);
     if (!silent) {
         OnChanged();
     }
@@ -142,7 +152,7 @@ CTargetExtInsListener::~CTargetExtInsListener() { (void)GetTargetExtInsServer().
 
 bool SelectFxOfPrm(CTargetFx& target, Address address, bool silent)
 {
-    if (address == kNoAddress || BlockOf(address) != kBlockFx) {
+    if (!IsInBlock(address, kBlockFx)) {
         return false;
     }
     (void)target.Set(IndexOf(address), FxSideOfAddress(address), silent);
@@ -151,7 +161,7 @@ bool SelectFxOfPrm(CTargetFx& target, Address address, bool silent)
 
 bool SelectGeqOfPrm(CTargetGeq& target, Address address, bool silent)
 {
-    if (address == kNoAddress || BlockOf(address) != kBlockGeq) {
+    if (!IsInBlock(address, kBlockGeq)) {
         return false;
     }
     (void)target.Select(IndexOf(address), silent);
@@ -160,7 +170,7 @@ bool SelectGeqOfPrm(CTargetGeq& target, Address address, bool silent)
 
 bool SelectExtInsOfPrm(CTargetExtIns& target, Address address, bool silent)
 {
-    if (address == kNoAddress || BlockOf(address) != kBlockExtIns) {
+    if (!IsInBlock(address, kBlockExtIns)) {
         return false;
     }
     (void)target.Select(IndexOf(address), silent);
@@ -187,7 +197,7 @@ Address FxLinkParamAddress(int unit) noexcept { return MakeAddress(kBlockFx, uni
 int FxSideOfAddress(Address address) noexcept
 {
     const int param = ParamOf(address);
-    if (address == kNoAddress || BlockOf(address) != kBlockFx || param < 4 || param > 7) {
+    if (!IsInBlock(address, kBlockFx) || param < 4 || param > 7) {
         return -1;
     }
     return SubIndexOf(address) == 0 ? 0 : 1;

@@ -68,17 +68,9 @@ bool CUsrPrmRW::SetIfInRange(prm::Address address, std::int32_t value, std::uint
 
 bool CUsrPrmRW::ResetWithFlags(prm::Address address, std::uint32_t flags)
 {
-    SPrmResolved r;
-    if (!Resolve(address, r)) {
-        return false;
-    }
-    const std::int32_t def = GetDefaultResolved(r);
-    if (GetResolved(r) == def) {
-        return true;
-    }
-    SetResolved(r, def);
-    OnChangedFlags(r, def, flags);
-    return true;
+    // The user store keeps the base CheckAll (always yes): its checkers only
+    // hear of a write after it.
+    return ResetPrmWithFlags(*this, address, flags);
 }
 
 void CUsrPrmRW::OnChanged(const SPrmResolved& resolved, std::int32_t value)

@@ -1,5 +1,28 @@
 #include "console/runtime/CDataTree.h"
 
+namespace {
+
+// Hands each reference of a list ended by 0 to take; false on a short read
+// or when take refuses one.
+template <class Take>
+bool ReadRefList(CDataStream& stream, Take take)
+{
+    for (;;) {
+        std::uint32_t ref = 0;
+        if (!stream.ReadU32LE(ref)) {
+            return false;
+        }
+        if (ref == 0) {
+            return true;
+        }
+        if (!take(ref)) {
+            return false;
+        }
+    }
+}
+
+} // namespace
+
 // ---- SDataTreeRefs --------------------------------------------------------
 
 const char* SDataTreeRefs::Text(std::uint32_t ref) const noexcept
@@ -120,14 +143,7 @@ bool CDataTreeWithElements::ReadFromStream(CDataStream& stream, CDataTree* paren
         return false;
     }
     const SDataTreeRefs* refs = GetRefs();
-    for (;;) {
-        std::uint32_t ref = 0;
-        if (!stream.ReadU32LE(ref)) {
-            return false;
-        }
-        if (ref == 0) {
-            return true;
-        }
+    return ReadRefList(stream, [&](std::uint32_t ref) {
         const DataTreeFactory factory = refs != nullptr ? refs->Factory(ref) : nullptr;
         if (factory == nullptr) {
             // An unknown reference cannot be skipped safely: its words are
@@ -137,17 +153,15 @@ bool CDataTreeWithElements::ReadFromStream(CDataStream& stream, CDataTree* paren
         }
         std::unique_ptr<CDataTree> element = factory();
         if (element == nullptr) {
-            continue; // a factory may answer nothing
+            return true; // a factory may answer nothing
         }
         CDataTree* raw = element.get();
         const bool ok = raw->ReadFromStream(stream, this);
         if (raw->GetParent() == this) {
             (void)element.release(); // owned by this node now
         }
-        if (!ok) {
-            return false;
-        }
-    }
+        return ok;
+    });
 }
 
 bool CDataTreeWithStrings::ReadFromStream(CDataStream& stream, CDataTree* parent)
@@ -156,14 +170,8 @@ bool CDataTreeWithStrings::ReadFromStream(CDataStream& stream, CDataTree* parent
         return false;
     }
     const SDataTreeRefs* refs = GetRefs();
-    for (;;) {
-        std::uint32_t ref = 0;
-        if (!stream.ReadU32LE(ref)) {
-            return false;
-        }
-        if (ref == 0) {
-            return true;
-        }
+    return ReadRefList(stream, [&](std::uint32_t ref) {
         (void)AddChild(std::make_unique<CDataTree>(refs != nullptr ? refs->Text(ref) : nullptr));
-    }
+        return true;
+    });
 }

@@ -12,7 +12,7 @@ CHMIPeriodical::CHMIPeriodical(CPeriodicalService* service, bool attach) noexcep
 void CHMIPeriodical::SetPeriodAndArm(double milliseconds) noexcept
 {
     SetInterval(milliseconds);
-    SetCountdown(GetReload());
+    Restart();
 }
 
 void CHMIPeriodical::Restart() noexcept

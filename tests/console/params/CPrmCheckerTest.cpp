@@ -1,6 +1,7 @@
 #include "console/params/CPrmChecker.h"
 
 #include "console/params/CScenePrmCheckNotifier.h"
+#include "console/params/PrmCheckerSupport.h"
 #include "PrmTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -250,8 +251,7 @@ TEST(CScenePrmCheckNotifierTest, FirstLines)
 TEST(CPrmCheckerBaseTest, BaseCheckersLetEverythingPass)
 {
     std::array<std::uint8_t, prm::kMixSceneSize> image{};
-    CSceneRW store(prm::MixSceneSpan(image), nullptr,
-                   [](int, CSceneRW& s) { return std::make_unique<CScenePrmChecker>(s); });
+    CSceneRW store(prm::MixSceneSpan(image), nullptr, prm::PlainSceneChecker);
     for (int n = 0; n < kSceneCheckerCount; ++n) {
         CScenePrmChecker& c = store.GetChecker(n);
         EXPECT_TRUE(c.Check(0x04000006, 1));

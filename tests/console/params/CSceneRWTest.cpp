@@ -1,6 +1,7 @@
 #include "console/params/CSceneRW.h"
 
 #include "console/params/CPrmUnitTypeInfo.h"
+#include "console/params/PrmCheckerSupport.h"
 #include "PrmTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,7 @@ TEST_F(CSceneRWTest, PlainStoreAnnouncesAndForwardsNothing)
 TEST_F(CSceneRWTest, CurrentStoreForwardsOnlyWithFlagFour)
 {
     // Checkers that let everything pass: only the forwarding is looked at here.
-    const auto pass = [](int, CSceneRW& s) { return std::make_unique<CScenePrmChecker>(s); };
+    const auto pass = prm::PlainSceneChecker;
     CCurSceneRW cur(Image(), extras.data(), nullptr, pass);
     CDspSceneRW dsp(Image(), extras.data(), nullptr, pass);
     EXPECT_TRUE(SetPrmWithFlags(cur, 0x04020006, 1, 15));

@@ -246,51 +246,52 @@ TEST(SceneEntry, DefaultsAndModes)
     EXPECT_EQ(entry[18], 0x12);
 }
 
-} // namespace
+// A console image built while the effect type table is installed.
+class ConsoleImageWithFxTypes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetPrmUnitTypeInfo(&info);
+        ApplyConsoleImageMode(image.data(), kPrmModeDefault);
+    }
+    void TearDown() override { SetPrmUnitTypeInfo(nullptr); }
 
-namespace {
+    // Effect unit n of the image.
+    std::uint8_t* FxUnit(int n)
+    {
+        const SMixSceneBlock* fx = FindMixSceneBlock(kBlockFx);
+        return image.data() + kImageMixOffset + fx->offset + n * fx->size;
+    }
 
-TEST(ConsoleImageWithFxTypes, UnitsTakeTheirTypesDefaultsAndPassTheCheck)
-{
     const CFxPrmUnitTypeInfo info;
-    SetPrmUnitTypeInfo(&info);
-    std::vector<std::uint8_t> image(prm::kConsoleImageSize);
-    prm::ApplyConsoleImageMode(image.data(), kPrmModeDefault);
-    const prm::SMixSceneBlock* fx = prm::FindMixSceneBlock(prm::kBlockFx);
-    const std::uint8_t* unit2 = image.data() + prm::kImageMixOffset + fx->offset + 2 * fx->size;
+    std::vector<std::uint8_t> image = std::vector<std::uint8_t>(kConsoleImageSize);
+};
+
+TEST_F(ConsoleImageWithFxTypes, UnitsTakeTheirTypesDefaultsAndPassTheCheck)
+{
+    const std::uint8_t* unit2 = FxUnit(2);
     for (int n = 0; n < FxTypeParamCount(4); ++n) {
         SCOPED_TRACE(n);
         const SPrmDesc* d = FxParamDescriptor(4, n, 0);
         EXPECT_EQ(GetTypedValue(d, unit2 + 14 + 2 * n), d->defaultValue);
     }
     std::vector<std::uint8_t> copy = image;
-    EXPECT_EQ(prm::ApplyConsoleImageMode(copy.data(), kPrmModeCheck), 0u);
+    EXPECT_EQ(ApplyConsoleImageMode(copy.data(), kPrmModeCheck), 0u);
     EXPECT_EQ(copy, image);
-    SetPrmUnitTypeInfo(nullptr);
 }
 
-} // namespace
-
-namespace {
-
-TEST(ConsoleImageWithFxTypes, ByteOrderRoundTripKeepsUnitParameters)
+TEST_F(ConsoleImageWithFxTypes, ByteOrderRoundTripKeepsUnitParameters)
 {
-    const CFxPrmUnitTypeInfo info;
-    SetPrmUnitTypeInfo(&info);
-    std::vector<std::uint8_t> image(prm::kConsoleImageSize);
-    prm::ApplyConsoleImageMode(image.data(), kPrmModeDefault);
-    const prm::SMixSceneBlock* fx = prm::FindMixSceneBlock(prm::kBlockFx);
-    std::uint8_t* unit0 = image.data() + prm::kImageMixOffset + fx->offset;
+    std::uint8_t* unit0 = FxUnit(0);
     unit0[14 + 2 * 5] = 0x34;  // an algorithm value whose bytes differ
     unit0[14 + 2 * 5 + 1] = 0x01;
     const std::vector<std::uint8_t> before = image;
-    prm::ApplyConsoleImageMode(image.data(), kPrmModeToBE);
+    ApplyConsoleImageMode(image.data(), kPrmModeToBE);
     EXPECT_EQ(unit0[14 + 2 * 5], 0x01);
     EXPECT_EQ(unit0[12], 0x00);  // type 12, big-endian
     EXPECT_EQ(unit0[13], 0x0C);
-    prm::ApplyConsoleImageMode(image.data(), kPrmModeFromBE);
+    ApplyConsoleImageMode(image.data(), kPrmModeFromBE);
     EXPECT_EQ(image, before);
-    SetPrmUnitTypeInfo(nullptr);
 }
 
 } // namespace

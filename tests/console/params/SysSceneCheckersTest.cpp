@@ -1,6 +1,7 @@
 #include "SysPrmTestSupport.h"
 
 #include "console/params/CPrmConv.h"
+#include "console/params/PrmCheckerSupport.h"
 #include "console/params/PrmDelayUnits.h"
 
 #include <gtest/gtest.h>
@@ -82,8 +83,7 @@ TEST_F(SceneCheckerTest, IncomingSystemImageWithAnotherRateRescalesTheScene)
 TEST_F(SceneCheckerTest, IncomingImageGetsSamplesOfItsTimes)
 {
     std::vector<std::uint8_t> incoming(Mix(), Mix() + kMixSceneSize);
-    CSceneRW view(MixSceneSpan(incoming.data(), kMixSceneSize), nullptr,
-                  [](int, CSceneRW& s) { return std::make_unique<CScenePrmChecker>(s); });
+    CSceneRW view(MixSceneSpan(incoming.data(), kMixSceneSize), nullptr, prm::PlainSceneChecker);
     ASSERT_TRUE(SetPrmWithFlags(view, Aux(6, 100), 200000, 8));
     scene.GetChecker(kSceneCheckerDelayTime).BeforeImage(MixSceneSpan(incoming.data(), kMixSceneSize));
     EXPECT_EQ(view.Get(Aux(6, 101)), 9600);
@@ -115,8 +115,7 @@ TEST_F(SceneCheckerTest, MuteLockOnTheKq64SwitchesMainMutesOffAndHoldsThem)
     EXPECT_EQ(scene.Get(MainC(6)), 0);
     // An incoming image has its MAIN mutes cleared while the lock holds.
     std::vector<std::uint8_t> incoming(Mix(), Mix() + kMixSceneSize);
-    CSceneRW view(MixSceneSpan(incoming.data(), kMixSceneSize), nullptr,
-                  [](int, CSceneRW& s) { return std::make_unique<CScenePrmChecker>(s); });
+    CSceneRW view(MixSceneSpan(incoming.data(), kMixSceneSize), nullptr, prm::PlainSceneChecker);
     ASSERT_TRUE(SetPrmWithFlags(view, Main(0, 6), 1, 0));
     scene.GetChecker(kSceneCheckerMainMute).BeforeImage(MixSceneSpan(incoming.data(), kMixSceneSize));
     EXPECT_EQ(view.Get(Main(0, 6)), 0);
