@@ -19,9 +19,23 @@ CHMIValueStepper* GetDefaultValueStepper() noexcept
     return g_defaultStepper;
 }
 
+CHMIToolkit::CHMIToolkit(CHMIPeriodicalService& service, CHMIGraphDevice32& lcdDevice,
+                         std::span<const std::uint32_t> lcdPalette, const CHMITextFont& font)
+    : CHMIToolkit(nullptr, &service, lcdDevice, lcdPalette, font)
+{
+}
+
 CHMIToolkit::CHMIToolkit(CHMIGraphDevice32& lcdDevice, std::span<const std::uint32_t> lcdPalette,
                          const CHMITextFont& font)
-    : lcdGroup(lcdDevice, lcdPalette, font)
+    : CHMIToolkit(std::make_unique<CHMIPeriodicalService>(true, false), nullptr, lcdDevice, lcdPalette, font)
+{
+}
+
+CHMIToolkit::CHMIToolkit(std::unique_ptr<CHMIPeriodicalService> own, CHMIPeriodicalService* shared,
+                         CHMIGraphDevice32& lcdDevice, std::span<const std::uint32_t> lcdPalette,
+                         const CHMITextFont& font)
+    : m_ownService(std::move(own)), service(shared != nullptr ? *shared : *m_ownService),
+      lcdGroup(lcdDevice, lcdPalette, font)
 {
     task.Bind(&lcdGroup, &service);
     // The LCD soft keys take over when the task starts.
@@ -45,6 +59,12 @@ CHMIToolkit::~CHMIToolkit()
     if (GetCurrentWindowGroup() == &lcdGroup) {
         SetCurrentWindowGroup(nullptr);
     }
+}
+
+std::unique_ptr<CHMIToolkit> StartHMIToolkit(CHMIPeriodicalService& service, CHMIGraphDevice32& lcdDevice,
+                                             std::span<const std::uint32_t> lcdPalette, const CHMITextFont& font)
+{
+    return std::make_unique<CHMIToolkit>(service, lcdDevice, lcdPalette, font);
 }
 
 std::unique_ptr<CHMIToolkit> StartHMIToolkit(CHMIGraphDevice32& lcdDevice, std::span<const std::uint32_t> lcdPalette,

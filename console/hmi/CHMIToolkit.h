@@ -34,23 +34,37 @@ public:
     static constexpr int kLCDFKeyCount = 8;
 
     // The LCD group draws into `lcdDevice` with the palette and default font.
+    // The toolkit's periodicals join `service`, which the HMI task starts and
+    // ticks: the console runs one periodical service for everything.
+    CHMIToolkit(CHMIPeriodicalService& service, CHMIGraphDevice32& lcdDevice, std::span<const std::uint32_t> lcdPalette,
+                const CHMITextFont& font);
+    // As above, over a periodical service of the toolkit's own.
     CHMIToolkit(CHMIGraphDevice32& lcdDevice, std::span<const std::uint32_t> lcdPalette, const CHMITextFont& font);
     CHMIToolkit(const CHMIToolkit&) = delete;
     CHMIToolkit& operator=(const CHMIToolkit&) = delete;
     ~CHMIToolkit();
 
 private:
-    // Makes the service current before the periodicals are built, and
-    // clears it after they are gone.
+    CHMIToolkit(std::unique_ptr<CHMIPeriodicalService> own, CHMIPeriodicalService* shared,
+                CHMIGraphDevice32& lcdDevice, std::span<const std::uint32_t> lcdPalette, const CHMITextFont& font);
+
+    // Makes the service current before the periodicals are built, and puts
+    // back the one that was current after they are gone.
     struct SServiceCurrent {
-        explicit SServiceCurrent(CHMIPeriodicalService& service) noexcept { CHMIPeriodicalService::SetCurrent(&service); }
-        ~SServiceCurrent() { CHMIPeriodicalService::SetCurrent(nullptr); }
+        explicit SServiceCurrent(CHMIPeriodicalService& service) noexcept : previous(CHMIPeriodicalService::GetCurrent())
+        {
+            CHMIPeriodicalService::SetCurrent(&service);
+        }
+        ~SServiceCurrent() { CHMIPeriodicalService::SetCurrent(previous); }
         SServiceCurrent(const SServiceCurrent&) = delete;
         SServiceCurrent& operator=(const SServiceCurrent&) = delete;
+        CHMIPeriodicalService* previous;
     };
 
+    std::unique_ptr<CHMIPeriodicalService> m_ownService;
+
 public:
-    CHMIPeriodicalService service{true, false};
+    CHMIPeriodicalService& service;
 
 private:
     SServiceCurrent m_serviceCurrent{service};
@@ -86,6 +100,10 @@ public:
 [[nodiscard]] CHMIValueStepper* GetDefaultValueStepper() noexcept;
 
 // The toolkit's start-up; the caller (the console's start-up) owns the result.
+[[nodiscard]] std::unique_ptr<CHMIToolkit> StartHMIToolkit(CHMIPeriodicalService& service,
+                                                           CHMIGraphDevice32& lcdDevice,
+                                                           std::span<const std::uint32_t> lcdPalette,
+                                                           const CHMITextFont& font);
 [[nodiscard]] std::unique_ptr<CHMIToolkit> StartHMIToolkit(CHMIGraphDevice32& lcdDevice,
                                                            std::span<const std::uint32_t> lcdPalette,
                                                            const CHMITextFont& font);

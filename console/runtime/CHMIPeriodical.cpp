@@ -17,7 +17,8 @@ void CHMIPeriodical::SetPeriodAndArm(double milliseconds) noexcept
 
 void CHMIPeriodical::Restart() noexcept
 {
-    SetCountdown(GetReload());
+    // Before its service runs the countdown waits for the service's start.
+    SetCountdown(GetService() != nullptr && !GetService()->IsRunning() ? kNotArmed : GetReload());
 }
 
 void CHMIPeriodical::Stop() noexcept

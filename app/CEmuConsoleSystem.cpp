@@ -1,0 +1,261 @@
+#include "app/CEmuConsoleSystem.h"
+
+#include "app/CEmuFlashStores.h"
+#include "app/CEmuGraphDevice.h"
+#include "app/CEmuHMITask.h"
+#include "app/CFaderCalibrator.h"
+#include "app/CFlashMemory.h"
+#include "app/EmuBridge.h"
+#include "app/EmuConsoleStandIns.h"
+#include "console/hmi/CHMIGraphics.h"
+#include "console/hmi/CHMIMouse.h"
+#include "console/hmi/CHMIPane.h"
+#include "console/hmi/CHMIToolkit.h"
+#include "console/hmi/CLCDDrawObjects.h"
+#include "console/hmi/CLCDGraphDevice.h"
+#include "console/hmi/CLCDPalette.h"
+#include "console/params/CPrmListener.h"
+#include "console/params/CPrmNotifier.h"
+#include "console/params/CPrmUnitTypeInfo.h"
+#include "console/params/CSceneRW.h"
+#include "console/params/CScenePrmCheckNotifier.h"
+#include "console/params/CSysPrmRW.h"
+#include "console/params/CSysPrmStores.h"
+#include "console/params/FxTypeTable.h"
+#include "console/params/SMixScenePrm.h"
+#include "console/runtime/CPeriodicalService.h"
+#include "console/runtime/CRtmTaskKinds.h"
+
+namespace {
+
+// A parameter listener bound to a pane asks the pane to redraw; the redraw
+// itself happens in the window group's next redraw step.
+void RedrawPane(CHMIPane* pane)
+{
+    if (pane != nullptr) {
+        pane->RequestRedraw();
+    }
+}
+
+} // namespace
+
+// The bridge's way into the HMI task. The task starts once and ends once,
+// whoever asks (this object or the main frame through the bridge).
+class CEmuConsoleSystem::CHMIBridge final : public CEmuHMITask {
+public:
+    CHMIBridge(CHMITask& task, CHMIMouse* mouse) noexcept : CEmuHMITask(task, mouse) {}
+
+    void InitTask() override
+    {
+        if (m_initialised) {
+            return;
+        }
+        m_initialised = true;
+        CEmuHMITask::InitTask();
+    }
+    void StartTask() override
+    {
+        if (!m_initialised || m_begun) {
+            return;
+        }
+        m_begun = true;
+        CEmuHMITask::StartTask();
+    }
+    void StopTask() override
+    {
+        if (!m_initialised || m_stopped) {
+            return;
+        }
+        m_stopped = true;
+        CEmuHMITask::StopTask();
+    }
+
+    [[nodiscard]] bool IsStarted() const noexcept { return m_begun; }
+    [[nodiscard]] bool IsStopped() const noexcept { return m_stopped; }
+
+private:
+    bool m_initialised = false;
+    bool m_begun = false;
+    bool m_stopped = false;
+};
+
+CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
+{
+    BuildEmulatedHardware();
+    BuildRuntime();
+    BuildParameters();
+    BuildScreenToolkit();
+    BindBridge(host);
+}
+
+CEmuConsoleSystem::~CEmuConsoleSystem()
+{
+    // The bridge first, while everything it reaches still exists.
+    Stop();
+    if (EmuGetConsole().hmi == m_bridge.get()) {
+        EmuUnbindConsole();
+    }
+    m_bridge.reset();
+    m_standIns.reset();
+
+    // Screen toolkit and the LCD, in reverse.
+    m_emuLcd.reset();
+    m_lcdMouse.reset();
+    SetPrmPaneRedrawHook(nullptr);
+    m_toolkit.reset();
+    m_drawObjects.reset();
+    m_graphics.reset();
+
+    // Parameter model, in reverse.
+    if (GetScenePrmCheckNotifier() == m_sceneCheckNotice.get()) {
+        SetScenePrmCheckNotifier(nullptr);
+    }
+    m_sceneCheckNotice.reset();
+    SetPrmUnitTypeInfo(nullptr);
+    if (GetSysCheckedSceneStore() == m_currentScene.get()) {
+        SetSysCheckedSceneStore(nullptr);
+    }
+    if (&GetCurrentPrmRW() == m_currentScene.get()) {
+        SetCurrentPrmRW(nullptr);
+    }
+    m_liveMix.reset();
+    m_currentScene.reset();
+    m_sysStores.reset();
+    m_records.reset();
+    if (m_notifiersStarted) {
+        StopPrmNotifiers();
+    }
+
+    // Runtime, in reverse.
+    for (auto it = m_tasks.rbegin(); it != m_tasks.rend(); ++it) {
+        it->reset();
+    }
+    if (CHMIPeriodicalService::GetCurrent() == m_service.get()) {
+        CHMIPeriodicalService::SetCurrent(nullptr);
+    }
+    m_service.reset();
+
+    // Emulated hardware, in reverse.
+    m_calibrator.reset();
+    m_flash.reset();
+    m_flashStores.reset();
+}
+
+// The emulated flash with its record stores (they join the store list that
+// the start-up mounts) and the fader calibration the configuration record feeds.
+void CEmuConsoleSystem::BuildEmulatedHardware()
+{
+    m_flashStores = std::make_unique<CEmuFlashStores>();
+    m_flash = std::make_unique<CFlashMemory>(m_flashStores->Flash());
+    m_calibrator = std::make_unique<CFaderCalibrator>();
+}
+
+// The console periodical service comes first so that every periodical below
+// finds it; it runs once the HMI task starts. Then the worker tasks, in the
+// order of their numbers, so that packets can name them.
+void CEmuConsoleSystem::BuildRuntime()
+{
+    m_service = std::make_unique<CHMIPeriodicalService>(false, false);
+    CHMIPeriodicalService::SetCurrent(m_service.get());
+    m_tasks[0] = std::make_unique<CTempoTask>();
+    m_tasks[1] = std::make_unique<CDiskTask>();
+    m_tasks[2] = std::make_unique<CCommandTask>();
+    m_tasks[3] = std::make_unique<CFileListTask>();
+    m_tasks[4] = std::make_unique<CPlayListTask>();
+}
+
+// Notifiers before the stores that mark them; the records before the stores
+// over them; the current-scene store made current explicitly.
+void CEmuConsoleSystem::BuildParameters()
+{
+    StartPrmNotifiers(m_service.get());
+    m_notifiersStarted = true;
+
+    m_records = std::make_unique<CConsoleRecords>(*m_flash, &m_flashStores->SysUser(), m_calibrator.get());
+    m_sysStores = std::make_unique<CSysPrmStores>(*m_records, m_service.get());
+
+    CProjPrm& proj = m_records->Proj();
+    const prm::MixSceneSpan image(proj.GetMixImage(), prm::kMixSceneSize);
+    m_currentScene = std::make_unique<CCurSceneRW>(image, proj.GetMonitorRecord());
+    m_liveMix = std::make_unique<CDspSceneRW>(image, proj.GetMonitorRecord());
+    SetCurrentPrmRW(m_currentScene.get());
+    SetSysCheckedSceneStore(m_currentScene.get());
+    // Test presets write through the stores that do not send back.
+    m_sysStores->Test().SetPresetTargets(m_liveMix.get(), &m_sysStores->FromConsole());
+
+    m_sceneCheckNotice = std::make_unique<CScenePrmCheckNotifier>(m_service.get());
+    SetScenePrmCheckNotifier(m_sceneCheckNotice.get());
+
+    SetPrmUnitTypeInfo(&FxPrmUnitTypeInfo());
+}
+
+// The LCD objects before the toolkit core, which draws into the LCD device.
+// The toolkit's periodicals join the console periodical service, which the
+// HMI task starts and ticks.
+void CEmuConsoleSystem::BuildScreenToolkit()
+{
+    m_graphics = BuildHMIGraphics(LCDPalette(), m_service.get());
+    m_drawObjects = BuildLCDDrawObjects(m_graphics->fonts);
+    m_toolkit = StartHMIToolkit(*m_service, m_graphics->lcdDevice, LCDPalette(), m_graphics->fonts.font14pl);
+    SetPrmPaneRedrawHook(&RedrawPane);
+    FillTaskHooks();
+
+    m_lcdMouse = std::make_unique<CHMIMouse>(static_cast<std::int16_t>(CLCDGDeviceBase::kWidth),
+                                             static_cast<std::int16_t>(CLCDGDeviceBase::kHeight));
+    m_emuLcd = std::make_unique<CEmuGraphDeviceLCD>(m_graphics->lcdDevice);
+}
+
+// The steps of the HMI task's start that belong to objects built here.
+void CEmuConsoleSystem::FillTaskHooks()
+{
+    SHMITaskHooks& hooks = m_toolkit->task.Hooks();
+    hooks.selectDefaultStore = [this] { SetCurrentPrmRW(m_currentScene.get()); };
+    hooks.buildNearestColorTable = [] { CLCDGDeviceBase::BuildNearestIndexTable(); };
+    hooks.createUsers = [this] { m_records->Users().CreateDefaultUsers(); };
+}
+
+// The real HMI task and stores where they exist; the stand-ins for the
+// subsystems that are not built yet.
+void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
+{
+    m_standIns = std::make_unique<SEmuStandIns>();
+    m_bridge = std::make_unique<CHMIBridge>(m_toolkit->task, m_lcdMouse.get());
+
+    SEmuConsole console;
+    console.hmi = m_bridge.get();
+    console.surface = &m_standIns->surface;
+    console.meters = &m_standIns->meters;
+    console.link = &m_standIns->link;
+    console.projects = &m_standIns->projects;
+    console.libraries = &m_standIns->libraries;
+    console.units = &m_standIns->units;
+    console.system = &m_standIns->system;
+    console.records = m_records.get();
+    console.systemStore = &m_sysStores->Ui();
+    console.systemFromConsole = &m_sysStores->FromConsole();
+    console.currentUser = &m_sysStores->CurrentUser();
+    console.liveMix = m_liveMix.get();
+    console.currentScene = m_currentScene.get();
+    console.preferences = host.preferences;
+    console.mainFrame = host.mainFrame;
+    EmuBindConsole(console);
+}
+
+void CEmuConsoleSystem::Start() { EmuInitSystem(); }
+
+void CEmuConsoleSystem::Tick() { m_bridge->TickTask(); }
+
+void CEmuConsoleSystem::Stop()
+{
+    if (m_bridge != nullptr) {
+        m_bridge->StopTask();
+    }
+}
+
+bool CEmuConsoleSystem::IsStarted() const noexcept { return m_bridge->IsStarted(); }
+
+bool CEmuConsoleSystem::IsStopped() const noexcept { return m_bridge->IsStopped(); }
+
+CLCDGraphDevice& CEmuConsoleSystem::GetLcdDevice() const noexcept { return m_graphics->lcdDevice; }
+
+CEmuHMIServices& CEmuConsoleSystem::GetHMIServices() const noexcept { return *m_bridge; }

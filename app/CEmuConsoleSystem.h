@@ -1,0 +1,127 @@
+#pragma once
+
+// The console side of the application as one object: it builds every
+// console-side singleton in component order (the emulated flash and fader
+// calibration, the console periodical service, the worker tasks, the
+// parameter notifiers, records and stores, the LCD drawing objects and the
+// screen toolkit with the HMI task, the desktop's view of the LCD), binds the
+// emulator bridge to them, and tears them down in reverse. Start runs the
+// console's start-up through the bridge; Tick is the 10 ms console tick.
+//
+// The console periodical service is current while the object lives: every
+// periodical built later (screens, listeners) joins it, and so do the
+// toolkit's own (the LCD window group, key manager, LED blinker, mouse
+// repeat). The HMI task starts it and ticks it after each redraw step.
+//
+// The singletons are process-wide: one object at a time.
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+class CAppPreferences;
+class CConsoleRecords;
+class CCurSceneRW;
+class CDspSceneRW;
+class CEmuHMIServices;
+class CEmuFlashStores;
+class CEmuGraphDeviceLCD;
+class CFaderCalibrator;
+class CFlashMemory;
+class CHMIGraphics;
+class CHMIMouse;
+class CHMIPeriodicalService;
+class CHMIToolkit;
+class CLCDDrawObjects;
+class CLCDGraphDevice;
+class CRtmTask;
+class CScenePrmCheckNotifier;
+class CSysPrmStores;
+class LThreadMsgHandler;
+struct SEmuStandIns;
+
+// What the desktop side lends the console: both may be none.
+struct SEmuConsoleHost {
+    CAppPreferences* preferences = nullptr; // loaded by the start-up when given
+    LThreadMsgHandler* mainFrame = nullptr; // receives the bridge's private messages
+};
+
+class CEmuConsoleSystem {
+public:
+    // Worker tasks: tempo, disk, command, file list, play list.
+    static constexpr int kWorkerTaskCount = 5;
+
+    // Builds everything and binds the bridge; the console software is not
+    // started yet.
+    explicit CEmuConsoleSystem(const SEmuConsoleHost& host = {});
+    // Stops the HMI task when it still runs, unbinds the bridge when it is
+    // still bound to this object, then destroys in reverse order.
+    ~CEmuConsoleSystem();
+    CEmuConsoleSystem(const CEmuConsoleSystem&) = delete;
+    CEmuConsoleSystem& operator=(const CEmuConsoleSystem&) = delete;
+
+    // The console start-up (EmuInitSystem). The main frame runs it at launch;
+    // a caller without a main frame runs it here. The HMI task starts once:
+    // a second start leaves it as it is.
+    void Start();
+    // One console tick (what EmuTaskTick runs): a redraw step of the LCD
+    // window group, the toolkit's periodicals, then the console periodical
+    // service (notifier flush, LCD hand-over). Nothing before the start.
+    void Tick();
+    // The HMI task's end (what EmuTaskStop runs); once, and only after a start.
+    void Stop();
+
+    [[nodiscard]] bool IsStarted() const noexcept;
+    [[nodiscard]] bool IsStopped() const noexcept;
+
+    [[nodiscard]] CHMIPeriodicalService& GetConsoleService() const noexcept { return *m_service; }
+    // The console's LCD frame buffer and the desktop's view of it, which the
+    // main window's LCD pane shows.
+    [[nodiscard]] CLCDGraphDevice& GetLcdDevice() const noexcept;
+    [[nodiscard]] CEmuGraphDeviceLCD& GetEmuLcd() const noexcept { return *m_emuLcd; }
+    [[nodiscard]] CHMIMouse& GetLcdMouse() const noexcept { return *m_lcdMouse; }
+    [[nodiscard]] CHMIGraphics& GetGraphics() const noexcept { return *m_graphics; }
+    [[nodiscard]] CHMIToolkit& GetToolkit() const noexcept { return *m_toolkit; }
+    [[nodiscard]] CCurSceneRW& GetCurrentScene() const noexcept { return *m_currentScene; }
+    [[nodiscard]] CDspSceneRW& GetLiveMix() const noexcept { return *m_liveMix; }
+    [[nodiscard]] CConsoleRecords& GetRecords() const noexcept { return *m_records; }
+    [[nodiscard]] CSysPrmStores& GetSysStores() const noexcept { return *m_sysStores; }
+    [[nodiscard]] CEmuFlashStores& GetFlashStores() const noexcept { return *m_flashStores; }
+    [[nodiscard]] CFaderCalibrator& GetFaderCalibrator() const noexcept { return *m_calibrator; }
+    [[nodiscard]] CRtmTask& GetWorkerTask(int n) const noexcept { return *m_tasks[static_cast<std::size_t>(n)]; }
+    [[nodiscard]] CEmuHMIServices& GetHMIServices() const noexcept;
+
+private:
+    class CHMIBridge;
+
+    void BuildEmulatedHardware();
+    void BuildRuntime();
+    void BuildParameters();
+    void BuildScreenToolkit();
+    void BindBridge(const SEmuConsoleHost& host);
+    void FillTaskHooks();
+
+    // Emulated hardware.
+    std::unique_ptr<CEmuFlashStores> m_flashStores;
+    std::unique_ptr<CFlashMemory> m_flash;
+    std::unique_ptr<CFaderCalibrator> m_calibrator;
+    // Console runtime.
+    std::unique_ptr<CHMIPeriodicalService> m_service;
+    std::array<std::unique_ptr<CRtmTask>, kWorkerTaskCount> m_tasks;
+    // Parameter model (the notifiers are process-wide, started and stopped here).
+    bool m_notifiersStarted = false;
+    std::unique_ptr<CConsoleRecords> m_records;
+    std::unique_ptr<CSysPrmStores> m_sysStores;
+    std::unique_ptr<CCurSceneRW> m_currentScene;
+    std::unique_ptr<CDspSceneRW> m_liveMix;
+    std::unique_ptr<CScenePrmCheckNotifier> m_sceneCheckNotice;
+    // Screen toolkit and the LCD.
+    std::unique_ptr<CHMIGraphics> m_graphics;
+    std::unique_ptr<CLCDDrawObjects> m_drawObjects;
+    std::unique_ptr<CHMIToolkit> m_toolkit;
+    std::unique_ptr<CHMIMouse> m_lcdMouse;
+    std::unique_ptr<CEmuGraphDeviceLCD> m_emuLcd;
+    // Bridge.
+    std::unique_ptr<SEmuStandIns> m_standIns;
+    std::unique_ptr<CHMIBridge> m_bridge;
+};

@@ -1,0 +1,246 @@
+#include "app/CEmuConsoleSystem.h"
+
+#include "app/CEmuGraphDevice.h"
+#include "app/EmuBridge.h"
+#include "console/hmi/CHMIMouse.h"
+#include "console/hmi/CHMITask.h"
+#include "console/hmi/CHMIToolkit.h"
+#include "console/hmi/CLCDGraphDevice.h"
+#include "console/hmi/CLCDWindow.h"
+#include "console/params/CPrmListener.h"
+#include "console/params/CPrmNotifier.h"
+#include "console/params/CPrmUnitTypeInfo.h"
+#include "console/params/CSceneRW.h"
+#include "console/params/CScenePrmCheckNotifier.h"
+#include "console/params/CSysPrmRW.h"
+#include "console/params/CSysPrmStores.h"
+#include "console/params/FxTypeTable.h"
+#include "console/runtime/CPeriodicalService.h"
+#include "console/runtime/CRtmTaskKinds.h"
+#include "framework/LThreadMsgHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr prm::Address kFader = 0x04000008; // channel 1 fader
+
+// Counts the re-reads that a notifier flush hands it.
+class CountingListener : public CPrmListener {
+public:
+    explicit CountingListener(prm::Address address) : CPrmListener(address, nullptr, nullptr) {}
+    void OnValueChanged() override
+    {
+        ++changes;
+        CPrmListener::OnValueChanged();
+    }
+    int changes = 0;
+};
+
+class RecordingDisplay : public CLCDDisplaySink {
+public:
+    void ShowRect(const SRect16& rect) override { shown.push_back(rect); }
+    std::vector<SRect16> shown;
+};
+
+bool Listens(CPeriodicalService& service, const CPeriodicalListener* listener)
+{
+    bool found = false;
+    service.GetListeners().ForEach([&](CPeriodicalListener& l) { found = found || &l == listener; });
+    return found;
+}
+
+class EmuConsoleSystemTest : public ::testing::Test {
+protected:
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) system->Tick();
+    }
+
+    std::unique_ptr<CEmuConsoleSystem> system = std::make_unique<CEmuConsoleSystem>();
+};
+
+TEST_F(EmuConsoleSystemTest, BuildsTheSingletonsAndMakesThemCurrent)
+{
+    EXPECT_EQ(CHMIPeriodicalService::GetCurrent(), &system->GetConsoleService());
+    EXPECT_FALSE(system->GetConsoleService().IsRunning());
+    EXPECT_EQ(&GetCurrentPrmRW(), &system->GetCurrentScene());
+    EXPECT_EQ(GetSysCheckedSceneStore(), &system->GetCurrentScene());
+    EXPECT_EQ(&GetPrmUnitTypeInfo(), &FxPrmUnitTypeInfo());
+    EXPECT_NE(GetScenePrmNotifier(), nullptr);
+    EXPECT_NE(GetScenePrmCheckNotifier(), nullptr);
+    EXPECT_EQ(GetHMITask(), &system->GetToolkit().task);
+    for (const std::int32_t number : {kRtmTaskTempo, kRtmTaskDisk, kRtmTaskCommand, kRtmTaskFileList,
+                                      kRtmTaskPlayList}) {
+        SCOPED_TRACE(number);
+        EXPECT_NE(FindRtmTask(number), nullptr);
+    }
+
+    // The LCD: the console's 800 x 480 frame buffer and the desktop's view of it.
+    EXPECT_EQ(system->GetLcdDevice().Width(), 800);
+    EXPECT_EQ(system->GetLcdDevice().Height(), 480);
+    EXPECT_EQ(system->GetEmuLcd().GetWidth(), 800);
+    EXPECT_EQ(system->GetEmuLcd().GetHeight(), 480);
+    EXPECT_EQ(&system->GetEmuLcd().GetDevice(), &system->GetLcdDevice());
+    EXPECT_EQ(CEmuGraphDeviceLCD::Get(), &system->GetEmuLcd());
+    EXPECT_TRUE(Listens(system->GetConsoleService(), &system->GetLcdDevice()));
+
+    // The bridge reaches the real task and stores.
+    const SEmuConsole& console = EmuGetConsole();
+    EXPECT_EQ(console.hmi, &system->GetHMIServices());
+    EXPECT_EQ(console.currentScene, &system->GetCurrentScene());
+    EXPECT_EQ(console.liveMix, &system->GetLiveMix());
+    EXPECT_EQ(console.records, &system->GetRecords());
+    EXPECT_EQ(console.systemStore, &system->GetSysStores().Ui());
+    EXPECT_EQ(console.systemFromConsole, &system->GetSysStores().FromConsole());
+    EXPECT_EQ(console.currentUser, &system->GetSysStores().CurrentUser());
+    EXPECT_NE(console.surface, nullptr);
+    EXPECT_NE(console.link, nullptr);
+    EXPECT_EQ(console.preferences, nullptr);
+    EXPECT_EQ(console.mainFrame, nullptr);
+}
+
+TEST_F(EmuConsoleSystemTest, StartRunsTheConsoleStartUp)
+{
+    EXPECT_FALSE(system->IsStarted());
+    system->Start();
+    EXPECT_TRUE(system->IsStarted());
+    EXPECT_TRUE(system->GetConsoleService().IsRunning());
+    EXPECT_EQ(&system->GetToolkit().service, &system->GetConsoleService());
+    EXPECT_EQ(GetCurrentWindowGroup(), &system->GetToolkit().lcdGroup);
+    EXPECT_EQ(GetCurrentMouse(), &system->GetLcdMouse());
+    EXPECT_EQ(GetCurrentFKeyManager(), &system->GetToolkit().lcdFKeyManager);
+
+    // The records: the default console image, the users written by the task's start.
+    EXPECT_EQ(0, std::memcmp(system->GetRecords().Proj().GetConsoleImage(), "PROJ", 4));
+    EXPECT_EQ(0, std::memcmp(system->GetRecords().Users().GetUserSlot(0), "ADMIN   ", 8));
+    EXPECT_EQ(0, std::memcmp(system->GetRecords().Users().GetUserSlot(1), "GUEST   ", 8));
+    EXPECT_EQ(0, std::memcmp(system->GetRecords().CurrentUser().GetImage(), "ADMIN   ", 8));
+    // The scene stores read the console image the start-up bound.
+    EXPECT_EQ(system->GetCurrentScene().GetImage().data(), system->GetRecords().Proj().GetMixImage());
+    EXPECT_EQ(system->GetLiveMix().GetImage().data(), system->GetRecords().Proj().GetMixImage());
+
+    // A second start leaves the running task alone.
+    int begun = 0;
+    system->GetToolkit().task.Hooks().createUsers = [&] { ++begun; };
+    system->Start();
+    EXPECT_EQ(begun, 0);
+}
+
+TEST_F(EmuConsoleSystemTest, AWriteIsNotifiedOnTheNextTick)
+{
+    system->Start();
+    Ticks(5);
+    CountingListener listener(kFader);
+    ASSERT_NE(listener.GetCache(), -100);
+    ASSERT_TRUE(SetPrmWithFlags(system->GetCurrentScene(), kFader, -100, kPrmFlagsAll));
+    EXPECT_EQ(listener.changes, 0); // nothing before the tick
+    system->Tick();
+    EXPECT_EQ(listener.changes, 1);
+    EXPECT_EQ(listener.GetCache(), -100);
+    system->Tick();
+    EXPECT_EQ(listener.changes, 1);
+
+    // The live-mix store shares the image and the notifier; the bridge's tick is the same tick.
+    ASSERT_TRUE(SetPrmWithFlags(system->GetLiveMix(), kFader, 0, kPrmFlagsAll));
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), 0);
+    EmuTaskTick();
+    EXPECT_EQ(listener.changes, 2);
+    EXPECT_EQ(listener.GetCache(), 0);
+}
+
+TEST_F(EmuConsoleSystemTest, NothingIsNotifiedBeforeTheStart)
+{
+    CountingListener listener(kFader);
+    ASSERT_TRUE(SetPrmWithFlags(system->GetCurrentScene(), kFader, -10, kPrmFlagsAll));
+    Ticks(3);
+    EXPECT_EQ(listener.changes, 0);
+    system->Start();
+    system->Tick();
+    EXPECT_EQ(listener.changes, 1);
+}
+
+TEST_F(EmuConsoleSystemTest, TheTickHandsTheLcdChangesOn)
+{
+    system->Start();
+    RecordingDisplay display;
+    CLCDGraphDevice& device = system->GetLcdDevice();
+    device.SetDisplay(&display);
+    Ticks(4); // whatever the start drew
+    display.shown.clear();
+
+    device.MarkDirty(10, 20, 30, 40); // corners inclusive; the display gets right and bottom exclusive
+    Ticks(4); // the device hands over every 32 ms
+    ASSERT_EQ(display.shown.size(), 1u);
+    EXPECT_EQ(display.shown[0].left, 10);
+    EXPECT_EQ(display.shown[0].top, 20);
+    EXPECT_EQ(display.shown[0].right, 31);
+    EXPECT_EQ(display.shown[0].bottom, 41);
+    device.SetDisplay(&system->GetEmuLcd());
+}
+
+TEST_F(EmuConsoleSystemTest, TheTaskEndsOnceWhoeverStopsIt)
+{
+    int ended = 0;
+    system->GetToolkit().task.Hooks().deletePanelObjects = [&] { ++ended; };
+    system->Stop(); // not started: nothing to end
+    EXPECT_EQ(ended, 0);
+    system->Start();
+    EmuTaskStop(); // the main frame's way
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(system->IsStopped());
+    system->Stop();
+    system.reset();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(EmuConsoleSystemTest, DestructionEndsTheTaskAndClearsEveryGlobal)
+{
+    int ended = 0;
+    system->GetToolkit().task.Hooks().deletePanelObjects = [&] { ++ended; };
+    system->Start();
+    Ticks(3);
+    system.reset();
+    EXPECT_EQ(ended, 1);
+
+    EXPECT_EQ(EmuGetConsole().hmi, nullptr);
+    EXPECT_EQ(EmuGetConsole().currentScene, nullptr);
+    EXPECT_EQ(GetHMITask(), nullptr);
+    EXPECT_EQ(CHMIPeriodicalService::GetCurrent(), nullptr);
+    EXPECT_EQ(&GetCurrentPrmRW(), &GetNullPrmRW());
+    EXPECT_EQ(GetSysCheckedSceneStore(), nullptr);
+    EXPECT_EQ(GetScenePrmNotifier(), nullptr);
+    EXPECT_EQ(GetScenePrmCheckNotifier(), nullptr);
+    EXPECT_EQ(CEmuGraphDeviceLCD::Get(), nullptr);
+    EXPECT_EQ(GetCurrentMouse(), nullptr);
+    EXPECT_EQ(GetCurrentWindowGroup(), nullptr);
+    EXPECT_EQ(GetDefaultCtrlLock(), nullptr);
+    EXPECT_EQ(FindRtmTask(kRtmTaskCommand), nullptr);
+    EXPECT_EQ(FindRtmTask(CHMITask::kTaskNumber), nullptr);
+
+    // A second system builds and starts from scratch in the same process.
+    system = std::make_unique<CEmuConsoleSystem>();
+    system->Start();
+    CountingListener listener(kFader);
+    ASSERT_TRUE(SetPrmWithFlags(system->GetCurrentScene(), kFader, 5, kPrmFlagsAll));
+    system->Tick();
+    EXPECT_EQ(listener.changes, 1);
+}
+
+TEST_F(EmuConsoleSystemTest, TheHostsMainFrameIsBound)
+{
+    system.reset();
+    LThreadMsgHandler frame;
+    SEmuConsoleHost host;
+    host.mainFrame = &frame;
+    system = std::make_unique<CEmuConsoleSystem>(host);
+    EXPECT_EQ(EmuGetConsole().mainFrame, &frame);
+    EXPECT_EQ(EmuGetConsole().preferences, nullptr);
+    system.reset();
+}
+
+} // namespace
