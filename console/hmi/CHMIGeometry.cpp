@@ -174,46 +174,57 @@ char* TrimTrailingSpaces(char* buffer, std::size_t length) {
   return buffer + end;
 }
 
-void FormatInt(char* buffer, std::int32_t value, int width, int fill) {
+void FormatInt(std::span<char> buffer, std::int32_t value, int width, int fill) {
+  if (buffer.empty()) return;
   const bool padding = fill >= 0;
   const char fillChar = padding ? static_cast<char>(fill) : ' ';
-  int w = std::max(width, 0);
+  const int room = static_cast<int>(std::min<std::size_t>(buffer.size() - 1, 1024));  // characters that fit
+  int w = std::min(std::max(width, 0), room);
 
   if (value == 0) {
     int pos = 0;
     if (padding)
-      for (; pos < w - 1; ++pos) buffer[pos] = fillChar;
-    buffer[pos++] = '0';
-    buffer[pos] = '\0';
+      for (; pos < w - 1; ++pos) buffer[static_cast<std::size_t>(pos)] = fillChar;
+    if (pos < room) buffer[static_cast<std::size_t>(pos++)] = '0';
+    buffer[static_cast<std::size_t>(pos)] = '\0';
     return;
   }
 
   const bool negative = value < 0;
   std::int64_t magnitude = negative ? -static_cast<std::int64_t>(value) : value;
   // A field too narrow for a sign and one digit would print nothing or a bare
-  // number; it is widened so that a negative number always keeps its sign.
-  w = std::max(w, negative ? 2 : 1);
-  buffer[w] = '\0';
+  // number; it is widened (as far as the buffer allows) so that a negative
+  // number always keeps its sign.
+  w = std::min(std::max(w, negative ? 2 : 1), room);
+  if (w == 0 || (negative && w < 2)) {
+    // No room for a digit beside the sign: the sign alone rather than a wrong number.
+    std::size_t pos = 0;
+    if (negative && w == 1) buffer[pos++] = '-';
+    buffer[pos] = '\0';
+    return;
+  }
+  const auto at = [&](int i) -> char& { return buffer[static_cast<std::size_t>(i)]; };
+  at(w) = '\0';
 
   int low = 0;  // first position the digits and the blank-fill sign may use
   if (negative && fillChar != ' ') {
-    buffer[0] = '-';
+    at(0) = '-';
     low = 1;
   }
   // Digits from the right; with a blank fill one position stays free for the sign.
   const int digitLow = (negative && fillChar == ' ') ? low + 1 : low;
   int pos = w;
   do {
-    buffer[--pos] = static_cast<char>('0' + magnitude % 10);
+    at(--pos) = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0 && pos > digitLow);
-  if (negative && fillChar == ' ') buffer[--pos] = '-';
-  while (pos > low) buffer[--pos] = fillChar;
+  if (negative && fillChar == ' ') at(--pos) = '-';
+  while (pos > low) at(--pos) = fillChar;
 
   if (!padding) {
     int start = 0;
-    while (buffer[start] == ' ') ++start;
-    if (start > 0) std::memmove(buffer, buffer + start, static_cast<std::size_t>(w - start + 1));
+    while (at(start) == ' ') ++start;
+    if (start > 0) std::memmove(buffer.data(), buffer.data() + start, static_cast<std::size_t>(w - start + 1));
   }
 }
 

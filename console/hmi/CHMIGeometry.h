@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 class CDataStream;
 
@@ -86,11 +87,21 @@ char* TrimTrailingSpaces(char* buffer, std::size_t length);
 
 // Decimal text of a signed value in a field of `width` characters filled with
 // `fill`; a fill below 0 means no padding (the number alone, cut to the width).
-// The buffer must hold max(width, 1) + 1 bytes; width is at most 31 for the ports.
+// The text never leaves the buffer: a field wider than the buffer is cut to it.
 // Unlike a plain right-to-left fill, the sign of a negative number is never lost:
 // when the field is too narrow for sign and digits, the leading digits are dropped
-// so that the sign still shows.
-void FormatInt(char* buffer, std::int32_t value, int width, int fill);
+// so that the sign still shows, and a field narrower than two characters is
+// widened to two where the buffer has room (the ports pass 40 bytes).
+void FormatInt(std::span<char> buffer, std::int32_t value, int width, int fill);
+
+// A date and time in one word: year << 20 | month << 16 | day << 11 | hour << 6 | minute.
+[[nodiscard]] constexpr std::uint32_t PackDateTime(int year, int month, int day, int hour, int minute) {
+  return static_cast<std::uint32_t>(year) << 20 | static_cast<std::uint32_t>(month) << 16 |
+         static_cast<std::uint32_t>(day) << 11 | static_cast<std::uint32_t>(hour) << 6 |
+         static_cast<std::uint32_t>(minute);
+}
+// The date the user parameters start with.
+inline constexpr std::uint32_t kHMIDefaultDateTime = PackDateTime(2010, 1, 1, 0, 0);
 
 // Little-endian readers over a console data stream.
 bool ReadPoint16(SPoint16& point, CDataStream& stream);

@@ -174,8 +174,8 @@ std::uint8_t* CHMIGraphDevice32::PixelAddress(int x, int y) const {
   return m_pixels + static_cast<std::ptrdiff_t>(y) * m_stride + static_cast<std::ptrdiff_t>(x) * 4;
 }
 
-std::uint16_t CHMIGraphDevice32::ColorToRGB565(SColorARGB colour) {
-  return static_cast<std::uint16_t>(((colour.r >> 3) << 11) | ((colour.g >> 2) << 5) | (colour.b >> 3));
+std::uint16_t CHMIGraphDevice32::PixelTo15Bit(SColorARGB pixel) const {
+  return static_cast<std::uint16_t>(((pixel.r / 8) << 10) | ((pixel.g / 8) << 5) | (pixel.b / 8));
 }
 
 // ---------------------------------------------------------------------------

@@ -50,8 +50,16 @@ class CHMIGraphDevice {
   [[nodiscard]] virtual std::uint8_t* PixelAddress(int x, int y) const;
   // Corners inclusive; the marked area is cut to the bounds and added to the dirty rect.
   virtual void MarkDirty(int left, int top, int right, int bottom);
+  // Hook for a device with display hardware behind it, to push what was
+  // marked; the frame buffers of this system are read by their owners instead.
+  virtual void FlushDirty() {}
   // Writes the rows bottom-up, each as stride bytes followed by `padding` zero bytes.
   virtual void WriteRows(CDataStreamRW& stream, int padding) const;
+  // Hooks around direct access to the pixel memory by another thread or a
+  // display controller; no device of this system needs them.
+  virtual void BeginAccess() {}
+  virtual void EndAccess() {}
+  virtual void WaitForDisplay() {}
 
   [[nodiscard]] int Width() const { return m_bounds.right; }
   [[nodiscard]] int Height() const { return m_bounds.bottom; }
@@ -118,7 +126,11 @@ class CHMIGraphDevice32 : public CHMIGraphDevice {
   [[nodiscard]] int BitsPerPixel() const override { return 32; }
   void ComputeStride() override;
   [[nodiscard]] std::uint8_t* PixelAddress(int x, int y) const override;
-  [[nodiscard]] static std::uint16_t ColorToRGB565(SColorARGB colour);
+  // A pixel as a 15-bit colour (5 bits each of red, green and blue, red highest),
+  // the depth of a 16-bit BMP.
+  [[nodiscard]] virtual std::uint16_t PixelTo15Bit(SColorARGB pixel) const;
+  // Hook of the LCD device kinds; empty.
+  virtual void DisplayHook() {}
 };
 
 // Owns the pixel memory of a device that has none of its own.

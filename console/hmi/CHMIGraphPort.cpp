@@ -77,6 +77,8 @@ void CHMIGraphPort::SetDefaults(int pen, int back, int windowBack) {
   m_colorsChanged = true;
 }
 
+void CHMIGraphPort::Release() { delete this; }
+
 int CHMIGraphPort::SetPenColor(int index) {
   const std::uint8_t previous = m_pen;
   const auto pen = static_cast<std::uint8_t>(index < 0 ? m_defaultPen : index);
@@ -633,7 +635,7 @@ void CHMIGraphPort1::HLine(int x0, int y, int x1) {
   y += Origin().y;
   if (y < 0 || y >= Device().Height() || !ClipSpan(x0, x1, Device().Width())) return;
   Device().MarkDirty(x0, y, x1, y);
-  const bool ink = GetPenColor() != 0;
+  const bool ink = PenMask() != 0;
   for (int x = x0; x <= x1; ++x) WriteBit(x, y, Pattern().Has(x, y) == ink);
 }
 
@@ -644,7 +646,7 @@ void CHMIGraphPort1::VLine(int x, int y0, int y1) {
   y1 += Origin().y;
   if (x < 0 || x >= Device().Width() || !ClipSpan(y0, y1, Device().Height())) return;
   Device().MarkDirty(x, y0, x, y1);
-  const bool ink = GetPenColor() != 0;
+  const bool ink = PenMask() != 0;
   for (int y = y0; y <= y1; ++y) WriteBit(x, y, Pattern().Has(x, y) == ink);
 }
 
@@ -652,7 +654,7 @@ void CHMIGraphPort1::SetPixel(int x, int y) {
   MoveTo(x - Origin().x, y - Origin().y);
   if (x < 0 || y < 0 || x >= Device().Width() || y >= Device().Height()) return;
   Device().MarkDirty(x, y, x, y);
-  WriteBit(x, y, Pattern().Has(x, y) == (GetPenColor() != 0));
+  WriteBit(x, y, Pattern().Has(x, y) == (PenMask() != 0));
 }
 
 void CHMIGraphPort1::Blit1(const SBlitSource& src) {
@@ -660,7 +662,7 @@ void CHMIGraphPort1::Blit1(const SBlitSource& src) {
   if (src.source == nullptr) return;
   const int ox = PenPos().x + Origin().x;
   const int oy = PenPos().y + Origin().y;
-  const bool ink = GetPenColor() != 0;
+  const bool ink = PenMask() != 0;
   const std::uint8_t* row = src.source;
   bool drawn = false;
   for (int r = 0; r < src.rows; ++r) {
@@ -734,21 +736,42 @@ void CHMIGraphPort8::FillRectXY(int l, int t, int r, int b) {
       if (IsPixelVisible(x, y) && Pattern().Has(x, y)) Put(x, y, pen);
 }
 
-void CHMIGraphPort8::FillRectDirect(const SRect16& rect, int colour) {
+void CHMIGraphPort8::FillRectDirect(const SRect16& rect, std::int32_t colour) {
   if (Device().Pixels() == nullptr) return;
   const SRect16 area = IntersectRect16Copy(rect, Bounds());
   for (int y = area.top; y < area.bottom; ++y)
     for (int x = area.left; x < area.right; ++x) Put(x, y, static_cast<std::uint8_t>(colour));
 }
 
+void CHMIGraphPort8::UpdateTextTables() {
+  if (!ColorsChanged()) return;
+  const auto build = [](STextColorTable& table, std::uint8_t ink, std::uint8_t paper) {
+    for (std::size_t bits = 0; bits < table.size(); ++bits) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        const std::uint8_t c = ((bits >> (3 - k)) & 1) != 0 ? ink : paper;
+        table[bits].pixels[k] = c;
+        table[bits].mask[k] = c != 255 ? 0xFF : 0x00;
+      }
+    }
+  };
+  build(m_normalText, InkIndex(false), PaperIndex(false));
+  build(m_inverseText, InkIndex(true), PaperIndex(true));
+  MarkColorsChanged(false);
+}
+
+void CHMIGraphPort8::PutTextPixel(const STextColorTable& table, int x, int y, int column, bool set) const {
+  // The entry of a group whose bit for this column is as given; the column's byte in it.
+  const auto k = static_cast<std::size_t>(column & 3);
+  const STextColorEntry& entry = table[set ? (0x8u >> k) : 0u];
+  if (entry.mask[k] != 0) Put(x, y, entry.pixels[k]);
+}
+
 void CHMIGraphPort8::Blit1(const SBlitSource& src) {
   if (Device().Pixels() == nullptr) return;
-  const std::uint8_t ink = InkIndex(src.inverse);
-  const std::uint8_t paper = PaperIndex(src.inverse);
-  ForEachBlitPixel(src, 1, [&](int x, int y, int v) {
-    const std::uint8_t c = v != 0 ? ink : paper;
-    if (c != 255) Put(x, y, c);
-  });
+  UpdateTextTables();  // images are drawn outside text runs too
+  const STextColorTable& table = TextColorTable(src.inverse);
+  const int left = PenPos().x + Origin().x;
+  ForEachBlitPixel(src, 1, [&](int x, int y, int v) { PutTextPixel(table, x, y, x - left, v != 0); });
 }
 
 void CHMIGraphPort8::Blit2(const SBlitSource& src) {
@@ -783,12 +806,10 @@ void CHMIGraphPort8::CopyRectTo(const SRect16& rect, CHMIGraphPort& target, SPoi
 
 void CHMIGraphPort8::DrawGlyphNarrow(const SGlyphDesc& glyph) {
   if (Device().Pixels() == nullptr) return;
-  const std::uint8_t ink = InkIndex(TextInverse());
-  const std::uint8_t paper = PaperIndex(TextInverse());
-  MaskedGlyphNarrow(glyph, [&](int x, int y, bool set) {
-    const std::uint8_t c = set ? ink : paper;
-    if (c != 255) Put(x, y, c);
-  });
+  UpdateTextTables();
+  const STextColorTable& table = TextColorTable(TextInverse());
+  const int left = PenPos().x + Origin().x;
+  MaskedGlyphNarrow(glyph, [&](int x, int y, bool set) { PutTextPixel(table, x, y, x - left, set); });
 }
 
 void CHMIGraphPort8::SetPixel(int x, int y) {
@@ -810,17 +831,17 @@ void CHMIGraphPort32::SyncPixels() {
   m_penCopyPixel = ColorOfIndex(s[3]);
 }
 
+// The pixel of the resulting index fills both pixels of the pair through the
+// direct-colour setter, so a port that overrides it sees every colour change.
 int CHMIGraphPort32::SetPenColor(int index) {
   const int previous = CHMIGraphPort::SetPenColor(index);
-  m_penPixel = ColorOfIndex(GetPenColor());
-  m_penCopyPixel = m_penPixel;
+  SetPenRGB(ColorOfIndex(GetPenColor()));
   return previous;
 }
 
 int CHMIGraphPort32::SetBackColor(int index) {
   const int previous = CHMIGraphPort::SetBackColor(index);
-  m_backPixel = ColorOfIndex(GetBackColor());
-  m_backCopyPixel = m_backPixel;
+  SetBackRGB(ColorOfIndex(GetBackColor()));
   return previous;
 }
 
@@ -833,20 +854,28 @@ void CHMIGraphPort32::Put(int x, int y, SColorARGB colour) const {
   std::memcpy(Device().PixelAddress(x, y), &colour, sizeof colour);
 }
 
+// A transparent pen (index 255) still moves the pen; it writes no pixel.
 void CHMIGraphPort32::HLine(int x0, int y, int x1) {
-  if (!m_penPixel.IsPainted() || Device().Pixels() == nullptr) return;
-  MaskedHLine(x0, y, x1, [&](int x, int yy) { Put(x, yy, m_penPixel); });
+  if (Device().Pixels() == nullptr) return;
+  const SColorARGB pen = m_penPixel;
+  MaskedHLine(x0, y, x1, [&](int x, int yy) {
+    if (pen.IsPainted()) Put(x, yy, pen);
+  });
 }
 
 void CHMIGraphPort32::VLine(int x, int y0, int y1) {
-  if (!m_penPixel.IsPainted() || Device().Pixels() == nullptr) return;
-  MaskedVLine(x, y0, y1, [&](int xx, int y) { Put(xx, y, m_penPixel); });
+  if (Device().Pixels() == nullptr) return;
+  const SColorARGB pen = m_penPixel;
+  MaskedVLine(x, y0, y1, [&](int xx, int y) {
+    if (pen.IsPainted()) Put(xx, y, pen);
+  });
 }
 
-void CHMIGraphPort32::FillRectDirect(const SRect16& rect, int colour) {
-  const SColorARGB c = ColorOfIndex(colour);
-  if (!c.IsPainted() || Device().Pixels() == nullptr) return;
-  const SRect16 area = IntersectRect16Copy(rect, Bounds());
+void CHMIGraphPort32::FillRectDirect(const SRect16& rect, std::int32_t colour) {
+  if (Device().Pixels() == nullptr) return;
+  const SColorARGB c = SColorARGB::FromValue(static_cast<std::uint32_t>(colour));
+  // Past clip and mask, but never past the frame buffer.
+  const SRect16 area = IntersectRect16Copy(OffsetRectByPoint16(rect, PackPoint16(Origin())), Device().Bounds());
   for (int y = area.top; y < area.bottom; ++y)
     for (int x = area.left; x < area.right; ++x) Put(x, y, c);
 }
@@ -901,7 +930,7 @@ void CHMIGraphPort32::DrawGlyphNarrow(const SGlyphDesc& glyph) {
 void CHMIGraphPort32::SetPixel(int x, int y) {
   if (Device().Pixels() == nullptr || x < 0 || y < 0 || x >= Device().Width() || y >= Device().Height()) return;
   if (!IsPixelVisible(x, y)) return;
-  Put(x, y, m_penPixel);
+  if (m_penPixel.IsPainted()) Put(x, y, m_penPixel);  // the LCD never paints "no colour"
   Device().MarkDirty(x, y, x, y);
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "console/hmi/CHMIGeometry.h"
 #include "console/hmi/CHMIGraphDevice.h"
@@ -96,6 +97,9 @@ class CHMIGraphPort : public CHMIGPColorSet {
   virtual ~CHMIGraphPort() = default;
 
   // --- virtual operations -------------------------------------------------
+  // Ends a port that was made on the heap and handed over (see HMIPortPtr);
+  // ports that live as members or globals override it to do nothing.
+  virtual void Release();
   virtual int SetPenColor(int index);
   virtual void SetPenRGB(SColorARGB) {}
   virtual int SetBackColor(int index);
@@ -115,7 +119,10 @@ class CHMIGraphPort : public CHMIGPColorSet {
   virtual void EndDraw() {}
   virtual void PlotRel(int x, int y);
   virtual void FillRectXY(int l, int t, int r, int b);
-  virtual void FillRectDirect(const SRect16&, int) {}
+  // Fills straight into the frame buffer, past clip, mask, pattern and dirty
+  // rect. The colour is a pixel value of the port's depth: a palette index on
+  // the 8-bit port, a colour value 0xTTRRGGBB on the 32-bit port.
+  virtual void FillRectDirect(const SRect16&, std::int32_t) {}
   virtual void FillPattern(const SRect16& rect, CHMIRowColorSource& source);
   virtual void SetTextInverse(bool inverse) { m_textInverse = inverse; }
   virtual void Reset();
@@ -275,10 +282,23 @@ class CHMIGraphPort1 : public CHMIGraphPort {
   void GetColorPreset(int n, SColorState& state) const override;
   void SetPixel(int x, int y) override;
 
+  // The colours as 1-bit masks of 32 pixels: all set for a colour other than 0.
+  [[nodiscard]] std::uint32_t PenMask() const { return GetPenColor() != 0 ? 0xFFFFFFFFu : 0u; }
+  [[nodiscard]] std::uint32_t BackMask() const { return GetBackColor() != 0 ? 0xFFFFFFFFu : 0u; }
+
  private:
   void WriteBit(int x, int y, bool set);
   [[nodiscard]] CHMIGraphDevice1& Dev1() const;
 };
+
+// Text colours of the 8-bit port for four glyph pixels at a time: for each
+// 4-bit group of glyph bits (bit 3 the leftmost pixel) the four pixel bytes in
+// memory order and a write mask (0xFF where the colour is painted, 0 for 255).
+struct STextColorEntry {
+  std::array<std::uint8_t, 4> pixels{};
+  std::array<std::uint8_t, 4> mask{};
+};
+using STextColorTable = std::array<STextColorEntry, 16>;
 
 // 8-bit palette-index devices: the sub display and other off-screen images.
 class CHMIGraphPort8 : public CHMIGraphPort {
@@ -287,18 +307,30 @@ class CHMIGraphPort8 : public CHMIGraphPort {
   void HLine(int x0, int y, int x1) override;
   void VLine(int x, int y0, int y1) override;
   void FillRectXY(int l, int t, int r, int b) override;
-  void FillRectDirect(const SRect16& rect, int colour) override;
+  void FillRectDirect(const SRect16& rect, std::int32_t colour) override;
   void Blit1(const SBlitSource& src) override;
   void Blit2(const SBlitSource& src) override;
   void Blit8(const SBlitSource& src) override;
   void CopyRectTo(const SRect16& rect, CHMIGraphPort& target, SPoint16 at) override;
   void DrawGlyphNarrow(const SGlyphDesc& glyph) override;
-  // Text colours are read straight from the colour state, so a run only acknowledges a change.
-  void BeginText() override { MarkColorsChanged(false); }
+  // Rebuilds the text colour tables when a colour changed since the last run.
+  void BeginText() override { UpdateTextTables(); }
   void SetPixel(int x, int y) override;
+
+  // Normal: set bits in the pen, clear bits in the background; inverse: set bits
+  // in the background copy, clear bits in the pen copy. Current after BeginText.
+  [[nodiscard]] const STextColorTable& TextColorTable(bool inverse) const {
+    return inverse ? m_inverseText : m_normalText;
+  }
 
  private:
   void Put(int x, int y, std::uint8_t index) const;
+  void UpdateTextTables();
+  // Writes one glyph or 1-bit image pixel through the table.
+  void PutTextPixel(const STextColorTable& table, int x, int y, int column, bool set) const;
+
+  STextColorTable m_normalText{};
+  STextColorTable m_inverseText{};
 };
 
 // 32-bit devices (the LCD): pen and background kept as colours beside the
@@ -307,13 +339,22 @@ class CHMIGraphPort32 : public CHMIGraphPort {
  public:
   explicit CHMIGraphPort32(CHMIGraphDevice32& device);
   int SetPenColor(int index) override;
-  void SetPenRGB(SColorARGB colour) override { m_penPixel = colour; }
+  // Both pen pixels (the second pair serves inverse text and images).
+  void SetPenRGB(SColorARGB colour) override {
+    m_penPixel = colour;
+    m_penCopyPixel = colour;
+  }
   int SetBackColor(int index) override;
-  void SetBackRGB(SColorARGB colour) override { m_backPixel = colour; }
+  void SetBackRGB(SColorARGB colour) override {
+    m_backPixel = colour;
+    m_backCopyPixel = colour;
+  }
   void SetColorState(const SColorState& state) override;
   void HLine(int x0, int y, int x1) override;
   void VLine(int x, int y0, int y1) override;
-  void FillRectDirect(const SRect16& rect, int colour) override;
+  // The rect moved by the origin and cut to the device gets the pixel of the
+  // colour value 0xTTRRGGBB; -1 writes fully transparent pixels. Not marked dirty.
+  void FillRectDirect(const SRect16& rect, std::int32_t colour) override;
   void Blit1(const SBlitSource& src) override;
   void Blit2(const SBlitSource& src) override;
   void Blit8(const SBlitSource& src) override;
@@ -346,8 +387,23 @@ class CHMIGraphPort32 : public CHMIGraphPort {
 class CHMIGraphPortNull : public CHMIGraphPort {
  public:
   explicit CHMIGraphPortNull(CHMIGraphDevice& device) : CHMIGraphPort(device) {}
+  // The null port is shared by every hidden pane and outlives them all.
+  void Release() override {}
   void ClearDevice() override {}
 };
+
+// Owner of a port made on the heap: ends it through CHMIGraphPort::Release.
+struct SPortReleaser {
+  void operator()(CHMIGraphPort* port) const {
+    if (port != nullptr) port->Release();
+  }
+};
+using HMIPortPtr = std::unique_ptr<CHMIGraphPort, SPortReleaser>;
+
+template <class Port, class... Args>
+[[nodiscard]] HMIPortPtr MakeHMIPort(Args&&... args) {
+  return HMIPortPtr(new Port(std::forward<Args>(args)...));
+}
 
 // --- saved port state (restored once: explicitly or by the destructor) --------
 

@@ -190,12 +190,21 @@ class CLCDTextFont4x5pl : public CHMITextFontP {
 class CLCDTextFontChNumber : public CHMITextFont {
  public:
   static constexpr int kGlyphKind = 2;
+  // The box every glyph fills: width, height and the offsets of its top-left corner.
+  struct SGlyphBox {
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+  };
+  static constexpr SGlyphBox kGlyphBox{15, 10, 0, 0};
 
   CLCDTextFontChNumber();
   [[nodiscard]] bool GetGlyph(int ch, SGlyphDesc& glyph) const override;
   [[nodiscard]] int GetGapWidth() const override { return 0; }
   [[nodiscard]] const std::uint8_t* GetGlyphRecord(int ch) const override;
   [[nodiscard]] int GlyphKind() const { return kGlyphKind; }
+  [[nodiscard]] const SGlyphBox& GlyphBox() const { return kGlyphBox; }
 };
 
 // The glyph tables (generated data, one record per code from the first code on).

@@ -75,4 +75,6 @@ class CLCDGPortBase : public CHMIGraphPort32 {
 class CLCDGraphPort : public CLCDGPortBase {
  public:
   using CLCDGPortBase::CLCDGPortBase;
+  // The LCD ports are start-up objects that live until exit.
+  void Release() override {}
 };

@@ -44,6 +44,39 @@ TEST(FormatIntTest, NarrowFieldsKeepTheSign) {
   EXPECT_EQ(Format(9, 0, -1), "9");
 }
 
+// The buffer bounds the text: a wide field or a widened sign never writes past it.
+TEST(FormatIntTest, TextStaysInsideTheBuffer) {
+  struct Case {
+    std::int32_t value;
+    int width;
+    int fill;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-7, 1, ' ', "-"},        // two bytes: no room for a digit beside the sign
+      {-7, 0, -1, "-"},         //
+      {7, 5, ' ', "7"},         // the field is cut to one character
+      {0, 5, '0', "0"},         //
+      {12, 0, -1, "2"},         // leading digits that do not fit are lost
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.value) + " width " + std::to_string(c.width));
+    std::array<char, 2> small{'X', 'X'};
+    FormatInt(small, c.value, c.width, c.fill);
+    EXPECT_STREQ(small.data(), c.text);
+  }
+  std::array<char, 1> tiny{'X'};
+  FormatInt(tiny, -42, 5, ' ');
+  EXPECT_EQ(tiny[0], '\0');
+  FormatInt(std::span<char>{}, -42, 5, ' ');  // nothing to write into: nothing written
+}
+
+TEST(PackedValueTest, DateAndTimeInOneWord) {
+  EXPECT_EQ(PackDateTime(2010, 1, 1, 0, 0), (2010u << 20) | (1u << 16) | (1u << 11));
+  EXPECT_EQ(kHMIDefaultDateTime, 0x7DA10800u);
+  EXPECT_EQ(PackDateTime(2026, 12, 31, 23, 59), (2026u << 20) | (12u << 16) | (31u << 11) | (23u << 6) | 59u);
+}
+
 TEST(RangeTest, MapsAndClamps) {
   EXPECT_EQ(MapRangeRounded({0, 10}, 0, 255, 5), 128);
   for (int v : {0, 1, 100, 254, 255}) EXPECT_EQ(MapRangeRounded({0, 255}, 0, 255, v), v);

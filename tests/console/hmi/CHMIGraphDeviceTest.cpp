@@ -149,13 +149,30 @@ TEST_F(WriteBMPTest, WriteFailureStaysInTheStream) {
   EXPECT_TRUE(stream.IsFailure());
 }
 
-TEST(CHMIGraphDeviceTest, ColourBytesAndRGB565) {
+TEST(CHMIGraphDeviceTest, ColourBytesAnd15BitPixels) {
   std::array<std::uint8_t, 4> bytes{};
   ColorToARGBBytes(bytes.data(), 0x00385670);
   EXPECT_EQ(bytes, (std::array<std::uint8_t, 4>{0xFF, 0x38, 0x56, 0x70}));
   ColorToARGBBytes(bytes.data(), 0xFFFFFFFF);
   EXPECT_EQ(bytes[0], 0);
-  EXPECT_EQ(CHMIGraphDevice32::ColorToRGB565(SColorARGB::Opaque(0xFF, 0x00, 0xFF)), 0xF81F);
+
+  struct Case {
+    SColorARGB pixel;
+    std::uint16_t rgb555;
+  };
+  const Case cases[] = {
+      {SColorARGB::Opaque(0xFF, 0x00, 0xFF), 0x7C1F},  // (31 << 10) | 31
+      {SColorARGB::Opaque(0xFF, 0xFF, 0xFF), 0x7FFF},
+      {SColorARGB::Opaque(0x00, 0x0F, 0x00), 0x0020},  // 15 / 8 = 1 in the green bits
+      {SColorARGB::Opaque(0x38, 0x56, 0x70), (7 << 10) | (10 << 5) | 14},
+      {SColorARGB{0, 0x07, 0x07, 0x07}, 0x0000},  // alpha plays no part
+  };
+  std::uint32_t memory = 0;
+  const CHMIGraphDevice32 device(1, 1, &memory);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.pixel.r} << "," << int{c.pixel.g} << "," << int{c.pixel.b});
+    EXPECT_EQ(device.PixelTo15Bit(c.pixel), c.rgb555);
+  }
 }
 
 TEST(CHMIOffScreenBufferTest, AllocatesResizesAndClears) {

@@ -119,6 +119,24 @@ TEST_F(PortTest, FillStaysInsideTheClipRect) {
   EXPECT_EQ(port.PenPos().x, 0);  // the 8-bit fill leaves the pen at its top-left corner
 }
 
+// The 8-bit direct fill writes the index itself (255 included) into rect ∩ bounds,
+// past origin, clip and pattern, and marks nothing.
+TEST_F(PortTest, DirectFillWritesIndexesInsideTheBounds) {
+  port.SetOrigin(3, 3);
+  port.SetClip({0, 0, 2, 2});
+  port.SetPattern(kFillChecker);
+  port.FillRectDirect({30, 14, 40, 20}, 255);
+  EXPECT_EQ(At(30, 14), 255);
+  EXPECT_EQ(At(31, 15), 255);
+  EXPECT_EQ(At(29, 14), 0);
+  EXPECT_EQ(At(30, 13), 0);
+  port.SetBounds({0, 0, 4, 4});
+  port.FillRectDirect({2, 2, 10, 10}, 7);
+  EXPECT_EQ(At(3, 3), 7);
+  EXPECT_EQ(At(4, 3), 0);  // outside the port's bounds
+  EXPECT_FALSE(port.Device().IsDirty());
+}
+
 TEST_F(PortTest, PatternsSelectPixelsByDeviceColumnAndRow) {
   port.SetPattern(kFillEvenColumns);
   port.HLine(0, 0, 7);
@@ -227,6 +245,85 @@ TEST(PortTextTest, InverseTextSwapsTheColours) {
   normal.DrawChar('A');
   inverse.DrawChar('A');
   EXPECT_EQ(std::memcmp(normal.Device().Pixels(), inverse.Device().Pixels(), 12 * 8), 0);
+}
+
+// The 8-bit port's text colour tables: four glyph pixels per entry, rebuilt at
+// the first run after a colour change; 255 is never written.
+TEST(PortTextTest, TextColourTablesFollowTheColours) {
+  CHMIOffScreen8 image(16, 8);
+  image.SetColorState({9, 255, 4, 7});  // pen, background, background copy, pen copy
+  EXPECT_TRUE(image.ColorsChanged());
+  image.BeginText();
+  EXPECT_FALSE(image.ColorsChanged());
+  image.EndText();
+  struct Case {
+    bool inverse;
+    int bits;
+    std::array<std::uint8_t, 4> pixels;
+    std::array<std::uint8_t, 4> mask;
+  };
+  const Case cases[] = {
+      {false, 0x0, {255, 255, 255, 255}, {0, 0, 0, 0}},
+      {false, 0xF, {9, 9, 9, 9}, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {false, 0xA, {9, 255, 9, 255}, {0xFF, 0, 0xFF, 0}},  // bit 3 is the leftmost pixel
+      {true, 0x1, {7, 7, 7, 4}, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {true, 0xC, {4, 4, 7, 7}, {0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.inverse ? "inverse " : "normal ") << c.bits);
+    const STextColorEntry& entry = image.TextColorTable(c.inverse)[static_cast<std::size_t>(c.bits)];
+    EXPECT_EQ(entry.pixels, c.pixels);
+    EXPECT_EQ(entry.mask, c.mask);
+  }
+  // A change outside a run still reaches the next glyph drawn.
+  image.SetPenColor(3);
+  EXPECT_TRUE(image.ColorsChanged());
+  image.DrawChar('I');
+  EXPECT_EQ(image.TextColorTable(false)[0xF].pixels[0], 3);
+  int ink = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const std::uint8_t p = *image.Device().PixelAddress(x, y);
+      EXPECT_TRUE(p == 3 || p == 0) << x << "," << y;  // clear bits keep the transparent background
+      ink += p == 3 ? 1 : 0;
+    }
+  EXPECT_GT(ink, 0);
+}
+
+// A 1-bit image drawn outside a text run uses the current colours too.
+TEST(PortTextTest, OneBitImageAfterAColourChange) {
+  CHMIOffScreen8 image(8, 2);
+  const std::array<std::uint8_t, 6> oneBit{4, 0, 1, 0, 0x00, 0x90};  // width 4: 1001
+  image.SetColors(5, 6);
+  image.DrawImage(oneBit.data());
+  EXPECT_EQ(*image.Device().PixelAddress(0, 0), 5);
+  EXPECT_EQ(*image.Device().PixelAddress(1, 0), 6);
+  EXPECT_EQ(*image.Device().PixelAddress(3, 0), 5);
+  image.SetColors(8, 255);
+  image.DrawImage(oneBit.data());
+  EXPECT_EQ(*image.Device().PixelAddress(0, 0), 8);
+  EXPECT_EQ(*image.Device().PixelAddress(1, 0), 6);  // 255 leaves the pixel
+}
+
+// Heap ports end through Release; the shared null port ignores it.
+TEST(PortReleaseTest, ReleaseEndsHeapPortsButNotTheNullPort) {
+  struct CountingPort : CHMIGraphPort8 {
+    CountingPort(CHMIGraphDevice8& device, int& ended) : CHMIGraphPort8(device), m_ended(ended) {}
+    ~CountingPort() override { ++m_ended; }
+    int& m_ended;
+  };
+  CHMIGraphDevice8 device(4, 4, nullptr);
+  int ended = 0;
+  {
+    HMIPortPtr port = MakeHMIPort<CountingPort>(device, ended);
+    EXPECT_EQ(ended, 0);
+  }
+  EXPECT_EQ(ended, 1);
+  CHMIGraphDevice empty(0, 0, nullptr);
+  CHMIGraphPortNull null(empty);
+  null.Release();
+  null.FillRectXY(0, 0, 4, 4);  // still usable
+  EXPECT_FALSE(empty.IsDirty());
 }
 
 TEST(PortTextTest, SpacedBlanksAndRepeats) {
@@ -369,7 +466,10 @@ TEST(PortOneBitTest, PenZeroClearsAndPatternsApply) {
   mask.SetPenColor(1);
   mask.FillRectXY(0, 0, 16, 4);
   EXPECT_TRUE(mask.Device1().GetBit(15, 3));
+  EXPECT_EQ(mask.PenMask(), 0xFFFFFFFFu);
+  EXPECT_EQ(mask.BackMask(), 0u);
   mask.SetPenColor(0);
+  EXPECT_EQ(mask.PenMask(), 0u);
   mask.HLine(0, 1, 15);
   EXPECT_FALSE(mask.Device1().GetBit(5, 1));
   EXPECT_TRUE(mask.Device1().GetBit(5, 2));

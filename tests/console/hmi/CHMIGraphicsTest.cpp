@@ -130,10 +130,63 @@ TEST_F(GraphicsTest, InverseTextAndDirectFillOnTheLcd) {
   port.DrawString("l");
   // Inverse: the clear glyph column 0 takes the pen colour.
   EXPECT_EQ(PixelBytes(graphics->lcdDevice, 0, 5), (std::array<std::uint8_t, 4>{0xFF, 0xFF, 0x00, 0x00}));
-  graphics->lcdDevice.ResetDirtyRect();
-  port.FillRectDirect({790, 470, 900, 900}, 20);
-  EXPECT_EQ(PixelBytes(graphics->lcdDevice, 799, 479), (std::array<std::uint8_t, 4>{0xFF, 0xFF, 0x00, 0x00}));
-  EXPECT_FALSE(graphics->lcdDevice.IsDirty());
+}
+
+// The direct fill takes a colour value, moves with the origin, passes the clip
+// and is cut only by the frame buffer; nothing is marked changed.
+TEST_F(GraphicsTest, DirectFillWritesColourValuesPastTheClip) {
+  CLCDGraphPort& port = graphics->lcdPort;
+  CLCDGraphDevice& lcd = graphics->lcdDevice;
+  lcd.ResetDirtyRect();
+  port.SetClip({0, 0, 10, 10});
+  port.SetOrigin(5, 2);
+  port.FillRectDirect({785, 468, 900, 900}, 0x00123456);
+  const std::array<std::uint8_t, 4> opaque{0xFF, 0x12, 0x34, 0x56};
+  const std::array<std::uint8_t, 4> background{0xFF, 0x38, 0x56, 0x70};
+  EXPECT_EQ(PixelBytes(lcd, 790, 470), opaque);
+  EXPECT_EQ(PixelBytes(lcd, 799, 479), opaque);
+  EXPECT_EQ(PixelBytes(lcd, 789, 470), background);
+  EXPECT_EQ(PixelBytes(lcd, 790, 469), background);
+  port.FillRectDirect({0, 0, 2, 1}, -1);  // no colour: fully transparent pixels
+  EXPECT_EQ(PixelBytes(lcd, 5, 2), (std::array<std::uint8_t, 4>{0x00, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(PixelBytes(lcd, 6, 2), (std::array<std::uint8_t, 4>{0x00, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(PixelBytes(lcd, 7, 2), background);
+  port.FillRectDirect({0, 0, 1, 1}, 0x40FF0000);  // partly transparent: A = 255 - 0x40
+  EXPECT_EQ(PixelBytes(lcd, 5, 2), (std::array<std::uint8_t, 4>{0xBF, 0xFF, 0x00, 0x00}));
+  EXPECT_FALSE(lcd.IsDirty());
+}
+
+// The LCD never paints palette index 255: not even a single pixel, and a
+// transparent pen still moves along a line.
+TEST_F(GraphicsTest, TransparentPenLeavesTheLcdAsItIs) {
+  CLCDGraphPort& port = graphics->lcdPort;
+  const std::array<std::uint8_t, 4> background{0xFF, 0x38, 0x56, 0x70};
+  port.SetPenColor(255);
+  port.SetPixel(3, 3);
+  port.HLine(0, 4, 9);
+  EXPECT_EQ(PixelBytes(graphics->lcdDevice, 3, 3), background);
+  EXPECT_EQ(PixelBytes(graphics->lcdDevice, 5, 4), background);
+  EXPECT_EQ(port.PenPos().x, 9);
+  port.SetPenColor(20);
+  port.SetPixel(3, 3);
+  EXPECT_EQ(PixelBytes(graphics->lcdDevice, 3, 3), (std::array<std::uint8_t, 4>{0xFF, 0xFF, 0x00, 0x00}));
+}
+
+// A direct colour fills both pixels of its pair, so inverse text uses it too.
+TEST_F(GraphicsTest, DirectColoursServeInverseText) {
+  CLCDGraphPort& port = graphics->lcdPort;
+  port.SetPenRGB(SColorARGB::Opaque(0x10, 0x20, 0x30));
+  port.SetBackRGB(SColorARGB::Opaque(0x40, 0x50, 0x60));
+  port.SetTextInverse(true);
+  port.MoveTo(0, 0);
+  port.DrawString("l");
+  // Column 0 of an LCD glyph is clear: inverse paints it with the pen.
+  EXPECT_EQ(PixelBytes(graphics->lcdDevice, 0, 5), (std::array<std::uint8_t, 4>{0xFF, 0x10, 0x20, 0x30}));
+  bool backSeen = false;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 1; x < 4; ++x)
+      backSeen = backSeen || PixelBytes(graphics->lcdDevice, x, y) == std::array<std::uint8_t, 4>{0xFF, 0x40, 0x50, 0x60};
+  EXPECT_TRUE(backSeen);
 }
 
 TEST_F(GraphicsTest, SixteenBitImagesOnTheLcd) {
@@ -155,6 +208,15 @@ TEST_F(GraphicsTest, NullPortDrawsNothing) {
   port.DrawLine(0, 0, 5, 9);
   port.ClearDevice();
   EXPECT_FALSE(graphics->nullDevice.IsDirty());
+}
+
+// The start-up ports outlive every user: giving them back ends nothing.
+TEST_F(GraphicsTest, StartUpPortsIgnoreRelease) {
+  graphics->lcdPort.Release();
+  graphics->nullPort.Release();
+  graphics->lcdPort.SetPenColor(20);
+  graphics->lcdPort.SetPixel(1, 1);
+  EXPECT_EQ(PixelBytes(graphics->lcdDevice, 1, 1), (std::array<std::uint8_t, 4>{0xFF, 0xFF, 0x00, 0x00}));
 }
 
 TEST(FillPatternTest, LcdStripesMatchTheToolkitRows) {

@@ -97,6 +97,11 @@ TEST_F(FontTest, ChannelNumbers) {
   EXPECT_EQ(glyph.bytesPerRow, 2);
   EXPECT_EQ(lcd.fontChNumber.GetGapWidth(), 0);
   EXPECT_EQ(lcd.fontChNumber.GlyphKind(), 2);
+  const CLCDTextFontChNumber::SGlyphBox& box = lcd.fontChNumber.GlyphBox();
+  EXPECT_EQ(box.width, 15);
+  EXPECT_EQ(box.height, 10);
+  EXPECT_EQ(box.x, 0);
+  EXPECT_EQ(box.y, 0);
   // Drawn through the port's mask blit: the run leaves no gap column.
   CHMIOffScreen8 image(20, 10);
   image.SetColors(9, 2);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/CDrive.h"
+#include "app/CLEDBlinkServer.h"
+#include "app/CMainPaneScript.h"
+#include "app/COnlineManagerStandIn.h"
+#include "app/Czkt52_emuApp.h"
+#include "framework/LDrawServices.h"
+#include "framework/LFramework.h"
+#include "framework/LKeyManager.h"
+
+#include <memory>
+#include <string>
+
+class CAppPreferences;
+class CEmuConsoleSystem;
+class CHMIPeriodicalService;
+class CMainFrame;
+class LMidiDevices;
+class LMidiSystem;
+namespace platform {
+class Clock;
+class PreferenceFile;
+} // namespace platform
+
+// Where the application finds its parts.
+struct SKQAppConfig {
+    std::string resources;        // panel images and strings; empty: the default folder
+    std::string preferencesPath;  // empty: the user's default preference file
+    std::string midiBackEnd;      // "virtual" or the ALSA sequencer
+};
+
+// The application's long-lived objects, built in component order by one
+// start-up and destroyed in reverse: the framework's services and key
+// manager, the drawing services with the panel images and the main window's
+// scripts, the LED blink server, the console link, the MIDI system, the
+// preferences, the console side (every console singleton, bound to the
+// bridge), the emulated USB drive and the application object. The main frame
+// comes at launch.
+class CKQApplication {
+public:
+    CKQApplication(const SKQAppConfig& config, platform::Clock& clock);
+    ~CKQApplication();
+    CKQApplication(const CKQApplication&) = delete;
+    CKQApplication& operator=(const CKQApplication&) = delete;
+
+    // Binds the main thread to the current run loop (the entry's first act).
+    void StartMainThread() { mFramework.StartMainThread(); }
+
+    // The launch: the main frame (which starts the console software), its
+    // window from template 128, the MIDI device lists, the console link
+    // offline, the window shown. False when the frame could not be made.
+    bool Launch();
+    // The end of the run: the link stops and changed preferences are written.
+    void Terminate();
+
+    [[nodiscard]] CMainFrame* GetMainFrame() const noexcept { return mMainFrame.get(); }
+    [[nodiscard]] Czkt52_emuApp& GetApp() noexcept { return mApp; }
+    [[nodiscard]] LFrameworkServices& GetFramework() noexcept { return mFramework; }
+    [[nodiscard]] LDrawServices& GetDraw() noexcept { return mDraw; }
+    [[nodiscard]] COnlineManager& GetLink() noexcept { return mLink; }
+    [[nodiscard]] LMidiSystem& GetMidi() noexcept { return *mMidi; }
+    [[nodiscard]] CHMIPeriodicalService& GetConsoleService() noexcept;
+    [[nodiscard]] CEmuConsoleSystem& GetConsole() noexcept { return *mConsole; }
+    [[nodiscard]] CDrive& GetDrive() noexcept { return mDrive; }
+
+    // The application of the running program; none before it is built.
+    [[nodiscard]] static CKQApplication* Get() noexcept;
+
+private:
+    LFrameworkServices mFramework;
+    LKeyManager mKeys;
+    LDrawServices mDraw;
+    CMainPaneScript mScripts;
+    CLEDBlinkServer mBlink;
+    COnlineManager mLink;
+    std::unique_ptr<LMidiSystem> mMidi;
+    std::unique_ptr<platform::PreferenceFile> mPreferenceFile;
+    std::unique_ptr<CAppPreferences> mPreferences;
+    std::unique_ptr<CEmuConsoleSystem> mConsole;
+    CDrive mDrive{0};
+    Czkt52_emuApp mApp;
+    std::unique_ptr<CMainFrame> mMainFrame;
+};
+
+// The MIDI input device list of the running application, or none.
+[[nodiscard]] LMidiDevices* AppMidiInputDevices();

@@ -1,0 +1,383 @@
+#include "app/CMainFrame.h"
+
+#include "app/CAppCommandsStandIn.h"
+#include "app/CMainPaneScript.h"
+#include "app/COnlineManagerStandIn.h"
+#include "app/CPaneRoot.h"
+#include "app/CSceneStandIn.h"
+#include "app/CUIPanelStripStandIn.h"
+#include "app/CZiraInfoPrmsStandIn.h"
+#include "app/Czkt52_emuApp.h"
+#include "app/EmuBridge.h"
+#include "app/EmuConsoleServices.h"
+#include "framework/LPeriodicalService.h"
+#include "platform/WindowSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace {
+
+CMainFrame* gMainFrame = nullptr;
+
+// 65E8773D-8F56-11D0-A3B9-00A0C9223196 in its stored byte order.
+constexpr std::array<uint8_t, 16> kMidiDeviceClassId{
+    0x3D, 0x77, 0xE8, 0x65, 0x56, 0x8F, 0xD0, 0x11, 0xA3, 0xB9, 0x00, 0xA0, 0xC9, 0x22, 0x31, 0x96,
+};
+
+constexpr uint32_t kExStyleClientEdge = 0x200;
+constexpr int32_t kPaneKeyFrame = 1003;
+constexpr int32_t kPaneSofKeyFrame = 1004;
+constexpr intptr_t kZiraSetupCommand = 32776;
+
+// Takes over a heap record a message carries and deletes it when done.
+template <class T>
+std::unique_ptr<T> Own(intptr_t reference)
+{
+    return std::unique_ptr<T>(reinterpret_cast<T*>(reference));
+}
+
+constexpr std::array kMainFrameEntries{
+    MsgOnCreate<&CMainFrame::OnCreateMessage>(),
+    MsgOnSignal<&CMainFrame::OnDestroyMessage>(kWmDestroy),
+    MsgOnSize<&CMainFrame::OnSizeMessage>(),
+    MsgOnSignal<&CMainFrame::OnPaintMessage>(kWmPaint),
+    MsgOnSignal<&CMainFrame::OnCloseMessage>(kWmClose),
+    MsgOnUpdateUI<&CMainFrame::OnUpdateZiraSetup>(kZiraSetupCommand),
+    MsgOnTimer<&CMainFrame::OnTimerMessage>(),
+    MsgOnMessage<&CMainFrame::OnPowerBroadcast>(kWmPowerBroadcast),
+    MsgOnMessage<&CMainFrame::OnDeviceChange>(kWmDeviceChange),
+    MsgOnMessage<&CMainFrame::OnMessage924>(924),
+    MsgOnMessage<&CMainFrame::OnResetMeters>(kMsgResetMeters),
+    MsgOnMessage<&CMainFrame::OnPrmFromConsole>(kMsgPrmFromConsole),
+    MsgOnMessage<&CMainFrame::OnControlValue>(kMsgControlValue),
+    MsgOnMessage<&CMainFrame::OnSceneFromConsole>(kMsgSceneFromConsole),
+    MsgOnMessage<&CMainFrame::OnLockFlags>(kMsgLockFlags),
+    MsgOnMessage<&CMainFrame::OnUnitInfo>(kMsgUnitInfo),
+    MsgOnMessage<&CMainFrame::OnIdentityReply>(kMsgIdentityReply),
+    MsgOnMessage<&CMainFrame::OnBlockDone>(kMsgBlockDone),
+    MsgOnMessage<&CMainFrame::OnLibEdit>(kMsgLibEdit),
+    MsgOnMessage<&CMainFrame::OnLibEntryAck>(kMsgLibEntryAck),
+    MsgOnMessage<&CMainFrame::OnConsoleAlarm>(kMsgConsoleAlarm),
+    MsgOnMessage<&CMainFrame::OnConnect>(kMsgConnect),
+    MsgOnMessage<&CMainFrame::OnUnitList>(kMsgUnitList),
+    MsgOnMessage<&CMainFrame::OnLibMessage>(kMsgLibMessage),
+    MsgOnMessage<&CMainFrame::OnUnitPrm>(kMsgUnitPrm),
+    MsgOnMessage<&CMainFrame::OnUnitLibReply>(kMsgUnitLibReply),
+    MsgOnMessage<&CMainFrame::OnUnitLibMessage>(kMsgUnitLibMessage),
+};
+
+COnlineSyncState* SyncState()
+{
+    COnlineManager* link = COnlineManager::Get();
+    return link ? &link->GetSyncState() : nullptr;
+}
+
+} // namespace
+
+const uint8_t* MidiDeviceClassId() { return kMidiDeviceClassId.data(); }
+
+SDeviceInterfaceRecord MidiDeviceRecord()
+{
+    SDeviceInterfaceRecord record;
+    std::memcpy(record.classId, kMidiDeviceClassId.data(), sizeof(record.classId));
+    return record;
+}
+
+CMainFrame::CMainFrame(LThreadMsgHandler* owner) : LFrameWnd(nullptr, owner)
+{
+    gMainFrame = this;
+    mDeviceChangePending = false;
+    EmuInitSystem();
+}
+
+CMainFrame::~CMainFrame()
+{
+    EmuTaskStop();
+    if (gMainFrame == this) gMainFrame = nullptr;
+}
+
+CMainFrame* CMainFrame::Get() noexcept { return gMainFrame; }
+
+const LMessageMap* CMainFrame::GetMessageMap() const
+{
+    static const LMessageMap map{LFrameWnd::GetMessageMap(), kMainFrameEntries};
+    return &map;
+}
+
+bool CMainFrame::CreateMainWindow() { return CreateFromTemplate(kTemplate, kCreateStyle); }
+
+bool CMainFrame::PreCreateWindow(SCreateStruct& create)
+{
+    // Caption, both scroll bars, system menu, resizable frame, minimise box;
+    // no client edge. The frame has no borders here.
+    create.style = kFrameStyle;
+    create.exStyle &= ~kExStyleClientEdge;
+    create.width = kClientWidth;
+    create.height = kClientHeight;
+    mMinimumSize = {create.width, create.height};
+    return true;
+}
+
+void CMainFrame::OnCreateClient(LDataStream&)
+{
+    EmuPanelCreated();
+    if (LPaneRoot* root = GetRootPane()) RefreshPanelStrips(*root);
+}
+
+std::unique_ptr<LPaneRoot> CMainFrame::CreateRootPane(const LRect&)
+{
+    const CMainPaneScript* scripts = CMainPaneScript::Find();
+    return std::make_unique<CPaneRoot>(this, LRect{0, 0, kClientWidth, kClientHeight},
+                                       scripts ? scripts->MainWindow() : std::span<const uint8_t>{});
+}
+
+void CMainFrame::OnCocoaWindowGone()
+{
+    // The window's panes go with it; the frame itself lives until exit.
+    std::unique_ptr<platform::NativeWindow> gone = DetachCocoaWindow();
+    KillTimer(0);
+    Teardown();
+    mWindowGone = true;
+    if (mOnWindowGone) mOnWindowGone();
+}
+
+LVariString CMainFrame::DocumentName(const char* path)
+{
+    std::string name(path ? path : "");
+    if (name.empty()) return LVariString("Untitled");
+    if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    return LVariString(std::string_view(name));
+}
+
+void CMainFrame::SetDocumentTitle(const char* path)
+{
+    if (Czkt52_emuApp* app = Czkt52_emuApp::Get()) app->SetDocumentPath(path);
+    LVariString title = DocumentName(path);
+    title.Append(" - ");
+    title.AppendString(GetTitle());
+    SetTitle(title.c_str());
+}
+
+void CMainFrame::ShowSofButtonFrame(bool on)
+{
+    LPaneRoot* root = GetRootPane();
+    if (!root) return;
+    if (LPane* frame = root->FindPane(kPaneKeyFrame)) frame->Show(!on);
+    if (LPane* frame = root->FindPane(kPaneSofKeyFrame)) frame->Show(on);
+}
+
+LPoint CMainFrame::ClampScrollPosition(LPoint position, LSize pane, LSize client)
+{
+    auto axis = [](int32_t pos, int32_t size, int32_t extent) {
+        if (pos + size < extent) pos = extent - size;
+        return std::min(pos, 0);
+    };
+    return {axis(position.x, pane.width, client.width), axis(position.y, pane.height, client.height)};
+}
+
+// ---- messages ----
+
+void CMainFrame::OnCreateMessage(LCreateRecord*)
+{
+    SetTimer(0, kTickMs);
+    // Device notifications need no registration here: the MIDI client reports changes.
+    mDeviceNotification = 0;
+    SetDocumentTitle(nullptr);
+    // Fit the window into the visible area of the screen.
+    LRect frame;
+    if (!GetFrame(frame)) return;
+    const LRect before = frame;
+    const platform::IntRect work = platform::Windows().WorkArea();
+    if (work.IsEmpty()) return;
+    if (work.width < frame.Width()) {
+        frame.left = 0;
+        frame.right = work.width;
+    }
+    if (work.height < frame.Height()) {
+        frame.top = 0;
+        frame.bottom = work.height;
+    }
+    // An unchanged frame is left alone: the window around the client area
+    // (the menu bar) keeps its size.
+    if (frame != before) SetWindowRect(frame, false);
+}
+
+void CMainFrame::OnSizeMessage(uint32_t type, int32_t width, int32_t height)
+{
+    if (type != 0) return;
+    const LPaneRoot* root = GetRootPane();
+    const LSize pane = root ? root->GetSize() : LSize{kClientWidth, kClientHeight};
+    LPoint position{};
+    if (width < mMinimumSize.width || height < mMinimumSize.height) position = mScrollPosition;
+    mClientSize = {width, height};
+    mScrollPosition = ClampScrollPosition(position, pane, mClientSize);
+}
+
+void CMainFrame::OnCloseMessage()
+{
+    if (PromptSaveChanges() != 2) SetCloseAllowed(true);
+}
+
+void CMainFrame::OnUpdateZiraSetup(uint8_t* enabled)
+{
+    const COnlineManager* link = COnlineManager::Get();
+    if (enabled) *enabled = (!link || link->GetState() == COnlineManager::kStateOffline) ? 1 : 0;
+}
+
+void CMainFrame::OnTimerMessage(uintptr_t*)
+{
+    if (LHMIPeriodicalService* service = LHMIPeriodicalService::Get()) service->OnTimer(nullptr);
+    EmuTaskTick();
+    if (mDeviceChangePending) {
+        mDeviceChangePending = false;
+        if (COnlineManager* link = COnlineManager::Get()) link->RescanDevices();
+    }
+}
+
+LMsgResult CMainFrame::OnPowerBroadcast(intptr_t event, intptr_t)
+{
+    COnlineManager* link = COnlineManager::Get();
+    if (!link) return 0;
+    if (event == kPowerSuspend || event == kPowerStandby) {
+        if (link->GetState() == COnlineManager::kStateOnline) {
+            link->GoOffline(false);
+            link->OnPeriodic(0);
+        }
+    } else if (event == kPowerResume || event == kPowerResumeAuto) {
+        link->RescanDevices();
+    }
+    return 0;
+}
+
+LMsgResult CMainFrame::OnDeviceChange(intptr_t event, intptr_t record)
+{
+    const auto* device = reinterpret_cast<const SDeviceInterfaceRecord*>(record);
+    if ((event == kDeviceArrival || event == kDeviceRemoveComplete) && device && device->deviceType == 5 &&
+        std::memcmp(device->classId, kMidiDeviceClassId.data(), kMidiDeviceClassId.size()) == 0) {
+        mDeviceChangePending = true;
+    }
+    return 1;
+}
+
+LMsgResult CMainFrame::OnResetMeters(intptr_t, intptr_t)
+{
+    EmuResetMeters();
+    return 0;
+}
+
+LMsgResult CMainFrame::OnPrmFromConsole(intptr_t address, intptr_t value)
+{
+    EmuSetPrmFromConsole(static_cast<int32_t>(address), static_cast<int32_t>(value));
+    return 0;
+}
+
+LMsgResult CMainFrame::OnControlValue(intptr_t value, intptr_t address)
+{
+    if (COnlineSyncState* state = SyncState()) state->OnControlValue(address, value);
+    return 0;
+}
+
+LMsgResult CMainFrame::OnSceneFromConsole(intptr_t scene, intptr_t)
+{
+    const COnlineManager* link = COnlineManager::Get();
+    if (link && link->GetState() == COnlineManager::kStateOnline) {
+        CTargetScene::PostSetCurrentScene(static_cast<int32_t>(scene), 0, 0);
+    }
+    return 0;
+}
+
+LMsgResult CMainFrame::OnLockFlags(intptr_t, intptr_t flags)
+{
+    if (COnlineSyncState* state = SyncState()) state->OnLockFlags(flags);
+    return 0;
+}
+
+LMsgResult CMainFrame::OnUnitInfo(intptr_t port, intptr_t record)
+{
+    const auto info = Own<SZiraPortInfo>(record);
+    const int32_t index = port == 0 ? CZiraInfoPrms::kPortA : CZiraInfoPrms::kPortB;
+    CZiraInfoPrms& prms = CZiraInfoPrms::Of(index);
+    if (info) prms.SetInfo(*info);
+    prms.NotifyListeners();
+    if (COnlineSyncState* state = SyncState()) state->OnUnitInfo(index);
+    return 0;
+}
+
+LMsgResult CMainFrame::OnIdentityReply(intptr_t wParam, intptr_t lParam)
+{
+    if (COnlineManager* link = COnlineManager::Get()) link->OnIdentityReply(wParam, lParam);
+    return 0;
+}
+
+LMsgResult CMainFrame::OnBlockDone(intptr_t, intptr_t block)
+{
+    if (COnlineSyncState* state = SyncState()) state->OnBlockDone(block);
+    return 0;
+}
+
+LMsgResult CMainFrame::OnLibEdit(intptr_t, intptr_t parser)
+{
+    // The bridge applies the edit and deletes the parser.
+    if (auto owned = EmuTakePostedParser(parser)) EmuApplyLibEdit(owned.release());
+    if (COnlineSyncState* state = SyncState()) state->OnLibEditMessage();
+    return 0;
+}
+
+LMsgResult CMainFrame::OnLibEntryAck(intptr_t okKind, intptr_t entry)
+{
+    if (COnlineSyncState* state = SyncState()) {
+        state->OnLibEntryAck(static_cast<int32_t>(okKind & 0xFF), static_cast<int32_t>(okKind >> 8), entry);
+    }
+    return 0;
+}
+
+LMsgResult CMainFrame::OnConsoleAlarm(intptr_t alarm, intptr_t)
+{
+    ShowConsoleAlarm(static_cast<int32_t>(alarm));
+    return 0;
+}
+
+LMsgResult CMainFrame::OnConnect(intptr_t, intptr_t)
+{
+    if (COnlineManager* link = COnlineManager::Get()) link->SetState(COnlineManager::kStateConnect);
+    return 0;
+}
+
+LMsgResult CMainFrame::OnUnitList(intptr_t, intptr_t parser)
+{
+    if (const auto owned = EmuTakePostedParser(parser)) owned->Apply();
+    return 0;
+}
+
+LMsgResult CMainFrame::OnLibMessage(intptr_t, intptr_t parser)
+{
+    const auto owned = EmuTakePostedParser(parser);
+    if (!owned) return 0;
+    const int32_t kind = owned->GetLibKind() & 0x3F;
+    owned->Apply();
+    if (COnlineSyncState* state = SyncState()) state->OnLibMessage(kind);
+    return 0;
+}
+
+LMsgResult CMainFrame::OnUnitPrm(intptr_t address, intptr_t value)
+{
+    EmuSetUnitPrm(static_cast<int32_t>(address), static_cast<int32_t>(value));
+    return 0;
+}
+
+LMsgResult CMainFrame::OnUnitLibReply(intptr_t, intptr_t parser)
+{
+    if (const auto owned = EmuTakePostedParser(parser)) owned->Apply();
+    if (COnlineSyncState* state = SyncState()) state->OnUnitLibReply();
+    return 0;
+}
+
+LMsgResult CMainFrame::OnUnitLibMessage(intptr_t, intptr_t parser)
+{
+    if (const auto owned = EmuTakePostedParser(parser)) owned->Apply();
+    return 0;
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "framework/LFrameWnd.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class CPaneRoot;
+class Czkt52_emuApp;
+
+// Private messages from the console link and the bridge to the main frame.
+enum EMainFrameMessage : int32_t {
+    kMsgResetMeters = 0x8001,
+    kMsgPrmFromConsole = 0x8003,
+    kMsgControlValue = 0x8004,
+    kMsgSceneFromConsole = 0x8005,
+    kMsgLockFlags = 0x8006,
+    kMsgUnitInfo = 0x8007,
+    kMsgIdentityReply = 0x8008,
+    kMsgBlockDone = 0x8009,
+    kMsgLibEdit = 0x800A,
+    kMsgLibEntryAck = 0x800B,
+    kMsgConsoleAlarm = 0x800C,
+    kMsgConnect = 0x800D,
+    kMsgUnitList = 0x800E,
+    kMsgLibMessage = 0x800F,
+    kMsgUnitPrm = 0x8010,
+    kMsgUnitLibReply = 0x8011,
+    kMsgUnitLibMessage = 0x8012,
+};
+
+// The record a device change carries: size, device type 5 (interface) and
+// the class identifier of the MIDI device interface.
+struct SDeviceInterfaceRecord {
+    uint32_t size = 28;
+    uint32_t deviceType = 5;
+    uint32_t reserved = 0;
+    uint8_t classId[16] = {};
+};
+
+// The class identifier of device interfaces that matter: MIDI devices.
+[[nodiscard]] const uint8_t* MidiDeviceClassId();
+// A record with type 5 and the MIDI class identifier.
+[[nodiscard]] SDeviceInterfaceRecord MidiDeviceRecord();
+
+// The one main window: the console panel and the emulated LCD, the 10 ms
+// tick that drives the console software, sleep and wake, device changes and
+// the private messages of the console link.
+class CMainFrame : public LFrameWnd {
+public:
+    static constexpr int32_t kTemplate = 128;
+    static constexpr uint32_t kCreateStyle = 0xCF0000;
+    static constexpr uint32_t kFrameStyle = 0xFE0000;
+    static constexpr int32_t kClientWidth = 965;
+    static constexpr int32_t kClientHeight = 685;
+    static constexpr uint32_t kTickMs = 10;
+    static constexpr intptr_t kDeviceArrival = 0x8000;
+    static constexpr intptr_t kDeviceRemoveComplete = 0x8004;
+    static constexpr intptr_t kPowerSuspend = 4;
+    static constexpr intptr_t kPowerStandby = 5;
+    static constexpr intptr_t kPowerResume = 7;
+    static constexpr intptr_t kPowerResumeAuto = 8;
+
+    // Starts the console software (the bridge's system start).
+    explicit CMainFrame(LThreadMsgHandler* owner);
+    // Stops the console task.
+    ~CMainFrame() override;
+
+    // Creates the platform window from template 128; the create message
+    // follows from the run loop.
+    bool CreateMainWindow();
+
+    bool PreCreateWindow(SCreateStruct& create) override;
+    void OnCreateClient(LDataStream& stream) override;
+    std::unique_ptr<LPaneRoot> CreateRootPane(const LRect& rect) override;
+    // The main frame outlives its platform window: a gone window ends the run.
+    void OnCocoaWindowGone() override;
+    const LMessageMap* GetMessageMap() const override;
+
+    // The window title: the document name, " - " and the template's title.
+    void SetDocumentTitle(const char* path);
+    // Shows the sends-on-fader key frame (1004) instead of the key frame (1003), or back.
+    void ShowSofButtonFrame(bool on);
+
+    // Each axis: keeps position + pane size from leaving a gap before the
+    // client extent, then at most 0.
+    [[nodiscard]] static LPoint ClampScrollPosition(LPoint position, LSize pane, LSize client);
+    // The document name of a path: file name without folder and extension, "Untitled" when empty.
+    [[nodiscard]] static LVariString DocumentName(const char* path);
+
+    // Message handlers.
+    void OnCreateMessage(LCreateRecord* record);
+    void OnDestroyMessage() {}
+    void OnSizeMessage(uint32_t type, int32_t width, int32_t height);
+    void OnPaintMessage() {}
+    void OnCloseMessage();
+    void OnUpdateZiraSetup(uint8_t* enabled);
+    void OnTimerMessage(uintptr_t* timerId);
+    LMsgResult OnPowerBroadcast(intptr_t event, intptr_t);
+    LMsgResult OnDeviceChange(intptr_t event, intptr_t record);
+    LMsgResult OnMessage924(intptr_t, intptr_t) { return 0; }
+    LMsgResult OnResetMeters(intptr_t, intptr_t);
+    LMsgResult OnPrmFromConsole(intptr_t address, intptr_t value);
+    LMsgResult OnControlValue(intptr_t value, intptr_t address);
+    LMsgResult OnSceneFromConsole(intptr_t scene, intptr_t);
+    LMsgResult OnLockFlags(intptr_t, intptr_t flags);
+    LMsgResult OnUnitInfo(intptr_t port, intptr_t record);
+    LMsgResult OnIdentityReply(intptr_t wParam, intptr_t lParam);
+    LMsgResult OnBlockDone(intptr_t, intptr_t block);
+    LMsgResult OnLibEdit(intptr_t, intptr_t parser);
+    LMsgResult OnLibEntryAck(intptr_t okKind, intptr_t entry);
+    LMsgResult OnConsoleAlarm(intptr_t alarm, intptr_t);
+    LMsgResult OnConnect(intptr_t, intptr_t);
+    LMsgResult OnUnitList(intptr_t, intptr_t parser);
+    LMsgResult OnLibMessage(intptr_t, intptr_t parser);
+    LMsgResult OnUnitPrm(intptr_t address, intptr_t value);
+    LMsgResult OnUnitLibReply(intptr_t, intptr_t parser);
+    LMsgResult OnUnitLibMessage(intptr_t, intptr_t parser);
+
+    [[nodiscard]] bool IsDeviceChangePending() const noexcept { return mDeviceChangePending; }
+    [[nodiscard]] LPoint GetScrollPosition() const noexcept { return mScrollPosition; }
+    [[nodiscard]] LSize GetMinimumSize() const noexcept { return mMinimumSize; }
+    [[nodiscard]] bool IsWindowGone() const noexcept { return mWindowGone; }
+    // Called with the run loop to stop once the platform window is gone.
+    void SetOnWindowGone(std::function<void()> action) { mOnWindowGone = std::move(action); }
+
+    // The main frame of the running application; none before it is built.
+    [[nodiscard]] static CMainFrame* Get() noexcept;
+
+private:
+    intptr_t mDeviceNotification = 0;
+    bool mDeviceChangePending = false;
+    LSize mMinimumSize{kClientWidth, kClientHeight};
+    LSize mClientSize{kClientWidth, kClientHeight};
+    LPoint mScrollPosition;
+    bool mWindowGone = false;
+    std::function<void()> mOnWindowGone;
+};

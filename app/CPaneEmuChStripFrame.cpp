@@ -1,0 +1,45 @@
+#include "app/CPaneEmuChStripFrame.h"
+
+#include "app/CMainPaneScript.h"
+#include "app/CUIPanelStripStandIn.h"
+#include "app/EmuBridge.h"
+#include "framework/LDrawServices.h"
+#include "framework/LGraphPort.h"
+
+LPane* CPaneSinkFrameB::Factory(LDataStreamPane& stream, LPane* parent) { return new CPaneSinkFrameB(stream, parent); }
+
+void CPaneSinkFrameB::OnDraw(LGraphPort& port)
+{
+    if (LImageData* image = LDrawServices::Get().Images().Find(kImage)) port.DrawFrameImage(*image, GetLocalRect());
+}
+
+CPaneEmuChStripFrame::CPaneEmuChStripFrame(LDataStreamPane& stream, LPane* parent) : LPaneSubPanesBuilder(stream, parent)
+{
+    SetId(kPaneId);
+}
+
+LPane* CPaneEmuChStripFrame::Factory(LDataStreamPane& stream, LPane* parent)
+{
+    return new CPaneEmuChStripFrame(stream, parent);
+}
+
+void CPaneEmuChStripFrame::OnDraw(LGraphPort& port)
+{
+    if (LImageData* image = LDrawServices::Get().Images().Find(kImage)) image->DrawAt(port, nullptr, nullptr);
+}
+
+std::span<const uint8_t> CPaneEmuChStripFrame::GetSubPaneScript() const
+{
+    const CMainPaneScript* scripts = CMainPaneScript::Find();
+    return scripts ? scripts->Layout(mLayout) : std::span<const uint8_t>{};
+}
+
+void CPaneEmuChStripFrame::SetLayout(int32_t layout)
+{
+    if (layout == mLayout) return;
+    mLayout = layout;
+    RebuildSubPanes();
+    EmuRefreshPanelLeds();
+    const int32_t strips = ModelStripCount();
+    for (int32_t strip = 0; strip < strips; ++strip) SyncPanelFader(strip);
+}

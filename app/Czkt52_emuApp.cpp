@@ -1,0 +1,94 @@
+#include "app/Czkt52_emuApp.h"
+
+#include "app/CAppCommandsStandIn.h"
+#include "app/CMainFrame.h"
+#include "app/COnlineManagerStandIn.h"
+
+#include <array>
+#include <memory>
+
+namespace {
+
+Czkt52_emuApp* gApp = nullptr;
+
+constexpr const char* kOfflineModeOnly = "Offline Mode Only.\t\t";
+
+constexpr std::array kAppEntries{
+    MsgOnCommand<&Czkt52_emuApp::OnAbout>(kCmdAbout),
+    MsgOnCommand<&Czkt52_emuApp::OnFileNew>(kCmdFileNew),
+    MsgOnCommand<&Czkt52_emuApp::OnFileOpen>(kCmdFileOpen),
+    MsgOnCommand<&Czkt52_emuApp::OnFileSave>(kCmdFileSave),
+    MsgOnCommand<&Czkt52_emuApp::OnFileSaveAs>(kCmdFileSaveAs),
+    MsgOnCommand<&Czkt52_emuApp::OnPreferences>(kCmdPreferences),
+    MsgOnCommand<&Czkt52_emuApp::OnZiraSetup>(kCmdZiraSetup),
+    MsgOnCommand<&Czkt52_emuApp::OnInitialize>(kCmdInitialize),
+    MsgOnCommand<&Czkt52_emuApp::OnSystemSetup>(kCmdSystemSetup),
+    MsgOnMessage<&Czkt52_emuApp::OnOpenPath>(kMsgOpenPath),
+};
+
+} // namespace
+
+Czkt52_emuApp::Czkt52_emuApp()
+{
+    if (!gApp) gApp = this;
+}
+
+Czkt52_emuApp::~Czkt52_emuApp()
+{
+    if (gApp == this) gApp = nullptr;
+}
+
+Czkt52_emuApp* Czkt52_emuApp::Get() noexcept { return gApp; }
+
+const LMessageMap* Czkt52_emuApp::GetMessageMap() const
+{
+    static const LMessageMap map{nullptr, kAppEntries};
+    return &map;
+}
+
+void Czkt52_emuApp::OnAbout() { RunAboutDialog(); }
+void Czkt52_emuApp::OnFileNew() { CmdFileNew(); }
+void Czkt52_emuApp::OnFileOpen() { CmdFileOpen(); }
+void Czkt52_emuApp::OnFileSave() { CmdFileSave(); }
+void Czkt52_emuApp::OnFileSaveAs() { CmdFileSaveAs(); }
+void Czkt52_emuApp::OnPreferences() { RunPreferencesDialog(); }
+
+void Czkt52_emuApp::OnZiraSetup()
+{
+    COnlineManager* link = COnlineManager::Get();
+    if (link && link->GetState() != COnlineManager::kStateOffline) {
+        link->ShowMessage(kOfflineModeOnly);
+        return;
+    }
+    RunZiraConfigDialog();
+}
+
+void Czkt52_emuApp::OnInitialize() { RunInitializeDialog(); }
+void Czkt52_emuApp::OnSystemSetup() { RunSystemSetupDialog(); }
+
+LMsgResult Czkt52_emuApp::OnOpenPath(intptr_t, intptr_t path)
+{
+    const std::unique_ptr<LVariString> owned(reinterpret_cast<LVariString*>(path));
+    if (owned) (void)OpenDocumentFile(owned->c_str());
+    return 0;
+}
+
+bool Czkt52_emuApp::PostMenuCommand(int32_t id)
+{
+    return Enqueue(std::make_unique<LCmdMessage>(kWmCommand, static_cast<uint32_t>(id)));
+}
+
+bool Czkt52_emuApp::IsCommandEnabled(int32_t id)
+{
+    LCmdMsgUpdCmdUI query(static_cast<uint32_t>(id));
+    if (CMainFrame* frame = CMainFrame::Get()) (void)frame->Dispatch(query);
+    return query.IsEnabled();
+}
+
+bool Czkt52_emuApp::PostOpenPath(const char* path)
+{
+    auto text = std::make_unique<LVariString>(path ? path : "");
+    if (!Post(kMsgOpenPath, 0, reinterpret_cast<intptr_t>(text.get()))) return false;
+    (void)text.release(); // the handler deletes it
+    return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/CAppPreferences.h"
+#include "framework/LThreadMsgHandler.h"
+#include "framework/LVariData.h"
+
+#include <cstdint>
+
+class CMainFrame;
+class LWindow;
+
+// Menu command ids (the menu items' tags).
+enum EMenuCommand : int32_t {
+    kCmdAbout = 57664,
+    kCmdFileNew = 32771,
+    kCmdFileOpen = 32772,
+    kCmdFileSave = 32773,
+    kCmdFileSaveAs = 32774,
+    kCmdPreferences = 32775,
+    kCmdZiraSetup = 32776,
+    kCmdInitialize = 32777,
+    kCmdSystemSetup = 32780,
+};
+
+// Opens a project: wParam ignored, lParam a heap LVariString with the path.
+inline constexpr int32_t kMsgOpenPath = 32768;
+
+// The application base: a main-thread command target that knows its main window.
+class CWinApp : public LThreadMsgHandlerMain {
+public:
+    CWinApp() : mApplication(this) {}
+
+    [[nodiscard]] LWindow* GetMainWindow() const noexcept { return mMainWindow; }
+    void SetMainWindow(LWindow* window) noexcept { mMainWindow = window; }
+
+private:
+    uint32_t mSpare = 0;
+    LWindow* mMainWindow = nullptr;
+    CWinApp* mApplication;
+};
+
+// The application object: receives the menu commands and the open-a-path
+// message, keeps the document path and the preferences as they stood at start.
+class Czkt52_emuApp : public CWinApp {
+public:
+    // The first built is the global one.
+    Czkt52_emuApp();
+    ~Czkt52_emuApp() override;
+
+    const LMessageMap* GetMessageMap() const override;
+
+    void OnAbout();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnPreferences();
+    // Offline only: otherwise shows "Offline Mode Only.".
+    void OnZiraSetup();
+    void OnInitialize();
+    void OnSystemSetup();
+    LMsgResult OnOpenPath(intptr_t, intptr_t path);
+
+    // Queues the command as message 273 with the id, to run from the run loop.
+    bool PostMenuCommand(int32_t id);
+    // The main frame's update-UI answer for the command (enabled when nothing answers).
+    [[nodiscard]] bool IsCommandEnabled(int32_t id);
+    // Posts message 32768 with a copy of the path.
+    bool PostOpenPath(const char* path);
+
+    void SetDocumentPath(const char* path) { mDocumentPath.Assign(path ? path : ""); }
+    [[nodiscard]] const LVariString& GetDocumentPath() const noexcept { return mDocumentPath; }
+    void SetStartPreferences(const SPreferenceBlock& block) noexcept { mStartPreferences = block; }
+    [[nodiscard]] const SPreferenceBlock& GetStartPreferences() const noexcept { return mStartPreferences; }
+
+    // The application object of the running program; none before it is built.
+    [[nodiscard]] static Czkt52_emuApp* Get() noexcept;
+
+private:
+    LVariString mDocumentPath;
+    SPreferenceBlock mStartPreferences{};
+};

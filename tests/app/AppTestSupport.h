@@ -1,0 +1,180 @@
+#pragma once
+
+#include "app/CKQApplication.h"
+#include "app/CMainFrame.h"
+#include "app/CPanelImages.h"
+#include "app/EmuBridge.h"
+#include "app/EmuConsoleStandIns.h"
+#include "framework/LCGImage.h"
+#include "framework/LDrawServices.h"
+#include "framework/LPaneRoot.h"
+#include "platform/BitmapContext.h"
+#include "platform/HeadlessWindowSystem.h"
+#include "platform/ManualRunLoop.h"
+#include "platform/MidiBackEndVirtual.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+inline std::filesystem::path AppTempDir(const std::string& name)
+{
+    const char* env = std::getenv("KQ_TEST_TMP");
+    auto dir = std::filesystem::path(env && *env ? env : std::filesystem::temp_directory_path().string()) /
+               ("app-" + name);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The panel images drawn into a folder of their own, once per process.
+inline const std::string& PanelImageFolder()
+{
+    static const std::string folder = [] {
+        const auto dir = AppTempDir("panel-images");
+        LDrawServices services(dir.string());
+        for (const SPanelImageFile& file : PanelImageFiles()) {
+            LCGImageARGB image;
+            if (!DrawPanelImage(file.number, image)) continue;
+            if (platform::ImageSurface* surface = image.GetPlatformImage()) {
+                (void)surface->SavePng((dir / file.fileName).string());
+            }
+        }
+        return dir.string();
+    }();
+    return folder;
+}
+
+// What the console's screen toolkit is told, passed on to the real one.
+class RecordingHMI : public CEmuHMIServices {
+public:
+    void SetInner(CEmuHMIServices* inner) { mInner = inner; }
+    void BindLcdMouse() override { if (mInner) mInner->BindLcdMouse(); }
+    void InitTask() override { if (mInner) mInner->InitTask(); }
+    void StartTask() override { if (mInner) mInner->StartTask(); }
+    void TickTask() override
+    {
+        ++ticks;
+        if (mInner) mInner->TickTask();
+    }
+    void StopTask() override { if (mInner) mInner->StopTask(); }
+    void KeyDown(std::int32_t code) override
+    {
+        events.push_back("down " + std::to_string(code));
+        if (mInner) mInner->KeyDown(code);
+    }
+    void KeyUp(std::int32_t code) override
+    {
+        events.push_back("up " + std::to_string(code));
+        if (mInner) mInner->KeyUp(code);
+    }
+    void RefreshModifiers() override { if (mInner) mInner->RefreshModifiers(); }
+    [[nodiscard]] bool NameEditCursorExists() const override { return mInner && mInner->NameEditCursorExists(); }
+    void LcdMouseMoveTo(CFix15 x, CFix15 y) override
+    {
+        lcd.push_back("move " + std::to_string(x.ToIntRounded()) + " " + std::to_string(y.ToIntRounded()));
+        if (mInner) mInner->LcdMouseMoveTo(x, y);
+    }
+    void LcdMouseDown() override
+    {
+        lcd.push_back("down");
+        if (mInner) mInner->LcdMouseDown();
+    }
+    void LcdMouseUp() override
+    {
+        lcd.push_back("up");
+        if (mInner) mInner->LcdMouseUp();
+    }
+    std::vector<std::string> events;
+    std::vector<std::string> lcd;
+    int ticks = 0;
+
+private:
+    CEmuHMIServices* mInner = nullptr;
+};
+
+// What the surface control is told, and the strips it has channels for.
+class RecordingSurface : public CEmuSurfaceStandIn {
+public:
+    void PostFaderTouch(std::int32_t strip) override { events.push_back("touch " + std::to_string(strip)); }
+    void PostFaderMove(std::int32_t strip, std::int32_t position) override
+    {
+        events.push_back("move " + std::to_string(strip) + " " + std::to_string(position));
+    }
+    [[nodiscard]] std::optional<SEmuStripTarget> GetAssignedStrip(std::int32_t strip) const override
+    {
+        if (strip == assigned) return SEmuStripTarget{1, 2};
+        return std::nullopt;
+    }
+    [[nodiscard]] bool HasPanelEncoder() const override { return encoder; }
+    void PostEncoderTurn(std::int32_t number, std::int32_t steps) override
+    {
+        events.push_back("turn " + std::to_string(number) + " " + std::to_string(steps));
+    }
+    std::vector<std::string> events;
+    std::int32_t assigned = -1;
+    bool encoder = false;
+};
+
+// The whole application over a manual run loop, a fake clock and the
+// headless window system, launched.
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture() : mLoop(mClock), mScope(mLoop)
+    {
+        platform::InstallWindowSystem(&mWindows);
+        SKQAppConfig config;
+        config.resources = PanelImageFolder();
+        config.preferencesPath = (AppTempDir("prefs") / "preferences.ini").string();
+        config.midiBackEnd = "virtual";
+        mApp = std::make_unique<CKQApplication>(config, mClock);
+        mApp->StartMainThread();
+        SEmuConsole console = EmuGetConsole();
+        mHmi.SetInner(console.hmi);
+        console.hmi = &mHmi;
+        console.surface = &mSurface;
+        EmuBindConsole(console);
+    }
+
+    ~AppFixture() override
+    {
+        mApp.reset();
+        platform::InstallWindowSystem(nullptr);
+    }
+
+    // Launches and runs the create message.
+    void Launch()
+    {
+        ASSERT_TRUE(mApp->Launch());
+        mLoop.RunPending();
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_NE(Root(), nullptr);
+    }
+
+    CMainFrame* Frame() const { return mApp->GetMainFrame(); }
+    LPaneRoot* Root() const { return Frame() ? Frame()->GetRootPane() : nullptr; }
+    platform::HeadlessView* View() const { return mWindows.LastView(); }
+
+    // One 10 ms tick of the main frame.
+    void Tick()
+    {
+        mClock.Advance(10);
+        (void)Frame()->Send(kWmTimer, 0, 0);
+    }
+
+    platform::FakeClock mClock{1000};
+    platform::ManualRunLoop mLoop;
+    platform::ScopedRunLoop mScope;
+    platform::HeadlessWindowSystem mWindows;
+    RecordingHMI mHmi;
+    RecordingSurface mSurface;
+    std::unique_ptr<CKQApplication> mApp;
+};
+
+} // namespace test

@@ -1,0 +1,339 @@
+#include "app/CMainFrame.h"
+
+#include "AppTestSupport.h"
+#include "app/COnlineManagerStandIn.h"
+#include "app/CDrive.h"
+#include "app/CSceneStandIn.h"
+#include "app/CZiraInfoPrmsStandIn.h"
+#include "app/Czkt52_emuApp.h"
+#include "console/runtime/CPeriodicalService.h"
+#include "framework/LPeriodicalService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Each records, when called, what the others have done so far.
+struct TickLog {
+    std::vector<std::string> steps;
+};
+
+class MillisecondStep : public LHMIPeriodical {
+public:
+    MillisecondStep(TickLog& log, COnlineManager& link) : LHMIPeriodical(true), mLog(log), mLink(link)
+    {
+        (void)SetPeriod(10);
+        StartCountdown();
+    }
+    void OnPeriodic(int32_t) override { mLog.steps.push_back("ms rescans=" + std::to_string(mLink.GetRescanCount())); }
+
+private:
+    TickLog& mLog;
+    COnlineManager& mLink;
+};
+
+class ConsoleStep : public CPeriodicalListener {
+public:
+    ConsoleStep(CPeriodicalService& service, TickLog& log, COnlineManager& link)
+        : CPeriodicalListener(&service, true), mLog(log), mLink(link)
+    {
+        SetInterval(10);
+        Arm();
+    }
+    void OnPeriodic(int32_t) override
+    {
+        mLog.steps.push_back("console rescans=" + std::to_string(mLink.GetRescanCount()));
+    }
+
+private:
+    TickLog& mLog;
+    COnlineManager& mLink;
+};
+
+class MainFrameTest : public test::AppFixture {
+protected:
+    void SetUp() override { Launch(); }
+
+    LMsgResult DeviceChange(intptr_t event, const SDeviceInterfaceRecord& record)
+    {
+        LCmdMessage message(kWmDeviceChange, 0, event, reinterpret_cast<intptr_t>(&record));
+        return Frame()->Dispatch(message);
+    }
+
+    COnlineManager& Link() { return mApp->GetLink(); }
+};
+
+TEST_F(MainFrameTest, TickRunsMillisecondServiceThenConsoleThenOneRescan)
+{
+    TickLog log;
+    MillisecondStep ms(log, Link());
+    ConsoleStep console(mApp->GetConsoleService(), log, Link());
+    Tick(); // the millisecond service's first tick only takes the time
+    log.steps.clear();
+
+    const SDeviceInterfaceRecord midi = MidiDeviceRecord();
+    EXPECT_EQ(DeviceChange(CMainFrame::kDeviceArrival, midi), 1);
+    EXPECT_EQ(DeviceChange(CMainFrame::kDeviceRemoveComplete, midi), 1);
+    EXPECT_TRUE(Frame()->IsDeviceChangePending());
+    const int ticksBefore = mHmi.ticks;
+    Tick();
+    EXPECT_EQ(mHmi.ticks, ticksBefore + 1);
+    EXPECT_EQ(log.steps, (std::vector<std::string>{"ms rescans=0", "console rescans=0"}));
+    EXPECT_EQ(Link().GetRescanCount(), 1);
+    EXPECT_FALSE(Frame()->IsDeviceChangePending());
+    Tick();
+    EXPECT_EQ(Link().GetRescanCount(), 1);
+}
+
+TEST_F(MainFrameTest, DeviceChangesOutsideTheFilterAreIgnored)
+{
+    SDeviceInterfaceRecord otherClass = MidiDeviceRecord();
+    otherClass.classId[15] ^= 1;
+    SDeviceInterfaceRecord otherType = MidiDeviceRecord();
+    otherType.deviceType = 4;
+    const SDeviceInterfaceRecord midi = MidiDeviceRecord();
+    EXPECT_EQ(DeviceChange(CMainFrame::kDeviceArrival, otherClass), 1);
+    EXPECT_EQ(DeviceChange(CMainFrame::kDeviceArrival, otherType), 1);
+    EXPECT_EQ(DeviceChange(0x8001, midi), 1);
+    EXPECT_FALSE(Frame()->IsDeviceChangePending());
+    Tick();
+    EXPECT_EQ(Link().GetRescanCount(), 0);
+}
+
+TEST_F(MainFrameTest, ZiraSetupIsOfflineOnly)
+{
+    Czkt52_emuApp& app = mApp->GetApp();
+    EXPECT_TRUE(app.IsCommandEnabled(kCmdZiraSetup));
+    EXPECT_TRUE(app.IsCommandEnabled(kCmdFileOpen));
+    EXPECT_TRUE(app.IsCommandEnabled(12345)); // no entry: enabled
+    Link().SetState(COnlineManager::kStateConnect);
+    EXPECT_FALSE(app.IsCommandEnabled(kCmdZiraSetup));
+
+    // Forced anyway: the message, and no dialog.
+    const int modalRuns = mWindows.ModalRuns();
+    ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
+    EXPECT_TRUE(mWindows.MessageBoxes().empty()); // posted: runs from the loop
+    mLoop.RunPending();
+    ASSERT_EQ(mWindows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(mWindows.MessageBoxes()[0].message, "Offline Mode Only.");
+    EXPECT_EQ(mWindows.ModalRuns(), modalRuns);
+
+    Link().SetState(COnlineManager::kStateOffline);
+    ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
+    mLoop.RunPending();
+    EXPECT_EQ(mWindows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(mWindows.ModalRuns(), modalRuns + 1);
+}
+
+TEST_F(MainFrameTest, MenuCommandsRunInPostingOrder)
+{
+    Czkt52_emuApp& app = mApp->GetApp();
+    Link().SetState(COnlineManager::kStateOnline);
+    ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
+    ASSERT_TRUE(app.PostMenuCommand(kCmdAbout));
+    ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
+    const int modalRuns = mWindows.ModalRuns();
+    mLoop.RunPending();
+    EXPECT_EQ(mWindows.MessageBoxes().size(), 2u);
+    EXPECT_EQ(mWindows.ModalRuns(), modalRuns + 1);
+}
+
+TEST_F(MainFrameTest, SleepClosesAnOnlineLinkAndWakeRescans)
+{
+    struct Case {
+        intptr_t event;
+        int32_t before;
+        int32_t after;
+        int32_t rescans;
+    };
+    const Case cases[] = {
+        {4, COnlineManager::kStateOnline, COnlineManager::kStateOffline, 0},
+        {5, COnlineManager::kStateOnline, COnlineManager::kStateOffline, 0},
+        {4, COnlineManager::kStateOffline, COnlineManager::kStateOffline, 0},
+        {4, COnlineManager::kStateConnect, COnlineManager::kStateConnect, 0},
+        {3, COnlineManager::kStateOnline, COnlineManager::kStateOnline, 0},
+        {6, COnlineManager::kStateOnline, COnlineManager::kStateOnline, 0},
+        {9, COnlineManager::kStateOnline, COnlineManager::kStateOnline, 0},
+        {7, COnlineManager::kStateOffline, COnlineManager::kStateOffline, 1},
+        {8, COnlineManager::kStateOffline, COnlineManager::kStateOffline, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        Link().SetState(c.before);
+        const int32_t rescans = Link().GetRescanCount();
+        (void)Frame()->Send(kWmPowerBroadcast, c.event, 0);
+        EXPECT_EQ(Link().GetState(), c.after);
+        EXPECT_EQ(Link().GetRescanCount() - rescans, c.rescans);
+    }
+}
+
+TEST_F(MainFrameTest, ClosingAsksAndQuits)
+{
+    platform::HeadlessWindow* window = mWindows.LastWindow();
+    ASSERT_NE(window, nullptr);
+    window->UserClose();
+    mWindows.ReleaseClosedWindows();
+    EXPECT_TRUE(Frame()->IsWindowGone());
+    EXPECT_EQ(Frame()->GetCocoaWindow(), nullptr);
+    EXPECT_FALSE(Frame()->IsTimerRunning());
+}
+
+TEST_F(MainFrameTest, TitleNamesTheDocument)
+{
+    platform::NativeWindow* window = Frame()->GetCocoaWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTitle(), "Untitled - KQ-52 Editor");
+    Frame()->SetDocumentTitle("/home/user/shows/show.q5pj");
+    EXPECT_EQ(window->GetTitle(), "show - KQ-52 Editor");
+    EXPECT_STREQ(mApp->GetApp().GetDocumentPath().c_str(), "/home/user/shows/show.q5pj");
+    Frame()->SetDocumentTitle(nullptr);
+    EXPECT_EQ(window->GetTitle(), "Untitled - KQ-52 Editor");
+    EXPECT_EQ(mApp->GetApp().GetDocumentPath().GetLength(), 0u);
+}
+
+TEST_F(MainFrameTest, SofFrameSwapsWithTheKeyFrame)
+{
+    LPane* keys = Root()->FindPane(1003);
+    LPane* sof = Root()->FindPane(1004);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_NE(sof, nullptr);
+    EXPECT_TRUE(keys->IsVisible());
+    EXPECT_FALSE(sof->IsVisible());
+    Frame()->ShowSofButtonFrame(true);
+    EXPECT_FALSE(keys->IsVisible());
+    EXPECT_TRUE(sof->IsVisible());
+    Frame()->ShowSofButtonFrame(false);
+    EXPECT_TRUE(keys->IsVisible());
+    EXPECT_FALSE(sof->IsVisible());
+}
+
+TEST_F(MainFrameTest, ResizeKeepsThePanelWithoutGaps)
+{
+    (void)Frame()->Send(kWmSize, 500, 400);
+    const LPoint small = Frame()->GetScrollPosition();
+    EXPECT_GE(small.x, 500 - 965);
+    EXPECT_LE(small.x, 0);
+    EXPECT_GE(small.y, 400 - 685);
+    EXPECT_LE(small.y, 0);
+    (void)Frame()->Send(kWmSize, 1200, 900);
+    EXPECT_EQ(Frame()->GetScrollPosition(), (LPoint{0, 0}));
+}
+
+TEST(MainFrameStatic, ClampScrollPosition)
+{
+    struct Case {
+        LPoint position;
+        LSize client;
+        LPoint expected;
+    };
+    const LSize pane{965, 685};
+    const Case cases[] = {
+        {{0, 0}, {500, 400}, {0, 0}},
+        {{-600, -400}, {500, 400}, {-465, -285}},
+        {{-100, -50}, {500, 400}, {-100, -50}},
+        {{10, 20}, {500, 400}, {0, 0}},
+        {{0, 0}, {1200, 900}, {0, 0}},
+        {{-30, -30}, {1200, 900}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position.x << "," << c.position.y);
+        EXPECT_EQ(CMainFrame::ClampScrollPosition(c.position, pane, c.client), c.expected);
+    }
+}
+
+TEST(MainFrameStatic, DocumentName)
+{
+    EXPECT_STREQ(CMainFrame::DocumentName("/a/b/show.q5pj").c_str(), "show");
+    EXPECT_STREQ(CMainFrame::DocumentName("show").c_str(), "show");
+    EXPECT_STREQ(CMainFrame::DocumentName("/a/b.c/live").c_str(), "live");
+    EXPECT_STREQ(CMainFrame::DocumentName("").c_str(), "Untitled");
+    EXPECT_STREQ(CMainFrame::DocumentName(nullptr).c_str(), "Untitled");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, SceneFromTheConsoleOnlyWhileOnline)
+{
+    const int32_t before = CTargetScene::GetRequestedScene();
+    Link().SetState(COnlineManager::kStateOffline);
+    EXPECT_EQ(Frame()->Send(kMsgSceneFromConsole, 42, 0), true);
+    EXPECT_EQ(CTargetScene::GetRequestedScene(), before);
+    Link().SetState(COnlineManager::kStateOnline);
+    (void)Frame()->Send(kMsgSceneFromConsole, 42, 0);
+    EXPECT_EQ(CTargetScene::GetRequestedScene(), 42);
+}
+
+class PortListener : public CZiraInfoListener {
+public:
+    void OnZiraInfoChanged(int32_t port) override { ports.push_back(port); }
+    std::vector<int32_t> ports;
+};
+
+TEST_F(MainFrameTest, PortInformationIsTakenAndItsRecordFreed)
+{
+    PortListener listener;
+    CZiraInfoPrms::Of(1).AddListener(listener);
+    auto record = std::make_unique<SZiraPortInfo>();
+    record->words[0] = 7;
+    record->words[9] = 99;
+    // Posted as from the MIDI thread: the handler owns and frees the record.
+    ASSERT_TRUE(Frame()->Post(kMsgUnitInfo, 3, reinterpret_cast<intptr_t>(record.release())));
+    mLoop.RunPending();
+    EXPECT_EQ(CZiraInfoPrms::Of(1).GetInfo().words[0], 7);
+    EXPECT_EQ(CZiraInfoPrms::Of(1).GetInfo().words[9], 99);
+    EXPECT_EQ(listener.ports, (std::vector<int32_t>{1}));
+}
+
+TEST_F(MainFrameTest, ConnectMessageAsksTheLinkToConnect)
+{
+    (void)Frame()->Send(kMsgConnect, 0, 0);
+    EXPECT_EQ(Link().GetState(), COnlineManager::kStateConnect);
+    EXPECT_EQ(Frame()->Send(924, 1, 2), true);
+}
+
+} // namespace
+
+TEST(DriveTest, EmulatedUsbMemory)
+{
+    CDrive drive;
+    EXPECT_EQ(drive.GetNumber(), 0);
+    EXPECT_STREQ(drive.GetRoot(), "D:");
+    SDriveMediaInfo info;
+    EXPECT_EQ(drive.GetMediaInfo(info), 0);
+    EXPECT_EQ(info.kind, 3);
+}
+
+namespace {
+
+TEST_F(MainFrameTest, OpeningAPathReportsWhatFailed)
+{
+    Czkt52_emuApp& app = mApp->GetApp();
+    const auto missing = test::AppTempDir("open") / "missing.q5pj";
+    std::filesystem::remove(missing);
+    ASSERT_TRUE(app.PostOpenPath(missing.c_str()));
+    mLoop.RunPending();
+    ASSERT_EQ(mWindows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(mWindows.MessageBoxes()[0].message, "File open failed.");
+
+    // A file that is no project: the title keeps "Untitled".
+    const auto junk = test::AppTempDir("open") / "junk.q5pj";
+    {
+        std::ofstream out(junk, std::ios::binary);
+        out << "not a project";
+    }
+    ASSERT_TRUE(app.PostOpenPath(junk.c_str()));
+    mLoop.RunPending();
+    ASSERT_EQ(mWindows.MessageBoxes().size(), 2u);
+    EXPECT_EQ(mWindows.MessageBoxes()[1].message, "Invalid data.");
+    EXPECT_EQ(Frame()->GetCocoaWindow()->GetTitle(), "Untitled - KQ-52 Editor");
+}
+
+} // namespace

@@ -1,0 +1,419 @@
+#include "app/CMainPaneScript.h"
+
+#include "AppTestSupport.h"
+#include "app/CLEDBlinkServer.h"
+#include "app/COnlineManagerStandIn.h"
+#include "app/CPaneEmuChStripFrame.h"
+#include "app/CPaneRoot.h"
+#include "app/CPanePanelChStrip.h"
+#include "app/CPanePanelFader.h"
+#include "app/CPanePanelSwLED.h"
+#include "framework/LMidiSystem.h"
+#include "framework/LValueCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class PanelTest : public test::AppFixture {
+protected:
+    void SetUp() override { Launch(); }
+
+    CPaneEmuChStripFrame& Strips()
+    {
+        auto* strips = dynamic_cast<CPaneEmuChStripFrame*>(Root()->FindPane(CPaneEmuChStripFrame::kPaneId));
+        EXPECT_NE(strips, nullptr);
+        return *strips;
+    }
+
+    // Every pane under the root with the id.
+    std::vector<LPane*> All(int32_t id)
+    {
+        std::vector<LPane*> found;
+        Collect(Root(), id, found);
+        return found;
+    }
+
+    static void Collect(LPane* pane, int32_t id, std::vector<LPane*>& found)
+    {
+        for (LPane* c = pane->GetFirstChild(); c; c = c->GetNextSibling()) {
+            if (c->GetId() == id) found.push_back(c);
+            Collect(c, id, found);
+        }
+    }
+
+    // The key whose control has the id, in the frame with that pane id.
+    CPanePanelSwLED* KeyIn(int32_t frameId, int32_t ctrlId)
+    {
+        LPane* frame = Root()->FindPane(frameId);
+        if (!frame) return nullptr;
+        LValueCtrl* ctrl = frame->FindValueCtrl(ctrlId);
+        if (!ctrl) return nullptr;
+        return KeyOf(frame, ctrl);
+    }
+
+    static CPanePanelSwLED* KeyOf(LPane* pane, LValueCtrl* ctrl)
+    {
+        for (LPane* c = pane->GetFirstChild(); c; c = c->GetNextSibling()) {
+            if (auto* key = dynamic_cast<CPanePanelSwLED*>(c); key && key->GetOwnedCtrl() == ctrl) return key;
+            if (CPanePanelSwLED* key = KeyOf(c, ctrl)) return key;
+        }
+        return nullptr;
+    }
+
+    void Click(int x, int y)
+    {
+        View()->UserPress(x, y);
+        View()->UserRelease(x, y);
+    }
+};
+
+TEST_F(PanelTest, MainWindowPanes)
+{
+    LPane* lcd = Root()->FindPane(1000);
+    ASSERT_NE(lcd, nullptr);
+    EXPECT_EQ(lcd->GetFrame(), (LRect{11, 11, 811, 491}));
+    EXPECT_EQ(Root()->FindPane(1001)->GetFrame(), (LRect{0, 502, 965, 685}));
+    EXPECT_EQ(Root()->FindPane(1003)->GetFrame(), (LRect{814, 50, 965, 502}));
+    EXPECT_EQ(All(1002).size(), 2u); // the AUX layer key in each frame
+    // A key takes one cell of its image: CH DISP 64 x 28 at (11, 23) in its frame.
+    CPanePanelSwLED* chDisp = KeyIn(1003, 11401);
+    ASSERT_NE(chDisp, nullptr);
+    EXPECT_EQ(chDisp->GetRootRect(), (LRect{825, 73, 889, 101}));
+    EXPECT_EQ(chDisp->GetKeyId(), 0x0C01);
+    auto* labelled = dynamic_cast<CPanePanelSwLEDwTS*>(chDisp);
+    ASSERT_NE(labelled, nullptr);
+    EXPECT_STREQ(labelled->GetLabel1(), "CH DISP");
+}
+
+TEST_F(PanelTest, StripLayouts)
+{
+    struct Case {
+        int32_t layout;
+        int32_t strips;
+        int32_t mainStrip;
+    };
+    const Case cases[] = {{0, 25, 24}, {1, 25, 24}, {2, 25, 24}, {3, 13, 12}, {4, 17, 16}, {5, 17, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        Strips().SetLayout(c.layout);
+        EXPECT_EQ(Strips().GetLayout(), c.layout);
+        for (int32_t s = 0; s < c.strips; ++s) {
+            auto* strip = dynamic_cast<CPanePanelChStrip*>(Root()->FindPane(3000 + s));
+            ASSERT_NE(strip, nullptr) << s;
+            EXPECT_EQ(strip->GetStripIndex(), s);
+            const bool isMain = dynamic_cast<CPanePanelChStripMain*>(strip) != nullptr;
+            EXPECT_EQ(isMain, s == c.mainStrip);
+            EXPECT_NE(Root()->FindPane(5000 + s), nullptr);
+            EXPECT_EQ(Root()->FindPane(4000 + s) != nullptr, !isMain);
+            EXPECT_NE(Root()->FindValueCtrl(10000 + s), nullptr);
+            EXPECT_NE(Root()->FindValueCtrl(11200 + s), nullptr);
+            EXPECT_EQ(Root()->FindValueCtrl(11300 + s) != nullptr, !isMain);
+        }
+        EXPECT_EQ(Root()->FindPane(3000 + c.strips), nullptr);
+    }
+}
+
+TEST_F(PanelTest, LayoutThreeLeavesThirteenStrips)
+{
+    Strips().SetLayout(0);
+    ASSERT_NE(Root()->FindPane(3020), nullptr);
+    Strips().SetLayout(3);
+    int count = 0;
+    for (int32_t s = 0; s < 30; ++s) count += Root()->FindPane(3000 + s) != nullptr;
+    EXPECT_EQ(count, 13);
+    EXPECT_EQ(Root()->FindPane(3020), nullptr);
+    EXPECT_EQ(Root()->FindPane(4012), nullptr); // the MAIN strip has no number
+    // Strip 11 sits at 36 x 11 in the frame at (7, 13), 2 pixels in each.
+    EXPECT_EQ(Root()->FindPane(3011)->GetRootRect().TopLeft(), (LPoint{2 + 7 + 2 + 36 * 11, 502 + 2 + 13 + 2}));
+}
+
+TEST_F(PanelTest, LayoutOutsideTheRangeLeavesNoStrips)
+{
+    Strips().SetLayout(6);
+    EXPECT_EQ(Strips().CountChildren(), 0);
+    Strips().SetLayout(-1);
+    EXPECT_EQ(Strips().CountChildren(), 0);
+}
+
+TEST_F(PanelTest, LedValuesReachEveryKeyWithTheControl)
+{
+    CPanePanelSwLED* layerA = KeyIn(1003, 11000);
+    CPanePanelSwLED* layerB = KeyIn(1004, 11000);
+    ASSERT_NE(layerA, nullptr);
+    ASSERT_NE(layerB, nullptr);
+    EXPECT_TRUE(Root()->SetCtrlValue(11000, 1));
+    EXPECT_EQ(layerA->GetLedState(), 1);
+    EXPECT_EQ(layerB->GetLedState(), 1);
+    EXPECT_EQ(layerA->GetStateIndex(), 2);
+
+    // DCA GROUP exists only in the key frame; 7 is kept as 2 (blinking).
+    CPanePanelSwLED* dca = KeyIn(1003, 11405);
+    ASSERT_NE(dca, nullptr);
+    EXPECT_EQ(KeyIn(1004, 11405), nullptr);
+    EXPECT_TRUE(Root()->SetCtrlValue(11405, 7));
+    EXPECT_EQ(dca->GetLedState(), 2);
+}
+
+TEST_F(PanelTest, BlinkingKeysFollowTheSharedPhase)
+{
+    CPanePanelSwLED* dca = KeyIn(1003, 11405);
+    ASSERT_NE(dca, nullptr);
+    Tick(); // the first millisecond tick only takes the time
+    const uint8_t phase = CLEDBlinkServer::Get()->GetPhase();
+    (void)Root()->SetCtrlValue(11405, 2);
+    EXPECT_EQ(dca->GetValue(0), phase); // at once, the current phase
+    for (int i = 0; i < 40; ++i) Tick();
+    EXPECT_NE(CLEDBlinkServer::Get()->GetPhase(), phase);
+    EXPECT_EQ(dca->GetValue(0), CLEDBlinkServer::Get()->GetPhase());
+    (void)Root()->SetCtrlValue(11405, 1);
+    EXPECT_EQ(dca->GetValue(0), 1);
+}
+
+TEST_F(PanelTest, KeysSendPressAndReleaseEvenOutside)
+{
+    Click(830, 80); // CH DISP
+    EXPECT_EQ(mHmi.events, (std::vector<std::string>{"down 257", "up 257"}));
+    mHmi.events.clear();
+    View()->UserPress(830, 80);
+    View()->UserDrag(100, 100);
+    View()->UserRelease(100, 100);
+    EXPECT_EQ(mHmi.events, (std::vector<std::string>{"down 257", "up 257"}));
+    // The value is never toggled by a click.
+    EXPECT_EQ(KeyIn(1003, 11401)->GetLedState(), 0);
+}
+
+TEST_F(PanelTest, StripKeysAddTheStripIndex)
+{
+    Strips().SetLayout(4);
+    auto* mute3 = dynamic_cast<CPanePanelChSwLED*>(KeyOf(Root()->FindPane(3003), Root()->FindValueCtrl(11303)));
+    ASSERT_NE(mute3, nullptr);
+    EXPECT_EQ(mute3->GetKeyId(), 0x0A03);
+    const LRect r = mute3->GetRootRect();
+    EXPECT_EQ(r.Size(), (LSize{29, 16}));
+    Click(r.left + 5, r.top + 5);
+    EXPECT_EQ(mHmi.events, (std::vector<std::string>{"down 771", "up 771"}));
+}
+
+TEST_F(PanelTest, SelKeyShowsNoTargetCell)
+{
+    mSurface.assigned = 2;
+    Strips().SetLayout(4);
+    auto* sel2 = dynamic_cast<CPanePanelChSelSwLED*>(Root()->FindPane(5002));
+    auto* sel3 = dynamic_cast<CPanePanelChSelSwLED*>(Root()->FindPane(5003));
+    ASSERT_NE(sel2, nullptr);
+    ASSERT_NE(sel3, nullptr);
+    (void)Root()->SetCtrlValue(11103, 1);
+    (void)Root()->SetCtrlValue(11102, 1);
+    EXPECT_EQ(sel2->GetStateIndex(), 2);
+    EXPECT_EQ(sel3->GetStateIndex(), 4);
+}
+
+TEST_F(PanelTest, FadersSendOnlyTheUsersMoves)
+{
+    Strips().SetLayout(4);
+    auto* fader = dynamic_cast<CPanePanelFader*>(Root()->FindPane(3001)->GetFirstChild());
+    for (LPane* c = Root()->FindPane(3001)->GetFirstChild(); c && !fader; c = c->GetNextSibling()) {
+        fader = dynamic_cast<CPanePanelFader*>(c);
+    }
+    ASSERT_NE(fader, nullptr);
+    EXPECT_TRUE(Root()->SetCtrlValue(10001, 300));
+    EXPECT_EQ(fader->GetValue(0), 255);
+    EXPECT_TRUE(mSurface.events.empty());
+    // The knob at the top: drag it down by its travel's half.
+    const LRect knob = fader->GetStoredKnobRect();
+    EXPECT_EQ(knob.Height(), 22);
+    const LRect r = fader->GetRootRect();
+    View()->UserPress(r.left + 7, r.top + 5);
+    View()->UserDrag(r.left + 7, r.top + 5 + 32);
+    View()->UserRelease(r.left + 7, r.top + 5 + 32);
+    ASSERT_FALSE(mSurface.events.empty());
+    EXPECT_EQ(mSurface.events.back(), "move 1 127");
+    // A click beside the knob neither jumps nor drags.
+    mSurface.events.clear();
+    View()->UserPress(r.left + 7, r.bottom - 2);
+    View()->UserDrag(r.left + 7, r.bottom - 10);
+    View()->UserRelease(r.left + 7, r.bottom - 10);
+    EXPECT_TRUE(mSurface.events.empty());
+}
+
+TEST_F(PanelTest, OnlineKeyFollowsTheLink)
+{
+    LValueCtrl* led = Root()->FindValueCtrl(11900);
+    ASSERT_NE(led, nullptr);
+    struct Case {
+        int32_t state;
+        int32_t value;
+    };
+    const Case cases[] = {{1, 1}, {0, 0}, {2, 0}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        mApp->GetLink().SetState(c.state);
+        EXPECT_EQ(led->GetValue(0), c.value);
+    }
+    // Pressed while connecting: the link closes.
+    mApp->GetLink().SetState(COnlineManager::kStateConnect);
+    Click(830, 15);
+    EXPECT_EQ(mApp->GetLink().GetState(), COnlineManager::kStateClosing);
+    EXPECT_TRUE(mHmi.events.empty());
+}
+
+TEST_F(PanelTest, OnlineKeyWithCancelledDialogStaysOffline)
+{
+    Click(830, 15);
+    EXPECT_EQ(mApp->GetLink().GetState(), COnlineManager::kStateOffline);
+    EXPECT_TRUE(mApp->GetLink().Candidates().empty());
+}
+
+TEST(PaneRootStatic, WheelSteps)
+{
+    EXPECT_EQ(CPaneRoot::WheelSteps(0.5), 0);
+    EXPECT_EQ(CPaneRoot::WheelSteps(1.0), 1);
+    EXPECT_EQ(CPaneRoot::WheelSteps(-2.5), -2);
+    EXPECT_EQ(CPaneRoot::WheelSteps(3.0), 3);
+}
+
+} // namespace
+
+namespace {
+
+class OnlineKeyTest : public PanelTest {
+protected:
+    void AddInput(const char* name, int32_t id)
+    {
+        auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&mApp->GetMidi().GetBackEnd());
+        ASSERT_NE(backEnd, nullptr);
+        platform::MidiBackEndVirtual::EndpointDesc desc;
+        desc.uniqueId = id;
+        desc.name = name;
+        desc.hasEntity = false;
+        desc.hasDevice = false;
+        (void)backEnd->AddSource(desc);
+    }
+};
+
+TEST_F(OnlineKeyTest, ConfirmedDialogConnectsThroughTheConsolesPorts)
+{
+    AddInput("Other Synth", 1);
+    AddInput("KQ-52", 2);
+    AddInput("KQ-52 Port 2", 3);
+    mApp->GetMidi().Rescan();
+    mWindows.SetModalDriver([this](platform::HeadlessWindow& window) {
+        window.UserPressReturn();
+        mLoop.RunPending();
+    });
+    Click(830, 15);
+    EXPECT_EQ(mApp->GetLink().GetState(), COnlineManager::kStateConnect);
+    EXPECT_EQ(mApp->GetLink().Candidates(), (std::vector<std::string>{"KQ-52", "KQ-52 Port 2"}));
+}
+
+TEST_F(PanelTest, LcdAndWheelReachTheConsole)
+{
+    View()->UserPress(111, 61);
+    View()->UserDrag(121, 71);
+    View()->UserRelease(121, 71);
+    EXPECT_EQ(mHmi.lcd, (std::vector<std::string>{"move 100 50", "down", "move 110 60", "move 110 60", "up"}));
+    mSurface.encoder = true;
+    View()->UserWheel(2.5, 300, 600);
+    View()->UserWheel(0.5, 300, 600);
+    // A turn of less than a step turns by 0 steps.
+    EXPECT_EQ(mSurface.events, (std::vector<std::string>{"turn 6 2", "turn 6 0"}));
+}
+
+} // namespace
+
+namespace {
+
+void PutU32(std::vector<uint8_t>& bytes, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void PutU16(std::vector<uint8_t>& bytes, uint16_t v)
+{
+    bytes.push_back(static_cast<uint8_t>(v));
+    bytes.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+TEST(MainPaneScriptBytes, MainStripScript)
+{
+    LDrawServices services(test::AppTempDir("script-bytes").string());
+    LPaneScriptRefs& refs = services.ScriptRefs();
+    CMainPaneScript scripts(refs);
+    std::vector<uint8_t> expected;
+    auto key = [&](LPaneFactory factory, int16_t x, int16_t y, int32_t image, uint16_t keyId, uint16_t led) {
+        expected.push_back(2);
+        PutU32(expected, refs.AddFactory(factory));
+        PutU16(expected, static_cast<uint16_t>(x));
+        PutU16(expected, static_cast<uint16_t>(y));
+        PutU16(expected, 0);
+        PutU16(expected, 0);
+        PutU32(expected, refs.AddCtrlFactory(&LValueCtrlChar::Factory));
+        PutU32(expected, 0); // own storage
+        expected.push_back(0);
+        expected.push_back(2);
+        PutU32(expected, static_cast<uint32_t>(image));
+        PutU16(expected, keyId);
+        PutU16(expected, led);
+    };
+    key(&CPanePanelChSelSwLED::Factory, 3, 13, 157, 0x0900, 100);
+    key(&CPanePanelChSwLED::Factory, 3, 30, 158, 0x0B00, 200);
+    expected.push_back(2);
+    PutU32(expected, refs.AddFactory(&CPanePanelFader::Factory));
+    for (const uint16_t v : {11, 67, 15, 86}) PutU16(expected, v);
+    PutU32(expected, refs.AddCtrlFactory(&LValueCtrlShort::Factory));
+    PutU32(expected, 0);
+    PutU16(expected, 0);
+    PutU16(expected, 255);
+    expected.push_back(0);
+    const auto script = scripts.MainStrip();
+    EXPECT_EQ(std::vector<uint8_t>(script.begin(), script.end()), expected);
+}
+
+TEST(MainPaneScriptBytes, LayoutsAndKeyTables)
+{
+    EXPECT_EQ(StripLayout(3).size(), 3u);
+    EXPECT_TRUE(StripLayout(-1).empty());
+    EXPECT_TRUE(StripLayout(6).empty());
+    ASSERT_EQ(PanelKeyGroupsA().size(), 3u);
+    EXPECT_EQ(PanelKeyGroupsA()[0].keys.size(), 10u);
+    EXPECT_EQ(PanelKeyGroupsA()[2].keys[1].led, 65535);
+    ASSERT_EQ(PanelKeyGroupsB().size(), 2u);
+    EXPECT_EQ(PanelKeyGroupsB()[0].keys[7].keyId, 0x0E07);
+    EXPECT_EQ(PanelLayerKeys()[2].paneId, 1002);
+    EXPECT_EQ(PanelSofKey().keyId, 0x1105);
+}
+
+} // namespace
+
+namespace {
+
+int WhitePixels(const LPaneRoot& root, const LRect& r)
+{
+    int n = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x) n += (root.Bitmap().GetPixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    return n;
+}
+
+TEST_F(PanelTest, ChannelNumbersShowTheStripsChannel)
+{
+    mSurface.assigned = 2; // AUX, index 2
+    ASSERT_EQ(Strips().GetLayout(), 4); // built at launch, before the channel was assigned
+    LPane* numbered = Root()->FindPane(4002);
+    LPane* empty = Root()->FindPane(4003);
+    ASSERT_NE(numbered, nullptr);
+    ASSERT_NE(empty, nullptr);
+    // The glue asks the number display to redraw once the strip has its channel.
+    EXPECT_EQ(WhitePixels(*Root(), numbered->GetRootRect()), 0);
+    numbered->Refresh();
+    EXPECT_GT(WhitePixels(*Root(), numbered->GetRootRect()), 4);
+    EXPECT_EQ(WhitePixels(*Root(), empty->GetRootRect()), 0);
+    // "MAIN" above the MAIN strip.
+    EXPECT_GT(WhitePixels(*Root(), LRect::FromSize(867 + 2, 502 + 2 + 3, 35, 9)), 4);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// The application's main window on a real display (run under xvfb-run): it
+// starts, shows the 965 x 685 panel drawn, ticks, answers its menu and quits
+// when asked; a screenshot of the panel is kept in the build folder.
+
+#include "app/CMainFrame.h"
+#include "app/COnlineManagerStandIn.h"
+#include "app/Czkt52_emuApp.h"
+#include "app/KQ_68_JTXAppDelegate.h"
+#include "framework/LPaneRoot.h"
+#include "framework/LPeriodicalService.h"
+#include "platform/BitmapContext.h"
+#include "platform/Clock.h"
+#include "platform/GtkWindowSystem.h"
+#include "platform/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path OutputFolder()
+{
+    const char* env = std::getenv("KQ_TEST_TMP");
+    std::filesystem::path folder = env && *env ? env : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Counts the millisecond service's ticks.
+class TickCounter : public LHMIPeriodical {
+public:
+    TickCounter() : LHMIPeriodical(true) { (void)SetPeriod(10); StartCountdown(); }
+    void OnPeriodic(int32_t) override { ++ticks; }
+    int ticks = 0;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sDisplay = platform::GtkWindowSystem::Initialise(); }
+
+    void SetUp() override
+    {
+        if (!sDisplay) GTEST_SKIP() << "no display";
+        platform::InstallWindowSystem(&mWindows);
+        SKQAppConfig config;
+        config.preferencesPath = (OutputFolder() / "main-window-test" / "preferences.ini").string();
+        config.midiBackEnd = "virtual";
+        mApp = std::make_unique<KQApp>(config);
+        mApp->app.StartMainThread();
+    }
+
+    void TearDown() override
+    {
+        mApp.reset();
+        platform::InstallWindowSystem(nullptr);
+    }
+
+    struct KQApp {
+        explicit KQApp(const SKQAppConfig& config) : app(config, platform::SystemClock()), delegate(app) {}
+        CKQApplication app;
+        KQ_68_JTXAppDelegate delegate;
+    };
+
+    static inline bool sDisplay = false;
+    platform::GtkWindowSystem mWindows;
+    std::unique_ptr<KQApp> mApp;
+};
+
+TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
+{
+    ASSERT_TRUE(mApp->delegate.ApplicationDidFinishLaunching(nullptr));
+    CMainFrame* frame = mApp->app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    TickCounter ticks;
+    platform::GtkWindowSystem::ProcessEvents(400);
+
+    // The client area and the title.
+    LPaneRoot* root = frame->GetRootPane();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetSize(), (LSize{965, 685}));
+    platform::NativeView* view = root->GetView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetFrame().width, 965);
+    EXPECT_EQ(view->GetFrame().height, 685);
+    platform::NativeWindow* window = frame->GetCocoaWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_EQ(window->GetTitle(), "Untitled - KQ-52 Editor");
+
+    // The 10 ms tick runs the millisecond service.
+    EXPECT_GE(ticks.ticks, 5);
+    EXPECT_TRUE(frame->IsTimerRunning());
+
+    // The panel is drawn: what the view shows has the panel's colours.
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(view->ReadPixels({0, 0, 965, 685}, pixels));
+    ASSERT_EQ(pixels.size(), 965u * 685u);
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 965 + static_cast<size_t>(x)] & 0xFFFFFF; };
+    std::set<uint32_t> colours(pixels.begin(), pixels.end());
+    EXPECT_GT(colours.size(), 20u);
+    EXPECT_EQ(at(4, 300), 0x363535u);  // the backdrop left of the LCD
+    EXPECT_NE(at(830, 80), at(4, 300)); // the key frame's keys
+
+    // Keys light when the console sets their LEDs: the CH 1-16 layer key,
+    // CH DISP, strip 1's SOLO and strip 3's MUTE.
+    const uint32_t darkKey = at(845, 478);
+    for (const int32_t control : {11000, 11401, 11200, 11302}) EXPECT_TRUE(root->SetCtrlValue(control, 1));
+    platform::GtkWindowSystem::ProcessEvents(100);
+    ASSERT_TRUE(view->ReadPixels({0, 0, 965, 685}, pixels));
+    EXPECT_NE(at(845, 478), darkKey);
+
+    // A screenshot in the build folder.
+    {
+        std::vector<uint32_t> copy(pixels);
+        for (uint32_t& p : copy) p |= 0xFF000000u;
+        auto surface = platform::ImageSurface::WrapARGB(copy.data(), 965, 685, 965 * 4);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_TRUE(surface->SavePng((OutputFolder() / "main-window.png").string()));
+    }
+
+    // The menu bar asks the main frame: ZIRA setup only while offline.
+    platform::MyAppMenuBar* menu = mApp->delegate.GetMenuBar();
+    ASSERT_NE(menu, nullptr);
+    menu->RefreshAll();
+    EXPECT_TRUE(menu->IsItemEnabled(kCmdZiraSetup));
+    EXPECT_TRUE(menu->IsItemEnabled(kCmdFileOpen));
+    // Opening the item's menu asks again.
+    mApp->app.GetLink().SetState(COnlineManager::kStateOnline);
+    EXPECT_FALSE(menu->ChooseItem(kCmdZiraSetup));
+    EXPECT_FALSE(menu->IsItemEnabled(kCmdZiraSetup));
+    EXPECT_TRUE(menu->IsItemEnabled(kCmdSystemSetup));
+    mApp->app.GetLink().SetState(COnlineManager::kStateOffline);
+    EXPECT_TRUE(menu->ChooseItem(kCmdFileNew));
+
+    // Quit on request: the window closes and the frame stays until the end.
+    mApp->delegate.RequestQuit();
+    platform::GtkWindowSystem::ProcessEvents(200);
+    EXPECT_TRUE(frame->IsWindowGone());
+    EXPECT_EQ(frame->GetCocoaWindow(), nullptr);
+    EXPECT_FALSE(frame->IsTimerRunning());
+    mApp->delegate.ApplicationWillTerminate();
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheMainLoop)
+{
+    ASSERT_TRUE(mApp->delegate.ApplicationDidFinishLaunching(nullptr));
+    auto quit = platform::CurrentRunLoop().AddTimer(300, [this] { mApp->delegate.RequestQuit(); });
+    mApp->delegate.Run();
+    EXPECT_TRUE(mApp->app.GetMainFrame()->IsWindowGone());
+    mApp->delegate.ApplicationWillTerminate();
+}
+
+} // namespace
