@@ -1,20 +1,23 @@
 #pragma once
 
-// The soft-key manager: after the window group has drawn its last window it
-// asks for a rebuild, and on its next tick the windows' soft keys are
-// collected again, front to back, into the row of keys. The collection and
-// the drawing of the keys belong to the soft-key machinery; this is the
-// manager's state and its two calls from the window group.
+// The soft keys under the LCD. After every change of the window stack the
+// F-key manager collects the commanders of the front window into a buffer,
+// assigns them to the keys and tells the key listeners (the tabs that draw
+// the row). Commanders carry a label, a callback and its argument word.
 
 #include "console/runtime/CHMIPeriodical.h"
 #include "console/runtime/CObjList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class CDataStream;
 class CHMIFKeyCmdr;
 class CHMIFKeyHandler;
+class CHMIFKeyManager;
+class CHMILayoutBuilder;
 class CHMIWindow;
 
 // One row of commander references, one per key.
@@ -27,23 +30,48 @@ public:
     {
         return key >= 0 && key < Count() ? m_keys[static_cast<std::size_t>(key)] : nullptr;
     }
+    // Stores a commander in a free entry (its assigned key is reset). False
+    // when nothing was stored: no commander, the entry taken, or no such key.
+    bool Put(int key, CHMIFKeyCmdr* commander) noexcept;
+    // Sets an entry unconditionally (null clears it).
     void Set(int key, CHMIFKeyCmdr* commander) noexcept
     {
         if (key >= 0 && key < Count()) {
             m_keys[static_cast<std::size_t>(key)] = commander;
         }
     }
-    void Clear() noexcept { std::fill(m_keys.begin(), m_keys.end(), nullptr); }
+    void Fill(CHMIFKeyCmdr* commander) noexcept { std::fill(m_keys.begin(), m_keys.end(), commander); }
+    void Clear() noexcept { Fill(nullptr); }
+    // Clears every entry that holds the commander.
+    void Forget(const CHMIFKeyCmdr* commander) noexcept
+    {
+        std::replace(m_keys.begin(), m_keys.end(), const_cast<CHMIFKeyCmdr*>(commander), static_cast<CHMIFKeyCmdr*>(nullptr));
+    }
 
 private:
     std::vector<CHMIFKeyCmdr*> m_keys;
 };
 
-// Listener of a soft key's changes.
+// Told when a soft key (or, in the common list, the row) changed.
 class CHMIFKeyListener : public CObjLinker<CHMIFKeyListener> {
 public:
-    virtual ~CHMIFKeyListener() = default;
+    // Not in any list.
+    CHMIFKeyListener() noexcept = default;
+    // Joins the list of the key (the common list when the key is out of range).
+    CHMIFKeyListener(CHMIFKeyManager& manager, int key) noexcept;
+    CHMIFKeyListener(const CHMIFKeyListener&) = delete;
+    CHMIFKeyListener& operator=(const CHMIFKeyListener&) = delete;
+    virtual ~CHMIFKeyListener();
+
     virtual void OnFKeyChanged(int /*key*/) {}
+
+    [[nodiscard]] int GetKey() const noexcept { return m_key; }
+    // The manager is going away before its listener.
+    void DetachFromManager() noexcept { m_manager = nullptr; }
+
+private:
+    CHMIFKeyManager* m_manager = nullptr;
+    int m_key = -1;
 };
 
 class CHMIFKeyManager : public CHMIPeriodical {
@@ -55,19 +83,40 @@ public:
     explicit CHMIFKeyManager(int keys);
     ~CHMIFKeyManager() override;
 
-    // The window group starts drawing a window: the collection starts over.
-    virtual void ResetCollection();
-    // The last window is drawn: rebuild the keys on the next tick.
-    virtual void RequestRebuild();
-    // The rebuild; the soft-key machinery does the collecting.
+    // The rebuild.
     void OnPeriodic(std::int32_t ticks) override;
 
+    // ---- virtual operations, in their fixed order ----------------------------------
+    virtual void OnStarted() {}
+    virtual void OnStopped() {}
+    // The commander of keys that nothing was collected for (none in the base).
+    [[nodiscard]] virtual CHMIFKeyCmdr* GetDefaultCmdr() { return nullptr; }
+    // The live commander of key n is pressed; false when there is none.
+    virtual bool PressKey(int n);
+    // Presses the first latched live commander; false when there is none.
+    virtual bool PressLatched();
+    virtual void Rebuild();
+
+    // The window group starts drawing a window: the live keys are cleared.
+    virtual void ResetCollection();
+    // Nothing without keys; else the live keys are cleared and rebuilt on
+    // the next tick.
+    virtual void RequestRebuild();
+    // Every listener of key n (the common list when n is out of range).
+    void NotifySlot(int n);
+    // A live commander reports latched.
+    [[nodiscard]] bool IsAnyLatched();
+    // A commander that is going away leaves the buffers.
+    void Forget(const CHMIFKeyCmdr* commander) noexcept;
+
     [[nodiscard]] int GetKeyCount() const noexcept { return m_keys; }
+    // 0: the live buffer; else the collection buffer.
     [[nodiscard]] CHMIFKeyBuffer& GetBuffer(int n) noexcept { return n == 0 ? m_current : m_collected; }
     [[nodiscard]] CObjAnchor<CHMIFKeyListener>& GetListeners() noexcept { return m_listeners; }
+    // The list of key n; the common list when n is out of range.
     [[nodiscard]] CObjAnchor<CHMIFKeyListener>& GetKeyListeners(int key) noexcept
     {
-        return m_keyListeners[static_cast<std::size_t>(key)];
+        return key >= 0 && key < m_keys ? m_keyListeners[static_cast<std::size_t>(key)] : m_listeners;
     }
     [[nodiscard]] bool IsRebuildPending() const noexcept { return m_rebuildPending; }
     [[nodiscard]] int GetRebuildCount() const noexcept { return m_rebuilds; }
@@ -88,21 +137,50 @@ public:
     // (argument word, commander) -> handled.
     using Callback = bool (*)(std::intptr_t argument, CHMIFKeyCmdr* commander);
 
-    // Enabled, not latched, position -1, label "", no callback, argument 0;
-    // becomes the build's current F-key commander.
+    // Enabled, not latched, position -1, no key, label "", no callback,
+    // argument 0; becomes the build's current F-key commander.
     CHMIFKeyCmdr() noexcept;
+    CHMIFKeyCmdr(const char* label, Callback callback, std::intptr_t argument);
+    // Record: label, callback, argument word.
+    explicit CHMIFKeyCmdr(CDataStream& stream);
     CHMIFKeyCmdr(const CHMIFKeyCmdr&) = delete;
     CHMIFKeyCmdr& operator=(const CHMIFKeyCmdr&) = delete;
+    // Leaves the live key that still holds it.
     virtual ~CHMIFKeyCmdr();
 
-    [[nodiscard]] bool IsEnabled() const noexcept { return m_enabled; }
-    [[nodiscard]] bool IsLatched() const noexcept { return m_latched; }
+    static void WriteRecord(CHMILayoutBuilder& builder, const char* label, Callback callback, std::int32_t argument);
+
+    // ---- virtual operations, in their fixed order ----------------------------------
+    [[nodiscard]] virtual const std::string& GetLabel() const { return m_label; }
+    // Latched, enabled and available.
+    [[nodiscard]] virtual bool IsLatched() { return m_latched && IsEnabled() && IsAvailable(); }
+    virtual bool Press() { return Execute(); }
+    [[nodiscard]] virtual std::int32_t Reserved1() { return 0; }
+    // Nothing when disabled; the callback when there is one; otherwise the
+    // owner's empty-key operation. The callback may delete the commander.
+    virtual bool Execute();
+    virtual void Draw() {}
+    [[nodiscard]] virtual bool IsAvailable() { return true; }
+    [[nodiscard]] virtual bool IsEnabled() const { return m_enabled; }
+    [[nodiscard]] virtual std::int32_t Reserved2() { return 0; }
+    [[nodiscard]] virtual CHMIWindow* GetOwnerWindow();
+
+    void SetEnabled(bool enabled) noexcept { m_enabled = enabled; }
+    [[nodiscard]] bool GetLatchedFlag() const noexcept { return m_latched; }
     void SetLatched(bool latched) noexcept { m_latched = latched; }
     [[nodiscard]] int GetPosition() const noexcept { return m_position; }
-    [[nodiscard]] const std::string& GetLabel() const noexcept { return m_label; }
+    void SetPosition(int position) noexcept { m_position = position; }
+    [[nodiscard]] int GetAssignedKey() const noexcept { return m_assignedKey; }
+    void SetAssignedKey(int key) noexcept { m_assignedKey = key; }
+    void SetLabel(const char* label) { m_label = label != nullptr ? label : ""; }
     [[nodiscard]] Callback GetCallback() const noexcept { return m_callback; }
+    void SetCallback(Callback callback, std::intptr_t argument) noexcept
+    {
+        m_callback = callback;
+        m_argument = argument;
+    }
     [[nodiscard]] std::intptr_t GetArgument() const noexcept { return m_argument; }
-    // The handler the commander was added to, and that handler's window.
+    // The handler that holds the commander, and that handler's window.
     void SetHandler(CHMIFKeyHandler* handler) noexcept { m_handler = handler; }
     [[nodiscard]] CHMIFKeyHandler* GetHandler() const noexcept { return m_handler; }
     [[nodiscard]] CHMIWindow* GetWindow() const;
@@ -111,12 +189,31 @@ private:
     bool m_enabled = true;
     bool m_latched = false;
     int m_position = -1;
+    int m_assignedKey = -1;
+    CHMIFKeyHandler* m_handler = nullptr;
     std::string m_label;
     Callback m_callback = nullptr;
     std::intptr_t m_argument = 0;
-    CHMIFKeyHandler* m_handler = nullptr;
 };
 
+// Closes the window of its commander when it goes.
+class CHMIFKeyWinCloser {
+public:
+    explicit CHMIFKeyWinCloser(CHMIFKeyCmdr* commander) noexcept : m_commander(commander) {}
+    CHMIFKeyWinCloser(const CHMIFKeyWinCloser&) = delete;
+    CHMIFKeyWinCloser& operator=(const CHMIFKeyWinCloser&) = delete;
+    ~CHMIFKeyWinCloser();
+
+private:
+    CHMIFKeyCmdr* m_commander;
+};
+
+// Collects the soft keys of a window: false for a window that is not in its
+// group (the next window is asked); otherwise the window's own handler, then
+// every F-key handler registered in it, collect, and true.
+bool CollectWindowFKeys(CHMIWindow& window, CHMIFKeyBuffer& buffer);
+
 // The current soft-key manager (null until start-up makes one current).
+// Making one current tells the old one it stopped and the new one it started.
 [[nodiscard]] CHMIFKeyManager* GetCurrentFKeyManager() noexcept;
 void SetCurrentFKeyManager(CHMIFKeyManager* manager) noexcept;

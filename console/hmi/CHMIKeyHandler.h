@@ -1,8 +1,8 @@
 #pragma once
 
-// A receiver of panel keys inside one window (the routing of keys through
-// cursors, callbacks and handlers is the key manager's): it joins the
-// window's list of key handlers while it exists.
+// A receiver of panel keys inside one window: it joins the window's list of
+// key handlers while it exists. Its lit flag tells the LED refresh that the
+// window's keys want the key LEDs on.
 
 #include "console/runtime/CObjList.h"
 
@@ -17,13 +17,25 @@ public:
     CHMIKeyHandler& operator=(const CHMIKeyHandler&) = delete;
     virtual ~CHMIKeyHandler();
 
+    // ---- virtual operations, in their fixed order ----------------------------------
     // True when the key was handled.
     virtual bool OnKeyDown(std::int32_t /*key*/) { return false; }
     virtual bool OnKeyUp(std::int32_t /*key*/) { return false; }
+
+    [[nodiscard]] bool IsLit() const noexcept { return m_lit; }
+    // Marks the LED mode for a refresh.
+    void SetLit(bool lit);
 
     [[nodiscard]] CHMIWindow* GetWindow() const noexcept { return m_window; }
     void Detach() noexcept { m_window = nullptr; }
 
 private:
     CHMIWindow* m_window;
+    bool m_lit = false;
 };
+
+// The key routing of one window: the focused cursor of the active window
+// when it belongs to the window, then the window's own key-down callback and
+// key handlers (CHMIWindow::OnKeyDown); when nobody took it, an EXIT key
+// closes a window whose flags allow it and counts as handled.
+bool RouteWindowKeyDown(CHMIWindow& window, std::int32_t key);

@@ -1,7 +1,9 @@
 #pragma once
 
-// The part of a window that keeps its mouse commanders and answers pointer
-// events. The window group only asks it for the commander under a point.
+// The mouse part of a window: the mouse commanders of its panes, in joining
+// order.
+
+#include "console/runtime/CObjList.h"
 
 class CHMIMouseCommander;
 
@@ -10,8 +12,15 @@ public:
     CHMIMouseHandler() = default;
     CHMIMouseHandler(const CHMIMouseHandler&) = delete;
     CHMIMouseHandler& operator=(const CHMIMouseHandler&) = delete;
-    virtual ~CHMIMouseHandler() = default;
+    // Commanders still in the list are left without a handler.
+    virtual ~CHMIMouseHandler();
 
-    // The commander under a point of the LCD, or null.
-    [[nodiscard]] virtual CHMIMouseCommander* FindCommanderAt(int /*x*/, int /*y*/) { return nullptr; }
+    // The first commander that accepts a point of the LCD, or null;
+    // inactiveOnly keeps to commanders that accept input while inactive.
+    [[nodiscard]] virtual CHMIMouseCommander* FindCommanderAt(int x, int y, bool inactiveOnly = false);
+
+    [[nodiscard]] CObjAnchor<CHMIMouseCommander>& GetCommanders() noexcept { return m_commanders; }
+
+private:
+    CObjAnchor<CHMIMouseCommander> m_commanders;
 };

@@ -1,0 +1,24 @@
+#include "console/hmi/CLCDMouse.h"
+
+#include "console/hmi/CHMICrsGroup.h"
+#include "console/hmi/CHMICursor.h"
+
+void FocusWidgetCursor(CHMICursor* cursor)
+{
+    if (cursor == nullptr || !cursor->CanFocus()) {
+        return;
+    }
+    if (CHMICrsGroup* group = cursor->GetGroup(); group != nullptr) {
+        group->SetFocus(cursor);
+    }
+}
+
+void CLCDMouseTracker::FocusOwnerPane()
+{
+    FocusWidgetCursor(m_cursor);
+}
+
+void CLCDMouseCommander::FocusOwnerPane()
+{
+    FocusWidgetCursor(m_cursor);
+}

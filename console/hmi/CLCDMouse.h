@@ -1,0 +1,51 @@
+#pragma once
+
+// The LCD's mouse and the mouse parts that LCD widgets embed. The desktop
+// side converts each pointer event to LCD coordinates, gives the position
+// to the LCD mouse and then the event. A widget's tracker (dragged values)
+// or commander (clicked items) moves the LCD cursor to the widget when it
+// is pressed, so that a click selects what the cursor keys would.
+
+#include "console/hmi/CHMIMouse.h"
+#include "console/hmi/CHMIMouseCommander.h"
+
+class CHMICursor;
+
+class CLCDMouse : public CHMIMouse {
+public:
+    static constexpr std::int16_t kWidth = 800;
+    static constexpr std::int16_t kHeight = 480;
+
+    CLCDMouse() noexcept : CHMIMouse(kWidth, kHeight) {}
+    // Stores the pointer position.
+    void SetPosition(SPoint16 point) override { StorePoint(point); }
+};
+
+class CLCDMouseTracker : public CHMIMouseTracker {
+public:
+    // No cursor: the owning widget sets it right after building the part.
+    explicit CLCDMouseTracker(CHMIPane* pane) noexcept : CHMIMouseTracker(pane) {}
+
+    // The cursor of the widget gets the focus when it may take it.
+    void FocusOwnerPane();
+    void SetTargetCursor(CHMICursor* cursor) noexcept { m_cursor = cursor; }
+    [[nodiscard]] CHMICursor* GetTargetCursor() const noexcept { return m_cursor; }
+
+private:
+    CHMICursor* m_cursor = nullptr;
+};
+
+class CLCDMouseCommander : public CHMIMouseCommander {
+public:
+    explicit CLCDMouseCommander(CHMIPane* pane) noexcept : CHMIMouseCommander(pane) {}
+
+    void FocusOwnerPane();
+    void SetTargetCursor(CHMICursor* cursor) noexcept { m_cursor = cursor; }
+    [[nodiscard]] CHMICursor* GetTargetCursor() const noexcept { return m_cursor; }
+
+private:
+    CHMICursor* m_cursor = nullptr;
+};
+
+// Gives a widget's cursor the focus in its group when it may take it.
+void FocusWidgetCursor(CHMICursor* cursor);
