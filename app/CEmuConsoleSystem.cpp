@@ -8,11 +8,11 @@
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleStandIns.h"
 #include "console/hmi/CHMIGraphics.h"
-#include "console/hmi/CHMIMouse.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIToolkit.h"
 #include "console/hmi/CLCDDrawObjects.h"
 #include "console/hmi/CLCDGraphDevice.h"
+#include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CLCDPalette.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
@@ -200,8 +200,7 @@ void CEmuConsoleSystem::BuildScreenToolkit()
     SetPrmPaneRedrawHook(&RedrawPane);
     FillTaskHooks();
 
-    m_lcdMouse = std::make_unique<CHMIMouse>(static_cast<std::int16_t>(CLCDGDeviceBase::kWidth),
-                                             static_cast<std::int16_t>(CLCDGDeviceBase::kHeight));
+    m_lcdMouse = std::make_unique<CLCDMouse>();
     m_emuLcd = std::make_unique<CEmuGraphDeviceLCD>(m_graphics->lcdDevice);
 }
 

@@ -29,11 +29,11 @@ class CEmuGraphDeviceLCD;
 class CFaderCalibrator;
 class CFlashMemory;
 class CHMIGraphics;
-class CHMIMouse;
 class CHMIPeriodicalService;
 class CHMIToolkit;
 class CLCDDrawObjects;
 class CLCDGraphDevice;
+class CLCDMouse;
 class CRtmTask;
 class CScenePrmCheckNotifier;
 class CSysPrmStores;
@@ -79,7 +79,7 @@ public:
     // main window's LCD pane shows.
     [[nodiscard]] CLCDGraphDevice& GetLcdDevice() const noexcept;
     [[nodiscard]] CEmuGraphDeviceLCD& GetEmuLcd() const noexcept { return *m_emuLcd; }
-    [[nodiscard]] CHMIMouse& GetLcdMouse() const noexcept { return *m_lcdMouse; }
+    [[nodiscard]] CLCDMouse& GetLcdMouse() const noexcept { return *m_lcdMouse; }
     [[nodiscard]] CHMIGraphics& GetGraphics() const noexcept { return *m_graphics; }
     [[nodiscard]] CHMIToolkit& GetToolkit() const noexcept { return *m_toolkit; }
     [[nodiscard]] CCurSceneRW& GetCurrentScene() const noexcept { return *m_currentScene; }
@@ -119,7 +119,7 @@ private:
     std::unique_ptr<CHMIGraphics> m_graphics;
     std::unique_ptr<CLCDDrawObjects> m_drawObjects;
     std::unique_ptr<CHMIToolkit> m_toolkit;
-    std::unique_ptr<CHMIMouse> m_lcdMouse;
+    std::unique_ptr<CLCDMouse> m_lcdMouse;
     std::unique_ptr<CEmuGraphDeviceLCD> m_emuLcd;
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;

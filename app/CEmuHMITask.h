@@ -2,9 +2,8 @@
 
 // The bridge's way into the console's screen toolkit: the HMI task's
 // initialisation, start, tick and stop, the current key manager and the LCD
-// mouse. Until the LCD mouse routes pointer events and the surface control
-// refreshes modifiers and owns the name-edit cursor, those parts do nothing
-// (see the notes below).
+// mouse. Until the surface control refreshes modifiers and owns the
+// name-edit cursor, those parts do nothing (see the notes below).
 
 #include "app/EmuConsoleServices.h"
 
@@ -29,10 +28,12 @@ public:
     void RefreshModifiers() override {}
     // Minimal: no name-edit screen exists yet.
     [[nodiscard]] bool NameEditCursorExists() const override { return false; }
-    // Minimal: the toolkit's mouse has no pointer routing yet.
-    void LcdMouseMoveTo(CFix15, CFix15) override {}
-    void LcdMouseDown() override {}
-    void LcdMouseUp() override {}
+    // The pointer's position (LCD pixels in 15-bit fixed point) goes to the
+    // mouse, which then moves there; down and up are button 0 at the last
+    // position. Nothing without a mouse.
+    void LcdMouseMoveTo(CFix15 x, CFix15 y) override;
+    void LcdMouseDown() override;
+    void LcdMouseUp() override;
 
 private:
     CHMITask& m_task;

@@ -4,15 +4,11 @@
 #include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIWindow.h"
 
+#include <vector>
+
 namespace {
 
-constinit const CHMICrsMoveEvaluator g_plain;
-constinit const CHMICrsMoveEvalUp g_up;
-constinit const CHMICrsMoveEvalDown g_down;
-constinit const CHMICrsMoveEvalLeft g_left;
-constinit const CHMICrsMoveEvalRight g_right;
-
-constinit SHMICrsEvaluators g_evaluators{&g_plain, {&g_up, &g_down, &g_left, &g_right}};
+constinit SHMICrsEvaluators g_evaluators;
 
 } // namespace
 
@@ -23,21 +19,17 @@ void ResetCursorMemory(SHMICrsMemory& memory) noexcept
 
 void SetCrsMoveEvaluators(const SHMICrsEvaluators& evaluators) noexcept
 {
-    g_evaluators.plain = evaluators.plain != nullptr ? evaluators.plain : &g_plain;
-    const CHMICrsMoveEvaluator* builtIn[4] = {&g_up, &g_down, &g_left, &g_right};
-    for (int i = 0; i < 4; ++i) {
-        g_evaluators.direction[i] = evaluators.direction[i] != nullptr ? evaluators.direction[i] : builtIn[i];
-    }
+    g_evaluators = evaluators;
 }
 
-const CHMICrsMoveEvaluator& GetCrsMoveEvaluator(int direction) noexcept
+const CHMICrsMoveEvaluator* GetCrsMoveEvaluator(int direction) noexcept
 {
-    return direction >= 0 && direction < 4 ? *g_evaluators.direction[direction] : *g_evaluators.plain;
+    return direction >= 0 && direction < 4 ? g_evaluators.direction[direction] : g_evaluators.plain;
 }
 
-const CHMICrsMoveEvaluator& GetCrsPlainEvaluator() noexcept
+const CHMICrsMoveEvaluator* GetCrsPlainEvaluator() noexcept
 {
-    return *g_evaluators.plain;
+    return g_evaluators.plain;
 }
 
 // ---- CHMICrsFocusChecker ------------------------------------------------------------
@@ -141,7 +133,8 @@ CHMICursor* CHMICrsGroup::GetNeighbour(CHMICursor& cursor, int direction)
         return nullptr;
     }
     if (id == CHMICursor::kNeighbourNearest) {
-        return FindNearest(cursor.GetRect(), GetCrsMoveEvaluator(direction), &cursor);
+        const CHMICrsMoveEvaluator* evaluator = GetCrsMoveEvaluator(direction);
+        return evaluator != nullptr ? FindNearest(cursor.GetRect(), *evaluator, &cursor) : nullptr;
     }
     return FindCursorById(id);
 }
@@ -149,23 +142,17 @@ CHMICursor* CHMICrsGroup::GetNeighbour(CHMICursor& cursor, int direction)
 CHMICursor* CHMICrsGroup::FindNearest(const SRect16& rect, const CHMICrsMoveEvaluator& evaluator,
                                       const CHMICursor* exclude)
 {
-    CHMICursor* best = nullptr;
-    std::int32_t bestDistance = 0;
+    // The candidates in list order; the evaluator picks among their rects.
+    std::vector<CHMICursor*> cursors;
+    std::vector<SRect16> rects;
     m_cursors.ForEach([&](CHMICursor& candidate) {
-        if (&candidate == exclude || !candidate.CanFocus()) {
-            return;
-        }
-        const SRect16 k = candidate.GetRect();
-        if (!evaluator.IsInDirection(k, rect)) {
-            return;
-        }
-        const std::int32_t distance = evaluator.Distance(rect, k);
-        if (best == nullptr || CHMICrsMoveEvaluator::Compare(distance, bestDistance) < 0) {
-            best = &candidate;
-            bestDistance = distance;
+        if (&candidate != exclude && candidate.CanFocus()) {
+            cursors.push_back(&candidate);
+            rects.push_back(candidate.GetRect());
         }
     });
-    return best;
+    const int best = evaluator.FindBest(rect, rects.data(), static_cast<int>(rects.size()));
+    return best >= 0 ? cursors[static_cast<std::size_t>(best)] : nullptr;
 }
 
 void CHMICrsGroup::RenumberCursors()
@@ -245,15 +232,9 @@ CHMICursor* CHMICrsGroup::FirstFocusableFrom(CHMICursor* start)
     return nullptr;
 }
 
-bool CHMICrsGroup::FocusByIndex()
+bool CHMICrsGroup::FocusRemembered(CHMICursor* remembered)
 {
-    CHMICursor* target = nullptr;
-    if (m_focusMemory->index >= 0) {
-        target = FirstFocusableFrom(FindCursorByIndex(m_focusMemory->index));
-    }
-    if (target == nullptr) {
-        target = FirstFocusableFrom(m_cursors.Head());
-    }
+    CHMICursor* target = remembered != nullptr ? remembered : FirstFocusableFrom(m_cursors.Head());
     if (target == nullptr) {
         return false;
     }
@@ -261,20 +242,17 @@ bool CHMICrsGroup::FocusByIndex()
     return true;
 }
 
+bool CHMICrsGroup::FocusByIndex()
+{
+    const bool remembered = m_focusMemory->index >= 0;
+    return FocusRemembered(remembered ? FirstFocusableFrom(FindCursorByIndex(m_focusMemory->index)) : nullptr);
+}
+
 bool CHMICrsGroup::FocusByRect()
 {
-    CHMICursor* target = nullptr;
-    if (m_focusMemory->index >= 0) {
-        target = FindNearest(m_focusMemory->rect, GetCrsPlainEvaluator(), nullptr);
-    }
-    if (target == nullptr) {
-        target = FirstFocusableFrom(m_cursors.Head());
-    }
-    if (target == nullptr) {
-        return false;
-    }
-    SetFocus(target);
-    return true;
+    const CHMICrsMoveEvaluator* evaluator = GetCrsPlainEvaluator();
+    const bool remembered = m_focusMemory->index >= 0 && evaluator != nullptr;
+    return FocusRemembered(remembered ? FindNearest(m_focusMemory->rect, *evaluator, nullptr) : nullptr);
 }
 
 void CHMICrsGroup::AddCursor(CHMICursor& cursor)

@@ -108,6 +108,9 @@ public:
 private:
     void Remember(CHMICursor& cursor);
     [[nodiscard]] CHMICursor* FirstFocusableFrom(CHMICursor* start);
+    // Focuses the cursor found through the focus memory, else the first
+    // that can take the focus; false when there is none.
+    bool FocusRemembered(CHMICursor* remembered);
 
     SHMICrsMemory m_ownMemory;
     SHMICrsMemory* m_focusMemory = &m_ownMemory;
@@ -118,12 +121,16 @@ private:
     CObjAnchor<CHMICursor> m_cursors;
 };
 
-// The evaluators of the moves and of the focus memory; start-up installs
-// the toolkit's, until then built-in ones serve.
+// The evaluators of the moves and of the focus memory: the toolkit's
+// start-up installs its own and clears them when it goes. Without an
+// evaluator a move to the nearest cursor finds none and the focus memory
+// falls back to the first cursor that can take the focus.
 struct SHMICrsEvaluators {
     const CHMICrsMoveEvaluator* plain = nullptr;
     const CHMICrsMoveEvaluator* direction[4] = {nullptr, nullptr, nullptr, nullptr}; // up, down, left, right
 };
 void SetCrsMoveEvaluators(const SHMICrsEvaluators& evaluators) noexcept;
-[[nodiscard]] const CHMICrsMoveEvaluator& GetCrsMoveEvaluator(int direction) noexcept;
-[[nodiscard]] const CHMICrsMoveEvaluator& GetCrsPlainEvaluator() noexcept;
+// The evaluator of a direction (0 up, 1 down, 2 left, 3 right; any other:
+// the plain one), or null when none is installed.
+[[nodiscard]] const CHMICrsMoveEvaluator* GetCrsMoveEvaluator(int direction) noexcept;
+[[nodiscard]] const CHMICrsMoveEvaluator* GetCrsPlainEvaluator() noexcept;

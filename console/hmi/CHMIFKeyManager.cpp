@@ -116,11 +116,7 @@ void CHMIFKeyManager::Rebuild()
     CHMIFKeyCmdr* fallback = GetDefaultCmdr();
     m_current.Fill(fallback);
     if (CHMIWindowGroup* group = GetCurrentWindowGroup(); group != nullptr) {
-        for (CHMIWindow* w = group->GetFront(); w != nullptr; w = w->GetNext()) {
-            if (CollectWindowFKeys(*w, m_collected)) {
-                break;
-            }
-        }
+        (void)group->CollectFKeys(m_collected);
     }
     for (int i = 0; i < m_keys; ++i) {
         CHMIFKeyCmdr* collected = m_collected.At(i);
@@ -248,16 +244,4 @@ CHMIFKeyWinCloser::~CHMIFKeyWinCloser()
             (void)window->RequestClose();
         }
     }
-}
-
-// ---- collection -------------------------------------------------------------------------
-
-bool CollectWindowFKeys(CHMIWindow& window, CHMIFKeyBuffer& buffer)
-{
-    if (!window.IsInGroup()) {
-        return false;
-    }
-    static_cast<CHMIFKeyHandler&>(window).Collect(buffer);
-    window.GetFKeyHandlers().ForEach([&buffer](CHMIFKeyHandler& handler) { handler.Collect(buffer); });
-    return true;
 }

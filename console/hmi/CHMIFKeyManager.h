@@ -208,11 +208,6 @@ private:
     CHMIFKeyCmdr* m_commander;
 };
 
-// Collects the soft keys of a window: false for a window that is not in its
-// group (the next window is asked); otherwise the window's own handler, then
-// every F-key handler registered in it, collect, and true.
-bool CollectWindowFKeys(CHMIWindow& window, CHMIFKeyBuffer& buffer);
-
 // The current soft-key manager (null until start-up makes one current).
 // Making one current tells the old one it stopped and the new one it started.
 [[nodiscard]] CHMIFKeyManager* GetCurrentFKeyManager() noexcept;

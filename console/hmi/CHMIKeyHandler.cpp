@@ -1,10 +1,21 @@
 #include "console/hmi/CHMIKeyHandler.h"
 
-#include "console/hmi/CHMICrsGroup.h"
-#include "console/hmi/CHMICursor.h"
-#include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMILEDManager.h"
 #include "console/hmi/CHMIWindow.h"
+
+CHMIKeyHandler::CHMIKeyHandler(CHMIWindow* window) noexcept : m_window(window)
+{
+    if (window != nullptr) {
+        window->GetKeyHandlers().Append(this);
+    }
+}
+
+CHMIKeyHandler::~CHMIKeyHandler()
+{
+    if (m_window != nullptr) {
+        (void)m_window->GetKeyHandlers().Remove(this);
+    }
+}
 
 void CHMIKeyHandler::SetLit(bool lit)
 {
@@ -15,29 +26,4 @@ void CHMIKeyHandler::SetLit(bool lit)
     if (CHMILEDManager* leds = GetCurrentLEDManager(); leds != nullptr) {
         leds->MarkRefresh();
     }
-}
-
-bool RouteWindowKeyDown(CHMIWindow& window, std::int32_t key)
-{
-    CHMICursor* focused = GetActiveFocusedCursor();
-    CHMICrsGroup* group = focused != nullptr ? focused->GetGroup() : nullptr;
-    if (group != nullptr && group->GetWindow() == &window) {
-        CHMIWindowGroup* windows = window.GetGroup();
-        if (focused->OnKeyDown(key)) {
-            return true;
-        }
-        // The cursor's key may have closed the window.
-        if (windows != nullptr && !windows->Contains(&window)) {
-            return true;
-        }
-    }
-    if (window.OnKeyDown(key)) {
-        return true;
-    }
-    CHMIKeyManager* keys = GetCurrentKeyManager();
-    if ((window.GetFlags() & CHMIWindow::kFlagExitCloses) != 0 && keys != nullptr && keys->IsExitKey(key)) {
-        (void)window.RequestClose();
-        return true;
-    }
-    return false;
 }

@@ -33,9 +33,3 @@ private:
     CHMIWindow* m_window;
     bool m_lit = false;
 };
-
-// The key routing of one window: the focused cursor of the active window
-// when it belongs to the window, then the window's own key-down callback and
-// key handlers (CHMIWindow::OnKeyDown); when nobody took it, an EXIT key
-// closes a window whose flags allow it and counts as handled.
-bool RouteWindowKeyDown(CHMIWindow& window, std::int32_t key);

@@ -243,21 +243,7 @@ std::uint16_t CHMIMouse::EncodeWheelStep(std::int32_t step)
 CHMIMouseCommander* CHMIMouse::FindCommanderAt(SPoint16 point)
 {
     CHMIWindowGroup* group = GetCurrentWindowGroup();
-    if (group == nullptr) {
-        return nullptr;
-    }
-    CHMIWindow* window = group->HitTest(point);
-    if (window == nullptr) {
-        return nullptr;
-    }
-    const CHMIWindow* active = group->GetActiveWindow();
-    bool behindActive = false;
-    for (CHMIWindow* w = group->GetFront(); w != nullptr && w != window; w = w->GetNext()) {
-        if (w == active) {
-            behindActive = true;
-        }
-    }
-    return static_cast<CHMIMouseHandler&>(*window).FindCommanderAt(point.x, point.y, behindActive);
+    return group != nullptr ? group->FindMouseTarget(point) : nullptr;
 }
 
 void CHMIMouse::SetHover(CHMIMouseCommander* commander)
@@ -310,6 +296,13 @@ void CHMIMouse::ButtonDown(int button)
     if (hover != nullptr && hover->AcceptsButton(button)) {
         s.pressed = hover;
         (void)hover->ButtonDown(button, hover->GlobalToLocal(GetPoint()));
+        return;
+    }
+    // No commander took the click: the window under the pointer may (a
+    // shaped window comes to the front and presses its click area).
+    CHMIWindowGroup* group = GetCurrentWindowGroup();
+    CHMIWindow* window = group != nullptr ? group->HitTest(GetPoint()) : nullptr;
+    if (window != nullptr && static_cast<CHMIMouseHandler&>(*window).OnMouse(button, GetPoint())) {
         return;
     }
     (void)ButtonDownNoCommander(button);

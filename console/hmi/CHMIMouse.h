@@ -84,9 +84,7 @@ public:
     void ClearChanged() noexcept { m_changed = false; }
     // The desktop side adds wheel steps.
     void AddWheel(std::int32_t steps);
-    // The commander under a point: the first window whose mask holds it,
-    // the first of its commanders that accepts the point; behind the active
-    // window only commanders that accept input while inactive.
+    // The commander under a point: the current window group's mouse target.
     [[nodiscard]] CHMIMouseCommander* FindCommanderAt(SPoint16 point);
     [[nodiscard]] std::uint8_t GetButtonState(int button) const noexcept
     {
@@ -220,8 +218,9 @@ void StopMouseAutoRepeat() noexcept;
 void OnMouseWindowDeactivated(CHMIWindow& window);
 // The pane id of a shaped window's click area.
 inline constexpr std::int16_t kHMIShapeClickPaneId = -256;
-// A click on a shaped window (a global point): the window comes to the
-// front; when its shape holds the point, the commander of its pane -256
-// becomes the hover commander and gets the press. False when nothing took it
-// (no shape, no such pane or commander, the point outside).
+// A click on a shaped window (a global point), as the window's OnMouse
+// handles it: the window comes to the front; when its shape holds the
+// point, the commander of its pane -256 becomes the hover commander and gets
+// the press. False when nothing took it (no shape, no such pane or
+// commander, the point outside).
 bool HandleShapedWindowClick(CHMIWindow& window, int button, SPoint16 point);

@@ -1,9 +1,12 @@
 #pragma once
 
 // The toolkit's own command words: each reads its fields and tunes the
-// object of the build context it names; when that entry is none the fields
-// are still read and nothing else happens. Each returns no pane.
+// object of the build context it names (pane, control, cursor, window or
+// F-key commander); when that entry is none, or the fields could not be
+// read, the fields are still consumed and nothing else happens. Each
+// returns no pane.
 
+#include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CHMIWindow.h"
 
@@ -14,6 +17,8 @@ struct SHMICrsMemory;
 
 // A function a stream calls in the middle of a build; it may read fields.
 using HMIStreamFunction = void (*)(CHMIPaneStream& stream, CHMIPane* parent);
+// A lock factory named in a stream (no arguments; null: no lock).
+using HMICtrlLockFactory = CHMICtrlLock* (*)();
 
 // Current pane's id.
 struct SetPaneIdCmd {
@@ -31,6 +36,44 @@ struct SetPaneSizeCmd {
 struct CallFunctionCmd {
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
     static void WriteRecord(CHMILayoutBuilder& builder, HMIStreamFunction function);
+};
+
+// The current control's lock (not owned).
+struct SetCtrlLockCmd {
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
+    static void WriteRecord(CHMILayoutBuilder& builder, CHMICtrlLock* lock);
+};
+
+// Makes a lock, which reads its own fields; the control owns and uses it
+// (deleting the lock it owned before).
+struct MakeCtrlLockCmd {
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
+    // The lock's own fields follow.
+    static void WriteRecord(CHMILayoutBuilder& builder, HMICtrlLockFactory factory);
+};
+
+// The current control's change callback.
+struct SetCtrlChangedCallbackCmd {
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
+    static void WriteRecord(CHMILayoutBuilder& builder, CHMIControl::ChangeCallback callback);
+};
+
+// The current control's value stepper.
+struct SetCtrlStepperCmd {
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
+    static void WriteRecord(CHMILayoutBuilder& builder, CHMIValueStepper* stepper);
+};
+
+// The current control's default; it has one from now on.
+struct SetCtrlDefaultCmd {
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int32_t value);
+};
+
+// The current control's id.
+struct SetCtrlIdCmd {
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t id);
 };
 
 // Current window's event callback.

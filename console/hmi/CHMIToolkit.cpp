@@ -1,5 +1,6 @@
 #include "console/hmi/CHMIToolkit.h"
 
+#include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIStream.h"
 
 namespace {
@@ -47,6 +48,7 @@ CHMIToolkit::CHMIToolkit(std::unique_ptr<CHMIPeriodicalService> own, CHMIPeriodi
     SetCurrentMouse(&mouse);
     g_defaultLock = &defaultLock;
     g_defaultStepper = &defaultStepper;
+    SetCrsMoveEvaluators({&evaluator, {&evaluatorUp, &evaluatorDown, &evaluatorLeft, &evaluatorRight}});
     // The default commander was built last: it is the current one.
 }
 
@@ -56,6 +58,7 @@ CHMIToolkit::~CHMIToolkit()
     HMIBuildContext() = SHMIBuildContext{};
     g_defaultLock = nullptr;
     g_defaultStepper = nullptr;
+    SetCrsMoveEvaluators({});
     if (GetCurrentWindowGroup() == &lcdGroup) {
         SetCurrentWindowGroup(nullptr);
     }

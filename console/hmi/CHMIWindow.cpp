@@ -1,15 +1,19 @@
 #include "console/hmi/CHMIWindow.h"
 
+#include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIKeyHandler.h"
+#include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMILEDManager.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIManager.h"
 #include "console/hmi/CHMIMemorizer.h"
+#include "console/hmi/CHMIMouse.h"
+#include "console/hmi/CHMIMouseCommander.h"
 #include "console/hmi/CHMIUniWindow.h"
-#include "console/hmi/CLCDWindow.h"
 #include "console/hmi/CHMIValueDialHandler.h"
+#include "console/hmi/CLCDWindow.h"
 #include "console/runtime/CDataStream.h"
 
 #include <algorithm>
@@ -79,36 +83,6 @@ CHMIWindow* GetWindowOpeningArgument() noexcept
     return g_openingArgument;
 }
 
-// ---- handlers that live in a window's lists ----------------------------------------
-
-CHMIKeyHandler::CHMIKeyHandler(CHMIWindow* window) noexcept : m_window(window)
-{
-    if (window != nullptr) {
-        window->GetKeyHandlers().Append(this);
-    }
-}
-
-CHMIKeyHandler::~CHMIKeyHandler()
-{
-    if (m_window != nullptr) {
-        (void)m_window->GetKeyHandlers().Remove(this);
-    }
-}
-
-CHMIValueDialHandler::CHMIValueDialHandler(CHMIWindow* window) noexcept : m_window(window)
-{
-    if (window != nullptr) {
-        window->GetValueDialHandlers().Append(this);
-    }
-}
-
-CHMIValueDialHandler::~CHMIValueDialHandler()
-{
-    if (m_window != nullptr) {
-        (void)m_window->GetValueDialHandlers().Remove(this);
-    }
-}
-
 // ---- CHMIWindow -------------------------------------------------------------------
 
 CHMIWindow::CHMIWindow(CDataStream& stream, CHMIWindowGroup* group)
@@ -132,8 +106,25 @@ void CHMIWindow::InitWindow()
     HMIBuildContext().window = this;
 }
 
+CHMIWindow::CAliveCheck::CAliveCheck(CHMIWindow& window) noexcept
+    : m_window(&window), m_outer(window.m_aliveChecks)
+{
+    window.m_aliveChecks = this;
+}
+
+CHMIWindow::CAliveCheck::~CAliveCheck()
+{
+    if (m_alive) {
+        m_window->m_aliveChecks = m_outer;
+    }
+}
+
 CHMIWindow::~CHMIWindow()
 {
+    for (CAliveCheck* check = m_aliveChecks; check != nullptr; check = check->m_outer) {
+        check->m_alive = false;
+    }
+    m_aliveChecks = nullptr;
     if (m_group != nullptr && m_inGroup) {
         if (m_group->m_active == this) {
             m_group->m_active = nullptr;
@@ -345,6 +336,7 @@ void CHMIWindow::Deactivate()
     if (m_currentCrsGroup != nullptr) {
         m_currentCrsGroup->RefreshFocusedHighlight();
     }
+    OnMouseWindowDeactivated(*this);
     Notify(kEventDeactivated, 0);
 }
 
@@ -374,39 +366,85 @@ bool CHMIWindow::HitTest(SPoint16 point) const
     return PtInRect16(GetAbsRect(), point);
 }
 
+bool CHMIWindow::CollectFKeys(CHMIFKeyBuffer& buffer)
+{
+    if (!m_inGroup) {
+        return false;
+    }
+    static_cast<CHMIFKeyHandler&>(*this).Collect(buffer);
+    m_fkeyHandlers.ForEach([&buffer](CHMIFKeyHandler& handler) { handler.Collect(buffer); });
+    return true;
+}
+
+bool CHMIWindow::OnMouse(std::int32_t button, SPoint16 point)
+{
+    return m_shape != nullptr && HandleShapedWindowClick(*this, button, point);
+}
+
+template <class T, class Offer>
+bool CHMIWindow::OfferToList(CObjAnchor<T>& list, const CAliveCheck& alive, Offer&& offer)
+{
+    // A snapshot, not a walk of the list: a member may delete the window,
+    // and with it the list, before the walk would move on.
+    std::vector<T*> members;
+    for (T* member = list.Head(); member != nullptr; member = member->GetNextLinked()) {
+        members.push_back(member);
+    }
+    for (T* member : members) {
+        if (!alive) {
+            return true;
+        }
+        if (list.Contains(member) && offer(*member)) {
+            return true;
+        }
+    }
+    return !alive;
+}
+
 bool CHMIWindow::OnKeyDown(std::int32_t key)
 {
-    if (m_keyDownCallback != nullptr && m_keyDownCallback(this, key)) {
+    const CAliveCheck alive(*this);
+    CHMICursor* focused = GetActiveFocusedCursor();
+    CHMICrsGroup* crsGroup = focused != nullptr ? focused->GetGroup() : nullptr;
+    if (crsGroup != nullptr && crsGroup->GetWindow() == this) {
+        if (focused->OnKeyDown(key) || !alive) {
+            return true;
+        }
+    }
+    if (m_keyDownCallback != nullptr && (m_keyDownCallback(this, key) || !alive)) {
         return true;
     }
-    bool handled = false;
-    m_keyHandlers.ForEach([&](CHMIKeyHandler& handler) { handled = handled || handler.OnKeyDown(key); });
-    return handled;
+    if (OfferToList(m_keyHandlers, alive, [key](CHMIKeyHandler& handler) { return handler.OnKeyDown(key); })) {
+        return true;
+    }
+    CHMIKeyManager* keys = GetCurrentKeyManager();
+    if ((m_flags & kFlagExitCloses) != 0 && keys != nullptr && keys->IsExitKey(key)) {
+        (void)RequestClose();
+        return true;
+    }
+    return false;
 }
 
 bool CHMIWindow::OnKeyUp(std::int32_t key)
 {
-    if (m_keyUpCallback != nullptr && m_keyUpCallback(this, key)) {
+    const CAliveCheck alive(*this);
+    if (m_keyUpCallback != nullptr && (m_keyUpCallback(this, key) || !alive)) {
         return true;
     }
-    bool handled = false;
-    m_keyHandlers.ForEach([&](CHMIKeyHandler& handler) { handled = handled || handler.OnKeyUp(key); });
-    return handled;
+    return OfferToList(m_keyHandlers, alive, [key](CHMIKeyHandler& handler) { return handler.OnKeyUp(key); });
 }
 
 bool CHMIWindow::OnValueDial(std::int32_t first, std::int32_t second)
 {
-    bool used = false;
-    m_valueDialHandlers.ForEach(
-        [&](CHMIValueDialHandler& handler) { used = used || handler.OnValueDial(first, second); });
-    return used;
+    const CAliveCheck alive(*this);
+    return OfferToList(m_valueDialHandlers, alive,
+                       [=](CHMIValueDialHandler& handler) { return handler.OnValueDial(first, second); });
 }
 
 bool CHMIWindow::OfferToHooks(std::intptr_t argument)
 {
-    bool taken = false;
-    m_hooks.ForEach([&](CHMIWindowHook& hook) { taken = taken || hook.Offer(argument); });
-    return taken;
+    const CAliveCheck alive(*this);
+    return OfferToList(m_hooks, alive, [argument](CHMIWindowHook& hook) { return hook.Offer(argument); });
 }
 
 void CHMIWindow::Hide()
@@ -772,52 +810,42 @@ bool CHMIWindowGroup::ChangeScreen(const CHMILayout* stream)
     return true;
 }
 
-bool CHMIWindowGroup::KeyDown(std::int32_t key)
+template <class Offer>
+bool CHMIWindowGroup::RouteToActive(Offer&& offer)
 {
-    for (CHMIWindow* w = m_front; w != nullptr; w = w->m_next) {
+    for (CHMIWindow* w = m_front; w != nullptr;) {
         const bool wasActive = w == m_active;
-        if (w->OnKeyDown(key)) {
+        const CHMIWindow::CAliveCheck alive(*w);
+        if (offer(*w) || !alive) {
             return true;
         }
         if (wasActive) {
             break;
         }
+        w = w->m_next;
     }
     return false;
+}
+
+bool CHMIWindowGroup::KeyDown(std::int32_t key)
+{
+    return RouteToActive([key](CHMIWindow& w) { return w.OnKeyDown(key); });
 }
 
 bool CHMIWindowGroup::KeyUp(std::int32_t key)
 {
-    for (CHMIWindow* w = m_front; w != nullptr; w = w->m_next) {
-        const bool wasActive = w == m_active;
-        if (w->OnKeyUp(key)) {
-            return true;
-        }
-        if (wasActive) {
-            break;
-        }
-    }
-    return false;
+    return RouteToActive([key](CHMIWindow& w) { return w.OnKeyUp(key); });
 }
 
 bool CHMIWindowGroup::ValueDial(std::int32_t first, std::int32_t second)
 {
-    for (CHMIWindow* w = m_front; w != nullptr; w = w->m_next) {
-        const bool wasActive = w == m_active;
-        if (w->OnValueDial(first, second)) {
-            return true;
-        }
-        if (wasActive) {
-            break;
-        }
-    }
-    return false;
+    return RouteToActive([=](CHMIWindow& w) { return w.OnValueDial(first, second); });
 }
 
-bool CHMIWindowGroup::CollectFKeys()
+bool CHMIWindowGroup::CollectFKeys(CHMIFKeyBuffer& buffer)
 {
     for (CHMIWindow* w = m_front; w != nullptr; w = w->m_next) {
-        if (w->CollectFKeys()) {
+        if (w->CollectFKeys(buffer)) {
             return true;
         }
     }
@@ -835,6 +863,21 @@ CHMIWindow* CHMIWindowGroup::HitTest(SPoint16 point)
         }
     }
     return nullptr;
+}
+
+CHMIMouseCommander* CHMIWindowGroup::FindMouseTarget(SPoint16 point)
+{
+    CHMIWindow* window = HitTest(point);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    bool behindActive = false;
+    for (CHMIWindow* w = m_front; w != nullptr && w != window; w = w->m_next) {
+        if (w == m_active) {
+            behindActive = true;
+        }
+    }
+    return static_cast<CHMIMouseHandler&>(*window).FindCommanderAt(point.x, point.y, behindActive);
 }
 
 int CHMIWindowGroup::CountWindows() const noexcept

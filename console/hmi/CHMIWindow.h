@@ -22,9 +22,11 @@
 #include <memory>
 #include <vector>
 
+class CHMIFKeyBuffer;
 class CHMIGraphPort;
 class CHMIGraphPort1;
 class CHMIKeyHandler;
+class CHMIMouseCommander;
 class CHMIOffScreen1;
 class CHMIValueDialHandler;
 class CHMIWindow;
@@ -125,13 +127,22 @@ public:
     virtual void Notify(std::int32_t event, std::intptr_t argument);
     // (F-key handler) GetWindow answers the window itself.
     [[nodiscard]] CHMIWindow* GetWindow() override { return this; }
-    // Soft-key collection; true stops the walk. Nothing is collected here.
-    virtual bool CollectFKeys() { return false; }
-    [[nodiscard]] virtual bool HitTest(SPoint16 point) const;
-    virtual bool OnMouse(std::int32_t /*event*/, SPoint16 /*point*/) { return false; }
+    // Soft-key collection into the manager's buffer: a window in its group
+    // collects its own commanders and those of its registered handlers and
+    // answers true, so only the front-most window supplies soft keys; a
+    // window outside its group answers false and the next one is asked.
+    virtual bool CollectFKeys(CHMIFKeyBuffer& buffer);
+    // (mouse handler) The point is in the window's visible mask.
+    [[nodiscard]] bool HitTest(SPoint16 point) const override;
+    // (mouse handler) A click (the button, a global point) on a shaped window.
+    bool OnMouse(std::int32_t button, SPoint16 point) override;
     virtual bool Cancel() { return RequestClose(); }
-    // The key-down callback, then the key handlers, until one handles it.
+    // The focused cursor of the active window when it is one of this
+    // window's, then the key-down callback, then the key handlers; when
+    // nobody took the key, EXIT closes a window whose flags allow it. A
+    // window that goes away while the key is offered counts as handled.
     virtual bool OnKeyDown(std::int32_t key);
+    // The key-up callback, then the key handlers, until one handles it.
     virtual bool OnKeyUp(std::int32_t key);
     virtual bool OnValueDial(std::int32_t first, std::int32_t second);
     virtual bool OfferToHooks(std::intptr_t argument);
@@ -185,6 +196,24 @@ public:
     [[nodiscard]] CObjAnchor<CHMICrsGroup>& GetCrsGroups() noexcept { return m_crsGroups; }
     [[nodiscard]] CObjAnchor<CHMIWindowHook>& GetHooks() noexcept { return m_hooks; }
 
+    // Tells whether the window still exists after a call that may close
+    // it (a cursor, callback or handler may delete its own window). Checks
+    // nest; a check must not outlive the scope it was made in.
+    class CAliveCheck {
+    public:
+        explicit CAliveCheck(CHMIWindow& window) noexcept;
+        ~CAliveCheck();
+        CAliveCheck(const CAliveCheck&) = delete;
+        CAliveCheck& operator=(const CAliveCheck&) = delete;
+        [[nodiscard]] explicit operator bool() const noexcept { return m_alive; }
+
+    private:
+        friend class CHMIWindow;
+        CHMIWindow* m_window;
+        CAliveCheck* m_outer;
+        bool m_alive = true;
+    };
+
 protected:
     // For windows built in code: position and size on the LCD, no title.
     CHMIWindow(const SRect16& rect, CHMIWindowGroup* group);
@@ -200,6 +229,11 @@ private:
     // An opened window went away while this one waits to finish its close.
     void OnOpenedWindowGone();
     void FinishClose();
+    // Offers a key, turn or argument to the members of one of the window's
+    // lists in order until one takes it; a member may leave the list or
+    // close the window meanwhile (then the offer counts as taken).
+    template <class T, class Offer>
+    bool OfferToList(CObjAnchor<T>& list, const CAliveCheck& alive, Offer&& offer);
 
     std::int32_t m_layer = kDefaultLayer;
     std::uint32_t m_flags = kDefaultFlags;
@@ -230,6 +264,7 @@ private:
     CObjAnchor<CHMICrsGroup> m_crsGroups;
     CObjAnchor<CHMIWindowHook> m_hooks;
     CHMICrsGroup* m_currentCrsGroup = nullptr;
+    CAliveCheck* m_aliveChecks = nullptr;
 };
 
 class CHMIWindowGroup : public CObjLinker<CHMIWindowGroup> {
@@ -279,8 +314,15 @@ public:
     bool KeyDown(std::int32_t key);
     bool KeyUp(std::int32_t key);
     bool ValueDial(std::int32_t first, std::int32_t second);
-    bool CollectFKeys();
+    // Soft-key collection, front to back, until a window answers true.
+    bool CollectFKeys(CHMIFKeyBuffer& buffer);
+    // The front-most window whose visible mask holds the point (the masks
+    // are brought up to date first).
     [[nodiscard]] CHMIWindow* HitTest(SPoint16 point);
+    // The mouse target: the commander under the point in the window under
+    // it; a window behind the active one gives only a commander that
+    // accepts input while its window is inactive. Null when none.
+    [[nodiscard]] CHMIMouseCommander* FindMouseTarget(SPoint16 point);
 
     [[nodiscard]] CHMIWindow* GetActiveWindow() const noexcept { return m_active; }
     [[nodiscard]] CHMIWindow* GetFront() const noexcept { return m_front; }
@@ -296,6 +338,10 @@ private:
 
     void UpdateMasks();
     void DrawWindow(CHMIWindow& window);
+    // Offers something to the windows from the front to the active one
+    // until one takes it; a window that goes away meanwhile took it.
+    template <class Offer>
+    bool RouteToActive(Offer&& offer);
 
     CHMIWindow* m_active = nullptr;
     CHMIWindow* m_front = nullptr;

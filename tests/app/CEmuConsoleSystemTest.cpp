@@ -2,7 +2,9 @@
 
 #include "app/CEmuGraphDevice.h"
 #include "app/EmuBridge.h"
-#include "console/hmi/CHMIMouse.h"
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIMouseCommander.h"
+#include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CHMITask.h"
 #include "console/hmi/CHMIToolkit.h"
 #include "console/hmi/CLCDGraphDevice.h"
@@ -181,6 +183,62 @@ TEST_F(EmuConsoleSystemTest, TheTickHandsTheLcdChangesOn)
     EXPECT_EQ(display.shown[0].right, 31);
     EXPECT_EQ(display.shown[0].bottom, 41);
     device.SetDisplay(&system->GetEmuLcd());
+}
+
+// A sized LCD pane that is clicked: it records the presses and releases.
+class ClickPane : public CHMIPaneRect, public CLCDMouseCommander {
+public:
+    ClickPane(CDataStream& stream, CHMIPane* parent) : CHMIPaneRect(stream, parent), CLCDMouseCommander(this) {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent) { return HMICreatePane<ClickPane>(stream, parent); }
+    static void WriteRecord(CHMILayoutBuilder& b, SRect16 rect)
+    {
+        CHMIPaneRect::WriteRecord(b, rect.left, rect.top, rect.Width(), rect.Height());
+    }
+    bool ButtonDown(int button, SPoint16 local) override
+    {
+        presses.push_back({static_cast<std::int16_t>(button), local.x, local.y});
+        return true;
+    }
+    bool ButtonUp(int button, SPoint16 /*local*/) override
+    {
+        releases.push_back(button);
+        return true;
+    }
+    struct SPress {
+        std::int16_t button, x, y;
+    };
+    std::vector<SPress> presses;
+    std::vector<int> releases;
+};
+
+TEST_F(EmuConsoleSystemTest, AClickOnTheEmulatedLcdReachesThePaneUnderIt)
+{
+    system->Start();
+    // A popup at (100, 50) with a clickable pane at (20, 10) inside it.
+    CHMILayoutBuilder b;
+    b.Add<CLCDWindow>(std::int16_t{100}, std::int16_t{50}, std::int16_t{200}, std::int16_t{100}, "POPUP", nullptr)
+        .Children()
+        .Add<ClickPane>(SRect16{20, 10, 60, 30})
+        .End()
+        .End();
+    CHMILayout layout(b.Take());
+    CHMIWindow* popup = OpenWindow(&layout, nullptr);
+    ASSERT_NE(popup, nullptr);
+    auto* pane = dynamic_cast<ClickPane*>(popup->GetChildren().Head());
+    ASSERT_NE(pane, nullptr);
+
+    EmuLcdMouseDown(125, 65); // a host click over the LCD pane
+    EmuLcdMouseUp(125, 65);
+    EmuLcdMouseDown(10, 10); // outside the pane
+    EmuLcdMouseUp(10, 10);
+
+    ASSERT_EQ(pane->presses.size(), 1u);
+    EXPECT_EQ(pane->presses[0].button, 0);
+    EXPECT_EQ(pane->presses[0].x, 5);
+    EXPECT_EQ(pane->presses[0].y, 5);
+    EXPECT_EQ(pane->releases, std::vector<int>{0});
+    EXPECT_EQ(system->GetLcdMouse().GetPoint().x, 10);
+    EXPECT_TRUE(popup->RequestClose());
 }
 
 TEST_F(EmuConsoleSystemTest, TheTaskEndsOnceWhoeverStopsIt)

@@ -2,7 +2,7 @@
 
 #include "app/EmuBridge.h"
 #include "console/hmi/CHMIKeyManager.h"
-#include "console/hmi/CHMIMouse.h"
+#include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CHMITask.h"
 #include "console/runtime/CPeriodicalService.h"
 
@@ -23,6 +23,31 @@ struct RecordingKeys : CHMIKeyManager {
     {
         log.push_back("up " + std::to_string(key));
         return true;
+    }
+    std::vector<std::string> log;
+};
+
+// The LCD mouse, recording what reaches it.
+struct RecordingMouse : CLCDMouse {
+    void SetPosition(SPoint16 point) override
+    {
+        log.push_back("at " + std::to_string(point.x) + "," + std::to_string(point.y));
+        CLCDMouse::SetPosition(point);
+    }
+    void PointerMoved(SPoint16 point) override
+    {
+        log.push_back("moved " + std::to_string(point.x) + "," + std::to_string(point.y));
+        CLCDMouse::PointerMoved(point);
+    }
+    void ButtonDown(int button) override
+    {
+        log.push_back("down " + std::to_string(button));
+        CLCDMouse::ButtonDown(button);
+    }
+    void ButtonUp(int button) override
+    {
+        log.push_back("up " + std::to_string(button));
+        CLCDMouse::ButtonUp(button);
     }
     std::vector<std::string> log;
 };
@@ -56,7 +81,7 @@ protected:
     CHMIPeriodicalService mService{false, false};
     CHMITask mTask;
     RecordingKeys mKeys;
-    CHMIMouse mMouse{800, 480};
+    RecordingMouse mMouse;
     CEmuHMITask mHmi{mTask, &mMouse};
     std::vector<std::string> mSteps;
 };
@@ -90,4 +115,19 @@ TEST_F(EmuHMITaskTest, HostKeysReachTheCurrentKeyManagerMapped)
     EXPECT_EQ(mKeys.log, (std::vector<std::string>{"down 259", "up 259"}));
 }
 
+TEST_F(EmuHMITaskTest, LcdPointerEventsMoveThenPressTheLcdMouse)
+{
+    EmuInitSystem();
+    EmuLcdMouseMove(12, 34);
+    EmuLcdMouseDown(799, 0);
+    EmuLcdMouseMove(400, 300);
+    EmuLcdMouseUp(0, 479);
+    EXPECT_EQ(mMouse.log, (std::vector<std::string>{"at 12,34", "moved 12,34", "at 799,0", "moved 799,0", "down 0",
+                                                    "at 400,300", "moved 400,300", "at 0,479", "moved 0,479",
+                                                    "up 0"}));
+    EXPECT_EQ(mMouse.GetFixedX(), 0);
+    EXPECT_EQ(mMouse.GetFixedY(), 479 << 15);
+}
+
 } // namespace
+

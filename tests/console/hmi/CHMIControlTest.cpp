@@ -1,8 +1,9 @@
 #include "console/hmi/CHMIControl.h"
 
 #include "console/hmi/CHMICtrlHolder.h"
-#include "console/hmi/CHMICtrlStreamCmd.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIRefRegistry.h"
+#include "console/hmi/CHMIStreamCmd.h"
 #include "HMITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,105 @@ TEST(ControlTest, AHolderPaneBuildsItsControlAndTheCommandsTuneIt)
     ASSERT_NE(dynamic_cast<CHMICtrlChar*>(plain->GetControl()), nullptr);
     EXPECT_EQ(plain->GetControl()->GetRaw(), 2);
     EXPECT_EQ(plain->GetControl()->GetId(), -1);
+}
+
+// Little-endian fields of a hand-written stream.
+class CBytes {
+public:
+    CBytes& U8(std::uint8_t v)
+    {
+        bytes.push_back(v);
+        return *this;
+    }
+    CBytes& S16(std::int16_t v)
+    {
+        const auto u = static_cast<std::uint16_t>(v);
+        return U8(static_cast<std::uint8_t>(u)).U8(static_cast<std::uint8_t>(u >> 8));
+    }
+    CBytes& U32(std::uint32_t v) { return S16(static_cast<std::int16_t>(v & 0xFFFFu)).S16(static_cast<std::int16_t>(v >> 16)); }
+    std::vector<std::uint8_t> bytes;
+};
+
+TEST(ControlTest, ControlCommandsHaveTheDocumentedBytesAndTuneTheControlBuiltBeforeThem)
+{
+    static CTenStepper stepper;
+    static CHMICtrlLock sharedLock;
+    static std::int16_t cell = 30;
+    static std::int8_t charCell = 2;
+    CHMIRefRegistry& registry = GetHMIRefRegistry();
+
+    // What the builder writes...
+    CHMILayoutBuilder b;
+    b.Add<CHMIPaneCtrlHolder>(4, 5, &CHMICtrlShort::Create);
+    CHMICtrlShort::WriteRecord(b, &cell, -100, 100);
+    b.Add<SetCtrlIdCmd>(std::int16_t{42})
+        .Add<SetCtrlDefaultCmd>(-60)
+        .Add<SetCtrlStepperCmd>(&stepper)
+        .Add<SetCtrlChangedCallbackCmd>(&RecordCallback)
+        .Add<MakeCtrlLockCmd>(&MakeStreamLock)
+        .S16(77);
+    b.Add<CHMIPaneCtrlHolder>(0, 0, &CHMICtrlChar::Create);
+    CHMICtrlChar::WriteRecord(b, &charCell, 2, 9);
+    b.Add<SetCtrlLockCmd>(&sharedLock).End();
+
+    // ... is, byte for byte, the documented record of each command.
+    CBytes x;
+    x.U32(registry.AddFn(&CHMIPaneCtrlHolder::Create)).S16(4).S16(5).U32(registry.AddFn(&CHMICtrlShort::Create));
+    x.U32(registry.Add(&cell)).S16(-100).S16(100);
+    x.U32(registry.AddFn(&SetCtrlIdCmd::Create)).S16(42);
+    x.U32(registry.AddFn(&SetCtrlDefaultCmd::Create)).U32(static_cast<std::uint32_t>(-60));
+    x.U32(registry.AddFn(&SetCtrlStepperCmd::Create)).U32(registry.Add(static_cast<CHMIValueStepper*>(&stepper)));
+    x.U32(registry.AddFn(&SetCtrlChangedCallbackCmd::Create)).U32(registry.AddFn(&RecordCallback));
+    x.U32(registry.AddFn(&MakeCtrlLockCmd::Create)).U32(registry.AddFn(&MakeStreamLock)).S16(77);
+    x.U32(registry.AddFn(&CHMIPaneCtrlHolder::Create)).S16(0).S16(0).U32(registry.AddFn(&CHMICtrlChar::Create));
+    x.U32(registry.Add(&charCell)).U8(2).U8(9);
+    x.U32(registry.AddFn(&SetCtrlLockCmd::Create)).U32(registry.Add(&sharedLock));
+    x.U32(0);
+    ASSERT_EQ(b.Bytes(), x.bytes);
+
+    // The interpreter finds every command in the hand-written stream.
+    CHMILayout layout(std::move(x.bytes));
+    std::unique_ptr<CHMIPane> root(BuildStream(&layout));
+    auto* holder = dynamic_cast<CHMIPaneCtrlHolder*>(root.get());
+    ASSERT_NE(holder, nullptr);
+    auto* second = dynamic_cast<CHMIPaneCtrlHolder*>(holder->GetChildren().Head());
+    ASSERT_NE(second, nullptr);
+    CHMIControl* control = holder->GetControl();
+    EXPECT_EQ(control->GetId(), 42);
+    EXPECT_EQ(control->GetDefault(), -60);
+    EXPECT_EQ(&control->GetStepper(), &stepper);
+    auto* lock = dynamic_cast<CStreamLock*>(&control->GetLock());
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->code, 77);
+    EXPECT_EQ(&second->GetControl()->GetLock(), &sharedLock);
+    g_callbackValues.clear();
+    std::int32_t value = 5;
+    control->SetValue(value);
+    EXPECT_EQ(g_callbackValues, std::vector<std::int32_t>{5});
+    EXPECT_EQ(cell, 50);
+}
+
+TEST(ControlTest, ADamagedControlCommandChangesNothingAndFailsTheBuild)
+{
+    // Two of the default's four bytes.
+    CHMILayoutBuilder cut;
+    cut.S16(7);
+    CHMILayout command(cut.Take());
+    CHMICtrlShort control(nullptr, nullptr, 0, 9);
+    HMIBuildContext().control = &control;
+    CHMIPaneStream stream(&command);
+    EXPECT_EQ(SetCtrlDefaultCmd::Create(stream, nullptr), nullptr);
+    HMIBuildContext() = SHMIBuildContext{};
+    EXPECT_TRUE(stream.IsFailure());
+    EXPECT_FALSE(control.HasDefault());
+
+    static std::int16_t cell = 3;
+    CHMILayoutBuilder b;
+    b.Add<CHMIPaneCtrlHolder>(0, 0, &CHMICtrlShort::Create);
+    CHMICtrlShort::WriteRecord(b, &cell, 0, 9);
+    b.Element(&SetCtrlDefaultCmd::Create).S16(7);
+    CHMILayout layout(b.Take());
+    EXPECT_EQ(BuildStream(&layout), nullptr);
 }
 
 TEST(ControlTest, AnUnknownControlFactoryFailsTheBuild)

@@ -15,19 +15,15 @@
 namespace {
 
 using test::CCrsPane;
-using test::CTestGroup;
 using test::CTestWindow;
-using test::CTickService;
 
 struct SCrs {
     std::int16_t id;
     SRect16 rect;
 };
 
-class CursorTest : public testing::Test {
+class CursorTest : public test::CUITest {
 protected:
-    CursorTest() : guard(&keys, &manager, &group) {}
-
     // Opens a window of 64 x 32 holding cursor panes; window events are logged.
     CTestWindow* Open(const std::vector<SCrs>& cursors, SHMICrsMemory* memory = nullptr, std::int16_t layer = 600)
     {
@@ -58,11 +54,6 @@ protected:
     }
     static CHMICursor* Focused(CHMIWindow* window) { return static_cast<CHMICrsGroup*>(window)->GetFocused(); }
 
-    CTickService service;
-    CTestGroup group;
-    test::CTestKeyManager keys;
-    test::CRecManager manager;
-    test::CCurrentGuard guard;
     std::vector<std::unique_ptr<CHMILayout>> layouts;
     static inline std::vector<std::int32_t> events;
 };
@@ -181,20 +172,91 @@ TEST_F(CursorTest, KeysReachTheFocusedCursorFirstAndExitClosesTheWindow)
     CTestWindow* w = Open({{1, {0, 0, 4, 4}}, {2, {10, 0, 14, 4}}});
     service.Ticks(1);
     constexpr std::int32_t kShift = CHMIKeyManager::kKeyFlagShift;
-    EXPECT_TRUE(RouteWindowKeyDown(*w, test::kKeyRight | kShift));
+    EXPECT_TRUE(group.KeyDown(test::kKeyRight | kShift));
     EXPECT_EQ(Focused(w), Crs(w, 2));
-    EXPECT_TRUE(RouteWindowKeyDown(*w, test::kKeyEnter | kShift));
+    EXPECT_TRUE(group.KeyDown(test::kKeyEnter | kShift));
     EXPECT_EQ(Crs(w, 2)->enters, 1);
     // INC without a holder: the cursor takes it and nothing changes.
-    EXPECT_TRUE(RouteWindowKeyDown(*w, test::kKeyInc));
+    EXPECT_TRUE(group.KeyDown(test::kKeyInc));
     // Not a cursor key: the window's own routing, then EXIT.
-    EXPECT_FALSE(RouteWindowKeyDown(*w, test::kKeyOther));
+    EXPECT_FALSE(group.KeyDown(test::kKeyOther));
     w->SetFlags(0);
-    EXPECT_FALSE(RouteWindowKeyDown(*w, test::kKeyExit));
+    EXPECT_FALSE(group.KeyDown(test::kKeyExit));
     EXPECT_EQ(group.CountWindows(), 1);
     w->SetFlags(CHMIWindow::kDefaultFlags);
-    EXPECT_TRUE(RouteWindowKeyDown(*w, test::kKeyExit | kShift));
+    EXPECT_TRUE(group.KeyDown(test::kKeyExit | kShift));
     EXPECT_EQ(group.CountWindows(), 0);
+}
+
+TEST_F(CursorTest, PanelKeysReachTheActiveWindowsCursorThroughTheKeyManager)
+{
+    CTestWindow* screen = Open({{1, {0, 0, 4, 4}}, {2, {10, 0, 14, 4}}}, nullptr, 700);
+    service.Ticks(1);
+    manager.route = true;
+
+    (void)keys.KeyDown(test::kKeyShift);
+    (void)keys.KeyDown(test::kKeyRight);
+    (void)keys.KeyUp(test::kKeyRight);
+    (void)keys.KeyUp(test::kKeyShift);
+    EXPECT_EQ(Focused(screen), Crs(screen, 2));
+    EXPECT_EQ(manager.downs, std::vector<std::int32_t>{test::kKeyRight | CHMIKeyManager::kKeyFlagShift});
+
+    // A popup in front takes the focus: the screen's cursor gets no key, and
+    // the popup's EXIT closes the popup only.
+    CTestWindow* popup = Open({{7, {20, 0, 24, 4}}}, nullptr, 620);
+    service.Ticks(1);
+    (void)keys.KeyDown(test::kKeyEnter);
+    (void)keys.KeyDown(test::kKeyExit);
+    EXPECT_EQ(Crs(screen, 2)->enters, 0);
+    EXPECT_FALSE(group.Contains(popup));
+    ASSERT_EQ(group.GetActiveWindow(), screen);
+
+    (void)keys.KeyDown(test::kKeyEnter);
+    EXPECT_EQ(Crs(screen, 2)->enters, 1);
+}
+
+// A key handler that closes its window when it takes a key.
+class CClosingKeyHandler : public CHMIKeyHandler {
+public:
+    using CHMIKeyHandler::CHMIKeyHandler;
+    bool OnKeyDown(std::int32_t key) override
+    {
+        ++downs;
+        if (GetWindow() != nullptr) {
+            (void)GetWindow()->RequestClose();
+        }
+        return key == test::kKeyInc;
+    }
+    int downs = 0;
+};
+
+TEST_F(CursorTest, AKeyHandlerMayCloseItsWindowWhileTheKeyIsOffered)
+{
+    struct SCloseCase {
+        const char* name;
+        std::int32_t key;
+    };
+    // Taken or not, the key counts as handled once the window is gone and
+    // no window behind it sees it.
+    const SCloseCase cases[] = {{"handled", test::kKeyInc}, {"not handled", test::kKeyOther}};
+    for (const SCloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestWindow* behind = Open({}, nullptr, 700);
+        behind->handlesKeys = true;
+        CTestWindow* front = Open({}, nullptr, 620);
+        auto owner = std::make_unique<CClosingKeyHandler>(front);
+        CClosingKeyHandler* closing = owner.get();
+        test::Log().clear();
+
+        EXPECT_TRUE(group.KeyDown(c.key));
+
+        EXPECT_EQ(closing->downs, 1);
+        EXPECT_FALSE(group.Contains(front));
+        EXPECT_EQ(closing->GetWindow(), nullptr); // the window let it go
+        EXPECT_EQ(test::Log(), (std::vector<std::string>{"w key " + std::to_string(c.key), "w closed"}));
+        owner.reset();
+        (void)behind->RequestClose();
+    }
 }
 
 TEST_F(CursorTest, ValueKeysStepTheHoldersControl)
@@ -214,8 +276,8 @@ TEST_F(CursorTest, ValueKeysStepTheHoldersControl)
     CHMICursor cursor(holder, holder);
     holder->SetSize(4, 4);
     static_cast<CHMICrsGroup*>(w)->SetFocus(&cursor);
-    EXPECT_TRUE(RouteWindowKeyDown(*w, test::kKeyInc));
-    EXPECT_TRUE(RouteWindowKeyDown(*w, test::kKeyInc));
+    EXPECT_TRUE(group.KeyDown(test::kKeyInc));
+    EXPECT_TRUE(group.KeyDown(test::kKeyInc));
     EXPECT_EQ(holder->GetValueIndex(), 2);
     EXPECT_TRUE(cursor.StepValue(-1, 0));
     EXPECT_FALSE(cursor.StepValue(-1, 1)); // a stepper-specific step

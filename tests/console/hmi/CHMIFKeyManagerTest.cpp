@@ -108,6 +108,41 @@ TEST_F(FKeyTest, APopupShowsOnlyItsOwnKeysAndTheBlankDefaultOnTheRest)
     EXPECT_EQ(common.keys, std::vector<int>{-1});
 }
 
+// A window whose soft keys are its opener's: it collects nothing itself.
+class CKeylessWindow : public test::CTestWindow {
+public:
+    using CTestWindow::CTestWindow;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* /*parent*/)
+    {
+        auto window = std::make_unique<CKeylessWindow>(stream);
+        window->Build();
+        return window.release();
+    }
+    bool CollectFKeys(CHMIFKeyBuffer& /*buffer*/) override
+    {
+        ++asked;
+        return false;
+    }
+    int asked = 0;
+};
+
+TEST_F(FKeyTest, TheRebuildAsksEachWindowFromTheFrontUntilOneSuppliesItsKeys)
+{
+    CHMIWindow* screen = Open('s', 700);
+    Add(*screen, 0, "S0");
+    CHMILayoutBuilder b;
+    b.Add<CKeylessWindow>('k', std::int16_t{400}, SRect16{0, 0, 64, 32}).End();
+    layouts.push_back(std::make_unique<CHMILayout>(b.Take()));
+    auto* keyless = static_cast<CKeylessWindow*>(OpenWindow(layouts.back().get(), nullptr));
+    ASSERT_NE(keyless, nullptr);
+    Add(*keyless, 0, "K0");
+
+    Settle();
+
+    EXPECT_GE(keyless->asked, 1);
+    EXPECT_EQ(Label(0), "S0");
+}
+
 TEST_F(FKeyTest, OfTwoCommandersAtOnePositionTheLaterWins)
 {
     CHMIWindow* screen = Open('s', 700);

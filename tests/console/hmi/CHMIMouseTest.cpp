@@ -14,9 +14,7 @@
 
 namespace {
 
-using test::CTestGroup;
 using test::CTestWindow;
-using test::CTickService;
 
 std::vector<std::string>& Events()
 {
@@ -118,9 +116,9 @@ public:
     void DropLeave() override { Log("drop leave"); }
 };
 
-class MouseTest : public testing::Test {
+class MouseTest : public test::CUITest {
 protected:
-    MouseTest() : guard(&keys, &manager, &group)
+    MouseTest()
     {
         Events().clear();
         SetCurrentMouse(&mouse);
@@ -163,11 +161,6 @@ protected:
         mouse.PointerMoved({x, y});
     }
 
-    CTickService service;
-    CTestGroup group;
-    test::CTestKeyManager keys;
-    test::CRecManager manager;
-    test::CCurrentGuard guard;
     CHMIMouseBtnRepeat repeat;
     CLCDMouse mouse;
     std::vector<std::unique_ptr<CHMILayout>> layouts;
@@ -335,6 +328,33 @@ TEST_F(MouseTest, BehindTheActiveWindowOnlyCommandersForInactiveInputAnswer)
     EXPECT_EQ(Events(), std::vector<std::string>{"a enter"});
 }
 
+TEST_F(MouseTest, AWindowThatLosesTheActivationLetsItsHoverCommanderLeave)
+{
+    struct SLeaveCase {
+        const char* name;
+        bool acceptsInactive;
+        std::vector<std::string> events;
+    };
+    const SLeaveCase cases[] = {
+        {"plain commander", false, {"a enter", "a leave"}},
+        {"commander for inactive input", true, {"a enter"}},
+    };
+    for (const SLeaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events().clear();
+        CTestWindow* back = OpenPanes();
+        Find<CClickPane>(back, 'a')->SetAcceptsWhileInactive(c.acceptsInactive);
+        MoveTo(5, 5);
+        // A popup opens in front, away from the pointer, and takes the activation.
+        layouts.push_back(test::WindowLayout('f', 500, SRect16{40, 0, 64, 10}));
+        CHMIWindow* front = OpenWindow(layouts.back().get(), nullptr);
+        ASSERT_EQ(group.GetActiveWindow(), front);
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(HMIMouseState().hover != nullptr, c.acceptsInactive);
+        (void)group.CloseLayerRange(-1, -1);
+    }
+}
+
 TEST_F(MouseTest, WheelStepsEncodeSignAndMagnitude)
 {
     EXPECT_EQ(mouse.EncodeWheelStep(-3), 0x8003);
@@ -400,7 +420,7 @@ public:
     [[nodiscard]] std::unique_ptr<CHMIWindowShape> CreateShape() override { return std::make_unique<CRectShape>(); }
 };
 
-TEST_F(MouseTest, AClickOnAShapedWindowPressesTheCommanderOfItsClickPane)
+TEST_F(MouseTest, AClickThatNoCommanderTakesPressesTheClickPaneOfAShapedWindow)
 {
     CHMILayoutBuilder b;
     b.Add<CShapedWindow>('w', std::int16_t{600}, SRect16{10, 10, 40, 30})
@@ -410,15 +430,38 @@ TEST_F(MouseTest, AClickOnAShapedWindowPressesTheCommanderOfItsClickPane)
         .End()
         .End();
     layouts.push_back(std::make_unique<CHMILayout>(b.Take()));
-    CHMIWindow* window = OpenWindow(layouts.back().get(), nullptr);
-    ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(HandleShapedWindowClick(*window, 0, {35, 25})); // outside the shape
-    EXPECT_TRUE(HandleShapedWindowClick(*window, 0, {12, 13}));
+    CHMIWindow* shaped = OpenWindow(layouts.back().get(), nullptr);
+    ASSERT_NE(shaped, nullptr);
+    // The click area is hidden, so the pointer hovers over no commander;
+    // a plain window of the same layer opened later is in front.
+    Find<CClickPane>(shaped, 'c')->SetShown(false);
+    layouts.push_back(test::WindowLayout('p', 600, SRect16{30, 0, 64, 32}));
+    CHMIWindow* plain = OpenWindow(layouts.back().get(), nullptr);
+    ASSERT_EQ(group.GetFront(), plain);
+
+    // Outside the shape: the window comes to the front, nothing is pressed.
+    MoveTo(25, 25);
+    mouse.ButtonDown(0);
+    mouse.ButtonUp(0);
+    EXPECT_EQ(group.GetFront(), shaped);
+    EXPECT_TRUE(Events().empty());
+
+    // Inside the shape: the click pane's commander hovers and is pressed.
+    (void)plain->RequestClose();
+    layouts.push_back(test::WindowLayout('q', 600, SRect16{30, 0, 64, 32}));
+    ASSERT_NE(OpenWindow(layouts.back().get(), nullptr), nullptr);
+    MoveTo(12, 13);
+    mouse.ButtonDown(0);
+    EXPECT_EQ(group.GetFront(), shaped);
     EXPECT_EQ(Events(), (std::vector<std::string>{"c enter", "c down0 2,3"}));
 
-    layouts.push_back(test::WindowLayout('p', 600));
-    CHMIWindow* plain = OpenWindow(layouts.back().get(), nullptr);
-    EXPECT_FALSE(HandleShapedWindowClick(*plain, 0, {1, 1}));
+    // A plain window does nothing with a click no commander takes.
+    mouse.ButtonUp(0);
+    MoveTo(50, 5);
+    Events().clear();
+    mouse.ButtonDown(0);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(group.GetFront(), shaped);
 }
 
 TEST_F(MouseTest, TheLCDMouseKeepsThePositionInFixedPoint)

@@ -6,6 +6,7 @@
 #include "console/hmi/CUIZIRAStatusListener.h"
 #include "console/params/CPrmNotifier.h"
 #include "HMITestSupport.h"
+#include "UITestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,42 @@ TEST_F(TaskTest, ZiraRefreshFlushesTheNotifierEvenWithoutListeners)
 
     EXPECT_FALSE(notifier->FindAnchor(0x04000007)->IsDirty());
     StopPrmNotifiers();
+}
+
+TEST_F(TaskTest, CursorsMoveWithTheToolkitsEvaluatorsWhileItLives)
+{
+    const CHMICrsMoveEvaluator* const expected[] = {&toolkit->evaluatorUp, &toolkit->evaluatorDown,
+                                                    &toolkit->evaluatorLeft, &toolkit->evaluatorRight};
+    for (int direction = 0; direction < 4; ++direction) {
+        SCOPED_TRACE(direction);
+        EXPECT_EQ(GetCrsMoveEvaluator(direction), expected[direction]);
+    }
+    EXPECT_EQ(GetCrsPlainEvaluator(), &toolkit->evaluator);
+
+    {
+        test::CTestGroup group;
+        SetCurrentWindowGroup(&group);
+        CHMILayoutBuilder b;
+        b.Add<test::CTestWindow>('w', std::int16_t{600}, SRect16{0, 0, 64, 32})
+            .Children()
+            .Add<test::CCrsPane>(std::int16_t{1}, SRect16{0, 0, 4, 4})
+            .Add<test::CCrsPane>(std::int16_t{2}, SRect16{10, 12, 14, 16}) // 10 right, 12 down: 58
+            .Add<test::CCrsPane>(std::int16_t{3}, SRect16{50, 0, 54, 4})   // 50 right on the row: 50
+            .End()
+            .End();
+        CHMILayout layout(b.Take());
+        CHMIWindow* window = OpenWindow(&layout, nullptr);
+        ASSERT_NE(window, nullptr);
+        CHMICrsGroup& cursors = *window;
+        cursors.SetFocus(cursors.FindCursorById(1));
+        EXPECT_TRUE(cursors.GetFocused()->Move(CHMICursor::kRight));
+        EXPECT_EQ(cursors.GetFocused(), cursors.FindCursorById(3));
+        SetCurrentWindowGroup(nullptr);
+    }
+
+    toolkit.reset();
+    EXPECT_EQ(GetCrsMoveEvaluator(CHMICursor::kRight), nullptr);
+    EXPECT_EQ(GetCrsPlainEvaluator(), nullptr);
 }
 
 struct SMoveCase {

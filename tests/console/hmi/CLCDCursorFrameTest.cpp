@@ -14,9 +14,7 @@
 
 namespace {
 
-using test::CTestGroup;
 using test::CTestWindow;
-using test::CTickService;
 
 class CCountingAction : public CLCDCrsEnterAction {
 public:
@@ -58,12 +56,8 @@ public:
     }
 };
 
-class CursorFrameTest : public testing::Test {
+class CursorFrameTest : public test::CUITest {
 protected:
-    CursorFrameTest() : guard(&keys, &manager, &group) {}
-    // The windows go while the group's image still exists: closing erases outlines.
-    ~CursorFrameTest() override { (void)group.CloseLayerRange(-1, -1); }
-
     // A window over the group with an enter-action pane at (10, 10), 10 x 6.
     CTestWindow* OpenAction(std::int16_t layer = 600)
     {
@@ -89,11 +83,6 @@ protected:
         return dynamic_cast<CCountingAction*>(window->GetChildren().Head());
     }
 
-    CTickService service;
-    CTestGroup group;
-    test::CTestKeyManager keys;
-    test::CRecManager manager;
-    test::CCurrentGuard guard;
     std::vector<std::unique_ptr<CHMILayout>> layouts;
 };
 
@@ -143,7 +132,7 @@ TEST_F(CursorFrameTest, EnterAndAClickRunTheAction)
 {
     CTestWindow* w = OpenAction();
     service.Ticks(1);
-    EXPECT_TRUE(RouteWindowKeyDown(*w, test::kKeyEnter));
+    EXPECT_TRUE(group.KeyDown(test::kKeyEnter));
     CLCDMouse mouse;
     SetCurrentMouse(&mouse);
     mouse.SetPosition({12, 12});

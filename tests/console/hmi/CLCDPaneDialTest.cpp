@@ -1,6 +1,6 @@
 #include "console/hmi/CLCDPaneDial.h"
 
-#include "console/hmi/CHMICtrlStreamCmd.h"
+#include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CLCDMouse.h"
 #include "UITestSupport.h"
 
@@ -17,9 +17,7 @@ std::pair<int, int> XY(SPoint16 p)
     return {p.x, p.y};
 }
 
-using test::CTestGroup;
 using test::CTestWindow;
-using test::CTickService;
 
 TEST(DialConverterTest, MapsValuesLinearlyAndAnEmptyRangeToTheFirstStep)
 {
@@ -46,14 +44,10 @@ public:
     }
 };
 
-class DialTest : public testing::Test {
+class DialTest : public test::CUITest {
 protected:
-    DialTest() : guard(&keys, &manager, &group) { SetCurrentMouse(&mouse); }
-    ~DialTest() override
-    {
-        (void)group.CloseLayerRange(-1, -1);
-        SetCurrentMouse(nullptr);
-    }
+    DialTest() { SetCurrentMouse(&mouse); }
+    ~DialTest() override { SetCurrentMouse(nullptr); }
 
     // A window with a focusable large dial at (10, 0) whose 16-bit control
     // has the range lo..hi, and a plain cursor pane at (50, 0).
@@ -88,11 +82,6 @@ protected:
     }
     [[nodiscard]] CHMICursor* Focused() const { return static_cast<CHMICrsGroup*>(window)->GetFocused(); }
 
-    CTickService service;
-    CTestGroup group;
-    test::CTestKeyManager keys;
-    test::CRecManager manager;
-    test::CCurrentGuard guard;
     CHMIMouseBtnRepeat repeat;
     CLCDMouse mouse;
     CHMIWindow* window = nullptr;

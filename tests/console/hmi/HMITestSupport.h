@@ -59,13 +59,21 @@ private:
     char m_name;
 };
 
+// The image of a test group. It is a base of the group, built before the
+// group's windows exist and destroyed after the group has deleted them, so
+// a window that draws while it goes still draws into live memory.
+struct STestGroupImage {
+    STestGroupImage(int width, int height) : image(width, height) {}
+    CHMIOffScreen8 image;
+};
+
 // A window group of 64 x 32 pixels drawing into an 8-bit image.
-class CTestGroup : public CHMIWindowGroup {
+class CTestGroup : public STestGroupImage, public CHMIWindowGroup {
 public:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 32;
 
-    CTestGroup() : image(kWidth, kHeight) {}
+    CTestGroup() : STestGroupImage(kWidth, kHeight) {}
 
     std::unique_ptr<CHMIGraphPort> CreateGraphPort() override
     {
@@ -76,7 +84,6 @@ public:
     void OnMasksUpdated() override { ++maskPasses; }
     [[nodiscard]] std::uint32_t GetSize() const override { return PackPoint16(kWidth, kHeight); }
 
-    CHMIOffScreen8 image;
     int maskPasses = 0;
 };
 
@@ -120,7 +127,7 @@ public:
     bool OnKeyDown(std::int32_t key) override
     {
         Log().push_back(std::string(1, m_name) + " key " + std::to_string(key));
-        return handlesKeys;
+        return handlesKeys || CHMIWindow::OnKeyDown(key);
     }
     [[nodiscard]] bool CanActivate() override { return canActivate; }
     [[nodiscard]] bool IsTemporary() const override

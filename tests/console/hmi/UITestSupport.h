@@ -5,6 +5,7 @@
 // table, and a manager that records what reaches it.
 
 #include "console/hmi/CHMICrsGroup.h"
+#include "console/hmi/CHMICrsMoveEvaluator.h"
 #include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMILayoutBuilder.h"
@@ -12,6 +13,8 @@
 #include "console/hmi/CHMIPane.h"
 #include "console/runtime/CPeriodicalService.h"
 #include "HMITestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -155,7 +158,17 @@ public:
     std::vector<std::int32_t> ups;
 };
 
-// Current key manager, HMI manager and window group for one test.
+// The cursor-move evaluators as the toolkit installs them.
+struct SCrsEvaluators {
+    CHMICrsMoveEvaluator plain;
+    CHMICrsMoveEvalUp up;
+    CHMICrsMoveEvalDown down;
+    CHMICrsMoveEvalLeft left;
+    CHMICrsMoveEvalRight right;
+};
+
+// Current key manager, HMI manager, window group and cursor-move
+// evaluators for one test.
 class CCurrentGuard {
 public:
     CCurrentGuard(CHMIKeyManager* keys, CHMIManager* manager, CHMIWindowGroup* group)
@@ -163,15 +176,33 @@ public:
         SetCurrentKeyManager(keys);
         SetCurrentHMIManager(manager);
         SetCurrentWindowGroup(group);
+        SetCrsMoveEvaluators({&m_evaluators.plain, {&m_evaluators.up, &m_evaluators.down, &m_evaluators.left,
+                                                    &m_evaluators.right}});
     }
     ~CCurrentGuard()
     {
+        SetCrsMoveEvaluators({});
         SetCurrentWindowGroup(nullptr);
         SetCurrentHMIManager(nullptr);
         SetCurrentKeyManager(nullptr);
     }
     CCurrentGuard(const CCurrentGuard&) = delete;
     CCurrentGuard& operator=(const CCurrentGuard&) = delete;
+
+private:
+    SCrsEvaluators m_evaluators;
+};
+
+// The world of an interaction test: a running tick service, a 64 x 32
+// window group, the test key manager and a recording manager, all current
+// with the cursor-move evaluators.
+class CUITest : public testing::Test {
+protected:
+    CTickService service;
+    CTestGroup group;
+    CTestKeyManager keys;
+    CRecManager manager;
+    CCurrentGuard guard{&keys, &manager, &group};
 };
 
 } // namespace test
