@@ -1,7 +1,5 @@
 #include "app/EmuConsoleStandIns.h"
 
-#include "console/runtime/CPeriodicalService.h"
-
 namespace {
 
 std::int32_t SignExtend(std::int32_t value, int bits)
@@ -13,11 +11,6 @@ std::int32_t SignExtend(std::int32_t value, int bits)
 }
 
 } // namespace
-
-void CEmuHMIStandIn::TickTask()
-{
-    if (CHMIPeriodicalService* service = CHMIPeriodicalService::GetCurrent()) service->TickAll();
-}
 
 std::int32_t CEmuLinkStandIn::DecodeConsoleValue(std::int32_t value, std::int32_t type) const
 {

@@ -8,25 +8,6 @@
 #include "app/CEmuMeterStore.h"
 #include "app/EmuConsoleServices.h"
 
-// No task yet: a tick runs the console periodical service, so notifiers
-// flush and the LCD device hands its changes over; keys and the LCD mouse
-// go nowhere.
-class CEmuHMIStandIn : public CEmuHMIServices {
-public:
-    void BindLcdMouse() override {}
-    void InitTask() override {}
-    void StartTask() override {}
-    void TickTask() override;
-    void StopTask() override {}
-    void KeyDown(std::int32_t) override {}
-    void KeyUp(std::int32_t) override {}
-    void RefreshModifiers() override {}
-    [[nodiscard]] bool NameEditCursorExists() const override { return false; }
-    void LcdMouseMoveTo(CFix15, CFix15) override {}
-    void LcdMouseDown() override {}
-    void LcdMouseUp() override {}
-};
-
 // No strip handler: no strip has a channel, there is no panel encoder,
 // packets and LED refreshes have no receiver.
 class CEmuSurfaceStandIn : public CEmuSurfaceServices {
@@ -111,7 +92,6 @@ public:
 
 // Every stand-in in one object, built by the start-up.
 struct SEmuStandIns {
-    CEmuHMIStandIn hmi;
     CEmuSurfaceStandIn surface;
     CEmuMeterStore meters;
     CEmuLinkStandIn link;
