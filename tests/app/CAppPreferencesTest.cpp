@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,6 +140,64 @@ TEST_F(AppPreferencesTest, OneChangedValueWritesEveryKeyWithItsStoredForm)
     CAppPreferences again(written);
     again.Load(next);
     EXPECT_EQ(next.values, mConsole.values);
+}
+
+TEST_F(AppPreferencesTest, EachWordIsWrittenUnderItsOwnKey)
+{
+    // Saves a console of all zero words (the delay unit "msec") where only the
+    // words of `changed` differ, and returns the written file.
+    auto saveWith = [this](const std::vector<std::pair<std::size_t, std::int32_t>>& changed) {
+        std::error_code ignored;
+        fs::remove(mPath, ignored);
+        FakeConsole console;
+        console.values = {};
+        platform::PreferenceFile file(mPath);
+        (void)file.Load();
+        CAppPreferences prefs(file);
+        prefs.Load(console);
+        console.values[10] = 0;
+        for (const auto& [word, value] : changed) console.values[word] = value;
+        EXPECT_TRUE(SaveAppPreferences(prefs, console));
+        auto written = std::make_unique<platform::PreferenceFile>(mPath);
+        EXPECT_EQ(written->Load(), platform::PreferenceFile::LoadResult::Loaded);
+        return written;
+    };
+
+    struct Case {
+        std::size_t word;
+        const char* key;
+    };
+    const Case onOff[] = {
+        {0, "Level Meter"},
+        {1, "Confrim Store"},
+        {2, "Confirm Recall"},
+        {3, "Confirm Patchbay"},
+        {4, "Ch Select with SOLO"},
+        {5, "Ch Select with LAYER"},
+        {6, "Ch Display with Select"},
+        {9, "Main Fader SOF Master"},
+        {11, "System CH-MUTE SEND"},
+        {12, "System CH-MUTE DIR OUT"},
+        {13, "System MAIN OPTION EXCL LRC ASGN"},
+        {15, "Synchronize User Libraries"},
+    };
+    for (const Case& c : onOff) {
+        SCOPED_TRACE(c.key);
+        const auto written = saveWith({{c.word, 1}});
+        int on = 0;
+        for (const SPreferenceKey& key : PreferenceKeys()) on += written->GetString(key.key) == "on" ? 1 : 0;
+        EXPECT_EQ(on, 1);
+        EXPECT_EQ(written->GetString(c.key), "on");
+    }
+
+    const auto written = saveWith({{7, 1}, {8, 1}, {10, 4}, {14, 3}});
+    EXPECT_EQ(written->GetString("Home Screen"), "Meter");
+    EXPECT_EQ(written->GetString("DCA Sel Action"), "ASSIGN");
+    EXPECT_EQ(written->GetString("System Delay Unit"), "Frame 24fps");
+    EXPECT_EQ(written->GetInt("Synchronize Transfer"), 3);
+    const auto zero = saveWith({{0, 1}});
+    EXPECT_EQ(zero->GetString("Home Screen"), "Ch Display");
+    EXPECT_EQ(zero->GetString("System Delay Unit"), "msec");
 }
 
 TEST_F(AppPreferencesTest, DelayUnitsRoundTripAndOutOfListIsStoredEmpty)

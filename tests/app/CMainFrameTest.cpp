@@ -6,6 +6,7 @@
 #include "app/CSceneStandIn.h"
 #include "app/CZiraInfoPrmsStandIn.h"
 #include "app/Czkt52_emuApp.h"
+#include "app/KQ_68_JTXAppDelegate.h"
 #include "console/runtime/CPeriodicalService.h"
 #include "framework/LPeriodicalService.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,22 @@ TEST_F(MainFrameTest, ZiraSetupIsOfflineOnly)
     mLoop.RunPending();
     EXPECT_EQ(mWindows.MessageBoxes().size(), 1u);
     EXPECT_EQ(mWindows.ModalRuns(), modalRuns + 1);
+}
+
+TEST(MainMenus, ItemsCarryTheCommandIds)
+{
+    // The tags are the ids of the command messages (273) the items post.
+    std::set<int> tags;
+    for (const platform::MenuSpec& menu : MainMenus()) {
+        for (const platform::MenuItemSpec& item : menu.items) {
+            if (item.tag != 0) {
+                EXPECT_TRUE(tags.insert(item.tag).second) << item.tag;
+            }
+        }
+    }
+    EXPECT_EQ(tags, (std::set<int>{57664, 32771, 32772, 32773, 32774, 32775, 32776, 32777, 32780}));
+    EXPECT_EQ(kCmdZiraSetup, 32776);
+    EXPECT_EQ(kCmdPreferences, 32775);
 }
 
 TEST_F(MainFrameTest, MenuCommandsRunInPostingOrder)

@@ -89,6 +89,96 @@ TEST_F(PanelTest, MainWindowPanes)
     EXPECT_STREQ(labelled->GetLabel1(), "CH DISP");
 }
 
+// The key with the key id under a pane.
+CPanePanelSwLED* KeyWithId(LPane* pane, uint16_t keyId)
+{
+    for (LPane* c = pane->GetFirstChild(); c; c = c->GetNextSibling()) {
+        if (auto* key = dynamic_cast<CPanePanelSwLED*>(c); key && key->GetKeyId() == keyId) return key;
+        if (CPanePanelSwLED* key = KeyWithId(c, keyId)) return key;
+    }
+    return nullptr;
+}
+
+TEST_F(PanelTest, PanelKeysHaveTheirPlacesImagesLabelsAndLeds)
+{
+    struct Case {
+        int32_t frame;
+        uint16_t keyId;
+        LPoint at; // on the root: frame, group and key offsets added
+        int32_t image;
+        const char* label1;
+        const char* label2;
+        int32_t led;
+    };
+    const Case cases[] = {
+        // Key frame: screen keys in the group at (11, 23) of the frame at (814, 50).
+        {1003, 0x0C01, {825, 73}, 135, "CH DISP", nullptr, 401},
+        {1003, 0x0C00, {825, 102}, 135, "METER", nullptr, 400},
+        {1003, 0x0C02, {825, 131}, 135, "INT FX", nullptr, 402},
+        {1003, 0x0C03, {825, 160}, 135, "EXT FX", nullptr, 403},
+        {1003, 0x0C04, {825, 189}, 135, "PATCHBAY", nullptr, 404},
+        {1003, 0x0C05, {890, 73}, 135, "DCA", "GROUP", 405},
+        {1003, 0x0C06, {890, 102}, 135, "MUTE", "GROUP", 406},
+        {1003, 0x0C0B, {890, 131}, 135, "TALKBACK/", "OSC", 411},
+        {1003, 0x0C0C, {890, 160}, 135, "MONITOR", nullptr, 412},
+        {1003, 0x1100, {890, 189}, 135, "HELP", nullptr, 417},
+        // Edit keys at (11, 174).
+        {1003, 0x0D00, {825, 224}, 136, "GATE/EXP", nullptr, 413},
+        {1003, 0x0D01, {825, 243}, 136, "COMP", nullptr, 414},
+        {1003, 0x0D02, {890, 224}, 136, "EQ", nullptr, 415},
+        {1003, 0x0D03, {890, 243}, 136, "SENDS", nullptr, 416},
+        // Scene keys at (11, 245); the four without an LED share control 11000 + 65535.
+        {1003, 0x0C07, {825, 295}, 181, "SCENE", nullptr, 407},
+        {1003, 0x1101, {825, 330}, 159, "PREV", nullptr, 65535},
+        {1003, 0x1102, {890, 330}, 159, "NEXT", nullptr, 65535},
+        {1003, 0x1103, {825, 355}, 160, "RECALL", nullptr, 65535},
+        {1003, 0x1104, {890, 355}, 160, "STORE", nullptr, 65535},
+        // Common keys, in each frame.
+        {1003, 0x1105, {825, 423}, 182, "SENDS", "ON FADER", 418},
+        {1003, 0x0800, {825, 465}, 134, "CH", "1-16", 0},
+        {1003, 0x0801, {868, 465}, 134, "CH", "17-32", 1},
+        {1003, 0x0802, {911, 465}, 134, "AUX", "Mtx/Dca", 2},
+        {1004, 0x1105, {825, 423}, 182, "SENDS", "ON FADER", 418},
+        {1004, 0x0802, {911, 465}, 134, "AUX", "Mtx/Dca", 2},
+        // Sends-on-fader frame: AUX keys at (33, 82), MTX keys at (33, 256).
+        {1004, 0x0E00, {847, 132}, 134, "1", nullptr, 600},
+        {1004, 0x0E03, {847, 219}, 134, "4", nullptr, 603},
+        {1004, 0x0E04, {890, 132}, 134, "5", nullptr, 604},
+        {1004, 0x0E07, {890, 219}, 134, "8", nullptr, 607},
+        {1004, 0x0F00, {847, 306}, 134, "1", nullptr, 700},
+        {1004, 0x0F01, {847, 335}, 134, "2", nullptr, 701},
+        {1004, 0x0F02, {890, 306}, 134, "3", nullptr, 702},
+        {1004, 0x0F03, {890, 335}, 134, "4", nullptr, 703},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame << " key " << std::hex << c.keyId);
+        LPane* frame = Root()->FindPane(c.frame);
+        ASSERT_NE(frame, nullptr);
+        CPanePanelSwLED* key = KeyWithId(frame, c.keyId);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetRootRect().TopLeft(), c.at);
+        ASSERT_NE(key->GetImageRef().Get(), nullptr);
+        EXPECT_EQ(key->GetImageRef().Get()->GetNumber(), c.image);
+        auto* labelled = dynamic_cast<CPanePanelSwLEDwTS*>(key);
+        ASSERT_NE(labelled, nullptr);
+        EXPECT_STREQ(labelled->GetLabel1(), c.label1);
+        if (c.label2) {
+            EXPECT_STREQ(labelled->GetLabel2(), c.label2);
+        } else {
+            EXPECT_EQ(labelled->GetLabel2(), nullptr);
+        }
+        ASSERT_NE(key->GetOwnedCtrl(), nullptr);
+        EXPECT_EQ(key->GetOwnedCtrl()->GetId(), 11000 + c.led);
+    }
+
+    // The ONLINE key above the frames.
+    auto* online = dynamic_cast<CPanePanelSwOnline*>(KeyWithId(Root(), 0xFFFF));
+    ASSERT_NE(online, nullptr);
+    EXPECT_EQ(online->GetRootRect().TopLeft(), (LPoint{825, 9}));
+    EXPECT_EQ(online->GetImageRef().Get()->GetNumber(), 155);
+    EXPECT_EQ(online->GetOwnedCtrl()->GetId(), 11900);
+}
+
 TEST_F(PanelTest, StripLayouts)
 {
     struct Case {
@@ -115,6 +205,58 @@ TEST_F(PanelTest, StripLayouts)
         }
         EXPECT_EQ(Root()->FindPane(3000 + c.strips), nullptr);
     }
+}
+
+TEST_F(PanelTest, StripLayoutsPlaceTheirFramesAndMainStrip)
+{
+    // Strips sit 36 apart in their sunken frame at y 13; every frame's and the
+    // strip section's client area starts 2 pixels in.
+    auto inFrame = [](int frameX, int position) {
+        return LPoint{2 + frameX + 2 + 36 * position, 502 + 2 + 13 + 2};
+    };
+    const LPoint mainOnSection{2 + 918, 502 + 2 + 15};
+    struct Place {
+        int32_t strip;
+        LPoint at;
+    };
+    struct Case {
+        int32_t layout;
+        std::vector<Place> places;
+    };
+    const Case cases[] = {
+        {0, {{0, inFrame(7, 0)}, {7, inFrame(7, 7)}, {8, inFrame(303, 0)}, {16, inFrame(599, 0)}, {24, mainOnSection}}},
+        {1, {{0, inFrame(7, 0)}, {12, inFrame(448, 0)}, {23, inFrame(448, 11)}, {24, mainOnSection}}},
+        {2, {{0, inFrame(7, 0)}, {15, inFrame(7, 15)}, {16, inFrame(592, 0)}, {24, mainOnSection}}},
+        {3, {{0, inFrame(7, 0)}, {12, mainOnSection}}},
+        {4, {{0, inFrame(163, 0)}, {8, inFrame(460, 0)}, {16, inFrame(867, 0)}}},
+        {5, {{0, inFrame(163, 0)}, {8, inFrame(460, 0)}, {12, inFrame(613, 0)}, {15, inFrame(613, 3)}, {16, inFrame(867, 0)}}},
+    };
+    for (const Case& c : cases) {
+        Strips().SetLayout(c.layout);
+        for (const Place& p : c.places) {
+            SCOPED_TRACE(testing::Message() << "layout " << c.layout << " strip " << p.strip);
+            LPane* strip = Root()->FindPane(3000 + p.strip);
+            ASSERT_NE(strip, nullptr);
+            EXPECT_EQ(strip->GetRootRect().TopLeft(), p.at);
+        }
+    }
+
+    // A channel strip's own panes: number, SEL, SOLO and MUTE.
+    Strips().SetLayout(3);
+    const LPoint s = inFrame(7, 5);
+    ASSERT_NE(Root()->FindPane(4005), nullptr);
+    EXPECT_EQ(Root()->FindPane(4005)->GetRootRect(), LRect::FromSize(s.x + 3, s.y + 2, 28, 8));
+    ASSERT_NE(Root()->FindPane(5005), nullptr);
+    EXPECT_EQ(Root()->FindPane(5005)->GetRootRect().TopLeft(), (LPoint{s.x + 3, s.y + 13}));
+    CPanePanelSwLED* solo = KeyIn(3005, 11205);
+    CPanePanelSwLED* mute = KeyIn(3005, 11305);
+    ASSERT_NE(solo, nullptr);
+    ASSERT_NE(mute, nullptr);
+    EXPECT_EQ(solo->GetRootRect().TopLeft(), (LPoint{s.x + 3, s.y + 30}));
+    EXPECT_EQ(mute->GetRootRect().TopLeft(), (LPoint{s.x + 3, s.y + 47}));
+    EXPECT_EQ(solo->GetKeyId(), 0x0B05);
+    EXPECT_EQ(mute->GetKeyId(), 0x0A05);
+    EXPECT_EQ(mute->GetImageRef().Get()->GetNumber(), 156);
 }
 
 TEST_F(PanelTest, LayoutThreeLeavesThirteenStrips)
@@ -414,6 +556,60 @@ TEST_F(PanelTest, ChannelNumbersShowTheStripsChannel)
     EXPECT_EQ(WhitePixels(*Root(), empty->GetRootRect()), 0);
     // "MAIN" above the MAIN strip.
     EXPECT_GT(WhitePixels(*Root(), LRect::FromSize(867 + 2, 502 + 2 + 3, 35, 9)), 4);
+}
+
+// The rows of r (relative to its top) that hold a pixel of the colour.
+std::vector<int32_t> RowsWithColour(const LPaneRoot& root, const LRect& r, uint32_t colour)
+{
+    std::vector<int32_t> rows;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        for (int32_t x = r.left; x < r.right; ++x) {
+            if ((root.Bitmap().GetPixel(x, y) & 0xFFFFFF) == colour) {
+                rows.push_back(y - r.top);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST_F(PanelTest, KeyLabelsAreCentredInTheirKeyAndColouredByTheLed)
+{
+    constexpr uint32_t kUnlit = 0xD9D5CE;
+    constexpr uint32_t kLit = 0x1B1B1B;
+    // Keys of 28 rows: one line from row 14 - 4, two lines from 14 - 9 and 14 + 1, 8 rows each.
+    CPanePanelSwLED* chDisp = KeyIn(1003, 11401);
+    CPanePanelSwLED* dcaGroup = KeyIn(1003, 11405);
+    ASSERT_NE(chDisp, nullptr);
+    ASSERT_NE(dcaGroup, nullptr);
+    ASSERT_EQ(chDisp->GetRootRect().Height(), 28);
+    ASSERT_EQ(dcaGroup->GetRootRect().Height(), 28);
+    auto within = [](const std::vector<int32_t>& rows, std::initializer_list<std::pair<int32_t, int32_t>> bands) {
+        for (const int32_t row : rows) {
+            bool inside = false;
+            for (const auto& [first, end] : bands) inside = inside || (row >= first && row < end);
+            if (!inside) return false;
+        }
+        return true;
+    };
+
+    chDisp->Refresh();
+    dcaGroup->Refresh();
+    const std::vector<int32_t> oneLine = RowsWithColour(*Root(), chDisp->GetRootRect(), kUnlit);
+    ASSERT_FALSE(oneLine.empty());
+    EXPECT_TRUE(within(oneLine, {{10, 18}}));
+    EXPECT_TRUE(RowsWithColour(*Root(), chDisp->GetRootRect(), kLit).empty());
+    const std::vector<int32_t> twoLines = RowsWithColour(*Root(), dcaGroup->GetRootRect(), kUnlit);
+    ASSERT_FALSE(twoLines.empty());
+    EXPECT_TRUE(within(twoLines, {{5, 13}, {15, 23}}));
+    EXPECT_TRUE(within({twoLines.front()}, {{5, 13}}));
+    EXPECT_TRUE(within({twoLines.back()}, {{15, 23}}));
+
+    EXPECT_TRUE(Root()->SetCtrlValue(11401, 1));
+    chDisp->Refresh();
+    const std::vector<int32_t> lit = RowsWithColour(*Root(), chDisp->GetRootRect(), kLit);
+    EXPECT_EQ(lit, oneLine);
+    EXPECT_TRUE(RowsWithColour(*Root(), chDisp->GetRootRect(), kUnlit).empty());
 }
 
 } // namespace

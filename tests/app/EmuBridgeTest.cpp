@@ -461,6 +461,33 @@ TEST_F(BridgeTest, ApplyingPreferencesWritesEachSettingThroughItsStore)
     EXPECT_EQ(mLog.back(), "user-prefs");
 }
 
+TEST_F(BridgeTest, EachPreferenceWordIsItsOwnConsoleSetting)
+{
+    struct Case {
+        std::size_t word;
+        std::int32_t address;
+        bool system;
+    };
+    const Case cases[] = {
+        {1, 0x18000013, false},  {2, 0x18000113, false},  {3, 0x18000213, false},  {4, 0x18000014, false},
+        {5, 0x18000015, false},  {6, 0x18000017, false},  {7, 0x18000016, false},  {9, 0x1800001A, false},
+        {11, 0x17000002, true},  {12, 0x17000003, true},  {13, 0x17000028, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        SPreferenceBlock block{};
+        EmuReadPreferences(block);
+        ASSERT_TRUE(block[c.word] == 0 || block[c.word] == 1);
+        const std::int32_t flipped = 1 - block[c.word];
+        block[c.word] = flipped;
+        EmuApplyPreferences(block);
+        EXPECT_EQ(c.system ? mSys.Get(c.address) : mUser.Get(c.address), flipped);
+        SPreferenceBlock again{};
+        EmuReadPreferences(again);
+        EXPECT_EQ(again, block); // no other word moved
+    }
+}
+
 TEST_F(BridgeTest, SwitchingLevelMetersOffResetsThemThroughTheMainFrame)
 {
     ASSERT_TRUE(mMeters.TakeRequestDue() || true);
