@@ -34,6 +34,23 @@ constexpr KeysymCode kKeysymCodes[] = {
     { GDK_KEY_KP_Right, kKeyRight },
 };
 
+// Navigation keys carry no character here; the framework codes them as 1024
+// plus the private-use character the console software knows them by.
+constexpr KeysymCode kNavigationCodes[] = {
+    { GDK_KEY_Insert, kKeyCharacterBase + 0xF727 },
+    { GDK_KEY_KP_Insert, kKeyCharacterBase + 0xF727 },
+    { GDK_KEY_Home, kKeyCharacterBase + 0xF729 },
+    { GDK_KEY_KP_Home, kKeyCharacterBase + 0xF729 },
+    { GDK_KEY_Begin, kKeyCharacterBase + 0xF72A },
+    { GDK_KEY_KP_Begin, kKeyCharacterBase + 0xF72A },
+    { GDK_KEY_End, kKeyCharacterBase + 0xF72B },
+    { GDK_KEY_KP_End, kKeyCharacterBase + 0xF72B },
+    { GDK_KEY_Page_Up, kKeyCharacterBase + 0xF72C },
+    { GDK_KEY_KP_Page_Up, kKeyCharacterBase + 0xF72C },
+    { GDK_KEY_Page_Down, kKeyCharacterBase + 0xF72D },
+    { GDK_KEY_KP_Page_Down, kKeyCharacterBase + 0xF72D },
+};
+
 constexpr std::uint32_t kModifierKeysyms[] = {
     GDK_KEY_Shift_L,
     GDK_KEY_Shift_R,
@@ -68,6 +85,11 @@ int KeyCodeForKeysym(std::uint32_t keysym, std::uint32_t character, bool control
     }
     if (keysym >= GDK_KEY_F1 && keysym < GDK_KEY_F1 + kFunctionKeyCount) {
         return kKeyF1 + static_cast<int>(keysym - GDK_KEY_F1);
+    }
+    for (const auto& entry : kNavigationCodes) {
+        if (entry.keysym == keysym) {
+            return entry.code;
+        }
     }
     if (character == 0 || character >= 0x100) {
         return kKeyNone;

@@ -207,6 +207,14 @@ protected:
         ASSERT_TRUE(store->IsMounted());
     }
     uint8_t* Block(int n) const { return flash.GetBlockAddress(32 + n); }
+    void FillBlockZeroButItsLastPage()
+    {
+        std::vector<uint8_t> half(65528, 0x33);
+        ASSERT_EQ(store->AppendPage(half.data(), half.size()), 0);
+        std::vector<uint8_t> rest(65400, 0x33);
+        ASSERT_EQ(store->AppendPage(rest.data(), rest.size()), 512);
+        ASSERT_EQ(store->GetFreePages(0), 1);
+    }
     std::unique_ptr<CFlashPageDataMemory> store;
 };
 
@@ -223,6 +231,37 @@ TEST_F(PageStoreTest, RecordsOccupyWholePages)
     ASSERT_NE(payload, nullptr);
     EXPECT_EQ(length, 200u);
     EXPECT_EQ(store->GetPageRecord(1), nullptr);  // inside the first record
+}
+
+TEST_F(PageStoreTest, RecordEndingExactlyAtBlockEndGoesToTheNextBlock)
+{
+    // Records of 512 and 511 pages leave one page, 128 bytes, in block 0.
+    FillBlockZeroButItsLastPage();
+    std::vector<uint8_t> small(120, 0x44);
+    // 120 payload bytes + 8 would end exactly at the block end: not below it.
+    EXPECT_EQ(store->AppendPage(small.data(), small.size()), 1024);
+    EXPECT_EQ(store->GetCurrentBlock(), 1);
+    EXPECT_EQ(Block(0)[0], 0xEE);
+    EXPECT_EQ(store->GetFreePages(0), 1);
+}
+
+TEST_F(PageStoreTest, PayloadBeyondTheSixteenBitLengthIsRefusedAndWritesNothing)
+{
+    std::vector<uint8_t> tooLong(65532, 0x11);  // length 65536 does not fit the field
+    EXPECT_EQ(store->AppendPage(tooLong.data(), tooLong.size()), -1);
+    EXPECT_EQ(Block(0)[0], 0xFF);
+    EXPECT_EQ(store->GetFreePages(0), 1024);
+    tooLong.resize(65528);  // length 65532, the largest padded record
+    EXPECT_EQ(store->AppendPage(tooLong.data(), tooLong.size()), 0);
+}
+
+TEST_F(PageStoreTest, RecordEndingBeforeBlockEndTakesTheLastPage)
+{
+    FillBlockZeroButItsLastPage();
+    std::vector<uint8_t> small(116, 0x44);
+    EXPECT_EQ(store->AppendPage(small.data(), small.size()), 1023);
+    EXPECT_EQ(store->GetCurrentBlock(), 0);
+    EXPECT_EQ(store->GetFreePages(0), 0);
 }
 
 TEST_F(PageStoreTest, DeleteMarksDeadAndRefusesOutsideOrTwice)
@@ -347,6 +386,28 @@ TEST_F(PageStoreTest, GarbageCollectionMovesLiveRecordsOfTheEmptiestBlock)
     // Every record but the moved one still reads back.
     size_t length = 0;
     EXPECT_EQ(store->GetPagePayload(collector.moves[0].second, length)[0], 1);
+}
+
+TEST_F(PageStoreTest, ARecordTheCollectorDeclinesIsDroppedNotMoved)
+{
+    RecordingCollector collector;
+    store->SetGarbageCollector(&collector);
+    std::vector<uint8_t> big(130000 / 3, 0);
+    std::vector<int> pages;
+    for (int i = 0; i < 7; ++i) {
+        pages.push_back(store->AppendPage(big.data(), big.size()));
+        ASSERT_GE(pages.back(), 0);
+    }
+    ASSERT_TRUE(store->DeletePage(pages[0]));
+    ASSERT_TRUE(store->DeletePage(pages[2]));
+    collector.skip = pages[1];
+    ASSERT_TRUE(store->CollectGarbage());
+    EXPECT_EQ(collector.asked, (std::vector<int>{pages[1]}));
+    EXPECT_TRUE(collector.moves.empty());
+    EXPECT_EQ(collector.done, 0);
+    EXPECT_EQ(store->GetPageRecord(pages[1]), nullptr);
+    EXPECT_EQ(store->GetFreePages(0), 1024);
+    EXPECT_NE(store->GetPageRecord(pages[3]), nullptr);
 }
 
 TEST_F(PageStoreTest, NothingToCollectWhenFlashAheadIsPlenty)

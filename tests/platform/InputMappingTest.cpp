@@ -21,6 +21,11 @@ constexpr std::uint32_t kDownKey = 0xFF54;
 constexpr std::uint32_t kLeftKey = 0xFF51;
 constexpr std::uint32_t kRightKey = 0xFF53;
 constexpr std::uint32_t kHome = 0xFF50;
+constexpr std::uint32_t kInsert = 0xFF63;
+constexpr std::uint32_t kPageUp = 0xFF55;
+constexpr std::uint32_t kPageDown = 0xFF56;
+constexpr std::uint32_t kKpHome = 0xFF95;
+constexpr std::uint32_t kPrint = 0xFF61;
 constexpr std::uint32_t kTab = 0xFF09;
 constexpr std::uint32_t kShiftL = 0xFFE1;
 constexpr std::uint32_t kControlR = 0xFFE4;
@@ -51,7 +56,12 @@ constexpr KeyCase kKeyCases[] = {
     { "Tab", kTab, 9, false, 1024 + 9 },
     { "Escape", kEscape, 27, false, 1024 + 27 },
     { "Latin-1 e acute", 0xE9, 0xE9, false, 1024 + 0xE9 },
-    { "Home has no character", kHome, 0, false, -1 },
+    { "Insert", kInsert, 0, false, 1024 + 0xF727 },
+    { "Home", kHome, 0, false, 1024 + 0xF729 },
+    { "keypad Home", kKpHome, 0, false, 1024 + 0xF729 },
+    { "Page Up", kPageUp, 0, false, 1024 + 0xF72C },
+    { "Page Down", kPageDown, 0, false, 1024 + 0xF72D },
+    { "a key without character presses nothing", kPrint, 0, false, -1 },
     { "Cyrillic a presses nothing", 0x6C1, 0x430, false, -1 },
     { "CJK character presses nothing", 0x1004E2D, 0x4E2D, false, -1 },
 };
@@ -123,7 +133,7 @@ TEST(InputMappingTest, PaneWindowKeysRefreshModifiersFirst)
     EXPECT_EQ(owner.events, modifierOnly);
 
     owner.events.clear();
-    platform::DeliverPaneWindowKey(owner, false, kHome, 0, 0);
+    platform::DeliverPaneWindowKey(owner, false, kPrint, 0, 0);
     EXPECT_EQ(owner.events, modifierOnly); // no code of its own
 }
 

@@ -203,6 +203,23 @@ TEST(SysUserPrm, DefaultUsersPassTheirOwnRangeCheck)
     EXPECT_EQ(static_cast<std::int8_t>(CurrentUserTemplate()[16]), -1);
 }
 
+TEST(SysUserPrm, CheckModeRepairsOutOfRangeValuesAndSaysSo)
+{
+    std::vector<std::uint8_t> image(272);
+    (void)ApplyUserImageMode(image.data(), kPrmModeDefault, "TEST", 0);
+    const int fader4 = PrmFieldOffset(UserRecordLayout(), 15, 4, 32);
+    ASSERT_GE(fader4, 0);
+    image[3] = 7;  // a control character in the name
+    const std::int16_t tooHigh = 60;
+    std::memcpy(image.data() + fader4, &tooHigh, 2);
+    EXPECT_FALSE(ApplyUserImageMode(image.data(), kPrmModeCheck, nullptr, 0));
+    EXPECT_EQ(image[3], ' ');
+    std::int16_t fader = 0;
+    std::memcpy(&fader, image.data() + fader4, 2);
+    EXPECT_EQ(fader, 4);  // a fader assignment defaults to its own index
+    EXPECT_TRUE(ApplyUserImageMode(image.data(), kPrmModeCheck, nullptr, 0));
+}
+
 TEST(SysUserPrm, StoreUserSlotsAndSaving)
 {
     CMemoryLog log;

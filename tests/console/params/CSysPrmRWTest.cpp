@@ -168,6 +168,44 @@ TEST_F(TestStoreTest, DefaultsAndResolve)
     EXPECT_EQ(store.Get(MakeAddress(0x70, 0, 0, 59)), 40000);
 }
 
+TEST(TestStoreRows, RangesDefaultsAndCounts)
+{
+    struct Row {
+        int minimum;
+        int maximum;
+        int defaultValue;
+        int count;
+    };
+    // Parameters 38 to 60 in order.
+    constexpr Row rows[] = {
+        {0, 255, 255, 6}, {0, 255, 255, 6}, {0, 1, 0, 1},  {0, 2, 0, 1},   {0, 7, 2, 1},
+        {0, 6, 1, 1},     {0, 1, 0, 1},     {0, 2, 0, 1},  {0, 2, 0, 1},   {0, 2, 0, 1},
+        {0, 2, 0, 1},     {0, 7, 2, 1},     {0, 11, 11, 1}, {0, 187, 0, 1}, {10, 1000, 280, 1},
+        {-32768, 100, -32768, 24}, {0, 255, 0, 24}, {0, 34, 0, 1}, {0, 127, 0, 2}, {0, 4, 0, 1},
+        {0, 7, 2, 1},     {0, 65535, 0, 1}, {0, 65535, 0, 1},
+    };
+    const auto descs = CTestModePrmRW::Descriptors();
+    ASSERT_EQ(descs.size(), std::size(rows));
+    for (std::size_t i = 0; i < descs.size(); ++i) {
+        SCOPED_TRACE(38 + static_cast<int>(i));
+        EXPECT_EQ(descs[i].desc.minimum, rows[i].minimum);
+        EXPECT_EQ(descs[i].desc.maximum, rows[i].maximum);
+        EXPECT_EQ(descs[i].desc.defaultValue, rows[i].defaultValue);
+        EXPECT_EQ(descs[i].desc.count, rows[i].count);
+    }
+    // Parameter 56 holds two one-byte values two bytes apart, then 57 follows.
+    CTestModePrmRW store;
+    SPrmResolved a;
+    SPrmResolved b;
+    SPrmResolved next;
+    ASSERT_TRUE(store.Resolve(MakeAddress(0x70, 0, 0, 56), a));
+    ASSERT_TRUE(store.Resolve(MakeAddress(0x70, 0, 1, 56), b));
+    ASSERT_TRUE(store.Resolve(MakeAddress(0x70, 0, 0, 57), next));
+    const auto at = [](const SPrmResolved& r) { return static_cast<const std::uint8_t*>(r.member); };
+    EXPECT_EQ(at(b) - at(a), 2);
+    EXPECT_EQ(at(next) - at(b), 2);
+}
+
 TEST_F(TestStoreTest, PresetZeroClearsThePatchAndMonitorSources)
 {
     CTestModePrmRW store(&scene, &sys);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
+#include <span>
 
 namespace {
 
@@ -267,6 +269,97 @@ TEST(PrmDescriptorsTest, UnitAlgorithmParametersFollowTheType)
     EXPECT_EQ(prm::GeqUnitParamDescriptor(2, 42, 12, 0), nullptr);
     EXPECT_EQ(prm::GeqUnitParamDescriptor(2, 31, 0, 0), GetPrmUnitTypeInfo().GeqParamDescriptor(0, 31, 0));
     EXPECT_EQ(prm::GeqUnitParamDescriptor(2, 0, 5, 0), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+struct SSettingRow {
+    int param;
+    int count;
+    int type;
+    int minimum;
+    int maximum;
+    int defaultValue;
+};
+
+constexpr int S8 = kPrmTypeS8;
+constexpr int S16 = kPrmTypeS16;
+constexpr int S32 = kPrmTypeS32;
+constexpr int U8 = kPrmTypeU8;
+
+void ExpectSettingRows(int block, std::span<const SSettingRow> rows)
+{
+    for (const SSettingRow& r : rows) {
+        SCOPED_TRACE(testing::Message() << "block 0x" << std::hex << block << std::dec << " parameter " << r.param);
+        const SPrmDesc* d = prm::GetBlockPrmDesc(block, r.param, -1);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->count, r.count);
+        EXPECT_EQ(d->type, r.type);
+        EXPECT_EQ(d->minimum, r.minimum);
+        EXPECT_EQ(d->maximum, r.maximum);
+        EXPECT_EQ(d->defaultValue, r.defaultValue);
+    }
+}
+
+// Every row of the system settings, as the settings screens and the defaults rely on them.
+TEST(PrmDescriptorsTest, SystemSettingRows)
+{
+    constexpr SSettingRow rows[] = {
+        {0, 1, S8, 0, 1, 0},       {1, 1, S8, 0, 5, 0},         {2, 1, S8, 0, 1, 1},
+        {3, 1, S8, 0, 1, 1},       {4, 1, S16, -18, 0, 0},      {5, 1, S8, 0, 4, 1},
+        {6, 1, S8, 0, 1, 0},       {7, 1, S8, 0, 7, 0},         {8, 1, S8, 0, 4, 4},
+        {9, 1, S8, 0, 2, 0},       {10, 1, S8, 0, 3, 0},        {11, 32, S8, 0, 1, 0},
+        {12, 2, S8, 0, 1, 0},      {13, 1, S8, 0, 1, 0},        {14, 8, S8, 0, 1, 0},
+        {15, 4, S8, 0, 1, 0},      {16, 4, S8, 0, 1, 0},        {17, 4, S8, 0, 1, 0},
+        {18, 1, S8, 0, 1, 0},      {19, 1, S8, 0, 1, 0},        {20, 1, S8, 0, 1, 0},
+        {21, 1, S8, 0, 1, 0},      {22, 1, S8, 0, 1, 0},        {23, 14, S8, 0, 1, 0},
+        {24, 10, S8, 0, 1, 0},     {25, 5, S8, 0, 1, 0},        {26, 5, S8, 0, 1, 0},
+        {27, 1, S8, 0, 31, 16},    {28, 1, S8, 0, 1, 0},        {29, 1, S8, 0, 6, 6},
+        {30, 1, S8, 0, 1, 0},      {31, 16, S8, -1, 31, -1},    {32, 16, S16, -32768, 100, 0},
+        {33, 16, S16, -32768, 100, -32768},                     {34, 1, S8, 0, 2, 0},
+        {35, 1, S8, 0, 1, 0},      {36, 1, S8, -1, 7, 0},       {37, 1, S8, 0, 10, 10},
+        {38, 1, S8, 0, 10, 7},     {39, 1, S8, 0, 1, 0},        {40, 1, S8, 0, 1, 0},
+        {41, 1, S8, 0, 1, 0},      {42, 1, S8, 0, 4, 2},        {43, 1, S8, 0, 1, 0},
+        {44, 1, S8, 0, 1, 0},      {45, 1, S8, 0, 1, 0},        {46, 1, S8, 0, 1, 0},
+        {47, 4, S8, 0, 1, 0},      {48, 6, U8, 0, 255, 255},    {49, 1, S8, 0, 1, 1},
+        {50, 1, S8, 0, 2, 0},      {51, 1, S8, -1, 1, -1},      {52, 1, S8, 0, 1, 0},
+        {53, 1, S8, 0, 1, 0},      {54, 1, S8, -1, 12, -1},     {55, 1, S8, 0, 1, 0},
+        {56, 1, S8, 0, 2, 0},      {57, 1, S8, 0, 2, 0},        {58, 1, S8, 0, 1, 0},
+        {59, 1, S16, -1, 511, -1}, {60, 1, S8, -2, 127, -1},    {61, 1, S8, 0, 1, 0},
+        {62, 1, S8, 0, 1, 0},      {63, 1, S8, 0, 1, 0},        {64, 1, S8, 0, 2, 0},
+        {65, 1, S8, 0, 1, 0},      {66, 2, S8, -1, 6, -1},      {67, 2, S8, 0, 40, 0},
+        {68, 2, S8, 0, 40, 0},     {69, 20, S8, 0, 5, 3},       {70, 2, S8, 0, 1, 0},
+        {71, 16, S8, 0, 127, 0},   {72, 1, S8, 0, 1, 0},        {73, 1, S8, 0, 1, 1},
+        {74, 1, S8, -1, 7, -1},    {75, 1, S8, 0, 1, 0},        {76, 1, S16, -32768, 100, 0},
+        {77, 1, S16, 0, 161, 160}, {78, 1, S16, 0, 161, 161},   {79, 1, U8, 0, 127, 127},
+        {80, 1, U8, 0, 127, 0},    {81, 4, S8, 0, 3, 3},
+    };
+    static_assert(std::size(rows) == 82);
+    ExpectSettingRows(prm::kBlockSys, rows);
+    EXPECT_EQ(prm::GetBlockPrmDesc(prm::kBlockSys, 82, -1), nullptr);
+}
+
+// Every row of a user's settings.
+TEST(PrmDescriptorsTest, UserSettingRows)
+{
+    constexpr SSettingRow rows[] = {
+        {0, 8, S8, 32, 127, 32},  {1, 8, S8, 0, 127, 0},   {2, 1, S8, 0, 1, 0},
+        {3, 1, S32, -2147483647 - 1, 2147483647, 0},       {4, 47, S8, 0, 1, 1},
+        {5, 14, S8, 0, 1, 1},     {6, 10, S8, 0, 1, 1},    {7, 4, S8, 0, 1, 1},
+        {8, 4, S8, 0, 1, 1},      {9, 4, S8, 0, 1, 1},     {10, 1, S8, 0, 1, 1},
+        {11, 1, S8, 0, 1, 1},     {12, 10, S8, 0, 1, 1},   {13, 5, S8, 0, 1, 1},
+        {14, 1, S8, 0, 1, 1},     {15, 32, S16, -1, 50, 0}, {16, 16, S8, 0, 127, 0},
+        {17, 16, S8, 0, 127, 0},  {18, 16, S16, -32768, 32767, 0},                  {19, 3, S8, 0, 1, 1},
+        {20, 1, S8, 0, 1, 0},     {21, 1, S8, 0, 1, 0},    {22, 1, S8, 0, 1, 0},
+        {23, 1, S8, 0, 1, 1},     {24, 1, S8, 0, 2, 0},    {25, 1, S8, 0, 1, 0},
+        {26, 1, S8, 0, 1, 0},     {27, 1, S8, 0, 1, 0},    {28, 1, S16, 0, 299, 0},
+        {29, 1, S8, 0, 1, 0},     {30, 1, S16, 0, 31, 0},
+    };
+    static_assert(std::size(rows) == 31);
+    ExpectSettingRows(prm::kBlockUser, rows);
+    EXPECT_EQ(prm::GetBlockPrmDesc(prm::kBlockUser, 31, -1), nullptr);
 }
 
 } // namespace

@@ -166,6 +166,46 @@ TEST_F(ConsoleImageTest, CheckRepairsPartsAndReportsTheirBits)
     EXPECT_EQ(Element(kBlockInPort, 10)[0], 0x80);
 }
 
+TEST_F(ConsoleImageTest, EachPartReportsItsOwnBit)
+{
+    struct Case {
+        int block;
+        int index;
+        int bit;
+    };
+    // Block 1 element 80 holds a board of kind 3; block 2 element 0 one of kind 1.
+    const Case cases[] = {
+        {kBlockInPort, 80, 0}, {kBlockOutPort, 0, 1}, {kBlockInPatch, 0, 2}, {kBlockOutPatch, 0, 3},
+        {kBlockCh, 0, 4},      {kBlockMain, 1, 5},    {kBlockMainC, 0, 5},   {kBlockAux, 0, 7},
+        {kBlockMtx, 0, 8},     {kBlockTalkback, 0, 9}, {kBlockMuteGrp, 0, 10}, {kBlockDca, 0, 11},
+        {kBlockFx, 0, 12},     {kBlockGeq, 0, 13},    {kBlockExtIns, 0, 14}, {kBlockMemRec, 0, 15},
+        {kBlockTempo, 0, 16},
+    };
+    const std::vector<std::uint8_t> clean = image;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "block " << c.block << " bit " << c.bit);
+        image = clean;
+        // The first parameter whose storage can hold a value above its maximum.
+        bool damaged = false;
+        for (int p = 0; p < 128 && !damaged; ++p) {
+            const SPrmDesc* d = GetBlockPrmDesc(c.block, p, 0);
+            if (d == nullptr || GetBlockPrmDesc(c.block, p, -1) == nullptr) {
+                continue;
+            }
+            const bool fits = (d->type == kPrmTypeS8 && d->maximum < 127) ||
+                              (d->type == kPrmTypeU8 && d->maximum < 255) ||
+                              (d->type == kPrmTypeS16 && d->maximum < 32767);
+            std::uint8_t* member = fits ? Member(c.block, c.index, p, 0) : nullptr;
+            if (member != nullptr) {
+                SetTypedValue(d, member, d->maximum + 1);
+                damaged = true;
+            }
+        }
+        ASSERT_TRUE(damaged);
+        EXPECT_EQ(SetMixImageDefaults(image.data() + kImageMixOffset, kPrmModeCheck), 1u << c.bit);
+    }
+}
+
 TEST_F(ConsoleImageTest, ByteOrderRoundTripRestoresTheImage)
 {
     Set(kBlockCh, 2, 8, 0, -300);

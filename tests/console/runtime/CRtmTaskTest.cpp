@@ -82,6 +82,31 @@ TEST(CRtmTaskTest, TasksJoinAndLeaveTheTaskList)
     EXPECT_EQ(ObjListCount(GetRtmTaskList()), before);
 }
 
+TEST(CRtmTaskTest, WorkerTaskNumbersAndEventRows)
+{
+    CTempoTask tempo;
+    CDiskTask disk;
+    CCommandTask command;
+    CFileListTask fileList;
+    CPlayListTask playList;
+    struct Case {
+        const CRtmTask* task;
+        const CRtmEvFlag* flag;
+        int number;
+        std::uint32_t handled;
+    };
+    const Case cases[] = {
+        {&tempo, &tempo.GetEvFlag(), 6, 0x3},          {&disk, &disk.GetEvFlag(), 19, 0x2},
+        {&command, &command.GetEvFlag(), 20, 0x2},     {&fileList, &fileList.GetEvFlag(), 21, 0x2},
+        {&playList, &playList.GetEvFlag(), 22, 0x6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(c.task->GetNumber(), c.number);
+        EXPECT_EQ(c.flag->GetHandledBits(), c.handled);
+    }
+}
+
 TEST(CRtmTaskTest, EventFlagRowsGoToTheirLowestBit)
 {
     CPlayListTask play;
