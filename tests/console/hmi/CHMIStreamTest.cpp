@@ -363,6 +363,8 @@ TEST_F(StreamTest, ANestedBuildLeavesTheOuterContextUntouched)
     context.cursor = reinterpret_cast<CHMICursor*>(&context);
     context.mouseCommander = reinterpret_cast<CHMIMouseCommander*>(&context);
     context.fkeyCommander = reinterpret_cast<CHMIFKeyCmdr*>(&context);
+    context.window = reinterpret_cast<CHMIWindow*>(&context);
+    context.fkeyHandler = reinterpret_cast<CHMIFKeyHandler*>(&context);
     std::unique_ptr<CHMIPane> root(BuildStream(&outer));
 
     ASSERT_NE(root, nullptr);
@@ -374,8 +376,8 @@ TEST_F(StreamTest, ANestedBuildLeavesTheOuterContextUntouched)
     EXPECT_EQ(context.cursor, reinterpret_cast<CHMICursor*>(&context));
     EXPECT_EQ(context.mouseCommander, reinterpret_cast<CHMIMouseCommander*>(&context));
     EXPECT_EQ(context.fkeyCommander, reinterpret_cast<CHMIFKeyCmdr*>(&context));
-    EXPECT_EQ(context.window, nullptr);
-    EXPECT_EQ(context.fkeyHandler, nullptr);
+    EXPECT_EQ(context.window, reinterpret_cast<CHMIWindow*>(&context));
+    EXPECT_EQ(context.fkeyHandler, reinterpret_cast<CHMIFKeyHandler*>(&context));
 }
 
 TEST_F(StreamTest, CommandsWithoutTheirContextEntryReadTheirFieldsOnly)

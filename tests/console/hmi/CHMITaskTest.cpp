@@ -127,6 +127,28 @@ TEST_F(TaskTest, StartUpMakesTheDefaultsCurrentAndJoinsThePeriodicalsInOrder)
     EXPECT_EQ(toolkit->lcdGroup.GetSize(), PackPoint16(800, 480));
 }
 
+TEST_F(TaskTest, PeriodicalsStartWithTheirIntervalsAndTheServiceTicksEvery10Ms)
+{
+    EXPECT_EQ(toolkit->service.GetTickPeriod(), 10.0);
+    struct SIntervalCase {
+        const char* name;
+        const CPeriodicalListener* listener;
+        double interval;
+    };
+    const SIntervalCase cases[] = {
+        {"key manager", &toolkit->keyManager, 100.0}, {"LED blinker", &toolkit->ledBlinker, 300.0},
+        {"mouse repeat", &toolkit->mouseRepeat, 100.0}, {"F-key manager", &toolkit->fkeyManager, 1.0},
+        {"LCD F-key manager", &toolkit->lcdFKeyManager, 1.0}, {"LCD group", &toolkit->lcdGroup, 1.0},
+    };
+    for (const SIntervalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.listener->GetInterval(), c.interval);
+    }
+    toolkit->task.Init();
+    // Once the service runs the blinker counts 30 ticks of 10 ms.
+    EXPECT_EQ(toolkit->ledBlinker.GetReload(), 30);
+}
+
 TEST_F(TaskTest, AKeyPostedBeforeInitReachesTheDefaultManagersOnly)
 {
     auto screen = LCDLayout('s', 700);
@@ -263,16 +285,18 @@ TEST_F(TaskTest, LCDScreenChangeClosesLayers300To999AndKeepsTheBackground)
     auto screen = LCDLayout('s', 700);
     auto low = LCDLayout('l', 300);
     auto high = LCDLayout('h', 999);
+    auto kept = LCDLayout('k', 299);
     auto next = LCDLayout('n', 700);
     OpenWindowFromStream(background.get());
     toolkit->lcdGroup.RequestScreen(screen.get());
     OpenWindowFromStream(low.get());
     OpenWindowFromStream(high.get());
-    EXPECT_EQ(Stack(), "lshg");
+    OpenWindowFromStream(kept.get());
+    EXPECT_EQ(Stack(), "klshg");
 
     EXPECT_TRUE(ChangeScreen(&toolkit->lcdGroup, next.get()));
 
-    EXPECT_EQ(Stack(), "ng");
+    EXPECT_EQ(Stack(), "kng");
     EXPECT_EQ(toolkit->lcdGroup.GetCurrentScreen(), next.get());
 }
 

@@ -240,6 +240,34 @@ TEST_F(WindowTest, ScreenChangeClosesTemporariesAndTheScreenAndKeepsTheBackgroun
     EXPECT_TRUE(background->IsInGroup());
 }
 
+TEST_F(WindowTest, AWindowStartsOnLayer600WithOnlyTheExitFlagAndNoId)
+{
+    CHMILayoutBuilder b;
+    b.Add<CHMIWindow>(0, 0, 64, 32, nullptr, nullptr).End();
+    CHMILayout layout(b.Take());
+
+    std::unique_ptr<CHMIPane> built(BuildStream(&layout));
+
+    ASSERT_NE(built, nullptr);
+    auto* window = static_cast<CHMIWindow*>(built.get());
+    EXPECT_EQ(window->GetLayer(), 600);
+    EXPECT_EQ(window->GetFlags(), 2u);
+    EXPECT_EQ(window->GetWindowId(), -1);
+    EXPECT_FALSE(window->IsInGroup());
+}
+
+TEST_F(WindowTest, ScreenChangeKeepsWindowsInFrontOfLayer400)
+{
+    Open('k', 399);
+    Open('t', 400);
+    Open('s', 700);
+    auto next = WindowLayout('n', 700);
+
+    EXPECT_TRUE(group.ChangeScreen(next.get()));
+
+    EXPECT_EQ(Stack(), "kn");
+}
+
 TEST_F(WindowTest, AWindowWithFlagBitZeroRefusesScreenChanges)
 {
     Open('s', 700);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -248,6 +250,49 @@ TEST(DialPicturesTest, PicturesHaveTheirSizesAndFrameCounts)
     }
     EXPECT_EQ(LargeDialPositions().size(), 48u);
     EXPECT_EQ(SmallDialPositions()[2 * 13], 7);
+}
+
+TEST(DialPicturesTest, EachFaceIsDrawnInItsColour)
+{
+    struct SCase {
+        EDialColor color;
+        std::uint8_t index;
+    };
+    const SCase cases[] = {{EDialColor::kPurple, 225}, {EDialColor::kGreen, 134}, {EDialColor::kNeutral, 97},
+                           {EDialColor::kBlue, 197},   {EDialColor::kRed, 187}};
+    // The centre pixel of a face lies inside the disc, away from its rim.
+    auto centre = [](const SHMIPackedImage* face, int size) {
+        const int row = PackedImageRowBytes(packed_image::kFormat8Bit, size);
+        return face->bytes[4 + static_cast<std::size_t>((size / 2) * row + size / 2)];
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.index));
+        EXPECT_EQ(centre(GetLargeDialPictures(c.color).face, 30), c.index);
+        EXPECT_EQ(centre(GetSmallDialPictures(c.color).face, 19), c.index);
+    }
+}
+
+TEST(DialPicturesTest, KnobPositionsFollowTheirGroupsOfFourSteps)
+{
+    using SGroups = std::array<std::pair<int, int>, 6>;
+    struct SCase {
+        const char* name;
+        std::span<const std::int8_t> table;
+        SGroups groups;
+    };
+    const SCase cases[] = {
+        {"large", LargeDialPositions(), SGroups{{{3, 14}, {1, 9}, {2, 1}, {12, 1}, {14, 6}, {13, 14}}}},
+        {"small", SmallDialPositions(), SGroups{{{2, 8}, {1, 5}, {2, 1}, {7, 1}, {8, 4}, {7, 8}}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.table.size(), 48u);
+        for (std::size_t step = 0; step < 24; ++step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(c.table[2 * step], c.groups[step / 4].first);
+            EXPECT_EQ(c.table[2 * step + 1], c.groups[step / 4].second);
+        }
+    }
 }
 
 } // namespace
