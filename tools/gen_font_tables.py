@@ -257,14 +257,72 @@ def records_6x8():
     return out
 
 
+# The 6 x 9 proportional font has its own widths: wide letters and signs get
+# room to breathe (up to 8 ink columns), thin ones shrink to a single column.
+# Art rows 1-7 of the 9-row cell (rows 0 and 8 stay blank), any width.
+ART9 = {
+    '!': "#|#|#|#|.|#|.",
+    "'": "#|#|.|.|.|.|.",
+    'i': "#|.|#|#|#|#|.",
+    'l': "#.|#.|#.|#.|#.|.#|..",
+    '#': "..#..#.|#######|..#..#.|.#..#..|#######|.#..#..|.......",
+    '%': ".#....#|#.#..#.|.#..#..|...#.#.|..#.#.#|.#...#.|.......",
+    '@': "..####..|.#....#.|#..##..#|#.#.#..#|#..####.|.#......|..####..",
+    'M': "#.....#|##...##|#.#.#.#|#..#..#|#.....#|#.....#|.......",
+    'W': "#.....#|#.....#|#..#..#|#..#..#|#.#.#.#|.#...#.|.......",
+    'm': ".......|.......|###.##.|#..#..#|#..#..#|#..#..#|.......",
+    'w': ".......|.......|#.....#|#..#..#|#..#..#|.##.##.|.......",
+}
+
+
+def trimmed(art):
+    """The ink columns of a 5-column glyph: blank columns at both sides cut."""
+    rows = rows_of(art)
+    cols = [c for c in range(5) if any(r[c] == '#' for r in rows)]
+    return [r[cols[0]:cols[-1] + 1] for r in rows]
+
+
+def glyph9(code):
+    """Left offset, width and the 9 rows (as pixel strings) of a 6 x 9 glyph.
+    Every glyph keeps one blank column on its left to separate it from the
+    one before; the space is three columns wide."""
+    ch = chr(code)
+    if code == 32:
+        ink = ["..."] * 7
+    elif ch in ART9:
+        ink = ART9[ch].split('|')
+    elif code == 127:
+        ink = trimmed(BOX)
+    else:
+        ink = trimmed(ART[ch])
+    assert len(ink) == 7 and len({len(r) for r in ink}) == 1, ch
+    if code == 32:
+        rows = ["..."] * 9
+    else:
+        blank = "." * (len(ink[0]) + 1)
+        rows = [blank] + ["." + r for r in ink] + [blank]
+    return 0, len(rows[0]), rows
+
+
+def row_bytes(row):
+    """A pixel row as ceil(w / 8) bytes, most significant bit leftmost."""
+    n = (len(row) + 7) // 8
+    v = 0
+    for c, ch in enumerate(row):
+        if ch == '#':
+            v |= 1 << (8 * n - 1 - c)
+    return [(v >> (8 * (n - 1 - i))) & 0xFF for i in range(n)]
+
+
 def records_6x9():
     out = []
     for code in range(32, 128):
-        rows = glyph8(code)[:8] + [0]
-        offset, width = spacing(rows, 6)
-        if code == 32:
-            offset, width = 0, 3
-        out.append((code, [offset, width] + rows))
+        offset, width, rows = glyph9(code)
+        assert 2 <= width <= 9, (code, width)
+        data = []
+        for r in rows:
+            data += row_bytes(r)
+        out.append((code, [offset, width] + data))
     return out
 
 
@@ -301,13 +359,16 @@ def main():
     print("\n".join(l8))
     print("};")
     print()
-    print("// Codes 32 to 127: left offset, width, then 9 rows of one byte.")
+    print("// Codes 32 to 127: left offset, width w, then 9 rows of ceil(w / 8) bytes.")
     print("constexpr std::array<uint8_t, %d> kGlyphs6x9 = {" % s9)
     print("\n".join(l9))
     print("};")
     print()
     print("static_assert(kGlyphs6x8.size() == 255 * 10);")
-    print("static_assert(kGlyphs6x9.size() == 96 * 11);")
+    wide = sum(1 for _, r in records_6x9() if r[1] > 8)
+    assert s9 == 96 * 11 + wide * 9
+    print("// One byte per row, a second one for each glyph wider than 8.")
+    print("static_assert(kGlyphs6x9.size() == 96 * (2 + 9) + %d * 9);" % wide)
     print()
     print("} // namespace")
     print()

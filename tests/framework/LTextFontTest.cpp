@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -39,11 +40,61 @@ TEST_F(LTextFontTest, EveryRecordFitsItsCell)
             ASSERT_LT(offset + 1, table.size());
             EXPECT_LE(table[offset], 2) << code;
             EXPECT_GE(table[offset + 1], 2) << code;
-            EXPECT_LE(table[offset] + table[offset + 1], 8) << code;
+            EXPECT_LE(table[offset] + table[offset + 1], 8 * ((table[offset + 1] + 7) / 8)) << code;
             offset += 2 + static_cast<size_t>((table[offset + 1] + 7) / 8) * height;
         }
         EXPECT_EQ(offset, table.size());
     }
+}
+
+TEST_F(LTextFontTest, NineRowGlyphWidthsRangeFromTwoToNine)
+{
+    const auto table = TextFontGlyphs6x9();
+    int narrowest = 255;
+    int widest = 0;
+    for (int code = 32; code <= 127; ++code) {
+        const int width = Record(table, 32, code, 9)[1];
+        narrowest = std::min(narrowest, width);
+        widest = std::max(widest, width);
+    }
+    EXPECT_EQ(narrowest, 2);
+    EXPECT_EQ(widest, 9);
+    LTextFontBmpP& font = mServices.PropFont9();
+    EXPECT_EQ(font.GetCharWidth('@'), 9);
+    EXPECT_EQ(font.GetCharWidth('!'), 2);
+    EXPECT_EQ(font.GetTextWidth("@!"), 11);
+    EXPECT_EQ(font.GetTextWidth("@!"), font.GetCharWidth('@') + font.GetCharWidth('!'));
+    EXPECT_EQ(font.GetHeight(), 9);
+}
+
+TEST_F(LTextFontTest, WideGlyphsDrawTheirSecondRowByte)
+{
+    // '@' is 9 wide: each of its rows takes two bytes, the 9th pixel being the
+    // top bit of the second one.
+    const auto record = Record(TextFontGlyphs6x9(), 32, '@', 9);
+    ASSERT_EQ(record[1], 9);
+    ASSERT_EQ(record.size(), 2u + 2 * 9);
+    int row9 = -1;
+    for (int row = 0; row < 9 && row9 < 0; ++row) {
+        if (record[2 + 2 * row + 1] & 0x80) row9 = row;
+    }
+    ASSERT_GE(row9, 0) << "no ink in the 9th column";
+    Canvas c;
+    LTextFontBmpP& font = mServices.PropFont9();
+    c.port.SetFont(&font);
+    c.port.SetPen({1, 2});
+    c.port.SetTextColour(0xFF0000);
+    c.port.SetBackColour(0x0000FF);
+    c.port.DrawText("@");
+    EXPECT_EQ(c.port.GetPen().x, 10);
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            const bool ink = (record[2 + 2 * row + col / 8] >> (7 - col % 8)) & 1;
+            EXPECT_EQ(c.At(1 + col, 2 + row), ink ? Opaque(0xFF0000) : Opaque(0x0000FF)) << row << "," << col;
+        }
+        EXPECT_EQ(c.At(10, 2 + row), 0u) << row; // just right of the glyph
+    }
+    EXPECT_EQ(c.At(9, 2 + row9), Opaque(0xFF0000));
 }
 
 TEST_F(LTextFontTest, FixedPitchCountsEveryCodeAsOneCell)
