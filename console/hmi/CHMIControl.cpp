@@ -198,100 +198,83 @@ void CHMIControl::GetStepRange(std::int32_t& minimum, std::int32_t& maximum)
     maximum = range.max;
 }
 
-// ---- CHMICtrlChar -----------------------------------------------------------------
+// ---- byte and 16-bit controls -----------------------------------------------------
 
-CHMICtrlChar::CHMICtrlChar(CDataStream& stream, CHMICtrlHolder* holder) : CHMIControl(holder)
+namespace {
+
+template <class T>
+T ReadCellValue(CDataStream& stream)
 {
-    auto* cell = HMIReadRef<std::int8_t>(stream);
-    const std::int8_t minimum = HMIReadS8(stream);
-    const std::int8_t maximum = HMIReadS8(stream);
+    if constexpr (sizeof(T) == 1) {
+        return HMIReadS8(stream);
+    } else {
+        return HMIReadS16(stream);
+    }
+}
+
+} // namespace
+
+template <class T>
+CHMICtrlCell<T>::CHMICtrlCell(CDataStream& stream, CHMICtrlHolder* holder) : CHMIControl(holder)
+{
+    auto* cell = HMIReadRef<T>(stream);
+    const T minimum = ReadCellValue<T>(stream);
+    const T maximum = ReadCellValue<T>(stream);
     Init(cell, minimum, maximum);
 }
 
-CHMICtrlChar::CHMICtrlChar(CHMICtrlHolder* holder, std::int8_t* cell, std::int8_t minimum,
-                           std::int8_t maximum) noexcept
+template <class T>
+CHMICtrlCell<T>::CHMICtrlCell(CHMICtrlHolder* holder, T* cell, T minimum, T maximum) noexcept
     : CHMIControl(holder)
 {
     Init(cell, minimum, maximum);
 }
 
-void CHMICtrlChar::Init(std::int8_t* cell, std::int32_t minimum, std::int32_t maximum) noexcept
+template <class T>
+void CHMICtrlCell<T>::Init(T* cell, std::int32_t minimum, std::int32_t maximum) noexcept
 {
     SetRange(minimum, maximum);
     if (cell == nullptr) {
-        m_own = static_cast<std::int8_t>(minimum);
+        m_own = static_cast<T>(minimum);
         cell = &m_own;
     }
     SetValueAddress(cell);
 }
+
+template <class T>
+void CHMICtrlCell<T>::WriteRecord(CHMILayoutBuilder& builder, T* cell, T minimum, T maximum)
+{
+    builder.Ref(cell);
+    if constexpr (sizeof(T) == 1) {
+        builder.S8(minimum).S8(maximum);
+    } else {
+        builder.S16(minimum).S16(maximum);
+    }
+}
+
+template <class T>
+std::int32_t CHMICtrlCell<T>::GetRaw()
+{
+    return LoadCell<T>(GetCell());
+}
+
+template <class T>
+void CHMICtrlCell<T>::SetRaw(std::int32_t raw)
+{
+    StoreCell(GetCell(), static_cast<T>(raw));
+}
+
+template class CHMICtrlCell<std::int8_t>;
+template class CHMICtrlCell<std::int16_t>;
 
 CHMIControl* CHMICtrlChar::Create(CDataStream& stream, CHMICtrlHolder* holder)
 {
     return std::make_unique<CHMICtrlChar>(stream, holder).release();
 }
 
-void CHMICtrlChar::WriteRecord(CHMILayoutBuilder& builder, std::int8_t* cell, std::int8_t minimum,
-                               std::int8_t maximum)
-{
-    builder.Ref(cell).S8(minimum).S8(maximum);
-}
-
-std::int32_t CHMICtrlChar::GetRaw()
-{
-    return LoadCell<std::int8_t>(GetCell());
-}
-
-void CHMICtrlChar::SetRaw(std::int32_t raw)
-{
-    StoreCell(GetCell(), static_cast<std::int8_t>(raw));
-}
-
-// ---- CHMICtrlShort ----------------------------------------------------------------
-
-CHMICtrlShort::CHMICtrlShort(CDataStream& stream, CHMICtrlHolder* holder) : CHMIControl(holder)
-{
-    auto* cell = HMIReadRef<std::int16_t>(stream);
-    const std::int16_t minimum = HMIReadS16(stream);
-    const std::int16_t maximum = HMIReadS16(stream);
-    Init(cell, minimum, maximum);
-}
-
-CHMICtrlShort::CHMICtrlShort(CHMICtrlHolder* holder, std::int16_t* cell, std::int16_t minimum,
-                             std::int16_t maximum) noexcept
-    : CHMIControl(holder)
-{
-    Init(cell, minimum, maximum);
-}
-
-void CHMICtrlShort::Init(std::int16_t* cell, std::int32_t minimum, std::int32_t maximum) noexcept
-{
-    SetRange(minimum, maximum);
-    if (cell == nullptr) {
-        m_own = static_cast<std::int16_t>(minimum);
-        cell = &m_own;
-    }
-    SetValueAddress(cell);
-}
-
 CHMIControl* CHMICtrlShort::Create(CDataStream& stream, CHMICtrlHolder* holder)
 {
     return std::make_unique<CHMICtrlShort>(stream, holder).release();
-}
-
-void CHMICtrlShort::WriteRecord(CHMILayoutBuilder& builder, std::int16_t* cell, std::int16_t minimum,
-                                std::int16_t maximum)
-{
-    builder.Ref(cell).S16(minimum).S16(maximum);
-}
-
-std::int32_t CHMICtrlShort::GetRaw()
-{
-    return LoadCell<std::int16_t>(GetCell());
-}
-
-void CHMICtrlShort::SetRaw(std::int32_t raw)
-{
-    StoreCell(GetCell(), static_cast<std::int16_t>(raw));
 }
 
 // ---- bit controls -----------------------------------------------------------------

@@ -116,40 +116,40 @@ private:
     CObjAnchor<CHMICtrlListener> m_listeners;
 };
 
-// A signed byte in memory, or the control's own byte.
-class CHMICtrlChar : public CHMIControl {
+// A signed value of type T in memory, or the control's own cell: the common
+// part of the byte and 16-bit controls. Record: value address (0: own cell),
+// minimum, maximum (each a T).
+template <class T>
+class CHMICtrlCell : public CHMIControl {
 public:
-    // Record: value address (0: own byte), minimum, maximum (signed bytes).
-    CHMICtrlChar(CDataStream& stream, CHMICtrlHolder* holder);
-    CHMICtrlChar(CHMICtrlHolder* holder, std::int8_t* cell, std::int8_t minimum, std::int8_t maximum) noexcept;
+    CHMICtrlCell(CDataStream& stream, CHMICtrlHolder* holder);
+    CHMICtrlCell(CHMICtrlHolder* holder, T* cell, T minimum, T maximum) noexcept;
 
-    static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
-    static void WriteRecord(CHMILayoutBuilder& builder, std::int8_t* cell, std::int8_t minimum, std::int8_t maximum);
+    static void WriteRecord(CHMILayoutBuilder& builder, T* cell, T minimum, T maximum);
 
     [[nodiscard]] std::int32_t GetRaw() override;
     void SetRaw(std::int32_t raw) override;
 
 private:
-    void Init(std::int8_t* cell, std::int32_t minimum, std::int32_t maximum) noexcept;
-    std::int8_t m_own = 0;
+    void Init(T* cell, std::int32_t minimum, std::int32_t maximum) noexcept;
+    T m_own = 0;
+};
+
+extern template class CHMICtrlCell<std::int8_t>;
+extern template class CHMICtrlCell<std::int16_t>;
+
+// A signed byte in memory, or the control's own byte.
+class CHMICtrlChar : public CHMICtrlCell<std::int8_t> {
+public:
+    using CHMICtrlCell::CHMICtrlCell;
+    static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
 };
 
 // A signed 16-bit value in memory, or the control's own cell.
-class CHMICtrlShort : public CHMIControl {
+class CHMICtrlShort : public CHMICtrlCell<std::int16_t> {
 public:
-    CHMICtrlShort(CDataStream& stream, CHMICtrlHolder* holder);
-    CHMICtrlShort(CHMICtrlHolder* holder, std::int16_t* cell, std::int16_t minimum, std::int16_t maximum) noexcept;
-
+    using CHMICtrlCell::CHMICtrlCell;
     static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
-    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t* cell, std::int16_t minimum,
-                            std::int16_t maximum);
-
-    [[nodiscard]] std::int32_t GetRaw() override;
-    void SetRaw(std::int32_t raw) override;
-
-private:
-    void Init(std::int16_t* cell, std::int32_t minimum, std::int32_t maximum) noexcept;
-    std::int16_t m_own = 0;
 };
 
 // One bit of a word: raw 0 or 1. The plain kind holds a 32-bit word.
