@@ -4,6 +4,9 @@
 
 namespace {
 
+constexpr const SPrmDesc& DescOf(const SPrmDesc& d) noexcept { return d; }
+constexpr const SPrmDesc& DescOf(const SFxPrmInfo& r) noexcept { return r.desc; }
+
 const fx::SFxTypeRow* Row(int type) noexcept
 {
     const auto rows = fx::FxTypeRows();
@@ -13,13 +16,14 @@ const fx::SFxTypeRow* Row(int type) noexcept
     return &rows[static_cast<std::size_t>(type)];
 }
 
-const SPrmDesc* Present(std::span<const SPrmDesc> descs, int n) noexcept
+template <typename T>
+const T* Present(std::span<const T> entries, int n) noexcept
 {
-    if (n < 0 || n >= static_cast<int>(descs.size())) {
+    if (n < 0 || n >= static_cast<int>(entries.size())) {
         return nullptr;
     }
-    const SPrmDesc& d = descs[static_cast<std::size_t>(n)];
-    return d.count != 0 ? &d : nullptr;
+    const T& e = entries[static_cast<std::size_t>(n)];
+    return DescOf(e).count != 0 ? &e : nullptr;
 }
 
 constexpr int kGeqX1Half = 56;
@@ -53,7 +57,7 @@ int FxTypeCategory(int type) noexcept
 
 bool FxTypeSelectable(int type) noexcept { return type != 13 && type != 14 && type != fx::kFxTypeKL99; }
 
-const SPrmDesc* FxParamDescriptor(int type, int n, int mode) noexcept
+const SFxPrmInfo* FxParamRecord(int type, int n, int mode) noexcept
 {
     if (n < 0 || n >= FxTypeParamCount(type)) {
         return nullptr;
@@ -63,10 +67,16 @@ const SPrmDesc* FxParamDescriptor(int type, int n, int mode) noexcept
         // delay section are the same in both modes.
         const int inHalf = n % kGeqX1Half;
         if (inHalf >= 2 && inHalf < kGeqX1EqEnd) {
-            return Present(fx::FxGeqX1PeqDescriptors(), inHalf);
+            return Present(fx::FxGeqX1PeqRecords(), inHalf);
         }
     }
-    return Present(fx::FxTypeDescriptors(type), n);
+    return Present(fx::FxTypeRecords(type), n);
+}
+
+const SPrmDesc* FxParamDescriptor(int type, int n, int mode) noexcept
+{
+    const SFxPrmInfo* r = FxParamRecord(type, n, mode);
+    return r != nullptr ? &r->desc : nullptr;
 }
 
 namespace {
@@ -80,14 +90,20 @@ std::int32_t UnitValue(int unit, int n, int group)
 
 int FxUnitParamCount(int unit) { return FxTypeParamCount(UnitValue(unit, 0, 1)); }
 
-const SPrmDesc* FxUnitPrmInfo(int unit, int n)
+const SFxPrmInfo* FxUnitParamRecord(int unit, int n)
 {
     const int type = UnitValue(unit, 0, 1);
     int mode = 0;
     if (type == fx::kFxTypeGeqX1) {
         mode = UnitValue(unit, n < kGeqX1Half ? 0 : kGeqX1Half, 2);
     }
-    return FxParamDescriptor(type, n, mode);
+    return FxParamRecord(type, n, mode);
+}
+
+const SPrmDesc* FxUnitPrmInfo(int unit, int n)
+{
+    const SFxPrmInfo* r = FxUnitParamRecord(unit, n);
+    return r != nullptr ? &r->desc : nullptr;
 }
 
 const SPrmDesc* FxReverbProgramRange(int program) noexcept

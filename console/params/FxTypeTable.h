@@ -6,6 +6,7 @@
 // parameters. Pure lookups over constant tables.
 
 #include "console/params/CPrmUnitTypeInfo.h"
+#include "console/params/SFxPrmInfo.h"
 #include "console/params/SPrmDesc.h"
 
 #include <span>
@@ -28,12 +29,11 @@ struct SFxTypeRow {
 // One row per type 0 to 18.
 [[nodiscard]] std::span<const SFxTypeRow> FxTypeRows() noexcept;
 
-// Every algorithm parameter of a type, in parameter order. Rows not yet
-// described carry the generic 16-bit range until the effect editing adds
-// their records.
-[[nodiscard]] std::span<const SPrmDesc> FxTypeDescriptors(int type) noexcept;
+// The record of every algorithm parameter of a type, in parameter order;
+// records without a value of their own, or none at all, carry count 0.
+[[nodiscard]] std::span<const SFxPrmInfo> FxTypeRecords(int type) noexcept;
 // Type 12 in PEQ mode: records 2 to 41 of each half.
-[[nodiscard]] std::span<const SPrmDesc> FxGeqX1PeqDescriptors() noexcept;
+[[nodiscard]] std::span<const SFxPrmInfo> FxGeqX1PeqRecords() noexcept;
 // GEQ type 0, or type 12 in a mode (0 GEQ, 1 PEQ); records without a value
 // carry count 0.
 [[nodiscard]] std::span<const SPrmDesc> GeqTypeDescriptors(int type, int mode) noexcept;
@@ -53,11 +53,14 @@ struct SFxTypeRow {
 // Null when n is negative or not below the type's count; mode matters for
 // type 12 only (each half's EQ mode: 0 GEQ, 1 PEQ).
 [[nodiscard]] const SPrmDesc* FxParamDescriptor(int type, int n, int mode) noexcept;
+// The whole record behind FxParamDescriptor.
+[[nodiscard]] const SFxPrmInfo* FxParamRecord(int type, int n, int mode) noexcept;
 // The count, and a parameter's descriptor, for the type that FX unit `unit`
 // (0 to 3) holds in the current store; GEQ x1 takes the EQ mode of the
 // parameter's half from the unit itself.
 [[nodiscard]] int FxUnitParamCount(int unit);
 [[nodiscard]] const SPrmDesc* FxUnitPrmInfo(int unit, int n);
+[[nodiscard]] const SFxPrmInfo* FxUnitParamRecord(int unit, int n);
 // Null above program 14.
 [[nodiscard]] const SPrmDesc* FxReverbProgramRange(int program) noexcept;
 
