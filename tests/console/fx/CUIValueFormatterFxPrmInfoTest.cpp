@@ -1,5 +1,6 @@
 #include "console/fx/CUIValueFormatterFxPrmInfo.h"
 
+#include "console/hmi/CHMITextFont.h"
 #include "console/params/FxTypeTable.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,23 @@ TEST(FxPrmInfoFormatterTest, NumbersWithUnitsAndExponents)
     ExpectTexts(3, 19, {{200000, "200000us"}});                      // DELAY x2 "TIME" in microseconds
     ExpectTexts(12, 6, {{300, "3.00"}, {36, "0.36"}}, 1);            // GEQ x1 PEQ band 1 "Q"
     ExpectTexts(12, 5, {{20000, "20000Hz"}}, 1);                     // GEQ x1 PEQ band 1 "FREQ"
+}
+
+// The degree sign is one character of the LCD text font, not a byte sequence.
+TEST(FxPrmInfoFormatterTest, DegreeSignIsOneFontCharacter)
+{
+    const char* unit = FxParamRecord(6, 3, 0)->unit;
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(std::strlen(unit), 1u);
+    const int code = static_cast<unsigned char>(unit[0]);
+    EXPECT_EQ(code, 176);
+    SGlyphDesc glyph;
+    ASSERT_TRUE(HMITextFont().GetGlyph(code, glyph));
+    int bits = 0;
+    for (int row = 0; row < glyph.height; ++row) {
+        bits |= glyph.bitmap[row * glyph.bytesPerRow];
+    }
+    EXPECT_NE(bits, 0);
 }
 
 TEST(FxPrmInfoFormatterTest, TableEntriesAsNumbers)

@@ -74,6 +74,21 @@ TEST_F(CPrmCheckerFxTest, TypeChangePreparesTheUnitAndIsForwardedOnce)
     EXPECT_EQ(Get(FxAlgo(1, 3)), -30);
 }
 
+TEST_F(CPrmCheckerFxTest, MultiTapDelayStartsFromItsDefaults)
+{
+    ASSERT_TRUE(Write(Fx(2, kType), 5));
+    constexpr int kPans[] = {1, 11, 23, 35, 46, 58, 70, 81, 92, 104, 115, 127};
+    for (int tap = 0; tap < 12; ++tap) {
+        SCOPED_TRACE(tap);
+        EXPECT_EQ(Get(FxAlgo(2, tap)), 200 * (tap + 1));
+        EXPECT_EQ(Get(FxAlgo(2, 12 + tap)), 100);
+        EXPECT_EQ(Get(FxAlgo(2, 24 + tap)), kPans[tap]);
+        EXPECT_EQ(Get(FxAlgo(2, 45 + 2 * tap)), 200000 * (tap + 1));
+        EXPECT_EQ(Get(FxAlgo(2, 69 + tap)), 12);
+    }
+    EXPECT_EQ(Get(FxAlgo(2, 81)), 2400000);
+}
+
 TEST_F(CPrmCheckerFxTest, EqModeSwitchOfGeqX1ResetsTheHalfAndAnswersFalse)
 {
     ASSERT_TRUE(Write(Fx(0, kType), 12));

@@ -170,6 +170,11 @@ TEST_F(FxUnitInfoTest, UnitCountAndRecordsFollowTheStoredTypeAndMode)
     ASSERT_NE(FxUnitPrmInfo(1, 35), nullptr);
     EXPECT_EQ(FxUnitPrmInfo(1, 35)->defaultValue, 5000);
     EXPECT_EQ(FxUnitPrmInfo(1, 91), nullptr); // half B still in GEQ mode
+    ASSERT_NE(FxUnitParamRecord(1, 35), nullptr);
+    EXPECT_EQ(&FxUnitParamRecord(1, 35)->desc, FxUnitPrmInfo(1, 35));
+    EXPECT_STREQ(FxUnitParamRecord(1, 35)->name, "FREQ");
+    ASSERT_NE(FxUnitParamRecord(1, 88), nullptr);
+    EXPECT_STREQ(FxUnitParamRecord(1, 88)->name, "20.0kHz"); // half B's last band
     Put(Fx(1, 1), -1);
     EXPECT_EQ(FxUnitParamCount(1), 0);
     EXPECT_EQ(FxUnitPrmInfo(1, 0), nullptr);
