@@ -30,7 +30,7 @@ struct SFxTypeRow {
 [[nodiscard]] std::span<const SFxTypeRow> FxTypeRows() noexcept;
 
 // The record of every algorithm parameter of a type, in parameter order;
-// records without a value of their own, or none at all, carry count 0.
+// places without a record (GEQ x1's 33 to 41 in GEQ mode) carry count 0.
 [[nodiscard]] std::span<const SFxPrmInfo> FxTypeRecords(int type) noexcept;
 // Type 12 in PEQ mode: records 2 to 41 of each half.
 [[nodiscard]] std::span<const SFxPrmInfo> FxGeqX1PeqRecords() noexcept;
