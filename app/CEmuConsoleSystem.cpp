@@ -118,6 +118,10 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     if (&GetCurrentPrmRW() == m_currentScene.get()) {
         SetCurrentPrmRW(nullptr);
     }
+    m_rs232cScene.reset();
+    for (auto it = m_remoteScenes.rbegin(); it != m_remoteScenes.rend(); ++it) {
+        it->reset();
+    }
     m_liveMix.reset();
     m_currentScene.reset();
     m_sysStores.reset();
@@ -177,7 +181,13 @@ void CEmuConsoleSystem::BuildParameters()
     CProjPrm& proj = m_records->Proj();
     const prm::MixSceneSpan image(proj.GetMixImage(), prm::kMixSceneSize);
     m_currentScene = std::make_unique<CCurSceneRW>(image, proj.GetMonitorRecord());
+    // The seven live-mix stores over the one live image, in their fixed order.
     m_liveMix = std::make_unique<CDspSceneRW>(image, proj.GetMonitorRecord());
+    for (int target = 0; target < kRemoteSceneCount; ++target) {
+        m_remoteScenes[static_cast<std::size_t>(target)] =
+            std::make_unique<CRemoteSceneRW>(image, proj.GetMonitorRecord(), target);
+    }
+    m_rs232cScene = std::make_unique<CRs232cSceneRW>(image, proj.GetMonitorRecord());
     SetCurrentPrmRW(m_currentScene.get());
     SetSysCheckedSceneStore(m_currentScene.get());
     // Test presets write through the stores that do not send back.
