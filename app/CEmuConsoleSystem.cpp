@@ -14,6 +14,7 @@
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CLCDPalette.h"
+#include "console/library/CLibDataMemory.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmUnitTypeInfo.h"
@@ -84,6 +85,7 @@ CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
     BuildEmulatedHardware();
     BuildRuntime();
     BuildParameters();
+    BuildLibraries();
     BuildScreenToolkit();
     BindBridge(host);
 }
@@ -105,6 +107,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_toolkit.reset();
     m_drawObjects.reset();
     m_graphics.reset();
+
+    m_libraryStore.reset();
 
     // Parameter model, in reverse.
     if (GetScenePrmCheckNotifier() == m_sceneCheckNotice.get()) {
@@ -199,6 +203,13 @@ void CEmuConsoleSystem::BuildParameters()
     SetPrmUnitTypeInfo(&FxPrmUnitTypeInfo());
 }
 
+// The flash library store over the entry and index areas of the emulated
+// flash; it registers its collector with the entry area.
+void CEmuConsoleSystem::BuildLibraries()
+{
+    m_libraryStore = std::make_unique<CLibDataMemory>(m_flashStores->Library(), m_flashStores->LibraryIndex());
+}
+
 // The LCD objects before the toolkit core, which draws into the LCD device.
 // The toolkit's periodicals join the console periodical service, which the
 // HMI task starts and ticks.
@@ -227,7 +238,7 @@ void CEmuConsoleSystem::FillTaskHooks()
 // subsystems that are not built yet.
 void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
-    m_standIns = std::make_unique<SEmuStandIns>();
+    m_standIns = std::make_unique<SEmuStandIns>(m_libraryStore.get());
     m_bridge = std::make_unique<CHMIBridge>(m_toolkit->task, m_lcdMouse.get());
 
     SEmuConsole console;

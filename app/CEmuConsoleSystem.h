@@ -36,6 +36,7 @@ class CHMIToolkit;
 class CLCDDrawObjects;
 class CLCDGraphDevice;
 class CLCDMouse;
+class CLibDataMemory;
 class CRtmTask;
 class CScenePrmCheckNotifier;
 class CSysPrmStores;
@@ -96,6 +97,7 @@ public:
     [[nodiscard]] CConsoleRecords& GetRecords() const noexcept { return *m_records; }
     [[nodiscard]] CSysPrmStores& GetSysStores() const noexcept { return *m_sysStores; }
     [[nodiscard]] CEmuFlashStores& GetFlashStores() const noexcept { return *m_flashStores; }
+    [[nodiscard]] CLibDataMemory& GetLibraryStore() const noexcept { return *m_libraryStore; }
     [[nodiscard]] CFaderCalibrator& GetFaderCalibrator() const noexcept { return *m_calibrator; }
     [[nodiscard]] CRtmTask& GetWorkerTask(int n) const noexcept { return *m_tasks[static_cast<std::size_t>(n)]; }
     [[nodiscard]] CEmuHMIServices& GetHMIServices() const noexcept;
@@ -106,6 +108,7 @@ private:
     void BuildEmulatedHardware();
     void BuildRuntime();
     void BuildParameters();
+    void BuildLibraries();
     void BuildScreenToolkit();
     void BindBridge(const SEmuConsoleHost& host);
     void FillTaskHooks();
@@ -126,6 +129,8 @@ private:
     std::array<std::unique_ptr<CRemoteSceneRW>, kRemoteSceneCount> m_remoteScenes;
     std::unique_ptr<CRs232cSceneRW> m_rs232cScene;
     std::unique_ptr<CScenePrmCheckNotifier> m_sceneCheckNotice;
+    // Libraries: the flash library store (formatted at the start).
+    std::unique_ptr<CLibDataMemory> m_libraryStore;
     // Screen toolkit and the LCD.
     std::unique_ptr<CHMIGraphics> m_graphics;
     std::unique_ptr<CLCDDrawObjects> m_drawObjects;
