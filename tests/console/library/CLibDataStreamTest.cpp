@@ -242,6 +242,11 @@ TEST_F(CLibDataStreamTest, ChunkStatesRefuseWrongUse)
     chunk.Close();
     EXPECT_EQ(s.GetPosition(), 6u); // the parent stands at the body end
     EXPECT_EQ(chunk.GetState(), CLibDataStreamChunk::kClosed);
+    // A parent that is not being written fails the header, and the chunk takes its -2.
+    CLibDataStreamChunk writer(s, 2);
+    EXPECT_FALSE(writer.BeginWrite());
+    EXPECT_EQ(writer.GetResult(), -2);
+    EXPECT_FALSE(lib::WriteChunkRecord(s, std::uint8_t{1}, 3));
 }
 
 TEST_F(CLibDataStreamTest, ABodyOverItsLengthFieldFailsItsWrite)

@@ -2,6 +2,8 @@
 
 #include "console/library/LibDate.h"
 
+#include "../params/SysPrmTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -42,6 +44,20 @@ TEST(LibDateTest, TextFollowsTheDateOrder)
     std::array<char, 6> small{};
     EXPECT_EQ(FormatLibDate(0x7DA33B85u, 2, small), 5u);
     EXPECT_EQ(std::string(small.data()), "2010/");
+}
+
+class LibDateOrderTest : public testing::Test, public test::CSysFixture {};
+
+TEST_F(LibDateOrderTest, ANegativeOrderTakesTheSystemDateOrder)
+{
+    std::array<char, 32> text{};
+    for (const auto& [order, expected] : {std::pair{1, "07/03/2010 14:05"}, std::pair{2, "2010/03/07 14:05"}}) {
+        SCOPED_TRACE(order);
+        PutSys(0x22, order);
+        ASSERT_EQ(GetSysPrmValue(0x22), order);
+        EXPECT_EQ(FormatLibDate(0x7DA33B85u, -1, text), 16u);
+        EXPECT_EQ(std::string(text.data()), expected);
+    }
 }
 
 } // namespace
