@@ -14,6 +14,7 @@
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CLCDPalette.h"
+#include "console/library/CLibDataMemory.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmUnitTypeInfo.h"
@@ -84,6 +85,7 @@ CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
     BuildEmulatedHardware();
     BuildRuntime();
     BuildParameters();
+    BuildLibraries();
     BuildScreenToolkit();
     BindBridge(host);
 }
@@ -106,6 +108,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_drawObjects.reset();
     m_graphics.reset();
 
+    m_libraryStore.reset();
+
     // Parameter model, in reverse.
     if (GetScenePrmCheckNotifier() == m_sceneCheckNotice.get()) {
         SetScenePrmCheckNotifier(nullptr);
@@ -117,6 +121,10 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     }
     if (&GetCurrentPrmRW() == m_currentScene.get()) {
         SetCurrentPrmRW(nullptr);
+    }
+    m_rs232cScene.reset();
+    for (auto it = m_remoteScenes.rbegin(); it != m_remoteScenes.rend(); ++it) {
+        it->reset();
     }
     m_liveMix.reset();
     m_currentScene.reset();
@@ -177,7 +185,13 @@ void CEmuConsoleSystem::BuildParameters()
     CProjPrm& proj = m_records->Proj();
     const prm::MixSceneSpan image(proj.GetMixImage(), prm::kMixSceneSize);
     m_currentScene = std::make_unique<CCurSceneRW>(image, proj.GetMonitorRecord());
+    // The seven live-mix stores over the one live image, in their fixed order.
     m_liveMix = std::make_unique<CDspSceneRW>(image, proj.GetMonitorRecord());
+    for (int target = 0; target < kRemoteSceneCount; ++target) {
+        m_remoteScenes[static_cast<std::size_t>(target)] =
+            std::make_unique<CRemoteSceneRW>(image, proj.GetMonitorRecord(), target);
+    }
+    m_rs232cScene = std::make_unique<CRs232cSceneRW>(image, proj.GetMonitorRecord());
     SetCurrentPrmRW(m_currentScene.get());
     SetSysCheckedSceneStore(m_currentScene.get());
     // Test presets write through the stores that do not send back.
@@ -187,6 +201,13 @@ void CEmuConsoleSystem::BuildParameters()
     SetScenePrmCheckNotifier(m_sceneCheckNotice.get());
 
     SetPrmUnitTypeInfo(&FxPrmUnitTypeInfo());
+}
+
+// The flash library store over the entry and index areas of the emulated
+// flash; it registers its collector with the entry area.
+void CEmuConsoleSystem::BuildLibraries()
+{
+    m_libraryStore = std::make_unique<CLibDataMemory>(m_flashStores->Library(), m_flashStores->LibraryIndex());
 }
 
 // The LCD objects before the toolkit core, which draws into the LCD device.
@@ -217,7 +238,7 @@ void CEmuConsoleSystem::FillTaskHooks()
 // subsystems that are not built yet.
 void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
-    m_standIns = std::make_unique<SEmuStandIns>();
+    m_standIns = std::make_unique<SEmuStandIns>(m_libraryStore.get());
     m_bridge = std::make_unique<CHMIBridge>(m_toolkit->task, m_lcdMouse.get());
 
     SEmuConsole console;

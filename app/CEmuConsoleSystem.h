@@ -23,6 +23,8 @@ class CAppPreferences;
 class CConsoleRecords;
 class CCurSceneRW;
 class CDspSceneRW;
+class CRemoteSceneRW;
+class CRs232cSceneRW;
 class CEmuHMIServices;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
@@ -34,6 +36,7 @@ class CHMIToolkit;
 class CLCDDrawObjects;
 class CLCDGraphDevice;
 class CLCDMouse;
+class CLibDataMemory;
 class CRtmTask;
 class CScenePrmCheckNotifier;
 class CSysPrmStores;
@@ -50,6 +53,8 @@ class CEmuConsoleSystem {
 public:
     // Worker tasks: tempo, disk, command, file list, play list.
     static constexpr int kWorkerTaskCount = 5;
+    // Remote-party live-mix stores, targets 0 to 3.
+    static constexpr int kRemoteSceneCount = 4;
 
     // Builds everything and binds the bridge; the console software is not
     // started yet.
@@ -84,9 +89,15 @@ public:
     [[nodiscard]] CHMIToolkit& GetToolkit() const noexcept { return *m_toolkit; }
     [[nodiscard]] CCurSceneRW& GetCurrentScene() const noexcept { return *m_currentScene; }
     [[nodiscard]] CDspSceneRW& GetLiveMix() const noexcept { return *m_liveMix; }
+    [[nodiscard]] CRemoteSceneRW& GetRemoteScene(int target) const noexcept
+    {
+        return *m_remoteScenes[static_cast<std::size_t>(target)];
+    }
+    [[nodiscard]] CRs232cSceneRW& GetRs232cScene() const noexcept { return *m_rs232cScene; }
     [[nodiscard]] CConsoleRecords& GetRecords() const noexcept { return *m_records; }
     [[nodiscard]] CSysPrmStores& GetSysStores() const noexcept { return *m_sysStores; }
     [[nodiscard]] CEmuFlashStores& GetFlashStores() const noexcept { return *m_flashStores; }
+    [[nodiscard]] CLibDataMemory& GetLibraryStore() const noexcept { return *m_libraryStore; }
     [[nodiscard]] CFaderCalibrator& GetFaderCalibrator() const noexcept { return *m_calibrator; }
     [[nodiscard]] CRtmTask& GetWorkerTask(int n) const noexcept { return *m_tasks[static_cast<std::size_t>(n)]; }
     [[nodiscard]] CEmuHMIServices& GetHMIServices() const noexcept;
@@ -97,6 +108,7 @@ private:
     void BuildEmulatedHardware();
     void BuildRuntime();
     void BuildParameters();
+    void BuildLibraries();
     void BuildScreenToolkit();
     void BindBridge(const SEmuConsoleHost& host);
     void FillTaskHooks();
@@ -114,7 +126,11 @@ private:
     std::unique_ptr<CSysPrmStores> m_sysStores;
     std::unique_ptr<CCurSceneRW> m_currentScene;
     std::unique_ptr<CDspSceneRW> m_liveMix;
+    std::array<std::unique_ptr<CRemoteSceneRW>, kRemoteSceneCount> m_remoteScenes;
+    std::unique_ptr<CRs232cSceneRW> m_rs232cScene;
     std::unique_ptr<CScenePrmCheckNotifier> m_sceneCheckNotice;
+    // Libraries: the flash library store (formatted at the start).
+    std::unique_ptr<CLibDataMemory> m_libraryStore;
     // Screen toolkit and the LCD.
     std::unique_ptr<CHMIGraphics> m_graphics;
     std::unique_ptr<CLCDDrawObjects> m_drawObjects;

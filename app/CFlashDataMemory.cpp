@@ -313,6 +313,13 @@ uint8_t* CFlashPageDataMemory::RecordAt(int page) const noexcept
     return m_blockTable[block].address + static_cast<size_t>(page - m_blockTable[block].firstPage) * kPageSize;
 }
 
+uint8_t* CFlashPageDataMemory::WriteLimit(int block) const noexcept
+{
+    uint8_t* end = BlockEnd(block);
+    uint8_t* none = kNoPage / kPagesPerBlock == block ? RecordAt(kNoPage) : nullptr;
+    return none != nullptr ? std::min(end, none) : end;
+}
+
 int CFlashPageDataMemory::GetFreePages(int block) const
 {
     if (block < 0 || block >= static_cast<int>(m_pageCounts.size())) {
@@ -435,7 +442,7 @@ int CFlashPageDataMemory::WriteAtEnd(const void* data, size_t n)
     const bool lastValid = IsValidIn(m_lastRecord, block);
     uint8_t* position = lastValid ? NextRecord(m_lastRecord, -1) : m_lastRecord;
     position = SkipUsed(block, position);
-    if (position + padded + kRecordOverhead >= BlockEnd(block)) {
+    if (position + padded + kRecordOverhead >= WriteLimit(block)) {
         block = (block + 1) % m_blockCount;
         if (!EraseBlockIfNeeded(InfoOf(block))) {
             return -1;
@@ -656,7 +663,7 @@ bool CFlashPageDataMemory::CollectGarbage()
                 continue;
             }
             const size_t length = CFlashMemory::RecordLength(r) - CFlashMemory::kHeaderSize;
-            if (position + length + kRecordOverhead >= BlockEnd(victim) ||
+            if (position + length + kRecordOverhead >= WriteLimit(victim) ||
                 !m_flash.WriteRecord(position, r + CFlashMemory::kHeaderSize, length)) {
                 break;
             }

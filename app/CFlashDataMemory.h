@@ -83,19 +83,12 @@ public:
     [[nodiscard]] const uint8_t* GetLatestPayload(size_t& length) const override;
 };
 
-class CFlashPageDataMemory : public CFlashDataMemory {
+class CFlashPageDataMemory : public CFlashDataMemory, public CFlashPageRecordStore {
 public:
     static constexpr int kPageSize = 128;
     static constexpr int kPagesPerBlock = static_cast<int>(CEmuFlashMemory::kBlockSize) / kPageSize;
 
-    // The store's owner decides which records survive a collection.
-    class CGarbageCollector {
-    public:
-        virtual ~CGarbageCollector() = default;
-        [[nodiscard]] virtual bool ShouldMove(int page, const uint8_t* payload) = 0;
-        [[nodiscard]] virtual bool OnMoved(int newPage, const uint8_t* newPayload, int oldPage) = 0;
-        virtual void OnMovesDone() = 0;
-    };
+    using CGarbageCollector = CFlashPageRecordStore::CGarbageCollector;
 
     CFlashPageDataMemory(CEmuFlashMemory& flash, int firstBlock, size_t sizeInBytes);
 
@@ -104,17 +97,18 @@ public:
     [[nodiscard]] uint8_t* NextRecord(uint8_t* record, int offset) const override;
     [[nodiscard]] bool CanEraseBlock(const CFlashBlockInfo& block) override;
 
-    void SetGarbageCollector(CGarbageCollector* collector) noexcept { m_collector = collector; }
+    void SetGarbageCollector(CGarbageCollector* collector) override { m_collector = collector; }
 
     [[nodiscard]] int AppendPage(const void* data, size_t n);
-    [[nodiscard]] int AppendComposed(const void* data, size_t n, const void* prefix, size_t prefixLength);
+    [[nodiscard]] int AppendComposed(const void* data, size_t n, const void* prefix, size_t prefixLength) override;
     [[nodiscard]] const uint8_t* GetPageRecord(int page) const;
-    [[nodiscard]] const uint8_t* GetPagePayload(int page, size_t& length) const;
-    [[nodiscard]] bool DeletePage(int page);
-    [[nodiscard]] int UpdatePage(int page, const void* data, size_t n, size_t offset);
-    [[nodiscard]] int RewritePage(int page, const void* data, size_t n, const void* prefix, size_t prefixLength);
-    [[nodiscard]] int RewritePrefix(int page, const void* prefix, size_t prefixLength);
-    [[nodiscard]] bool CollectGarbage();
+    [[nodiscard]] const uint8_t* GetPagePayload(int page, size_t& length) const override;
+    [[nodiscard]] bool DeletePage(int page) override;
+    [[nodiscard]] int UpdatePage(int page, const void* data, size_t n, size_t offset) override;
+    [[nodiscard]] int RewritePage(int page, const void* data, size_t n, const void* prefix,
+                                  size_t prefixLength) override;
+    [[nodiscard]] int RewritePrefix(int page, const void* prefix, size_t prefixLength) override;
+    [[nodiscard]] bool CollectGarbage() override;
 
     [[nodiscard]] int GetTotalPages() const noexcept { return m_totalPages; }
     [[nodiscard]] int GetFreePages(int block) const;
@@ -134,6 +128,9 @@ private:
 
     [[nodiscard]] static int PagesOf(const uint8_t* record) noexcept;
     [[nodiscard]] uint8_t* RecordAt(int page) const noexcept;
+    // Where records of a block must end before: the block end, or page
+    // 0xFFFF, on which no record may begin.
+    [[nodiscard]] uint8_t* WriteLimit(int block) const noexcept;
     [[nodiscard]] bool HasLiveRecord(int block) const;
     [[nodiscard]] int WriteAtEnd(const void* data, size_t n);
     [[nodiscard]] int InPlaceOrAppend(int page, const std::vector<uint8_t>& payload);

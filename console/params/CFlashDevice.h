@@ -31,3 +31,49 @@ public:
     // Payload of the latest live record (and its length), or null.
     [[nodiscard]] virtual const uint8_t* GetLatestPayload(size_t& length) const = 0;
 };
+
+// A store of records on 128-byte flash pages (the library entry area). A
+// record's handle is the page on which it begins; a record is a prefix and
+// data, each padded with 0xFF to a multiple of 4. Handles are 16-bit for
+// their holders, so no record begins on page 0xFFFF (their "none").
+class CFlashPageRecordStore {
+public:
+    static constexpr int kNoPage = 0xFFFF;
+
+    // The store's owner decides which records survive a reclaim.
+    class CGarbageCollector {
+    public:
+        virtual ~CGarbageCollector() = default;
+        // Whether the record on page (its data) is still referenced.
+        [[nodiscard]] virtual bool ShouldMove(int page, const uint8_t* payload) = 0;
+        // A referenced record was copied to newPage.
+        [[nodiscard]] virtual bool OnMoved(int newPage, const uint8_t* newPayload, int oldPage) = 0;
+        // Once after a reclaim that moved anything.
+        virtual void OnMovesDone() = 0;
+    };
+
+    virtual ~CFlashPageRecordStore() = default;
+
+    // Erases every block of the store; false when an erase failed.
+    [[nodiscard]] virtual bool Format() = 0;
+    // A new record at the write head: its page, or negative when no space.
+    [[nodiscard]] virtual int AppendComposed(const void* data, size_t n, const void* prefix, size_t prefixLength) = 0;
+    // New contents for a record: in place when the padded length is the same
+    // and only bits are cleared (same page), else a new record; the old one
+    // is not freed. Negative on failure.
+    [[nodiscard]] virtual int RewritePage(int page, const void* data, size_t n, const void* prefix,
+                                          size_t prefixLength) = 0;
+    // The same rule for n bytes at an offset of the record's data.
+    [[nodiscard]] virtual int UpdatePage(int page, const void* data, size_t n, size_t offset) = 0;
+    // A new record of the given prefix and the old record's data after it.
+    [[nodiscard]] virtual int RewritePrefix(int page, const void* prefix, size_t prefixLength) = 0;
+    // The record's data (prefix and padded data) and its length; null when
+    // the page holds no live record.
+    [[nodiscard]] virtual const uint8_t* GetPagePayload(int page, size_t& length) const = 0;
+    // Marks the record freed; false when the page holds no live record.
+    [[nodiscard]] virtual bool DeletePage(int page) = 0;
+    // Makes room ahead of the write head when it runs short, asking the
+    // collector; false when a copy or erase failed.
+    [[nodiscard]] virtual bool CollectGarbage() = 0;
+    virtual void SetGarbageCollector(CGarbageCollector* collector) = 0;
+};

@@ -4,6 +4,7 @@
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CPrmUnitTypeInfo.h"
 #include "console/params/CScenePrmCheckNotifier.h"
+#include "console/params/CWholeSceneSendGate.h"
 #include "console/params/PrmDescriptors.h"
 #include "console/params/PrmRecordLayout.h"
 
@@ -230,7 +231,7 @@ bool CSceneRW::LoadGeqRackImage(int rack, std::span<const std::uint8_t, kRackSet
     return LoadRackImage(prm::kBlockGeq, rack, settings);
 }
 
-void CSceneRW::ApplyExtras(prm::SceneExtrasSpan record)
+void CSceneRW::LoadMonitorRecord(prm::SceneExtrasSpan record)
 {
     if (m_extras == nullptr) {
         return;
@@ -340,6 +341,8 @@ void CDspSceneRW::PostDspCmd(int kind, int index)
     SendCommand(0x16000000u + static_cast<prm::Address>(kind) * 0x10000u + static_cast<prm::Address>(index) * 0x100u);
 }
 
+SSceneForwarding CDspSceneRW::Forwarding() const noexcept { return prm::SceneForwardingOf(StoreKind(), ForwardTarget()); }
+
 void CDspSceneRW::RefreshFxRack(int rack, int type)
 {
     CSceneRW::RefreshFxRack(rack, type);
@@ -363,7 +366,7 @@ void CDspSceneRW::OnImageLoaded()
     if (CPrmNotifier* n = GetNotifier()) {
         n->MarkAllChanged();
     }
-    SendAll(-1);
+    SendAll(ForwardTarget());
 }
 
 void CDspSceneRW::OnChangedFlags(const SPrmResolved& resolved, std::int32_t value, std::uint32_t flags)
@@ -375,6 +378,43 @@ void CDspSceneRW::OnChangedFlags(const SPrmResolved& resolved, std::int32_t valu
     }
     if ((flags & kPrmFlagForward) != 0) {
         SendValue(resolved.address, value);
+    }
+}
+
+void CDspSceneRW::SendValueIfForwarding(prm::Address address, std::int32_t value)
+{
+    if (Forwarding().valueIfForwarding) {
+        SendValue(address, value);
+    }
+}
+
+void CDspSceneRW::SendValue(prm::Address address, std::int32_t value)
+{
+    if (Forwarding().values) {
+        GetSceneStoreHooks().SendConsoleParam(address, value);
+    }
+}
+
+void CDspSceneRW::SendAll(int target)
+{
+    // Target 1 is asked before the gate: a kept request would otherwise send
+    // the synchronised scene back at the window's end.
+    if (prm::SceneForwardingOf(StoreKind(), target).wholeScene) {
+        GetWholeSceneSendGate().Request(target);
+    }
+}
+
+void CDspSceneRW::SendCommand(prm::Address address)
+{
+    if (Forwarding().commands) {
+        GetSceneStoreHooks().SendConsoleCommand(address);
+    }
+}
+
+void CDspSceneRW::SendRack(int libKind, int rack)
+{
+    if (Forwarding().racks) {
+        GetSceneStoreHooks().SendRack(libKind, rack, ForwardTarget());
     }
 }
 
@@ -400,18 +440,16 @@ bool CCurSceneRW::CheckAll(prm::Address address, std::int32_t value)
     return ok;
 }
 
-void CCurSceneRW::SendValue(prm::Address address, std::int32_t value)
+// ---- CRemoteSceneRW and CRs232cSceneRW -------------------------------------------
+
+CRemoteSceneRW::CRemoteSceneRW(prm::MixSceneSpan image, std::uint8_t* extras, int target, CPrmNotifier* notifier,
+                               const SceneCheckerFactory& checkers)
+    : CDspSceneRW(image, extras, notifier, checkers), m_target(target)
 {
-    GetSceneStoreHooks().SendConsoleParam(address, value);
 }
 
-void CCurSceneRW::SendAll(int target)
+bool CRs232cSceneRW::SetClamped(prm::Address address, std::int32_t value)
 {
-    if (target != 1) {
-        GetSceneStoreHooks().SendWholeScene(target);
-    }
+    // No clamp: an out-of-range value is refused; checked and forwarded always.
+    return SetPrmWithFlags(*this, address, value, kPrmFlagCheck | kPrmFlagUnused | kPrmFlagForward);
 }
-
-void CCurSceneRW::SendCommand(prm::Address address) { GetSceneStoreHooks().SendConsoleCommand(address); }
-
-void CCurSceneRW::SendRack(int libKind, int rack) { GetSceneStoreHooks().SendRack(libKind, rack, -1); }

@@ -8,6 +8,7 @@
 #include "console/params/CPrmChecker.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/SMixScenePrm.h"
+#include "console/params/SceneForwarding.h"
 #include "console/runtime/CObjList.h"
 
 #include <array>
@@ -57,7 +58,8 @@ public:
     virtual void SendConsoleParam(prm::Address /*address*/, std::int32_t /*value*/) {}
     // One data-set message without value bytes.
     virtual void SendConsoleCommand(prm::Address /*address*/) {}
-    // The whole current scene (library kind 64) when the link allows it now.
+    // The whole current scene (library kind 64), now: the stores reach it
+    // through the link's whole-scene gate (CWholeSceneSendGate).
     virtual void SendWholeScene(int /*target*/) {}
     // A whole rack (library kind 66 effect rack, 68 GEQ rack).
     virtual void SendRack(int /*libKind*/, int /*rack*/, int /*target*/) {}
@@ -110,9 +112,10 @@ public:
     bool LoadGeqRackImage(int rack, std::span<const std::uint8_t, kRackSettingsSize> settings);
     // Monitor and talkback-microphone values of an extras record: the live
     // dimmer switch (monitor 13) is kept, the checkers see the record
-    // (BeforeExtras), then monitor 1-15 and input port 104's 14-16 are written
-    // through the clamped write. Nothing without an extras record.
-    void ApplyExtras(prm::SceneExtrasSpan record);
+    // (BeforeExtras), then monitor 1-15 (one write per element) and input
+    // port 104's 14-16 are written through SetClamped. Nothing without an
+    // extras record.
+    void LoadMonitorRecord(prm::SceneExtrasSpan record);
 
     [[nodiscard]] prm::MixSceneSpan GetImage() const noexcept { return prm::MixSceneSpan(m_image, prm::kMixSceneSize); }
     [[nodiscard]] std::uint8_t* GetExtras() const noexcept { return m_extras; }
@@ -131,7 +134,9 @@ private:
     std::array<std::unique_ptr<CScenePrmChecker>, kSceneCheckerCount> m_checkers;
 };
 
-// A live-mix store: applies and announces (scene notifier), never forwards.
+// A live-mix store. The plain kind applies and announces (scene notifier)
+// and never forwards: received console data go through it. Its kinds differ
+// only in what they forward (SceneForwarding.h).
 class CDspSceneRW : public CSceneRW, public CObjLinker<CDspSceneRW> {
 public:
     CDspSceneRW(prm::MixSceneSpan image, std::uint8_t* extras, CPrmNotifier* notifier = nullptr,
@@ -141,17 +146,27 @@ public:
     void PostDspCmd(int kind, int index) override;
     void RefreshFxRack(int rack, int type) override;
     void RefreshGeqRack(int rack, int type) override;
+    void SendValueIfForwarding(prm::Address address, std::int32_t value) override;
     void OnImageLoaded() override;
     void OnChangedFlags(const SPrmResolved& resolved, std::int32_t value, std::uint32_t flags) override;
     // Every live-mix store owns a solo manager.
     [[nodiscard]] CPrmSoloManager* GetSoloManager() override { return m_solo.get(); }
     void RefreshSoloAfterImage() override;
 
-    virtual void SendValue(prm::Address /*address*/, std::int32_t /*value*/) {}
-    virtual void SendAll(int /*target*/) {}
-    virtual void SendCommand(prm::Address /*address*/) {}
-    // Sending of a whole rack after its refresh; none here.
-    virtual void SendRack(int /*libKind*/, int /*rack*/) {}
+    // A data-set message of the value.
+    virtual void SendValue(prm::Address address, std::int32_t value);
+    // The whole current scene (library kind 64) through the link's gate;
+    // never for target 1.
+    virtual void SendAll(int target);
+    // A data-set message of the address without value bytes.
+    virtual void SendCommand(prm::Address address);
+    // A whole rack after its refresh (library kind 66 or 68).
+    virtual void SendRack(int libKind, int rack);
+
+    [[nodiscard]] virtual ESceneStoreKind StoreKind() const noexcept { return ESceneStoreKind::kLiveMix; }
+    // The target of whole-scene and rack transfers: all (-1) but for a remote store.
+    [[nodiscard]] virtual int ForwardTarget() const noexcept { return prm::kAllTargets; }
+    [[nodiscard]] SSceneForwarding Forwarding() const noexcept;
 
     // The store's notifier: the given one, else the process-wide scene notifier.
     [[nodiscard]] CPrmNotifier* GetNotifier() const noexcept;
@@ -172,9 +187,32 @@ public:
     using CDspSceneRW::CDspSceneRW;
 
     [[nodiscard]] bool CheckAll(prm::Address address, std::int32_t value) override;
-    void SendValueIfForwarding(prm::Address address, std::int32_t value) override { SendValue(address, value); }
-    void SendValue(prm::Address address, std::int32_t value) override;
-    void SendAll(int target) override;
-    void SendCommand(prm::Address address) override;
-    void SendRack(int libKind, int rack) override;
+    [[nodiscard]] ESceneStoreKind StoreKind() const noexcept override { return ESceneStoreKind::kCurrent; }
+};
+
+// A store of a remote party (targets 0 to 3): single values and commands
+// like the current store, whole scenes and racks for its own target; target
+// 1 serves the synchronisation and sends no whole-scene or rack transfer.
+class CRemoteSceneRW : public CDspSceneRW {
+public:
+    CRemoteSceneRW(prm::MixSceneSpan image, std::uint8_t* extras, int target, CPrmNotifier* notifier = nullptr,
+                   const SceneCheckerFactory& checkers = {});
+
+    [[nodiscard]] ESceneStoreKind StoreKind() const noexcept override { return ESceneStoreKind::kRemote; }
+    [[nodiscard]] int ForwardTarget() const noexcept override { return m_target; }
+    [[nodiscard]] int GetTarget() const noexcept { return m_target; }
+
+private:
+    int m_target;
+};
+
+// The store of the RS-232C remote: forwards like the current store, but its
+// own write neither clamps nor takes flags: a value outside the range is
+// refused, and the checkers are always asked.
+class CRs232cSceneRW : public CDspSceneRW {
+public:
+    using CDspSceneRW::CDspSceneRW;
+
+    bool SetClamped(prm::Address address, std::int32_t value) override;
+    [[nodiscard]] ESceneStoreKind StoreKind() const noexcept override { return ESceneStoreKind::kRs232c; }
 };

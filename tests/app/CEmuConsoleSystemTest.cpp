@@ -106,6 +106,33 @@ TEST_F(EmuConsoleSystemTest, BuildsTheSingletonsAndMakesThemCurrent)
     EXPECT_EQ(console.mainFrame, nullptr);
 }
 
+TEST_F(EmuConsoleSystemTest, SevenLiveMixStoresShareTheLiveImageInTheirOrder)
+{
+    const std::vector<CDspSceneRW*> expected = {
+        &system->GetCurrentScene(),  &system->GetLiveMix(),       &system->GetRemoteScene(0),
+        &system->GetRemoteScene(1), &system->GetRemoteScene(2), &system->GetRemoteScene(3),
+        &system->GetRs232cScene(),
+    };
+    std::vector<CDspSceneRW*> built;
+    CObjAnchor<CDspSceneRW>& stores = CDspSceneRW::LiveStores();
+    for (CDspSceneRW* s = stores.First(); s != nullptr; s = stores.Next()) {
+        built.push_back(s);
+    }
+    EXPECT_EQ(built, expected);
+    for (int target = 0; target < CEmuConsoleSystem::kRemoteSceneCount; ++target) {
+        EXPECT_EQ(system->GetRemoteScene(target).GetTarget(), target);
+    }
+    for (CDspSceneRW* s : expected) {
+        EXPECT_EQ(s->GetImage().data(), system->GetCurrentScene().GetImage().data());
+        EXPECT_EQ(s->GetExtras(), system->GetCurrentScene().GetExtras());
+    }
+    EXPECT_EQ(system->GetCurrentScene().StoreKind(), ESceneStoreKind::kCurrent);
+    EXPECT_EQ(system->GetLiveMix().StoreKind(), ESceneStoreKind::kLiveMix);
+    EXPECT_EQ(system->GetRs232cScene().StoreKind(), ESceneStoreKind::kRs232c);
+    system.reset();
+    EXPECT_EQ(CDspSceneRW::LiveStores().Count(), 0);
+}
+
 TEST_F(EmuConsoleSystemTest, StartRunsTheConsoleStartUp)
 {
     EXPECT_FALSE(system->IsStarted());

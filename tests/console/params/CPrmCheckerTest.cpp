@@ -217,13 +217,13 @@ TEST_F(CPrmCheckerTest, ExtrasKeepTheDimmerAndAreWrittenThroughTheStore)
     record[28] = 0;  // the record's dimmer is replaced by the live one
     record[32] = 4;
     record[33] = 30; // port 104 gain
-    cur.ApplyExtras(prm::SceneExtrasSpan(record));
+    cur.LoadMonitorRecord(prm::SceneExtrasSpan(record));
     EXPECT_EQ(record[28], 1);
     EXPECT_EQ(cur.Get(0x09000001), 20);
     EXPECT_EQ(cur.Get(0x0900000D), 1);
     EXPECT_EQ(cur.Get(0x0168000E), 30);
     CSceneRW noExtras(Image(), nullptr);
-    noExtras.ApplyExtras(prm::SceneExtrasSpan(record)); // nothing to write into
+    noExtras.LoadMonitorRecord(prm::SceneExtrasSpan(record)); // nothing to write into
 }
 
 TEST(CScenePrmCheckNotifierTest, FirstLines)

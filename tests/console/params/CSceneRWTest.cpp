@@ -223,6 +223,7 @@ TEST_F(CSceneRWTest, DspCommandsRacksAndWholeImages)
 
     std::array<std::uint8_t, prm::kMixSceneSize> other{};
     other[2944] = 7;
+    SetOnline(true);
     cur.LoadImage(prm::MixSceneSpan(other));
     EXPECT_EQ(cur.Get(0x03000000), 7);
     EXPECT_EQ(hooks.wholeScenes, std::vector<int>{-1});

@@ -6,7 +6,9 @@
 
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
+#include "console/params/CPrmSoloManager.h"
 #include "console/params/CSceneRW.h"
+#include "console/params/CWholeSceneSendGate.h"
 #include "console/params/SMixScenePrm.h"
 #include "console/runtime/CPeriodicalService.h"
 
@@ -35,11 +37,16 @@ struct SRecordedHooks : CSceneStoreHooks {
     std::vector<prm::Address> modified;
     std::vector<int> wholeScenes;
     std::vector<std::pair<int, int>> racks;
+    std::vector<int> rackTargets;
     void MarkSceneModified(prm::Address a) override { modified.push_back(a); }
     void SendConsoleParam(prm::Address a, std::int32_t v) override { sent.emplace_back(a, v); }
     void SendConsoleCommand(prm::Address a) override { commands.push_back(a); }
     void SendWholeScene(int target) override { wholeScenes.push_back(target); }
-    void SendRack(int kind, int rack, int /*target*/) override { racks.emplace_back(kind, rack); }
+    void SendRack(int kind, int rack, int target) override
+    {
+        racks.emplace_back(kind, rack);
+        rackTargets.push_back(target);
+    }
 };
 
 // A handler listener that counts the notifications of its sub-listeners.
@@ -56,9 +63,12 @@ public:
     {
         StartPrmNotifiers(&service);
         SetSceneStoreHooks(&hooks);
+        GetWholeSceneSendGate().Reset();
     }
     ~CPrmModelFixture()
     {
+        SetOnlineStateQuery(nullptr);
+        GetWholeSceneSendGate().Reset();
         SetSceneStoreHooks(nullptr);
         StopPrmNotifiers();
         SetCurrentPrmRW(nullptr);
@@ -67,6 +77,11 @@ public:
     CPrmModelFixture& operator=(const CPrmModelFixture&) = delete;
 
     prm::MixSceneSpan Image() { return prm::MixSceneSpan(image); }
+    // The console link online (whole-scene transfers pass the gate) or offline.
+    static void SetOnline(bool online)
+    {
+        SetOnlineStateQuery(online ? +[] { return kOnlineStateOnline; } : nullptr);
+    }
 
     CManualService service;
     SRecordedHooks hooks;
