@@ -6,7 +6,13 @@
 
 std::int32_t CXNPJNameExtPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 {
-    return chunk.ReadU8(m_value) ? kReadDone : chunk.GetResult();
+    // A byte that is not there leaves the default.
+    std::uint8_t value = 0;
+    if (!chunk.ReadU8(value)) {
+        return chunk.GetResult();
+    }
+    m_value = value;
+    return kReadDone;
 }
 
 bool CXNPJNameExtPrm::WritePayload(CXNPJDataStreamChunk& chunk)

@@ -13,34 +13,21 @@ using test::Header;
 using test::ReadStream;
 using test::Section;
 using test::U16;
-
-Bytes Words(std::initializer_list<std::uint16_t> words)
-{
-    Bytes bytes;
-    for (const std::uint16_t w : words) {
-        const Bytes b = U16(w);
-        bytes.insert(bytes.end(), b.begin(), b.end());
-    }
-    return bytes;
-}
+using test::Words;
 
 Bytes Meter()
 {
-    return Section("METR", Words({1, 2, 3, 4}));
+    return test::MeterBytes();
 }
 
 Bytes Monitor()
 {
-    return Section("MON ", Cat({Section("COM ", Words({5, 6, 7})), Section("BAND", Words({8, 9, 10, 11}))}));
+    return test::MonitorBytes();
 }
 
 Bytes Groups(std::uint16_t count)
 {
-    Bytes items;
-    for (std::uint16_t i = 0; i < count; ++i) {
-        items = Cat({items, Section("GRP ", Words({static_cast<std::uint16_t>(20 + i), 0}))});
-    }
-    return Section("MGRP", Cat({U16(count), items}));
+    return test::GroupsBytes(count);
 }
 
 class XNPJPrmTest : public ::testing::Test {

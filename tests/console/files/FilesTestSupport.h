@@ -40,6 +40,17 @@ inline Bytes U32(std::uint32_t value)
             static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
 }
 
+// Big-endian 16-bit words.
+inline Bytes Words(std::initializer_list<std::uint16_t> words)
+{
+    Bytes bytes;
+    for (const std::uint16_t w : words) {
+        const Bytes b = U16(w);
+        bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    return bytes;
+}
+
 // A header with a size of the caller's, whatever follows it.
 inline Bytes Header(const std::string& tag, std::uint32_t size)
 {

@@ -9,6 +9,8 @@
 
 #include "console/files/CXNPJPrm.h"
 
+#include "tests/console/files/FilesTestSupport.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -91,5 +93,25 @@ struct MixTree {
     std::array<WordsPrm<2>, 3> group{WordsPrm<2>{&groups, "GRP "}, WordsPrm<2>{&groups, "GRP "},
                                      WordsPrm<2>{&groups, "GRP "}};
 };
+
+// The tree's chunks as written, the groups with count items.
+inline Bytes MeterBytes()
+{
+    return Section("METR", Words({1, 2, 3, 4}));
+}
+
+inline Bytes MonitorBytes()
+{
+    return Section("MON ", Cat({Section("COM ", Words({5, 6, 7})), Section("BAND", Words({8, 9, 10, 11}))}));
+}
+
+inline Bytes GroupsBytes(std::uint16_t count)
+{
+    Bytes items;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        items = Cat({items, Section("GRP ", Words({static_cast<std::uint16_t>(20 + i), 0}))});
+    }
+    return Section("MGRP", Cat({U16(count), items}));
+}
 
 } // namespace test
