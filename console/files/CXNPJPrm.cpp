@@ -114,6 +114,11 @@ CXNPJRecordPrm::CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, std::span<cons
 {
 }
 
+CXNPJRecordPrm::CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, std::uint32_t rawSize)
+    : CXNPJPrm(parent, tag), m_record(rawSize)
+{
+}
+
 void CXNPJRecordPrm::SetDefaults()
 {
     std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
@@ -196,6 +201,11 @@ std::int32_t CXNPJListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
         // absent and the chain judges that.
         return ReadChild(GetChild(0), chunk, m_itemTag);
     }
+    return ReadItems(chunk, stored);
+}
+
+std::int32_t CXNPJListPrm::ReadItems(CXNPJDataStreamChunk& chunk, std::uint16_t stored)
+{
     const std::int32_t count = std::min<std::int32_t>(stored, GetChildCount());
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t result = ReadChild(GetChild(i), chunk, m_itemTag);
@@ -208,11 +218,12 @@ std::int32_t CXNPJListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 
 bool CXNPJListPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 {
-    const std::int32_t count = GetChildCount();
-    if (!chunk.WriteU16BE(static_cast<std::uint16_t>(count))) {
-        return false;
-    }
-    for (std::int32_t i = 0; i < count; ++i) {
+    return chunk.WriteU16BE(static_cast<std::uint16_t>(GetChildCount())) && WriteItems(chunk);
+}
+
+bool CXNPJListPrm::WriteItems(CXNPJDataStreamChunk& chunk)
+{
+    for (std::int32_t i = 0; i < GetChildCount(); ++i) {
         if (!WriteChild(GetChild(i), chunk, m_itemTag)) {
             return false;
         }
@@ -225,4 +236,31 @@ bool CXNPJListPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 CXNPJPrm* CXNPJItemListPrm::GetChild(std::int32_t index) const
 {
     return index >= 0 && index < GetChildCount() ? m_items[static_cast<std::size_t>(index)] : nullptr;
+}
+
+std::int32_t CXNPJItemListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    if (m_leads.empty()) {
+        return CXNPJListPrm::ReadPayload(chunk);
+    }
+    // A count that cannot be read reads as none; the leads then report
+    // themselves absent from the chunk's error.
+    std::uint16_t stored = 0;
+    (void)chunk.ReadU16BE(stored);
+    for (CXNPJPrm* lead : m_leads) {
+        const std::int32_t result = ReadChild(lead, chunk);
+        if (result != kReadDone) {
+            return result;
+        }
+    }
+    return ReadItems(chunk, stored);
+}
+
+bool CXNPJItemListPrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    if (!chunk.WriteU16BE(static_cast<std::uint16_t>(GetChildCount()))) {
+        return false;
+    }
+    return std::all_of(m_leads.begin(), m_leads.end(), [&chunk](CXNPJPrm* lead) { return WriteChild(lead, chunk); }) &&
+           WriteItems(chunk);
 }

@@ -80,6 +80,8 @@ private:
 class CXNPJRecordPrm : public CXNPJPrm {
 public:
     CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, std::span<const std::uint8_t> fieldWidths);
+    // A record of raw bytes that keep their order.
+    CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, std::uint32_t rawSize);
     ~CXNPJRecordPrm() override = default;
 
     // All zero unless a kind lays other defaults.
@@ -140,6 +142,11 @@ public:
 
     [[nodiscard]] const char* GetItemTag() const noexcept { return m_itemTag; }
 
+protected:
+    // The items behind a count read from the file, capped at the own count.
+    [[nodiscard]] std::int32_t ReadItems(CXNPJDataStreamChunk& chunk, std::uint16_t stored);
+    [[nodiscard]] bool WriteItems(CXNPJDataStreamChunk& chunk);
+
 private:
     const char* m_itemTag;
 };
@@ -154,10 +161,16 @@ public:
     ~CXNPJItemListPrm() override = default;
 
     void AddItem(CXNPJPrm& item) { m_items.push_back(&item); }
+    // Children of other tags that stand between the count and the items.
+    void AddLead(CXNPJPrm& lead) { m_leads.push_back(&lead); }
+
+    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
 
     [[nodiscard]] CXNPJPrm* GetChild(std::int32_t index) const override;
     [[nodiscard]] std::int32_t GetChildCount() const override { return static_cast<std::int32_t>(m_items.size()); }
 
 private:
     std::vector<CXNPJPrm*> m_items;
+    std::vector<CXNPJPrm*> m_leads;
 };
