@@ -1,6 +1,7 @@
 #include "console/files/CDataZKT70Cfg.h"
 
 #include <algorithm>
+#include <iterator>
 
 using namespace zkt70cfg;
 
