@@ -204,4 +204,35 @@ TEST(XNPJSkeletonTest, TableRowsAreWellFormed)
     }
 }
 
+// Whatever a damaged file holds, reading ends with one of the format's
+// results and touches nothing outside the file (the sanitizers watch).
+TEST(XNPJSkeletonTest, MutatedFilesEndCleanly)
+{
+    const Bytes file = WriteSkeleton(true);
+    test::JudgePrm forgiving;
+    forgiving.forgiveAbsent = true;
+    files::XNPJSkeleton skeleton(true, &forgiving);
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    int damaged = 0;
+    for (int round = 0; round < 48; ++round) {
+        Bytes mutated = file;
+        for (int n = 0; n < 3; ++n) {
+            mutated[next() % mutated.size()] = static_cast<std::uint8_t>(next());
+        }
+        // Sizes are what damage is made of: hit one on purpose.
+        const std::size_t size = 4 + (next() % (mutated.size() / 2)) * 2;
+        mutated[size] = static_cast<std::uint8_t>(next());
+        SCOPED_TRACE(round);
+        test::ReadStream stream(mutated);
+        const std::int32_t result = skeleton.Read(*stream);
+        EXPECT_TRUE(result == 0 || result == 1 || result == -1 || result == -3 || result == -100) << result;
+        damaged += result == CExceptionResult::kResultDamaged ? 1 : 0;
+    }
+    EXPECT_GT(damaged, 0) << "the mutations reach the sizes";
+}
+
 } // namespace
