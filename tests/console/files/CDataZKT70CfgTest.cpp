@@ -211,4 +211,18 @@ TEST(CDataZKT70CfgTest, WriteFailureReportsTheStreamsCode)
     EXPECT_EQ(command.GetResult(), -2);
 }
 
+TEST(CDataZKT70CfgTest, MutatedFilesEndCleanly)
+{
+    const Bytes file = Save(SampleImage());
+    test::Mutator mutator(777);
+    for (int round = 0; round < 64; ++round) {
+        SCOPED_TRACE(round);
+        Bytes mutated = file;
+        mutator.Mutate(mutated);
+        Image image{};
+        const std::int32_t result = Load(mutated, image);
+        EXPECT_TRUE(result == 0 || result == -1 || result == -100) << result;
+    }
+}
+
 } // namespace

@@ -68,6 +68,23 @@ inline Bytes Section(const std::string& tag, const Bytes& payload)
     return Chunk(tag, Cat({Bytes{0, 0}, payload}));
 }
 
+// A fixed sequence of pseudo-random numbers for mutating files: the same
+// mutations on every run.
+class Mutator {
+public:
+    explicit Mutator(std::uint32_t seed) noexcept : m_state(seed) {}
+    std::uint32_t Next() noexcept
+    {
+        m_state = m_state * 1103515245u + 12345u;
+        return m_state >> 8;
+    }
+    // One byte of the file set to a new value.
+    void Mutate(Bytes& bytes) { bytes[Next() % bytes.size()] = static_cast<std::uint8_t>(Next()); }
+
+private:
+    std::uint32_t m_state;
+};
+
 // A read stream over a copy of the bytes.
 class ReadStream {
 public:

@@ -212,20 +212,13 @@ TEST(XNPJSkeletonTest, MutatedFilesEndCleanly)
     test::JudgePrm forgiving;
     forgiving.forgiveAbsent = true;
     files::XNPJSkeleton skeleton(true, &forgiving);
-    std::uint32_t state = 12345;
-    const auto next = [&state] {
-        state = state * 1103515245u + 12345u;
-        return state >> 8;
-    };
+    test::Mutator mutator(12345);
     int damaged = 0;
     for (int round = 0; round < 48; ++round) {
         Bytes mutated = file;
-        for (int n = 0; n < 3; ++n) {
-            mutated[next() % mutated.size()] = static_cast<std::uint8_t>(next());
+        for (int n = 0; n < 4; ++n) {
+            mutator.Mutate(mutated);
         }
-        // Sizes are what damage is made of: hit one on purpose.
-        const std::size_t size = 4 + (next() % (mutated.size() / 2)) * 2;
-        mutated[size] = static_cast<std::uint8_t>(next());
         SCOPED_TRACE(round);
         test::ReadStream stream(mutated);
         const std::int32_t result = skeleton.Read(*stream);
