@@ -43,6 +43,7 @@ public:
     std::int32_t Read(void* buffer, std::int32_t n) override { return m_table.Read(buffer, n); }
     bool SeekTo(std::uint32_t position) override { return m_table.SeekTo(position); }
     bool Skip(std::int32_t delta) override { return m_table.Skip(delta); }
+    [[nodiscard]] std::int64_t GetRemaining() override { return m_table.GetRemaining(); }
     std::int32_t Write(const void*, std::int32_t) override { return 0; }
 
     [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_table.GetPosition(); }

@@ -241,6 +241,11 @@ std::int32_t CDataStreamTable::Read(void* buffer, std::int32_t n)
     return static_cast<std::int32_t>(count);
 }
 
+std::int64_t CDataStreamTable::GetRemaining()
+{
+    return m_size == 0 ? -1 : std::int64_t{m_size} - GetPosition();
+}
+
 bool CDataStreamTable::SeekTo(std::uint32_t position)
 {
     if (m_size != 0 && position > m_size) {

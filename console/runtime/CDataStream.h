@@ -33,6 +33,9 @@ public:
     [[nodiscard]] virtual std::int32_t ReadByte();
     virtual void SeekToMark() {}
     virtual void SetMark() {}
+    // Bytes between the position and the end, or -1 when the stream does not
+    // know its end; framing checks of data files measure sizes against it.
+    [[nodiscard]] virtual std::int64_t GetRemaining() { return -1; }
 
     // Fixed-order readers over ReadExact: on a short read the value is 0,
     // the result is -1 and false is answered.
@@ -82,6 +85,7 @@ public:
     std::int32_t Read(void* buffer, std::int32_t n) override;
     bool SeekTo(std::uint32_t position) override;
     bool Skip(std::int32_t delta) override;
+    [[nodiscard]] std::int64_t GetRemaining() override { return std::int64_t{m_length} - m_position; }
 
 private:
     CDataStream* m_inner;
@@ -101,6 +105,8 @@ public:
     std::int32_t Read(void* buffer, std::int32_t n) override;
     bool SeekTo(std::uint32_t position) override;
     bool Skip(std::int32_t delta) override;
+    // Unknown for an unbounded table.
+    [[nodiscard]] std::int64_t GetRemaining() override;
 
     [[nodiscard]] std::uint32_t GetPosition() const noexcept;
 

@@ -76,6 +76,11 @@ bool CDataStreamBuffer::Skip(std::int32_t delta)
     return SeekTo(m_position + static_cast<std::uint32_t>(delta));
 }
 
+std::int64_t CDataStreamBuffer::GetRemaining()
+{
+    return std::int64_t{GetSize()} - m_position;
+}
+
 void CDataStreamBuffer::SeekToMark()
 {
     (void)SeekTo(m_mark);

@@ -24,6 +24,7 @@ public:
     std::int32_t Read(void* buffer, std::int32_t n) override;
     bool SeekTo(std::uint32_t position) override;
     bool Skip(std::int32_t delta) override;
+    [[nodiscard]] std::int64_t GetRemaining() override;
     void SeekToMark() override;
     void SetMark() override;
     [[nodiscard]] bool BeginWrite() override;

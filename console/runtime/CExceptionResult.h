@@ -12,6 +12,9 @@ public:
         kResultOk = 0,
         kResultShortRead = -1,
         kResultShortWrite = -2,
+        // A data file whose framing contradicts itself (a chunk that runs
+        // past its parent or the stream): the read must end, not go on.
+        kResultDamaged = -3,
     };
 
     CExceptionResult() noexcept = default;

@@ -1,4 +1,5 @@
 #include "console/runtime/CDataStream.h"
+#include "console/runtime/CDataStreamBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,30 @@ TEST(CDataStreamTest, FixedOrderReadersDecodeExactBytes)
     EXPECT_FALSE(table.ReadU32LE(le));
     EXPECT_EQ(le, 0u);
     EXPECT_EQ(table.GetResult(), -1);
+}
+
+TEST(CDataStreamTest, RemainingBytesAreKnownOnlyWhereTheEndIs)
+{
+    std::array<std::uint8_t, 10> bytes{};
+    CDataStreamTable table(bytes.data(), 10);
+    ASSERT_TRUE(table.SeekTo(7));
+    EXPECT_EQ(table.GetRemaining(), 3);
+    CDataStreamSub sub(table);
+    sub.SetLength(2);
+    std::uint8_t out = 0;
+    EXPECT_EQ(sub.Read(&out, 1), 1);
+    EXPECT_EQ(sub.GetRemaining(), 1);
+    EXPECT_EQ(CDataStreamScript(bytes.data()).GetRemaining(), -1) << "an unbounded table";
+    EXPECT_EQ(GetZeroStream().GetRemaining(), -1);
+
+    CDataStreamBuffer buffer(bytes.data(), 10);
+    ASSERT_TRUE(buffer.SeekTo(10));
+    EXPECT_EQ(buffer.GetRemaining(), 0);
+    CDataStreamBuffer grown;
+    ASSERT_TRUE(grown.BeginWrite());
+    EXPECT_TRUE(grown.WriteU32BE(1));
+    ASSERT_TRUE(grown.SeekTo(1));
+    EXPECT_EQ(grown.GetRemaining(), 3) << "what was written, not the block's capacity";
 }
 
 } // namespace

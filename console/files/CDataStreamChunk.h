@@ -1,0 +1,79 @@
+#pragma once
+
+// One tagged chunk inside another stream: an 8-byte header (four tag
+// characters, a big-endian payload size) and the payload. A chunk is itself
+// a stream, so chunks nest; every data file is a tree of them.
+//
+// Sizes read from a file are checked against what is left of the parent
+// before they are used. A size that runs past the parent or the stream marks
+// the chunk and every enclosing chunk as damaged: that result is sticky (a
+// clear does not lift it), so a reader that forgives a missing section still
+// stops at once on a damaged one, and the search never moves backwards.
+
+#include "console/runtime/CDataStream.h"
+
+#include <cstdint>
+
+class CDataStreamChunk : public CDataStreamRW {
+public:
+    enum State : std::uint8_t {
+        kStateClosed = 0,
+        kStateReading = 1,
+        kStateWriting = 2,
+    };
+    static constexpr std::int32_t kHeaderSize = 8;
+
+    // The first four characters of the text, the first in the top byte.
+    [[nodiscard]] static constexpr std::uint32_t PackTag(const char* text) noexcept
+    {
+        std::uint32_t tag = 0;
+        bool ended = text == nullptr;
+        for (int i = 0; i < 4; ++i) {
+            const char c = ended ? '\0' : text[i];
+            ended = ended || c == '\0';
+            tag = (tag << 8) | static_cast<std::uint8_t>(c);
+        }
+        return tag;
+    }
+
+    CDataStreamChunk(CDataStreamRW& parent, const char* tag) noexcept;
+    ~CDataStreamChunk() override;
+
+    // Damage is kept and handed to the parent; every other code is stored.
+    bool SetResult(std::int32_t code) override;
+
+    [[nodiscard]] bool OpenRead() override;
+    void Close() override;
+    [[nodiscard]] std::uint32_t GetSize() override { return m_size; }
+    std::int32_t Read(void* buffer, std::int32_t n) override;
+    bool SeekTo(std::uint32_t position) override;
+    bool Skip(std::int32_t delta) override;
+    void SeekToMark() override;
+    void SetMark() override;
+    [[nodiscard]] std::int64_t GetRemaining() override;
+    [[nodiscard]] bool BeginWrite() override;
+    std::int32_t Write(const void* buffer, std::int32_t n) override;
+    // Forward scan over the siblings from where the parent stands.
+    [[nodiscard]] virtual bool FindChunk();
+
+    [[nodiscard]] std::uint32_t GetTag() const noexcept { return m_tag; }
+    [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_position; }
+    [[nodiscard]] State GetState() const noexcept { return m_state; }
+    [[nodiscard]] bool IsDamaged() const { return CDataStreamRW::GetResult() == kResultDamaged; }
+    [[nodiscard]] CDataStreamRW& GetParent() const noexcept { return *m_parent; }
+
+private:
+    bool MarkDamaged();
+    // Takes over the parent's code after it failed, or the fallback when the
+    // parent failed without recording one.
+    void TakeParentResult(std::int32_t fallback);
+    // Moves the parent by any 33-bit distance in steps it accepts.
+    bool MoveParent(std::int64_t delta);
+
+    std::uint32_t m_tag;
+    std::uint32_t m_size = 0;
+    std::uint32_t m_position = 0;
+    std::uint32_t m_mark = 0;
+    CDataStreamRW* m_parent;
+    State m_state = kStateClosed;
+};

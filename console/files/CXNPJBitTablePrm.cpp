@@ -1,0 +1,43 @@
+#include "console/files/CXNPJBitTablePrm.h"
+
+#include <algorithm>
+
+CXNPJBitTablePrm::CXNPJBitTablePrm(CXNPJPrm* parent, std::uint16_t bitCount, const char* tag)
+    : CXNPJPrm(parent, tag), m_bitCount(bitCount)
+{
+    if (bitCount > 0) {
+        m_data = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(GetByteLength()));
+        m_bitMap = std::make_unique<CDataBitMap>(bitCount, m_data.get());
+    }
+}
+
+void CXNPJBitTablePrm::SetDefaults()
+{
+    if (m_bitMap != nullptr) {
+        m_bitMap->ClearAll();
+    }
+}
+
+std::int32_t CXNPJBitTablePrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    std::uint16_t stored = 0;
+    if (!chunk.ReadU16BE(stored)) {
+        return chunk.GetResult();
+    }
+    const std::int32_t bits = std::min(stored, m_bitCount);
+    if (bits == 0) {
+        return kReadDone;
+    }
+    const std::int32_t n = (bits + 7) / 8;
+    if (chunk.ReadExact(m_data.get(), n) != n) {
+        return chunk.GetResult();
+    }
+    m_bitMap->Recount();
+    return kReadDone;
+}
+
+bool CXNPJBitTablePrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    const std::int32_t n = GetByteLength();
+    return chunk.WriteU16BE(m_bitCount) && (n == 0 || chunk.WriteExact(m_data.get(), n) == n);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// A bit table section: a 16-bit big-endian bit count, then (count + 7) / 8
+// bytes, bit i being bit i % 8 of byte i / 8. Reading takes at most the own
+// count of bits; the bits beyond stay clear.
+
+#include "console/files/CXNPJPrm.h"
+#include "console/runtime/CDataBitMap.h"
+
+#include <cstdint>
+#include <memory>
+
+class CXNPJBitTablePrm : public CXNPJPrm {
+public:
+    CXNPJBitTablePrm(CXNPJPrm* parent, std::uint16_t bitCount, const char* tag);
+    ~CXNPJBitTablePrm() override = default;
+
+    void SetDefaults() override;
+    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+
+    [[nodiscard]] std::uint16_t GetBitCount() const noexcept { return m_bitCount; }
+    [[nodiscard]] std::int32_t GetByteLength() const noexcept { return (m_bitCount + 7) / 8; }
+    [[nodiscard]] std::uint8_t* GetData() noexcept { return m_data.get(); }
+    // None when the table has no bits.
+    [[nodiscard]] CDataBitMap* GetBitMap() noexcept { return m_bitMap.get(); }
+
+private:
+    std::uint16_t m_bitCount;
+    std::unique_ptr<std::uint8_t[]> m_data;
+    std::unique_ptr<CDataBitMap> m_bitMap;
+};

@@ -1,0 +1,266 @@
+#include "console/files/CXNPJPrm.h"
+
+#include <algorithm>
+#include <bit>
+#include <numeric>
+
+// ---- CXNPJPrm -------------------------------------------------------------
+
+bool CXNPJPrm::OnChildResult(std::int32_t result, CXNPJPrm* child)
+{
+    if (m_parent != nullptr) {
+        return m_parent->OnChildResult(result, child);
+    }
+    return result == kReadDone;
+}
+
+std::int32_t CXNPJPrm::ReadChunk(CDataStreamRW& stream)
+{
+    CXNPJDataStreamChunk chunk(stream, m_tag);
+    if (!chunk.OpenRead()) {
+        // Absent unless the search met damage, which must end the read.
+        if (chunk.IsDamaged()) {
+            return CExceptionResult::kResultDamaged;
+        }
+        return kReadAbsent;
+    }
+    m_version2 = chunk.GetVersion2();
+    return ReadPayload(chunk);
+}
+
+bool CXNPJPrm::WriteChunk(CDataStreamRW& stream)
+{
+    CXNPJDataStreamChunk chunk(stream, m_tag);
+    if (!chunk.BeginWrite()) {
+        return false;
+    }
+    return WritePayload(chunk);
+}
+
+std::int32_t CXNPJPrm::ReadSection(CXNPJPrm& section, CDataStreamRW& stream)
+{
+    section.SetDefaults();
+    // The defaults go to file order, so that the bytes a short chunk does
+    // not supply are right again after the swap back.
+    section.SwapRecord();
+    const std::int32_t result = section.ReadChunk(stream);
+    if (result == kReadDone) {
+        section.SwapRecord();
+        section.ImportRecord();
+    }
+    return result;
+}
+
+bool CXNPJPrm::WriteSection(CXNPJPrm& section, CDataStreamRW& stream)
+{
+    section.SetDefaults();
+    section.ExportRecord();
+    section.SwapRecord();
+    return section.WriteChunk(stream);
+}
+
+std::int32_t CXNPJPrm::Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_t result)
+{
+    // A failed search leaves an error behind; damage stays whatever is done.
+    (void)stream.ClearResult();
+    return child.OnChildResult(result, &child) ? kReadDone : result;
+}
+
+std::int32_t CXNPJPrm::ReadChild(CXNPJPrm* child, CDataStreamRW& stream, const char* tag)
+{
+    if (child == nullptr) {
+        return kReadDone;
+    }
+    if (tag != nullptr) {
+        child->SetTag(tag);
+    }
+    return Judge(*child, stream, ReadSection(*child, stream));
+}
+
+std::int32_t CXNPJPrm::ReadChildRetry(CXNPJPrm* child, CDataStreamRW& stream, const char* tag)
+{
+    if (child == nullptr) {
+        return kReadDone;
+    }
+    if (tag != nullptr) {
+        child->SetTag(tag);
+    }
+    std::int32_t result = ReadSection(*child, stream);
+    if (result == kReadAbsent) {
+        (void)stream.ClearResult();
+        stream.SeekToMark();
+        result = ReadSection(*child, stream);
+    }
+    return Judge(*child, stream, result);
+}
+
+bool CXNPJPrm::WriteChild(CXNPJPrm* child, CDataStreamRW& stream, const char* tag)
+{
+    if (child == nullptr) {
+        return true;
+    }
+    if (tag != nullptr) {
+        child->SetTag(tag);
+    }
+    return WriteSection(*child, stream);
+}
+
+// ---- CXNPJRecordPrm -------------------------------------------------------
+
+CXNPJRecordPrm::CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, std::span<const std::uint8_t> fieldWidths)
+    : CXNPJPrm(parent, tag),
+      m_fields(fieldWidths),
+      m_record(std::accumulate(fieldWidths.begin(), fieldWidths.end(), std::size_t{0}))
+{
+}
+
+CXNPJRecordPrm::CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, std::uint32_t rawSize)
+    : CXNPJPrm(parent, tag), m_record(rawSize)
+{
+}
+
+void CXNPJRecordPrm::SetDefaults()
+{
+    std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
+}
+
+void CXNPJRecordPrm::SwapRecord()
+{
+    // Files are big-endian; reversing a field twice restores it, so this one
+    // operation serves both directions.
+    if constexpr (std::endian::native == std::endian::big) {
+        return;
+    }
+    std::uint8_t* field = m_record.data();
+    for (const std::uint8_t width : m_fields) {
+        if (width == 2 || width == 4) {
+            std::reverse(field, field + width);
+        }
+        field += width;
+    }
+}
+
+std::int32_t CXNPJRecordPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    const auto n = static_cast<std::int32_t>(std::min(chunk.GetPayloadSize(), GetRecordSize()));
+    if (n > 0 && chunk.ReadExact(m_record.data(), n) != n) {
+        return chunk.GetResult();
+    }
+    return kReadDone;
+}
+
+bool CXNPJRecordPrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    const auto n = static_cast<std::int32_t>(GetRecordSize());
+    return n == 0 || chunk.WriteExact(m_record.data(), n) == n;
+}
+
+// ---- CXNPJContainerPrm ----------------------------------------------------
+
+std::int32_t CXNPJContainerPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    chunk.SetMark();
+    for (CXNPJPrm* child : m_children) {
+        const std::int32_t result = ReadChildRetry(child, chunk);
+        if (result != kReadDone) {
+            return result;
+        }
+    }
+    return kReadDone;
+}
+
+bool CXNPJContainerPrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    return std::all_of(m_children.begin(), m_children.end(),
+                       [&chunk](CXNPJPrm* child) { return WriteChild(child, chunk); });
+}
+
+// ---- CXNPJListPrm ---------------------------------------------------------
+
+bool CXNPJListPrm::AcceptsVersion(std::uint16_t version, std::int16_t revision) const
+{
+    const CXNPJPrm* first = GetChildCount() > 0 ? GetChild(0) : nullptr;
+    return first == nullptr || first->AcceptsVersion(version, revision);
+}
+
+std::int32_t CXNPJListPrm::ReadChunk(CDataStreamRW& stream)
+{
+    return GetChildCount() > 0 ? CXNPJPrm::ReadChunk(stream) : kReadDone;
+}
+
+bool CXNPJListPrm::WriteChunk(CDataStreamRW& stream)
+{
+    return GetChildCount() > 0 ? CXNPJPrm::WriteChunk(stream) : true;
+}
+
+std::int32_t CXNPJListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    std::uint16_t stored = 0;
+    if (!chunk.ReadU16BE(stored)) {
+        // The chunk is in error now, so the first item's search reports it
+        // absent and the chain judges that.
+        return ReadChild(GetChild(0), chunk, m_itemTag);
+    }
+    return ReadItems(chunk, stored);
+}
+
+std::int32_t CXNPJListPrm::ReadItems(CXNPJDataStreamChunk& chunk, std::uint16_t stored)
+{
+    const std::int32_t count = std::min<std::int32_t>(stored, GetChildCount());
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t result = ReadChild(GetChild(i), chunk, m_itemTag);
+        if (result != kReadDone) {
+            return result;
+        }
+    }
+    return kReadDone;
+}
+
+bool CXNPJListPrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    return chunk.WriteU16BE(static_cast<std::uint16_t>(GetChildCount())) && WriteItems(chunk);
+}
+
+bool CXNPJListPrm::WriteItems(CXNPJDataStreamChunk& chunk)
+{
+    for (std::int32_t i = 0; i < GetChildCount(); ++i) {
+        if (!WriteChild(GetChild(i), chunk, m_itemTag)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- CXNPJItemListPrm -----------------------------------------------------
+
+CXNPJPrm* CXNPJItemListPrm::GetChild(std::int32_t index) const
+{
+    return index >= 0 && index < GetChildCount() ? m_items[static_cast<std::size_t>(index)] : nullptr;
+}
+
+std::int32_t CXNPJItemListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    if (m_leads.empty()) {
+        return CXNPJListPrm::ReadPayload(chunk);
+    }
+    // A count that cannot be read reads as none; the leads then report
+    // themselves absent from the chunk's error.
+    std::uint16_t stored = 0;
+    (void)chunk.ReadU16BE(stored);
+    for (CXNPJPrm* lead : m_leads) {
+        const std::int32_t result = ReadChild(lead, chunk);
+        if (result != kReadDone) {
+            return result;
+        }
+    }
+    return ReadItems(chunk, stored);
+}
+
+bool CXNPJItemListPrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    if (!chunk.WriteU16BE(static_cast<std::uint16_t>(GetChildCount()))) {
+        return false;
+    }
+    return std::all_of(m_leads.begin(), m_leads.end(), [&chunk](CXNPJPrm* lead) { return WriteChild(lead, chunk); }) &&
+           WriteItems(chunk);
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+// Sections of the project file. Every chunk of the XNPJ tree is read and
+// written by one section object: defaults, byte-order swap, export from and
+// import into the console, and the reading of its own chunk and payload.
+// Reading is tolerant: a record starts from its defaults and takes at most
+// its own size from the file, children are found in any order, unknown
+// chunks are skipped and list counts are capped at the section's own. What a
+// missing child means is asked up the parent chain; the root answers.
+//
+// Results of reading: 0 read, 1 absent, negative the stream's error code
+// (damage among them, which no rule forgives).
+
+#include "console/files/CXNPJDataStreamChunk.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class CXNPJPrm {
+public:
+    enum : std::int32_t {
+        kReadDone = 0,
+        kReadAbsent = 1,
+    };
+
+    CXNPJPrm(CXNPJPrm* parent, const char* tag) noexcept : m_parent(parent), m_tag(tag) {}
+    CXNPJPrm(const CXNPJPrm&) = delete;
+    CXNPJPrm& operator=(const CXNPJPrm&) = delete;
+    virtual ~CXNPJPrm() = default;
+
+    virtual void SetDefaults() {}
+    virtual void SwapRecord() {}
+    virtual void ExportRecord() {}
+    virtual void ImportRecord() {}
+    // Whether reading goes on after a child's result: asked of the parent;
+    // a section without parent goes on only after success.
+    [[nodiscard]] virtual bool OnChildResult(std::int32_t result, CXNPJPrm* child);
+    [[nodiscard]] virtual bool AcceptsVersion(std::uint16_t /*version*/, std::int16_t /*revision*/) const
+    {
+        return true;
+    }
+    // Finds the section's chunk forward from the stream's position.
+    [[nodiscard]] virtual std::int32_t ReadChunk(CDataStreamRW& stream);
+    [[nodiscard]] virtual bool WriteChunk(CDataStreamRW& stream);
+    [[nodiscard]] virtual std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) = 0;
+    [[nodiscard]] virtual bool WritePayload(CXNPJDataStreamChunk& chunk) = 0;
+
+    // Defaults, swap, chunk; after a successful read swap back and import.
+    [[nodiscard]] static std::int32_t ReadSection(CXNPJPrm& section, CDataStreamRW& stream);
+    // Defaults, export, swap, chunk.
+    [[nodiscard]] static bool WriteSection(CXNPJPrm& section, CDataStreamRW& stream);
+    // One forward search; the stream's error is cleared and the child's
+    // OnChildResult turns a forgiven result into 0.
+    [[nodiscard]] static std::int32_t ReadChild(CXNPJPrm* child, CDataStreamRW& stream, const char* tag = nullptr);
+    // As ReadChild, with a second search from the stream's mark when the
+    // first found nothing, so that siblings may stand in any order.
+    [[nodiscard]] static std::int32_t ReadChildRetry(CXNPJPrm* child, CDataStreamRW& stream,
+                                                     const char* tag = nullptr);
+    [[nodiscard]] static bool WriteChild(CXNPJPrm* child, CDataStreamRW& stream, const char* tag = nullptr);
+
+    [[nodiscard]] CXNPJPrm* GetParent() const noexcept { return m_parent; }
+    [[nodiscard]] const char* GetTag() const noexcept { return m_tag; }
+    // A parent that gives its children their tags sets them here.
+    void SetTag(const char* tag) noexcept { m_tag = tag; }
+    [[nodiscard]] std::uint8_t GetVersion2() const noexcept { return m_version2; }
+
+private:
+    static std::int32_t Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_t result);
+
+    CXNPJPrm* m_parent;
+    const char* m_tag;
+    std::uint8_t m_version2 = 0;
+};
+
+// A leaf with one fixed record. The record is described by its field widths
+// in file order: fields of 2 and 4 bytes are numbers and change byte order
+// in SwapRecord (big-endian in the file); any other width is raw bytes.
+class CXNPJRecordPrm : public CXNPJPrm {
+public:
+    CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, std::span<const std::uint8_t> fieldWidths);
+    // A record of raw bytes that keep their order.
+    CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, std::uint32_t rawSize);
+    ~CXNPJRecordPrm() override = default;
+
+    // All zero unless a kind lays other defaults.
+    void SetDefaults() override;
+    void SwapRecord() override;
+    // min(payload, record size) bytes over the start of the record.
+    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+
+    [[nodiscard]] std::uint8_t* GetRecord() noexcept { return m_record.data(); }
+    [[nodiscard]] std::uint32_t GetRecordSize() const noexcept { return static_cast<std::uint32_t>(m_record.size()); }
+
+private:
+    std::span<const std::uint8_t> m_fields;
+    std::vector<std::uint8_t> m_record;
+};
+
+// A section whose payload is a row of child sections of different tags,
+// read in any order (each child found forward, then once more from the mark
+// set where the children begin). The children are not owned.
+class CXNPJContainerPrm : public CXNPJPrm {
+public:
+    CXNPJContainerPrm(CXNPJPrm* parent, const char* tag) noexcept : CXNPJPrm(parent, tag) {}
+    ~CXNPJContainerPrm() override = default;
+
+    void AddChild(CXNPJPrm& child) { m_children.push_back(&child); }
+
+    // Stops at the first child whose result the chain does not forgive.
+    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+
+private:
+    std::vector<CXNPJPrm*> m_children;
+};
+
+// A list chunk: a 16-bit big-endian count, then that many item sections of
+// one tag. Items are found one after the other by forward search; the count
+// read is capped at the section's own; items beyond the stored count keep
+// their defaults. A list whose own count is 0 is neither written nor looked
+// for, and an absent list is judged by its first item's version rule.
+class CXNPJListPrm : public CXNPJPrm {
+public:
+    CXNPJListPrm(CXNPJPrm* parent, const char* tag, const char* itemTag) noexcept
+        : CXNPJPrm(parent, tag), m_itemTag(itemTag)
+    {
+    }
+    ~CXNPJListPrm() override = default;
+
+    // Item i for i below the count, none beyond.
+    [[nodiscard]] virtual CXNPJPrm* GetChild(std::int32_t index) const = 0;
+    [[nodiscard]] virtual std::int32_t GetChildCount() const = 0;
+
+    [[nodiscard]] bool AcceptsVersion(std::uint16_t version, std::int16_t revision) const override;
+    [[nodiscard]] std::int32_t ReadChunk(CDataStreamRW& stream) override;
+    [[nodiscard]] bool WriteChunk(CDataStreamRW& stream) override;
+    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+
+    [[nodiscard]] const char* GetItemTag() const noexcept { return m_itemTag; }
+
+protected:
+    // The items behind a count read from the file, capped at the own count.
+    [[nodiscard]] std::int32_t ReadItems(CXNPJDataStreamChunk& chunk, std::uint16_t stored);
+    [[nodiscard]] bool WriteItems(CXNPJDataStreamChunk& chunk);
+
+private:
+    const char* m_itemTag;
+};
+
+// A list over items the caller owns.
+class CXNPJItemListPrm : public CXNPJListPrm {
+public:
+    CXNPJItemListPrm(CXNPJPrm* parent, const char* tag, const char* itemTag) noexcept
+        : CXNPJListPrm(parent, tag, itemTag)
+    {
+    }
+    ~CXNPJItemListPrm() override = default;
+
+    void AddItem(CXNPJPrm& item) { m_items.push_back(&item); }
+    // Children of other tags that stand between the count and the items.
+    void AddLead(CXNPJPrm& lead) { m_leads.push_back(&lead); }
+
+    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+
+    [[nodiscard]] CXNPJPrm* GetChild(std::int32_t index) const override;
+    [[nodiscard]] std::int32_t GetChildCount() const override { return static_cast<std::int32_t>(m_items.size()); }
+
+private:
+    std::vector<CXNPJPrm*> m_items;
+    std::vector<CXNPJPrm*> m_leads;
+};

@@ -1,0 +1,232 @@
+#include "console/files/CDataStreamChunk.h"
+
+#include "tests/console/files/FilesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using test::Bytes;
+using test::Cat;
+using test::Chunk;
+using test::Header;
+using test::ReadStream;
+using test::Text;
+
+Bytes TenBytes()
+{
+    return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+}
+
+TEST(CDataStreamChunkTest, PackTagPutsTheFirstCharacterOnTop)
+{
+    static_assert(CDataStreamChunk::PackTag("XNPJ") == 0x584E504Au);
+    EXPECT_EQ(CDataStreamChunk::PackTag("EQ  "), 0x45512020u);
+}
+
+TEST(CDataStreamChunkTest, CloseBackPatchesTheHighestPositionWritten)
+{
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    {
+        CDataStreamChunk chunk(stream, "DATA");
+        ASSERT_TRUE(chunk.BeginWrite());
+        const Bytes ten = TenBytes();
+        EXPECT_EQ(chunk.Write(ten.data(), 10), 10);
+        ASSERT_TRUE(chunk.SeekTo(4));
+        const std::uint8_t two[2] = {0xAA, 0xBB};
+        EXPECT_EQ(chunk.Write(two, 2), 2);
+        EXPECT_EQ(chunk.GetSize(), 10u);
+        chunk.Close();
+        EXPECT_EQ(chunk.GetState(), CDataStreamChunk::kStateClosed);
+        EXPECT_EQ(chunk.GetSize(), 0u);
+    }
+    EXPECT_EQ(test::Written(stream), Cat({Header("DATA", 10), Bytes{0, 1, 2, 3, 0xAA, 0xBB, 6, 7, 8, 9}}));
+    EXPECT_EQ(stream.GetPosition(), 18u);
+}
+
+TEST(CDataStreamChunkTest, NestedChunksPatchTheirOwnHeadersAndTheDestructorCloses)
+{
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    {
+        CDataStreamChunk outer(stream, "OUTR");
+        ASSERT_TRUE(outer.BeginWrite());
+        CDataStreamChunk inner(outer, "INNR");
+        ASSERT_TRUE(inner.BeginWrite());
+        EXPECT_TRUE(inner.WriteU16BE(0x1234));
+        // Both are left open: destruction closes the inner one first.
+    }
+    EXPECT_EQ(test::Written(stream), Chunk("OUTR", Chunk("INNR", Bytes{0x12, 0x34})));
+}
+
+TEST(CDataStreamChunkTest, ReadsAreCutAtThePayloadEnd)
+{
+    ReadStream stream(Cat({Chunk("DATA", TenBytes()), Chunk("NEXT", {})}));
+    CDataStreamChunk chunk(*stream, "DATA");
+    ASSERT_TRUE(chunk.OpenRead());
+    EXPECT_EQ(chunk.GetSize(), 10u);
+    ASSERT_TRUE(chunk.SeekTo(8));
+    std::array<std::uint8_t, 3> out{};
+    EXPECT_EQ(chunk.Read(out.data(), 3), 2);
+    EXPECT_EQ(chunk.GetResult(), -1);
+    EXPECT_EQ(chunk.GetPosition(), 10u);
+    EXPECT_EQ(out[0], 8);
+    EXPECT_EQ(out[1], 9);
+    // The parent was not touched by the chunk's own refusal.
+    EXPECT_EQ(stream->GetResult(), 0);
+}
+
+TEST(CDataStreamChunkTest, MovesStayInsideThePayload)
+{
+    ReadStream stream(Chunk("DATA", TenBytes()));
+    CDataStreamChunk chunk(*stream, "DATA");
+    EXPECT_FALSE(chunk.SeekTo(0)) << "a closed chunk does not move";
+    EXPECT_EQ(chunk.GetResult(), -1);
+    (void)chunk.ClearResult();
+    ASSERT_TRUE(chunk.OpenRead());
+    EXPECT_TRUE(chunk.SeekTo(10));
+    EXPECT_EQ(stream->GetPosition(), 18u);
+    EXPECT_FALSE(chunk.SeekTo(11));
+    EXPECT_EQ(chunk.GetResult(), -1);
+    (void)chunk.ClearResult();
+    EXPECT_FALSE(chunk.Skip(-11));
+    EXPECT_EQ(chunk.GetResult(), -1);
+    EXPECT_TRUE(chunk.Skip(-6));
+    EXPECT_EQ(chunk.GetPosition(), 4u);
+    chunk.SetMark();
+    EXPECT_TRUE(chunk.SeekTo(0));
+    chunk.SeekToMark();
+    EXPECT_EQ(chunk.GetPosition(), 4u);
+    EXPECT_EQ(stream->GetPosition(), 12u);
+}
+
+TEST(CDataStreamChunkTest, OpeningTwiceOrBeginningAnOpenChunkIsRefused)
+{
+    ReadStream stream(Cat({Chunk("DATA", TenBytes()), Chunk("DATA", {})}));
+    CDataStreamChunk chunk(*stream, "DATA");
+    ASSERT_TRUE(chunk.OpenRead());
+    EXPECT_FALSE(chunk.OpenRead());
+    EXPECT_EQ(chunk.GetResult(), -1);
+    EXPECT_FALSE(chunk.BeginWrite());
+    EXPECT_EQ(chunk.GetResult(), -2);
+    const std::uint8_t byte = 1;
+    EXPECT_EQ(chunk.Write(&byte, 1), 0) << "a chunk open for reading is not written";
+    EXPECT_EQ(stream->GetPosition(), 8u);
+}
+
+TEST(CDataStreamChunkTest, EmptyChunkReadsNothing)
+{
+    ReadStream stream(Chunk("NONE", {}));
+    CDataStreamChunk chunk(*stream, "NONE");
+    ASSERT_TRUE(chunk.OpenRead());
+    std::uint8_t out = 0;
+    EXPECT_EQ(chunk.Read(&out, 1), 0);
+    EXPECT_EQ(chunk.GetResult(), -1);
+}
+
+TEST(CDataStreamChunkTest, SearchSkipsOtherTagsAndFindsSiblingsInTurn)
+{
+    ReadStream stream(
+        Cat({Chunk("AAAA", {1, 2, 3}), Chunk("BBBB", {4}), Chunk("AAAA", {5, 6}), Chunk("CCCC", {})}));
+    stream->SetMark();
+    {
+        CDataStreamChunk first(*stream, "BBBB");
+        ASSERT_TRUE(first.OpenRead());
+        EXPECT_EQ(first.ReadByte(), 4);
+    }
+    CDataStreamChunk second(*stream, "AAAA");
+    ASSERT_TRUE(second.OpenRead());
+    EXPECT_EQ(second.GetSize(), 2u) << "the first AAAA lies behind the parent's position";
+    second.Close();
+    CDataStreamChunk missing(*stream, "ZZZZ");
+    EXPECT_FALSE(missing.OpenRead());
+    EXPECT_EQ(missing.GetResult(), -1);
+    EXPECT_EQ(stream->GetResult(), -1) << "the end of the parent is left in error";
+    (void)stream->ClearResult();
+    stream->SeekToMark();
+    CDataStreamChunk again(*stream, "AAAA");
+    ASSERT_TRUE(again.OpenRead());
+    EXPECT_EQ(again.GetSize(), 3u);
+}
+
+TEST(CDataStreamChunkTest, TrailingBytesShorterThanAHeaderEndTheSearch)
+{
+    for (std::size_t extra = 1; extra <= 7; ++extra) {
+        SCOPED_TRACE(extra);
+        ReadStream stream(Cat({Chunk("AAAA", {}), Bytes(extra, 0x41)}));
+        CDataStreamChunk chunk(*stream, "BBBB");
+        EXPECT_FALSE(chunk.OpenRead());
+        EXPECT_EQ(chunk.GetResult(), -1);
+        EXPECT_FALSE(chunk.IsDamaged());
+    }
+}
+
+TEST(CDataStreamChunkTest, ParentFailuresAreTakenOver)
+{
+    std::array<std::uint8_t, 9> room{};
+    CDataStreamBuffer full(room.data(), room.size());
+    ASSERT_TRUE(full.BeginWrite());
+    CDataStreamChunk chunk(full, "DATA");
+    ASSERT_TRUE(chunk.BeginWrite());
+    const std::uint8_t two[2] = {1, 2};
+    EXPECT_EQ(chunk.Write(two, 2), 1);
+    EXPECT_EQ(chunk.GetResult(), -2);
+    EXPECT_EQ(chunk.GetSize(), 1u);
+
+    std::array<std::uint8_t, 4> tiny{};
+    CDataStreamBuffer small(tiny.data(), tiny.size());
+    CDataStreamChunk refused(small, "DATA");
+    EXPECT_FALSE(refused.BeginWrite());
+    EXPECT_EQ(refused.GetState(), CDataStreamChunk::kStateClosed);
+    EXPECT_EQ(refused.GetResult(), -2);
+}
+
+// ---- Damage ---------------------------------------------------------------
+
+struct SDamageCase {
+    const char* name;
+    Bytes file;
+    const char* wanted;
+};
+
+TEST(CDataStreamChunkTest, SizesBeyondTheParentAreDamageNotAbsence)
+{
+    const SDamageCase cases[] = {
+        {"size past the stream", Cat({Header("AAAA", 100), Bytes(4, 0)}), "BBBB"},
+        {"wanted chunk past the stream", Cat({Header("BBBB", 9), Bytes(8, 0)}), "BBBB"},
+        {"size FFFFFFF8", Cat({Header("AAAA", 0xFFFFFFF8u), Chunk("BBBB", {})}), "BBBB"},
+        {"size 2^31", Cat({Header("AAAA", 0x80000000u), Chunk("BBBB", {})}), "BBBB"},
+    };
+    for (const SDamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadStream stream(c.file);
+        CDataStreamChunk chunk(*stream, c.wanted);
+        EXPECT_FALSE(chunk.OpenRead());
+        EXPECT_TRUE(chunk.IsDamaged());
+        EXPECT_EQ(chunk.GetResult(), CExceptionResult::kResultDamaged);
+        EXPECT_EQ(stream->GetResult(), CExceptionResult::kResultDamaged);
+        EXPECT_EQ(stream->GetPosition(), 8u) << "nothing is skipped behind a damaged header";
+    }
+}
+
+TEST(CDataStreamChunkTest, ChildPastItsParentDamagesEveryEnclosingChunk)
+{
+    // The child claims 16 bytes inside a parent of 12: it fits the stream,
+    // not its parent.
+    ReadStream stream(Cat({Chunk("OUTR", Cat({Header("INNR", 16), Bytes(4, 0)})), Bytes(16, 0)}));
+    CDataStreamChunk outer(*stream, "OUTR");
+    ASSERT_TRUE(outer.OpenRead());
+    CDataStreamChunk inner(outer, "INNR");
+    EXPECT_FALSE(inner.OpenRead());
+    EXPECT_TRUE(outer.IsDamaged());
+    EXPECT_FALSE(outer.ClearResult()) << "damage survives a clear";
+    EXPECT_TRUE(outer.IsDamaged());
+    CDataStreamChunk next(outer, "INNR");
+    EXPECT_FALSE(next.OpenRead()) << "no search runs in a damaged chunk";
+    EXPECT_TRUE(next.IsDamaged());
+}
+
+} // namespace

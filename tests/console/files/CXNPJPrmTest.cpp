@@ -1,0 +1,217 @@
+#include "console/files/CXNPJPrm.h"
+
+#include "tests/console/files/FilesTestSupport.h"
+#include "tests/console/files/XNPJTestTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::Bytes;
+using test::Cat;
+using test::Header;
+using test::ReadStream;
+using test::Section;
+using test::U16;
+using test::Words;
+
+Bytes Meter()
+{
+    return test::MeterBytes();
+}
+
+Bytes Monitor()
+{
+    return test::MonitorBytes();
+}
+
+Bytes Groups(std::uint16_t count)
+{
+    return test::GroupsBytes(count);
+}
+
+class XNPJPrmTest : public ::testing::Test {
+protected:
+    std::int32_t Read(const Bytes& file)
+    {
+        ReadStream stream(file);
+        // Marked where the top sections begin, as the project reader does.
+        stream->SetMark();
+        return CXNPJPrm::ReadChildRetry(&tree.mix, *stream);
+    }
+
+    test::JudgePrm judge;
+    test::MixTree tree{&judge};
+};
+
+TEST_F(XNPJPrmTest, WritesVersionBytesRecordsAndListsInOrder)
+{
+    test::MixTree source(&judge);
+    source.meter.exported = {1, 2, 3, 4};
+    source.common.exported = {5, 6, 7};
+    source.band.exported = {8, 9, 10, 11};
+    for (std::uint16_t i = 0; i < 3; ++i) {
+        source.group[i].exported = {static_cast<std::uint16_t>(20 + i), 0};
+    }
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    ASSERT_TRUE(CXNPJPrm::WriteSection(source.mix, stream));
+    const Bytes expected = Section("MIX ", Cat({Meter(), Monitor(), Groups(3)}));
+    EXPECT_EQ(test::Written(stream), expected);
+
+    EXPECT_EQ(Read(expected), 0);
+    EXPECT_EQ(tree.meter.imported, (std::array<std::uint16_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(tree.band.imported, (std::array<std::uint16_t, 4>{8, 9, 10, 11}));
+    EXPECT_EQ(tree.group[2].imported[0], 22);
+}
+
+TEST_F(XNPJPrmTest, SiblingsInAnyOrderAndUnknownChunksBetweenThem)
+{
+    const Bytes file = Section("MIX ", Cat({Groups(3), Section("XXXX", Bytes(5, 0xEE)), Monitor(), Meter()}));
+    EXPECT_EQ(Read(file), 0);
+    EXPECT_EQ(tree.meter.imports, 1);
+    EXPECT_EQ(tree.common.imported, (std::array<std::uint16_t, 3>{5, 6, 7}));
+    EXPECT_EQ(tree.group[0].imported[0], 20);
+}
+
+TEST_F(XNPJPrmTest, ShortRecordKeepsTheDefaultsOfItsTailAndALongOneIsCut)
+{
+    const Bytes monitor = Section("MON ", Cat({Section("COM ", Words({5, 6, 7, 0xDEAD, 0xBEEF})),
+                                               Section("BAND", Words({8, 9}))}));
+    EXPECT_EQ(Read(Section("MIX ", Cat({Meter(), monitor, Groups(3)}))), 0);
+    EXPECT_EQ(tree.band.imported, (std::array<std::uint16_t, 4>{8, 9, 1000, 71}));
+    EXPECT_EQ(tree.common.imported, (std::array<std::uint16_t, 3>{5, 6, 7}));
+}
+
+TEST_F(XNPJPrmTest, ProjectChunkTooSmallForItsVersionBytesIsAbsent)
+{
+    judge.forgiveAbsent = true;
+    for (const std::uint32_t size : {0u, 1u}) {
+        SCOPED_TRACE(size);
+        tree.meter.imports = 0;
+        tree.band.imports = 0;
+        const Bytes meter = Cat({Header("METR", size), Bytes(size, 0)});
+        EXPECT_EQ(Read(Section("MIX ", Cat({meter, Monitor(), Groups(3)}))), 0);
+        EXPECT_EQ(tree.meter.imports, 0) << "an absent section is not imported";
+        EXPECT_EQ(tree.band.imports, 1) << "the siblings behind it are read";
+    }
+    // Exactly the version bytes: a record of defaults, imported.
+    tree.band.imports = 0;
+    const Bytes band = Section("BAND", {});
+    EXPECT_EQ(Read(Section("MIX ", Cat({Meter(), Section("MON ", Cat({Section("COM ", {}), band}))}))), 0);
+    EXPECT_EQ(tree.band.imports, 1);
+    EXPECT_EQ(tree.band.imported, (std::array<std::uint16_t, 4>{0, 0, 1000, 71}));
+}
+
+TEST_F(XNPJPrmTest, AbsentChildStopsItsContainerUnlessTheRootForgivesIt)
+{
+    const Bytes file = Section("MIX ", Cat({Monitor(), Groups(3)}));
+    EXPECT_EQ(Read(file), CXNPJPrm::kReadAbsent);
+    EXPECT_EQ(tree.band.imports, 0) << "children after the missing one are not read";
+    EXPECT_GT(judge.asked, 0);
+
+    tree.meter.acceptsVersion = false;
+    EXPECT_EQ(Read(file), 0) << "a section that refuses the file's version may be missing";
+    EXPECT_EQ(tree.band.imports, 1);
+    EXPECT_EQ(tree.meter.imports, 0);
+}
+
+TEST_F(XNPJPrmTest, ListCountsAreCappedAndShortListsKeepDefaults)
+{
+    EXPECT_EQ(Read(Section("MIX ", Cat({Meter(), Monitor(), Groups(5)}))), 0);
+    EXPECT_EQ(tree.group[2].imported[0], 22);
+    EXPECT_EQ(tree.group[2].imports, 1);
+
+    test::MixTree fresh(&judge);
+    ReadStream stream(Section("MIX ", Cat({Meter(), Monitor(), Groups(1)})));
+    stream->SetMark();
+    EXPECT_EQ(CXNPJPrm::ReadChildRetry(&fresh.mix, *stream), 0);
+    EXPECT_EQ(fresh.group[0].imports, 1);
+    EXPECT_EQ(fresh.group[1].imports, 0);
+}
+
+TEST_F(XNPJPrmTest, ItemAnnouncedButMissingIsJudgedLikeAMissingChild)
+{
+    // Count 3, one item present.
+    const Bytes groups = Section("MGRP", Cat({U16(3), Section("GRP ", Words({20, 0}))}));
+    EXPECT_EQ(Read(Section("MIX ", Cat({Meter(), Monitor(), groups}))), CXNPJPrm::kReadAbsent);
+    EXPECT_EQ(tree.group[1].imports, 0);
+    judge.forgiveAbsent = true;
+    tree.group[0].imports = 0;
+    EXPECT_EQ(Read(Section("MIX ", Cat({Meter(), Monitor(), groups}))), 0);
+    EXPECT_EQ(tree.group[0].imports, 1) << "forgiven all the way: no second search";
+    EXPECT_EQ(tree.group[1].imports + tree.group[2].imports, 0);
+}
+
+TEST_F(XNPJPrmTest, AbsentListIsJudgedByItsFirstItem)
+{
+    const Bytes file = Section("MIX ", Cat({Meter(), Monitor()}));
+    EXPECT_EQ(Read(file), CXNPJPrm::kReadAbsent);
+    tree.group[0].acceptsVersion = false;
+    EXPECT_EQ(Read(file), 0);
+}
+
+TEST_F(XNPJPrmTest, EmptyListIsNeitherWrittenNorLookedFor)
+{
+    CXNPJItemListPrm empty(&judge, "RTN ", "STRP");
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    EXPECT_TRUE(CXNPJPrm::WriteSection(empty, stream));
+    EXPECT_EQ(stream.GetLength(), 0u);
+    ReadStream nothing(Bytes{});
+    EXPECT_EQ(CXNPJPrm::ReadChild(&empty, *nothing), 0);
+    EXPECT_EQ(judge.asked, 1);
+}
+
+TEST_F(XNPJPrmTest, NullChildrenAndGivenTags)
+{
+    ReadStream nothing(Bytes{});
+    EXPECT_EQ(CXNPJPrm::ReadChild(nullptr, *nothing), 0);
+    EXPECT_EQ(CXNPJPrm::ReadChildRetry(nullptr, *nothing), 0);
+    EXPECT_TRUE(CXNPJPrm::WriteChild(nullptr, *nothing));
+
+    test::WordsPrm<1> leaf(&judge, "COM ");
+    leaf.exported = {0x0102};
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    ASSERT_TRUE(CXNPJPrm::WriteChild(&leaf, stream, "CNSL"));
+    EXPECT_EQ(test::Written(stream), Section("CNSL", {1, 2}));
+    EXPECT_STREQ(leaf.GetTag(), "CNSL");
+}
+
+TEST_F(XNPJPrmTest, VersionBytesOfTheFileAreAcceptedAndTheSecondKept)
+{
+    const Bytes meter = test::Chunk("METR", Cat({Bytes{7, 9}, Words({1, 2, 3, 4})}));
+    EXPECT_EQ(Read(Section("MIX ", Cat({meter, Monitor(), Groups(3)}))), 0);
+    EXPECT_EQ(tree.meter.GetVersion2(), 9);
+    EXPECT_EQ(tree.meter.imported[3], 4);
+}
+
+// ---- Damage ---------------------------------------------------------------
+
+struct SDamage {
+    const char* name;
+    Bytes mix;
+};
+
+TEST_F(XNPJPrmTest, DamageEndsTheReadAtOnceAndIsNeverForgiven)
+{
+    judge.forgiveAbsent = true;
+    const SDamage cases[] = {
+        {"child past its parent",
+         Section("MIX ", Cat({Meter(), Section("MON ", Cat({Header("COM ", 40), Bytes(6, 0)})), Groups(3)}))},
+        {"size FFFFFFF8", Section("MIX ", Cat({Header("XXXX", 0xFFFFFFF8u), Meter(), Monitor(), Groups(3)}))},
+        {"top chunk past the stream", Cat({Header("MIX ", 400), Meter()})},
+    };
+    for (const SDamage& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::MixTree fresh(&judge);
+        ReadStream stream(c.mix);
+        stream->SetMark();
+        EXPECT_EQ(CXNPJPrm::ReadChildRetry(&fresh.mix, *stream), CExceptionResult::kResultDamaged);
+        EXPECT_EQ(fresh.band.imports, 0);
+        EXPECT_EQ(fresh.group[0].imports, 0) << "nothing behind the damage is read";
+    }
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include "console/files/CXNPJBitTablePrm.h"
+#include "console/files/CXNPJNamePrm.h"
+#include "console/files/CXNPJTablePrm.h"
+
+#include "tests/console/files/FilesTestSupport.h"
+#include "tests/console/files/XNPJTestTree.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+
+namespace {
+
+using test::Bytes;
+using test::Cat;
+using test::ReadStream;
+using test::Section;
+using test::Text;
+
+Bytes WriteOne(CXNPJPrm& section)
+{
+    CDataStreamBuffer stream;
+    EXPECT_TRUE(stream.BeginWrite());
+    EXPECT_TRUE(CXNPJPrm::WriteSection(section, stream));
+    return test::Written(stream);
+}
+
+std::int32_t ReadOne(CXNPJPrm& section, const Bytes& file)
+{
+    ReadStream stream(file);
+    return CXNPJPrm::ReadSection(section, *stream);
+}
+
+std::string NameText(CXNPJNamePrm& name)
+{
+    return std::string(name.GetData(), name.GetCount());
+}
+
+// ---- Byte tables ----------------------------------------------------------
+
+TEST(CXNPJTablePrmTest, LengthWordIsLittleEndian)
+{
+    // WriteSection lays the defaults first; the bytes come from an export.
+    struct Filled : CXNPJTablePrm<char> {
+        using CXNPJTablePrm<char>::CXNPJTablePrm;
+        void ExportRecord() override { std::iota(GetData(), GetData() + GetLength(), 'a'); }
+    } filled(nullptr, 16, "SLOT");
+    EXPECT_EQ(WriteOne(filled), Section("SLOT", Cat({Bytes{0x10, 0x00}, Text("abcdefghijklmnop")})));
+}
+
+TEST(CXNPJTablePrmTest, LongerStoredTableIsCutAndTheNextSectionStillFound)
+{
+    const Bytes file = Cat({Section("SLOT", Cat({Bytes{20, 0}, Bytes(20, 7)})), Section("NEXT", {})});
+    ReadStream stream(file);
+    CXNPJTablePrm<char> table(nullptr, 16, "SLOT");
+    EXPECT_EQ(CXNPJPrm::ReadSection(table, *stream), 0);
+    EXPECT_EQ(std::string(table.GetData(), 16), std::string(16, '\7'));
+    test::WordsPrm<1> next(nullptr, "NEXT");
+    EXPECT_EQ(CXNPJPrm::ReadSection(next, *stream), 0);
+}
+
+TEST(CXNPJTablePrmTest, ShortOrEmptyStoredTablesKeepDefaults)
+{
+    CXNPJTablePrm<char> table(nullptr, 4, "SLOT");
+    EXPECT_EQ(ReadOne(table, Section("SLOT", {0, 0, 9, 9})), 0);
+    EXPECT_EQ(std::string(table.GetData(), 4), std::string(4, '\0'));
+    EXPECT_EQ(ReadOne(table, Section("SLOT", {2, 0, 9, 9})), 0);
+    EXPECT_EQ(std::string(table.GetData(), 4), std::string("\t\t\0\0", 4));
+    // A payload shorter than its own length word says.
+    EXPECT_EQ(ReadOne(table, Section("SLOT", {4, 0, 9})), -1);
+}
+
+TEST(CXNPJTablePrmTest, EmptyTableHasNoBuffer)
+{
+    CXNPJTablePrm<char> table(nullptr, 0, "SLOT");
+    EXPECT_EQ(table.GetData(), nullptr);
+    EXPECT_EQ(WriteOne(table), Section("SLOT", {0, 0}));
+    EXPECT_EQ(ReadOne(table, Section("SLOT", {5, 0, 1, 2, 3, 4, 5})), 0);
+}
+
+// ---- Bit tables -----------------------------------------------------------
+
+TEST(CXNPJBitTablePrmTest, CountIsBigEndian)
+{
+    struct Filled : CXNPJBitTablePrm {
+        using CXNPJBitTablePrm::CXNPJBitTablePrm;
+        void ExportRecord() override
+        {
+            (void)GetBitMap()->Set(0);
+            (void)GetBitMap()->Set(31);
+        }
+    } bits(nullptr, 32, "CH  ");
+    EXPECT_EQ(WriteOne(bits), Section("CH  ", {0x00, 0x20, 0x01, 0x00, 0x00, 0x80}));
+}
+
+TEST(CXNPJBitTablePrmTest, FewerStoredBitsLeaveTheRestClear)
+{
+    CXNPJBitTablePrm bits(nullptr, 32, "CH  ");
+    EXPECT_EQ(ReadOne(bits, Section("CH  ", {0x00, 0x0C, 0xFF, 0x0F, 0xFF, 0xFF})), 0);
+    EXPECT_EQ(bits.GetData()[0], 0xFF);
+    EXPECT_EQ(bits.GetData()[1], 0x0F);
+    EXPECT_EQ(bits.GetData()[2], 0x00);
+    EXPECT_EQ(bits.GetData()[3], 0x00);
+    EXPECT_EQ(bits.GetBitMap()->GetSetCount(), 12);
+    EXPECT_FALSE(bits.GetBitMap()->Test(16));
+}
+
+TEST(CXNPJBitTablePrmTest, MoreStoredBitsAreCutAndZeroMeansNone)
+{
+    CXNPJBitTablePrm bits(nullptr, 3, "MAIN");
+    EXPECT_EQ(ReadOne(bits, Section("MAIN", {0x00, 0x08, 0x05, 0x00})), 0);
+    EXPECT_TRUE(bits.GetBitMap()->Test(0));
+    EXPECT_TRUE(bits.GetBitMap()->Test(2));
+    EXPECT_EQ(ReadOne(bits, Section("MAIN", {0x00, 0x00, 0x07})), 0);
+    EXPECT_TRUE(bits.GetBitMap()->IsNoneSet()) << "defaults are all clear";
+    EXPECT_EQ(ReadOne(bits, Section("MAIN", {0x00, 0x03})), -1);
+}
+
+// ---- Names ----------------------------------------------------------------
+
+TEST(CXNPJNamePrmTest, NameIsPaddedWithSpaces)
+{
+    struct Filled : CXNPJNamePrm {
+        using CXNPJNamePrm::CXNPJNamePrm;
+        void ExportRecord() override { CopyTextToName(*this, "ABCDE"); }
+    } name(nullptr, 12);
+    EXPECT_EQ(WriteOne(name), Section("NAME", Cat({Bytes{0x0C}, Text("ABCDE"), Bytes(7, 0x20)})));
+
+    CXNPJNamePrm back(nullptr, 12);
+    EXPECT_EQ(ReadOne(back, Section("NAME", {0})), 0);
+    EXPECT_EQ(NameText(back), std::string(12, ' '));
+    EXPECT_EQ(ReadOne(back, Section("NAME", Cat({Bytes{3}, Text("XYZ")}))), 0);
+    EXPECT_EQ(NameText(back), "XYZ         ");
+}
+
+TEST(CXNPJNamePrmTest, TextCopiesStopAtNul)
+{
+    char text[6] = {};
+    CopyNameToText(text, "AB\0CDE", 6);
+    EXPECT_EQ(std::string(text, 6), "AB    ");
+    CopyNameToText(text, nullptr, 6);
+    EXPECT_EQ(std::string(text, 6), "      ");
+}
+
+struct SExtCase {
+    const char* name;
+    Bytes payload;
+    std::string text;
+    std::uint8_t extension;
+};
+
+TEST(CXNPJNamePrmTest, ExtensionByteStandsBehindAllStoredCharacters)
+{
+    const SExtCase cases[] = {
+        {"as written", Cat({Bytes{6}, Text("CH  01"), Bytes{0x21}}), "CH  01", 0x21},
+        {"no extension stored", Cat({Bytes{6}, Text("CH  01")}), "CH  01", 0xFF},
+        {"shorter stored name", Cat({Bytes{2}, Text("AB"), Bytes{0x05}}), "AB    ", 0x05},
+        // The stored name is longer than this record: the extension is the
+        // byte behind all twelve, not the seventh character.
+        {"longer stored name", Cat({Bytes{12}, Text("ABCDEFGHIJKL"), Bytes{0x07}}), "ABCDEF", 0x07},
+    };
+    for (const SExtCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::JudgePrm judge;
+        CXNPJNameExtPrm extension(nullptr);
+        CXNPJNamePrm name(&judge, 6, &extension);
+        EXPECT_EQ(ReadOne(name, Section("NAME", c.payload)), 0);
+        EXPECT_EQ(NameText(name), c.text);
+        EXPECT_EQ(extension.GetValue(), c.extension);
+    }
+}
+
+TEST(CXNPJNamePrmTest, MissingExtensionIsJudgedUpTheChain)
+{
+    test::JudgePrm judge;
+    CXNPJNameExtPrm extension(nullptr);
+    CXNPJNamePrm name(&judge, 6, &extension);
+    const Bytes truncated = Section("NAME", Cat({Bytes{3}, Text("ABC")}));
+    EXPECT_EQ(ReadOne(name, truncated), -1);
+    judge.forgiveAbsent = true;
+    EXPECT_EQ(ReadOne(name, truncated), -1) << "a short read is not an absence";
+
+    struct Lenient : test::JudgePrm {
+        bool OnChildResult(std::int32_t, CXNPJPrm*) override { return true; }
+    } lenient;
+    CXNPJNamePrm forgiven(&lenient, 6, &extension);
+    EXPECT_EQ(ReadOne(forgiven, truncated), 0);
+    EXPECT_EQ(extension.GetValue(), 0xFF);
+}
+
+TEST(CXNPJNamePrmTest, ExtensionIsWrittenBehindTheName)
+{
+    CXNPJNameExtPrm extension(nullptr);
+    struct Filled : CXNPJNamePrm {
+        using CXNPJNamePrm::CXNPJNamePrm;
+        void ExportRecord() override
+        {
+            CopyTextToName(*this, "MUTE1");
+            GetExtension()->SetValue(3);
+        }
+    } name(nullptr, 6, &extension);
+    EXPECT_EQ(WriteOne(name), Section("NAME", Cat({Bytes{6}, Text("MUTE1 "), Bytes{3}})));
+}
+
+} // namespace

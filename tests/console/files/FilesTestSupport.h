@@ -1,0 +1,107 @@
+#pragma once
+
+// Byte builders for chunk files in tests: a chunk is its tag, a big-endian
+// size and its payload; a project chunk's payload begins with two version
+// bytes. Sizes can be given explicitly to build damaged files.
+
+#include "console/runtime/CDataStreamBuffer.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+inline Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+inline Bytes U16(std::uint16_t value)
+{
+    return {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+}
+
+inline Bytes U32(std::uint32_t value)
+{
+    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+}
+
+// Big-endian 16-bit words.
+inline Bytes Words(std::initializer_list<std::uint16_t> words)
+{
+    Bytes bytes;
+    for (const std::uint16_t w : words) {
+        const Bytes b = U16(w);
+        bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    return bytes;
+}
+
+// A header with a size of the caller's, whatever follows it.
+inline Bytes Header(const std::string& tag, std::uint32_t size)
+{
+    return Cat({Text(tag), U32(size)});
+}
+
+inline Bytes Chunk(const std::string& tag, const Bytes& payload)
+{
+    return Cat({Header(tag, static_cast<std::uint32_t>(payload.size())), payload});
+}
+
+// A project chunk with version bytes 0 0.
+inline Bytes Section(const std::string& tag, const Bytes& payload)
+{
+    return Chunk(tag, Cat({Bytes{0, 0}, payload}));
+}
+
+// A fixed sequence of pseudo-random numbers for mutating files: the same
+// mutations on every run.
+class Mutator {
+public:
+    explicit Mutator(std::uint32_t seed) noexcept : m_state(seed) {}
+    std::uint32_t Next() noexcept
+    {
+        m_state = m_state * 1103515245u + 12345u;
+        return m_state >> 8;
+    }
+    // One byte of the file set to a new value.
+    void Mutate(Bytes& bytes) { bytes[Next() % bytes.size()] = static_cast<std::uint8_t>(Next()); }
+
+private:
+    std::uint32_t m_state;
+};
+
+// A read stream over a copy of the bytes.
+class ReadStream {
+public:
+    explicit ReadStream(Bytes bytes) : m_bytes(std::move(bytes)), m_stream(m_bytes.data(), Size()) {}
+    CDataStreamBuffer& operator*() noexcept { return m_stream; }
+    CDataStreamBuffer* operator->() noexcept { return &m_stream; }
+
+private:
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(m_bytes.size()); }
+    Bytes m_bytes;
+    CDataStreamBuffer m_stream;
+};
+
+// What a growable stream holds after writing.
+inline Bytes Written(CDataStreamBuffer& stream)
+{
+    return Bytes(stream.GetData(), stream.GetData() + stream.GetLength());
+}
+
+} // namespace test
