@@ -25,6 +25,7 @@ class CCurSceneRW;
 class CDspSceneRW;
 class CEmuHMIServices;
 class CEmuHostModifiers;
+class CEmuPanelOutput;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
 class CFaderCalibrator;
@@ -40,6 +41,7 @@ class CScenePrmCheckNotifier;
 class CSysPrmStores;
 class CUICenterBusWatcher;
 class CUIKeyManager;
+class CUILEDManager;
 class CUIManager;
 class LThreadMsgHandler;
 struct SEmuStandIns;
@@ -96,6 +98,7 @@ public:
     [[nodiscard]] CEmuHMIServices& GetHMIServices() const noexcept;
     [[nodiscard]] CUIManager& GetUIManager() const noexcept { return *m_uiManager; }
     [[nodiscard]] CUIKeyManager& GetKeyManager() const noexcept { return *m_keyManager; }
+    [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
 
 private:
     class CHMIBridge;
@@ -133,6 +136,8 @@ private:
     std::unique_ptr<CEmuHostModifiers> m_hostModifiers;
     std::unique_ptr<CUIManager> m_uiManager;
     std::unique_ptr<CUIKeyManager> m_keyManager;
+    std::unique_ptr<CEmuPanelOutput> m_panelOutput;
+    std::unique_ptr<CUILEDManager> m_ledManager;
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;
