@@ -3,6 +3,8 @@
 #include "app/CEmuFlashStores.h"
 #include "app/CEmuGraphDevice.h"
 #include "app/CEmuHMITask.h"
+#include "app/CEmuHostModifiers.h"
+#include "app/EmuPanelUpdates.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
 #include "app/EmuBridge.h"
@@ -26,6 +28,11 @@
 #include "console/params/SMixScenePrm.h"
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
+#include "console/params/CUICenterBus.h"
+#include "console/surface/CModelConfig.h"
+#include "console/surface/CUIKeyManager.h"
+#include "console/surface/CUILEDManager.h"
+#include "console/surface/CUIManager.h"
 
 namespace {
 
@@ -87,6 +94,7 @@ CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
     BuildParameters();
     BuildLibraries();
     BuildScreenToolkit();
+    BuildSurface();
     BindBridge(host);
 }
 
@@ -99,6 +107,17 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     }
     m_bridge.reset();
     m_standIns.reset();
+
+    // Surface control, in reverse.
+    m_ledManager.reset();
+    if (GetPanelOutput() == m_panelOutput.get()) {
+        SetPanelOutput(nullptr);
+    }
+    m_panelOutput.reset();
+    m_keyManager.reset();
+    m_uiManager.reset();
+    m_hostModifiers.reset();
+    m_centerBus.reset();
 
     // Screen toolkit and the LCD, in reverse.
     m_emuLcd.reset();
@@ -194,6 +213,9 @@ void CEmuConsoleSystem::BuildParameters()
     m_rs232cScene = std::make_unique<CRs232cSceneRW>(image, proj.GetMonitorRecord());
     SetCurrentPrmRW(m_currentScene.get());
     SetSysCheckedSceneStore(m_currentScene.get());
+    // System and user listeners read the stores screens use.
+    SetSysPrmRW(&m_sysStores->Ui());
+    SetUsrPrmRW(&m_sysStores->CurrentUser());
     // Test presets write through the stores that do not send back.
     m_sysStores->Test().SetPresetTargets(m_liveMix.get(), &m_sysStores->FromConsole());
 
@@ -223,6 +245,28 @@ void CEmuConsoleSystem::BuildScreenToolkit()
 
     m_lcdMouse = std::make_unique<CLCDMouse>();
     m_emuLcd = std::make_unique<CEmuGraphDeviceLCD>(m_graphics->lcdDevice);
+}
+
+// The surface control's singletons: the centre-bus watcher, the UI and key
+// managers (current once the HMI task starts) with the host's modifiers,
+// and the LED manager over the desktop panel (current when built).
+void CEmuConsoleSystem::BuildSurface()
+{
+    m_centerBus = std::make_unique<CUICenterBusWatcher>();
+    m_hostModifiers = std::make_unique<CEmuHostModifiers>();
+    m_uiManager = std::make_unique<CUIManager>();
+    m_keyManager = std::make_unique<CUIKeyManager>();
+    m_keyManager->SetHostModifiers(m_hostModifiers.get());
+    m_panelOutput = std::make_unique<CEmuPanelOutput>();
+    SetPanelOutput(m_panelOutput.get());
+    m_ledManager = std::make_unique<CUILEDManager>();
+
+    SHMITaskHooks& hooks = m_toolkit->task.Hooks();
+    hooks.surfaceManager = [this]() -> CHMIManager* { return m_uiManager.get(); };
+    hooks.keyManager = [this]() -> CHMIKeyManager* { return m_keyManager.get(); };
+    hooks.selectModelConfig = [] { SelectModelConfig(0); };
+    hooks.startCenterBus = [this] { m_centerBus->Start(); };
+    hooks.initLEDManager = [this] { m_ledManager->Start(); };
 }
 
 // The steps of the HMI task's start that belong to objects built here.

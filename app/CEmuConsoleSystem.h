@@ -26,6 +26,8 @@ class CDspSceneRW;
 class CRemoteSceneRW;
 class CRs232cSceneRW;
 class CEmuHMIServices;
+class CEmuHostModifiers;
+class CEmuPanelOutput;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
 class CFaderCalibrator;
@@ -40,6 +42,10 @@ class CLibDataMemory;
 class CRtmTask;
 class CScenePrmCheckNotifier;
 class CSysPrmStores;
+class CUICenterBusWatcher;
+class CUIKeyManager;
+class CUILEDManager;
+class CUIManager;
 class LThreadMsgHandler;
 struct SEmuStandIns;
 
@@ -101,6 +107,9 @@ public:
     [[nodiscard]] CFaderCalibrator& GetFaderCalibrator() const noexcept { return *m_calibrator; }
     [[nodiscard]] CRtmTask& GetWorkerTask(int n) const noexcept { return *m_tasks[static_cast<std::size_t>(n)]; }
     [[nodiscard]] CEmuHMIServices& GetHMIServices() const noexcept;
+    [[nodiscard]] CUIManager& GetUIManager() const noexcept { return *m_uiManager; }
+    [[nodiscard]] CUIKeyManager& GetKeyManager() const noexcept { return *m_keyManager; }
+    [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
 
 private:
     class CHMIBridge;
@@ -110,6 +119,7 @@ private:
     void BuildParameters();
     void BuildLibraries();
     void BuildScreenToolkit();
+    void BuildSurface();
     void BindBridge(const SEmuConsoleHost& host);
     void FillTaskHooks();
 
@@ -137,6 +147,13 @@ private:
     std::unique_ptr<CHMIToolkit> m_toolkit;
     std::unique_ptr<CLCDMouse> m_lcdMouse;
     std::unique_ptr<CEmuGraphDeviceLCD> m_emuLcd;
+    // Surface control.
+    std::unique_ptr<CUICenterBusWatcher> m_centerBus;
+    std::unique_ptr<CEmuHostModifiers> m_hostModifiers;
+    std::unique_ptr<CUIManager> m_uiManager;
+    std::unique_ptr<CUIKeyManager> m_keyManager;
+    std::unique_ptr<CEmuPanelOutput> m_panelOutput;
+    std::unique_ptr<CUILEDManager> m_ledManager;
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;
