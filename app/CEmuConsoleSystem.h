@@ -34,8 +34,10 @@ class CHMIToolkit;
 class CLCDDrawObjects;
 class CLCDGraphDevice;
 class CLCDMouse;
+class CLCDScenePrmCheckNoticeView;
 class CRtmTask;
 class CScenePrmCheckNotifier;
+class CSysGlobalWinID;
 class CSysPrmStores;
 class LThreadMsgHandler;
 struct SEmuStandIns;
@@ -115,10 +117,12 @@ private:
     std::unique_ptr<CCurSceneRW> m_currentScene;
     std::unique_ptr<CDspSceneRW> m_liveMix;
     std::unique_ptr<CScenePrmCheckNotifier> m_sceneCheckNotice;
+    std::unique_ptr<CSysGlobalWinID> m_sceneNoticeWinId; // the notice's single-instance window
     // Screen toolkit and the LCD.
     std::unique_ptr<CHMIGraphics> m_graphics;
     std::unique_ptr<CLCDDrawObjects> m_drawObjects;
     std::unique_ptr<CHMIToolkit> m_toolkit;
+    std::unique_ptr<CLCDScenePrmCheckNoticeView> m_sceneNoticeView;
     std::unique_ptr<CLCDMouse> m_lcdMouse;
     std::unique_ptr<CEmuGraphDeviceLCD> m_emuLcd;
     // Bridge.

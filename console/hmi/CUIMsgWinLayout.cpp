@@ -5,6 +5,7 @@
 #include "console/hmi/CLCDFKeyCmdr.h"
 #include "console/hmi/CLCDMsgIcons.h"
 #include "console/hmi/CLCDPaneFrame.h"
+#include "console/hmi/CLCDPaneWinClose.h"
 #include "console/hmi/CLCDWindowPopup.h"
 #include "console/hmi/CUIMsgWinRequest.h"
 
@@ -69,6 +70,11 @@ void WriteLayouts(SUIMsgWinLayouts& l)
     AnswerBody(l.caution, LCDCautionIcon(), true, "OK");
     AnswerBody(l.cautionOK, LCDCautionIcon(), false, "OK");
     AnswerBody(l.error, LCDErrorIcon(), false, "CLOSE");
+
+    b.Include(&l.confirm).Add<CLCDPaneWinCloseSelCh>(std::int16_t{0}, std::int16_t{0}).End();
+    b.BuildInto(l.confirmSelCh);
+    b.Add<CLCDPaneWinCloseSelCh>(std::int16_t{0}, std::int16_t{0}).End();
+    b.BuildInto(l.selChCloser);
 }
 
 } // namespace

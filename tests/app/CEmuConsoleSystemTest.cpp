@@ -241,6 +241,21 @@ TEST_F(EmuConsoleSystemTest, AClickOnTheEmulatedLcdReachesThePaneUnderIt)
     EXPECT_TRUE(popup->RequestClose());
 }
 
+TEST_F(EmuConsoleSystemTest, TheSceneCheckNoticeShowsACautionOnTheLcd)
+{
+    system->Start();
+    const int before = system->GetToolkit().lcdGroup.CountWindows();
+    GetScenePrmCheckNotifier()->Post(CScenePrmCheckNotifier::kKindGate, 2);
+    GetScenePrmCheckNotifier()->Post(CScenePrmCheckNotifier::kKindGate, 2);
+    Ticks(20);
+    ASSERT_EQ(system->GetToolkit().lcdGroup.CountWindows(), before + 1);
+    CHMIWindow* box = system->GetToolkit().lcdGroup.GetFront();
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->GetTitle(), "CAUTION");
+    EXPECT_EQ(box->GetLayer(), 300);
+    EXPECT_TRUE(box->RequestClose());
+}
+
 TEST_F(EmuConsoleSystemTest, TheTaskEndsOnceWhoeverStopsIt)
 {
     int ended = 0;

@@ -5,6 +5,8 @@
 #include "console/hmi/CLCDFKeyCmdr.h"
 #include "console/hmi/CLCDMsgIcons.h"
 #include "console/hmi/CLCDPaneFrame.h"
+#include "console/hmi/CLCDPaneWinClose.h"
+#include "console/hmi/CLCDScenePrmCheckNoticeView.h"
 #include "console/hmi/CStringMsgCreater.h"
 #include "console/hmi/CUIMsgWinRequest.h"
 #include "LCDTestSupport.h"
@@ -319,6 +321,48 @@ TEST_F(PopupTest, KeyFeedingStopsWhileAWindowRefusesIt)
     window->SetFlags(window->GetFlags() | CHMIWindow::kFlagNoKeyFeed);
     EXPECT_TRUE(LCDWindowsHaveFlag(Group(), CHMIWindow::kFlagNoKeyFeed));
     EXPECT_TRUE(FeedKeyUnlessFlagged(Group()));
+}
+
+TEST_F(PopupTest, ChangingTheSelectedChannelClosesTheBoxWithoutAnAnswer)
+{
+    CTargetChServer selected;
+    SetHMISelectionServers(&selected, nullptr);
+    CUIMsgWinReqConfirmSelCh confirm("Flat the EQ?");
+    confirm.onOK = &SAnswers::OK;
+    confirm.onCancel = &SAnswers::Cancel;
+    ASSERT_TRUE(confirm.Open());
+    EXPECT_EQ(KeyLabel(6), "CANCEL");
+    EXPECT_EQ(KeyLabel(7), "OK");
+    EXPECT_EQ(Group().CountWindows(), 1);
+    EXPECT_TRUE(selected.Set(0, 3));
+    EXPECT_EQ(Group().CountWindows(), 0);
+    EXPECT_TRUE(SAnswers::log.empty());
+    EXPECT_EQ(selected.GetListeners().Count(), 0);
+    SetHMISelectionServers(nullptr, nullptr);
+}
+
+TEST_F(PopupTest, RefusedSwitchesWithinOneNoticePeriodShowOneCaution)
+{
+    CLCDScenePrmCheckNoticeView view(0x7123);
+    CScenePrmCheckNotifier notice(&toolkit->service, &view);
+    notice.Post(CScenePrmCheckNotifier::kKindGate, 2);
+    notice.Post(CScenePrmCheckNotifier::kKindGate, 2);
+    Ticks(20);
+    ASSERT_EQ(Group().CountWindows(), 1);
+    CLCDWindowPopupMsg* popup = Front();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetTitleText(), "CAUTION");
+    EXPECT_EQ(popup->GetText1(), "Cannot turn on GATE.");
+    EXPECT_EQ(popup->GetText2(), "Maximum number of 24 exceeded.");
+    EXPECT_EQ(popup->GetWindowId(), 0x7123);
+    EXPECT_EQ(KeyLabel(6), "");
+    EXPECT_EQ(KeyLabel(7), "OK");
+
+    // A second notice replaces the box that is still open.
+    notice.Post(CScenePrmCheckNotifier::kKindComp, CScenePrmCheckNotifier::kReasonLinkOff);
+    Ticks(20);
+    ASSERT_EQ(Group().CountWindows(), 1);
+    EXPECT_EQ(Front()->GetText1(), "COMP is turned off.");
 }
 
 // ---- message texts ----------------------------------------------------------------------------
