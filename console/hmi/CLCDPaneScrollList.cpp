@@ -213,6 +213,20 @@ void CLCDCrsScrollDTree::SetTree(CDataTree* tree)
     RequestRedraw();
 }
 
+void CLCDCrsScrollDTree::RequestRedraw()
+{
+    if (!m_drawing) {
+        m_delay.Arm();
+    }
+}
+
+void CLCDCrsScrollDTree::Draw()
+{
+    m_drawing = true;
+    CLCDCrsScrollListV::Draw();
+    m_drawing = false;
+}
+
 void CLCDCrsScrollDTree::ReadProperties(CHMIPaneStream& stream)
 {
     CLCDCrsScrollListV::ReadProperties(stream);

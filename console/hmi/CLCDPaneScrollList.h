@@ -190,8 +190,10 @@ public:
     void OnUpdate() override;
     // The node under the selected row.
     void AdjustScrollRecord(SHMIScrollRecord& record) override;
-    // A burst of changes draws once, 200 ms later.
-    void RequestRedraw() override { m_delay.Arm(); }
+    // A burst of changes draws once, 200 ms later (a request made by the
+    // drawing itself, the cursor's highlight, asks for nothing more).
+    void RequestRedraw() override;
+    void Draw() override;
     void DrawItem(CHMIGraphPort& port, std::int32_t row) override;
     void OnScrollNotify(CHMIScrollList& list) override;
 
@@ -199,6 +201,7 @@ private:
     void FollowMaster();
 
     CDataTree* m_tree = nullptr;
+    bool m_drawing = false;
     CHMIScrollListener m_master;
     CLCDDelayPaneDraw m_delay{this, kRedrawDelayTicks};
 };
