@@ -284,6 +284,29 @@ TEST_F(DTreeTest, ABurstOfChangesRedrawsOnce200MsLater)
     EXPECT_FALSE(At(50, 41, 0)); // drawn selected after 20 ticks
 }
 
+TEST_F(DTreeTest, RowsShowTheElementNamesInTheRowPens)
+{
+    Build();
+    auto root = Tree("ROOT", {"MMMM", "MMMM"});
+    master->SetTree(root.get()); // row 0 selected
+    window->SetFocus(nullptr);
+    master->Draw();
+    // Counts the pixels of a colour in the text area of a row.
+    const auto count = [&](int row, int colour) {
+        int n = 0;
+        for (int y = 20 * row + 4; y < 20 * row + 18; ++y) {
+            for (int x = 9; x < 60; ++x) {
+                n += At(x, y, colour) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(count(1, 15), 0);  // a plain row: pen 15
+    EXPECT_EQ(count(0, 15), 0);  // the selected row: pen 0 on 37
+    EXPECT_GT(count(0, 37), 0);
+    EXPECT_TRUE(At(2, 2, 37));
+}
+
 // ---- tab memorizers ---------------------------------------------------------------------------
 
 TEST_F(WidgetTest, TabMemorizersOpenTheirEntries)

@@ -302,14 +302,69 @@ TEST_F(PopupTest, TheWindowLedIsLitWhileTheWindowIsOpen)
     EXPECT_EQ(leds.GetUseCount(12), 0);
 }
 
+// Records the focus changes its window announces.
+struct SFocusLog {
+    static void OnEvent(std::int32_t event, std::intptr_t argument, CHMIWindow* /*window*/)
+    {
+        if (event == CHMIWindow::kEventFocusChanged) {
+            focused.push_back(reinterpret_cast<CHMICursor*>(argument));
+        }
+    }
+    static inline std::vector<CHMICursor*> focused;
+};
+
 TEST_F(PopupTest, AWindowThatAnnouncesItsFocusTellsItOnActivation)
 {
-    auto layout = PopupLayout<CLCDWindow>(1, 46, 720, 381);
-    auto* window = dynamic_cast<CLCDWindow*>(OpenWindowFromStream(layout.get()));
+    SFocusLog::focused.clear();
+    CHMILayoutBuilder b;
+    b.Add<CLCDWindow>(std::int16_t{1}, std::int16_t{46}, std::int16_t{720}, std::int16_t{381}, nullptr,
+                      static_cast<const SHMIDrawScript*>(nullptr))
+        .Add<SetWindowEventCallbackCmd>(&SFocusLog::OnEvent)
+        .Children()
+        .Add<test::CCrsPane>(std::int16_t{1}, SRect16{10, 10, 50, 30})
+        .End()
+        .End();
+    CHMILayout layout(b.Take());
+    auto* window = dynamic_cast<CLCDWindow*>(OpenWindowFromStream(&layout));
     ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->GetAnnounceFocus());
+    auto* cursor = dynamic_cast<test::CCrsPane*>(window->GetChildren().Head());
+    ASSERT_NE(cursor, nullptr);
+    window->SetFocus(cursor);
+    window->SetCurrentCrsGroup(window);
     EXPECT_EQ(window->GetSelHandler(), nullptr);
     EXPECT_EQ(window->GetEqBandHandler(), nullptr);
+
+    SFocusLog::focused.clear();
+    window->Activate(); // quiet by default
+    EXPECT_TRUE(SFocusLog::focused.empty());
+    window->SetAnnounceFocus(true);
+    window->Activate();
+    EXPECT_EQ(SFocusLog::focused, (std::vector<CHMICursor*>{cursor}));
+}
+
+TEST_F(PopupTest, AWindowOffTheLcdDrawsNothing)
+{
+    auto inside = PopupLayout<CLCDWindow>(1, 46, 720, 381);
+    auto outside = PopupLayout<CLCDWindow>(700, 46, 200, 100);
+    CHMIWindow* on = OpenWindowFromStream(inside.get());
+    CHMIWindow* off = OpenWindowFromStream(outside.get());
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(on->GetGraphPort(), on->GetOwnPort());
+    EXPECT_EQ(off->GetGraphPort(), nullptr);
+}
+
+TEST_F(PopupTest, SoftKeyCommandsWithoutAHandlerAddNothing)
+{
+    CHMILayoutBuilder b;
+    b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{7}, "OK", &CloseWindowFKeyCallback, 0)
+        .Add<AddPopupMsgOKFKeyCmd>(std::uint8_t{6}, "OK", &PopupMsgAnswerFKeyCallback, 1)
+        .End();
+    CHMILayout layout(b.Take());
+    const int liveKeys = FKeys().GetBuffer(0).Count();
+    EXPECT_EQ(BuildStream(&layout), nullptr); // the commanders went at once (no leak under ASan)
+    EXPECT_EQ(FKeys().GetBuffer(0).Count(), liveKeys);
+    EXPECT_EQ(KeyLabel(7), "");
 }
 
 TEST_F(PopupTest, KeyFeedingStopsWhileAWindowRefusesIt)
@@ -338,6 +393,15 @@ TEST_F(PopupTest, ChangingTheSelectedChannelClosesTheBoxWithoutAnAnswer)
     EXPECT_EQ(Group().CountWindows(), 0);
     EXPECT_TRUE(SAnswers::log.empty());
     EXPECT_EQ(selected.GetListeners().Count(), 0);
+
+    // The closer alone, as a second body of a plain confirmation.
+    CUIMsgWinReqConfirm flat("Flat the EQ?");
+    flat.body2 = &GetUIMsgWinLayouts().selChCloser;
+    flat.buttonLabel = "FLAT";
+    ASSERT_TRUE(flat.Open());
+    EXPECT_EQ(KeyLabel(7), "FLAT");
+    EXPECT_TRUE(selected.Set(0, 4));
+    EXPECT_EQ(Group().CountWindows(), 0);
     SetHMISelectionServers(nullptr, nullptr);
 }
 
