@@ -372,10 +372,15 @@ TEST_F(PopupTest, KeyFeedingStopsWhileAWindowRefusesIt)
     auto layout = PopupLayout<CLCDWindow>(1, 46, 720, 381);
     CHMIWindow* window = OpenWindowFromStream(layout.get());
     ASSERT_NE(window, nullptr);
+    test::CRecManager manager;
+    SetCurrentHMIManager(&manager);
     EXPECT_FALSE(LCDWindowsHaveFlag(Group(), CHMIWindow::kFlagNoKeyFeed));
+    EXPECT_TRUE(FeedKeyUnlessFlagged(Group()));
     window->SetFlags(window->GetFlags() | CHMIWindow::kFlagNoKeyFeed);
     EXPECT_TRUE(LCDWindowsHaveFlag(Group(), CHMIWindow::kFlagNoKeyFeed));
     EXPECT_TRUE(FeedKeyUnlessFlagged(Group()));
+    EXPECT_EQ(manager.downs, std::vector<std::int32_t>{257}); // fed once, while no window refused
+    SetCurrentHMIManager(&toolkit->manager);
 }
 
 TEST_F(PopupTest, ChangingTheSelectedChannelClosesTheBoxWithoutAnAnswer)
