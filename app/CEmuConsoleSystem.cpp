@@ -4,6 +4,7 @@
 #include "app/CEmuGraphDevice.h"
 #include "app/CEmuHMITask.h"
 #include "app/CEmuHostModifiers.h"
+#include "app/EmuPanelUpdates.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
 #include "app/EmuBridge.h"
@@ -29,7 +30,9 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/params/CUICenterBus.h"
+#include "console/surface/CModelConfig.h"
 #include "console/surface/CUIKeyManager.h"
+#include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIManager.h"
 
 namespace {
@@ -106,6 +109,11 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_standIns.reset();
 
     // Surface control, in reverse.
+    m_ledManager.reset();
+    if (GetPanelOutput() == m_panelOutput.get()) {
+        SetPanelOutput(nullptr);
+    }
+    m_panelOutput.reset();
     m_keyManager.reset();
     m_uiManager.reset();
     m_hostModifiers.reset();
@@ -228,7 +236,8 @@ void CEmuConsoleSystem::BuildScreenToolkit()
 }
 
 // The surface control's singletons: the centre-bus watcher, the UI and key
-// managers (current once the HMI task starts) with the host's modifiers.
+// managers (current once the HMI task starts) with the host's modifiers,
+// and the LED manager over the desktop panel (current when built).
 void CEmuConsoleSystem::BuildSurface()
 {
     m_centerBus = std::make_unique<CUICenterBusWatcher>();
@@ -236,11 +245,16 @@ void CEmuConsoleSystem::BuildSurface()
     m_uiManager = std::make_unique<CUIManager>();
     m_keyManager = std::make_unique<CUIKeyManager>();
     m_keyManager->SetHostModifiers(m_hostModifiers.get());
+    m_panelOutput = std::make_unique<CEmuPanelOutput>();
+    SetPanelOutput(m_panelOutput.get());
+    m_ledManager = std::make_unique<CUILEDManager>();
 
     SHMITaskHooks& hooks = m_toolkit->task.Hooks();
     hooks.surfaceManager = [this]() -> CHMIManager* { return m_uiManager.get(); };
     hooks.keyManager = [this]() -> CHMIKeyManager* { return m_keyManager.get(); };
+    hooks.selectModelConfig = [] { SelectModelConfig(0); };
     hooks.startCenterBus = [this] { m_centerBus->Start(); };
+    hooks.initLEDManager = [this] { m_ledManager->Start(); };
 }
 
 // The steps of the HMI task's start that belong to objects built here.

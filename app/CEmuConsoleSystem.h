@@ -25,6 +25,7 @@ class CCurSceneRW;
 class CDspSceneRW;
 class CEmuHMIServices;
 class CEmuHostModifiers;
+class CEmuPanelOutput;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
 class CFaderCalibrator;
@@ -42,6 +43,7 @@ class CSysGlobalWinID;
 class CSysPrmStores;
 class CUICenterBusWatcher;
 class CUIKeyManager;
+class CUILEDManager;
 class CUIManager;
 class LThreadMsgHandler;
 struct SEmuStandIns;
@@ -98,6 +100,7 @@ public:
     [[nodiscard]] CEmuHMIServices& GetHMIServices() const noexcept;
     [[nodiscard]] CUIManager& GetUIManager() const noexcept { return *m_uiManager; }
     [[nodiscard]] CUIKeyManager& GetKeyManager() const noexcept { return *m_keyManager; }
+    [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
 
 private:
     class CHMIBridge;
@@ -137,6 +140,8 @@ private:
     std::unique_ptr<CEmuHostModifiers> m_hostModifiers;
     std::unique_ptr<CUIManager> m_uiManager;
     std::unique_ptr<CUIKeyManager> m_keyManager;
+    std::unique_ptr<CEmuPanelOutput> m_panelOutput;
+    std::unique_ptr<CUILEDManager> m_ledManager;
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;
