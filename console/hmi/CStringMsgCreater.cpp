@@ -73,7 +73,7 @@ CUIFileNameFormatter::CUIFileNameFormatter(const char* prefix, const char* name,
     int room = kRoom - TextWidth(prefix != nullptr ? prefix : "");
     if (hasExtension) {
         extension = m_result.substr(dot);
-        room -= TextWidth(extension);
+        room -= TextWidth(".") + TextWidth(extension.substr(1));
         m_result.resize(dot);
     }
     bool dropped = false;

@@ -92,6 +92,45 @@ TEST_F(WidgetTest, AValueBoxFrameIsOutlinedAndTakesItsStoredColour)
     EXPECT_TRUE(At(70, 20, 5));  // the colour box
 }
 
+// An information box that records where its content starts.
+class CInfo : public CLCDPaneInfoBox {
+public:
+    using CLCDPaneInfoBox::CLCDPaneInfoBox;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent) { return HMICreatePane<CInfo>(stream, parent); }
+    void DrawContent(CHMIGraphPort& port) override
+    {
+        pen = port.PenPos();
+        penColor = port.GetPenColor();
+    }
+    SPoint16 pen;
+    int penColor = -1;
+};
+
+TEST_F(WidgetTest, AnInfoBoxDrawsItsContentAboveItsCentre)
+{
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) {
+                  b.Add<CInfo>(std::int16_t{10}, std::int16_t{10}, std::int16_t{80}, std::int16_t{30});
+              }),
+              nullptr);
+    auto* info = Child<CInfo>(0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetBackColor(), 32);
+    window->Draw();
+    EXPECT_EQ(info->pen.x, 40);
+    EXPECT_EQ(info->pen.y, 11);
+    EXPECT_EQ(info->penColor, 34);
+    EXPECT_TRUE(At(12, 12, 32));
+}
+
+TEST_F(WidgetTest, ATitleChangerRetitlesItsWindow)
+{
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) {
+                  b.Add<CLCDPaneWinTitleChanger>(std::int16_t{0}, std::int16_t{0}, "NEW TITLE");
+              }),
+              nullptr);
+    EXPECT_STREQ(window->GetTitle(), "NEW TITLE");
+}
+
 TEST_F(WidgetTest, AScrollFrameOffersItsChildrenTheAreaBelowTheBand)
 {
     ASSERT_NE(Open([](CHMILayoutBuilder& b) {
