@@ -19,8 +19,9 @@ bool CUIMsgWinRequest::Open(CHMIWindow* opener) const
 {
     SetNextPopupMsgLayer(layer);
     CHMIWindow* window = OpenWindow(windowStream, opener);
+    // The layer was for this request's popup only.
+    SetNextPopupMsgLayer(-1);
     if (window == nullptr) {
-        SetNextPopupMsgLayer(-1);
         return false;
     }
     if (auto* popup = dynamic_cast<CLCDWindowPopupMsg*>(window); popup != nullptr) {
