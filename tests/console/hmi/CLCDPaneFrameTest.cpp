@@ -250,6 +250,24 @@ TEST_F(ListTest, KeysAndStepsMoveTheSelection)
     EXPECT_FALSE(cursor.OnKeyDown(test::kKeyUp));      // at the top, and no neighbour to move to
 }
 
+TEST_F(WidgetTest, AHorizontalListLinesItsRowsUpAndStepsSideways)
+{
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) {
+                  b.Add<CLCDPaneScrollListH>(std::int16_t{0}, std::int16_t{0}, std::int16_t{100}, std::int16_t{18});
+              }),
+              nullptr);
+    auto* list = Child<CLCDPaneScrollListH>(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetId(), static_cast<std::int16_t>(0xFF05));
+    EXPECT_EQ(list->GetScrollList().GetVisibleRows(), 5);
+    EXPECT_EQ(list->GetRowRect(2), (SRect16{40, 0, 58, 18}));
+    EXPECT_EQ(list->RowAtPoint({45, 5}), 2);
+    list->GetScrollList().SetCount(8);
+    EXPECT_TRUE(list->HandleKey(test::kKeyRight));
+    EXPECT_FALSE(list->HandleKey(test::kKeyDown));
+    EXPECT_EQ(list->GetScrollList().GetSelected(), 1);
+}
+
 // ---- data trees -------------------------------------------------------------------------------
 
 std::unique_ptr<CDataTree> Tree(const char* name, std::initializer_list<const char*> children)
