@@ -12,6 +12,8 @@
 #include "console/hmi/CHMIGraphics.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIToolkit.h"
+#include "console/hmi/CHMIUniWindow.h"
+#include "console/hmi/CLCDScenePrmCheckNoticeView.h"
 #include "console/hmi/CLCDDrawObjects.h"
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/hmi/CLCDMouse.h"
@@ -123,6 +125,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_emuLcd.reset();
     m_lcdMouse.reset();
     SetPrmPaneRedrawHook(nullptr);
+    m_sceneCheckNotice->SetView(nullptr);
+    m_sceneNoticeView.reset();
     m_toolkit.reset();
     m_drawObjects.reset();
     m_graphics.reset();
@@ -133,6 +137,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     if (GetScenePrmCheckNotifier() == m_sceneCheckNotice.get()) {
         SetScenePrmCheckNotifier(nullptr);
     }
+    m_sceneNoticeWinId.reset();
     m_sceneCheckNotice.reset();
     SetPrmUnitTypeInfo(nullptr);
     if (GetSysCheckedSceneStore() == m_currentScene.get()) {
@@ -221,6 +226,7 @@ void CEmuConsoleSystem::BuildParameters()
 
     m_sceneCheckNotice = std::make_unique<CScenePrmCheckNotifier>(m_service.get());
     SetScenePrmCheckNotifier(m_sceneCheckNotice.get());
+    m_sceneNoticeWinId = std::make_unique<CSysGlobalWinID>();
 
     SetPrmUnitTypeInfo(&FxPrmUnitTypeInfo());
 }
@@ -242,6 +248,9 @@ void CEmuConsoleSystem::BuildScreenToolkit()
     m_toolkit = StartHMIToolkit(*m_service, m_graphics->lcdDevice, LCDPalette(), m_graphics->fonts.font14pl);
     SetPrmPaneRedrawHook(&RedrawPane);
     FillTaskHooks();
+    // The scene-check notice shows its cautions on the LCD.
+    m_sceneNoticeView = std::make_unique<CLCDScenePrmCheckNoticeView>(m_sceneNoticeWinId->GetId());
+    m_sceneCheckNotice->SetView(m_sceneNoticeView.get());
 
     m_lcdMouse = std::make_unique<CLCDMouse>();
     m_emuLcd = std::make_unique<CEmuGraphDeviceLCD>(m_graphics->lcdDevice);

@@ -39,8 +39,10 @@ class CLCDDrawObjects;
 class CLCDGraphDevice;
 class CLCDMouse;
 class CLibDataMemory;
+class CLCDScenePrmCheckNoticeView;
 class CRtmTask;
 class CScenePrmCheckNotifier;
+class CSysGlobalWinID;
 class CSysPrmStores;
 class CUICenterBusWatcher;
 class CUIKeyManager;
@@ -141,10 +143,12 @@ private:
     std::unique_ptr<CScenePrmCheckNotifier> m_sceneCheckNotice;
     // Libraries: the flash library store (formatted at the start).
     std::unique_ptr<CLibDataMemory> m_libraryStore;
+    std::unique_ptr<CSysGlobalWinID> m_sceneNoticeWinId; // the notice's single-instance window
     // Screen toolkit and the LCD.
     std::unique_ptr<CHMIGraphics> m_graphics;
     std::unique_ptr<CLCDDrawObjects> m_drawObjects;
     std::unique_ptr<CHMIToolkit> m_toolkit;
+    std::unique_ptr<CLCDScenePrmCheckNoticeView> m_sceneNoticeView;
     std::unique_ptr<CLCDMouse> m_lcdMouse;
     std::unique_ptr<CEmuGraphDeviceLCD> m_emuLcd;
     // Surface control.

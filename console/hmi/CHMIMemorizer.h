@@ -33,23 +33,40 @@ public:
         return index >= 0 && index < kEntryCount ? m_entries[static_cast<std::size_t>(index)] : nullptr;
     }
     [[nodiscard]] const CHMILayout* GetCurrentEntry() const noexcept { return GetEntry(m_current); }
+    // The entry of a tab index: -1 the current one, above 7 none.
+    [[nodiscard]] const CHMILayout* GetTabEntry(int index) const noexcept
+    {
+        return index == -1 ? GetCurrentEntry() : GetEntry(index);
+    }
 
 private:
     Entries m_entries;
     int m_current = 0;
 };
 
+class CHMIWindow;
+
 // The tab screens of a screen key.
 class CLCDTabScreenMemorizer : public CHMIMemorizer {
 public:
     using CHMIMemorizer::CHMIMemorizer;
+    // Shows the screen of the entry (-1: the current one) through the
+    // window group's deferred screen request; false for an empty entry.
+    bool OpenTab(int index, CHMIWindow* argument = nullptr) const;
 };
 
 // The tab windows of a window key.
 class CUITabWindowMemorizer : public CHMIMemorizer {
 public:
     using CHMIMemorizer::CHMIMemorizer;
+    // Opens the window of the entry (-1: the current one) with the argument
+    // as its opener; false for an empty entry or when nothing was built.
+    bool OpenTab(int index, CHMIWindow* opener) const;
 };
+
+// Shows a screen: the LCD group's deferred screen request, any other
+// group's screen change; false without a screen or a current group.
+bool ShowScreen(const CHMILayout* screen);
 
 class CHMILayoutBuilder;
 

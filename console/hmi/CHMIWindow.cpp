@@ -989,15 +989,7 @@ bool OpenUniWindowFKeyCallback(std::intptr_t uniWindow, CHMIFKeyCmdr* commander)
 bool OpenMemorizedScreenFKeyCallback(std::intptr_t memorizer, CHMIFKeyCmdr* /*commander*/)
 {
     const CHMIMemorizer* memo = RefOfArgument<CHMIMemorizer>(memorizer);
-    if (memo == nullptr || memo->GetCurrentEntry() == nullptr) {
-        return false;
-    }
-    CHMIWindowGroup* group = GetCurrentWindowGroup();
-    if (auto* lcd = dynamic_cast<CLCDWindowGroup*>(group); lcd != nullptr) {
-        lcd->RequestScreen(memo->GetCurrentEntry());
-        return true;
-    }
-    return ChangeScreen(group, memo->GetCurrentEntry());
+    return memo != nullptr && ShowScreen(memo->GetCurrentEntry());
 }
 
 bool OpenMemorizedWindowFKeyCallback(std::intptr_t memorizer, CHMIFKeyCmdr* commander)

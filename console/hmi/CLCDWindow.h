@@ -14,6 +14,14 @@
 
 class CHMIGraphDevice32;
 class CHMITextFont;
+class CUIEncoderHandler;
+class CUIEqBandHandler;
+class CUIPanelChMeterHandler;
+class CUIPanelChMuteHandler;
+class CUIPanelChSelHandler;
+class CUIPanelChSoloHandler;
+class CUIPanelChStripHandler;
+class CUIPanelFaderHandler;
 
 class CLCDWindowGroup : public CHMIWindowGroup, public CHMIPeriodical {
 public:
@@ -55,7 +63,7 @@ public:
     static constexpr int kBackColor = 67;
 
     explicit CLCDWindow(CDataStream& stream, CHMIWindowGroup* group = nullptr) : CHMIWindow(stream, group) {}
-    ~CLCDWindow() override = default;
+    ~CLCDWindow() override;
 
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
     static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
@@ -64,9 +72,49 @@ public:
         CHMIWindow::WriteRecord(builder, x, y, width, height, title, frameScript);
     }
 
+    // No port: the window's own when the window lies inside its device,
+    // else none (nothing is drawn off the LCD).
+    void SetGraphPort(CHMIGraphPort* port) override;
     [[nodiscard]] int GetBackColor() const override { return kBackColor; }
+    // The base activation; a window that announces its focus then tells
+    // its focused cursor as a focus change.
+    void Activate() override;
     [[nodiscard]] bool IsTemporary() const override { return GetLayer() >= 300 && GetLayer() <= 999; }
+    // LCD windows draw their whole background themselves.
+    void EraseBackground() override {}
+    // The window's LED (SetWindowLedCmd) is lit while the window is open.
+    void OnOpened() override;
+    void OnHiding() override;
+
+    // ---- handlers offered to the panel, in their fixed order ----------------------------
+    // The plain LCD window offers none; screens that take over the panel's
+    // strips answer the five members of their whole-strip handler record.
+    [[nodiscard]] virtual CUIPanelChSelHandler* GetSelHandler() { return nullptr; }
+    [[nodiscard]] virtual CUIPanelChSoloHandler* GetSoloHandler() { return nullptr; }
+    [[nodiscard]] virtual CUIPanelChMuteHandler* GetMuteHandler() { return nullptr; }
+    [[nodiscard]] virtual CUIPanelFaderHandler* GetFaderHandler() { return nullptr; }
+    [[nodiscard]] virtual CUIPanelChMeterHandler* GetMeterHandler() { return nullptr; }
+    // The whole-strip handler record.
+    [[nodiscard]] virtual CUIPanelChStripHandler* GetStripHandler() { return nullptr; }
+    [[nodiscard]] virtual CUIEncoderHandler* GetEncoderHandler() { return nullptr; }
+    [[nodiscard]] virtual CUIEqBandHandler* GetEqBandHandler() { return nullptr; }
+
+    [[nodiscard]] bool GetAnnounceFocus() const noexcept { return m_announceFocus; }
+    void SetAnnounceFocus(bool announce) noexcept { m_announceFocus = announce; }
+    [[nodiscard]] bool IsLedAcquired() const noexcept { return m_ledAcquired; }
 
 protected:
     CLCDWindow(const SRect16& rect, CHMIWindowGroup* group) : CHMIWindow(rect, group) {}
+
+private:
+    void ReleaseLed();
+
+    bool m_announceFocus = false;
+    bool m_ledAcquired = false;
 };
+
+// True when a window of the group has a flag of the mask.
+[[nodiscard]] bool LCDWindowsHaveFlag(const CHMIWindowGroup& group, std::uint32_t mask);
+// Key code 257 goes to the key manager's key-down unless a window of the
+// group refuses key feeds (flag 8); true.
+bool FeedKeyUnlessFlagged(const CHMIWindowGroup& group);

@@ -8,7 +8,9 @@
 #include "console/hmi/CHMITask.h"
 #include "console/hmi/CHMIToolkit.h"
 #include "console/hmi/CLCDGraphDevice.h"
+#include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CLCDWindow.h"
+#include "console/surface/CUILEDManager.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmUnitTypeInfo.h"
@@ -266,6 +268,38 @@ TEST_F(EmuConsoleSystemTest, AClickOnTheEmulatedLcdReachesThePaneUnderIt)
     EXPECT_EQ(pane->releases, std::vector<int>{0});
     EXPECT_EQ(system->GetLcdMouse().GetPoint().x, 10);
     EXPECT_TRUE(popup->RequestClose());
+}
+
+TEST_F(EmuConsoleSystemTest, TheSceneCheckNoticeShowsACautionOnTheLcd)
+{
+    system->Start();
+    const int before = system->GetToolkit().lcdGroup.CountWindows();
+    GetScenePrmCheckNotifier()->Post(CScenePrmCheckNotifier::kKindGate, 2);
+    GetScenePrmCheckNotifier()->Post(CScenePrmCheckNotifier::kKindGate, 2);
+    Ticks(20);
+    ASSERT_EQ(system->GetToolkit().lcdGroup.CountWindows(), before + 1);
+    CHMIWindow* box = system->GetToolkit().lcdGroup.GetFront();
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->GetTitle(), "CAUTION");
+    EXPECT_EQ(box->GetLayer(), 300);
+    EXPECT_TRUE(box->RequestClose());
+}
+
+TEST_F(EmuConsoleSystemTest, AWindowLedIsLitOnThePanelWhileTheWindowIsOpen)
+{
+    system->Start();
+    CHMILayoutBuilder b;
+    b.Add<CLCDWindow>(std::int16_t{1}, std::int16_t{46}, std::int16_t{720}, std::int16_t{381}, nullptr,
+                      static_cast<const SHMIDrawScript*>(nullptr))
+        .Add<SetWindowLedCmd>(std::int16_t{20})
+        .End();
+    CHMILayout layout(b.Take());
+    ASSERT_EQ(GetCurrentLEDManager(), &system->GetLEDManager());
+    CHMIWindow* window = OpenWindow(&layout, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(system->GetLEDManager().GetUseCount(20), 1);
+    EXPECT_TRUE(window->RequestClose());
+    EXPECT_EQ(system->GetLEDManager().GetUseCount(20), 0);
 }
 
 TEST_F(EmuConsoleSystemTest, TheTaskEndsOnceWhoeverStopsIt)

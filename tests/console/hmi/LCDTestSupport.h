@@ -1,0 +1,69 @@
+#pragma once
+
+// The world of the LCD widget tests: the toolkit over an LCD frame buffer,
+// started (so its periodical service runs and the LCD soft keys are
+// current), the LCD fonts and drawing objects, the test key manager and an
+// LED manager with LEDs to light.
+
+#include "console/hmi/CHMIGraphics.h"
+#include "console/hmi/CHMIToolkit.h"
+#include "console/hmi/CLCDDrawObjects.h"
+#include "console/hmi/CLCDGraphDevice.h"
+#include "console/hmi/CLCDPalette.h"
+#include "UITestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace test {
+
+class CLCDTest : public testing::Test {
+protected:
+    CLCDTest() : toolkit(StartHMIToolkit(device, LCDPalette(), fonts.font14pl))
+    {
+        toolkit->task.Init();
+        SetCurrentKeyManager(&keys);
+        SetCurrentLEDManager(&leds);
+    }
+    ~CLCDTest() override
+    {
+        // Windows go while the managers they use still exist.
+        (void)toolkit->lcdGroup.CloseLayerRange(-1, -1);
+        SetCurrentLEDManager(&toolkit->ledManager);
+        SetCurrentKeyManager(&toolkit->keyManager);
+    }
+
+    // Runs console ticks (a redraw step and the periodicals each).
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            toolkit->task.Tick();
+        }
+    }
+    [[nodiscard]] CLCDWindowGroup& Group() { return toolkit->lcdGroup; }
+    [[nodiscard]] CHMIFKeyManager& FKeys() { return toolkit->lcdFKeyManager; }
+    // Rebuilds the soft keys now and answers the label of key n ("" for none).
+    [[nodiscard]] std::string KeyLabel(int n)
+    {
+        FKeys().Rebuild();
+        CHMIFKeyCmdr* commander = FKeys().GetBuffer(0).At(n);
+        return commander != nullptr ? commander->GetLabel() : std::string();
+    }
+    [[nodiscard]] bool PixelIs(int x, int y, int index) const
+    {
+        SColorARGB c;
+        std::memcpy(&c, device.PixelAddress(x, y), sizeof c);
+        return c == LCDIndexColor(index);
+    }
+
+    SLCDFonts fonts;
+    CLCDDrawObjects objects{fonts};
+    CLCDGraphDevice device;
+    std::unique_ptr<CHMIToolkit> toolkit;
+    CTestKeyManager keys;
+    CHMILEDManager leds{128};
+};
+
+} // namespace test
