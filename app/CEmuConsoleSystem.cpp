@@ -182,6 +182,9 @@ void CEmuConsoleSystem::BuildParameters()
     m_liveMix = std::make_unique<CDspSceneRW>(image, proj.GetMonitorRecord());
     SetCurrentPrmRW(m_currentScene.get());
     SetSysCheckedSceneStore(m_currentScene.get());
+    // System and user listeners read the stores screens use.
+    SetSysPrmRW(&m_sysStores->Ui());
+    SetUsrPrmRW(&m_sysStores->CurrentUser());
     // Test presets write through the stores that do not send back.
     m_sysStores->Test().SetPresetTargets(m_liveMix.get(), &m_sysStores->FromConsole());
 
