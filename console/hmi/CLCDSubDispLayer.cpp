@@ -175,6 +175,30 @@ void CLCDSubDispLayerREC::DrawState(int value) {
   Show();
 }
 
+// === CLCDSubDispLayerRECExt =================================================
+
+void CLCDSubDispLayerRECExt::BindTransport() { BindAndNotify(kRecorderUnit, nullptr); }
+
+CUITransport* CLCDSubDispLayerRECExt::GetTransport() const { return GetZKT90Transport(GetCache()); }
+
+void CLCDSubDispLayerRECExt::OnValueChanged() {
+  PostClear();
+  const CUITransport* transport = GetTransport();
+  if (transport == nullptr) return;
+  switch (transport->GetState()) {
+    case CUITransport::kPlay:
+    case CUITransport::kPlayPaused:
+      PostState(kStatePlay);
+      break;
+    case CUITransport::kRecord:
+    case CUITransport::kRecordPaused:
+      PostState(kStateRecord);
+      break;
+    default:
+      break;
+  }
+}
+
 // === CLCDSubDispLayerBTMode =================================================
 
 CLCDSubDispLayerBTMode::CLCDSubDispLayerBTMode(CLCDSubDispManager* manager, CPeriodicalService* service)

@@ -8,6 +8,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/params/CPrmListener.h"
+#include "console/params/CPrmListenerSys.h"
 #include "console/runtime/CHMIPeriodical.h"
 
 class CHMITextFont;
@@ -117,6 +118,20 @@ class CLCDSubDispLayerREC : public CLCDSubDispLayer, public CHMIPeriodical {
   int m_countdown = 0;
   char m_title[kTitleLength + 1] = {};
   bool m_ticking = false;
+};
+
+// The same for the HR-90 recorder chosen by system parameter 0x1700002A.
+class CLCDSubDispLayerRECExt : public CLCDSubDispLayerREC, public CPrmListenerSys {
+ public:
+  static constexpr prm::Address kRecorderUnit = 0x1700002A;
+
+  using CLCDSubDispLayerREC::CLCDSubDispLayerREC;
+
+  // Follows the system parameter that chooses the recorder.
+  void BindTransport() override;
+  [[nodiscard]] CUITransport* GetTransport() const override;
+  // The chosen recorder changed: cleared, then its state shown.
+  void OnValueChanged() override;
 };
 
 // A mode layer whose tick clears its two text rows.

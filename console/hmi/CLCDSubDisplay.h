@@ -32,7 +32,7 @@ class CLCDSubDisplay {
   CLCDSubDispLayerMUTE mute;
   CLCDSubDispLayerOSC osc;
   CLCDSubDispLayerREC rec;
-  CLCDSubDispLayerREC recExt;
+  CLCDSubDispLayerRECExt recExt;
   CLCDSubDispLayerBTMode btMode;
   CLCDSubDispLayer blank;
   CLCDSubDispDrawLocked locked;

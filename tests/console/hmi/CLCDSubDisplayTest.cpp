@@ -11,7 +11,7 @@
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CUITransport.h"
 #include "console/hmi/CUIValueFormatter.h"
-#include "tests/console/params/PrmTestSupport.h"
+#include "tests/console/params/SysPrmTestSupport.h"
 
 namespace {
 
@@ -36,9 +36,13 @@ class CNamedTransport : public CUITransport {
   const char* name = "MEMORY RECORDER 1";
 };
 
-class SubDisplayTest : public testing::Test, public test::CPrmModelFixture {
+class SubDisplayTest : public testing::Test, public test::CSysFixture {
  protected:
-  SubDisplayTest() : cur(Image(), extras.data()) { SetCurrentPrmRW(&cur); }
+  SubDisplayTest() {
+    SetCurrentPrmRW(&live);
+    SetSysPrmRW(&sys);
+  }
+  ~SubDisplayTest() override { SetSysPrmRW(nullptr); }
 
   [[nodiscard]] static std::uint8_t Pixel(CLCDSubDispLayer& layer, int x, int y) {
     return *layer.Device().PixelAddress(x, y);
@@ -56,7 +60,9 @@ class SubDisplayTest : public testing::Test, public test::CPrmModelFixture {
     return {left, right};
   }
 
-  CCurSceneRW cur;
+  void PutLive(prm::Address a, std::int32_t v) { ASSERT_TRUE(SetPrmWithFlags(live, a, v, kPrmFlagClamp)); }
+
+  CDspSceneRW live{prm::MixSceneSpan(Mix(), prm::kMixSceneSize), Extras()};
   SLCDFonts fonts;
   CLCDSubDisplay display{fonts.font14pl, &service};
   CRecMirror mirror;
@@ -95,7 +101,7 @@ TEST_F(SubDisplayTest, TheMirrorReceivesTheShownLayerEvery40ms) {
 
 TEST_F(SubDisplayTest, AParameterChangeShowsForTwoSecondsOverTheOscillatorMessage) {
   display.Start();
-  EXPECT_TRUE(cur.SetClamped(CLCDSubDispLayerOSC::kOscillatorOn, 1));
+  PutLive(CLCDSubDispLayerOSC::kOscillatorOn, 1);
   service.Tick();
   EXPECT_TRUE(display.osc.IsActive());
   EXPECT_EQ(&display.manager.GetCurrentLayer(), &display.osc);
@@ -111,7 +117,7 @@ TEST_F(SubDisplayTest, AParameterChangeShowsForTwoSecondsOverTheOscillatorMessag
   EXPECT_FALSE(display.prm.IsActive());
   EXPECT_EQ(&display.manager.GetCurrentLayer(), &display.osc);
 
-  EXPECT_TRUE(cur.SetClamped(CLCDSubDispLayerOSC::kOscillatorOn, 0));
+  PutLive(CLCDSubDispLayerOSC::kOscillatorOn, 0);
   service.Tick();
   EXPECT_EQ(&display.manager.GetCurrentLayer(), &display.blank);
 }
@@ -209,6 +215,27 @@ TEST_F(SubDisplayTest, ARecorderTitleStaysFortyTicksAfterTheRecorderStops) {
   EXPECT_EQ(Pixel(display.rec, 4 + 3, 13), 20);  // the circle's top row
   EXPECT_EQ(Pixel(display.rec, 4, 13), 32);
   SetUITransport(nullptr);
+}
+
+TEST_F(SubDisplayTest, TheChosenHR90RecorderShowsItsState) {
+  CNamedTransport unit2;
+  unit2.state = CUITransport::kRecordPaused;
+  unit2.name = "HR-90";
+  SetZKT90Transport(2, &unit2);
+  display.Start();
+  PutSys(0x2A, 2);
+  service.Tick();
+  EXPECT_TRUE(display.recExt.IsRunning());
+  EXPECT_STREQ(display.recExt.GetTitle(), "HR-90");
+  EXPECT_EQ(&display.manager.GetCurrentLayer(), &display.recExt);
+  EXPECT_EQ(Pixel(display.recExt, 4 + 3, 13), 20);
+
+  // A unit without a transport: cleared, nothing more.
+  PutSys(0x2A, 1);
+  service.Tick();
+  EXPECT_FALSE(display.recExt.IsRunning());
+  EXPECT_EQ(Pixel(display.recExt, 4 + 3, 13), 32);
+  SetZKT90Transport(2, nullptr);
 }
 
 TEST_F(SubDisplayTest, TheMuteLayerCarriesItsMessageAndOutranksTheOscillator) {
