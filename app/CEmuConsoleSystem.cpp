@@ -30,6 +30,7 @@
 #include "console/params/CUICenterBus.h"
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUIManager.h"
+#include "console/surface/CUISelectedCh.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_standIns.reset();
 
     // Surface control, in reverse.
+    m_selectedCh.reset();
     m_keyManager.reset();
     m_uiManager.reset();
     m_hostModifiers.reset();
@@ -223,7 +225,8 @@ void CEmuConsoleSystem::BuildScreenToolkit()
 }
 
 // The surface control's singletons: the centre-bus watcher, the UI and key
-// managers (current once the HMI task starts) with the host's modifiers.
+// managers (current once the HMI task starts) with the host's modifiers,
+// and the selected channel (CH 1 once the HMI task starts).
 void CEmuConsoleSystem::BuildSurface()
 {
     m_centerBus = std::make_unique<CUICenterBusWatcher>();
@@ -231,11 +234,13 @@ void CEmuConsoleSystem::BuildSurface()
     m_uiManager = std::make_unique<CUIManager>();
     m_keyManager = std::make_unique<CUIKeyManager>();
     m_keyManager->SetHostModifiers(m_hostModifiers.get());
+    m_selectedCh = std::make_unique<CUISelectedCh>(m_service.get());
 
     SHMITaskHooks& hooks = m_toolkit->task.Hooks();
     hooks.surfaceManager = [this]() -> CHMIManager* { return m_uiManager.get(); };
     hooks.keyManager = [this]() -> CHMIKeyManager* { return m_keyManager.get(); };
     hooks.startCenterBus = [this] { m_centerBus->Start(); };
+    hooks.initSelection = [this] { m_selectedCh->Start(); };
 }
 
 // The steps of the HMI task's start that belong to objects built here.

@@ -42,6 +42,7 @@ class CSysPrmStores;
 class CUICenterBusWatcher;
 class CUIKeyManager;
 class CUIManager;
+class CUISelectedCh;
 class LThreadMsgHandler;
 struct SEmuStandIns;
 
@@ -98,6 +99,7 @@ public:
     [[nodiscard]] CEmuHMIServices& GetHMIServices() const noexcept;
     [[nodiscard]] CUIManager& GetUIManager() const noexcept { return *m_uiManager; }
     [[nodiscard]] CUIKeyManager& GetKeyManager() const noexcept { return *m_keyManager; }
+    [[nodiscard]] CUISelectedCh& GetSelectedCh() const noexcept { return *m_selectedCh; }
 
 private:
     class CHMIBridge;
@@ -136,6 +138,7 @@ private:
     std::unique_ptr<CEmuHostModifiers> m_hostModifiers;
     std::unique_ptr<CUIManager> m_uiManager;
     std::unique_ptr<CUIKeyManager> m_keyManager;
+    std::unique_ptr<CUISelectedCh> m_selectedCh;
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;

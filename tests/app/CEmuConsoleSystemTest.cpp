@@ -9,6 +9,7 @@
 #include "console/hmi/CHMIToolkit.h"
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/hmi/CLCDSubDisplay.h"
+#include "console/surface/CUISelectedCh.h"
 #include "console/hmi/CLCDWindow.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
@@ -172,6 +173,19 @@ TEST_F(EmuConsoleSystemTest, TheSubDisplayFollowsTheOscillatorAfterTheStart)
     system.reset();
     EXPECT_EQ(GetLCDSubDisplay(), nullptr);
     EXPECT_EQ(GetLCDSubDispManager(), nullptr);
+}
+
+TEST_F(EmuConsoleSystemTest, TheSelectedChannelStartsOnCh1)
+{
+    EXPECT_EQ(GetSelectedCh(), &system->GetSelectedCh());
+    EXPECT_FALSE(system->GetSelectedCh().IsValid());
+    system->Start();
+    EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kCh, 0));
+    EXPECT_TRUE(system->GetSelectedCh().Set(CTargetCh::kAux, 1));
+    system->Tick();
+    EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kAux, 1));
+    system.reset();
+    EXPECT_EQ(GetSelectedCh(), nullptr);
 }
 
 TEST_F(EmuConsoleSystemTest, NothingIsNotifiedBeforeTheStart)
