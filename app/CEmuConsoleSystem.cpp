@@ -30,6 +30,7 @@
 #include "console/params/CUICenterBus.h"
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUIManager.h"
+#include "console/surface/CUISelChDirSwHandler.h"
 #include "console/surface/CUISelectedCh.h"
 
 namespace {
@@ -106,6 +107,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_standIns.reset();
 
     // Surface control, in reverse.
+    m_dirSwitches.reset();
     m_selectedCh.reset();
     m_keyManager.reset();
     m_uiManager.reset();
@@ -226,7 +228,8 @@ void CEmuConsoleSystem::BuildScreenToolkit()
 
 // The surface control's singletons: the centre-bus watcher, the UI and key
 // managers (current once the HMI task starts) with the host's modifiers,
-// and the selected channel (CH 1 once the HMI task starts).
+// and the selected channel (CH 1 once the HMI task starts, which also builds
+// the direct switches on it).
 void CEmuConsoleSystem::BuildSurface()
 {
     m_centerBus = std::make_unique<CUICenterBusWatcher>();
@@ -240,7 +243,10 @@ void CEmuConsoleSystem::BuildSurface()
     hooks.surfaceManager = [this]() -> CHMIManager* { return m_uiManager.get(); };
     hooks.keyManager = [this]() -> CHMIKeyManager* { return m_keyManager.get(); };
     hooks.startCenterBus = [this] { m_centerBus->Start(); };
-    hooks.initSelection = [this] { m_selectedCh->Start(); };
+    hooks.initSelection = [this] {
+        m_selectedCh->Start();
+        m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
+    };
 }
 
 // The steps of the HMI task's start that belong to objects built here.

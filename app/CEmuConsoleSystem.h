@@ -43,6 +43,7 @@ class CUICenterBusWatcher;
 class CUIKeyManager;
 class CUIManager;
 class CUISelectedCh;
+struct SUISelChDirSwitches;
 class LThreadMsgHandler;
 struct SEmuStandIns;
 
@@ -100,6 +101,8 @@ public:
     [[nodiscard]] CUIManager& GetUIManager() const noexcept { return *m_uiManager; }
     [[nodiscard]] CUIKeyManager& GetKeyManager() const noexcept { return *m_keyManager; }
     [[nodiscard]] CUISelectedCh& GetSelectedCh() const noexcept { return *m_selectedCh; }
+    // Null before the HMI task's start.
+    [[nodiscard]] SUISelChDirSwitches* GetDirectSwitches() const noexcept { return m_dirSwitches.get(); }
 
 private:
     class CHMIBridge;
@@ -139,6 +142,7 @@ private:
     std::unique_ptr<CUIManager> m_uiManager;
     std::unique_ptr<CUIKeyManager> m_keyManager;
     std::unique_ptr<CUISelectedCh> m_selectedCh;
+    std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // built by the HMI task's start
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;
