@@ -4,6 +4,7 @@
 #include "app/CEmuGraphDevice.h"
 #include "app/CEmuHMITask.h"
 #include "app/CEmuHostModifiers.h"
+#include "app/EmuPanelUpdates.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
 #include "app/EmuBridge.h"
@@ -28,7 +29,9 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/params/CUICenterBus.h"
+#include "console/surface/CModelConfig.h"
 #include "console/surface/CUIKeyManager.h"
+#include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUISelChDirSwHandler.h"
 #include "console/surface/CUISelectedCh.h"
@@ -109,6 +112,11 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     // Surface control, in reverse.
     m_dirSwitches.reset();
     m_selectedCh.reset();
+    m_ledManager.reset();
+    if (GetPanelOutput() == m_panelOutput.get()) {
+        SetPanelOutput(nullptr);
+    }
+    m_panelOutput.reset();
     m_keyManager.reset();
     m_uiManager.reset();
     m_hostModifiers.reset();
@@ -228,8 +236,9 @@ void CEmuConsoleSystem::BuildScreenToolkit()
 
 // The surface control's singletons: the centre-bus watcher, the UI and key
 // managers (current once the HMI task starts) with the host's modifiers,
-// and the selected channel (CH 1 once the HMI task starts, which also builds
-// the direct switches on it).
+// the LED manager over the desktop panel (current when built), and the
+// selected channel (CH 1 once the HMI task starts, which also builds the
+// direct switches on it).
 void CEmuConsoleSystem::BuildSurface()
 {
     m_centerBus = std::make_unique<CUICenterBusWatcher>();
@@ -237,16 +246,21 @@ void CEmuConsoleSystem::BuildSurface()
     m_uiManager = std::make_unique<CUIManager>();
     m_keyManager = std::make_unique<CUIKeyManager>();
     m_keyManager->SetHostModifiers(m_hostModifiers.get());
+    m_panelOutput = std::make_unique<CEmuPanelOutput>();
+    SetPanelOutput(m_panelOutput.get());
+    m_ledManager = std::make_unique<CUILEDManager>();
     m_selectedCh = std::make_unique<CUISelectedCh>(m_service.get());
 
     SHMITaskHooks& hooks = m_toolkit->task.Hooks();
     hooks.surfaceManager = [this]() -> CHMIManager* { return m_uiManager.get(); };
     hooks.keyManager = [this]() -> CHMIKeyManager* { return m_keyManager.get(); };
+    hooks.selectModelConfig = [] { SelectModelConfig(0); };
     hooks.startCenterBus = [this] { m_centerBus->Start(); };
     hooks.initSelection = [this] {
         m_selectedCh->Start();
         m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
     };
+    hooks.initLEDManager = [this] { m_ledManager->Start(); };
 }
 
 // The steps of the HMI task's start that belong to objects built here.

@@ -25,6 +25,7 @@ class CCurSceneRW;
 class CDspSceneRW;
 class CEmuHMIServices;
 class CEmuHostModifiers;
+class CEmuPanelOutput;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
 class CFaderCalibrator;
@@ -41,6 +42,7 @@ class CScenePrmCheckNotifier;
 class CSysPrmStores;
 class CUICenterBusWatcher;
 class CUIKeyManager;
+class CUILEDManager;
 class CUIManager;
 class CUISelectedCh;
 struct SUISelChDirSwitches;
@@ -103,6 +105,7 @@ public:
     [[nodiscard]] CUISelectedCh& GetSelectedCh() const noexcept { return *m_selectedCh; }
     // Null before the HMI task's start.
     [[nodiscard]] SUISelChDirSwitches* GetDirectSwitches() const noexcept { return m_dirSwitches.get(); }
+    [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
 
 private:
     class CHMIBridge;
@@ -141,6 +144,8 @@ private:
     std::unique_ptr<CEmuHostModifiers> m_hostModifiers;
     std::unique_ptr<CUIManager> m_uiManager;
     std::unique_ptr<CUIKeyManager> m_keyManager;
+    std::unique_ptr<CEmuPanelOutput> m_panelOutput;
+    std::unique_ptr<CUILEDManager> m_ledManager;
     std::unique_ptr<CUISelectedCh> m_selectedCh;
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // built by the HMI task's start
     // Bridge.
