@@ -34,6 +34,7 @@
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUISelChDirSwHandler.h"
+#include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
 
 namespace {
@@ -94,6 +95,7 @@ CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
     BuildEmulatedHardware();
     BuildRuntime();
     BuildParameters();
+    BuildSelection();
     BuildScreenToolkit();
     BuildSurface();
     BindBridge(host);
@@ -111,7 +113,6 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
 
     // Surface control, in reverse.
     m_dirSwitches.reset();
-    m_selectedCh.reset();
     m_ledManager.reset();
     if (GetPanelOutput() == m_panelOutput.get()) {
         SetPanelOutput(nullptr);
@@ -130,6 +131,10 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_subDisplay.reset();
     m_drawObjects.reset();
     m_graphics.reset();
+
+    // Selection state, in reverse.
+    m_selectedAux.reset();
+    m_selectedCh.reset();
 
     // Parameter model, in reverse.
     if (GetScenePrmCheckNotifier() == m_sceneCheckNotice.get()) {
@@ -217,6 +222,16 @@ void CEmuConsoleSystem::BuildParameters()
     SetPrmUnitTypeInfo(&FxPrmUnitTypeInfo());
 }
 
+// The selection state of the parameter model: the selected channel and the
+// selected send bus (their key handlers join the global lists, which the UI
+// manager keeps). Built before the sub display, whose alert drawers are then
+// the drawers built last.
+void CEmuConsoleSystem::BuildSelection()
+{
+    m_selectedCh = std::make_unique<CUISelectedCh>(m_service.get());
+    m_selectedAux = std::make_unique<CUISelectedAux>(*m_selectedCh, m_service.get());
+}
+
 // The LCD objects (drawing objects, sub display) before the toolkit core,
 // which draws into the LCD device.
 // The toolkit's periodicals join the console periodical service, which the
@@ -236,9 +251,8 @@ void CEmuConsoleSystem::BuildScreenToolkit()
 
 // The surface control's singletons: the centre-bus watcher, the UI and key
 // managers (current once the HMI task starts) with the host's modifiers,
-// the LED manager over the desktop panel (current when built), and the
-// selected channel (CH 1 once the HMI task starts, which also builds the
-// direct switches on it).
+// the LED manager over the desktop panel (current when built); the HMI
+// task's start selects CH 1 and AUX 1 and builds the direct switches.
 void CEmuConsoleSystem::BuildSurface()
 {
     m_centerBus = std::make_unique<CUICenterBusWatcher>();
@@ -249,7 +263,6 @@ void CEmuConsoleSystem::BuildSurface()
     m_panelOutput = std::make_unique<CEmuPanelOutput>();
     SetPanelOutput(m_panelOutput.get());
     m_ledManager = std::make_unique<CUILEDManager>();
-    m_selectedCh = std::make_unique<CUISelectedCh>(m_service.get());
 
     SHMITaskHooks& hooks = m_toolkit->task.Hooks();
     hooks.surfaceManager = [this]() -> CHMIManager* { return m_uiManager.get(); };
@@ -258,6 +271,7 @@ void CEmuConsoleSystem::BuildSurface()
     hooks.startCenterBus = [this] { m_centerBus->Start(); };
     hooks.initSelection = [this] {
         m_selectedCh->Start();
+        m_selectedAux->Start();
         m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
     };
     hooks.initLEDManager = [this] { m_ledManager->Start(); };

@@ -44,6 +44,7 @@ class CUICenterBusWatcher;
 class CUIKeyManager;
 class CUILEDManager;
 class CUIManager;
+class CUISelectedAux;
 class CUISelectedCh;
 struct SUISelChDirSwitches;
 class LThreadMsgHandler;
@@ -103,6 +104,7 @@ public:
     [[nodiscard]] CUIManager& GetUIManager() const noexcept { return *m_uiManager; }
     [[nodiscard]] CUIKeyManager& GetKeyManager() const noexcept { return *m_keyManager; }
     [[nodiscard]] CUISelectedCh& GetSelectedCh() const noexcept { return *m_selectedCh; }
+    [[nodiscard]] CUISelectedAux& GetSelectedAux() const noexcept { return *m_selectedAux; }
     // Null before the HMI task's start.
     [[nodiscard]] SUISelChDirSwitches* GetDirectSwitches() const noexcept { return m_dirSwitches.get(); }
     [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
@@ -113,6 +115,7 @@ private:
     void BuildEmulatedHardware();
     void BuildRuntime();
     void BuildParameters();
+    void BuildSelection();
     void BuildScreenToolkit();
     void BuildSurface();
     void BindBridge(const SEmuConsoleHost& host);
@@ -132,6 +135,9 @@ private:
     std::unique_ptr<CCurSceneRW> m_currentScene;
     std::unique_ptr<CDspSceneRW> m_liveMix;
     std::unique_ptr<CScenePrmCheckNotifier> m_sceneCheckNotice;
+    // Selection state.
+    std::unique_ptr<CUISelectedCh> m_selectedCh;
+    std::unique_ptr<CUISelectedAux> m_selectedAux;
     // Screen toolkit and the LCD.
     std::unique_ptr<CHMIGraphics> m_graphics;
     std::unique_ptr<CLCDDrawObjects> m_drawObjects;
@@ -146,7 +152,6 @@ private:
     std::unique_ptr<CUIKeyManager> m_keyManager;
     std::unique_ptr<CEmuPanelOutput> m_panelOutput;
     std::unique_ptr<CUILEDManager> m_ledManager;
-    std::unique_ptr<CUISelectedCh> m_selectedCh;
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // built by the HMI task's start
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;

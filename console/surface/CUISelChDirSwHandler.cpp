@@ -1,20 +1,10 @@
 #include "console/surface/CUISelChDirSwHandler.h"
 
-#include "console/hmi/CHMILEDManager.h"
+#include "console/surface/UILedState.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CSceneRW.h"
 #include "console/surface/CUISelectedCh.h"
-
-namespace {
-
-void ShowLedState(int led, int state) {
-  if (CHMILEDManager* leds = GetCurrentLEDManager(); leds != nullptr) leds->SetState(led, state);
-}
-
-void ShowLedOn(int led, bool on) { ShowLedState(led, on ? CHMILEDManager::kOn : CHMILEDManager::kOff); }
-
-}  // namespace
 
 // === CUISelChDirSwHandler ========================================================
 
@@ -39,7 +29,7 @@ bool CUISelChDirSwHandler::OnKeyDown(std::int32_t code) {
 
 void CUISelChDirSwHandler::OnValueChanged() { ShowLed(); }
 
-void CUISelChDirSwHandler::ShowLed() { ShowLedOn(m_led, GetOfstAddr().IsValid() && GetCache() != 0); }
+void CUISelChDirSwHandler::ShowLed() { ui_led::ShowOn(m_led, GetOfstAddr().IsValid() && GetCache() != 0); }
 
 // === input-board switches ===========================================================
 
@@ -80,7 +70,7 @@ CUIGrabKeyHandler::CUIGrabKeyHandler(std::int32_t key, int led, prm::Address add
       m_led(led) {
   SetInterval(kHoldMs);
   Halt();
-  ShowLedOn(m_led, GetCache() != 0);
+  ui_led::ShowOn(m_led, GetCache() != 0);
 }
 
 bool CUIGrabKeyHandler::OnKeyDown(std::int32_t code) {
@@ -108,7 +98,7 @@ void CUIGrabKeyHandler::OnPeriodic(std::int32_t /*ticks*/) {
   if (m_press == EPress::kPending) m_press = EPress::kHeld;
 }
 
-void CUIGrabKeyHandler::OnValueChanged() { ShowLedOn(m_led, GetCache() != 0); }
+void CUIGrabKeyHandler::OnValueChanged() { ui_led::ShowOn(m_led, GetCache() != 0); }
 
 // === CUISoloClearSwHandler =============================================================
 
@@ -125,7 +115,7 @@ bool CUISoloClearSwHandler::OnOwnKey() {
 }
 
 void CUISoloClearSwHandler::OnValueChanged() {
-  ShowLedState(m_led, GetCache() != 0 ? CHMILEDManager::kBlink : CHMILEDManager::kOff);
+  ui_led::Show(m_led, GetCache() != 0 ? CHMILEDManager::kBlink : CHMILEDManager::kOff);
 }
 
 // === the set ===========================================================================

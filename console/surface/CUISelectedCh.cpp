@@ -1,6 +1,6 @@
 #include "console/surface/CUISelectedCh.h"
 
-#include "console/hmi/CHMILEDManager.h"
+#include "console/surface/UILedState.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/params/CPrmRW.h"
 
@@ -148,6 +148,5 @@ bool CUISelectedCh::OnOwnKey() {
 
 void CUISelectedCh::ToggleMode() {
   m_mode = !m_mode;
-  if (CHMILEDManager* leds = GetCurrentLEDManager(); leds != nullptr)
-    leds->SetState(kModeLed, m_mode ? CHMILEDManager::kOn : CHMILEDManager::kOff);
+  ui_led::ShowOn(kModeLed, m_mode);
 }

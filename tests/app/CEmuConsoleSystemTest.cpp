@@ -11,6 +11,7 @@
 #include "console/hmi/CLCDSubDisplay.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUISelChDirSwHandler.h"
+#include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
 #include "console/hmi/CLCDWindow.h"
 #include "console/params/CPrmListener.h"
@@ -190,6 +191,11 @@ TEST_F(EmuConsoleSystemTest, TheSelectedChannelStartsOnCh1)
     const std::int32_t eq = system->GetCurrentScene().Get(eqCh1);
     EXPECT_TRUE(system->GetUIManager().RouteKeyDown(1281));
     EXPECT_NE(system->GetCurrentScene().Get(eqCh1), eq);
+    // AUX 3's select key reaches the selected send bus.
+    EXPECT_EQ(system->GetSelectedAux().GetSelectedAux(), 0);
+    (void)system->GetUIManager().RouteKeyDown(896 + 2);
+    Ticks(2);
+    EXPECT_EQ(system->GetSelectedAux().GetSelectedAux(), 2);
     EXPECT_TRUE(system->GetSelectedCh().Set(CTargetCh::kAux, 1));
     system->Tick();
     EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kAux, 1));

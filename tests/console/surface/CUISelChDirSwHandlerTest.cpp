@@ -10,13 +10,6 @@
 
 namespace {
 
-class CRecLeds : public CHMILEDManager {
-public:
-    CRecLeds() : CHMILEDManager(80) {}
-    void ShowLedState(int index, int state) override { states[index] = state; }
-    std::map<int, int> states;
-};
-
 class DirSwTest : public testing::Test, public test::CSurfaceFixture {
 protected:
     DirSwTest()
@@ -35,7 +28,7 @@ protected:
         service.Tick();
     }
 
-    CRecLeds leds;
+    test::CRecLeds leds;
     CUISelectedCh selected{&service};
     SUISelChDirSwitches switches{selected, &service};
 };

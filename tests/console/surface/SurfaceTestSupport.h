@@ -5,6 +5,7 @@
 // a sub display, and notifiers over a hand-driven service.
 
 #include "console/hmi/CHMIGraphics.h"
+#include "console/hmi/CHMILEDManager.h"
 #include "console/hmi/CLCDSubDisplay.h"
 #include "console/params/CSysUserPrm.h"
 #include "console/params/CUsrPrmRW.h"
@@ -12,8 +13,17 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 
 namespace test {
+
+// An LED manager that records the last state shown on each LED.
+class CRecLeds : public CHMILEDManager {
+public:
+    CRecLeds() : CHMILEDManager(80) {}
+    void ShowLedState(int index, int state) override { states[index] = state; }
+    std::map<int, int> states;
+};
 
 class CSurfaceFixture : public CSysFixture {
 public:
