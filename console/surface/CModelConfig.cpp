@@ -14,13 +14,13 @@ constexpr std::int32_t kUserKey = 1411;
 constexpr int kUserStripParam = 0x0F;
 constexpr int kModelCodeKQ58 = 1;
 
-const CUIPanelLayerState* g_layerState = nullptr;
+constinit const CUIPanelLayerState* g_layerState = nullptr;
 
-const CModelConfigZKT52 g_zkt52;
-const CModelConfigZKT58 g_zkt58;
-const CModelConfigZKT64 g_zkt64;
-const CModelConfigZKT58JTX g_zkt58jtx;
-const CModelConfig* g_current = &g_zkt52;
+constinit const CModelConfigZKT52 g_zkt52;
+constinit const CModelConfigZKT58 g_zkt58;
+constinit const CModelConfigZKT64 g_zkt64;
+constinit const CModelConfigZKT58JTX g_zkt58jtx;
+constinit const CModelConfig* g_current = &g_zkt52;
 
 CTargetCh None() noexcept { return CTargetCh(CTargetCh::kNone, -1); }
 
