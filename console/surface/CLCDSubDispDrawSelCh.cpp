@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/hmi/CUICtrlPrmTargetCh.h"
 #include "console/hmi/CUIValueFormatterObjects.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetCh.h"
@@ -26,6 +27,10 @@ void CLCDSubDispDrawSelCh::DrawName(CHMIGraphPort& port) {
 void CLCDSubDispDrawSelCh2S::Read(CDataStream& stream) {
   CLCDSubDispDrawSelCh::Read(stream);
   SetSecondCaption(HMIReadRef<const char>(stream));
+}
+
+CLCDSubDispDrawTargetChV2S::CLCDSubDispDrawTargetChV2S() noexcept {
+  if (CTargetChServer* server = GetTargetChVServer(); server != nullptr) SetTarget(server);
 }
 
 CLCDSubDispDrawSelChSW::CLCDSubDispDrawSelChSW() noexcept

@@ -37,6 +37,13 @@ class CLCDSubDispDrawSelCh2S : public CLCDSubDispDrawSelCh {
   void Read(CDataStream& stream) override;
 };
 
+// The same on the strip of the target-channel server that the V controls
+// being built follow (the selected channel when none is set).
+class CLCDSubDispDrawTargetChV2S : public CLCDSubDispDrawSelCh2S {
+ public:
+  CLCDSubDispDrawTargetChV2S() noexcept;
+};
+
 // Toggles an on/off parameter of the strip and shows its new state.
 class CLCDSubDispDrawSelChSW : public CLCDSubDispDrawSelCh {
  public:

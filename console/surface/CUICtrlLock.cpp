@@ -6,12 +6,9 @@
 #include "console/hmi/CLCDSubDisplay.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetCh.h"
-#include "console/params/PrmDescriptors.h"
 #include "console/surface/CUISelectedCh.h"
 
 namespace {
-
-constexpr std::uint8_t kFirstNoGroup = 128;
 
 constinit CUICtrlLockUserLayer g_faderLayerLock(user_rights::kFaderLayer);
 constinit CUICtrlLockUser g_dcaLock(user_rights::kDcaGroups);
@@ -21,52 +18,11 @@ constinit CUICtrlLockUser g_sendsOnFaderLock(user_rights::kSendsOnFader);
 // A right address with the sign bit set (-1) stands for no right.
 [[nodiscard]] bool IsRightSet(prm::Address right) noexcept { return static_cast<std::int32_t>(right) >= 0; }
 
-void ShowRefusal(bool talkback) {
-  CLCDSubDisplay* display = GetLCDSubDisplay();
-  if (display == nullptr) return;
-  if (talkback) {
-    display->tbAlert.Show(0);
-  } else {
-    display->locked.Show(0);
-  }
-}
-
 }  // namespace
-
-// === rights ===================================================================
-
-std::int32_t user_rights::Read(prm::Address right) {
-  CPrmRW& store = GetUsrPrmRW();
-  SPrmResolved resolved;
-  if (store.Resolve(right, resolved)) return store.GetResolved(resolved);
-  // An element the record does not have (a layer beyond the user's plan)
-  // keeps the parameter's default rather than an unresolved 0.
-  const SPrmDesc* desc = prm::UserParamDescriptor(prm::ParamOf(right), 0);
-  return desc != nullptr ? desc->defaultValue : 0;
-}
-
-bool user_rights::IsAllowed(prm::Address right) { return Read(right) != 0; }
-
-int user_rights::ChannelCode(int kind, int index) noexcept {
-  switch (kind) {
-    case CTargetCh::kCh:
-      return index;
-    case CTargetCh::kMain:
-      return 32 + index;
-    case CTargetCh::kMainC:
-      return 34;
-    case CTargetCh::kAux:
-      return 35 + index;
-    case CTargetCh::kMtx:
-      return 43 + index;
-    default:
-      return -1;
-  }
-}
 
 // === CUICtrlLock ==============================================================
 
-void CUICtrlLock::OnLocked() { ShowRefusal(false); }
+void CUICtrlLock::OnLocked() { ShowOperationDenied(false); }
 
 // === CUICtrlLockTargetCh =======================================================
 
@@ -86,30 +42,7 @@ bool CUICtrlLockTargetCh::HasTarget(int& kind, int& index) const {
 bool CUICtrlLockTargetCh::IsLocked() {
   int kind = CTargetCh::kNone;
   int index = 0;
-  return HasTarget(kind, index) && IsChannelLocked(kind, index, m_channelGroup, m_busGroup);
-}
-
-bool CUICtrlLockTargetCh::IsChannelLocked(int kind, int index, std::uint8_t channelGroup, std::uint8_t busGroup) {
-  using namespace user_rights;
-  switch (kind) {
-    case CTargetCh::kDca:
-      return !IsAllowed(kDcaGroups);
-    case CTargetCh::kMute:
-      return !IsAllowed(kMuteGroups);
-    case CTargetCh::kCh:
-    case CTargetCh::kAux:
-    case CTargetCh::kMain:
-    case CTargetCh::kMtx:
-    case CTargetCh::kMainC:
-      break;
-    default:
-      return false;
-  }
-  if (!IsAllowed(WithSub(kChannelAccess, ChannelCode(kind, index)))) return true;
-  const bool channel = kind == CTargetCh::kCh;
-  const std::uint8_t group = channel ? channelGroup : busGroup;
-  if (group >= kFirstNoGroup) return false;
-  return !IsAllowed(WithSub(channel ? kChannelGroup : kBusGroup, group));
+  return HasTarget(kind, index) && user_rights::IsChannelLocked(kind, index, m_channelGroup, m_busGroup);
 }
 
 const CTargetCh* CUICtrlLockSelCh::Source() const { return GetSelectedChTarget(); }
@@ -124,7 +57,7 @@ bool CUICtrlLockTargetChMute::IsLocked() {
   if (!HasTarget(kind, index)) return false;
   const bool main = kind == CTargetCh::kMain || kind == CTargetCh::kMainC;
   if (main && GetSysPrmRW().Get(kMainMuteInhibit) != 0) return true;
-  return IsChannelLocked(kind, index, GetChannelGroup(), GetBusGroup());
+  return user_rights::IsChannelLocked(kind, index, GetChannelGroup(), GetBusGroup());
 }
 
 const CTargetCh* CUICtrlLockSelChMute::Source() const { return GetSelectedChTarget(); }
@@ -144,7 +77,7 @@ bool CUICtrlLockTargetChPaGain::IsTalkbackInput() const {
 
 bool CUICtrlLockTargetChPaGain::IsLocked() { return IsTalkbackInput() || CUICtrlLockTargetCh::IsLocked(); }
 
-void CUICtrlLockTargetChPaGain::OnLocked() { ShowRefusal(IsTalkbackInput()); }
+void CUICtrlLockTargetChPaGain::OnLocked() { ShowOperationDenied(IsTalkbackInput()); }
 
 const CTargetCh* CUICtrlLockSelChPaGain::Source() const { return GetSelectedChTarget(); }
 

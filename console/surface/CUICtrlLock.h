@@ -9,32 +9,10 @@
 
 #include "console/hmi/CHMICtrlLock.h"
 #include "console/params/SPrmDesc.h"
+#include "console/params/UserRights.h"
 
 class CTargetCh;
 
-// The current user's rights (user parameters; 0 = not allowed).
-namespace user_rights {
-inline constexpr prm::Address kChannelAccess = 0x18000004;  // sub-index: channel code
-inline constexpr prm::Address kChannelGroup = 0x18000005;   // sub-index: channel parameter group
-inline constexpr prm::Address kBusGroup = 0x18000006;       // sub-index: bus parameter group
-inline constexpr prm::Address kMuteGroups = 0x1800000A;
-inline constexpr prm::Address kDcaGroups = 0x1800000B;
-inline constexpr prm::Address kSingleRights = 0x1800000C;   // sub-index: right of another screen
-inline constexpr prm::Address kFaderLayer = 0x1800000D;     // sub-index: fader layer
-inline constexpr prm::Address kSendsOnFader = 0x1800000E;
-
-// The current user's value of a right; a right the record has no element
-// for reads as its parameter's default.
-[[nodiscard]] std::int32_t Read(prm::Address right);
-[[nodiscard]] bool IsAllowed(prm::Address right);
-// The right of a sub-index: right | sub << 8.
-[[nodiscard]] constexpr prm::Address WithSub(prm::Address right, int sub) noexcept {
-  return right | (static_cast<prm::Address>(sub & 0xFF) << 8);
-}
-// The access code of a strip: CH n -> n, MAIN n -> 32 + n, MAIN C -> 34,
-// AUX n -> 35 + n, MTX n -> 43 + n; -1 for other kinds.
-[[nodiscard]] int ChannelCode(int kind, int index) noexcept;
-}  // namespace user_rights
 
 class CUICtrlLock : public CHMICtrlLock {
  public:
@@ -49,7 +27,7 @@ class CUICtrlLock : public CHMICtrlLock {
 // strips need the DCA and MUTE-group rights.
 class CUICtrlLockTargetCh : public CUICtrlLock {
  public:
-  static constexpr std::uint8_t kNoGroup = 255;
+  static constexpr std::uint8_t kNoGroup = user_rights::kNoGroup;
 
   constexpr explicit CUICtrlLockTargetCh(const CTargetCh* source = nullptr, std::uint8_t channelGroup = kNoGroup,
                                std::uint8_t busGroup = kNoGroup) noexcept
@@ -67,9 +45,6 @@ class CUICtrlLockTargetCh : public CUICtrlLock {
   }
   [[nodiscard]] std::uint8_t GetChannelGroup() const noexcept { return m_channelGroup; }
   [[nodiscard]] std::uint8_t GetBusGroup() const noexcept { return m_busGroup; }
-
-  // The channel rule for a strip and group bytes.
-  [[nodiscard]] static bool IsChannelLocked(int kind, int index, std::uint8_t channelGroup, std::uint8_t busGroup);
 
  protected:
   // The strip the lock guards (none allowed).

@@ -1,5 +1,6 @@
 #include "console/surface/CLCDSubDispDrawSelCh.h"
 
+#include "console/hmi/CUICtrlPrmTargetCh.h"
 #include "console/hmi/CUIValueFormatterObjects.h"
 #include "console/params/CTargetCh.h"
 #include "console/surface/CUISelectedCh.h"
@@ -69,6 +70,17 @@ TEST_F(DrawSelChTest, TheStripComesBeforeTheCaption)
             if (*display.prm.Device().PixelAddress(x, y) == CLCDSubDispPrmDraw::kCaptionPen) right = std::max(right, x);
     const int plain = 3 + fonts.font14pl.GetStringWidth("EQ") + 1 + fonts.font14pl.GetStringWidth(" ON");
     EXPECT_GT(right, plain);
+}
+
+TEST_F(DrawSelChTest, TheTargetDrawerFollowsTheVServer)
+{
+    CTargetChServer server;
+    SetTargetChVServer(&server);
+    CLCDSubDispDrawTargetChV2S onServer;
+    SetTargetChVServer(nullptr);
+    CLCDSubDispDrawTargetChV2S onSelected;
+    EXPECT_EQ(onServer.GetTarget(), &server);
+    EXPECT_EQ(onSelected.GetTarget(), &selected);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/hmi/CUICtrlPrmTargetCh.h"
 #include "console/params/CTargetCh.h"
 #include "console/surface/CUICtrlPrm.h"
 #include "SurfaceTestSupport.h"
@@ -199,6 +200,18 @@ TEST_F(CtrlLockTest, ARefusedControlEditChangesNothingAndReportsEachTime)
     }
     EXPECT_EQ(live.Get(0x04000008), -100);
     EXPECT_EQ(counting.refusals, 2);
+}
+
+TEST_F(CtrlLockTest, AStripsOwnLockAppliesTheChannelRule)
+{
+    CUICtrlLockTargetChSelf lock;
+    EXPECT_FALSE(lock.IsLocked());  // no strip
+    (void)lock.SetSilent(CTargetCh::kCh, 5);
+    Deny(kChannelGroup, 7);
+    EXPECT_FALSE(lock.CheckAndReport());  // no group test
+    Deny(kChannelAccess, 5);
+    EXPECT_TRUE(lock.CheckAndReport());
+    EXPECT_TRUE(SubDisplayShown());
 }
 
 } // namespace
