@@ -75,30 +75,23 @@ void CUICtrlPrmSelChSID::BindPrm(std::int32_t number, std::int32_t /*sub*/) {
   }
 }
 
-CUICtrlPrmSelChL::CUICtrlPrmSelChL(CDataStream& stream, CHMICtrlHolder* holder) : CUICtrlPrmSelCh(stream, holder) {
-  CUICtrlPrmSelChL::BindPrm(GetPrmNumber(), GetPrmSubIndex());
+CUICtrlPrmSelChSide::CUICtrlPrmSelChSide(CDataStream& stream, CHMICtrlHolder* holder, bool partner)
+    : CUICtrlPrmSelCh(stream, holder), m_partner(partner) {
+  CUICtrlPrmSelChSide::BindPrm(GetPrmNumber(), GetPrmSubIndex());
+}
+
+void CUICtrlPrmSelChSide::BindPrm(std::int32_t number, std::int32_t sub) {
+  SetPrm(number, sub);
+  const auto cell = m_partner ? CTargetChServer::ECell::kPartner : CTargetChServer::ECell::kLead;
+  BindRelative(StripRelative(number, sub), static_cast<int>(cell));
 }
 
 CHMIControl* CUICtrlPrmSelChL::Create(CDataStream& stream, CHMICtrlHolder* holder) {
   return Make<CUICtrlPrmSelChL>(stream, holder);
 }
 
-void CUICtrlPrmSelChL::BindPrm(std::int32_t number, std::int32_t sub) {
-  SetPrm(number, sub);
-  BindRelative(StripRelative(number, sub), static_cast<int>(CTargetChServer::ECell::kLead));
-}
-
-CUICtrlPrmSelChR::CUICtrlPrmSelChR(CDataStream& stream, CHMICtrlHolder* holder) : CUICtrlPrmSelCh(stream, holder) {
-  CUICtrlPrmSelChR::BindPrm(GetPrmNumber(), GetPrmSubIndex());
-}
-
 CHMIControl* CUICtrlPrmSelChR::Create(CDataStream& stream, CHMICtrlHolder* holder) {
   return Make<CUICtrlPrmSelChR>(stream, holder);
-}
-
-void CUICtrlPrmSelChR::BindPrm(std::int32_t number, std::int32_t sub) {
-  SetPrm(number, sub);
-  BindRelative(StripRelative(number, sub), static_cast<int>(CTargetChServer::ECell::kPartner));
 }
 
 CUICtrlPrmSelChIB::CUICtrlPrmSelChIB(CDataStream& stream, CHMICtrlHolder* holder) : CUICtrlPrmSelCh(stream, holder) {

@@ -42,20 +42,30 @@ class CUICtrlPrmSelChSID : public CUICtrlPrmSelCh {
   void BindPrm(std::int32_t number, std::int32_t sub) override;
 };
 
-// The even strip of a stereo pair.
-class CUICtrlPrmSelChL : public CUICtrlPrmSelCh {
+// One strip of a stereo pair: parameter (n, s) relative to its cell.
+class CUICtrlPrmSelChSide : public CUICtrlPrmSelCh {
  public:
-  CUICtrlPrmSelChL(CDataStream& stream, CHMICtrlHolder* holder);
-  static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
   void BindPrm(std::int32_t number, std::int32_t sub) override;
+
+ protected:
+  CUICtrlPrmSelChSide(CDataStream& stream, CHMICtrlHolder* holder, bool partner);
+
+ private:
+  bool m_partner;
+};
+
+// The even strip of a stereo pair.
+class CUICtrlPrmSelChL : public CUICtrlPrmSelChSide {
+ public:
+  CUICtrlPrmSelChL(CDataStream& stream, CHMICtrlHolder* holder) : CUICtrlPrmSelChSide(stream, holder, false) {}
+  static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
 };
 
 // The odd strip of a stereo pair.
-class CUICtrlPrmSelChR : public CUICtrlPrmSelCh {
+class CUICtrlPrmSelChR : public CUICtrlPrmSelChSide {
  public:
-  CUICtrlPrmSelChR(CDataStream& stream, CHMICtrlHolder* holder);
+  CUICtrlPrmSelChR(CDataStream& stream, CHMICtrlHolder* holder) : CUICtrlPrmSelChSide(stream, holder, true) {}
   static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
-  void BindPrm(std::int32_t number, std::int32_t sub) override;
 };
 
 // Parameter n of the input port patched to the selected channel.
