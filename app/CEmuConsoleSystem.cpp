@@ -252,7 +252,8 @@ void CEmuConsoleSystem::BuildScreenToolkit()
 // The surface control's singletons: the centre-bus watcher, the UI and key
 // managers (current once the HMI task starts) with the host's modifiers,
 // the LED manager over the desktop panel (current when built); the HMI
-// task's start selects CH 1 and AUX 1 and builds the direct switches.
+// task's start selects CH 1 and AUX 1 and builds the direct switches, its
+// end deletes them.
 void CEmuConsoleSystem::BuildSurface()
 {
     m_centerBus = std::make_unique<CUICenterBusWatcher>();
@@ -272,8 +273,12 @@ void CEmuConsoleSystem::BuildSurface()
     hooks.initSelection = [this] {
         m_selectedCh->Start();
         m_selectedAux->Start();
+    };
+    // The selected channel's key handlers live with the task.
+    hooks.createPanelObjects = [this] {
         m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
     };
+    hooks.deletePanelObjects = [this] { m_dirSwitches.reset(); };
     hooks.initLEDManager = [this] { m_ledManager->Start(); };
 }
 

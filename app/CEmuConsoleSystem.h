@@ -105,7 +105,7 @@ public:
     [[nodiscard]] CUIKeyManager& GetKeyManager() const noexcept { return *m_keyManager; }
     [[nodiscard]] CUISelectedCh& GetSelectedCh() const noexcept { return *m_selectedCh; }
     [[nodiscard]] CUISelectedAux& GetSelectedAux() const noexcept { return *m_selectedAux; }
-    // Null before the HMI task's start.
+    // Null before the HMI task's start and after its end.
     [[nodiscard]] SUISelChDirSwitches* GetDirectSwitches() const noexcept { return m_dirSwitches.get(); }
     [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
 
@@ -152,7 +152,7 @@ private:
     std::unique_ptr<CUIKeyManager> m_keyManager;
     std::unique_ptr<CEmuPanelOutput> m_panelOutput;
     std::unique_ptr<CUILEDManager> m_ledManager;
-    std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // built by the HMI task's start
+    std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;

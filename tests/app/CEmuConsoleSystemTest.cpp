@@ -199,6 +199,8 @@ TEST_F(EmuConsoleSystemTest, TheSelectedChannelStartsOnCh1)
     EXPECT_TRUE(system->GetSelectedCh().Set(CTargetCh::kAux, 1));
     system->Tick();
     EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kAux, 1));
+    system->Stop();
+    EXPECT_EQ(system->GetDirectSwitches(), nullptr);
     system.reset();
     EXPECT_EQ(GetSelectedCh(), nullptr);
 }
