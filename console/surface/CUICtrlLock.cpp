@@ -24,6 +24,8 @@ constinit CUICtrlLockUser g_sendsOnFaderLock(user_rights::kSendsOnFader);
 
 void CUICtrlLock::OnLocked() { ShowOperationDenied(false); }
 
+CHMICtrlLock* CUICtrlLock::Make() { return std::make_unique<CUICtrlLock>().release(); }
+
 // === CUICtrlLockTargetCh =======================================================
 
 void CUICtrlLockTargetCh::ReadFromStream(CDataStream& stream) {
@@ -100,6 +102,8 @@ bool CUICtrlLockUserLayer::CheckLayer(int layer) {
   OnLocked();
   return true;
 }
+
+CHMICtrlLock* CUICtrlLockUserLayer::Make() { return std::make_unique<CUICtrlLockUserLayer>().release(); }
 
 CUICtrlLockUserLayer& GetFaderLayerLock() noexcept { return g_faderLayerLock; }
 CUICtrlLockUser& GetDcaLock() noexcept { return g_dcaLock; }

@@ -17,6 +17,7 @@ class CTargetCh;
 class CUICtrlLock : public CHMICtrlLock {
  public:
   constexpr CUICtrlLock() noexcept = default;
+  static CHMICtrlLock* Make();
   // The sub display shows "OPERATION DENIED".
   void OnLocked() override;
 };
@@ -136,6 +137,7 @@ class CUICtrlLockUserLayer : public CUICtrlLockUser {
   [[nodiscard]] bool IsLayerLocked(int layer) const;
   // As IsLayerLocked, reporting a refusal.
   bool CheckLayer(int layer);
+  static CHMICtrlLock* Make();
 };
 
 // The global locks: fader layers, DCA groups, MUTE groups, sends on faders.

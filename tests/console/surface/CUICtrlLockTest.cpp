@@ -1,7 +1,10 @@
 #include "console/surface/CUICtrlLock.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMICtrlHolder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/hmi/CHMIStreamCmd.h"
+#include "console/surface/CUISelectedCh.h"
 #include "console/hmi/CUICtrlPrmTargetCh.h"
 #include "console/params/CTargetCh.h"
 #include "console/surface/CUICtrlPrm.h"
@@ -17,6 +20,8 @@ using namespace user_rights;
 
 class CtrlLockTest : public testing::Test, public test::CSurfaceFixture {
 protected:
+    CtrlLockTest() { selected.Start(); }
+    CUISelectedCh selected{&service};
     void Deny(prm::Address right, int sub) { PutUser(WithSub(right, sub), 0); }
 };
 
@@ -212,6 +217,34 @@ TEST_F(CtrlLockTest, AStripsOwnLockAppliesTheChannelRule)
     Deny(kChannelAccess, 5);
     EXPECT_TRUE(lock.CheckAndReport());
     EXPECT_TRUE(SubDisplayShown());
+}
+
+TEST_F(CtrlLockTest, StreamsMakeTheLocksOfTheirControls)
+{
+    ASSERT_TRUE(selected.Set(CTargetCh::kCh, 3));
+    service.Tick();
+    CHMILayoutBuilder b;
+    b.Add<CHMIPaneCtrlHolder>(0, 0, &CUICtrlPrm::Create).U32(0x04030008);  // CH 4 fader
+    b.Add<MakeCtrlLockCmd>(&CUICtrlLockSelCh::Make).U8(7).U8(2);
+    b.Add<CHMIPaneCtrlHolder>(0, 0, &CUICtrlPrm::Create).U32(0x04030008);
+    b.Add<MakeCtrlLockCmd>(&CUICtrlLockUser::Make).U32(WithSub(kSingleRights, 1));
+    b.End();
+    CHMILayout layout(b.Take());
+    std::unique_ptr<CHMIPane> root(BuildStream(&layout));
+    ASSERT_NE(root, nullptr);
+    auto* first = dynamic_cast<CHMIPaneCtrlHolder*>(root.get());
+    ASSERT_NE(first, nullptr);
+    auto* channel = dynamic_cast<CUICtrlLockSelCh*>(&first->GetControl()->GetLock());
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->GetChannelGroup(), 7);
+    Deny(kChannelGroup, 7);
+    EXPECT_TRUE(channel->IsLocked());  // CH 4 is selected
+    using Factory = CHMICtrlLock* (*)();
+    for (const Factory factory : {&CUICtrlLock::Make, &CUICtrlLockSelChMute::Make, &CUICtrlLockSelChPaGain::Make,
+                                  &CUICtrlLockUserLayer::Make}) {
+        std::unique_ptr<CHMICtrlLock> made(factory());
+        EXPECT_NE(dynamic_cast<CUICtrlLock*>(made.get()), nullptr);
+    }
 }
 
 } // namespace
