@@ -1,5 +1,7 @@
 #include "console/surface/CLCDSubDispDrawSelCh.h"
 
+#include <memory>
+
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CUICtrlPrmTargetCh.h"
@@ -11,6 +13,14 @@
 CLCDSubDispDrawSelCh::CLCDSubDispDrawSelCh(const char* caption, const CUIValueFormatter* formatter,
                                            const char* second) noexcept
     : CLCDSubDispPrmDraw(caption, formatter, second), m_target(GetSelectedChTarget()) {}
+
+CLCDCursorAttachment* CLCDSubDispDrawSelCh::Make() { return std::make_unique<CLCDSubDispDrawSelCh>().release(); }
+
+CLCDCursorAttachment* CLCDSubDispDrawSelCh2S::Make() { return std::make_unique<CLCDSubDispDrawSelCh2S>().release(); }
+
+CLCDCursorAttachment* CLCDSubDispDrawTargetChV2S::Make() {
+  return std::make_unique<CLCDSubDispDrawTargetChV2S>().release();
+}
 
 const CTargetCh* CLCDSubDispDrawSelCh::GetTarget() const noexcept {
   return m_target != nullptr ? m_target : GetSelectedChTarget();

@@ -18,6 +18,7 @@ class CLCDSubDispDrawSelCh : public CLCDSubDispPrmDraw {
   explicit CLCDSubDispDrawSelCh(const char* caption = nullptr, const CUIValueFormatter* formatter = nullptr,
                                 const char* second = nullptr) noexcept;
 
+  static CLCDCursorAttachment* Make();
   // "CH5 ", then the caption (and second caption).
   void DrawName(CHMIGraphPort& port) override;
 
@@ -33,6 +34,7 @@ class CLCDSubDispDrawSelCh : public CLCDSubDispPrmDraw {
 class CLCDSubDispDrawSelCh2S : public CLCDSubDispDrawSelCh {
  public:
   using CLCDSubDispDrawSelCh::CLCDSubDispDrawSelCh;
+  static CLCDCursorAttachment* Make();
   // Stream record: caption, formatter, second caption.
   void Read(CDataStream& stream) override;
 };
@@ -42,6 +44,7 @@ class CLCDSubDispDrawSelCh2S : public CLCDSubDispDrawSelCh {
 class CLCDSubDispDrawTargetChV2S : public CLCDSubDispDrawSelCh2S {
  public:
   CLCDSubDispDrawTargetChV2S() noexcept;
+  static CLCDCursorAttachment* Make();
 };
 
 // Toggles an on/off parameter of the strip and shows its new state.

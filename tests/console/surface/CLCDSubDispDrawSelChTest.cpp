@@ -1,12 +1,18 @@
 #include "console/surface/CLCDSubDispDrawSelCh.h"
 
+#include "console/hmi/CHMICtrlHolder.h"
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIStream.h"
 #include "console/hmi/CUICtrlPrmTargetCh.h"
+#include "console/surface/CUICtrlPrm.h"
 #include "console/hmi/CUIValueFormatterObjects.h"
 #include "console/params/CTargetCh.h"
 #include "console/surface/CUISelectedCh.h"
 #include "SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -81,6 +87,47 @@ TEST_F(DrawSelChTest, TheTargetDrawerFollowsTheVServer)
     CLCDSubDispDrawTargetChV2S onSelected;
     EXPECT_EQ(onServer.GetTarget(), &server);
     EXPECT_EQ(onSelected.GetTarget(), &selected);
+}
+
+// A control pane that is its own cursor frame.
+class CFramedHolder : public CHMIPaneCtrlHolder, public CLCDCursorFrame {
+public:
+    CFramedHolder(CDataStream& stream, CHMIPane* parent) : CHMIPaneCtrlHolder(stream, parent), CLCDCursorFrame(this, this)
+    {
+        HMIBuildContext().pane = this;
+    }
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CFramedHolder>(stream, parent);
+    }
+};
+
+TEST_F(DrawSelChTest, AnAttachedDrawerShowsItsControlsValue)
+{
+    static const char* const kCaption = "PAN";
+    CHMILayoutBuilder b;
+    b.Add<CFramedHolder>(0, 0, &CUICtrlPrm::Create).U32(0x04000009);  // CH 1 pan
+    b.Add<LayoutCmdAttachCursorObject>(&CLCDSubDispDrawSelCh2S::Make)
+        .Str(kCaption)
+        .Ref(static_cast<const CUIValueFormatter*>(&UIValueFormatters().pan))
+        .Str(static_cast<const char*>(nullptr));
+    b.End();
+    CHMILayout layout(b.Take());
+    std::unique_ptr<CHMIPane> root(BuildStream(&layout));
+    auto* holder = dynamic_cast<CFramedHolder*>(root.get());
+    ASSERT_NE(holder, nullptr);
+    auto* drawer = dynamic_cast<CLCDSubDispDrawSelCh2S*>(holder->GetAttached());
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_STREQ(drawer->GetCaption(), "PAN");
+    EXPECT_EQ(drawer->GetFormatter(), &UIValueFormatters().pan);
+    EXPECT_FALSE(SubDisplayShown());
+    holder->ForwardTargetToHolder();
+    EXPECT_TRUE(SubDisplayShown());
+    for (const auto factory : {&CLCDSubDispPrmDraw::Make, &CLCDSubDispPrmDraw2S::Make, &CLCDSubDispDrawSelCh::Make,
+                               &CLCDSubDispDrawTargetChV2S::Make}) {
+        std::unique_ptr<CLCDCursorAttachment> made(factory());
+        EXPECT_NE(dynamic_cast<CLCDSubDispPrmDraw*>(made.get()), nullptr);
+    }
 }
 
 } // namespace

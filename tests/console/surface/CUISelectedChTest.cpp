@@ -138,13 +138,15 @@ TEST_F(SelectedChTest, TheWatchedFlagsFollowIndexAndLink)
 
 TEST_F(SelectedChTest, ItsKeyTogglesTheModeAndItsLed)
 {
-    CHMILEDManager leds(80);
+    test::CRecLeds leds;
     SetCurrentLEDManager(&leds);
     EXPECT_TRUE(selected.OnKeyDown(1924));
     EXPECT_TRUE(selected.GetMode());
+    EXPECT_EQ(leds.states[72], CHMILEDManager::kOn);
     EXPECT_FALSE(selected.OnKeyDown(1924 | 0x1000));  // with SHIFT: not its key
     EXPECT_TRUE(selected.OnKeyDown(1924));
     EXPECT_FALSE(selected.GetMode());
+    EXPECT_EQ(leds.states[72], CHMILEDManager::kOff);
     SetCurrentLEDManager(nullptr);
 }
 
