@@ -248,6 +248,20 @@ TEST_F(SubDisplayTest, TheMuteLayerCarriesItsMessageAndOutranksTheOscillator) {
   EXPECT_EQ(&display.manager.GetCurrentLayer(), &display.osc);
 }
 
+TEST_F(SubDisplayTest, TheModeLayerClearsItsRowsInSixPhases) {
+  CLCDSubDispLayerBTMode& mode = display.btMode;
+  mode.SetColors(20, 20);
+  mode.FillRectXY(0, 0, CLCDSubDispLayer::kWidth, CLCDSubDispLayer::kHeight);
+  mode.SetColors(CLCDSubDispLayer::kDefaultPen, CLCDSubDispLayer::kDefaultBack);
+  mode.OnPeriodic(1);  // phase 0: both rows
+  EXPECT_EQ(Pixel(mode, 70, 5), 32);
+  EXPECT_EQ(Pixel(mode, 70, 20), 32);
+  EXPECT_EQ(Pixel(mode, 70, 1), 20);  // above the rows: left alone
+  EXPECT_EQ(mode.PenPos().x, 71);
+  for (int i = 1; i < CLCDSubDispLayerBTMode::kPhaseCount; ++i) mode.OnPeriodic(1);
+  EXPECT_EQ(mode.GetPhase(), 0);
+}
+
 TEST_F(SubDisplayTest, AListenerLeavesTheManagerWhenDestroyed) {
   {
     CRecMirror gone;
