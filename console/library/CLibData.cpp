@@ -2,6 +2,7 @@
 
 #include "console/library/CLibDataStream.h"
 #include "console/library/LibChunkIO.h"
+#include "console/params/CSysPrmRW.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr char kNoData[] = "No Data";
+constexpr int kCentreBusParam = 0x49;
 
 // n characters of a buffer, terminated, without trailing blanks; the first
 // character always stays.
@@ -68,6 +70,25 @@ int CLibData::ReadBody(CDataStreamRW& stream, std::span<std::uint8_t> record)
 bool CLibData::Encode(int n, std::span<const std::uint8_t> record, const char* name, const std::uint8_t* extra,
                       const CLibStat* header)
 {
+    if (!HasSceneInfo() || extra == nullptr || ExtraSize() <= kSceneInfoOffset) {
+        return EncodeBody(n, record, name, extra, header);
+    }
+    std::vector<std::uint8_t> copy(extra, extra + ExtraSize());
+    std::uint8_t& flags = copy[static_cast<std::size_t>(kSceneInfoOffset)];
+    flags = GetSysPrmValue(kCentreBusParam) != 0 ? static_cast<std::uint8_t>(flags | kSceneCentreBusBit)
+                                                 : static_cast<std::uint8_t>(flags & ~kSceneCentreBusBit);
+    return EncodeBody(n, record, name, copy.data(), header);
+}
+
+bool CLibData::EncodeAsGiven(int n, std::span<const std::uint8_t> record, const char* name,
+                             const std::uint8_t* extra, const CLibStat* header)
+{
+    return EncodeBody(n, record, name, extra, header);
+}
+
+bool CLibData::EncodeBody(int n, std::span<const std::uint8_t> record, const char* name, const std::uint8_t* extra,
+                          const CLibStat* header)
+{
     CLibDataStream stream(*m_info, n);
     if (header != nullptr) {
         stream.SetStat(*header);
@@ -81,12 +102,6 @@ bool CLibData::Encode(int n, std::span<const std::uint8_t> record, const char* n
     }
     stream.Close();
     return stream.IsSuccess();
-}
-
-bool CLibData::EncodeAsGiven(int n, std::span<const std::uint8_t> record, const char* name,
-                             const std::uint8_t* extra, const CLibStat* header)
-{
-    return CLibData::Encode(n, record, name, extra, header);
 }
 
 bool CLibData::WriteBodyTo(CDataStreamRW& stream, std::span<const std::uint8_t> record, const char* name,

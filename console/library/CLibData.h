@@ -23,6 +23,13 @@ class CLibValueCtrl;
 class CLibData {
 public:
     static constexpr int kNameLength = 12;
+    // Scenes: a 16-character name, and extra data of that name followed by
+    // the 18-byte scene info, whose first byte's bit 7 says the centre bus
+    // was on when the scene was stored.
+    static constexpr int kSceneNameLength = 16;
+    static constexpr int kSceneExtraSize = 34;
+    static constexpr int kSceneInfoOffset = 16;
+    static constexpr std::uint8_t kSceneCentreBusBit = 0x80;
 
     explicit CLibData(CLibDataInfo& info) noexcept : m_info(&info) {}
     virtual ~CLibData() = default;
@@ -35,8 +42,11 @@ public:
     // data; the header values (null: now, unlocked). False when any chunk
     // could not be written or the index could not take the body; the entry
     // then keeps its old body, date and lock.
+    // For scenes the info's centre-bus bit is first set from the system's
+    // centre-bus setting (0x17000049), on a copy of the extra data.
     [[nodiscard]] virtual bool Encode(int n, std::span<const std::uint8_t> record, const char* name,
                                       const std::uint8_t* extra, const CLibStat* header);
+    // Encode without the scene rule.
     [[nodiscard]] virtual bool EncodeAsGiven(int n, std::span<const std::uint8_t> record, const char* name,
                                              const std::uint8_t* extra, const CLibStat* header);
     [[nodiscard]] virtual bool DeleteEntry(int n) { return m_info->DeleteEntry(n); }
@@ -107,10 +117,15 @@ protected:
     [[nodiscard]] virtual bool ConvertByteOrder(std::span<std::uint8_t> record) = 0;
     // The name chunk when a name is given.
     [[nodiscard]] bool WriteNameIfGiven(CDataStreamRW& stream, const char* name) const;
+    // Scenes: the extra data holds a scene info (see kSceneInfoOffset).
+    [[nodiscard]] virtual bool HasSceneInfo() const { return false; }
     // Puts the word, or "word %03d" for n >= 0, into the buffer.
     static bool FormatDefaultName(const char* word, int n, std::span<char> buffer);
 
 private:
+    [[nodiscard]] bool EncodeBody(int n, std::span<const std::uint8_t> record, const char* name,
+                                  const std::uint8_t* extra, const CLibStat* header);
+
     std::uint32_t m_tag = 0;
     CLibDataInfo* m_info;
 };

@@ -17,10 +17,7 @@ public:
     {
     }
 
-    void VisitValues(std::span<std::uint8_t> record, CLibValueCtrl& control) override
-    {
-        LibWalk(record, m_shape, control);
-    }
+    void VisitValues(std::span<std::uint8_t> record, CLibValueCtrl& control) override { Walk(record, control); }
 
     // The strip whose name or gate type the default names use (none: -1).
     void SetNameTarget(int kind, int index) noexcept
@@ -37,10 +34,14 @@ public:
     }
 
 protected:
+    // The record's walker: every parameter of the kind, once.
+    virtual void Walk(std::span<std::uint8_t> record, CLibValueCtrl& control) { LibWalk(record, m_shape, control); }
+
+    // The walker with the conversion visitor: its own inverse.
     [[nodiscard]] bool ConvertByteOrder(std::span<std::uint8_t> record) override
     {
         CLibValueCtrlConvEndian convert;
-        VisitValues(record, convert);
+        Walk(record, convert);
         return true;
     }
     [[nodiscard]] bool CaptureValues(std::span<std::uint8_t> record, int kind, int index) override

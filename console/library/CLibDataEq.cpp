@@ -16,7 +16,7 @@ constexpr int kOutBands = 8;
 
 // ---- filter and 4-band EQ -----------------------------------------------------------------
 
-void CLibDataFltEq::VisitValues(std::span<std::uint8_t> record, CLibValueCtrl& control)
+void CLibDataFltEq::Walk(std::span<std::uint8_t> record, CLibValueCtrl& control)
 {
     LibWalk(record.first(kFilterSize), ELibShape::kFilter, control);
     LibWalk(record.subspan(kFilterSize, kInEqSize), ELibShape::kInEq, control);

@@ -21,10 +21,9 @@ public:
 
     explicit CLibDataFltEq(CLibDataInfo& info) noexcept : CLibDataEqBase(info, ELibShape::kFilter, false) {}
 
-    // The filter part (bytes 0-7), then the 4-band EQ part (bytes 8-43).
-    void VisitValues(std::span<std::uint8_t> record, CLibValueCtrl& control) override;
-
 protected:
+    // The filter part (bytes 0-7), then the 4-band EQ part (bytes 8-43).
+    void Walk(std::span<std::uint8_t> record, CLibValueCtrl& control) override;
     [[nodiscard]] int ReadChunks(CDataStreamRW& stream, std::span<std::uint8_t> record) override;
     [[nodiscard]] bool WriteChunks(CDataStreamRW& stream, std::span<std::uint8_t> record, const char* name,
                                    const std::uint8_t* extra) override;
