@@ -165,3 +165,27 @@ TEST_F(LibBaseTest, EffectStoreNameIsTheSelectedUnitsName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LibRecallFilterTest, TestAndCopyFollowTheMode)
+{
+    CLibRecallFilter on(8);
+    (void)on.Set(3);
+    EXPECT_TRUE(on.IsExcluded(3));
+    EXPECT_FALSE(on.IsExcluded(-1));
+    EXPECT_FALSE(on.IsExcluded(8));
+    EXPECT_FALSE(LibSectionExcluded(nullptr, 3));
+    const CLibRecallFilter onCopy(on);
+    EXPECT_TRUE(onCopy.IsExcluded(3));
+    EXPECT_EQ(onCopy.GetBitCount(), 8);
+
+    on.SetMode(false);
+    EXPECT_FALSE(on.IsExcluded(3));
+    CLibRecallFilter offCopy(on);
+    EXPECT_FALSE(offCopy.GetMode());
+    offCopy.SetMode(true);
+    EXPECT_FALSE(offCopy.IsExcluded(3)); // bits are copied only where the test was true
+}
+
+} // namespace
