@@ -15,7 +15,7 @@ bool SkipChannelKeyIns(int param) { return param == 18 || param == 41; }
 bool SkipOutChannelKeyIns(int param) { return param == 41 || param == 63 || (param >= 84 && param <= 88); }
 
 // The category writer over the record with a write visitor of the strip.
-template <class TWriter>
+template <class TWriter, class TWrite>
 bool ApplyThroughWriter(std::span<const std::uint8_t> record, int kind, int index, const CLibRecallFilter* categories,
                         CLibValueCtrl::SkipFn skip)
 {
@@ -24,7 +24,7 @@ bool ApplyThroughWriter(std::span<const std::uint8_t> record, int kind, int inde
     }
     std::vector<std::uint8_t> copy(record.begin(), record.end());
     TWriter writer(copy);
-    CLibValueCtrlOutChWrite write(*lib::CurrentSceneStore(), kind, index, CLibValueCtrlChWrite::kStripFlags, skip);
+    TWrite write(*lib::CurrentSceneStore(), kind, index, CLibValueCtrlChWrite::kStripFlags, skip);
     if (ApplyCategories(writer, write, categories) != -1) {
         lib::PostStripRefresh(kind, index);
     }
@@ -91,7 +91,7 @@ bool CLibDataCh::ApplyChannel(std::span<const std::uint8_t> record, int kind, in
                               const CLibRecallFilter* categories)
 {
     return kind == lib::kTargetCh &&
-           ApplyThroughWriter<CLibChPrmWriterCh>(record, kind, index, categories, &SkipChannelKeyIns);
+           ApplyThroughWriter<CLibChPrmWriterCh, CLibValueCtrlChWrite>(record, kind, index, categories, &SkipChannelKeyIns);
 }
 
 // ---- output channel ------------------------------------------------------------------------
@@ -111,5 +111,5 @@ bool CLibDataOutCh::ApplyChannel(std::span<const std::uint8_t> record, int kind,
                                  const CLibRecallFilter* categories)
 {
     return lib::IsOutputKind(kind) &&
-           ApplyThroughWriter<CLibChPrmWriterOutCh>(record, kind, index, categories, &SkipOutChannelKeyIns);
+           ApplyThroughWriter<CLibChPrmWriterOutCh, CLibValueCtrlOutChWrite>(record, kind, index, categories, &SkipOutChannelKeyIns);
 }

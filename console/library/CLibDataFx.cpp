@@ -70,9 +70,13 @@ bool CLibDataUnitGen<TRecord>::CaptureValues(std::span<std::uint8_t> record, int
     if (store == nullptr || !ValidUnit(unit)) {
         return false;
     }
-    std::span<std::uint8_t> image(store->GetElement(UnitBlock(), unit), sizeof(TRecord));
-    CLibValueCtrlImage capture(image, UnitBlock(), CLibValueCtrlImage::EDirection::kRead);
-    LibWalk(record, m_shape, capture);
+    if (UnitBlock() == prm::kBlockFx) {
+        CLibValueCtrlFx capture(*store, unit);
+        LibWalk(record, m_shape, capture);
+    } else {
+        CLibValueCtrlGeq capture(*store, unit);
+        LibWalk(record, m_shape, capture);
+    }
     return true;
 }
 
