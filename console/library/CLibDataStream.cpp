@@ -262,6 +262,11 @@ void CLibDataStream::Close()
         !m_info->WriteEntry(m_entry, m_writer.GetData(), m_writer.GetLength(), m_stat ? &*m_stat : nullptr)) {
         SetResult(kResultShortWrite);
     }
+    Discard();
+}
+
+void CLibDataStream::Discard()
+{
     m_writer.Close();
     m_position = 0;
     m_mark = 0;

@@ -85,6 +85,9 @@ public:
     // Writing: stores the written bytes as the entry with the header values;
     // a failed store leaves -2. Then every field is cleared.
     void Close() override;
+    // Writing: drops the written bytes without storing them (a body that
+    // could not be written whole never replaces the entry).
+    void Discard();
     [[nodiscard]] std::uint32_t GetSize() override;
     std::int32_t Read(void* buffer, std::int32_t n) override;
     bool SeekTo(std::uint32_t position) override;

@@ -53,7 +53,7 @@ constexpr std::array kChGate = {
     S16(-800, 0, -500), S16(kLevelMin, 0, kLevelMin), S16(0, 8000, 0), S16(0, 8000, 500), S16(0, 8000, 100),
     S16(-800, 0, -240), S8(0, 13, 6), S8(0, 9, 2), S16(0, 8000, 10), S16(0, 8000, 100),
     S16(-800, 0, -240), S16(kLevelMin, 0, -200), S16(0, 8000, 1000), S16(0, 8000, 250), S16(0, 8000, 1000),
-    kSwitchOff, S8(0, 3, 0), S16(-480, 150, 0), S16(20, 20000, 80), S16(36, 1600, 71),
+    kSwitchOff, S8(0, 3, 2), S16(-480, 150, 0), S16(20, 20000, 1000), S16(36, 1600, 100),
 };
 static_assert(kChGate.size() == 23);
 
@@ -61,7 +61,7 @@ static_assert(kChGate.size() == 23);
 constexpr std::array kComp = {
     kSwitchOff, S8(0, 0, 0), S16(-1, 159, -1),
     S16(-400, 0, -80), S8(0, 13, 7), S8(0, 9, 4), S16(0, 8000, 300), S16(0, 8000, 250), S16(-400, 400, 0), kSwitchOff,
-    kSwitchOff, S8(0, 3, 0), S16(-480, 150, 0), S16(20, 20000, 80), S16(36, 1600, 71),
+    kSwitchOff, S8(0, 3, 2), S16(-480, 150, 0), S16(20, 20000, 1000), S16(36, 1600, 100),
 };
 static_assert(kComp.size() == 15);
 
@@ -112,26 +112,26 @@ static_assert(kLimiter.size() == 9);
 
 // ---- sends: on, point (0 pre-phase .. 3 post-fader), level, pan, pan follows --
 constexpr std::array kAuxSend = {
-    S8(0, 1, 1, 8), S8(0, 3, 3, 8), S16(kLevelMin, 100, kLevelMin, 8), S8(1, 127, 64, 8), S8(0, 1, 1, 8),
+    S8(0, 1, 1, 8), S8(1, 3, 3, 8), S16(kLevelMin, 100, kLevelMin, 8), S8(1, 127, 64, 8), S8(0, 1, 1, 8),
 };
 constexpr std::array kAuxToMain = {
-    kSwitchOn, S8(0, 3, 3), S16(kLevelMin, 100, kLevelMin), S8(1, 127, 64),
+    kSwitchOff, S8(1, 3, 3), S16(kLevelMin, 100, 0), S8(1, 127, 64),
 };
 constexpr std::array kDirectOut = {
-    kSwitchOn, S8(0, 3, 3), S16(kLevelMin, 100, kLevelMin), S8(1, 127, 64), kSwitchOn,
+    kSwitchOn, S8(0, 3, 3), S16(kLevelMin, 100, 0), S8(1, 127, 64), kSwitchOn,
 };
 constexpr std::array kMtxSend = {
-    S8(0, 1, 1, 4), S8(0, 3, 3, 4), S16(kLevelMin, 100, kLevelMin, 4), S8(1, 127, 64, 4), S8(0, 1, 1, 4),
+    S8(0, 1, 1, 4), S8(1, 3, 3, 4), S16(kLevelMin, 100, kLevelMin, 4), S8(1, 127, 64, 4), S8(0, 1, 1, 4),
 };
 static_assert(kAuxSend.size() == 5 && kAuxToMain.size() == 4 && kDirectOut.size() == 5 && kMtxSend.size() == 5);
 
 // ---- 93-96 main send: LCR on, centre percentage, to L/R, to C ----------------
-constexpr std::array kChLcr = {kSwitchOff, S8(0, 100, 50), kSwitchOff, kSwitchOff};
+constexpr std::array kChLcr = {kSwitchOff, S8(0, 100, 50), kSwitchOn, kSwitchOff};
 constexpr std::array kAuxLcr = {kSwitchOff, S8(0, 100, 50), kSwitchOff, kSwitchOff};
 static_assert(kChLcr.size() == 4 && kAuxLcr.size() == 4);
 
 // ---- 97-98 group fader, 99-101 delay ----------------------------------------
-constexpr std::array kGroupFader = {kSwitchOff, S16(kLevelMin, 100, kLevelMin)};
+constexpr std::array kGroupFader = {kSwitchOn, S16(kLevelMin, 100, kLevelMin)};
 constexpr std::array kDelay = {kSwitchOn, S32(0, 400000, 0), S32(0, 19200, 0)};
 static_assert(kGroupFader.size() == 2 && kDelay.size() == 3);
 

@@ -180,6 +180,7 @@ TEST_F(MainCTest, CentreSendSwitches)
     PutSys(40, 1);
     EXPECT_FALSE(Write(MakeAddress(kBlockCh, 2, 0, 93), 1));
     Put(MakeAddress(kBlockCh, 2, 0, 96), 1);
+    Put(MakeAddress(kBlockCh, 2, 0, 95), 0);
     EXPECT_TRUE(Write(MakeAddress(kBlockCh, 2, 0, 95), 1));
     EXPECT_EQ(scene.Get(MakeAddress(kBlockCh, 2, 0, 96)), 0);
     EXPECT_EQ(scene.Get(MakeAddress(kBlockCh, 2, 0, 95)), 1);
