@@ -20,6 +20,7 @@
 #include <memory>
 
 class CAppPreferences;
+class CConsoleLink;
 class CConsoleRecords;
 class CCurSceneRW;
 class CDspSceneRW;
@@ -90,6 +91,8 @@ public:
     [[nodiscard]] CFaderCalibrator& GetFaderCalibrator() const noexcept { return *m_calibrator; }
     [[nodiscard]] CRtmTask& GetWorkerTask(int n) const noexcept { return *m_tasks[static_cast<std::size_t>(n)]; }
     [[nodiscard]] CEmuHMIServices& GetHMIServices() const noexcept;
+    // The console link's wire side: ports, senders, receiver.
+    [[nodiscard]] CConsoleLink& GetLink() const noexcept { return *m_link; }
 
 private:
     class CHMIBridge;
@@ -122,6 +125,7 @@ private:
     std::unique_ptr<CLCDMouse> m_lcdMouse;
     std::unique_ptr<CEmuGraphDeviceLCD> m_emuLcd;
     // Bridge.
+    std::unique_ptr<CConsoleLink> m_link;
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;
 };

@@ -1,6 +1,7 @@
 #include "app/CKQApplication.h"
 
 #include "app/CAppPreferences.h"
+#include "app/CConsoleLink.h"
 #include "app/CEmuConsoleSystem.h"
 #include "app/CMainFrame.h"
 #include "app/CMidiClient.h"
@@ -51,6 +52,17 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
 
 CKQApplication::~CKQApplication()
 {
+    // The MIDI input stops before the frame it posts to goes: the ports
+    // close (no read call runs afterwards), then nothing names the frame.
+    if (mConsole) {
+        mConsole->GetLink().ClosePorts();
+        mConsole->GetLink().SetPostTarget(nullptr);
+        SEmuConsole console = EmuGetConsole();
+        if (console.mainFrame == mMainFrame.get()) {
+            console.mainFrame = nullptr;
+            EmuBindConsole(console);
+        }
+    }
     mMainFrame.reset();
     mConsole.reset();
     mPreferences.reset();
@@ -70,6 +82,7 @@ bool CKQApplication::Launch()
     SEmuConsole console = EmuGetConsole();
     console.mainFrame = mMainFrame.get();
     EmuBindConsole(console);
+    mConsole->GetLink().SetPostTarget(mMainFrame.get());
     mApp.SetMainWindow(mMainFrame.get());
     if (mPreferences) mApp.SetStartPreferences(mPreferences->GetSnapshot());
     (void)mMainFrame->CreateMainWindow();
@@ -82,6 +95,7 @@ bool CKQApplication::Launch()
 void CKQApplication::Terminate()
 {
     mLink.Stop();
+    mConsole->GetLink().ClosePorts();
     if (mPreferences) {
         CEmuPreferenceConsole console;
         (void)SaveAppPreferences(*mPreferences, console);

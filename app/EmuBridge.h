@@ -137,10 +137,10 @@ void EmuResetMeters();
 [[nodiscard]] bool EmuFeedLibMessage(std::int32_t address, const std::uint8_t* data, std::int32_t length);
 [[nodiscard]] bool EmuFeedLibMessageAt(std::int32_t firstAddress, std::int32_t address, const std::uint8_t* data,
                                        std::int32_t length);
-// Main thread (message 0x800A): applies and deletes the parser, then acknowledges the entry.
+// Main thread (message 0x800A): applies the parser, then acknowledges the entry.
 void EmuApplyLibEdit(CEmuMsgParser* parser);
-// Main frame side: takes back a parser posted with one of the messages above.
-[[nodiscard]] std::unique_ptr<CEmuMsgParser> EmuTakePostedParser(std::intptr_t lParam);
+// Main frame side: the parser a message above carries; the message owns it.
+[[nodiscard]] CEmuMsgParser* EmuPostedParser(std::intptr_t lParam);
 
 // --- stubs of console devices ---------------------------------------------------------
 [[nodiscard]] std::int32_t EmuDriveReady();
