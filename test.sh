@@ -3,6 +3,8 @@
 #  - a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer and
 #    warnings as errors: every test (window tests under Xvfb) and the replay
 #    of every fuzz corpus;
+#  - a ThreadSanitizer build of the tests that use threads (build-tsan: only
+#    kq_thread_tests and the libraries it links);
 #  - where clang with libFuzzer is present, each fuzzer for a few seconds
 #    with a fixed seed (build-fuzz: only the libraries the fuzzers need).
 set -euo pipefail
@@ -14,6 +16,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_W
 cmake --build "$build" --parallel "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs")
+
+tsan=${KQ_TSAN_BUILD_DIR:-build-tsan}
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_TSAN=ON -DKQ_WERROR=ON -DKQ_BENCH=OFF
+cmake --build "$tsan" --target kq_thread_tests --parallel "$jobs"
+(cd "$tsan" && ctest -L tsan --output-on-failure)
 
 # True when clang can link a program with the given sanitizers.
 clang_links() {
