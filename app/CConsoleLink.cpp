@@ -83,6 +83,24 @@ bool CLinkBridgeHooks::FeedUnitLibrary(std::int32_t unit, std::int32_t packed, c
 
 // --------------------------------------------------------------------- link
 
+void CLinkStateFollower::OnOnlineStateChanged()
+{
+    const COnlineManager* manager = COnlineManager::Get();
+    const std::int32_t state = manager ? manager->GetState() : COnlineManager::kStateOffline;
+    switch (state) {
+    case COnlineManager::kStateOnline:
+        mLink.SetRouting(&mLink.GetOnlineRouting());
+        break;
+    case COnlineManager::kStateWaitIdentity:
+    case COnlineManager::kStateSynchronising:
+        mLink.SetRouting(&mLink.GetTransferRouting());
+        break;
+    default:
+        mLink.SetRouting(nullptr);
+        break;
+    }
+}
+
 CConsoleLink::CConsoleLink() { mInput.SetHandler(&mHandler, -1); }
 
 CConsoleLink::~CConsoleLink()

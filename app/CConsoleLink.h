@@ -7,6 +7,7 @@
 // belongs to its message.
 
 #include "app/CMidiPortKQ64.h"
+#include "app/COnlineManagerStandIn.h"
 #include "app/EmuConsoleServices.h"
 #include "console/link/CConsoleAlarms.h"
 #include "console/link/CConsoleSysExReceiver.h"
@@ -54,6 +55,20 @@ public:
     void ShowZiraErrorIndication(std::int32_t, std::int32_t) override {}
 };
 
+class CConsoleLink;
+
+// Follows the connection state: received data take the online routing while
+// online, the transfer routing while waiting for the identity or
+// synchronising, and are dropped otherwise.
+class CLinkStateFollower : public COnlineListener {
+public:
+    explicit CLinkStateFollower(CConsoleLink& link) : mLink(link) {}
+    void OnOnlineStateChanged() override;
+
+private:
+    CConsoleLink& mLink;
+};
+
 class CConsoleLink : public CEmuLinkServices, public CLinkSendServices {
 public:
     CConsoleLink();
@@ -73,6 +88,8 @@ public:
     // The synchronisation routing of received data (none: dropped).
     void SetRouting(CLinkSyncRouting* routing) noexcept { mReceiver.SetRouting(routing); }
     [[nodiscard]] CConsoleSysExReceiver& GetReceiver() noexcept { return mReceiver; }
+    [[nodiscard]] CLinkRoutingOnline& GetOnlineRouting() noexcept { return mOnline; }
+    [[nodiscard]] CLinkRoutingTransfer& GetTransferRouting() noexcept { return mTransferRouting; }
     // Every identity reply's device byte becomes the console device byte.
     void OnIdentityReply(std::int32_t device) noexcept { mReceiver.SetDeviceByte(device); }
     // Main thread (message 0x800C).
@@ -136,6 +153,9 @@ private:
     CLinkStoreHooks mStoreHooks{*this};
     CConsoleAlarmViewsStandIn mAlarmViews;
     CConsoleAlarms mAlarms{mAlarmViews};
+    CLinkRoutingOnline mOnline;
+    CLinkRoutingTransfer mTransferRouting;
+    CLinkStateFollower mFollower{*this};
     std::int32_t mTransfer = 0;
     bool mUserLibraries = true;
 };

@@ -131,6 +131,23 @@ TEST_F(ConsoleLinkTest, AConsoleChangeIsAppliedAndNotifiedButNeverSentBack)
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(ConsoleLinkTest, TheRoutingFollowsTheConnectionState)
+{
+    Connect();
+    mApp->GetLink().SetState(COnlineManager::kStateOnline);
+    EXPECT_EQ(Link().GetReceiver().GetRouting(), &Link().GetOnlineRouting());
+    Sim().SendValue(0x04050014, 1, 1);
+    mLoop.RunPending();
+    EXPECT_EQ(Scene().Get(0x04050006), 1);
+    mApp->GetLink().SetState(COnlineManager::kStateSynchronising);
+    EXPECT_EQ(Link().GetReceiver().GetRouting(), &Link().GetTransferRouting());
+    mApp->GetLink().SetState(COnlineManager::kStateClosing);
+    EXPECT_EQ(Link().GetReceiver().GetRouting(), nullptr);
+    Sim().SendValue(0x04050014, 0, 1);
+    mLoop.RunPending();
+    EXPECT_EQ(Scene().Get(0x04050006), 1);
+}
+
 TEST_F(ConsoleLinkTest, OtherDevicesAndBrokenMessagesChangeNothing)
 {
     consolesim::SimSettings settings;
