@@ -8,10 +8,13 @@
 #include "app/CPanelImages.h"
 #include "app/EmuBridge.h"
 #include "framework/LMidiSystem.h"
+#include "platform/MidiBackEndVirtual.h"
+#include "platform/MidiSocketEndpoint.h"
 #include "platform/PreferenceFile.h"
 #include "platform/Resources.h"
 
 #include <cassert>
+#include <cstdio>
 
 namespace {
 
@@ -31,10 +34,22 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
     assert(gApplication == nullptr);
     RegisterPanelImages(mDraw.Images());
 
-    const platform::MidiBackEndKind kind = platform::MidiBackEndKindFromName(config.midiBackEnd);
+    // A console socket needs the virtual back end, whose endpoints it adds.
+    const platform::MidiBackEndKind kind = config.consoleSocket.empty()
+                                               ? platform::MidiBackEndKindFromName(config.midiBackEnd)
+                                               : platform::MidiBackEndKind::kVirtual;
     mMidi = std::make_unique<LMidiSystem>(
         platform::MakeMidiBackEnd(kind),
         [](platform::MidiBackEnd& backEnd) { return std::make_unique<CMidiClient>(backEnd, "KQ-52 Editor"); });
+    if (auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&mMidi->GetBackEnd());
+        backEnd != nullptr && !config.consoleSocket.empty()) {
+        mConsoleSocket = std::make_unique<platform::MidiSocketEndpoint>(*backEnd, config.consoleSocket);
+        std::string reason;
+        if (!mConsoleSocket->Start(&reason)) {
+            std::fprintf(stderr, "kq52-editor: no console socket: %s\n", reason.c_str());
+            mConsoleSocket.reset();
+        }
+    }
 
     mPreferenceFile = std::make_unique<platform::PreferenceFile>(
         config.preferencesPath.empty() ? platform::PreferenceFile::DefaultPath() : config.preferencesPath);
@@ -63,6 +78,8 @@ CKQApplication::~CKQApplication()
             EmuBindConsole(console);
         }
     }
+    // The socket's reader thread feeds the input: it stops with the ports.
+    mConsoleSocket.reset();
     mMainFrame.reset();
     mConsole.reset();
     mPreferences.reset();

@@ -1,28 +1,15 @@
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
+#include "platform/MidiSocketEndpoint.h"
+
 namespace consolesim {
-
-namespace {
-
-platform::MidiBackEndVirtual::EndpointDesc Describe(std::int32_t uniqueId)
-{
-    platform::MidiBackEndVirtual::EndpointDesc desc;
-    desc.uniqueId = uniqueId;
-    desc.name = VirtualConsoleEndpoint::kName;
-    desc.model = VirtualConsoleEndpoint::kName;
-    desc.entityName = VirtualConsoleEndpoint::kName;
-    desc.deviceName = VirtualConsoleEndpoint::kName;
-    return desc;
-}
-
-} // namespace
 
 VirtualConsoleEndpoint::VirtualConsoleEndpoint(platform::MidiBackEndVirtual& backEnd, SimSettings settings)
     : m_backEnd(backEnd),
       m_console([this](std::span<const std::uint8_t> bytes) { (void)m_backEnd.Inject(m_source, bytes); }, settings)
 {
-    m_source = m_backEnd.AddSource(Describe(0x4B5101));
-    m_destination = m_backEnd.AddDestination(Describe(0x4B5102));
+    m_source = m_backEnd.AddSource(platform::ConsoleEndpointDesc(0x4B5101));
+    m_destination = m_backEnd.AddDestination(platform::ConsoleEndpointDesc(0x4B5102));
     m_backEnd.SetReceiver(m_destination, [this](std::span<const std::uint8_t> bytes) { m_console.Receive(bytes); });
 }
 
