@@ -244,10 +244,7 @@ std::int32_t CConsoleLink::DecodeConsoleValue(std::int32_t value, std::int32_t t
 
 void ApplyConsoleDataSet(const SLinkDataSet& dataSet)
 {
-    CPrmRW& current = GetCurrentPrmRW();
-    (void)sysex::SplitConsoleData(dataSet.packedAddress, dataSet.data, sysex::CSysExStoreView(current),
-                                  [&current](const sysex::SReceivedParam& p) {
-                                      const std::int32_t value = sysex::MergeNibble(current.Get(p.id), p);
-                                      EmuSetPrmFromConsole(static_cast<std::int32_t>(p.id), value);
-                                  });
+    sysex::ApplyConsoleDataSet(dataSet.packedAddress, dataSet.data, GetCurrentPrmRW(), [](prm::Address id, std::int32_t value) {
+        EmuSetPrmFromConsole(static_cast<std::int32_t>(id), value);
+    });
 }

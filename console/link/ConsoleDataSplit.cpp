@@ -1,5 +1,7 @@
 #include "console/link/ConsoleDataSplit.h"
 
+#include "console/params/CPrmRW.h"
+
 namespace sysex {
 
 std::int32_t SplitConsoleData(std::int32_t packedAddress, std::span<const std::uint8_t> data,
@@ -34,6 +36,13 @@ std::int32_t MergeNibble(std::int32_t current, const SReceivedParam& param) noex
     case kWireLowNibble: return (current & ~0x0F) | (param.value & 0xF);
     default: return param.value;
     }
+}
+
+void ApplyConsoleDataSet(std::int32_t packedAddress, std::span<const std::uint8_t> data, CPrmRW& live,
+                         const ConsoleParamWriter& write)
+{
+    (void)SplitConsoleData(packedAddress, data, CSysExStoreView(live),
+                           [&](const SReceivedParam& p) { write(p.id, MergeNibble(live.Get(p.id), p)); });
 }
 
 } // namespace sysex

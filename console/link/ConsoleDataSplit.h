@@ -33,4 +33,11 @@ std::int32_t SplitConsoleData(std::int32_t packedAddress, std::span<const std::u
 // The whole value after a lone nibble arrived.
 [[nodiscard]] std::int32_t MergeNibble(std::int32_t current, const SReceivedParam& param) noexcept;
 
+// Writes one received parameter into a store that does not send back.
+using ConsoleParamWriter = std::function<void(prm::Address id, std::int32_t value)>;
+// Splits a data set over the live values of the store and writes each
+// parameter; a lone nibble is merged with the store's value first.
+void ApplyConsoleDataSet(std::int32_t packedAddress, std::span<const std::uint8_t> data, CPrmRW& live,
+                         const ConsoleParamWriter& write);
+
 } // namespace sysex

@@ -4,6 +4,7 @@
 #include "app/CEmuConsoleSystem.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CSceneRW.h"
+#include "console/params/CSysPrmStores.h"
 #include "framework/LMidiSystem.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
@@ -113,6 +114,22 @@ TEST_F(ConsoleLinkTest, AnEditLeavesAsItsDataSet)
     EXPECT_EQ(sent[0], (Bytes{0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x04, 0x03, 0x00, 0x14, 0x01, 0x64, 0xF7}));
     // The console's memory now holds it.
     EXPECT_EQ(Sim().Read(0x04030014, 1), (Bytes{1}));
+}
+
+TEST_F(ConsoleLinkTest, ASystemSettingLeavesAndOneFromTheConsoleDoesNot)
+{
+    Connect();
+    CPrmFlagRW& ui = mApp->GetConsole().GetSysStores().Ui();
+    const std::int32_t value = ui.Get(0x17000000) == 0 ? 1 : 0;
+    ASSERT_TRUE(SetPrmWithFlags(ui, 0x17000000, value, 13));
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Bytes(sent[0].begin() + 7, sent[0].begin() + 12), (Bytes{0x10, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(value)}));
+    // Back from the console: stored, not sent.
+    Sim().SendValue(0x10000000, 1 - value, 1);
+    mLoop.RunPending();
+    EXPECT_EQ(ui.Get(0x17000000), 1 - value);
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(ConsoleLinkTest, AConsoleChangeIsAppliedAndNotifiedButNeverSentBack)
