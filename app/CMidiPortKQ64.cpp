@@ -30,7 +30,7 @@ bool CMidiPortOutputKQ64::SendBody(const LVariData& body, bool wait)
 {
     if (!IsOpen()) return false;
     if (wait) {
-        LMidiPacketSysExWaitTx packet(body);
+        CMidiPacketSysExWithReply packet(body);
         return GetSender().SendSysEx(packet);
     }
     LMidiPacketSysEx packet(body);

@@ -19,6 +19,12 @@ private:
     CConsoleSysExReceiver& mReceiver;
 };
 
+// A body sent through the blocking send: it returns once the message has left.
+class CMidiPacketSysExWithReply : public LMidiPacketSysExWaitTx {
+public:
+    using LMidiPacketSysExWaitTx::LMidiPacketSysExWaitTx;
+};
+
 class CMidiPortInputKQ64 : public LMidiPortInput {
 public:
     CMidiPortInputKQ64() : LMidiPortInput("KQ-52 In") {}

@@ -7,9 +7,9 @@
 // the values that the console link decodes, and answer the panel's questions
 // about strips.
 //
-// Threads: the address maps, the decode functions, the parser feeds and
-// EmuMeterData run on the MIDI input thread and touch no console store;
-// every other function runs on the main thread.
+// Threads: the decode functions, the parser feeds and EmuMeterData run on
+// the MIDI input thread and touch no console store; every other function,
+// the address maps included (they read live values), runs on the main thread.
 
 #include "app/CAppPreferences.h"
 #include "app/EmuConsoleServices.h"

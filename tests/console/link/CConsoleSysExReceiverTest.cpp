@@ -29,6 +29,13 @@ public:
     void OnMeterWord(std::int32_t word) override { words.push_back(word); }
     void OnMeterData(const std::uint8_t*, std::int32_t length) override { meterBytes += length; }
     bool FeedLibEntry(std::int32_t, const std::uint8_t*, std::int32_t) override { return ++libraryFrames, true; }
+    // An entry parser takes two frames and is then complete: later frames are not its.
+    bool FeedLibEntryAt(std::int32_t first, std::int32_t packed, const std::uint8_t*, std::int32_t) override
+    {
+        entryFrames.push_back(packed);
+        return first != -1 && entryFrames.size() <= 2;
+    }
+    std::vector<std::int32_t> entryFrames;
     bool FeedUnitLibrary(std::int32_t, std::int32_t packed, const std::uint8_t*, std::int32_t) override
     {
         return (packed >> 16 & 0x70) != 0 && (++libraryFrames, true);
@@ -154,6 +161,17 @@ TEST_F(Receiver, TransferRoutingAnswersTheExpectedBlock)
     rx.SetRouting(nullptr);
     Receive(Put1(0x10, 0x24, 0x22000000, {1}));
     EXPECT_EQ(poster.posts.size(), 3u);
+}
+
+TEST_F(Receiver, TransferRoutingFeedsTheExpectedLibraryEntry)
+{
+    rx.SetRouting(&transfer);
+    transfer.SetExpectedLibrary(0x20020000);
+    Receive(Put1(0x10, 0x24, 0x20020000, {1}));  // starts the entry
+    Receive(Put1(0x10, 0x24, 0x20020001, {2}));  // fed while active, completes it
+    Receive(Put1(0x10, 0x24, 0x22000000, {7}));  // the entry is done: a control value
+    EXPECT_EQ(hooks.entryFrames, (std::vector<std::int32_t>{0x20020000, 0x20020001, 0x22000000}));
+    EXPECT_EQ(poster.posts, (std::vector<PostedMessage>{{kLinkMsgControlValue, 7, 0x22000000}}));
 }
 
 TEST_F(Receiver, SplitsUnitDataIntoUnitParameters)
