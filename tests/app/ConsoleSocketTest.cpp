@@ -85,6 +85,8 @@ TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
     EXPECT_EQ(Find(true), nullptr);
     StartChild({"--device", "17"});
     ASSERT_TRUE(RunUntil([&] { return mApp->GetConsoleSocket()->HasPeer(); }));
+    // The new endpoints are a device change for the main frame.
+    ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
     ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
     Link().SetRouting(&Link().GetTransferRouting());
 
@@ -102,8 +104,11 @@ TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
     ASSERT_TRUE(RunUntil([&] { return Scene().Get(0x04030006) == 1; }));
 
     // The peer leaves: the endpoints go.
+    Tick();  // the rescan of the connection's change
+    ASSERT_FALSE(Frame()->IsDeviceChangePending());
     StopChild();
     ASSERT_TRUE(RunUntil([&] { return !mApp->GetConsoleSocket()->HasPeer(); }));
+    ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
     EXPECT_EQ(Find(true), nullptr);
     EXPECT_EQ(Find(false), nullptr);
     Link().ClosePorts();
