@@ -104,7 +104,9 @@ TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
     ASSERT_TRUE(RunUntil([&] { return Scene().Get(0x04030006) == 1; }));
 
     // The peer leaves: the endpoints go.
-    Tick();  // the rescan of the connection's change
+    // The rescan of the connection's change, by a timer message at the same
+    // fake time: no timer of the run loop fires later and takes the next one.
+    (void)Frame()->Send(kWmTimer, 0, 0);
     ASSERT_FALSE(Frame()->IsDeviceChangePending());
     StopChild();
     ASSERT_TRUE(RunUntil([&] { return !mApp->GetConsoleSocket()->HasPeer(); }));
