@@ -116,6 +116,19 @@ TEST_F(ConsoleLinkTest, AnEditLeavesAsItsDataSet)
     EXPECT_EQ(Sim().Read(0x04030014, 1), (Bytes{1}));
 }
 
+TEST_F(ConsoleLinkTest, ACommandLeavesWithoutValueBytesAndAWaitingSendReturnsOnceSent)
+{
+    Connect();
+    Scene().PostDspCmd(4, 5);
+    const std::uint8_t data[] = {1, 2};
+    EXPECT_TRUE(Link().SendConsolePUT1(0x22000001, data, true));
+    const std::vector<Bytes> expected{
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x0E, 0x04, 0x05, 0x00, 0x69, 0xF7},
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x22, 0x00, 0x00, 0x01, 0x01, 0x02, 0x5A, 0xF7},
+    };
+    EXPECT_EQ(Sent(), expected);
+}
+
 TEST_F(ConsoleLinkTest, ASystemSettingLeavesAndOneFromTheConsoleDoesNot)
 {
     Connect();
