@@ -358,7 +358,7 @@ SSysExParam Answer(const SMapEntry& entry, prm::Address id)
     return p;
 }
 
-SSysExParam ReverseSystem(int offset, const SMapEntry& entry, const SMapSection& section, int group)
+SSysExParam ReverseSystem(const SMapEntry& entry, const SMapSection& section, int group)
 {
     int index = 0;
     int sub = section.groups > 1 ? group : entry.sub;
@@ -371,7 +371,6 @@ SSysExParam ReverseSystem(int offset, const SMapEntry& entry, const SMapSection&
             sub = port;
         }
     }
-    (void)offset;
     return Answer(entry, MakeId(prm::kBlockSys, index, sub, entry.code));
 }
 
@@ -447,7 +446,7 @@ SSysExParam SysExToConsoleParam(std::int32_t linear, const CSysExLiveView& live)
     case EConsoleArea::kSystem: {
         const SMapSection* section = FindEntry(ConsoleAreaSections(where->kind), offset, entry, group);
         if (section == nullptr) return {};
-        return ReverseSystem(offset, entry, *section, group);
+        return ReverseSystem(entry, *section, group);
     }
     case EConsoleArea::kFx:
     case EConsoleArea::kGeq:
