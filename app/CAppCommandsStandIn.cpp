@@ -85,4 +85,3 @@ int32_t OpenDocumentFile(const char* path)
 
 int32_t PromptSaveChanges() { return 7; }
 
-void ShowConsoleAlarm(int32_t) {}

@@ -32,5 +32,3 @@ int32_t OpenDocumentFile(const char* path);
 // Whether to save the changes before they are lost: 6 yes, 7 no, 2 cancel.
 // With no document changes to keep, the answer is no.
 [[nodiscard]] int32_t PromptSaveChanges();
-// The console alarm of that number (the texts are the console link's).
-void ShowConsoleAlarm(int32_t number);

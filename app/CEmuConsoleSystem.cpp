@@ -1,5 +1,7 @@
 #include "app/CEmuConsoleSystem.h"
 
+#include "app/CConsoleLink.h"
+
 #include "app/CEmuFlashStores.h"
 #include "app/CEmuGraphDevice.h"
 #include "app/CEmuHMITask.h"
@@ -113,6 +115,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
         EmuUnbindConsole();
     }
     m_bridge.reset();
+    // No read call of the link runs once its ports are closed.
+    m_link.reset();
     m_standIns.reset();
 
     // Surface control, in reverse.
@@ -326,13 +330,15 @@ void CEmuConsoleSystem::FillTaskHooks()
 void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
     m_standIns = std::make_unique<SEmuStandIns>(m_libraryStore.get());
+    m_link = std::make_unique<CConsoleLink>();
+    m_link->InstallStoreHooks();
     m_bridge = std::make_unique<CHMIBridge>(m_toolkit->task, m_lcdMouse.get());
 
     SEmuConsole console;
     console.hmi = m_bridge.get();
     console.surface = &m_standIns->surface;
     console.meters = &m_standIns->meters;
-    console.link = &m_standIns->link;
+    console.link = m_link.get();
     console.projects = &m_standIns->projects;
     console.libraries = &m_standIns->libraries;
     console.units = &m_standIns->units;

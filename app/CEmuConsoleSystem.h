@@ -20,6 +20,7 @@
 #include <memory>
 
 class CAppPreferences;
+class CConsoleLink;
 class CConsoleRecords;
 class CCurSceneRW;
 class CDspSceneRW;
@@ -121,6 +122,8 @@ public:
     // Null before the HMI task's start and after its end.
     [[nodiscard]] SUISelChDirSwitches* GetDirectSwitches() const noexcept { return m_dirSwitches.get(); }
     [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
+    // The console link's wire side: ports, senders, receiver.
+    [[nodiscard]] CConsoleLink& GetLink() const noexcept { return *m_link; }
 
 private:
     class CHMIBridge;
@@ -174,6 +177,7 @@ private:
     std::unique_ptr<CUILEDManager> m_ledManager;
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     // Bridge.
+    std::unique_ptr<CConsoleLink> m_link;
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;
 };

@@ -1,16 +1,20 @@
 #include "app/CKQApplication.h"
 
 #include "app/CAppPreferences.h"
+#include "app/CConsoleLink.h"
 #include "app/CEmuConsoleSystem.h"
 #include "app/CMainFrame.h"
 #include "app/CMidiClient.h"
 #include "app/CPanelImages.h"
 #include "app/EmuBridge.h"
 #include "framework/LMidiSystem.h"
+#include "platform/MidiBackEndVirtual.h"
+#include "platform/MidiSocketEndpoint.h"
 #include "platform/PreferenceFile.h"
 #include "platform/Resources.h"
 
 #include <cassert>
+#include <cstdio>
 
 namespace {
 
@@ -30,10 +34,22 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
     assert(gApplication == nullptr);
     RegisterPanelImages(mDraw.Images());
 
-    const platform::MidiBackEndKind kind = platform::MidiBackEndKindFromName(config.midiBackEnd);
+    // A console socket needs the virtual back end, whose endpoints it adds.
+    const platform::MidiBackEndKind kind = config.consoleSocket.empty()
+                                               ? platform::MidiBackEndKindFromName(config.midiBackEnd)
+                                               : platform::MidiBackEndKind::kVirtual;
     mMidi = std::make_unique<LMidiSystem>(
         platform::MakeMidiBackEnd(kind),
         [](platform::MidiBackEnd& backEnd) { return std::make_unique<CMidiClient>(backEnd, "KQ-52 Editor"); });
+    if (auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&mMidi->GetBackEnd());
+        backEnd != nullptr && !config.consoleSocket.empty()) {
+        mConsoleSocket = std::make_unique<platform::MidiSocketEndpoint>(*backEnd, config.consoleSocket);
+        std::string reason;
+        if (!mConsoleSocket->Start(&reason)) {
+            std::fprintf(stderr, "kq52-editor: no console socket: %s\n", reason.c_str());
+            mConsoleSocket.reset();
+        }
+    }
 
     mPreferenceFile = std::make_unique<platform::PreferenceFile>(
         config.preferencesPath.empty() ? platform::PreferenceFile::DefaultPath() : config.preferencesPath);
@@ -51,6 +67,19 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
 
 CKQApplication::~CKQApplication()
 {
+    // The MIDI input stops before the frame it posts to goes: the ports
+    // close (no read call runs afterwards), then nothing names the frame.
+    if (mConsole) {
+        mConsole->GetLink().ClosePorts();
+        mConsole->GetLink().SetPostTarget(nullptr);
+        SEmuConsole console = EmuGetConsole();
+        if (console.mainFrame == mMainFrame.get()) {
+            console.mainFrame = nullptr;
+            EmuBindConsole(console);
+        }
+    }
+    // The socket's reader thread feeds the input: it stops with the ports.
+    mConsoleSocket.reset();
     mMainFrame.reset();
     mConsole.reset();
     mPreferences.reset();
@@ -70,6 +99,7 @@ bool CKQApplication::Launch()
     SEmuConsole console = EmuGetConsole();
     console.mainFrame = mMainFrame.get();
     EmuBindConsole(console);
+    mConsole->GetLink().SetPostTarget(mMainFrame.get());
     mApp.SetMainWindow(mMainFrame.get());
     if (mPreferences) mApp.SetStartPreferences(mPreferences->GetSnapshot());
     (void)mMainFrame->CreateMainWindow();
@@ -82,6 +112,7 @@ bool CKQApplication::Launch()
 void CKQApplication::Terminate()
 {
     mLink.Stop();
+    mConsole->GetLink().ClosePorts();
     if (mPreferences) {
         CEmuPreferenceConsole console;
         (void)SaveAppPreferences(*mPreferences, console);

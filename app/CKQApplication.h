@@ -20,6 +20,7 @@ class LMidiDevices;
 class LMidiSystem;
 namespace platform {
 class Clock;
+class MidiSocketEndpoint;
 class PreferenceFile;
 } // namespace platform
 
@@ -28,6 +29,7 @@ struct SKQAppConfig {
     std::string resources;        // panel images and strings; empty: the default folder
     std::string preferencesPath;  // empty: the user's default preference file
     std::string midiBackEnd;      // "virtual" or the ALSA sequencer
+    std::string consoleSocket;    // a private directory: the console is reached over its socket (virtual back end)
 };
 
 // The application's long-lived objects, built in component order by one
@@ -60,6 +62,8 @@ public:
     [[nodiscard]] LDrawServices& GetDraw() noexcept { return mDraw; }
     [[nodiscard]] COnlineManager& GetLink() noexcept { return mLink; }
     [[nodiscard]] LMidiSystem& GetMidi() noexcept { return *mMidi; }
+    // The console socket's endpoint when one was asked for and could be opened.
+    [[nodiscard]] platform::MidiSocketEndpoint* GetConsoleSocket() noexcept { return mConsoleSocket.get(); }
     [[nodiscard]] CHMIPeriodicalService& GetConsoleService() noexcept;
     [[nodiscard]] CEmuConsoleSystem& GetConsole() noexcept { return *mConsole; }
     [[nodiscard]] CDrive& GetDrive() noexcept { return mDrive; }
@@ -75,6 +79,7 @@ private:
     CLEDBlinkServer mBlink;
     COnlineManager mLink;
     std::unique_ptr<LMidiSystem> mMidi;
+    std::unique_ptr<platform::MidiSocketEndpoint> mConsoleSocket;
     std::unique_ptr<platform::PreferenceFile> mPreferenceFile;
     std::unique_ptr<CAppPreferences> mPreferences;
     std::unique_ptr<CEmuConsoleSystem> mConsole;

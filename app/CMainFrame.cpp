@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CAppCommandsStandIn.h"
+#include "app/CConsoleLink.h"
 #include "app/CMainPaneScript.h"
 #include "app/COnlineManagerStandIn.h"
 #include "app/CPaneRoot.h"
@@ -10,6 +11,7 @@
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleServices.h"
+#include "framework/LCmdMessageOwning.h"
 #include "framework/LPeriodicalService.h"
 #include "platform/WindowSystem.h"
 
@@ -31,13 +33,6 @@ constexpr uint32_t kExStyleClientEdge = 0x200;
 constexpr int32_t kPaneKeyFrame = 1003;
 constexpr int32_t kPaneSofKeyFrame = 1004;
 constexpr intptr_t kZiraSetupCommand = 32776;
-
-// Takes over a heap record a message carries and deletes it when done.
-template <class T>
-std::unique_ptr<T> Own(intptr_t reference)
-{
-    return std::unique_ptr<T>(reinterpret_cast<T*>(reference));
-}
 
 constexpr std::array kMainFrameEntries{
     MsgOnCreate<&CMainFrame::OnCreateMessage>(),
@@ -67,7 +62,11 @@ constexpr std::array kMainFrameEntries{
     MsgOnMessage<&CMainFrame::OnUnitPrm>(kMsgUnitPrm),
     MsgOnMessage<&CMainFrame::OnUnitLibReply>(kMsgUnitLibReply),
     MsgOnMessage<&CMainFrame::OnUnitLibMessage>(kMsgUnitLibMessage),
+    MsgOnMessage<&CMainFrame::OnDataSet>(kLinkMsgDataSet),
 };
+
+// The wire side of the link, when the bridge is bound to it.
+CConsoleLink* ConsoleLink() { return dynamic_cast<CConsoleLink*>(EmuGetConsole().link); }
 
 COnlineSyncState* SyncState()
 {
@@ -298,10 +297,16 @@ LMsgResult CMainFrame::OnLockFlags(intptr_t, intptr_t flags)
 
 LMsgResult CMainFrame::OnUnitInfo(intptr_t port, intptr_t record)
 {
-    const auto info = Own<SZiraPortInfo>(record);
+    // The message owns the record.
+    const SLinkZiraRecord* received = BorrowPayload<SLinkZiraRecord>(record);
     const int32_t index = port == 0 ? CZiraInfoPrms::kPortA : CZiraInfoPrms::kPortB;
     CZiraInfoPrms& prms = CZiraInfoPrms::Of(index);
-    if (info) prms.SetInfo(*info);
+    if (received) {
+        SZiraPortInfo info;
+        static_assert(sizeof(info.words) == sizeof(SLinkZiraRecord));
+        std::memcpy(info.words.data(), received->data(), received->size());
+        prms.SetInfo(info);
+    }
     prms.NotifyListeners();
     if (COnlineSyncState* state = SyncState()) state->OnUnitInfo(index);
     return 0;
@@ -309,6 +314,8 @@ LMsgResult CMainFrame::OnUnitInfo(intptr_t port, intptr_t record)
 
 LMsgResult CMainFrame::OnIdentityReply(intptr_t wParam, intptr_t lParam)
 {
+    // Every reply names the device byte of later console messages, whatever the state.
+    if (CConsoleLink* wire = ConsoleLink()) wire->OnIdentityReply(static_cast<int32_t>(wParam));
     if (COnlineManager* link = COnlineManager::Get()) link->OnIdentityReply(wParam, lParam);
     return 0;
 }
@@ -321,8 +328,8 @@ LMsgResult CMainFrame::OnBlockDone(intptr_t, intptr_t block)
 
 LMsgResult CMainFrame::OnLibEdit(intptr_t, intptr_t parser)
 {
-    // The bridge applies the edit and deletes the parser.
-    if (auto owned = EmuTakePostedParser(parser)) EmuApplyLibEdit(owned.release());
+    // The bridge applies the edit; the message owns the parser.
+    EmuApplyLibEdit(EmuPostedParser(parser));
     if (COnlineSyncState* state = SyncState()) state->OnLibEditMessage();
     return 0;
 }
@@ -337,7 +344,7 @@ LMsgResult CMainFrame::OnLibEntryAck(intptr_t okKind, intptr_t entry)
 
 LMsgResult CMainFrame::OnConsoleAlarm(intptr_t alarm, intptr_t)
 {
-    ShowConsoleAlarm(static_cast<int32_t>(alarm));
+    if (CConsoleLink* wire = ConsoleLink()) wire->ShowConsoleAlarm(static_cast<int32_t>(alarm));
     return 0;
 }
 
@@ -349,17 +356,23 @@ LMsgResult CMainFrame::OnConnect(intptr_t, intptr_t)
 
 LMsgResult CMainFrame::OnUnitList(intptr_t, intptr_t parser)
 {
-    if (const auto owned = EmuTakePostedParser(parser)) owned->Apply();
+    if (CEmuMsgParser* posted = EmuPostedParser(parser)) posted->Apply();
     return 0;
 }
 
 LMsgResult CMainFrame::OnLibMessage(intptr_t, intptr_t parser)
 {
-    const auto owned = EmuTakePostedParser(parser);
-    if (!owned) return 0;
-    const int32_t kind = owned->GetLibKind() & 0x3F;
-    owned->Apply();
+    CEmuMsgParser* posted = EmuPostedParser(parser);
+    if (!posted) return 0;
+    const int32_t kind = posted->GetLibKind() & 0x3F;
+    posted->Apply();
     if (COnlineSyncState* state = SyncState()) state->OnLibMessage(kind);
+    return 0;
+}
+
+LMsgResult CMainFrame::OnDataSet(intptr_t, intptr_t dataSet)
+{
+    if (const SLinkDataSet* received = BorrowPayload<SLinkDataSet>(dataSet)) ApplyConsoleDataSet(*received);
     return 0;
 }
 
@@ -371,13 +384,13 @@ LMsgResult CMainFrame::OnUnitPrm(intptr_t address, intptr_t value)
 
 LMsgResult CMainFrame::OnUnitLibReply(intptr_t, intptr_t parser)
 {
-    if (const auto owned = EmuTakePostedParser(parser)) owned->Apply();
+    if (CEmuMsgParser* posted = EmuPostedParser(parser)) posted->Apply();
     if (COnlineSyncState* state = SyncState()) state->OnUnitLibReply();
     return 0;
 }
 
 LMsgResult CMainFrame::OnUnitLibMessage(intptr_t, intptr_t parser)
 {
-    if (const auto owned = EmuTakePostedParser(parser)) owned->Apply();
+    if (CEmuMsgParser* posted = EmuPostedParser(parser)) posted->Apply();
     return 0;
 }

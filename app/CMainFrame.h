@@ -114,6 +114,7 @@ public:
     LMsgResult OnConnect(intptr_t, intptr_t);
     LMsgResult OnUnitList(intptr_t, intptr_t parser);
     LMsgResult OnLibMessage(intptr_t, intptr_t parser);
+    LMsgResult OnDataSet(intptr_t, intptr_t dataSet);
     LMsgResult OnUnitPrm(intptr_t address, intptr_t value);
     LMsgResult OnUnitLibReply(intptr_t, intptr_t parser);
     LMsgResult OnUnitLibMessage(intptr_t, intptr_t parser);

@@ -3,6 +3,7 @@
 #include "app/CAppCommandsStandIn.h"
 #include "app/CMainFrame.h"
 #include "app/COnlineManagerStandIn.h"
+#include "framework/LCmdMessageOwning.h"
 
 #include <array>
 #include <memory>
@@ -68,8 +69,8 @@ void Czkt52_emuApp::OnSystemSetup() { RunSystemSetupDialog(); }
 
 LMsgResult Czkt52_emuApp::OnOpenPath(intptr_t, intptr_t path)
 {
-    const std::unique_ptr<LVariString> owned(reinterpret_cast<LVariString*>(path));
-    if (owned) (void)OpenDocumentFile(owned->c_str());
+    // The message owns the path.
+    if (const LVariString* text = BorrowPayload<LVariString>(path)) (void)OpenDocumentFile(text->c_str());
     return 0;
 }
 
@@ -87,8 +88,5 @@ bool Czkt52_emuApp::IsCommandEnabled(int32_t id)
 
 bool Czkt52_emuApp::PostOpenPath(const char* path)
 {
-    auto text = std::make_unique<LVariString>(path ? path : "");
-    if (!Post(kMsgOpenPath, 0, reinterpret_cast<intptr_t>(text.get()))) return false;
-    (void)text.release(); // the handler deletes it
-    return true;
+    return PostOwned(*this, kMsgOpenPath, 0, std::make_unique<LVariString>(path ? path : ""));
 }

@@ -5,6 +5,7 @@
 #include "console/params/CPrmRW.h"
 #include "console/params/CSysPrmStores.h"
 #include "console/params/CUsrPrmRW.h"
+#include "framework/LCmdMessageOwning.h"
 #include "framework/LThreadMsgHandler.h"
 #include "framework/LVariData.h"
 
@@ -42,16 +43,13 @@ constexpr std::int32_t kBlockSystem = 0x17;
 
 std::uint32_t High(std::int32_t address) { return static_cast<std::uint32_t>(address) >> 24; }
 
-// A parser that completed goes to the main frame, which applies and deletes
-// it; when it cannot be posted it is deleted here.
+// A parser that completed goes to the main frame, which applies it; the
+// message owns it, so it goes also when the frame is gone before dispatch.
 void PostParser(std::int32_t message, std::unique_ptr<CEmuMsgParser> parser)
 {
     LThreadMsgHandler* frame = gInputFrame.load(std::memory_order_acquire);
     if (frame == nullptr || parser == nullptr) return;
-    CEmuMsgParser* raw = parser.release();
-    if (!frame->Post(message, 0, reinterpret_cast<std::intptr_t>(raw))) {
-        std::unique_ptr<CEmuMsgParser> dropped(raw);
-    }
+    (void)PostOwned(*frame, message, 0, std::move(parser));
 }
 
 // The part field of a message address: bits 16-23 (above them the port or
@@ -564,19 +562,12 @@ bool EmuFeedLibMessageAt(std::int32_t firstAddress, std::int32_t address, const 
 
 void EmuApplyLibEdit(CEmuMsgParser* parser)
 {
-    std::unique_ptr<CEmuMsgParser> owned(parser);
-    if (owned == nullptr) return;
-    const std::int32_t kind = owned->GetLibKind();
-    const std::int32_t entry = owned->GetEntry();
-    owned->Apply();
-    owned.reset();
-    if (gConsole.link) gConsole.link->SendLibEntryAck(kind, entry, 1);
+    if (parser == nullptr) return;
+    parser->Apply();
+    if (gConsole.link) gConsole.link->SendLibEntryAck(parser->GetLibKind(), parser->GetEntry(), 1);
 }
 
-std::unique_ptr<CEmuMsgParser> EmuTakePostedParser(std::intptr_t lParam)
-{
-    return std::unique_ptr<CEmuMsgParser>(reinterpret_cast<CEmuMsgParser*>(lParam));
-}
+CEmuMsgParser* EmuPostedParser(std::intptr_t lParam) { return BorrowPayload<CEmuMsgParser>(lParam); }
 
 // ------------------------------------------------------------ console device stubs
 

@@ -7,9 +7,9 @@
 // the values that the console link decodes, and answer the panel's questions
 // about strips.
 //
-// Threads: the address maps, the decode functions, the parser feeds and
-// EmuMeterData run on the MIDI input thread and touch no console store;
-// every other function runs on the main thread.
+// Threads: the decode functions, the parser feeds and EmuMeterData run on
+// the MIDI input thread and touch no console store; every other function,
+// the address maps included (they read live values), runs on the main thread.
 
 #include "app/CAppPreferences.h"
 #include "app/EmuConsoleServices.h"
@@ -137,10 +137,10 @@ void EmuResetMeters();
 [[nodiscard]] bool EmuFeedLibMessage(std::int32_t address, const std::uint8_t* data, std::int32_t length);
 [[nodiscard]] bool EmuFeedLibMessageAt(std::int32_t firstAddress, std::int32_t address, const std::uint8_t* data,
                                        std::int32_t length);
-// Main thread (message 0x800A): applies and deletes the parser, then acknowledges the entry.
+// Main thread (message 0x800A): applies the parser, then acknowledges the entry.
 void EmuApplyLibEdit(CEmuMsgParser* parser);
-// Main frame side: takes back a parser posted with one of the messages above.
-[[nodiscard]] std::unique_ptr<CEmuMsgParser> EmuTakePostedParser(std::intptr_t lParam);
+// Main frame side: the parser a message above carries; the message owns it.
+[[nodiscard]] CEmuMsgParser* EmuPostedParser(std::intptr_t lParam);
 
 // --- stubs of console devices ---------------------------------------------------------
 [[nodiscard]] std::int32_t EmuDriveReady();

@@ -105,8 +105,9 @@ struct SEmuPrmMap {
     std::int32_t size = 0;
 };
 
-// Console link. The address maps, the decode and the parser factories run
-// on the MIDI input thread and only read tables.
+// Console link. The parser factories and the decode run on the MIDI input
+// thread and only read tables; the address maps read the live board kinds,
+// effect types and EQ modes, so they run on the main thread.
 class CEmuLinkServices {
 public:
     virtual ~CEmuLinkServices() = default;

@@ -25,38 +25,6 @@ public:
     void ApplyUserPreferences() override {}
 };
 
-// Offline only: keeps the two synchronisation settings, sends nothing, maps
-// no address, makes no parser. Values decode by the plain signed widths.
-class CEmuLinkStandIn : public CEmuLinkServices {
-public:
-    [[nodiscard]] std::int32_t GetSyncTransferDirection() const override { return m_direction; }
-    void SetSyncTransferDirection(std::int32_t direction) override { m_direction = direction; }
-    [[nodiscard]] bool GetSyncUserLibraries() const override { return m_userLibraries; }
-    void SetSyncUserLibraries(bool on) override { m_userLibraries = on; }
-    void SendConsoleParam(std::int32_t, std::int32_t) override {}
-    void SendLibEntryAck(std::int32_t, std::int32_t, std::int32_t) override {}
-    [[nodiscard]] SEmuPrmMap ConsoleSysExAddressToParam(std::int32_t) const override { return {}; }
-    [[nodiscard]] SEmuPrmMap UnitSysExAddressToParam(std::int32_t, std::int32_t) const override { return {}; }
-    // Types 0, 2 and 4 sign-extend 7, 14 and 28 bits; 9 turns 127 into -1; others stay.
-    [[nodiscard]] std::int32_t DecodeConsoleValue(std::int32_t value, std::int32_t type) const override;
-    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewUnitLibReplyParser(std::int32_t, std::int32_t) override
-    {
-        return nullptr;
-    }
-    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewUnitLibMsgParser(std::int32_t, std::int32_t) override
-    {
-        return nullptr;
-    }
-    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewZiraUnitListParser() override { return nullptr; }
-    [[nodiscard]] bool IsValidLibKind(std::int32_t) const override { return false; }
-    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewLibEditParser(std::int32_t) override { return nullptr; }
-    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewLibMsgParser() override { return nullptr; }
-
-private:
-    std::int32_t m_direction = 0;
-    bool m_userLibraries = true;
-};
-
 // No project writer or reader yet: both report failure.
 class CEmuProjectStandIn : public CEmuProjectServices {
 public:
@@ -103,7 +71,6 @@ struct SEmuStandIns {
 
     CEmuSurfaceStandIn surface;
     CEmuMeterStore meters;
-    CEmuLinkStandIn link;
     CEmuProjectStandIn projects;
     CEmuLibraryStandIn libraries;
     CEmuUnitStandIn units;

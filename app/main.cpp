@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     {
         SKQAppConfig config;
         if (const char* midi = std::getenv("KQ_MIDI")) config.midiBackEnd = midi;
+        if (const char* socket = std::getenv("KQ_CONSOLE_SOCKET")) config.consoleSocket = socket;
         CKQApplication app(config, platform::SystemClock());
         app.StartMainThread();
         KQ_68_JTXAppDelegate delegate(app);

@@ -409,27 +409,17 @@ NativeControl* HeadlessWindow::CreateControl(ControlKind kind, IntRect rect, std
 void HeadlessWindow::BuildFrom(const WindowTemplate& layout)
 {
     mTitle = std::string(layout.title);
-    HeadlessControl* tabs = nullptr;
-    std::vector<HeadlessControl*> pages;
-    for (const auto& entry : layout.controls) {
-        const IntRect rect { entry.x, entry.y, entry.width, entry.height };
-        auto control = std::make_unique<HeadlessControl>(entry.kind, entry.tag, rect, entry.text, &mOwner);
-        control->SetAliasTag(entry.aliasTag);
-        for (const auto& cell : entry.cells) {
-            control->AddCell(cell.tag, cell.title);
-        }
-        if (entry.kind == ControlKind::kTabView) {
-            for (const auto title : layout.tabPages) {
-                pages.push_back(&control->AddPage(title));
-            }
-            tabs = control.get();
-        }
-        if (entry.page >= 0 && tabs != nullptr && entry.page < static_cast<int>(pages.size())) {
-            pages[static_cast<std::size_t>(entry.page)]->AddChild(std::move(control));
-        } else {
+    BuildWindowControls<HeadlessControl>(
+        layout,
+        [this](const ControlTemplate& entry, IntRect rect) {
+            return std::make_unique<HeadlessControl>(entry.kind, entry.tag, rect, entry.text, &mOwner);
+        },
+        [](HeadlessControl& page, std::unique_ptr<HeadlessControl> control, IntRect, const ControlTemplate&) {
+            page.AddChild(std::move(control));
+        },
+        [this](std::unique_ptr<HeadlessControl> control, IntRect, const ControlTemplate&) {
             mControls.push_back(std::move(control));
-        }
-    }
+        });
 }
 
 void HeadlessWindow::UserResize(int width, int height)

@@ -188,6 +188,20 @@ void MidiBackEndVirtual::Loop(MidiRef destination, MidiRef source)
     }
 }
 
+void MidiBackEndVirtual::SetReceiver(MidiRef destination, DestinationReceiver receiver)
+{
+    std::lock_guard lock(mMutex);
+    if (Object* d = Find(destination, Kind::kDestination)) {
+        d->receiver = receiver ? std::make_shared<DestinationReceiver>(std::move(receiver)) : nullptr;
+    }
+}
+
+std::shared_ptr<MidiBackEndVirtual::DestinationReceiver> MidiBackEndVirtual::ReceiverOf(MidiRef destination)
+{
+    const Object* d = Find(destination, Kind::kDestination);
+    return d != nullptr ? d->receiver : nullptr;
+}
+
 void MidiBackEndVirtual::SetFailSends(bool fail)
 {
     std::lock_guard lock(mMutex);
@@ -421,6 +435,7 @@ void MidiBackEndVirtual::Record(MidiRef destination, MidiTimeStamp time, std::sp
 MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList)
 {
     MidiRef loop = 0;
+    std::shared_ptr<DestinationReceiver> receiver;
     {
         std::lock_guard lock(mMutex);
         if (Find(port, Kind::kOutPort) == nullptr) {
@@ -446,6 +461,14 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
             Record(destination, packet.timeStamp, packet.bytes, false);
         }
         loop = d->loop;
+        receiver = ReceiverOf(destination);
+    }
+    if (receiver != nullptr) {
+        MidiPacketListReader reader(packetList);
+        MidiPacketView packet;
+        while (reader.Next(packet)) {
+            (*receiver)(packet.bytes);
+        }
     }
     if (loop != 0) {
         Deliver(loop, packetList);
@@ -456,6 +479,7 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
 MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
 {
     MidiRef loop = 0;
+    std::shared_ptr<DestinationReceiver> receiver;
     {
         std::lock_guard lock(mMutex);
         const Object* d = Find(request.destination, Kind::kDestination);
@@ -471,6 +495,10 @@ MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
         ++mSendCount;
         Record(request.destination, 0, request.data, true);
         loop = d->loop;
+        receiver = ReceiverOf(request.destination);
+    }
+    if (receiver != nullptr) {
+        (*receiver)(request.data);
     }
     if (loop != 0) {
         std::vector<std::uint8_t> buffer(kMidiPacketListHeaderSize + kMidiPacketHeaderSize + request.data.size());

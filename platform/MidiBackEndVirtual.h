@@ -5,7 +5,9 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -54,6 +56,10 @@ public:
     std::vector<std::uint8_t> TakeSentBytes(MidiRef destination);
     // Every later send to the destination also arrives on the source.
     void Loop(MidiRef destination, MidiRef source);
+    // Every later send to the destination is also handed, packet by packet,
+    // to the receiver (a simulated device) on the sending thread; none stops it.
+    using DestinationReceiver = std::function<void(std::span<const std::uint8_t> bytes)>;
+    void SetReceiver(MidiRef destination, DestinationReceiver receiver);
     // Sends fail with kSendFailed while set.
     void SetFailSends(bool fail);
 
@@ -102,6 +108,7 @@ private:
         MidiReadSink* readSink = nullptr;
         std::vector<MidiRef> sources;  // input port: connected sources
         MidiRef loop = 0;              // destination: looped-back source
+        std::shared_ptr<DestinationReceiver> receiver;  // destination: simulated device
     };
 
     MidiRef AddEndpoint(Kind kind, const EndpointDesc& desc);
@@ -111,6 +118,7 @@ private:
     const Object* Find(MidiRef ref, Kind kind) const;  // mMutex held
     Object* Find(MidiRef ref, Kind kind);               // mMutex held
     void Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes, bool confirmed);
+    std::shared_ptr<DestinationReceiver> ReceiverOf(MidiRef destination);  // mMutex held
 
     // Guards the objects and captures; never held while calling a sink.
     std::mutex mMutex;

@@ -14,18 +14,6 @@ constinit const CHMIDrawScript* g_currentInterpreter = &g_plainInterpreter;
 
 // --- operands -------------------------------------------------------------------
 
-SPoint16 ReadPoint(CHMIStream& stream) {
-  SPoint16 point;
-  (void)ReadPoint16(point, stream);
-  return point;
-}
-
-SRect16 ReadRect(CHMIStream& stream) {
-  SRect16 rect;
-  (void)ReadRect16(rect, stream);
-  return rect;
-}
-
 // A reference the instruction cannot do without (font, pattern, image,
 // routine): a null one marks the script damaged, which ends its level.
 template <class T>
@@ -47,7 +35,7 @@ const std::uint8_t* ReadImage(CHMIStream& stream) {
 
 // The point of op codes 34, 36 and 37: bit 15 of y is the inverse flag.
 SPoint16 ReadCharPoint(CHMIStream& stream, bool& inverse) {
-  SPoint16 point = ReadPoint(stream);
+  SPoint16 point = HMIReadPoint(stream);
   const auto y = static_cast<std::uint16_t>(point.y);
   inverse = (y & kDrawCharInverseBit) != 0;
   point.y = static_cast<std::int16_t>(y & ~kDrawCharInverseBit);
@@ -83,7 +71,7 @@ void RunSubScript(CHMIGraphPort& port, CHMIStream& stream) {
 void OpSub(CHMIGraphPort& port, CHMIStream& stream) { RunSubScript(port, stream); }
 
 void OpSubAt(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 offset = ReadPoint(stream);
+  const SPoint16 offset = HMIReadPoint(stream);
   SPortOriginSave origin(port);
   port.SetOrigin(Add16(port.Origin().x, offset.x), Add16(port.Origin().y, offset.y));
   RunSubScript(port, stream);
@@ -117,17 +105,17 @@ void OpPattern(CHMIGraphPort& port, CHMIStream& stream) {
 }
 
 void OpPlot(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 p = ReadPoint(stream);
+  const SPoint16 p = HMIReadPoint(stream);
   if (stream.IsSuccess()) port.PlotRel(p.x, p.y);
 }
 
 void OpMoveTo(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 p = ReadPoint(stream);
+  const SPoint16 p = HMIReadPoint(stream);
   if (stream.IsSuccess()) port.MoveTo(p.x, p.y);
 }
 
 void OpMove(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 d = ReadPoint(stream);
+  const SPoint16 d = HMIReadPoint(stream);
   if (stream.IsSuccess()) port.MoveTo(Add16(port.PenPos().x, d.x), Add16(port.PenPos().y, d.y));
 }
 
@@ -137,84 +125,73 @@ void Line(CHMIGraphPort& port, SPoint16 a, SPoint16 b) {
   port.MoveTo(b.x, b.y);
 }
 
-void HLine(CHMIGraphPort& port, int x, int y, int x1) {
-  port.HLine(x, y, x1);
-  port.MoveTo(x1, y);
-}
-
-void VLine(CHMIGraphPort& port, int x, int y, int y1) {
-  port.VLine(x, y, y1);
-  port.MoveTo(x, y1);
-}
-
 void OpLine(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 a = ReadPoint(stream);
-  const SPoint16 b = ReadPoint(stream);
+  const SPoint16 a = HMIReadPoint(stream);
+  const SPoint16 b = HMIReadPoint(stream);
   if (stream.IsSuccess()) Line(port, a, b);
 }
 
 void OpLineTo(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 b = ReadPoint(stream);
+  const SPoint16 b = HMIReadPoint(stream);
   if (stream.IsSuccess()) Line(port, port.PenPos(), b);
 }
 
 void OpLineBy(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 d = ReadPoint(stream);
+  const SPoint16 d = HMIReadPoint(stream);
   if (!stream.IsSuccess()) return;
   const SPoint16 pen = port.PenPos();
   Line(port, pen, {Add16(pen.x, d.x), Add16(pen.y, d.y)});
 }
 
-void OpHLine(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 p = ReadPoint(stream);
-  const std::int16_t x1 = HMIReadS16(stream);
-  if (stream.IsSuccess()) HLine(port, p.x, p.y, x1);
+// The horizontal and vertical line op codes are one set over an axis: a
+// line from a point to an end coordinate along the axis, the pen left at
+// its end.
+enum class EAxis { kHorizontal, kVertical };
+
+template <EAxis A>
+int Along(SPoint16 p) {
+  return A == EAxis::kHorizontal ? p.x : p.y;
 }
 
-void OpHLineTo(CHMIGraphPort& port, CHMIStream& stream) {
-  const std::int16_t x1 = HMIReadS16(stream);
-  if (stream.IsSuccess()) HLine(port, port.PenPos().x, port.PenPos().y, x1);
+template <EAxis A>
+void AxisLine(CHMIGraphPort& port, SPoint16 from, int end) {
+  if constexpr (A == EAxis::kHorizontal) {
+    port.HLine(from.x, from.y, end);
+    port.MoveTo(end, from.y);
+  } else {
+    port.VLine(from.x, from.y, end);
+    port.MoveTo(from.x, end);
+  }
 }
 
-void OpHLineBy(CHMIGraphPort& port, CHMIStream& stream) {
-  const std::int16_t dx = HMIReadS16(stream);
-  if (stream.IsSuccess()) HLine(port, port.PenPos().x, port.PenPos().y, Add16(port.PenPos().x, dx));
+template <EAxis A>
+void OpAxisLine(CHMIGraphPort& port, CHMIStream& stream) {
+  const SPoint16 p = HMIReadPoint(stream);
+  const std::int16_t end = HMIReadS16(stream);
+  if (stream.IsSuccess()) AxisLine<A>(port, p, end);
 }
 
-void OpHLineIn(CHMIGraphPort& port, CHMIStream& stream) {
+template <EAxis A>
+void OpAxisLineTo(CHMIGraphPort& port, CHMIStream& stream) {
+  const std::int16_t end = HMIReadS16(stream);
+  if (stream.IsSuccess()) AxisLine<A>(port, port.PenPos(), end);
+}
+
+template <EAxis A>
+void OpAxisLineBy(CHMIGraphPort& port, CHMIStream& stream) {
+  const std::int16_t delta = HMIReadS16(stream);
+  if (stream.IsSuccess()) AxisLine<A>(port, port.PenPos(), Add16(Along<A>(port.PenPos()), delta));
+}
+
+template <EAxis A>
+void OpAxisLineIn(CHMIGraphPort& port, CHMIStream& stream) {
   const std::uint8_t colour = HMIReadU8(stream);
-  const SPoint16 p = ReadPoint(stream);
-  const std::int16_t x1 = HMIReadS16(stream);
+  const SPoint16 p = HMIReadPoint(stream);
+  const std::int16_t end = HMIReadS16(stream);
   if (!stream.IsSuccess()) return;
   SPortColorSave colours(port);
   port.SetPenColor(colour);
-  HLine(port, p.x, p.y, x1);
-}
-
-void OpVLine(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 p = ReadPoint(stream);
-  const std::int16_t y1 = HMIReadS16(stream);
-  if (stream.IsSuccess()) VLine(port, p.x, p.y, y1);
-}
-
-void OpVLineTo(CHMIGraphPort& port, CHMIStream& stream) {
-  const std::int16_t y1 = HMIReadS16(stream);
-  if (stream.IsSuccess()) VLine(port, port.PenPos().x, port.PenPos().y, y1);
-}
-
-void OpVLineBy(CHMIGraphPort& port, CHMIStream& stream) {
-  const std::int16_t dy = HMIReadS16(stream);
-  if (stream.IsSuccess()) VLine(port, port.PenPos().x, port.PenPos().y, Add16(port.PenPos().y, dy));
-}
-
-void OpVLineIn(CHMIGraphPort& port, CHMIStream& stream) {
-  const std::uint8_t colour = HMIReadU8(stream);
-  const SPoint16 p = ReadPoint(stream);
-  const std::int16_t y1 = HMIReadS16(stream);
-  if (!stream.IsSuccess()) return;
-  SPortColorSave colours(port);
-  port.SetPenColor(colour);
-  VLine(port, p.x, p.y, y1);
+  AxisLine<A>(port, p, end);
 }
 
 void Frame(CHMIGraphPort& port, const SRect16& rect) {
@@ -223,13 +200,13 @@ void Frame(CHMIGraphPort& port, const SRect16& rect) {
 }
 
 void OpFrame(CHMIGraphPort& port, CHMIStream& stream) {
-  const SRect16 rect = ReadRect(stream);
+  const SRect16 rect = HMIReadRect(stream);
   if (stream.IsSuccess()) Frame(port, rect);
 }
 
 void OpFrameIn(CHMIGraphPort& port, CHMIStream& stream) {
   const std::uint8_t colour = HMIReadU8(stream);
-  const SRect16 rect = ReadRect(stream);
+  const SRect16 rect = HMIReadRect(stream);
   if (!stream.IsSuccess()) return;
   SPortColorSave colours(port);
   port.SetPenColor(colour);
@@ -237,13 +214,13 @@ void OpFrameIn(CHMIGraphPort& port, CHMIStream& stream) {
 }
 
 void OpFill(CHMIGraphPort& port, CHMIStream& stream) {
-  const SRect16 rect = ReadRect(stream);
+  const SRect16 rect = HMIReadRect(stream);
   if (stream.IsSuccess()) port.FillRect(rect);
 }
 
 void OpFillIn(CHMIGraphPort& port, CHMIStream& stream) {
   const std::uint8_t colour = HMIReadU8(stream);
-  const SRect16 rect = ReadRect(stream);
+  const SRect16 rect = HMIReadRect(stream);
   if (!stream.IsSuccess()) return;
   SPortColorSave colours(port);
   port.SetPenColor(colour);
@@ -251,14 +228,14 @@ void OpFillIn(CHMIGraphPort& port, CHMIStream& stream) {
 }
 
 void OpErase(CHMIGraphPort& port, CHMIStream& stream) {
-  const SRect16 rect = ReadRect(stream);
+  const SRect16 rect = HMIReadRect(stream);
   if (stream.IsSuccess()) port.EraseRect(rect);
 }
 
 void OpTriangle(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 a = ReadPoint(stream);
-  const SPoint16 b = ReadPoint(stream);
-  const SPoint16 c = ReadPoint(stream);
+  const SPoint16 a = HMIReadPoint(stream);
+  const SPoint16 b = HMIReadPoint(stream);
+  const SPoint16 c = HMIReadPoint(stream);
   if (stream.IsSuccess()) port.FillTriangle(a, b, c);
 }
 
@@ -267,7 +244,7 @@ void OpFont(CHMIGraphPort& port, CHMIStream& stream) {
 }
 
 void OpTextAt(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 p = ReadPoint(stream);
+  const SPoint16 p = HMIReadPoint(stream);
   const char* text = HMIReadRef<const char>(stream);
   if (!stream.IsSuccess()) return;
   port.MoveTo(p.x, p.y);
@@ -283,7 +260,7 @@ void OpText(CHMIGraphPort& port, CHMIStream& stream) {
 }
 
 void OpTextFlags(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 p = ReadPoint(stream);
+  const SPoint16 p = HMIReadPoint(stream);
   const char* text = HMIReadRef<const char>(stream);
   const std::uint8_t flags = HMIReadU8(stream);
   if (!stream.IsSuccess()) return;
@@ -335,7 +312,7 @@ void OpCharRepeat(CHMIGraphPort& port, CHMIStream& stream) {
 }
 
 void OpImage(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 p = ReadPoint(stream);
+  const SPoint16 p = HMIReadPoint(stream);
   const std::uint8_t* image = ReadImage(stream);
   if (!stream.IsSuccess()) return;
   port.MoveTo(p.x, p.y);
@@ -343,7 +320,7 @@ void OpImage(CHMIGraphPort& port, CHMIStream& stream) {
 }
 
 void OpImageRows(CHMIGraphPort& port, CHMIStream& stream) {
-  const SPoint16 p = ReadPoint(stream);
+  const SPoint16 p = HMIReadPoint(stream);
   const std::uint8_t* image = ReadImage(stream);
   const std::int16_t first = HMIReadS16(stream);
   const std::int16_t count = HMIReadS16(stream);
@@ -363,14 +340,18 @@ void OpRoutine(CHMIGraphPort& port, CHMIStream& stream) {
 }
 
 // Indexed by op code; 0 is the end and never dispatched.
+constexpr EAxis kH = EAxis::kHorizontal;
+constexpr EAxis kV = EAxis::kVertical;
 constexpr std::array<Handler, 41> kHandlers{
-    nullptr,         &OpReset,        &OpSub,          &OpSubAt,        &OpColors,     &OpPen,
-    &OpBack,         &OpColorPreset,  &OpSolid,        &OpPattern,      &OpPlot,       &OpMoveTo,
-    &OpMove,         &OpLine,         &OpLineTo,       &OpLineBy,       &OpHLine,      &OpHLineTo,
-    &OpHLineBy,      &OpHLineIn,      &OpVLine,        &OpVLineTo,      &OpVLineBy,    &OpVLineIn,
-    &OpFrame,        &OpFrameIn,      &OpFill,         &OpFillIn,       &OpErase,      &OpTriangle,
-    &OpFont,         &OpTextAt,       &OpText,         &OpTextFlags,    &OpCharAt,     &OpChar,
-    &OpCharCentered, &OpCharRepeat,   &OpImage,        &OpImageRows,    &OpRoutine,
+    nullptr,            &OpReset,           &OpSub,             &OpSubAt,           &OpColors,
+    &OpPen,             &OpBack,            &OpColorPreset,     &OpSolid,           &OpPattern,
+    &OpPlot,            &OpMoveTo,          &OpMove,            &OpLine,            &OpLineTo,
+    &OpLineBy,          &OpAxisLine<kH>,    &OpAxisLineTo<kH>,  &OpAxisLineBy<kH>,  &OpAxisLineIn<kH>,
+    &OpAxisLine<kV>,    &OpAxisLineTo<kV>,  &OpAxisLineBy<kV>,  &OpAxisLineIn<kV>,  &OpFrame,
+    &OpFrameIn,         &OpFill,            &OpFillIn,          &OpErase,           &OpTriangle,
+    &OpFont,            &OpTextAt,          &OpText,            &OpTextFlags,       &OpCharAt,
+    &OpChar,            &OpCharCentered,    &OpCharRepeat,      &OpImage,           &OpImageRows,
+    &OpRoutine,
 };
 static_assert(kHandlers.size() == kDrawOpRoutine + 1);
 

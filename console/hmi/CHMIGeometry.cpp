@@ -243,3 +243,15 @@ bool ReadRect16(SRect16& rect, CDataStream& stream) {
   rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
   return ok;
 }
+
+SPoint16 HMIReadPoint(CDataStream& stream) {
+  SPoint16 point;
+  (void)ReadPoint16(point, stream);
+  return point;
+}
+
+SRect16 HMIReadRect(CDataStream& stream) {
+  SRect16 rect;
+  (void)ReadRect16(rect, stream);
+  return rect;
+}

@@ -106,3 +106,7 @@ inline constexpr std::uint32_t kHMIDefaultDateTime = PackDateTime(2010, 1, 1, 0,
 // Little-endian readers over a console data stream.
 bool ReadPoint16(SPoint16& point, CDataStream& stream);
 bool ReadRect16(SRect16& rect, CDataStream& stream);
+// The same as operands of an instruction: a short read leaves the stream's
+// short-read result and answers what came (the rest 0).
+[[nodiscard]] SPoint16 HMIReadPoint(CDataStream& stream);
+[[nodiscard]] SRect16 HMIReadRect(CDataStream& stream);

@@ -19,47 +19,35 @@ CLCDFrameDraw* ReadDrawer(CHMIStream& stream) {
   return drawer;
 }
 
-SRect16 ReadRect(CHMIStream& stream) {
-  SRect16 rect;
-  (void)ReadRect16(rect, stream);
-  return rect;
-}
-
-SPoint16 ReadPoint(CHMIStream& stream) {
-  SPoint16 point;
-  (void)ReadPoint16(point, stream);
-  return point;
-}
-
 void OpFrameDraw(const CLCDDrawScript&, CHMIGraphPort& port, CHMIStream& stream) {
   CLCDFrameDraw* drawer = ReadDrawer(stream);
-  const SRect16 rect = ReadRect(stream);
+  const SRect16 rect = HMIReadRect(stream);
   if (stream.IsSuccess()) drawer->Draw(port, rect);
 }
 
 void OpFrameSides(const CLCDDrawScript&, CHMIGraphPort& port, CHMIStream& stream) {
   CLCDFrameDraw* drawer = ReadDrawer(stream);
-  const SRect16 rect = ReadRect(stream);
+  const SRect16 rect = HMIReadRect(stream);
   const std::uint8_t sides = HMIReadU8(stream);
   if (stream.IsSuccess()) drawer->DrawSides(port, rect, sides);
 }
 
 void OpFrameAndInside(const CLCDDrawScript&, CHMIGraphPort& port, CHMIStream& stream) {
   CLCDFrameDraw* drawer = ReadDrawer(stream);
-  const SRect16 rect = ReadRect(stream);
+  const SRect16 rect = HMIReadRect(stream);
   if (stream.IsSuccess()) drawer->DrawFrameAndInside(port, rect);
 }
 
 void OpVBar(const CLCDDrawScript&, CHMIGraphPort& port, CHMIStream& stream) {
   CLCDFrameDraw* drawer = ReadDrawer(stream);
-  const SPoint16 p = ReadPoint(stream);
+  const SPoint16 p = HMIReadPoint(stream);
   const std::int16_t bottom = HMIReadS16(stream);
   if (stream.IsSuccess()) drawer->DrawVBar(port, p.x, p.y, bottom);
 }
 
 void OpHBar(const CLCDDrawScript&, CHMIGraphPort& port, CHMIStream& stream) {
   CLCDFrameDraw* drawer = ReadDrawer(stream);
-  const SPoint16 p = ReadPoint(stream);
+  const SPoint16 p = HMIReadPoint(stream);
   const std::int16_t right = HMIReadS16(stream);
   if (stream.IsSuccess()) drawer->DrawHBar(port, p.x, p.y, right);
 }

@@ -129,10 +129,22 @@ protected:
     AppFixture() : mLoop(mClock), mScope(mLoop)
     {
         platform::InstallWindowSystem(&mWindows);
+        Build(BaseConfig());
+    }
+
+    static SKQAppConfig BaseConfig()
+    {
         SKQAppConfig config;
         config.resources = PanelImageFolder();
         config.preferencesPath = (AppTempDir("prefs") / "preferences.ini").string();
         config.midiBackEnd = "virtual";
+        return config;
+    }
+
+    // The application of a configuration, with the recording HMI and surface.
+    void Build(const SKQAppConfig& config)
+    {
+        mApp.reset();
         mApp = std::make_unique<CKQApplication>(config, mClock);
         mApp->StartMainThread();
         SEmuConsole console = EmuGetConsole();

@@ -1,5 +1,8 @@
 #include "app/CMainFrame.h"
 
+#include "console/link/ConsoleLinkMessages.h"
+#include "framework/LCmdMessageOwning.h"
+
 #include "AppTestSupport.h"
 #include "app/COnlineManagerStandIn.h"
 #include "app/CDrive.h"
@@ -299,11 +302,11 @@ TEST_F(MainFrameTest, PortInformationIsTakenAndItsRecordFreed)
 {
     PortListener listener;
     CZiraInfoPrms::Of(1).AddListener(listener);
-    auto record = std::make_unique<SZiraPortInfo>();
-    record->words[0] = 7;
-    record->words[9] = 99;
-    // Posted as from the MIDI thread: the handler owns and frees the record.
-    ASSERT_TRUE(Frame()->Post(kMsgUnitInfo, 3, reinterpret_cast<intptr_t>(record.release())));
+    auto record = std::make_unique<SLinkZiraRecord>();
+    (*record)[0] = 7;
+    (*record)[36] = 99;
+    // Posted as from the MIDI thread: the message owns the record and frees it.
+    ASSERT_TRUE(PostOwned(*Frame(), kMsgUnitInfo, 3, std::move(record)));
     mLoop.RunPending();
     EXPECT_EQ(CZiraInfoPrms::Of(1).GetInfo().words[0], 7);
     EXPECT_EQ(CZiraInfoPrms::Of(1).GetInfo().words[9], 99);

@@ -1,3 +1,4 @@
+#include "app/CConsoleLink.h"
 #include "app/EmuBridge.h"
 
 #include "app/CAppPreferences.h"
@@ -80,7 +81,7 @@ struct RecordingSurface : CEmuSurfaceServices {
     std::vector<SEmuStripTarget> strips;
 };
 
-struct RecordingLink : CEmuLinkStandIn {
+struct RecordingLink : CConsoleLink {
     explicit RecordingLink(Log& log) : log(log) {}
     void SendConsoleParam(std::int32_t a, std::int32_t v) override { log.push_back(Str("send", a, v)); }
     void SendLibEntryAck(std::int32_t k, std::int32_t e, std::int32_t s) override
@@ -189,20 +190,23 @@ struct RecordingSystem : CEmuSystemServices {
 
 // The main frame's queue: keeps what was posted; posted parsers are taken back.
 struct RecordingFrame : LThreadMsgHandler {
-    bool Post(std::int32_t message, std::intptr_t wParam, std::intptr_t lParam) override
+    // Keeps the messages, and so the parsers they own.
+    bool Enqueue(std::unique_ptr<LCmdMessage> record) override
     {
         if (!accept) return false;
-        posted.push_back({message, wParam, lParam});
-        if (message != kEmuMsgResetMeters) parsers.push_back(EmuTakePostedParser(lParam));
+        posted.push_back({record->GetMessage(), record->GetWParam(), record->GetLParam()});
+        if (record->GetMessage() != kEmuMsgResetMeters) parsers.push_back(EmuPostedParser(record->GetLParam()));
+        messages.push_back(std::move(record));
         return true;
     }
+    std::vector<std::unique_ptr<LCmdMessage>> messages;
     struct Posted {
         std::int32_t message;
         std::intptr_t wParam;
         std::intptr_t lParam;
     };
     std::vector<Posted> posted;
-    std::vector<std::unique_ptr<CEmuMsgParser>> parsers;
+    std::vector<CEmuMsgParser*> parsers;
     bool accept = true;
 };
 
@@ -621,9 +625,9 @@ TEST_F(BridgeTest, DecodingRefusesTheAddressesNeverTakenFromTheConsole)
     EXPECT_EQ(value, -1);
 }
 
-TEST(EmuLinkStandIn, DecodesThePlainSignedWidths)
+TEST(ConsoleLinkServices, DecodesByTheWireTypes)
 {
-    CEmuLinkStandIn link;
+    CConsoleLink link;
     EXPECT_EQ(link.DecodeConsoleValue(0x3F, 0), 63);
     EXPECT_EQ(link.DecodeConsoleValue(0x40, 0), -64);
     EXPECT_EQ(link.DecodeConsoleValue(0x3FFF, 2), -1);
@@ -739,13 +743,16 @@ TEST_F(BridgeTest, AppliedLibraryEditIsDeletedThenAcknowledged)
     ASSERT_EQ(mFrame.parsers.size(), 1u);
     EXPECT_EQ(mFrame.posted[0].message, kEmuMsgLibEdit);
     mLog.clear();
-    EmuApplyLibEdit(mFrame.parsers[0].release());
-    EXPECT_EQ(mLog, (Log{"apply edit", "delete edit", "ack 6 7 1"}));
+    EmuApplyLibEdit(mFrame.parsers[0]);
+    EXPECT_EQ(mLog, (Log{"apply edit", "ack 6 7 1"}));
+    // The parser goes with its message.
+    mFrame.messages.clear();
+    EXPECT_EQ(mLog.back(), "delete edit");
 }
 
 TEST_F(BridgeTest, WithoutAParserFactoryNothingIsConsumed)
 {
-    CEmuLinkStandIn plain;
+    CConsoleLink plain;
     SEmuConsole c = EmuGetConsole();
     c.link = &plain;
     EmuBindConsole(c);

@@ -1,5 +1,7 @@
 #include "framework/LThread.h"
 
+#include "framework/LCmdMessageOwning.h"
+
 #include "platform/ManualRunLoop.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,35 @@ TEST_F(MainThreadTest, EveryDeliveredRecordIsFreed)
     loop.RunPending();
     EXPECT_EQ(handler.seen, (std::vector<int>{1}));
     EXPECT_EQ(destroyed, 2);
+}
+
+// A payload that counts its destruction.
+struct CountedPayload {
+    explicit CountedPayload(int& destroyed) : destroyed(destroyed) {}
+    ~CountedPayload() { ++destroyed; }
+    int& destroyed;
+};
+
+TEST_F(MainThreadTest, APostedPayloadGoesWithItsMessageWhateverHappensToIt)
+{
+    int destroyed = 0;
+    {
+        Recorder handler;
+        ASSERT_TRUE(PostOwned(handler, kMsgRecord, 1, std::make_unique<CountedPayload>(destroyed)));
+        loop.RunPending();
+        EXPECT_EQ(handler.seen, (std::vector<int>{1}));
+        EXPECT_EQ(destroyed, 1);
+        // Queued for a handler that goes before the drain.
+        auto gone = std::make_unique<Recorder>();
+        ASSERT_TRUE(PostOwned(*gone, kMsgRecord, 2, std::make_unique<CountedPayload>(destroyed)));
+        gone.reset();
+        loop.RunPending();
+        EXPECT_EQ(destroyed, 2);
+        // A handler without a thread refuses it.
+        handler.AttachThread(nullptr);
+        EXPECT_FALSE(PostOwned(handler, kMsgRecord, 3, std::make_unique<CountedPayload>(destroyed)));
+        EXPECT_EQ(destroyed, 3);
+    }
 }
 
 TEST_F(MainThreadTest, SendOnTheOwnThreadRunsBeforeReturning)

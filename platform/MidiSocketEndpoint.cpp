@@ -1,0 +1,185 @@
+#include "platform/MidiSocketEndpoint.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 512;
+
+bool Fail(std::string* reason, const std::string& what)
+{
+    if (reason != nullptr) *reason = what + ": " + std::strerror(errno);
+    return false;
+}
+
+// The directory exists, is ours and closed to everyone else.
+bool MakePrivateDirectory(const std::string& directory, std::string* reason)
+{
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return Fail(reason, "cannot make " + directory);
+    struct stat info {};
+    if (::lstat(directory.c_str(), &info) != 0) return Fail(reason, "cannot read " + directory);
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+        errno = EPERM;
+        return Fail(reason, directory + " is not a private directory of this user");
+    }
+    return true;
+}
+
+void CloseFd(int& fd)
+{
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+} // namespace
+
+MidiBackEndVirtual::EndpointDesc ConsoleEndpointDesc(std::int32_t uniqueId)
+{
+    MidiBackEndVirtual::EndpointDesc desc;
+    desc.uniqueId = uniqueId;
+    desc.name = MidiSocketEndpoint::kEndpointName;
+    desc.model = MidiSocketEndpoint::kEndpointName;
+    desc.entityName = MidiSocketEndpoint::kEndpointName;
+    desc.deviceName = MidiSocketEndpoint::kEndpointName;
+    return desc;
+}
+
+MidiSocketEndpoint::MidiSocketEndpoint(MidiBackEndVirtual& backEnd, std::string directory)
+    : mBackEnd(backEnd), mDirectory(std::move(directory)), mPath(mDirectory + "/" + kSocketName)
+{
+}
+
+MidiSocketEndpoint::~MidiSocketEndpoint()
+{
+    if (mThread.joinable()) {
+        const char stop = 1;
+        (void)!::write(mWake[1], &stop, 1);
+        mThread.join();
+    }
+    DetachPeer();
+    CloseFd(mWake[0]);
+    CloseFd(mWake[1]);
+    if (mListen >= 0) {
+        CloseFd(mListen);
+        (void)::unlink(mPath.c_str());
+    }
+}
+
+bool MidiSocketEndpoint::Start(std::string* reason)
+{
+    if (!MakePrivateDirectory(mDirectory, reason)) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (mPath.size() >= sizeof(address.sun_path)) {
+        errno = ENAMETOOLONG;
+        return Fail(reason, "socket path too long");
+    }
+    std::memcpy(address.sun_path, mPath.c_str(), mPath.size() + 1);
+    (void)::unlink(mPath.c_str());  // a socket left by an earlier run
+    mListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (mListen < 0) return Fail(reason, "cannot make a socket");
+    if (::bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        CloseFd(mListen);
+        return Fail(reason, "cannot bind " + mPath);
+    }
+    (void)::chmod(mPath.c_str(), 0600);
+    if (::listen(mListen, 1) != 0 || ::pipe2(mWake, O_CLOEXEC) != 0) {
+        CloseFd(mListen);
+        return Fail(reason, "cannot listen on " + mPath);
+    }
+    mThread = std::thread([this] { Run(); });
+    return true;
+}
+
+void MidiSocketEndpoint::Run()
+{
+    for (;;) {
+        pollfd fds[2] = {{mWake[0], POLLIN, 0}, {mListen, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[0].revents != 0) return;
+        if ((fds[1].revents & POLLIN) == 0) continue;
+        const int peer = ::accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0) continue;
+        ServePeer(peer);
+    }
+}
+
+void MidiSocketEndpoint::ServePeer(int peer)
+{
+    AttachPeer(peer);
+    std::uint8_t buffer[kReadChunk];
+    for (;;) {
+        pollfd fds[3] = {{mWake[0], POLLIN, 0}, {peer, POLLIN, 0}, {mListen, POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[0].revents != 0) break;
+        if ((fds[2].revents & POLLIN) != 0) {
+            // One peer at a time.
+            const int other = ::accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (other >= 0) ::close(other);
+        }
+        if (fds[1].revents == 0) continue;
+        const ssize_t n = ::read(peer, buffer, sizeof(buffer));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            break;
+        }
+        (void)mBackEnd.Inject(mSource, {buffer, static_cast<std::size_t>(n)});
+    }
+    DetachPeer();
+}
+
+void MidiSocketEndpoint::AttachPeer(int peer)
+{
+    {
+        std::lock_guard lock(mPeerMutex);
+        mPeer = peer;
+    }
+    mSource = mBackEnd.AddSource(ConsoleEndpointDesc(0x4B5201));
+    mDestination = mBackEnd.AddDestination(ConsoleEndpointDesc(0x4B5202));
+    mBackEnd.SetReceiver(mDestination, [this](std::span<const std::uint8_t> bytes) { WriteToPeer(bytes); });
+    mPeerConnected.store(true);
+}
+
+void MidiSocketEndpoint::DetachPeer()
+{
+    if (mDestination != 0) mBackEnd.SetReceiver(mDestination, nullptr);
+    {
+        std::lock_guard lock(mPeerMutex);
+        CloseFd(mPeer);
+    }
+    // The endpoints go; the application hears of the change.
+    if (mSource != 0) (void)mBackEnd.RemoveEndpoint(mSource);
+    if (mDestination != 0) (void)mBackEnd.RemoveEndpoint(mDestination);
+    mSource = 0;
+    mDestination = 0;
+    mPeerConnected.store(false);
+}
+
+void MidiSocketEndpoint::WriteToPeer(std::span<const std::uint8_t> bytes)
+{
+    std::lock_guard lock(mPeerMutex);
+    std::size_t done = 0;
+    while (mPeer >= 0 && done < bytes.size()) {
+        const ssize_t n = ::send(mPeer, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the peer left: the reader sees it and detaches
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,244 @@
+#include "app/CConsoleLink.h"
+
+#include "AppTestSupport.h"
+#include "app/CEmuConsoleSystem.h"
+#include "console/params/CPrmListener.h"
+#include "console/params/CSceneRW.h"
+#include "console/params/CSysPrmStores.h"
+#include "framework/LMidiSystem.h"
+#include "tools/consolesim/VirtualConsoleEndpoint.h"
+
+#include <random>
+
+namespace {
+
+using consolesim::Bytes;
+
+// The application with a simulated console on the virtual back end, its
+// ports open and the online routing current.
+class ConsoleLinkTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        Launch();
+        mBackEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&mApp->GetMidi().GetBackEnd());
+        ASSERT_NE(mBackEnd, nullptr);
+    }
+    void TearDown() override
+    {
+        Link().ClosePorts();
+        mEndpoint.reset();
+    }
+
+    void Connect(consolesim::SimSettings settings = {})
+    {
+        mEndpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*mBackEnd, settings);
+        mApp->GetMidi().Rescan();
+        ASSERT_TRUE(Link().OpenPorts(mApp->GetMidi().GetInDevices().FindByName("KQ-52"),
+                                     mApp->GetMidi().GetOutDevices().FindByName("KQ-52")));
+        Link().SetRouting(&mOnline);
+        (void)Sim().TakeReceived();  // the port's opening
+    }
+
+    CConsoleLink& Link() { return mApp->GetConsole().GetLink(); }
+    consolesim::SimulatedConsole& Sim() { return mEndpoint->Console(); }
+    CCurSceneRW& Scene() { return mApp->GetConsole().GetCurrentScene(); }
+    std::vector<Bytes> Sent() { return Sim().TakeReceived(); }
+
+    platform::MidiBackEndVirtual* mBackEnd = nullptr;
+    std::unique_ptr<consolesim::VirtualConsoleEndpoint> mEndpoint;
+    CLinkRoutingOnline mOnline;
+};
+
+class CountingListener : public CPrmListener {
+public:
+    void OnValueChanged() override { ++changes; }
+    int changes = 0;
+};
+
+} // namespace
+
+TEST_F(ConsoleLinkTest, ParametersLeaveAsExactDataSetsBeforeAnyIdentity)
+{
+    Connect();
+    Link().SendConsoleParam(prm::Address{0x04000008}, -32768);
+    Link().SendConsoleParam(prm::Address{0x04000008}, 0);
+    Link().SendConsoleParam(prm::Address{0x12000000}, 1200);
+    Link().SendConsoleParam(prm::Address{0x14000000}, 5);  // no mapping: nothing
+    const std::vector<Bytes> expected{
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x04, 0x00, 0x00, 0x16, 0x40, 0x00, 0x26, 0xF7},
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x04, 0x00, 0x00, 0x16, 0x00, 0x00, 0x66, 0xF7},
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x0F, 0x00, 0x00, 0x00, 0x09, 0x30, 0x38, 0xF7},
+    };
+    EXPECT_EQ(Sent(), expected);
+}
+
+TEST_F(ConsoleLinkTest, TheIdentityReplyNamesTheDeviceByte)
+{
+    consolesim::SimSettings settings;
+    settings.device = 0x11;
+    Connect(settings);
+    Link().SendIdentityRequest();
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}}));
+    mLoop.RunPending();
+    EXPECT_EQ(Link().GetReceiver().GetDeviceByte(), 0x11);
+    Link().SendConsoleParam(prm::Address{0x04000008}, 0);
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][2], 0x11);
+}
+
+TEST_F(ConsoleLinkTest, KP9ParametersAndLinkMessagesLeaveExactly)
+{
+    Connect();
+    const std::uint32_t id = 1u << 27 | 5u << 20 | 1u << 19 | 3u << 13 | 2u;
+    EXPECT_TRUE(Link().SendUnitParam(id, 9));
+    EXPECT_TRUE(Link().SendCurrentSceneNumber(300));
+    EXPECT_TRUE(Link().SendConsoleGET1(0x22000010, 13));
+    Link().SendLibEntryAck(6, 130, 1);
+    const std::vector<Bytes> expected{
+        {0xF0, 0x7D, 0x05, 0x00, 0x00, 0x38, 0x12, 0x01, 0x00, 0x03, 0x02, 0x09, 0x71, 0xF7},
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x22, 0x00, 0x00, 0x08, 0x02, 0x2C, 0x28, 0xF7},
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x11, 0x22, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x0D, 0x41, 0xF7},
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x21, 0x06, 0x00, 0x00, 0x01, 0x02, 0x01, 0x55, 0xF7},
+    };
+    EXPECT_EQ(Sent(), expected);
+}
+
+TEST_F(ConsoleLinkTest, AnEditLeavesAsItsDataSet)
+{
+    Connect();
+    ASSERT_TRUE(SetPrmWithFlags(Scene(), 0x04030006, 1, 15));  // channel 3 on
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (Bytes{0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x04, 0x03, 0x00, 0x14, 0x01, 0x64, 0xF7}));
+    // The console's memory now holds it.
+    EXPECT_EQ(Sim().Read(0x04030014, 1), (Bytes{1}));
+}
+
+TEST_F(ConsoleLinkTest, ACommandLeavesWithoutValueBytesAndAWaitingSendReturnsOnceSent)
+{
+    Connect();
+    Scene().PostDspCmd(4, 5);
+    const std::uint8_t data[] = {1, 2};
+    EXPECT_TRUE(Link().SendConsolePUT1(0x22000001, data, true));
+    const std::vector<Bytes> expected{
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x0E, 0x04, 0x05, 0x00, 0x69, 0xF7},
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x22, 0x00, 0x00, 0x01, 0x01, 0x02, 0x5A, 0xF7},
+    };
+    EXPECT_EQ(Sent(), expected);
+}
+
+TEST_F(ConsoleLinkTest, ASystemSettingLeavesAndOneFromTheConsoleDoesNot)
+{
+    Connect();
+    CPrmFlagRW& ui = mApp->GetConsole().GetSysStores().Ui();
+    const std::int32_t value = ui.Get(0x17000000) == 0 ? 1 : 0;
+    ASSERT_TRUE(SetPrmWithFlags(ui, 0x17000000, value, 13));
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Bytes(sent[0].begin() + 7, sent[0].begin() + 12), (Bytes{0x10, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(value)}));
+    // Back from the console: stored, not sent.
+    Sim().SendValue(0x10000000, 1 - value, 1);
+    mLoop.RunPending();
+    EXPECT_EQ(ui.Get(0x17000000), 1 - value);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ConsoleLinkTest, AConsoleChangeIsAppliedAndNotifiedButNeverSentBack)
+{
+    Connect();
+    CountingListener listener;
+    (void)listener.BindAddress(0x04000008);
+    const std::int32_t before = Scene().Get(0x04000008);
+    const std::int32_t level = before == -100 ? -200 : -100;
+    Sim().SendValue(0x04000016, level & 0x3FFF, 2);
+    mLoop.RunPending();
+    EXPECT_EQ(Scene().Get(0x04000008), level);
+    Tick();
+    Tick();
+    EXPECT_GE(listener.changes, 1);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ConsoleLinkTest, TheRoutingFollowsTheConnectionState)
+{
+    Connect();
+    mApp->GetLink().SetState(COnlineManager::kStateOnline);
+    EXPECT_EQ(Link().GetReceiver().GetRouting(), &Link().GetOnlineRouting());
+    Sim().SendValue(0x04050014, 1, 1);
+    mLoop.RunPending();
+    EXPECT_EQ(Scene().Get(0x04050006), 1);
+    mApp->GetLink().SetState(COnlineManager::kStateSynchronising);
+    EXPECT_EQ(Link().GetReceiver().GetRouting(), &Link().GetTransferRouting());
+    mApp->GetLink().SetState(COnlineManager::kStateClosing);
+    EXPECT_EQ(Link().GetReceiver().GetRouting(), nullptr);
+    Sim().SendValue(0x04050014, 0, 1);
+    mLoop.RunPending();
+    EXPECT_EQ(Scene().Get(0x04050006), 1);
+}
+
+TEST_F(ConsoleLinkTest, OtherDevicesAndBrokenMessagesChangeNothing)
+{
+    consolesim::SimSettings settings;
+    settings.otherDevice = 0x12;
+    Connect(settings);
+    const prm::MixSceneSpan image = Scene().GetImage();
+    const std::vector<std::uint8_t> before(image.begin(), image.end());
+    Sim().SendValue(0x04000016, 5, 2);  // another device byte
+    Sim().Settings().otherDevice = -1;
+    const std::uint8_t truncated[] = {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x04, 0x00, 0x00, 0x16, 0x05};
+    Sim().SendRaw(truncated);  // ends without F7 ...
+    const std::uint8_t interrupted[] = {0x90, 0x40, 0x40};  // ... then a note breaks it off
+    Sim().SendRaw(interrupted);
+    const std::uint8_t shortBody[] = {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0xF7};
+    Sim().SendRaw(shortBody);
+    const std::uint8_t tenBytes[] = {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x04, 0x00, 0x00, 0x16, 0xF7};
+    Sim().SendRaw(tenBytes);
+    const std::uint8_t otherModel[] = {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x25, 0x12, 0x04, 0x00, 0x00, 0x16, 0x05, 0x00, 0xF7};
+    Sim().SendRaw(otherModel);
+    const std::uint8_t brokenIdentity[] = {0xF0, 0x7E, 0x10, 0x06, 0x02, 0x7D, 0x24, 0x03, 0x00, 0x01, 0, 0, 0, 0, 0xF7};
+    Sim().SendRaw(brokenIdentity);
+    Bytes oversized{0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x04, 0x00, 0x00, 0x16};
+    oversized.resize(2000, 0x01);
+    oversized.push_back(0xF7);
+    Sim().SendRaw(oversized);
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        Bytes noise(1 + random() % 64);
+        for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
+        Sim().SendRaw(noise);
+    }
+    mLoop.RunPending();
+    Tick();
+    EXPECT_EQ(std::vector<std::uint8_t>(image.begin(), image.end()), before);
+    EXPECT_EQ(Link().GetReceiver().GetDeviceByte(), 0x10);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ConsoleLinkTest, AnsweredRequestsArePostedAndSplitOnTheMainThread)
+{
+    Connect();
+    CLinkRoutingTransfer transfer;
+    Link().SetRouting(&transfer);
+    transfer.SetExpectedBlock(0x04020000);
+    const Bytes names{'A', 'B', 'C', 'D', 'E', 'F'};
+    Sim().Seed(0x04020000, names);
+    EXPECT_TRUE(Link().SendConsoleGET1(0x04020000, 6));
+    mLoop.RunPending();
+    for (int sub = 0; sub < 6; ++sub) EXPECT_EQ(Scene().Get(prm::MakeAddress(4, 2, sub, 0)), names[sub]);
+}
+
+TEST_F(ConsoleLinkTest, ClosingThePortsStopsTheInput)
+{
+    Connect();
+    Link().ClosePorts();
+    EXPECT_FALSE(Link().IsOutputOpen());
+    Sim().SendValue(0x04000016, 5, 2);
+    mLoop.RunPending();
+    Link().SendConsoleParam(prm::Address{0x04000008}, 0);
+    // The meter request of the closing port only.
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 11u + 64u + 2u);
+}

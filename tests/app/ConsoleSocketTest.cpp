@@ -1,0 +1,132 @@
+#include "AppTestSupport.h"
+#include "app/CConsoleLink.h"
+#include "app/CEmuConsoleSystem.h"
+#include "console/params/CSceneRW.h"
+#include "framework/LMidiSystem.h"
+#include "platform/MidiSocketEndpoint.h"
+
+#include <chrono>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The application listening on a console socket, and the simulator program
+// started as a child that connects to it.
+class ConsoleSocketTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        SKQAppConfig config = BaseConfig();
+        const auto dir = test::AppTempDir("socket") / std::to_string(::getpid());
+        std::filesystem::remove_all(dir);
+        config.consoleSocket = dir.string();
+        Build(config);
+        Launch();
+        ASSERT_NE(mApp->GetConsoleSocket(), nullptr);
+    }
+    void TearDown() override { StopChild(); }
+
+    void StartChild(std::vector<std::string> options)
+    {
+        std::vector<std::string> args{KQ_CONSOLE_SIM, mApp->GetConsoleSocket()->SocketPath()};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ASSERT_EQ(::posix_spawn(&mChild, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    }
+    void StopChild()
+    {
+        if (mChild <= 0) return;
+        ::kill(mChild, SIGTERM);
+        int status = 0;
+        (void)::waitpid(mChild, &status, 0);
+        mChild = 0;
+    }
+
+    // Runs the main loop until the condition holds, for a few seconds at most.
+    template <class Condition>
+    bool RunUntil(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            mLoop.RunPending();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    LMidiDevice* Find(bool input)
+    {
+        mApp->GetMidi().Rescan();
+        return input ? mApp->GetMidi().GetInDevices().FindByName("KQ-52")
+                     : mApp->GetMidi().GetOutDevices().FindByName("KQ-52");
+    }
+
+    CConsoleLink& Link() { return mApp->GetConsole().GetLink(); }
+    CCurSceneRW& Scene() { return mApp->GetConsole().GetCurrentScene(); }
+
+    pid_t mChild = 0;
+};
+
+} // namespace
+
+TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
+{
+    EXPECT_EQ(Find(true), nullptr);
+    StartChild({"--device", "17"});
+    ASSERT_TRUE(RunUntil([&] { return mApp->GetConsoleSocket()->HasPeer(); }));
+    // The new endpoints are a device change for the main frame.
+    ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
+    ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
+    Link().SetRouting(&Link().GetTransferRouting());
+
+    // Identity.
+    Link().SendIdentityRequest();
+    ASSERT_TRUE(RunUntil([&] { return Link().GetReceiver().GetDeviceByte() == 17; }));
+
+    // An edit leaves for the console; asked back, the console's copy returns.
+    ASSERT_TRUE(SetPrmWithFlags(Scene(), 0x04030006, 1, 15));
+    Link().GetTransferRouting().SetExpectedBlock(0x04030014);
+    Link().ClosePorts();  // writes nothing more while the value is changed here
+    ASSERT_TRUE(SetPrmWithFlags(Scene(), 0x04030006, 0, 8));
+    ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
+    ASSERT_TRUE(Link().SendConsoleGET1(0x04030014, 1));
+    ASSERT_TRUE(RunUntil([&] { return Scene().Get(0x04030006) == 1; }));
+
+    // The peer leaves: the endpoints go.
+    // The rescan of the connection's change, by a timer message at the same
+    // fake time: no timer of the run loop fires later and takes the next one.
+    (void)Frame()->Send(kWmTimer, 0, 0);
+    ASSERT_FALSE(Frame()->IsDeviceChangePending());
+    StopChild();
+    ASSERT_TRUE(RunUntil([&] { return !mApp->GetConsoleSocket()->HasPeer(); }));
+    ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
+    EXPECT_EQ(Find(true), nullptr);
+    EXPECT_EQ(Find(false), nullptr);
+    Link().ClosePorts();
+}
+
+TEST_F(ConsoleSocketTest, GarbageBeforeEveryAnswerChangesNothing)
+{
+    StartChild({"--device", "18", "--garbage", "5", "--alarm", "1"});
+    ASSERT_TRUE(RunUntil([&] { return mApp->GetConsoleSocket()->HasPeer(); }));
+    ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
+    Link().SetRouting(&Link().GetOnlineRouting());
+    const prm::MixSceneSpan image = Scene().GetImage();
+    const std::vector<std::uint8_t> before(image.begin(), image.end());
+    // Identity replies still come through the noise in front of them.
+    for (int i = 0; i < 20; ++i) Link().SendIdentityRequest();
+    ASSERT_TRUE(RunUntil([&] { return Link().GetReceiver().GetDeviceByte() == 18; }));
+    EXPECT_EQ(std::vector<std::uint8_t>(image.begin(), image.end()), before);
+    Link().ClosePorts();
+}

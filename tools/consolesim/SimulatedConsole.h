@@ -1,0 +1,89 @@
+#pragma once
+
+// A KQ-52 at the other end of the link, for tests and the console-simulator
+// program. It is written from the wire format alone, with its own encoder
+// and checksum, so a fault in the application's builders or in this double
+// shows as a disagreement. It keeps a memory of raw bytes by system-
+// exclusive address, answers the identity request and GET1 requests from
+// that memory, stores received PUT1 data, records every message, and sends
+// data sets, scene numbers, alarms and meter data on request.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <span>
+#include <vector>
+
+namespace consolesim {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct SimSettings {
+    std::uint8_t device = 0x10;        // the identity reply's device byte, used by every console message
+    std::uint32_t revision = 0;        // 0 is the version the application accepts
+    bool silent = false;               // answers nothing at all
+    int otherDevice = -1;              // 0-127: console messages carry this device byte instead
+    bool garbage = false;              // every answer is preceded by seeded random bytes
+    std::uint32_t seed = 1;
+    std::uint8_t startAnswer = 0;      // the answer at 22 00 00 00 (127: busy)
+};
+
+class SimulatedConsole {
+public:
+    // Raw MIDI bytes towards the application (whole messages, F0 to F7).
+    using Output = std::function<void(std::span<const std::uint8_t>)>;
+
+    explicit SimulatedConsole(Output output, SimSettings settings = {});
+
+    // Raw MIDI bytes from the application, in any pieces.
+    void Receive(std::span<const std::uint8_t> bytes);
+
+    // The console's memory by packed address (unseeded bytes read 0).
+    void Seed(std::int32_t packedAddress, std::span<const std::uint8_t> bytes);
+    [[nodiscard]] Bytes Read(std::int32_t packedAddress, std::int32_t count) const;
+
+    // Every complete message received (F0 ... F7), in order; forgets them.
+    [[nodiscard]] std::vector<Bytes> TakeReceived();
+    [[nodiscard]] std::size_t ReceivedCount() const;
+
+    // ---- the console's own messages
+    void SendDataSet(std::int32_t packedAddress, std::span<const std::uint8_t> data);
+    // One value of n bytes at the address: v as n 7-bit groups.
+    void SendValue(std::int32_t packedAddress, std::int32_t number, int bytes);
+    void SendSceneNumber(std::int32_t scene);
+    void SendAlarm(std::int32_t code);
+    // Meter records at 10 10 01 00: (slot, level) pairs.
+    void SendMeters(std::span<const std::pair<std::int32_t, std::int32_t>> meters);
+    void SendRaw(std::span<const std::uint8_t> bytes);
+    // A KP-9 unit's data set.
+    void SendUnitDataSet(std::uint8_t unit, std::int32_t packedAddress, std::span<const std::uint8_t> data);
+
+    [[nodiscard]] SimSettings& Settings() { return m_settings; }
+
+    // ---- the wire rules, its own
+    [[nodiscard]] static std::uint8_t Checksum(std::span<const std::uint8_t> bytes);
+    [[nodiscard]] static std::int32_t Linear(std::int32_t packed);
+    [[nodiscard]] static std::int32_t Packed(std::int32_t linear);
+
+private:
+    void OnMessage(const Bytes& message);
+    void OnConsolePut1(std::int32_t packed, std::span<const std::uint8_t> data);
+    void OnConsoleGet1(std::int32_t packed, std::int32_t size);
+    void Emit(const Bytes& message);
+    [[nodiscard]] Bytes Frame(std::uint8_t device, std::uint8_t model, std::int32_t packed,
+                              std::span<const std::uint8_t> data) const;
+    [[nodiscard]] std::uint8_t DeviceByte() const;
+
+    Output m_output;
+    SimSettings m_settings;
+    std::mt19937 m_random;
+    mutable std::mutex m_mutex;          // memory and records: tests read them from another thread
+    std::map<std::int32_t, std::uint8_t> m_memory;  // by linear address
+    std::vector<Bytes> m_received;
+    Bytes m_pending;                     // a message being assembled
+    bool m_inMessage = false;
+};
+
+} // namespace consolesim

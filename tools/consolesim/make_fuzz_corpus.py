@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the console link's receive fuzz target: traffic
+the simulated console sends (identity, data sets of every kind, link
+messages, meters, KP-9 data) and the broken cases (truncated, oversized,
+short bodies, other models and device bytes, broken identity replies,
+seeded random bytes). Byte 0 of each file chooses the routing (1: a
+transfer expecting 10 00 01 00; 0: online); the rest is MIDI bytes."""
+
+import os
+import random
+import sys
+
+
+def checksum(bs):
+    return (-sum(bs)) & 0x7F
+
+
+def put1(address, data, device=0x10, model=0x24):
+    addr = [(address >> s) & 0x7F for s in (24, 16, 8, 0)]
+    body = addr + [b & 0x7F for b in data]
+    return bytes([0xF0, 0x7D, device, 0, 0, model, 0x12] + body + [checksum(body), 0xF7])
+
+
+def identity(device=0x10, family=0x02, revision=(0, 0, 0, 0)):
+    return bytes([0xF0, 0x7E, device, 0x06, 0x02, 0x7D, 0x24, family, 0x00, 0x01] + list(revision) + [0xF7])
+
+
+def cases():
+    rnd = random.Random(52)
+    yield "identity_then_level", 0, identity(0x11) + put1(0x04000016, [0x40, 0x00], device=0x11)
+    yield "channel_block", 0, put1(0x04030000, [0x41, 0x42, 0x43, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 3, 0x3F, 0x7F])
+    yield "from_reserved", 0, put1(0x04030008, [0] * 6 + [0x21, 0, 5, 6, 0x7F, 0x7F])
+    yield "grouped_sends", 0, put1(0x04070410, list(range(64)))
+    yield "main_c", 0, put1(0x05020000, list(range(34)))
+    yield "system_block", 1, put1(0x10000100, [rnd.randrange(128) for _ in range(48)])
+    yield "system_low", 0, put1(0x10000000, [1] * 48)
+    yield "zira_ports", 1, put1(0x10007100, list(range(45))) + put1(0x10007200, [0x7F] + [1] * 44)
+    yield "board_kinds", 0, put1(0x01020000, [2]) + put1(0x00020000, [2, 5, 6, 0xA, 5, 0xB, 0xC, 1, 2])
+    yield "board_lone_nibble", 0, put1(0x00020004, [9]) + put1(0x00020003, [7])
+    yield "fx_unit", 0, put1(0x0C010001, [12, 0, 0]) + put1(0x0C010110, [rnd.randrange(128) for _ in range(120)])
+    yield "geq_unit", 0, put1(0x0C110001, [12]) + put1(0x0C110110, [rnd.randrange(128) for _ in range(64)])
+    yield "link_messages", 0, (put1(0x22000002, [5]) + put1(0x22000008, [2, 0x2C]) + put1(0x22000010, [1] * 13)
+                               + put1(0x21060000, [1, 2, 1]) + put1(0x0F7F7F00, [3]))
+    yield "meters", 0, put1(0x10100100, [0, 8, 5, 1, 0, 0x7F]) + bytes([0xA0, 0x05, 0x40, 0xA1, 0x7F, 0x7F])
+    yield "unit_data", 0, put1(0x01000302, [7, 0, 0, 0, 1], device=5, model=0x38) + put1(0x000A0100, [1] * 10, device=9, model=0x38)
+    yield "tempo_and_all_setup", 0, put1(0x0F000000, [9, 0x30, 1]) + put1(0x0E050100, [1, 2, 3])
+    yield "wrong_checksum", 0, put1(0x04000016, [0x40, 0x00])[:-2] + bytes([0x00, 0xF7])
+    yield "other_device", 0, put1(0x04000016, [0x40, 0x00], device=0x12)
+    yield "other_model", 0, put1(0x04000016, [0x40, 0x00], model=0x25)
+    yield "broken_identity", 0, identity(family=0x03) + identity()[:-1] + bytes([0, 0xF7]) + identity()[:12] + bytes([0xF7])
+    yield "ten_and_eleven", 0, bytes([0xF0, 0x7D, 0x10, 0, 0, 0x24, 0x12, 4, 0, 0, 0x16, 0xF7]) + put1(0x04000016, [])
+    yield "short_bodies", 0, bytes([0xF0, 0xF7, 0xF0, 0x7D, 0xF7, 0xF0, 0x7D, 0x10, 0, 0, 0x24, 0xF7])
+    yield "truncated", 0, put1(0x04000016, [0x40, 0x00])[:9] + bytes([0x90, 0x40, 0x40]) + put1(0x04000016, [1, 2])[:-1]
+    yield "oversized", 1, bytes([0xF0, 0x7D, 0x10, 0, 0, 0x24, 0x12, 0x10, 0, 1, 0]) + bytes([1] * 700) + bytes([0xF7])
+    yield "transfer_block_done", 1, put1(0x10000100, [0] * 48) + put1(0x30450000, [0])
+    for n in range(4):
+        yield "random_%d" % n, n & 1, bytes(rnd.randrange(256) for _ in range(64 + 64 * n))
+
+
+def main(folder):
+    os.makedirs(folder, exist_ok=True)
+    for name, mode, data in cases():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(bytes([mode]) + data)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "fuzz/corpus/console_link_receive")
