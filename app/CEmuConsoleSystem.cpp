@@ -14,6 +14,7 @@
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CLCDPalette.h"
+#include "console/hmi/CLCDSubDisplay.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmUnitTypeInfo.h"
@@ -103,6 +104,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_lcdMouse.reset();
     SetPrmPaneRedrawHook(nullptr);
     m_toolkit.reset();
+    m_subDisplay.reset();
     m_drawObjects.reset();
     m_graphics.reset();
 
@@ -180,6 +182,9 @@ void CEmuConsoleSystem::BuildParameters()
     m_liveMix = std::make_unique<CDspSceneRW>(image, proj.GetMonitorRecord());
     SetCurrentPrmRW(m_currentScene.get());
     SetSysCheckedSceneStore(m_currentScene.get());
+    // System and user listeners read the stores screens use.
+    SetSysPrmRW(&m_sysStores->Ui());
+    SetUsrPrmRW(&m_sysStores->CurrentUser());
     // Test presets write through the stores that do not send back.
     m_sysStores->Test().SetPresetTargets(m_liveMix.get(), &m_sysStores->FromConsole());
 
@@ -189,13 +194,15 @@ void CEmuConsoleSystem::BuildParameters()
     SetPrmUnitTypeInfo(&FxPrmUnitTypeInfo());
 }
 
-// The LCD objects before the toolkit core, which draws into the LCD device.
+// The LCD objects (drawing objects, sub display) before the toolkit core,
+// which draws into the LCD device.
 // The toolkit's periodicals join the console periodical service, which the
 // HMI task starts and ticks.
 void CEmuConsoleSystem::BuildScreenToolkit()
 {
     m_graphics = BuildHMIGraphics(LCDPalette(), m_service.get());
     m_drawObjects = BuildLCDDrawObjects(m_graphics->fonts);
+    m_subDisplay = std::make_unique<CLCDSubDisplay>(m_graphics->fonts.font14pl, m_service.get());
     m_toolkit = StartHMIToolkit(*m_service, m_graphics->lcdDevice, LCDPalette(), m_graphics->fonts.font14pl);
     SetPrmPaneRedrawHook(&RedrawPane);
     FillTaskHooks();
@@ -211,6 +218,7 @@ void CEmuConsoleSystem::FillTaskHooks()
     hooks.selectDefaultStore = [this] { SetCurrentPrmRW(m_currentScene.get()); };
     hooks.buildNearestColorTable = [] { CLCDGDeviceBase::BuildNearestIndexTable(); };
     hooks.createUsers = [this] { m_records->Users().CreateDefaultUsers(); };
+    hooks.initSubDisplay = [this] { m_subDisplay->Start(); };
 }
 
 // The real HMI task and stores where they exist; the stand-ins for the

@@ -34,6 +34,7 @@ class CHMIToolkit;
 class CLCDDrawObjects;
 class CLCDGraphDevice;
 class CLCDMouse;
+class CLCDSubDisplay;
 class CRtmTask;
 class CScenePrmCheckNotifier;
 class CSysPrmStores;
@@ -82,6 +83,7 @@ public:
     [[nodiscard]] CLCDMouse& GetLcdMouse() const noexcept { return *m_lcdMouse; }
     [[nodiscard]] CHMIGraphics& GetGraphics() const noexcept { return *m_graphics; }
     [[nodiscard]] CHMIToolkit& GetToolkit() const noexcept { return *m_toolkit; }
+    [[nodiscard]] CLCDSubDisplay& GetSubDisplay() const noexcept { return *m_subDisplay; }
     [[nodiscard]] CCurSceneRW& GetCurrentScene() const noexcept { return *m_currentScene; }
     [[nodiscard]] CDspSceneRW& GetLiveMix() const noexcept { return *m_liveMix; }
     [[nodiscard]] CConsoleRecords& GetRecords() const noexcept { return *m_records; }
@@ -118,6 +120,7 @@ private:
     // Screen toolkit and the LCD.
     std::unique_ptr<CHMIGraphics> m_graphics;
     std::unique_ptr<CLCDDrawObjects> m_drawObjects;
+    std::unique_ptr<CLCDSubDisplay> m_subDisplay;
     std::unique_ptr<CHMIToolkit> m_toolkit;
     std::unique_ptr<CLCDMouse> m_lcdMouse;
     std::unique_ptr<CEmuGraphDeviceLCD> m_emuLcd;

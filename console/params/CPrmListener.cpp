@@ -40,6 +40,16 @@ void ClearPrmOffset(SPrmOffset& cell)
     TellCellListeners(cell);
 }
 
+SPrmOffset::~SPrmOffset()
+{
+    while (CPrmOfstListener* l = listeners.Head()) {
+        l->OnCellGone();
+        if (listeners.Head() == l) {
+            listeners.Remove(l);
+        }
+    }
+}
+
 prm::Address SPrmOfstAddr::GetAddress() const noexcept
 {
     if (cell == nullptr) {

@@ -24,6 +24,12 @@ struct SPrmOffset {
     std::uint8_t valid = 0;
     std::int32_t offset = 0;
     CObjAnchor<CPrmOfstListener> listeners;
+
+    SPrmOffset() = default;
+    SPrmOffset(const SPrmOffset&) = delete;
+    SPrmOffset& operator=(const SPrmOffset&) = delete;
+    // Listeners still registered forget the cell (a listener then reads none).
+    ~SPrmOffset();
 };
 
 // Makes the cell valid with the offset (unless it already is) and tells every
@@ -61,6 +67,8 @@ public:
     virtual ~CPrmOfstListener();
 
     virtual void OnOffsetChanged() {}
+    // The cell it is registered with goes away: it leaves the cell.
+    virtual void OnCellGone() { RegisterWithCell(nullptr); }
 
     [[nodiscard]] SPrmOffset* GetCell() const noexcept { return m_cell; }
 
@@ -98,6 +106,8 @@ public:
     void Unbind();
 
     void OnOffsetChanged() override;
+    // Unbound: a cell that goes away leaves no dangling address.
+    void OnCellGone() override { Unbind(); }
     [[nodiscard]] virtual CPrmNotifier* GetNotifier() { return m_notifier; }
     // Leaves the current anchor and joins the anchor of the absolute address.
     virtual void AttachToNotifier(CPrmNotifier* notifier);
@@ -135,6 +145,7 @@ protected:
     void SetNotifier(CPrmNotifier* notifier) noexcept { m_notifier = notifier; }
     void SetCache(std::int32_t value) noexcept { m_cache = value; }
     void LeaveAnchor() noexcept;
+    void SetAnchor(CPrmListenersAnchor* anchor) noexcept { m_anchor = anchor; }
 
 private:
     CPrmNotifier* m_notifier;

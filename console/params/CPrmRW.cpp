@@ -1,8 +1,13 @@
 #include "console/params/CPrmRW.h"
 
+#include <initializer_list>
+
 namespace {
 
 CPrmRW* g_currentStore = nullptr;
+CPrmRW* g_sysStore = nullptr;
+CPrmRW* g_userStore = nullptr;
+CPrmRW* g_netStore = nullptr;
 
 // The value moved into [minimum, maximum].
 std::int32_t ClampToRange(std::int32_t value, std::int32_t minimum, std::int32_t maximum) noexcept
@@ -15,8 +20,11 @@ std::int32_t ClampToRange(std::int32_t value, std::int32_t minimum, std::int32_t
 CPrmRW::~CPrmRW()
 {
     // A store that goes away must not stay current.
-    if (g_currentStore == this) {
-        g_currentStore = nullptr;
+    // A destroyed store is no longer found through any reference.
+    for (CPrmRW** ref : {&g_currentStore, &g_sysStore, &g_userStore, &g_netStore}) {
+        if (*ref == this) {
+            *ref = nullptr;
+        }
     }
 }
 
@@ -183,3 +191,10 @@ CPrmRW& GetNullPrmRW() noexcept
 CPrmRW& GetCurrentPrmRW() noexcept { return g_currentStore != nullptr ? *g_currentStore : GetNullPrmRW(); }
 
 void SetCurrentPrmRW(CPrmRW* store) noexcept { g_currentStore = store; }
+
+CPrmRW& GetSysPrmRW() noexcept { return g_sysStore != nullptr ? *g_sysStore : GetNullPrmRW(); }
+void SetSysPrmRW(CPrmRW* store) noexcept { g_sysStore = store; }
+CPrmRW& GetUsrPrmRW() noexcept { return g_userStore != nullptr ? *g_userStore : GetNullPrmRW(); }
+void SetUsrPrmRW(CPrmRW* store) noexcept { g_userStore = store; }
+CPrmRW& GetNetPrmRW() noexcept { return g_netStore != nullptr ? *g_netStore : GetNullPrmRW(); }
+void SetNetPrmRW(CPrmRW* store) noexcept { g_netStore = store; }

@@ -91,3 +91,13 @@ bool ResetPrmWithFlags(CPrmFlagRW& store, prm::Address address, std::uint32_t fl
 [[nodiscard]] CPrmRW& GetCurrentPrmRW() noexcept;
 // Null restores the store that holds nothing.
 void SetCurrentPrmRW(CPrmRW* store) noexcept;
+
+// The stores that the store-bound listeners read: the system store that
+// screens use, the current user's store and the network store. Each is the
+// store that holds nothing until the start-up sets it; null restores that.
+[[nodiscard]] CPrmRW& GetSysPrmRW() noexcept;
+void SetSysPrmRW(CPrmRW* store) noexcept;
+[[nodiscard]] CPrmRW& GetUsrPrmRW() noexcept;
+void SetUsrPrmRW(CPrmRW* store) noexcept;
+[[nodiscard]] CPrmRW& GetNetPrmRW() noexcept;
+void SetNetPrmRW(CPrmRW* store) noexcept;

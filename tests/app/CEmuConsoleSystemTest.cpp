@@ -8,6 +8,7 @@
 #include "console/hmi/CHMITask.h"
 #include "console/hmi/CHMIToolkit.h"
 #include "console/hmi/CLCDGraphDevice.h"
+#include "console/hmi/CLCDSubDisplay.h"
 #include "console/hmi/CLCDWindow.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
@@ -153,6 +154,24 @@ TEST_F(EmuConsoleSystemTest, AWriteIsNotifiedOnTheNextTick)
     EmuTaskTick();
     EXPECT_EQ(listener.changes, 2);
     EXPECT_EQ(listener.GetCache(), 0);
+}
+
+// The sub display is built with the LCD objects and bound by the task's start.
+TEST_F(EmuConsoleSystemTest, TheSubDisplayFollowsTheOscillatorAfterTheStart)
+{
+    CLCDSubDisplay& display = system->GetSubDisplay();
+    EXPECT_EQ(GetLCDSubDisplay(), &display);
+    EXPECT_EQ(GetCurrentSubDispDrawer(), &display.tbAlert);
+    EXPECT_TRUE(Listens(system->GetConsoleService(), &display.manager));
+
+    system->Start();
+    ASSERT_TRUE(SetPrmWithFlags(system->GetCurrentScene(), CLCDSubDispLayerOSC::kOscillatorOn, 1, kPrmFlagsAll));
+    system->Tick();
+    EXPECT_EQ(&display.manager.GetCurrentLayer(), &display.osc);
+
+    system.reset();
+    EXPECT_EQ(GetLCDSubDisplay(), nullptr);
+    EXPECT_EQ(GetLCDSubDispManager(), nullptr);
 }
 
 TEST_F(EmuConsoleSystemTest, NothingIsNotifiedBeforeTheStart)
