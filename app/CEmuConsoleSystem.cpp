@@ -3,6 +3,7 @@
 #include "app/CEmuFlashStores.h"
 #include "app/CEmuGraphDevice.h"
 #include "app/CEmuHMITask.h"
+#include "app/CEmuHostModifiers.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
 #include "app/EmuBridge.h"
@@ -26,6 +27,9 @@
 #include "console/params/SMixScenePrm.h"
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
+#include "console/params/CUICenterBus.h"
+#include "console/surface/CUIKeyManager.h"
+#include "console/surface/CUIManager.h"
 
 namespace {
 
@@ -86,6 +90,7 @@ CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
     BuildRuntime();
     BuildParameters();
     BuildScreenToolkit();
+    BuildSurface();
     BindBridge(host);
 }
 
@@ -98,6 +103,12 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     }
     m_bridge.reset();
     m_standIns.reset();
+
+    // Surface control, in reverse.
+    m_keyManager.reset();
+    m_uiManager.reset();
+    m_hostModifiers.reset();
+    m_centerBus.reset();
 
     // Screen toolkit and the LCD, in reverse.
     m_emuLcd.reset();
@@ -209,6 +220,22 @@ void CEmuConsoleSystem::BuildScreenToolkit()
 
     m_lcdMouse = std::make_unique<CLCDMouse>();
     m_emuLcd = std::make_unique<CEmuGraphDeviceLCD>(m_graphics->lcdDevice);
+}
+
+// The surface control's singletons: the centre-bus watcher, the UI and key
+// managers (current once the HMI task starts) with the host's modifiers.
+void CEmuConsoleSystem::BuildSurface()
+{
+    m_centerBus = std::make_unique<CUICenterBusWatcher>();
+    m_hostModifiers = std::make_unique<CEmuHostModifiers>();
+    m_uiManager = std::make_unique<CUIManager>();
+    m_keyManager = std::make_unique<CUIKeyManager>();
+    m_keyManager->SetHostModifiers(m_hostModifiers.get());
+
+    SHMITaskHooks& hooks = m_toolkit->task.Hooks();
+    hooks.surfaceManager = [this]() -> CHMIManager* { return m_uiManager.get(); };
+    hooks.keyManager = [this]() -> CHMIKeyManager* { return m_keyManager.get(); };
+    hooks.startCenterBus = [this] { m_centerBus->Start(); };
 }
 
 // The steps of the HMI task's start that belong to objects built here.

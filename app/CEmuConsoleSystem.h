@@ -24,6 +24,7 @@ class CConsoleRecords;
 class CCurSceneRW;
 class CDspSceneRW;
 class CEmuHMIServices;
+class CEmuHostModifiers;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
 class CFaderCalibrator;
@@ -38,6 +39,9 @@ class CLCDSubDisplay;
 class CRtmTask;
 class CScenePrmCheckNotifier;
 class CSysPrmStores;
+class CUICenterBusWatcher;
+class CUIKeyManager;
+class CUIManager;
 class LThreadMsgHandler;
 struct SEmuStandIns;
 
@@ -92,6 +96,8 @@ public:
     [[nodiscard]] CFaderCalibrator& GetFaderCalibrator() const noexcept { return *m_calibrator; }
     [[nodiscard]] CRtmTask& GetWorkerTask(int n) const noexcept { return *m_tasks[static_cast<std::size_t>(n)]; }
     [[nodiscard]] CEmuHMIServices& GetHMIServices() const noexcept;
+    [[nodiscard]] CUIManager& GetUIManager() const noexcept { return *m_uiManager; }
+    [[nodiscard]] CUIKeyManager& GetKeyManager() const noexcept { return *m_keyManager; }
 
 private:
     class CHMIBridge;
@@ -100,6 +106,7 @@ private:
     void BuildRuntime();
     void BuildParameters();
     void BuildScreenToolkit();
+    void BuildSurface();
     void BindBridge(const SEmuConsoleHost& host);
     void FillTaskHooks();
 
@@ -124,6 +131,11 @@ private:
     std::unique_ptr<CHMIToolkit> m_toolkit;
     std::unique_ptr<CLCDMouse> m_lcdMouse;
     std::unique_ptr<CEmuGraphDeviceLCD> m_emuLcd;
+    // Surface control.
+    std::unique_ptr<CUICenterBusWatcher> m_centerBus;
+    std::unique_ptr<CEmuHostModifiers> m_hostModifiers;
+    std::unique_ptr<CUIManager> m_uiManager;
+    std::unique_ptr<CUIKeyManager> m_keyManager;
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;

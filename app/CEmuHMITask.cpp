@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIMouse.h"
 #include "console/hmi/CHMITask.h"
+#include "console/surface/CUIKeyManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -40,6 +41,11 @@ void CEmuHMITask::KeyDown(std::int32_t consoleKey)
 void CEmuHMITask::KeyUp(std::int32_t consoleKey)
 {
     if (CHMIKeyManager* keys = GetCurrentKeyManager()) (void)keys->KeyUp(consoleKey);
+}
+
+void CEmuHMITask::RefreshModifiers()
+{
+    if (auto* keys = dynamic_cast<CUIKeyManager*>(GetCurrentKeyManager())) keys->SyncHostModifiers();
 }
 
 void CEmuHMITask::LcdMouseMoveTo(CFix15 x, CFix15 y)

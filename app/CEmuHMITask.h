@@ -2,8 +2,7 @@
 
 // The bridge's way into the console's screen toolkit: the HMI task's
 // initialisation, start, tick and stop, the current key manager and the LCD
-// mouse. Until the surface control refreshes modifiers and owns the
-// name-edit cursor, those parts do nothing (see the notes below).
+// mouse. Until a name-edit screen exists, the name-edit question answers no.
 
 #include "app/EmuConsoleServices.h"
 
@@ -24,8 +23,8 @@ public:
     // To the current key manager, when there is one.
     void KeyDown(std::int32_t consoleKey) override;
     void KeyUp(std::int32_t consoleKey) override;
-    // Minimal: the key manager that queries the modifiers comes with the surface control.
-    void RefreshModifiers() override {}
+    // The console's key manager takes the host modifiers as its flags.
+    void RefreshModifiers() override;
     // Minimal: no name-edit screen exists yet.
     [[nodiscard]] bool NameEditCursorExists() const override { return false; }
     // The pointer's position (LCD pixels in 15-bit fixed point) goes to the

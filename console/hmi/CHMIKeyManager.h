@@ -103,6 +103,10 @@ public:
     // Stops a running key repeat.
     void StopRepeat() noexcept;
 
+protected:
+    // Stores the flags without telling anybody (the caller tells).
+    void StoreModifiers(std::uint16_t flags) noexcept { m_modifiers = flags; }
+
 private:
     [[nodiscard]] bool IsMarkedKey(std::int32_t code) const noexcept
     {

@@ -88,6 +88,7 @@ void CHMITask::Init()
             SetCurrentFKeyManager(manager);
         }
     }
+    RunHook(m_hooks.startCenterBus);
     RunHook(m_hooks.initSelection);
     if (m_service != nullptr) {
         m_service->SetRunning(true);

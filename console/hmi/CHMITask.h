@@ -32,6 +32,7 @@ struct SHMITaskHooks {
     std::function<CHMIManager*()> surfaceManager;   // becomes the current HMI manager
     std::function<CHMIKeyManager*()> keyManager;    // becomes the current key manager
     std::function<CHMIFKeyManager*()> fkeyManager;  // becomes the current F-key manager
+    std::function<void()> startCenterBus;           // the centre-bus watcher takes the setting
     std::function<void()> initSelection;            // selected channel, target server, selected EQ band
     // (the HMI periodical service starts)
     std::function<void()> createMeterListeners;     // the 64 panel level-meter listeners

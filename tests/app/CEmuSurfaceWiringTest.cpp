@@ -1,0 +1,75 @@
+#include "app/CEmuConsoleSystem.h"
+
+#include "app/EmuBridge.h"
+#include "console/hmi/CHMIKeyManager.h"
+#include "console/hmi/CHMIManager.h"
+#include "console/params/CUICenterBus.h"
+#include "console/surface/CUIGlobalKeyHandler.h"
+#include "console/surface/CUIKeyManager.h"
+#include "console/surface/CUIManager.h"
+#include "platform/HeadlessWindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class CRecHandler : public CUIGlobalKeyHandler {
+public:
+    using CUIGlobalKeyHandler::CUIGlobalKeyHandler;
+    bool OnOwnKey() override
+    {
+        ++taken;
+        return true;
+    }
+    int taken = 0;
+};
+
+class EmuSurfaceWiringTest : public ::testing::Test {
+protected:
+    EmuSurfaceWiringTest() { platform::InstallWindowSystem(&windows); }
+    ~EmuSurfaceWiringTest() override
+    {
+        system.reset();
+        platform::InstallWindowSystem(nullptr);
+    }
+
+    platform::HeadlessWindowSystem windows;
+    std::unique_ptr<CEmuConsoleSystem> system = std::make_unique<CEmuConsoleSystem>();
+};
+
+TEST_F(EmuSurfaceWiringTest, TheStartMakesTheSurfaceManagersCurrent)
+{
+    EXPECT_NE(GetCurrentHMIManager(), &system->GetUIManager());
+    system->Start();
+    EXPECT_EQ(GetCurrentHMIManager(), &system->GetUIManager());
+    EXPECT_EQ(GetCurrentKeyManager(), &system->GetKeyManager());
+    EXPECT_TRUE(CUICenterBusWatcher::IsCenterBusOn());
+    system.reset();
+    EXPECT_EQ(GetCurrentHMIManager(), nullptr);
+    EXPECT_EQ(GetCurrentKeyManager(), nullptr);
+}
+
+TEST_F(EmuSurfaceWiringTest, AHostKeyWithShiftHeldArrivesWithTheShiftFlag)
+{
+    system->Start();
+    CRecHandler plain(257);
+    CRecHandler shifted(0x1000 | 257);
+    windows.SetModifierFlags(platform::kModifierShift);
+    EmuKeyDown(0x0C01); // the CH DISPLAY screen key
+    EmuKeyUp(0x0C01);
+    EXPECT_EQ(shifted.taken, 1);
+    EXPECT_EQ(plain.taken, 0);
+    EXPECT_TRUE(system->GetKeyManager().IsHostShiftDown());
+    windows.SetModifierFlags(platform::kModifierControl);
+    EmuKeyDown(0x0C01);
+    EXPECT_EQ(system->GetKeyManager().GetModifiers(), CHMIKeyManager::kKeyFlagHelp);
+    EXPECT_TRUE(system->GetKeyManager().IsHostControlDown());
+    windows.SetModifierFlags(0);
+    EmuKeyDown(0x0C01);
+    EXPECT_EQ(plain.taken, 1);
+}
+
+} // namespace
