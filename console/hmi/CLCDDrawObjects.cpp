@@ -3,13 +3,27 @@
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CLCDGraphDevice.h"
 
-CLCDDrawObjects::CLCDDrawObjects(const SLCDFonts& fonts)
-    : drawScript(fonts.font14pl, fonts.font5x9pl), m_previous(CHMIDrawScript::SetCurrent(&drawScript)) {
+#include <utility>
+
+namespace {
+
+constinit CLCDDrawObjects* g_current = nullptr;
+
+}  // namespace
+
+CLCDDrawObjects* GetLCDDrawObjects() noexcept { return g_current; }
+
+CLCDDrawObjects::CLCDDrawObjects(const SLCDFonts& lcdFonts)
+    : fonts(lcdFonts),
+      drawScript(lcdFonts.font14pl, lcdFonts.font5x9pl),
+      m_previous(CHMIDrawScript::SetCurrent(&drawScript)),
+      m_previousObjects(std::exchange(g_current, this)) {
   CLCDGDeviceBase::BuildNearestIndexTable();
   SetHMIDrawScriptRunner(&CHMIDrawScript::RunCurrent);
 }
 
 CLCDDrawObjects::~CLCDDrawObjects() {
+  if (g_current == this) g_current = m_previousObjects;
   // Panes draw nothing again until another interpreter is installed.
   if (&CHMIDrawScript::GetCurrent() == &drawScript) {
     (void)CHMIDrawScript::SetCurrent(m_previous != &drawScript ? m_previous : nullptr);

@@ -4,7 +4,9 @@
 // ports: the LCD draw-script interpreter and the frame drawers. Building them
 // makes the LCD interpreter the current one (so every script, nested or run by
 // a pane, knows the LCD op codes) and fills the colour-to-index table;
-// destroying them puts the plain interpreter back.
+// destroying them puts the plain interpreter back. While they live they are
+// the current drawing objects, through which LCD panes reach the fonts and
+// the shared frame drawers.
 
 #include <memory>
 
@@ -19,12 +21,18 @@ class CLCDDrawObjects {
   CLCDDrawObjects& operator=(const CLCDDrawObjects&) = delete;
   ~CLCDDrawObjects();
 
+  const SLCDFonts& fonts;
   CLCDDrawScript drawScript;
   SLCDFrameDrawers frameDrawers;
 
  private:
   const CHMIDrawScript* m_previous;
+  CLCDDrawObjects* m_previousObjects;
 };
+
+// The drawing objects of the run (null outside their life): LCD panes draw
+// nothing that needs them without.
+[[nodiscard]] CLCDDrawObjects* GetLCDDrawObjects() noexcept;
 
 // Built by the console's start-up after BuildHMIGraphics, from its fonts.
 [[nodiscard]] std::unique_ptr<CLCDDrawObjects> BuildLCDDrawObjects(const SLCDFonts& fonts);
