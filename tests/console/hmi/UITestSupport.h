@@ -160,6 +160,22 @@ public:
     std::vector<std::int32_t> ups;
 };
 
+// Moves an LCD-style mouse (one with a position setter) to a point.
+template <class Mouse>
+void MouseMoveTo(Mouse& mouse, std::int16_t x, std::int16_t y)
+{
+    mouse.SetPosition({x, y});
+    mouse.PointerMoved({x, y});
+}
+
+// Moves there and presses button 0.
+template <class Mouse>
+void MousePress(Mouse& mouse, std::int16_t x, std::int16_t y)
+{
+    MouseMoveTo(mouse, x, y);
+    mouse.ButtonDown(0);
+}
+
 // The cursor-move evaluators as the toolkit installs them.
 struct SCrsEvaluators {
     CHMICrsMoveEvaluator plain;
