@@ -240,8 +240,7 @@ void CLCDPaneValueBoxDSSH::DrawValueText(CHMIGraphPort& port, const char* text)
 {
     const SRect16 clip = port.ClipRect();
     const SRect16 pane = GetAbsRect();
-    port.SetClip({std::max(clip.left, pane.left), std::max(clip.top, pane.top), std::min(clip.right, pane.right),
-                  std::min(clip.bottom, pane.bottom)});
+    port.SetClip(IntersectRect16Copy(clip, pane));
     port.MoveTo(GetValueField().right, GetValueField().top);
     port.DrawStringRight(text);
     port.SetClip(clip);
