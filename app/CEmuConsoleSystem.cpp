@@ -4,6 +4,7 @@
 #include "app/CEmuGraphDevice.h"
 #include "app/CEmuHMITask.h"
 #include "app/CEmuHostModifiers.h"
+#include "app/EmuPanelUpdates.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
 #include "app/EmuBridge.h"
@@ -28,8 +29,13 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/params/CUICenterBus.h"
+#include "console/surface/CModelConfig.h"
 #include "console/surface/CUIKeyManager.h"
+#include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIManager.h"
+#include "console/surface/CUISelChDirSwHandler.h"
+#include "console/surface/CUISelectedAux.h"
+#include "console/surface/CUISelectedCh.h"
 
 namespace {
 
@@ -89,6 +95,7 @@ CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
     BuildEmulatedHardware();
     BuildRuntime();
     BuildParameters();
+    BuildSelection();
     BuildScreenToolkit();
     BuildSurface();
     BindBridge(host);
@@ -105,6 +112,12 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_standIns.reset();
 
     // Surface control, in reverse.
+    m_dirSwitches.reset();
+    m_ledManager.reset();
+    if (GetPanelOutput() == m_panelOutput.get()) {
+        SetPanelOutput(nullptr);
+    }
+    m_panelOutput.reset();
     m_keyManager.reset();
     m_uiManager.reset();
     m_hostModifiers.reset();
@@ -118,6 +131,10 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_subDisplay.reset();
     m_drawObjects.reset();
     m_graphics.reset();
+
+    // Selection state, in reverse.
+    m_selectedAux.reset();
+    m_selectedCh.reset();
 
     // Parameter model, in reverse.
     if (GetScenePrmCheckNotifier() == m_sceneCheckNotice.get()) {
@@ -205,6 +222,16 @@ void CEmuConsoleSystem::BuildParameters()
     SetPrmUnitTypeInfo(&FxPrmUnitTypeInfo());
 }
 
+// The selection state of the parameter model: the selected channel and the
+// selected send bus (their key handlers join the global lists, which the UI
+// manager keeps). Built before the sub display, whose alert drawers are then
+// the drawers built last.
+void CEmuConsoleSystem::BuildSelection()
+{
+    m_selectedCh = std::make_unique<CUISelectedCh>(m_service.get());
+    m_selectedAux = std::make_unique<CUISelectedAux>(*m_selectedCh, m_service.get());
+}
+
 // The LCD objects (drawing objects, sub display) before the toolkit core,
 // which draws into the LCD device.
 // The toolkit's periodicals join the console periodical service, which the
@@ -223,7 +250,10 @@ void CEmuConsoleSystem::BuildScreenToolkit()
 }
 
 // The surface control's singletons: the centre-bus watcher, the UI and key
-// managers (current once the HMI task starts) with the host's modifiers.
+// managers (current once the HMI task starts) with the host's modifiers,
+// the LED manager over the desktop panel (current when built); the HMI
+// task's start selects CH 1 and AUX 1 and builds the direct switches, its
+// end deletes them.
 void CEmuConsoleSystem::BuildSurface()
 {
     m_centerBus = std::make_unique<CUICenterBusWatcher>();
@@ -231,11 +261,25 @@ void CEmuConsoleSystem::BuildSurface()
     m_uiManager = std::make_unique<CUIManager>();
     m_keyManager = std::make_unique<CUIKeyManager>();
     m_keyManager->SetHostModifiers(m_hostModifiers.get());
+    m_panelOutput = std::make_unique<CEmuPanelOutput>();
+    SetPanelOutput(m_panelOutput.get());
+    m_ledManager = std::make_unique<CUILEDManager>();
 
     SHMITaskHooks& hooks = m_toolkit->task.Hooks();
     hooks.surfaceManager = [this]() -> CHMIManager* { return m_uiManager.get(); };
     hooks.keyManager = [this]() -> CHMIKeyManager* { return m_keyManager.get(); };
+    hooks.selectModelConfig = [] { SelectModelConfig(0); };
     hooks.startCenterBus = [this] { m_centerBus->Start(); };
+    hooks.initSelection = [this] {
+        m_selectedCh->Start();
+        m_selectedAux->Start();
+    };
+    // The selected channel's key handlers live with the task.
+    hooks.createPanelObjects = [this] {
+        m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
+    };
+    hooks.deletePanelObjects = [this] { m_dirSwitches.reset(); };
+    hooks.initLEDManager = [this] { m_ledManager->Start(); };
 }
 
 // The steps of the HMI task's start that belong to objects built here.

@@ -25,6 +25,7 @@ class CCurSceneRW;
 class CDspSceneRW;
 class CEmuHMIServices;
 class CEmuHostModifiers;
+class CEmuPanelOutput;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
 class CFaderCalibrator;
@@ -41,7 +42,11 @@ class CScenePrmCheckNotifier;
 class CSysPrmStores;
 class CUICenterBusWatcher;
 class CUIKeyManager;
+class CUILEDManager;
 class CUIManager;
+class CUISelectedAux;
+class CUISelectedCh;
+struct SUISelChDirSwitches;
 class LThreadMsgHandler;
 struct SEmuStandIns;
 
@@ -98,6 +103,11 @@ public:
     [[nodiscard]] CEmuHMIServices& GetHMIServices() const noexcept;
     [[nodiscard]] CUIManager& GetUIManager() const noexcept { return *m_uiManager; }
     [[nodiscard]] CUIKeyManager& GetKeyManager() const noexcept { return *m_keyManager; }
+    [[nodiscard]] CUISelectedCh& GetSelectedCh() const noexcept { return *m_selectedCh; }
+    [[nodiscard]] CUISelectedAux& GetSelectedAux() const noexcept { return *m_selectedAux; }
+    // Null before the HMI task's start and after its end.
+    [[nodiscard]] SUISelChDirSwitches* GetDirectSwitches() const noexcept { return m_dirSwitches.get(); }
+    [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
 
 private:
     class CHMIBridge;
@@ -105,6 +115,7 @@ private:
     void BuildEmulatedHardware();
     void BuildRuntime();
     void BuildParameters();
+    void BuildSelection();
     void BuildScreenToolkit();
     void BuildSurface();
     void BindBridge(const SEmuConsoleHost& host);
@@ -124,6 +135,9 @@ private:
     std::unique_ptr<CCurSceneRW> m_currentScene;
     std::unique_ptr<CDspSceneRW> m_liveMix;
     std::unique_ptr<CScenePrmCheckNotifier> m_sceneCheckNotice;
+    // Selection state.
+    std::unique_ptr<CUISelectedCh> m_selectedCh;
+    std::unique_ptr<CUISelectedAux> m_selectedAux;
     // Screen toolkit and the LCD.
     std::unique_ptr<CHMIGraphics> m_graphics;
     std::unique_ptr<CLCDDrawObjects> m_drawObjects;
@@ -136,6 +150,9 @@ private:
     std::unique_ptr<CEmuHostModifiers> m_hostModifiers;
     std::unique_ptr<CUIManager> m_uiManager;
     std::unique_ptr<CUIKeyManager> m_keyManager;
+    std::unique_ptr<CEmuPanelOutput> m_panelOutput;
+    std::unique_ptr<CUILEDManager> m_ledManager;
+    std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;

@@ -1,5 +1,7 @@
 #include "console/hmi/CLCDSubDispPrmDraw.h"
 
+#include <memory>
+
 #include "console/hmi/CHMIGeometry.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIStream.h"
@@ -30,6 +32,10 @@ CLCDSubDispPrmDraw::CLCDSubDispPrmDraw(const char* caption, const CUIValueFormat
 CLCDSubDispPrmDraw::~CLCDSubDispPrmDraw() {
   if (g_current == this) g_current = nullptr;
 }
+
+CLCDCursorAttachment* CLCDSubDispPrmDraw::Make() { return std::make_unique<CLCDSubDispPrmDraw>().release(); }
+
+CLCDCursorAttachment* CLCDSubDispPrmDraw2S::Make() { return std::make_unique<CLCDSubDispPrmDraw2S>().release(); }
 
 void CLCDSubDispPrmDraw::Read(CDataStream& stream) {
   m_caption = HMIReadRef<const char>(stream);

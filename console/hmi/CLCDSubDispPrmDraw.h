@@ -35,6 +35,9 @@ class CLCDSubDispPrmDraw : public CLCDCursorAttachment {
   // The value's text (the formatter's, or the plain number), ending at the pen.
   virtual void DrawValue(CHMIGraphPort& port, std::int32_t value);
 
+  // The factory that layout streams name to attach a drawer to a cursor frame.
+  static CLCDCursorAttachment* Make();
+
   // As a cursor frame's attachment: the stream record, and the value shown.
   void ReadFromStream(CDataStream& stream) override { Read(stream); }
   void OnValue(std::int32_t raw) override { Show(raw); }
@@ -56,6 +59,7 @@ class CLCDSubDispPrmDraw : public CLCDCursorAttachment {
 class CLCDSubDispPrmDraw2S : public CLCDSubDispPrmDraw {
  public:
   using CLCDSubDispPrmDraw::CLCDSubDispPrmDraw;
+  static CLCDCursorAttachment* Make();
   // Stream record: caption, formatter, second caption.
   void Read(CDataStream& stream) override;
 };

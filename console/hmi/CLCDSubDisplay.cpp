@@ -34,3 +34,12 @@ void CLCDSubDisplay::Start() {
   recExt.BindTransport();
   manager.RefreshMirror();
 }
+
+void ShowOperationDenied(bool talkbackMic) {
+  if (g_subDisplay == nullptr) return;
+  if (talkbackMic) {
+    g_subDisplay->tbAlert.Show(0);
+  } else {
+    g_subDisplay->locked.Show(0);
+  }
+}

@@ -41,3 +41,6 @@ class CLCDSubDisplay {
 
 // The running sub display (null before start-up and after shut-down).
 [[nodiscard]] CLCDSubDisplay* GetLCDSubDisplay() noexcept;
+// A refused edit: "OPERATION DENIED" (with "(TALKBACK MIC)" below for the
+// talkback input's gain) on the running sub display.
+void ShowOperationDenied(bool talkbackMic = false);

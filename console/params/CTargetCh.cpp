@@ -15,13 +15,8 @@ const prm::STargetKindRow* RowOf(int kind) noexcept
     return kind >= 0 && kind < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(kind)] : nullptr;
 }
 
-// Flat strip numbers: first number, kind, count.
-struct SFlatRange {
-    int first;
-    int kind;
-    int count;
-};
-constexpr std::array<SFlatRange, 6> kFlatRanges{{
+// Flat strip numbers.
+constexpr std::array<CTargetCh::SNumberRange, 6> kFlatRanges{{
     {0, CTargetCh::kCh, 32},
     {32, CTargetCh::kMain, 2},
     {34, CTargetCh::kAux, 8},
@@ -225,7 +220,7 @@ int CTargetCh::GetStripColor() const { return ColorOfValue(GetCurrentPrmRW().Get
 
 int CTargetCh::GetFlatStrip() const
 {
-    for (const SFlatRange& r : kFlatRanges) {
+    for (const SNumberRange& r : kFlatRanges) {
         if (r.kind == m_kind && m_index >= 0 && m_index < r.count) {
             return r.first + m_index;
         }
@@ -233,15 +228,17 @@ int CTargetCh::GetFlatStrip() const
     return -1;
 }
 
-CTargetCh CTargetCh::FromFlatStrip(int number) noexcept
+CTargetCh CTargetCh::FromNumberRanges(std::span<const SNumberRange> ranges, int number) noexcept
 {
-    for (const SFlatRange& r : kFlatRanges) {
+    for (const SNumberRange& r : ranges) {
         if (number >= r.first && number < r.first + r.count) {
             return CTargetCh(r.kind, number - r.first);
         }
     }
     return CTargetCh(kNone, -1);
 }
+
+CTargetCh CTargetCh::FromFlatStrip(int number) noexcept { return FromNumberRanges(kFlatRanges, number); }
 
 CTargetCh CTargetCh::ToggleForKey(const CTargetCh& current, int kind, int index) noexcept
 {

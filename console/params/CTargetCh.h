@@ -8,6 +8,7 @@
 #include "console/params/SPrmDesc.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class CDataStream;
@@ -105,6 +106,14 @@ public:
     [[nodiscard]] static bool IsOutputKindOf(int kind) noexcept;
     // The palette index of a channel colour value (0-7; others as 0).
     [[nodiscard]] static int ColorOfValue(std::int32_t value) noexcept;
+    // Strip numbers first .. first + count - 1 name indexes 0 .. count - 1 of a kind.
+    struct SNumberRange {
+        int first;
+        int kind;
+        int count;
+    };
+    // The target of a number by the first range that holds it; none otherwise.
+    [[nodiscard]] static CTargetCh FromNumberRanges(std::span<const SNumberRange> ranges, int number) noexcept;
     // The target of a flat strip number (42-49 also give AUX 0-7); none otherwise.
     [[nodiscard]] static CTargetCh FromFlatStrip(int number) noexcept;
     // What a strip key asks for while `current` is selected: the current

@@ -9,6 +9,10 @@
 #include "console/hmi/CHMIToolkit.h"
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/hmi/CLCDSubDisplay.h"
+#include "console/surface/CUIManager.h"
+#include "console/surface/CUISelChDirSwHandler.h"
+#include "console/surface/CUISelectedAux.h"
+#include "console/surface/CUISelectedCh.h"
 #include "console/hmi/CLCDWindow.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
@@ -172,6 +176,33 @@ TEST_F(EmuConsoleSystemTest, TheSubDisplayFollowsTheOscillatorAfterTheStart)
     system.reset();
     EXPECT_EQ(GetLCDSubDisplay(), nullptr);
     EXPECT_EQ(GetLCDSubDispManager(), nullptr);
+}
+
+TEST_F(EmuConsoleSystemTest, TheSelectedChannelStartsOnCh1)
+{
+    EXPECT_EQ(GetSelectedCh(), &system->GetSelectedCh());
+    EXPECT_FALSE(system->GetSelectedCh().IsValid());
+    EXPECT_EQ(system->GetDirectSwitches(), nullptr);
+    system->Start();
+    EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kCh, 0));
+    ASSERT_NE(system->GetDirectSwitches(), nullptr);
+    // The EQ key reaches its switch through the UI manager.
+    const prm::Address eqCh1 = 0x04000036;
+    const std::int32_t eq = system->GetCurrentScene().Get(eqCh1);
+    EXPECT_TRUE(system->GetUIManager().RouteKeyDown(1281));
+    EXPECT_NE(system->GetCurrentScene().Get(eqCh1), eq);
+    // AUX 3's select key reaches the selected send bus.
+    EXPECT_EQ(system->GetSelectedAux().GetSelectedAux(), 0);
+    (void)system->GetUIManager().RouteKeyDown(896 + 2);
+    Ticks(2);
+    EXPECT_EQ(system->GetSelectedAux().GetSelectedAux(), 2);
+    EXPECT_TRUE(system->GetSelectedCh().Set(CTargetCh::kAux, 1));
+    system->Tick();
+    EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kAux, 1));
+    system->Stop();
+    EXPECT_EQ(system->GetDirectSwitches(), nullptr);
+    system.reset();
+    EXPECT_EQ(GetSelectedCh(), nullptr);
 }
 
 TEST_F(EmuConsoleSystemTest, NothingIsNotifiedBeforeTheStart)

@@ -24,6 +24,7 @@ extern "C" {
 void* gtk_widget_get_window(void* widget);
 int gdk_test_simulate_key(void* window, int x, int y, unsigned keyval, unsigned modifiers, int type);
 int gdk_test_simulate_button(void* window, int x, int y, unsigned button, unsigned modifiers, int type);
+int gdk_window_is_viewable(void* window);
 }
 
 namespace {
@@ -101,7 +102,11 @@ protected:
         mWindow->SetContentRect(LRect::FromSize(0, 0, 160, 100));
         mWindow->Show();
         new Recorder(mWindow->GetRootPane(), LRect::FromSize(20, 20, 60, 40), mLog);
-        platform::GtkWindowSystem::ProcessEvents(200);
+        // Events can only be sent once the window is on screen.
+        (void)test::ProcessEventsUntil([this] {
+            void* window = ViewWindow();
+            return window != nullptr && gdk_window_is_viewable(window) != 0;
+        });
     }
 
     void TearDown() override
@@ -117,12 +122,10 @@ protected:
         return view != nullptr ? gtk_widget_get_window(view->Widget()) : nullptr;
     }
 
-    // Waits a bounded time for the log to reach the size.
+    // Waits, with a deadline, for the log to reach the size.
     void WaitFor(std::size_t entries)
     {
-        for (int round = 0; round < 50 && mLog.size() < entries; ++round) {
-            platform::GtkWindowSystem::ProcessEvents(20);
-        }
+        (void)test::ProcessEventsUntil([&] { return mLog.size() >= entries; });
     }
 
     static inline bool sDisplay = false;
@@ -171,11 +174,9 @@ TEST_F(GtkInputTest, ShiftAloneOnlyRefreshesTheModifiers)
     ASSERT_NE(window, nullptr);
     constexpr unsigned kShiftL = 0xFFE1;
     ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, kShiftL, 0, kKeyPress));
-    platform::GtkWindowSystem::ProcessEvents(100);
-    EXPECT_TRUE(mKeys->IsShiftDown());
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return mKeys->IsShiftDown(); }));
     ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, kShiftL, 1, kKeyRelease));
-    platform::GtkWindowSystem::ProcessEvents(100);
-    EXPECT_FALSE(mKeys->IsShiftDown());
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !mKeys->IsShiftDown(); }));
     EXPECT_TRUE(mLog.empty());  // no key code of its own
 }
 

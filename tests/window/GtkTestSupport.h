@@ -2,6 +2,7 @@
 
 #include "platform/GtkWindowSystem.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace test {
@@ -16,6 +17,21 @@ inline bool OpenDisplay()
         return platform::GtkWindowSystem::Initialise();
     }();
     return opened;
+}
+
+// Processes events until the condition holds or a deadline of seconds has
+// passed; answers the condition. A loaded machine only takes longer.
+template <class Condition>
+bool ProcessEventsUntil(Condition done, std::chrono::milliseconds deadline = std::chrono::seconds(5))
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return done();
+        }
+        platform::GtkWindowSystem::ProcessEvents(20);
+    }
+    return true;
 }
 
 } // namespace test

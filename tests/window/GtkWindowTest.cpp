@@ -47,15 +47,12 @@ protected:
         platform::GtkWindowSystem::ProcessEvents(20);
     }
 
-    // Waits (a bounded time) until the view shows the expected pixel.
+    // Waits, with a deadline, until the view shows the expected pixel.
     static bool WaitForPixel(platform::NativeView& view, int x, int y, uint32_t expected)
     {
         std::vector<uint32_t> pixels;
-        for (int round = 0; round < 100; ++round) {
-            platform::GtkWindowSystem::ProcessEvents(20);
-            if (view.ReadPixels({x, y, 1, 1}, pixels) && pixels.size() == 1 && pixels[0] == expected) return true;
-        }
-        return false;
+        return test::ProcessEventsUntil(
+            [&] { return view.ReadPixels({x, y, 1, 1}, pixels) && pixels.size() == 1 && pixels[0] == expected; });
     }
 
     static inline bool sDisplay = false;
@@ -100,8 +97,7 @@ TEST_F(GtkWindowTest, ScrollingWindowKeepsTheWholeRootReachable)
     Scrolling window;
     window.SetContentRect(LRect::FromSize(0, 0, 300, 200));
     window.Show();
-    platform::GtkWindowSystem::ProcessEvents(50);
-    EXPECT_TRUE(window.GetCocoaWindow()->HasScrollView());
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return window.GetCocoaWindow()->HasScrollView(); }));
     LRect content;
     ASSERT_TRUE(window.GetContentRect(content));
     EXPECT_LE(content.Width(), 300);

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/GtkWindowSystem.h"
 #include "platform/RunLoop.h"
+#include "GtkTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
     CMainFrame* frame = mApp->app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     TickCounter ticks;
-    platform::GtkWindowSystem::ProcessEvents(400);
+    // The 10 ms tick runs the millisecond service.
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return ticks.ticks >= 5; }));
 
     // The client area and the title.
     LPaneRoot* root = frame->GetRootPane();
@@ -93,15 +95,15 @@ TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
     EXPECT_TRUE(window->IsVisible());
     EXPECT_EQ(window->GetTitle(), "Untitled - KQ-52 Editor");
 
-    // The 10 ms tick runs the millisecond service.
-    EXPECT_GE(ticks.ticks, 5);
     EXPECT_TRUE(frame->IsTimerRunning());
 
     // The panel is drawn: what the view shows has the panel's colours.
     std::vector<uint32_t> pixels;
-    ASSERT_TRUE(view->ReadPixels({0, 0, 965, 685}, pixels));
-    ASSERT_EQ(pixels.size(), 965u * 685u);
     auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 965 + static_cast<size_t>(x)] & 0xFFFFFF; };
+    EXPECT_TRUE(test::ProcessEventsUntil([&] {
+        return view->ReadPixels({0, 0, 965, 685}, pixels) && pixels.size() == 965u * 685u && at(4, 300) == 0x363535u;
+    }));
+    ASSERT_EQ(pixels.size(), 965u * 685u);
     std::set<uint32_t> colours(pixels.begin(), pixels.end());
     EXPECT_GT(colours.size(), 20u);
     EXPECT_EQ(at(4, 300), 0x363535u);  // the backdrop left of the LCD
@@ -111,9 +113,9 @@ TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
     // CH DISP, strip 1's SOLO and strip 3's MUTE.
     const uint32_t darkKey = at(845, 478);
     for (const int32_t control : {11000, 11401, 11200, 11302}) EXPECT_TRUE(root->SetCtrlValue(control, 1));
-    platform::GtkWindowSystem::ProcessEvents(100);
-    ASSERT_TRUE(view->ReadPixels({0, 0, 965, 685}, pixels));
-    EXPECT_NE(at(845, 478), darkKey);
+    EXPECT_TRUE(test::ProcessEventsUntil(
+        [&] { return view->ReadPixels({0, 0, 965, 685}, pixels) && pixels.size() == 965u * 685u && at(845, 478) != darkKey; }));
+    ASSERT_EQ(pixels.size(), 965u * 685u);
 
     // A screenshot in the build folder.
     {
@@ -140,8 +142,7 @@ TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
 
     // Quit on request: the window closes and the frame stays until the end.
     mApp->delegate.RequestQuit();
-    platform::GtkWindowSystem::ProcessEvents(200);
-    EXPECT_TRUE(frame->IsWindowGone());
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return frame->IsWindowGone(); }));
     EXPECT_EQ(frame->GetCocoaWindow(), nullptr);
     EXPECT_FALSE(frame->IsTimerRunning());
     mApp->delegate.ApplicationWillTerminate();

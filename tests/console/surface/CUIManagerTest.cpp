@@ -316,3 +316,34 @@ TEST_F(CUIManagerTest, HeldKeysKeepSixteenKeysPerGroup)
 }
 
 } // namespace
+
+namespace {
+
+class CPopupTest : public CUIManagerTest {
+protected:
+    const CHMILayout* Layout(char name, std::int16_t layer)
+    {
+        CHMILayoutBuilder b;
+        b.Add<test::CTestWindow>(name, layer, SRect16{0, 0, 32, 16}).End();
+        layouts.push_back(std::make_unique<CHMILayout>(b.Take()));
+        return layouts.back().get();
+    }
+    std::vector<std::unique_ptr<CHMILayout>> layouts;
+};
+
+TEST_F(CPopupTest, APopupKeyClosesTheMessageLayersFirstAndToggles)
+{
+    ASSERT_NE(OpenWindow(Layout('m', 300), nullptr), nullptr);
+    ASSERT_NE(OpenWindow(Layout('s', 700), nullptr), nullptr);
+    CUIPUWKeyHandler comp(385, Layout('p', 620));
+    EXPECT_TRUE(manager.RouteKeyDown(385));
+    EXPECT_EQ(group.CountLayerRange(201, 400), 0);
+    EXPECT_NE(comp.FindOpen(), nullptr);
+    EXPECT_EQ(group.CountLayerRange(700, -1), 1);
+    EXPECT_TRUE(manager.RouteKeyDown(385));
+    EXPECT_EQ(comp.FindOpen(), nullptr);
+    // With SHIFT the whole code differs: not its key.
+    EXPECT_FALSE(comp.OnKeyDown(0x1000 | 385));
+}
+
+} // namespace

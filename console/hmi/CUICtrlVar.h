@@ -1,0 +1,40 @@
+#pragma once
+
+// A screen control on a plain 32-bit variable: its value goes through an
+// embedded variable listener, so every control and listener of the same
+// variable re-reads on the next flush after a change.
+
+#include "console/hmi/CHMIControl.h"
+#include "console/params/CPrmListenerVar.h"
+
+#include <cstdint>
+
+class CHMILayoutBuilder;
+
+class _CUICtrlVar : public CHMIControl, public CPrmListenerVar<std::int32_t> {
+public:
+    // Record: the variable reference (none: the control's own variable).
+    _CUICtrlVar(CDataStream& stream, CHMICtrlHolder* holder);
+    // variable null: the control's own variable.
+    _CUICtrlVar(CHMICtrlHolder* holder, std::int32_t* variable);
+
+    static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int32_t* variable);
+
+    [[nodiscard]] std::int32_t GetRaw() override { return Read(); }
+    void SetRaw(std::int32_t raw) override { (void)Write(raw); }
+    void GetRange(std::int32_t& minimum, std::int32_t& maximum) override
+    {
+        (void)CPrmListener::GetRange(minimum, maximum);
+    }
+    // The variable changed: the control's listeners refresh.
+    void OnValueChanged() override;
+
+    [[nodiscard]] std::int32_t* GetVariableRef() const noexcept { return m_variable; }
+
+private:
+    void Start(std::int32_t* variable);
+
+    std::int32_t m_own = 0;
+    std::int32_t* m_variable = nullptr;
+};
