@@ -5,6 +5,8 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIManager.h"
 #include "console/hmi/CLCDCrsNameEdit.h"
+#include "console/hmi/CUIValueStepperObjects.h"
+#include "console/surface/CModelConfig.h"
 #include "console/params/CUICenterBus.h"
 #include "console/surface/CUIGlobalKeyHandler.h"
 #include "console/surface/CUIKeyManager.h"
@@ -97,6 +99,16 @@ TEST_F(EmuSurfaceWiringTest, HostTypingBecomesTextInputOnlyWhileANameFieldExists
     root.reset();
     EXPECT_EQ(GetCurrentNameEdit(), nullptr);
     EXPECT_EQ(EmuMapHostKey(0x0400 + 'a'), -1);
+}
+
+TEST_F(EmuSurfaceWiringTest, TheUserLayerStepperMovesByTheChosenPlansLayer)
+{
+    system->Start();
+    SelectModelConfig(2);
+    EXPECT_EQ(UIValueSteppers().userLayer.IndexToValue(1), GetModelConfig().GetStripsPerLayer());
+    EXPECT_EQ(UIValueSteppers().userLayer.IndexToValue(1), 24);
+    SelectModelConfig(1);
+    EXPECT_EQ(UIValueSteppers().userLayer.IndexToValue(1), 16);
 }
 
 } // namespace
