@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphics.h"
 #include "console/hmi/CLCDDrawObjects.h"
+#include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CUINameEditHistory.h"
 #include "UITestSupport.h"
 
@@ -245,6 +246,29 @@ TEST_F(NameEditTest, CurrentNameEditIsReleasedWithItsField)
     EXPECT_EQ(GetCurrentNameEdit(), edit);
     CloseAll();
     EXPECT_EQ(GetCurrentNameEdit(), nullptr);
+}
+
+TEST_F(NameEditTest, AClickMovesTheCursorToTheCellAndTakesTheFocus)
+{
+    CHMIMouseBtnRepeat repeat;
+    CLCDMouse mouse;
+    SetCurrentMouse(&mouse);
+    CTestNameEdit* edit = Open();
+    ASSERT_NE(edit, nullptr);
+    static_cast<CHMICrsGroup*>(window)->SetFocus(nullptr);
+    ASSERT_FALSE(edit->HasFocus());
+    test::MousePress(mouse, 30, 5);
+    mouse.ButtonUp(0);
+    EXPECT_EQ(edit->GetCursorPos(), 3);
+    EXPECT_TRUE(edit->HasFocus());
+    // A disabled field takes the click but not the focus.
+    static_cast<CHMICrsGroup*>(window)->SetFocus(nullptr);
+    edit->SetEnabled(false);
+    test::MousePress(mouse, 50, 5);
+    mouse.ButtonUp(0);
+    EXPECT_EQ(edit->GetCursorPos(), 5);
+    EXPECT_FALSE(edit->HasFocus());
+    SetCurrentMouse(nullptr);
 }
 
 TEST(NameEditHistoryTest, AddingKeepsEachNameOnceNewestFirst)

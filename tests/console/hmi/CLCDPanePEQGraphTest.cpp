@@ -3,6 +3,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIMouse.h"
 #include "console/hmi/EQGraphFill.h"
+#include "UITestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ class PEQGraphTest : public testing::Test {
 protected:
     PEQGraphTest()
     {
+        ticks.service.ReapplyIntervals();
         for (SPEQBandParams& band : g_bands) {
             band = SPEQBandParams{};
         }
@@ -66,6 +68,7 @@ protected:
         (void)graph->TrackTo(to);
     }
 
+    test::CTickService ticks;
     CHMILayout layout;
     std::unique_ptr<CHMIPane> root;
     CTestPEQ* graph = nullptr;
@@ -170,6 +173,36 @@ TEST_F(PEQGraphTest, DraggingAMarkerSetsItsGainAndFrequency)
     EXPECT_NEAR(g_bands[3].gain.ToDouble(), 20.0, 0.001);
     graph->OnTrackEnded({0, 0});
     EXPECT_EQ(graph->GetGrabbedBand(), -1);
+}
+
+TEST_F(PEQGraphTest, ABurstOfChangesRedrawsOnceTwentyTicksLater)
+{
+    ASSERT_NE(graph, nullptr);
+    CHMIOffScreen8 screen(800, 480);
+    root->SetGraphPort(&screen);
+    g_bands[0] = {CFix15::FromInt(1000), CFix15::FromInt(6), CFix15::FromInt(1), 0, true};
+    graph->UpdateCurves();
+    EXPECT_TRUE(graph->IsRedrawCounting());
+    ticks.Ticks(10);
+    g_bands[0].gain = CFix15::FromInt(12);
+    graph->UpdateCurves();
+    ticks.Ticks(9);
+    EXPECT_TRUE(graph->IsRedrawCounting());
+    ticks.Ticks(1);
+    EXPECT_FALSE(graph->IsRedrawCounting());
+    // The draw rendered the latest setting: +12 dB is 48 rows above the 0 dB row.
+    const int x = graph->ColumnOf(CFix15::FromInt(1000));
+    const std::vector<int> rows = SetRows(x);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NEAR(rows.front(), 32, 1);
+    EXPECT_EQ(rows.back(), 80);
+    // Copied into the pane in the curve colour.
+    EXPECT_EQ(*screen.Device().PixelAddress(12 + x, 50 + 60), CLCDPanePEQGraph::kCurveColor);
+    EXPECT_EQ(*screen.Device().PixelAddress(12 + x, 50 + 100), CLCDPanePEQGraph::kBackColor);
+    root->SetGraphPort(nullptr);
+    // No change: nothing is armed.
+    graph->UpdateCurves();
+    EXPECT_FALSE(graph->IsRedrawCounting());
 }
 
 } // namespace

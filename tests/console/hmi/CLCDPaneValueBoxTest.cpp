@@ -3,6 +3,8 @@
 #include "console/hmi/CHMIGraphics.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CLCDDrawObjects.h"
+#include "console/hmi/CLCDFrameDrawVBox.h"
+#include "console/hmi/CLCDValueBoxPictures.h"
 #include "console/hmi/CLCDPaneValueBar.h"
 #include "console/hmi/CUIValueFormatter.h"
 #include "UITestSupport.h"
@@ -240,6 +242,39 @@ TEST_F(ValueBarTest, ControlClickResetsToTheDefaultElseDrags)
     EXPECT_EQ(cell, 20);
     mouse.ButtonUp(0);
     keys.hostControl = false;
+}
+
+TEST(ValueBoxDrawerTest, DSHDrawsItsMarkAtTheLeftBelowTheTop)
+{
+    CHMIOffScreen8 image(80, 30);
+    const SLCDValueBoxDrawers& drawers = LCDValueBoxDrawers();
+    drawers.dsh.Draw(image, {0, 0, 80, 30});
+    CHMIOffScreen8 mark(6, 22);
+    mark.MoveTo(0, 0);
+    mark.DrawImage(lcd_value_box::DSHMark().data());
+    for (int y = 1; y < 21; ++y) {
+        for (int x = 1; x < 5; ++x) {
+            ASSERT_EQ(*image.Device().PixelAddress(x, y + 4), *mark.Device().PixelAddress(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_NE(*image.Device().PixelAddress(2, 8), *image.Device().PixelAddress(2, 27));
+}
+
+TEST(ValueBoxDrawerTest, DSSHPutsTheUpperHalfLeftAndTheLowerHalfRight)
+{
+    CHMIOffScreen8 image(57, 17);
+    CHMIOffScreen8 edges(2, 34);
+    edges.MoveTo(0, 0);
+    edges.DrawImage(lcd_value_box::DSSHDesc().corner.data());
+    LCDValueBoxDrawers().dssh.Draw(image, {0, 0, 57, 17});
+    for (int y = 0; y < 17; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            ASSERT_EQ(*image.Device().PixelAddress(x, y), *edges.Device().PixelAddress(x, y));
+            ASSERT_EQ(*image.Device().PixelAddress(55 + x, y), *edges.Device().PixelAddress(x, y + 17));
+        }
+    }
+    // The middle is left alone.
+    EXPECT_EQ(*image.Device().PixelAddress(28, 8), 0);
 }
 
 } // namespace
