@@ -7,6 +7,7 @@
 
 #include "console/hmi/CHMIValueStepper.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -15,7 +16,10 @@ class CUIValueStepperTable : public CHMIValueStepper {
 public:
     constexpr CUIValueStepperTable(std::span<const T> table, bool rawStepsWithShift, std::int32_t lowest,
                                    std::int32_t highest) noexcept
-        : m_table(table), m_rawSteps(rawStepsWithShift), m_lowest(lowest), m_highest(highest)
+        : m_table(table),
+          m_rawSteps(rawStepsWithShift),
+          m_lowest(std::clamp<std::int32_t>(lowest, 0, LastIndex(table))),
+          m_highest(std::clamp<std::int32_t>(highest, m_lowest, LastIndex(table)))
     {
     }
 
@@ -38,7 +42,15 @@ protected:
     void TableStep(CHMIControl& control, std::int32_t step, bool fine);
 
 private:
-    [[nodiscard]] std::int32_t Entry(std::int32_t index) const noexcept { return m_table[static_cast<std::size_t>(index)]; }
+    // Usable indexes never lie outside the table (an empty table has index 0 only).
+    [[nodiscard]] static constexpr std::int32_t LastIndex(std::span<const T> table) noexcept
+    {
+        return table.empty() ? 0 : static_cast<std::int32_t>(table.size()) - 1;
+    }
+    [[nodiscard]] std::int32_t Entry(std::int32_t index) const noexcept
+    {
+        return m_table.empty() ? 0 : m_table[static_cast<std::size_t>(index)];
+    }
 
     std::span<const T> m_table;
     bool m_rawSteps;

@@ -76,6 +76,17 @@ TEST_F(StepperTest, TableStepsLandOnEntries)
     EXPECT_EQ(StepFrom(table, 0, 20, 10, 1, true), 20);
 }
 
+TEST_F(StepperTest, UsableIndexesStayInsideTheTable)
+{
+    CUIValueStepperTable<short> table(kTens, true, -3, 9);
+    EXPECT_EQ(table.GetLowest(), 0);
+    EXPECT_EQ(table.GetHighest(), 2);
+    EXPECT_EQ(table.IndexToValue(50), 20);
+    CUIValueStepperTable<short> empty(std::span<const short>{}, true, 0, 5);
+    EXPECT_EQ(empty.IndexToValue(3), 0);
+    EXPECT_EQ(StepFrom(empty, 0, 10, 4, 1), 0);
+}
+
 TEST_F(StepperTest, TableStepAtTheTopKeepsTheValueAndReportsTheExcess)
 {
     CUIValueStepperTable<short> table(kTens, true, 0, 2);
