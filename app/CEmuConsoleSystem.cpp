@@ -20,6 +20,7 @@
 #include "console/hmi/CLCDPalette.h"
 #include "console/library/CLibDataMemory.h"
 #include "console/hmi/CLCDSubDisplay.h"
+#include "console/hmi/CUIValueStepper.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmUnitTypeInfo.h"
@@ -304,6 +305,8 @@ void CEmuConsoleSystem::BuildSurface()
     hooks.surfaceManager = [this]() -> CHMIManager* { return m_uiManager.get(); };
     hooks.keyManager = [this]() -> CHMIKeyManager* { return m_keyManager.get(); };
     hooks.selectModelConfig = [] { SelectModelConfig(0); };
+    // The user-layer stepper moves by whole layers of the chosen plan.
+    SetStripsPerLayerSource([] { return GetModelConfig().GetStripsPerLayer(); });
     hooks.startCenterBus = [this] { m_centerBus->Start(); };
     hooks.initSelection = [this] {
         m_selectedCh->Start();

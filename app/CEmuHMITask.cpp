@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIMouse.h"
 #include "console/hmi/CHMITask.h"
+#include "console/hmi/CLCDCrsNameEdit.h"
 #include "console/surface/CUIKeyManager.h"
 
 #include <algorithm>
@@ -64,4 +65,9 @@ void CEmuHMITask::LcdMouseDown()
 void CEmuHMITask::LcdMouseUp()
 {
     if (m_mouse != nullptr) m_mouse->ButtonUp(0);
+}
+
+bool CEmuHMITask::NameEditCursorExists() const
+{
+    return GetCurrentNameEdit() != nullptr;
 }

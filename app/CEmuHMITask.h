@@ -2,7 +2,7 @@
 
 // The bridge's way into the console's screen toolkit: the HMI task's
 // initialisation, start, tick and stop, the current key manager and the LCD
-// mouse. Until a name-edit screen exists, the name-edit question answers no.
+// mouse, and whether a name field takes the host's typing.
 
 #include "app/EmuConsoleServices.h"
 
@@ -25,8 +25,9 @@ public:
     void KeyUp(std::int32_t consoleKey) override;
     // The console's key manager takes the host modifiers as its flags.
     void RefreshModifiers() override;
-    // Minimal: no name-edit screen exists yet.
-    [[nodiscard]] bool NameEditCursorExists() const override { return false; }
+    // True while there is a current name edit: typed characters then
+    // become text-input keys.
+    [[nodiscard]] bool NameEditCursorExists() const override;
     // The pointer's position (LCD pixels in 15-bit fixed point) goes to the
     // mouse, which then moves there; down and up are button 0 at the last
     // position. Nothing without a mouse.

@@ -98,7 +98,6 @@ void* CHMIControl::GetCell() const noexcept
 
 void CHMIControl::SetValue(std::int32_t& index)
 {
-    const std::int32_t before = GetRaw();
     if (m_lock->CheckAndReport()) {
         return;
     }
@@ -116,7 +115,17 @@ void CHMIControl::SetValue(std::int32_t& index)
         overshoot = index - hi;
         index = hi;
     }
-    const std::int32_t raw = m_stepper->IndexToValue(index);
+    WriteAndReport(m_stepper->IndexToValue(index), index, overshoot);
+}
+
+void CHMIControl::StoreSteppedRaw(std::int32_t raw, std::int32_t overshoot)
+{
+    WriteAndReport(raw, m_stepper->ValueToIndex(raw), overshoot);
+}
+
+void CHMIControl::WriteAndReport(std::int32_t raw, std::int32_t index, std::int32_t overshoot)
+{
+    const std::int32_t before = GetRaw();
     SetRaw(raw);
     CAliveGuard guard(*this);
     if (raw != before) {

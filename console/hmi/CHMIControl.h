@@ -58,6 +58,11 @@ public:
     [[nodiscard]] std::int32_t GetValueIndex();
     // The raw range as step indexes.
     void GetStepRange(std::int32_t& minimum, std::int32_t& maximum);
+    // Stores a raw value that a stepper worked out itself (the lock was
+    // asked by the stepper): the change operation runs with its step index
+    // when the raw value changed, then the limit operation with the
+    // overshoot when that is not 0 and the control still lives.
+    void StoreSteppedRaw(std::int32_t raw, std::int32_t overshoot);
 
     void SetId(std::int16_t id) noexcept { m_id = id; }
     [[nodiscard]] CHMICtrlHolder* GetHolder() const noexcept { return m_holder; }
@@ -93,6 +98,9 @@ protected:
 
 private:
     static constexpr std::uintptr_t s_zeroBase = 0;
+
+    // Writes the raw value, then reports the change and the overshoot.
+    void WriteAndReport(std::int32_t raw, std::int32_t index, std::int32_t overshoot);
 
     // Set while callbacks run: a callback may delete the control (its
     // window closes), and the caller must then stop touching it.

@@ -22,3 +22,9 @@ void CLCDMouseCommander::FocusOwnerPane()
 {
     FocusWidgetCursor(m_cursor);
 }
+
+std::int32_t& LCDMouseDragStartValue() noexcept
+{
+    static constinit std::int32_t value = 0;
+    return value;
+}

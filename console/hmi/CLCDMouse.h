@@ -49,3 +49,6 @@ private:
 
 // Gives a widget's cursor the focus in its group when it may take it.
 void FocusWidgetCursor(CHMICursor* cursor);
+
+// The start value of the drag in progress: one slot, since one drag runs at a time.
+[[nodiscard]] std::int32_t& LCDMouseDragStartValue() noexcept;

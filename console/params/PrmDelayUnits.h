@@ -77,4 +77,33 @@ inline constexpr int kDelayUnitLastFrames = 7;
     return static_cast<std::int32_t>((us / 10 + 5) / 10);
 }
 
+// A delay in microseconds in a display unit (time: tenths of a millisecond;
+// samples: unchanged), and a display value back in microseconds.
+[[nodiscard]] constexpr std::int32_t DelayToUnit(int unit, std::int64_t us) noexcept
+{
+    if (unit == kDelayUnitMetres) {
+        return DecimetresFromMicroseconds(us);
+    }
+    if (unit == kDelayUnitFeet) {
+        return FeetFromMicroseconds(us);
+    }
+    if (const std::int64_t rate = FrameRateOfDelayUnit(unit); rate != 0) {
+        return FramesFromMicroseconds(us, rate);
+    }
+    return unit == kDelayUnitSamples ? static_cast<std::int32_t>(us) : TenthMsFromMicroseconds(us);
+}
+[[nodiscard]] constexpr std::int32_t DelayFromUnit(int unit, std::int64_t value) noexcept
+{
+    if (unit == kDelayUnitMetres) {
+        return MicrosecondsFromDecimetres(value);
+    }
+    if (unit == kDelayUnitFeet) {
+        return MicrosecondsFromFeet(value);
+    }
+    if (const std::int64_t rate = FrameRateOfDelayUnit(unit); rate != 0) {
+        return MicrosecondsFromFrames(value, rate);
+    }
+    return static_cast<std::int32_t>(unit == kDelayUnitSamples ? value : value * 100);
+}
+
 } // namespace prm

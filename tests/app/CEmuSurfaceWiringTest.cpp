@@ -2,7 +2,11 @@
 
 #include "app/EmuBridge.h"
 #include "console/hmi/CHMIKeyManager.h"
+#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIManager.h"
+#include "console/hmi/CLCDCrsNameEdit.h"
+#include "console/hmi/CUIValueStepperObjects.h"
+#include "console/surface/CModelConfig.h"
 #include "console/params/CUICenterBus.h"
 #include "console/surface/CUIGlobalKeyHandler.h"
 #include "console/surface/CUIKeyManager.h"
@@ -25,6 +29,15 @@ public:
         return true;
     }
     int taken = 0;
+};
+
+class CEightCharName : public CLCDCrsNameEdit {
+public:
+    CEightCharName(CDataStream& stream, CHMIPane* parent) : CLCDCrsNameEdit(stream, parent, 8) {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CEightCharName>(stream, parent);
+    }
 };
 
 class EmuSurfaceWiringTest : public ::testing::Test {
@@ -70,6 +83,32 @@ TEST_F(EmuSurfaceWiringTest, AHostKeyWithShiftHeldArrivesWithTheShiftFlag)
     windows.SetModifierFlags(0);
     EmuKeyDown(0x0C01);
     EXPECT_EQ(plain.taken, 1);
+}
+
+TEST_F(EmuSurfaceWiringTest, HostTypingBecomesTextInputOnlyWhileANameFieldExists)
+{
+    system->Start();
+    EXPECT_EQ(EmuMapHostKey(0x0400 + 'a'), -1);
+    CHMILayoutBuilder b;
+    b.Add<CHMIPaneRect>(std::int16_t{0}, std::int16_t{0}, std::int16_t{100}, std::int16_t{20}).Children();
+    b.Add<CEightCharName>(std::int16_t{2}, std::int16_t{2}).End().End();
+    CHMILayout layout(b.Take());
+    auto root = std::unique_ptr<CHMIPane>(BuildStream(&layout));
+    ASSERT_NE(GetCurrentNameEdit(), nullptr);
+    EXPECT_EQ(EmuMapHostKey(0x0400 + 'a'), 2176 + 97);
+    root.reset();
+    EXPECT_EQ(GetCurrentNameEdit(), nullptr);
+    EXPECT_EQ(EmuMapHostKey(0x0400 + 'a'), -1);
+}
+
+TEST_F(EmuSurfaceWiringTest, TheUserLayerStepperMovesByTheChosenPlansLayer)
+{
+    system->Start();
+    SelectModelConfig(2);
+    EXPECT_EQ(UIValueSteppers().userLayer.IndexToValue(1), GetModelConfig().GetStripsPerLayer());
+    EXPECT_EQ(UIValueSteppers().userLayer.IndexToValue(1), 24);
+    SelectModelConfig(1);
+    EXPECT_EQ(UIValueSteppers().userLayer.IndexToValue(1), 16);
 }
 
 } // namespace

@@ -451,7 +451,8 @@ TEST(NameEditHistoryTest, EntriesStartEmpty)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(history.GetEntry(i)[0], '\0');
     }
-    EXPECT_EQ(history.GetEntry(4), nullptr);
+    EXPECT_EQ(history.GetEntry(4)[0], '\0');
+    EXPECT_EQ(history.GetEntry(5), nullptr);
 }
 
 TEST_F(TaskTest, ControlsFindTheDefaultLockAndStepper)

@@ -71,17 +71,8 @@ protected:
         service.Ticks(1); // the plain pane takes the focus
         return window != nullptr ? dynamic_cast<Dial*>(window->GetChildren().Tail()) : nullptr;
     }
-    void Press(std::int16_t x, std::int16_t y)
-    {
-        mouse.SetPosition({x, y});
-        mouse.PointerMoved({x, y});
-        mouse.ButtonDown(0);
-    }
-    void DragTo(std::int16_t x, std::int16_t y)
-    {
-        mouse.SetPosition({x, y});
-        mouse.PointerMoved({x, y});
-    }
+    void Press(std::int16_t x, std::int16_t y) { test::MousePress(mouse, x, y); }
+    void DragTo(std::int16_t x, std::int16_t y) { test::MouseMoveTo(mouse, x, y); }
     [[nodiscard]] CHMICursor* Focused() const { return static_cast<CHMICrsGroup*>(window)->GetFocused(); }
 
     CHMIMouseBtnRepeat repeat;

@@ -130,6 +130,7 @@ public:
     [[nodiscard]] bool IsShiftToggle() override { return toggle; }
     [[nodiscard]] bool IsModifierHeld() override { return modifierHeld; }
     [[nodiscard]] bool IsHostControlDown() override { return hostControl; }
+    [[nodiscard]] bool IsHostShiftDown() override { return hostShift; }
     void OnFlagsChanged(std::uint16_t oldFlags) override { flagChanges.push_back(oldFlags); }
     // The console never fills the repeatable set; tests of the mechanism do.
     void MakeRepeatable(std::int32_t code) { SetKeyBit(EKeySet::kRepeatable, GetKeyGroup(code), GetKeyIndex(code), true); }
@@ -137,6 +138,7 @@ public:
     bool toggle = false;
     bool modifierHeld = false;
     bool hostControl = false;
+    bool hostShift = false;
     std::vector<std::uint16_t> flagChanges;
 };
 
@@ -157,6 +159,22 @@ public:
     std::vector<std::int32_t> downs;
     std::vector<std::int32_t> ups;
 };
+
+// Moves an LCD-style mouse (one with a position setter) to a point.
+template <class Mouse>
+void MouseMoveTo(Mouse& mouse, std::int16_t x, std::int16_t y)
+{
+    mouse.SetPosition({x, y});
+    mouse.PointerMoved({x, y});
+}
+
+// Moves there and presses button 0.
+template <class Mouse>
+void MousePress(Mouse& mouse, std::int16_t x, std::int16_t y)
+{
+    MouseMoveTo(mouse, x, y);
+    mouse.ButtonDown(0);
+}
 
 // The cursor-move evaluators as the toolkit installs them.
 struct SCrsEvaluators {
