@@ -120,7 +120,14 @@ TEST_F(UserPasswordTest, ThePopupAsksForTheUsersPassword)
     char name[32] = {};
     info->FetchText(name);
     EXPECT_STREQ(name, "GUEST");
-    Ticks(3); // draws without fault
+    Ticks(3);
+    EXPECT_TRUE(field->HasFocus());
+    // The client area starts 9 + 37 below the popup's top and 9 right of its left.
+    const int x0 = 1 + 9;
+    const int y0 = 215 + 9 + 37;
+    EXPECT_TRUE(PixelIs(x0 + 300, y0 + 45, 32));  // inside the name box
+    EXPECT_FALSE(PixelIs(x0 + 279, y0 + 45, 67)); // the frame around it
+    EXPECT_TRUE(PixelIs(x0 + 275, y0 + 45, 67));  // just outside: the background
 }
 
 TEST_F(UserPasswordTest, OnlyTheExactPasswordIsAccepted)
@@ -202,6 +209,17 @@ TEST_F(UserPasswordTest, TheCurrentUsersPasswordIsAskedFromTheUserStore)
     EXPECT_EQ(Field()->GetUserRecord(), record.data());
     EXPECT_EQ(Field()->GetCancelCallback(), nullptr);
     SetUsrPrmRW(nullptr);
+}
+
+TEST(UserPasswordRequestTest, APopupThatCannotBeBuiltRunsNoCallback)
+{
+    SCalls::log.clear();
+    std::array<std::uint8_t, prm::kUserImageSize> record{};
+    (void)ApplyUserImageMode(record.data(), kPrmModeDefault, "ADMIN", 1);
+    record[8] = 'p'; // the password's first character
+    ASSERT_EQ(GetLCDDrawObjects(), nullptr);
+    EXPECT_FALSE(RequestUserPassword(record.data(), &SCalls::OK, nullptr, &SCalls::Cancel));
+    EXPECT_TRUE(SCalls::log.empty());
 }
 
 // ---- users ---------------------------------------------------------------------------
