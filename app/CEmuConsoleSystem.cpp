@@ -36,6 +36,7 @@
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/params/CUICenterBus.h"
 #include "console/surface/CModelConfig.h"
+#include "console/surface/CTempoTask.h"
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIManager.h"
@@ -244,6 +245,11 @@ void CEmuConsoleSystem::BuildParameters()
     m_sceneNoticeWinId = std::make_unique<CSysGlobalWinID>();
 
     SetPrmUnitTypeInfo(&FxPrmUnitTypeInfo());
+
+    // The tempo task follows the live mix's tempo from here on.
+    auto& tempo = static_cast<CTempoTask&>(*m_tasks[0]);
+    tempo.BindLiveStore(m_liveMix.get());
+    tempo.Start(this);
 }
 
 // The flash library store over the entry and index areas of the emulated

@@ -101,7 +101,7 @@ void CSysUserPrm::ResetUserRecord(bool save)
     m_record.fill(0);
     std::memcpy(m_record.data(), kUser, 4);
     for (int s = 0; s < kUserSlotCount; ++s) {
-        std::uint8_t* slot = m_record.data() + 4 + s * kUserSlotStride;
+        std::uint8_t* slot = m_record.data() + kUserSlotHeaderOffset + s * kUserSlotStride;
         slot[0] = kSlotFormat;
         (void)ApplyUserImageMode(slot + kUserSlotImageOffset, kPrmModeDefault, kSlotNames[static_cast<std::size_t>(s)],
                                  s == 0 ? 1 : 0);
@@ -124,7 +124,7 @@ bool CSysUserPrm::StoreUser(int slot, const std::uint8_t* image, bool save)
     }
     std::memmove(target, image, kUserImageSize);
     if (slot == 2) {
-        m_record[static_cast<std::size_t>(4 + slot * kUserSlotStride + 1)] = 1;
+        m_record[static_cast<std::size_t>(kUserSlotHeaderOffset + slot * kUserSlotStride + 1)] = 1;
     }
     return save && SaveUserRecord();
 }
@@ -144,7 +144,7 @@ std::uint8_t* CSysUserPrm::GetUserSlot(int slot) noexcept
     if (slot < 0 || slot >= kUserSlotCount) {
         return nullptr;
     }
-    return m_record.data() + 4 + slot * kUserSlotStride + kUserSlotImageOffset;
+    return m_record.data() + kUserSlotHeaderOffset + slot * kUserSlotStride + kUserSlotImageOffset;
 }
 
 const std::uint8_t* CSysUserPrm::GetUserSlot(int slot) const noexcept

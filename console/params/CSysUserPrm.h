@@ -14,7 +14,10 @@ inline constexpr int kUserImageSize = 272;
 inline constexpr int kUsersRecordSize = 1520;
 inline constexpr int kUserSlotCount = 3;
 inline constexpr int kUserSlotStride = 504;
-inline constexpr int kUserSlotImageOffset = 8;
+// A slot is a 4-byte header (format, used flag, two zero bytes) at
+// 4 + 504 s, its 272-byte user image right after it and 228 zero bytes.
+inline constexpr int kUserSlotHeaderOffset = 4;
+inline constexpr int kUserSlotImageOffset = 4;
 inline constexpr std::int32_t kUserDefaultDate = (2010 << 20) | (1 << 16) | (1 << 11);
 } // namespace prm
 

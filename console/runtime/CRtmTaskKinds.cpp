@@ -7,12 +7,6 @@ constexpr SRtmFlagRow kMailOnlyRows[] = {
     {},
 };
 
-constexpr SRtmFlagRow kTempoRows[] = {
-    {CTempoTask::kTempoTickBit, &CRtmWorkerTask::EventHandler, CTempoTask::kTempoTickBit},
-    {CRtmTaskMsgBox::kMailBit, &CRtmTask::DrainMailHandler, 0},
-    {},
-};
-
 constexpr SRtmFlagRow kPlayListRows[] = {
     {CRtmTaskMsgBox::kMailBit, &CRtmTask::DrainMailHandler, 0},
     {CPlayListTask::kPlayListWorkBit, &CRtmWorkerTask::EventHandler, CPlayListTask::kPlayListWorkBit},
@@ -26,11 +20,6 @@ void CRtmWorkerTask::EventHandler(CRtmTask* owner, std::intptr_t mask)
     if (auto* worker = dynamic_cast<CRtmWorkerTask*>(owner)) {
         worker->OnEvent(static_cast<std::uint32_t>(mask));
     }
-}
-
-CTempoTask::CTempoTask()
-    : CRtmWorkerTask(kRtmTaskTempo, kTempoRows, kRtmRingWorker), m_cyclic(&GetEvFlag(), kTempoTickBit)
-{
 }
 
 CDiskTask::CDiskTask() : CRtmWorkerTask(kRtmTaskDisk, kMailOnlyRows, kRtmRingWorker) {}

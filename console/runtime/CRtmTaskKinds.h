@@ -1,7 +1,8 @@
 #pragma once
 
 // The console's worker tasks that have no behaviour of their own here: they
-// exist so that packets can name them. The HMI task, which has, derives
+// exist so that packets can name them. The tempo task, which has, lives with
+// the surface (console/surface/CTempoTask.h). The HMI task, which has, derives
 // from CRtmTask with its own rows.
 
 #include "console/runtime/CRtmTask.h"
@@ -29,17 +30,6 @@ public:
     virtual void OnEvent(std::uint32_t /*mask*/) {}
     // Row handler: calls the owner's OnEvent with the row's mask (argument).
     static void EventHandler(CRtmTask* owner, std::intptr_t mask);
-};
-
-class CTempoTask : public CRtmWorkerTask {
-public:
-    static constexpr std::uint32_t kTempoTickBit = 1;
-    static constexpr std::int32_t kTempoCycle = 1;
-    CTempoTask();
-    [[nodiscard]] CRtmCyclicEvFlag& GetCyclic() noexcept { return m_cyclic; }
-
-private:
-    CRtmCyclicEvFlag m_cyclic;
 };
 
 class CDiskTask : public CRtmWorkerTask {

@@ -27,6 +27,7 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "framework/LThreadMsgHandler.h"
+#include "console/surface/CTempoTask.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,21 @@ TEST_F(EmuConsoleSystemTest, StartRunsTheConsoleStartUp)
     system->GetToolkit().task.Hooks().createUsers = [&] { ++begun; };
     system->Start();
     EXPECT_EQ(begun, 0);
+}
+
+TEST_F(EmuConsoleSystemTest, TheTempoTaskStartsOnTheLiveTempoAndWritesItsPlace)
+{
+    CTempoTask* tempo = GetTempoTask();
+    ASSERT_NE(tempo, nullptr);
+    EXPECT_EQ(FindRtmTask(kRtmTaskTempo), tempo);
+    EXPECT_EQ(tempo->GetTempo(), 1000);
+    EXPECT_EQ(tempo->GetMsgBox().GetRingCount(), 32);
+    EXPECT_EQ(tempo->GetCyclic().GetCycle(), 1);
+    ASSERT_TRUE(tempo->SetTempo(1200));
+    // Console-memory offset 14,926: mix-image offset 14,918.
+    std::int16_t stored = 0;
+    std::memcpy(&stored, system->GetRecords().Proj().GetConsoleImage() + 14926, 2);
+    EXPECT_EQ(stored, 1200);
 }
 
 TEST_F(EmuConsoleSystemTest, AWriteIsNotifiedOnTheNextTick)

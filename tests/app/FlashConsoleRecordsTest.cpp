@@ -60,7 +60,7 @@ TEST_F(FlashRecordsTest, UserRecordGoesToTheSystemAndUserStore)
     image[0] = 'Z';
     EXPECT_TRUE(users.StoreUser(2, image, true));
     payload = store.GetLatestPayload(length);
-    EXPECT_EQ(payload[4 + 1008 + 8], 'Z');
+    EXPECT_EQ(payload[8 + 1008], 'Z');
 }
 
 } // namespace

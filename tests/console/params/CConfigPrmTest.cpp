@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -160,6 +162,34 @@ std::string NameOf(const std::uint8_t* image)
     return std::string(reinterpret_cast<const char*>(image), 8);
 }
 
+// The record's bytes slot by slot: header at 4 + 504 s, the image at
+// 8 + 504 s, 228 zero bytes after it, "USER" at both ends.
+TEST(SysUserPrm, RecordBytesFollowTheSlotTable)
+{
+    CSysUserPrm users(nullptr);
+    users.ResetUserRecord(false);
+    std::vector<std::uint8_t> image(272, 0x41);
+    (void)users.StoreUser(2, image.data(), false);
+    const auto& record = users.GetRecord();
+    constexpr std::array<const char*, 3> kNames = {"ADMIN   ", "GUEST   ", "AAAAAAAA"};
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        const std::size_t base = static_cast<std::size_t>(504 * s);
+        EXPECT_EQ(record[base + 4], 3);
+        EXPECT_EQ(record[base + 5], s == 2 ? 1 : 0);
+        EXPECT_EQ(record[base + 6], 0);
+        EXPECT_EQ(record[base + 7], 0);
+        EXPECT_EQ(users.GetUserSlot(s), record.data() + base + 8);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + base + 8), 8), kNames[static_cast<std::size_t>(s)]);
+        for (std::size_t i = base + 280; i < base + 508; ++i) {
+            ASSERT_EQ(record[i], 0) << i;
+        }
+    }
+    EXPECT_EQ(record[8 + 16], 1);
+    EXPECT_EQ(record[8 + 504 + 16], 0);
+    EXPECT_EQ(0, std::memcmp(record.data() + 1516, "USER", 4));
+}
+
 TEST(SysUserPrm, DefaultRecordHasThreeUsers)
 {
     CMemoryLog log;
@@ -236,13 +266,13 @@ TEST(SysUserPrm, StoreUserSlotsAndSaving)
     EXPECT_TRUE(log.records.empty());
     EXPECT_TRUE(users.StoreUser(1, image.data(), true));
     ASSERT_EQ(log.records.size(), 1u);
-    EXPECT_EQ(log.records[0][4 + 504 + 8], 'x');
+    EXPECT_EQ(log.records[0][8 + 504], 'x');
 
     CSysUserPrmManager manager(users);
     image[0] = 'y';
     EXPECT_TRUE(manager.StoreUserAndSave(0, image.data()));
     EXPECT_EQ(log.records.size(), 2u);
-    EXPECT_EQ(log.records[1][12], 'y');
+    EXPECT_EQ(log.records[1][8], 'y');
     EXPECT_FALSE(manager.StoreUserAndSave(5, image.data()));
     EXPECT_EQ(log.records.size(), 2u);
 }

@@ -84,7 +84,6 @@ TEST(CRtmTaskTest, TasksJoinAndLeaveTheTaskList)
 
 TEST(CRtmTaskTest, WorkerTaskNumbersAndEventRows)
 {
-    CTempoTask tempo;
     CDiskTask disk;
     CCommandTask command;
     CFileListTask fileList;
@@ -96,7 +95,7 @@ TEST(CRtmTaskTest, WorkerTaskNumbersAndEventRows)
         std::uint32_t handled;
     };
     const Case cases[] = {
-        {&tempo, &tempo.GetEvFlag(), 6, 0x3},          {&disk, &disk.GetEvFlag(), 19, 0x2},
+        {&disk, &disk.GetEvFlag(), 19, 0x2},
         {&command, &command.GetEvFlag(), 20, 0x2},     {&fileList, &fileList.GetEvFlag(), 21, 0x2},
         {&playList, &playList.GetEvFlag(), 22, 0x6},
     };
@@ -117,27 +116,6 @@ TEST(CRtmTaskTest, EventFlagRowsGoToTheirLowestBit)
     EXPECT_EQ(play.GetEvFlag().GetPendingBits(), 0x10u);
 }
 
-struct Counting : CTempoTask {
-    void OnEvent(std::uint32_t mask) override { events.push_back(mask); }
-    std::vector<std::uint32_t> events;
-};
-
-TEST(CRtmTaskTest, CyclicSetsItsBitsAndRunDispatchesThem)
-{
-    Counting tempo;
-    EXPECT_EQ(tempo.GetCyclic().GetCycle(), -1);
-    EXPECT_EQ(tempo.GetCyclic().GetKind(), 2);
-    EXPECT_TRUE(tempo.GetCyclic().Start(CTempoTask::kTempoCycle));
-    EXPECT_FALSE(tempo.GetCyclic().Start(-1));
-    tempo.GetCyclic().Fire();
-    EXPECT_EQ(tempo.GetEvFlag().GetPendingBits(), 1u);
-    int owner = 0;
-    tempo.Start(&owner); // Init, Begin, one pass of Run, End
-    EXPECT_EQ(tempo.GetOwner(), &owner);
-    EXPECT_EQ(tempo.events, (std::vector<std::uint32_t>{1}));
-    EXPECT_EQ(tempo.GetEvFlag().GetPendingBits(), 0u);
-    EXPECT_EQ(tempo.GetMsgBox().GetRingCount(), 32);
-}
 
 TEST(CRtmTaskTest, MailboxDrainsInOrderAndWraps)
 {

@@ -1,5 +1,6 @@
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIPanelOutput.h"
+#include "tests/console/surface/SurfaceTestSupport.h"
 
 #include "console/runtime/CPeriodicalService.h"
 
@@ -10,22 +11,7 @@
 
 namespace {
 
-// A panel whose LED n is the console LED n + 1000, except LED 74.
-class CRecPanel : public CUIPanelOutput {
-public:
-    int PanelLedNumber(int id) const override { return id == 74 ? -1 : id + 1000; }
-    void SetPanelLedByNumber(int number, int state) override { leds.emplace_back(number, state); }
-    void SetPanelFaderPane(int, int) override {}
-    void SetPanelSelLamp(int, int) override {}
-    void SetPanelSoloLamp(int, int) override {}
-    void SetPanelMuteLamp(int, int) override {}
-    void RefreshPanelPane(int) override {}
-    void RefreshPanelStripPanes() override {}
-    void RefreshPanelStripDisplay(int) override {}
-    void SetPanelStripFrameKind(int) override {}
-    void SetPanelAlternative(bool) override {}
-    std::vector<std::pair<int, int>> leds;
-};
+using CRecPanel = test::CRecLedPanel;
 
 class CUILEDManagerTest : public testing::Test {
 protected:

@@ -37,18 +37,8 @@ public:
     std::vector<std::string> log;
 };
 
-class CRecPanel : public CUIPanelOutput {
+class CRecPanel : public test::CRecLedPanel {
 public:
-    [[nodiscard]] int PanelLedNumber(int) const override { return -1; }
-    void SetPanelLedByNumber(int, int) override {}
-    void SetPanelFaderPane(int, int) override {}
-    void SetPanelSelLamp(int, int) override {}
-    void SetPanelSoloLamp(int, int) override {}
-    void SetPanelMuteLamp(int, int) override {}
-    void RefreshPanelPane(int) override {}
-    void RefreshPanelStripPanes() override {}
-    void RefreshPanelStripDisplay(int) override {}
-    void SetPanelStripFrameKind(int) override {}
     void SetPanelAlternative(bool on) override { alternatives.push_back(on); }
     std::vector<bool> alternatives;
 };

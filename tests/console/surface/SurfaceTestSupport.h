@@ -9,11 +9,14 @@
 #include "console/hmi/CLCDSubDisplay.h"
 #include "console/params/CSysUserPrm.h"
 #include "console/params/CUsrPrmRW.h"
+#include "console/surface/CUIPanelOutput.h"
 #include "tests/console/params/SysPrmTestSupport.h"
 
 #include <array>
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace test {
 
@@ -23,6 +26,24 @@ public:
     CRecLeds() : CHMILEDManager(80) {}
     void ShowLedState(int index, int state) override { states[index] = state; }
     std::map<int, int> states;
+};
+
+// A panel whose LED n is console LED n + 1000, except LED 74, which has
+// none; it records every LED it is told to set.
+class CRecLedPanel : public CUIPanelOutput {
+public:
+    [[nodiscard]] int PanelLedNumber(int id) const override { return id == 74 ? -1 : id + 1000; }
+    void SetPanelLedByNumber(int number, int state) override { leds.emplace_back(number, state); }
+    void SetPanelFaderPane(int, int) override {}
+    void SetPanelSelLamp(int, int) override {}
+    void SetPanelSoloLamp(int, int) override {}
+    void SetPanelMuteLamp(int, int) override {}
+    void RefreshPanelPane(int) override {}
+    void RefreshPanelStripPanes() override {}
+    void RefreshPanelStripDisplay(int) override {}
+    void SetPanelStripFrameKind(int) override {}
+    void SetPanelAlternative(bool) override {}
+    std::vector<std::pair<int, int>> leds;
 };
 
 class CSurfaceFixture : public CSysFixture {
