@@ -1,0 +1,364 @@
+#include "console/hmi/CLCDCrsColorBtn.h"
+#include "console/hmi/CLCDCrsRadio.h"
+#include "console/hmi/CLCDCrsSelBtn.h"
+#include "console/hmi/CLCDPaneVImg.h"
+
+#include "console/hmi/CHMICrsGroup.h"
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CLCDButtonPictures.h"
+#include "console/hmi/CLCDWindow.h"
+#include "LCDTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr const SHMIDrawScript* kNoScript = nullptr;
+
+// A byte control over a test cell.
+struct SCell {
+    std::int8_t value = 0;
+    std::int8_t lo = 0;
+    std::int8_t hi = 1;
+};
+
+void Control(CHMILayoutBuilder& b, SCell& cell)
+{
+    CHMICtrlChar::WriteRecord(b, &cell.value, cell.lo, cell.hi);
+}
+
+SHMICtrlRecord Char(SCell& cell)
+{
+    return {&CHMICtrlChar::Create, [&cell](CHMILayoutBuilder& b) { Control(b, cell); }};
+}
+
+class ButtonTest : public test::CLCDWidgetTest {
+protected:
+    // The first pane of class T below the window, depth first.
+    template <class T>
+    T* Find(int skip = 0)
+    {
+        std::vector<CHMIPane*> stack{window};
+        while (!stack.empty()) {
+            CHMIPane* pane = stack.back();
+            stack.pop_back();
+            if (auto* found = dynamic_cast<T*>(pane); found != nullptr && pane != window && skip-- == 0) {
+                return found;
+            }
+            std::vector<CHMIPane*> children;
+            pane->GetChildren().ForEach([&children](CHMIPane& child) { children.push_back(&child); });
+            stack.insert(stack.end(), children.rbegin(), children.rend());
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ButtonTest, FramesFollowTheValue)
+{
+    SCell plain{7, 0, 9};
+    SCell twoState{0, 0, 5};
+    SCell select{0, 2, 6};
+    SCell value{3, 0, 9};
+    SCell radio{4, 0, 9};
+    static const char* const kCaption = "A";
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Element(&CLCDPaneVImg::Create);
+                  CLCDPaneVImg::WriteRecord(b, 0, 0, &CHMICtrlChar::Create);
+                  Control(b, plain);
+                  b.Add<CLCDCrsVImgBtn2S>(std::int16_t{0}, std::int16_t{40}, Char(twoState), &LCDRadioStripImage());
+                  b.Add<CLCDCrsSelBtnBlue>(std::int16_t{0}, std::int16_t{80}, Char(select), kCaption);
+                  b.Add<CLCDCrsSelBtnValue>(std::int16_t{0}, std::int16_t{120}, Char(value), kCaption,
+                                            std::int8_t{3}, std::int8_t{5});
+                  b.Add<CLCDCrsRadioBlue>(std::int16_t{0}, std::int16_t{160}, Char(radio), kCaption,
+                                          std::int8_t{4});
+              }),
+              nullptr);
+    auto* img = Find<CLCDPaneVImg>();
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->GetImageIndex(), 0); // no picture: one frame, 7 names none
+    img->SetImage(&LCDSelectStripImage(), lcd_button::kSelectFrames);
+    EXPECT_EQ(img->GetImageIndex(), 0); // 7 is past the third frame
+    plain.value = 2;
+    EXPECT_EQ(img->GetImageIndex(), 2);
+    plain.value = -1;
+    EXPECT_EQ(img->GetImageIndex(), 0);
+
+    auto* two = Find<CLCDCrsVImgBtn2S>();
+    EXPECT_EQ(two->GetImageIndex(), 0);
+    twoState.value = 3;
+    EXPECT_EQ(two->GetImageIndex(), 1);
+    EXPECT_EQ(two->Width(), 16);
+    EXPECT_EQ(two->Height(), 16);
+
+    auto* sel = Find<CLCDCrsSelBtnBlue>();
+    EXPECT_EQ(sel->GetImageIndex(), 1); // 0 is clamped nowhere: it is not the low end 2
+    select.value = 2;
+    EXPECT_EQ(sel->GetImageIndex(), 0);
+    EXPECT_STREQ(sel->GetTitle(), "A");
+    EXPECT_EQ(sel->Height(), 16);
+
+    auto* val = Find<CLCDCrsSelBtnValue>();
+    EXPECT_EQ(val->GetImageIndex(), 1);
+    value.value = 5;
+    EXPECT_EQ(val->GetImageIndex(), 0);
+
+    auto* rad = Find<CLCDCrsRadioBlue>();
+    EXPECT_EQ(rad->GetImageIndex(), 1);
+    EXPECT_EQ(rad->GetOwnValue(), 4);
+    rad->SetOwnValue(5);
+    EXPECT_EQ(rad->GetImageIndex(), 0);
+}
+
+TEST_F(ButtonTest, PressesGoWhereTheirKindSays)
+{
+    SCell vimg{3, 0, 6};
+    SCell select{3, 0, 6};
+    SCell value{2, 0, 9};
+    SCell radio{0, 0, 9};
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Element(&CLCDCrsVImgBtn::Create);
+                  CLCDPaneVImg::WriteRecord(b, 0, 0, &CHMICtrlChar::Create);
+                  Control(b, vimg);
+                  b.Add<CLCDCrsSelBtnBlue>(std::int16_t{0}, std::int16_t{40}, Char(select), nullptr);
+                  b.Add<CLCDCrsSelBtnValue>(std::int16_t{0}, std::int16_t{80}, Char(value), nullptr,
+                                            std::int8_t{4}, std::int8_t{7});
+                  b.Add<CLCDCrsRadioBlue>(std::int16_t{0}, std::int16_t{120}, Char(radio), nullptr,
+                                          std::int8_t{6});
+              }),
+              nullptr);
+    auto* plain = Find<CLCDCrsVImgBtn>();
+    auto* sel = Find<CLCDCrsSelBtnBlue>();
+    auto* val = Find<CLCDCrsSelBtnValue>();
+    auto* rad = Find<CLCDCrsRadioBlue>();
+
+    // Between the ends: a picture button goes to the low end, a select button to the high end.
+    EXPECT_TRUE(plain->Press());
+    EXPECT_EQ(vimg.value, 0);
+    EXPECT_TRUE(plain->Press());
+    EXPECT_EQ(vimg.value, 6);
+    EXPECT_TRUE(sel->Press());
+    EXPECT_EQ(select.value, 6);
+    EXPECT_TRUE(sel->Press());
+    EXPECT_EQ(select.value, 0);
+    // Neither A nor B: to A; then B and back.
+    EXPECT_TRUE(val->Press());
+    EXPECT_EQ(value.value, 4);
+    EXPECT_TRUE(val->Press());
+    EXPECT_EQ(value.value, 7);
+    EXPECT_TRUE(val->Press());
+    EXPECT_EQ(value.value, 4);
+    EXPECT_TRUE(rad->Press());
+    EXPECT_EQ(radio.value, 6);
+    EXPECT_TRUE(rad->Press());
+    EXPECT_EQ(radio.value, 6);
+}
+
+TEST_F(ButtonTest, EnterAndClicksPressStepsDoNothing)
+{
+    SCell a{0, 0, 1};
+    SCell b2{0, 0, 1};
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Add<CLCDCrsSelBtnBlue>(std::int16_t{0}, std::int16_t{0}, Char(a), nullptr);
+                  b.Add<CLCDCrsSelBtnBlue>(std::int16_t{0}, std::int16_t{40}, Char(b2), nullptr);
+              }),
+              nullptr);
+    auto* first = Find<CLCDCrsSelBtnBlue>(0);
+    auto* second = Find<CLCDCrsSelBtnBlue>(1);
+    CHMICursor& cursor = *first;
+    EXPECT_TRUE(cursor.OnKeyDown(test::kKeyEnter));
+    EXPECT_EQ(a.value, 1);
+    // Encoder, INC and DEC leave a button as it is.
+    EXPECT_TRUE(cursor.OnKeyDown(test::kKeyDec));
+    EXPECT_TRUE(cursor.StepValue(-1, 0));
+    static_cast<CHMICtrlHolder&>(*first).StepValue(-1, 0);
+    EXPECT_EQ(a.value, 1);
+
+    // A click presses the second button and moves the focus to it.
+    EXPECT_TRUE(second->ButtonDown(0, {2, 2}));
+    EXPECT_EQ(b2.value, 1);
+    ASSERT_NE(window->GetCrsGroup(), nullptr);
+    EXPECT_EQ(window->GetCrsGroup()->GetFocused(), static_cast<CHMICursor*>(second));
+}
+
+TEST_F(ButtonTest, AllAndClrSwitchTheirGroupInJoiningOrderThroughNestedGroups)
+{
+    static std::vector<int> order;
+    order.clear();
+    struct SLogged {
+        static void Log(CHMIControl* control, std::int32_t value)
+        {
+            if (value != 0) {
+                order.push_back(control->GetId());
+            }
+        }
+    };
+    std::array<SCell, 4> cells{};
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Add<CLCDCrsSelBtnALL>(std::int16_t{600}, std::int16_t{0});
+                  b.Add<CLCDCrsSelBtnBlue>(std::int16_t{0}, std::int16_t{0}, Char(cells[0]), nullptr); // outside any group
+                  b.Add<CLCDPaneSelBtnGroup>(std::int16_t{0}, std::int16_t{40}).Children();
+                  b.Add<CLCDCrsSelBtnBlue>(std::int16_t{0}, std::int16_t{0}, Char(cells[1]), nullptr);
+                  b.Add<CLCDPaneSelBtnBox>(std::int16_t{0}, std::int16_t{20}, std::int16_t{200}, std::int16_t{60},
+                                           "BOX")
+                      .Children();
+                  b.Add<CLCDCrsSelBtnBlue>(std::int16_t{0}, std::int16_t{20}, Char(cells[2]), nullptr);
+                  b.End();
+                  b.Add<CLCDCrsSelBtnBlue>(std::int16_t{0}, std::int16_t{100}, Char(cells[3]), nullptr);
+                  b.Add<CLCDCrsSelBtnALL>(std::int16_t{300}, std::int16_t{0});
+                  b.Add<CLCDCrsSelBtnCLR>(std::int16_t{360}, std::int16_t{0});
+                  b.End();
+              }),
+              nullptr);
+    for (int i = 0; i < 4; ++i) {
+        auto* button = Find<CLCDCrsSelBtnBlue>(i);
+        ASSERT_NE(button, nullptr);
+        button->GetControl()->SetId(static_cast<std::int16_t>(i));
+        button->GetControl()->SetChangeCallback(&SLogged::Log);
+    }
+    auto* outside = Find<CLCDCrsSelBtnALL>(0);
+    auto* all = Find<CLCDCrsSelBtnALL>(1);
+    auto* clr = Find<CLCDCrsSelBtnCLR>();
+    ASSERT_NE(clr, nullptr);
+    EXPECT_EQ(all->GetGroupValue(), 1);
+    EXPECT_EQ(clr->GetGroupValue(), 0);
+    EXPECT_STREQ(clr->GetTitle(), "CLR");
+    EXPECT_EQ(all->CHMIPane::GetRect().left, 300);
+    EXPECT_EQ(all->Width(), 40);
+    EXPECT_EQ(all->Height(), 20);
+    EXPECT_EQ(all->GetImageIndex(), 0);
+
+    EXPECT_FALSE(outside->Press());
+    EXPECT_TRUE(order.empty());
+
+    EXPECT_TRUE(all->Press());
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(cells[0].value, 0); // built outside the group
+    EXPECT_TRUE(clr->Press());
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(cells[static_cast<std::size_t>(i)].value, 0);
+    }
+    EXPECT_EQ(clr->GetImageIndex(), 0); // range 0..0 whatever was pressed
+}
+
+TEST_F(ButtonTest, AGroupOutlivedByNoMember)
+{
+    SCell cell;
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Add<CLCDPaneSelBtnGroup>(std::int16_t{0}, std::int16_t{0}).Children();
+                  b.Add<CLCDCrsSelBtnBlue>(std::int16_t{0}, std::int16_t{0}, Char(cell), nullptr);
+                  b.End();
+              }),
+              nullptr);
+    auto* group = Find<CLCDPaneSelBtnGroup>();
+    EXPECT_EQ(group->CountMembers(), 1);
+    delete Find<CLCDCrsSelBtnBlue>();
+    EXPECT_EQ(group->CountMembers(), 0);
+}
+
+TEST_F(ButtonTest, AColourButtonLightsInItsColourAndCentresAPictureCaption)
+{
+    SCell on{1, 0, 1};
+    SCell lines{0, 0, 1};
+    static constexpr const char* kTwoLines = "ON\r\rAIR";
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Element(&CLCDCrsColorBtnSS::Create);
+                  CLCDCrsColorBtnBase::WriteRecord(b, 0, 0, Char(on), &LCDPopupArrowImage(),
+                                                   std::uint8_t{0x05});
+                  b.Element(&CLCDCrsColorBtnM::Create);
+                  CLCDCrsColorBtnBase::WriteRecord(b, 100, 0, Char(lines), kTwoLines, std::uint8_t{2});
+              }),
+              nullptr);
+    auto* ss = Find<CLCDCrsColorBtnSS>();
+    EXPECT_EQ(ss->GetColorNumber(), 5);
+    EXPECT_TRUE(ss->IsCaptionImage());
+    EXPECT_EQ(ss->GetImageIndex(), 5);
+    on.value = 0;
+    EXPECT_EQ(ss->GetImageIndex(), 0);
+    on.value = 1;
+    window->Draw();
+    // The 12 x 6 arrow centred in the 20 x 11 button: from (4, 2); frame 5 is
+    // past the 4-frame strip, so only the caption shows.
+    EXPECT_TRUE(At(4, 2, 15));
+    EXPECT_TRUE(At(15, 2, 15));
+    EXPECT_FALSE(At(4, 3, 15));
+
+    auto* m = Find<CLCDCrsColorBtnM>();
+    EXPECT_EQ(m->Width(), 58);
+    EXPECT_EQ(m->Height(), 31);
+    // Off: frame 0's fill (37) between the caps, text in 15 on two lines.
+    int textRowsTop = 0;
+    int textRowsBottom = 0;
+    for (int y = 1; y < 30; ++y) {
+        for (int x = 100 + 3; x < 100 + 55; ++x) {
+            if (At(x, y, 15)) {
+                (y < 15 ? textRowsTop : textRowsBottom) += 1;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(textRowsTop, 0);
+    EXPECT_GT(textRowsBottom, 0);
+    EXPECT_TRUE(At(100 + 3, 0, 103));  // top line of frame 0
+    EXPECT_TRUE(At(100 + 3, 30, 97));  // bottom line
+}
+
+TEST_F(ButtonTest, ACapButtonLowerThanItsCapDrawsOnlyLinesAndFill)
+{
+    SCell cell;
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Add<CLCDCrsColorBtnXwBF>(std::int16_t{0}, std::int16_t{0}, Char(cell), nullptr,
+                                             std::uint8_t{1}, std::int16_t{40}, std::int16_t{7});
+              }),
+              nullptr);
+    auto* button = Find<CLCDCrsColorBtnXwBF>();
+    EXPECT_EQ(button->Width(), 40);
+    EXPECT_EQ(button->Height(), 7);
+    EXPECT_EQ(button->GetImageOffset().x, 2);
+    window->Draw();
+    // Inside the 2-pixel frame: 3 rows, shorter than the 5-row cap.
+    EXPECT_FALSE(At(2, 3, 37));  // no cap at the left
+    EXPECT_TRUE(At(5, 2, 103));  // top line
+    EXPECT_TRUE(At(5, 3, 37));   // fill
+    EXPECT_TRUE(At(5, 4, 97));   // bottom line
+}
+
+TEST_F(ButtonTest, APopupButtonOpensItsWindowOwnedByTheButtonsWindow)
+{
+    static CHMILayout popup;
+    CHMILayoutBuilder p;
+    p.Add<CLCDWindow>(std::int16_t{100}, std::int16_t{100}, std::int16_t{200}, std::int16_t{100}, nullptr, kNoScript)
+        .End();
+    popup.Assign(p.Take());
+    class CPopupButton : public CLCDCrsPUWinBtnLF {
+    public:
+        using CLCDCrsPUWinBtnLF::CLCDCrsPUWinBtnLF;
+        static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+        {
+            return HMICreatePane<CPopupButton>(stream, parent);
+        }
+        const CHMILayout* GetPopupScript() override { return script; }
+        const CHMILayout* script = nullptr;
+    };
+    SCell cell;
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Element(&CPopupButton::Create);
+                  CLCDPaneVImg::WriteRecord(b, 0, 0, &CHMICtrlChar::Create);
+                  Control(b, cell);
+              }),
+              nullptr);
+    auto* button = Find<CPopupButton>();
+    EXPECT_EQ(button->Width(), CLCDCrsPUWinBtnLF::kWidth);
+    EXPECT_EQ(button->Height(), CLCDCrsPUWinBtnLF::kHeight);
+    EXPECT_FALSE(button->Press());
+    EXPECT_EQ(Group().CountWindows(), 1);
+    button->script = &popup;
+    EXPECT_TRUE(button->Press());
+    EXPECT_EQ(Group().CountWindows(), 2);
+    window->Draw();
+    EXPECT_TRUE(At(50, 17, 68)); // the middle row between the caps
+}
+
+} // namespace
