@@ -6,6 +6,7 @@
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CLCDButtonPictures.h"
+#include "console/hmi/CLCDDrawForChBtn.h"
 #include "console/hmi/CLCDWindow.h"
 #include "LCDTestSupport.h"
 
@@ -359,6 +360,48 @@ TEST_F(ButtonTest, APopupButtonOpensItsWindowOwnedByTheButtonsWindow)
     EXPECT_EQ(Group().CountWindows(), 2);
     window->Draw();
     EXPECT_TRUE(At(50, 17, 68)); // the middle row between the caps
+}
+
+TEST_F(ButtonTest, ChannelButtonsShowTheirChannelThroughTheDrawer)
+{
+    SCell select;
+    SCell radio{0, 0, 3};
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Add<CLCDCrsSelBtnChName>(std::int16_t{0}, std::int16_t{0}, Char(select), std::int8_t{-1},
+                                             std::int8_t{0});
+                  b.Add<CLCDCrsRadioChName>(std::int16_t{0}, std::int16_t{40}, Char(radio), std::int8_t{0},
+                                            std::int8_t{CTargetCh::kAux}, std::int8_t{2});
+              }),
+              nullptr);
+    auto* sel = Find<CLCDCrsSelBtnChName>();
+    auto* rad = Find<CLCDCrsRadioChName>();
+    EXPECT_EQ(sel->GetTitle(), nullptr);
+    EXPECT_FALSE(sel->GetChannel().GetNameListener().GetTarget().IsValid());
+    EXPECT_EQ(&sel->GetChannel().GetDrawer(), &LCDChBtnDrawers().grpChName);
+    EXPECT_TRUE(rad->GetChannel().GetNameListener().GetTarget().Equals(CTargetCh::kAux, 2));
+    // The first record byte is the radio button's own value.
+    EXPECT_EQ(rad->GetOwnValue(), 0);
+    EXPECT_EQ(rad->GetImageIndex(), 1);
+
+    // No channel: "----" in the off colour in the kind box at the pen
+    // (19, 3), the name box at (65, -1) only filled with the background.
+    window->Draw();
+    bool dashes = false;
+    for (int x = 19; x < 19 + 45; ++x) {
+        for (int y = 3; y < 13; ++y) {
+            dashes = dashes || At(x, y, 10);
+        }
+    }
+    EXPECT_TRUE(dashes);
+    const int back = sel->GetBackColor();
+    for (int x = 65; x < 65 + 61; x += 6) {
+        EXPECT_TRUE(At(x, 8, back)) << x;
+    }
+
+    sel->GetChannel().SetDrawer(&LCDChBtnDrawers().numName);
+    EXPECT_EQ(UnpackPoint16(sel->GetChannel().GetDrawer().GetNamePos()).x, 39);
+    sel->GetChannel().SetDrawer(nullptr);
+    EXPECT_EQ(&sel->GetChannel().GetDrawer(), &LCDChBtnDrawers().grpChName);
 }
 
 } // namespace
