@@ -142,3 +142,25 @@ void CLCDCrsRadioChNameBox::DrawChannel(CHMIGraphPort& port, const CPrmListenerC
     SPortTextStateSave saved(port);
     DrawTargetChLabel(port, name, labelOrigin, name.GetTarget().GetStripColor(), port.Font());
 }
+
+void CLCDCrsRadioOutLinkChNameBox::ReadProperties(CHMIPaneStream& stream)
+{
+    CLCDCrsRadioChNameBox::ReadProperties(stream);
+    const CTargetCh& first = GetNameListener().GetTarget();
+    (void)m_second.SetSilent(first.GetKind(), first.GetIndex() + 1);
+    SetSize(Width(), static_cast<std::int16_t>(Height() + kExtraHeight));
+}
+
+int CLCDCrsRadioOutLinkChNameBox::GetImageIndex()
+{
+    const std::int32_t v = GetValueIndex();
+    return v == GetOwnValue() || v == GetOwnValue() + 1 ? 1 : 0;
+}
+
+void CLCDCrsRadioOutLinkChNameBox::DrawCaption(CHMIGraphPort& port)
+{
+    CLCDCrsRadioChNameBox::DrawCaption(port);
+    port.MoveTo(kSecondPen.x, kSecondPen.y);
+    port.SetPenColor(IsOn() ? kOnTextColor : kOffTextColor);
+    DrawChannel(port, m_second, kSecondNameOrigin, false);
+}

@@ -123,3 +123,30 @@ protected:
 private:
     CLCDChBtnName m_channel{this};
 };
+
+// A pair of linked outputs as one radio button: on while the control holds
+// its own value or the next one; the next channel of the same kind is shown
+// 20 pixels below the first, and the button reaches 10 pixels further down.
+class CLCDCrsRadioOutLinkChNameBox : public CLCDCrsRadioChNameBox {
+public:
+    static constexpr std::int16_t kExtraHeight = 10;
+    static constexpr SPoint16 kSecondPen{19, 23};
+    static constexpr SPoint16 kSecondNameOrigin{65, 19};
+
+    using CLCDCrsRadioChNameBox::CLCDCrsRadioChNameBox;
+
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDCrsRadioOutLinkChNameBox>(stream, parent);
+    }
+
+    // Binds the second name to the next channel and grows the button.
+    void ReadProperties(CHMIPaneStream& stream) override;
+    [[nodiscard]] int GetImageIndex() override;
+    void DrawCaption(CHMIGraphPort& port) override;
+
+    [[nodiscard]] CPrmListenerChName& GetSecondNameListener() noexcept { return m_second; }
+
+private:
+    CPrmListenerChName m_second{this};
+};

@@ -2,7 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/hmi/CLCDDrawObjects.h"
+#include "console/hmi/CLCDPaneFrame.h"
 
 namespace {
 
@@ -98,11 +98,7 @@ void CLCDPaneSelBtnBox::DrawSelf(CHMIGraphPort& port)
 {
     port.SetPenColor(kBackColor);
     port.FillRect(GetSizeRect());
-    if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
-        port.SetFont(objects->fonts.font14pl);
-    }
-    port.SetPenColor(kCaptionColor);
-    port.SetTransparentBack();
+    SetLCDPaneTextStyle(port);
     PlaceCaption(port);
     port.DrawString(m_caption);
 }

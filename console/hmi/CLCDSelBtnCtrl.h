@@ -74,7 +74,6 @@ private:
 class CLCDPaneSelBtnBox : public CLCDPaneSelBtnGroup {
 public:
     static constexpr int kBackColor = 63;
-    static constexpr int kCaptionColor = 34;
 
     // Record: position word, size word, caption reference.
     CLCDPaneSelBtnBox(CDataStream& stream, CHMIPane* parent);

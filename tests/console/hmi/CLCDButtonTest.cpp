@@ -404,4 +404,89 @@ TEST_F(ButtonTest, ChannelButtonsShowTheirChannelThroughTheDrawer)
     EXPECT_EQ(&sel->GetChannel().GetDrawer(), &LCDChBtnDrawers().grpChName);
 }
 
+TEST_F(ButtonTest, ReversedKindsAndTheLinkedOutputPair)
+{
+    SCell rev{0, 0, 4};
+    SCell pair{3, 0, 9};
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Add<CLCDPaneSelBtnGroup>(std::int16_t{0}, std::int16_t{0}).Children();
+                  b.Element(&CLCDCrsSelBtnBlueRev::Create);
+                  CLCDCrsSelBtnBlue::WriteRecord(b, 0, 0, Char(rev), nullptr);
+                  b.Add<CLCDCrsSelBtnAllRev>(std::int16_t{100}, std::int16_t{0}, std::int8_t{0}, "NONE");
+                  b.End();
+                  b.Element(&CLCDCrsRadioOutLinkChNameBox::Create);
+                  CLCDCrsRadioChNameBox::WriteRecord(b, 0, 60, Char(pair), nullptr, std::int8_t{2},
+                                                     std::int8_t{CTargetCh::kMtx}, std::int8_t{0});
+              }),
+              nullptr);
+    auto* blueRev = Find<CLCDCrsSelBtnBlueRev>();
+    auto* allRev = Find<CLCDCrsSelBtnAllRev>();
+    auto* link = Find<CLCDCrsRadioOutLinkChNameBox>();
+    // On at the low end; a press leaves it, the next comes back.
+    EXPECT_EQ(blueRev->GetImageIndex(), 1);
+    EXPECT_TRUE(blueRev->Press());
+    EXPECT_EQ(rev.value, 4);
+    EXPECT_EQ(blueRev->GetImageIndex(), 0);
+    EXPECT_TRUE(blueRev->Press());
+    EXPECT_EQ(rev.value, 0);
+    // The group value and caption come from the record: 0 switches the group
+    // off, which for the reversed button is the high end.
+    EXPECT_STREQ(allRev->GetTitle(), "NONE");
+    EXPECT_EQ(allRev->GetGroupValue(), 0);
+    EXPECT_TRUE(allRev->Press());
+    EXPECT_EQ(rev.value, 4);
+    EXPECT_EQ(blueRev->GetImageIndex(), 0);
+
+    EXPECT_TRUE(link->GetNameListener().GetTarget().Equals(CTargetCh::kMtx, 0));
+    EXPECT_TRUE(link->GetSecondNameListener().GetTarget().Equals(CTargetCh::kMtx, 1));
+    EXPECT_EQ(link->Height(), 26);
+    EXPECT_EQ(link->GetImageIndex(), 1); // 3 is the own value + 1
+    pair.value = 2;
+    EXPECT_EQ(link->GetImageIndex(), 1);
+    pair.value = 4;
+    EXPECT_EQ(link->GetImageIndex(), 0);
+    EXPECT_TRUE(link->Press());
+    EXPECT_EQ(pair.value, 2);
+}
+
+TEST_F(ButtonTest, ASelectButtonBoxDrawsItsCaptionWhereTheStreamPutsIt)
+{
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Add<SetSelBtnCaptionPos>(std::int16_t{1}, std::int16_t{1}); // no box yet: nothing
+                  b.Add<CLCDPaneSelBtnBox>(std::int16_t{0}, std::int16_t{0}, std::int16_t{200}, std::int16_t{60},
+                                           "INPUT");
+                  b.Add<SetSelBtnCaptionPos>(std::int16_t{40}, std::int16_t{30});
+                  b.Add<CLCDPaneSelBtnBoxCT>(std::int16_t{300}, std::int16_t{0}, std::int16_t{100},
+                                             std::int16_t{60}, "OUT");
+              }),
+              nullptr);
+    auto* box = Find<CLCDPaneSelBtnBox>();
+    auto* centred = Find<CLCDPaneSelBtnBoxCT>();
+    EXPECT_EQ(box->GetCaptionOrigin().x, 40);
+    EXPECT_EQ(box->GetCaptionOrigin().y, 30);
+    EXPECT_EQ(centred->GetCaptionOrigin().x, 24);
+    EXPECT_EQ(box->GetBackColor(), CLCDPaneSelBtnBox::kBackColor);
+    EXPECT_EQ(box->GetId(), CLCDSelBtnCtrl::kGroupId);
+    window->Draw();
+    EXPECT_TRUE(At(2, 2, CLCDPaneSelBtnBox::kBackColor));
+    EXPECT_TRUE(At(199, 59, CLCDPaneSelBtnBox::kBackColor));
+    // The caption's ink only from the origin on.
+    auto inkInRows = [this](int left, int right, int top, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (!At(x, y, CLCDPaneSelBtnBox::kBackColor)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(inkInRows(0, 200, 0, 28));
+    EXPECT_TRUE(inkInRows(40, 200, 28, 50));
+    EXPECT_FALSE(inkInRows(0, 38, 28, 50));
+    // Centred: ink on both sides of the middle.
+    EXPECT_TRUE(inkInRows(330, 350, 0, 30));
+    EXPECT_TRUE(inkInRows(350, 370, 0, 30));
+}
+
 } // namespace

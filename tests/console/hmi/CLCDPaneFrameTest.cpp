@@ -75,18 +75,7 @@ TEST_F(WidgetTest, AValueBoxFrameIsOutlinedAndTakesItsStoredColour)
 }
 
 // An information box that records where its content starts.
-class CInfo : public CLCDPaneInfoBox {
-public:
-    using CLCDPaneInfoBox::CLCDPaneInfoBox;
-    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent) { return HMICreatePane<CInfo>(stream, parent); }
-    void DrawContent(CHMIGraphPort& port) override
-    {
-        pen = port.PenPos();
-        penColor = port.GetPenColor();
-    }
-    SPoint16 pen;
-    int penColor = -1;
-};
+using CInfo = test::CContentRecorder<CLCDPaneInfoBox>;
 
 TEST_F(WidgetTest, AnInfoBoxDrawsItsContentAboveItsCentre)
 {

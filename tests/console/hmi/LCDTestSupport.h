@@ -94,4 +94,23 @@ protected:
     CHMIWindow* window = nullptr;
 };
 
+// A box of class Box whose content records the pen position and colour it
+// was given.
+template <class Box>
+class CContentRecorder : public Box {
+public:
+    using Box::Box;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CContentRecorder>(stream, parent);
+    }
+    void DrawContent(CHMIGraphPort& port) override
+    {
+        pen = port.PenPos();
+        penColor = port.GetPenColor();
+    }
+    SPoint16 pen;
+    int penColor = -1;
+};
+
 } // namespace test
