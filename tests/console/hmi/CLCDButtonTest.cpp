@@ -7,6 +7,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CLCDButtonPictures.h"
 #include "console/hmi/CLCDDrawForChBtn.h"
+#include "console/hmi/CLCDPaneBGC.h"
 #include "console/hmi/CLCDWindow.h"
 #include "LCDTestSupport.h"
 
@@ -487,6 +488,73 @@ TEST_F(ButtonTest, ASelectButtonBoxDrawsItsCaptionWhereTheStreamPutsIt)
     // Centred: ink on both sides of the middle.
     EXPECT_TRUE(inkInRows(330, 350, 0, 30));
     EXPECT_TRUE(inkInRows(350, 370, 0, 30));
+}
+
+TEST_F(ButtonTest, EachDrawerFillsItsBoxesForNoChannel)
+{
+    SCell cell;
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, std::uint8_t{77}).Children();
+                  b.Add<CLCDCrsSelBtnChName>(std::int16_t{0}, std::int16_t{0}, Char(cell), std::int8_t{-1},
+                                             std::int8_t{0});
+                  b.End();
+              }),
+              nullptr);
+    auto* button = Find<CLCDCrsSelBtnChName>();
+    ASSERT_EQ(button->GetBackColor(), 77);
+    const SLCDChBtnDrawers& d = LCDChBtnDrawers();
+    struct Case {
+        const char* name;
+        const CLCDDrawForChBtn* drawer;
+        bool dashes;      // ink of the off colour in the box at the pen
+        SPoint16 filled;  // a point filled with the background (x < 0: none)
+        SPoint16 clear;   // a point left alone
+    };
+    const Case cases[] = {
+        {"plain", &d.plain, true, {20, 4}, {90, 8}},
+        {"group and name", &d.grpChName, true, {90, 8}, {150, 8}},
+        {"number and name", &d.numName, true, {50, 8}, {110, 8}},
+        {"name always", &d.grpChNameA, false, {-1, 0}, {90, 8}},
+        {"display text", &d.typGrpChName, false, {20, 4}, {90, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->GetChannel().SetDrawer(c.drawer);
+        window->InitGraphPort();
+        window->GetGraphPort()->SetPenColor(5);
+        window->GetGraphPort()->FillRectXY(0, 0, 300, 40);
+        button->Draw();
+        bool ink = false;
+        for (int x = 19; x < 19 + 45; ++x) {
+            for (int y = 3; y < 13; ++y) {
+                ink = ink || At(x, y, 10);
+            }
+        }
+        EXPECT_EQ(ink, c.dashes);
+        if (c.filled.x >= 0) {
+            EXPECT_TRUE(At(c.filled.x, c.filled.y, 77));
+        }
+        EXPECT_FALSE(At(c.clear.x, c.clear.y, 77));
+    }
+}
+
+TEST_F(ButtonTest, ARadioNameBoxShowsItsCaptionOrTheChannelsBox)
+{
+    SCell cell;
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Add<CLCDCrsRadioChNameBox>(std::int16_t{0}, std::int16_t{0}, Char(cell), "OWN", std::int8_t{1},
+                                               std::int8_t{CTargetCh::kCh}, std::int8_t{4});
+              }),
+              nullptr);
+    auto* radio = Find<CLCDCrsRadioChNameBox>();
+    EXPECT_STREQ(radio->GetTitle(), "OWN");
+    EXPECT_TRUE(radio->GetNameListener().GetTarget().Equals(CTargetCh::kCh, 4));
+    EXPECT_EQ(radio->GetImageIndex(), 0);
+    EXPECT_TRUE(radio->Press());
+    EXPECT_EQ(cell.value, 1);
+    window->Draw();
+    // The label box of the channel in its colour at (65, -1).
+    EXPECT_TRUE(At(70, 8, radio->GetNameListener().GetTarget().GetStripColor()));
 }
 
 } // namespace

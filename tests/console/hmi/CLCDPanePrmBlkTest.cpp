@@ -5,8 +5,11 @@
 #include "console/hmi/CLCDPaneBGC.h"
 #include "console/hmi/CLCDPaneWinClose.h"
 #include "LCDTestSupport.h"
+#include "tests/console/params/SysPrmTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -147,6 +150,49 @@ TEST_F(PrmBlkTest, TheEnclosingBuildKeepsItsWholeContextAcrossABlock)
     EXPECT_EQ(after.mouseCommander, before.mouseCommander);
     EXPECT_EQ(after.fkeyCommander, before.fkeyCommander);
     EXPECT_EQ(after.fkeyHandler, before.fkeyHandler);
+}
+
+} // namespace
+
+namespace {
+
+class UseCenterBusTest : public testing::Test, public test::CSysFixture {
+protected:
+    UseCenterBusTest() { SetSysPrmRW(&sys); }
+    ~UseCenterBusTest() override { SetSysPrmRW(nullptr); }
+};
+
+TEST_F(UseCenterBusTest, TheCentreBusSettingChoosesTheLayout)
+{
+    CHMILayout with;
+    CHMILayout without;
+    {
+        CHMILayoutBuilder c;
+        c.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, std::uint8_t{1});
+        c.End();
+        with.Assign(c.Take());
+        CHMILayoutBuilder d;
+        d.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, std::uint8_t{2});
+        d.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, std::uint8_t{3});
+        d.End();
+        without.Assign(d.Take());
+    }
+    PutSys(static_cast<int>(CLCDPanePrmBlkUseCenterBus::kCenterBusUse & 0xFF), 0);
+    CHMILayoutBuilder b;
+    CLCDPanePrmBlk::WriteRecord(b, 0, 0, 100, 50, &with, &without);
+    const std::vector<std::uint8_t> bytes = b.Take();
+    CHMIStream record(bytes);
+    ASSERT_TRUE(record.OpenRead());
+    CLCDPanePrmBlkUseCenterBus block(record, nullptr);
+    CHMIPaneStream rest(nullptr);
+    block.ReadProperties(rest);
+    EXPECT_EQ(block.GetStoredMode(), 0);
+    EXPECT_EQ(block.CountChildren(), 2); // not used: the second layout
+
+    PutSys(static_cast<int>(CLCDPanePrmBlkUseCenterBus::kCenterBusUse & 0xFF), 1);
+    service.Tick();
+    EXPECT_EQ(block.GetStoredMode(), 1);
+    EXPECT_EQ(block.CountChildren(), 1);
 }
 
 } // namespace
