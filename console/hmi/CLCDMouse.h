@@ -9,6 +9,8 @@
 #include "console/hmi/CHMIMouse.h"
 #include "console/hmi/CHMIMouseCommander.h"
 
+#include <memory>
+
 class CHMICursor;
 
 class CLCDMouse : public CHMIMouse {
@@ -49,3 +51,14 @@ private:
 
 // Gives a widget's cursor the focus in its group when it may take it.
 void FocusWidgetCursor(CHMICursor* cursor);
+
+// What a widget holds so that a click can tell whether its action (which
+// may close the widget's window) left the widget alive.
+class CLCDLifeToken {
+public:
+    // Expires when the widget goes.
+    [[nodiscard]] std::weak_ptr<const int> Watch() const { return m_life; }
+
+private:
+    std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
+};

@@ -129,7 +129,7 @@ CLCDCrsChName::CLCDCrsChName(CDataStream& stream, CHMIPane* parent)
 
 bool CLCDCrsChName::ButtonDown(int /*button*/, SPoint16 /*local*/)
 {
-    const std::weak_ptr<int> life = m_life;
+    const auto life = m_life.Watch();
     OnEnter();
     if (!life.expired()) {
         FocusOwnerPane();

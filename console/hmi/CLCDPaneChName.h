@@ -75,7 +75,7 @@ public:
     bool ButtonDown(int button, SPoint16 local) override;
 
 private:
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    CLCDLifeToken m_life;
 };
 
 // "NONE" while the control's value index is -1.

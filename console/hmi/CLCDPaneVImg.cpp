@@ -154,7 +154,7 @@ void CLCDPaneVImgBtn::StepValue(std::int32_t /*step*/, std::int32_t /*extra*/) {
 
 void CLCDPaneVImgBtn::OnClick()
 {
-    const std::weak_ptr<int> life = m_life;
+    const auto life = m_life.Watch();
     (void)Press();
     if (!life.expired()) {
         FocusOwnerPane();

@@ -137,8 +137,7 @@ protected:
     bool PressToggleLow();
 
 private:
-    // Expires with the button: a press may close its window.
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    CLCDLifeToken m_life;
 };
 
 // ENTER presses a focused button; other keys keep the cursor's handling.

@@ -557,4 +557,34 @@ TEST_F(ButtonTest, ARadioNameBoxShowsItsCaptionOrTheChannelsBox)
     EXPECT_TRUE(At(70, 8, radio->GetNameListener().GetTarget().GetStripColor()));
 }
 
+TEST_F(ButtonTest, AClickThatClosesTheButtonsWindowLeavesTheButtonAlone)
+{
+    class CClosingButton : public CLCDCrsVImgBtn {
+    public:
+        using CLCDCrsVImgBtn::CLCDCrsVImgBtn;
+        static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+        {
+            return HMICreatePane<CClosingButton>(stream, parent);
+        }
+        bool Press() override
+        {
+            static_cast<CHMIWindow*>(GetRoot())->Close();
+            return true;
+        }
+    };
+    SCell cell;
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Element(&CClosingButton::Create);
+                  CLCDPaneVImg::WriteRecord(b, 0, 0, &CHMICtrlChar::Create);
+                  Control(b, cell);
+              }),
+              nullptr);
+    auto* button = Find<CClosingButton>();
+    ASSERT_EQ(Group().CountWindows(), 1);
+    // Under the sanitizers a touch of the closed button after the press fails the test.
+    EXPECT_TRUE(button->ButtonDown(0, {1, 1}));
+    EXPECT_EQ(Group().CountWindows(), 0);
+    window = nullptr;
+}
+
 } // namespace
