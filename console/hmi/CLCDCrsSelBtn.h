@@ -178,7 +178,8 @@ private:
     CLCDChBtnName m_channel{this};
 };
 
-// A blue select button on while its value is the low end of its range.
+// A blue select button on while its value is the low end of its range; a
+// value step goes the other way.
 class CLCDCrsSelBtnBlueRev : public CLCDCrsSelBtnBlue {
 public:
     using CLCDCrsSelBtnBlue::CLCDCrsSelBtnBlue;
@@ -192,4 +193,5 @@ public:
     [[nodiscard]] bool Press() override { return PressToggleLow(); }
     void Select() override;
     void Deselect() override;
+    void StepButton(std::int32_t step, std::int32_t extra) override { CHMICtrlHolder::StepValue(-step, extra); }
 };

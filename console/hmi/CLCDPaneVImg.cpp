@@ -150,8 +150,6 @@ bool CLCDPaneVImgBtn::ButtonDown(int /*button*/, SPoint16 /*local*/)
     return true;
 }
 
-void CLCDPaneVImgBtn::StepValue(std::int32_t /*step*/, std::int32_t /*extra*/) {}
-
 void CLCDPaneVImgBtn::OnClick()
 {
     const auto life = m_life.Watch();

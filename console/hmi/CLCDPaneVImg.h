@@ -123,7 +123,8 @@ public:
     }
 
     bool ButtonDown(int button, SPoint16 local) override;
-    void StepValue(std::int32_t step, std::int32_t extra) override;
+    // The holder's step: what StepButton does.
+    void StepValue(std::int32_t step, std::int32_t extra) override { StepButton(step, extra); }
 
     // ---- virtual operations, in their fixed order ----------------------------------
     // Press, then the button's cursor takes the focus (unless the press
@@ -131,6 +132,8 @@ public:
     virtual void OnClick();
     // The button's action; answers whether it acted.
     [[nodiscard]] virtual bool Press() { return false; }
+    // A value step (encoder, INC, DEC): nothing on a button.
+    virtual void StepButton(std::int32_t /*step*/, std::int32_t /*extra*/) {}
 
 protected:
     // Lo when the value is not lo, else hi.

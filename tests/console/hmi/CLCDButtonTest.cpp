@@ -428,6 +428,10 @@ TEST_F(ButtonTest, ReversedKindsAndTheLinkedOutputPair)
     EXPECT_TRUE(blueRev->Press());
     EXPECT_EQ(rev.value, 4);
     EXPECT_EQ(blueRev->GetImageIndex(), 0);
+    // The one button that steps, and the other way.
+    CHMICtrlHolder& holder = *blueRev;
+    holder.StepValue(1, 0);
+    EXPECT_EQ(rev.value, 3);
     EXPECT_TRUE(blueRev->Press());
     EXPECT_EQ(rev.value, 0);
     // The group value and caption come from the record: 0 switches the group
