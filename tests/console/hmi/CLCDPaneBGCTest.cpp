@@ -80,4 +80,35 @@ TEST_F(ColourPaneTest, TheModelIconIsCentred)
     EXPECT_FALSE(At(10 + 20, 10 + 1, 15));
 }
 
+TEST_F(ColourPaneTest, TheModelNameIsCentredOrLeftAligned)
+{
+    struct SModel : CUIModelInfo {
+        const char* GetModelName() const override { return "KQ-52"; }
+    } model;
+    BindUIModelInfo(&model);
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) {
+                  b.Add<CLCDPaneModelName>(std::int16_t{0}, std::int16_t{0}, std::int16_t{200}, std::int16_t{40},
+                                           std::uint8_t{15}, std::uint8_t{255});
+                  b.Add<CLCDPaneModelName>(std::int16_t{0}, std::int16_t{100}, std::int16_t{-1}, std::int16_t{40},
+                                           std::uint8_t{15}, std::uint8_t{255});
+              }),
+              nullptr);
+    window->Draw();
+    auto ink = [this](int left, int right, int top) {
+        for (int y = top; y < top + 40; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (At(x, y, 15)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(ink(0, 60, 0)); // centred on x 100
+    EXPECT_TRUE(ink(80, 100, 0));
+    EXPECT_TRUE(ink(100, 120, 0));
+    EXPECT_TRUE(ink(0, 10, 100)); // from the left edge
+    BindUIModelInfo(nullptr);
+}
+
 } // namespace
