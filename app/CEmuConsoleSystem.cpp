@@ -9,6 +9,7 @@
 #include "app/EmuPanelUpdates.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
+#include "app/CModelInfoBinding.h"
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleStandIns.h"
 #include "console/hmi/CHMIGraphics.h"
@@ -20,6 +21,7 @@
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CLCDPalette.h"
+#include "console/hmi/CLCDPaneWinClose.h"
 #include "console/library/CLibDataMemory.h"
 #include "console/hmi/CLCDSubDisplay.h"
 #include "console/hmi/CUIValueStepper.h"
@@ -140,12 +142,14 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_sceneCheckNotice->SetView(nullptr);
     m_sceneNoticeView.reset();
     m_toolkit.reset();
+    m_modelInfo.reset();
     m_subDisplay.reset();
     m_drawObjects.reset();
     m_graphics.reset();
 
     m_libraryStore.reset();
     // Selection state, in reverse.
+    SetHMISelectionServers(nullptr, nullptr);
     m_selectedAux.reset();
     m_selectedCh.reset();
 
@@ -267,6 +271,8 @@ void CEmuConsoleSystem::BuildSelection()
 {
     m_selectedCh = std::make_unique<CUISelectedCh>(m_service.get());
     m_selectedAux = std::make_unique<CUISelectedAux>(*m_selectedCh, m_service.get());
+    // Panes that follow the selection (closers, parameter blocks) find it here.
+    SetHMISelectionServers(m_selectedCh.get(), nullptr);
 }
 
 // The LCD objects (drawing objects, sub display) before the toolkit core,
@@ -278,6 +284,8 @@ void CEmuConsoleSystem::BuildScreenToolkit()
     m_graphics = BuildHMIGraphics(LCDPalette(), m_service.get());
     m_drawObjects = BuildLCDDrawObjects(m_graphics->fonts);
     m_subDisplay = std::make_unique<CLCDSubDisplay>(m_graphics->fonts.font14pl, m_service.get());
+    // The model panes read the model information through the console's view of it.
+    m_modelInfo = std::make_unique<CModelInfoBinding>();
     m_toolkit = StartHMIToolkit(*m_service, m_graphics->lcdDevice, LCDPalette(), m_graphics->fonts.font14pl);
     SetPrmPaneRedrawHook(&RedrawPane);
     FillTaskHooks();

@@ -14,6 +14,7 @@
 #include "console/surface/CUISelChDirSwHandler.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
+#include "console/hmi/CLCDPaneWinClose.h"
 #include "console/hmi/CLCDWindow.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/params/CPrmListener.h"
@@ -226,6 +227,8 @@ TEST_F(EmuConsoleSystemTest, TheSubDisplayFollowsTheOscillatorAfterTheStart)
 TEST_F(EmuConsoleSystemTest, TheSelectedChannelStartsOnCh1)
 {
     EXPECT_EQ(GetSelectedCh(), &system->GetSelectedCh());
+    // Panes that follow the selection find the same server.
+    EXPECT_EQ(GetHMISelectedChServer(), &system->GetSelectedCh());
     EXPECT_FALSE(system->GetSelectedCh().IsValid());
     EXPECT_EQ(system->GetDirectSwitches(), nullptr);
     system->Start();
@@ -248,6 +251,7 @@ TEST_F(EmuConsoleSystemTest, TheSelectedChannelStartsOnCh1)
     EXPECT_EQ(system->GetDirectSwitches(), nullptr);
     system.reset();
     EXPECT_EQ(GetSelectedCh(), nullptr);
+    EXPECT_EQ(GetHMISelectedChServer(), nullptr);
 }
 
 TEST_F(EmuConsoleSystemTest, NothingIsNotifiedBeforeTheStart)
