@@ -13,6 +13,8 @@
 #include "platform/GtkWindowSystem.h"
 #include "platform/RunLoop.h"
 
+#include "GtkTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,7 +48,7 @@ protected:
 
     void SetUp() override
     {
-        if (!sDisplay) GTEST_SKIP() << "no display";
+        KQ_REQUIRE_DISPLAY(sDisplay);
         platform::InstallWindowSystem(&mWindows);
         SKQAppConfig config;
         config.preferencesPath = (OutputFolder() / "main-window-test" / "preferences.ini").string();
