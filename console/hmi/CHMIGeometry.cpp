@@ -179,46 +179,37 @@ void FormatInt(std::span<char> buffer, std::int32_t value, int width, int fill) 
   const bool padding = fill >= 0;
   const char fillChar = padding ? static_cast<char>(fill) : ' ';
   const int room = static_cast<int>(std::min<std::size_t>(buffer.size() - 1, 1024));  // characters that fit
-  int w = std::min(std::max(width, 0), room);
+  const int w = std::min(std::max(width, 0), room);
+  const auto at = [&](int i) -> char& { return buffer[static_cast<std::size_t>(i)]; };
 
   if (value == 0) {
     int pos = 0;
     if (padding)
-      for (; pos < w - 1; ++pos) buffer[static_cast<std::size_t>(pos)] = fillChar;
-    if (pos < room) buffer[static_cast<std::size_t>(pos++)] = '0';
-    buffer[static_cast<std::size_t>(pos)] = '\0';
+      for (; pos < w - 1; ++pos) at(pos) = fillChar;
+    if (pos < room) at(pos++) = '0';
+    at(pos) = '\0';
     return;
   }
 
+  at(w) = '\0';
   const bool negative = value < 0;
   std::int64_t magnitude = negative ? -static_cast<std::int64_t>(value) : value;
-  // A field too narrow for a sign and one digit would print nothing or a bare
-  // number; it is widened (as far as the buffer allows) so that a negative
-  // number always keeps its sign.
-  w = std::min(std::max(w, negative ? 2 : 1), room);
-  if (w == 0 || (negative && w < 2)) {
-    // No room for a digit beside the sign: the sign alone rather than a wrong number.
-    std::size_t pos = 0;
-    if (negative && w == 1) buffer[pos++] = '-';
-    buffer[pos] = '\0';
-    return;
-  }
-  const auto at = [&](int i) -> char& { return buffer[static_cast<std::size_t>(i)]; };
-  at(w) = '\0';
-
-  int low = 0;  // first position the digits and the blank-fill sign may use
-  if (negative && fillChar != ' ') {
+  // With a blank fill the sign stands just left of the digits; with any other
+  // fill it takes position 0 and the digits the positions after it.
+  const bool signBesideDigits = negative && fillChar == ' ';
+  int low = 0;  // first position the digits may use
+  if (negative && !signBesideDigits && w > 0) {
     at(0) = '-';
     low = 1;
   }
-  // Digits from the right; with a blank fill one position stays free for the sign.
-  const int digitLow = (negative && fillChar == ' ') ? low + 1 : low;
+  // Digits from the right while positions remain: leading digits that do not
+  // fit are lost, and so is a blank-fill sign when the digits fill the field.
   int pos = w;
-  do {
+  while (magnitude != 0 && pos > low) {
     at(--pos) = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
-  } while (magnitude != 0 && pos > digitLow);
-  if (negative && fillChar == ' ') at(--pos) = '-';
+  }
+  if (signBesideDigits && pos > low) at(--pos) = '-';
   while (pos > low) at(--pos) = fillChar;
 
   if (!padding) {

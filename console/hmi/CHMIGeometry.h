@@ -87,11 +87,11 @@ char* TrimTrailingSpaces(char* buffer, std::size_t length);
 
 // Decimal text of a signed value in a field of `width` characters filled with
 // `fill`; a fill below 0 means no padding (the number alone, cut to the width).
-// The text never leaves the buffer: a field wider than the buffer is cut to it.
-// Unlike a plain right-to-left fill, the sign of a negative number is never lost:
-// when the field is too narrow for sign and digits, the leading digits are dropped
-// so that the sign still shows, and a field narrower than two characters is
-// widened to two where the buffer has room (the ports pass 40 bytes).
+// The field keeps the last digits: a number too wide for it loses its leading
+// digits, and with a blank fill its sign too ((-123, 3, blank) gives "123");
+// with another fill the sign takes the first position ((-123, 3, '0') gives
+// "-23"). Screens size their fields on this rule. The text never leaves the
+// buffer: a field wider than the buffer is cut to it.
 void FormatInt(std::span<char> buffer, std::int32_t value, int width, int fill);
 
 // A date and time in one word: year << 20 | month << 16 | day << 11 | hour << 6 | minute.

@@ -28,6 +28,7 @@ TEST(FormatIntTest, MatchesTheDocumentedFields) {
       {-42, 5, ' ', "  -42"}, {-42, 5, '0', "-0042"}, {123456, 3, ' ', "456"}, {0, 3, ' ', "  0"},
       {0, 0, -1, "0"},        {-7, 31, -1, "-7"},     {42, 5, '0', "00042"}, {42, 31, -1, "42"},
       {7, 3, -1, "7"},        {-2147483647 - 1, 31, -1, "-2147483648"},
+      {-7, 0, -1, ""},        {-123, 3, ' ', "123"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " width " + std::to_string(c.width));
@@ -35,13 +36,15 @@ TEST(FormatIntTest, MatchesTheDocumentedFields) {
   }
 }
 
-// The sign of a negative number always shows, even where the field is too narrow.
-TEST(FormatIntTest, NarrowFieldsKeepTheSign) {
-  EXPECT_EQ(Format(-7, 0, -1), "-7");
-  EXPECT_EQ(Format(-123, 3, ' '), "-23");
+// A field too narrow keeps the last digits; a blank-fill sign goes first, a
+// sign before another fill keeps the first position.
+TEST(FormatIntTest, NarrowFieldsKeepTheLastDigits) {
   EXPECT_EQ(Format(-123, 3, '0'), "-23");
-  EXPECT_EQ(Format(-5, 1, ' '), "-5");
-  EXPECT_EQ(Format(9, 0, -1), "9");
+  EXPECT_EQ(Format(-5, 1, ' '), "5");
+  EXPECT_EQ(Format(-7, 1, '0'), "-");
+  EXPECT_EQ(Format(-7, 0, '0'), "");
+  EXPECT_EQ(Format(-42, 3, ' '), "-42");
+  EXPECT_EQ(Format(9, 0, -1), "");
 }
 
 // The buffer bounds the text: a wide field or a widened sign never writes past it.
@@ -53,11 +56,11 @@ TEST(FormatIntTest, TextStaysInsideTheBuffer) {
     const char* text;
   };
   const Case cases[] = {
-      {-7, 1, ' ', "-"},        // two bytes: no room for a digit beside the sign
-      {-7, 0, -1, "-"},         //
-      {7, 5, ' ', "7"},         // the field is cut to one character
+      {-7, 1, ' ', "7"},        // two bytes: one character, the last digit
+      {-7, 5, '0', "-"},        // the field is cut to one character: the sign
+      {7, 5, ' ', "7"},         //
       {0, 5, '0', "0"},         //
-      {12, 0, -1, "2"},         // leading digits that do not fit are lost
+      {12, 5, -1, "2"},         // leading digits that do not fit are lost
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " width " + std::to_string(c.width));
