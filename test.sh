@@ -5,6 +5,9 @@
 #    of every fuzz corpus;
 #  - a ThreadSanitizer build of the tests that use threads (build-tsan: only
 #    kq_thread_tests and the libraries it links);
+#  - the benchmarks once each in a short smoke run (they are built above);
+#  - a Release build of the application with warnings as errors (build-release-check;
+#    KQ_TEST_RELEASE=0 leaves it out);
 #  - where clang with libFuzzer is present, each fuzzer for a few seconds
 #    with a fixed seed (build-fuzz: only the libraries the fuzzers need).
 set -euo pipefail
@@ -16,6 +19,15 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_W
 cmake --build "$build" --parallel "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs")
+for bench in "$build"/bench/bench_*; do
+  if [ -x "$bench" ]; then "$bench" --benchmark_min_time=0.01 >/dev/null; fi
+done
+
+if [ "${KQ_TEST_RELEASE:-1}" != 0 ]; then
+  release=${KQ_RELEASE_BUILD_DIR:-build-release-check}
+  cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_WERROR=ON -DKQ_BENCH=OFF
+  cmake --build "$release" --target kq52-editor --parallel "$jobs"
+fi
 
 tsan=${KQ_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_TSAN=ON -DKQ_WERROR=ON -DKQ_BENCH=OFF

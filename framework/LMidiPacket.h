@@ -174,8 +174,15 @@ public:
     // Appends the whole body to the buffer (a handler copies what it keeps).
     bool CopyBody(LVariData& out);
 
+    // True when a status byte other than F7 ended the message: the body is
+    // delivered as MIDI has it, but a receiver that needs whole messages
+    // (the console link) can refuse it.
+    [[nodiscard]] bool IsCutOff() const noexcept { return mCutOff; }
+    void SetCutOff(bool cutOff) noexcept { mCutOff = cutOff; }
+
 private:
     std::unique_ptr<LDataStream> mStream;
+    bool mCutOff = false;
 };
 
 // The same message sent with confirmation: the send waits until the whole

@@ -89,6 +89,7 @@ void LMidiParser::OnStatus(uint8_t b)
     if (mEndAction == EndAction::kSysExDeliver) {
         // The packet reads the buffer in place: a handler copies what it keeps.
         LMidiPacketSysEx packet(*mSysEx, mSysExTimeStamp);
+        packet.SetCutOff(b != 0xF7);
         (void)mHandlers[kSystemEntry]->OnSysEx(packet);
     }
     ResetRunning();

@@ -54,7 +54,7 @@ void LMouseHandler::OnDrag(uint32_t, LPoint) {}
 void LMouseHandler::OnRelease(uint32_t, LPoint) {}
 void LMouseHandler::OnCancel() {}
 void LMouseHandler::OnCaptureEnd() {}
-bool LMouseHandler::Hook11(uint32_t modifiers, LPoint local) { return OnMouseDown(modifiers, local); }
+bool LMouseHandler::OnExtraMouseDown(uint32_t modifiers, LPoint local) { return OnMouseDown(modifiers, local); }
 void LMouseHandler::Hook12(bool) {}
 
 LPoint LMouseHandler::ToLocal(LPoint point) const

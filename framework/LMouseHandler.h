@@ -34,7 +34,9 @@ public:
     virtual void OnRelease(uint32_t modifiers, LPoint local);
     virtual void OnCancel();
     virtual void OnCaptureEnd();
-    virtual bool Hook11(uint32_t modifiers, LPoint local);
+    // A further mouse-down entry (slot 11) for handlers that tell another
+    // kind of press apart; by default it is a mouse-down.
+    virtual bool OnExtraMouseDown(uint32_t modifiers, LPoint local);
     virtual void Hook12(bool flag);
 
     // The point (in the coordinates the mouse events carry) in the pane's own.

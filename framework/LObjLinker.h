@@ -236,19 +236,3 @@ private:
     T* mEndObject = nullptr;
     T* mNextService = nullptr;
 };
-
-// The framework's names for the list operations.
-template <class T, class Tag>
-void ObjAnchorInit(LObjAnchor<T, Tag>& list, bool keep) noexcept { list.Init(keep); }
-template <class T, class Tag>
-void ObjAnchorAppend(LObjAnchor<T, Tag>& list, T* member) noexcept { list.Append(member); }
-template <class T, class Tag>
-void ObjAnchorJoin(LObjAnchor<T, Tag>& list, T* member) noexcept { list.Join(member); }
-template <class T, class Tag>
-void ObjAnchorInsertHead(LObjAnchor<T, Tag>& list, T* member) noexcept { list.InsertHead(member); }
-template <class T, class Tag>
-void ObjAnchorRemove(LObjAnchor<T, Tag>& list, T* member) noexcept { list.Remove(member); }
-template <class T, class Tag>
-[[nodiscard]] T* ObjAnchorFirst(LObjAnchor<T, Tag>& list) noexcept { return list.First(); }
-template <class T, class Tag>
-[[nodiscard]] T* ObjAnchorNext(LObjAnchor<T, Tag>& list) noexcept { return list.Next(); }

@@ -100,5 +100,11 @@ private:
     std::unique_ptr<Impl> mImpl;
 };
 
+// What the reader does after a poll: a poll interrupted by a signal is
+// tried again; any other failure stops the reader (it would fail again at
+// once and spin), and the failure is reported once.
+enum class ReaderStep { kRead, kRetry, kStop };
+[[nodiscard]] ReaderStep ReaderStepAfterPoll(int pollResult, int error) noexcept;
+
 } // namespace alsa
 } // namespace platform

@@ -20,25 +20,6 @@ MidiBackEndVirtual::~MidiBackEndVirtual()
     }
 }
 
-MidiRef MidiBackEndVirtual::NewObject(Object object)
-{
-    const MidiRef ref = mNextRef++;
-    mObjects.emplace(ref, std::move(object));
-    return ref;
-}
-
-const MidiBackEndVirtual::Object* MidiBackEndVirtual::Find(MidiRef ref, Kind kind) const
-{
-    auto it = mObjects.find(ref);
-    return it != mObjects.end() && it->second.kind == kind ? &it->second : nullptr;
-}
-
-MidiBackEndVirtual::Object* MidiBackEndVirtual::Find(MidiRef ref, Kind kind)
-{
-    auto it = mObjects.find(ref);
-    return it != mObjects.end() && it->second.kind == kind ? &it->second : nullptr;
-}
-
 MidiRef MidiBackEndVirtual::AddEndpoint(Kind kind, const EndpointDesc& desc)
 {
     MidiRef ref = 0;
@@ -59,12 +40,12 @@ MidiRef MidiBackEndVirtual::AddEndpoint(Kind kind, const EndpointDesc& desc)
                 device.kind = Kind::kDevice;
                 device.name = desc.deviceName;
                 device.model = desc.model;
-                entity.device = NewObject(std::move(device));
+                entity.device = mTable.Add(std::move(device));
             }
-            endpoint.entity = NewObject(std::move(entity));
+            endpoint.entity = mTable.Add(std::move(entity));
         }
-        ref = NewObject(std::move(endpoint));
-        (kind == Kind::kSource ? mSources : mDestinations).push_back(ref);
+        ref = mTable.Add(std::move(endpoint));
+        mTable.Endpoints(kind).push_back(ref);
     }
     NotifySetupChanged();
     return ref;
@@ -80,24 +61,21 @@ bool MidiBackEndVirtual::RemoveEndpoint(MidiRef endpoint)
         // Wait for reads from this source to end before it disappears.
         std::lock_guard dispatch(mDispatch);
         std::lock_guard lock(mMutex);
-        auto it = mObjects.find(endpoint);
-        if (it == mObjects.end() || (it->second.kind != Kind::kSource && it->second.kind != Kind::kDestination)) {
+        const Object* removed = mTable.FindEndpoint(endpoint);
+        if (removed == nullptr) {
             return false;
         }
-        std::erase(mSources, endpoint);
-        std::erase(mDestinations, endpoint);
+        const MidiRef entity = removed->entity;
         // Like a real system, connections to a vanished source are dropped.
-        for (auto& [ref, object] : mObjects) {
-            std::erase(object.sources, endpoint);
+        mTable.EraseEndpoint(endpoint);
+        for (auto& [ref, object] : mTable.All()) {
             if (object.loop == endpoint) {
                 object.loop = 0;
             }
         }
-        const MidiRef entity = it->second.entity;
-        mObjects.erase(it);
-        if (Object* e = Find(entity, Kind::kEntity)) {
-            mObjects.erase(e->device);
-            mObjects.erase(entity);
+        if (Object* e = mTable.Find(entity, Kind::kEntity)) {
+            mTable.Erase(e->device);
+            mTable.Erase(entity);
         }
     }
     NotifySetupChanged();
@@ -109,7 +87,7 @@ void MidiBackEndVirtual::NotifySetupChanged()
     std::vector<MidiClientSink*> sinks;
     {
         std::lock_guard lock(mMutex);
-        for (auto& [ref, object] : mObjects) {
+        for (auto& [ref, object] : mTable.All()) {
             if (object.kind == Kind::kClient && object.clientSink != nullptr) {
                 sinks.push_back(object.clientSink);
             }
@@ -134,7 +112,7 @@ bool MidiBackEndVirtual::InjectList(MidiRef source, std::span<const std::uint8_t
 {
     {
         std::lock_guard lock(mMutex);
-        if (Find(source, Kind::kSource) == nullptr) {
+        if (mTable.Find(source, Kind::kSource) == nullptr) {
             return false;
         }
     }
@@ -148,7 +126,7 @@ void MidiBackEndVirtual::Deliver(MidiRef source, std::span<const std::uint8_t> p
     std::vector<MidiReadSink*> sinks;
     {
         std::lock_guard lock(mMutex);
-        for (auto& [ref, object] : mObjects) {
+        for (auto& [ref, object] : mTable.All()) {
             if (object.kind == Kind::kInPort && object.readSink != nullptr
                 && std::find(object.sources.begin(), object.sources.end(), source) != object.sources.end()) {
                 sinks.push_back(object.readSink);
@@ -183,7 +161,7 @@ std::vector<std::uint8_t> MidiBackEndVirtual::TakeSentBytes(MidiRef destination)
 void MidiBackEndVirtual::Loop(MidiRef destination, MidiRef source)
 {
     std::lock_guard lock(mMutex);
-    if (Object* d = Find(destination, Kind::kDestination)) {
+    if (Object* d = mTable.Find(destination, Kind::kDestination)) {
         d->loop = source;
     }
 }
@@ -191,14 +169,14 @@ void MidiBackEndVirtual::Loop(MidiRef destination, MidiRef source)
 void MidiBackEndVirtual::SetReceiver(MidiRef destination, DestinationReceiver receiver)
 {
     std::lock_guard lock(mMutex);
-    if (Object* d = Find(destination, Kind::kDestination)) {
+    if (Object* d = mTable.Find(destination, Kind::kDestination)) {
         d->receiver = receiver ? std::make_shared<DestinationReceiver>(std::move(receiver)) : nullptr;
     }
 }
 
 std::shared_ptr<MidiBackEndVirtual::DestinationReceiver> MidiBackEndVirtual::ReceiverOf(MidiRef destination)
 {
-    const Object* d = Find(destination, Kind::kDestination);
+    const Object* d = mTable.Find(destination, Kind::kDestination);
     return d != nullptr ? d->receiver : nullptr;
 }
 
@@ -246,7 +224,7 @@ void MidiBackEndVirtual::WaitHeld()
 bool MidiBackEndVirtual::IsConnected(MidiRef port, MidiRef source)
 {
     std::lock_guard lock(mMutex);
-    const Object* p = Find(port, Kind::kInPort);
+    const Object* p = mTable.Find(port, Kind::kInPort);
     return p != nullptr && std::find(p->sources.begin(), p->sources.end(), source) != p->sources.end();
 }
 
@@ -257,7 +235,7 @@ MidiStatus MidiBackEndVirtual::CreateClient(std::string_view name, MidiClientSin
     object.kind = Kind::kClient;
     object.name = std::string(name);
     object.clientSink = sink;
-    client = NewObject(std::move(object));
+    client = mTable.Add(std::move(object));
     return MidiStatus::kOk;
 }
 
@@ -266,10 +244,10 @@ void MidiBackEndVirtual::DisposeClient(MidiRef client)
     std::vector<MidiRef> ports;
     {
         std::lock_guard lock(mMutex);
-        if (Find(client, Kind::kClient) == nullptr) {
+        if (mTable.Find(client, Kind::kClient) == nullptr) {
             return;
         }
-        for (auto& [ref, object] : mObjects) {
+        for (auto& [ref, object] : mTable.All()) {
             if ((object.kind == Kind::kInPort || object.kind == Kind::kOutPort) && object.client == client) {
                 ports.push_back(ref);
             }
@@ -279,85 +257,62 @@ void MidiBackEndVirtual::DisposeClient(MidiRef client)
         DisposePort(port);
     }
     std::lock_guard lock(mMutex);
-    mObjects.erase(client);
+    mTable.Erase(client);
 }
 
 std::int32_t MidiBackEndVirtual::CountSources()
 {
     std::lock_guard lock(mMutex);
-    mSnapSources = mSources;
-    return static_cast<std::int32_t>(mSnapSources.size());
+    return mTable.TakeSnapshot(Kind::kSource);
 }
 
 MidiRef MidiBackEndVirtual::GetSource(std::int32_t index)
 {
     std::lock_guard lock(mMutex);
-    return index >= 0 && static_cast<std::size_t>(index) < mSnapSources.size() ? mSnapSources[static_cast<std::size_t>(index)] : 0;
+    return mTable.SnapshotAt(Kind::kSource, index);
 }
 
 std::int32_t MidiBackEndVirtual::CountDestinations()
 {
     std::lock_guard lock(mMutex);
-    mSnapDestinations = mDestinations;
-    return static_cast<std::int32_t>(mSnapDestinations.size());
+    return mTable.TakeSnapshot(Kind::kDestination);
 }
 
 MidiRef MidiBackEndVirtual::GetDestination(std::int32_t index)
 {
     std::lock_guard lock(mMutex);
-    return index >= 0 && static_cast<std::size_t>(index) < mSnapDestinations.size()
-               ? mSnapDestinations[static_cast<std::size_t>(index)]
-               : 0;
+    return mTable.SnapshotAt(Kind::kDestination, index);
 }
 
 MidiRef MidiBackEndVirtual::GetEntity(MidiRef endpoint)
 {
     std::lock_guard lock(mMutex);
-    const Object* e = Find(endpoint, Kind::kSource);
-    if (e == nullptr) {
-        e = Find(endpoint, Kind::kDestination);
-    }
-    return e != nullptr ? e->entity : 0;
+    return mTable.EntityOf(endpoint);
 }
 
 MidiRef MidiBackEndVirtual::GetDevice(MidiRef entity)
 {
     std::lock_guard lock(mMutex);
-    const Object* e = Find(entity, Kind::kEntity);
-    return e != nullptr ? e->device : 0;
+    return mTable.DeviceOf(entity);
 }
 
 bool MidiBackEndVirtual::GetUniqueId(MidiRef object, std::int32_t& id)
 {
     std::lock_guard lock(mMutex);
-    auto it = mObjects.find(object);
-    if (it == mObjects.end()) {
-        return false;
-    }
-    id = it->second.uniqueId;
-    return true;
+    return mTable.GetUniqueId(object, id);
 }
 
 bool MidiBackEndVirtual::GetString(MidiRef object, MidiProperty property, std::string& value)
 {
     std::lock_guard lock(mMutex);
-    auto it = mObjects.find(object);
-    if (it == mObjects.end()) {
-        return false;
-    }
-    const std::string& text = property == MidiProperty::kName ? it->second.name : it->second.model;
-    if (text.empty()) {
-        return false;
-    }
-    value = text;
-    return true;
+    return mTable.GetString(object, property, value);
 }
 
 MidiStatus MidiBackEndVirtual::CreateInputPort(MidiRef client, std::string_view name, MidiReadSink* sink, MidiRef& port)
 {
     std::lock_guard lock(mMutex);
     port = 0;
-    if (Find(client, Kind::kClient) == nullptr) {
+    if (mTable.Find(client, Kind::kClient) == nullptr) {
         return MidiStatus::kNoClient;
     }
     Object object;
@@ -365,7 +320,7 @@ MidiStatus MidiBackEndVirtual::CreateInputPort(MidiRef client, std::string_view 
     object.name = std::string(name);
     object.client = client;
     object.readSink = sink;
-    port = NewObject(std::move(object));
+    port = mTable.Add(std::move(object));
     return MidiStatus::kOk;
 }
 
@@ -373,14 +328,14 @@ MidiStatus MidiBackEndVirtual::CreateOutputPort(MidiRef client, std::string_view
 {
     std::lock_guard lock(mMutex);
     port = 0;
-    if (Find(client, Kind::kClient) == nullptr) {
+    if (mTable.Find(client, Kind::kClient) == nullptr) {
         return MidiStatus::kNoClient;
     }
     Object object;
     object.kind = Kind::kOutPort;
     object.name = std::string(name);
     object.client = client;
-    port = NewObject(std::move(object));
+    port = mTable.Add(std::move(object));
     return MidiStatus::kOk;
 }
 
@@ -388,20 +343,20 @@ void MidiBackEndVirtual::DisposePort(MidiRef port)
 {
     std::lock_guard dispatch(mDispatch);
     std::lock_guard lock(mMutex);
-    auto it = mObjects.find(port);
-    if (it != mObjects.end() && (it->second.kind == Kind::kInPort || it->second.kind == Kind::kOutPort)) {
-        mObjects.erase(it);
+    const Object* o = mTable.FindAny(port);
+    if (o != nullptr && (o->kind == Kind::kInPort || o->kind == Kind::kOutPort)) {
+        mTable.Erase(port);
     }
 }
 
 MidiStatus MidiBackEndVirtual::ConnectSource(MidiRef port, MidiRef source)
 {
     std::lock_guard lock(mMutex);
-    Object* p = Find(port, Kind::kInPort);
+    Object* p = mTable.Find(port, Kind::kInPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
     }
-    if (Find(source, Kind::kSource) == nullptr) {
+    if (mTable.Find(source, Kind::kSource) == nullptr) {
         return MidiStatus::kNoEndpoint;
     }
     if (std::find(p->sources.begin(), p->sources.end(), source) == p->sources.end()) {
@@ -414,7 +369,7 @@ MidiStatus MidiBackEndVirtual::DisconnectSource(MidiRef port, MidiRef source)
 {
     std::lock_guard dispatch(mDispatch);
     std::lock_guard lock(mMutex);
-    Object* p = Find(port, Kind::kInPort);
+    Object* p = mTable.Find(port, Kind::kInPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
     }
@@ -438,10 +393,10 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
     std::shared_ptr<DestinationReceiver> receiver;
     {
         std::lock_guard lock(mMutex);
-        if (Find(port, Kind::kOutPort) == nullptr) {
+        if (mTable.Find(port, Kind::kOutPort) == nullptr) {
             return MidiStatus::kNoPort;
         }
-        const Object* d = Find(destination, Kind::kDestination);
+        const Object* d = mTable.Find(destination, Kind::kDestination);
         if (d == nullptr) {
             return MidiStatus::kNoEndpoint;
         }
@@ -482,7 +437,7 @@ MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
     std::shared_ptr<DestinationReceiver> receiver;
     {
         std::lock_guard lock(mMutex);
-        const Object* d = Find(request.destination, Kind::kDestination);
+        const Object* d = mTable.Find(request.destination, Kind::kDestination);
         if (d == nullptr) {
             return MidiStatus::kNoEndpoint;
         }

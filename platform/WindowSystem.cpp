@@ -91,7 +91,8 @@ std::string WithExtension(std::string_view path, std::string_view extension)
     if (extension.empty()) {
         return result;
     }
-    const std::string suffix = "." + std::string(extension);
+    std::string suffix(1, '.');
+    suffix.append(extension);
     const auto slash = result.rfind('/');
     const std::size_t nameLength = slash == std::string::npos ? result.size() : result.size() - slash - 1;
     if (nameLength > suffix.size()) {

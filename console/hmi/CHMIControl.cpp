@@ -34,24 +34,19 @@ void StoreCell(void* cell, T value) noexcept
 
 class CHMIControl::CAliveGuard {
 public:
-    explicit CAliveGuard(CHMIControl& control) noexcept : m_control(control)
+    explicit CAliveGuard(CHMIControl& control)
     {
-        m_mark.outer = control.m_aliveMarks;
-        control.m_aliveMarks = &m_mark;
-    }
-    ~CAliveGuard()
-    {
-        if (m_mark.alive) {
-            m_control.m_aliveMarks = m_mark.outer;
+        if (!control.m_lifeToken) {
+            control.m_lifeToken = std::make_shared<bool>(true);
         }
+        m_life = control.m_lifeToken;
     }
     CAliveGuard(const CAliveGuard&) = delete;
     CAliveGuard& operator=(const CAliveGuard&) = delete;
-    [[nodiscard]] bool Alive() const noexcept { return m_mark.alive; }
+    [[nodiscard]] bool Alive() const noexcept { return !m_life.expired(); }
 
 private:
-    CHMIControl& m_control;
-    SAliveMark m_mark;
+    std::weak_ptr<bool> m_life;
 };
 
 CHMICtrlLock& GetOpenCtrlLock() noexcept
@@ -69,9 +64,6 @@ CHMIControl::CHMIControl(CHMICtrlHolder* holder) noexcept
 
 CHMIControl::~CHMIControl()
 {
-    for (SAliveMark* mark = m_aliveMarks; mark != nullptr; mark = mark->outer) {
-        mark->alive = false;
-    }
     m_listeners.ForEach([](CHMICtrlListener& listener) { listener.DetachFromControl(); });
     SHMIBuildContext& context = HMIBuildContext();
     if (context.control == this) {

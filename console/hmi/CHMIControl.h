@@ -102,14 +102,12 @@ private:
     // Writes the raw value, then reports the change and the overshoot.
     void WriteAndReport(std::int32_t raw, std::int32_t index, std::int32_t overshoot);
 
-    // Set while callbacks run: a callback may delete the control (its
-    // window closes), and the caller must then stop touching it.
-    struct SAliveMark {
-        bool alive = true;
-        SAliveMark* outer = nullptr;
-    };
+    // Held while callbacks run: a callback may delete the control (its
+    // window closes), and the caller must then stop touching it. The token
+    // lives as long as the control; a guard watches it through a weak
+    // reference, so nothing on the stack is linked into the control.
     class CAliveGuard;
-    SAliveMark* m_aliveMarks = nullptr;
+    std::shared_ptr<bool> m_lifeToken;
 
     std::int16_t m_id = -1;
     CHMICtrlHolder* m_holder;

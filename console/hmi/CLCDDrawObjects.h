@@ -15,19 +15,19 @@
 #include "console/hmi/CLCDFrameDraw.h"
 
 class CLCDDrawObjects {
- public:
-  explicit CLCDDrawObjects(const SLCDFonts& fonts);
-  CLCDDrawObjects(const CLCDDrawObjects&) = delete;
-  CLCDDrawObjects& operator=(const CLCDDrawObjects&) = delete;
-  ~CLCDDrawObjects();
+public:
+    explicit CLCDDrawObjects(const SLCDFonts& fonts);
+    CLCDDrawObjects(const CLCDDrawObjects&) = delete;
+    CLCDDrawObjects& operator=(const CLCDDrawObjects&) = delete;
+    ~CLCDDrawObjects();
 
-  const SLCDFonts& fonts;
-  CLCDDrawScript drawScript;
-  SLCDFrameDrawers frameDrawers;
+    const SLCDFonts& fonts;
+    CLCDDrawScript drawScript;
+    SLCDFrameDrawers frameDrawers;
 
- private:
-  const CHMIDrawScript* m_previous;
-  CLCDDrawObjects* m_previousObjects;
+private:
+    const CHMIDrawScript* m_previous;
+    CLCDDrawObjects* m_previousObjects;
 };
 
 // The drawing objects of the run (null outside their life): LCD panes draw

@@ -2,6 +2,8 @@
 
 #include "platform/PreferenceFile.h"
 
+#include "tests/support/TempFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,30 +32,16 @@ public:
     int applied = 0;
 };
 
-class AppPreferencesTest : public ::testing::Test {
+class AppPreferencesTest : public test::TempFolderTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "kq-apprefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
+        TempFolderTest::SetUp();
         mPath = (mFolder / "preferences.ini").string();
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(mFolder, ignored);
-    }
-    void Store(const std::string& body) { std::ofstream(mPath) << "[Preferences]\n" << body; }
-    std::string ReadFile() const
-    {
-        std::ifstream in(mPath);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void Store(const std::string& body) { WriteText(mPath, "[Preferences]\n" + body); }
+    std::string ReadFile() const { return ReadText(mPath); }
 
-    fs::path mFolder;
     std::string mPath;
     FakeConsole mConsole;
 };

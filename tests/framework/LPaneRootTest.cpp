@@ -200,6 +200,13 @@ TEST_F(MouseTest, SecondClickOfADoubleClickAndNestedBridges)
                                               "inner second 1,1", "inner press 1,1"}));
 }
 
+TEST_F(MouseTest, TheExtraMouseDownEntryIsAMouseDownByDefault)
+{
+    auto* a = new Clickable(mRoot, LRect::FromSize(10, 10, 20, 20), mLog, "a", false);
+    EXPECT_FALSE(a->OnExtraMouseDown(0, LPoint{3, 4}));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"a down 3,4"}));
+}
+
 TEST_F(MouseTest, HiddenPanesAreNotHit)
 {
     auto* a = new Clickable(mRoot, LRect::FromSize(10, 10, 20, 20), mLog, "a");

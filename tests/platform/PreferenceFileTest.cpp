@@ -1,5 +1,7 @@
 #include "platform/PreferenceFile.h"
 
+#include "tests/support/TempFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,34 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PreferenceFileTest : public ::testing::Test {
+class PreferenceFileTest : public test::TempFolderTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "kq-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
+        TempFolderTest::SetUp();
         mPath = (mFolder / "sub" / "preferences.ini").string();
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(mFolder, ignored);
-    }
-    void WriteFile(const std::string& text)
-    {
-        fs::create_directories(fs::path(mPath).parent_path());
-        std::ofstream(mPath) << text;
-    }
-    std::string ReadFile() const
-    {
-        std::ifstream in(mPath);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void WriteFile(const std::string& text) { WriteText(mPath, text); }
+    std::string ReadFile() const { return ReadText(mPath); }
 
-    fs::path mFolder;
     std::string mPath;
 };
 

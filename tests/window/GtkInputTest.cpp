@@ -87,17 +87,12 @@ private:
     std::vector<std::string>& mLog;
 };
 
-class GtkInputTest : public ::testing::Test {
+class GtkInputTest : public test::GtkFixture {
 protected:
-    static void SetUpTestSuite() { sDisplay = test::OpenDisplay(); }
-
     void SetUp() override
     {
-        if (!sDisplay) GTEST_SKIP() << "no display";
-        mServices = std::make_unique<LFrameworkServices>();
-        mServices->StartMainThread();
-        mKeys = std::make_unique<LKeyManager>(mServices->PeriodicalService());
-        platform::InstallWindowSystem(&mWindows);
+        GtkFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         mWindow = std::make_unique<WheelWindow>(mLog);
         mWindow->SetContentRect(LRect::FromSize(0, 0, 160, 100));
         mWindow->Show();
@@ -112,8 +107,7 @@ protected:
     void TearDown() override
     {
         mWindow.reset();
-        platform::InstallWindowSystem(nullptr);
-        platform::GtkWindowSystem::ProcessEvents(20);
+        GtkFixture::TearDown();
     }
 
     void* ViewWindow()
@@ -128,11 +122,6 @@ protected:
         (void)test::ProcessEventsUntil([&] { return mLog.size() >= entries; });
     }
 
-    static inline bool sDisplay = false;
-    LDrawServices mDraw;
-    platform::GtkWindowSystem mWindows;
-    std::unique_ptr<LFrameworkServices> mServices;
-    std::unique_ptr<LKeyManager> mKeys;
     std::unique_ptr<LWindow> mWindow;
     std::vector<std::string> mLog;
 };

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "framework/LDrawServices.h"
+#include "framework/LFramework.h"
+#include "framework/LKeyManager.h"
 #include "platform/GtkWindowSystem.h"
 
 #include <chrono>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <memory>
 
 namespace test {
 
@@ -33,5 +39,55 @@ bool ProcessEventsUntil(Condition done, std::chrono::milliseconds deadline = std
     }
     return true;
 }
+
+// True where a missing display must fail the window tests instead of
+// skipping them: on the build servers (CI set), where xvfb-run provides one.
+inline bool DisplayRequired()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0';
+}
+
+} // namespace test
+
+// In a fixture's SetUp: without a display the test is skipped, or fails
+// where the display is required.
+#define KQ_REQUIRE_DISPLAY(opened)                                                                \
+    do {                                                                                          \
+        if (!(opened)) {                                                                          \
+            if (test::DisplayRequired()) GTEST_FAIL() << "no display opens, and CI is set";       \
+            GTEST_SKIP() << "no display";                                                         \
+        }                                                                                         \
+    } while (false)
+
+namespace test {
+
+// The toolkit's window system with the framework's services on the main
+// thread: the set-up every GTK glue test starts from.
+class GtkFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sDisplay = OpenDisplay(); }
+
+    void SetUp() override
+    {
+        KQ_REQUIRE_DISPLAY(sDisplay);
+        mServices = std::make_unique<LFrameworkServices>();
+        mServices->StartMainThread();
+        mKeys = std::make_unique<LKeyManager>(mServices->PeriodicalService());
+        platform::InstallWindowSystem(&mWindows);
+    }
+
+    void TearDown() override
+    {
+        platform::InstallWindowSystem(nullptr);
+        platform::GtkWindowSystem::ProcessEvents(20);
+    }
+
+    static inline bool sDisplay = false;
+    LDrawServices mDraw;
+    platform::GtkWindowSystem mWindows;
+    std::unique_ptr<LFrameworkServices> mServices;
+    std::unique_ptr<LKeyManager> mKeys;
+};
 
 } // namespace test

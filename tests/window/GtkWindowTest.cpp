@@ -28,25 +28,8 @@ private:
     int32_t mColour;
 };
 
-class GtkWindowTest : public ::testing::Test {
+class GtkWindowTest : public test::GtkFixture {
 protected:
-    static void SetUpTestSuite() { sDisplay = test::OpenDisplay(); }
-
-    void SetUp() override
-    {
-        if (!sDisplay) GTEST_SKIP() << "no display";
-        mServices = std::make_unique<LFrameworkServices>();
-        mServices->StartMainThread();
-        mKeys = std::make_unique<LKeyManager>(mServices->PeriodicalService());
-        platform::InstallWindowSystem(&mWindows);
-    }
-
-    void TearDown() override
-    {
-        platform::InstallWindowSystem(nullptr);
-        platform::GtkWindowSystem::ProcessEvents(20);
-    }
-
     // Waits, with a deadline, until the view shows the expected pixel.
     static bool WaitForPixel(platform::NativeView& view, int x, int y, uint32_t expected)
     {
@@ -54,12 +37,6 @@ protected:
         return test::ProcessEventsUntil(
             [&] { return view.ReadPixels({x, y, 1, 1}, pixels) && pixels.size() == 1 && pixels[0] == expected; });
     }
-
-    static inline bool sDisplay = false;
-    LDrawServices mDraw;
-    platform::GtkWindowSystem mWindows;
-    std::unique_ptr<LFrameworkServices> mServices;
-    std::unique_ptr<LKeyManager> mKeys;
 };
 
 TEST_F(GtkWindowTest, RealWindowShowsThePaneTreesPixels)

@@ -14,6 +14,8 @@
 #include "platform/RunLoop.h"
 #include "GtkTestSupport.h"
 
+#include "GtkTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,7 +49,7 @@ protected:
 
     void SetUp() override
     {
-        if (!sDisplay) GTEST_SKIP() << "no display";
+        KQ_REQUIRE_DISPLAY(sDisplay);
         platform::InstallWindowSystem(&mWindows);
         SKQAppConfig config;
         config.preferencesPath = (OutputFolder() / "main-window-test" / "preferences.ini").string();
