@@ -8,28 +8,28 @@
 
 namespace {
 
-constinit SEmuConsole gConsole{};
-constinit std::atomic<CEmuMeterServices*> gInputMeters{nullptr};
-constinit std::atomic<CEmuLinkServices*> gInputLink{nullptr};
-constinit std::atomic<LThreadMsgHandler*> gInputFrame{nullptr};
+constinit SEmuConsole g_console{};
+constinit std::atomic<CEmuMeterServices*> g_inputMeters{nullptr};
+constinit std::atomic<CEmuLinkServices*> g_inputLink{nullptr};
+constinit std::atomic<LThreadMsgHandler*> g_inputFrame{nullptr};
 
 } // namespace
 
 namespace emu_bridge {
 
-SEmuConsole& Console() noexcept { return gConsole; }
-CEmuMeterServices* InputMeters() noexcept { return gInputMeters.load(std::memory_order_acquire); }
-CEmuLinkServices* InputLink() noexcept { return gInputLink.load(std::memory_order_acquire); }
-LThreadMsgHandler* InputFrame() noexcept { return gInputFrame.load(std::memory_order_acquire); }
+SEmuConsole& Console() noexcept { return g_console; }
+CEmuMeterServices* InputMeters() noexcept { return g_inputMeters.load(std::memory_order_acquire); }
+CEmuLinkServices* InputLink() noexcept { return g_inputLink.load(std::memory_order_acquire); }
+LThreadMsgHandler* InputFrame() noexcept { return g_inputFrame.load(std::memory_order_acquire); }
 
 } // namespace emu_bridge
 
 void EmuBindConsole(const SEmuConsole& console)
 {
-    gConsole = console;
-    gInputMeters.store(console.meters, std::memory_order_release);
-    gInputLink.store(console.link, std::memory_order_release);
-    gInputFrame.store(console.mainFrame, std::memory_order_release);
+    g_console = console;
+    g_inputMeters.store(console.meters, std::memory_order_release);
+    g_inputLink.store(console.link, std::memory_order_release);
+    g_inputFrame.store(console.mainFrame, std::memory_order_release);
 }
 
 void EmuUnbindConsole()
@@ -38,13 +38,13 @@ void EmuUnbindConsole()
     emu_bridge::ResetParserSlots();
 }
 
-const SEmuConsole& EmuGetConsole() { return gConsole; }
+const SEmuConsole& EmuGetConsole() { return g_console; }
 
 // ------------------------------------------------------------ start, tick, stop
 
 void EmuInitSystem()
 {
-    SEmuConsole& c = gConsole;
+    SEmuConsole& c = g_console;
     if (c.hmi) c.hmi->BindLcdMouse();
     CFlashDataMemory::MountAll();
     if (c.records) c.records->Start();
@@ -82,15 +82,15 @@ void EmuInitSystem()
 
 void EmuTaskTick()
 {
-    if (gConsole.hmi) gConsole.hmi->TickTask();
+    if (g_console.hmi) g_console.hmi->TickTask();
 }
 
 void EmuTaskStop()
 {
-    if (gConsole.hmi) gConsole.hmi->StopTask();
+    if (g_console.hmi) g_console.hmi->StopTask();
 }
 
 void EmuPanelCreated()
 {
-    if (gConsole.surface) gConsole.surface->PanelCreated();
+    if (g_console.surface) g_console.surface->PanelCreated();
 }

@@ -32,7 +32,7 @@ struct SParserSlots {
     std::unique_ptr<CEmuMsgParser> unitList; // ZIRA unit list
     std::unique_ptr<CEmuMsgParser> library;  // library edit and library messages
 };
-constinit SParserSlots gSlots{};
+constinit SParserSlots g_slots{};
 
 std::uint32_t High(std::int32_t address) { return static_cast<std::uint32_t>(address) >> 24; }
 
@@ -78,9 +78,9 @@ namespace emu_bridge {
 
 void ResetParserSlots()
 {
-    gSlots.unit.reset();
-    gSlots.unitList.reset();
-    gSlots.library.reset();
+    g_slots.unit.reset();
+    g_slots.unitList.reset();
+    g_slots.library.reset();
 }
 
 } // namespace emu_bridge
@@ -173,7 +173,7 @@ bool EmuFeedUnitLibReply(std::int32_t device, std::int32_t address, const std::u
     const bool starts = (address & 0xF0FFFF) == 0x200000;
     const std::int32_t port = (address >> 24) & 0x7F;
     auto make = [&] { return link ? link->NewUnitLibReplyParser(port, device) : nullptr; };
-    return Feed(gSlots.unit, starts, make, PartOf(address), address, data, length, kEmuMsgUnitLibReply);
+    return Feed(g_slots.unit, starts, make, PartOf(address), address, data, length, kEmuMsgUnitLibReply);
 }
 
 bool EmuFeedUnitLibMessage(std::int32_t device, std::int32_t address, const std::uint8_t* data,
@@ -183,7 +183,7 @@ bool EmuFeedUnitLibMessage(std::int32_t device, std::int32_t address, const std:
     const bool starts = (address & 0xF0FFFF) == 0x100000;
     const std::int32_t port = (address >> 24) & 0x7F;
     auto make = [&] { return link ? link->NewUnitLibMsgParser(port, device) : nullptr; };
-    return Feed(gSlots.unit, starts, make, PartOf(address), address, data, length, kEmuMsgUnitLibMessage);
+    return Feed(g_slots.unit, starts, make, PartOf(address), address, data, length, kEmuMsgUnitLibMessage);
 }
 
 bool EmuFeedUnitList(std::int32_t address, const std::uint8_t* data, std::int32_t length)
@@ -192,7 +192,7 @@ bool EmuFeedUnitList(std::int32_t address, const std::uint8_t* data, std::int32_
     CEmuLinkServices* link = InputLink();
     const bool starts = (address & 0xFF00FFFF) == 0x30000000;
     auto make = [&] { return link ? link->NewZiraUnitListParser() : nullptr; };
-    return Feed(gSlots.unitList, starts, make, PartOf(address), address, data, length, kEmuMsgZiraUnitList);
+    return Feed(g_slots.unitList, starts, make, PartOf(address), address, data, length, kEmuMsgZiraUnitList);
 }
 
 bool EmuFeedLibEdit(std::int32_t address, const std::uint8_t* data, std::int32_t length)
@@ -202,7 +202,7 @@ bool EmuFeedLibEdit(std::int32_t address, const std::uint8_t* data, std::int32_t
     const std::int32_t kind = (address >> 16) & 0xFF;
     const bool starts = (address & 0xFF01FFFF) == 0x23000000 && link != nullptr && link->IsValidLibKind(kind);
     auto make = [&] { return link ? link->NewLibEditParser(kind) : nullptr; };
-    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibEdit);
+    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibEdit);
 }
 
 bool EmuFeedLibMessage(std::int32_t address, const std::uint8_t* data, std::int32_t length)
@@ -211,7 +211,7 @@ bool EmuFeedLibMessage(std::int32_t address, const std::uint8_t* data, std::int3
     CEmuLinkServices* link = InputLink();
     const bool starts = (address & 0xFF01FFFF) == 0x20000000;
     auto make = [&] { return link ? link->NewLibMsgParser() : nullptr; };
-    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
+    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
 }
 
 bool EmuFeedLibMessageAt(std::int32_t firstAddress, std::int32_t address, const std::uint8_t* data,
@@ -220,7 +220,7 @@ bool EmuFeedLibMessageAt(std::int32_t firstAddress, std::int32_t address, const 
     CEmuLinkServices* link = InputLink();
     const bool starts = address == firstAddress;
     auto make = [&] { return link ? link->NewLibMsgParser() : nullptr; };
-    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
+    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
 }
 
 void EmuApplyLibEdit(CEmuMsgParser* parser)

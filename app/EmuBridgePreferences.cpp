@@ -16,7 +16,7 @@ using emu_bridge::SysAddress;
 namespace {
 
 // The "Level Meter" preference; read on the MIDI input thread.
-constinit std::atomic<bool> gLevelMeterOn{true};
+constinit std::atomic<bool> g_levelMeterOn{true};
 
 // System settings of the console link that the desktop clears: the online
 // state and the two sync switches.
@@ -33,7 +33,7 @@ void CopyCurrentUser(CTmpUsrPrmRW& copy)
 
 } // namespace
 
-bool EmuIsLevelMeterOn() { return gLevelMeterOn.load(std::memory_order_acquire); }
+bool EmuIsLevelMeterOn() { return g_levelMeterOn.load(std::memory_order_acquire); }
 
 void EmuReadPreferences(SPreferenceBlock& block)
 {
@@ -74,7 +74,7 @@ void EmuApplyPreferences(const SPreferenceBlock& block)
         const std::int32_t word = block[i];
         switch (key.source) {
         case EPreferenceSource::LevelMeter:
-            gLevelMeterOn.store(word != 0, std::memory_order_release);
+            g_levelMeterOn.store(word != 0, std::memory_order_release);
             if (c.meters) c.meters->MarkRequestDue();
             if (word == 0 && c.mainFrame) (void)c.mainFrame->Post(kEmuMsgResetMeters, 0, 0);
             break;

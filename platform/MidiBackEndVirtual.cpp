@@ -10,8 +10,8 @@ MidiBackEndVirtual::~MidiBackEndVirtual()
     // A sender still waiting is released: its bytes were taken.
     std::deque<std::function<void()>> held;
     {
-        std::lock_guard lock(mMutex);
-        held.swap(mHeld);
+        std::lock_guard lock(m_mutex);
+        held.swap(m_held);
     }
     for (auto& completion : held) {
         if (completion) {
@@ -24,7 +24,7 @@ MidiRef MidiBackEndVirtual::AddEndpoint(Kind kind, const EndpointDesc& desc)
 {
     MidiRef ref = 0;
     {
-        std::lock_guard lock(mMutex);
+        std::lock_guard lock(m_mutex);
         Object endpoint;
         endpoint.kind = kind;
         endpoint.name = desc.name;
@@ -40,12 +40,12 @@ MidiRef MidiBackEndVirtual::AddEndpoint(Kind kind, const EndpointDesc& desc)
                 device.kind = Kind::kDevice;
                 device.name = desc.deviceName;
                 device.model = desc.model;
-                entity.device = mTable.Add(std::move(device));
+                entity.device = m_table.Add(std::move(device));
             }
-            endpoint.entity = mTable.Add(std::move(entity));
+            endpoint.entity = m_table.Add(std::move(entity));
         }
-        ref = mTable.Add(std::move(endpoint));
-        mTable.Endpoints(kind).push_back(ref);
+        ref = m_table.Add(std::move(endpoint));
+        m_table.Endpoints(kind).push_back(ref);
     }
     NotifySetupChanged();
     return ref;
@@ -59,23 +59,23 @@ bool MidiBackEndVirtual::RemoveEndpoint(MidiRef endpoint)
 {
     {
         // Wait for reads from this source to end before it disappears.
-        std::lock_guard dispatch(mDispatch);
-        std::lock_guard lock(mMutex);
-        const Object* removed = mTable.FindEndpoint(endpoint);
+        std::lock_guard dispatch(m_dispatch);
+        std::lock_guard lock(m_mutex);
+        const Object* removed = m_table.FindEndpoint(endpoint);
         if (removed == nullptr) {
             return false;
         }
         const MidiRef entity = removed->entity;
         // Like a real system, connections to a vanished source are dropped.
-        mTable.EraseEndpoint(endpoint);
-        for (auto& [ref, object] : mTable.All()) {
+        m_table.EraseEndpoint(endpoint);
+        for (auto& [ref, object] : m_table.All()) {
             if (object.loop == endpoint) {
                 object.loop = 0;
             }
         }
-        if (Object* e = mTable.Find(entity, Kind::kEntity)) {
-            mTable.Erase(e->device);
-            mTable.Erase(entity);
+        if (Object* e = m_table.Find(entity, Kind::kEntity)) {
+            m_table.Erase(e->device);
+            m_table.Erase(entity);
         }
     }
     NotifySetupChanged();
@@ -86,8 +86,8 @@ void MidiBackEndVirtual::NotifySetupChanged()
 {
     std::vector<MidiClientSink*> sinks;
     {
-        std::lock_guard lock(mMutex);
-        for (auto& [ref, object] : mTable.All()) {
+        std::lock_guard lock(m_mutex);
+        for (auto& [ref, object] : m_table.All()) {
             if (object.kind == Kind::kClient && object.clientSink != nullptr) {
                 sinks.push_back(object.clientSink);
             }
@@ -111,8 +111,8 @@ bool MidiBackEndVirtual::Inject(MidiRef source, std::span<const std::uint8_t> by
 bool MidiBackEndVirtual::InjectList(MidiRef source, std::span<const std::uint8_t> packetList)
 {
     {
-        std::lock_guard lock(mMutex);
-        if (mTable.Find(source, Kind::kSource) == nullptr) {
+        std::lock_guard lock(m_mutex);
+        if (m_table.Find(source, Kind::kSource) == nullptr) {
             return false;
         }
     }
@@ -122,11 +122,11 @@ bool MidiBackEndVirtual::InjectList(MidiRef source, std::span<const std::uint8_t
 
 void MidiBackEndVirtual::Deliver(MidiRef source, std::span<const std::uint8_t> packetList)
 {
-    std::lock_guard dispatch(mDispatch);
+    std::lock_guard dispatch(m_dispatch);
     std::vector<MidiReadSink*> sinks;
     {
-        std::lock_guard lock(mMutex);
-        for (auto& [ref, object] : mTable.All()) {
+        std::lock_guard lock(m_mutex);
+        for (auto& [ref, object] : m_table.All()) {
             if (object.kind == Kind::kInPort && object.readSink != nullptr
                 && std::find(object.sources.begin(), object.sources.end(), source) != object.sources.end()) {
                 sinks.push_back(object.readSink);
@@ -140,10 +140,10 @@ void MidiBackEndVirtual::Deliver(MidiRef source, std::span<const std::uint8_t> p
 
 std::vector<MidiBackEndVirtual::SentPacket> MidiBackEndVirtual::TakeSent(MidiRef destination)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     std::vector<SentPacket> sent;
-    auto it = mSent.find(destination);
-    if (it != mSent.end()) {
+    auto it = m_sent.find(destination);
+    if (it != m_sent.end()) {
         sent.swap(it->second);
     }
     return sent;
@@ -160,54 +160,54 @@ std::vector<std::uint8_t> MidiBackEndVirtual::TakeSentBytes(MidiRef destination)
 
 void MidiBackEndVirtual::Loop(MidiRef destination, MidiRef source)
 {
-    std::lock_guard lock(mMutex);
-    if (Object* d = mTable.Find(destination, Kind::kDestination)) {
+    std::lock_guard lock(m_mutex);
+    if (Object* d = m_table.Find(destination, Kind::kDestination)) {
         d->loop = source;
     }
 }
 
 void MidiBackEndVirtual::SetReceiver(MidiRef destination, DestinationReceiver receiver)
 {
-    std::lock_guard lock(mMutex);
-    if (Object* d = mTable.Find(destination, Kind::kDestination)) {
+    std::lock_guard lock(m_mutex);
+    if (Object* d = m_table.Find(destination, Kind::kDestination)) {
         d->receiver = receiver ? std::make_shared<DestinationReceiver>(std::move(receiver)) : nullptr;
     }
 }
 
 std::shared_ptr<MidiBackEndVirtual::DestinationReceiver> MidiBackEndVirtual::ReceiverOf(MidiRef destination)
 {
-    const Object* d = mTable.Find(destination, Kind::kDestination);
+    const Object* d = m_table.Find(destination, Kind::kDestination);
     return d != nullptr ? d->receiver : nullptr;
 }
 
 void MidiBackEndVirtual::SetFailSends(bool fail)
 {
-    std::lock_guard lock(mMutex);
-    mFailSends = fail;
+    std::lock_guard lock(m_mutex);
+    m_failSends = fail;
 }
 
 void MidiBackEndVirtual::SetHoldSysEx(bool hold)
 {
-    std::lock_guard lock(mMutex);
-    mHold = hold;
+    std::lock_guard lock(m_mutex);
+    m_hold = hold;
 }
 
 std::size_t MidiBackEndVirtual::HeldSysExCount()
 {
-    std::lock_guard lock(mMutex);
-    return mHeld.size();
+    std::lock_guard lock(m_mutex);
+    return m_held.size();
 }
 
 bool MidiBackEndVirtual::CompleteHeld()
 {
     std::function<void()> completion;
     {
-        std::lock_guard lock(mMutex);
-        if (mHeld.empty()) {
+        std::lock_guard lock(m_mutex);
+        if (m_held.empty()) {
             return false;
         }
-        completion = std::move(mHeld.front());
-        mHeld.pop_front();
+        completion = std::move(m_held.front());
+        m_held.pop_front();
     }
     if (completion) {
         completion();
@@ -217,25 +217,25 @@ bool MidiBackEndVirtual::CompleteHeld()
 
 void MidiBackEndVirtual::WaitHeld()
 {
-    std::unique_lock lock(mMutex);
-    mHeldChanged.wait(lock, [this] { return !mHeld.empty(); });
+    std::unique_lock lock(m_mutex);
+    m_heldChanged.wait(lock, [this] { return !m_held.empty(); });
 }
 
 bool MidiBackEndVirtual::IsConnected(MidiRef port, MidiRef source)
 {
-    std::lock_guard lock(mMutex);
-    const Object* p = mTable.Find(port, Kind::kInPort);
+    std::lock_guard lock(m_mutex);
+    const Object* p = m_table.Find(port, Kind::kInPort);
     return p != nullptr && std::find(p->sources.begin(), p->sources.end(), source) != p->sources.end();
 }
 
 MidiStatus MidiBackEndVirtual::CreateClient(std::string_view name, MidiClientSink* sink, MidiRef& client)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     Object object;
     object.kind = Kind::kClient;
     object.name = std::string(name);
     object.clientSink = sink;
-    client = mTable.Add(std::move(object));
+    client = m_table.Add(std::move(object));
     return MidiStatus::kOk;
 }
 
@@ -243,11 +243,11 @@ void MidiBackEndVirtual::DisposeClient(MidiRef client)
 {
     std::vector<MidiRef> ports;
     {
-        std::lock_guard lock(mMutex);
-        if (mTable.Find(client, Kind::kClient) == nullptr) {
+        std::lock_guard lock(m_mutex);
+        if (m_table.Find(client, Kind::kClient) == nullptr) {
             return;
         }
-        for (auto& [ref, object] : mTable.All()) {
+        for (auto& [ref, object] : m_table.All()) {
             if ((object.kind == Kind::kInPort || object.kind == Kind::kOutPort) && object.client == client) {
                 ports.push_back(ref);
             }
@@ -256,63 +256,63 @@ void MidiBackEndVirtual::DisposeClient(MidiRef client)
     for (MidiRef port : ports) {
         DisposePort(port);
     }
-    std::lock_guard lock(mMutex);
-    mTable.Erase(client);
+    std::lock_guard lock(m_mutex);
+    m_table.Erase(client);
 }
 
 std::int32_t MidiBackEndVirtual::CountSources()
 {
-    std::lock_guard lock(mMutex);
-    return mTable.TakeSnapshot(Kind::kSource);
+    std::lock_guard lock(m_mutex);
+    return m_table.TakeSnapshot(Kind::kSource);
 }
 
 MidiRef MidiBackEndVirtual::GetSource(std::int32_t index)
 {
-    std::lock_guard lock(mMutex);
-    return mTable.SnapshotAt(Kind::kSource, index);
+    std::lock_guard lock(m_mutex);
+    return m_table.SnapshotAt(Kind::kSource, index);
 }
 
 std::int32_t MidiBackEndVirtual::CountDestinations()
 {
-    std::lock_guard lock(mMutex);
-    return mTable.TakeSnapshot(Kind::kDestination);
+    std::lock_guard lock(m_mutex);
+    return m_table.TakeSnapshot(Kind::kDestination);
 }
 
 MidiRef MidiBackEndVirtual::GetDestination(std::int32_t index)
 {
-    std::lock_guard lock(mMutex);
-    return mTable.SnapshotAt(Kind::kDestination, index);
+    std::lock_guard lock(m_mutex);
+    return m_table.SnapshotAt(Kind::kDestination, index);
 }
 
 MidiRef MidiBackEndVirtual::GetEntity(MidiRef endpoint)
 {
-    std::lock_guard lock(mMutex);
-    return mTable.EntityOf(endpoint);
+    std::lock_guard lock(m_mutex);
+    return m_table.EntityOf(endpoint);
 }
 
 MidiRef MidiBackEndVirtual::GetDevice(MidiRef entity)
 {
-    std::lock_guard lock(mMutex);
-    return mTable.DeviceOf(entity);
+    std::lock_guard lock(m_mutex);
+    return m_table.DeviceOf(entity);
 }
 
 bool MidiBackEndVirtual::GetUniqueId(MidiRef object, std::int32_t& id)
 {
-    std::lock_guard lock(mMutex);
-    return mTable.GetUniqueId(object, id);
+    std::lock_guard lock(m_mutex);
+    return m_table.GetUniqueId(object, id);
 }
 
 bool MidiBackEndVirtual::GetString(MidiRef object, MidiProperty property, std::string& value)
 {
-    std::lock_guard lock(mMutex);
-    return mTable.GetString(object, property, value);
+    std::lock_guard lock(m_mutex);
+    return m_table.GetString(object, property, value);
 }
 
 MidiStatus MidiBackEndVirtual::CreateInputPort(MidiRef client, std::string_view name, MidiReadSink* sink, MidiRef& port)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     port = 0;
-    if (mTable.Find(client, Kind::kClient) == nullptr) {
+    if (m_table.Find(client, Kind::kClient) == nullptr) {
         return MidiStatus::kNoClient;
     }
     Object object;
@@ -320,43 +320,43 @@ MidiStatus MidiBackEndVirtual::CreateInputPort(MidiRef client, std::string_view 
     object.name = std::string(name);
     object.client = client;
     object.readSink = sink;
-    port = mTable.Add(std::move(object));
+    port = m_table.Add(std::move(object));
     return MidiStatus::kOk;
 }
 
 MidiStatus MidiBackEndVirtual::CreateOutputPort(MidiRef client, std::string_view name, MidiRef& port)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     port = 0;
-    if (mTable.Find(client, Kind::kClient) == nullptr) {
+    if (m_table.Find(client, Kind::kClient) == nullptr) {
         return MidiStatus::kNoClient;
     }
     Object object;
     object.kind = Kind::kOutPort;
     object.name = std::string(name);
     object.client = client;
-    port = mTable.Add(std::move(object));
+    port = m_table.Add(std::move(object));
     return MidiStatus::kOk;
 }
 
 void MidiBackEndVirtual::DisposePort(MidiRef port)
 {
-    std::lock_guard dispatch(mDispatch);
-    std::lock_guard lock(mMutex);
-    const Object* o = mTable.FindAny(port);
+    std::lock_guard dispatch(m_dispatch);
+    std::lock_guard lock(m_mutex);
+    const Object* o = m_table.FindAny(port);
     if (o != nullptr && (o->kind == Kind::kInPort || o->kind == Kind::kOutPort)) {
-        mTable.Erase(port);
+        m_table.Erase(port);
     }
 }
 
 MidiStatus MidiBackEndVirtual::ConnectSource(MidiRef port, MidiRef source)
 {
-    std::lock_guard lock(mMutex);
-    Object* p = mTable.Find(port, Kind::kInPort);
+    std::lock_guard lock(m_mutex);
+    Object* p = m_table.Find(port, Kind::kInPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
     }
-    if (mTable.Find(source, Kind::kSource) == nullptr) {
+    if (m_table.Find(source, Kind::kSource) == nullptr) {
         return MidiStatus::kNoEndpoint;
     }
     if (std::find(p->sources.begin(), p->sources.end(), source) == p->sources.end()) {
@@ -367,9 +367,9 @@ MidiStatus MidiBackEndVirtual::ConnectSource(MidiRef port, MidiRef source)
 
 MidiStatus MidiBackEndVirtual::DisconnectSource(MidiRef port, MidiRef source)
 {
-    std::lock_guard dispatch(mDispatch);
-    std::lock_guard lock(mMutex);
-    Object* p = mTable.Find(port, Kind::kInPort);
+    std::lock_guard dispatch(m_dispatch);
+    std::lock_guard lock(m_mutex);
+    Object* p = m_table.Find(port, Kind::kInPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
     }
@@ -384,7 +384,7 @@ MidiStatus MidiBackEndVirtual::DisconnectSource(MidiRef port, MidiRef source)
 void MidiBackEndVirtual::Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes,
                                 bool confirmed)
 {
-    mSent[destination].push_back(SentPacket{time, {bytes.begin(), bytes.end()}, confirmed, mSendCount});
+    m_sent[destination].push_back(SentPacket{time, {bytes.begin(), bytes.end()}, confirmed, m_sendCount});
 }
 
 MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList)
@@ -392,15 +392,15 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
     MidiRef loop = 0;
     std::shared_ptr<DestinationReceiver> receiver;
     {
-        std::lock_guard lock(mMutex);
-        if (mTable.Find(port, Kind::kOutPort) == nullptr) {
+        std::lock_guard lock(m_mutex);
+        if (m_table.Find(port, Kind::kOutPort) == nullptr) {
             return MidiStatus::kNoPort;
         }
-        const Object* d = mTable.Find(destination, Kind::kDestination);
+        const Object* d = m_table.Find(destination, Kind::kDestination);
         if (d == nullptr) {
             return MidiStatus::kNoEndpoint;
         }
-        if (mFailSends) {
+        if (m_failSends) {
             return MidiStatus::kSendFailed;
         }
         MidiPacketListReader reader(packetList);
@@ -410,7 +410,7 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
         if (reader.Damaged()) {
             return MidiStatus::kBadArgument;
         }
-        ++mSendCount;
+        ++m_sendCount;
         MidiPacketListReader again(packetList);
         while (again.Next(packet)) {
             Record(destination, packet.timeStamp, packet.bytes, false);
@@ -436,18 +436,18 @@ MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
     MidiRef loop = 0;
     std::shared_ptr<DestinationReceiver> receiver;
     {
-        std::lock_guard lock(mMutex);
-        const Object* d = mTable.Find(request.destination, Kind::kDestination);
+        std::lock_guard lock(m_mutex);
+        const Object* d = m_table.Find(request.destination, Kind::kDestination);
         if (d == nullptr) {
             return MidiStatus::kNoEndpoint;
         }
         if (request.data.empty()) {
             return MidiStatus::kBadArgument;
         }
-        if (mFailSends) {
+        if (m_failSends) {
             return MidiStatus::kSendFailed;
         }
-        ++mSendCount;
+        ++m_sendCount;
         Record(request.destination, 0, request.data, true);
         loop = d->loop;
         receiver = ReceiverOf(request.destination);
@@ -463,10 +463,10 @@ MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
         }
     }
     {
-        std::lock_guard lock(mMutex);
-        if (mHold) {
-            mHeld.push_back(std::move(request.completion));
-            mHeldChanged.notify_all();
+        std::lock_guard lock(m_mutex);
+        if (m_hold) {
+            m_held.push_back(std::move(request.completion));
+            m_heldChanged.notify_all();
             return MidiStatus::kOk;
         }
     }

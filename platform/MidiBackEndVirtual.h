@@ -107,20 +107,20 @@ private:
     void NotifySetupChanged();
     void Deliver(MidiRef source, std::span<const std::uint8_t> packetList);
     void Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes, bool confirmed);
-    std::shared_ptr<DestinationReceiver> ReceiverOf(MidiRef destination);  // mMutex held
+    std::shared_ptr<DestinationReceiver> ReceiverOf(MidiRef destination);  // m_mutex held
 
     // Guards the objects and captures; never held while calling a sink.
-    std::mutex mMutex;
+    std::mutex m_mutex;
     // Held while read sinks run, so a disconnect waits for them; recursive
     // because a handler may send into a loop that reads again.
-    std::recursive_mutex mDispatch;
-    std::condition_variable mHeldChanged;
-    MidiObjectTable<Object> mTable;
-    std::map<MidiRef, std::vector<SentPacket>> mSent;
-    std::deque<std::function<void()>> mHeld;
-    std::size_t mSendCount = 0;
-    bool mHold = false;
-    bool mFailSends = false;
+    std::recursive_mutex m_dispatch;
+    std::condition_variable m_heldChanged;
+    MidiObjectTable<Object> m_table;
+    std::map<MidiRef, std::vector<SentPacket>> m_sent;
+    std::deque<std::function<void()>> m_held;
+    std::size_t m_sendCount = 0;
+    bool m_hold = false;
+    bool m_failSends = false;
 };
 
 } // namespace platform

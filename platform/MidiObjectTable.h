@@ -44,20 +44,20 @@ public:
     // Files the object under a new reference.
     MidiRef Add(Object object)
     {
-        const MidiRef ref = mNextRef++;
-        mObjects.emplace(ref, std::move(object));
+        const MidiRef ref = m_nextRef++;
+        m_objects.emplace(ref, std::move(object));
         return ref;
     }
     // The object of that reference when it is of that kind.
     [[nodiscard]] Object* Find(MidiRef ref, Kind kind)
     {
-        auto it = mObjects.find(ref);
-        return it != mObjects.end() && it->second.kind == kind ? &it->second : nullptr;
+        auto it = m_objects.find(ref);
+        return it != m_objects.end() && it->second.kind == kind ? &it->second : nullptr;
     }
     [[nodiscard]] Object* FindAny(MidiRef ref)
     {
-        auto it = mObjects.find(ref);
-        return it != mObjects.end() ? &it->second : nullptr;
+        auto it = m_objects.find(ref);
+        return it != m_objects.end() ? &it->second : nullptr;
     }
     // An endpoint of either direction.
     [[nodiscard]] Object* FindEndpoint(MidiRef ref)
@@ -65,22 +65,22 @@ public:
         Object* endpoint = Find(ref, Kind::kSource);
         return endpoint != nullptr ? endpoint : Find(ref, Kind::kDestination);
     }
-    [[nodiscard]] std::map<MidiRef, Object>& All() noexcept { return mObjects; }
-    void Erase(MidiRef ref) { mObjects.erase(ref); }
+    [[nodiscard]] std::map<MidiRef, Object>& All() noexcept { return m_objects; }
+    void Erase(MidiRef ref) { m_objects.erase(ref); }
     // An endpoint that vanished: out of the lists, and every connection to it
     // is dropped, as a real system does.
     void EraseEndpoint(MidiRef ref)
     {
-        mObjects.erase(ref);
-        std::erase(mSources, ref);
-        std::erase(mDestinations, ref);
-        for (auto& [other, object] : mObjects) {
+        m_objects.erase(ref);
+        std::erase(m_sources, ref);
+        std::erase(m_destinations, ref);
+        for (auto& [other, object] : m_objects) {
             std::erase(object.sources, ref);
         }
     }
 
     // The live list of the system's sources or destinations.
-    [[nodiscard]] std::vector<MidiRef>& Endpoints(Kind kind) { return kind == Kind::kSource ? mSources : mDestinations; }
+    [[nodiscard]] std::vector<MidiRef>& Endpoints(Kind kind) { return kind == Kind::kSource ? m_sources : m_destinations; }
     // Takes a snapshot of the live list; answers its length.
     std::int32_t TakeSnapshot(Kind kind)
     {
@@ -131,15 +131,15 @@ public:
 private:
     [[nodiscard]] std::vector<MidiRef>& Snapshot(Kind kind)
     {
-        return kind == Kind::kSource ? mSnapSources : mSnapDestinations;
+        return kind == Kind::kSource ? m_snapSources : m_snapDestinations;
     }
 
-    std::map<MidiRef, Object> mObjects;
-    std::vector<MidiRef> mSources;
-    std::vector<MidiRef> mDestinations;
-    std::vector<MidiRef> mSnapSources;
-    std::vector<MidiRef> mSnapDestinations;
-    MidiRef mNextRef = 1;
+    std::map<MidiRef, Object> m_objects;
+    std::vector<MidiRef> m_sources;
+    std::vector<MidiRef> m_destinations;
+    std::vector<MidiRef> m_snapSources;
+    std::vector<MidiRef> m_snapDestinations;
+    MidiRef m_nextRef = 1;
 };
 
 } // namespace platform

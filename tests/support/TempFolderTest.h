@@ -21,12 +21,12 @@ protected:
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "kq-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
+        m_folder = pattern;
     }
     void TearDown() override
     {
         std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
+        std::filesystem::remove_all(m_folder, ignored);
     }
 
     // Writes the file whole, making its folders first.
@@ -44,7 +44,7 @@ protected:
         return s.str();
     }
 
-    std::filesystem::path mFolder;
+    std::filesystem::path m_folder;
 };
 
 } // namespace test

@@ -37,54 +37,54 @@ constexpr int kButtonRelease = 7;
 class Recorder : public LPane, public LMouseHandler, public LKeyHandler {
 public:
     Recorder(LPaneRoot* root, const LRect& rect, std::vector<std::string>& log)
-        : LPane(root, rect), LMouseHandler(this), LKeyHandler(root), mLog(log)
+        : LPane(root, rect), LMouseHandler(this), LKeyHandler(root), m_log(log)
     {
     }
     bool OnMouseDown(uint32_t, LPoint p) override
     {
-        mLog.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
+        m_log.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
         return true;
     }
     bool OnSecondClick(uint32_t, LPoint) override
     {
-        mLog.push_back("second");
+        m_log.push_back("second");
         return true;
     }
-    void OnRelease(uint32_t, LPoint) override { mLog.push_back("release"); }
+    void OnRelease(uint32_t, LPoint) override { m_log.push_back("release"); }
     bool OnKeyDown(int32_t& code) override
     {
-        if (code != 264 && code != 265) mLog.push_back("key " + std::to_string(code));
+        if (code != 264 && code != 265) m_log.push_back("key " + std::to_string(code));
         return true;
     }
 
 private:
-    std::vector<std::string>& mLog;
+    std::vector<std::string>& m_log;
 };
 
 // A root that logs the wheel, and the window that makes it.
 class WheelRoot : public LPaneRoot {
 public:
-    WheelRoot(LWindow* window, const LRect& rect, std::vector<std::string>& log) : LPaneRoot(window, rect), mLog(log) {}
+    WheelRoot(LWindow* window, const LRect& rect, std::vector<std::string>& log) : LPaneRoot(window, rect), m_log(log) {}
     bool MouseWheel(uint32_t, double delta, LPoint) override
     {
-        mLog.push_back("wheel " + std::to_string(static_cast<int>(delta)));
+        m_log.push_back("wheel " + std::to_string(static_cast<int>(delta)));
         return true;
     }
 
 private:
-    std::vector<std::string>& mLog;
+    std::vector<std::string>& m_log;
 };
 
 class WheelWindow : public LWindow {
 public:
-    explicit WheelWindow(std::vector<std::string>& log) : LWindow({}, nullptr), mLog(log) {}
+    explicit WheelWindow(std::vector<std::string>& log) : LWindow({}, nullptr), m_log(log) {}
     std::unique_ptr<LPaneRoot> CreateRootPane(const LRect& rect) override
     {
-        return std::make_unique<WheelRoot>(this, rect, mLog);
+        return std::make_unique<WheelRoot>(this, rect, m_log);
     }
 
 private:
-    std::vector<std::string>& mLog;
+    std::vector<std::string>& m_log;
 };
 
 class GtkInputTest : public test::GtkFixture {
@@ -93,10 +93,10 @@ protected:
     {
         GtkFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        mWindow = std::make_unique<WheelWindow>(mLog);
-        mWindow->SetContentRect(LRect::FromSize(0, 0, 160, 100));
-        mWindow->Show();
-        new Recorder(mWindow->GetRootPane(), LRect::FromSize(20, 20, 60, 40), mLog);
+        m_window = std::make_unique<WheelWindow>(m_log);
+        m_window->SetContentRect(LRect::FromSize(0, 0, 160, 100));
+        m_window->Show();
+        new Recorder(m_window->GetRootPane(), LRect::FromSize(20, 20, 60, 40), m_log);
         // Events can only be sent once the window is on screen.
         (void)test::ProcessEventsUntil([this] {
             void* window = ViewWindow();
@@ -106,24 +106,24 @@ protected:
 
     void TearDown() override
     {
-        mWindow.reset();
+        m_window.reset();
         GtkFixture::TearDown();
     }
 
     void* ViewWindow()
     {
-        auto* view = dynamic_cast<platform::MyViewForPane*>(mWindow->GetRootPane()->GetView());
+        auto* view = dynamic_cast<platform::MyViewForPane*>(m_window->GetRootPane()->GetView());
         return view != nullptr ? gtk_widget_get_window(view->Widget()) : nullptr;
     }
 
     // Waits, with a deadline, for the log to reach the size.
     void WaitFor(std::size_t entries)
     {
-        (void)test::ProcessEventsUntil([&] { return mLog.size() >= entries; });
+        (void)test::ProcessEventsUntil([&] { return m_log.size() >= entries; });
     }
 
-    std::unique_ptr<LWindow> mWindow;
-    std::vector<std::string> mLog;
+    std::unique_ptr<LWindow> m_window;
+    std::vector<std::string> m_log;
 };
 
 TEST_F(GtkInputTest, DoubleClickGivesAPressAndASecondClick)
@@ -135,7 +135,7 @@ TEST_F(GtkInputTest, DoubleClickGivesAPressAndASecondClick)
     ASSERT_TRUE(gdk_test_simulate_button(window, 30, 25, 1, 0, kButtonPress));
     ASSERT_TRUE(gdk_test_simulate_button(window, 30, 25, 1, 0, kButtonRelease));
     WaitFor(4);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"down 10,5", "release", "second", "release"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"down 10,5", "release", "second", "release"}));
 }
 
 TEST_F(GtkInputTest, KeysBecomeFrameworkCodes)
@@ -154,7 +154,7 @@ TEST_F(GtkInputTest, KeysBecomeFrameworkCodes)
         expected.push_back("key " + std::to_string(key.code));
     }
     WaitFor(expected.size());
-    EXPECT_EQ(mLog, expected);
+    EXPECT_EQ(m_log, expected);
 }
 
 TEST_F(GtkInputTest, ShiftAloneOnlyRefreshesTheModifiers)
@@ -163,10 +163,10 @@ TEST_F(GtkInputTest, ShiftAloneOnlyRefreshesTheModifiers)
     ASSERT_NE(window, nullptr);
     constexpr unsigned kShiftL = 0xFFE1;
     ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, kShiftL, 0, kKeyPress));
-    EXPECT_TRUE(test::ProcessEventsUntil([&] { return mKeys->IsShiftDown(); }));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return m_keys->IsShiftDown(); }));
     ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, kShiftL, 1, kKeyRelease));
-    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !mKeys->IsShiftDown(); }));
-    EXPECT_TRUE(mLog.empty());  // no key code of its own
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !m_keys->IsShiftDown(); }));
+    EXPECT_TRUE(m_log.empty());  // no key code of its own
 }
 
 TEST_F(GtkInputTest, WheelNotchesTurnByOne)
@@ -179,7 +179,7 @@ TEST_F(GtkInputTest, WheelNotchesTurnByOne)
     ASSERT_TRUE(gdk_test_simulate_button(window, 100, 70, 5, 0, kButtonPress));
     ASSERT_TRUE(gdk_test_simulate_button(window, 100, 70, 5, 0, kButtonRelease));
     WaitFor(2);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"wheel 1", "wheel -1"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"wheel 1", "wheel -1"}));
 }
 
 } // namespace

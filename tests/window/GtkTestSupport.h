@@ -66,15 +66,15 @@ namespace test {
 // thread: the set-up every GTK glue test starts from.
 class GtkFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { sDisplay = OpenDisplay(); }
+    static void SetUpTestSuite() { s_display = OpenDisplay(); }
 
     void SetUp() override
     {
-        KQ_REQUIRE_DISPLAY(sDisplay);
-        mServices = std::make_unique<LFrameworkServices>();
-        mServices->StartMainThread();
-        mKeys = std::make_unique<LKeyManager>(mServices->PeriodicalService());
-        platform::InstallWindowSystem(&mWindows);
+        KQ_REQUIRE_DISPLAY(s_display);
+        m_services = std::make_unique<LFrameworkServices>();
+        m_services->StartMainThread();
+        m_keys = std::make_unique<LKeyManager>(m_services->PeriodicalService());
+        platform::InstallWindowSystem(&m_windows);
     }
 
     void TearDown() override
@@ -83,11 +83,11 @@ protected:
         platform::GtkWindowSystem::ProcessEvents(20);
     }
 
-    static inline bool sDisplay = false;
-    LDrawServices mDraw;
-    platform::GtkWindowSystem mWindows;
-    std::unique_ptr<LFrameworkServices> mServices;
-    std::unique_ptr<LKeyManager> mKeys;
+    static inline bool s_display = false;
+    LDrawServices m_draw;
+    platform::GtkWindowSystem m_windows;
+    std::unique_ptr<LFrameworkServices> m_services;
+    std::unique_ptr<LKeyManager> m_keys;
 };
 
 } // namespace test
