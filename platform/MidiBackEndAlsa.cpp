@@ -726,15 +726,11 @@ MidiStatus MidiBackEndAlsa::DisconnectSource(MidiRef port, MidiRef source)
 {
     std::lock_guard dispatch(m_impl->dispatch);
     std::lock_guard lock(m_impl->mutex);
-    Object* p = m_impl->objects.Find(port, Kind::kInPort);
-    if (p == nullptr) {
-        return MidiStatus::kNoPort;
+    const MidiStatus status = m_impl->objects.Disconnect(port, source);
+    if (status != MidiStatus::kOk) {
+        return status;
     }
-    auto it = std::find(p->sources.begin(), p->sources.end(), source);
-    if (it == p->sources.end()) {
-        return MidiStatus::kNoEndpoint;
-    }
-    p->sources.erase(it);
+    const Object* p = m_impl->objects.Find(port, Kind::kInPort);
     if (const Object* s = m_impl->objects.Find(source, Kind::kSource)) {
         (void)snd_seq_disconnect_from(m_impl->seq, p->port, s->client, s->port);
     }

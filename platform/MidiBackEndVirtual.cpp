@@ -369,16 +369,7 @@ MidiStatus MidiBackEndVirtual::DisconnectSource(MidiRef port, MidiRef source)
 {
     std::lock_guard dispatch(m_dispatch);
     std::lock_guard lock(m_mutex);
-    Object* p = m_table.Find(port, Kind::kInPort);
-    if (p == nullptr) {
-        return MidiStatus::kNoPort;
-    }
-    auto it = std::find(p->sources.begin(), p->sources.end(), source);
-    if (it == p->sources.end()) {
-        return MidiStatus::kNoEndpoint;
-    }
-    p->sources.erase(it);
-    return MidiStatus::kOk;
+    return m_table.Disconnect(port, source);
 }
 
 void MidiBackEndVirtual::Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes,

@@ -79,6 +79,22 @@ public:
         }
     }
 
+    // Drops the source from the input port's connections: kNoPort for an
+    // unknown port, kNoEndpoint when the source was not connected.
+    MidiStatus Disconnect(MidiRef port, MidiRef source)
+    {
+        Object* p = Find(port, Kind::kInPort);
+        if (p == nullptr) {
+            return MidiStatus::kNoPort;
+        }
+        auto it = std::find(p->sources.begin(), p->sources.end(), source);
+        if (it == p->sources.end()) {
+            return MidiStatus::kNoEndpoint;
+        }
+        p->sources.erase(it);
+        return MidiStatus::kOk;
+    }
+
     // The live list of the system's sources or destinations.
     [[nodiscard]] std::vector<MidiRef>& Endpoints(Kind kind) { return kind == Kind::kSource ? m_sources : m_destinations; }
     // Takes a snapshot of the live list; answers its length.
