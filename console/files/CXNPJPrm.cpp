@@ -40,6 +40,9 @@ bool CXNPJPrm::WriteChunk(CDataStreamRW& stream)
 std::int32_t CXNPJPrm::ReadSection(CXNPJPrm& section, CDataStreamRW& stream)
 {
     section.SetDefaults();
+    if (section.m_converter != nullptr) {
+        section.m_converter->Defaults(section);
+    }
     // The defaults go to file order, so that the bytes a short chunk does
     // not supply are right again after the swap back.
     section.SwapRecord();
@@ -47,6 +50,9 @@ std::int32_t CXNPJPrm::ReadSection(CXNPJPrm& section, CDataStreamRW& stream)
     if (result == kReadDone) {
         section.SwapRecord();
         section.ImportRecord();
+        if (section.m_converter != nullptr) {
+            section.m_converter->Import(section);
+        }
     }
     return result;
 }
@@ -55,6 +61,10 @@ bool CXNPJPrm::WriteSection(CXNPJPrm& section, CDataStreamRW& stream)
 {
     section.SetDefaults();
     section.ExportRecord();
+    if (section.m_converter != nullptr) {
+        section.m_converter->Defaults(section);
+        section.m_converter->Export(section);
+    }
     section.SwapRecord();
     return section.WriteChunk(stream);
 }
