@@ -3,6 +3,9 @@
 #include "app/CEmuFlashStores.h"
 #include "app/CEmuGraphDevice.h"
 #include "app/CEmuHMITask.h"
+#include "app/CEmuInitializeService.h"
+#include "app/CEmuMeterStore.h"
+#include "app/CEmuProjectService.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
 #include "app/EmuBridge.h"
@@ -99,6 +102,9 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     }
     m_bridge.reset();
     m_standIns.reset();
+    m_initialize.reset();
+    m_projects.reset();
+    m_meters.reset();
 
     // Screen toolkit and the LCD, in reverse.
     m_emuLcd.reset();
@@ -239,17 +245,20 @@ void CEmuConsoleSystem::FillTaskHooks()
 void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
     m_standIns = std::make_unique<SEmuStandIns>(m_libraryStore.get());
+    m_meters = std::make_unique<CEmuMeterStore>();
+    m_projects = std::make_unique<CEmuProjectService>(*m_records, *m_sysStores, *m_liveMix);
+    m_initialize = std::make_unique<CEmuInitializeService>(*m_sysStores, *m_liveMix);
     m_bridge = std::make_unique<CHMIBridge>(m_toolkit->task, m_lcdMouse.get());
 
     SEmuConsole console;
     console.hmi = m_bridge.get();
     console.surface = &m_standIns->surface;
-    console.meters = &m_standIns->meters;
+    console.meters = m_meters.get();
     console.link = &m_standIns->link;
-    console.projects = &m_standIns->projects;
+    console.projects = m_projects.get();
     console.libraries = &m_standIns->libraries;
     console.units = &m_standIns->units;
-    console.system = &m_standIns->system;
+    console.system = m_initialize.get();
     console.records = m_records.get();
     console.systemStore = &m_sysStores->Ui();
     console.systemFromConsole = &m_sysStores->FromConsole();

@@ -26,6 +26,9 @@ class CDspSceneRW;
 class CRemoteSceneRW;
 class CRs232cSceneRW;
 class CEmuHMIServices;
+class CEmuMeterStore;
+class CEmuProjectService;
+class CEmuInitializeService;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
 class CFaderCalibrator;
@@ -138,6 +141,9 @@ private:
     std::unique_ptr<CLCDMouse> m_lcdMouse;
     std::unique_ptr<CEmuGraphDeviceLCD> m_emuLcd;
     // Bridge.
+    std::unique_ptr<CEmuMeterStore> m_meters;
+    std::unique_ptr<CEmuProjectService> m_projects;
+    std::unique_ptr<CEmuInitializeService> m_initialize;
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;
 };

@@ -91,6 +91,8 @@ CMainFrame::CMainFrame(LThreadMsgHandler* owner) : LFrameWnd(nullptr, owner)
     gMainFrame = this;
     mDeviceChangePending = false;
     EmuInitSystem();
+    // The started console is the untitled document's unchanged state.
+    MarkDocumentClean();
 }
 
 CMainFrame::~CMainFrame()

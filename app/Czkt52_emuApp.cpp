@@ -68,8 +68,8 @@ void Czkt52_emuApp::OnSystemSetup() { RunSystemSetupDialog(); }
 
 LMsgResult Czkt52_emuApp::OnOpenPath(intptr_t, intptr_t path)
 {
-    const std::unique_ptr<LVariString> owned(reinterpret_cast<LVariString*>(path));
-    if (owned) (void)OpenDocumentFile(owned->c_str());
+    // The message owns the path.
+    if (const auto* text = reinterpret_cast<const LVariString*>(path)) (void)OpenDocumentFile(text->c_str());
     return 0;
 }
 
@@ -85,10 +85,25 @@ bool Czkt52_emuApp::IsCommandEnabled(int32_t id)
     return query.IsEnabled();
 }
 
+namespace {
+
+// An open-path message owns its path: whether it is handled or dropped
+// (the application gone first), the path goes with the message.
+class COpenPathMessage : public LCmdMessage {
+public:
+    explicit COpenPathMessage(const char* path)
+        : LCmdMessage(kMsgOpenPath, 0), mPath(std::make_unique<LVariString>(path ? path : ""))
+    {
+        SetParams(0, reinterpret_cast<intptr_t>(mPath.get()));
+    }
+
+private:
+    std::unique_ptr<LVariString> mPath;
+};
+
+} // namespace
+
 bool Czkt52_emuApp::PostOpenPath(const char* path)
 {
-    auto text = std::make_unique<LVariString>(path ? path : "");
-    if (!Post(kMsgOpenPath, 0, reinterpret_cast<intptr_t>(text.get()))) return false;
-    (void)text.release(); // the handler deletes it
-    return true;
+    return Enqueue(std::make_unique<COpenPathMessage>(path));
 }

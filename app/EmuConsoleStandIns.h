@@ -5,7 +5,6 @@
 // working offline and answers honestly ("nothing there", "not available");
 // the start-up replaces each by the real subsystem when it is built.
 
-#include "app/CEmuMeterStore.h"
 #include "app/EmuConsoleServices.h"
 #include "console/library/CLibDataMemory.h"
 
@@ -57,14 +56,6 @@ private:
     bool m_userLibraries = true;
 };
 
-// No project writer or reader yet: both report failure.
-class CEmuProjectStandIn : public CEmuProjectServices {
-public:
-    static constexpr std::int32_t kNotAvailable = -1;
-    [[nodiscard]] std::int32_t WriteProject(CDataStreamRW&) override { return kNotAvailable; }
-    [[nodiscard]] std::int32_t ReadProject(CDataStreamRW&) override { return kNotAvailable; }
-};
-
 // No scene memory or library managers yet: nothing stored, nothing locked,
 // no scene current. The flash library store beneath them is real and is
 // formatted at every start.
@@ -92,20 +83,12 @@ public:
     void SetZKT09Prm(std::int32_t, std::int32_t) override {}
 };
 
-class CEmuSystemStandIn : public CEmuSystemServices {
-public:
-    void RunInitialize(std::int32_t, bool) override {}
-};
-
 // Every stand-in in one object, built by the start-up.
 struct SEmuStandIns {
     explicit SEmuStandIns(CLibDataMemory* libraryStore = nullptr) noexcept : libraries(libraryStore) {}
 
     CEmuSurfaceStandIn surface;
-    CEmuMeterStore meters;
     CEmuLinkStandIn link;
-    CEmuProjectStandIn projects;
     CEmuLibraryStandIn libraries;
     CEmuUnitStandIn units;
-    CEmuSystemStandIn system;
 };
