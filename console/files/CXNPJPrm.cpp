@@ -152,6 +152,7 @@ void CXNPJRecordPrm::SwapRecord()
 
 std::int32_t CXNPJRecordPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 {
+    m_storedSize = chunk.GetPayloadSize();
     const auto n = static_cast<std::int32_t>(std::min(chunk.GetPayloadSize(), GetRecordSize()));
     if (n > 0 && chunk.ReadExact(m_record.data(), n) != n) {
         return chunk.GetResult();

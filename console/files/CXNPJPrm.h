@@ -110,9 +110,12 @@ public:
 
     [[nodiscard]] std::uint8_t* GetRecord() noexcept { return m_record.data(); }
     [[nodiscard]] std::uint32_t GetRecordSize() const noexcept { return static_cast<std::uint32_t>(m_record.size()); }
+    // The payload size of the chunk last read (behind its version bytes).
+    [[nodiscard]] std::uint32_t GetStoredSize() const noexcept { return m_storedSize; }
 
 private:
     std::span<const std::uint8_t> m_fields;
+    std::uint32_t m_storedSize = 0;
     std::vector<std::uint8_t> m_record;
 };
 

@@ -239,6 +239,18 @@ void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
     }
 }
 
+void CXNPJDelayConv::Import(CXNPJPrm& section)
+{
+    CXNPJFieldConv::Import(section);
+    auto& record = AsRecord(section);
+    if (record.GetStoredSize() > kShortRecord) {
+        return;
+    }
+    const std::int32_t time = LoadBE(record.GetRecord() + 4, 4, true);
+    const std::int32_t rate = *m_rate == 1 ? 441 : 480;
+    StoreHost(m_base + 8, 4, static_cast<std::int32_t>(std::int64_t{time} * rate / 10000));
+}
+
 // ---- names, bits, identifiers, raw bytes ------------------------------------
 
 void CXNPJNameConv::Export(CXNPJPrm& section)

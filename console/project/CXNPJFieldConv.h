@@ -38,6 +38,24 @@ private:
     int m_sub;
 };
 
+// A strip delay: a record of at most 11 bytes (an older file) carries no
+// third value, which is then computed from the second at the sampling
+// frequency of the system image (byte 0: 1 for 44.1 kHz).
+class CXNPJDelayConv : public CXNPJFieldConv {
+public:
+    static constexpr std::uint32_t kShortRecord = 11;
+
+    CXNPJDelayConv(std::span<const SField> fields, std::uint8_t* base, int block, const std::uint8_t* rate) noexcept
+        : CXNPJFieldConv(fields, base, block, 0), m_base(base), m_rate(rate)
+    {
+    }
+    void Import(CXNPJPrm& section) override;
+
+private:
+    std::uint8_t* m_base;
+    const std::uint8_t* m_rate;
+};
+
 // A name of count characters at base, with its extension byte at base +
 // count when the section has one (clamped by the parameter when given).
 class CXNPJNameConv : public CXNPJConv {

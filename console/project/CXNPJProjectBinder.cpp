@@ -15,6 +15,7 @@ namespace project {
 namespace {
 
 constexpr int kMix = 8; // the mix image in the console memory
+constexpr int kSysOffset = 14980; // the system image: byte 0 the sampling frequency
 constexpr int kUnitAlgorithmOffset = 12;
 constexpr char kNoEffectName[] = "NONE        ";
 
@@ -130,7 +131,11 @@ bool CXNPJProjectBinder::BindStrip(const files::SXNPJPlace& place, CXNPJPrm& sec
         }
         const int item = record.step != 0 ? Item(place, 1) : 0;
         std::uint8_t* part = base + record.part[block->kind] + record.step * item;
-        Attach<CXNPJFieldConv>(section, record.fields, part, block->block, item);
+        if (below == "DLY ") {
+            Attach<CXNPJDelayConv>(section, record.fields, part, block->block, m_image.console + kSysOffset);
+        } else {
+            Attach<CXNPJFieldConv>(section, record.fields, part, block->block, item);
+        }
         return true;
     }
     return false;

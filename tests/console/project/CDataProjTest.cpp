@@ -1,7 +1,9 @@
 #include "tests/console/project/ProjectTestHost.h"
 
 #include "console/params/CSceneRW.h"
+#include "console/params/FxTypeTable.h"
 #include "console/params/PrmDescriptors.h"
+#include "console/project/CXNPJFieldConv.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,18 @@ void ChangeEverything(test::ProjectHost& host)
     }
     // The monitor delay's third value is written but never loaded.
     std::memcpy(host.live->console + 14948 + 8, defaults.live->console + 14948 + 8, 4);
+    // Effect units: one with a loadable algorithm and its values, one with
+    // algorithm 0, which has no code that loads back and is written as no
+    // effect.
+    std::uint8_t* unit = host.live->console + 8 + 12630;
+    std::memcpy(unit, "DualGEQ     ", 12);
+    project::StoreHost(unit + 12, 2, 0);
+    std::uint8_t* second = unit + 284;
+    std::memcpy(second, "Hall        ", 12);
+    project::StoreHost(second + 12, 2, 3);
+    for (int i = 0; i < 128; ++i) {
+        project::StoreHost(second + 14 + 2 * i, 2, i < FxTypeParamCount(3) ? 100 + i : 0);
+    }
     host.live->console[14980 + 2] = 0; // configuration bytes
     const std::uint8_t meter[] = {0xF7, 0xFF, 2, 1, 5, 3, 2}; // system bytes 4 to 10
     std::copy(std::begin(meter), std::end(meter), host.live->console + 14980 + 4);
@@ -172,6 +186,10 @@ TEST(CDataProjTest, ChangedStateSavesLoadsAndSavesTheSameBytes)
             break;
         }
     }
+    const std::uint8_t* loaded = fresh.live->console + 8 + 12630;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(loaded), 12), "NONE        ");
+    EXPECT_EQ(project::LoadHost(loaded + 12, -2), -1);
+    EXPECT_EQ(std::memcmp(loaded + 284, host.live->console + 8 + 12630 + 284, 284), 0);
     EXPECT_EQ(0, std::memcmp(fresh.live->pmUnit, host.live->pmUnit, project::kPmUnitImageSize));
     EXPECT_EQ(0, std::memcmp(fresh.live->ziraA, host.live->ziraA, project::kZiraInfoSize));
 }

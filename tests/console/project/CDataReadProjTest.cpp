@@ -1,0 +1,228 @@
+#include "console/project/CXNPJConvInfoPrm.h"
+#include "console/project/CXNPJFieldConv.h"
+#include "console/project/CXNPJPortConv.h"
+#include "console/project/XNPJFieldTable.h"
+#include "tests/console/project/ProjectTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::Bytes;
+using test::Path;
+using test::SFound;
+
+constexpr std::size_t kMix = 8;
+constexpr std::size_t kChannel0 = kMix + 3160;
+
+// The top sections of a saved file, by tag.
+std::vector<std::pair<std::string, Bytes>> Tops(const Bytes& file)
+{
+    std::vector<std::pair<std::string, Bytes>> tops;
+    for (const auto& [tag, chunk] : test::Siblings(file, 14, file.size())) {
+        tops.emplace_back(tag, Bytes(file.begin() + static_cast<std::ptrdiff_t>(chunk.at),
+                                     file.begin() + static_cast<std::ptrdiff_t>(chunk.End())));
+    }
+    return tops;
+}
+
+// A project of the given top sections in the given order.
+Bytes Project(const std::vector<Bytes>& tops)
+{
+    Bytes payload = test::Cat({Bytes{0, 0}, test::Text("PROJ")});
+    for (const Bytes& top : tops) {
+        payload.insert(payload.end(), top.begin(), top.end());
+    }
+    return test::Chunk("XNPJ", payload);
+}
+
+Bytes Top(const Bytes& file, const std::string& tag)
+{
+    for (const auto& [name, bytes] : Tops(file)) {
+        if (name == tag) {
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << tag;
+    return {};
+}
+
+Bytes Info(const std::string& creator)
+{
+    return test::Section("INFO", test::Cat({Bytes{static_cast<std::uint8_t>(creator.size())}, test::Text(creator),
+                                            Bytes{0x15, 0, 0, 0}}));
+}
+
+class CDataReadProjTest : public ::testing::Test {
+protected:
+    // The load's failed map and result.
+    std::int32_t Read(const Bytes& file, test::ProjectHost& host)
+    {
+        test::ReadStream stream(file);
+        project::CDataReadProj reader(*stream, host);
+        const std::int32_t result = reader.Execute();
+        failed.clear();
+        for (int bit = 0; bit < project::kSectionCount; ++bit) {
+            if (reader.GetFailedMap().Test(bit)) {
+                failed.push_back(bit);
+            }
+        }
+        return result;
+    }
+
+    test::ProjectHost host;
+    Bytes saved = host.Save();
+    std::vector<int> failed;
+};
+
+TEST_F(CDataReadProjTest, SectionsMayStandInAnyOrderBehindInfo)
+{
+    test::ProjectHost source;
+    source.live->console[kChannel0 + 12] = 0x38; // channel 1 level, low byte
+    source.live->console[14980] = 1;             // 44.1 kHz
+    const Bytes file = source.Save();
+    const Bytes reordered =
+        Project({Top(file, "INFO"), Top(file, "SYS "), Top(file, "ZIRA"), Top(file, "MIX "), Top(file, "KP9 ")});
+    ASSERT_EQ(Read(reordered, host), 0);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(host.live->console[kChannel0 + 12], 0x38);
+    EXPECT_EQ(host.live->console[14980], 1);
+}
+
+TEST_F(CDataReadProjTest, AFileWithoutInfoChangesNothing)
+{
+    EXPECT_EQ(Read(Project({Top(saved, "MIX "), Top(saved, "SYS ")}), host), 1);
+    EXPECT_EQ(host.applies, 0);
+    EXPECT_EQ(Read(test::Chunk("XNPJ", test::Cat({Bytes{0, 0}, test::Text("PROX")})), host), 2);
+    EXPECT_EQ(Read(test::Section("ABCD", Bytes(20)), host), -100);
+    EXPECT_EQ(host.applies, 0);
+}
+
+TEST_F(CDataReadProjTest, MissingSectionsAreJudgedByTheCreator)
+{
+    const struct {
+        const char* creator;
+        bool reported;
+    } cases[] = {{"KQ-52", true}, {"KQ-52JTX", false}, {"KQ-64", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.creator);
+        const Bytes file = Project({Info(c.creator), Top(saved, "MIX "), Top(saved, "KP9 "), Top(saved, "ZIRA")});
+        ASSERT_EQ(Read(file, host), 0);
+        EXPECT_EQ(failed, c.reported ? std::vector<int>{project::kSectionSystem} : std::vector<int>{});
+    }
+}
+
+TEST_F(CDataReadProjTest, AnAbsentMixLeavesTheLiveMix)
+{
+    host.live->console[kChannel0 + 12] = 0x11;
+    ASSERT_EQ(Read(Project({Top(saved, "INFO"), Top(saved, "SYS ")}), host), 0);
+    EXPECT_EQ(host.applies, 1);
+    EXPECT_EQ(host.live->console[kChannel0 + 12], 0x11) << "no default mix over the live one";
+}
+
+TEST_F(CDataReadProjTest, DamagedFilesAreRefusedWhole)
+{
+    host.live->console[kChannel0 + 12] = 0x11;
+    const project::SProjectState before = *host.live;
+    Bytes truncated(saved.begin(), saved.end() - 30);
+    EXPECT_EQ(Read(truncated, host), CExceptionResult::kResultDamaged);
+    Bytes looping = saved;
+    const SFound mix = Path(saved, {{"MIX ", 0}});
+    looping[mix.at + 4] = 0xFF; // a size past the end of everything
+    EXPECT_EQ(Read(looping, host), CExceptionResult::kResultDamaged);
+    EXPECT_EQ(host.applies, 0);
+    EXPECT_EQ(std::memcmp(host.live.get(), &before, sizeof(before)), 0);
+}
+
+TEST_F(CDataReadProjTest, RecordRulesOnImport)
+{
+    Bytes file = saved;
+    const SFound strip = Path(file, {{"MIX ", 0}, {"SCN ", 0}, {"CH  ", 2}, {"STRP", 0}});
+    const SFound exp = Path(file, {{"MIX ", 0}, {"SCN ", 0}, {"CH  ", 2}, {"STRP", 0}, {"GATE", 0}, {"EXP ", 0}});
+    const SFound send = Path(file, {{"MIX ", 0}, {"SCN ", 0}, {"CH  ", 2}, {"STRP", 0}, {"MAIN", 0}});
+    ASSERT_LT(strip.at, exp.at);
+    file[exp.Children() + 2] = 0;
+    file[exp.Children() + 3] = 130; // ratio 1.30
+    file[send.Children() + 1] = 9;  // send point
+    const SFound channels = Path(file, {{"MIX ", 0}, {"SCN ", 0}, {"CH  ", 2}});
+    file[channels.Children() + 1] = 40; // more strips than the console has
+    ASSERT_EQ(Read(file, host), 0);
+    EXPECT_EQ(host.live->console[kChannel0 + 46 + 2], 3) << "ratio index 3 (1.40)";
+    EXPECT_EQ(host.live->console[kChannel0 + 14 + 1], 3);
+    EXPECT_EQ(host.applies, 1);
+}
+
+TEST_F(CDataReadProjTest, ATruncatedPersonalMixerImageIsNotApplied)
+{
+    host.live->pmUnit[5] = 0x42;
+    const Bytes kp9 = test::Section(
+        "KP9 ", test::Section("DATA", test::Cat({test::U16(1),
+                                                 test::Section("KP9 ", test::Cat({test::Section("SYS ", Bytes(32, 1)),
+                                                                                 test::Section("MIX ", Bytes(100, 2))}))})));
+    ASSERT_EQ(Read(Project({Top(saved, "INFO"), kp9}), host), 0);
+    EXPECT_EQ(host.live->pmUnit[5], 0x42);
+    EXPECT_EQ(host.live->pmUnit[2010], 0);
+}
+
+// ---- converters alone ------------------------------------------------------
+
+TEST(XNPJConvTest, AShortDelayRecordComputesItsSamples)
+{
+    const auto strip = std::find_if(project::StripRecords().begin(), project::StripRecords().end(),
+                                    [](const project::SStripRecord& r) { return std::string(r.path) == "DLY "; });
+    ASSERT_NE(strip, project::StripRecords().end());
+    for (const auto& [rate, samples] : {std::pair<std::uint8_t, std::int32_t>{0, 23040}, {1, 21168}}) {
+        SCOPED_TRACE(rate);
+        std::uint8_t block[12] = {};
+        CXNPJRecordPrm record(nullptr, "DLY ", std::uint32_t{12});
+        project::CXNPJDelayConv delay(strip->fields, block, prm::kBlockAux, &rate);
+        record.SetConverter(&delay);
+        test::ReadStream stream(test::Section("DLY ", test::Cat({Bytes{1, 0, 0, 0}, test::U32(480000)})));
+        ASSERT_EQ(CXNPJPrm::ReadSection(record, *stream), 0);
+        EXPECT_EQ(project::LoadHost(block + 8, 4), samples);
+    }
+}
+
+TEST(XNPJConvTest, AlgorithmsBeyondTheUnitsValuesArePassedOver)
+{
+    std::uint8_t unit[284] = {};
+    CXNPJContainerPrm pattern(nullptr, "PAT ");
+    project::CXNPJAlgoPrm algo(&pattern, unit, false);
+    CXNPJRecordPrm after(&pattern, "NEXT", std::uint32_t{2});
+    pattern.AddChild(algo);
+    pattern.AddChild(after);
+    Bytes values;
+    for (std::uint16_t i = 0; i < 200; ++i) {
+        values.push_back(0);
+        values.push_back(static_cast<std::uint8_t>(i));
+    }
+    test::ReadStream stream(test::Section(
+        "PAT ", test::Cat({test::Section("ALGO", test::Cat({test::U16(3), test::U16(200), values})),
+                           test::Section("NEXT", Bytes{7, 8})})));
+    ASSERT_EQ(CXNPJPrm::ReadSection(pattern, *stream), 0);
+    EXPECT_EQ(project::LoadHost(unit + 12, 2), 3);
+    EXPECT_EQ(project::LoadHost(unit + 14 + 2 * 127, 2), 127);
+    EXPECT_EQ(after.GetRecord()[0], 7) << "the section behind the long list is still read";
+}
+
+TEST(XNPJConvTest, AlgorithmCodes)
+{
+    const std::int32_t lost[] = {0, 13, 14, 15, -1};
+    for (const std::int32_t algorithm : lost) {
+        EXPECT_EQ(project::CXNPJAlgoPrm::FileCode(algorithm), -1) << algorithm;
+    }
+    for (std::int32_t algorithm = 1; algorithm <= 18; ++algorithm) {
+        if (algorithm >= 13 && algorithm <= 15) {
+            continue;
+        }
+        SCOPED_TRACE(algorithm);
+        EXPECT_EQ(project::CXNPJAlgoPrm::UnitAlgorithm(project::CXNPJAlgoPrm::FileCode(algorithm)), algorithm);
+    }
+    EXPECT_EQ(project::CXNPJAlgoPrm::UnitAlgorithm(13), -1);
+}
+
+} // namespace
