@@ -217,6 +217,7 @@ std::int32_t CXNPJListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 
 std::int32_t CXNPJListPrm::ReadItems(CXNPJDataStreamChunk& chunk, std::uint16_t stored)
 {
+    m_storedCount = stored;
     const std::int32_t count = std::min<std::int32_t>(stored, GetChildCount());
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t result = ReadChild(GetChild(i), chunk, m_itemTag);

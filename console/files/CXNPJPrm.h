@@ -161,6 +161,8 @@ public:
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
 
     [[nodiscard]] const char* GetItemTag() const noexcept { return m_itemTag; }
+    // The item count the file gave when the list was last read.
+    [[nodiscard]] std::uint16_t GetStoredCount() const noexcept { return m_storedCount; }
 
 protected:
     // The items behind a count read from the file, capped at the own count.
@@ -169,6 +171,7 @@ protected:
 
 private:
     const char* m_itemTag;
+    std::uint16_t m_storedCount = 0;
 };
 
 // A list over items the caller owns.

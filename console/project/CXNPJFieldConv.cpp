@@ -251,6 +251,34 @@ void CXNPJDelayConv::Import(CXNPJPrm& section)
     StoreHost(m_base + 8, 4, static_cast<std::int32_t>(std::int64_t{time} * rate / 10000));
 }
 
+void CXNPJEqConv::Defaults(CXNPJPrm& /*section*/)
+{
+    std::copy_n(m_bands, m_count * kBandSize, m_staging);
+}
+
+void CXNPJEqConv::Import(CXNPJPrm& section)
+{
+    const auto& list = static_cast<const CXNPJListPrm&>(section);
+    if (list.GetStoredCount() == m_count && AreBandsLoadable(m_staging, m_count)) {
+        std::copy_n(m_staging, m_count * kBandSize, m_bands);
+    }
+}
+
+bool CXNPJEqConv::AreBandsLoadable(const std::uint8_t* bands, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* band = bands + i * kBandSize;
+        const std::uint8_t type = band[1];
+        const bool first = i == 0;
+        const bool last = i == count - 1;
+        const bool shapeWithoutGain = first ? type >= 2 : last ? type != 0 && type != 2 : type != 0;
+        if (shapeWithoutGain && LoadHost(band + 2, 2) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---- names, bits, identifiers, raw bytes ------------------------------------
 
 void CXNPJNameConv::Export(CXNPJPrm& section)

@@ -56,6 +56,32 @@ private:
     const std::uint8_t* m_rate;
 };
 
+// A strip's EQ bands travel through a staging copy: before reading or
+// writing the list, the staging takes the strip's bands; the bands read go
+// into the staging, and the strip takes them only when the file had the
+// strip's band count and no shelving or filter band carries gain.
+class CXNPJEqConv : public CXNPJConv {
+public:
+    static constexpr int kBandSize = 8;
+    static constexpr int kMaxBands = 8;
+
+    CXNPJEqConv(std::uint8_t* bands, std::uint8_t* staging, int count) noexcept
+        : m_bands(bands), m_staging(staging), m_count(count)
+    {
+    }
+    void Defaults(CXNPJPrm& section) override;
+    void Export(CXNPJPrm& /*section*/) override {}
+    void Import(CXNPJPrm& section) override;
+
+    // Whether bands of these types and gains may be taken.
+    [[nodiscard]] static bool AreBandsLoadable(const std::uint8_t* bands, int count);
+
+private:
+    std::uint8_t* m_bands;
+    std::uint8_t* m_staging;
+    int m_count;
+};
+
 // A name of count characters at base, with its extension byte at base +
 // count when the section has one (clamped by the parameter when given).
 class CXNPJNameConv : public CXNPJConv {

@@ -54,6 +54,13 @@ private:
     std::uint8_t* m_unit;
 };
 
+const SStripRecord& BandRecord()
+{
+    static const SStripRecord& band = *std::find_if(StripRecords().begin(), StripRecords().end(),
+                                                    [](const SStripRecord& r) { return std::string_view(r.path) == "EQ  /BAND"; });
+    return band;
+}
+
 int Item(const files::SXNPJPlace& place, std::size_t n) { return n < place.items.size() ? place.items[n] : 0; }
 
 bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
@@ -125,12 +132,21 @@ bool CXNPJProjectBinder::BindStrip(const files::SXNPJPlace& place, CXNPJPrm& sec
         Attach<CXNPJNameConv>(section, base, block->block, 1);
         return true;
     }
+    std::uint8_t* bands = base + BandRecord().part[block->kind];
+    if (below == "EQ  ") {
+        Attach<CXNPJEqConv>(section, bands, EqStaging(bands), block->kind == 0 ? 4 : 8);
+        return true;
+    }
     for (const SStripRecord& record : StripRecords()) {
         if (below != record.path || (record.kinds & (1u << block->kind)) == 0) {
             continue;
         }
         const int item = record.step != 0 ? Item(place, 1) : 0;
         std::uint8_t* part = base + record.part[block->kind] + record.step * item;
+        if (below == "EQ  /BAND") {
+            // Bands go through the staging of their strip.
+            part = EqStaging(bands) + record.step * item;
+        }
         if (below == "DLY ") {
             Attach<CXNPJDelayConv>(section, record.fields, part, block->block, m_image.console + kSysOffset);
         } else {
@@ -139,6 +155,15 @@ bool CXNPJProjectBinder::BindStrip(const files::SXNPJPlace& place, CXNPJPrm& sec
         return true;
     }
     return false;
+}
+
+std::uint8_t* CXNPJProjectBinder::EqStaging(const std::uint8_t* bands)
+{
+    std::unique_ptr<std::uint8_t[]>& staging = m_eqStaging[bands];
+    if (staging == nullptr) {
+        staging = std::make_unique<std::uint8_t[]>(CXNPJEqConv::kMaxBands * CXNPJEqConv::kBandSize);
+    }
+    return staging.get();
 }
 
 bool CXNPJProjectBinder::BindImageRecord(const files::SXNPJPlace& place, CXNPJPrm& section)

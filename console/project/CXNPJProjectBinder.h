@@ -8,6 +8,7 @@
 #include "console/files/XNPJSkeleton.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,7 @@ public:
 private:
     bool BindStrip(const files::SXNPJPlace& place, CXNPJPrm& section);
     bool BindImageRecord(const files::SXNPJPlace& place, CXNPJPrm& section);
+    [[nodiscard]] std::uint8_t* EqStaging(const std::uint8_t* bands);
     bool BindOther(const files::SXNPJPlace& place, CXNPJPrm& section);
     bool BindAssignment(std::string_view table, std::uint8_t* base, int ch, int main, int mainC, int mtx,
                         CXNPJPrm& section);
@@ -63,6 +65,8 @@ private:
     std::vector<std::unique_ptr<CXNPJConv>> m_converters;
     std::vector<const CXNPJImagePartPrm*> m_pmParts;
     CXNPJPresenceConv m_mixScene;
+    // EQ band staging of each strip, by the strip's bands in the image.
+    std::map<const std::uint8_t*, std::unique_ptr<std::uint8_t[]>> m_eqStaging;
 };
 
 } // namespace project

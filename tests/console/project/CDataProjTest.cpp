@@ -139,6 +139,24 @@ void ChangeEverything(test::ProjectHost& host)
     }
     // The monitor delay's third value is written but never loaded.
     std::memcpy(host.live->console + 14948 + 8, defaults.live->console + 14948 + 8, 4);
+    // EQ bands with gain load only as peaking shapes (type 0) where a shelf
+    // or filter could stand.
+    struct SStrips {
+        int offset;
+        int size;
+        int count;
+        int bands;
+        int bandCount;
+    };
+    constexpr SStrips kStrips[] = {{3160, 210, 32, 100, 4}, {9880, 156, 3, 22, 8}, {10348, 160, 8, 32, 8},
+                                   {11628, 128, 4, 22, 8}};
+    for (const SStrips& strips : kStrips) {
+        for (int n = 0; n < strips.count; ++n) {
+            for (int band = 0; band < strips.bandCount; ++band) {
+                host.live->console[8 + strips.offset + strips.size * n + strips.bands + 8 * band + 1] = 0;
+            }
+        }
+    }
     // Effect units: one with a loadable algorithm and its values, one with
     // algorithm 0, which has no code that loads back and is written as no
     // effect.

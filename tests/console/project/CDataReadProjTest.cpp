@@ -226,3 +226,27 @@ TEST(XNPJConvTest, AlgorithmCodes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CDataReadProjTest, EqBandsLoadOnlyWithoutGainOnShelvesAndFilters)
+{
+    test::ProjectHost source;
+    std::uint8_t* bands = source.live->console + kChannel0 + 100;
+    bands[1] = 1;    // band 1 peaking
+    bands[2] = 0x20; // with gain
+    const Bytes good = source.Save();
+    bands[1] = 3; // band 1 a shelf: its gain must be 0
+    bands[2] = 0x10;
+    const Bytes shelfWithGain = source.Save();
+
+    ASSERT_EQ(Read(good, host), 0);
+    EXPECT_EQ(host.live->console[kChannel0 + 100 + 1], 1);
+    EXPECT_EQ(host.live->console[kChannel0 + 100 + 2], 0x20);
+    ASSERT_EQ(Read(shelfWithGain, host), 0);
+    // The mix is read over its defaults: the bands stay the defaults.
+    const test::ProjectHost defaults;
+    EXPECT_EQ(std::memcmp(host.live->console + kChannel0 + 100, defaults.live->console + kChannel0 + 100, 32), 0);
+}
+
+} // namespace
