@@ -21,6 +21,30 @@ constexpr std::array<std::int32_t, 14> kRatios = {100, 112, 125, 140, 160, 180, 
                                                   250, 320, 400, 560, 800, 1600, -32768};
 constexpr std::array<std::int32_t, 5> kMeterPeaks = {1, 5, 6, 7, 8};
 constexpr std::array<std::int32_t, 6> kConfModes = {0, 2, 3, 1, 4, 5};
+constexpr std::array<std::int32_t, 8> kUiOrders = {0, 7, 1, 2, 3, 4, 5, 6};
+constexpr std::array<std::int32_t, 7> kBaudRates = {4800, 9600, 14400, 31250, 38400, 57600, 115200};
+constexpr std::int32_t kNone = 255;
+
+// The highest standard rate that does not exceed the file's (index 0 below 9600).
+std::int32_t BaudIndex(std::int32_t rate)
+{
+    std::int32_t index = 0;
+    while (index + 1 < static_cast<std::int32_t>(kBaudRates.size()) &&
+           rate >= kBaudRates[static_cast<std::size_t>(index + 1)]) {
+        ++index;
+    }
+    return index;
+}
+
+std::int32_t RecorderMode(std::int32_t mode)
+{
+    switch (mode) {
+    case 0: return 0x0000;
+    case 1: return 0x0100;
+    case 3: return 0x0201;
+    default: return 0x0200;
+    }
+}
 
 // The nearest ratio index from above.
 std::int32_t RatioIndex(std::int32_t ratio)
@@ -178,6 +202,12 @@ std::int32_t CXNPJFieldConv::ExportValue(const SField& field) const
     case R::kConfMode: return v >= 0 && v <= 5 ? kConfModes[static_cast<std::size_t>(v)] : 0;
     case R::kMeterHold: return v == 4 ? 0 : v + 1;
     case R::kMeterPeak: return v >= 0 && v <= 4 ? kMeterPeaks[static_cast<std::size_t>(v)] : 8;
+    case R::kTimes10: return v * 10;
+    case R::kUiOrder: return v < 0 ? kNone : v <= 7 ? kUiOrders[static_cast<std::size_t>(v)] : 0;
+    case R::kBaudRate: return kBaudRates[static_cast<std::size_t>(std::clamp(v, 0, 6))];
+    case R::kNoneFlag: return v == kNone ? kNone : 0;
+    case R::kRecorderMode: return RecorderMode(v);
+    case R::kRecorderLink: return v == 1 ? kNone : 0;
     default: return v;
     }
 }
@@ -201,6 +231,13 @@ void CXNPJFieldConv::Import(CXNPJPrm& section)
     const std::uint8_t* record = AsRecord(section).GetRecord();
     if (KeepsRecord(record)) {
         return;
+    }
+    // A set "none" flag says only that.
+    for (const SField& field : m_fields) {
+        if (field.rule == R::kNoneFlag && record[field.at] != 0) {
+            m_base[field.from] = kNone;
+            return;
+        }
     }
     for (const SField& field : m_fields) {
         ImportField(field, record + field.at);
@@ -236,6 +273,27 @@ void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
     case R::kConfMode: image[0] = static_cast<std::uint8_t>(std::max(IndexOf(kConfModes, u, 0), 0)); break;
     case R::kMeterHold: image[0] = static_cast<std::uint8_t>(u == 0 ? 4 : u >= 1 && u <= 3 ? u - 1 : 1); break;
     case R::kMeterPeak: image[0] = static_cast<std::uint8_t>(IndexOf(kMeterPeaks, u, 4)); break;
+    case R::kTimes10:
+        image[0] = static_cast<std::uint8_t>(Clamp((u + 9) / 10, m_block, field.param, m_sub));
+        break;
+    case R::kUiOrder: {
+        const std::int32_t order = u == kNone ? -1 : u == 7 ? 1 : u >= 1 && u <= 6 ? u + 1 : 0;
+        image[0] = static_cast<std::uint8_t>(order);
+        break;
+    }
+    case R::kBaudRate: image[0] = static_cast<std::uint8_t>(BaudIndex(s)); break;
+    case R::kNoneFlag: break;
+    case R::kRecorderMode: {
+        const std::int32_t mode = value[0];
+        image[0] = static_cast<std::uint8_t>(mode == 0 ? 0 : mode == 1 ? 1 : mode == 2 && value[1] == 1 ? 3 : 2);
+        break;
+    }
+    case R::kRecorderLink: {
+        // The byte in front of this one is the rate byte.
+        const std::uint8_t rate = value[-1];
+        image[0] = rate <= 2 || (rate == kNone && value[0] == kNone) ? 1 : 0;
+        break;
+    }
     }
 }
 

@@ -173,6 +173,45 @@ constexpr SField kConf[] = {
     {8, 1, 0, R::kConst, -1, 3, 1},          {9, 1, 0, R::kConst, -1, 13, 1},
 };
 
+// Online-only system settings.
+constexpr SField kRecorder1[] = {{0, 1, 12, R::kLimit, -1, 0, 1, 3}};
+constexpr SField kEngineerMonitor[] = {
+    {0, 1, 248, R::kCopy, -1, 255, 1}, {1, 1, 249, R::kCopy, -1, 255, 1},
+    {2, 1, 250, R::kCopy, -1, 255, 1}, {3, 1, 251, R::kCopy, -1, 255, 1},
+    {4, 1, 252, R::kCopy, -1, 255, 1}, {5, 1, 253, R::kCopy, -1, 255, 1},
+};
+constexpr SField kEngineerPref[] = {{0, 1, 254, R::kCopy, -1, 1, 1}};
+constexpr SField kPanel[] = {{0, 1, 241, R::kTimes10, 37, 100, 1}, {1, 1, 242, R::kTimes10, 38, 70, 1}};
+constexpr SField kUserInterface[] = {
+    {0, 1, 238, R::kLimit, -1, 0, 1, 2}, {1, 1, 240, R::kUiOrder, -1, 0, -1}, {2, 1, 239, R::kCopy, 35, 0, 1},
+    {4, 1, 244, R::kCopy, 39, 0, 1},     {5, 1, 245, R::kCopy, 40, 0, 1},     {6, 1, 246, R::kCopy, 41, 0, 1},
+};
+constexpr SField kExtRecorder[] = {
+    {0, 2, 255, R::kRecorderMode, -1, 0xFFFF, 1}, {2, 1, 0, R::kConst, -1, 255, 1},
+    {3, 1, 256, R::kRecorderLink, -1, 0, 1},      {4, 1, 257, R::kCopy, 44, 0, 1},
+    {5, 1, 258, R::kCopy, 45, 0, 1},
+};
+constexpr SField kBlackout[] = {{0, 1, 259, R::kCopy, 46, 0, 1}};
+constexpr SField kBlackoutExclude[] = {
+    {0, 1, 260, R::kCopy, 47, 1, 1}, {1, 1, 261, R::kCopy, 47, 0, 1},
+    {2, 1, 262, R::kCopy, 47, 0, 1}, {3, 1, 263, R::kCopy, 47, 0, 1},
+};
+constexpr SField kSerial[] = {{0, 4, 139, R::kBaudRate, -1, 115200, 1}};
+constexpr SField kMidiCom[] = {{0, 1, 137, R::kCopy, 27, 16, 1}, {1, 1, 138, R::kCopy, 28, 0, 1}};
+constexpr SField kMidiTx[] = {
+    {0, 1, 0, R::kCopy, 25, 0, 1}, {1, 1, 1, R::kCopy, 25, 0, 1}, {2, 1, 2, R::kCopy, 25, 0, 1},
+    {3, 1, 3, R::kCopy, 25, 0, 1}, {4, 1, 4, R::kCopy, 25, 0, 1},
+};
+constexpr SField kMidiRx[] = {
+    {0, 1, 0, R::kCopy, 26, 0, 1}, {1, 1, 1, R::kCopy, 26, 0, 1}, {2, 1, 2, R::kCopy, 26, 0, 1},
+    {3, 1, 3, R::kCopy, 26, 0, 1}, {4, 1, 4, R::kCopy, 26, 0, 1},
+};
+constexpr SField kTweaveCom[] = {{0, 1, 140, R::kCopy, 30, 0, 1}};
+constexpr SField kTweaveChannel[] = {
+    {0, 1, 0, R::kNoneFlag, -1, 255, 1}, {1, 1, 0, R::kCopy, 31, 0, 1},
+    {2, 2, 4, R::kCopy, 33, kMinusInf, 2}, {4, 2, 2, R::kCopy, 32, 0, 2},
+};
+
 constexpr SImageRecord kImageRecords[] = {
     {"MIX /SCN /TB  /COM ", kMix + 12140, {{0, 0}}, prm::kBlockTalkback, kTalkback},
     {"MIX /SCN /OSC /COM ", kMix + 12144, {{0, 0}}, prm::kBlockOsc, kOscillator},
@@ -191,6 +230,24 @@ constexpr SImageRecord kImageRecords[] = {
     {"MIX /MON /DLY ", 14948, {{0, 0}}, prm::kBlockMonitor, kMonDelay},
     {"MIX /METR", kSys + 4, {{0, 0}}, prm::kBlockSys, kMeter},
     {"SYS /CONF", kSys, {{0, 0}}, prm::kBlockSys, kConf},
+    {"SYS /RMT /SCI ", kSys, {{0, 0}}, prm::kBlockSys, kSerial},
+    {"SYS /RMT /MIDI/COM ", kSys, {{0, 0}}, prm::kBlockSys, kMidiCom},
+    {"SYS /RMT /MIDI/PORT/MIDI/PORT/TX  ", kSys + 97, {{5, 0}}, prm::kBlockSys, kMidiTx},
+    {"SYS /RMT /MIDI/PORT/MIDI/PORT/RX  ", kSys + 117, {{5, 0}}, prm::kBlockSys, kMidiRx},
+    {"SYS /RMT /MIDI/PORT/USB /PORT/TX  ", kSys + 102, {{5, 0}}, prm::kBlockSys, kMidiTx},
+    {"SYS /RMT /MIDI/PORT/USB /PORT/RX  ", kSys + 122, {{5, 0}}, prm::kBlockSys, kMidiRx},
+    {"SYS /RMT /MIDI/PORT/ZIRA/PORT/TX  ", kSys + 107, {{5, 0}}, prm::kBlockSys, kMidiTx},
+    {"SYS /RMT /MIDI/PORT/ZIRA/PORT/RX  ", kSys + 127, {{5, 0}}, prm::kBlockSys, kMidiRx},
+    {"SYS /RMT /TWVE/COM ", kSys, {{0, 0}}, prm::kBlockSys, kTweaveCom},
+    {"SYS /RMT /TWVE/CTRL/CH  ", kSys + 142, {{6, 0}}, prm::kBlockSys, kTweaveChannel},
+    {"SYS /PREF/PNL ", kSys, {{0, 0}}, prm::kBlockSys, kPanel},
+    {"SYS /PREF/UI  ", kSys, {{0, 0}}, prm::kBlockSys, kUserInterface},
+    {"SYS /PREF/REC ", kSys, {{0, 0}}, prm::kBlockSys, kExtRecorder},
+    {"SYS /PREF/PBKO/COM ", kSys, {{0, 0}}, prm::kBlockSys, kBlackout},
+    {"SYS /PREF/PBKO/EXCL", kSys, {{0, 0}}, prm::kBlockSys, kBlackoutExclude},
+    {"SYS /REC ", kSys, {{0, 0}}, prm::kBlockSys, kRecorder1},
+    {"SYS /EMON/COM ", kSys, {{0, 0}}, prm::kBlockSys, kEngineerMonitor},
+    {"SYS /EMON/PREF", kSys, {{0, 0}}, prm::kBlockSys, kEngineerPref},
 };
 
 } // namespace

@@ -250,3 +250,119 @@ TEST_F(CDataReadProjTest, EqBandsLoadOnlyWithoutGainOnShelvesAndFilters)
 }
 
 } // namespace
+
+namespace {
+
+constexpr std::size_t kSys = 14980;
+
+TEST(CDataProjOnlineTest, OnlineSystemSettingsTravelOnlyOnline)
+{
+    test::ProjectHost source;
+    source.online = true;
+    std::uint8_t* sys = source.live->console + kSys;
+    sys[12] = 2;    // recorder
+    sys[139] = 3;   // 31250 baud
+    sys[137] = 5;   // MIDI common
+    sys[97 + 5 * 3 + 4] = 1; // ZIRA port 2 transmit switch
+    sys[142] = 255; // T-WEAVE channel 1: none
+    sys[148] = 4;   // channel 2
+    sys[241] = 8;   // panel brightness
+    sys[240] = 7;   // user-interface order
+    sys[255] = 3;   // external recorder mode
+    sys[256] = 1;
+    sys[259] = 1;   // blackout
+    sys[248] = 9;   // engineer's monitor
+    const Bytes online = source.Save();
+    test::ProjectHost offline;
+    EXPECT_EQ(Path(offline.Save(), {{"SYS ", 0}}).size + 8, 32u);
+    EXPECT_GT(Path(online, {{"SYS ", 0}}).size + 8, 32u);
+    (void)Path(online, {{"SYS ", 0}, {"EMON", 0}});
+
+    test::ProjectHost target;
+    target.online = true;
+    ASSERT_EQ(target.Load(online), 0);
+    EXPECT_EQ(std::memcmp(target.live->console + kSys, sys, 264), 0);
+    EXPECT_EQ(target.Save(), online);
+
+    // Offline the online sections of a file are passed over.
+    test::ProjectHost passing;
+    ASSERT_EQ(passing.Load(online), 0);
+    EXPECT_EQ(passing.live->console[kSys + 139], offline.live->console[kSys + 139]);
+}
+
+} // namespace
+
+namespace {
+
+// One record of the image-record table read from the bytes into a system
+// image of defaults.
+std::vector<std::uint8_t> ImportSystemRecord(const char* path, const Bytes& record)
+{
+    const auto rows = project::ImageRecords();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return std::string(r.path) == path; });
+    EXPECT_NE(row, rows.end()) << path;
+    std::vector<std::uint8_t> console(project::kConsoleMemorySize);
+    if (row == rows.end()) {
+        return console;
+    }
+    CXNPJRecordPrm section(nullptr, "RECD", static_cast<std::uint32_t>(record.size()));
+    project::CXNPJFieldConv conv(row->fields, console.data() + row->base, row->block, 0);
+    section.SetConverter(&conv);
+    test::ReadStream stream(test::Section("RECD", record));
+    EXPECT_EQ(CXNPJPrm::ReadSection(section, *stream), 0);
+    return std::vector<std::uint8_t>(console.begin() + 14980, console.begin() + 14980 + 264);
+}
+
+TEST(XNPJConvTest, SystemRecordRules)
+{
+    const struct {
+        const char* path;
+        Bytes record;
+        std::size_t at;
+        std::uint8_t value;
+    } cases[] = {
+        {"SYS /CONF", test::Cat({test::U32(44100), Bytes(8)}), 0, 1},
+        {"SYS /CONF", test::Cat({test::U32(48000), Bytes(8)}), 0, 0},
+        {"SYS /RMT /SCI ", test::U32(19200), 139, 2},
+        {"SYS /RMT /SCI ", test::U32(1200), 139, 0},
+        {"SYS /PREF/PNL ", Bytes{95, 0, 0}, 241, 10},
+        {"SYS /PREF/PNL ", Bytes{0, 0, 0}, 241, 0},
+        {"SYS /PREF/REC ", Bytes{2, 1, 255, 0, 0, 0}, 255, 3},
+        {"SYS /PREF/REC ", Bytes{2, 1, 255, 0, 0, 0}, 256, 0},
+        {"SYS /PREF/UI  ", Bytes{0, 7, 0, 0, 0, 0, 0}, 240, 1},
+        {"SYS /PREF/UI  ", Bytes{0, 255, 0, 0, 0, 0, 0}, 240, 255},
+        {"MIX /METR", Bytes{0, 0, 9, 0, 0, 0, 0, 0}, 6, 1},
+        {"MIX /METR", Bytes{0, 0, 0, 0, 0, 6, 0, 0}, 9, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " byte " + std::to_string(c.at));
+        EXPECT_EQ(ImportSystemRecord(c.path, c.record)[c.at], c.value);
+    }
+}
+
+TEST(XNPJConvTest, OutputPortRatesAndInputPortTypes)
+{
+    std::uint8_t entry[16] = {2};
+    CXNPJRecordPrm section(nullptr, "CH  ", std::uint32_t{6});
+    project::CXNPJOutPortConv output(entry);
+    section.SetConverter(&output);
+    test::ReadStream rate(test::Section("CH  ", Bytes{2, 4, 1, 0, 0x01, 0xF4})); // 500
+    ASSERT_EQ(CXNPJPrm::ReadSection(section, *rate), 0);
+    EXPECT_EQ(entry[8], 1);
+    EXPECT_EQ(entry[9], 6);
+
+    std::uint8_t zira[16] = {4, 9, 9, 9};
+    CXNPJRecordPrm input(nullptr, "CH  ", std::uint32_t{5});
+    project::CXNPJInPortConv port(zira, 1);
+    input.SetConverter(&port);
+    CDataStreamBuffer written;
+    ASSERT_TRUE(written.BeginWrite());
+    ASSERT_TRUE(CXNPJPrm::WriteSection(input, written));
+    EXPECT_EQ(test::Written(written), test::Section("CH  ", Bytes(5, 0))) << "a channel of another type: kind 0";
+    test::ReadStream none(test::Section("CH  ", Bytes{0, 0, 0, 0, 0}));
+    ASSERT_EQ(CXNPJPrm::ReadSection(input, *none), 0);
+    EXPECT_EQ(zira[0], 4) << "kind 0 leaves the entry as it was";
+    EXPECT_EQ(zira[1], 9);
+}
+
+} // namespace

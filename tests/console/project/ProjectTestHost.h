@@ -26,7 +26,7 @@ public:
     std::string GetModelName() const override { return m_model; }
     std::uint16_t GetProgramVersion() const override { return 0x1500; }
     std::uint16_t GetProgramRevision() const override { return 0; }
-    bool IsOnline() const override { return false; }
+    bool IsOnline() const override { return online; }
     void Snapshot(project::SProjectState& state) const override { state = *live; }
 
     void Apply(const project::SProjectState& state, const CDataBitMap& sections) override
@@ -66,6 +66,7 @@ public:
     std::string m_model;
     std::unique_ptr<project::SProjectState> live;
     int applies = 0;
+    bool online = false;
 };
 
 } // namespace test
