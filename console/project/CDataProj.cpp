@@ -7,6 +7,7 @@
 #include "console/project/CXNPJProjectBinder.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace project {
 
@@ -49,13 +50,16 @@ std::int32_t CDataWriteProj::Execute()
     CXNPJProjectBinder binder(ImageOf(*image, m_host.GetConfigByte6()));
     files::XNPJSkeleton tree(m_host.IsOnline(), &info, &binder);
 
+    // Three steps: behind the mix, behind the system settings (where the
+    // scene memory and the libraries end once they are carried) and at the end.
     BeginSteps(3);
     CXNPJDataStreamChunk root(GetStream(), kXNPJRootTag);
     bool written = root.BeginWrite() && root.WriteExact(kXNPJProjectMark, 4) == 4 &&
                    CXNPJPrm::WriteSection(info, root);
     for (CXNPJPrm* section : tree.GetTopSections()) {
         written = written && CXNPJPrm::WriteSection(*section, root);
-        if (written) {
+        const std::string_view tag(section->GetTag(), 4);
+        if (written && (tag == "MIX " || tag == "SYS " || tag == "ZIRA")) {
             Step();
         }
     }

@@ -213,3 +213,56 @@ TEST(CDataProjTest, ChangedStateSavesLoadsAndSavesTheSameBytes)
 }
 
 } // namespace
+
+namespace {
+
+class CountingProgress : public CDataProgress {
+public:
+    void BeginSteps(std::int32_t count) override { begun += count; }
+    void Step() override { ++steps; }
+    void EndSteps() override { ++ended; }
+    int begun = 0;
+    int steps = 0;
+    int ended = 0;
+};
+
+TEST(CDataProjTest, ASaveCountsItsThreeSteps)
+{
+    test::ProjectHost host;
+    CountingProgress progress;
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    project::CDataWriteProj writer(stream, host, &progress);
+    ASSERT_EQ(writer.Execute(), 0);
+    EXPECT_EQ(progress.begun, 3);
+    EXPECT_EQ(progress.steps, 3);
+    EXPECT_EQ(progress.ended, 1);
+}
+
+// A stream that takes only so many bytes.
+class ShortStream : public CDataStreamBuffer {
+public:
+    explicit ShortStream(std::uint32_t limit) : m_limit(limit) {}
+    std::int32_t Write(const void* buffer, std::int32_t n) override
+    {
+        if (GetLength() + static_cast<std::uint32_t>(n) > m_limit) {
+            (void)SetResult(kResultShortWrite);
+            return 0;
+        }
+        return CDataStreamBuffer::Write(buffer, n);
+    }
+
+private:
+    std::uint32_t m_limit;
+};
+
+TEST(CDataProjTest, ASaveIntoARefusingStreamReportsIt)
+{
+    test::ProjectHost host;
+    ShortStream stream(1000);
+    ASSERT_TRUE(stream.BeginWrite());
+    project::CDataWriteProj writer(stream, host);
+    EXPECT_EQ(writer.Execute(), CExceptionResult::kResultShortWrite);
+}
+
+} // namespace
