@@ -1,5 +1,6 @@
 #include "console/project/CXNPJProjectBinder.h"
 
+#include "console/params/SMixScenePrm.h"
 #include "console/params/SPrmDesc.h"
 #include "console/project/CXNPJFieldConv.h"
 #include "console/project/CXNPJPortConv.h"
@@ -36,6 +37,15 @@ constexpr std::array<SStripBlock, 4> kStripBlocks = {{
 }};
 constexpr int kMainCOffset = 10192;
 constexpr int kMainCItem = 2;
+// Elements of the port and patch blocks: ZIRA port A, port B, then the
+// console's own.
+constexpr int kZiraPorts = 40;
+constexpr int kConsolePorts = 80;
+constexpr int kRcaPorts = 88;
+constexpr int kSpdifOutputs = 88;
+constexpr int kUsbOutputs = 90;
+// Talkback and oscillator assignment bytes in their shared record.
+constexpr int kAssignOffset = 10;
 
 // An effect unit's name: a unit whose algorithm does not load back is
 // written as no effect.
@@ -84,12 +94,11 @@ void CXNPJProjectBinder::Attach(CXNPJPrm& section, Args&&... args)
 std::unique_ptr<CXNPJPrm> CXNPJProjectBinder::MakeSection(const files::SXNPJPlace& place, CXNPJPrm* parent)
 {
     const std::string_view path = place.path;
-    std::uint8_t* mix = m_image.console + kMix;
     if (path == "MIX /SCN /FX  /UNIT/PAT /ALGO") {
-        return std::make_unique<CXNPJAlgoPrm>(parent, mix + 12630 + 284 * Item(place, 0), false);
+        return std::make_unique<CXNPJAlgoPrm>(parent, Element(prm::kBlockFx, Item(place, 0)), false);
     }
     if (path == "MIX /SCN /GEQ /UNIT/PAT /ALGO") {
-        return std::make_unique<CXNPJAlgoPrm>(parent, mix + 13766 + 278 * Item(place, 0), true);
+        return std::make_unique<CXNPJAlgoPrm>(parent, Element(prm::kBlockGeq, Item(place, 0)), true);
     }
     if (path == "KP9 /DATA/KP9 /SYS " || path == "KP9 /DATA/KP9 /MIX ") {
         const bool sys = path.ends_with("SYS ");
@@ -157,6 +166,12 @@ bool CXNPJProjectBinder::BindStrip(const files::SXNPJPlace& place, CXNPJPrm& sec
     return false;
 }
 
+std::uint8_t* CXNPJProjectBinder::Element(int block, int index) const
+{
+    const prm::SMixSceneBlock* found = prm::FindMixSceneBlock(block);
+    return m_image.console + kMix + found->offset + found->size * index;
+}
+
 std::uint8_t* CXNPJProjectBinder::EqStaging(const std::uint8_t* bands)
 {
     std::unique_ptr<std::uint8_t[]>& staging = m_eqStaging[bands];
@@ -182,47 +197,46 @@ bool CXNPJProjectBinder::BindImageRecord(const files::SXNPJPlace& place, CXNPJPr
 bool CXNPJProjectBinder::BindOther(const files::SXNPJPlace& place, CXNPJPrm& section)
 {
     const std::string_view path = place.path;
-    std::uint8_t* mix = m_image.console + kMix;
     const int n = Item(place, 0);
     // Board channels.
     if (path == "MIX /SCN /IBRD/ANLG/CNSL/CH  ") {
-        Attach<CXNPJInPortConv>(section, mix + 1280 + 16 * n, static_cast<std::uint8_t>(n < 4 ? 3 : 5));
+        Attach<CXNPJInPortConv>(section, Element(prm::kBlockInPort, kConsolePorts + n), static_cast<std::uint8_t>(n < 4 ? 3 : 5));
     } else if (path == "MIX /SCN /IBRD/ANLG/RCA /CH  ") {
-        Attach<CXNPJInPortConv>(section, mix + 1408 + 16 * n, std::uint8_t{5});
+        Attach<CXNPJInPortConv>(section, Element(prm::kBlockInPort, kRcaPorts + n), std::uint8_t{5});
     } else if (path == "MIX /SCN /IBRD/ZIRA/PORT/CH  ") {
-        Attach<CXNPJInPortConv>(section, mix + 640 * n + 16 * Item(place, 1), std::uint8_t{1});
+        Attach<CXNPJInPortConv>(section, Element(prm::kBlockInPort, kZiraPorts * n + Item(place, 1)), std::uint8_t{1});
     } else if (path == "MIX /SCN /OBRD/ZIRA/PORT/CH  ") {
-        Attach<CXNPJOutPortConv>(section, mix + 1472 + 640 * n + 16 * Item(place, 1));
+        Attach<CXNPJOutPortConv>(section, Element(prm::kBlockOutPort, kZiraPorts * n + Item(place, 1)));
     // Patch bays.
     } else if (path == "MIX /SCN /IPB /CH  ") {
-        Attach<CXNPJIdsConv>(section, mix + 2944, 1, CXNPJIdsConv::EKind::kPatchByte);
+        Attach<CXNPJIdsConv>(section, Element(prm::kBlockInPatch, 0), 1, CXNPJIdsConv::EKind::kPatchByte);
     } else if (path == "MIX /SCN /OPB /ANLG/CNSL") {
-        Attach<CXNPJIdsConv>(section, mix + 3136, 2, CXNPJIdsConv::EKind::kPort16);
+        Attach<CXNPJIdsConv>(section, Element(prm::kBlockOutPatch, kConsolePorts), 2, CXNPJIdsConv::EKind::kPort16);
     } else if (path == "MIX /SCN /OPB /DIGI/SPD ") {
-        Attach<CXNPJIdsConv>(section, mix + 3152, 2, CXNPJIdsConv::EKind::kPort16);
+        Attach<CXNPJIdsConv>(section, Element(prm::kBlockOutPatch, kSpdifOutputs), 2, CXNPJIdsConv::EKind::kPort16);
     } else if (path == "MIX /SCN /OPB /DIGI/USB ") {
-        Attach<CXNPJIdsConv>(section, mix + 3156, 2, CXNPJIdsConv::EKind::kPort16);
+        Attach<CXNPJIdsConv>(section, Element(prm::kBlockOutPatch, kUsbOutputs), 2, CXNPJIdsConv::EKind::kPort16);
     } else if (path == "MIX /SCN /OPB /ZIRA/PORT") {
-        Attach<CXNPJIdsConv>(section, mix + 2976 + 80 * n, 2, CXNPJIdsConv::EKind::kPort16);
+        Attach<CXNPJIdsConv>(section, Element(prm::kBlockOutPatch, kZiraPorts * n), 2, CXNPJIdsConv::EKind::kPort16);
     // Names and assignments.
     } else if (path == "MIX /SCN /MGRP/GRP /NAME") {
-        Attach<CXNPJNameConv>(section, mix + 12166 + 56 * n, -1, -1);
+        Attach<CXNPJNameConv>(section, Element(prm::kBlockMuteGrp, n), -1, -1);
     } else if (path == "MIX /SCN /DCA /GRP /NAME") {
-        Attach<CXNPJNameConv>(section, mix + 12390 + 60 * n, -1, -1);
+        Attach<CXNPJNameConv>(section, Element(prm::kBlockDca, n), -1, -1);
     } else if (path == "MIX /SCN /FX  /UNIT/PAT /NAME") {
-        Attach<CXNPJUnitNameConv>(section, mix + 12630 + 284 * n);
+        Attach<CXNPJUnitNameConv>(section, Element(prm::kBlockFx, n));
     } else if (path == "MIX /SCN /GEQ /UNIT/PAT /NAME") {
-        Attach<CXNPJUnitNameConv>(section, mix + 13766 + 278 * n);
+        Attach<CXNPJUnitNameConv>(section, Element(prm::kBlockGeq, n));
     } else if (path == "MIX /SCN /FX  /UNIT/PAT ") {
-        Attach<CXNPJUnitPatConv>(section, mix + 12630 + 284 * n);
+        Attach<CXNPJUnitPatConv>(section, Element(prm::kBlockFx, n));
     } else if (path == "MIX /SCN /GEQ /UNIT/PAT ") {
-        Attach<CXNPJUnitPatConv>(section, mix + 13766 + 278 * n);
+        Attach<CXNPJUnitPatConv>(section, Element(prm::kBlockGeq, n));
     } else if (StartsWith(path, "MIX /SCN /TB  /ASGN/") || StartsWith(path, "MIX /SCN /OSC /ASGN/")) {
-        return BindAssignment(path.substr(20), mix + 12150, 0, 2, 14, 10, section);
+        return BindAssignment(path.substr(20), Element(prm::kBlockTalkback, 0) + kAssignOffset, 0, 2, 14, 10, section);
     } else if (StartsWith(path, "MIX /SCN /MGRP/GRP /ASGN/")) {
-        return BindAssignment(path.substr(25), mix + 12166 + 56 * n, 9, 41, 55, 51, section);
+        return BindAssignment(path.substr(25), Element(prm::kBlockMuteGrp, n), 9, 41, 55, 51, section);
     } else if (StartsWith(path, "MIX /SCN /DCA /GRP /ASGN/")) {
-        return BindAssignment(path.substr(25), mix + 12390 + 60 * n, 12, 44, 58, 54, section);
+        return BindAssignment(path.substr(25), Element(prm::kBlockDca, n), 12, 44, 58, 54, section);
     // ZIRA ports.
     } else if (path == "ZIRA/PORT/INFO/DEV /COM ") {
         Attach<CXNPJZiraComConv>(section, n == 0 ? m_image.ziraA : m_image.ziraB);

@@ -54,6 +54,8 @@ public:
 private:
     bool BindStrip(const files::SXNPJPlace& place, CXNPJPrm& section);
     bool BindImageRecord(const files::SXNPJPlace& place, CXNPJPrm& section);
+    // Element index of a mix-image block in the bound console memory.
+    [[nodiscard]] std::uint8_t* Element(int block, int index) const;
     [[nodiscard]] std::uint8_t* EqStaging(const std::uint8_t* bands);
     bool BindOther(const files::SXNPJPlace& place, CXNPJPrm& section);
     bool BindAssignment(std::string_view table, std::uint8_t* base, int ch, int main, int mainC, int mtx,
