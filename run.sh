@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a Release build and starts the application offline.
+# Installs what is missing, builds the application (and only what it needs,
+# not the test programs) in Release and starts it offline.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 build=${KQ_BUILD_DIR:-build-release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_BENCH=OFF
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --target kq52-editor --parallel "$(nproc)"
 exec "$build/app/kq52-editor" "$@"

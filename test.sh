@@ -1,12 +1,52 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a Debug build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test (window tests under Xvfb).
+# Installs what is missing and runs every check:
+#  - a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer and
+#    warnings as errors: every test (window tests under Xvfb) and the replay
+#    of every fuzz corpus;
+#  - a ThreadSanitizer build of the tests that use threads (build-tsan: only
+#    kq_thread_tests and the libraries it links);
+#  - the benchmarks once each in a short smoke run (they are built above);
+#  - a Release build of the application with warnings as errors (build-release-check;
+#    KQ_TEST_RELEASE=0 leaves it out);
+#  - where clang with libFuzzer is present, each fuzzer for a few seconds
+#    with a fixed seed (build-fuzz: only the libraries the fuzzers need).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
+jobs=$(nproc)
 build=${KQ_BUILD_DIR:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_WERROR=ON
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)"
+(cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs")
+for bench in "$build"/bench/bench_*; do
+  if [ -x "$bench" ]; then "$bench" --benchmark_min_time=0.01 >/dev/null; fi
+done
+
+if [ "${KQ_TEST_RELEASE:-1}" != 0 ]; then
+  release=${KQ_RELEASE_BUILD_DIR:-build-release-check}
+  cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_WERROR=ON -DKQ_BENCH=OFF
+  cmake --build "$release" --target kq52-editor --parallel "$jobs"
+fi
+
+tsan=${KQ_TSAN_BUILD_DIR:-build-tsan}
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_TSAN=ON -DKQ_WERROR=ON -DKQ_BENCH=OFF
+cmake --build "$tsan" --target kq_thread_tests --parallel "$jobs"
+(cd "$tsan" && ctest -L tsan --output-on-failure)
+
+# True when clang can link a program with the given sanitizers.
+clang_links() {
+  command -v clang++ >/dev/null || return 1
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+    clang++ -x c++ -fsanitize="$1" -o /dev/null - 2>/dev/null
+}
+
+if clang_links fuzzer,address,undefined; then
+  fuzz=${KQ_FUZZ_BUILD_DIR:-build-fuzz}
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_FUZZ=ON \
+    -DKQ_BENCH=OFF
+  cmake --build "$fuzz" --target kq_fuzzers --parallel "$jobs"
+  (cd "$fuzz" && ctest -L fuzz-run --output-on-failure --parallel "$jobs")
+else
+  echo "clang with libFuzzer not found: the fuzzers do not run (the corpus replays did)"
+fi

@@ -578,13 +578,37 @@ int CFlashPageDataMemory::RewritePrefix(int page, const void* prefix, size_t pre
     return WriteAtEnd(payload.data(), payload.size());
 }
 
+// Three phases: choose the block to free, move its live records to the end,
+// then (when the victim is not the read block) pack the read block's
+// survivors into the freed block.
 bool CFlashPageDataMemory::CollectGarbage()
 {
     if (!IsMounted()) {
         return false;
     }
-    if (m_readPosition == m_lastRecord) {
+    const int victim = ChooseVictim();
+    if (victim < 0) {
         return true;
+    }
+    if (!MoveLiveRecords(victim)) {
+        return false;
+    }
+    if (victim != m_readBlock) {
+        if (HasLiveRecord(victim)) {
+            return true;
+        }
+        if (!PackReadBlockInto(victim)) {
+            return false;
+        }
+    }
+    FindReadPosition();
+    return true;
+}
+
+int CFlashPageDataMemory::ChooseVictim() const
+{
+    if (m_readPosition == m_lastRecord) {
+        return -1;
     }
     const int lastPage = PageOf(m_lastRecord);
     const int readPage = PageOf(m_readPosition);
@@ -593,8 +617,9 @@ bool CFlashPageDataMemory::CollectGarbage()
         ahead += m_totalPages;
     }
     if (ahead > 4 * kPagesPerBlock) {
-        return true;
+        return -1;
     }
+    // The block with the most free pages between the read and the current block.
     int victim = -1;
     int mostFree = 0;
     for (int b = m_readBlock; b != m_currentBlock; b = (b + 1) % m_blockCount) {
@@ -606,35 +631,29 @@ bool CFlashPageDataMemory::CollectGarbage()
     if (victim < 0) {
         victim = m_readBlock;
     }
-    if (victim == m_currentBlock) {
-        return true;
-    }
+    return victim == m_currentBlock ? -1 : victim;
+}
 
-    auto moveOut = [this](uint8_t* r) -> int {
-        const std::vector<uint8_t> payload(r + CFlashMemory::kHeaderSize,
-                                           r + CFlashMemory::RecordLength(r));
-        const int page = WriteAtEnd(payload.data(), payload.size());
-        if (page < 0) {
-            return -1;
-        }
-        if (m_collector != nullptr &&
-            !m_collector->OnMoved(page, RecordAt(page) + CFlashMemory::kHeaderSize, PageOf(r))) {
-            return -2;
-        }
-        return page;
-    };
-    auto wanted = [this](uint8_t* r) {
-        return m_collector == nullptr || m_collector->ShouldMove(PageOf(r), r + CFlashMemory::kHeaderSize);
-    };
+bool CFlashPageDataMemory::WantsMove(const uint8_t* record) const
+{
+    return m_collector == nullptr || m_collector->ShouldMove(PageOf(record), record + CFlashMemory::kHeaderSize);
+}
 
+bool CFlashPageDataMemory::MoveLiveRecords(int victim)
+{
     bool moved = false;
     for (uint8_t* r = BlockStart(victim); r < BlockEnd(victim) && IsValidIn(r, victim); r = NextRecord(r, -1)) {
-        if (IsLiveIn(r, victim) && wanted(r)) {
-            if (moveOut(r) < 0) {
-                return false;
-            }
-            moved = true;
+        if (!IsLiveIn(r, victim) || !WantsMove(r)) {
+            continue;
         }
+        const std::vector<uint8_t> payload(r + CFlashMemory::kHeaderSize, r + CFlashMemory::RecordLength(r));
+        const int page = WriteAtEnd(payload.data(), payload.size());
+        if (page < 0
+            || (m_collector != nullptr
+                && !m_collector->OnMoved(page, RecordAt(page) + CFlashMemory::kHeaderSize, PageOf(r)))) {
+            return false;
+        }
+        moved = true;
     }
     for (uint8_t* r = BlockStart(victim); r < BlockEnd(victim) && IsValidIn(r, victim); r = NextRecord(r, -1)) {
         if (IsLiveIn(r, victim)) {
@@ -645,44 +664,42 @@ bool CFlashPageDataMemory::CollectGarbage()
     if (moved && m_collector != nullptr) {
         m_collector->OnMovesDone();
     }
-    if (victim != m_readBlock) {
-        if (HasLiveRecord(victim)) {
-            return true;
+    return true;
+}
+
+bool CFlashPageDataMemory::PackReadBlockInto(int victim)
+{
+    if (!EraseBlockIfNeeded(InfoOf(victim))) {
+        return false;
+    }
+    SetFree(victim, kPagesPerBlock);
+    uint8_t* position = BlockStart(victim);
+    bool copied = false;
+    const int readBlock = m_readBlock;
+    for (uint8_t* r = BlockStart(readBlock); r < BlockEnd(readBlock) && IsValidIn(r, readBlock);
+         r = NextRecord(r, -1)) {
+        if (!IsLiveIn(r, readBlock) || !WantsMove(r)) {
+            continue;
         }
-        if (!EraseBlockIfNeeded(InfoOf(victim))) {
+        const size_t length = CFlashMemory::RecordLength(r) - CFlashMemory::kHeaderSize;
+        if (position + length + kRecordOverhead >= WriteLimit(victim)
+            || !m_flash.WriteRecord(position, r + CFlashMemory::kHeaderSize, length)) {
+            break;
+        }
+        SetFree(victim, m_pageCounts[victim].free - PagesOf(position));
+        copied = true;
+        if (m_collector != nullptr
+            && !m_collector->OnMoved(PageOf(position), position + CFlashMemory::kHeaderSize, PageOf(r))) {
+            Demote(victim);
+            FindReadPosition();
             return false;
         }
-        SetFree(victim, kPagesPerBlock);
-        // Pack the read block's survivors into the freed block.
-        uint8_t* position = BlockStart(victim);
-        bool copied = false;
-        const int readBlock = m_readBlock;
-        for (uint8_t* r = BlockStart(readBlock); r < BlockEnd(readBlock) && IsValidIn(r, readBlock);
-             r = NextRecord(r, -1)) {
-            if (!IsLiveIn(r, readBlock) || !wanted(r)) {
-                continue;
-            }
-            const size_t length = CFlashMemory::RecordLength(r) - CFlashMemory::kHeaderSize;
-            if (position + length + kRecordOverhead >= WriteLimit(victim) ||
-                !m_flash.WriteRecord(position, r + CFlashMemory::kHeaderSize, length)) {
-                break;
-            }
-            SetFree(victim, m_pageCounts[victim].free - PagesOf(position));
-            copied = true;
-            if (m_collector != nullptr &&
-                !m_collector->OnMoved(PageOf(position), position + CFlashMemory::kHeaderSize, PageOf(r))) {
-                Demote(victim);
-                FindReadPosition();
-                return false;
-            }
-            MarkDead(r);
-            SetFree(readBlock, m_pageCounts[readBlock].free + PagesOf(r));
-            position = NextRecord(position, -1);
-        }
-        if (copied) {
-            Demote(victim);
-        }
+        MarkDead(r);
+        SetFree(readBlock, m_pageCounts[readBlock].free + PagesOf(r));
+        position = NextRecord(position, -1);
     }
-    FindReadPosition();
+    if (copied) {
+        Demote(victim);
+    }
     return true;
 }

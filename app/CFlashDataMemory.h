@@ -134,6 +134,11 @@ private:
     [[nodiscard]] bool HasLiveRecord(int block) const;
     [[nodiscard]] int WriteAtEnd(const void* data, size_t n);
     [[nodiscard]] int InPlaceOrAppend(int page, const std::vector<uint8_t>& payload);
+    // The phases of CollectGarbage.
+    [[nodiscard]] int ChooseVictim() const;  // -1: nothing to collect
+    [[nodiscard]] bool WantsMove(const uint8_t* record) const;
+    [[nodiscard]] bool MoveLiveRecords(int victim);
+    [[nodiscard]] bool PackReadBlockInto(int victim);
     void FindReadPosition();
     void SetFree(int block, int free);
 

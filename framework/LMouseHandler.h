@@ -34,7 +34,9 @@ public:
     virtual void OnRelease(uint32_t modifiers, LPoint local);
     virtual void OnCancel();
     virtual void OnCaptureEnd();
-    virtual bool Hook11(uint32_t modifiers, LPoint local);
+    // A further mouse-down entry (slot 11) for handlers that tell another
+    // kind of press apart; by default it is a mouse-down.
+    virtual bool OnExtraMouseDown(uint32_t modifiers, LPoint local);
     virtual void Hook12(bool flag);
 
     // The point (in the coordinates the mouse events carry) in the pane's own.
@@ -48,14 +50,14 @@ public:
     [[nodiscard]] static uint32_t GetLastModifiers() noexcept;
     static void SetLastModifiers(uint32_t modifiers) noexcept;
 
-    [[nodiscard]] LPane* GetHandlerPane() const noexcept { return mHandlerPane; }
-    [[nodiscard]] LPoint GetPressPoint() const noexcept { return mPressPoint; }
-    void SetPressPoint(LPoint point) noexcept { mPressPoint = point; }
+    [[nodiscard]] LPane* GetHandlerPane() const noexcept { return m_handlerPane; }
+    [[nodiscard]] LPoint GetPressPoint() const noexcept { return m_pressPoint; }
+    void SetPressPoint(LPoint point) noexcept { m_pressPoint = point; }
     // The off-screen pane (coordinate bridge) whose list holds this handler.
-    [[nodiscard]] LPaneOffScreen* GetBridge() const noexcept { return mBridge; }
+    [[nodiscard]] LPaneOffScreen* GetBridge() const noexcept { return m_bridge; }
 
 private:
-    LPoint mPressPoint;
-    LPane* mHandlerPane;
-    LPaneOffScreen* mBridge = nullptr;
+    LPoint m_pressPoint;
+    LPane* m_handlerPane;
+    LPaneOffScreen* m_bridge = nullptr;
 };

@@ -1,12 +1,16 @@
 #include "platform/MidiBackEndAlsa.h"
 
+#include "platform/MidiObjectTable.h"
+
 #include <alsa/asoundlib.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -82,26 +86,26 @@ struct MidiCoder {
 
 struct EventEncoder::Impl : MidiCoder {};
 
-EventEncoder::EventEncoder() : mImpl(std::make_unique<Impl>()) {}
+EventEncoder::EventEncoder() : m_impl(std::make_unique<Impl>()) {}
 
 EventEncoder::~EventEncoder() = default;
 
 void EventEncoder::Reset()
 {
-    if (mImpl->coder != nullptr) {
-        snd_midi_event_reset_encode(mImpl->coder);
+    if (m_impl->coder != nullptr) {
+        snd_midi_event_reset_encode(m_impl->coder);
     }
 }
 
 bool EventEncoder::Encode(std::span<const std::uint8_t> bytes, const std::function<bool(snd_seq_event&)>& emit)
 {
-    if (mImpl->coder == nullptr) {
+    if (m_impl->coder == nullptr) {
         return false;
     }
     for (std::uint8_t b : bytes) {
         snd_seq_event_t ev;
         snd_seq_ev_clear(&ev);
-        const int done = snd_midi_event_encode_byte(mImpl->coder, b, &ev);
+        const int done = snd_midi_event_encode_byte(m_impl->coder, b, &ev);
         if (done < 0) {
             return false;
         }
@@ -114,12 +118,12 @@ bool EventEncoder::Encode(std::span<const std::uint8_t> bytes, const std::functi
 
 struct EventDecoder::Impl : MidiCoder {};
 
-EventDecoder::EventDecoder() : mImpl(std::make_unique<Impl>())
+EventDecoder::EventDecoder() : m_impl(std::make_unique<Impl>())
 {
-    if (mImpl->coder != nullptr) {
+    if (m_impl->coder != nullptr) {
         // Every message keeps its status byte: the parser does its own
         // running status.
-        snd_midi_event_no_status(mImpl->coder, 1);
+        snd_midi_event_no_status(m_impl->coder, 1);
     }
 }
 
@@ -127,7 +131,7 @@ EventDecoder::~EventDecoder() = default;
 
 bool EventDecoder::Decode(const snd_seq_event& event, std::vector<std::uint8_t>& out)
 {
-    if (mImpl->coder == nullptr) {
+    if (m_impl->coder == nullptr) {
         return false;
     }
     if (event.type == SND_SEQ_EVENT_SYSEX) {
@@ -138,7 +142,7 @@ bool EventDecoder::Decode(const snd_seq_event& event, std::vector<std::uint8_t>&
     }
     unsigned char buffer[16];
     snd_seq_event_t copy = event;
-    const long n = snd_midi_event_decode(mImpl->coder, buffer, sizeof buffer, &copy);
+    const long n = snd_midi_event_decode(m_impl->coder, buffer, sizeof buffer, &copy);
     if (n <= 0) {
         return false;
     }
@@ -146,25 +150,24 @@ bool EventDecoder::Decode(const snd_seq_event& event, std::vector<std::uint8_t>&
     return true;
 }
 
+ReaderStep ReaderStepAfterPoll(int pollResult, int error) noexcept
+{
+    if (pollResult >= 0) {
+        return ReaderStep::kRead;
+    }
+    return error == EINTR ? ReaderStep::kRetry : ReaderStep::kStop;
+}
+
 } // namespace alsa
 
 namespace {
 
-enum class Kind { kClient, kInPort, kOutPort, kSource, kDestination, kEntity, kDevice };
+using Kind = MidiObjectKind;
 
-struct Object {
-    Kind kind = Kind::kClient;
+struct Object : MidiObject {
     int client = -1;  // sequencer client (endpoints, entities)
     int port = -1;    // sequencer port (endpoints, our ports)
     int card = -1;    // devices
-    std::string name;
-    std::string model;
-    std::int32_t uniqueId = 0;
-    MidiRef entity = 0;
-    MidiRef device = 0;
-    MidiClientSink* clientSink = nullptr;
-    MidiReadSink* readSink = nullptr;
-    std::vector<MidiRef> sources;  // input ports: connected sources
     std::shared_ptr<alsa::EventEncoder> encoder;  // output ports
     std::shared_ptr<alsa::EventDecoder> decoder;  // input ports
 };
@@ -187,12 +190,9 @@ struct MidiBackEndAlsa::Impl {
     int servicePort = -1;  // receives announcements; source of confirmed sends
     int wakeFd = -1;
     std::thread reader;
-    std::map<MidiRef, Object> objects;
+    MidiObjectTable<Object> objects;
     // (kind, client, port or card) -> reference while that object exists.
     std::map<std::tuple<Kind, int, int>, MidiRef> keys;
-    std::vector<MidiRef> sources;
-    std::vector<MidiRef> destinations;
-    MidiRef nextRef = 1;
 
     void Say(std::string_view text) const
     {
@@ -205,16 +205,27 @@ struct MidiBackEndAlsa::Impl {
 
     bool Open();  // mutex held
     void Close();
+    // The reader thread's phases.
+    enum class WaitResult { kEvents, kRetry, kStop };
+    struct ReadItem {
+        MidiReadSink* sink = nullptr;
+        MidiRef source = 0;
+        std::vector<std::uint8_t> list;
+    };
+    struct Collected {
+        std::vector<ReadItem> items;
+        std::vector<MidiClientSink*> notify;
+    };
     void ReaderLoop();
+    WaitResult Wait();
+    void Collect(Collected& collected);  // mutex held
+    void CollectAnnouncement(const snd_seq_event_t& ev, std::vector<MidiClientSink*>& notify);
+    void CollectInput(const snd_seq_event_t& ev, std::vector<ReadItem>& items);
+    static void Dispatch(const Collected& collected);
     MidiRef KeyRef(Kind kind, int a, int b) const
     {
         auto it = keys.find({kind, a, b});
         return it == keys.end() ? 0 : it->second;
-    }
-    Object* Find(MidiRef ref, Kind kind)
-    {
-        auto it = objects.find(ref);
-        return it != objects.end() && it->second.kind == kind ? &it->second : nullptr;
     }
     void Retire(Kind kind, int a, int b);
     void RetireClient(int client);
@@ -278,12 +289,7 @@ void MidiBackEndAlsa::Impl::Retire(Kind kind, int a, int b)
     }
     const MidiRef ref = it->second;
     keys.erase(it);
-    objects.erase(ref);
-    std::erase(sources, ref);
-    std::erase(destinations, ref);
-    for (auto& [r, object] : objects) {
-        std::erase(object.sources, ref);  // the system dropped the connection
-    }
+    objects.EraseEndpoint(ref);  // the system dropped its connections too
 }
 
 void MidiBackEndAlsa::Impl::RetireClient(int client)
@@ -303,7 +309,7 @@ MidiRef MidiBackEndAlsa::Impl::Intern(Object object, std::tuple<Kind, int, int> 
 {
     auto it = keys.find(key);
     if (it != keys.end()) {
-        Object& old = objects[it->second];
+        Object& old = *objects.FindAny(it->second);
         // The same port under a new name is another endpoint: new reference.
         if (old.name == object.name && old.model == object.model && old.uniqueId == object.uniqueId) {
             old.entity = object.entity;
@@ -312,8 +318,7 @@ MidiRef MidiBackEndAlsa::Impl::Intern(Object object, std::tuple<Kind, int, int> 
         }
         Retire(std::get<0>(key), std::get<1>(key), std::get<2>(key));
     }
-    const MidiRef ref = nextRef++;
-    objects.emplace(ref, std::move(object));
+    const MidiRef ref = objects.Add(std::move(object));
     keys[key] = ref;
     return ref;
 }
@@ -399,235 +404,254 @@ void MidiBackEndAlsa::Impl::Scan()
     for (const auto& key : gone) {
         Retire(std::get<0>(key), std::get<1>(key), std::get<2>(key));
     }
-    sources = std::move(newSources);
-    destinations = std::move(newDestinations);
+    objects.Endpoints(Kind::kSource) = std::move(newSources);
+    objects.Endpoints(Kind::kDestination) = std::move(newDestinations);
 }
 
+// The reader thread: wait, collect what arrived under the locks, then hand
+// it to the sinks with only the dispatch lock held.
 void MidiBackEndAlsa::Impl::ReaderLoop()
 {
-    struct Item {
-        MidiReadSink* sink = nullptr;
-        MidiRef source = 0;
-        std::vector<std::uint8_t> list;
-    };
     for (;;) {
-        std::vector<pollfd> fds;
-        {
-            std::lock_guard lock(mutex);
-            const int n = snd_seq_poll_descriptors_count(seq, POLLIN);
-            fds.resize(static_cast<std::size_t>(std::max(n, 0)) + 1);
-            fds[0] = pollfd{wakeFd, POLLIN, 0};
-            if (n > 0) {
-                (void)snd_seq_poll_descriptors(seq, fds.data() + 1, static_cast<unsigned>(n), POLLIN);
-            }
-        }
-        if (poll(fds.data(), fds.size(), -1) < 0) {
-            continue;
-        }
-        if ((fds[0].revents & POLLIN) != 0) {
+        switch (Wait()) {
+        case WaitResult::kStop:
             return;
-        }
-        for (std::size_t i = 1; i < fds.size(); ++i) {
-            if ((fds[i].revents & (POLLERR | POLLNVAL)) != 0) {
-                // A broken sequencer would wake the loop forever: stop reading.
-                Say("MIDI: the ALSA sequencer failed; MIDI input stops.");
-                return;
-            }
+        case WaitResult::kRetry:
+            continue;
+        case WaitResult::kEvents:
+            break;
         }
         // Collect under the dispatch lock, so a disconnect that returns has
         // seen the last delivery to its port.
-        std::lock_guard dispatch(this->dispatch);
-        std::vector<Item> items;
-        std::vector<MidiClientSink*> notify;
+        std::lock_guard dispatchLock(dispatch);
+        Collected collected;
         {
             std::lock_guard lock(mutex);
-            snd_seq_event_t* ev = nullptr;
-            int got = 0;
-            while ((got = snd_seq_event_input(seq, &ev)) >= 0 || got == -ENOSPC) {
-                if (got < 0 || ev == nullptr) {
-                    continue;  // overrun: events were lost, go on with the rest
-                }
-                if (ev->dest.port == servicePort && ev->source.client == SND_SEQ_CLIENT_SYSTEM) {
-                    switch (ev->type) {
-                    case SND_SEQ_EVENT_CLIENT_EXIT:
-                        RetireClient(ev->data.addr.client);
-                        break;
-                    case SND_SEQ_EVENT_PORT_EXIT:
-                        Retire(Kind::kSource, ev->data.addr.client, ev->data.addr.port);
-                        Retire(Kind::kDestination, ev->data.addr.client, ev->data.addr.port);
-                        break;
-                    default:
-                        break;
-                    }
-                    if (ev->type >= SND_SEQ_EVENT_CLIENT_START && ev->type <= SND_SEQ_EVENT_PORT_CHANGE
-                        && ev->data.addr.client != ownClient && notify.empty()) {
-                        for (auto& [ref, object] : objects) {
-                            if (object.kind == Kind::kClient && object.clientSink != nullptr) {
-                                notify.push_back(object.clientSink);
-                            }
-                        }
-                    }
-                    continue;
-                }
-                const MidiRef source = KeyRef(Kind::kSource, ev->source.client, ev->source.port);
-                for (auto& [ref, object] : objects) {
-                    if (object.kind != Kind::kInPort || object.port != ev->dest.port || source == 0
-                        || std::find(object.sources.begin(), object.sources.end(), source) == object.sources.end()) {
-                        continue;
-                    }
-                    std::vector<std::uint8_t> bytes;
-                    if (!object.decoder->Decode(*ev, bytes) || bytes.size() > 0xFFFF) {
-                        continue;
-                    }
-                    Item item;
-                    item.sink = object.readSink;
-                    item.source = source;
-                    item.list.resize(kMidiPacketListHeaderSize + kMidiPacketHeaderSize + bytes.size());
-                    MidiPacketListWriter writer(item.list);
-                    if (writer.Add(MidiNow(), bytes)) {
-                        items.push_back(std::move(item));
-                    }
-                }
-            }
+            Collect(collected);
         }
-        for (MidiClientSink* sink : notify) {
-            sink->OnMidiNotification(kMidiMsgSetupChanged);
+        Dispatch(collected);
+    }
+}
+
+MidiBackEndAlsa::Impl::WaitResult MidiBackEndAlsa::Impl::Wait()
+{
+    std::vector<pollfd> fds;
+    {
+        std::lock_guard lock(mutex);
+        const int n = snd_seq_poll_descriptors_count(seq, POLLIN);
+        fds.resize(static_cast<std::size_t>(std::max(n, 0)) + 1);
+        fds[0] = pollfd{wakeFd, POLLIN, 0};
+        if (n > 0) {
+            (void)snd_seq_poll_descriptors(seq, fds.data() + 1, static_cast<unsigned>(n), POLLIN);
         }
-        for (Item& item : items) {
-            if (item.sink != nullptr) {
-                item.sink->OnMidiRead(item.list, item.source);
+    }
+    const int polled = poll(fds.data(), fds.size(), -1);
+    const int error = errno;
+    switch (alsa::ReaderStepAfterPoll(polled, error)) {
+    case alsa::ReaderStep::kRetry:
+        return WaitResult::kRetry;
+    case alsa::ReaderStep::kStop:
+        Say(std::string("MIDI: waiting for the ALSA sequencer failed (") + std::strerror(error)
+            + "); MIDI input stops.");
+        return WaitResult::kStop;
+    case alsa::ReaderStep::kRead:
+        break;
+    }
+    if ((fds[0].revents & POLLIN) != 0) {
+        return WaitResult::kStop;  // woken to close
+    }
+    for (std::size_t i = 1; i < fds.size(); ++i) {
+        if ((fds[i].revents & (POLLERR | POLLNVAL)) != 0) {
+            // A broken sequencer would wake the loop forever: stop reading.
+            Say("MIDI: the ALSA sequencer failed; MIDI input stops.");
+            return WaitResult::kStop;
+        }
+    }
+    return WaitResult::kEvents;
+}
+
+void MidiBackEndAlsa::Impl::Collect(Collected& collected)
+{
+    snd_seq_event_t* ev = nullptr;
+    int got = 0;
+    while ((got = snd_seq_event_input(seq, &ev)) >= 0 || got == -ENOSPC) {
+        if (got < 0 || ev == nullptr) {
+            continue;  // overrun: events were lost, go on with the rest
+        }
+        if (ev->dest.port == servicePort && ev->source.client == SND_SEQ_CLIENT_SYSTEM) {
+            CollectAnnouncement(*ev, collected.notify);
+        } else {
+            CollectInput(*ev, collected.items);
+        }
+    }
+}
+
+void MidiBackEndAlsa::Impl::CollectAnnouncement(const snd_seq_event_t& ev, std::vector<MidiClientSink*>& notify)
+{
+    switch (ev.type) {
+    case SND_SEQ_EVENT_CLIENT_EXIT:
+        RetireClient(ev.data.addr.client);
+        break;
+    case SND_SEQ_EVENT_PORT_EXIT:
+        Retire(Kind::kSource, ev.data.addr.client, ev.data.addr.port);
+        Retire(Kind::kDestination, ev.data.addr.client, ev.data.addr.port);
+        break;
+    default:
+        break;
+    }
+    if (ev.type >= SND_SEQ_EVENT_CLIENT_START && ev.type <= SND_SEQ_EVENT_PORT_CHANGE
+        && ev.data.addr.client != ownClient && notify.empty()) {
+        for (auto& [ref, object] : objects.All()) {
+            if (object.kind == Kind::kClient && object.clientSink != nullptr) {
+                notify.push_back(object.clientSink);
             }
         }
     }
 }
 
-MidiBackEndAlsa::MidiBackEndAlsa(MidiLog log) : mImpl(std::make_unique<Impl>())
+void MidiBackEndAlsa::Impl::CollectInput(const snd_seq_event_t& ev, std::vector<ReadItem>& items)
 {
-    mImpl->log = std::move(log);
+    const MidiRef source = KeyRef(Kind::kSource, ev.source.client, ev.source.port);
+    if (source == 0) {
+        return;
+    }
+    for (auto& [ref, object] : objects.All()) {
+        if (object.kind != Kind::kInPort || object.port != ev.dest.port
+            || std::find(object.sources.begin(), object.sources.end(), source) == object.sources.end()) {
+            continue;
+        }
+        std::vector<std::uint8_t> bytes;
+        if (!object.decoder->Decode(ev, bytes) || bytes.size() > 0xFFFF) {
+            continue;
+        }
+        ReadItem item;
+        item.sink = object.readSink;
+        item.source = source;
+        item.list.resize(kMidiPacketListHeaderSize + kMidiPacketHeaderSize + bytes.size());
+        MidiPacketListWriter writer(item.list);
+        if (writer.Add(MidiNow(), bytes)) {
+            items.push_back(std::move(item));
+        }
+    }
 }
 
-MidiBackEndAlsa::~MidiBackEndAlsa() { mImpl->Close(); }
+void MidiBackEndAlsa::Impl::Dispatch(const Collected& collected)
+{
+    for (MidiClientSink* sink : collected.notify) {
+        sink->OnMidiNotification(kMidiMsgSetupChanged);
+    }
+    for (const ReadItem& item : collected.items) {
+        if (item.sink != nullptr) {
+            item.sink->OnMidiRead(item.list, item.source);
+        }
+    }
+}
+
+MidiBackEndAlsa::MidiBackEndAlsa(MidiLog log) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->log = std::move(log);
+}
+
+MidiBackEndAlsa::~MidiBackEndAlsa() { m_impl->Close(); }
 
 bool MidiBackEndAlsa::IsAvailable()
 {
-    std::lock_guard lock(mImpl->mutex);
-    return mImpl->Open();
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->Open();
 }
 
 MidiStatus MidiBackEndAlsa::CreateClient(std::string_view name, MidiClientSink* sink, MidiRef& client)
 {
-    std::lock_guard lock(mImpl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     client = 0;
-    if (!mImpl->Open()) {
+    if (!m_impl->Open()) {
         return MidiStatus::kUnavailable;
     }
     bool first = true;
-    for (const auto& [ref, object] : mImpl->objects) {
+    for (const auto& [ref, object] : m_impl->objects.All()) {
         first = first && object.kind != Kind::kClient;
     }
     if (first) {
         const std::string text(name);
-        (void)snd_seq_set_client_name(mImpl->seq, text.c_str());
+        (void)snd_seq_set_client_name(m_impl->seq, text.c_str());
     }
     Object object;
     object.kind = Kind::kClient;
     object.name = std::string(name);
     object.clientSink = sink;
-    client = mImpl->nextRef++;
-    mImpl->objects.emplace(client, std::move(object));
+    client = m_impl->objects.Add(std::move(object));
     return MidiStatus::kOk;
 }
 
 void MidiBackEndAlsa::DisposeClient(MidiRef client)
 {
-    std::lock_guard dispatch(mImpl->dispatch);
-    std::lock_guard lock(mImpl->mutex);
-    if (mImpl->Find(client, Kind::kClient) != nullptr) {
-        mImpl->objects.erase(client);
+    std::lock_guard dispatch(m_impl->dispatch);
+    std::lock_guard lock(m_impl->mutex);
+    if (m_impl->objects.Find(client, Kind::kClient) != nullptr) {
+        m_impl->objects.Erase(client);
     }
 }
 
 std::int32_t MidiBackEndAlsa::CountSources()
 {
-    std::lock_guard lock(mImpl->mutex);
-    if (!mImpl->Open()) {
+    std::lock_guard lock(m_impl->mutex);
+    if (!m_impl->Open()) {
         return 0;
     }
-    mImpl->Scan();
-    return static_cast<std::int32_t>(mImpl->sources.size());
+    m_impl->Scan();
+    return m_impl->objects.TakeSnapshot(Kind::kSource);
 }
 
 MidiRef MidiBackEndAlsa::GetSource(std::int32_t index)
 {
-    std::lock_guard lock(mImpl->mutex);
-    const auto& list = mImpl->sources;
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : 0;
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->objects.SnapshotAt(Kind::kSource, index);
 }
 
 std::int32_t MidiBackEndAlsa::CountDestinations()
 {
-    std::lock_guard lock(mImpl->mutex);
-    if (!mImpl->Open()) {
+    std::lock_guard lock(m_impl->mutex);
+    if (!m_impl->Open()) {
         return 0;
     }
-    mImpl->Scan();
-    return static_cast<std::int32_t>(mImpl->destinations.size());
+    m_impl->Scan();
+    return m_impl->objects.TakeSnapshot(Kind::kDestination);
 }
 
 MidiRef MidiBackEndAlsa::GetDestination(std::int32_t index)
 {
-    std::lock_guard lock(mImpl->mutex);
-    const auto& list = mImpl->destinations;
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : 0;
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->objects.SnapshotAt(Kind::kDestination, index);
 }
 
 MidiRef MidiBackEndAlsa::GetEntity(MidiRef endpoint)
 {
-    std::lock_guard lock(mImpl->mutex);
-    const Object* o = mImpl->Find(endpoint, Kind::kSource);
-    if (o == nullptr) {
-        o = mImpl->Find(endpoint, Kind::kDestination);
-    }
-    return o != nullptr ? o->entity : 0;
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->objects.EntityOf(endpoint);
 }
 
 MidiRef MidiBackEndAlsa::GetDevice(MidiRef entity)
 {
-    std::lock_guard lock(mImpl->mutex);
-    const Object* o = mImpl->Find(entity, Kind::kEntity);
-    return o != nullptr ? o->device : 0;
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->objects.DeviceOf(entity);
 }
 
 bool MidiBackEndAlsa::GetUniqueId(MidiRef object, std::int32_t& id)
 {
-    std::lock_guard lock(mImpl->mutex);
-    auto it = mImpl->objects.find(object);
-    if (it == mImpl->objects.end()) {
-        return false;
-    }
-    id = it->second.uniqueId;
-    return true;
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->objects.GetUniqueId(object, id);
 }
 
 bool MidiBackEndAlsa::GetString(MidiRef object, MidiProperty property, std::string& value)
 {
-    std::lock_guard lock(mImpl->mutex);
-    auto it = mImpl->objects.find(object);
-    if (it == mImpl->objects.end()) {
-        return false;
-    }
-    const std::string& text = property == MidiProperty::kName ? it->second.name : it->second.model;
-    if (text.empty()) {
-        return false;
-    }
-    value = text;
-    return true;
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->objects.GetString(object, property, value);
 }
 
 MidiStatus MidiBackEndAlsa::Impl::AddPort(MidiRef client, Object object, unsigned capability, MidiRef& port)
 {
     port = 0;
-    if (Find(client, Kind::kClient) == nullptr) {
+    if (objects.Find(client, Kind::kClient) == nullptr) {
         return MidiStatus::kNoClient;
     }
     const int number = snd_seq_create_simple_port(seq, object.name.c_str(), capability,
@@ -636,63 +660,62 @@ MidiStatus MidiBackEndAlsa::Impl::AddPort(MidiRef client, Object object, unsigne
         return MidiStatus::kSendFailed;
     }
     object.port = number;
-    port = nextRef++;
-    objects.emplace(port, std::move(object));
+    port = objects.Add(std::move(object));
     return MidiStatus::kOk;
 }
 
 MidiStatus MidiBackEndAlsa::CreateInputPort(MidiRef client, std::string_view name, MidiReadSink* sink, MidiRef& port)
 {
-    std::lock_guard lock(mImpl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     Object object;
     object.kind = Kind::kInPort;
     object.name = std::string(name);
     object.readSink = sink;
     object.decoder = std::make_shared<alsa::EventDecoder>();
-    return mImpl->AddPort(client, std::move(object), SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE, port);
+    return m_impl->AddPort(client, std::move(object), SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE, port);
 }
 
 MidiStatus MidiBackEndAlsa::CreateOutputPort(MidiRef client, std::string_view name, MidiRef& port)
 {
-    std::lock_guard lock(mImpl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     Object object;
     object.kind = Kind::kOutPort;
     object.name = std::string(name);
     object.encoder = std::make_shared<alsa::EventEncoder>();
-    return mImpl->AddPort(client, std::move(object), SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ, port);
+    return m_impl->AddPort(client, std::move(object), SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ, port);
 }
 
 void MidiBackEndAlsa::DisposePort(MidiRef port)
 {
-    std::lock_guard dispatch(mImpl->dispatch);
-    std::lock_guard lock(mImpl->mutex);
-    Object* o = mImpl->Find(port, Kind::kInPort);
+    std::lock_guard dispatch(m_impl->dispatch);
+    std::lock_guard lock(m_impl->mutex);
+    Object* o = m_impl->objects.Find(port, Kind::kInPort);
     if (o == nullptr) {
-        o = mImpl->Find(port, Kind::kOutPort);
+        o = m_impl->objects.Find(port, Kind::kOutPort);
     }
     if (o == nullptr) {
         return;
     }
     // Deleting the port also ends its subscriptions.
-    (void)snd_seq_delete_simple_port(mImpl->seq, o->port);
-    mImpl->objects.erase(port);
+    (void)snd_seq_delete_simple_port(m_impl->seq, o->port);
+    m_impl->objects.Erase(port);
 }
 
 MidiStatus MidiBackEndAlsa::ConnectSource(MidiRef port, MidiRef source)
 {
-    std::lock_guard lock(mImpl->mutex);
-    Object* p = mImpl->Find(port, Kind::kInPort);
+    std::lock_guard lock(m_impl->mutex);
+    Object* p = m_impl->objects.Find(port, Kind::kInPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
     }
-    const Object* s = mImpl->Find(source, Kind::kSource);
+    const Object* s = m_impl->objects.Find(source, Kind::kSource);
     if (s == nullptr) {
         return MidiStatus::kNoEndpoint;
     }
     if (std::find(p->sources.begin(), p->sources.end(), source) != p->sources.end()) {
         return MidiStatus::kOk;
     }
-    if (snd_seq_connect_from(mImpl->seq, p->port, s->client, s->port) < 0) {
+    if (snd_seq_connect_from(m_impl->seq, p->port, s->client, s->port) < 0) {
         return MidiStatus::kSendFailed;
     }
     p->sources.push_back(source);
@@ -701,31 +724,27 @@ MidiStatus MidiBackEndAlsa::ConnectSource(MidiRef port, MidiRef source)
 
 MidiStatus MidiBackEndAlsa::DisconnectSource(MidiRef port, MidiRef source)
 {
-    std::lock_guard dispatch(mImpl->dispatch);
-    std::lock_guard lock(mImpl->mutex);
-    Object* p = mImpl->Find(port, Kind::kInPort);
-    if (p == nullptr) {
-        return MidiStatus::kNoPort;
+    std::lock_guard dispatch(m_impl->dispatch);
+    std::lock_guard lock(m_impl->mutex);
+    const MidiStatus status = m_impl->objects.Disconnect(port, source);
+    if (status != MidiStatus::kOk) {
+        return status;
     }
-    auto it = std::find(p->sources.begin(), p->sources.end(), source);
-    if (it == p->sources.end()) {
-        return MidiStatus::kNoEndpoint;
-    }
-    p->sources.erase(it);
-    if (const Object* s = mImpl->Find(source, Kind::kSource)) {
-        (void)snd_seq_disconnect_from(mImpl->seq, p->port, s->client, s->port);
+    const Object* p = m_impl->objects.Find(port, Kind::kInPort);
+    if (const Object* s = m_impl->objects.Find(source, Kind::kSource)) {
+        (void)snd_seq_disconnect_from(m_impl->seq, p->port, s->client, s->port);
     }
     return MidiStatus::kOk;
 }
 
 MidiStatus MidiBackEndAlsa::Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList)
 {
-    std::lock_guard lock(mImpl->mutex);
-    Object* p = mImpl->Find(port, Kind::kOutPort);
+    std::lock_guard lock(m_impl->mutex);
+    Object* p = m_impl->objects.Find(port, Kind::kOutPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
     }
-    const Object* d = mImpl->Find(destination, Kind::kDestination);
+    const Object* d = m_impl->objects.Find(destination, Kind::kDestination);
     if (d == nullptr) {
         return MidiStatus::kNoEndpoint;
     }
@@ -737,7 +756,7 @@ MidiStatus MidiBackEndAlsa::Send(MidiRef port, MidiRef destination, std::span<co
             snd_seq_ev_set_source(&ev, static_cast<unsigned char>(p->port));
             snd_seq_ev_set_dest(&ev, static_cast<unsigned char>(d->client), static_cast<unsigned char>(d->port));
             snd_seq_ev_set_direct(&ev);
-            return snd_seq_event_output_direct(mImpl->seq, &ev) >= 0;
+            return snd_seq_event_output_direct(m_impl->seq, &ev) >= 0;
         });
     }
     if (!ok) {
@@ -750,8 +769,8 @@ MidiStatus MidiBackEndAlsa::Send(MidiRef port, MidiRef destination, std::span<co
 MidiStatus MidiBackEndAlsa::SendSysEx(MidiSysExRequest request)
 {
     {
-        std::lock_guard lock(mImpl->mutex);
-        const Object* d = mImpl->Find(request.destination, Kind::kDestination);
+        std::lock_guard lock(m_impl->mutex);
+        const Object* d = m_impl->objects.Find(request.destination, Kind::kDestination);
         if (d == nullptr) {
             return MidiStatus::kNoEndpoint;
         }
@@ -762,10 +781,10 @@ MidiStatus MidiBackEndAlsa::SendSysEx(MidiSysExRequest request)
         snd_seq_ev_clear(&ev);
         snd_seq_ev_set_sysex(&ev, static_cast<unsigned>(request.data.size()),
                              const_cast<std::uint8_t*>(request.data.data()));
-        snd_seq_ev_set_source(&ev, static_cast<unsigned char>(mImpl->servicePort));
+        snd_seq_ev_set_source(&ev, static_cast<unsigned char>(m_impl->servicePort));
         snd_seq_ev_set_dest(&ev, static_cast<unsigned char>(d->client), static_cast<unsigned char>(d->port));
         snd_seq_ev_set_direct(&ev);
-        if (snd_seq_event_output_direct(mImpl->seq, &ev) < 0) {
+        if (snd_seq_event_output_direct(m_impl->seq, &ev) < 0) {
             return MidiStatus::kSendFailed;
         }
     }

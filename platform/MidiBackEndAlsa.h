@@ -51,7 +51,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> mImpl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 namespace alsa {
@@ -82,7 +82,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> mImpl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 class EventDecoder {
@@ -97,8 +97,14 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> mImpl;
+    std::unique_ptr<Impl> m_impl;
 };
+
+// What the reader does after a poll: a poll interrupted by a signal is
+// tried again; any other failure stops the reader (it would fail again at
+// once and spin), and the failure is reported once.
+enum class ReaderStep { kRead, kRetry, kStop };
+[[nodiscard]] ReaderStep ReaderStepAfterPoll(int pollResult, int error) noexcept;
 
 } // namespace alsa
 } // namespace platform

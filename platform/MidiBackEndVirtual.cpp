@@ -10,8 +10,8 @@ MidiBackEndVirtual::~MidiBackEndVirtual()
     // A sender still waiting is released: its bytes were taken.
     std::deque<std::function<void()>> held;
     {
-        std::lock_guard lock(mMutex);
-        held.swap(mHeld);
+        std::lock_guard lock(m_mutex);
+        held.swap(m_held);
     }
     for (auto& completion : held) {
         if (completion) {
@@ -20,30 +20,11 @@ MidiBackEndVirtual::~MidiBackEndVirtual()
     }
 }
 
-MidiRef MidiBackEndVirtual::NewObject(Object object)
-{
-    const MidiRef ref = mNextRef++;
-    mObjects.emplace(ref, std::move(object));
-    return ref;
-}
-
-const MidiBackEndVirtual::Object* MidiBackEndVirtual::Find(MidiRef ref, Kind kind) const
-{
-    auto it = mObjects.find(ref);
-    return it != mObjects.end() && it->second.kind == kind ? &it->second : nullptr;
-}
-
-MidiBackEndVirtual::Object* MidiBackEndVirtual::Find(MidiRef ref, Kind kind)
-{
-    auto it = mObjects.find(ref);
-    return it != mObjects.end() && it->second.kind == kind ? &it->second : nullptr;
-}
-
 MidiRef MidiBackEndVirtual::AddEndpoint(Kind kind, const EndpointDesc& desc)
 {
     MidiRef ref = 0;
     {
-        std::lock_guard lock(mMutex);
+        std::lock_guard lock(m_mutex);
         Object endpoint;
         endpoint.kind = kind;
         endpoint.name = desc.name;
@@ -59,12 +40,12 @@ MidiRef MidiBackEndVirtual::AddEndpoint(Kind kind, const EndpointDesc& desc)
                 device.kind = Kind::kDevice;
                 device.name = desc.deviceName;
                 device.model = desc.model;
-                entity.device = NewObject(std::move(device));
+                entity.device = m_table.Add(std::move(device));
             }
-            endpoint.entity = NewObject(std::move(entity));
+            endpoint.entity = m_table.Add(std::move(entity));
         }
-        ref = NewObject(std::move(endpoint));
-        (kind == Kind::kSource ? mSources : mDestinations).push_back(ref);
+        ref = m_table.Add(std::move(endpoint));
+        m_table.Endpoints(kind).push_back(ref);
     }
     NotifySetupChanged();
     return ref;
@@ -78,26 +59,23 @@ bool MidiBackEndVirtual::RemoveEndpoint(MidiRef endpoint)
 {
     {
         // Wait for reads from this source to end before it disappears.
-        std::lock_guard dispatch(mDispatch);
-        std::lock_guard lock(mMutex);
-        auto it = mObjects.find(endpoint);
-        if (it == mObjects.end() || (it->second.kind != Kind::kSource && it->second.kind != Kind::kDestination)) {
+        std::lock_guard dispatch(m_dispatch);
+        std::lock_guard lock(m_mutex);
+        const Object* removed = m_table.FindEndpoint(endpoint);
+        if (removed == nullptr) {
             return false;
         }
-        std::erase(mSources, endpoint);
-        std::erase(mDestinations, endpoint);
+        const MidiRef entity = removed->entity;
         // Like a real system, connections to a vanished source are dropped.
-        for (auto& [ref, object] : mObjects) {
-            std::erase(object.sources, endpoint);
+        m_table.EraseEndpoint(endpoint);
+        for (auto& [ref, object] : m_table.All()) {
             if (object.loop == endpoint) {
                 object.loop = 0;
             }
         }
-        const MidiRef entity = it->second.entity;
-        mObjects.erase(it);
-        if (Object* e = Find(entity, Kind::kEntity)) {
-            mObjects.erase(e->device);
-            mObjects.erase(entity);
+        if (Object* e = m_table.Find(entity, Kind::kEntity)) {
+            m_table.Erase(e->device);
+            m_table.Erase(entity);
         }
     }
     NotifySetupChanged();
@@ -108,8 +86,8 @@ void MidiBackEndVirtual::NotifySetupChanged()
 {
     std::vector<MidiClientSink*> sinks;
     {
-        std::lock_guard lock(mMutex);
-        for (auto& [ref, object] : mObjects) {
+        std::lock_guard lock(m_mutex);
+        for (auto& [ref, object] : m_table.All()) {
             if (object.kind == Kind::kClient && object.clientSink != nullptr) {
                 sinks.push_back(object.clientSink);
             }
@@ -133,8 +111,8 @@ bool MidiBackEndVirtual::Inject(MidiRef source, std::span<const std::uint8_t> by
 bool MidiBackEndVirtual::InjectList(MidiRef source, std::span<const std::uint8_t> packetList)
 {
     {
-        std::lock_guard lock(mMutex);
-        if (Find(source, Kind::kSource) == nullptr) {
+        std::lock_guard lock(m_mutex);
+        if (m_table.Find(source, Kind::kSource) == nullptr) {
             return false;
         }
     }
@@ -144,11 +122,11 @@ bool MidiBackEndVirtual::InjectList(MidiRef source, std::span<const std::uint8_t
 
 void MidiBackEndVirtual::Deliver(MidiRef source, std::span<const std::uint8_t> packetList)
 {
-    std::lock_guard dispatch(mDispatch);
+    std::lock_guard dispatch(m_dispatch);
     std::vector<MidiReadSink*> sinks;
     {
-        std::lock_guard lock(mMutex);
-        for (auto& [ref, object] : mObjects) {
+        std::lock_guard lock(m_mutex);
+        for (auto& [ref, object] : m_table.All()) {
             if (object.kind == Kind::kInPort && object.readSink != nullptr
                 && std::find(object.sources.begin(), object.sources.end(), source) != object.sources.end()) {
                 sinks.push_back(object.readSink);
@@ -162,10 +140,10 @@ void MidiBackEndVirtual::Deliver(MidiRef source, std::span<const std::uint8_t> p
 
 std::vector<MidiBackEndVirtual::SentPacket> MidiBackEndVirtual::TakeSent(MidiRef destination)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     std::vector<SentPacket> sent;
-    auto it = mSent.find(destination);
-    if (it != mSent.end()) {
+    auto it = m_sent.find(destination);
+    if (it != m_sent.end()) {
         sent.swap(it->second);
     }
     return sent;
@@ -182,40 +160,40 @@ std::vector<std::uint8_t> MidiBackEndVirtual::TakeSentBytes(MidiRef destination)
 
 void MidiBackEndVirtual::Loop(MidiRef destination, MidiRef source)
 {
-    std::lock_guard lock(mMutex);
-    if (Object* d = Find(destination, Kind::kDestination)) {
+    std::lock_guard lock(m_mutex);
+    if (Object* d = m_table.Find(destination, Kind::kDestination)) {
         d->loop = source;
     }
 }
 
 void MidiBackEndVirtual::SetFailSends(bool fail)
 {
-    std::lock_guard lock(mMutex);
-    mFailSends = fail;
+    std::lock_guard lock(m_mutex);
+    m_failSends = fail;
 }
 
 void MidiBackEndVirtual::SetHoldSysEx(bool hold)
 {
-    std::lock_guard lock(mMutex);
-    mHold = hold;
+    std::lock_guard lock(m_mutex);
+    m_hold = hold;
 }
 
 std::size_t MidiBackEndVirtual::HeldSysExCount()
 {
-    std::lock_guard lock(mMutex);
-    return mHeld.size();
+    std::lock_guard lock(m_mutex);
+    return m_held.size();
 }
 
 bool MidiBackEndVirtual::CompleteHeld()
 {
     std::function<void()> completion;
     {
-        std::lock_guard lock(mMutex);
-        if (mHeld.empty()) {
+        std::lock_guard lock(m_mutex);
+        if (m_held.empty()) {
             return false;
         }
-        completion = std::move(mHeld.front());
-        mHeld.pop_front();
+        completion = std::move(m_held.front());
+        m_held.pop_front();
     }
     if (completion) {
         completion();
@@ -225,25 +203,25 @@ bool MidiBackEndVirtual::CompleteHeld()
 
 void MidiBackEndVirtual::WaitHeld()
 {
-    std::unique_lock lock(mMutex);
-    mHeldChanged.wait(lock, [this] { return !mHeld.empty(); });
+    std::unique_lock lock(m_mutex);
+    m_heldChanged.wait(lock, [this] { return !m_held.empty(); });
 }
 
 bool MidiBackEndVirtual::IsConnected(MidiRef port, MidiRef source)
 {
-    std::lock_guard lock(mMutex);
-    const Object* p = Find(port, Kind::kInPort);
+    std::lock_guard lock(m_mutex);
+    const Object* p = m_table.Find(port, Kind::kInPort);
     return p != nullptr && std::find(p->sources.begin(), p->sources.end(), source) != p->sources.end();
 }
 
 MidiStatus MidiBackEndVirtual::CreateClient(std::string_view name, MidiClientSink* sink, MidiRef& client)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     Object object;
     object.kind = Kind::kClient;
     object.name = std::string(name);
     object.clientSink = sink;
-    client = NewObject(std::move(object));
+    client = m_table.Add(std::move(object));
     return MidiStatus::kOk;
 }
 
@@ -251,11 +229,11 @@ void MidiBackEndVirtual::DisposeClient(MidiRef client)
 {
     std::vector<MidiRef> ports;
     {
-        std::lock_guard lock(mMutex);
-        if (Find(client, Kind::kClient) == nullptr) {
+        std::lock_guard lock(m_mutex);
+        if (m_table.Find(client, Kind::kClient) == nullptr) {
             return;
         }
-        for (auto& [ref, object] : mObjects) {
+        for (auto& [ref, object] : m_table.All()) {
             if ((object.kind == Kind::kInPort || object.kind == Kind::kOutPort) && object.client == client) {
                 ports.push_back(ref);
             }
@@ -264,86 +242,63 @@ void MidiBackEndVirtual::DisposeClient(MidiRef client)
     for (MidiRef port : ports) {
         DisposePort(port);
     }
-    std::lock_guard lock(mMutex);
-    mObjects.erase(client);
+    std::lock_guard lock(m_mutex);
+    m_table.Erase(client);
 }
 
 std::int32_t MidiBackEndVirtual::CountSources()
 {
-    std::lock_guard lock(mMutex);
-    mSnapSources = mSources;
-    return static_cast<std::int32_t>(mSnapSources.size());
+    std::lock_guard lock(m_mutex);
+    return m_table.TakeSnapshot(Kind::kSource);
 }
 
 MidiRef MidiBackEndVirtual::GetSource(std::int32_t index)
 {
-    std::lock_guard lock(mMutex);
-    return index >= 0 && static_cast<std::size_t>(index) < mSnapSources.size() ? mSnapSources[static_cast<std::size_t>(index)] : 0;
+    std::lock_guard lock(m_mutex);
+    return m_table.SnapshotAt(Kind::kSource, index);
 }
 
 std::int32_t MidiBackEndVirtual::CountDestinations()
 {
-    std::lock_guard lock(mMutex);
-    mSnapDestinations = mDestinations;
-    return static_cast<std::int32_t>(mSnapDestinations.size());
+    std::lock_guard lock(m_mutex);
+    return m_table.TakeSnapshot(Kind::kDestination);
 }
 
 MidiRef MidiBackEndVirtual::GetDestination(std::int32_t index)
 {
-    std::lock_guard lock(mMutex);
-    return index >= 0 && static_cast<std::size_t>(index) < mSnapDestinations.size()
-               ? mSnapDestinations[static_cast<std::size_t>(index)]
-               : 0;
+    std::lock_guard lock(m_mutex);
+    return m_table.SnapshotAt(Kind::kDestination, index);
 }
 
 MidiRef MidiBackEndVirtual::GetEntity(MidiRef endpoint)
 {
-    std::lock_guard lock(mMutex);
-    const Object* e = Find(endpoint, Kind::kSource);
-    if (e == nullptr) {
-        e = Find(endpoint, Kind::kDestination);
-    }
-    return e != nullptr ? e->entity : 0;
+    std::lock_guard lock(m_mutex);
+    return m_table.EntityOf(endpoint);
 }
 
 MidiRef MidiBackEndVirtual::GetDevice(MidiRef entity)
 {
-    std::lock_guard lock(mMutex);
-    const Object* e = Find(entity, Kind::kEntity);
-    return e != nullptr ? e->device : 0;
+    std::lock_guard lock(m_mutex);
+    return m_table.DeviceOf(entity);
 }
 
 bool MidiBackEndVirtual::GetUniqueId(MidiRef object, std::int32_t& id)
 {
-    std::lock_guard lock(mMutex);
-    auto it = mObjects.find(object);
-    if (it == mObjects.end()) {
-        return false;
-    }
-    id = it->second.uniqueId;
-    return true;
+    std::lock_guard lock(m_mutex);
+    return m_table.GetUniqueId(object, id);
 }
 
 bool MidiBackEndVirtual::GetString(MidiRef object, MidiProperty property, std::string& value)
 {
-    std::lock_guard lock(mMutex);
-    auto it = mObjects.find(object);
-    if (it == mObjects.end()) {
-        return false;
-    }
-    const std::string& text = property == MidiProperty::kName ? it->second.name : it->second.model;
-    if (text.empty()) {
-        return false;
-    }
-    value = text;
-    return true;
+    std::lock_guard lock(m_mutex);
+    return m_table.GetString(object, property, value);
 }
 
 MidiStatus MidiBackEndVirtual::CreateInputPort(MidiRef client, std::string_view name, MidiReadSink* sink, MidiRef& port)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     port = 0;
-    if (Find(client, Kind::kClient) == nullptr) {
+    if (m_table.Find(client, Kind::kClient) == nullptr) {
         return MidiStatus::kNoClient;
     }
     Object object;
@@ -351,43 +306,43 @@ MidiStatus MidiBackEndVirtual::CreateInputPort(MidiRef client, std::string_view 
     object.name = std::string(name);
     object.client = client;
     object.readSink = sink;
-    port = NewObject(std::move(object));
+    port = m_table.Add(std::move(object));
     return MidiStatus::kOk;
 }
 
 MidiStatus MidiBackEndVirtual::CreateOutputPort(MidiRef client, std::string_view name, MidiRef& port)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     port = 0;
-    if (Find(client, Kind::kClient) == nullptr) {
+    if (m_table.Find(client, Kind::kClient) == nullptr) {
         return MidiStatus::kNoClient;
     }
     Object object;
     object.kind = Kind::kOutPort;
     object.name = std::string(name);
     object.client = client;
-    port = NewObject(std::move(object));
+    port = m_table.Add(std::move(object));
     return MidiStatus::kOk;
 }
 
 void MidiBackEndVirtual::DisposePort(MidiRef port)
 {
-    std::lock_guard dispatch(mDispatch);
-    std::lock_guard lock(mMutex);
-    auto it = mObjects.find(port);
-    if (it != mObjects.end() && (it->second.kind == Kind::kInPort || it->second.kind == Kind::kOutPort)) {
-        mObjects.erase(it);
+    std::lock_guard dispatch(m_dispatch);
+    std::lock_guard lock(m_mutex);
+    const Object* o = m_table.FindAny(port);
+    if (o != nullptr && (o->kind == Kind::kInPort || o->kind == Kind::kOutPort)) {
+        m_table.Erase(port);
     }
 }
 
 MidiStatus MidiBackEndVirtual::ConnectSource(MidiRef port, MidiRef source)
 {
-    std::lock_guard lock(mMutex);
-    Object* p = Find(port, Kind::kInPort);
+    std::lock_guard lock(m_mutex);
+    Object* p = m_table.Find(port, Kind::kInPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
     }
-    if (Find(source, Kind::kSource) == nullptr) {
+    if (m_table.Find(source, Kind::kSource) == nullptr) {
         return MidiStatus::kNoEndpoint;
     }
     if (std::find(p->sources.begin(), p->sources.end(), source) == p->sources.end()) {
@@ -398,39 +353,30 @@ MidiStatus MidiBackEndVirtual::ConnectSource(MidiRef port, MidiRef source)
 
 MidiStatus MidiBackEndVirtual::DisconnectSource(MidiRef port, MidiRef source)
 {
-    std::lock_guard dispatch(mDispatch);
-    std::lock_guard lock(mMutex);
-    Object* p = Find(port, Kind::kInPort);
-    if (p == nullptr) {
-        return MidiStatus::kNoPort;
-    }
-    auto it = std::find(p->sources.begin(), p->sources.end(), source);
-    if (it == p->sources.end()) {
-        return MidiStatus::kNoEndpoint;
-    }
-    p->sources.erase(it);
-    return MidiStatus::kOk;
+    std::lock_guard dispatch(m_dispatch);
+    std::lock_guard lock(m_mutex);
+    return m_table.Disconnect(port, source);
 }
 
 void MidiBackEndVirtual::Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes,
                                 bool confirmed)
 {
-    mSent[destination].push_back(SentPacket{time, {bytes.begin(), bytes.end()}, confirmed, mSendCount});
+    m_sent[destination].push_back(SentPacket{time, {bytes.begin(), bytes.end()}, confirmed, m_sendCount});
 }
 
 MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList)
 {
     MidiRef loop = 0;
     {
-        std::lock_guard lock(mMutex);
-        if (Find(port, Kind::kOutPort) == nullptr) {
+        std::lock_guard lock(m_mutex);
+        if (m_table.Find(port, Kind::kOutPort) == nullptr) {
             return MidiStatus::kNoPort;
         }
-        const Object* d = Find(destination, Kind::kDestination);
+        const Object* d = m_table.Find(destination, Kind::kDestination);
         if (d == nullptr) {
             return MidiStatus::kNoEndpoint;
         }
-        if (mFailSends) {
+        if (m_failSends) {
             return MidiStatus::kSendFailed;
         }
         MidiPacketListReader reader(packetList);
@@ -440,7 +386,7 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
         if (reader.Damaged()) {
             return MidiStatus::kBadArgument;
         }
-        ++mSendCount;
+        ++m_sendCount;
         MidiPacketListReader again(packetList);
         while (again.Next(packet)) {
             Record(destination, packet.timeStamp, packet.bytes, false);
@@ -457,18 +403,18 @@ MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
 {
     MidiRef loop = 0;
     {
-        std::lock_guard lock(mMutex);
-        const Object* d = Find(request.destination, Kind::kDestination);
+        std::lock_guard lock(m_mutex);
+        const Object* d = m_table.Find(request.destination, Kind::kDestination);
         if (d == nullptr) {
             return MidiStatus::kNoEndpoint;
         }
         if (request.data.empty()) {
             return MidiStatus::kBadArgument;
         }
-        if (mFailSends) {
+        if (m_failSends) {
             return MidiStatus::kSendFailed;
         }
-        ++mSendCount;
+        ++m_sendCount;
         Record(request.destination, 0, request.data, true);
         loop = d->loop;
     }
@@ -480,10 +426,10 @@ MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
         }
     }
     {
-        std::lock_guard lock(mMutex);
-        if (mHold) {
-            mHeld.push_back(std::move(request.completion));
-            mHeldChanged.notify_all();
+        std::lock_guard lock(m_mutex);
+        if (m_hold) {
+            m_held.push_back(std::move(request.completion));
+            m_heldChanged.notify_all();
             return MidiStatus::kOk;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MidiBackEnd.h"
+#include "platform/MidiObjectTable.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -89,46 +90,29 @@ public:
     [[nodiscard]] MidiStatus SendSysEx(MidiSysExRequest request) override;
 
 private:
-    enum class Kind { kClient, kInPort, kOutPort, kSource, kDestination, kEntity, kDevice };
-    struct Object {
-        Kind kind = Kind::kClient;
-        std::string name;
-        std::string model;
-        std::int32_t uniqueId = 0;
-        MidiRef entity = 0;
-        MidiRef device = 0;
-        MidiRef client = 0;
-        MidiClientSink* clientSink = nullptr;
-        MidiReadSink* readSink = nullptr;
-        std::vector<MidiRef> sources;  // input port: connected sources
-        MidiRef loop = 0;              // destination: looped-back source
+    using Kind = MidiObjectKind;
+    struct Object : MidiObject {
+        MidiRef client = 0;  // ports: their client
+        MidiRef loop = 0;    // destination: looped-back source
     };
 
     MidiRef AddEndpoint(Kind kind, const EndpointDesc& desc);
-    MidiRef NewObject(Object object);  // mMutex held
     void NotifySetupChanged();
     void Deliver(MidiRef source, std::span<const std::uint8_t> packetList);
-    const Object* Find(MidiRef ref, Kind kind) const;  // mMutex held
-    Object* Find(MidiRef ref, Kind kind);               // mMutex held
     void Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes, bool confirmed);
 
     // Guards the objects and captures; never held while calling a sink.
-    std::mutex mMutex;
+    std::mutex m_mutex;
     // Held while read sinks run, so a disconnect waits for them; recursive
     // because a handler may send into a loop that reads again.
-    std::recursive_mutex mDispatch;
-    std::condition_variable mHeldChanged;
-    std::map<MidiRef, Object> mObjects;
-    std::vector<MidiRef> mSources;
-    std::vector<MidiRef> mDestinations;
-    std::vector<MidiRef> mSnapSources;
-    std::vector<MidiRef> mSnapDestinations;
-    std::map<MidiRef, std::vector<SentPacket>> mSent;
-    std::deque<std::function<void()>> mHeld;
-    MidiRef mNextRef = 1;
-    std::size_t mSendCount = 0;
-    bool mHold = false;
-    bool mFailSends = false;
+    std::recursive_mutex m_dispatch;
+    std::condition_variable m_heldChanged;
+    MidiObjectTable<Object> m_table;
+    std::map<MidiRef, std::vector<SentPacket>> m_sent;
+    std::deque<std::function<void()>> m_held;
+    std::size_t m_sendCount = 0;
+    bool m_hold = false;
+    bool m_failSends = false;
 };
 
 } // namespace platform

@@ -12,30 +12,30 @@ namespace platform {
 
 class MySleepNotifier {
 public:
-  enum class Event { kWillSleep, kPoweredOn };
-  using Callback = std::function<void(Event event)>;
+    enum class Event { kWillSleep, kPoweredOn };
+    using Callback = std::function<void(Event event)>;
 
-  // Registers on the system bus; none when there is no bus or no logind.
-  // The callback runs on the main loop.
-  [[nodiscard]] static std::unique_ptr<MySleepNotifier> Register(Callback callback);
-  ~MySleepNotifier();
-  MySleepNotifier(const MySleepNotifier&) = delete;
-  MySleepNotifier& operator=(const MySleepNotifier&) = delete;
+    // Registers on the system bus; none when there is no bus or no logind.
+    // The callback runs on the main loop.
+    [[nodiscard]] static std::unique_ptr<MySleepNotifier> Register(Callback callback);
+    ~MySleepNotifier();
+    MySleepNotifier(const MySleepNotifier&) = delete;
+    MySleepNotifier& operator=(const MySleepNotifier&) = delete;
 
-  // The signal's argument: true before sleeping, false after waking.
-  void OnPrepareForSleep(bool sleeping);
-  [[nodiscard]] bool HoldsInhibitor() const noexcept { return mInhibitor >= 0; }
+    // The signal's argument: true before sleeping, false after waking.
+    void OnPrepareForSleep(bool sleeping);
+    [[nodiscard]] bool HoldsInhibitor() const noexcept { return m_inhibitor >= 0; }
 
-  struct Impl;
+    struct Impl;
 
 private:
-  explicit MySleepNotifier(std::unique_ptr<Impl> impl, Callback callback);
-  void TakeInhibitor();
-  void ReleaseInhibitor();
+    explicit MySleepNotifier(std::unique_ptr<Impl> impl, Callback callback);
+    void TakeInhibitor();
+    void ReleaseInhibitor();
 
-  std::unique_ptr<Impl> mImpl;
-  Callback mCallback;
-  int mInhibitor = -1;
+    std::unique_ptr<Impl> m_impl;
+    Callback m_callback;
+    int m_inhibitor = -1;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -91,7 +91,8 @@ std::string WithExtension(std::string_view path, std::string_view extension)
     if (extension.empty()) {
         return result;
     }
-    const std::string suffix = "." + std::string(extension);
+    std::string suffix(1, '.');
+    suffix.append(extension);
     const auto slash = result.rfind('/');
     const std::size_t nameLength = slash == std::string::npos ? result.size() : result.size() - slash - 1;
     if (nameLength > suffix.size()) {
@@ -109,20 +110,20 @@ std::string WithExtension(std::string_view path, std::string_view extension)
 
 namespace {
 
-WindowSystem* gInstalled = nullptr;
+WindowSystem* g_installed = nullptr;
 
 } // namespace
 
 WindowSystem& Windows()
 {
-    if (gInstalled != nullptr) {
-        return *gInstalled;
+    if (g_installed != nullptr) {
+        return *g_installed;
     }
     // Nothing installed yet (tools, early start-up): windows exist only in memory.
     static HeadlessWindowSystem fallback;
     return fallback;
 }
 
-void InstallWindowSystem(WindowSystem* system) { gInstalled = system; }
+void InstallWindowSystem(WindowSystem* system) { g_installed = system; }
 
 } // namespace platform

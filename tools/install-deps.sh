@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
+# The optional ones (clang and its sanitizer and fuzzer runtimes, for the
+# fuzz and ThreadSanitizer runs) are tried on their own: a mirror without
+# them never stops the gcc build.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libgtk-3-dev libglib2.0-dev libcairo2-dev libasound2-dev xvfb xauth)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
+optional=(clang libclang-rt-14-dev)
+
+missing_of() {
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      echo "$p"
+    fi
+  done
+}
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+updated=0
+install() {
+  if [ $updated -eq 0 ]; then
+    "${sudo_cmd[@]}" apt-get update -qq
+    updated=1
   fi
-done
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+
+mapfile -t missing < <(missing_of "${packages[@]}")
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  install "${missing[@]}"
 fi
+mapfile -t missing < <(missing_of "${optional[@]}")
+for p in "${missing[@]}"; do
+  echo "Installing (optional): $p"
+  install "$p" || echo "Optional package $p not installed; the clang runs are skipped"
+done

@@ -34,24 +34,19 @@ void StoreCell(void* cell, T value) noexcept
 
 class CHMIControl::CAliveGuard {
 public:
-    explicit CAliveGuard(CHMIControl& control) noexcept : m_control(control)
+    explicit CAliveGuard(CHMIControl& control)
     {
-        m_mark.outer = control.m_aliveMarks;
-        control.m_aliveMarks = &m_mark;
-    }
-    ~CAliveGuard()
-    {
-        if (m_mark.alive) {
-            m_control.m_aliveMarks = m_mark.outer;
+        if (!control.m_lifeToken) {
+            control.m_lifeToken = std::make_shared<bool>(true);
         }
+        m_life = control.m_lifeToken;
     }
     CAliveGuard(const CAliveGuard&) = delete;
     CAliveGuard& operator=(const CAliveGuard&) = delete;
-    [[nodiscard]] bool Alive() const noexcept { return m_mark.alive; }
+    [[nodiscard]] bool Alive() const noexcept { return !m_life.expired(); }
 
 private:
-    CHMIControl& m_control;
-    SAliveMark m_mark;
+    std::weak_ptr<bool> m_life;
 };
 
 CHMICtrlLock& GetOpenCtrlLock() noexcept
@@ -69,9 +64,6 @@ CHMIControl::CHMIControl(CHMICtrlHolder* holder) noexcept
 
 CHMIControl::~CHMIControl()
 {
-    for (SAliveMark* mark = m_aliveMarks; mark != nullptr; mark = mark->outer) {
-        mark->alive = false;
-    }
     m_listeners.ForEach([](CHMICtrlListener& listener) { listener.DetachFromControl(); });
     SHMIBuildContext& context = HMIBuildContext();
     if (context.control == this) {
@@ -334,68 +326,45 @@ void CHMICtrlBit::SetRaw(std::int32_t raw)
     SetWord(raw != 0 ? (word | mask) : (word & ~mask));
 }
 
-CHMICtrlBitChar::CHMICtrlBitChar(CDataStream& stream, CHMICtrlHolder* holder) : CHMICtrlBit(holder)
+template <class T>
+CHMICtrlBitSized<T>::CHMICtrlBitSized(CDataStream& stream, CHMICtrlHolder* holder) : CHMICtrlBit(holder)
 {
-    void* cell = HMIReadRef<std::uint8_t>(stream);
-    InitBit(&m_own, cell, HMIReadU8(stream) & 7);
+    void* cell = HMIReadRef<T>(stream);
+    InitBit(&m_own, cell, HMIReadU8(stream) & kBitMask);
 }
 
-CHMICtrlBitChar::CHMICtrlBitChar(CHMICtrlHolder* holder, std::uint8_t* cell, int bit) noexcept : CHMICtrlBit(holder)
+template <class T>
+CHMICtrlBitSized<T>::CHMICtrlBitSized(CHMICtrlHolder* holder, T* cell, int bit) noexcept : CHMICtrlBit(holder)
 {
-    InitBit(&m_own, cell, bit & 7);
+    InitBit(&m_own, cell, bit & kBitMask);
 }
 
-CHMIControl* CHMICtrlBitChar::Create(CDataStream& stream, CHMICtrlHolder* holder)
+template <class T>
+CHMIControl* CHMICtrlBitSized<T>::Create(CDataStream& stream, CHMICtrlHolder* holder)
 {
-    return std::make_unique<CHMICtrlBitChar>(stream, holder).release();
+    return std::make_unique<CHMICtrlBitSized<T>>(stream, holder).release();
 }
 
-void CHMICtrlBitChar::WriteRecord(CHMILayoutBuilder& builder, std::uint8_t* cell, std::uint8_t bit)
+template <class T>
+void CHMICtrlBitSized<T>::WriteRecord(CHMILayoutBuilder& builder, T* cell, std::uint8_t bit)
 {
     builder.Ref(cell).U8(bit);
 }
 
-std::uint32_t CHMICtrlBitChar::GetWord()
+template <class T>
+std::uint32_t CHMICtrlBitSized<T>::GetWord()
 {
-    return LoadCell<std::uint8_t>(GetCell());
+    return LoadCell<T>(GetCell());
 }
 
-void CHMICtrlBitChar::SetWord(std::uint32_t word)
+template <class T>
+void CHMICtrlBitSized<T>::SetWord(std::uint32_t word)
 {
-    StoreCell(GetCell(), static_cast<std::uint8_t>(word));
+    StoreCell(GetCell(), static_cast<T>(word));
 }
 
-CHMICtrlBitLong::CHMICtrlBitLong(CDataStream& stream, CHMICtrlHolder* holder) : CHMICtrlBit(holder)
-{
-    void* cell = HMIReadRef<std::uint32_t>(stream);
-    InitBit(&m_own, cell, HMIReadU8(stream));
-}
-
-CHMICtrlBitLong::CHMICtrlBitLong(CHMICtrlHolder* holder, std::uint32_t* cell, int bit) noexcept
-    : CHMICtrlBit(holder)
-{
-    InitBit(&m_own, cell, bit);
-}
-
-CHMIControl* CHMICtrlBitLong::Create(CDataStream& stream, CHMICtrlHolder* holder)
-{
-    return std::make_unique<CHMICtrlBitLong>(stream, holder).release();
-}
-
-void CHMICtrlBitLong::WriteRecord(CHMILayoutBuilder& builder, std::uint32_t* cell, std::uint8_t bit)
-{
-    builder.Ref(cell).U8(bit);
-}
-
-std::uint32_t CHMICtrlBitLong::GetWord()
-{
-    return LoadCell<std::uint32_t>(GetCell());
-}
-
-void CHMICtrlBitLong::SetWord(std::uint32_t word)
-{
-    StoreCell(GetCell(), word);
-}
+template class CHMICtrlBitSized<std::uint8_t>;
+template class CHMICtrlBitSized<std::uint32_t>;
 
 // ---- parameter controls ------------------------------------------------------------
 

@@ -94,14 +94,12 @@ protected:
 private:
     static constexpr std::uintptr_t s_zeroBase = 0;
 
-    // Set while callbacks run: a callback may delete the control (its
-    // window closes), and the caller must then stop touching it.
-    struct SAliveMark {
-        bool alive = true;
-        SAliveMark* outer = nullptr;
-    };
+    // Held while callbacks run: a callback may delete the control (its
+    // window closes), and the caller must then stop touching it. The token
+    // lives as long as the control; a guard watches it through a weak
+    // reference, so nothing on the stack is linked into the control.
     class CAliveGuard;
-    SAliveMark* m_aliveMarks = nullptr;
+    std::shared_ptr<bool> m_lifeToken;
 
     std::int16_t m_id = -1;
     CHMICtrlHolder* m_holder;
@@ -180,37 +178,30 @@ private:
     int m_bit = 0;
 };
 
-// A bit of a byte.
-class CHMICtrlBitChar : public CHMICtrlBit {
+// A bit of a cell of type T (a byte or a 32-bit word); the bit number is
+// taken modulo the cell's width.
+template <class T>
+class CHMICtrlBitSized : public CHMICtrlBit {
 public:
-    CHMICtrlBitChar(CDataStream& stream, CHMICtrlHolder* holder);
-    CHMICtrlBitChar(CHMICtrlHolder* holder, std::uint8_t* cell, int bit) noexcept;
+    static constexpr int kBitMask = static_cast<int>(sizeof(T) * 8 - 1);
+
+    CHMICtrlBitSized(CDataStream& stream, CHMICtrlHolder* holder);
+    CHMICtrlBitSized(CHMICtrlHolder* holder, T* cell, int bit) noexcept;
 
     static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
-    static void WriteRecord(CHMILayoutBuilder& builder, std::uint8_t* cell, std::uint8_t bit);
+    static void WriteRecord(CHMILayoutBuilder& builder, T* cell, std::uint8_t bit);
 
     [[nodiscard]] std::uint32_t GetWord() override;
     void SetWord(std::uint32_t word) override;
 
 private:
-    std::uint8_t m_own = 0;
+    T m_own = 0;
 };
 
-// A bit of a 32-bit word.
-class CHMICtrlBitLong : public CHMICtrlBit {
-public:
-    CHMICtrlBitLong(CDataStream& stream, CHMICtrlHolder* holder);
-    CHMICtrlBitLong(CHMICtrlHolder* holder, std::uint32_t* cell, int bit) noexcept;
-
-    static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
-    static void WriteRecord(CHMILayoutBuilder& builder, std::uint32_t* cell, std::uint8_t bit);
-
-    [[nodiscard]] std::uint32_t GetWord() override;
-    void SetWord(std::uint32_t word) override;
-
-private:
-    std::uint32_t m_own = 0;
-};
+extern template class CHMICtrlBitSized<std::uint8_t>;
+extern template class CHMICtrlBitSized<std::uint32_t>;
+using CHMICtrlBitChar = CHMICtrlBitSized<std::uint8_t>;
+using CHMICtrlBitLong = CHMICtrlBitSized<std::uint32_t>;
 
 // A console parameter: reads and clamped writes go through its parameter
 // listener, the range is the parameter's, and an outside change refreshes

@@ -11,38 +11,38 @@
 class CDataStream;
 
 struct SPoint16 {
-  std::int16_t x = 0;
-  std::int16_t y = 0;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
 };
 
 struct SRect16 {
-  std::int16_t left = 0;
-  std::int16_t top = 0;
-  std::int16_t right = 0;
-  std::int16_t bottom = 0;
+    std::int16_t left = 0;
+    std::int16_t top = 0;
+    std::int16_t right = 0;
+    std::int16_t bottom = 0;
 
-  [[nodiscard]] bool IsEmpty() const { return right <= left || bottom <= top; }
-  [[nodiscard]] std::int16_t Width() const { return static_cast<std::int16_t>(right - left); }
-  [[nodiscard]] std::int16_t Height() const { return static_cast<std::int16_t>(bottom - top); }
-  friend bool operator==(const SRect16&, const SRect16&) = default;
+    [[nodiscard]] bool IsEmpty() const { return right <= left || bottom <= top; }
+    [[nodiscard]] std::int16_t Width() const { return static_cast<std::int16_t>(right - left); }
+    [[nodiscard]] std::int16_t Height() const { return static_cast<std::int16_t>(bottom - top); }
+    friend bool operator==(const SRect16&, const SRect16&) = default;
 };
 
 // An inclusive value range.
 struct SRange32 {
-  std::int32_t min = 0;
-  std::int32_t max = 0;
+    std::int32_t min = 0;
+    std::int32_t max = 0;
 };
 
 // Packed forms: x (or width) in the low, y (or height) in the high 16 bits.
-[[nodiscard]] constexpr std::uint32_t PackPoint16(std::int16_t x, std::int16_t y) {
-  return static_cast<std::uint16_t>(x) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16);
+[[nodiscard]] constexpr std::uint32_t PackPoint16(std::int16_t x, std::int16_t y)
+{
+    return static_cast<std::uint16_t>(x) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16);
 }
-[[nodiscard]] constexpr std::int16_t PackedX(std::uint32_t packed) {
-  return static_cast<std::int16_t>(packed & 0xFFFFu);
+[[nodiscard]] constexpr std::int16_t PackedX(std::uint32_t packed)
+{
+    return static_cast<std::int16_t>(packed & 0xFFFFu);
 }
-[[nodiscard]] constexpr std::int16_t PackedY(std::uint32_t packed) {
-  return static_cast<std::int16_t>(packed >> 16);
-}
+[[nodiscard]] constexpr std::int16_t PackedY(std::uint32_t packed) { return static_cast<std::int16_t>(packed >> 16); }
 [[nodiscard]] constexpr std::uint32_t PackPoint16(SPoint16 p) { return PackPoint16(p.x, p.y); }
 [[nodiscard]] constexpr SPoint16 UnpackPoint16(std::uint32_t packed) { return {PackedX(packed), PackedY(packed)}; }
 
@@ -74,9 +74,10 @@ void ClampPointToRect(SPoint16& point, const SRect16& rect);
 [[nodiscard]] bool InRange(const SRange32& range, std::int32_t value);
 [[nodiscard]] std::int32_t ClampToRange(const SRange32& range, std::int32_t value);
 [[nodiscard]] std::int32_t ClampWithOverflow(const SRange32& range, std::int32_t value, std::int32_t& cutOff);
-[[nodiscard]] std::int32_t MapRangeRounded(const SRange32& range, std::int32_t first, std::int32_t last, std::int32_t value);
-[[nodiscard]] std::int32_t MapRangeKnee(const SRange32& range, std::int32_t atMin, std::int32_t atMax, std::int32_t value,
-                                        std::int32_t knee, std::int32_t atKnee);
+[[nodiscard]] std::int32_t MapRangeRounded(
+    const SRange32& range, std::int32_t first, std::int32_t last, std::int32_t value);
+[[nodiscard]] std::int32_t MapRangeKnee(const SRange32& range, std::int32_t atMin, std::int32_t atMax,
+    std::int32_t value, std::int32_t knee, std::int32_t atKnee);
 
 // Texts. A carriage return (13) separates lines.
 inline constexpr char kCR = '\r';
@@ -87,18 +88,19 @@ char* TrimTrailingSpaces(char* buffer, std::size_t length);
 
 // Decimal text of a signed value in a field of `width` characters filled with
 // `fill`; a fill below 0 means no padding (the number alone, cut to the width).
-// The text never leaves the buffer: a field wider than the buffer is cut to it.
-// Unlike a plain right-to-left fill, the sign of a negative number is never lost:
-// when the field is too narrow for sign and digits, the leading digits are dropped
-// so that the sign still shows, and a field narrower than two characters is
-// widened to two where the buffer has room (the ports pass 40 bytes).
+// The field keeps the last digits: a number too wide for it loses its leading
+// digits, and with a blank fill its sign too ((-123, 3, blank) gives "123");
+// with another fill the sign takes the first position ((-123, 3, '0') gives
+// "-23"). Screens size their fields on this rule. The text never leaves the
+// buffer: a field wider than the buffer is cut to it.
 void FormatInt(std::span<char> buffer, std::int32_t value, int width, int fill);
 
 // A date and time in one word: year << 20 | month << 16 | day << 11 | hour << 6 | minute.
-[[nodiscard]] constexpr std::uint32_t PackDateTime(int year, int month, int day, int hour, int minute) {
-  return static_cast<std::uint32_t>(year) << 20 | static_cast<std::uint32_t>(month) << 16 |
-         static_cast<std::uint32_t>(day) << 11 | static_cast<std::uint32_t>(hour) << 6 |
-         static_cast<std::uint32_t>(minute);
+[[nodiscard]] constexpr std::uint32_t PackDateTime(int year, int month, int day, int hour, int minute)
+{
+    return static_cast<std::uint32_t>(year) << 20 | static_cast<std::uint32_t>(month) << 16
+        | static_cast<std::uint32_t>(day) << 11 | static_cast<std::uint32_t>(hour) << 6
+        | static_cast<std::uint32_t>(minute);
 }
 // The date the user parameters start with.
 inline constexpr std::uint32_t kHMIDefaultDateTime = PackDateTime(2010, 1, 1, 0, 0);
@@ -106,3 +108,7 @@ inline constexpr std::uint32_t kHMIDefaultDateTime = PackDateTime(2010, 1, 1, 0,
 // Little-endian readers over a console data stream.
 bool ReadPoint16(SPoint16& point, CDataStream& stream);
 bool ReadRect16(SRect16& rect, CDataStream& stream);
+// The same as operands of an instruction: a short read leaves the stream's
+// short-read result and answers what came (the rest 0).
+[[nodiscard]] SPoint16 HMIReadPoint(CDataStream& stream);
+[[nodiscard]] SRect16 HMIReadRect(CDataStream& stream);

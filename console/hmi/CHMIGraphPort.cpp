@@ -10,14 +10,16 @@ namespace {
 constexpr int kFixedShift = 31;
 
 // Fixed point with 31 fractional bits; rounds halves up.
-constexpr int RoundFixed(std::int64_t v) {
-  return static_cast<int>((v >> kFixedShift) + ((v >> (kFixedShift - 1)) & 1));
+constexpr int RoundFixed(std::int64_t v)
+{
+    return static_cast<int>((v >> kFixedShift) + ((v >> (kFixedShift - 1)) & 1));
 }
 
-std::int64_t FixedStep(int delta, int steps) {
-  if (steps == 0) return 0;
-  const double step = static_cast<double>(delta) / static_cast<double>(steps);
-  return static_cast<std::int64_t>(step * static_cast<double>(1LL << kFixedShift));
+std::int64_t FixedStep(int delta, int steps)
+{
+    if (steps == 0) return 0;
+    const double step = static_cast<double>(delta) / static_cast<double>(steps);
+    return static_cast<std::int64_t>(step * static_cast<double>(1LL << kFixedShift));
 }
 
 // Byte `n` of a source row in drawing order: packed images keep 16-bit
@@ -26,586 +28,619 @@ std::int64_t FixedStep(int delta, int steps) {
 // row that ends in the middle of a word is never read past its end.
 std::uint8_t OrderedByte(const std::uint8_t* row, int n, bool byteSwap) { return row[byteSwap ? n : (n ^ 1)]; }
 
-int SourcePixel(const std::uint8_t* row, int i, int bitsPerPixel, bool byteSwap) {
-  switch (bitsPerPixel) {
-    case 1:
-      return (OrderedByte(row, i / 8, byteSwap) >> (7 - i % 8)) & 1;
-    case 2:
-      return (OrderedByte(row, i / 4, byteSwap) >> (6 - 2 * (i % 4))) & 3;
-    case 8:
-      return OrderedByte(row, i, byteSwap);
-    default:
-      return byteSwap ? (row[2 * i] << 8) | row[2 * i + 1] : row[2 * i] | (row[2 * i + 1] << 8);
-  }
+int SourcePixel(const std::uint8_t* row, int i, int bitsPerPixel, bool byteSwap)
+{
+    switch (bitsPerPixel) {
+    case 1: return (OrderedByte(row, i / 8, byteSwap) >> (7 - i % 8)) & 1;
+    case 2: return (OrderedByte(row, i / 4, byteSwap) >> (6 - 2 * (i % 4))) & 3;
+    case 8: return OrderedByte(row, i, byteSwap);
+    default: return byteSwap ? (row[2 * i] << 8) | row[2 * i + 1] : row[2 * i] | (row[2 * i + 1] << 8);
+    }
 }
 
 std::uint16_t LE16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-}  // namespace
+} // namespace
 
-int PackedImageRowBytes(int format, int width) {
-  switch (format) {
-    case packed_image::kFormat1Bit:
-      return (width + 15) / 16 * 2;
-    case packed_image::kFormat2Bit:
-      return (width + 7) / 8 * 2;
-    case packed_image::kFormat8Bit:
-      return (width + 1) & ~1;
-    default:
-      return width * 2;
-  }
+int PackedImageRowBytes(int format, int width)
+{
+    switch (format) {
+    case packed_image::kFormat1Bit: return (width + 15) / 16 * 2;
+    case packed_image::kFormat2Bit: return (width + 7) / 8 * 2;
+    case packed_image::kFormat8Bit: return (width + 1) & ~1;
+    default: return width * 2;
+    }
 }
 
 void SwapBytes16(std::uint16_t& value) { value = static_cast<std::uint16_t>((value >> 8) | (value << 8)); }
 
-void SwapBytes32(std::uint32_t& value) {
-  value = (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+void SwapBytes32(std::uint32_t& value)
+{
+    value = (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
 }
 
 // === CHMIGraphPort ============================================================
 
 CHMIGraphPort::CHMIGraphPort(CHMIGraphDevice& device)
-    : m_device(&device), m_font(&HMITextFont()), m_defaultFont(&HMITextFont()) {
-  SetDefaults(1, 0, 0);
+    : m_device(&device), m_font(&HMITextFont()), m_defaultFont(&HMITextFont())
+{
+    SetDefaults(1, 0, 0);
 }
 
-void CHMIGraphPort::SetDefaults(int pen, int back, int windowBack) {
-  m_defaultPen = static_cast<std::uint8_t>(pen);
-  m_defaultBack = static_cast<std::uint8_t>(back);
-  m_windowBack = static_cast<std::uint8_t>(windowBack);
-  Reset();
-  m_colorsChanged = true;
+void CHMIGraphPort::SetDefaults(int pen, int back, int windowBack)
+{
+    m_defaultPen = static_cast<std::uint8_t>(pen);
+    m_defaultBack = static_cast<std::uint8_t>(back);
+    m_windowBack = static_cast<std::uint8_t>(windowBack);
+    Reset();
+    m_colorsChanged = true;
 }
 
 void CHMIGraphPort::Release() { delete this; }
 
-int CHMIGraphPort::SetPenColor(int index) {
-  const std::uint8_t previous = m_pen;
-  const auto pen = static_cast<std::uint8_t>(index < 0 ? m_defaultPen : index);
-  if (pen != m_pen) {
-    m_pen = pen;
-    m_penCopy = pen;
-    m_colorsChanged = true;
-  }
-  return previous;
+int CHMIGraphPort::SetPenColor(int index)
+{
+    const std::uint8_t previous = m_pen;
+    const auto pen = static_cast<std::uint8_t>(index < 0 ? m_defaultPen : index);
+    if (pen != m_pen) {
+        m_pen = pen;
+        m_penCopy = pen;
+        m_colorsChanged = true;
+    }
+    return previous;
 }
 
-int CHMIGraphPort::SetBackColor(int index) {
-  const std::uint8_t previous = m_back;
-  const auto back = static_cast<std::uint8_t>(index < 0 ? m_defaultBack : index);
-  if (back != m_back) {
-    m_back = back;
-    m_backCopy = back;
-    m_colorsChanged = true;
-  }
-  return previous;
+int CHMIGraphPort::SetBackColor(int index)
+{
+    const std::uint8_t previous = m_back;
+    const auto back = static_cast<std::uint8_t>(index < 0 ? m_defaultBack : index);
+    if (back != m_back) {
+        m_back = back;
+        m_backCopy = back;
+        m_colorsChanged = true;
+    }
+    return previous;
 }
 
 void CHMIGraphPort::SetTransparentBack() { SetBackColor(255); }
 
-void CHMIGraphPort::SetColorState(const SColorState& state) {
-  m_pen = state[0];
-  m_back = state[1];
-  m_backCopy = state[2];
-  m_penCopy = state[3];
-  m_colorsChanged = true;
+void CHMIGraphPort::SetColorState(const SColorState& state)
+{
+    m_pen = state[0];
+    m_back = state[1];
+    m_backCopy = state[2];
+    m_penCopy = state[3];
+    m_colorsChanged = true;
 }
 
 void CHMIGraphPort::SetPenToTextBack() { SetPenColor(m_textInverse ? m_penCopy : m_back); }
 
 std::uint16_t CHMIGraphPort::GetColorPair() const { return static_cast<std::uint16_t>(m_pen | (m_back << 8)); }
 
-void CHMIGraphPort::SetColorPair(std::uint16_t pair) {
-  SetPenColor(pair & 0xFF);
-  SetBackColor(pair >> 8);
+void CHMIGraphPort::SetColorPair(std::uint16_t pair)
+{
+    SetPenColor(pair & 0xFF);
+    SetBackColor(pair >> 8);
 }
 
-void CHMIGraphPort::LoadColorPreset(int n) {
-  SColorState state{};
-  GetColorPreset(n, state);
-  SetColorState(state);
+void CHMIGraphPort::LoadColorPreset(int n)
+{
+    SColorState state{};
+    GetColorPreset(n, state);
+    SetColorState(state);
 }
 
 void CHMIGraphPort::GetColorPreset(int, SColorState& state) const { state = {0, 1, 1, 0}; }
 
-void CHMIGraphPort::DrawLine(int x0, int y0, int x1, int y1) {
-  if (x0 == x1) {
-    VLine(x0, y0, y1);
-    return;
-  }
-  if (y0 == y1) {
-    HLine(x0, y0, x1);
-    return;
-  }
-  MoveTo(x1, y1);
-  x0 += m_origin.x;
-  x1 += m_origin.x;
-  y0 += m_origin.y;
-  y1 += m_origin.y;
-  const int dx = x1 - x0;
-  const int dy = y1 - y0;
-  if (std::abs(dx) < std::abs(dy)) {
-    std::int64_t x = static_cast<std::int64_t>(x0) << kFixedShift;
-    const std::int64_t step = FixedStep(dx, std::abs(dy));
-    const int dir = dy > 0 ? 1 : -1;
-    for (int y = y0; y != y1; y += dir, x += step) SetPixel(RoundFixed(x), y);
-  } else {
-    std::int64_t y = static_cast<std::int64_t>(y0) << kFixedShift;
-    const std::int64_t step = FixedStep(dy, std::abs(dx));
-    const int dir = dx > 0 ? 1 : -1;
-    for (int x = x0; x != x1; x += dir, y += step) SetPixel(x, RoundFixed(y));
-  }
-  SetPixel(x1, y1);
+void CHMIGraphPort::DrawLine(int x0, int y0, int x1, int y1)
+{
+    if (x0 == x1) {
+        VLine(x0, y0, y1);
+        return;
+    }
+    if (y0 == y1) {
+        HLine(x0, y0, x1);
+        return;
+    }
+    MoveTo(x1, y1);
+    x0 += m_origin.x;
+    x1 += m_origin.x;
+    y0 += m_origin.y;
+    y1 += m_origin.y;
+    const int dx = x1 - x0;
+    const int dy = y1 - y0;
+    if (std::abs(dx) < std::abs(dy)) {
+        std::int64_t x = static_cast<std::int64_t>(x0) << kFixedShift;
+        const std::int64_t step = FixedStep(dx, std::abs(dy));
+        const int dir = dy > 0 ? 1 : -1;
+        for (int y = y0; y != y1; y += dir, x += step) SetPixel(RoundFixed(x), y);
+    } else {
+        std::int64_t y = static_cast<std::int64_t>(y0) << kFixedShift;
+        const std::int64_t step = FixedStep(dy, std::abs(dx));
+        const int dir = dx > 0 ? 1 : -1;
+        for (int x = x0; x != x1; x += dir, y += step) SetPixel(x, RoundFixed(y));
+    }
+    SetPixel(x1, y1);
 }
 
-bool CHMIGraphPort::ClipSpan(int& a, int& b, int limit) const {
-  if (a > b) std::swap(a, b);
-  a = std::max(a, 0);
-  b = std::min(b, limit - 1);
-  return a <= b;
+bool CHMIGraphPort::ClipSpan(int& a, int& b, int limit) const
+{
+    if (a > b) std::swap(a, b);
+    a = std::max(a, 0);
+    b = std::min(b, limit - 1);
+    return a <= b;
 }
 
 void CHMIGraphPort::PlotRel(int x, int y) { SetPixel(x + m_origin.x, y + m_origin.y); }
 
-void CHMIGraphPort::FillRectXY(int l, int t, int r, int b) {
-  if (l >= r) return;
-  for (int y = t; y < b; ++y) HLine(l, y, r - 1);
+void CHMIGraphPort::FillRectXY(int l, int t, int r, int b)
+{
+    if (l >= r) return;
+    for (int y = t; y < b; ++y) HLine(l, y, r - 1);
 }
 
-void CHMIGraphPort::FillPattern(const SRect16& rect, CHMIRowColorSource& source) {
-  SPortColorSave colors(*this);
-  source.SetRowWidth(rect.right - rect.left);
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    SetPenColor(source.NextColor());
-    HLine(rect.left, y, rect.right - 1);
-  }
+void CHMIGraphPort::FillPattern(const SRect16& rect, CHMIRowColorSource& source)
+{
+    SPortColorSave colors(*this);
+    source.SetRowWidth(rect.right - rect.left);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        SetPenColor(source.NextColor());
+        HLine(rect.left, y, rect.right - 1);
+    }
 }
 
-void CHMIGraphPort::Reset() {
-  m_penPos = {};
-  SetColorState({m_defaultPen, m_defaultBack, m_defaultBack, m_defaultPen});
-  m_font = m_defaultFont;
-  m_textInverse = false;
-  m_pattern = &kFillSolid;
+void CHMIGraphPort::Reset()
+{
+    m_penPos = {};
+    SetColorState({m_defaultPen, m_defaultBack, m_defaultBack, m_defaultPen});
+    m_font = m_defaultFont;
+    m_textInverse = false;
+    m_pattern = &kFillSolid;
 }
 
-void CHMIGraphPort::DrawChar(int ch) {
-  BeginText();
-  DrawGlyph(ch);
-  EndText();
+void CHMIGraphPort::DrawChar(int ch)
+{
+    BeginText();
+    DrawGlyph(ch);
+    EndText();
 }
 
-void CHMIGraphPort::EraseWindowRect(const SRect16& rect) {
-  SPortTextStateSave saved(*this);
-  SetPenColor(m_windowBack);
-  SetPattern(kFillSolid);
-  ClearOrigin();
-  FillRect(rect);
+void CHMIGraphPort::EraseWindowRect(const SRect16& rect)
+{
+    SPortTextStateSave saved(*this);
+    SetPenColor(m_windowBack);
+    SetPattern(kFillSolid);
+    ClearOrigin();
+    FillRect(rect);
 }
 
-void CHMIGraphPort::DrawMask(const SGlyphDesc& glyph) {
-  SBlitSource src;
-  src.source = glyph.bitmap;
-  src.bytesPerRow = glyph.bytesPerRow;
-  src.width = glyph.width;
-  src.rows = glyph.height;
-  src.inverse = m_textInverse;
-  Blit1(src);
+void CHMIGraphPort::DrawMask(const SGlyphDesc& glyph)
+{
+    SBlitSource src;
+    src.source = glyph.bitmap;
+    src.bytesPerRow = glyph.bytesPerRow;
+    src.width = glyph.width;
+    src.rows = glyph.height;
+    src.inverse = m_textInverse;
+    Blit1(src);
 }
 
 void CHMIGraphPort::DrawGlyph(int ch) { m_font->DrawGlyph(*this, ch); }
 
-void CHMIGraphPort::EndText() {
-  const int gap = m_font->GetGapWidth();
-  if (gap == 0) return;
-  SPortTextStateSave saved(*this);
-  SetPattern(kFillSolid);
-  SetPenToTextBack();
-  const int h = m_font->GetHeight();
-  const SPoint16 pen = m_penPos;
-  if (gap == 1)
-    VLine(pen.x, pen.y, pen.y + h - 1);
-  else
-    FillRectXY(pen.x, pen.y, pen.x + gap, pen.y + h);
+void CHMIGraphPort::EndText()
+{
+    const int gap = m_font->GetGapWidth();
+    if (gap == 0) return;
+    SPortTextStateSave saved(*this);
+    SetPattern(kFillSolid);
+    SetPenToTextBack();
+    const int h = m_font->GetHeight();
+    const SPoint16 pen = m_penPos;
+    if (gap == 1)
+        VLine(pen.x, pen.y, pen.y + h - 1);
+    else
+        FillRectXY(pen.x, pen.y, pen.x + gap, pen.y + h);
 }
 
 void CHMIGraphPort::ClearDevice() { m_device->Clear(); }
 
 // --- area -----------------------------------------------------------------
 
-void CHMIGraphPort::SetBounds(const SRect16& rect) {
-  m_bounds = IntersectRect16Copy(m_device->Bounds(), rect);
-  m_clip = m_bounds;
+void CHMIGraphPort::SetBounds(const SRect16& rect)
+{
+    m_bounds = IntersectRect16Copy(m_device->Bounds(), rect);
+    m_clip = m_bounds;
 }
 
 void CHMIGraphPort::SetClip(const SRect16& rect) { m_clip = IntersectRect16Copy(m_bounds, rect); }
 
-bool CHMIGraphPort::IsRectInClip(const SRect16& rect) const {
-  return RectsOverlap(OffsetRectByPoint16(rect, PackPoint16(m_origin)), m_clip);
+bool CHMIGraphPort::IsRectInClip(const SRect16& rect) const
+{
+    return RectsOverlap(OffsetRectByPoint16(rect, PackPoint16(m_origin)), m_clip);
 }
 
-bool CHMIGraphPort::IsRectVisible(const SRect16& rect) const {
-  if (!m_maskActive) return true;
-  const SRect16 area = IntersectRect16Copy(OffsetRectByPoint16(rect, PackPoint16(m_origin)), m_clip);
-  for (int y = area.top; y < area.bottom; ++y)
-    for (int x = area.left; x < area.right; ++x)
-      if (IsPixelVisible(x, y)) return true;
-  return false;
+bool CHMIGraphPort::IsRectVisible(const SRect16& rect) const
+{
+    if (!m_maskActive) return true;
+    const SRect16 area = IntersectRect16Copy(OffsetRectByPoint16(rect, PackPoint16(m_origin)), m_clip);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (IsPixelVisible(x, y)) return true;
+    return false;
 }
 
-void CHMIGraphPort::CopyVisibilityMask(const CHMIGraphPort& source) {
-  const CHMIGraphDevice& src = source.Device();
-  const int l = m_bounds.left;
-  const int t = m_bounds.top;
-  const int r = m_bounds.right;
-  const int b = m_bounds.bottom;
-  m_maskActive = true;
-  if (src.BitsPerPixel() != 1 || src.Pixels() == nullptr || r <= l || b <= t) {
-    m_maskStride = 0;
-    m_maskBaseOffset = 0;
-    if (m_maskCapacity > 0) std::memset(m_mask.get(), 0, m_maskCapacity);
-    return;
-  }
-  const int stride = (((r + 30) & ~31) - (l & ~31)) / 8 + 4;
-  const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(b - t);
-  if (size > m_maskCapacity) {
-    m_mask = std::make_unique<std::uint8_t[]>(size);
-    m_maskCapacity = size;
-  }
-  m_maskStride = static_cast<std::int16_t>(stride);
-  m_maskBaseOffset = stride * t + (l / 32) * 4;
-  const int firstByte = (l / 32) * 4;
-  for (int y = t; y < b; ++y) {
-    std::uint8_t* dst = m_mask.get() + static_cast<std::ptrdiff_t>(y - t) * stride;
-    for (int i = 0; i < stride; ++i) {
-      const int byte = firstByte + i;
-      const bool inside = y < src.Height() && byte < src.Stride();
-      dst[i] = inside ? src.Pixels()[static_cast<std::ptrdiff_t>(y) * src.Stride() + byte] : 0;
+void CHMIGraphPort::CopyVisibilityMask(const CHMIGraphPort& source)
+{
+    const CHMIGraphDevice& src = source.Device();
+    const int l = m_bounds.left;
+    const int t = m_bounds.top;
+    const int r = m_bounds.right;
+    const int b = m_bounds.bottom;
+    m_maskActive = true;
+    if (src.BitsPerPixel() != 1 || src.Pixels() == nullptr || r <= l || b <= t) {
+        m_maskStride = 0;
+        m_maskBaseOffset = 0;
+        if (m_maskCapacity > 0) std::memset(m_mask.get(), 0, m_maskCapacity);
+        return;
     }
-  }
+    const int stride = (((r + 30) & ~31) - (l & ~31)) / 8 + 4;
+    const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(b - t);
+    if (size > m_maskCapacity) {
+        m_mask = std::make_unique<std::uint8_t[]>(size);
+        m_maskCapacity = size;
+    }
+    m_maskStride = static_cast<std::int16_t>(stride);
+    m_maskBaseOffset = stride * t + (l / 32) * 4;
+    const int firstByte = (l / 32) * 4;
+    for (int y = t; y < b; ++y) {
+        std::uint8_t* dst = m_mask.get() + static_cast<std::ptrdiff_t>(y - t) * stride;
+        for (int i = 0; i < stride; ++i) {
+            const int byte = firstByte + i;
+            const bool inside = y < src.Height() && byte < src.Stride();
+            dst[i] = inside ? src.Pixels()[static_cast<std::ptrdiff_t>(y) * src.Stride() + byte] : 0;
+        }
+    }
 }
 
 void CHMIGraphPort::ClearVisibilityMask() { m_maskActive = false; }
 
-bool CHMIGraphPort::IsPixelVisible(int x, int y) const {
-  if (!PtInRect16(m_clip, {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)})) return false;
-  if (!m_maskActive) return true;
-  if (m_maskStride == 0) return false;
-  const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * m_maskStride + x / 8 - m_maskBaseOffset;
-  if (offset < 0 || static_cast<std::size_t>(offset) >= m_maskCapacity) return false;
-  return (m_mask[static_cast<std::size_t>(offset)] & (0x80u >> (x & 7))) != 0;
+bool CHMIGraphPort::IsPixelVisible(int x, int y) const
+{
+    if (!PtInRect16(m_clip, {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)})) return false;
+    if (!m_maskActive) return true;
+    if (m_maskStride == 0) return false;
+    const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * m_maskStride + x / 8 - m_maskBaseOffset;
+    if (offset < 0 || static_cast<std::size_t>(offset) >= m_maskCapacity) return false;
+    return (m_mask[static_cast<std::size_t>(offset)] & (0x80u >> (x & 7))) != 0;
 }
 
 // --- shapes ---------------------------------------------------------------
 
-void CHMIGraphPort::FrameRectXY(int l, int t, int r, int b) {
-  HLine(l, t, r - 1);
-  VLine(r - 1, t, b - 1);
-  VLine(l, t, b - 1);
-  HLine(l, b - 1, r - 1);
+void CHMIGraphPort::FrameRectXY(int l, int t, int r, int b)
+{
+    HLine(l, t, r - 1);
+    VLine(r - 1, t, b - 1);
+    VLine(l, t, b - 1);
+    HLine(l, b - 1, r - 1);
 }
 
-void CHMIGraphPort::EraseRectXY(int l, int t, int r, int b) {
-  SPortTextStateSave saved(*this);
-  SetPenColor(m_back);
-  SetPattern(kFillSolid);
-  FillRectXY(l, t, r, b);
+void CHMIGraphPort::EraseRectXY(int l, int t, int r, int b)
+{
+    SPortTextStateSave saved(*this);
+    SetPenColor(m_back);
+    SetPattern(kFillSolid);
+    FillRectXY(l, t, r, b);
 }
 
-void CHMIGraphPort::FillTriangle(SPoint16 p0, SPoint16 p1, SPoint16 p2) {
-  if (p0.y > p1.y) std::swap(p0, p1);
-  if (p0.y > p2.y) std::swap(p0, p2);
-  if (p1.x > p2.x) std::swap(p1, p2);
-  const std::int64_t s01 = FixedStep(p1.x - p0.x, p1.y - p0.y);
-  const std::int64_t s02 = FixedStep(p2.x - p0.x, p2.y - p0.y);
-  const std::int64_t s12 = FixedStep(p2.x - p1.x, p2.y - p1.y);
-  std::int64_t a = static_cast<std::int64_t>(p0.x) << kFixedShift;
-  std::int64_t c = a;
-  auto rows = [&](int from, int to, std::int64_t sa, std::int64_t sc) {
-    for (int y = from; y <= to; ++y) {
-      HLine(RoundFixed(a), y, RoundFixed(c));
-      a += sa;
-      c += sc;
+void CHMIGraphPort::FillTriangle(SPoint16 p0, SPoint16 p1, SPoint16 p2)
+{
+    if (p0.y > p1.y) std::swap(p0, p1);
+    if (p0.y > p2.y) std::swap(p0, p2);
+    if (p1.x > p2.x) std::swap(p1, p2);
+    const std::int64_t s01 = FixedStep(p1.x - p0.x, p1.y - p0.y);
+    const std::int64_t s02 = FixedStep(p2.x - p0.x, p2.y - p0.y);
+    const std::int64_t s12 = FixedStep(p2.x - p1.x, p2.y - p1.y);
+    std::int64_t a = static_cast<std::int64_t>(p0.x) << kFixedShift;
+    std::int64_t c = a;
+    auto rows = [&](int from, int to, std::int64_t sa, std::int64_t sc) {
+        for (int y = from; y <= to; ++y) {
+            HLine(RoundFixed(a), y, RoundFixed(c));
+            a += sa;
+            c += sc;
+        }
+    };
+    if (p1.y < p2.y) {
+        rows(p0.y, p1.y - 1, s01, s02);
+        a = static_cast<std::int64_t>(p1.x) << kFixedShift;
+        rows(p1.y, p2.y, s12, s02);
+    } else {
+        rows(p0.y, p2.y - 1, s01, s02);
+        c = static_cast<std::int64_t>(p2.x) << kFixedShift;
+        rows(p2.y, p1.y, s01, s12);
     }
-  };
-  if (p1.y < p2.y) {
-    rows(p0.y, p1.y - 1, s01, s02);
-    a = static_cast<std::int64_t>(p1.x) << kFixedShift;
-    rows(p1.y, p2.y, s12, s02);
-  } else {
-    rows(p0.y, p2.y - 1, s01, s02);
-    c = static_cast<std::int64_t>(p2.x) << kFixedShift;
-    rows(p2.y, p1.y, s01, s12);
-  }
 }
 
 // --- text -------------------------------------------------------------------
 
-void CHMIGraphPort::DrawTextRun(const char* text, int count) {
-  BeginText();
-  for (int i = 0; i < count; ++i) DrawGlyph(static_cast<unsigned char>(text[i]));
-  EndText();
+void CHMIGraphPort::DrawTextRun(const char* text, int count)
+{
+    BeginText();
+    for (int i = 0; i < count; ++i) DrawGlyph(static_cast<unsigned char>(text[i]));
+    EndText();
 }
 
-void CHMIGraphPort::DrawString(const char* text) {
-  if (text == nullptr || *text == '\0') return;
-  DrawTextRun(text, static_cast<int>(std::strlen(text)));
+void CHMIGraphPort::DrawString(const char* text)
+{
+    if (text == nullptr || *text == '\0') return;
+    DrawTextRun(text, static_cast<int>(std::strlen(text)));
 }
 
-void CHMIGraphPort::DrawStringRight(const char* text) {
-  Move(-StringWidth(text), 0);
-  DrawString(text);
+void CHMIGraphPort::DrawStringRight(const char* text)
+{
+    Move(-StringWidth(text), 0);
+    DrawString(text);
 }
 
-void CHMIGraphPort::DrawStringCentered(const char* text) {
-  Move(-(StringWidth(text) + m_font->GetGapWidth()) / 2, 0);
-  DrawString(text);
+void CHMIGraphPort::DrawStringCentered(const char* text)
+{
+    Move(-(StringWidth(text) + m_font->GetGapWidth()) / 2, 0);
+    DrawString(text);
 }
 
-void CHMIGraphPort::DrawStringField(const char* text, int n) {
-  if (n == 0) return;
-  const std::string source = text != nullptr ? text : "";
-  const auto len = static_cast<int>(source.size());
-  std::string field;
-  if (n > 0) {
-    field = source.substr(0, static_cast<std::size_t>(std::min(len, n)));
-    field.append(static_cast<std::size_t>(n - static_cast<int>(field.size())), ' ');
-  } else {
-    const int m = -n;
-    if (len >= m)
-      field = source.substr(static_cast<std::size_t>(len - m));
-    else
-      field = std::string(static_cast<std::size_t>(m - len), ' ') + source;
-  }
-  DrawTextRun(field.c_str(), static_cast<int>(field.size()));
+void CHMIGraphPort::DrawStringField(const char* text, int n)
+{
+    if (n == 0) return;
+    const std::string source = text != nullptr ? text : "";
+    const auto len = static_cast<int>(source.size());
+    std::string field;
+    if (n > 0) {
+        field = source.substr(0, static_cast<std::size_t>(std::min(len, n)));
+        field.append(static_cast<std::size_t>(n - static_cast<int>(field.size())), ' ');
+    } else {
+        const int m = -n;
+        if (len >= m)
+            field = source.substr(static_cast<std::size_t>(len - m));
+        else
+            field = std::string(static_cast<std::size_t>(m - len), ' ') + source;
+    }
+    DrawTextRun(field.c_str(), static_cast<int>(field.size()));
 }
 
-void CHMIGraphPort::DrawStringFieldCentered(const char* text, int n) {
-  Move(-(FieldWidth(text, n) + m_font->GetGapWidth()) / 2, 0);
-  DrawStringField(text, n);
+void CHMIGraphPort::DrawStringFieldCentered(const char* text, int n)
+{
+    Move(-(FieldWidth(text, n) + m_font->GetGapWidth()) / 2, 0);
+    DrawStringField(text, n);
 }
 
-void CHMIGraphPort::DrawStringSpaced(const char* text, int spaceWidth) {
-  if (text == nullptr || *text == '\0') return;
-  BeginText();
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p == ' ')
-      Move(spaceWidth, 0);
-    else
-      DrawGlyph(static_cast<unsigned char>(*p));
-  }
-  EndText();
+void CHMIGraphPort::DrawStringSpaced(const char* text, int spaceWidth)
+{
+    if (text == nullptr || *text == '\0') return;
+    BeginText();
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == ' ')
+            Move(spaceWidth, 0);
+        else
+            DrawGlyph(static_cast<unsigned char>(*p));
+    }
+    EndText();
 }
 
-void CHMIGraphPort::DrawCharRepeat(int ch, int count) {
-  if (count <= 0) return;
-  BeginText();
-  for (int i = 0; i < count; ++i) DrawGlyph(ch);
-  EndText();
+void CHMIGraphPort::DrawCharRepeat(int ch, int count)
+{
+    if (count <= 0) return;
+    BeginText();
+    for (int i = 0; i < count; ++i) DrawGlyph(ch);
+    EndText();
 }
 
 int CHMIGraphPort::StringWidth(const char* text) const { return m_font->GetStringWidth(text); }
 
 int CHMIGraphPort::GlyphWidth(int ch) const { return m_font->GetCharWidth(ch); }
 
-int CHMIGraphPort::FieldWidth(const char* text, int n) const {
-  if (n <= 0) return 0;
-  int width = 0;
-  int count = 0;
-  if (text != nullptr)
-    for (; count < n && text[count] != '\0'; ++count) width += GlyphWidth(static_cast<unsigned char>(text[count]));
-  return width + (n - count) * GlyphWidth(' ');
+int CHMIGraphPort::FieldWidth(const char* text, int n) const
+{
+    if (n <= 0) return 0;
+    int width = 0;
+    int count = 0;
+    if (text != nullptr)
+        for (; count < n && text[count] != '\0'; ++count) width += GlyphWidth(static_cast<unsigned char>(text[count]));
+    return width + (n - count) * GlyphWidth(' ');
 }
 
 // --- numbers ----------------------------------------------------------------
 
-void CHMIGraphPort::DrawInt(std::int32_t value, int width) {
-  char buffer[40];
-  if (width <= 0)
+void CHMIGraphPort::DrawInt(std::int32_t value, int width)
+{
+    char buffer[40];
+    if (width <= 0)
+        FormatInt(buffer, value, 31, -1);
+    else
+        FormatInt(buffer, value, std::min(width, 31), ' ');
+    DrawString(buffer);
+}
+
+void CHMIGraphPort::DrawIntZeroPad(std::int32_t value, int digits)
+{
+    char buffer[40];
+    if (digits <= 0)
+        FormatInt(buffer, value, 31, -1);
+    else
+        FormatInt(buffer, value, std::min(digits, 31), '0');
+    DrawString(buffer);
+}
+
+void CHMIGraphPort::DrawIntRight(std::int32_t value)
+{
+    char buffer[40];
     FormatInt(buffer, value, 31, -1);
-  else
-    FormatInt(buffer, value, std::min(width, 31), ' ');
-  DrawString(buffer);
+    DrawStringRight(buffer);
 }
 
-void CHMIGraphPort::DrawIntZeroPad(std::int32_t value, int digits) {
-  char buffer[40];
-  if (digits <= 0)
+void CHMIGraphPort::DrawIntCentered(std::int32_t value)
+{
+    char buffer[40];
     FormatInt(buffer, value, 31, -1);
-  else
-    FormatInt(buffer, value, std::min(digits, 31), '0');
-  DrawString(buffer);
+    DrawStringCentered(buffer);
 }
 
-void CHMIGraphPort::DrawIntRight(std::int32_t value) {
-  char buffer[40];
-  FormatInt(buffer, value, 31, -1);
-  DrawStringRight(buffer);
-}
-
-void CHMIGraphPort::DrawIntCentered(std::int32_t value) {
-  char buffer[40];
-  FormatInt(buffer, value, 31, -1);
-  DrawStringCentered(buffer);
-}
-
-void CHMIGraphPort::DrawHex(std::uint32_t value, int digits) {
-  const int d = std::min(digits, 64);
-  if (d <= 0) return;
-  char buffer[65];
-  for (int pos = 0; pos < d; ++pos) {
-    const int shift = 4 * (d - 1 - pos);
-    const unsigned nibble = shift < 32 ? (value >> shift) & 15u : 0u;
-    buffer[pos] = "0123456789ABCDEF"[nibble];
-  }
-  buffer[d] = '\0';
-  DrawString(buffer);
+void CHMIGraphPort::DrawHex(std::uint32_t value, int digits)
+{
+    const int d = std::min(digits, 64);
+    if (d <= 0) return;
+    char buffer[65];
+    for (int pos = 0; pos < d; ++pos) {
+        const int shift = 4 * (d - 1 - pos);
+        const unsigned nibble = shift < 32 ? (value >> shift) & 15u : 0u;
+        buffer[pos] = "0123456789ABCDEF"[nibble];
+    }
+    buffer[d] = '\0';
+    DrawString(buffer);
 }
 
 // --- images -----------------------------------------------------------------
 
-void CHMIGraphPort::DrawImageSlice(const std::uint8_t* image, int first, int count, bool repeatRow) {
-  if (image == nullptr || count <= 0) return;
-  const std::uint16_t header = LE16(image);
-  const int format = packed_image::Format(header);
-  const int width = packed_image::Width(header);
-  const int rowBytes = PackedImageRowBytes(format, width);
-  SBlitSource src;
-  const std::uint8_t* data = image + 4;
-  if (format == packed_image::kFormat2Bit) {
-    src.colors = image + 4;
-    data = image + 8;
-  }
-  src.source = data + static_cast<std::ptrdiff_t>(first) * rowBytes;
-  src.bytesPerRow = repeatRow ? 0 : rowBytes;
-  src.width = width;
-  src.rows = count;
-  src.opaque = packed_image::IsOpaque(header);
-  switch (format) {
-    case packed_image::kFormat1Bit:
-      Blit1(src);
-      break;
-    case packed_image::kFormat2Bit:
-      Blit2(src);
-      break;
-    case packed_image::kFormat8Bit:
-      Blit8(src);
-      break;
-    default:
-      Blit16(src);
-      break;
-  }
+void CHMIGraphPort::DrawImageSlice(const std::uint8_t* image, int first, int count, bool repeatRow)
+{
+    if (image == nullptr || count <= 0) return;
+    const std::uint16_t header = LE16(image);
+    const int format = packed_image::Format(header);
+    const int width = packed_image::Width(header);
+    const int rowBytes = PackedImageRowBytes(format, width);
+    SBlitSource src;
+    const std::uint8_t* data = image + 4;
+    if (format == packed_image::kFormat2Bit) {
+        src.colors = image + 4;
+        data = image + 8;
+    }
+    src.source = data + static_cast<std::ptrdiff_t>(first) * rowBytes;
+    src.bytesPerRow = repeatRow ? 0 : rowBytes;
+    src.width = width;
+    src.rows = count;
+    src.opaque = packed_image::IsOpaque(header);
+    switch (format) {
+    case packed_image::kFormat1Bit: Blit1(src); break;
+    case packed_image::kFormat2Bit: Blit2(src); break;
+    case packed_image::kFormat8Bit: Blit8(src); break;
+    default: Blit16(src); break;
+    }
 }
 
-void CHMIGraphPort::DrawImage(const std::uint8_t* image) {
-  if (image == nullptr) return;
-  DrawImageSlice(image, 0, LE16(image + 2), false);
+void CHMIGraphPort::DrawImage(const std::uint8_t* image)
+{
+    if (image == nullptr) return;
+    DrawImageSlice(image, 0, LE16(image + 2), false);
 }
 
-void CHMIGraphPort::DrawImageRows(const std::uint8_t* image, int first, int count) {
-  if (image == nullptr || first < 0) return;
-  const int height = LE16(image + 2);
-  if (first >= height) return;
-  DrawImageSlice(image, first, std::min(count, height - first), false);
+void CHMIGraphPort::DrawImageRows(const std::uint8_t* image, int first, int count)
+{
+    if (image == nullptr || first < 0) return;
+    const int height = LE16(image + 2);
+    if (first >= height) return;
+    DrawImageSlice(image, first, std::min(count, height - first), false);
 }
 
-void CHMIGraphPort::DrawImageStretchV(const std::uint8_t* image, int height, int firstRow, int rowsPerVariant) {
-  if (image == nullptr || firstRow < 0) return;
-  const int imageHeight = LE16(image + 2);
-  const int c = rowsPerVariant <= 0 ? imageHeight : rowsPerVariant;
-  if (c > height) return;
-  const int e = (c - 1) / 2;
-  if (firstRow + 2 * e >= imageHeight) return;  // the image is shorter than the stretch asks
-  DrawImageSlice(image, firstRow, e, false);
-  Move(0, e);
-  DrawImageSlice(image, firstRow + e, height - 2 * e, true);
-  Move(0, height - 2 * e);
-  DrawImageSlice(image, firstRow + e + 1, e, false);
+void CHMIGraphPort::DrawImageStretchV(const std::uint8_t* image, int height, int firstRow, int rowsPerVariant)
+{
+    if (image == nullptr || firstRow < 0) return;
+    const int imageHeight = LE16(image + 2);
+    const int c = rowsPerVariant <= 0 ? imageHeight : rowsPerVariant;
+    if (c > height) return;
+    const int e = (c - 1) / 2;
+    if (firstRow + 2 * e >= imageHeight) return; // the image is shorter than the stretch asks
+    DrawImageSlice(image, firstRow, e, false);
+    Move(0, e);
+    DrawImageSlice(image, firstRow + e, height - 2 * e, true);
+    Move(0, height - 2 * e);
+    DrawImageSlice(image, firstRow + e + 1, e, false);
 }
 
 // --- pixel loops shared by the depth classes ------------------------------------
 
 template <class F>
-void CHMIGraphPort::ForEachBlitPixel(const SBlitSource& src, int bitsPerPixel, F&& f) {
-  if (src.source == nullptr || src.width <= 0 || src.rows <= 0) return;
-  const int ox = m_penPos.x + m_origin.x;
-  const int oy = m_penPos.y + m_origin.y;
-  const int deviceW = m_device->Width();
-  const int deviceH = m_device->Height();
-  const std::uint8_t* row = src.source;
-  int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-  for (int r = 0; r < src.rows; ++r) {
-    const int y = oy + r;
-    if (y >= deviceH) break;  // rows below the device are dropped
-    if (y >= 0) {
-      for (int i = 0; i < src.width; ++i) {
-        const int x = ox + i;
-        if (x < 0 || x >= deviceW) continue;
-        if (i < 16 && (src.edgeMask & (0x8000u >> i)) == 0) continue;
-        if (!IsPixelVisible(x, y)) continue;
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-        f(x, y, SourcePixel(row, i, bitsPerPixel, src.byteSwap));
-      }
+void CHMIGraphPort::ForEachBlitPixel(const SBlitSource& src, int bitsPerPixel, F&& f)
+{
+    if (src.source == nullptr || src.width <= 0 || src.rows <= 0) return;
+    const int ox = m_penPos.x + m_origin.x;
+    const int oy = m_penPos.y + m_origin.y;
+    const int deviceW = m_device->Width();
+    const int deviceH = m_device->Height();
+    const std::uint8_t* row = src.source;
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (int r = 0; r < src.rows; ++r) {
+        const int y = oy + r;
+        if (y >= deviceH) break; // rows below the device are dropped
+        if (y >= 0) {
+            for (int i = 0; i < src.width; ++i) {
+                const int x = ox + i;
+                if (x < 0 || x >= deviceW) continue;
+                if (i < 16 && (src.edgeMask & (0x8000u >> i)) == 0) continue;
+                if (!IsPixelVisible(x, y)) continue;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+                f(x, y, SourcePixel(row, i, bitsPerPixel, src.byteSwap));
+            }
+        }
+        if (src.bytesPerRow < 0)
+            row += src.rowAdvance != nullptr ? src.rowAdvance[r] : 0;
+        else
+            row += src.bytesPerRow;
     }
-    if (src.bytesPerRow < 0)
-      row += src.rowAdvance != nullptr ? src.rowAdvance[r] : 0;
-    else
-      row += src.bytesPerRow;
-  }
-  if (minX <= maxX) m_device->MarkDirty(minX, minY, maxX, maxY);
+    if (minX <= maxX) m_device->MarkDirty(minX, minY, maxX, maxY);
 }
 
 template <class F>
-void CHMIGraphPort::MaskedHLine(int x0, int y, int x1, F&& put) {
-  MoveTo(x1, y);
-  x0 += m_origin.x;
-  x1 += m_origin.x;
-  y += m_origin.y;
-  if (y < 0 || y >= m_device->Height()) return;
-  if (!ClipSpan(x0, x1, m_device->Width())) return;
-  m_device->MarkDirty(x0, y, x1, y);
-  for (int x = x0; x <= x1; ++x)
-    if (IsPixelVisible(x, y) && m_pattern->Has(x, y)) put(x, y);
+void CHMIGraphPort::MaskedHLine(int x0, int y, int x1, F&& put)
+{
+    MoveTo(x1, y);
+    x0 += m_origin.x;
+    x1 += m_origin.x;
+    y += m_origin.y;
+    if (y < 0 || y >= m_device->Height()) return;
+    if (!ClipSpan(x0, x1, m_device->Width())) return;
+    m_device->MarkDirty(x0, y, x1, y);
+    for (int x = x0; x <= x1; ++x)
+        if (IsPixelVisible(x, y) && m_pattern->Has(x, y)) put(x, y);
 }
 
 template <class F>
-void CHMIGraphPort::MaskedVLine(int x, int y0, int y1, F&& put) {
-  MoveTo(x, y1);
-  x += m_origin.x;
-  y0 += m_origin.y;
-  y1 += m_origin.y;
-  if (x < 0 || x >= m_device->Width()) return;
-  if (!ClipSpan(y0, y1, m_device->Height())) return;
-  m_device->MarkDirty(x, y0, x, y1);
-  for (int y = y0; y <= y1; ++y)
-    if (IsPixelVisible(x, y) && m_pattern->Has(x, y)) put(x, y);
+void CHMIGraphPort::MaskedVLine(int x, int y0, int y1, F&& put)
+{
+    MoveTo(x, y1);
+    x += m_origin.x;
+    y0 += m_origin.y;
+    y1 += m_origin.y;
+    if (x < 0 || x >= m_device->Width()) return;
+    if (!ClipSpan(y0, y1, m_device->Height())) return;
+    m_device->MarkDirty(x, y0, x, y1);
+    for (int y = y0; y <= y1; ++y)
+        if (IsPixelVisible(x, y) && m_pattern->Has(x, y)) put(x, y);
 }
 
 template <class F>
-void CHMIGraphPort::MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put) {
-  if (glyph.bitmap == nullptr) return;
-  const int ox = m_penPos.x + m_origin.x;
-  const int oy = m_penPos.y + m_origin.y;
-  const int deviceW = m_device->Width();
-  const int deviceH = m_device->Height();
-  bool drawn = false;
-  for (int r = 0; r < glyph.height; ++r) {
-    const int y = oy + r;
-    if (y >= deviceH) break;
-    if (y < 0) continue;
-    const std::uint8_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
-    for (int j = 0; j < glyph.width; ++j) {
-      const int x = ox + j;
-      if (x < 0 || x >= deviceW || !IsPixelVisible(x, y)) continue;
-      const int bit = 7 - j - glyph.shift;
-      put(x, y, bit >= 0 && bit <= 7 && ((bits >> bit) & 1) != 0);
-      drawn = true;
+void CHMIGraphPort::MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put)
+{
+    if (glyph.bitmap == nullptr) return;
+    const int ox = m_penPos.x + m_origin.x;
+    const int oy = m_penPos.y + m_origin.y;
+    const int deviceW = m_device->Width();
+    const int deviceH = m_device->Height();
+    bool drawn = false;
+    for (int r = 0; r < glyph.height; ++r) {
+        const int y = oy + r;
+        if (y >= deviceH) break;
+        if (y < 0) continue;
+        const std::uint8_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
+        for (int j = 0; j < glyph.width; ++j) {
+            const int x = ox + j;
+            if (x < 0 || x >= deviceW || !IsPixelVisible(x, y)) continue;
+            const int bit = 7 - j - glyph.shift;
+            put(x, y, bit >= 0 && bit <= 7 && ((bits >> bit) & 1) != 0);
+            drawn = true;
+        }
     }
-  }
-  if (drawn) m_device->MarkDirty(ox, oy, ox + glyph.width - 1, oy + glyph.height - 1);
+    if (drawn) m_device->MarkDirty(ox, oy, ox + glyph.width - 1, oy + glyph.height - 1);
 }
 
 // === CHMIGraphPort1 ==========================================================
@@ -614,90 +649,97 @@ CHMIGraphPort1::CHMIGraphPort1(CHMIGraphDevice1& device) : CHMIGraphPort(device)
 
 CHMIGraphDevice1& CHMIGraphPort1::Dev1() const { return static_cast<CHMIGraphDevice1&>(Device()); }
 
-void CHMIGraphPort1::WriteBit(int x, int y, bool set) {
-  std::uint8_t* p = Dev1().PixelAddress(x, y);
-  if (p == nullptr) return;
-  if (set)
-    *p = static_cast<std::uint8_t>(*p | CHMIGraphDevice1::BitOf(x));
-  else
-    *p = static_cast<std::uint8_t>(*p & ~CHMIGraphDevice1::BitOf(x));
+void CHMIGraphPort1::WriteBit(int x, int y, bool set)
+{
+    std::uint8_t* p = Dev1().PixelAddress(x, y);
+    if (p == nullptr) return;
+    if (set)
+        *p = static_cast<std::uint8_t>(*p | CHMIGraphDevice1::BitOf(x));
+    else
+        *p = static_cast<std::uint8_t>(*p & ~CHMIGraphDevice1::BitOf(x));
 }
 
-void CHMIGraphPort1::SetDimmed() {
-  SetPenColor(1);
-  SetPattern(kFillChecker);
+void CHMIGraphPort1::SetDimmed()
+{
+    SetPenColor(1);
+    SetPattern(kFillChecker);
 }
 
-void CHMIGraphPort1::HLine(int x0, int y, int x1) {
-  MoveTo(x1, y);
-  x0 += Origin().x;
-  x1 += Origin().x;
-  y += Origin().y;
-  if (y < 0 || y >= Device().Height() || !ClipSpan(x0, x1, Device().Width())) return;
-  Device().MarkDirty(x0, y, x1, y);
-  const bool ink = PenMask() != 0;
-  for (int x = x0; x <= x1; ++x) WriteBit(x, y, Pattern().Has(x, y) == ink);
+void CHMIGraphPort1::HLine(int x0, int y, int x1)
+{
+    MoveTo(x1, y);
+    x0 += Origin().x;
+    x1 += Origin().x;
+    y += Origin().y;
+    if (y < 0 || y >= Device().Height() || !ClipSpan(x0, x1, Device().Width())) return;
+    Device().MarkDirty(x0, y, x1, y);
+    const bool ink = PenMask() != 0;
+    for (int x = x0; x <= x1; ++x) WriteBit(x, y, Pattern().Has(x, y) == ink);
 }
 
-void CHMIGraphPort1::VLine(int x, int y0, int y1) {
-  MoveTo(x, y1);
-  x += Origin().x;
-  y0 += Origin().y;
-  y1 += Origin().y;
-  if (x < 0 || x >= Device().Width() || !ClipSpan(y0, y1, Device().Height())) return;
-  Device().MarkDirty(x, y0, x, y1);
-  const bool ink = PenMask() != 0;
-  for (int y = y0; y <= y1; ++y) WriteBit(x, y, Pattern().Has(x, y) == ink);
+void CHMIGraphPort1::VLine(int x, int y0, int y1)
+{
+    MoveTo(x, y1);
+    x += Origin().x;
+    y0 += Origin().y;
+    y1 += Origin().y;
+    if (x < 0 || x >= Device().Width() || !ClipSpan(y0, y1, Device().Height())) return;
+    Device().MarkDirty(x, y0, x, y1);
+    const bool ink = PenMask() != 0;
+    for (int y = y0; y <= y1; ++y) WriteBit(x, y, Pattern().Has(x, y) == ink);
 }
 
-void CHMIGraphPort1::SetPixel(int x, int y) {
-  MoveTo(x - Origin().x, y - Origin().y);
-  if (x < 0 || y < 0 || x >= Device().Width() || y >= Device().Height()) return;
-  Device().MarkDirty(x, y, x, y);
-  WriteBit(x, y, Pattern().Has(x, y) == (PenMask() != 0));
+void CHMIGraphPort1::SetPixel(int x, int y)
+{
+    MoveTo(x - Origin().x, y - Origin().y);
+    if (x < 0 || y < 0 || x >= Device().Width() || y >= Device().Height()) return;
+    Device().MarkDirty(x, y, x, y);
+    WriteBit(x, y, Pattern().Has(x, y) == (PenMask() != 0));
 }
 
-void CHMIGraphPort1::Blit1(const SBlitSource& src) {
-  // Shape masks have no clip rect: only the device edges cut.
-  if (src.source == nullptr) return;
-  const int ox = PenPos().x + Origin().x;
-  const int oy = PenPos().y + Origin().y;
-  const bool ink = PenMask() != 0;
-  const std::uint8_t* row = src.source;
-  bool drawn = false;
-  for (int r = 0; r < src.rows; ++r) {
-    const int y = oy + r;
-    if (y >= Device().Height()) break;
-    for (int i = 0; y >= 0 && i < src.width; ++i) {
-      const int x = ox + i;
-      if (x < 0 || x >= Device().Width()) continue;
-      if (i < 16 && (src.edgeMask & (0x8000u >> i)) == 0) continue;
-      const bool bit = (SourcePixel(row, i, 1, src.byteSwap) != 0) != src.inverse;
-      if (bit) {
-        WriteBit(x, y, ink);
-        drawn = true;
-      }
+void CHMIGraphPort1::Blit1(const SBlitSource& src)
+{
+    // Shape masks have no clip rect: only the device edges cut.
+    if (src.source == nullptr) return;
+    const int ox = PenPos().x + Origin().x;
+    const int oy = PenPos().y + Origin().y;
+    const bool ink = PenMask() != 0;
+    const std::uint8_t* row = src.source;
+    bool drawn = false;
+    for (int r = 0; r < src.rows; ++r) {
+        const int y = oy + r;
+        if (y >= Device().Height()) break;
+        for (int i = 0; y >= 0 && i < src.width; ++i) {
+            const int x = ox + i;
+            if (x < 0 || x >= Device().Width()) continue;
+            if (i < 16 && (src.edgeMask & (0x8000u >> i)) == 0) continue;
+            const bool bit = (SourcePixel(row, i, 1, src.byteSwap) != 0) != src.inverse;
+            if (bit) {
+                WriteBit(x, y, ink);
+                drawn = true;
+            }
+        }
+        row += src.bytesPerRow < 0 ? (src.rowAdvance != nullptr ? src.rowAdvance[r] : 0) : src.bytesPerRow;
     }
-    row += src.bytesPerRow < 0 ? (src.rowAdvance != nullptr ? src.rowAdvance[r] : 0) : src.bytesPerRow;
-  }
-  if (drawn) Device().MarkDirty(ox, oy, ox + src.width - 1, oy + src.rows - 1);
+    if (drawn) Device().MarkDirty(ox, oy, ox + src.width - 1, oy + src.rows - 1);
 }
 
-void CHMIGraphPort1::CopyRectTo(const SRect16& rect, CHMIGraphPort& target, SPoint16 at) {
-  const SRect16 area = IntersectRect16Copy(rect, Device().Bounds());
-  if (area.IsEmpty() || Device().Pixels() == nullptr) return;
-  const int skip = area.left & 7;
-  SBlitSource src;
-  src.source = Dev1().PixelAddress(area.left, area.top);
-  src.bytesPerRow = Device().Stride();
-  src.width = area.right - area.left + skip;
-  src.rows = area.bottom - area.top;
-  src.edgeMask = static_cast<std::uint16_t>(0xFFFFu >> skip);
-  src.byteSwap = true;
-  const SPoint16 pen = target.PenPos();
-  target.MoveTo(at.x - skip, at.y);
-  target.Blit1(src);
-  target.MoveTo(pen.x, pen.y);
+void CHMIGraphPort1::CopyRectTo(const SRect16& rect, CHMIGraphPort& target, SPoint16 at)
+{
+    const SRect16 area = IntersectRect16Copy(rect, Device().Bounds());
+    if (area.IsEmpty() || Device().Pixels() == nullptr) return;
+    const int skip = area.left & 7;
+    SBlitSource src;
+    src.source = Dev1().PixelAddress(area.left, area.top);
+    src.bytesPerRow = Device().Stride();
+    src.width = area.right - area.left + skip;
+    src.rows = area.bottom - area.top;
+    src.edgeMask = static_cast<std::uint16_t>(0xFFFFu >> skip);
+    src.byteSwap = true;
+    const SPoint16 pen = target.PenPos();
+    target.MoveTo(at.x - skip, at.y);
+    target.Blit1(src);
+    target.MoveTo(pen.x, pen.y);
 }
 
 void CHMIGraphPort1::GetColorPreset(int, SColorState& state) const { state = {1, 0, 0, 1}; }
@@ -708,306 +750,338 @@ CHMIGraphPort8::CHMIGraphPort8(CHMIGraphDevice8& device) : CHMIGraphPort(device)
 
 void CHMIGraphPort8::Put(int x, int y, std::uint8_t index) const { *Device().PixelAddress(x, y) = index; }
 
-void CHMIGraphPort8::HLine(int x0, int y, int x1) {
-  const std::uint8_t pen = GetPenColor();
-  if (pen == 255 || Device().Pixels() == nullptr) return;
-  MaskedHLine(x0, y, x1, [&](int x, int yy) { Put(x, yy, pen); });
+void CHMIGraphPort8::HLine(int x0, int y, int x1)
+{
+    const std::uint8_t pen = GetPenColor();
+    if (pen == 255 || Device().Pixels() == nullptr) return;
+    MaskedHLine(x0, y, x1, [&](int x, int yy) { Put(x, yy, pen); });
 }
 
-void CHMIGraphPort8::VLine(int x, int y0, int y1) {
-  const std::uint8_t pen = GetPenColor();
-  if (pen == 255 || Device().Pixels() == nullptr) return;
-  MaskedVLine(x, y0, y1, [&](int xx, int y) { Put(xx, y, pen); });
+void CHMIGraphPort8::VLine(int x, int y0, int y1)
+{
+    const std::uint8_t pen = GetPenColor();
+    if (pen == 255 || Device().Pixels() == nullptr) return;
+    MaskedVLine(x, y0, y1, [&](int xx, int y) { Put(xx, y, pen); });
 }
 
-void CHMIGraphPort8::FillRectXY(int l, int t, int r, int b) {
-  const std::uint8_t pen = GetPenColor();
-  if (pen == 255 || Device().Pixels() == nullptr) return;
-  MoveTo(l, t);
-  int x0 = l + Origin().x;
-  int x1 = r - 1 + Origin().x;
-  int y0 = t + Origin().y;
-  int y1 = b - 1 + Origin().y;
-  if (r <= l || b <= t) return;
-  if (!ClipSpan(x0, x1, Device().Width()) || !ClipSpan(y0, y1, Device().Height())) return;
-  Device().MarkDirty(x0, y0, x1, y1);
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x)
-      if (IsPixelVisible(x, y) && Pattern().Has(x, y)) Put(x, y, pen);
+void CHMIGraphPort8::FillRectXY(int l, int t, int r, int b)
+{
+    const std::uint8_t pen = GetPenColor();
+    if (pen == 255 || Device().Pixels() == nullptr) return;
+    MoveTo(l, t);
+    int x0 = l + Origin().x;
+    int x1 = r - 1 + Origin().x;
+    int y0 = t + Origin().y;
+    int y1 = b - 1 + Origin().y;
+    if (r <= l || b <= t) return;
+    if (!ClipSpan(x0, x1, Device().Width()) || !ClipSpan(y0, y1, Device().Height())) return;
+    Device().MarkDirty(x0, y0, x1, y1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (IsPixelVisible(x, y) && Pattern().Has(x, y)) Put(x, y, pen);
 }
 
-void CHMIGraphPort8::FillRectDirect(const SRect16& rect, std::int32_t colour) {
-  if (Device().Pixels() == nullptr) return;
-  const SRect16 area = IntersectRect16Copy(rect, Bounds());
-  for (int y = area.top; y < area.bottom; ++y)
-    for (int x = area.left; x < area.right; ++x) Put(x, y, static_cast<std::uint8_t>(colour));
+void CHMIGraphPort8::FillRectDirect(const SRect16& rect, std::int32_t colour)
+{
+    if (Device().Pixels() == nullptr) return;
+    const SRect16 area = IntersectRect16Copy(rect, Bounds());
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) Put(x, y, static_cast<std::uint8_t>(colour));
 }
 
-void CHMIGraphPort8::UpdateTextTables() {
-  if (!ColorsChanged()) return;
-  const auto build = [](STextColorTable& table, std::uint8_t ink, std::uint8_t paper) {
-    for (std::size_t bits = 0; bits < table.size(); ++bits) {
-      for (std::size_t k = 0; k < 4; ++k) {
-        const std::uint8_t c = ((bits >> (3 - k)) & 1) != 0 ? ink : paper;
-        table[bits].pixels[k] = c;
-        table[bits].mask[k] = c != 255 ? 0xFF : 0x00;
-      }
-    }
-  };
-  build(m_normalText, InkIndex(false), PaperIndex(false));
-  build(m_inverseText, InkIndex(true), PaperIndex(true));
-  MarkColorsChanged(false);
+void CHMIGraphPort8::UpdateTextTables()
+{
+    if (!ColorsChanged()) return;
+    const auto build = [](STextColorTable& table, std::uint8_t ink, std::uint8_t paper) {
+        for (std::size_t bits = 0; bits < table.size(); ++bits) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                const std::uint8_t c = ((bits >> (3 - k)) & 1) != 0 ? ink : paper;
+                table[bits].pixels[k] = c;
+                table[bits].mask[k] = c != 255 ? 0xFF : 0x00;
+            }
+        }
+    };
+    build(m_normalText, InkIndex(false), PaperIndex(false));
+    build(m_inverseText, InkIndex(true), PaperIndex(true));
+    MarkColorsChanged(false);
 }
 
-void CHMIGraphPort8::PutTextPixel(const STextColorTable& table, int x, int y, int column, bool set) const {
-  // The entry of a group whose bit for this column is as given; the column's byte in it.
-  const auto k = static_cast<std::size_t>(column & 3);
-  const STextColorEntry& entry = table[set ? (0x8u >> k) : 0u];
-  if (entry.mask[k] != 0) Put(x, y, entry.pixels[k]);
+void CHMIGraphPort8::PutTextPixel(const STextColorTable& table, int x, int y, int column, bool set) const
+{
+    // The entry of a group whose bit for this column is as given; the column's byte in it.
+    const auto k = static_cast<std::size_t>(column & 3);
+    const STextColorEntry& entry = table[set ? (0x8u >> k) : 0u];
+    if (entry.mask[k] != 0) Put(x, y, entry.pixels[k]);
 }
 
-void CHMIGraphPort8::Blit1(const SBlitSource& src) {
-  if (Device().Pixels() == nullptr) return;
-  UpdateTextTables();  // images are drawn outside text runs too
-  const STextColorTable& table = TextColorTable(src.inverse);
-  const int left = PenPos().x + Origin().x;
-  ForEachBlitPixel(src, 1, [&](int x, int y, int v) { PutTextPixel(table, x, y, x - left, v != 0); });
+void CHMIGraphPort8::Blit1(const SBlitSource& src)
+{
+    if (Device().Pixels() == nullptr) return;
+    UpdateTextTables(); // images are drawn outside text runs too
+    const STextColorTable& table = TextColorTable(src.inverse);
+    const int left = PenPos().x + Origin().x;
+    ForEachBlitPixel(src, 1, [&](int x, int y, int v) { PutTextPixel(table, x, y, x - left, v != 0); });
 }
 
-void CHMIGraphPort8::Blit2(const SBlitSource& src) {
-  if (Device().Pixels() == nullptr || src.colors == nullptr) return;
-  ForEachBlitPixel(src, 2, [&](int x, int y, int v) {
-    const std::uint8_t c = src.colors[v];
-    if (c != 255) Put(x, y, c);
-  });
+void CHMIGraphPort8::Blit2(const SBlitSource& src)
+{
+    if (Device().Pixels() == nullptr || src.colors == nullptr) return;
+    ForEachBlitPixel(src, 2, [&](int x, int y, int v) {
+        const std::uint8_t c = src.colors[v];
+        if (c != 255) Put(x, y, c);
+    });
 }
 
-void CHMIGraphPort8::Blit8(const SBlitSource& src) {
-  if (Device().Pixels() == nullptr) return;
-  ForEachBlitPixel(src, 8, [&](int x, int y, int v) {
-    if (src.opaque || v != 255) Put(x, y, static_cast<std::uint8_t>(v));
-  });
+void CHMIGraphPort8::Blit8(const SBlitSource& src)
+{
+    if (Device().Pixels() == nullptr) return;
+    ForEachBlitPixel(src, 8, [&](int x, int y, int v) {
+        if (src.opaque || v != 255) Put(x, y, static_cast<std::uint8_t>(v));
+    });
 }
 
-void CHMIGraphPort8::CopyRectTo(const SRect16& rect, CHMIGraphPort& target, SPoint16 at) {
-  const SRect16 area = IntersectRect16Copy(rect, Device().Bounds());
-  if (area.IsEmpty() || Device().Pixels() == nullptr) return;
-  SBlitSource src;
-  src.source = Device().PixelAddress(area.left, area.top);
-  src.bytesPerRow = Device().Stride();
-  src.width = area.right - area.left;
-  src.rows = area.bottom - area.top;
-  src.byteSwap = true;
-  const SPoint16 pen = target.PenPos();
-  target.MoveTo(at.x, at.y);
-  target.Blit8(src);
-  target.MoveTo(pen.x, pen.y);
+void CHMIGraphPort8::CopyRectTo(const SRect16& rect, CHMIGraphPort& target, SPoint16 at)
+{
+    const SRect16 area = IntersectRect16Copy(rect, Device().Bounds());
+    if (area.IsEmpty() || Device().Pixels() == nullptr) return;
+    SBlitSource src;
+    src.source = Device().PixelAddress(area.left, area.top);
+    src.bytesPerRow = Device().Stride();
+    src.width = area.right - area.left;
+    src.rows = area.bottom - area.top;
+    src.byteSwap = true;
+    const SPoint16 pen = target.PenPos();
+    target.MoveTo(at.x, at.y);
+    target.Blit8(src);
+    target.MoveTo(pen.x, pen.y);
 }
 
-void CHMIGraphPort8::DrawGlyphNarrow(const SGlyphDesc& glyph) {
-  if (Device().Pixels() == nullptr) return;
-  UpdateTextTables();
-  const STextColorTable& table = TextColorTable(TextInverse());
-  const int left = PenPos().x + Origin().x;
-  MaskedGlyphNarrow(glyph, [&](int x, int y, bool set) { PutTextPixel(table, x, y, x - left, set); });
+void CHMIGraphPort8::DrawGlyphNarrow(const SGlyphDesc& glyph)
+{
+    if (Device().Pixels() == nullptr) return;
+    UpdateTextTables();
+    const STextColorTable& table = TextColorTable(TextInverse());
+    const int left = PenPos().x + Origin().x;
+    MaskedGlyphNarrow(glyph, [&](int x, int y, bool set) { PutTextPixel(table, x, y, x - left, set); });
 }
 
-void CHMIGraphPort8::SetPixel(int x, int y) {
-  if (Device().Pixels() == nullptr || x < 0 || y < 0 || x >= Device().Width() || y >= Device().Height()) return;
-  if (!IsPixelVisible(x, y)) return;
-  Put(x, y, GetPenColor());
-  Device().MarkDirty(x, y, x, y);
+void CHMIGraphPort8::SetPixel(int x, int y)
+{
+    if (Device().Pixels() == nullptr || x < 0 || y < 0 || x >= Device().Width() || y >= Device().Height()) return;
+    if (!IsPixelVisible(x, y)) return;
+    Put(x, y, GetPenColor());
+    Device().MarkDirty(x, y, x, y);
 }
 
 // === CHMIGraphPort32 =========================================================
 
 CHMIGraphPort32::CHMIGraphPort32(CHMIGraphDevice32& device) : CHMIGraphPort(device) {}
 
-void CHMIGraphPort32::SyncPixels() {
-  const SColorState s = GetColorState();
-  m_penPixel = ColorOfIndex(s[0]);
-  m_backPixel = ColorOfIndex(s[1]);
-  m_backCopyPixel = ColorOfIndex(s[2]);
-  m_penCopyPixel = ColorOfIndex(s[3]);
+void CHMIGraphPort32::SyncPixels()
+{
+    const SColorState s = GetColorState();
+    m_penPixel = ColorOfIndex(s[0]);
+    m_backPixel = ColorOfIndex(s[1]);
+    m_backCopyPixel = ColorOfIndex(s[2]);
+    m_penCopyPixel = ColorOfIndex(s[3]);
 }
 
 // The pixel of the resulting index fills both pixels of the pair through the
 // direct-colour setter, so a port that overrides it sees every colour change.
-int CHMIGraphPort32::SetPenColor(int index) {
-  const int previous = CHMIGraphPort::SetPenColor(index);
-  SetPenRGB(ColorOfIndex(GetPenColor()));
-  return previous;
+int CHMIGraphPort32::SetPenColor(int index)
+{
+    const int previous = CHMIGraphPort::SetPenColor(index);
+    SetPenRGB(ColorOfIndex(GetPenColor()));
+    return previous;
 }
 
-int CHMIGraphPort32::SetBackColor(int index) {
-  const int previous = CHMIGraphPort::SetBackColor(index);
-  SetBackRGB(ColorOfIndex(GetBackColor()));
-  return previous;
+int CHMIGraphPort32::SetBackColor(int index)
+{
+    const int previous = CHMIGraphPort::SetBackColor(index);
+    SetBackRGB(ColorOfIndex(GetBackColor()));
+    return previous;
 }
 
-void CHMIGraphPort32::SetColorState(const SColorState& state) {
-  CHMIGraphPort::SetColorState(state);
-  SyncPixels();
+void CHMIGraphPort32::SetColorState(const SColorState& state)
+{
+    CHMIGraphPort::SetColorState(state);
+    SyncPixels();
 }
 
-void CHMIGraphPort32::Put(int x, int y, SColorARGB colour) const {
-  std::memcpy(Device().PixelAddress(x, y), &colour, sizeof colour);
+void CHMIGraphPort32::Put(int x, int y, SColorARGB colour) const
+{
+    std::memcpy(Device().PixelAddress(x, y), &colour, sizeof colour);
 }
 
 // A transparent pen (index 255) still moves the pen; it writes no pixel.
-void CHMIGraphPort32::HLine(int x0, int y, int x1) {
-  if (Device().Pixels() == nullptr) return;
-  const SColorARGB pen = m_penPixel;
-  MaskedHLine(x0, y, x1, [&](int x, int yy) {
-    if (pen.IsPainted()) Put(x, yy, pen);
-  });
+void CHMIGraphPort32::HLine(int x0, int y, int x1)
+{
+    if (Device().Pixels() == nullptr) return;
+    const SColorARGB pen = m_penPixel;
+    MaskedHLine(x0, y, x1, [&](int x, int yy) {
+        if (pen.IsPainted()) Put(x, yy, pen);
+    });
 }
 
-void CHMIGraphPort32::VLine(int x, int y0, int y1) {
-  if (Device().Pixels() == nullptr) return;
-  const SColorARGB pen = m_penPixel;
-  MaskedVLine(x, y0, y1, [&](int xx, int y) {
-    if (pen.IsPainted()) Put(xx, y, pen);
-  });
+void CHMIGraphPort32::VLine(int x, int y0, int y1)
+{
+    if (Device().Pixels() == nullptr) return;
+    const SColorARGB pen = m_penPixel;
+    MaskedVLine(x, y0, y1, [&](int xx, int y) {
+        if (pen.IsPainted()) Put(xx, y, pen);
+    });
 }
 
-void CHMIGraphPort32::FillRectDirect(const SRect16& rect, std::int32_t colour) {
-  if (Device().Pixels() == nullptr) return;
-  const SColorARGB c = SColorARGB::FromValue(static_cast<std::uint32_t>(colour));
-  // Past clip and mask, but never past the frame buffer.
-  const SRect16 area = IntersectRect16Copy(OffsetRectByPoint16(rect, PackPoint16(Origin())), Device().Bounds());
-  for (int y = area.top; y < area.bottom; ++y)
-    for (int x = area.left; x < area.right; ++x) Put(x, y, c);
+void CHMIGraphPort32::FillRectDirect(const SRect16& rect, std::int32_t colour)
+{
+    if (Device().Pixels() == nullptr) return;
+    const SColorARGB c = SColorARGB::FromValue(static_cast<std::uint32_t>(colour));
+    // Past clip and mask, but never past the frame buffer.
+    const SRect16 area = IntersectRect16Copy(OffsetRectByPoint16(rect, PackPoint16(Origin())), Device().Bounds());
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) Put(x, y, c);
 }
 
-void CHMIGraphPort32::Blit1(const SBlitSource& src) {
-  if (Device().Pixels() == nullptr) return;
-  const SColorARGB ink = src.inverse ? m_backCopyPixel : m_penPixel;
-  const SColorARGB paper = src.inverse ? m_penCopyPixel : m_backPixel;
-  ForEachBlitPixel(src, 1, [&](int x, int y, int v) {
-    const SColorARGB c = v != 0 ? ink : paper;
-    if (c.IsPainted()) Put(x, y, c);
-  });
+void CHMIGraphPort32::Blit1(const SBlitSource& src)
+{
+    if (Device().Pixels() == nullptr) return;
+    const SColorARGB ink = src.inverse ? m_backCopyPixel : m_penPixel;
+    const SColorARGB paper = src.inverse ? m_penCopyPixel : m_backPixel;
+    ForEachBlitPixel(src, 1, [&](int x, int y, int v) {
+        const SColorARGB c = v != 0 ? ink : paper;
+        if (c.IsPainted()) Put(x, y, c);
+    });
 }
 
-void CHMIGraphPort32::Blit2(const SBlitSource& src) {
-  if (Device().Pixels() == nullptr || src.colors == nullptr) return;
-  const std::array<SColorARGB, 4> colours{ColorOfIndex(src.colors[0]), ColorOfIndex(src.colors[1]),
-                                          ColorOfIndex(src.colors[2]), ColorOfIndex(src.colors[3])};
-  ForEachBlitPixel(src, 2, [&](int x, int y, int v) {
-    const SColorARGB c = colours[static_cast<std::size_t>(v)];
-    if (c.IsPainted()) Put(x, y, c);
-  });
+void CHMIGraphPort32::Blit2(const SBlitSource& src)
+{
+    if (Device().Pixels() == nullptr || src.colors == nullptr) return;
+    const std::array<SColorARGB, 4> colours{ColorOfIndex(src.colors[0]), ColorOfIndex(src.colors[1]),
+        ColorOfIndex(src.colors[2]), ColorOfIndex(src.colors[3])};
+    ForEachBlitPixel(src, 2, [&](int x, int y, int v) {
+        const SColorARGB c = colours[static_cast<std::size_t>(v)];
+        if (c.IsPainted()) Put(x, y, c);
+    });
 }
 
-void CHMIGraphPort32::Blit8(const SBlitSource& src) {
-  if (Device().Pixels() == nullptr) return;
-  ForEachBlitPixel(src, 8, [&](int x, int y, int v) {
-    const SColorARGB c = ColorOfIndex(v);
-    if (c.IsPainted()) Put(x, y, c);
-  });
+void CHMIGraphPort32::Blit8(const SBlitSource& src)
+{
+    if (Device().Pixels() == nullptr) return;
+    ForEachBlitPixel(src, 8, [&](int x, int y, int v) {
+        const SColorARGB c = ColorOfIndex(v);
+        if (c.IsPainted()) Put(x, y, c);
+    });
 }
 
-void CHMIGraphPort32::Blit16(const SBlitSource& src) {
-  if (Device().Pixels() == nullptr) return;
-  ForEachBlitPixel(src, 16, [&](int x, int y, int v) {
-    const SColorARGB c = ColorOf16Bit(static_cast<std::uint16_t>(v), false);
-    if (!src.opaque && c == m_key) return;
-    if (c.IsPainted()) Put(x, y, c);
-  });
+void CHMIGraphPort32::Blit16(const SBlitSource& src)
+{
+    if (Device().Pixels() == nullptr) return;
+    ForEachBlitPixel(src, 16, [&](int x, int y, int v) {
+        const SColorARGB c = ColorOf16Bit(static_cast<std::uint16_t>(v), false);
+        if (!src.opaque && c == m_key) return;
+        if (c.IsPainted()) Put(x, y, c);
+    });
 }
 
-void CHMIGraphPort32::DrawGlyphNarrow(const SGlyphDesc& glyph) {
-  if (Device().Pixels() == nullptr) return;
-  const SColorARGB ink = TextInverse() ? m_backCopyPixel : m_penPixel;
-  const SColorARGB paper = TextInverse() ? m_penCopyPixel : m_backPixel;
-  MaskedGlyphNarrow(glyph, [&](int x, int y, bool set) {
-    const SColorARGB c = set ? ink : paper;
-    if (c.IsPainted()) Put(x, y, c);
-  });
+void CHMIGraphPort32::DrawGlyphNarrow(const SGlyphDesc& glyph)
+{
+    if (Device().Pixels() == nullptr) return;
+    const SColorARGB ink = TextInverse() ? m_backCopyPixel : m_penPixel;
+    const SColorARGB paper = TextInverse() ? m_penCopyPixel : m_backPixel;
+    MaskedGlyphNarrow(glyph, [&](int x, int y, bool set) {
+        const SColorARGB c = set ? ink : paper;
+        if (c.IsPainted()) Put(x, y, c);
+    });
 }
 
-void CHMIGraphPort32::SetPixel(int x, int y) {
-  if (Device().Pixels() == nullptr || x < 0 || y < 0 || x >= Device().Width() || y >= Device().Height()) return;
-  if (!IsPixelVisible(x, y)) return;
-  if (m_penPixel.IsPainted()) Put(x, y, m_penPixel);  // the LCD never paints "no colour"
-  Device().MarkDirty(x, y, x, y);
+void CHMIGraphPort32::SetPixel(int x, int y)
+{
+    if (Device().Pixels() == nullptr || x < 0 || y < 0 || x >= Device().Width() || y >= Device().Height()) return;
+    if (!IsPixelVisible(x, y)) return;
+    if (m_penPixel.IsPainted()) Put(x, y, m_penPixel); // the LCD never paints "no colour"
+    Device().MarkDirty(x, y, x, y);
 }
 
 // === saved state =============================================================
 
-void SPortColorSave::Restore() {
-  if (m_port == nullptr) return;
-  m_port->SetColorState(m_state);
-  m_port = nullptr;
+void SPortColorSave::Restore()
+{
+    if (m_port == nullptr) return;
+    m_port->SetColorState(m_state);
+    m_port = nullptr;
 }
 
-void SPortOriginSave::Restore() {
-  if (m_port == nullptr) return;
-  m_port->SetOrigin(m_origin.x, m_origin.y);
-  m_port = nullptr;
+void SPortOriginSave::Restore()
+{
+    if (m_port == nullptr) return;
+    m_port->SetOrigin(m_origin.x, m_origin.y);
+    m_port = nullptr;
 }
 
-void SPortClipSave::ClipToRect(CHMIGraphPort& port, const SRect16& rect) {
-  if (m_port == nullptr) {
-    m_port = &port;
-    m_saved = port.ClipRect();
-  }
-  port.SetClip(IntersectRect16Copy(m_saved, rect));
+void SPortClipSave::ClipToRect(CHMIGraphPort& port, const SRect16& rect)
+{
+    if (m_port == nullptr) {
+        m_port = &port;
+        m_saved = port.ClipRect();
+    }
+    port.SetClip(IntersectRect16Copy(m_saved, rect));
 }
 
-void SPortClipSave::Restore() {
-  if (m_port == nullptr) return;
-  m_port->SetClip(m_saved);
-  m_port = nullptr;
+void SPortClipSave::Restore()
+{
+    if (m_port == nullptr) return;
+    m_port->SetClip(m_saved);
+    m_port = nullptr;
 }
 
 SPortTextStateSave::SPortTextStateSave(CHMIGraphPort& port)
-    : m_port(&port),
-      m_colors(port.GetColorState()),
-      m_inverse(port.TextInverse()),
-      m_pattern(&port.Pattern()),
-      m_pen(port.PenPos()) {}
+    : m_port(&port), m_colors(port.GetColorState()), m_inverse(port.TextInverse()), m_pattern(&port.Pattern()),
+      m_pen(port.PenPos())
+{}
 
-void SPortTextStateSave::Restore() {
-  if (m_port == nullptr) return;
-  m_port->SetColorState(m_colors);
-  m_port->SetTextInverse(m_inverse);
-  m_port->SetPattern(*m_pattern);
-  m_port->MoveTo(m_pen.x, m_pen.y);
-  m_port = nullptr;
+void SPortTextStateSave::Restore()
+{
+    if (m_port == nullptr) return;
+    m_port->SetColorState(m_colors);
+    m_port->SetTextInverse(m_inverse);
+    m_port->SetPattern(*m_pattern);
+    m_port->MoveTo(m_pen.x, m_pen.y);
+    m_port = nullptr;
 }
 
-void SPortDrawStateSave::Restore() {
-  if (m_port == nullptr) return;
-  m_port->SetFont(*m_font);
-  SPortTextStateSave::Restore();
+void SPortDrawStateSave::Restore()
+{
+    if (m_port == nullptr) return;
+    m_port->SetFont(*m_font);
+    SPortTextStateSave::Restore();
 }
 
 // === off-screen images ======================================================
 
 CHMIOffScreen8::CHMIOffScreen8(int width, int height, void* pixels)
-    : SOffScreenDeviceHolder<CHMIGraphDevice8>(width, height, pixels),
-      CHMIGraphPort8(m_ownDevice),
-      CHMIOffScreenBuffer(m_ownDevice) {
-  if (pixels == nullptr && width != 0) Allocate();
-  SetBounds({0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)});
+    : SOffScreenDeviceHolder<CHMIGraphDevice8>(width, height, pixels), CHMIGraphPort8(m_ownDevice),
+      CHMIOffScreenBuffer(m_ownDevice)
+{
+    if (pixels == nullptr && width != 0) Allocate();
+    SetBounds({0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)});
 }
 
-void CHMIOffScreen8::Resize(int width, int height) {
-  CHMIOffScreenBuffer::Resize(width, height);
-  SetBounds({0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)});
+void CHMIOffScreen8::Resize(int width, int height)
+{
+    CHMIOffScreenBuffer::Resize(width, height);
+    SetBounds({0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)});
 }
 
 CHMIOffScreen1::CHMIOffScreen1(std::uint32_t packedSize, void* pixels)
     : SOffScreenDeviceHolder<CHMIGraphDevice1>(PackedX(packedSize), PackedY(packedSize), pixels),
-      CHMIGraphPort1(m_ownDevice),
-      CHMIOffScreenBuffer(m_ownDevice) {
-  if (pixels == nullptr && PackedX(packedSize) != 0) Allocate();
-  SetBounds({0, 0, PackedX(packedSize), PackedY(packedSize)});
+      CHMIGraphPort1(m_ownDevice), CHMIOffScreenBuffer(m_ownDevice)
+{
+    if (pixels == nullptr && PackedX(packedSize) != 0) Allocate();
+    SetBounds({0, 0, PackedX(packedSize), PackedY(packedSize)});
 }
 
-void CHMIOffScreen1::Resize(int width, int height) {
-  CHMIOffScreenBuffer::Resize(width, height);
-  SetBounds({0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)});
+void CHMIOffScreen1::Resize(int width, int height)
+{
+    CHMIOffScreenBuffer::Resize(width, height);
+    SetBounds({0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)});
 }

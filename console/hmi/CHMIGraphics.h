@@ -19,34 +19,34 @@ inline constexpr SFillPattern kLCDFillEvenRows = SFillPattern::FromWord(0xFF00FF
 inline constexpr SFillPattern kLCDFillOddRows = SFillPattern::FromWord(0x00FF00FFu);
 
 struct SLCDFonts {
-  CLCDTextFont12f font12f;
-  CLCDTextFont14f font14f;
-  CLCDTextFont14fl font14fl;
-  CLCDTextFont14p font14p;
-  CLCDTextFont14pl font14pl;
-  CLCDTextFont13pl font13pl;
-  CLCDTextFont20p font20p;
-  CLCDTextFont20pl font20pl;
-  CLCDTextFont5x9pl font5x9pl;
-  CLCDTextFont4x5pl font4x5pl;
-  CLCDTextFont5x6pl font5x6pl;
-  CLCDTextFontChNumber fontChNumber;
+    CLCDTextFont12f font12f;
+    CLCDTextFont14f font14f;
+    CLCDTextFont14fl font14fl;
+    CLCDTextFont14p font14p;
+    CLCDTextFont14pl font14pl;
+    CLCDTextFont13pl font13pl;
+    CLCDTextFont20p font20p;
+    CLCDTextFont20pl font20pl;
+    CLCDTextFont5x9pl font5x9pl;
+    CLCDTextFont4x5pl font4x5pl;
+    CLCDTextFont5x6pl font5x6pl;
+    CLCDTextFontChNumber fontChNumber;
 };
 
 class CHMIGraphics {
- public:
-  // `lcdPalette`: the LCD's 256 colours (0xRRGGBB) that the LCD ports paint with;
-  // `service`: the periodical service that ticks the LCD device.
-  CHMIGraphics(std::span<const std::uint32_t> lcdPalette, CPeriodicalService* service);
-  CHMIGraphics(const CHMIGraphics&) = delete;
-  CHMIGraphics& operator=(const CHMIGraphics&) = delete;
+public:
+    // `lcdPalette`: the LCD's 256 colours (0xRRGGBB) that the LCD ports paint with;
+    // `service`: the periodical service that ticks the LCD device.
+    CHMIGraphics(std::span<const std::uint32_t> lcdPalette, CPeriodicalService* service);
+    CHMIGraphics(const CHMIGraphics&) = delete;
+    CHMIGraphics& operator=(const CHMIGraphics&) = delete;
 
-  SLCDFonts fonts;
-  CLCDGraphDevice lcdDevice;
-  CLCDGraphPort lcdPort;
-  CLCDGraphPort lcdPort2;
-  CHMIGraphDevice nullDevice;
-  CHMIGraphPortNull nullPort;
+    SLCDFonts fonts;
+    CLCDGraphDevice lcdDevice;
+    CLCDGraphPort lcdPort;
+    CLCDGraphPort lcdPort2;
+    CHMIGraphDevice nullDevice;
+    CHMIGraphPortNull nullPort;
 };
 
 // Builds the drawing objects; the caller (the console's start-up) owns them.

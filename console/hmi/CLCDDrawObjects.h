@@ -13,17 +13,17 @@
 #include "console/hmi/CLCDFrameDraw.h"
 
 class CLCDDrawObjects {
- public:
-  explicit CLCDDrawObjects(const SLCDFonts& fonts);
-  CLCDDrawObjects(const CLCDDrawObjects&) = delete;
-  CLCDDrawObjects& operator=(const CLCDDrawObjects&) = delete;
-  ~CLCDDrawObjects();
+public:
+    explicit CLCDDrawObjects(const SLCDFonts& fonts);
+    CLCDDrawObjects(const CLCDDrawObjects&) = delete;
+    CLCDDrawObjects& operator=(const CLCDDrawObjects&) = delete;
+    ~CLCDDrawObjects();
 
-  CLCDDrawScript drawScript;
-  SLCDFrameDrawers frameDrawers;
+    CLCDDrawScript drawScript;
+    SLCDFrameDrawers frameDrawers;
 
- private:
-  const CHMIDrawScript* m_previous;
+private:
+    const CHMIDrawScript* m_previous;
 };
 
 // Built by the console's start-up after BuildHMIGraphics, from its fonts.

@@ -9,20 +9,21 @@
 class CHMITextFont;
 
 class CLCDDrawScript : public CHMIDrawScript {
- public:
-  // `textFont`: the 14-pixel LCD font of op code 46; `smallFont`: the 5x9
-  // font of op code 47.
-  CLCDDrawScript(const CHMITextFont& textFont, const CHMITextFont& smallFont) noexcept
-      : m_textFont(&textFont), m_smallFont(&smallFont) {}
+public:
+    // `textFont`: the 14-pixel LCD font of op code 46; `smallFont`: the 5x9
+    // font of op code 47.
+    CLCDDrawScript(const CHMITextFont& textFont, const CHMITextFont& smallFont) noexcept
+        : m_textFont(&textFont), m_smallFont(&smallFont)
+    {}
 
-  [[nodiscard]] bool Execute(int op, CHMIGraphPort& port, CHMIStream& stream) const override;
+    [[nodiscard]] bool Execute(int op, CHMIGraphPort& port, CHMIStream& stream) const override;
 
-  // Font 14pl, pen colour 34, background not painted.
-  void SetLCDTextStyle(CHMIGraphPort& port) const;
-  // Font 5x9pl, pen colour 8, background not painted.
-  void SetSmallTextStyle(CHMIGraphPort& port) const;
+    // Font 14pl, pen colour 34, background not painted.
+    void SetLCDTextStyle(CHMIGraphPort& port) const;
+    // Font 5x9pl, pen colour 8, background not painted.
+    void SetSmallTextStyle(CHMIGraphPort& port) const;
 
- private:
-  const CHMITextFont* m_textFont;
-  const CHMITextFont* m_smallFont;
+private:
+    const CHMITextFont* m_textFont;
+    const CHMITextFont* m_smallFont;
 };

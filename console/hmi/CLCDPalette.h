@@ -15,17 +15,17 @@ inline constexpr int kLCDNearestTableSize = 4096;
 
 // Indexes the toolkit uses by number.
 enum : std::uint8_t {
-  kLCDColorBlack = 0,
-  kLCDColorSmallText = 8,       // grey of the small text style
-  kLCDColorDefaultPen = 15,     // default pen of LCD ports
-  kLCDColorText = 34,           // standard text
-  kLCDColorCursor = 36,         // cursor frame and selected row
-  kLCDColorBackground = 67,     // window and screen background, LCD clear colour
-  kLCDColorBlueDarkest = 64,    // blue frame shades 64 (darkest) to 71 (lightest)
-  kLCDColorBlueLightest = 71,
-  kLCDColorGreyDarkest = 72,    // grey frame shades 72 to 79
-  kLCDColorGreyLightest = 79,
-  kLCDColorNone = 255,          // leaves pixels unchanged
+    kLCDColorBlack = 0,
+    kLCDColorSmallText = 8,    // grey of the small text style
+    kLCDColorDefaultPen = 15,  // default pen of LCD ports
+    kLCDColorText = 34,        // standard text
+    kLCDColorCursor = 36,      // cursor frame and selected row
+    kLCDColorBackground = 67,  // window and screen background, LCD clear colour
+    kLCDColorBlueDarkest = 64, // blue frame shades 64 (darkest) to 71 (lightest)
+    kLCDColorBlueLightest = 71,
+    kLCDColorGreyDarkest = 72, // grey frame shades 72 to 79
+    kLCDColorGreyLightest = 79,
+    kLCDColorNone = 255, // leaves pixels unchanged
 };
 
 // The palette entries as 0xRRGGBB (all opaque; entry 255 is stored as 0).

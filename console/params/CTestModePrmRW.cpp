@@ -27,90 +27,23 @@ std::int32_t TestPresetSource(int preset, int o) noexcept
     if (o < 0 || o >= kOutputs) {
         return kPresetKeeps;
     }
-    switch (preset) {
-    case 0:
-        return -1;
-    case 1:
-    case 2: {
-        if (o == 0) {
-            return 68;
+    using Kind = STestPresetRule::Kind;
+    for (const STestPresetRule& rule : TestPresetRules(preset)) {
+        if (o < rule.first || o > rule.last) {
+            continue;
         }
-        if (o == 40) {
-            return 108;
+        switch (rule.kind) {
+        case Kind::kFixed:
+            return rule.base;
+        case Kind::kOffset:
+            return o + rule.base;
+        case Kind::kCycle12:
+            return rule.base + (o - rule.first) % 12;
+        case Kind::kAlternate:
+            return rule.base + (o - rule.first) % 2;
         }
-        if (o < 80) {
-            return o + 68;
-        }
-        if (o == 90) {
-            return 66;
-        }
-        if (o == 91) {
-            return 67;
-        }
-        if (preset == 1) {
-            return o == 80 || o == 88 ? 148 : o == 89 ? 149 : o + 68;
-        }
-        if (o == 80 || o == 84 || o == 88) {
-            return 156;
-        }
-        if (o == 89) {
-            return 157;
-        }
-        return o <= 83 ? o + 76 : o + 72;
     }
-    case 3:
-        if (o < 40) {
-            return 148 + o % 12;
-        }
-        if (o <= 80) {
-            return 148 + (o - 40) % 12;
-        }
-        if (o <= 87) {
-            return o + 68;
-        }
-        return o % 2 == 0 ? 148 : 149;
-    case 4:
-        if (o == 0 || o == 40 || o == 80 || o == 88 || o == 90) {
-            return 68;
-        }
-        if (o == 89 || o == 91) {
-            return 69;
-        }
-        if (o < 40) {
-            return o + 68;
-        }
-        if (o < 80) {
-            return o + 28;
-        }
-        return o - 12;
-    case 5:
-        if (o == 0 || o == 40 || o == 88 || o == 90) {
-            return 108;
-        }
-        if (o == 89 || o == 91) {
-            return 109;
-        }
-        if (o < 40) {
-            return o + 108;
-        }
-        if (o < 80) {
-            return o + 68;
-        }
-        if (o == 80) {
-            return 66;
-        }
-        if (o == 81) {
-            return 67;
-        }
-        return kPresetKeeps;
-    case 6:
-        if (o < 90) {
-            return 66 + o % 2;
-        }
-        return o == 90 ? 66 : 67;
-    default:
-        return kPresetKeeps;
-    }
+    return kPresetKeeps;
 }
 
 CTestModePrmRW::CTestModePrmRW(CPrmFlagRW* liveMix, CPrmFlagRW* system, CPeriodicalService* service)

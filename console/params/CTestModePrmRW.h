@@ -57,3 +57,21 @@ private:
 // The output-patch source that preset p gives output o, or kPresetKeeps.
 inline constexpr std::int32_t kPresetKeeps = -1000;
 [[nodiscard]] std::int32_t TestPresetSource(int preset, int output) noexcept;
+
+// One rule of a preset's table: outputs first..last take a source from the
+// base. The first rule that covers an output decides; an output no rule
+// covers keeps its source.
+struct STestPresetRule {
+    enum class Kind : std::uint8_t {
+        kFixed,      // base
+        kOffset,     // output + base
+        kCycle12,    // base + (output - first) % 12
+        kAlternate,  // base + (output - first) % 2
+    };
+    std::int16_t first;
+    std::int16_t last;
+    std::int16_t base;
+    Kind kind;
+};
+// The rules of preset p (empty for an unknown preset).
+[[nodiscard]] std::span<const STestPresetRule> TestPresetRules(int preset) noexcept;

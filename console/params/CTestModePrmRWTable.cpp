@@ -38,6 +38,63 @@ constexpr std::array<STestPrmDesc, 23> kTestDescs = {{
 static_assert(kTestDescs.size() == CTestModePrmRW::kLastParam - CTestModePrmRW::kFirstParam + 1);
 static_assert(134 == CTestModePrmRW::kImageSize);
 
+using Kind = STestPresetRule::Kind;
+
+constexpr STestPresetRule Fixed(int first, int last, int source)
+{
+    return {static_cast<std::int16_t>(first), static_cast<std::int16_t>(last), static_cast<std::int16_t>(source),
+            Kind::kFixed};
+}
+constexpr STestPresetRule Fixed(int output, int source) { return Fixed(output, output, source); }
+constexpr STestPresetRule Rule(int first, int last, int base, Kind kind)
+{
+    return {static_cast<std::int16_t>(first), static_cast<std::int16_t>(last), static_cast<std::int16_t>(base), kind};
+}
+
+// The output patches of the test presets 0 to 6, by output 0 to 91: the
+// single outputs first, then the runs they interrupt.
+constexpr STestPresetRule kPreset0[] = {Fixed(0, 91, -1)};
+constexpr STestPresetRule kPreset1[] = {
+    Fixed(0, 68),   Fixed(40, 108), Rule(0, 79, 68, Kind::kOffset), Fixed(90, 66), Fixed(91, 67),
+    Fixed(80, 148), Fixed(88, 148), Fixed(89, 149), Rule(80, 91, 68, Kind::kOffset),
+};
+constexpr STestPresetRule kPreset2[] = {
+    Fixed(0, 68),   Fixed(40, 108), Rule(0, 79, 68, Kind::kOffset), Fixed(90, 66),
+    Fixed(91, 67),  Fixed(80, 156), Fixed(84, 156),                 Fixed(88, 156),
+    Fixed(89, 157), Rule(80, 83, 76, Kind::kOffset),                Rule(84, 91, 72, Kind::kOffset),
+};
+constexpr STestPresetRule kPreset3[] = {
+    Rule(0, 39, 148, Kind::kCycle12),
+    Rule(40, 80, 148, Kind::kCycle12),
+    Rule(81, 87, 68, Kind::kOffset),
+    Rule(88, 91, 148, Kind::kAlternate),
+};
+constexpr STestPresetRule kPreset4[] = {
+    Fixed(0, 68),  Fixed(40, 68), Fixed(80, 68),                  Fixed(88, 68),
+    Fixed(90, 68), Fixed(89, 69), Fixed(91, 69),                  Rule(0, 39, 68, Kind::kOffset),
+    Rule(40, 79, 28, Kind::kOffset),                              Rule(80, 91, -12, Kind::kOffset),
+};
+constexpr STestPresetRule kPreset5[] = {
+    Fixed(0, 108),  Fixed(40, 108), Fixed(88, 108), Fixed(90, 108), Fixed(89, 109), Fixed(91, 109),
+    Rule(0, 39, 108, Kind::kOffset), Rule(40, 79, 68, Kind::kOffset), Fixed(80, 66), Fixed(81, 67),
+};
+constexpr STestPresetRule kPreset6[] = {
+    Rule(0, 89, 66, Kind::kAlternate),
+    Fixed(90, 66),
+    Fixed(91, 67),
+};
+constexpr std::array<std::span<const STestPresetRule>, 7> kPresetRules = {
+    kPreset0, kPreset1, kPreset2, kPreset3, kPreset4, kPreset5, kPreset6,
+};
+
 } // namespace
+
+std::span<const STestPresetRule> TestPresetRules(int preset) noexcept
+{
+    if (preset < 0 || preset >= static_cast<int>(kPresetRules.size())) {
+        return {};
+    }
+    return kPresetRules[static_cast<std::size_t>(preset)];
+}
 
 std::span<const STestPrmDesc> CTestModePrmRW::Descriptors() noexcept { return kTestDescs; }

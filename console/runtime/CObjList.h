@@ -211,19 +211,3 @@ private:
     T* m_cursor = nullptr;
     SWalk* m_walks = nullptr;
 };
-
-// Free-function forms under the names the console code uses.
-template <class T, class Tag>
-void ObjListInit(CObjAnchor<T, Tag>& anchor, bool keep) noexcept { anchor.Init(keep); }
-template <class T, class Tag>
-void ObjListAppend(CObjAnchor<T, Tag>& anchor, T* member) noexcept { anchor.Append(member); }
-template <class T, class Tag>
-void ObjListInsertHead(CObjAnchor<T, Tag>& anchor, T* member) noexcept { anchor.InsertHead(member); }
-template <class T, class Tag>
-bool ObjListRemove(CObjAnchor<T, Tag>& anchor, T* member) noexcept { return anchor.Remove(member); }
-template <class T, class Tag>
-[[nodiscard]] T* ObjListFirst(CObjAnchor<T, Tag>& anchor) noexcept { return anchor.First(); }
-template <class T, class Tag>
-[[nodiscard]] T* ObjListNext(CObjAnchor<T, Tag>& anchor) noexcept { return anchor.Next(); }
-template <class T, class Tag>
-[[nodiscard]] int ObjListCount(const CObjAnchor<T, Tag>& anchor) noexcept { return anchor.Count(); }

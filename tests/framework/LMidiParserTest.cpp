@@ -64,13 +64,16 @@ TEST_F(LMidiParserTest, RealTimeInsideSysExLeavesTheBodyWhole)
     EXPECT_EQ(rec.calls, (Calls{"rt 248", "sysex 3"}));
     ASSERT_EQ(rec.bodies.size(), 1u);
     EXPECT_EQ(rec.bodies[0], (Bytes{0x01, 0x02, 0x03}));
+    EXPECT_EQ(rec.sysExCutOff, (std::vector<bool>{false}));
 }
 
 TEST_F(LMidiParserTest, AnyStatusEndsTheSysEx)
 {
-    Feed({0xF0, 0x01, 0x02, 0x90, 0x3C, 0x40});
-    EXPECT_EQ(rec.calls, (Calls{"sysex 2", "on 0 60 64"}));
+    Feed({0xF0, 0x01, 0x02, 0x90, 0x3C, 0x40, 0xF0, 0x05, 0xF0, 0x06, 0xF7});
+    EXPECT_EQ(rec.calls, (Calls{"sysex 2", "on 0 60 64", "sysex 1", "sysex 1"}));
     EXPECT_EQ(rec.bodies[0], (Bytes{0x01, 0x02}));
+    // Delivered all the same, but marked: a new F0 cuts off the one before too.
+    EXPECT_EQ(rec.sysExCutOff, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(LMidiParserTest, SysExOfTheMaximumIsDeliveredOneMoreIsDropped)

@@ -1,5 +1,7 @@
 #include "framework/LObjLinker.h"
 
+#include "tests/support/ListWalkBehaviour.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -19,24 +21,20 @@ struct Both : LObjLinker<Both>, LObjLinker<Both, OtherTag> {
 std::vector<int> Walk(LObjAnchor<Item>& list)
 {
     std::vector<int> seen;
-    for (Item* p = ObjAnchorFirst(list); p != nullptr; p = ObjAnchorNext(list)) {
+    for (Item* p = list.First(); p != nullptr; p = list.Next()) {
         seen.push_back(p->value);
     }
     return seen;
 }
 
-TEST(LObjLinkerTest, AppendKeepsOrderAndInsertHeadPrepends)
-{
-    Item a(1), b(2), c(3);
-    LObjAnchor<Item> list;
-    ObjAnchorAppend(list, &a);
-    ObjAnchorAppend(list, &b);
-    ObjAnchorInsertHead(list, &c);
-    EXPECT_EQ(Walk(list), (std::vector<int>{3, 1, 2}));
-    EXPECT_EQ(list.Top(), &c);
-    EXPECT_EQ(list.End(), &b);
-    list.UnlinkAll();
-}
+// The safe-walk table, by the cursor (First/Next).
+struct SLObjFamily : test::SCursorWalk {
+    using Item = ::Item;
+    using List = LObjAnchor<Item>;
+    static Item* Head(const List& list) { return list.Top(); }
+    static Item* Tail(const List& list) { return list.End(); }
+    static Item* Next(const Item& item) { return item.LinkedNext(); }
+};
 
 TEST(LObjLinkerTest, InsertHeadIntoEmptyListSetsLast)
 {
@@ -47,77 +45,6 @@ TEST(LObjLinkerTest, InsertHeadIntoEmptyListSetsLast)
     list.Append(&b);
     EXPECT_EQ(Walk(list), (std::vector<int>{1, 2}));
     list.UnlinkAll();
-}
-
-TEST(LObjLinkerTest, RemovingTheVisitedMemberDoesNotSkipItsSuccessor)
-{
-    Item a(1), b(2), c(3);
-    LObjAnchor<Item> list;
-    list.Join(&a);
-    list.Join(&b);
-    list.Join(&c);
-    std::vector<int> seen;
-    for (Item* p = list.First(); p != nullptr; p = list.Next()) {
-        seen.push_back(p->value);
-        if (p == &b) {
-            list.Remove(p);
-        }
-    }
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(Walk(list), (std::vector<int>{1, 3}));
-    EXPECT_EQ(b.LinkedList(), nullptr);
-}
-
-TEST(LObjLinkerTest, RemovingTheMemberUnderTheCursorMovesTheCursorOn)
-{
-    Item a(1), b(2), c(3);
-    LObjAnchor<Item> list;
-    list.Join(&a);
-    list.Join(&b);
-    list.Join(&c);
-    std::vector<int> seen;
-    for (Item* p = list.First(); p != nullptr; p = list.Next()) {
-        seen.push_back(p->value);
-        if (p == &a) {
-            list.Remove(&b); // the cursor points at b
-        }
-    }
-    EXPECT_EQ(seen, (std::vector<int>{1, 3}));
-}
-
-TEST(LObjLinkerTest, MemberAppendedDuringWalkIsVisited)
-{
-    Item a(1), b(2), late(9);
-    LObjAnchor<Item> list;
-    list.Append(&a);
-    list.Append(&b);
-    std::vector<int> seen;
-    for (Item* p = list.First(); p != nullptr; p = list.Next()) {
-        seen.push_back(p->value);
-        if (p == &a) {
-            list.Append(&late);
-        }
-    }
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 9}));
-    list.UnlinkAll();
-}
-
-TEST(LObjLinkerTest, RemovingTheLastMemberUpdatesTheEnd)
-{
-    Item a(1), b(2), c(3);
-    LObjAnchor<Item> list;
-    list.Join(&a);
-    list.Join(&b);
-    list.Join(&c);
-    list.Remove(&c);
-    EXPECT_EQ(list.End(), &b);
-    list.Append(&c);
-    EXPECT_EQ(Walk(list), (std::vector<int>{1, 2, 3}));
-    list.Remove(&a);
-    list.Remove(&b);
-    list.Remove(&c);
-    EXPECT_TRUE(list.IsEmpty());
-    EXPECT_EQ(list.End(), nullptr);
 }
 
 TEST(LObjLinkerTest, JoinMovesAMemberBetweenLists)
@@ -168,10 +95,10 @@ TEST(LObjLinkerTest, InitWithKeepKeepsMembersWithoutKeepForgetsThem)
     list.Append(&a);
     list.Append(&b);
     (void)list.First();
-    ObjAnchorInit(list, true);
+    list.Init(true);
     EXPECT_EQ(list.Next(), nullptr); // the cursor was reset
     EXPECT_EQ(Walk(list), (std::vector<int>{1, 2}));
-    ObjAnchorInit(list, false);
+    list.Init(false);
     EXPECT_TRUE(list.IsEmpty());
 }
 
@@ -211,3 +138,7 @@ TEST(LObjLinkerTest, PopFrontTakesInFirstInFirstOutOrder)
 }
 
 } // namespace
+
+namespace test {
+INSTANTIATE_TYPED_TEST_SUITE_P(LObjAnchor, ListWalkBehaviour, SLObjFamily);
+} // namespace test

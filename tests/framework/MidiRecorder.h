@@ -16,6 +16,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::vector<uint8_t>> bodies;
     std::vector<uint64_t> sysExTimes;
+    std::vector<bool> sysExCutOff;
 
     int32_t OnNoteOff(const LMidiPacketNoteOff& p) override
     {
@@ -33,6 +34,7 @@ public:
         (void)p.CopyBody(body);
         bodies.emplace_back(body.GetBuffer(), body.GetBuffer() + body.GetLength());
         sysExTimes.push_back(p.GetTimeStamp());
+        sysExCutOff.push_back(p.IsCutOff());
         calls.push_back("sysex " + std::to_string(body.GetLength()));
         return 1;
     }

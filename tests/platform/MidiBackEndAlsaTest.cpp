@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,17 @@ TEST(MidiAlsa, PortCapabilitiesDecideTheLists)
     EXPECT_FALSE(alsa::IsSourcePort(SND_SEQ_PORT_CAP_READ));
     EXPECT_FALSE(alsa::IsDestinationPort(SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ));
     EXPECT_FALSE(alsa::IsSourcePort(rw | SND_SEQ_PORT_CAP_NO_EXPORT));
+}
+
+TEST(MidiAlsa, OnlyAnInterruptedPollIsTriedAgain)
+{
+    EXPECT_EQ(alsa::ReaderStepAfterPoll(1, 0), alsa::ReaderStep::kRead);
+    EXPECT_EQ(alsa::ReaderStepAfterPoll(0, EINTR), alsa::ReaderStep::kRead);
+    EXPECT_EQ(alsa::ReaderStepAfterPoll(-1, EINTR), alsa::ReaderStep::kRetry);
+    for (const int error : {EBADF, EFAULT, EINVAL, ENOMEM}) {
+        SCOPED_TRACE(error);
+        EXPECT_EQ(alsa::ReaderStepAfterPoll(-1, error), alsa::ReaderStep::kStop);
+    }
 }
 
 std::vector<std::uint8_t> RoundTrip(const std::vector<std::vector<std::uint8_t>>& pieces, int* events = nullptr)

@@ -36,102 +36,91 @@ constexpr int kButtonRelease = 7;
 class Recorder : public LPane, public LMouseHandler, public LKeyHandler {
 public:
     Recorder(LPaneRoot* root, const LRect& rect, std::vector<std::string>& log)
-        : LPane(root, rect), LMouseHandler(this), LKeyHandler(root), mLog(log)
+        : LPane(root, rect), LMouseHandler(this), LKeyHandler(root), m_log(log)
     {
     }
     bool OnMouseDown(uint32_t, LPoint p) override
     {
-        mLog.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
+        m_log.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
         return true;
     }
     bool OnSecondClick(uint32_t, LPoint) override
     {
-        mLog.push_back("second");
+        m_log.push_back("second");
         return true;
     }
-    void OnRelease(uint32_t, LPoint) override { mLog.push_back("release"); }
+    void OnRelease(uint32_t, LPoint) override { m_log.push_back("release"); }
     bool OnKeyDown(int32_t& code) override
     {
-        if (code != 264 && code != 265) mLog.push_back("key " + std::to_string(code));
+        if (code != 264 && code != 265) m_log.push_back("key " + std::to_string(code));
         return true;
     }
 
 private:
-    std::vector<std::string>& mLog;
+    std::vector<std::string>& m_log;
 };
 
 // A root that logs the wheel, and the window that makes it.
 class WheelRoot : public LPaneRoot {
 public:
-    WheelRoot(LWindow* window, const LRect& rect, std::vector<std::string>& log) : LPaneRoot(window, rect), mLog(log) {}
+    WheelRoot(LWindow* window, const LRect& rect, std::vector<std::string>& log) : LPaneRoot(window, rect), m_log(log) {}
     bool MouseWheel(uint32_t, double delta, LPoint) override
     {
-        mLog.push_back("wheel " + std::to_string(static_cast<int>(delta)));
+        m_log.push_back("wheel " + std::to_string(static_cast<int>(delta)));
         return true;
     }
 
 private:
-    std::vector<std::string>& mLog;
+    std::vector<std::string>& m_log;
 };
 
 class WheelWindow : public LWindow {
 public:
-    explicit WheelWindow(std::vector<std::string>& log) : LWindow({}, nullptr), mLog(log) {}
+    explicit WheelWindow(std::vector<std::string>& log) : LWindow({}, nullptr), m_log(log) {}
     std::unique_ptr<LPaneRoot> CreateRootPane(const LRect& rect) override
     {
-        return std::make_unique<WheelRoot>(this, rect, mLog);
+        return std::make_unique<WheelRoot>(this, rect, m_log);
     }
 
 private:
-    std::vector<std::string>& mLog;
+    std::vector<std::string>& m_log;
 };
 
-class GtkInputTest : public ::testing::Test {
+class GtkInputTest : public test::GtkFixture {
 protected:
-    static void SetUpTestSuite() { sDisplay = test::OpenDisplay(); }
-
     void SetUp() override
     {
-        if (!sDisplay) GTEST_SKIP() << "no display";
-        mServices = std::make_unique<LFrameworkServices>();
-        mServices->StartMainThread();
-        mKeys = std::make_unique<LKeyManager>(mServices->PeriodicalService());
-        platform::InstallWindowSystem(&mWindows);
-        mWindow = std::make_unique<WheelWindow>(mLog);
-        mWindow->SetContentRect(LRect::FromSize(0, 0, 160, 100));
-        mWindow->Show();
-        new Recorder(mWindow->GetRootPane(), LRect::FromSize(20, 20, 60, 40), mLog);
+        GtkFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_window = std::make_unique<WheelWindow>(m_log);
+        m_window->SetContentRect(LRect::FromSize(0, 0, 160, 100));
+        m_window->Show();
+        new Recorder(m_window->GetRootPane(), LRect::FromSize(20, 20, 60, 40), m_log);
         platform::GtkWindowSystem::ProcessEvents(200);
     }
 
     void TearDown() override
     {
-        mWindow.reset();
-        platform::InstallWindowSystem(nullptr);
-        platform::GtkWindowSystem::ProcessEvents(20);
+        m_window.reset();
+        GtkFixture::TearDown();
     }
 
     void* ViewWindow()
     {
-        auto* view = dynamic_cast<platform::MyViewForPane*>(mWindow->GetRootPane()->GetView());
+        auto* view = dynamic_cast<platform::MyViewForPane*>(m_window->GetRootPane()->GetView());
         return view != nullptr ? gtk_widget_get_window(view->Widget()) : nullptr;
     }
 
     // Waits a bounded time for the log to reach the size.
     void WaitFor(std::size_t entries)
     {
-        for (int round = 0; round < 50 && mLog.size() < entries; ++round) {
+        for (int round = 0; round < 50 && m_log.size() < entries; ++round) {
             platform::GtkWindowSystem::ProcessEvents(20);
         }
     }
 
-    static inline bool sDisplay = false;
-    LDrawServices mDraw;
-    platform::GtkWindowSystem mWindows;
-    std::unique_ptr<LFrameworkServices> mServices;
-    std::unique_ptr<LKeyManager> mKeys;
-    std::unique_ptr<LWindow> mWindow;
-    std::vector<std::string> mLog;
+    std::unique_ptr<LWindow> m_window;
+    std::vector<std::string> m_log;
 };
 
 TEST_F(GtkInputTest, DoubleClickGivesAPressAndASecondClick)
@@ -143,7 +132,7 @@ TEST_F(GtkInputTest, DoubleClickGivesAPressAndASecondClick)
     ASSERT_TRUE(gdk_test_simulate_button(window, 30, 25, 1, 0, kButtonPress));
     ASSERT_TRUE(gdk_test_simulate_button(window, 30, 25, 1, 0, kButtonRelease));
     WaitFor(4);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"down 10,5", "release", "second", "release"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"down 10,5", "release", "second", "release"}));
 }
 
 TEST_F(GtkInputTest, KeysBecomeFrameworkCodes)
@@ -162,7 +151,7 @@ TEST_F(GtkInputTest, KeysBecomeFrameworkCodes)
         expected.push_back("key " + std::to_string(key.code));
     }
     WaitFor(expected.size());
-    EXPECT_EQ(mLog, expected);
+    EXPECT_EQ(m_log, expected);
 }
 
 TEST_F(GtkInputTest, ShiftAloneOnlyRefreshesTheModifiers)
@@ -172,11 +161,11 @@ TEST_F(GtkInputTest, ShiftAloneOnlyRefreshesTheModifiers)
     constexpr unsigned kShiftL = 0xFFE1;
     ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, kShiftL, 0, kKeyPress));
     platform::GtkWindowSystem::ProcessEvents(100);
-    EXPECT_TRUE(mKeys->IsShiftDown());
+    EXPECT_TRUE(m_keys->IsShiftDown());
     ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, kShiftL, 1, kKeyRelease));
     platform::GtkWindowSystem::ProcessEvents(100);
-    EXPECT_FALSE(mKeys->IsShiftDown());
-    EXPECT_TRUE(mLog.empty());  // no key code of its own
+    EXPECT_FALSE(m_keys->IsShiftDown());
+    EXPECT_TRUE(m_log.empty());  // no key code of its own
 }
 
 TEST_F(GtkInputTest, WheelNotchesTurnByOne)
@@ -189,7 +178,7 @@ TEST_F(GtkInputTest, WheelNotchesTurnByOne)
     ASSERT_TRUE(gdk_test_simulate_button(window, 100, 70, 5, 0, kButtonPress));
     ASSERT_TRUE(gdk_test_simulate_button(window, 100, 70, 5, 0, kButtonRelease));
     WaitFor(2);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"wheel 1", "wheel -1"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"wheel 1", "wheel -1"}));
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "framework/LDrawServices.h"
+#include "framework/LFramework.h"
+#include "framework/LKeyManager.h"
 #include "platform/GtkWindowSystem.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <memory>
 
 namespace test {
 
@@ -17,5 +23,55 @@ inline bool OpenDisplay()
     }();
     return opened;
 }
+
+// True where a missing display must fail the window tests instead of
+// skipping them: on the build servers (CI set), where xvfb-run provides one.
+inline bool DisplayRequired()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0';
+}
+
+} // namespace test
+
+// In a fixture's SetUp: without a display the test is skipped, or fails
+// where the display is required.
+#define KQ_REQUIRE_DISPLAY(opened)                                                                \
+    do {                                                                                          \
+        if (!(opened)) {                                                                          \
+            if (test::DisplayRequired()) GTEST_FAIL() << "no display opens, and CI is set";       \
+            GTEST_SKIP() << "no display";                                                         \
+        }                                                                                         \
+    } while (false)
+
+namespace test {
+
+// The toolkit's window system with the framework's services on the main
+// thread: the set-up every GTK glue test starts from.
+class GtkFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_display = OpenDisplay(); }
+
+    void SetUp() override
+    {
+        KQ_REQUIRE_DISPLAY(s_display);
+        m_services = std::make_unique<LFrameworkServices>();
+        m_services->StartMainThread();
+        m_keys = std::make_unique<LKeyManager>(m_services->PeriodicalService());
+        platform::InstallWindowSystem(&m_windows);
+    }
+
+    void TearDown() override
+    {
+        platform::InstallWindowSystem(nullptr);
+        platform::GtkWindowSystem::ProcessEvents(20);
+    }
+
+    static inline bool s_display = false;
+    LDrawServices m_draw;
+    platform::GtkWindowSystem m_windows;
+    std::unique_ptr<LFrameworkServices> m_services;
+    std::unique_ptr<LKeyManager> m_keys;
+};
 
 } // namespace test

@@ -21,32 +21,15 @@ constexpr uint32_t kRed = 0xFFFF0000;
 
 class Fill : public LPane {
 public:
-    Fill(LPane* parent, const LRect& rect, int32_t colour) : LPane(parent, rect), mColour(colour) {}
-    void OnDraw(LGraphPort& port) override { port.FillRect(GetLocalRect(), mColour); }
+    Fill(LPane* parent, const LRect& rect, int32_t colour) : LPane(parent, rect), m_colour(colour) {}
+    void OnDraw(LGraphPort& port) override { port.FillRect(GetLocalRect(), m_colour); }
 
 private:
-    int32_t mColour;
+    int32_t m_colour;
 };
 
-class GtkWindowTest : public ::testing::Test {
+class GtkWindowTest : public test::GtkFixture {
 protected:
-    static void SetUpTestSuite() { sDisplay = test::OpenDisplay(); }
-
-    void SetUp() override
-    {
-        if (!sDisplay) GTEST_SKIP() << "no display";
-        mServices = std::make_unique<LFrameworkServices>();
-        mServices->StartMainThread();
-        mKeys = std::make_unique<LKeyManager>(mServices->PeriodicalService());
-        platform::InstallWindowSystem(&mWindows);
-    }
-
-    void TearDown() override
-    {
-        platform::InstallWindowSystem(nullptr);
-        platform::GtkWindowSystem::ProcessEvents(20);
-    }
-
     // Waits (a bounded time) until the view shows the expected pixel.
     static bool WaitForPixel(platform::NativeView& view, int x, int y, uint32_t expected)
     {
@@ -57,12 +40,6 @@ protected:
         }
         return false;
     }
-
-    static inline bool sDisplay = false;
-    LDrawServices mDraw;
-    platform::GtkWindowSystem mWindows;
-    std::unique_ptr<LFrameworkServices> mServices;
-    std::unique_ptr<LKeyManager> mKeys;
 };
 
 TEST_F(GtkWindowTest, RealWindowShowsThePaneTreesPixels)
@@ -87,7 +64,7 @@ TEST_F(GtkWindowTest, RealWindowShowsThePaneTreesPixels)
     EXPECT_NE(pixels[1 * 18 + 0], kRed);
     EXPECT_NE(pixels[13 * 18 + 16], kRed);
     EXPECT_NE(pixels[12 * 18 + 17], kRed);
-    EXPECT_EQ(mKeys->GetTarget(), root);
+    EXPECT_EQ(m_keys->GetTarget(), root);
 }
 
 TEST_F(GtkWindowTest, ScrollingWindowKeepsTheWholeRootReachable)
@@ -110,7 +87,7 @@ TEST_F(GtkWindowTest, ScrollingWindowKeepsTheWholeRootReachable)
 
 TEST_F(GtkWindowTest, TemplateControlsTakeAndGiveValues)
 {
-    auto window = mWindows.CreateFromTemplate(185);
+    auto window = m_windows.CreateFromTemplate(185);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetTitle(), "System Setup");
     auto* radio = window->FindControl(1057, platform::ControlKind::kRadioMatrix);
@@ -134,17 +111,17 @@ TEST_F(GtkWindowTest, TemplateControlsTakeAndGiveValues)
     popup->SetEnabled(false);
     EXPECT_FALSE(popup->IsEnabled());
 
-    auto zira = mWindows.CreateFromTemplate(138);
+    auto zira = m_windows.CreateFromTemplate(138);
     auto* tabs = zira->FindControl(1000, platform::ControlKind::kTabView);
     ASSERT_NE(tabs, nullptr);
     ASSERT_NE(tabs->TabPage(1), nullptr);
     EXPECT_NE(tabs->TabPage(1)->FindChild(1025, platform::ControlKind::kPopUpButton), nullptr);
     EXPECT_EQ(tabs->SelectedTab(), 0);
 
-    auto progress = mWindows.CreateFromTemplate(146);
+    auto progress = m_windows.CreateFromTemplate(146);
     EXPECT_EQ(progress->FindControl(1014, platform::ControlKind::kProgressBar)->Kind(),
               platform::ControlKind::kProgressBar);
-    EXPECT_EQ(mWindows.CreateFromTemplate(4711), nullptr);
+    EXPECT_EQ(m_windows.CreateFromTemplate(4711), nullptr);
 }
 
 // Ends the dialog from its own queue, as a control's action would.

@@ -13,6 +13,8 @@
 #include "platform/GtkWindowSystem.h"
 #include "platform/RunLoop.h"
 
+#include "GtkTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,22 +44,22 @@ public:
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { sDisplay = platform::GtkWindowSystem::Initialise(); }
+    static void SetUpTestSuite() { s_display = platform::GtkWindowSystem::Initialise(); }
 
     void SetUp() override
     {
-        if (!sDisplay) GTEST_SKIP() << "no display";
-        platform::InstallWindowSystem(&mWindows);
+        KQ_REQUIRE_DISPLAY(s_display);
+        platform::InstallWindowSystem(&m_windows);
         SKQAppConfig config;
         config.preferencesPath = (OutputFolder() / "main-window-test" / "preferences.ini").string();
         config.midiBackEnd = "virtual";
-        mApp = std::make_unique<KQApp>(config);
-        mApp->app.StartMainThread();
+        m_app = std::make_unique<KQApp>(config);
+        m_app->app.StartMainThread();
     }
 
     void TearDown() override
     {
-        mApp.reset();
+        m_app.reset();
         platform::InstallWindowSystem(nullptr);
     }
 
@@ -67,15 +69,15 @@ protected:
         KQ_68_JTXAppDelegate delegate;
     };
 
-    static inline bool sDisplay = false;
-    platform::GtkWindowSystem mWindows;
-    std::unique_ptr<KQApp> mApp;
+    static inline bool s_display = false;
+    platform::GtkWindowSystem m_windows;
+    std::unique_ptr<KQApp> m_app;
 };
 
 TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
 {
-    ASSERT_TRUE(mApp->delegate.ApplicationDidFinishLaunching(nullptr));
-    CMainFrame* frame = mApp->app.GetMainFrame();
+    ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
+    CMainFrame* frame = m_app->app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     TickCounter ticks;
     platform::GtkWindowSystem::ProcessEvents(400);
@@ -125,35 +127,35 @@ TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
     }
 
     // The menu bar asks the main frame: ZIRA setup only while offline.
-    platform::MyAppMenuBar* menu = mApp->delegate.GetMenuBar();
+    platform::MyAppMenuBar* menu = m_app->delegate.GetMenuBar();
     ASSERT_NE(menu, nullptr);
     menu->RefreshAll();
     EXPECT_TRUE(menu->IsItemEnabled(kCmdZiraSetup));
     EXPECT_TRUE(menu->IsItemEnabled(kCmdFileOpen));
     // Opening the item's menu asks again.
-    mApp->app.GetLink().SetState(COnlineManager::kStateOnline);
+    m_app->app.GetLink().SetState(COnlineManager::kStateOnline);
     EXPECT_FALSE(menu->ChooseItem(kCmdZiraSetup));
     EXPECT_FALSE(menu->IsItemEnabled(kCmdZiraSetup));
     EXPECT_TRUE(menu->IsItemEnabled(kCmdSystemSetup));
-    mApp->app.GetLink().SetState(COnlineManager::kStateOffline);
+    m_app->app.GetLink().SetState(COnlineManager::kStateOffline);
     EXPECT_TRUE(menu->ChooseItem(kCmdFileNew));
 
     // Quit on request: the window closes and the frame stays until the end.
-    mApp->delegate.RequestQuit();
+    m_app->delegate.RequestQuit();
     platform::GtkWindowSystem::ProcessEvents(200);
     EXPECT_TRUE(frame->IsWindowGone());
     EXPECT_EQ(frame->GetCocoaWindow(), nullptr);
     EXPECT_FALSE(frame->IsTimerRunning());
-    mApp->delegate.ApplicationWillTerminate();
+    m_app->delegate.ApplicationWillTerminate();
 }
 
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheMainLoop)
 {
-    ASSERT_TRUE(mApp->delegate.ApplicationDidFinishLaunching(nullptr));
-    auto quit = platform::CurrentRunLoop().AddTimer(300, [this] { mApp->delegate.RequestQuit(); });
-    mApp->delegate.Run();
-    EXPECT_TRUE(mApp->app.GetMainFrame()->IsWindowGone());
-    mApp->delegate.ApplicationWillTerminate();
+    ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
+    auto quit = platform::CurrentRunLoop().AddTimer(300, [this] { m_app->delegate.RequestQuit(); });
+    m_app->delegate.Run();
+    EXPECT_TRUE(m_app->app.GetMainFrame()->IsWindowGone());
+    m_app->delegate.ApplicationWillTerminate();
 }
 
 } // namespace

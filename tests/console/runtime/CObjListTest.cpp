@@ -1,5 +1,7 @@
 #include "console/runtime/CObjList.h"
 
+#include "tests/support/ListWalkBehaviour.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,21 +16,38 @@ struct Item : CObjLinker<Item> {
 std::vector<int> Walk(CObjAnchor<Item>& list)
 {
     std::vector<int> seen;
-    for (Item* it = ObjListFirst(list); it != nullptr; it = ObjListNext(list)) {
+    for (Item* it = list.First(); it != nullptr; it = list.Next()) {
         seen.push_back(it->value);
     }
     return seen;
 }
 
+// The safe-walk table, by the cursor (First/Next) and by ForEach.
+struct SCursorFamily : test::SCursorWalk {
+    using Item = ::Item;
+    using List = CObjAnchor<Item>;
+    static Item* Head(const List& list) { return list.Head(); }
+    static Item* Tail(const List& list) { return list.Tail(); }
+    static Item* Next(const Item& item) { return item.GetNextLinked(); }
+};
+struct SForEachFamily : SCursorFamily {
+    template <class Fn>
+    static void Walk(List& list, Fn visit)
+    {
+        list.ForEach(visit);
+    }
+};
+using CObjListFamilies = testing::Types<SCursorFamily, SForEachFamily>;
+
 TEST(CObjListTest, AppendAndInsertHeadKeepOrder)
 {
     CObjAnchor<Item> list;
     Item a(1), b(2), c(3);
-    ObjListAppend(list, &b);
-    ObjListAppend(list, &c);
-    ObjListInsertHead(list, &a);
+    list.Append(&b);
+    list.Append(&c);
+    list.InsertHead(&a);
     EXPECT_EQ(Walk(list), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(ObjListCount(list), 3);
+    EXPECT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Head(), &a);
     EXPECT_EQ(list.Tail(), &c);
 }
@@ -37,7 +56,7 @@ TEST(CObjListTest, InsertHeadIntoEmptyListSetsTail)
 {
     CObjAnchor<Item> list;
     Item a(1);
-    ObjListInsertHead(list, &a);
+    list.InsertHead(&a);
     EXPECT_EQ(list.Head(), &a);
     EXPECT_EQ(list.Tail(), &a);
 }
@@ -46,9 +65,9 @@ TEST(CObjListTest, RemovingOnlyMemberEmptiesEverything)
 {
     CObjAnchor<Item> list;
     Item a(1);
-    ObjListAppend(list, &a);
-    ASSERT_EQ(ObjListFirst(list), &a);
-    EXPECT_TRUE(ObjListRemove(list, &a));
+    list.Append(&a);
+    ASSERT_EQ(list.First(), &a);
+    EXPECT_TRUE(list.Remove(&a));
     EXPECT_EQ(list.Head(), nullptr);
     EXPECT_EQ(list.Tail(), nullptr);
     EXPECT_EQ(list.Cursor(), nullptr);
@@ -58,87 +77,20 @@ TEST(CObjListTest, RemovingAStrangerAnswersFalseAndChangesNothing)
 {
     CObjAnchor<Item> list;
     Item a(1), b(2), stranger(9);
-    ObjListAppend(list, &a);
-    ObjListAppend(list, &b);
-    EXPECT_FALSE(ObjListRemove(list, &stranger));
+    list.Append(&a);
+    list.Append(&b);
+    EXPECT_FALSE(list.Remove(&stranger));
     EXPECT_EQ(Walk(list), (std::vector<int>{1, 2}));
     EXPECT_EQ(list.Tail(), &b);
-}
-
-TEST(CObjListTest, RemovingTheTailMakesItsPredecessorTheTail)
-{
-    CObjAnchor<Item> list;
-    Item a(1), b(2), c(3);
-    ObjListAppend(list, &a);
-    ObjListAppend(list, &b);
-    EXPECT_TRUE(ObjListRemove(list, &b));
-    EXPECT_EQ(list.Tail(), &a);
-    ObjListAppend(list, &c);
-    EXPECT_EQ(Walk(list), (std::vector<int>{1, 3}));
-}
-
-TEST(CObjListTest, MemberRemovingItselfDuringWalkDoesNotEndTheWalk)
-{
-    CObjAnchor<Item> list;
-    Item a(1), b(2), c(3);
-    ObjListAppend(list, &a);
-    ObjListAppend(list, &b);
-    ObjListAppend(list, &c);
-    std::vector<int> seen;
-    list.ForEach([&](Item& it) {
-        seen.push_back(it.value);
-        if (it.value == 2) {
-            (void)ObjListRemove(list, &it);
-        }
-    });
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(Walk(list), (std::vector<int>{1, 3}));
-}
-
-TEST(CObjListTest, RemovingTheMemberUnderTheCursorIsNeverVisited)
-{
-    CObjAnchor<Item> list;
-    Item a(1), b(2), c(3);
-    ObjListAppend(list, &a);
-    ObjListAppend(list, &b);
-    ObjListAppend(list, &c);
-    std::vector<int> seen;
-    list.ForEach([&](Item& it) {
-        seen.push_back(it.value);
-        if (it.value == 1) {
-            (void)ObjListRemove(list, &b); // b is the cursor now
-        }
-    });
-    EXPECT_EQ(seen, (std::vector<int>{1, 3}));
-}
-
-TEST(CObjListTest, AppendDuringWalkIsVisitedUnlessWalkIsAtTheTail)
-{
-    CObjAnchor<Item> list;
-    Item a(1), b(2), c(3), d(4);
-    ObjListAppend(list, &a);
-    ObjListAppend(list, &b);
-    std::vector<int> seen;
-    list.ForEach([&](Item& it) {
-        seen.push_back(it.value);
-        if (it.value == 1) {
-            ObjListAppend(list, &c); // walk not yet at the old tail
-        }
-        if (it.value == 3) {
-            ObjListAppend(list, &d); // walk at the tail: cursor already null
-        }
-    });
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(ObjListCount(list), 4);
 }
 
 TEST(CObjListTest, NestedWalksEachSurviveRemovals)
 {
     CObjAnchor<Item> list;
     Item a(1), b(2), c(3);
-    ObjListAppend(list, &a);
-    ObjListAppend(list, &b);
-    ObjListAppend(list, &c);
+    list.Append(&a);
+    list.Append(&b);
+    list.Append(&c);
     std::vector<int> outer, inner;
     list.ForEach([&](Item& it) {
         outer.push_back(it.value);
@@ -146,7 +98,7 @@ TEST(CObjListTest, NestedWalksEachSurviveRemovals)
             list.ForEach([&](Item& in) {
                 inner.push_back(in.value);
                 if (in.value == 1) {
-                    (void)ObjListRemove(list, &b); // next of both walks
+                    (void)list.Remove(&b); // next of both walks
                 }
             });
         }
@@ -159,11 +111,11 @@ TEST(CObjListTest, InitWithKeepKeepsEarlierMembers)
 {
     CObjAnchor<Item> list;
     Item a(1);
-    ObjListAppend(list, &a);
-    ObjListInit(list, true);
+    list.Append(&a);
+    list.Init(true);
     EXPECT_EQ(Walk(list), (std::vector<int>{1}));
-    ObjListInit(list, false);
-    EXPECT_EQ(ObjListCount(list), 0);
+    list.Init(false);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 // A global anchor is constant-initialised, so members may join it from any
@@ -173,9 +125,9 @@ constinit CObjAnchor<Item> g_earlyList;
 TEST(CObjListTest, AnchorIsConstantInitialisable)
 {
     Item a(1);
-    ObjListAppend(g_earlyList, &a);
-    EXPECT_EQ(ObjListCount(g_earlyList), 1);
-    EXPECT_TRUE(ObjListRemove(g_earlyList, &a));
+    g_earlyList.Append(&a);
+    EXPECT_EQ(g_earlyList.Count(), 1);
+    EXPECT_TRUE(g_earlyList.Remove(&a));
 }
 
 struct TagA {};
@@ -202,3 +154,7 @@ TEST(CObjListTest, OneMemberInTwoListsKeepsTwoLinks)
 }
 
 } // namespace
+
+namespace test {
+INSTANTIATE_TYPED_TEST_SUITE_P(CObjList, ListWalkBehaviour, CObjListFamilies);
+} // namespace test

@@ -167,7 +167,7 @@ TEST_F(CPeriodicalServiceTest, ListenerMayDestroyItselfDuringTheWalk)
     service.TickAll();
     EXPECT_EQ(doomed, nullptr);
     EXPECT_EQ(after.calls, 1);
-    EXPECT_EQ(ObjListCount(service.GetListeners()), 1);
+    EXPECT_EQ(service.GetListeners().Count(), 1);
 }
 
 TEST_F(CPeriodicalServiceTest, CallbackDestroyingTheNextListenerSkipsIt)
@@ -191,7 +191,7 @@ TEST_F(CPeriodicalServiceTest, ToolkitStopLeavesTheListAndAttachReturns)
     probe.Stop();
     service.TickAll();
     EXPECT_EQ(probe.calls, 0);
-    EXPECT_EQ(ObjListCount(service.GetListeners()), 0);
+    EXPECT_EQ(service.GetListeners().Count(), 0);
     Probe other(&service, true);
     probe.Attach(true);
     EXPECT_EQ(service.GetListeners().Head(), &probe);

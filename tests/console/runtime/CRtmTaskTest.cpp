@@ -69,17 +69,17 @@ TEST(CRtmTaskTest, StaticPacketGetsTheArgumentRecord)
 
 TEST(CRtmTaskTest, TasksJoinAndLeaveTheTaskList)
 {
-    const int before = ObjListCount(GetRtmTaskList());
+    const int before = GetRtmTaskList().Count();
     {
         CDiskTask disk;
         CPlayListTask play;
-        EXPECT_EQ(ObjListCount(GetRtmTaskList()), before + 2);
+        EXPECT_EQ(GetRtmTaskList().Count(), before + 2);
         EXPECT_EQ(GetRtmTaskList().Tail(), &play);
         EXPECT_EQ(disk.GetNumber(), 19);
         EXPECT_EQ(play.GetNumber(), 22);
         EXPECT_EQ(disk.GetId(), -1);
     }
-    EXPECT_EQ(ObjListCount(GetRtmTaskList()), before);
+    EXPECT_EQ(GetRtmTaskList().Count(), before);
 }
 
 TEST(CRtmTaskTest, WorkerTaskNumbersAndEventRows)

@@ -1,0 +1,52 @@
+// The idle 10 ms tick with nothing to do: the console system's tick (HMI
+// task, toolkit periodicals, console service), the LED blink server on the
+// framework's millisecond service, and the meter store read as the meter
+// screens read it. Target: at most 2 % of the 10 ms period; the counter
+// "period_percent" is the CPU time of one tick in percent of 10 ms (Google
+// Benchmark prints an inverted rate with the unit "s": read 0.5s as 0.5 %).
+
+#include "app/CEmuConsoleSystem.h"
+#include "app/CEmuMeterStore.h"
+#include "app/CLEDBlinkServer.h"
+#include "framework/LPeriodicalService.h"
+#include "platform/Clock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace {
+
+// iterations * 1e-4 s inverted over the CPU time: the time of one tick in
+// units of 0.1 ms, that is percent of the 10 ms period.
+benchmark::Counter PeriodPercent(benchmark::State& state)
+{
+    return benchmark::Counter(static_cast<double>(state.iterations()) * 1e-4,
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void IdleTick(benchmark::State& state)
+{
+    CEmuConsoleSystem system;
+    system.Start();
+    platform::FakeClock clock(1000);
+    LHMIPeriodicalService milliseconds(clock);
+    CLEDBlinkServer blink(milliseconds);
+    milliseconds.OnTimer(nullptr);
+    CEmuMeterStore meters;
+    for (auto _ : state) {
+        system.Tick();
+        clock.Advance(10);
+        milliseconds.OnTimer(nullptr);
+        std::int32_t shown = 0;
+        for (std::int32_t slot = 0; slot < CEmuMeterServices::kSlotCount; ++slot) {
+            shown += meters.GetWord(slot).value_or(0);
+        }
+        benchmark::DoNotOptimize(shown);
+    }
+    state.counters["period_percent"] = PeriodPercent(state);
+    system.Stop();
+}
+BENCHMARK(IdleTick);
+
+} // namespace
