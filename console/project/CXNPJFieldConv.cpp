@@ -409,16 +409,4 @@ void CXNPJIdsConv::Import(CXNPJPrm& section)
     }
 }
 
-void CXNPJRawConv::Export(CXNPJPrm& section)
-{
-    auto& record = AsRecord(section);
-    std::copy_n(m_base, record.GetRecordSize(), record.GetRecord());
-}
-
-void CXNPJRawConv::Import(CXNPJPrm& section)
-{
-    auto& record = AsRecord(section);
-    std::copy_n(record.GetRecord(), record.GetRecordSize(), m_base);
-}
-
 } // namespace project

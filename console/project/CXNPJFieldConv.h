@@ -125,17 +125,6 @@ private:
     EKind m_kind;
 };
 
-// Image bytes copied as they are, both ways.
-class CXNPJRawConv : public CXNPJConv {
-public:
-    explicit CXNPJRawConv(std::uint8_t* base) noexcept : m_base(base) {}
-    void Export(CXNPJPrm& section) override;
-    void Import(CXNPJPrm& section) override;
-
-private:
-    std::uint8_t* m_base;
-};
-
 // Big-endian and host-order value access of the converters.
 [[nodiscard]] std::int32_t LoadBE(const std::uint8_t* bytes, int width, bool isSigned) noexcept;
 void StoreBE(std::uint8_t* bytes, int width, std::int32_t value) noexcept;

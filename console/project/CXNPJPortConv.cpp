@@ -1,5 +1,6 @@
 #include "console/project/CXNPJPortConv.h"
 
+#include "console/files/CXNPJDataStreamChunk.h"
 #include "console/files/CXNPJTablePrm.h"
 #include "console/params/FxTypeTable.h"
 #include "console/params/PrmDescriptors.h"
@@ -151,6 +152,92 @@ void CXNPJZiraSlotConv::Import(CXNPJPrm& section)
         const auto found = std::find(kSlotCodes.begin(), kSlotCodes.end(), code);
         m_record[kZiraSlotOffset + i] = found != kSlotCodes.end() ? static_cast<std::uint8_t>(found - kSlotCodes.begin()) : 3;
     }
+}
+
+// One port: "INFO" { "DEV " { "COM ", "SLOT" } } over its information record.
+struct CXNPJZiraPrm::SPort {
+    SPort(CXNPJPrm* list, std::uint8_t* record)
+        : info(list, "INFO"), device(&info, "DEV "), com(&device, "COM ", std::uint32_t{20}),
+          slot(&device, kZiraSlotCount, "SLOT"), comConv(record), slotConv(record)
+    {
+        info.AddChild(device);
+        device.AddChild(com);
+        device.AddChild(slot);
+        com.SetConverter(&comConv);
+        slot.SetConverter(&slotConv);
+    }
+
+    CXNPJContainerPrm info;
+    CXNPJContainerPrm device;
+    CXNPJRecordPrm com;
+    CXNPJTablePrm<char> slot;
+    CXNPJZiraComConv comConv;
+    CXNPJZiraSlotConv slotConv;
+};
+
+// "CONF": written from the configuration byte, never imported; no file
+// version carries it, so its absence is always forgiven.
+class CXNPJZiraPrm::CConfPrm : public CXNPJRecordPrm {
+public:
+    CConfPrm(CXNPJPrm* parent, std::uint8_t value) : CXNPJRecordPrm(parent, "CONF", std::uint32_t{1}), m_value(value) {}
+    void ExportRecord() override { GetRecord()[0] = m_value; }
+    [[nodiscard]] bool AcceptsVersion(std::uint16_t /*version*/, std::int16_t /*revision*/) const override
+    {
+        return false;
+    }
+
+private:
+    std::uint8_t m_value;
+};
+
+CXNPJZiraPrm::CXNPJZiraPrm(CXNPJPrm* parent, std::uint8_t* recordA, std::uint8_t* recordB, std::uint8_t configByte)
+    : CXNPJContainerPrm(parent, "ZIRA"),
+      m_conf(std::make_unique<CConfPrm>(this, configByte)),
+      m_ports(this, "PORT", "INFO")
+{
+    m_port[0] = std::make_unique<SPort>(&m_ports, recordA);
+    m_port[1] = std::make_unique<SPort>(&m_ports, recordB);
+    for (const auto& port : m_port) {
+        m_ports.AddItem(port->info);
+    }
+    AddChild(*m_conf);
+    AddChild(m_ports);
+}
+
+CXNPJZiraPrm::~CXNPJZiraPrm() = default;
+
+std::int32_t CXNPJZiraPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    chunk.SetMark();
+    std::uint8_t head[6] = {};
+    const std::int32_t n = chunk.ReadExact(head, sizeof(head));
+    (void)chunk.ClearResult();
+    chunk.SeekToMark();
+    const auto count = static_cast<std::uint16_t>(n >= 2 ? (head[0] << 8) | head[1] : 0xFFFF);
+    if (count == 0) {
+        return kReadDone;
+    }
+    if (n == sizeof(head) && std::memcmp(head + 2, "PORT", 4) == 0 && chunk.Skip(2)) {
+        return ReadOlderLayout(chunk, count);
+    }
+    return CXNPJContainerPrm::ReadPayload(chunk);
+}
+
+std::int32_t CXNPJZiraPrm::ReadOlderLayout(CXNPJDataStreamChunk& zira, std::uint16_t count)
+{
+    const int ports = std::min<int>(count, kPortCount);
+    for (int i = 0; i < ports; ++i) {
+        CXNPJDataStreamChunk port(zira, "PORT");
+        if (!port.OpenRead()) {
+            return port.IsDamaged() ? std::int32_t{CExceptionResult::kResultDamaged} : std::int32_t{kReadAbsent};
+        }
+        port.SetMark();
+        const std::int32_t result = ReadChildRetry(&m_port[static_cast<std::size_t>(i)]->device, port);
+        if (result != kReadDone) {
+            return result;
+        }
+    }
+    return kReadDone;
 }
 
 // ---- effect units -----------------------------------------------------------------

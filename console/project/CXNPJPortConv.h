@@ -5,8 +5,11 @@
 // algorithm and pattern, and the KP-9 image parts.
 
 #include "console/files/CXNPJPrm.h"
+#include "console/files/CXNPJTablePrm.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 namespace project {
 
@@ -56,6 +59,32 @@ public:
 
 private:
     std::uint8_t* m_record;
+};
+
+// The ZIRA section over the two port information records: "CONF" (byte 6
+// of the flash configuration record, never imported) and the "PORT" list of
+// the two ports, each an "INFO" section with its device "DEV " ("COM ",
+// "SLOT"). Reading also takes the older layout, whose payload is a count
+// followed directly by "PORT" chunks; a count of 0 there reads nothing.
+class CXNPJZiraPrm : public CXNPJContainerPrm {
+public:
+    static constexpr int kPortCount = 2;
+
+    CXNPJZiraPrm(CXNPJPrm* parent, std::uint8_t* recordA, std::uint8_t* recordB, std::uint8_t configByte);
+    ~CXNPJZiraPrm() override;
+
+    // Looks at the first six payload bytes to tell the layouts apart.
+    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
+
+private:
+    struct SPort;
+    class CConfPrm;
+
+    std::int32_t ReadOlderLayout(CXNPJDataStreamChunk& zira, std::uint16_t count);
+
+    std::unique_ptr<CConfPrm> m_conf;
+    CXNPJItemListPrm m_ports;
+    std::array<std::unique_ptr<SPort>, kPortCount> m_port;
 };
 
 // An effect or GEQ unit's "PAT ", after its name and algorithm were read:

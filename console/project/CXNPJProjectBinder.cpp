@@ -100,6 +100,9 @@ std::unique_ptr<CXNPJPrm> CXNPJProjectBinder::MakeSection(const files::SXNPJPlac
     if (path == "MIX /SCN /GEQ /UNIT/PAT /ALGO") {
         return std::make_unique<CXNPJAlgoPrm>(parent, Element(prm::kBlockGeq, Item(place, 0)), true);
     }
+    if (path == "ZIRA") {
+        return std::make_unique<CXNPJZiraPrm>(parent, m_image.ziraA, m_image.ziraB, m_image.ziraConf);
+    }
     if (path == "KP9 /DATA/KP9 /SYS " || path == "KP9 /DATA/KP9 /MIX ") {
         const bool sys = path.ends_with("SYS ");
         auto part = sys ? std::make_unique<CXNPJImagePartPrm>(parent, "SYS ", m_image.pmUnit + 2010, 32)
@@ -237,15 +240,8 @@ bool CXNPJProjectBinder::BindOther(const files::SXNPJPlace& place, CXNPJPrm& sec
         return BindAssignment(path.substr(25), Element(prm::kBlockMuteGrp, n), 9, 41, 55, 51, section);
     } else if (StartsWith(path, "MIX /SCN /DCA /GRP /ASGN/")) {
         return BindAssignment(path.substr(25), Element(prm::kBlockDca, n), 12, 44, 58, 54, section);
-    // ZIRA ports.
-    } else if (path == "ZIRA/PORT/INFO/DEV /COM ") {
-        Attach<CXNPJZiraComConv>(section, n == 0 ? m_image.ziraA : m_image.ziraB);
-    } else if (path == "ZIRA/PORT/INFO/DEV /SLOT") {
-        Attach<CXNPJZiraSlotConv>(section, n == 0 ? m_image.ziraA : m_image.ziraB);
     } else if (path == "MIX /SCN ") {
         section.SetConverter(&m_mixScene);
-    } else if (path == "ZIRA/CONF") {
-        Attach<CXNPJRawConv>(section, &m_image.ziraConf);
     } else {
         return false;
     }

@@ -366,3 +366,36 @@ TEST(XNPJConvTest, OutputPortRatesAndInputPortTypes)
 }
 
 } // namespace
+
+namespace {
+
+Bytes OlderZiraPort(std::uint8_t model, std::uint8_t slotCode)
+{
+    Bytes com(20, 0);
+    com[0] = model;
+    com[4] = 0x78; // the first 32-bit value, little-endian
+    Bytes slots(20, 0);
+    slots[0] = slotCode;
+    const Bytes slot = test::Cat({Bytes{20, 0}, slots}); // little-endian length
+    return test::Section("PORT", test::Section("DEV ", test::Cat({test::Section("COM ", com),
+                                                                  test::Section("SLOT", slot)})));
+}
+
+TEST_F(CDataReadProjTest, ZiraInformationOfTheOlderLayout)
+{
+    const Bytes zira = test::Section(
+        "ZIRA", test::Cat({test::U16(3), OlderZiraPort(4, 0), OlderZiraPort(9, 2), OlderZiraPort(1, 1)}));
+    ASSERT_EQ(Read(Project({Top(saved, "INFO"), zira}), host), 0);
+    EXPECT_EQ(host.live->ziraA[0], 4);
+    EXPECT_EQ(host.live->ziraA[3], 3) << "slot code 0 in the file is module 3";
+    EXPECT_EQ(host.live->ziraA[24], 0x78);
+    EXPECT_EQ(host.live->ziraB[0], 255) << "model codes above 5 are none";
+    EXPECT_EQ(host.live->ziraB[3], 1);
+
+    host.live->ziraA[0] = 2;
+    const Bytes none = test::Section("ZIRA", test::U16(0));
+    ASSERT_EQ(Read(Project({Top(saved, "INFO"), none}), host), 0);
+    EXPECT_EQ(host.live->ziraA[0], 2) << "a count of 0 reads nothing";
+}
+
+} // namespace
