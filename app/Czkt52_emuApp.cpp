@@ -92,13 +92,13 @@ namespace {
 class COpenPathMessage : public LCmdMessage {
 public:
     explicit COpenPathMessage(const char* path)
-        : LCmdMessage(kMsgOpenPath, 0), mPath(std::make_unique<LVariString>(path ? path : ""))
+        : LCmdMessage(kMsgOpenPath, 0), m_path(std::make_unique<LVariString>(path ? path : ""))
     {
-        SetParams(0, reinterpret_cast<intptr_t>(mPath.get()));
+        SetParams(0, reinterpret_cast<intptr_t>(m_path.get()));
     }
 
 private:
-    std::unique_ptr<LVariString> mPath;
+    std::unique_ptr<LVariString> m_path;
 };
 
 } // namespace
