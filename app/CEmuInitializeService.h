@@ -15,8 +15,7 @@ class CEmuInitializeService : public CEmuSystemServices {
 public:
     CEmuInitializeService(CSysPrmStores& systemStores, CDspSceneRW& liveMix) noexcept
         : m_systemStores(systemStores), m_liveMix(liveMix)
-    {
-    }
+    {}
 
     void RunInitialize(std::int32_t sections, bool includeLocked) override;
 

@@ -63,14 +63,14 @@ void CEmuProjectService::Apply(const project::SProjectState& state, const CDataB
     }
     if (sections.Test(project::kSectionMix)) {
         // The scene is copied first: the store takes it over its own image.
-        std::vector<std::uint8_t> mix(state.console + prm::kImageMixOffset,
-                                      state.console + prm::kImageMixOffset + prm::kMixSceneSize);
+        std::vector<std::uint8_t> mix(
+            state.console + prm::kImageMixOffset, state.console + prm::kImageMixOffset + prm::kMixSceneSize);
         m_liveMix.LoadImageAndReport(prm::MixSceneSpan(mix.data(), prm::kMixSceneSize));
     }
     if (sections.Test(project::kSectionSystem)) {
         m_systemStores.FromConsole().LoadImage(state.console + prm::kImageSysOffset);
-        std::vector<std::uint8_t> extras(state.console + prm::kImageMonitorOffset,
-                                         state.console + prm::kImageMonitorOffset + prm::kSceneExtrasSize);
+        std::vector<std::uint8_t> extras(
+            state.console + prm::kImageMonitorOffset, state.console + prm::kImageMonitorOffset + prm::kSceneExtrasSize);
         m_liveMix.LoadMonitorRecord(prm::SceneExtrasSpan(extras.data(), prm::kSceneExtrasSize));
     }
     if (sections.Test(project::kSectionPmUnit)) {

@@ -18,8 +18,7 @@ public:
 
     CEmuProjectService(CConsoleRecords& records, CSysPrmStores& systemStores, CDspSceneRW& liveMix) noexcept
         : m_records(records), m_systemStores(systemStores), m_liveMix(liveMix)
-    {
-    }
+    {}
 
     [[nodiscard]] std::int32_t WriteProject(CDataStreamRW& stream) override;
     [[nodiscard]] std::int32_t ReadProject(CDataStreamRW& stream) override;

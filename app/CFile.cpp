@@ -82,8 +82,8 @@ bool WriteFileAtomically(const std::string& path, const void* bytes, std::int64_
     if (fd < 0) return false;
     CFile file;
     file.Adopt(fd);
-    const bool written = ::fchmod(fd, kFileMode) == 0 && file.Write(bytes, size) == size && file.Flush() &&
-                         file.GetSize() == size;
+    const bool written =
+        ::fchmod(fd, kFileMode) == 0 && file.Write(bytes, size) == size && file.Flush() && file.GetSize() == size;
     const bool closed = file.Close();
     if (!written || !closed || ::rename(name.data(), path.c_str()) != 0) {
         (void)::unlink(name.data());

@@ -45,8 +45,8 @@ void CopyFileOfTheSameSize(benchmark::State& state)
     std::vector<char> bytes(static_cast<std::size_t>(size));
     for (auto _ : state) {
         CFile file;
-        if (!file.Open(source.c_str(), O_RDONLY) || file.Read(bytes.data(), size) != size ||
-            !WriteFileAtomically(target, bytes.data(), size)) {
+        if (!file.Open(source.c_str(), O_RDONLY) || file.Read(bytes.data(), size) != size
+            || !WriteFileAtomically(target, bytes.data(), size)) {
             state.SkipWithError("copy failed");
             break;
         }

@@ -54,8 +54,7 @@ std::int32_t CDataWriteProj::Execute()
     // scene memory and the libraries end once they are carried) and at the end.
     BeginSteps(3);
     CXNPJDataStreamChunk root(GetStream(), kXNPJRootTag);
-    bool written = root.BeginWrite() && root.WriteExact(kXNPJProjectMark, 4) == 4 &&
-                   CXNPJPrm::WriteSection(info, root);
+    bool written = root.BeginWrite() && root.WriteExact(kXNPJProjectMark, 4) == 4 && CXNPJPrm::WriteSection(info, root);
     for (CXNPJPrm* section : tree.GetTopSections()) {
         written = written && CXNPJPrm::WriteSection(*section, root);
         const std::string_view tag(section->GetTag(), 4);
@@ -77,8 +76,7 @@ std::int32_t CDataWriteProj::Execute()
 
 CDataReadProj::CDataReadProj(CDataStreamRW& stream, CProjectHost& host, CDataProgress* progress)
     : CDataReadWrite(stream, progress), m_host(host), m_image(std::make_unique<SProjectState>())
-{
-}
+{}
 
 CDataReadProj::~CDataReadProj() = default;
 

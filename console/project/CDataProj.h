@@ -17,8 +17,7 @@ class CDataWriteProj : public CDataReadWrite {
 public:
     CDataWriteProj(CDataStreamRW& stream, CProjectHost& host, CDataProgress* progress = nullptr) noexcept
         : CDataReadWrite(stream, progress), m_host(host)
-    {
-    }
+    {}
 
     // 0, or the error code of the project chunk (-2 for a refused write).
     [[nodiscard]] std::int32_t Execute() override;

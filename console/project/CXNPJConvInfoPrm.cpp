@@ -12,12 +12,9 @@ constexpr std::int32_t kVersionRecordSize = 4;
 }
 
 CXNPJConvInfoPrm::CXNPJConvInfoPrm(const char* modelName, std::uint16_t version, std::uint16_t revision)
-    : CXNPJPrm(nullptr, "INFO"),
-      m_model(modelName != nullptr ? modelName : ""),
-      m_programVersion(version),
+    : CXNPJPrm(nullptr, "INFO"), m_model(modelName != nullptr ? modelName : ""), m_programVersion(version),
       m_programRevision(revision)
-{
-}
+{}
 
 void CXNPJConvInfoPrm::SetDefaults()
 {
@@ -66,8 +63,8 @@ std::int32_t CXNPJConvInfoPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 
 bool CXNPJConvInfoPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 {
-    return chunk.WriteU8(m_length) && (m_length == 0 || chunk.WriteExact(m_text.data(), m_length) == m_length) &&
-           chunk.WriteU16BE(m_version) && chunk.WriteU16BE(m_revision);
+    return chunk.WriteU8(m_length) && (m_length == 0 || chunk.WriteExact(m_text.data(), m_length) == m_length)
+        && chunk.WriteU16BE(m_version) && chunk.WriteU16BE(m_revision);
 }
 
 bool CXNPJConvInfoPrm::OnChildResult(std::int32_t result, CXNPJPrm* child)

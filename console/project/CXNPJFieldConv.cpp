@@ -17,8 +17,8 @@ namespace {
 using R = EFieldRule;
 
 // The file's ratios x 100 of the ratio indexes 0 to 13 (13: infinity).
-constexpr std::array<std::int32_t, 14> kRatios = {100, 112, 125, 140, 160, 180, 200,
-                                                  250, 320, 400, 560, 800, 1600, -32768};
+constexpr std::array<std::int32_t, 14> kRatios = {
+    100, 112, 125, 140, 160, 180, 200, 250, 320, 400, 560, 800, 1600, -32768};
 constexpr std::array<std::int32_t, 5> kMeterPeaks = {1, 5, 6, 7, 8};
 constexpr std::array<std::int32_t, 6> kConfModes = {0, 2, 3, 1, 4, 5};
 constexpr std::array<std::int32_t, 8> kUiOrders = {0, 7, 1, 2, 3, 4, 5, 6};
@@ -29,8 +29,8 @@ constexpr std::int32_t kNone = 255;
 std::int32_t BaudIndex(std::int32_t rate)
 {
     std::int32_t index = 0;
-    while (index + 1 < static_cast<std::int32_t>(kBaudRates.size()) &&
-           rate >= kBaudRates[static_cast<std::size_t>(index + 1)]) {
+    while (index + 1 < static_cast<std::int32_t>(kBaudRates.size())
+        && rate >= kBaudRates[static_cast<std::size_t>(index + 1)]) {
         ++index;
     }
     return index;
@@ -163,8 +163,7 @@ void CXNPJFieldConv::Export(CXNPJPrm& section)
     for (const SField& field : m_fields) {
         const std::uint8_t* image = m_base + field.from;
         switch (field.rule) {
-        case R::kConst:
-            break;
+        case R::kConst: break;
         case R::kPortId:
         case R::kPortIdByte: {
             const PortId id = EncodePortId(LoadHost(image, field.rule == R::kPortId ? -2 : 1));
@@ -182,9 +181,7 @@ void CXNPJFieldConv::Export(CXNPJPrm& section)
             std::copy(id.begin(), id.end(), record + field.at);
             break;
         }
-        default:
-            StoreBE(record + field.at, field.width, ExportValue(field));
-            break;
+        default: StoreBE(record + field.at, field.width, ExportValue(field)); break;
         }
     }
 }
@@ -254,8 +251,7 @@ void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
         StoreHost(image, field.imageWidth, Clamp(FileValue(field, value, m_block, m_sub), m_block, field.param, m_sub));
         break;
     case R::kExportOnly:
-    case R::kConst:
-        break;
+    case R::kConst: break;
     case R::kZero: image[0] = 0; break;
     case R::kSendPoint: image[0] = static_cast<std::uint8_t>(u == 0 ? 0 : u >= 5 && u <= 6 ? u - 4 : 3); break;
     case R::kFilterCode: image[0] = static_cast<std::uint8_t>(field.alt != 0 && (u == 2 || u == 3) ? u : 0); break;
@@ -273,9 +269,7 @@ void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
     case R::kConfMode: image[0] = static_cast<std::uint8_t>(std::max(IndexOf(kConfModes, u, 0), 0)); break;
     case R::kMeterHold: image[0] = static_cast<std::uint8_t>(u == 0 ? 4 : u >= 1 && u <= 3 ? u - 1 : 1); break;
     case R::kMeterPeak: image[0] = static_cast<std::uint8_t>(IndexOf(kMeterPeaks, u, 4)); break;
-    case R::kTimes10:
-        image[0] = static_cast<std::uint8_t>(Clamp((u + 9) / 10, m_block, field.param, m_sub));
-        break;
+    case R::kTimes10: image[0] = static_cast<std::uint8_t>(Clamp((u + 9) / 10, m_block, field.param, m_sub)); break;
     case R::kUiOrder: {
         const std::int32_t order = u == kNone ? -1 : u == 7 ? 1 : u >= 1 && u <= 6 ? u + 1 : 0;
         image[0] = static_cast<std::uint8_t>(order);
@@ -309,10 +303,7 @@ void CXNPJDelayConv::Import(CXNPJPrm& section)
     StoreHost(m_base + 8, 4, static_cast<std::int32_t>(std::int64_t{time} * rate / 10000));
 }
 
-void CXNPJEqConv::Defaults(CXNPJPrm& /*section*/)
-{
-    std::copy_n(m_bands, m_count * kBandSize, m_staging);
-}
+void CXNPJEqConv::Defaults(CXNPJPrm& /*section*/) { std::copy_n(m_bands, m_count * kBandSize, m_staging); }
 
 void CXNPJEqConv::Import(CXNPJPrm& section)
 {

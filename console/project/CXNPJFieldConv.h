@@ -19,8 +19,7 @@ public:
     // sub: the element index that picks per-element parameter ranges.
     CXNPJFieldConv(std::span<const SField> fields, std::uint8_t* base, int block, int sub) noexcept
         : m_fields(fields), m_base(base), m_block(block), m_sub(sub)
-    {
-    }
+    {}
 
     void Defaults(CXNPJPrm& section) override;
     void Export(CXNPJPrm& section) override;
@@ -47,8 +46,7 @@ public:
 
     CXNPJDelayConv(std::span<const SField> fields, std::uint8_t* base, int block, const std::uint8_t* rate) noexcept
         : CXNPJFieldConv(fields, base, block, 0), m_base(base), m_rate(rate)
-    {
-    }
+    {}
     void Import(CXNPJPrm& section) override;
 
 private:
@@ -67,8 +65,7 @@ public:
 
     CXNPJEqConv(std::uint8_t* bands, std::uint8_t* staging, int count) noexcept
         : m_bands(bands), m_staging(staging), m_count(count)
-    {
-    }
+    {}
     void Defaults(CXNPJPrm& section) override;
     void Export(CXNPJPrm& /*section*/) override {}
     void Import(CXNPJPrm& section) override;
@@ -88,8 +85,7 @@ class CXNPJNameConv : public CXNPJConv {
 public:
     CXNPJNameConv(std::uint8_t* base, int extBlock, int extParam) noexcept
         : m_base(base), m_extBlock(extBlock), m_extParam(extParam)
-    {
-    }
+    {}
     void Export(CXNPJPrm& section) override;
     void Import(CXNPJPrm& section) override;
 

@@ -150,7 +150,8 @@ void CXNPJZiraSlotConv::Import(CXNPJPrm& section)
     for (int i = 0; i < kZiraSlotCount && i < table.GetLength(); ++i) {
         const auto code = static_cast<std::uint8_t>(table.GetData()[i]);
         const auto found = std::find(kSlotCodes.begin(), kSlotCodes.end(), code);
-        m_record[kZiraSlotOffset + i] = found != kSlotCodes.end() ? static_cast<std::uint8_t>(found - kSlotCodes.begin()) : 3;
+        m_record[kZiraSlotOffset + i] =
+            found != kSlotCodes.end() ? static_cast<std::uint8_t>(found - kSlotCodes.begin()) : 3;
     }
 }
 
@@ -191,8 +192,7 @@ private:
 };
 
 CXNPJZiraPrm::CXNPJZiraPrm(CXNPJPrm* parent, std::uint8_t* recordA, std::uint8_t* recordB, std::uint8_t configByte)
-    : CXNPJContainerPrm(parent, "ZIRA"),
-      m_conf(std::make_unique<CConfPrm>(this, configByte)),
+    : CXNPJContainerPrm(parent, "ZIRA"), m_conf(std::make_unique<CConfPrm>(this, configByte)),
       m_ports(this, "PORT", "INFO")
 {
     m_port[0] = std::make_unique<SPort>(&m_ports, recordA);

@@ -109,8 +109,7 @@ public:
 
     CXNPJAlgoPrm(CXNPJPrm* parent, std::uint8_t* unit, bool geq) noexcept
         : CXNPJPrm(parent, "ALGO"), m_unit(unit), m_geq(geq)
-    {
-    }
+    {}
 
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
@@ -132,8 +131,7 @@ class CXNPJImagePartPrm : public CXNPJPrm {
 public:
     CXNPJImagePartPrm(CXNPJPrm* parent, const char* tag, std::uint8_t* part, std::uint32_t size) noexcept
         : CXNPJPrm(parent, tag), m_part(part), m_size(size)
-    {
-    }
+    {}
 
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;

@@ -15,7 +15,7 @@ namespace project {
 
 namespace {
 
-constexpr int kMix = 8; // the mix image in the console memory
+constexpr int kMix = 8;           // the mix image in the console memory
 constexpr int kSysOffset = 14980; // the system image: byte 0 the sampling frequency
 constexpr int kUnitAlgorithmOffset = 12;
 constexpr char kNoEffectName[] = "NONE        ";
@@ -67,7 +67,7 @@ private:
 const SStripRecord& BandRecord()
 {
     static const SStripRecord& band = *std::find_if(StripRecords().begin(), StripRecords().end(),
-                                                    [](const SStripRecord& r) { return std::string_view(r.path) == "EQ  /BAND"; });
+        [](const SStripRecord& r) { return std::string_view(r.path) == "EQ  /BAND"; });
     return band;
 }
 
@@ -115,8 +115,8 @@ std::unique_ptr<CXNPJPrm> CXNPJProjectBinder::MakeSection(const files::SXNPJPlac
 
 bool CXNPJProjectBinder::IsPmUnitComplete() const noexcept
 {
-    return m_pmParts.size() == 2 &&
-           std::all_of(m_pmParts.begin(), m_pmParts.end(), [](const CXNPJImagePartPrm* p) { return p->IsComplete(); });
+    return m_pmParts.size() == 2
+        && std::all_of(m_pmParts.begin(), m_pmParts.end(), [](const CXNPJImagePartPrm* p) { return p->IsComplete(); });
 }
 
 void CXNPJProjectBinder::BindSection(const files::SXNPJPlace& place, CXNPJPrm& section)
@@ -132,7 +132,7 @@ bool CXNPJProjectBinder::BindStrip(const files::SXNPJPlace& place, CXNPJPrm& sec
         return false;
     }
     const auto block = std::find_if(kStripBlocks.begin(), kStripBlocks.end(),
-                                    [&](const SStripBlock& b) { return b.list == path.substr(0, strip); });
+        [&](const SStripBlock& b) { return b.list == path.substr(0, strip); });
     if (block == kStripBlocks.end()) {
         return false;
     }
@@ -203,14 +203,15 @@ bool CXNPJProjectBinder::BindOther(const files::SXNPJPlace& place, CXNPJPrm& sec
     const int n = Item(place, 0);
     // Board channels.
     if (path == "MIX /SCN /IBRD/ANLG/CNSL/CH  ") {
-        Attach<CXNPJInPortConv>(section, Element(prm::kBlockInPort, kConsolePorts + n), static_cast<std::uint8_t>(n < 4 ? 3 : 5));
+        Attach<CXNPJInPortConv>(
+            section, Element(prm::kBlockInPort, kConsolePorts + n), static_cast<std::uint8_t>(n < 4 ? 3 : 5));
     } else if (path == "MIX /SCN /IBRD/ANLG/RCA /CH  ") {
         Attach<CXNPJInPortConv>(section, Element(prm::kBlockInPort, kRcaPorts + n), std::uint8_t{5});
     } else if (path == "MIX /SCN /IBRD/ZIRA/PORT/CH  ") {
         Attach<CXNPJInPortConv>(section, Element(prm::kBlockInPort, kZiraPorts * n + Item(place, 1)), std::uint8_t{1});
     } else if (path == "MIX /SCN /OBRD/ZIRA/PORT/CH  ") {
         Attach<CXNPJOutPortConv>(section, Element(prm::kBlockOutPort, kZiraPorts * n + Item(place, 1)));
-    // Patch bays.
+        // Patch bays.
     } else if (path == "MIX /SCN /IPB /CH  ") {
         Attach<CXNPJIdsConv>(section, Element(prm::kBlockInPatch, 0), 1, CXNPJIdsConv::EKind::kPatchByte);
     } else if (path == "MIX /SCN /OPB /ANLG/CNSL") {
@@ -221,7 +222,7 @@ bool CXNPJProjectBinder::BindOther(const files::SXNPJPlace& place, CXNPJPrm& sec
         Attach<CXNPJIdsConv>(section, Element(prm::kBlockOutPatch, kUsbOutputs), 2, CXNPJIdsConv::EKind::kPort16);
     } else if (path == "MIX /SCN /OPB /ZIRA/PORT") {
         Attach<CXNPJIdsConv>(section, Element(prm::kBlockOutPatch, kZiraPorts * n), 2, CXNPJIdsConv::EKind::kPort16);
-    // Names and assignments.
+        // Names and assignments.
     } else if (path == "MIX /SCN /MGRP/GRP /NAME") {
         Attach<CXNPJNameConv>(section, Element(prm::kBlockMuteGrp, n), -1, -1);
     } else if (path == "MIX /SCN /DCA /GRP /NAME") {
@@ -250,8 +251,8 @@ bool CXNPJProjectBinder::BindOther(const files::SXNPJPlace& place, CXNPJPrm& sec
 
 // An assignment: "CH  " from ch, "MAIN" main, main + 1 and mainC, "AUX "
 // from main + 2, "MTX " from mtx.
-bool CXNPJProjectBinder::BindAssignment(std::string_view table, std::uint8_t* base, int ch, int main, int mainC,
-                                        int mtx, CXNPJPrm& section)
+bool CXNPJProjectBinder::BindAssignment(
+    std::string_view table, std::uint8_t* base, int ch, int main, int mainC, int mtx, CXNPJPrm& section)
 {
     std::vector<std::uint8_t*> places;
     const auto run = [&](int from, int count) {

@@ -58,8 +58,8 @@ private:
     [[nodiscard]] std::uint8_t* Element(int block, int index) const;
     [[nodiscard]] std::uint8_t* EqStaging(const std::uint8_t* bands);
     bool BindOther(const files::SXNPJPlace& place, CXNPJPrm& section);
-    bool BindAssignment(std::string_view table, std::uint8_t* base, int ch, int main, int mainC, int mtx,
-                        CXNPJPrm& section);
+    bool BindAssignment(
+        std::string_view table, std::uint8_t* base, int ch, int main, int mainC, int mtx, CXNPJPrm& section);
     template <typename T, typename... Args>
     void Attach(CXNPJPrm& section, Args&&... args);
 

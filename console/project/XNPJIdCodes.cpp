@@ -18,11 +18,11 @@ const SIdRange* FindNumber(std::span<const SIdRange> ranges, std::int32_t number
 
 // The number of (kind, group, index), or the fallback.
 std::int32_t FindId(std::span<const SIdRange> ranges, std::uint8_t kind, std::uint8_t group, std::uint8_t index,
-                    std::int32_t fallback) noexcept
+    std::int32_t fallback) noexcept
 {
     for (const SIdRange& range : ranges) {
-        if (range.kind == kind && range.group == group && index >= range.base &&
-            index < range.base + range.decodeCount) {
+        if (range.kind == kind && range.group == group && index >= range.base
+            && index < range.base + range.decodeCount) {
             return range.first + index - range.base;
         }
     }

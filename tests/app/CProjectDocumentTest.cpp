@@ -89,7 +89,7 @@ TEST_F(ProjectDocumentTest, SaveAsWritesTheProjectAndNamesTheWindow)
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "XNPJ");
     EXPECT_FALSE(IsDocumentModified());
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 
     // Save keeps the name and asks nothing; the folder holds no temporary file.
     SetFader(-200);

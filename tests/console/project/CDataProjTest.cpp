@@ -18,9 +18,9 @@ TEST(CDataProjTest, OfflineSaveBeginsWithTheProjectAndInfo)
 {
     test::ProjectHost host;
     const Bytes file = host.Save();
-    const Bytes head = test::Cat({test::Text("XNPJ"), test::U32(static_cast<std::uint32_t>(file.size() - 8)),
-                                  Bytes{0, 0}, test::Text("PROJINFO"),
-                                  Bytes{0, 0, 0, 0x0F, 0, 0, 8}, test::Text("KQ-52JTX"), Bytes{0x15, 0, 0, 0}});
+    const Bytes head =
+        test::Cat({test::Text("XNPJ"), test::U32(static_cast<std::uint32_t>(file.size() - 8)), Bytes{0, 0},
+            test::Text("PROJINFO"), Bytes{0, 0, 0, 0x0F, 0, 0, 8}, test::Text("KQ-52JTX"), Bytes{0x15, 0, 0, 0}});
     ASSERT_GE(file.size(), head.size());
     EXPECT_EQ(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
 }
@@ -56,8 +56,8 @@ TEST(CDataProjTest, OfflineSectionSizes)
     const SFound conf = Path(file, {{"SYS ", 0}, {"CONF", 0}});
     EXPECT_EQ(conf.size, 0x0Eu);
     EXPECT_EQ(Bytes(file.begin() + static_cast<std::ptrdiff_t>(conf.Children()),
-                    file.begin() + static_cast<std::ptrdiff_t>(conf.Children() + 4)),
-              (Bytes{0, 0, 0xBB, 0x80}));
+                  file.begin() + static_cast<std::ptrdiff_t>(conf.Children() + 4)),
+        (Bytes{0, 0, 0xBB, 0x80}));
     const SFound channels = Path(file, {{"MIX ", 0}, {"SCN ", 0}, {"CH  ", 2}});
     EXPECT_EQ(Whole(channels), 19564u);
     EXPECT_EQ(test::LoadBE32(file, channels.Children()) >> 16, 0x20u) << "the count of 32 strips";
@@ -106,8 +106,8 @@ void ChangeEverything(test::ProjectHost& host)
         int block;
         int count;
     };
-    constexpr SBlock kBlocks[] = {{1, 92}, {2, 92}, {3, 32}, {12, 92}, {4, 32}, {8, 2}, {19, 1}, {7, 8}, {17, 4}, {5, 1}, {6, 1}, {9, 1},
-                                  {10, 4}, {11, 4}, {15, 4}, {16, 1}, {18, 1}};
+    constexpr SBlock kBlocks[] = {{1, 92}, {2, 92}, {3, 32}, {12, 92}, {4, 32}, {8, 2}, {19, 1}, {7, 8}, {17, 4},
+        {5, 1}, {6, 1}, {9, 1}, {10, 4}, {11, 4}, {15, 4}, {16, 1}, {18, 1}};
     for (const SBlock& b : kBlocks) {
         for (int index = 0; index < b.count; ++index) {
             for (int param = 0; param < 110; ++param) {
@@ -148,8 +148,8 @@ void ChangeEverything(test::ProjectHost& host)
         int bands;
         int bandCount;
     };
-    constexpr SStrips kStrips[] = {{3160, 210, 32, 100, 4}, {9880, 156, 3, 22, 8}, {10348, 160, 8, 32, 8},
-                                   {11628, 128, 4, 22, 8}};
+    constexpr SStrips kStrips[] = {
+        {3160, 210, 32, 100, 4}, {9880, 156, 3, 22, 8}, {10348, 160, 8, 32, 8}, {11628, 128, 4, 22, 8}};
     for (const SStrips& strips : kStrips) {
         for (int n = 0; n < strips.count; ++n) {
             for (int band = 0; band < strips.bandCount; ++band) {
@@ -169,7 +169,7 @@ void ChangeEverything(test::ProjectHost& host)
     for (int i = 0; i < 128; ++i) {
         project::StoreHost(second + 14 + 2 * i, 2, i < FxTypeParamCount(3) ? 100 + i : 0);
     }
-    host.live->console[14980 + 2] = 0; // configuration bytes
+    host.live->console[14980 + 2] = 0;                        // configuration bytes
     const std::uint8_t meter[] = {0xF7, 0xFF, 2, 1, 5, 3, 2}; // system bytes 4 to 10
     std::copy(std::begin(meter), std::end(meter), host.live->console + 14980 + 4);
     for (int i = 0; i < project::kPmUnitImageSize; ++i) {

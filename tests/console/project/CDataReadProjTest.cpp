@@ -24,8 +24,9 @@ std::vector<std::pair<std::string, Bytes>> Tops(const Bytes& file)
 {
     std::vector<std::pair<std::string, Bytes>> tops;
     for (const auto& [tag, chunk] : test::Siblings(file, 14, file.size())) {
-        tops.emplace_back(tag, Bytes(file.begin() + static_cast<std::ptrdiff_t>(chunk.at),
-                                     file.begin() + static_cast<std::ptrdiff_t>(chunk.End())));
+        tops.emplace_back(tag,
+            Bytes(file.begin() + static_cast<std::ptrdiff_t>(chunk.at),
+                file.begin() + static_cast<std::ptrdiff_t>(chunk.End())));
     }
     return tops;
 }
@@ -53,8 +54,8 @@ Bytes Top(const Bytes& file, const std::string& tag)
 
 Bytes Info(const std::string& creator)
 {
-    return test::Section("INFO", test::Cat({Bytes{static_cast<std::uint8_t>(creator.size())}, test::Text(creator),
-                                            Bytes{0x15, 0, 0, 0}}));
+    return test::Section("INFO",
+        test::Cat({Bytes{static_cast<std::uint8_t>(creator.size())}, test::Text(creator), Bytes{0x15, 0, 0, 0}}));
 }
 
 class CDataReadProjTest : public ::testing::Test {
@@ -159,10 +160,11 @@ TEST_F(CDataReadProjTest, RecordRulesOnImport)
 TEST_F(CDataReadProjTest, ATruncatedPersonalMixerImageIsNotApplied)
 {
     host.live->pmUnit[5] = 0x42;
-    const Bytes kp9 = test::Section(
-        "KP9 ", test::Section("DATA", test::Cat({test::U16(1),
-                                                 test::Section("KP9 ", test::Cat({test::Section("SYS ", Bytes(32, 1)),
-                                                                                 test::Section("MIX ", Bytes(100, 2))}))})));
+    const Bytes kp9 = test::Section("KP9 ",
+        test::Section("DATA",
+            test::Cat({test::U16(1),
+                test::Section(
+                    "KP9 ", test::Cat({test::Section("SYS ", Bytes(32, 1)), test::Section("MIX ", Bytes(100, 2))}))})));
     ASSERT_EQ(Read(Project({Top(saved, "INFO"), kp9}), host), 0);
     EXPECT_EQ(host.live->pmUnit[5], 0x42);
     EXPECT_EQ(host.live->pmUnit[2010], 0);
@@ -173,7 +175,7 @@ TEST_F(CDataReadProjTest, ATruncatedPersonalMixerImageIsNotApplied)
 TEST(XNPJConvTest, AShortDelayRecordComputesItsSamples)
 {
     const auto strip = std::find_if(project::StripRecords().begin(), project::StripRecords().end(),
-                                    [](const project::SStripRecord& r) { return std::string(r.path) == "DLY "; });
+        [](const project::SStripRecord& r) { return std::string(r.path) == "DLY "; });
     ASSERT_NE(strip, project::StripRecords().end());
     for (const auto& [rate, samples] : {std::pair<std::uint8_t, std::int32_t>{0, 23040}, {1, 21168}}) {
         SCOPED_TRACE(rate);
@@ -200,9 +202,9 @@ TEST(XNPJConvTest, AlgorithmsBeyondTheUnitsValuesArePassedOver)
         values.push_back(0);
         values.push_back(static_cast<std::uint8_t>(i));
     }
-    test::ReadStream stream(test::Section(
-        "PAT ", test::Cat({test::Section("ALGO", test::Cat({test::U16(3), test::U16(200), values})),
-                           test::Section("NEXT", Bytes{7, 8})})));
+    test::ReadStream stream(test::Section("PAT ",
+        test::Cat({test::Section("ALGO", test::Cat({test::U16(3), test::U16(200), values})),
+            test::Section("NEXT", Bytes{7, 8})})));
     ASSERT_EQ(CXNPJPrm::ReadSection(pattern, *stream), 0);
     EXPECT_EQ(project::LoadHost(unit + 12, 2), 3);
     EXPECT_EQ(project::LoadHost(unit + 14 + 2 * 127, 2), 127);
@@ -260,18 +262,18 @@ TEST(CDataProjOnlineTest, OnlineSystemSettingsTravelOnlyOnline)
     test::ProjectHost source;
     source.online = true;
     std::uint8_t* sys = source.live->console + kSys;
-    sys[12] = 2;    // recorder
-    sys[139] = 3;   // 31250 baud
-    sys[137] = 5;   // MIDI common
+    sys[12] = 2;             // recorder
+    sys[139] = 3;            // 31250 baud
+    sys[137] = 5;            // MIDI common
     sys[97 + 5 * 3 + 4] = 1; // ZIRA port 2 transmit switch
-    sys[142] = 255; // T-WEAVE channel 1: none
-    sys[148] = 4;   // channel 2
-    sys[241] = 8;   // panel brightness
-    sys[240] = 7;   // user-interface order
-    sys[255] = 3;   // external recorder mode
+    sys[142] = 255;          // T-WEAVE channel 1: none
+    sys[148] = 4;            // channel 2
+    sys[241] = 8;            // panel brightness
+    sys[240] = 7;            // user-interface order
+    sys[255] = 3;            // external recorder mode
     sys[256] = 1;
-    sys[259] = 1;   // blackout
-    sys[248] = 9;   // engineer's monitor
+    sys[259] = 1; // blackout
+    sys[248] = 9; // engineer's monitor
     const Bytes online = source.Save();
     test::ProjectHost offline;
     EXPECT_EQ(Path(offline.Save(), {{"SYS ", 0}}).size + 8, 32u);
@@ -377,14 +379,14 @@ Bytes OlderZiraPort(std::uint8_t model, std::uint8_t slotCode)
     Bytes slots(20, 0);
     slots[0] = slotCode;
     const Bytes slot = test::Cat({Bytes{20, 0}, slots}); // little-endian length
-    return test::Section("PORT", test::Section("DEV ", test::Cat({test::Section("COM ", com),
-                                                                  test::Section("SLOT", slot)})));
+    return test::Section(
+        "PORT", test::Section("DEV ", test::Cat({test::Section("COM ", com), test::Section("SLOT", slot)})));
 }
 
 TEST_F(CDataReadProjTest, ZiraInformationOfTheOlderLayout)
 {
-    const Bytes zira = test::Section(
-        "ZIRA", test::Cat({test::U16(3), OlderZiraPort(4, 0), OlderZiraPort(9, 2), OlderZiraPort(1, 1)}));
+    const Bytes zira =
+        test::Section("ZIRA", test::Cat({test::U16(3), OlderZiraPort(4, 0), OlderZiraPort(9, 2), OlderZiraPort(1, 1)}));
     ASSERT_EQ(Read(Project({Top(saved, "INFO"), zira}), host), 0);
     EXPECT_EQ(host.live->ziraA[0], 4);
     EXPECT_EQ(host.live->ziraA[3], 3) << "slot code 0 in the file is module 3";

@@ -72,9 +72,9 @@ std::map<std::string, Bytes> Seeds()
     seeds["algo-count-over-128"][algo.Children() + 2] = 0x02; // 512 values announced
     const Bytes info = test::Section("INFO", test::Cat({Bytes{8}, test::Text("KQ-52JTX"), Bytes{0x15, 0, 0, 0}}));
     const Bytes head = test::Cat({Bytes{0, 0}, test::Text("PROJ")});
-    seeds["tiny-chunks"] = test::Chunk(
-        "XNPJ", test::Cat({head, info, test::Header("MIX ", 0), test::Header("SYS ", 1), Bytes{0},
-                           test::Header("KP9 ", 2), Bytes{0, 0}}));
+    seeds["tiny-chunks"] = test::Chunk("XNPJ",
+        test::Cat({head, info, test::Header("MIX ", 0), test::Header("SYS ", 1), Bytes{0}, test::Header("KP9 ", 2),
+            Bytes{0, 0}}));
     seeds["long-info"] = test::Chunk(
         "XNPJ", test::Cat({head, test::Section("INFO", test::Cat({Bytes{255}, Bytes(255, 'K'), Bytes{0x15, 0}}))}));
     seeds["no-info"] = test::Chunk("XNPJ", test::Cat({head, test::Section("SYS ", Bytes(20))}));

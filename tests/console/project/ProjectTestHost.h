@@ -16,7 +16,8 @@ namespace test {
 
 class ProjectHost : public project::CProjectHost {
 public:
-    explicit ProjectHost(std::string model = "KQ-52") : m_model(std::move(model)), live(std::make_unique<project::SProjectState>())
+    explicit ProjectHost(std::string model = "KQ-52")
+        : m_model(std::move(model)), live(std::make_unique<project::SProjectState>())
     {
         (void)prm::ApplyConsoleImageMode(live->console, 0);
         live->ziraA[0] = 255;
