@@ -20,12 +20,23 @@ constexpr int kMixSize = 14924;
 constexpr int kExtrasOffset = 14932;
 constexpr int kExtrasAndSystemSize = 48 + 264;
 
+// The default console, built once: building it walks every parameter.
+const project::SProjectState& DefaultState()
+{
+    static const std::unique_ptr<project::SProjectState> state = [] {
+        auto built = std::make_unique<project::SProjectState>();
+        (void)prm::ApplyConsoleImageMode(built->console, 0);
+        return built;
+    }();
+    return *state;
+}
+
 // A console that keeps its state in one block and takes applied sections into it.
 class FuzzConsole : public project::CProjectHost {
 public:
     FuzzConsole() : m_live(std::make_unique<project::SProjectState>())
     {
-        (void)prm::ApplyConsoleImageMode(m_live->console, 0);
+        *m_live = DefaultState();
         m_live->console[kMixOffset + 3160 + 12] = 0x5A;
     }
 
