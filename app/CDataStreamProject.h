@@ -36,7 +36,11 @@ private:
 // Reads a project from bytes it does not own.
 class CDataStreamProjectLoad : public CDataStreamRW {
 public:
-    CDataStreamProjectLoad(const void* start, std::uint32_t size) noexcept : m_table(start, size) {}
+    // A table of size 0 would read without bound: an empty source reads nothing.
+    CDataStreamProjectLoad(const void* start, std::uint32_t size) noexcept
+        : m_table(size > 0 ? start : nullptr, size)
+    {
+    }
 
     [[nodiscard]] bool OpenRead() override { return m_table.OpenRead(); }
     [[nodiscard]] std::uint32_t GetSize() override { return m_table.GetSize(); }

@@ -7,6 +7,9 @@
 #include "app/CEmuHMITask.h"
 #include "app/CEmuHostModifiers.h"
 #include "app/EmuPanelUpdates.h"
+#include "app/CEmuInitializeService.h"
+#include "app/CEmuMeterStore.h"
+#include "app/CEmuProjectService.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
 #include "app/CModelInfoBinding.h"
@@ -122,6 +125,9 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     // No read call of the link runs once its ports are closed.
     m_link.reset();
     m_standIns.reset();
+    m_initialize.reset();
+    m_projects.reset();
+    m_meters.reset();
 
     // Surface control, in reverse.
     m_dirSwitches.reset();
@@ -349,17 +355,20 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     m_standIns = std::make_unique<SEmuStandIns>(m_libraryStore.get());
     m_link = std::make_unique<CConsoleLink>();
     m_link->InstallStoreHooks();
+    m_meters = std::make_unique<CEmuMeterStore>();
+    m_projects = std::make_unique<CEmuProjectService>(*m_records, *m_sysStores, *m_liveMix);
+    m_initialize = std::make_unique<CEmuInitializeService>(*m_sysStores, *m_liveMix);
     m_bridge = std::make_unique<CHMIBridge>(m_toolkit->task, m_lcdMouse.get());
 
     SEmuConsole console;
     console.hmi = m_bridge.get();
     console.surface = &m_standIns->surface;
-    console.meters = &m_standIns->meters;
+    console.meters = m_meters.get();
     console.link = m_link.get();
-    console.projects = &m_standIns->projects;
+    console.projects = m_projects.get();
     console.libraries = &m_standIns->libraries;
     console.units = &m_standIns->units;
-    console.system = &m_standIns->system;
+    console.system = m_initialize.get();
     console.records = m_records.get();
     console.systemStore = &m_sysStores->Ui();
     console.systemFromConsole = &m_sysStores->FromConsole();

@@ -29,6 +29,9 @@ class CRs232cSceneRW;
 class CEmuHMIServices;
 class CEmuHostModifiers;
 class CEmuPanelOutput;
+class CEmuMeterStore;
+class CEmuProjectService;
+class CEmuInitializeService;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
 class CFaderCalibrator;
@@ -180,6 +183,9 @@ private:
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     // Bridge.
     std::unique_ptr<CConsoleLink> m_link;
+    std::unique_ptr<CEmuMeterStore> m_meters;
+    std::unique_ptr<CEmuProjectService> m_projects;
+    std::unique_ptr<CEmuInitializeService> m_initialize;
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;
 };

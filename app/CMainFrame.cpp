@@ -90,6 +90,8 @@ CMainFrame::CMainFrame(LThreadMsgHandler* owner) : LFrameWnd(nullptr, owner)
     g_mainFrame = this;
     m_deviceChangePending = false;
     EmuInitSystem();
+    // The started console is the untitled document's unchanged state.
+    MarkDocumentClean();
 }
 
 CMainFrame::~CMainFrame()

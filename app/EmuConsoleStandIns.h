@@ -5,7 +5,6 @@
 // working offline and answers honestly ("nothing there", "not available");
 // the start-up replaces each by the real subsystem when it is built.
 
-#include "app/CEmuMeterStore.h"
 #include "app/EmuConsoleServices.h"
 #include "console/library/CLibDataMemory.h"
 
@@ -25,12 +24,6 @@ public:
     void ApplyUserPreferences() override {}
 };
 
-// No project writer or reader yet: both report failure.
-class CEmuProjectStandIn : public CEmuProjectServices {
-public:
-    static constexpr std::int32_t kNotAvailable = -1;
-    [[nodiscard]] std::int32_t WriteProject(CDataStreamRW&) override { return kNotAvailable; }
-    [[nodiscard]] std::int32_t ReadProject(CDataStreamRW&) override { return kNotAvailable; }
 };
 
 // No scene memory or library managers yet: nothing stored, nothing locked,
@@ -60,19 +53,11 @@ public:
     void SetZKT09Prm(std::int32_t, std::int32_t) override {}
 };
 
-class CEmuSystemStandIn : public CEmuSystemServices {
-public:
-    void RunInitialize(std::int32_t, bool) override {}
-};
-
 // Every stand-in in one object, built by the start-up.
 struct SEmuStandIns {
     explicit SEmuStandIns(CLibDataMemory* libraryStore = nullptr) noexcept : libraries(libraryStore) {}
 
     CEmuSurfaceStandIn surface;
-    CEmuMeterStore meters;
-    CEmuProjectStandIn projects;
     CEmuLibraryStandIn libraries;
     CEmuUnitStandIn units;
-    CEmuSystemStandIn system;
 };

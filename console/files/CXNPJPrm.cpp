@@ -40,6 +40,9 @@ bool CXNPJPrm::WriteChunk(CDataStreamRW& stream)
 std::int32_t CXNPJPrm::ReadSection(CXNPJPrm& section, CDataStreamRW& stream)
 {
     section.SetDefaults();
+    if (section.m_converter != nullptr) {
+        section.m_converter->Defaults(section);
+    }
     // The defaults go to file order, so that the bytes a short chunk does
     // not supply are right again after the swap back.
     section.SwapRecord();
@@ -47,6 +50,9 @@ std::int32_t CXNPJPrm::ReadSection(CXNPJPrm& section, CDataStreamRW& stream)
     if (result == kReadDone) {
         section.SwapRecord();
         section.ImportRecord();
+        if (section.m_converter != nullptr) {
+            section.m_converter->Import(section);
+        }
     }
     return result;
 }
@@ -55,6 +61,10 @@ bool CXNPJPrm::WriteSection(CXNPJPrm& section, CDataStreamRW& stream)
 {
     section.SetDefaults();
     section.ExportRecord();
+    if (section.m_converter != nullptr) {
+        section.m_converter->Defaults(section);
+        section.m_converter->Export(section);
+    }
     section.SwapRecord();
     return section.WriteChunk(stream);
 }
@@ -142,6 +152,7 @@ void CXNPJRecordPrm::SwapRecord()
 
 std::int32_t CXNPJRecordPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 {
+    m_storedSize = chunk.GetPayloadSize();
     const auto n = static_cast<std::int32_t>(std::min(chunk.GetPayloadSize(), GetRecordSize()));
     if (n > 0 && chunk.ReadExact(m_record.data(), n) != n) {
         return chunk.GetResult();
@@ -206,6 +217,7 @@ std::int32_t CXNPJListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 
 std::int32_t CXNPJListPrm::ReadItems(CXNPJDataStreamChunk& chunk, std::uint16_t stored)
 {
+    m_storedCount = stored;
     const std::int32_t count = std::min<std::int32_t>(stored, GetChildCount());
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t result = ReadChild(GetChild(i), chunk, m_itemTag);

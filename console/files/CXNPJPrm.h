@@ -18,6 +18,20 @@
 #include <span>
 #include <vector>
 
+class CXNPJPrm;
+
+// The meaning of one section's bytes, bound to a section the tree builds:
+// its defaults, what it takes from the console before writing and what it
+// gives back after a successful read. It sees the section's data in file
+// byte order.
+class CXNPJConv {
+public:
+    virtual ~CXNPJConv() = default;
+    virtual void Defaults(CXNPJPrm& /*section*/) {}
+    virtual void Export(CXNPJPrm& section) = 0;
+    virtual void Import(CXNPJPrm& section) = 0;
+};
+
 class CXNPJPrm {
 public:
     enum : std::int32_t {
@@ -65,6 +79,8 @@ public:
     // A parent that gives its children their tags sets them here.
     void SetTag(const char* tag) noexcept { m_tag = tag; }
     [[nodiscard]] std::uint8_t GetVersion2() const noexcept { return m_version2; }
+    // The converter is the caller's and must outlive the section.
+    void SetConverter(CXNPJConv* converter) noexcept { m_converter = converter; }
 
 private:
     static std::int32_t Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_t result);
@@ -72,6 +88,7 @@ private:
     CXNPJPrm* m_parent;
     const char* m_tag;
     std::uint8_t m_version2 = 0;
+    CXNPJConv* m_converter = nullptr;
 };
 
 // A leaf with one fixed record. The record is described by its field widths
@@ -93,9 +110,12 @@ public:
 
     [[nodiscard]] std::uint8_t* GetRecord() noexcept { return m_record.data(); }
     [[nodiscard]] std::uint32_t GetRecordSize() const noexcept { return static_cast<std::uint32_t>(m_record.size()); }
+    // The payload size of the chunk last read (behind its version bytes).
+    [[nodiscard]] std::uint32_t GetStoredSize() const noexcept { return m_storedSize; }
 
 private:
     std::span<const std::uint8_t> m_fields;
+    std::uint32_t m_storedSize = 0;
     std::vector<std::uint8_t> m_record;
 };
 
@@ -141,6 +161,8 @@ public:
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
 
     [[nodiscard]] const char* GetItemTag() const noexcept { return m_itemTag; }
+    // The item count the file gave when the list was last read.
+    [[nodiscard]] std::uint16_t GetStoredCount() const noexcept { return m_storedCount; }
 
 protected:
     // The items behind a count read from the file, capped at the own count.
@@ -149,6 +171,7 @@ protected:
 
 private:
     const char* m_itemTag;
+    std::uint16_t m_storedCount = 0;
 };
 
 // A list over items the caller owns.

@@ -1,6 +1,7 @@
 #include "console/files/XNPJSkeleton.h"
 
 #include "console/files/CXNPJBitTablePrm.h"
+#include "console/files/CXNPJIdTablePrm.h"
 #include "console/files/CXNPJNamePrm.h"
 #include "console/files/CXNPJTablePrm.h"
 #include "console/files/XNPJTreeTable.h"
@@ -40,40 +41,6 @@ private:
     std::uint8_t m_flags;
 };
 
-// An identifier table: u16 entry count, then 4-byte entries; reading takes
-// at most the own count.
-class IdTable : public CXNPJPrm {
-public:
-    static constexpr std::int32_t kEntrySize = 4;
-
-    IdTable(CXNPJPrm* parent, const char* tag, std::uint16_t count)
-        : CXNPJPrm(parent, tag), m_count(count), m_entries(std::size_t{count} * kEntrySize)
-    {
-    }
-
-    void SetDefaults() override { std::fill(m_entries.begin(), m_entries.end(), std::uint8_t{0}); }
-
-    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override
-    {
-        std::uint16_t stored = 0;
-        if (!chunk.ReadU16BE(stored)) {
-            return chunk.GetResult();
-        }
-        const std::int32_t n = std::min(stored, m_count) * kEntrySize;
-        return n == 0 || chunk.ReadExact(m_entries.data(), n) == n ? kReadDone : chunk.GetResult();
-    }
-
-    [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override
-    {
-        const auto n = static_cast<std::int32_t>(m_entries.size());
-        return chunk.WriteU16BE(m_count) && (n == 0 || chunk.WriteExact(m_entries.data(), n) == n);
-    }
-
-private:
-    std::uint16_t m_count;
-    std::vector<std::uint8_t> m_entries;
-};
-
 } // namespace
 
 // One row of the tree or of a strip of one kind.
@@ -89,7 +56,10 @@ struct XNPJSkeleton::SRow {
 // it that stand deeper.
 class XNPJSkeleton::Builder {
 public:
-    Builder(XNPJSkeleton& skeleton, bool online) : m_skeleton(skeleton), m_online(online) {}
+    Builder(XNPJSkeleton& skeleton, bool online, CXNPJSectionBinder* binder)
+        : m_skeleton(skeleton), m_online(online), m_binder(binder)
+    {
+    }
 
     // The sections of the rows at the run's first depth, each with its subtree.
     std::vector<CXNPJPrm*> BuildRun(const std::vector<SRow>& rows, std::size_t& i, CXNPJPrm* parent)
@@ -102,9 +72,11 @@ public:
             if (Wanted(row)) {
                 std::vector<SRow> below(rows.begin() + static_cast<std::ptrdiff_t>(i),
                                         rows.begin() + static_cast<std::ptrdiff_t>(end));
-                if (CXNPJPrm* section = Build(row, below, parent)) {
+                const std::size_t pathLength = Enter(row);
+                if (CXNPJPrm* section = BuildBound(row, below, parent)) {
                     built.push_back(section);
                 }
+                Leave(pathLength, row);
             }
             i = end;
         }
@@ -127,6 +99,54 @@ private:
             ++i;
         }
         return i;
+    }
+
+    // The place's path grows by the row's tag; an item row takes its number.
+    std::size_t Enter(const SRow& row)
+    {
+        const std::size_t length = m_place.path.size();
+        if (!m_place.path.empty()) {
+            m_place.path += '/';
+        }
+        m_place.path += row.tag;
+        if ((row.flags & kXNPJRepeated) != 0) {
+            m_place.items.push_back(m_item);
+        }
+        return length;
+    }
+
+    void Leave(std::size_t length, const SRow& row)
+    {
+        m_place.path.resize(length);
+        if ((row.flags & kXNPJRepeated) != 0) {
+            m_place.items.pop_back();
+        }
+    }
+
+    CXNPJPrm* BuildBound(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    {
+        if (m_binder == nullptr) {
+            return Build(row, below, parent);
+        }
+        if (row.depth == 1 && !m_binder->WantsTopSection(row.tag)) {
+            return nullptr;
+        }
+        m_place.size = row.size;
+        m_place.flags = row.flags;
+        m_place.extension = nullptr;
+        if (row.kind == EXNPJNode::kName && (row.flags & kXNPJNameExtension) != 0) {
+            m_place.extension = &Make<CXNPJNameExtPrm>(parent);
+        }
+        if (auto own = m_binder->MakeSection(m_place, parent)) {
+            CXNPJPrm* section = own.get();
+            m_skeleton.m_sections.push_back(std::move(own));
+            return section;
+        }
+        CXNPJPrm* section = Build(row, below, parent);
+        if (section != nullptr) {
+            m_binder->BindSection(m_place, *section);
+        }
+        return section;
     }
 
     bool Wanted(const SRow& row) const
@@ -162,7 +182,7 @@ private:
         case EXNPJNode::kBits:
             return &Make<Flagged<CXNPJBitTablePrm>>(row.flags, parent, row.size, row.tag);
         case EXNPJNode::kIds:
-            return &Make<Flagged<IdTable>>(row.flags, parent, row.tag, row.size);
+            return &Make<Flagged<CXNPJIdTablePrm>>(row.flags, parent, row.tag, row.size);
         case EXNPJNode::kName:
             return &BuildName(row, parent);
         default:
@@ -193,17 +213,21 @@ private:
             list.AddLead(*lead);
         }
         const std::vector<SRow> items(item, below.end());
+        const int outer = m_item;
         for (std::uint16_t n = 0; n < row.size && !items.empty(); ++n) {
             std::size_t at = 0;
+            m_item = n;
             for (CXNPJPrm* built : BuildRun(items, at, &list)) {
                 list.AddItem(*built);
             }
         }
+        m_item = outer;
         return list;
     }
 
     CXNPJPrm& BuildStrip(const SRow& row, CXNPJPrm* parent)
     {
+        m_place.stripKind = static_cast<std::uint8_t>(row.size);
         std::vector<SRow> rows;
         for (const SXNPJStripNode& node : GetXNPJStrip()) {
             const std::uint8_t size = node.size[row.size];
@@ -219,8 +243,8 @@ private:
     {
         // The name reads its extension in place and answers for it to its
         // own parent, so the extension can stand beside it.
-        CXNPJNameExtPrm* extension = nullptr;
-        if ((row.flags & kXNPJNameExtension) != 0) {
+        CXNPJNameExtPrm* extension = m_place.extension;
+        if (extension == nullptr && (row.flags & kXNPJNameExtension) != 0) {
             extension = &Make<CXNPJNameExtPrm>(parent);
         }
         return Make<Flagged<CXNPJNamePrm>>(row.flags, parent, static_cast<std::uint8_t>(row.size), extension);
@@ -228,16 +252,27 @@ private:
 
     XNPJSkeleton& m_skeleton;
     bool m_online;
+    CXNPJSectionBinder* m_binder;
+    SXNPJPlace m_place;
+    int m_item = 0;
 };
 
-XNPJSkeleton::XNPJSkeleton(bool online, CXNPJPrm* root)
+XNPJSkeleton::XNPJSkeleton(bool online, CXNPJPrm* root, CXNPJSectionBinder* binder)
 {
-    Builder builder(*this, online);
+    Builder builder(*this, online, binder);
     std::size_t i = 0;
     m_top = builder.BuildRun(Builder::TreeRows(), i, root);
 }
 
 XNPJSkeleton::~XNPJSkeleton() = default;
+
+CXNPJPrm* XNPJSkeleton::FindTop(const char* tag) const noexcept
+{
+    const auto found = std::find_if(m_top.begin(), m_top.end(), [tag](const CXNPJPrm* section) {
+        return std::strncmp(section->GetTag(), tag, 4) == 0;
+    });
+    return found != m_top.end() ? *found : nullptr;
+}
 
 bool XNPJSkeleton::Write(CDataStreamRW& stream)
 {

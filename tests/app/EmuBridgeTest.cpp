@@ -414,17 +414,6 @@ TEST_F(BridgeTest, LoadingReadsTheBufferAndAnnouncesNoCurrentScene)
     EXPECT_FALSE(EmuLoadProjectFromMemory(buffer));
 }
 
-TEST_F(BridgeTest, StandInProjectsReportFailureRatherThanAnEmptyProject)
-{
-    CEmuProjectStandIn none;
-    SEmuConsole c = EmuGetConsole();
-    c.projects = &none;
-    EmuBindConsole(c);
-    LVariData buffer;
-    EXPECT_FALSE(EmuSaveProjectToMemory(buffer));
-    EXPECT_FALSE(EmuLoadProjectFromMemory(buffer));
-}
-
 // ---------------------------------------------------------------- preferences
 
 TEST_F(BridgeTest, PreferencesAreReadFromTheUserSystemAndLinkSettings)

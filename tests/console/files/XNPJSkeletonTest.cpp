@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,57 +13,11 @@ namespace {
 
 using test::Bytes;
 
-struct SFound {
-    std::size_t at; // the header
-    std::uint32_t size;
-    std::size_t Children(std::size_t skip = 0) const { return at + 10 + skip; }
-    std::size_t End() const { return at + 8 + size; }
-};
-
-std::uint32_t LoadBE32(const Bytes& b, std::size_t at)
-{
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
-           b[at + 3];
-}
-
-std::vector<std::pair<std::string, SFound>> Siblings(const Bytes& b, std::size_t from, std::size_t end)
-{
-    std::vector<std::pair<std::string, SFound>> found;
-    while (from + 8 <= end) {
-        const SFound chunk{from, LoadBE32(b, from + 4)};
-        found.emplace_back(std::string(b.begin() + from, b.begin() + from + 4), chunk);
-        from = chunk.End();
-    }
-    return found;
-}
-
-std::optional<SFound> Find(const Bytes& b, std::size_t from, std::size_t end, const std::string& tag)
-{
-    for (const auto& [name, chunk] : Siblings(b, from, end)) {
-        if (name == tag) {
-            return chunk;
-        }
-    }
-    return std::nullopt;
-}
-
-// Finds a path of chunks; each step names the bytes in front of its children
-// (2 for the count of a list).
-SFound Path(const Bytes& b, std::initializer_list<std::pair<const char*, std::size_t>> path)
-{
-    SFound at{0, LoadBE32(b, 4)};
-    std::size_t skip = 4; // "PROJ"
-    for (const auto& [tag, itemsSkip] : path) {
-        const std::optional<SFound> next = Find(b, at.Children(skip), at.End(), tag);
-        EXPECT_TRUE(next.has_value()) << tag;
-        if (!next) {
-            return at;
-        }
-        at = *next;
-        skip = itemsSkip;
-    }
-    return at;
-}
+using test::Find;
+using test::LoadBE32;
+using test::Path;
+using test::SFound;
+using test::Siblings;
 
 Bytes WriteSkeleton(bool online)
 {

@@ -1,0 +1,84 @@
+#include "app/CEmuProjectService.h"
+
+#include "app/CModelInfo.h"
+#include "app/CZiraInfoPrmsStandIn.h"
+#include "console/params/CPrmSoloManager.h"
+#include "console/params/CSceneRW.h"
+#include "console/params/CSysPrmStores.h"
+#include "console/project/CDataProj.h"
+
+#include <cstring>
+
+namespace {
+
+void CopyZira(std::int32_t port, std::uint8_t* record)
+{
+    const SZiraPortInfo& info = CZiraInfoPrms::Of(port).GetInfo();
+    static_assert(sizeof(info.words) == project::kZiraInfoSize);
+    std::memcpy(record, info.words.data(), project::kZiraInfoSize);
+}
+
+void TakeZira(std::int32_t port, const std::uint8_t* record)
+{
+    CZiraInfoPrms& prms = CZiraInfoPrms::Of(port);
+    SZiraPortInfo info;
+    std::memcpy(info.words.data(), record, project::kZiraInfoSize);
+    prms.SetInfo(info);
+    prms.NotifyListeners();
+}
+
+} // namespace
+
+std::int32_t CEmuProjectService::WriteProject(CDataStreamRW& stream)
+{
+    project::CDataWriteProj writer(stream, *this);
+    return writer.Execute();
+}
+
+std::int32_t CEmuProjectService::ReadProject(CDataStreamRW& stream)
+{
+    project::CDataReadProj reader(stream, *this);
+    return reader.Execute();
+}
+
+std::string CEmuProjectService::GetModelName() const { return CModelInfoServer::Global().GetModelName(); }
+
+bool CEmuProjectService::IsOnline() const { return GetOnlineState() == kOnlineStateOnline; }
+
+void CEmuProjectService::Snapshot(project::SProjectState& state) const
+{
+    CProjPrm& proj = m_records.Proj();
+    std::memcpy(state.console, proj.GetConsoleImage(), project::kConsoleMemorySize);
+    std::memcpy(state.pmUnit, proj.GetPmUnitImage(), project::kPmUnitImageSize);
+    CopyZira(CZiraInfoPrms::kPortA, state.ziraA);
+    CopyZira(CZiraInfoPrms::kPortB, state.ziraB);
+}
+
+void CEmuProjectService::Apply(const project::SProjectState& state, const CDataBitMap& sections)
+{
+    CProjPrm& proj = m_records.Proj();
+    if (sections.Test(project::kSectionZira)) {
+        TakeZira(CZiraInfoPrms::kPortA, state.ziraA);
+        TakeZira(CZiraInfoPrms::kPortB, state.ziraB);
+    }
+    if (sections.Test(project::kSectionMix)) {
+        // The scene is copied first: the store takes it over its own image.
+        std::vector<std::uint8_t> mix(
+            state.console + prm::kImageMixOffset, state.console + prm::kImageMixOffset + prm::kMixSceneSize);
+        m_liveMix.LoadImageAndReport(prm::MixSceneSpan(mix.data(), prm::kMixSceneSize));
+    }
+    if (sections.Test(project::kSectionSystem)) {
+        m_systemStores.FromConsole().LoadImage(state.console + prm::kImageSysOffset);
+        std::vector<std::uint8_t> extras(
+            state.console + prm::kImageMonitorOffset, state.console + prm::kImageMonitorOffset + prm::kSceneExtrasSize);
+        m_liveMix.LoadMonitorRecord(prm::SceneExtrasSpan(extras.data(), prm::kSceneExtrasSize));
+    }
+    if (sections.Test(project::kSectionPmUnit)) {
+        std::memcpy(proj.GetPmUnitImage(), state.pmUnit, project::kPmUnitImageSize);
+    }
+    // No network store binds the block yet: its bytes are taken as they are
+    // (the 580-byte block, never the record size of the network layout).
+    if (sections.Test(project::kSectionNetwork)) {
+        std::memcpy(proj.GetNetRecord(), state.console + prm::kImageNetOffset, prm::kImageNetBlockSize);
+    }
+}

@@ -1,0 +1,223 @@
+#include "app/CProjectDocument.h"
+
+#include "app/CFile.h"
+#include "app/CMainFrame.h"
+#include "app/COnlineManagerStandIn.h"
+#include "app/CZiraInfoPrmsStandIn.h"
+#include "app/Czkt52_emuApp.h"
+#include "app/EmuBridge.h"
+#include "console/params/CSysPrmStores.h"
+#include "framework/LMessageBox.h"
+#include "platform/WindowSystem.h"
+
+#include <fcntl.h>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kErrorBoxFlags = 0x10;
+constexpr uint32_t kPromptBoxFlags = 0x33;
+constexpr int32_t kAnswerYes = 6;
+constexpr int32_t kAnswerNo = 7;
+constexpr uint8_t kDefaultZiraModel = 2;
+
+// What a project carries of the console: its memory, the personal-mixer
+// image and both ZIRA ports' information.
+std::vector<uint8_t> ConsoleState()
+{
+    std::vector<uint8_t> state;
+    CConsoleRecords* records = EmuGetConsole().records;
+    if (records == nullptr) return state;
+    CProjPrm& proj = records->Proj();
+    const uint8_t* image = proj.GetConsoleImage();
+    state.assign(image, image + prm::kConsoleImageSize);
+    const uint8_t* pmUnit = proj.GetPmUnitImage();
+    state.insert(state.end(), pmUnit, pmUnit + CProjPrm::kPmUnitImageSize);
+    for (const int32_t port : {CZiraInfoPrms::kPortA, CZiraInfoPrms::kPortB}) {
+        const auto& words = CZiraInfoPrms::Of(port).GetInfo().words;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(words.data());
+        state.insert(state.end(), bytes, bytes + sizeof(words));
+    }
+    return state;
+}
+
+// The document's unchanged state; none before the console started.
+std::optional<std::vector<uint8_t>>& Baseline()
+{
+    static std::optional<std::vector<uint8_t>> baseline;
+    return baseline;
+}
+
+std::optional<std::vector<uint8_t>> SaveToMemory()
+{
+    LVariData data;
+    if (!EmuSaveProjectToMemory(data)) return std::nullopt;
+    const auto* bytes = static_cast<const uint8_t*>(data.GetBuffer());
+    return std::vector<uint8_t>(bytes, bytes + data.GetLength());
+}
+
+void ShowDocError(int32_t code)
+{
+    std::string shown(DocResultMessage(code));
+    if (shown.empty()) return;
+    // The texts end in a tab, which a message box does not show.
+    while (!shown.empty() && shown.back() == '\t') shown.pop_back();
+    (void)ShowMessageBox(shown.c_str(), kErrorBoxFlags, nullptr);
+}
+
+std::string DocumentPath()
+{
+    const Czkt52_emuApp* app = Czkt52_emuApp::Get();
+    return app != nullptr ? std::string(app->GetDocumentPath().c_str()) : std::string();
+}
+
+void SetTitle(const char* path)
+{
+    if (CMainFrame* frame = CMainFrame::Get()) frame->SetDocumentTitle(path);
+}
+
+void GoOffline()
+{
+    if (COnlineManager* link = COnlineManager::Get()) link->GoOffline(true);
+}
+
+// Both ZIRA ports back to the default unit, announced.
+void ResetZiraPorts()
+{
+    for (const int32_t port : {CZiraInfoPrms::kPortA, CZiraInfoPrms::kPortB}) {
+        SZiraPortInfo info;
+        info.words[0] = kDefaultZiraModel;
+        CZiraInfoPrms::Of(port).SetInfo(info);
+        CZiraInfoPrms::Of(port).NotifyListeners();
+    }
+}
+
+} // namespace
+
+const char* DocResultMessage(int32_t code)
+{
+    switch (code) {
+    case kDocNotEnoughMemory: return "Not enough memory.\t";
+    case kDocInvalidData: return "Invalid data.\t";
+    case kDocOpenFailed: return "File open failed.\t";
+    default: return "";
+    }
+}
+
+int32_t SaveProjectFile(const std::string& path)
+{
+    const std::optional<std::vector<uint8_t>> bytes = SaveToMemory();
+    if (!bytes) return kDocInvalidData;
+    if (!WriteFileAtomically(path, bytes->data(), static_cast<int64_t>(bytes->size()))) return kDocOpenFailed;
+    return kDocOk;
+}
+
+int32_t LoadProjectFile(const std::string& path)
+{
+    CFile file;
+    if (!file.Open(path.c_str(), O_RDONLY)) return kDocOpenFailed;
+    const int64_t size = file.GetSize();
+    if (size <= 0) return kDocInvalidData;
+    if (size > kDocLoadLimit) return kDocNotEnoughMemory;
+    LVariData data;
+    data.SetLength(static_cast<uint32_t>(size));
+    if (data.GetLength() != static_cast<uint32_t>(size)) return kDocNotEnoughMemory;
+    if (file.Read(data.GetBuffer(), size) != size) return kDocInvalidData;
+    (void)file.Close();
+    return EmuLoadProjectFromMemory(data) ? kDocOk : kDocInvalidData;
+}
+
+int32_t SaveDocumentFile(const char* path, bool ask)
+{
+    std::string name = path != nullptr ? path : "";
+    if (name.empty() || ask) {
+        platform::FilePanelSpec panel;
+        panel.save = true;
+        panel.extension = "q5pj";
+        panel.initialName = name.empty() ? kUntitledName : name;
+        std::string chosen;
+        if (!platform::Windows().RunFilePanel(panel, chosen)) return kDocCancelled;
+        name = chosen;
+    }
+    const int32_t result = SaveProjectFile(name);
+    if (result != kDocOk) {
+        ShowDocError(result);
+        return result;
+    }
+    SetTitle(name.c_str());
+    MarkDocumentClean();
+    return kDocOk;
+}
+
+int32_t OpenDocumentFile(const char* path)
+{
+    const int32_t result = path != nullptr ? LoadProjectFile(path) : kDocOpenFailed;
+    if (result != kDocOk) {
+        ShowDocError(result);
+        return result;
+    }
+    SetTitle(path);
+    MarkDocumentClean();
+    return kDocOk;
+}
+
+void MarkDocumentClean() { Baseline() = ConsoleState(); }
+
+bool IsDocumentModified()
+{
+    const std::optional<std::vector<uint8_t>>& baseline = Baseline();
+    return baseline.has_value() && ConsoleState() != *baseline;
+}
+
+int32_t PromptSaveChanges()
+{
+    if (!IsDocumentModified()) return kPromptNo;
+    std::string name = DocumentPath();
+    if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    if (name.empty()) name = kUntitledName;
+    const std::string text = "Save changes to \"" + name + "\"?";
+    const int32_t answer = ShowMessageBox(text.c_str(), kPromptBoxFlags, nullptr);
+    if (answer == kAnswerNo) return kPromptNo;
+    if (answer != kAnswerYes) return kPromptCancel;
+    const std::string path = DocumentPath();
+    const int32_t result = SaveDocumentFile(path.c_str(), false);
+    if (result != kDocOk) {
+        if (result != kDocCancelled) (void)ShowMessageBox("Save Error.", kErrorBoxFlags, nullptr);
+        return kPromptCancel;
+    }
+    SetTitle(nullptr);
+    return kPromptSaved;
+}
+
+void CmdFileNew()
+{
+    if (PromptSaveChanges() == kPromptCancel) return;
+    GoOffline();
+    SetTitle(nullptr);
+    EmuInitialize(1, 1, 1, 1, true);
+    ResetZiraPorts();
+    MarkDocumentClean();
+}
+
+void CmdFileOpen()
+{
+    if (PromptSaveChanges() == kPromptCancel) return;
+    GoOffline();
+    platform::FilePanelSpec panel;
+    std::string path;
+    if (!platform::Windows().RunFilePanel(panel, path)) return;
+    (void)OpenDocumentFile(path.c_str());
+}
+
+void CmdFileSave()
+{
+    const std::string path = DocumentPath();
+    (void)SaveDocumentFile(path.c_str(), false);
+}
+
+void CmdFileSaveAs()
+{
+    const std::string path = DocumentPath();
+    (void)SaveDocumentFile(path.c_str(), true);
+}

@@ -1,0 +1,185 @@
+#include "console/project/CDataProj.h"
+
+#include "console/files/CXNPJDataStreamChunk.h"
+#include "console/files/XNPJTreeTable.h"
+#include "console/params/PrmImageDefaults.h"
+#include "console/project/CXNPJConvInfoPrm.h"
+#include "console/project/CXNPJProjectBinder.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace project {
+
+namespace {
+
+constexpr int kMixOffset = 8;
+
+SProjectImage ImageOf(SProjectState& state, std::uint8_t configByte)
+{
+    return {state.console, state.pmUnit, state.ziraA, state.ziraB, configByte};
+}
+
+using CPresence = CXNPJPresenceConv;
+
+// Reads one top section: forward from where the last one ended, then once
+// more from behind INFO, so that sections may stand in any order.
+std::int32_t ReadTop(files::XNPJSkeleton& tree, const char* tag, CDataStreamRW& root, CPresence& presence)
+{
+    CXNPJPrm* section = tree.FindTop(tag);
+    if (section == nullptr) {
+        return CXNPJPrm::kReadDone;
+    }
+    section->SetConverter(&presence);
+    (void)root.ClearResult();
+    const std::int32_t result = CXNPJPrm::ReadChildRetry(section, root);
+    (void)root.ClearResult();
+    root.SeekToMark();
+    return result;
+}
+
+} // namespace
+
+// ---- writing ------------------------------------------------------------------
+
+std::int32_t CDataWriteProj::Execute()
+{
+    auto image = std::make_unique<SProjectState>();
+    m_host.Snapshot(*image);
+    CXNPJConvInfoPrm info(m_host.GetModelName().c_str(), m_host.GetProgramVersion(), m_host.GetProgramRevision());
+    CXNPJProjectBinder binder(ImageOf(*image, m_host.GetConfigByte6()));
+    files::XNPJSkeleton tree(m_host.IsOnline(), &info, &binder);
+
+    // Three steps: behind the mix, behind the system settings (where the
+    // scene memory and the libraries end once they are carried) and at the end.
+    BeginSteps(3);
+    CXNPJDataStreamChunk root(GetStream(), kXNPJRootTag);
+    bool written = root.BeginWrite() && root.WriteExact(kXNPJProjectMark, 4) == 4 && CXNPJPrm::WriteSection(info, root);
+    for (CXNPJPrm* section : tree.GetTopSections()) {
+        written = written && CXNPJPrm::WriteSection(*section, root);
+        const std::string_view tag(section->GetTag(), 4);
+        if (written && (tag == "MIX " || tag == "SYS " || tag == "ZIRA")) {
+            Step();
+        }
+    }
+    root.Close();
+    EndSteps();
+    std::int32_t result = root.GetResult();
+    if (result == kResultOk && (!written || GetStream().GetResult() != kResultOk)) {
+        result = GetStream().GetResult() != kResultOk ? GetStream().GetResult() : kResultShortWrite;
+    }
+    (void)SetResult(result);
+    return result;
+}
+
+// ---- reading ------------------------------------------------------------------
+
+CDataReadProj::CDataReadProj(CDataStreamRW& stream, CProjectHost& host, CDataProgress* progress)
+    : CDataReadWrite(stream, progress), m_host(host), m_image(std::make_unique<SProjectState>())
+{}
+
+CDataReadProj::~CDataReadProj() = default;
+
+std::int32_t CDataReadProj::Execute()
+{
+    // Personal mixers and ZIRA information are always loaded when present;
+    // the network follows the system settings.
+    (void)m_skip.Reset(kSectionPmUnit);
+    (void)m_skip.Reset(kSectionZira);
+    if (m_skip.Test(kSectionSystem)) {
+        (void)m_skip.Set(kSectionNetwork);
+    } else {
+        (void)m_skip.Reset(kSectionNetwork);
+    }
+    m_failed.ClearAll();
+    m_applied.ClearAll();
+
+    CXNPJDataStreamChunk root(GetStream(), kXNPJRootTag);
+    if (!root.OpenRead()) {
+        (void)SetResult(root.IsDamaged() ? std::int32_t{kResultDamaged} : std::int32_t{kResultUnknownFormat});
+        return GetResult();
+    }
+    char mark[4] = {};
+    if (root.ReadExact(mark, 4) != 4) {
+        (void)SetResult(root.GetResult() != kResultOk ? root.GetResult() : kResultShortRead);
+        return GetResult();
+    }
+    if (std::memcmp(mark, kXNPJProjectMark, 4) != 0) {
+        (void)SetResult(kResultNotProject);
+        return GetResult();
+    }
+    // Everything the file does not carry keeps its present value.
+    m_host.Snapshot(*m_image);
+    CXNPJConvInfoPrm info(m_host.GetModelName().c_str(), m_host.GetProgramVersion(), m_host.GetProgramRevision());
+    const std::int32_t infoResult = CXNPJPrm::ReadSection(info, root);
+    if (infoResult != kResultOk) {
+        (void)SetResult(infoResult);
+        return infoResult;
+    }
+    root.SetMark();
+    const std::int32_t result = ReadSections(root, info);
+    (void)SetResult(result);
+    if (result != kResultOk) {
+        return result;
+    }
+    m_host.Apply(*m_image, m_applied);
+    return kResultOk;
+}
+
+std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& info)
+{
+    CXNPJProjectBinder binder(ImageOf(*m_image, m_host.GetConfigByte6()));
+    files::XNPJSkeleton tree(m_host.IsOnline(), &info, &binder);
+    // The mix is read over defaults, so that what a file leaves out of it is
+    // the default, not the present value; it is applied only when found.
+    std::uint8_t* mix = m_image->console + kMixOffset;
+    if (!m_skip.Test(kSectionMix)) {
+        (void)prm::SetMixImageDefaults(mix, 0);
+    }
+    CPresence mixPresence;
+    CPresence sysPresence;
+    CPresence pmPresence;
+    CPresence ziraPresence;
+    struct SStep {
+        const char* tag;
+        CPresence* presence;
+        int bit;
+    };
+    const bool wantMix = !m_skip.Test(kSectionMix) || !m_skip.Test(kSectionSystem);
+    const SStep steps[] = {
+        {wantMix ? "MIX " : nullptr, &mixPresence, kSectionMix},
+        {!m_skip.Test(kSectionSystem) ? "SYS " : nullptr, &sysPresence, kSectionSystem},
+        {"KP9 ", &pmPresence, kSectionPmUnit},
+        {"ZIRA", &ziraPresence, kSectionZira},
+    };
+    for (const SStep& step : steps) {
+        if (step.tag == nullptr) {
+            continue;
+        }
+        std::int32_t result = ReadTop(tree, step.tag, root, *step.presence);
+        // The personal mixers count only in files of this program.
+        if (step.bit == kSectionPmUnit && !info.IsWrittenByProgram() && result > 0) {
+            result = kResultOk;
+        }
+        if (result < 0 || root.GetResult() == kResultDamaged) {
+            return result < 0 ? result : kResultDamaged;
+        }
+        if (result != kResultOk) {
+            (void)m_failed.Set(step.bit);
+        }
+    }
+    const auto apply = [this](int bit, bool read) {
+        if (read && !m_skip.Test(bit)) {
+            (void)m_applied.Set(bit);
+        }
+    };
+    apply(kSectionMix, binder.IsMixSceneRead());
+    apply(kSectionSystem, mixPresence.WasRead() || sysPresence.WasRead());
+    apply(kSectionNetwork, sysPresence.WasRead());
+    // A truncated personal-mixer image is not applied.
+    apply(kSectionPmUnit, pmPresence.WasRead() && binder.IsPmUnitComplete());
+    apply(kSectionZira, ziraPresence.WasRead());
+    return kResultOk;
+}
+
+} // namespace project

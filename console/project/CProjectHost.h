@@ -1,0 +1,59 @@
+#pragma once
+
+// What the project reader and writer need of the console: a copy of its
+// state to save or to base a load on, and the apply step that takes a
+// loaded image into the live stores (run by the command task).
+
+#include "console/runtime/CDataBitMap.h"
+
+#include <cstdint>
+#include <string>
+
+namespace project {
+
+inline constexpr int kConsoleMemorySize = 15868;
+inline constexpr int kPmUnitImageSize = 2042;
+inline constexpr int kZiraInfoSize = 40;
+
+// Section map bits: the same numbering in the skip map, the failed map and
+// the console's LOAD screen.
+enum ESection : int {
+    kSectionMix = 0,
+    kSectionSystem = 1,
+    kSectionScenes = 2,
+    kSectionUser = 15,
+    kSectionPmUnit = 16,
+    kSectionZira = 17,
+    kSectionNetwork = 18,
+    kSectionCount = 19,
+};
+
+// The console state a project file carries, as one block.
+struct SProjectState {
+    std::uint8_t console[kConsoleMemorySize] = {};
+    std::uint8_t pmUnit[kPmUnitImageSize] = {};
+    std::uint8_t ziraA[kZiraInfoSize] = {};
+    std::uint8_t ziraB[kZiraInfoSize] = {};
+};
+
+class CProjectHost {
+public:
+    virtual ~CProjectHost() = default;
+
+    // The console's model name ("KQ-52"), program version word and revision.
+    [[nodiscard]] virtual std::string GetModelName() const = 0;
+    [[nodiscard]] virtual std::uint16_t GetProgramVersion() const = 0;
+    [[nodiscard]] virtual std::uint16_t GetProgramRevision() const = 0;
+    // Byte 6 of the flash configuration record, 0 when none was read.
+    [[nodiscard]] virtual std::uint8_t GetConfigByte6() const { return 0; }
+    [[nodiscard]] virtual bool IsOnline() const = 0;
+
+    // The present state.
+    virtual void Snapshot(SProjectState& state) const = 0;
+    // Takes the sections of a loaded state into the live stores, in the
+    // fixed order: ZIRA information, mix, system and monitor, personal
+    // mixers, network; then the scene's modified mark is re-evaluated.
+    virtual void Apply(const SProjectState& state, const CDataBitMap& sections) = 0;
+};
+
+} // namespace project

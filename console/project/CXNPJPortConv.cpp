@@ -1,0 +1,349 @@
+#include "console/project/CXNPJPortConv.h"
+
+#include "console/files/CXNPJDataStreamChunk.h"
+#include "console/files/CXNPJTablePrm.h"
+#include "console/params/FxTypeTable.h"
+#include "console/params/PrmDescriptors.h"
+#include "console/project/CXNPJFieldConv.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace project {
+
+namespace {
+
+constexpr std::uint8_t kTypeMask = 0x7F;
+constexpr std::uint8_t kTypeZira = 1;
+constexpr std::uint8_t kTypeSrc = 2;
+constexpr std::uint8_t kTypeXlr = 3;
+
+// Output sample-rate converter rates (/100 Hz) by index 0 to 5.
+constexpr std::array<std::int32_t, 6> kRates = {960, 880, 640, 480, 441, 320};
+// Slot module codes: record code i is written as kSlotCodes[i].
+constexpr std::array<std::uint8_t, 6> kSlotCodes = {1, 2, 3, 0, 4, 5};
+constexpr int kZiraModelCount = 6;
+constexpr int kZiraSlotOffset = 3;
+constexpr int kZiraSlotCount = 20;
+constexpr char kNoEffectName[] = "NONE        ";
+constexpr int kNameSize = 12;
+constexpr int kValueBytes = 256;
+
+std::uint8_t* RecordOf(CXNPJPrm& section) { return static_cast<CXNPJRecordPrm&>(section).GetRecord(); }
+
+std::int32_t ClampTo(int block, int param, int sub, std::int32_t value)
+{
+    const SPrmDesc* desc = prm::GetBlockPrmDesc(block, param, sub);
+    return desc != nullptr ? std::clamp(value, desc->minimum, desc->maximum) : value;
+}
+
+void SetType(std::uint8_t* entry, std::uint8_t type)
+{
+    entry[0] = static_cast<std::uint8_t>((entry[0] & ~kTypeMask) | type);
+}
+
+} // namespace
+
+// ---- board port channels ------------------------------------------------------
+
+void CXNPJInPortConv::Export(CXNPJPrm& section)
+{
+    std::uint8_t* record = RecordOf(section);
+    if ((m_entry[0] & kTypeMask) != m_type) {
+        return; // kind 0, no data
+    }
+    record[0] = 1;
+    if (m_type == kTypeXlr || m_type == kTypeZira) {
+        record[1] = 3;
+        record[2] = static_cast<std::uint8_t>(-static_cast<std::int8_t>(m_entry[1]) - 10);
+        record[3] = m_entry[2];
+        record[4] = m_entry[3];
+    } else {
+        record[1] = 1;
+        record[2] = static_cast<std::uint8_t>(4 - static_cast<std::int8_t>(m_entry[1]));
+    }
+}
+
+void CXNPJInPortConv::Import(CXNPJPrm& section)
+{
+    const std::uint8_t* record = RecordOf(section);
+    if (record[0] != 1) {
+        return;
+    }
+    SetType(m_entry, m_type);
+    const auto d0 = static_cast<std::int8_t>(record[2]);
+    if (m_type == kTypeXlr || m_type == kTypeZira) {
+        const bool zira = m_type == kTypeZira;
+        m_entry[1] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 1 : 11, 0, -d0 - 10));
+        m_entry[2] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 2 : 12, 0, record[3]));
+        m_entry[3] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 3 : 13, 0, record[4]));
+    } else {
+        m_entry[1] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, 17, 0, 4 - d0));
+    }
+}
+
+void CXNPJOutPortConv::Export(CXNPJPrm& section)
+{
+    std::uint8_t* record = RecordOf(section);
+    if ((m_entry[0] & kTypeMask) != kTypeSrc) {
+        return;
+    }
+    record[0] = kTypeSrc;
+    record[1] = 4;
+    record[2] = m_entry[8];
+    const std::uint8_t rate = m_entry[9];
+    if (rate < kRates.size()) {
+        StoreBE(record + 4, 2, kRates[rate]);
+    }
+}
+
+void CXNPJOutPortConv::Import(CXNPJPrm& section)
+{
+    const std::uint8_t* record = RecordOf(section);
+    if (record[0] != kTypeSrc) {
+        return;
+    }
+    m_entry[8] = record[2] == 1 || record[2] == 2 ? record[2] : 0;
+    const std::int32_t rate = LoadBE(record + 4, 2, false);
+    const auto found = std::find(kRates.begin(), kRates.end(), rate);
+    m_entry[9] = static_cast<std::uint8_t>(found - kRates.begin());
+}
+
+// ---- ZIRA port information ------------------------------------------------------
+
+void CXNPJZiraComConv::Defaults(CXNPJPrm& section) { RecordOf(section)[0] = 255; }
+
+void CXNPJZiraComConv::Export(CXNPJPrm& section)
+{
+    std::uint8_t* record = RecordOf(section);
+    record[0] = m_record[0] < kZiraModelCount ? m_record[0] : 255;
+    record[1] = m_record[1];
+    record[2] = m_record[2];
+    record[3] = m_record[23];
+    std::memcpy(record + 4, m_record + 24, 16);
+}
+
+void CXNPJZiraComConv::Import(CXNPJPrm& section)
+{
+    const std::uint8_t* record = RecordOf(section);
+    m_record[0] = record[0] < kZiraModelCount ? record[0] : 255;
+    m_record[1] = record[1];
+    m_record[2] = record[2];
+    m_record[23] = record[3];
+    std::memcpy(m_record + 24, record + 4, 16);
+}
+
+void CXNPJZiraSlotConv::Export(CXNPJPrm& section)
+{
+    auto& table = static_cast<CXNPJTablePrm<char>&>(section);
+    for (int i = 0; i < kZiraSlotCount && i < table.GetLength(); ++i) {
+        const std::uint8_t code = m_record[kZiraSlotOffset + i];
+        // Codes outside the table have no form: they are written as 0.
+        table.GetData()[i] = static_cast<char>(code < kSlotCodes.size() ? kSlotCodes[code] : 0);
+    }
+}
+
+void CXNPJZiraSlotConv::Import(CXNPJPrm& section)
+{
+    auto& table = static_cast<CXNPJTablePrm<char>&>(section);
+    for (int i = 0; i < kZiraSlotCount && i < table.GetLength(); ++i) {
+        const auto code = static_cast<std::uint8_t>(table.GetData()[i]);
+        const auto found = std::find(kSlotCodes.begin(), kSlotCodes.end(), code);
+        m_record[kZiraSlotOffset + i] =
+            found != kSlotCodes.end() ? static_cast<std::uint8_t>(found - kSlotCodes.begin()) : 3;
+    }
+}
+
+// One port: "INFO" { "DEV " { "COM ", "SLOT" } } over its information record.
+struct CXNPJZiraPrm::SPort {
+    SPort(CXNPJPrm* list, std::uint8_t* record)
+        : info(list, "INFO"), device(&info, "DEV "), com(&device, "COM ", std::uint32_t{20}),
+          slot(&device, kZiraSlotCount, "SLOT"), comConv(record), slotConv(record)
+    {
+        info.AddChild(device);
+        device.AddChild(com);
+        device.AddChild(slot);
+        com.SetConverter(&comConv);
+        slot.SetConverter(&slotConv);
+    }
+
+    CXNPJContainerPrm info;
+    CXNPJContainerPrm device;
+    CXNPJRecordPrm com;
+    CXNPJTablePrm<char> slot;
+    CXNPJZiraComConv comConv;
+    CXNPJZiraSlotConv slotConv;
+};
+
+// "CONF": written from the configuration byte, never imported; no file
+// version carries it, so its absence is always forgiven.
+class CXNPJZiraPrm::CConfPrm : public CXNPJRecordPrm {
+public:
+    CConfPrm(CXNPJPrm* parent, std::uint8_t value) : CXNPJRecordPrm(parent, "CONF", std::uint32_t{1}), m_value(value) {}
+    void ExportRecord() override { GetRecord()[0] = m_value; }
+    [[nodiscard]] bool AcceptsVersion(std::uint16_t /*version*/, std::int16_t /*revision*/) const override
+    {
+        return false;
+    }
+
+private:
+    std::uint8_t m_value;
+};
+
+CXNPJZiraPrm::CXNPJZiraPrm(CXNPJPrm* parent, std::uint8_t* recordA, std::uint8_t* recordB, std::uint8_t configByte)
+    : CXNPJContainerPrm(parent, "ZIRA"), m_conf(std::make_unique<CConfPrm>(this, configByte)),
+      m_ports(this, "PORT", "INFO")
+{
+    m_port[0] = std::make_unique<SPort>(&m_ports, recordA);
+    m_port[1] = std::make_unique<SPort>(&m_ports, recordB);
+    for (const auto& port : m_port) {
+        m_ports.AddItem(port->info);
+    }
+    AddChild(*m_conf);
+    AddChild(m_ports);
+}
+
+CXNPJZiraPrm::~CXNPJZiraPrm() = default;
+
+std::int32_t CXNPJZiraPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    chunk.SetMark();
+    std::uint8_t head[6] = {};
+    const std::int32_t n = chunk.ReadExact(head, sizeof(head));
+    (void)chunk.ClearResult();
+    chunk.SeekToMark();
+    const auto count = static_cast<std::uint16_t>(n >= 2 ? (head[0] << 8) | head[1] : 0xFFFF);
+    if (count == 0) {
+        return kReadDone;
+    }
+    if (n == sizeof(head) && std::memcmp(head + 2, "PORT", 4) == 0 && chunk.Skip(2)) {
+        return ReadOlderLayout(chunk, count);
+    }
+    return CXNPJContainerPrm::ReadPayload(chunk);
+}
+
+std::int32_t CXNPJZiraPrm::ReadOlderLayout(CXNPJDataStreamChunk& zira, std::uint16_t count)
+{
+    const int ports = std::min<int>(count, kPortCount);
+    for (int i = 0; i < ports; ++i) {
+        CXNPJDataStreamChunk port(zira, "PORT");
+        if (!port.OpenRead()) {
+            return port.IsDamaged() ? std::int32_t{CExceptionResult::kResultDamaged} : std::int32_t{kReadAbsent};
+        }
+        port.SetMark();
+        const std::int32_t result = ReadChildRetry(&m_port[static_cast<std::size_t>(i)]->device, port);
+        if (result != kReadDone) {
+            return result;
+        }
+    }
+    return kReadDone;
+}
+
+// ---- effect units -----------------------------------------------------------------
+
+std::int32_t CXNPJAlgoPrm::FileCode(std::int32_t algorithm) noexcept
+{
+    if (algorithm >= 1 && algorithm <= 11) {
+        return algorithm;
+    }
+    // Algorithm 0 and 13 to 15 have no code that loads back: they are
+    // written as no effect, so that a saved file loads as it saves.
+    if (algorithm >= 16 && algorithm <= 18) {
+        return algorithm - 1;
+    }
+    return algorithm == 12 ? 0 : -1;
+}
+
+std::int32_t CXNPJAlgoPrm::UnitAlgorithm(std::int32_t code) noexcept
+{
+    if (code == 0) {
+        return 12;
+    }
+    if (code >= 1 && code <= 11) {
+        return code;
+    }
+    return code >= 15 && code <= 17 ? code + 1 : -1;
+}
+
+std::int32_t CXNPJAlgoPrm::CountOf(std::int32_t algorithm) const noexcept
+{
+    if (algorithm < 0) {
+        return 0;
+    }
+    const int count = m_geq ? GeqTypeParamCount(algorithm) : FxTypeParamCount(algorithm);
+    return std::clamp(count, 0, kValueCount);
+}
+
+bool CXNPJAlgoPrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    const std::int32_t code = FileCode(LoadHost(m_unit + kAlgorithmOffset, -2));
+    const std::int32_t count = CountOf(UnitAlgorithm(code));
+    if (!chunk.WriteU16BE(static_cast<std::uint16_t>(code)) || !chunk.WriteU16BE(static_cast<std::uint16_t>(count))) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!chunk.WriteU16BE(static_cast<std::uint16_t>(LoadHost(m_unit + kValuesOffset + 2 * i, 2)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t CXNPJAlgoPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    std::uint16_t code = 0;
+    std::uint16_t count = 0;
+    if (!chunk.ReadU16BE(code) || !chunk.ReadU16BE(count)) {
+        return chunk.GetResult();
+    }
+    const std::int32_t algorithm = UnitAlgorithm(static_cast<std::int16_t>(code));
+    StoreHost(m_unit + kAlgorithmOffset, 2, algorithm);
+    // The unit holds 128 values; more in the file are passed over when the
+    // chunk closes.
+    const std::int32_t n = std::min<std::int32_t>(count, kValueCount);
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::uint16_t value = 0;
+        if (!chunk.ReadU16BE(value)) {
+            return chunk.GetResult();
+        }
+        StoreHost(m_unit + kValuesOffset + 2 * i, 2, value);
+    }
+    return kReadDone;
+}
+
+void CXNPJUnitPatConv::Import(CXNPJPrm& /*section*/)
+{
+    std::int32_t algorithm = LoadHost(m_unit + CXNPJAlgoPrm::kAlgorithmOffset, -2);
+    const std::int32_t first = LoadHost(m_unit + CXNPJAlgoPrm::kValuesOffset, 2);
+    if (algorithm < 0 || (algorithm == 12 && first != 0)) {
+        algorithm = -1;
+    }
+    StoreHost(m_unit + CXNPJAlgoPrm::kAlgorithmOffset, 2, algorithm);
+    if (algorithm < 0) {
+        std::memcpy(m_unit, kNoEffectName, kNameSize);
+        std::memset(m_unit + CXNPJAlgoPrm::kValuesOffset, 0, kValueBytes);
+    }
+}
+
+// ---- KP-9 image parts ---------------------------------------------------------------
+
+std::int32_t CXNPJImagePartPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    const std::uint32_t n = std::min(chunk.GetPayloadSize(), m_size);
+    std::vector<std::uint8_t> bytes(n);
+    if (n > 0 && chunk.ReadExact(bytes.data(), static_cast<std::int32_t>(n)) != static_cast<std::int32_t>(n)) {
+        return chunk.GetResult();
+    }
+    std::copy(bytes.begin(), bytes.end(), m_part);
+    m_complete = n == m_size;
+    return kReadDone;
+}
+
+bool CXNPJImagePartPrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    const auto n = static_cast<std::int32_t>(m_size);
+    return chunk.WriteExact(m_part, n) == n;
+}
+
+} // namespace project

@@ -1,0 +1,230 @@
+#include "app/CProjectDocument.h"
+
+#include "app/CMainFrame.h"
+#include "app/Czkt52_emuApp.h"
+#include "app/EmuBridge.h"
+#include "app/CFile.h"
+#include "console/params/CSceneRW.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr prm::Address kFader = 0x04000008; // channel 1 fader
+
+class ProjectDocumentTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        Launch();
+        m_dir = test::AppTempDir("documents");
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+
+    std::string Title() const { return Frame()->GetCocoaWindow()->GetTitle(); }
+    std::string LastMessage() const
+    {
+        return m_windows.MessageBoxes().empty() ? std::string() : m_windows.MessageBoxes().back().message;
+    }
+    void SetFader(std::int32_t value)
+    {
+        ASSERT_TRUE(SetPrmWithFlags(*EmuGetConsole().liveMix, kFader, value, kPrmFlagsAll));
+    }
+    std::int32_t Fader() const { return EmuGetConsole().liveMix->Get(kFader); }
+
+    static std::vector<char> Contents(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(ProjectDocumentTest, AStartedConsoleIsAnUnchangedDocument)
+{
+    for (int i = 0; i < 20; ++i) Tick();
+    EXPECT_FALSE(IsDocumentModified());
+    EXPECT_EQ(PromptSaveChanges(), kPromptNo);
+    EXPECT_TRUE(m_windows.MessageBoxes().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectDocumentTest, NewLeavesAnUnchangedUntitledDocument)
+{
+    CmdFileNew();
+    for (int i = 0; i < 20; ++i) Tick();
+    EXPECT_FALSE(IsDocumentModified());
+    EXPECT_EQ(Frame()->GetCocoaWindow()->GetTitle(), "Untitled - KQ-52 Editor");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectDocumentTest, SaveAsWritesTheProjectAndNamesTheWindow)
+{
+    SetFader(-150);
+    const fs::path path = m_dir / "show.q5pj";
+    m_windows.QueueFilePanelAnswer(path.string());
+    CmdFileSaveAs();
+    ASSERT_EQ(m_windows.FilePanels().size(), 1u);
+    EXPECT_TRUE(m_windows.FilePanels().back().save);
+    EXPECT_EQ(m_windows.FilePanels().back().extension, "q5pj");
+    EXPECT_EQ(Title(), "show - KQ-52 Editor");
+    const std::vector<char> bytes = Contents(path);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "XNPJ");
+    EXPECT_FALSE(IsDocumentModified());
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+
+    // Save keeps the name and asks nothing; the folder holds no temporary file.
+    SetFader(-200);
+    CmdFileSave();
+    EXPECT_EQ(m_windows.FilePanels().size(), 1u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+
+    // Open brings the saved state back.
+    SetFader(0);
+    EXPECT_EQ(OpenDocumentFile(path.c_str()), kDocOk);
+    EXPECT_EQ(Fader(), -200);
+    EXPECT_EQ(Title(), "show - KQ-52 Editor");
+    EXPECT_TRUE(m_windows.MessageBoxes().empty());
+}
+
+TEST_F(ProjectDocumentTest, SavingOverALongerFileLeavesExactlyTheNewProject)
+{
+    const fs::path path = m_dir / "long.q5pj";
+    std::ofstream(path, std::ios::binary) << std::string(2'000'000, 'x');
+    EXPECT_EQ(SaveDocumentFile(path.c_str(), false), kDocOk);
+    const std::vector<char> bytes = Contents(path);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_LT(bytes.size(), 2'000'000u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "XNPJ");
+}
+
+TEST_F(ProjectDocumentTest, AFailedSaveShowsItsMessageAndKeepsTitleAndOldFile)
+{
+    const fs::path missing = m_dir / "no-such-folder" / "show.q5pj";
+    EXPECT_EQ(SaveDocumentFile(missing.c_str(), false), kDocOpenFailed);
+    EXPECT_EQ(LastMessage(), "File open failed.");
+    EXPECT_EQ(Title(), "Untitled - KQ-52 Editor");
+
+    // A target that cannot be replaced (a folder with content) stays as it
+    // was, and no temporary file is left beside it.
+    const fs::path blocked = m_dir / "blocked.q5pj";
+    fs::create_directories(blocked / "inside");
+    EXPECT_EQ(SaveDocumentFile(blocked.c_str(), false), kDocOpenFailed);
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+
+    if (::geteuid() != 0) {
+        const fs::path locked = m_dir / "locked";
+        fs::create_directories(locked);
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(SaveDocumentFile((locked / "show.q5pj").c_str(), false), kDocOpenFailed);
+        fs::permissions(locked, fs::perms::owner_all);
+    }
+}
+
+TEST_F(ProjectDocumentTest, AnAtomicWriteThatFailsLeavesTheOldFileByteForByte)
+{
+    const fs::path path = m_dir / "old.q5pj";
+    std::ofstream(path, std::ios::binary) << "OLD CONTENT";
+    // The write cannot complete: more bytes than the buffer holds are
+    // refused by the system (a bad address), so the check fails.
+    EXPECT_FALSE(WriteFileAtomically(path.string(), nullptr, 100));
+    const std::vector<char> bytes = Contents(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "OLD CONTENT");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(ProjectDocumentTest, ACancelledSaveAsAnswersSilently)
+{
+    EXPECT_EQ(SaveDocumentFile("", true), kDocCancelled);
+    ASSERT_EQ(m_windows.FilePanels().size(), 1u);
+    EXPECT_TRUE(m_windows.MessageBoxes().empty());
+    EXPECT_EQ(Title(), "Untitled - KQ-52 Editor");
+}
+
+TEST_F(ProjectDocumentTest, EmptyOversizedAndForeignFilesAreRefusedWithTheirMessage)
+{
+    SetFader(-100);
+    const struct {
+        const char* name;
+        std::uintmax_t size;
+        int32_t result;
+        const char* message;
+    } cases[] = {
+        {"empty.q5pj", 0, kDocInvalidData, "Invalid data."},
+        {"huge.q5pj", 12'000'000, kDocNotEnoughMemory, "Not enough memory."},
+        {"text.q5pj", 64, kDocInvalidData, "Invalid data."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = m_dir / c.name;
+        std::ofstream(path, std::ios::binary).close();
+        fs::resize_file(path, c.size);
+        EXPECT_EQ(OpenDocumentFile(path.c_str()), c.result);
+        EXPECT_EQ(LastMessage(), c.message);
+        EXPECT_EQ(Title(), "Untitled - KQ-52 Editor");
+        EXPECT_EQ(Fader(), -100);
+    }
+    EXPECT_EQ(OpenDocumentFile((m_dir / "absent.q5pj").c_str()), kDocOpenFailed);
+    EXPECT_EQ(LastMessage(), "File open failed.");
+}
+
+TEST_F(ProjectDocumentTest, ADamagedProjectIsRefusedWhole)
+{
+    SetFader(-100);
+    const fs::path path = m_dir / "show.q5pj";
+    ASSERT_EQ(SaveDocumentFile(path.c_str(), false), kDocOk);
+    SetFader(-300);
+    fs::resize_file(path, fs::file_size(path) - 50);
+    EXPECT_EQ(OpenDocumentFile(path.c_str()), kDocInvalidData);
+    EXPECT_EQ(LastMessage(), "Invalid data.");
+    EXPECT_EQ(Fader(), -300);
+    EXPECT_TRUE(IsDocumentModified());
+}
+
+TEST_F(ProjectDocumentTest, ThePromptNamesTheUntitledDocument)
+{
+    SetFader(-100);
+    ASSERT_TRUE(IsDocumentModified());
+    m_windows.QueueMessageBoxAnswer(2);
+    EXPECT_EQ(PromptSaveChanges(), kPromptCancel);
+    EXPECT_EQ(LastMessage(), "Save changes to \"Untitled.q5pj\"?");
+    ASSERT_EQ(m_windows.MessageBoxes().back().buttons.size(), 3u);
+
+    // No: nothing saved, New goes on and resets the mix.
+    m_windows.QueueMessageBoxAnswer(7);
+    CmdFileNew();
+    EXPECT_TRUE(m_windows.FilePanels().empty());
+    EXPECT_NE(Fader(), -100);
+    EXPECT_FALSE(IsDocumentModified());
+
+    // Yes on a titled document saves it and leaves the document untitled.
+    const fs::path path = m_dir / "show.q5pj";
+    ASSERT_EQ(SaveDocumentFile(path.c_str(), false), kDocOk);
+    SetFader(-250);
+    m_windows.QueueMessageBoxAnswer(6);
+    EXPECT_EQ(PromptSaveChanges(), kPromptSaved);
+    EXPECT_EQ(Title(), "Untitled - KQ-52 Editor");
+    EXPECT_EQ(OpenDocumentFile(path.c_str()), kDocOk);
+    EXPECT_EQ(Fader(), -250);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// Replays the project reader's seed corpus (corpus/, the seeds a fuzzer of
+// the reader starts from): files this program saved and damaged variants.
+// Every input goes through the whole load, the apply included when it is
+// accepted; a rejected input must leave the console exactly as it was.
+//
+// KQ_WRITE_PROJECT_SEEDS=<folder> writes the seeds anew into that folder.
+
+#include "tests/console/project/ProjectTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::Path;
+
+// The load of one input into a console with changed values: 0 or the
+// reader's refusal, with the console checked either way.
+std::int32_t LoadInput(const Bytes& input)
+{
+    test::ProjectHost host;
+    host.live->console[8 + 3160 + 12] = 0x5A;
+    host.live->pmUnit[7] = 0x33;
+    const project::SProjectState before = *host.live;
+    const std::int32_t result = host.Load(input);
+    if (result != 0) {
+        EXPECT_EQ(host.applies, 0);
+        EXPECT_EQ(std::memcmp(host.live.get(), &before, sizeof(before)), 0) << "a refused file changed the console";
+        return result;
+    }
+    EXPECT_EQ(host.applies, 1);
+    // Whatever was taken saves and loads again.
+    const Bytes again = host.Save();
+    EXPECT_EQ(host.Load(again), 0);
+    EXPECT_EQ(host.Save(), again);
+    return result;
+}
+
+void SetU32(Bytes& file, std::size_t at, std::uint32_t value)
+{
+    const Bytes bytes = test::U32(value);
+    std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+std::map<std::string, Bytes> Seeds()
+{
+    test::ProjectHost host;
+    const Bytes saved = host.Save();
+    host.live->console[8 + 3160 + 12] = 0x20;
+    host.live->console[14980] = 1;
+    std::map<std::string, Bytes> seeds{{"default", saved}, {"changed", host.Save()}, {"empty", {}}};
+    seeds["truncated"] = Bytes(saved.begin(), saved.end() - 100);
+    seeds["oversized-root"] = saved;
+    SetU32(seeds["oversized-root"], 4, 0xFFFFFFF0);
+    seeds["looping-size"] = saved;
+    SetU32(seeds["looping-size"], Path(saved, {{"MIX ", 0}}).at + 4, 0xFFFFFFF8);
+    seeds["huge-list-count"] = saved;
+    const test::SFound channels = Path(saved, {{"MIX ", 0}, {"SCN ", 0}, {"CH  ", 2}});
+    seeds["huge-list-count"][channels.Children()] = 0xFF;
+    seeds["huge-list-count"][channels.Children() + 1] = 0xFF;
+    seeds["algo-count-over-128"] = saved;
+    const test::SFound algo =
+        Path(saved, {{"MIX ", 0}, {"SCN ", 0}, {"FX  ", 2}, {"UNIT", 0}, {"PAT ", 0}, {"ALGO", 0}});
+    seeds["algo-count-over-128"][algo.Children() + 2] = 0x02; // 512 values announced
+    const Bytes info = test::Section("INFO", test::Cat({Bytes{8}, test::Text("KQ-52JTX"), Bytes{0x15, 0, 0, 0}}));
+    const Bytes head = test::Cat({Bytes{0, 0}, test::Text("PROJ")});
+    seeds["tiny-chunks"] = test::Chunk("XNPJ",
+        test::Cat({head, info, test::Header("MIX ", 0), test::Header("SYS ", 1), Bytes{0}, test::Header("KP9 ", 2),
+            Bytes{0, 0}}));
+    seeds["long-info"] = test::Chunk(
+        "XNPJ", test::Cat({head, test::Section("INFO", test::Cat({Bytes{255}, Bytes(255, 'K'), Bytes{0x15, 0}}))}));
+    seeds["no-info"] = test::Chunk("XNPJ", test::Cat({head, test::Section("SYS ", Bytes(20))}));
+    return seeds;
+}
+
+TEST(ProjectCorpusTest, EverySeedLoadsOrIsRefusedWhole)
+{
+    if (const char* folder = std::getenv("KQ_WRITE_PROJECT_SEEDS")) {
+        for (const auto& [name, bytes] : Seeds()) {
+            std::ofstream(fs::path(folder) / (name + ".xnpj"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+    int files = 0;
+    int accepted = 0;
+    for (const auto& entry : fs::directory_iterator(KQ_PROJECT_CORPUS)) {
+        if (entry.path().extension() != ".xnpj") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        const Bytes input{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        accepted += LoadInput(input) == 0 ? 1 : 0;
+        ++files;
+    }
+    EXPECT_GE(files, 11);
+    EXPECT_GE(accepted, 3) << "the saved files load";
+}
+
+TEST(ProjectCorpusTest, TheSeedsInTheRepositoryAreTheGeneratedOnes)
+{
+    for (const auto& [name, bytes] : Seeds()) {
+        SCOPED_TRACE(name);
+        std::ifstream file(fs::path(KQ_PROJECT_CORPUS) / (name + ".xnpj"), std::ios::binary);
+        ASSERT_TRUE(file.good());
+        EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), bytes);
+    }
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+// A console for the project reader and writer in tests: a default console
+// state, the apply step copying the applied sections into it and counting
+// them.
+
+#include "console/params/PrmImageDefaults.h"
+#include "console/project/CDataProj.h"
+#include "tests/console/files/FilesTestSupport.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace test {
+
+class ProjectHost : public project::CProjectHost {
+public:
+    explicit ProjectHost(std::string model = "KQ-52")
+        : m_model(std::move(model)), live(std::make_unique<project::SProjectState>())
+    {
+        (void)prm::ApplyConsoleImageMode(live->console, 0);
+        live->ziraA[0] = 255;
+        live->ziraB[0] = 255;
+    }
+
+    std::string GetModelName() const override { return m_model; }
+    std::uint16_t GetProgramVersion() const override { return 0x1500; }
+    std::uint16_t GetProgramRevision() const override { return 0; }
+    bool IsOnline() const override { return online; }
+    void Snapshot(project::SProjectState& state) const override { state = *live; }
+
+    void Apply(const project::SProjectState& state, const CDataBitMap& sections) override
+    {
+        ++applies;
+        if (sections.Test(project::kSectionMix)) {
+            std::memcpy(live->console + 8, state.console + 8, 14924);
+        }
+        if (sections.Test(project::kSectionSystem)) {
+            std::memcpy(live->console + 14932, state.console + 14932, 48 + 264);
+        }
+        if (sections.Test(project::kSectionPmUnit)) {
+            std::memcpy(live->pmUnit, state.pmUnit, sizeof(state.pmUnit));
+        }
+        if (sections.Test(project::kSectionZira)) {
+            std::memcpy(live->ziraA, state.ziraA, sizeof(state.ziraA));
+            std::memcpy(live->ziraB, state.ziraB, sizeof(state.ziraB));
+        }
+    }
+
+    Bytes Save()
+    {
+        CDataStreamBuffer stream;
+        EXPECT_TRUE(stream.BeginWrite());
+        project::CDataWriteProj writer(stream, *this);
+        EXPECT_EQ(writer.Execute(), 0);
+        return Written(stream);
+    }
+
+    std::int32_t Load(const Bytes& file)
+    {
+        ReadStream stream(file);
+        project::CDataReadProj reader(*stream, *this);
+        return reader.Execute();
+    }
+
+    std::string m_model;
+    std::unique_ptr<project::SProjectState> live;
+    int applies = 0;
+    bool online = false;
+};
+
+} // namespace test
