@@ -24,8 +24,6 @@ public:
     void ApplyUserPreferences() override {}
 };
 
-};
-
 // No scene memory or library managers yet: nothing stored, nothing locked,
 // no scene current. The flash library store beneath them is real and is
 // formatted at every start.
