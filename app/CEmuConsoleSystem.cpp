@@ -42,6 +42,7 @@
 #include "console/surface/CUISelChDirSwHandler.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
+#include "console/surface/CUISelectedEqBand.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
 
     m_libraryStore.reset();
     // Selection state, in reverse.
+    m_selectedEqBand.reset();
     m_selectedAux.reset();
     m_selectedCh.reset();
 
@@ -261,6 +263,7 @@ void CEmuConsoleSystem::BuildSelection()
 {
     m_selectedCh = std::make_unique<CUISelectedCh>(m_service.get());
     m_selectedAux = std::make_unique<CUISelectedAux>(*m_selectedCh, m_service.get());
+    m_selectedEqBand = std::make_unique<CUISelectedEqBand>(m_selectedCh.get());
 }
 
 // The LCD objects (drawing objects, sub display) before the toolkit core,
@@ -309,7 +312,10 @@ void CEmuConsoleSystem::BuildSurface()
     hooks.initSelection = [this] {
         m_selectedCh->Start();
         m_selectedAux->Start();
+        m_selectedEqBand->ChooseHandler();
     };
+    // A change of the LCD's windows may offer another EQ band handler.
+    m_toolkit->lcdGroup.SetMasksUpdatedHook([this](CLCDWindowGroup&) { m_selectedEqBand->ChooseHandler(); });
     // The selected channel's key handlers live with the task.
     hooks.createPanelObjects = [this] {
         m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
