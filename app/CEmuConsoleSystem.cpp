@@ -9,6 +9,7 @@
 #include "app/EmuPanelUpdates.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
+#include "app/CModelInfoBinding.h"
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleStandIns.h"
 #include "console/hmi/CHMIGraphics.h"
@@ -141,6 +142,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_sceneNoticeView.reset();
     m_toolkit.reset();
     m_subDisplay.reset();
+    m_modelInfo.reset();
     m_drawObjects.reset();
     m_graphics.reset();
 
@@ -275,6 +277,8 @@ void CEmuConsoleSystem::BuildScreenToolkit()
     m_graphics = BuildHMIGraphics(LCDPalette(), m_service.get());
     m_drawObjects = BuildLCDDrawObjects(m_graphics->fonts);
     m_subDisplay = std::make_unique<CLCDSubDisplay>(m_graphics->fonts.font14pl, m_service.get());
+    // The model panes read the model information through the console's view of it.
+    m_modelInfo = std::make_unique<CModelInfoBinding>();
     m_toolkit = StartHMIToolkit(*m_service, m_graphics->lcdDevice, LCDPalette(), m_graphics->fonts.font14pl);
     SetPrmPaneRedrawHook(&RedrawPane);
     FillTaskHooks();

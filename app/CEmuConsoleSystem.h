@@ -37,6 +37,7 @@ class CHMIGraphics;
 class CHMIPeriodicalService;
 class CHMIToolkit;
 class CLCDDrawObjects;
+class CModelInfoBinding;
 class CLCDGraphDevice;
 class CLCDMouse;
 class CLibDataMemory;
@@ -167,6 +168,7 @@ private:
     std::unique_ptr<CHMIGraphics> m_graphics;
     std::unique_ptr<CLCDDrawObjects> m_drawObjects;
     std::unique_ptr<CLCDSubDisplay> m_subDisplay;
+    std::unique_ptr<CModelInfoBinding> m_modelInfo;
     std::unique_ptr<CHMIToolkit> m_toolkit;
     std::unique_ptr<CLCDScenePrmCheckNoticeView> m_sceneNoticeView;
     std::unique_ptr<CLCDMouse> m_lcdMouse;

@@ -9,6 +9,8 @@
 #include "console/hmi/CHMIMouse.h"
 #include "console/hmi/CHMIMouseCommander.h"
 
+#include <memory>
+
 class CHMICursor;
 
 class CLCDMouse : public CHMIMouse {
@@ -59,3 +61,14 @@ void SetDraggedIndex(CHMICtrlHolder& holder, std::int32_t start, std::int32_t mo
 
 // The start value of the drag in progress: one slot, since one drag runs at a time.
 [[nodiscard]] std::int32_t& LCDMouseDragStartValue() noexcept;
+
+// What a widget holds so that a click can tell whether its action (which
+// may close the widget's window) left the widget alive.
+class CLCDLifeToken {
+public:
+    // Expires when the widget goes.
+    [[nodiscard]] std::weak_ptr<const int> Watch() const { return m_life; }
+
+private:
+    std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
+};

@@ -241,25 +241,48 @@ void CLCDPaneScrollFrame::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x
 
 SRect16 CLCDPaneScrollFrame::GetLocalRect() const
 {
-    return {5, kBandHeight + kGap + 3, static_cast<std::int16_t>(Width() - 5), static_cast<std::int16_t>(Height() - 7)};
+    return {5, static_cast<std::int16_t>(m_bandHeight + m_gap + 3), static_cast<std::int16_t>(Width() - 5),
+            static_cast<std::int16_t>(Height() - 7)};
 }
 
 void CLCDPaneScrollFrame::DrawSelf(CHMIGraphPort& port)
 {
-    const std::int16_t w = Width();
-    const std::int16_t h = Height();
+    DrawOutline(port);
+    DrawBand(port);
+    DrawTitleText(port);
+    DrawArea(port);
+}
+
+void CLCDPaneScrollFrame::DrawOutline(CHMIGraphPort& port)
+{
     if (const CLCDFrameDraw* frame = LCDPaneFrameDrawer(ELCDPaneFrameStyle::kBlueSi2); frame != nullptr) {
         frame->Draw(port, GetSizeRect());
     }
     SetLCDPaneTextStyle(port);
-    if (kBandHeight > 0) {
+}
+
+void CLCDPaneScrollFrame::DrawBand(CHMIGraphPort& port)
+{
+    if (m_bandHeight > 0) {
         const SPortColorSave colours(port);
-        FillWith(port, {3, 3, static_cast<std::int16_t>(w - 3), kBandHeight + 3}, kBandColor);
+        FillWith(port, {3, 3, static_cast<std::int16_t>(Width() - 3), static_cast<std::int16_t>(m_bandHeight + 3)},
+                 kBandColor);
     }
+}
+
+void CLCDPaneScrollFrame::DrawTitleText(CHMIGraphPort& port)
+{
     (void)port.SetPenColor(kBandPen);
     port.MoveTo(12, 12);
     DrawTitle(port);
-    FillWith(port, {3, kBandHeight + 3, static_cast<std::int16_t>(w - 3), static_cast<std::int16_t>(h - 3)},
+}
+
+void CLCDPaneScrollFrame::DrawArea(CHMIGraphPort& port)
+{
+    const SPortColorSave colours(port);
+    FillWith(port,
+             {3, static_cast<std::int16_t>(m_bandHeight + 3), static_cast<std::int16_t>(Width() - 3),
+              static_cast<std::int16_t>(Height() - 3)},
              kAreaColor);
 }
 
@@ -287,6 +310,30 @@ void CLCDPaneScrollFrameTS::DrawTitle(CHMIGraphPort& port)
     if (m_script != nullptr) {
         RunHMIDrawScript(*m_script, port);
     }
+}
+
+CLCDPaneScrollFrameTSH::CLCDPaneScrollFrameTSH(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneScrollFrameTS(stream, parent)
+{
+    const std::uint8_t band = HMIReadU8(stream);
+    const std::uint8_t gap = HMIReadU8(stream);
+    SetBand(band, gap);
+}
+
+void CLCDPaneScrollFrameTSH::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y,
+                                         std::int16_t width, std::int16_t height, const SHMIDrawScript* title,
+                                         std::uint8_t band, std::uint8_t gap)
+{
+    CLCDPaneScrollFrameTS::WriteRecord(builder, x, y, width, height, title);
+    builder.U8(band).U8(gap);
+}
+
+void CLCDPaneScrollFrameTSH::DrawSelf(CHMIGraphPort& port)
+{
+    DrawOutline(port);
+    DrawArea(port);
+    DrawBand(port);
+    DrawTitleText(port);
 }
 
 // ---- delayed redraw ------------------------------------------------------------------------

@@ -248,8 +248,21 @@ protected:
     // The title at the pen.
     virtual void DrawTitle(CHMIGraphPort& port);
 
+    // The parts of the drawing, for subclasses that draw them in another order.
+    void DrawOutline(CHMIGraphPort& port);
+    void DrawBand(CHMIGraphPort& port);
+    void DrawTitleText(CHMIGraphPort& port);
+    void DrawArea(CHMIGraphPort& port);
+    void SetBand(std::int16_t height, std::int16_t gap) noexcept
+    {
+        m_bandHeight = height;
+        m_gap = gap;
+    }
+
 private:
     const char* m_title = nullptr;
+    std::int16_t m_bandHeight = kBandHeight;
+    std::int16_t m_gap = kGap;
 };
 
 // The scroll frame whose title is a draw script.
@@ -269,6 +282,23 @@ protected:
 
 private:
     const SHMIDrawScript* m_script;
+};
+
+// The scroll frame whose title band height and gap are in its record; the
+// area below the band is filled first, so that with a band of 0 the title
+// script draws over the filled area.
+class CLCDPaneScrollFrameTSH : public CLCDPaneScrollFrameTS {
+public:
+    // Record: as the title-script frame, then the band height and gap bytes.
+    CLCDPaneScrollFrameTSH(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneScrollFrameTSH>(stream, parent);
+    }
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
+                            std::int16_t height, const SHMIDrawScript* title, std::uint8_t band, std::uint8_t gap);
+
+    void DrawSelf(CHMIGraphPort& port) override;
 };
 
 // Draws a pane once, a number of 10 ms ticks after it was first asked to.

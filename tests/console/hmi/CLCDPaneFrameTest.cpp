@@ -15,21 +15,8 @@ namespace {
 
 constexpr const SHMIDrawScript* kNoScript = nullptr;
 
-class WidgetTest : public test::CLCDTest {
+class WidgetTest : public test::CLCDWidgetTest {
 protected:
-    // Opens a 720 x 381 LCD window at (1, 46) holding what `fill` writes.
-    template <class Fill>
-    CHMIWindow* Open(Fill&& fill)
-    {
-        CHMILayoutBuilder b;
-        b.Add<CLCDWindow>(std::int16_t{1}, std::int16_t{46}, std::int16_t{720}, std::int16_t{381}, nullptr, kNoScript)
-            .Children();
-        fill(b);
-        b.End().End();
-        layout.Assign(b.Take());
-        window = OpenWindowFromStream(&layout);
-        return window;
-    }
     template <class T>
     T* Child(int n)
     {
@@ -39,11 +26,6 @@ protected:
         }
         return dynamic_cast<T*>(pane);
     }
-    // A pixel of the window's client area.
-    [[nodiscard]] bool At(int x, int y, int index) const { return PixelIs(1 + x, 46 + y, index); }
-
-    CHMILayout layout;
-    CHMIWindow* window = nullptr;
 };
 
 TEST_F(WidgetTest, FramePanesAnswerTheirInsideColour)
@@ -93,18 +75,7 @@ TEST_F(WidgetTest, AValueBoxFrameIsOutlinedAndTakesItsStoredColour)
 }
 
 // An information box that records where its content starts.
-class CInfo : public CLCDPaneInfoBox {
-public:
-    using CLCDPaneInfoBox::CLCDPaneInfoBox;
-    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent) { return HMICreatePane<CInfo>(stream, parent); }
-    void DrawContent(CHMIGraphPort& port) override
-    {
-        pen = port.PenPos();
-        penColor = port.GetPenColor();
-    }
-    SPoint16 pen;
-    int penColor = -1;
-};
+using CInfo = test::CContentRecorder<CLCDPaneInfoBox>;
 
 TEST_F(WidgetTest, AnInfoBoxDrawsItsContentAboveItsCentre)
 {

@@ -6,10 +6,12 @@
 // LED manager with LEDs to light.
 
 #include "console/hmi/CHMIGraphics.h"
+#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIToolkit.h"
 #include "console/hmi/CLCDDrawObjects.h"
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/hmi/CLCDPalette.h"
+#include "console/hmi/CLCDWindow.h"
 #include "UITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,51 @@ protected:
     std::unique_ptr<CHMIToolkit> toolkit;
     CTestKeyManager keys;
     CHMILEDManager leds{128};
+};
+
+// The widget tests' world: one 720 x 381 LCD window at (1, 46) holding
+// what a test writes into its layout.
+class CLCDWidgetTest : public CLCDTest {
+protected:
+    static constexpr SPoint16 kWindowAt{1, 46};
+
+    template <class Fill>
+    CHMIWindow* Open(Fill&& fill)
+    {
+        CHMILayoutBuilder b;
+        b.Add<CLCDWindow>(kWindowAt.x, kWindowAt.y, std::int16_t{720}, std::int16_t{381}, nullptr,
+                          static_cast<const SHMIDrawScript*>(nullptr))
+            .Children();
+        fill(b);
+        b.End().End();
+        layout.Assign(b.Take());
+        window = OpenWindowFromStream(&layout);
+        return window;
+    }
+    // A pixel of the window's client area.
+    [[nodiscard]] bool At(int x, int y, int index) const { return PixelIs(kWindowAt.x + x, kWindowAt.y + y, index); }
+
+    CHMILayout layout;
+    CHMIWindow* window = nullptr;
+};
+
+// A box of class Box whose content records the pen position and colour it
+// was given.
+template <class Box>
+class CContentRecorder : public Box {
+public:
+    using Box::Box;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CContentRecorder>(stream, parent);
+    }
+    void DrawContent(CHMIGraphPort& port) override
+    {
+        pen = port.PenPos();
+        penColor = port.GetPenColor();
+    }
+    SPoint16 pen;
+    int penColor = -1;
 };
 
 } // namespace test
