@@ -36,6 +36,7 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/params/CUICenterBus.h"
+#include "console/surface/CChDispPaneEqBandHolder.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUILEDManager.h"
@@ -266,6 +267,8 @@ void CEmuConsoleSystem::BuildSelection()
     m_selectedCh = std::make_unique<CUISelectedCh>(m_service.get());
     m_selectedAux = std::make_unique<CUISelectedAux>(*m_selectedCh, m_service.get());
     m_selectedEqBand = std::make_unique<CUISelectedEqBand>(m_selectedCh.get());
+    // Widgets inside the EQ band columns draw in their column's style.
+    InstallEqBandOwnerContext();
 }
 
 // The LCD objects (drawing objects, sub display) before the toolkit core,

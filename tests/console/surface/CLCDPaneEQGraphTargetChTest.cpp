@@ -21,13 +21,8 @@ public:
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent) { return HMICreatePane<CTestGraph>(stream, parent); }
 };
 
-class EQGraphTargetChTest : public testing::Test, public test::CSurfaceFixture {
+class EQGraphTargetChTest : public testing::Test, public test::CSelectedChFixture {
 protected:
-    EQGraphTargetChTest()
-    {
-        selected.Start();
-        service.Tick(2);
-    }
     template <class Graph>
     CTestGraph<Graph>* Build(std::int16_t width, std::int16_t height)
     {
@@ -38,18 +33,7 @@ protected:
         root.reset(BuildStream(&layout));
         return root != nullptr ? dynamic_cast<CTestGraph<Graph>*>(root->GetChildren().Head()) : nullptr;
     }
-    void Select(int kind, int index)
-    {
-        ASSERT_TRUE(selected.Set(kind, index));
-        service.Tick(2);
-    }
-    void Put(int param, int sub, std::int32_t value)
-    {
-        PutLive(selected.PrmAddress(param, sub), value);
-        service.Tick(2);
-    }
 
-    CUISelectedCh selected{&service};
     CHMILayout layout;
     std::unique_ptr<CHMIPane> root;
 };

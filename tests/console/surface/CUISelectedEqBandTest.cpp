@@ -31,7 +31,7 @@ public:
     CUIEqBandHandler* GetEqBandHandler() override { return &EqBandHandler2(); }
 };
 
-class SelectedEqBandTest : public testing::Test, public test::CSurfaceFixture {
+class SelectedEqBandTest : public testing::Test, public test::CSelectedChFixture {
 protected:
     SelectedEqBandTest()
     {
@@ -41,21 +41,13 @@ protected:
             (void)h->SetBand(0);
         }
         SetCurrentLEDManager(&leds);
-        selected.Start();
-        service.Tick(2);
         eq.ChooseHandler();
     }
     ~SelectedEqBandTest() override { SetCurrentLEDManager(nullptr); }
 
-    void Select(int kind, int index)
-    {
-        ASSERT_TRUE(selected.Set(kind, index));
-        service.Tick(2);
-    }
     [[nodiscard]] int Led(int band) { return leds.states[CUIEqBandHandler::kFirstBandLed + band]; }
 
     test::CRecLeds leds;
-    CUISelectedCh selected{&service};
     CUISelectedEqBand eq{&selected};
 };
 
