@@ -184,6 +184,8 @@ public:
 class CEqEditPaneDummyPrm : public CHMIPaneRect, public CHMICursor {
 public:
     CEqEditPaneDummyPrm(CDataStream& stream, CHMIPane* parent);
+    // Leaves the group while the whole placeholder still exists.
+    ~CEqEditPaneDummyPrm() override { Detach(); }
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CEqEditPaneDummyPrm>(stream, parent);

@@ -157,6 +157,28 @@ TEST_F(EQGraphTest, TheKeyInBandPassPeaksAtZeroDecibels)
     EXPECT_NEAR(highest.ToDouble(), peak.ToDouble(), 0.3);
 }
 
+TEST_F(EQGraphTest, ARedrawRequestDrawsTheCurveTwentyMillisecondsLater)
+{
+    ticks.service.ReapplyIntervals();
+    CFlatValueGraph* graph = Build<CFlatValueGraph>(40, 20);
+    ASSERT_NE(graph, nullptr);
+    CHMIOffScreen8 screen(800, 480);
+    screen.SetColors(99, 99);
+    screen.FillRectXY(0, 0, 800, 480);
+    root->SetGraphPort(&screen);
+    graph->RequestRedraw();
+    EXPECT_TRUE(graph->IsRedrawCounting());
+    graph->Draw();
+    EXPECT_EQ(*screen.Device().PixelAddress(5, 10), 99); // nothing of the curve while counting
+    ticks.Ticks(1);
+    EXPECT_TRUE(graph->IsRedrawCounting());
+    ticks.Ticks(1);
+    EXPECT_FALSE(graph->IsRedrawCounting());
+    EXPECT_EQ(*screen.Device().PixelAddress(5, 10), CLCDPaneEQGraphBase::kCurveColor);
+    EXPECT_EQ(*screen.Device().PixelAddress(5, 9), CLCDPaneEQGraphBase::kBackColor);
+    root->SetGraphPort(nullptr);
+}
+
 TEST(GraphScaleTest, FiveDecadeColumnsAndTheLastLineOneRowBelowThePane)
 {
     CLCDGraphScaleDraw5 scale;

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIMouse.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/hmi/CUIValueFormatterObjects.h"
 #include "UITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,34 @@ TEST_F(FaderDrawTest, TheSmallPanTakesItsSecondBackgroundOnColour71)
     ASSERT_NE(other, nullptr);
     Draw(*other);
     EXPECT_EQ(Pixel(10 + 1, 20 + 1), 67);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FaderTest, TheGeqFaderFeedsTheSubDisplayWithItsBandsLabel)
+{
+    CLCDCrsFaderGEqVM* fader = Build<CLCDCrsFaderGEqVM>(0, 60);
+    ASSERT_NE(fader, nullptr);
+    EXPECT_EQ(fader->GetAttached(), static_cast<CLCDCursorAttachment*>(fader));
+    EXPECT_EQ(fader->GetFormatter(), &UIValueFormatters().db01);
+    fader->InitSubDispLabel("1.6k");
+    EXPECT_STREQ(fader->GetCaption(), "1.6k");
+}
+
+TEST(FaderPictures, BackgroundsAreOpaqueAndKnobsAreNot)
+{
+    const auto flagOf = [](const SHMIPackedImage& image) { return (image.bytes[1] & 0x08) != 0; };
+    for (const SHMIPackedImage* back : {&lcd_fader::BackVM(), &lcd_fader::BackVS(), &lcd_fader::BackVSS(),
+                                        &lcd_fader::BackGEqVM(), &lcd_fader::BackGEqVS(), &lcd_fader::BackPanHS(false),
+                                        &lcd_fader::BackPanHS(true)}) {
+        EXPECT_TRUE(flagOf(*back));
+    }
+    for (const SHMIPackedImage* knob : {&lcd_fader::KnobM(), &lcd_fader::KnobSS(), &lcd_fader::KnobGEqVS(),
+                                        &lcd_fader::KnobPanHS(), &lcd_fader::KnobPanHM()}) {
+        EXPECT_FALSE(flagOf(*knob));
+    }
 }
 
 } // namespace

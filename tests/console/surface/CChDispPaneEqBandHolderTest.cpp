@@ -9,6 +9,7 @@
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/EqEditLayouts.h"
 #include "SurfaceTestSupport.h"
+#include "tests/console/hmi/UITestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,50 @@ TEST(EqTypeSteppers, TheOuterBandsStepThroughTheirTypes)
     EXPECT_EQ(EqShelfStepperHSV().IndexToValue(0), 0);
     EXPECT_TRUE(EqTypeHasQ(0) && EqTypeHasQ(3) && EqTypeHasQ(4) && !EqTypeHasQ(1) && !EqTypeHasQ(2));
     EXPECT_TRUE(EqTypeHasGain(0) && EqTypeHasGain(1) && EqTypeHasGain(2) && !EqTypeHasGain(3) && !EqTypeHasGain(4));
+}
+
+} // namespace
+
+namespace {
+
+// A column of cursors with a placeholder between two of them, and one to
+// the placeholder's right.
+class PlaceholderTest : public test::CUITest {
+protected:
+    PlaceholderTest()
+    {
+        CHMILayoutBuilder b;
+        b.Add<test::CTestWindow>('w', std::int16_t{600}, SRect16{0, 0, 64, 32}).Children();
+        b.Add<test::CCrsPane>(std::int16_t{1}, SRect16{0, 0, 10, 6});
+        b.Add<CEqEditPaneDummyPrm>(std::int16_t{0}, std::int16_t{10}, std::int16_t{10}, std::int16_t{6});
+        b.Add<test::CCrsPane>(std::int16_t{2}, SRect16{0, 20, 10, 26});
+        b.Add<test::CCrsPane>(std::int16_t{3}, SRect16{40, 10, 50, 16});
+        b.End().End();
+        layout.Assign(b.Take());
+        window = OpenWindow(&layout, nullptr);
+    }
+    [[nodiscard]] CHMICrsGroup& Cursors() const { return *window; }
+    [[nodiscard]] std::int32_t FocusedId() const
+    {
+        CHMICursor* focused = Cursors().GetFocused();
+        return focused != nullptr ? focused->GetId() : -1;
+    }
+
+    CHMILayout layout;
+    CHMIWindow* window = nullptr;
+};
+
+TEST_F(PlaceholderTest, UpAndDownPassThroughAndSidewaysGoesUpward)
+{
+    ASSERT_NE(window, nullptr);
+    Cursors().SetFocus(Cursors().FindCursorById(2));
+    EXPECT_TRUE(Cursors().GetFocused()->Move(CHMICursor::kUp));
+    EXPECT_EQ(FocusedId(), 1);
+    EXPECT_TRUE(Cursors().GetFocused()->Move(CHMICursor::kDown));
+    EXPECT_EQ(FocusedId(), 2);
+    Cursors().SetFocus(Cursors().FindCursorById(3));
+    EXPECT_TRUE(Cursors().GetFocused()->Move(CHMICursor::kLeft));
+    EXPECT_EQ(FocusedId(), 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -193,6 +194,38 @@ TEST_F(EQGraph8Test, APressFarFromEveryMarkerStartsNoDragAndTheLowerBandWinsATie
     EXPECT_EQ(graph->GetDraggedBand(), 0);
     EXPECT_EQ(graph->GetEditLock().GetChannelGroup(), CLCDPaneEQGraph8TargetCh::kChannelGroup);
     EXPECT_EQ(graph->GetEditLock().GetBusGroup(), CLCDPaneEQGraph8TargetCh::kBusGroup);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EQGraphTargetChTest, TheKeyInBandPassIsDrawnWithItsPeakAtZeroDecibels)
+{
+    auto* graph = Build<CLCDPaneKeyInFltGraph>(160, 40);
+    ASSERT_NE(graph, nullptr);
+    const auto bind = [this](CPrmListener& listener, int param) {
+        (void)listener.BindAddress(selected.PrmAddress(param, 0));
+    };
+    bind(graph->OnListener(), eq_prm::kEqOn);
+    bind(graph->TypeListener(), eq_prm::kType);
+    bind(graph->FreqListener(), eq_prm::kFreq);
+    bind(graph->QListener(), eq_prm::kQ);
+    Put(eq_prm::kEqOn, 0, 1);
+    Put(eq_prm::kType, 0, CLCDPaneKeyInFltGraph::kTypeBpf);
+    Put(eq_prm::kFreq, 0, 1000);
+    Put(eq_prm::kQ, 0, 200);
+    EXPECT_EQ(graph->GetCurveColor(), CLCDPaneEQGraphBase::kCurveColor);
+    EXPECT_NEAR(graph->GetLevelOffset().ToDouble(), 6.0, 0.5);
+    double highest = -100.0;
+    for (int x = 0; x < 160; ++x) {
+        highest = std::max(highest, graph->GetColumnValue(x).ToDouble());
+    }
+    EXPECT_NEAR(highest, 0.0, 0.3);
+
+    Put(eq_prm::kType, 0, CLCDPaneKeyInFltGraph::kTypeLpf);
+    EXPECT_EQ(graph->GetLevelOffset().Raw(), 0);
+    EXPECT_EQ(graph->Curve().GetCalc(), &GetEQGraphCalc(kEQCurveLPF2));
 }
 
 } // namespace
