@@ -3,6 +3,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIMouse.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/params/UserRights.h"
 #include "console/surface/CUISelectedCh.h"
 #include "SurfaceTestSupport.h"
 
@@ -226,6 +227,31 @@ TEST_F(EQGraphTargetChTest, TheKeyInBandPassIsDrawnWithItsPeakAtZeroDecibels)
     Put(eq_prm::kType, 0, CLCDPaneKeyInFltGraph::kTypeLpf);
     EXPECT_EQ(graph->GetLevelOffset().Raw(), 0);
     EXPECT_EQ(graph->Curve().GetCalc(), &GetEQGraphCalc(kEQCurveLPF2));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EQGraph8Test, ADeniedBusGroupVetoesTheMarkerDrag)
+{
+    ASSERT_NE(graph, nullptr);
+    Put(eq_prm::kFreq, 1, 500);
+    Put(eq_prm::kGain, 1, 0);
+    for (int band = 0; band < 8; ++band) {
+        if (band != 1) {
+            Put(eq_prm::kFreq, band, 20000);
+        }
+    }
+    graph->PlaceMarkers();
+    PutUser(user_rights::WithSub(user_rights::kBusGroup, CLCDPaneEQGraph8TargetCh::kBusGroup), 0);
+    const SPoint16 c = Centre(1);
+    PressAndDrag(c, {static_cast<std::int16_t>(c.x + 20), static_cast<std::int16_t>(c.y - 10)});
+    EXPECT_EQ(graph->GetDraggedBand(), 1);
+    service.Tick(2);
+    EXPECT_EQ(live.Get(selected.PrmAddress(eq_prm::kFreq, 1)), 500);
+    EXPECT_EQ(live.Get(selected.PrmAddress(eq_prm::kGain, 1)), 0);
+    EXPECT_TRUE(SubDisplayShown()); // "OPERATION DENIED"
 }
 
 } // namespace
