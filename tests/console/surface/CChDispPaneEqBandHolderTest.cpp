@@ -173,6 +173,26 @@ TEST_F(EqBandHolderTest, EightBandColumnsBindTheirBandAndShowControlsByType)
     EXPECT_EQ(Count<CEqEditCrsValueBoxSqr5x9p>(*last), 3); // type, frequency (RV), gain
 }
 
+TEST_F(EqBandHolderTest, AnEightBandColumnDrawsItsBandMarkerAndRowLines)
+{
+    Select(CTargetCh::kAux, 0);
+    auto* fifth = Build<CChDispPaneEqBandHolder8>(std::uint8_t{4});
+    ASSERT_NE(fifth, nullptr);
+    CHMIOffScreen8 screen(800, 480);
+    root->SetGraphPort(&screen);
+    fifth->Draw();
+    const auto at = [&screen](int x, int y) { return static_cast<int>(*screen.Device().PixelAddress(10 + x, 20 + y)); };
+    // The filled diamond of band 5 in colour 56, its square black around it.
+    EXPECT_EQ(at(1 + 2 + 3, 4 + 2 + 3), 56);
+    EXPECT_EQ(at(1 + 2, 4 + 2 + 3), 56);
+    EXPECT_EQ(at(1 + 2, 4 + 2), 0);
+    EXPECT_EQ(at(1, 4), 0);
+    EXPECT_EQ(at(12, 10), 5); // the header beside the marker, in the 8-band style
+    EXPECT_EQ(at(5, 42), 32);  // a row line
+    EXPECT_EQ(at(5, 50), 0);   // the body
+    root->SetGraphPort(nullptr);
+}
+
 TEST_F(EqBandHolderTest, TheThirdEightBandColumnNamesItsBandOnTheSubDisplay)
 {
     Select(CTargetCh::kAux, 0);
