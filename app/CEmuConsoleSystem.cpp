@@ -40,6 +40,7 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/params/CUICenterBus.h"
+#include "console/surface/CChDispPaneEqBandHolder.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CTempoTask.h"
 #include "console/surface/CUIKeyManager.h"
@@ -48,6 +49,7 @@
 #include "console/surface/CUISelChDirSwHandler.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
+#include "console/surface/CUISelectedEqBand.h"
 
 namespace {
 
@@ -156,6 +158,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_libraryStore.reset();
     // Selection state, in reverse.
     SetHMISelectionServers(nullptr, nullptr);
+    m_selectedEqBand.reset();
     m_selectedAux.reset();
     m_selectedCh.reset();
 
@@ -279,6 +282,9 @@ void CEmuConsoleSystem::BuildSelection()
     m_selectedAux = std::make_unique<CUISelectedAux>(*m_selectedCh, m_service.get());
     // Panes that follow the selection (closers, parameter blocks) find it here.
     SetHMISelectionServers(m_selectedCh.get(), nullptr);
+    m_selectedEqBand = std::make_unique<CUISelectedEqBand>(m_selectedCh.get());
+    // Widgets inside the EQ band columns draw in their column's style.
+    InstallEqBandOwnerContext();
 }
 
 // The LCD objects (drawing objects, sub display) before the toolkit core,
@@ -329,7 +335,10 @@ void CEmuConsoleSystem::BuildSurface()
     hooks.initSelection = [this] {
         m_selectedCh->Start();
         m_selectedAux->Start();
+        m_selectedEqBand->ChooseHandler();
     };
+    // A change of the LCD's windows may offer another EQ band handler.
+    m_toolkit->lcdGroup.SetMasksUpdatedHook([this](CLCDWindowGroup&) { m_selectedEqBand->ChooseHandler(); });
     // The selected channel's key handlers live with the task.
     hooks.createPanelObjects = [this] {
         m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());

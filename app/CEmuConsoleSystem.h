@@ -56,6 +56,7 @@ class CUILEDManager;
 class CUIManager;
 class CUISelectedAux;
 class CUISelectedCh;
+class CUISelectedEqBand;
 struct SUISelChDirSwitches;
 class LThreadMsgHandler;
 struct SEmuStandIns;
@@ -123,6 +124,7 @@ public:
     [[nodiscard]] CUIKeyManager& GetKeyManager() const noexcept { return *m_keyManager; }
     [[nodiscard]] CUISelectedCh& GetSelectedCh() const noexcept { return *m_selectedCh; }
     [[nodiscard]] CUISelectedAux& GetSelectedAux() const noexcept { return *m_selectedAux; }
+    [[nodiscard]] CUISelectedEqBand& GetSelectedEqBand() const noexcept { return *m_selectedEqBand; }
     // Null before the HMI task's start and after its end.
     [[nodiscard]] SUISelChDirSwitches* GetDirectSwitches() const noexcept { return m_dirSwitches.get(); }
     [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
@@ -164,6 +166,7 @@ private:
     // Selection state.
     std::unique_ptr<CUISelectedCh> m_selectedCh;
     std::unique_ptr<CUISelectedAux> m_selectedAux;
+    std::unique_ptr<CUISelectedEqBand> m_selectedEqBand;
     // Screen toolkit and the LCD.
     std::unique_ptr<CHMIGraphics> m_graphics;
     std::unique_ptr<CLCDDrawObjects> m_drawObjects;

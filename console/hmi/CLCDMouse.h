@@ -52,8 +52,16 @@ private:
 // Gives a widget's cursor the focus in its group when it may take it.
 void FocusWidgetCursor(CHMICursor* cursor);
 
+class CHMICtrlHolder;
+
+// A drag that moved `moved` pixels from its press sets the holder's control
+// to start + moved x (index range) / span, truncated; nothing without a
+// control or span.
+void SetDraggedIndex(CHMICtrlHolder& holder, std::int32_t start, std::int32_t moved, std::int32_t span);
+
 // The start value of the drag in progress: one slot, since one drag runs at a time.
 [[nodiscard]] std::int32_t& LCDMouseDragStartValue() noexcept;
+
 // What a widget holds so that a click can tell whether its action (which
 // may close the widget's window) left the widget alive.
 class CLCDLifeToken {

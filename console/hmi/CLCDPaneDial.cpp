@@ -161,18 +161,8 @@ bool CLCDPaneDial::TrackTo(SPoint16 local)
 
 void CLCDPaneDial::DragTo(SPoint16 local)
 {
-    CHMIControl* control = GetControl();
-    if (control == nullptr || m_dragSpan <= 0) {
-        return;
-    }
     const SPoint16 press = HMIMouseState().pressLocal;
-    const std::int32_t d = (local.x - press.x) + (press.y - local.y);
-    std::int32_t lo = 0;
-    std::int32_t hi = 0;
-    control->GetStepRange(lo, hi);
-    std::int32_t value =
-        m_dragStartValue + static_cast<std::int32_t>(static_cast<std::int64_t>(d) * (hi - lo) / m_dragSpan);
-    SetValue(value);
+    SetDraggedIndex(*this, m_dragStartValue, (local.x - press.x) + (press.y - local.y), m_dragSpan);
 }
 
 // ---- the sized dials ---------------------------------------------------------------------

@@ -61,6 +61,18 @@ std::span<const std::uint8_t, 7> PEQMarkerRows(int band) noexcept
     return band < 4 ? std::span<const std::uint8_t, 7>(kHollowMarker) : std::span<const std::uint8_t, 7>(kFilledMarker);
 }
 
+void DrawPEQMarker(CHMIGraphPort& port, int left, int top, int band)
+{
+    const auto rows = PEQMarkerRows(band);
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            if ((rows[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0) {
+                port.FillRectXY(left + x, top + y, left + x + 1, top + y + 1);
+            }
+        }
+    }
+}
+
 // ---- the delayed draw ----------------------------------------------------------------------
 
 CLCDPanePEQGraph::CDelayedDraw::CDelayedDraw(CHMIPane* pane) noexcept : m_pane(pane)
@@ -256,14 +268,7 @@ void CLCDPanePEQGraphL::DrawScale(CHMIGraphPort& port)
     for (int band = kBands - 1; band >= 0; --band) {
         const SRect16& r = m_markers[static_cast<std::size_t>(band)];
         port.SetPenColor(kMarkerColors[static_cast<std::size_t>(band % 4)]);
-        const auto rows = PEQMarkerRows(band);
-        for (int y = 0; y < 7; ++y) {
-            for (int x = 0; x < 7; ++x) {
-                if ((rows[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0) {
-                    port.FillRectXY(r.left + x, r.top + y, r.left + x + 1, r.top + y + 1);
-                }
-            }
-        }
+        DrawPEQMarker(port, r.left, r.top, band);
     }
     port.SetClip(clip);
 }

@@ -160,3 +160,5 @@ private:
 
 // The 7 x 7 marker of a band (1 to 4 hollow, 5 to 8 filled), bit 7 leftmost.
 [[nodiscard]] std::span<const std::uint8_t, 7> PEQMarkerRows(int band) noexcept;
+// Draws that marker in the pen colour with its top-left at (left, top).
+void DrawPEQMarker(CHMIGraphPort& port, int left, int top, int band);

@@ -10,6 +10,7 @@
 #include "console/params/CSysUserPrm.h"
 #include "console/params/CUsrPrmRW.h"
 #include "console/surface/CUIPanelOutput.h"
+#include "console/surface/CUISelectedCh.h"
 #include "tests/console/params/SysPrmTestSupport.h"
 
 #include <array>
@@ -81,6 +82,30 @@ public:
     CUsrPrmRW user;
     SLCDFonts fonts;
     CLCDSubDisplay display{fonts.font14pl, &service};
+};
+
+// The surface world with a selected channel started on CH 1; selections
+// and parameter writes are applied by two ticks.
+class CSelectedChFixture : public CSurfaceFixture {
+public:
+    CSelectedChFixture()
+    {
+        selected.Start();
+        service.Tick(2);
+    }
+    void Select(int kind, int index)
+    {
+        ASSERT_TRUE(selected.Set(kind, index));
+        service.Tick(2);
+    }
+    // Parameter (param, sub) of the selected channel.
+    void Put(int param, int sub, std::int32_t value)
+    {
+        PutLive(selected.PrmAddress(param, sub), value);
+        service.Tick(2);
+    }
+
+    CUISelectedCh selected{&service};
 };
 
 } // namespace test
