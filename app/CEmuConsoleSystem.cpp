@@ -4,12 +4,15 @@
 #include "app/CEmuGraphDevice.h"
 #include "app/CEmuHMITask.h"
 #include "app/CEmuHostModifiers.h"
+#include "app/CEmuRtcSource.h"
 #include "app/EmuPanelUpdates.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleStandIns.h"
 #include "console/hmi/CHMIGraphics.h"
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIMemorizer.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIToolkit.h"
 #include "console/hmi/CHMIUniWindow.h"
@@ -18,6 +21,8 @@
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CLCDPalette.h"
+#include "console/hmi/CLCDScrTitle.h"
+#include "console/hmi/CLCDScreen.h"
 #include "console/library/CLibDataMemory.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
@@ -31,6 +36,9 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/params/CUICenterBus.h"
+#include "console/params/CUIRtcManager.h"
+#include "console/surface/CLCDFrameLayout.h"
+#include "console/surface/CLCDWindowBG.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUILEDManager.h"
@@ -97,6 +105,7 @@ CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
     BuildLibraries();
     BuildScreenToolkit();
     BuildSurface();
+    BuildFrame();
     BindBridge(host);
 }
 
@@ -109,6 +118,13 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     }
     m_bridge.reset();
     m_standIns.reset();
+
+    // The frame's data and servers (its window went with the task's end).
+    m_firstScreen.reset();
+    m_frameLayouts.reset();
+    m_titleServer.reset();
+    m_rtcManager.reset();
+    m_rtcSource.reset();
 
     // Surface control, in reverse.
     m_ledManager.reset();
@@ -276,6 +292,29 @@ void CEmuConsoleSystem::BuildSurface()
     hooks.selectModelConfig = [] { SelectModelConfig(0); };
     hooks.startCenterBus = [this] { m_centerBus->Start(); };
     hooks.initLEDManager = [this] { m_ledManager->Start(); };
+}
+
+// The LCD's permanent frame: the console clock, the screen-title server and
+// the frame's layout data; the HMI task's start binds the clock, opens the
+// background window and shows the first screen. Until the screens exist,
+// the first screen is an empty one with no title.
+void CEmuConsoleSystem::BuildFrame()
+{
+    m_rtcSource = std::make_unique<CEmuRtcSource>();
+    m_rtcManager = std::make_unique<CUIRtcManager>(*m_rtcSource);
+    m_titleServer = std::make_unique<CLCDScrTitleServer>();
+    m_frameLayouts = std::make_unique<CLCDFrameLayouts>(*m_drawObjects);
+    m_firstScreen = std::make_unique<CHMILayout>();
+    CHMILayoutBuilder b;
+    b.Add<CLCDScreen>(static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr)).End();
+    b.BuildInto(*m_firstScreen);
+
+    SHMITaskHooks& hooks = m_toolkit->task.Hooks();
+    hooks.bindClock = [this] { m_rtcManager->BindDateFormat(); };
+    hooks.createBackground = [this]() -> CHMIWindow* {
+        return std::make_unique<CLCDWindowBG>(&m_toolkit->lcdGroup).release();
+    };
+    hooks.startScreen = [this] { (void)ShowScreen(m_firstScreen.get()); };
 }
 
 // The steps of the HMI task's start that belong to objects built here.

@@ -27,6 +27,11 @@ class CRemoteSceneRW;
 class CRs232cSceneRW;
 class CEmuHMIServices;
 class CEmuHostModifiers;
+class CEmuRtcSource;
+class CHMILayout;
+class CLCDFrameLayouts;
+class CLCDScrTitleServer;
+class CUIRtcManager;
 class CEmuPanelOutput;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
@@ -124,6 +129,7 @@ private:
     void BuildSurface();
     void BindBridge(const SEmuConsoleHost& host);
     void FillTaskHooks();
+    void BuildFrame();
 
     // Emulated hardware.
     std::unique_ptr<CEmuFlashStores> m_flashStores;
@@ -158,6 +164,12 @@ private:
     std::unique_ptr<CUIKeyManager> m_keyManager;
     std::unique_ptr<CEmuPanelOutput> m_panelOutput;
     std::unique_ptr<CUILEDManager> m_ledManager;
+    // The LCD's permanent frame and the screen it shows first.
+    std::unique_ptr<CEmuRtcSource> m_rtcSource;
+    std::unique_ptr<CUIRtcManager> m_rtcManager;
+    std::unique_ptr<CLCDScrTitleServer> m_titleServer;
+    std::unique_ptr<CLCDFrameLayouts> m_frameLayouts;
+    std::unique_ptr<CHMILayout> m_firstScreen;
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;
