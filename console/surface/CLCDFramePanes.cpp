@@ -353,8 +353,6 @@ int CLCDPaneFrameFKey::GetStripColor() { return GetModelConfig().GetLayerColor(G
 
 void CLCDPaneFrameFKey::DrawSelf(CHMIGraphPort& port)
 {
-    (void)port.SetBackColor(GetBackColor());
-    port.EraseRect(GetSizeRect());
     (void)port.SetPenColor(GetStripColor());
     port.SetPattern(kFillSolid);
     port.FillRect(kStrip);
