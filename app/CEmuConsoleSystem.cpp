@@ -13,6 +13,7 @@
 #include "console/hmi/CHMIGraphics.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIMemorizer.h"
+#include "console/hmi/CHMIPaneCmdInfo.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIToolkit.h"
 #include "console/hmi/CHMIUniWindow.h"
@@ -120,6 +121,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_standIns.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    m_progressLayouts.reset();
     m_firstScreen.reset();
     m_frameLayouts.reset();
     m_titleServer.reset();
@@ -294,16 +296,17 @@ void CEmuConsoleSystem::BuildSurface()
     hooks.initLEDManager = [this] { m_ledManager->Start(); };
 }
 
-// The LCD's permanent frame: the console clock, the screen-title server and
-// the frame's layout data; the HMI task's start binds the clock, opens the
-// background window and shows the first screen. Until the screens exist,
-// the first screen is an empty one with no title.
+// The LCD's permanent frame: the console clock, the screen-title server, the
+// frame's layout data and the command progress windows. The HMI task's
+// start binds the clock, opens the background window and shows the first
+// screen; until the screens exist, that is an empty one with no title.
 void CEmuConsoleSystem::BuildFrame()
 {
     m_rtcSource = std::make_unique<CEmuRtcSource>();
     m_rtcManager = std::make_unique<CUIRtcManager>(*m_rtcSource);
     m_titleServer = std::make_unique<CLCDScrTitleServer>();
     m_frameLayouts = std::make_unique<CLCDFrameLayouts>(*m_drawObjects);
+    m_progressLayouts = std::make_unique<CCmdProgressLayouts>(*m_drawObjects);
     m_firstScreen = std::make_unique<CHMILayout>();
     CHMILayoutBuilder b;
     b.Add<CLCDScreen>(static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr)).End();

@@ -28,6 +28,7 @@ class CRs232cSceneRW;
 class CEmuHMIServices;
 class CEmuHostModifiers;
 class CEmuRtcSource;
+class CCmdProgressLayouts;
 class CHMILayout;
 class CLCDFrameLayouts;
 class CLCDScrTitleServer;
@@ -170,6 +171,7 @@ private:
     std::unique_ptr<CLCDScrTitleServer> m_titleServer;
     std::unique_ptr<CLCDFrameLayouts> m_frameLayouts;
     std::unique_ptr<CHMILayout> m_firstScreen;
+    std::unique_ptr<CCmdProgressLayouts> m_progressLayouts;
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;
