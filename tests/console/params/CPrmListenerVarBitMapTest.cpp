@@ -11,21 +11,15 @@
 
 namespace {
 
-std::vector<CHMIPane*> g_redrawn;
-void RecordRedraw(CHMIPane* pane) { g_redrawn.push_back(pane); }
-
-CHMIPane* FakePane()
-{
-    static int pane = 0;
-    return reinterpret_cast<CHMIPane*>(&pane);
-}
+std::vector<CHMIPane*>& g_redrawn = test::RedrawnPanes();
+using test::FakePane;
 
 class BitMapListenerTest : public testing::Test, public test::CSysFixture {
 protected:
     BitMapListenerTest()
     {
         SetCurrentPrmRW(&live);
-        SetPrmPaneRedrawHook(RecordRedraw);
+        SetPrmPaneRedrawHook(test::RecordPaneRedraw);
         g_redrawn.clear();
     }
     ~BitMapListenerTest() override { SetPrmPaneRedrawHook(nullptr); }
