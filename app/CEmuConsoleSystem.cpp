@@ -10,6 +10,7 @@
 #include "app/CFlashMemory.h"
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleStandIns.h"
+#include "console/hmi/CEQGraphScales.h"
 #include "console/hmi/CHMIGraphics.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIMemorizer.h"
@@ -121,6 +122,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_standIns.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    m_eqScales.reset();
     m_progressLayouts.reset();
     m_firstScreen.reset();
     m_frameLayouts.reset();
@@ -297,9 +299,10 @@ void CEmuConsoleSystem::BuildSurface()
 }
 
 // The LCD's permanent frame: the console clock, the screen-title server, the
-// frame's layout data and the command progress windows. The HMI task's
-// start binds the clock, opens the background window and shows the first
-// screen; until the screens exist, that is an empty one with no title.
+// frame's layout data, the command progress windows and the EQ graph scales.
+// The HMI task's start binds the clock, opens the background window and
+// shows the first screen; until the screens exist, that is an empty one with
+// no title.
 void CEmuConsoleSystem::BuildFrame()
 {
     m_rtcSource = std::make_unique<CEmuRtcSource>();
@@ -307,6 +310,7 @@ void CEmuConsoleSystem::BuildFrame()
     m_titleServer = std::make_unique<CLCDScrTitleServer>();
     m_frameLayouts = std::make_unique<CLCDFrameLayouts>(*m_drawObjects);
     m_progressLayouts = std::make_unique<CCmdProgressLayouts>(*m_drawObjects);
+    m_eqScales = std::make_unique<CEQGraphScales>(*m_drawObjects);
     m_firstScreen = std::make_unique<CHMILayout>();
     CHMILayoutBuilder b;
     b.Add<CLCDScreen>(static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr)).End();

@@ -29,6 +29,7 @@ class CEmuHMIServices;
 class CEmuHostModifiers;
 class CEmuRtcSource;
 class CCmdProgressLayouts;
+class CEQGraphScales;
 class CHMILayout;
 class CLCDFrameLayouts;
 class CLCDScrTitleServer;
@@ -172,6 +173,7 @@ private:
     std::unique_ptr<CLCDFrameLayouts> m_frameLayouts;
     std::unique_ptr<CHMILayout> m_firstScreen;
     std::unique_ptr<CCmdProgressLayouts> m_progressLayouts;
+    std::unique_ptr<CEQGraphScales> m_eqScales;
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;
