@@ -26,6 +26,7 @@
 #include "console/hmi/CLCDScrTitle.h"
 #include "console/hmi/CLCDScreen.h"
 #include "console/library/CLibDataMemory.h"
+#include "console/hmi/CLCDSubDisplay.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmUnitTypeInfo.h"
@@ -45,6 +46,9 @@
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIManager.h"
+#include "console/surface/CUISelChDirSwHandler.h"
+#include "console/surface/CUISelectedAux.h"
+#include "console/surface/CUISelectedCh.h"
 
 namespace {
 
@@ -105,6 +109,7 @@ CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
     BuildRuntime();
     BuildParameters();
     BuildLibraries();
+    BuildSelection();
     BuildScreenToolkit();
     BuildSurface();
     BuildFrame();
@@ -131,6 +136,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_rtcSource.reset();
 
     // Surface control, in reverse.
+    m_dirSwitches.reset();
     m_ledManager.reset();
     if (GetPanelOutput() == m_panelOutput.get()) {
         SetPanelOutput(nullptr);
@@ -148,10 +154,14 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_sceneCheckNotice->SetView(nullptr);
     m_sceneNoticeView.reset();
     m_toolkit.reset();
+    m_subDisplay.reset();
     m_drawObjects.reset();
     m_graphics.reset();
 
     m_libraryStore.reset();
+    // Selection state, in reverse.
+    m_selectedAux.reset();
+    m_selectedCh.reset();
 
     // Parameter model, in reverse.
     if (GetScenePrmCheckNotifier() == m_sceneCheckNotice.get()) {
@@ -258,13 +268,25 @@ void CEmuConsoleSystem::BuildLibraries()
     m_libraryStore = std::make_unique<CLibDataMemory>(m_flashStores->Library(), m_flashStores->LibraryIndex());
 }
 
-// The LCD objects before the toolkit core, which draws into the LCD device.
+// The selection state of the parameter model: the selected channel and the
+// selected send bus (their key handlers join the global lists, which the UI
+// manager keeps). Built before the sub display, whose alert drawers are then
+// the drawers built last.
+void CEmuConsoleSystem::BuildSelection()
+{
+    m_selectedCh = std::make_unique<CUISelectedCh>(m_service.get());
+    m_selectedAux = std::make_unique<CUISelectedAux>(*m_selectedCh, m_service.get());
+}
+
+// The LCD objects (drawing objects, sub display) before the toolkit core,
+// which draws into the LCD device.
 // The toolkit's periodicals join the console periodical service, which the
 // HMI task starts and ticks.
 void CEmuConsoleSystem::BuildScreenToolkit()
 {
     m_graphics = BuildHMIGraphics(LCDPalette(), m_service.get());
     m_drawObjects = BuildLCDDrawObjects(m_graphics->fonts);
+    m_subDisplay = std::make_unique<CLCDSubDisplay>(m_graphics->fonts.font14pl, m_service.get());
     m_toolkit = StartHMIToolkit(*m_service, m_graphics->lcdDevice, LCDPalette(), m_graphics->fonts.font14pl);
     SetPrmPaneRedrawHook(&RedrawPane);
     FillTaskHooks();
@@ -278,7 +300,9 @@ void CEmuConsoleSystem::BuildScreenToolkit()
 
 // The surface control's singletons: the centre-bus watcher, the UI and key
 // managers (current once the HMI task starts) with the host's modifiers,
-// and the LED manager over the desktop panel (current when built).
+// the LED manager over the desktop panel (current when built); the HMI
+// task's start selects CH 1 and AUX 1 and builds the direct switches, its
+// end deletes them.
 void CEmuConsoleSystem::BuildSurface()
 {
     m_centerBus = std::make_unique<CUICenterBusWatcher>();
@@ -295,6 +319,15 @@ void CEmuConsoleSystem::BuildSurface()
     hooks.keyManager = [this]() -> CHMIKeyManager* { return m_keyManager.get(); };
     hooks.selectModelConfig = [] { SelectModelConfig(0); };
     hooks.startCenterBus = [this] { m_centerBus->Start(); };
+    hooks.initSelection = [this] {
+        m_selectedCh->Start();
+        m_selectedAux->Start();
+    };
+    // The selected channel's key handlers live with the task.
+    hooks.createPanelObjects = [this] {
+        m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
+    };
+    hooks.deletePanelObjects = [this] { m_dirSwitches.reset(); };
     hooks.initLEDManager = [this] { m_ledManager->Start(); };
 }
 
@@ -331,6 +364,7 @@ void CEmuConsoleSystem::FillTaskHooks()
     hooks.selectDefaultStore = [this] { SetCurrentPrmRW(m_currentScene.get()); };
     hooks.buildNearestColorTable = [] { CLCDGDeviceBase::BuildNearestIndexTable(); };
     hooks.createUsers = [this] { m_records->Users().CreateDefaultUsers(); };
+    hooks.initSubDisplay = [this] { m_subDisplay->Start(); };
 }
 
 // The real HMI task and stores where they exist; the stand-ins for the

@@ -47,6 +47,7 @@ class CLCDGraphDevice;
 class CLCDMouse;
 class CLibDataMemory;
 class CLCDScenePrmCheckNoticeView;
+class CLCDSubDisplay;
 class CRtmTask;
 class CScenePrmCheckNotifier;
 class CSysGlobalWinID;
@@ -55,6 +56,9 @@ class CUICenterBusWatcher;
 class CUIKeyManager;
 class CUILEDManager;
 class CUIManager;
+class CUISelectedAux;
+class CUISelectedCh;
+struct SUISelChDirSwitches;
 class LThreadMsgHandler;
 struct SEmuStandIns;
 
@@ -102,6 +106,7 @@ public:
     [[nodiscard]] CLCDMouse& GetLcdMouse() const noexcept { return *m_lcdMouse; }
     [[nodiscard]] CHMIGraphics& GetGraphics() const noexcept { return *m_graphics; }
     [[nodiscard]] CHMIToolkit& GetToolkit() const noexcept { return *m_toolkit; }
+    [[nodiscard]] CLCDSubDisplay& GetSubDisplay() const noexcept { return *m_subDisplay; }
     [[nodiscard]] CCurSceneRW& GetCurrentScene() const noexcept { return *m_currentScene; }
     [[nodiscard]] CDspSceneRW& GetLiveMix() const noexcept { return *m_liveMix; }
     [[nodiscard]] CRemoteSceneRW& GetRemoteScene(int target) const noexcept
@@ -118,6 +123,10 @@ public:
     [[nodiscard]] CEmuHMIServices& GetHMIServices() const noexcept;
     [[nodiscard]] CUIManager& GetUIManager() const noexcept { return *m_uiManager; }
     [[nodiscard]] CUIKeyManager& GetKeyManager() const noexcept { return *m_keyManager; }
+    [[nodiscard]] CUISelectedCh& GetSelectedCh() const noexcept { return *m_selectedCh; }
+    [[nodiscard]] CUISelectedAux& GetSelectedAux() const noexcept { return *m_selectedAux; }
+    // Null before the HMI task's start and after its end.
+    [[nodiscard]] SUISelChDirSwitches* GetDirectSwitches() const noexcept { return m_dirSwitches.get(); }
     [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
 
 private:
@@ -127,6 +136,7 @@ private:
     void BuildRuntime();
     void BuildParameters();
     void BuildLibraries();
+    void BuildSelection();
     void BuildScreenToolkit();
     void BuildSurface();
     void BindBridge(const SEmuConsoleHost& host);
@@ -152,9 +162,13 @@ private:
     // Libraries: the flash library store (formatted at the start).
     std::unique_ptr<CLibDataMemory> m_libraryStore;
     std::unique_ptr<CSysGlobalWinID> m_sceneNoticeWinId; // the notice's single-instance window
+    // Selection state.
+    std::unique_ptr<CUISelectedCh> m_selectedCh;
+    std::unique_ptr<CUISelectedAux> m_selectedAux;
     // Screen toolkit and the LCD.
     std::unique_ptr<CHMIGraphics> m_graphics;
     std::unique_ptr<CLCDDrawObjects> m_drawObjects;
+    std::unique_ptr<CLCDSubDisplay> m_subDisplay;
     std::unique_ptr<CHMIToolkit> m_toolkit;
     std::unique_ptr<CLCDScenePrmCheckNoticeView> m_sceneNoticeView;
     std::unique_ptr<CLCDMouse> m_lcdMouse;
@@ -174,6 +188,7 @@ private:
     std::unique_ptr<CHMILayout> m_firstScreen;
     std::unique_ptr<CCmdProgressLayouts> m_progressLayouts;
     std::unique_ptr<CEQGraphScales> m_eqScales;
+    std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CHMIBridge> m_bridge;

@@ -2,6 +2,8 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/hmi/CLCDSubDisplay.h"
+#include "console/params/UserRights.h"
 
 #include <memory>
 
@@ -91,3 +93,7 @@ void CUICtrlPrmTargetChVwL::FollowServer()
     }
     (void)m_lock->SetSilent(server->GetKind(), server->GetIndex());
 }
+
+bool CUICtrlLockTargetChSelf::IsLocked() { return user_rights::IsChannelLocked(GetKind(), GetIndex()); }
+
+void CUICtrlLockTargetChSelf::OnLocked() { ShowOperationDenied(); }

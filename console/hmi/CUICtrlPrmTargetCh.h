@@ -15,11 +15,14 @@
 
 class CHMILayoutBuilder;
 
-// An edit lock on its own strip (none until set); the console's user
-// rights give it its rule.
+// An edit lock on its own strip (none until set): the channel rule of the
+// current user's rights, without a group test.
 class CUICtrlLockTargetChSelf : public CHMICtrlLock, public CTargetCh {
 public:
     CUICtrlLockTargetChSelf() noexcept = default;
+    [[nodiscard]] bool IsLocked() override;
+    // "OPERATION DENIED" on the sub display.
+    void OnLocked() override;
 };
 
 class CUICtrlPrmTargetCh : public CHMICtrlPrm {

@@ -6,6 +6,8 @@
 
 #include "console/hmi/CHMIGeometry.h"
 #include "console/hmi/CHMITextFont.h"
+#include "console/params/CPrmRW.h"
+#include "console/params/PrmDelayUnits.h"
 
 namespace {
 
@@ -244,5 +246,35 @@ void CUIValueFormatterDBInf::Format(std::int32_t value, std::span<char> buffer) 
     Print(buffer, "-Inf");
   } else {
     CUIValueFormatterDecimal::Format(value, buffer);
+  }
+}
+
+// === delay times ==============================================================
+
+CUIValueFormatterDlyTime::CUIValueFormatterDlyTime(CHMIPane* owner) : CPrmListenerSys(owner) {
+  (void)Bind(kDelayUnit, nullptr);
+}
+
+int CUIValueFormatterDlyTime::GetDelayUnit() const { return GetSysPrmRW().Get(kDelayUnit); }
+
+const char* CUIValueFormatterDlyTime::GetUnitLabel() const {
+  const int unit = GetDelayUnit();
+  if (unit == prm::kDelayUnitMetres || unit == prm::kDelayUnitFeet) return "DISTANCE";
+  if (unit >= prm::kDelayUnitFirstFrames && unit <= prm::kDelayUnitLastFrames) return "FRAME";
+  return unit == prm::kDelayUnitSamples ? "SAMPLE" : "TIME";
+}
+
+void CUIValueFormatterDlyTime::Format(std::int32_t value, std::span<char> buffer) const {
+  const int unit = GetDelayUnit();
+  if (unit == prm::kDelayUnitMetres) {
+    FormatFixedPoint(buffer, prm::DecimetresFromMicroseconds(value), 1, "m");
+  } else if (unit == prm::kDelayUnitFeet) {
+    Print(buffer, "%dft", prm::FeetFromMicroseconds(value));
+  } else if (const std::int64_t rate = prm::FrameRateOfDelayUnit(unit); rate != 0) {
+    Print(buffer, "%dF", prm::FramesFromMicroseconds(value, rate));
+  } else if (unit == prm::kDelayUnitSamples) {
+    Print(buffer, "%d", value);
+  } else {
+    CUIValueFormatter01ms::Format(prm::TenthMsFromMicroseconds(value), buffer);
   }
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "console/params/CPrmListenerSys.h"
+
 class CHMITextFont;
 
 class CUIValueFormatter {
@@ -267,4 +269,21 @@ class CUIValueFormatterDBInf : public CUIValueFormatterDecimal {
 
   using CUIValueFormatterDecimal::CUIValueFormatterDecimal;
   void Format(std::int32_t value, std::span<char> buffer) const override;
+};
+
+// A delay stored in microseconds, shown in the unit that system parameter
+// 0x17000024 chooses: time (0.1 ms), metres, feet, frames, or samples (the
+// stored number). The owning pane redraws when the unit changes.
+class CUIValueFormatterDlyTime : public CUIValueFormatter01ms, public CPrmListenerSys {
+ public:
+  static constexpr prm::Address kDelayUnit = 0x17000024;
+
+  // Listens to the delay unit for the pane (none allowed).
+  explicit CUIValueFormatterDlyTime(CHMIPane* owner = nullptr);
+
+  void Format(std::int32_t value, std::span<char> buffer) const override;
+  // The delay unit code, read on every call.
+  [[nodiscard]] virtual int GetDelayUnit() const;
+  // "DISTANCE", "FRAME", "SAMPLE" or "TIME".
+  [[nodiscard]] virtual const char* GetUnitLabel() const;
 };

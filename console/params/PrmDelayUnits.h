@@ -13,6 +13,21 @@ inline constexpr int kRate48k = 0;
 inline constexpr int kRate44k1 = 1;
 inline constexpr std::int32_t kMaxDelayMicroseconds = 400000;
 inline constexpr int kDelayUnitSamples = -1;
+// The display units of system parameter 36 (besides samples): 0 time, 2
+// metres, 3 feet, 4-7 frames at 24, 25, 29.97 and 30 frames per second.
+inline constexpr int kDelayUnitTime = 0;
+inline constexpr int kDelayUnitMetres = 2;
+inline constexpr int kDelayUnitFeet = 3;
+inline constexpr int kDelayUnitFirstFrames = 4;
+inline constexpr int kDelayUnitLastFrames = 7;
+
+// The frame rate of a frame unit in hundredths of a frame per second; 0 for
+// any other unit.
+[[nodiscard]] constexpr std::int64_t FrameRateOfDelayUnit(int unit) noexcept
+{
+    constexpr std::int64_t kRates[] = {2400, 2500, 2997, 3000};
+    return unit >= kDelayUnitFirstFrames && unit <= kDelayUnitLastFrames ? kRates[unit - kDelayUnitFirstFrames] : 0;
+}
 
 // Largest sample count of a delay: 400 ms at the rate.
 [[nodiscard]] constexpr std::int32_t MaxDelaySamples(int rate) noexcept

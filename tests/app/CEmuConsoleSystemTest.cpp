@@ -9,6 +9,11 @@
 #include "console/hmi/CHMIToolkit.h"
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/hmi/CLCDSubDisplay.h"
+#include "console/surface/CUIManager.h"
+#include "console/surface/CUISelChDirSwHandler.h"
+#include "console/surface/CUISelectedAux.h"
+#include "console/surface/CUISelectedCh.h"
 #include "console/hmi/CLCDWindow.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/params/CPrmListener.h"
@@ -182,6 +187,51 @@ TEST_F(EmuConsoleSystemTest, AWriteIsNotifiedOnTheNextTick)
     EmuTaskTick();
     EXPECT_EQ(listener.changes, 2);
     EXPECT_EQ(listener.GetCache(), 0);
+}
+
+// The sub display is built with the LCD objects and bound by the task's start.
+TEST_F(EmuConsoleSystemTest, TheSubDisplayFollowsTheOscillatorAfterTheStart)
+{
+    CLCDSubDisplay& display = system->GetSubDisplay();
+    EXPECT_EQ(GetLCDSubDisplay(), &display);
+    EXPECT_EQ(GetCurrentSubDispDrawer(), &display.tbAlert);
+    EXPECT_TRUE(Listens(system->GetConsoleService(), &display.manager));
+
+    system->Start();
+    ASSERT_TRUE(SetPrmWithFlags(system->GetCurrentScene(), CLCDSubDispLayerOSC::kOscillatorOn, 1, kPrmFlagsAll));
+    system->Tick();
+    EXPECT_EQ(&display.manager.GetCurrentLayer(), &display.osc);
+
+    system.reset();
+    EXPECT_EQ(GetLCDSubDisplay(), nullptr);
+    EXPECT_EQ(GetLCDSubDispManager(), nullptr);
+}
+
+TEST_F(EmuConsoleSystemTest, TheSelectedChannelStartsOnCh1)
+{
+    EXPECT_EQ(GetSelectedCh(), &system->GetSelectedCh());
+    EXPECT_FALSE(system->GetSelectedCh().IsValid());
+    EXPECT_EQ(system->GetDirectSwitches(), nullptr);
+    system->Start();
+    EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kCh, 0));
+    ASSERT_NE(system->GetDirectSwitches(), nullptr);
+    // The EQ key reaches its switch through the UI manager.
+    const prm::Address eqCh1 = 0x04000036;
+    const std::int32_t eq = system->GetCurrentScene().Get(eqCh1);
+    EXPECT_TRUE(system->GetUIManager().RouteKeyDown(1281));
+    EXPECT_NE(system->GetCurrentScene().Get(eqCh1), eq);
+    // AUX 3's select key reaches the selected send bus.
+    EXPECT_EQ(system->GetSelectedAux().GetSelectedAux(), 0);
+    (void)system->GetUIManager().RouteKeyDown(896 + 2);
+    Ticks(2);
+    EXPECT_EQ(system->GetSelectedAux().GetSelectedAux(), 2);
+    EXPECT_TRUE(system->GetSelectedCh().Set(CTargetCh::kAux, 1));
+    system->Tick();
+    EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kAux, 1));
+    system->Stop();
+    EXPECT_EQ(system->GetDirectSwitches(), nullptr);
+    system.reset();
+    EXPECT_EQ(GetSelectedCh(), nullptr);
 }
 
 TEST_F(EmuConsoleSystemTest, NothingIsNotifiedBeforeTheStart)

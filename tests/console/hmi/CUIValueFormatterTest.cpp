@@ -6,9 +6,11 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/hmi/CHMIGraphics.h"
 #include "console/hmi/CHMITextFont.h"
+#include "tests/console/params/SysPrmTestSupport.h"
 
 namespace {
 
@@ -207,6 +209,58 @@ TEST(ValueFormatterTest, SharedListsKeepTheirCountsAndWidestEntries) {
   EXPECT_EQ(Text(shared.delayFeet, 1234), "1234ft");
   EXPECT_EQ(Text(shared.seconds, 25), "2.5sec");
   EXPECT_EQ(Text(shared.faderLevel, -1000), "-Inf");
+}
+
+std::vector<CHMIPane*> g_redrawn;
+void RecordRedraw(CHMIPane* pane) { g_redrawn.push_back(pane); }
+
+class DlyTimeTest : public testing::Test, public test::CSysFixture {
+ protected:
+  DlyTimeTest() {
+    SetSysPrmRW(&sys);
+    SetPrmPaneRedrawHook(RecordRedraw);
+    g_redrawn.clear();
+  }
+  ~DlyTimeTest() override {
+    SetPrmPaneRedrawHook(nullptr);
+    SetSysPrmRW(nullptr);
+  }
+  void Unit(int unit) { PutSys(0x24, unit); }
+};
+
+TEST_F(DlyTimeTest, TheDelayUnitChoosesTheText) {
+  const CUIValueFormatterDlyTime delay;
+  struct Row {
+    int unit;
+    std::int32_t microseconds;
+    const char* text;
+    const char* label;
+  };
+  const Row rows[] = {
+      {0, 1000, "1.0ms", "TIME"},    {0, 1049, "1.0ms", "TIME"},    {0, 1050, "1.1ms", "TIME"},
+      {2, 100000, "34.4m", "DISTANCE"}, {3, 100000, "113ft", "DISTANCE"}, {4, 1000000, "24F", "FRAME"},
+      {6, 1000000, "30F", "FRAME"},  {7, 400000, "12F", "FRAME"},    {-1, 19200, "19200", "SAMPLE"},
+      {1, 1000, "1.0ms", "TIME"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.unit) + " " + std::to_string(row.microseconds));
+    Unit(row.unit);
+    EXPECT_EQ(delay.GetDelayUnit(), row.unit);
+    EXPECT_EQ(Text(delay, row.microseconds), row.text);
+    EXPECT_STREQ(delay.GetUnitLabel(), row.label);
+  }
+  SLCDFonts fonts;
+  EXPECT_EQ(delay.GetMaxWidth(fonts.font14pl), fonts.font14pl.GetStringWidth("000.0ms"));
+}
+
+TEST_F(DlyTimeTest, ItsPaneRedrawsWhenTheUnitChanges) {
+  static int pane = 0;
+  CHMIPane* owner = reinterpret_cast<CHMIPane*>(&pane);
+  const CUIValueFormatterDlyTime delay(owner);
+  EXPECT_EQ(delay.GetAddress(), CUIValueFormatterDlyTime::kDelayUnit);
+  Unit(2);
+  service.Tick();
+  EXPECT_EQ(g_redrawn, std::vector<CHMIPane*>{owner});
 }
 
 }  // namespace
