@@ -4,12 +4,12 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CLCDDrawObjects.h"
 #include "console/hmi/CLCDFKeyImages.h"
-#include "console/hmi/CLCDPaneWinClose.h"
 #include "console/hmi/CUICtrlPrmSys.h"
 #include "console/hmi/CUITargetChDraw.h"
 #include "console/params/CTargetChTable.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CModelConfig.h"
+#include "console/surface/CUISelectedCh.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void CLCDFrameBlinker::OnPeriodic(std::int32_t /*ticks*/)
 // ---- CLCDPaneSelChName ------------------------------------------------------------------
 
 CLCDPaneSelChName::CLCDPaneSelChName(CDataStream& stream, CHMIPane* parent)
-    : CHMIPane(stream, parent), CTargetChListener(GetHMISelectedChServer())
+    : CHMIPane(stream, parent), CTargetChListener(GetSelectedCh())
 {
     SetSize(kWidth, kHeight);
 }
@@ -99,7 +99,7 @@ void CLCDPaneSelChName::DrawSelf(CHMIGraphPort& port)
 // ---- CLCDPaneSelChAsgn ------------------------------------------------------------------
 
 CLCDPaneSelChAsgn::CLCDPaneSelChAsgn(CDataStream& stream, CHMIPane* parent)
-    : CHMIPane(stream, parent), CTargetChListener(GetHMISelectedChServer()), CUIZIRAStatusListener(this)
+    : CHMIPane(stream, parent), CTargetChListener(GetSelectedCh()), CUIZIRAStatusListener(this)
 {
     SetSize(kWidth, kHeight);
     Rebind();
@@ -282,6 +282,26 @@ CLCDPaneCurScene::CLCDPaneCurScene(CDataStream& stream, CHMIPane* parent) : CHMI
 {
     SetSize(kWidth, kHeight);
     (void)m_scene.BindAddress(kSceneAddress);
+}
+
+// ---- CLCDPaneFrameHelp ------------------------------------------------------------------
+
+void CLCDPaneFrameHelp::DrawSelf(CHMIGraphPort& port)
+{
+    CLCDPaneFrameDBlueB::DrawSelf(port);
+    if (CLCDSubDispManager* manager = GetLCDSubDispManager(); manager != nullptr) {
+        manager->RefreshMirror();
+    }
+}
+
+void CLCDPaneFrameHelp::OnRectChanged(CHMIGraphPort& source, const SRect16& rect)
+{
+    DrawOnOwnPort([&](CHMIGraphPort& port) {
+        port.SetColors(kInkColor, kPaperColor);
+        source.CopyRectTo(rect, port,
+                          {static_cast<std::int16_t>(rect.left + kMirrorOrigin.x),
+                           static_cast<std::int16_t>(rect.top + kMirrorOrigin.y)});
+    });
 }
 
 // ---- CLCDPaneFrameMeter -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CLCDPaneCtrlHolder.h"
 #include "console/hmi/CLCDPaneFrame.h"
+#include "console/hmi/CLCDSubDispManager.h"
 #include "console/hmi/CUIZIRAStatusListener.h"
 #include "console/params/CPrmListenerSys.h"
 #include "console/params/CTargetChServer.h"
@@ -180,14 +181,28 @@ private:
     CPrmListenerSys m_scene{this};
 };
 
-// The help box: its frame script around the mirror of the sub display.
-class CLCDPaneFrameHelp : public CLCDPaneFrameDBlueB {
+// The help box: its frame script around the mirror of the sub display,
+// which stands at (10, 10) inside it.
+class CLCDPaneFrameHelp : public CLCDPaneFrameDBlueB, public CLCDSubDispListener {
 public:
-    using CLCDPaneFrameDBlueB::CLCDPaneFrameDBlueB;
+    static constexpr SPoint16 kMirrorOrigin{10, 10};
+    static constexpr int kInkColor = 0;
+    static constexpr int kPaperColor = 15;
+
+    // Listens to the current sub display.
+    CLCDPaneFrameHelp(CDataStream& stream, CHMIPane* parent)
+        : CLCDPaneFrameDBlueB(stream, parent), CLCDSubDispListener(nullptr)
+    {
+    }
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CLCDPaneFrameHelp>(stream, parent);
     }
+
+    // The frame and its script, then the whole sub display again.
+    void DrawSelf(CHMIGraphPort& port) override;
+    // Copies the changed area of the sub display into the mirror.
+    void OnRectChanged(CHMIGraphPort& source, const SRect16& rect) override;
 };
 
 // The meter column: the layout follows the main meter scale.
