@@ -140,6 +140,8 @@ public:
     [[nodiscard]] virtual bool IsOn();
 
 protected:
+    // No control yet: the kind makes its own.
+    CLCDFKeyCmdrCtrl() noexcept = default;
     [[nodiscard]] ELCDFKeyImage GetKeyImage() override;
     [[nodiscard]] int GetLabelPen() override { return IsOn() ? kOnLabelPen : kLabelPen; }
 };
