@@ -156,6 +156,11 @@ bool CLCDFKeyCmdrCtrl::Execute()
 void CLCDFKeyCmdrCtrl::OnChanged(std::int32_t index)
 {
     CHMICtrlHolder::OnChanged(index);
+    RebuildKeysIfAssigned();
+}
+
+void CLCDFKeyCmdrCtrl::RebuildKeysIfAssigned()
+{
     if (GetAssignedKey() >= 0) {
         if (CHMIFKeyManager* keys = GetCurrentFKeyManager(); keys != nullptr) {
             keys->RequestRebuild();

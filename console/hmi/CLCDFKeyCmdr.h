@@ -142,6 +142,8 @@ public:
 protected:
     // No control yet: the kind makes its own.
     CLCDFKeyCmdrCtrl() noexcept = default;
+    // While the commander sits on a key, the keys are collected and drawn again.
+    void RebuildKeysIfAssigned();
     [[nodiscard]] ELCDFKeyImage GetKeyImage() override;
     [[nodiscard]] int GetLabelPen() override { return IsOn() ? kOnLabelPen : kLabelPen; }
 };

@@ -39,12 +39,3 @@ bool CLCDFKeyCmdrChLink::IsAvailable()
         return false;
     }
 }
-
-void CLCDFKeyCmdrChLink::RedrawKeys()
-{
-    if (GetAssignedKey() >= 0) {
-        if (CHMIFKeyManager* keys = GetCurrentFKeyManager(); keys != nullptr) {
-            keys->RequestRebuild();
-        }
-    }
-}

@@ -24,9 +24,6 @@ public:
     // CH, AUX, MTX and MAIN C link; DCA, MUTE and MAIN do not.
     [[nodiscard]] bool IsAvailable() override;
     // The keys redraw when the channel changes.
-    void OnTargetKindChanged() override { RedrawKeys(); }
-    void OnTargetChanged() override { RedrawKeys(); }
-
-private:
-    void RedrawKeys();
+    void OnTargetKindChanged() override { RebuildKeysIfAssigned(); }
+    void OnTargetChanged() override { RebuildKeysIfAssigned(); }
 };
