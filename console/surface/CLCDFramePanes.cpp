@@ -206,6 +206,12 @@ void CLCDPaneZiraStatus::OnControlChanged(std::int32_t index)
     CLCDPaneCtrlHolder::OnControlChanged(index);
 }
 
+void CLCDPaneZiraStatus::RefreshPane()
+{
+    FollowValue();
+    CLCDPaneCtrlHolder::RefreshPane();
+}
+
 bool CLCDPaneZiraStatus::IsLit()
 {
     CHMIControl* control = GetControl();

@@ -116,6 +116,8 @@ public:
 
     void DrawSelf(CHMIGraphPort& port) override;
     void OnControlChanged(std::int32_t index) override;
+    // The port state changed from outside.
+    void RefreshPane() override;
     [[nodiscard]] bool IsLit();
 
 private:
