@@ -1,6 +1,7 @@
 #include "console/surface/CLCDFramePanes.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CUISelectedCh.h"
 #include "SurfaceTestSupport.h"
 #include "tests/console/hmi/LCDTestSupport.h"
@@ -126,6 +127,28 @@ TEST_F(FramePanesTest, SelectedChannelNameShowsKindAndNumber)
         }
     }
     EXPECT_TRUE(inked);
+}
+
+TEST_F(FramePanesTest, MeterColumnTakesTheLayoutOfTheScale)
+{
+    CLCDFrameLayouts layouts{objects};
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) {
+                  b.Add<CLCDPaneFrameMeter>(std::int16_t{722}, std::int16_t{0}, std::int16_t{77}, std::int16_t{45});
+              }),
+              nullptr);
+    auto* meter = First<CLCDPaneFrameMeter>();
+    ASSERT_NE(meter, nullptr);
+    const struct {
+        std::int32_t scale;
+        int type;
+    } cases[] = {{1, 3}, {2, 5}, {0, 1}, {2, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        PutSysAddress(CLCDPaneFrameMeter::kScaleAddress, c.scale);
+        Flush();
+        EXPECT_EQ(meter->GetType(), c.type);
+        EXPECT_EQ(meter->GetLayoutScript(), layouts.GetMeterLayout(c.type));
+    }
 }
 
 } // namespace
