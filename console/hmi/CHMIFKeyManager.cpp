@@ -65,6 +65,13 @@ void CHMIFKeyListener::Listen(CHMIFKeyManager& manager, int key) noexcept
     manager.GetKeyListeners(key).Append(this);
 }
 
+void CHMIFKeyListener::RefreshSlot()
+{
+    if (m_manager != nullptr) {
+        m_manager->NotifySlot(m_key);
+    }
+}
+
 CHMIFKeyListener::~CHMIFKeyListener()
 {
     if (m_manager != nullptr) {

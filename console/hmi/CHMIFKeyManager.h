@@ -71,6 +71,8 @@ public:
     // Leaves the list it is in and joins the list of key n of the manager
     // (the common list when n is out of range).
     void Listen(CHMIFKeyManager& manager, int key) noexcept;
+    // Every listener of this listener's key is told again.
+    void RefreshSlot();
     // The manager is going away before its listener.
     void DetachFromManager() noexcept { m_manager = nullptr; }
 

@@ -168,6 +168,28 @@ TEST_F(SoftKeyTest, UnderlineWithATabNumberInItsRecordStandsThere)
     EXPECT_EQ(line->GetAbsRect().left, 9);
 }
 
+// Counts what it is told about its key.
+class CCountingFKeyListener : public CHMIFKeyListener {
+public:
+    using CHMIFKeyListener::CHMIFKeyListener;
+    int told = 0;
+    void OnFKeyChanged(int /*key*/) override { ++told; }
+};
+
+TEST_F(SoftKeyTest, RefreshSlotTellsTheListenersOfItsKeyOnly)
+{
+    CCountingFKeyListener first(FKeys(), 4);
+    CCountingFKeyListener second(FKeys(), 4);
+    CCountingFKeyListener other(FKeys(), 5);
+    first.RefreshSlot();
+    EXPECT_EQ(first.told, 1);
+    EXPECT_EQ(second.told, 1);
+    EXPECT_EQ(other.told, 0);
+    CCountingFKeyListener alone;
+    alone.RefreshSlot();
+    EXPECT_EQ(alone.told, 0);
+}
+
 TEST_F(SoftKeyTest, SwitchWindowOpensTheNextWithTheClosedWindowsOpener)
 {
     CHMILayout openerLayout;
