@@ -141,6 +141,30 @@ TEST_F(CmdHandlerTest, ProgressWindowKeepsPanelKeysAndLetsOthersPass)
     EXPECT_EQ(Group().GetFront(), nullptr);
 }
 
+TEST_F(CmdHandlerTest, BarDrawsStripesForUnknownLengthAndItsFillOtherwise)
+{
+    CHMIWindow* window = OpenCmdProgressWindowDefault(nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    Ticks(3);
+    auto* bar = dynamic_cast<CLCDProgressBar*>(window->FindDescendantById(CHMIProgressBar::kId));
+    ASSERT_NE(bar, nullptr);
+    const SRect16 r = bar->GetAbsRect();
+    EXPECT_TRUE(PixelIs(r.left, r.top, CLCDProgressBar::kFrameColor));
+    int stripes = 0;
+    for (int x = r.left + 1; x < r.right - 1; ++x) {
+        stripes += PixelIs(x, r.top + 5, CLCDProgressBar::kStripePen) ? 1 : 0;
+    }
+    EXPECT_GT(stripes, 0);
+    const int before = bar->GetPhase();
+    Ticks(10);
+    EXPECT_GT(bar->GetPhase(), before);
+    bar->SetProgress(100000, 200000);
+    // Half the 300 inner pixels in the fill colour, the rest in the frame colour.
+    EXPECT_TRUE(PixelIs(r.left + 1, r.top + 5, CLCDProgressBar::kFillColor));
+    EXPECT_TRUE(PixelIs(r.left + 150, r.top + 5, CLCDProgressBar::kFillColor));
+    EXPECT_TRUE(PixelIs(r.left + 151, r.top + 5, CLCDProgressBar::kFrameColor));
+}
+
 TEST_F(CmdHandlerTest, StripeRowsRotateTheHalfByte)
 {
     const auto& bytes = LCDProgressStripeImage().bytes;
