@@ -6,6 +6,7 @@
 #include "app/CEmuGraphDevice.h"
 #include "app/CEmuHMITask.h"
 #include "app/CEmuHostModifiers.h"
+#include "app/CEmuRtcSource.h"
 #include "app/EmuPanelUpdates.h"
 #include "app/CEmuInitializeService.h"
 #include "app/CEmuMeterStore.h"
@@ -15,7 +16,11 @@
 #include "app/CModelInfoBinding.h"
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleStandIns.h"
+#include "console/hmi/CEQGraphScales.h"
 #include "console/hmi/CHMIGraphics.h"
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIMemorizer.h"
+#include "console/hmi/CHMIPaneCmdInfo.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIToolkit.h"
 #include "console/hmi/CHMIUniWindow.h"
@@ -28,6 +33,8 @@
 #include "console/library/CLibDataMemory.h"
 #include "console/hmi/CLCDSubDisplay.h"
 #include "console/hmi/CUIValueStepper.h"
+#include "console/hmi/CLCDScrTitle.h"
+#include "console/hmi/CLCDScreen.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmUnitTypeInfo.h"
@@ -41,6 +48,9 @@
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/params/CUICenterBus.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
+#include "console/params/CUIRtcManager.h"
+#include "console/surface/CLCDFrameLayout.h"
+#include "console/surface/CLCDWindowBG.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CTempoTask.h"
 #include "console/surface/CUIKeyManager.h"
@@ -113,6 +123,7 @@ CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
     BuildSelection();
     BuildScreenToolkit();
     BuildSurface();
+    BuildFrame();
     BindBridge(host);
 }
 
@@ -130,6 +141,15 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_initialize.reset();
     m_projects.reset();
     m_meters.reset();
+
+    // The frame's data and servers (its window went with the task's end).
+    m_eqScales.reset();
+    m_progressLayouts.reset();
+    m_firstScreen.reset();
+    m_frameLayouts.reset();
+    m_titleServer.reset();
+    m_rtcManager.reset();
+    m_rtcSource.reset();
 
     // Surface control, in reverse.
     m_dirSwitches.reset();
@@ -345,6 +365,32 @@ void CEmuConsoleSystem::BuildSurface()
     };
     hooks.deletePanelObjects = [this] { m_dirSwitches.reset(); };
     hooks.initLEDManager = [this] { m_ledManager->Start(); };
+}
+
+// The LCD's permanent frame: the console clock, the screen-title server, the
+// frame's layout data, the command progress windows and the EQ graph scales.
+// The HMI task's start binds the clock, opens the background window and
+// shows the first screen; until the screens exist, that is an empty one with
+// no title.
+void CEmuConsoleSystem::BuildFrame()
+{
+    m_rtcSource = std::make_unique<CEmuRtcSource>();
+    m_rtcManager = std::make_unique<CUIRtcManager>(*m_rtcSource);
+    m_titleServer = std::make_unique<CLCDScrTitleServer>();
+    m_frameLayouts = std::make_unique<CLCDFrameLayouts>(*m_drawObjects);
+    m_progressLayouts = std::make_unique<CCmdProgressLayouts>(*m_drawObjects);
+    m_eqScales = std::make_unique<CEQGraphScales>(*m_drawObjects);
+    m_firstScreen = std::make_unique<CHMILayout>();
+    CHMILayoutBuilder b;
+    b.Add<CLCDScreen>(static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr)).End();
+    b.BuildInto(*m_firstScreen);
+
+    SHMITaskHooks& hooks = m_toolkit->task.Hooks();
+    hooks.bindClock = [this] { m_rtcManager->BindDateFormat(); };
+    hooks.createBackground = [this]() -> CHMIWindow* {
+        return std::make_unique<CLCDWindowBG>(&m_toolkit->lcdGroup).release();
+    };
+    hooks.startScreen = [this] { (void)ShowScreen(m_firstScreen.get()); };
 }
 
 // The steps of the HMI task's start that belong to objects built here.

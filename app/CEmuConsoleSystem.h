@@ -28,6 +28,13 @@ class CRemoteSceneRW;
 class CRs232cSceneRW;
 class CEmuHMIServices;
 class CEmuHostModifiers;
+class CEmuRtcSource;
+class CCmdProgressLayouts;
+class CEQGraphScales;
+class CHMILayout;
+class CLCDFrameLayouts;
+class CLCDScrTitleServer;
+class CUIRtcManager;
 class CEmuPanelOutput;
 class CEmuMeterStore;
 class CEmuProjectService;
@@ -143,6 +150,7 @@ private:
     void BuildSurface();
     void BindBridge(const SEmuConsoleHost& host);
     void FillTaskHooks();
+    void BuildFrame();
 
     // Emulated hardware.
     std::unique_ptr<CEmuFlashStores> m_flashStores;
@@ -183,6 +191,14 @@ private:
     std::unique_ptr<CUIKeyManager> m_keyManager;
     std::unique_ptr<CEmuPanelOutput> m_panelOutput;
     std::unique_ptr<CUILEDManager> m_ledManager;
+    // The LCD's permanent frame and the screen it shows first.
+    std::unique_ptr<CEmuRtcSource> m_rtcSource;
+    std::unique_ptr<CUIRtcManager> m_rtcManager;
+    std::unique_ptr<CLCDScrTitleServer> m_titleServer;
+    std::unique_ptr<CLCDFrameLayouts> m_frameLayouts;
+    std::unique_ptr<CHMILayout> m_firstScreen;
+    std::unique_ptr<CCmdProgressLayouts> m_progressLayouts;
+    std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     // Bridge.
     std::unique_ptr<CConsoleLink> m_link;

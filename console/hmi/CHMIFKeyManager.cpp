@@ -55,6 +55,23 @@ CHMIFKeyListener::CHMIFKeyListener(CHMIFKeyManager& manager, int key) noexcept :
     manager.GetKeyListeners(key).Append(this);
 }
 
+void CHMIFKeyListener::Listen(CHMIFKeyManager& manager, int key) noexcept
+{
+    if (m_manager != nullptr) {
+        (void)m_manager->GetKeyListeners(m_key).Remove(this);
+    }
+    m_manager = &manager;
+    m_key = key;
+    manager.GetKeyListeners(key).Append(this);
+}
+
+void CHMIFKeyListener::RefreshSlot()
+{
+    if (m_manager != nullptr) {
+        m_manager->NotifySlot(m_key);
+    }
+}
+
 CHMIFKeyListener::~CHMIFKeyListener()
 {
     if (m_manager != nullptr) {

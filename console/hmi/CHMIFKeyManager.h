@@ -5,6 +5,7 @@
 // assigns them to the keys and tells the key listeners (the tabs that draw
 // the row). Commanders carry a label, a callback and its argument word.
 
+#include "console/hmi/CHMIGeometry.h"
 #include "console/runtime/CHMIPeriodical.h"
 #include "console/runtime/CObjList.h"
 
@@ -17,6 +18,7 @@ class CDataStream;
 class CHMIFKeyCmdr;
 class CHMIFKeyHandler;
 class CHMIFKeyManager;
+class CHMIGraphPort;
 class CHMILayoutBuilder;
 class CHMIWindow;
 
@@ -66,6 +68,11 @@ public:
     virtual void OnFKeyChanged(int /*key*/) {}
 
     [[nodiscard]] int GetKey() const noexcept { return m_key; }
+    // Leaves the list it is in and joins the list of key n of the manager
+    // (the common list when n is out of range).
+    void Listen(CHMIFKeyManager& manager, int key) noexcept;
+    // Every listener of this listener's key is told again.
+    void RefreshSlot();
     // The manager is going away before its listener.
     void DetachFromManager() noexcept { m_manager = nullptr; }
 
@@ -159,7 +166,8 @@ public:
     // Nothing when disabled; the callback when there is one; otherwise the
     // owner's empty-key operation. The callback may delete the commander.
     virtual bool Execute();
-    virtual void Draw() {}
+    // Draws the key into the rect of its soft-key pane (the pen at its top left).
+    virtual void Draw(CHMIGraphPort& /*port*/, const SRect16& /*rect*/) {}
     [[nodiscard]] virtual bool IsAvailable() { return true; }
     [[nodiscard]] virtual bool IsEnabled() const { return m_enabled; }
     [[nodiscard]] virtual std::int32_t Reserved2() { return 0; }

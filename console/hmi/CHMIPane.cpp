@@ -126,6 +126,16 @@ void CHMIPane::Draw()
 
 void CHMIPane::DrawSelf(CHMIGraphPort& /*port*/) {}
 
+void CHMIPane::DrawOnOwnPort(const std::function<void(CHMIGraphPort&)>& draw)
+{
+    if (m_port == nullptr || !m_visible) {
+        return;
+    }
+    CPortStateGuard guard(*m_port);
+    InitGraphPort();
+    draw(*m_port);
+}
+
 void CHMIPane::RequestRedraw()
 {
     Draw();

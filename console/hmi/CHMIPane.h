@@ -12,6 +12,7 @@
 #include "console/runtime/CObjList.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -135,6 +136,10 @@ public:
     void SetCursor(CHMICursor* cursor) noexcept { m_cursor = cursor; }
     // Sets the port up on the pane's absolute origin with its drawing state reset.
     void InitGraphPort();
+    // Draws with `draw` on the pane's port set up on the pane, outside the
+    // pane's Draw, leaving the port's state as it was; nothing when the pane
+    // has no port or is not visible.
+    void DrawOnOwnPort(const std::function<void(CHMIGraphPort&)>& draw);
 
 protected:
     // A pane that is the root of its own tree (a window) and reads no record.

@@ -18,6 +18,7 @@
 #include "console/hmi/CHMIMouse.h"
 #include "console/hmi/CHMITask.h"
 #include "console/hmi/CHMIValueStepper.h"
+#include "console/hmi/CLCDFKeyCmdr.h"
 #include "console/hmi/CLCDWindow.h"
 #include "console/runtime/CPeriodicalService.h"
 
@@ -72,8 +73,7 @@ private:
 public:
     // Built with the LCD components, before the core.
     CLCDWindowGroup lcdGroup;
-    CHMIFKeyManager lcdFKeyManager{kLCDFKeyCount};
-    CHMIFKeyCmdr lcdNopCommander;
+    CLCDFKeyManager lcdFKeyManager;
 
     // The core, in construction order.
     CHMITask task;

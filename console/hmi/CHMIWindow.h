@@ -217,6 +217,7 @@ public:
 protected:
     // For windows built in code: position and size on the LCD, no title.
     CHMIWindow(const SRect16& rect, CHMIWindowGroup* group);
+    void SetFrameScript(const SHMIDrawScript* script) noexcept { m_frameScript = script; }
 
 private:
     friend class CHMIWindowGroup;

@@ -126,14 +126,7 @@ CHMIPane* CLCDWindowPopupMsg::Create(CHMIPaneStream& stream, CHMIPane* /*parent*
 void CLCDWindowPopupMsg::Draw()
 {
     CLCDWindowPopup::Draw();
-    CHMIGraphPort* port = GetGraphPort();
-    if (port == nullptr || !IsVisible()) {
-        return;
-    }
-    SPortDrawStateSave state(*port);
-    SPortOriginSave origin(*port);
-    InitGraphPort();
-    DrawTexts(*port);
+    DrawOnOwnPort([this](CHMIGraphPort& port) { DrawTexts(port); });
 }
 
 std::int32_t CLCDWindowPopupMsg::GetTextY(int line) const

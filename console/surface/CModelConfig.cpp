@@ -52,6 +52,8 @@ int UserKeyLayer(const CModelConfig& plan, bool onUser)
 
 void SetPanelLayerState(const CUIPanelLayerState* state) noexcept { g_layerState = state; }
 
+int GetCurrentPanelLayer() { return CurrentPanelLayer(); }
+
 const CModelConfigZKT52& ModelConfigZKT52() noexcept { return g_zkt52; }
 const CModelConfigZKT58& ModelConfigZKT58() noexcept { return g_zkt58; }
 const CModelConfigZKT64& ModelConfigZKT64() noexcept { return g_zkt64; }

@@ -24,6 +24,8 @@ public:
 };
 // The panel layer installs itself; none answers layer -1 and never used.
 void SetPanelLayerState(const CUIPanelLayerState* state) noexcept;
+// The panel's current layer (-1 without a panel layer).
+[[nodiscard]] int GetCurrentPanelLayer();
 
 class CModelConfig {
 public:

@@ -111,6 +111,19 @@ TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
     EXPECT_EQ(at(4, 300), 0x363535u);  // the backdrop left of the LCD
     EXPECT_NE(at(830, 80), at(4, 300)); // the key frame's keys
 
+    // The LCD (at 11, 11) shows the console's frame: its lines in black
+    // around a screen area that is not.
+    const auto lcd = [&](int x, int y) { return at(11 + x, 11 + y); };
+    EXPECT_TRUE(test::ProcessEventsUntil([&] {
+        return view->ReadPixels({0, 0, 965, 685}, pixels) && pixels.size() == 965u * 685u && lcd(400, 45) == 0u;
+    }));
+    ASSERT_EQ(pixels.size(), 965u * 685u);
+    EXPECT_EQ(lcd(400, 45), 0u);
+    EXPECT_EQ(lcd(400, 427), 0u);
+    EXPECT_EQ(lcd(721, 200), 0u);
+    EXPECT_NE(lcd(300, 200), 0u);
+    EXPECT_NE(lcd(760, 200), 0u);
+
     // Keys light when the console sets their LEDs: the CH 1-16 layer key,
     // CH DISP, strip 1's SOLO and strip 3's MUTE.
     const uint32_t darkKey = at(845, 478);

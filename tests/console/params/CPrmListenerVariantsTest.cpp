@@ -14,14 +14,8 @@
 
 namespace {
 
-std::vector<CHMIPane*> g_redrawn;
-void RecordRedraw(CHMIPane* pane) { g_redrawn.push_back(pane); }
-
-CHMIPane* FakePane()
-{
-    static int pane = 0;
-    return reinterpret_cast<CHMIPane*>(&pane);
-}
+std::vector<CHMIPane*>& g_redrawn = test::RedrawnPanes();
+using test::FakePane;
 
 class CCountingCenterBus : public CUICenterBusListener {
 public:
@@ -37,7 +31,7 @@ protected:
         SetCurrentPrmRW(&live);
         SetSysPrmRW(&sys);
         SetUsrPrmRW(&user);
-        SetPrmPaneRedrawHook(RecordRedraw);
+        SetPrmPaneRedrawHook(test::RecordPaneRedraw);
         g_redrawn.clear();
     }
     ~CListenerVariantsTest() override

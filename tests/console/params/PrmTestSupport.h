@@ -20,6 +20,20 @@
 
 namespace test {
 
+// The panes a listener asked to redraw (through the pane redraw hook), and a
+// pane address that listeners can name without a pane behind it.
+inline std::vector<CHMIPane*>& RedrawnPanes()
+{
+    static std::vector<CHMIPane*> panes;
+    return panes;
+}
+inline void RecordPaneRedraw(CHMIPane* pane) { RedrawnPanes().push_back(pane); }
+inline CHMIPane* FakePane()
+{
+    static int pane = 0;
+    return reinterpret_cast<CHMIPane*>(&pane);
+}
+
 class CManualService : public CHMIPeriodicalService {
 public:
     CManualService() : CHMIPeriodicalService(false, true) {}

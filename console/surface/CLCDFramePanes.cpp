@@ -1,0 +1,385 @@
+#include "console/surface/CLCDFramePanes.h"
+
+#include "console/hmi/CHMIGraphPort.h"
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CLCDDrawObjects.h"
+#include "console/hmi/CLCDFKeyImages.h"
+#include "console/hmi/CUICtrlPrmSys.h"
+#include "console/hmi/CUITargetChDraw.h"
+#include "console/params/CTargetChTable.h"
+#include "console/surface/CLCDFrameLayout.h"
+#include "console/surface/CModelConfig.h"
+#include "console/surface/CUISelectedCh.h"
+
+namespace {
+
+constexpr int kTextPen = 15;
+constexpr int kUnassignedPen = 10;
+constexpr int kClockBack = 96;
+
+const SLCDFonts* Fonts()
+{
+    const CLCDDrawObjects* objects = GetLCDDrawObjects();
+    return objects != nullptr ? &objects->fonts : nullptr;
+}
+
+// The input-patch source of input channel i.
+constexpr std::uint32_t InputPatchAddress(int channel)
+{
+    return 0x03000000u | static_cast<std::uint32_t>(channel) << 16;
+}
+
+constexpr std::int32_t kZiraPortChannels = 40;
+constexpr std::int32_t kConsolePortsFirst = 80;
+
+} // namespace
+
+std::string GetTargetChKindName(int kind)
+{
+    const auto rows = prm::TargetKindTable();
+    return kind >= 0 && static_cast<std::size_t>(kind) < rows.size() ? rows[static_cast<std::size_t>(kind)].text : "";
+}
+
+// ---- CLCDFrameBlinker -------------------------------------------------------------------
+
+CLCDFrameBlinker::CLCDFrameBlinker(CHMIPane& pane) : m_pane(pane) { Halt(); }
+
+void CLCDFrameBlinker::Start()
+{
+    if (m_blinking) {
+        return;
+    }
+    m_blinking = true;
+    m_phase = 0;
+    SetPeriodAndArm(kIntervalMs);
+}
+
+void CLCDFrameBlinker::StopBlink()
+{
+    m_blinking = false;
+    m_phase = 0;
+    Halt();
+}
+
+void CLCDFrameBlinker::OnPeriodic(std::int32_t /*ticks*/)
+{
+    m_phase = (m_phase + 1) % 3;
+    m_pane.RequestRedraw();
+}
+
+// ---- CLCDPaneSelChName ------------------------------------------------------------------
+
+CLCDPaneSelChName::CLCDPaneSelChName(CDataStream& stream, CHMIPane* parent)
+    : CHMIPane(stream, parent), CTargetChListener(GetSelectedCh())
+{
+    SetSize(kWidth, kHeight);
+}
+
+void CLCDPaneSelChName::DrawSelf(CHMIGraphPort& port)
+{
+    port.SetColors(kTextPen, GetBackColor());
+    port.EraseRect(GetSizeRect());
+    const CTargetChServer* target = GetServer();
+    const SLCDFonts* fonts = Fonts();
+    if (target == nullptr || fonts == nullptr || target->GetKind() < 0) {
+        return;
+    }
+    const bool main = target->GetKind() == CTargetCh::kMain || target->GetKind() == CTargetCh::kMainC;
+    port.SetFont(fonts->font14pl);
+    port.MoveTo(main ? 34 : 28, 8);
+    const std::string kind = GetTargetChKindName(target->GetKind());
+    port.DrawStringRight(kind.c_str());
+    port.SetFont(fonts->font20pl);
+    port.MoveTo(main ? 39 : 30, 4);
+    const std::string number = target->GetNumberText();
+    port.DrawString(number.c_str());
+    DrawTargetChTextCentred(port, *target, {60, 0, 157, 22}, fonts->font20pl);
+}
+
+// ---- CLCDPaneSelChAsgn ------------------------------------------------------------------
+
+CLCDPaneSelChAsgn::CLCDPaneSelChAsgn(CDataStream& stream, CHMIPane* parent)
+    : CHMIPane(stream, parent), CTargetChListener(GetSelectedCh()), CUIZIRAStatusListener(this)
+{
+    SetSize(kWidth, kHeight);
+    Rebind();
+}
+
+void CLCDPaneSelChAsgn::Rebind()
+{
+    const CTargetChServer* target = GetServer();
+    if (target != nullptr && target->GetKind() == CTargetCh::kCh) {
+        (void)BindAddress(InputPatchAddress(target->GetIndex()));
+    } else {
+        Unbind();
+    }
+    Recompute();
+}
+
+int CLCDPaneSelChAsgn::ComputeState()
+{
+    const CTargetChServer* target = GetServer();
+    const int kind = target != nullptr ? target->GetKind() : -1;
+    switch (kind) {
+    case CTargetCh::kCh:
+        break;
+    case CTargetCh::kAux:
+    case CTargetCh::kMain:
+    case CTargetCh::kMtx:
+    case CTargetCh::kMainC:
+        return kAssigned;
+    default:
+        return kNothing;
+    }
+    const std::int32_t patch = GetCache();
+    if (patch < 0) {
+        return kUnassigned;
+    }
+    if (patch >= kConsolePortsFirst) {
+        return kAssigned;
+    }
+    // A stage-network port counts only with a unit there that has the
+    // channel; the unit list is the stage network's, which reports none yet.
+    (void)(patch % kZiraPortChannels);
+    return kUnassigned;
+}
+
+void CLCDPaneSelChAsgn::Recompute()
+{
+    (void)RefreshCache();
+    const int state = ComputeState();
+    if (state != m_state) {
+        m_state = state;
+        if (state == kUnassigned) {
+            m_blinker.Start();
+        } else {
+            m_blinker.StopBlink();
+        }
+    }
+    RequestRedraw();
+}
+
+void CLCDPaneSelChAsgn::DrawSelf(CHMIGraphPort& port)
+{
+    (void)port.SetBackColor(GetBackColor());
+    port.EraseRect(GetSizeRect());
+    const SLCDFonts* fonts = Fonts();
+    if (m_state == kNothing || (m_state == kUnassigned && m_blinker.GetPhase() == 0) || fonts == nullptr) {
+        return;
+    }
+    GetLCDDrawObjects()->drawScript.SetLCDTextStyle(port);
+    port.SetFont(fonts->font14pl);
+    // The port names come with the patch lists; until then none is known.
+    (void)port.SetPenColor(kUnassignedPen);
+    port.MoveTo(153, 0);
+    port.DrawStringRight("NO ASSIGN");
+}
+
+// ---- CLCDPaneZiraStatus -----------------------------------------------------------------
+
+CLCDPaneZiraStatus::CLCDPaneZiraStatus(CDataStream& stream, CHMIPane* parent) : CLCDPaneCtrlHolder(stream, parent)
+{
+    SetSize(kLampSize, kLampSize);
+    FollowValue();
+}
+
+void CLCDPaneZiraStatus::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y,
+                                     std::uint32_t address)
+{
+    CHMIPaneCtrlHolder::WriteRecord(builder, x, y, &CUICtrlPrmSys::Create);
+    CUICtrlPrmSys::WriteRecord(builder, address);
+}
+
+void CLCDPaneZiraStatus::FollowValue()
+{
+    CHMIControl* control = GetControl();
+    if (control != nullptr && control->GetRaw() == 1) {
+        m_blinker.Start();
+    } else {
+        m_blinker.StopBlink();
+    }
+}
+
+void CLCDPaneZiraStatus::OnControlChanged(std::int32_t index)
+{
+    FollowValue();
+    CLCDPaneCtrlHolder::OnControlChanged(index);
+}
+
+void CLCDPaneZiraStatus::RefreshPane()
+{
+    FollowValue();
+    CLCDPaneCtrlHolder::RefreshPane();
+}
+
+bool CLCDPaneZiraStatus::IsLit()
+{
+    CHMIControl* control = GetControl();
+    const std::int32_t value = control != nullptr ? control->GetRaw() : 0;
+    return value == 2 || (value == 1 && m_blinker.GetPhase() != 0);
+}
+
+void CLCDPaneZiraStatus::DrawSelf(CHMIGraphPort& port)
+{
+    port.MoveTo(0, 0);
+    port.DrawImageRows(LCDZiraLampImage().bytes.data(), IsLit() ? kLampSize : 0, kLampSize);
+}
+
+// ---- CLCDPaneCurTime --------------------------------------------------------------------
+
+namespace {
+
+std::uint64_t PackedNow()
+{
+    CUIRtcManager* clock = GetUIRtcManager();
+    return clock != nullptr ? clock->GetPackedTime() : 0;
+}
+
+} // namespace
+
+CLCDPaneCurTime::CLCDPaneCurTime(CDataStream& stream, CHMIPane* parent)
+    : CHMIPane(stream, parent), m_shown(PackedNow())
+{
+    SetSize(kWidth, kHeight);
+}
+
+void CLCDPaneCurTime::OnRtcSecond()
+{
+    const std::uint64_t now = PackedNow();
+    if (now != m_shown) {
+        m_shown = now;
+        RequestRedraw();
+    }
+}
+
+void CLCDPaneCurTime::DrawSelf(CHMIGraphPort& port)
+{
+    CUIRtcManager* clock = GetUIRtcManager();
+    const SLCDFonts* fonts = Fonts();
+    if (clock == nullptr || fonts == nullptr) {
+        return;
+    }
+    port.SetFont(fonts->font14pl);
+    port.SetColors(kTextPen, kClockBack);
+    port.MoveTo(0, 0);
+    port.DrawString(clock->GetDateText().c_str());
+    port.MoveTo(78, 20);
+    port.DrawStringRight(clock->GetTimeText().c_str());
+}
+
+// ---- CLCDPaneCurUser --------------------------------------------------------------------
+
+CLCDPaneCurUser::CLCDPaneCurUser(CDataStream& stream, CHMIPane* parent) : CHMIPaneRect(stream, parent) {}
+
+void CLCDPaneCurUser::DrawSelf(CHMIGraphPort& port)
+{
+    port.SetColors(kTextPen, GetBackColor());
+    port.EraseRect(GetSizeRect());
+    if (const SLCDFonts* fonts = Fonts(); fonts != nullptr) {
+        port.SetFont(fonts->font14pl);
+    }
+    port.MoveTo(Width() - 1, 0);
+    port.DrawStringRight(m_name.GetName().data());
+}
+
+// ---- CLCDPaneCurScene -------------------------------------------------------------------
+
+CLCDPaneCurScene::CLCDPaneCurScene(CDataStream& stream, CHMIPane* parent) : CHMIPane(stream, parent)
+{
+    SetSize(kWidth, kHeight);
+    (void)m_scene.BindAddress(kSceneAddress);
+}
+
+// ---- CLCDPaneFrameHelp ------------------------------------------------------------------
+
+void CLCDPaneFrameHelp::DrawSelf(CHMIGraphPort& port)
+{
+    CLCDPaneFrameDBlueB::DrawSelf(port);
+    if (CLCDSubDispManager* manager = GetLCDSubDispManager(); manager != nullptr) {
+        manager->RefreshMirror();
+    }
+}
+
+void CLCDPaneFrameHelp::OnRectChanged(CHMIGraphPort& source, const SRect16& rect)
+{
+    DrawOnOwnPort([&](CHMIGraphPort& port) {
+        port.SetColors(kInkColor, kPaperColor);
+        source.CopyRectTo(rect, port,
+                          {static_cast<std::int16_t>(rect.left + kMirrorOrigin.x),
+                           static_cast<std::int16_t>(rect.top + kMirrorOrigin.y)});
+    });
+}
+
+// ---- CLCDPaneFrameMeter -----------------------------------------------------------------
+
+CLCDPaneFrameMeter::CLCDPaneFrameMeter(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneFrameDBlueB(stream, parent), CPrmListenerSys(static_cast<CHMIPane*>(nullptr))
+{
+    (void)BindAddress(kScaleAddress);
+}
+
+void CLCDPaneFrameMeter::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
+                                     std::int16_t height)
+{
+    CLCDPaneFrameDBlueB::WriteRecord(builder, x, y, width, height, nullptr);
+}
+
+int CLCDPaneFrameMeter::TypeOfScale(std::int32_t scale) noexcept
+{
+    switch (scale) {
+    case 1:
+        return 3;
+    case 2:
+        return 5;
+    default:
+        return 1;
+    }
+}
+
+void CLCDPaneFrameMeter::ReadProperties(CHMIPaneStream& stream)
+{
+    CLCDPaneFrameDBlueB::ReadProperties(stream);
+    m_type = TypeOfScale(GetCache());
+    (void)BuildFromLayoutScript();
+}
+
+void CLCDPaneFrameMeter::UpdateType()
+{
+    const int type = TypeOfScale(GetCache());
+    if (type == m_type) {
+        return;
+    }
+    m_type = type;
+    Rebuild();
+    RequestRedraw();
+}
+
+const CHMILayout* CLCDPaneFrameMeter::GetLayoutScript() const
+{
+    const CLCDFrameLayouts* layouts = GetLCDFrameLayouts();
+    return layouts != nullptr ? layouts->GetMeterLayout(m_type) : nullptr;
+}
+
+void CLCDPaneFrameMeter::DrawSelf(CHMIGraphPort& port)
+{
+    CLCDPaneFrameDBlueB::DrawSelf(port);
+    if (const CLCDFrameLayouts* layouts = GetLCDFrameLayouts(); layouts != nullptr) {
+        RunHMIDrawScript(*layouts->GetMeterScript(m_type), port);
+    }
+}
+
+// ---- CLCDPaneFrameFKey ------------------------------------------------------------------
+
+CLCDPaneFrameFKey::CLCDPaneFrameFKey(CDataStream& stream, CHMIPane* parent) : CHMIPane(stream, parent)
+{
+    SetSize(kWidth, kHeight);
+}
+
+int CLCDPaneFrameFKey::GetStripColor() { return GetModelConfig().GetLayerColor(GetCurrentPanelLayer()); }
+
+void CLCDPaneFrameFKey::DrawSelf(CHMIGraphPort& port)
+{
+    (void)port.SetPenColor(GetStripColor());
+    port.SetPattern(kFillSolid);
+    port.FillRect(kStrip);
+}

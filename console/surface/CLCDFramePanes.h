@@ -1,0 +1,256 @@
+#pragma once
+
+// The panes that live only in the LCD's permanent frame: the top bar and
+// what it shows (selected channel, its input assignment, the stage-network
+// lamps, the clock, the user, the scene), the help box that mirrors the sub
+// display, the meter column and the soft-key row.
+
+#include "console/hmi/CHMIPane.h"
+#include "console/hmi/CLCDPaneCtrlHolder.h"
+#include "console/hmi/CLCDPaneFrame.h"
+#include "console/hmi/CLCDSubDispManager.h"
+#include "console/hmi/CUIZIRAStatusListener.h"
+#include "console/params/CPrmListenerSys.h"
+#include "console/params/CTargetChServer.h"
+#include "console/params/CUICenterBus.h"
+#include "console/params/CUIRtcManager.h"
+#include "console/runtime/CHMIPeriodical.h"
+
+#include <cstdint>
+#include <string>
+
+// The kind text of a selected-channel kind ("" for none).
+[[nodiscard]] std::string GetTargetChKindName(int kind);
+
+// Blinks in three phases (0, 1, 2) every 275 ms while started.
+class CLCDFrameBlinker : public CHMIPeriodical {
+public:
+    static constexpr double kIntervalMs = 275.0;
+
+    explicit CLCDFrameBlinker(CHMIPane& pane);
+    void Start();
+    void StopBlink();
+    void OnPeriodic(std::int32_t ticks) override;
+    [[nodiscard]] int GetPhase() const noexcept { return m_phase; }
+    [[nodiscard]] bool IsBlinking() const noexcept { return m_blinking; }
+
+private:
+    CHMIPane& m_pane;
+    int m_phase = 0;
+    bool m_blinking = false;
+};
+
+class CLCDPaneFrameTop : public CLCDPaneFrameGrayB {
+public:
+    using CLCDPaneFrameGrayB::CLCDPaneFrameGrayB;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneFrameTop>(stream, parent);
+    }
+};
+
+// Kind, number and name of the selected channel.
+class CLCDPaneSelChName : public CHMIPane, public CTargetChListener {
+public:
+    static constexpr std::int16_t kWidth = 180;
+    static constexpr std::int16_t kHeight = 22;
+
+    CLCDPaneSelChName(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneSelChName>(stream, parent);
+    }
+    using CHMIPane::WriteRecord;
+
+    void DrawSelf(CHMIGraphPort& port) override;
+    void OnTargetKindChanged() override { RequestRedraw(); }
+    void OnTargetChanged() override { RequestRedraw(); }
+};
+
+// The input patch of the selected channel, or "NO ASSIGN".
+class CLCDPaneSelChAsgn : public CHMIPane, public CTargetChListener, public CPrmListener, public CUIZIRAStatusListener {
+public:
+    static constexpr std::int16_t kWidth = 180;
+    static constexpr std::int16_t kHeight = 10;
+    enum EState { kUnassigned = 0, kAssigned = 1, kNothing = 3 };
+
+    CLCDPaneSelChAsgn(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneSelChAsgn>(stream, parent);
+    }
+    using CHMIPane::WriteRecord;
+
+    void DrawSelf(CHMIGraphPort& port) override;
+    void OnTargetKindChanged() override { Rebind(); }
+    void OnTargetChanged() override { Rebind(); }
+    void OnValueChanged() override { Recompute(); }
+    void OnZiraRefresh() override { Recompute(); }
+    void OnZiraPortChanged(std::int32_t /*port*/) override { Recompute(); }
+
+    [[nodiscard]] int GetState() const noexcept { return m_state; }
+    [[nodiscard]] const CLCDFrameBlinker& GetBlinker() const noexcept { return m_blinker; }
+
+private:
+    void Rebind();
+    void Recompute();
+    [[nodiscard]] int ComputeState();
+
+    int m_state = kNothing;
+    CLCDFrameBlinker m_blinker{*this};
+};
+
+// The link lamp of one stage-network port: its control shows the port's
+// link state; 1 blinks, 2 is lit.
+class CLCDPaneZiraStatus : public CLCDPaneCtrlHolder {
+public:
+    static constexpr std::int16_t kLampSize = 10;
+
+    CLCDPaneZiraStatus(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneZiraStatus>(stream, parent);
+    }
+    // Record: position, then a system-parameter control on the address.
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::uint32_t address);
+
+    void DrawSelf(CHMIGraphPort& port) override;
+    void OnControlChanged(std::int32_t index) override;
+    // The port state changed from outside.
+    void RefreshPane() override;
+    [[nodiscard]] bool IsLit();
+
+private:
+    void FollowValue();
+
+    CLCDFrameBlinker m_blinker{*this};
+};
+
+// Date and time of the console clock.
+class CLCDPaneCurTime : public CHMIPane, public CUIRtcListener {
+public:
+    static constexpr std::int16_t kWidth = 80;
+    static constexpr std::int16_t kHeight = 34;
+
+    CLCDPaneCurTime(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneCurTime>(stream, parent);
+    }
+    using CHMIPane::WriteRecord;
+
+    void DrawSelf(CHMIGraphPort& port) override;
+    // Redraws only when the packed time moved on.
+    void OnRtcSecond() override;
+    void OnDateFormatChanged() override { RequestRedraw(); }
+
+private:
+    std::uint64_t m_shown = 0;
+};
+
+// The current user's name, right-aligned.
+class CLCDPaneCurUser : public CHMIPaneRect {
+public:
+    CLCDPaneCurUser(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneCurUser>(stream, parent);
+    }
+    using CHMIPaneRect::WriteRecord;
+
+    void DrawSelf(CHMIGraphPort& port) override;
+
+private:
+    CPrmListenerUserName m_name{this};
+};
+
+// The current scene. The scene memory reaches it through the system
+// parameter of the current scene number.
+class CLCDPaneCurScene : public CHMIPane {
+public:
+    static constexpr std::uint32_t kSceneAddress = 0x1700003E;
+    static constexpr std::int16_t kWidth = 140;
+    static constexpr std::int16_t kHeight = 40;
+
+    CLCDPaneCurScene(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneCurScene>(stream, parent);
+    }
+    using CHMIPane::WriteRecord;
+
+private:
+    CPrmListenerSys m_scene{this};
+};
+
+// The help box: its frame script around the mirror of the sub display,
+// which stands at (10, 10) inside it.
+class CLCDPaneFrameHelp : public CLCDPaneFrameDBlueB, public CLCDSubDispListener {
+public:
+    static constexpr SPoint16 kMirrorOrigin{10, 10};
+    static constexpr int kInkColor = 0;
+    static constexpr int kPaperColor = 15;
+
+    // Listens to the current sub display.
+    CLCDPaneFrameHelp(CDataStream& stream, CHMIPane* parent)
+        : CLCDPaneFrameDBlueB(stream, parent), CLCDSubDispListener(nullptr)
+    {
+    }
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneFrameHelp>(stream, parent);
+    }
+
+    // The frame and its script, then the whole sub display again.
+    void DrawSelf(CHMIGraphPort& port) override;
+    // Copies the changed area of the sub display into the mirror.
+    void OnRectChanged(CHMIGraphPort& source, const SRect16& rect) override;
+};
+
+// The meter column: the layout follows the main meter scale.
+class CLCDPaneFrameMeter : public CLCDPaneFrameDBlueB, public CUICenterBusListener, public CPrmListenerSys {
+public:
+    static constexpr std::uint32_t kScaleAddress = 0x17000009;
+
+    CLCDPaneFrameMeter(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneFrameMeter>(stream, parent);
+    }
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
+                            std::int16_t height);
+
+    // Layout 3 for scale 1 (BBC PPM), 5 for scale 2 (NORDIC), 1 otherwise.
+    [[nodiscard]] static int TypeOfScale(std::int32_t scale) noexcept;
+    [[nodiscard]] int GetType() const noexcept { return m_type; }
+
+    void ReadProperties(CHMIPaneStream& stream) override;
+    void DrawSelf(CHMIGraphPort& port) override;
+    [[nodiscard]] const CHMILayout* GetLayoutScript() const override;
+    void OnValueChanged() override { UpdateType(); }
+    void OnCenterBusChanged() override { UpdateType(); }
+
+private:
+    void UpdateType();
+
+    int m_type = 1;
+};
+
+// The soft-key row with the colour strip of the current panel layer.
+class CLCDPaneFrameFKey : public CHMIPane {
+public:
+    static constexpr std::int16_t kWidth = 633;
+    static constexpr std::int16_t kHeight = 52;
+    static constexpr SRect16 kStrip{0, 49, 633, 52};
+
+    CLCDPaneFrameFKey(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneFrameFKey>(stream, parent);
+    }
+    using CHMIPane::WriteRecord;
+
+    void DrawSelf(CHMIGraphPort& port) override;
+    // The palette colour of the current layer's strip.
+    [[nodiscard]] static int GetStripColor();
+};

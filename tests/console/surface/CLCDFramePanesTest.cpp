@@ -1,0 +1,154 @@
+#include "console/surface/CLCDFramePanes.h"
+
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/surface/CLCDFrameLayout.h"
+#include "console/surface/CUISelectedCh.h"
+#include "SurfaceTestSupport.h"
+#include "tests/console/hmi/LCDTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr prm::Address kPortA = 0x17000038;
+
+class FramePanesTest : public test::CLCDTest, public test::CSurfaceFixture {
+protected:
+    FramePanesTest() { selected.Start(); }
+
+    // A top bar holding the panes `fill` writes.
+    template <class Fill>
+    CHMIWindow* Open(Fill&& fill)
+    {
+        CHMILayoutBuilder b;
+        b.Add<CLCDWindow>(std::int16_t{0}, std::int16_t{0}, std::int16_t{800}, std::int16_t{45}, nullptr,
+                          static_cast<const SHMIDrawScript*>(nullptr))
+            .Children();
+        fill(b);
+        b.End().End();
+        b.BuildInto(layout);
+        window = OpenWindowFromStream(&layout);
+        return window;
+    }
+    template <class T>
+    T* First()
+    {
+        return dynamic_cast<T*>(window->GetChildren().Head());
+    }
+    void Flush()
+    {
+        service.Tick(2);
+        Ticks(1);
+    }
+
+    CUISelectedCh selected{&service};
+    CHMILayout layout;
+    CHMIWindow* window = nullptr;
+};
+
+TEST_F(FramePanesTest, ZiraLampFollowsThePortState)
+{
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) {
+                  b.Add<CLCDPaneZiraStatus>(std::int16_t{449}, std::int16_t{19}, std::uint32_t{kPortA});
+              }),
+              nullptr);
+    auto* lamp = First<CLCDPaneZiraStatus>();
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->GetRect(), (SRect16{449, 19, 459, 29}));
+    EXPECT_FALSE(lamp->IsLit());
+    PutSysAddress(kPortA, 2);
+    Flush();
+    EXPECT_TRUE(lamp->IsLit());
+    // The lit rows are green in the middle of the lamp.
+    EXPECT_TRUE(PixelIs(454, 24, 22));
+    PutSysAddress(kPortA, 1);
+    Flush();
+    EXPECT_FALSE(lamp->IsLit()); // phase 0 of the blink
+    Ticks(28); // 275 ms later
+    EXPECT_TRUE(lamp->IsLit());
+    PutSysAddress(kPortA, 0);
+    Flush();
+    EXPECT_FALSE(lamp->IsLit());
+}
+
+TEST_F(FramePanesTest, AssignmentStateFollowsTheSelectedChannel)
+{
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) { b.Add<CLCDPaneSelChAsgn>(std::int16_t{202}, std::int16_t{28}); }),
+              nullptr);
+    auto* pane = First<CLCDPaneSelChAsgn>();
+    ASSERT_NE(pane, nullptr);
+    const struct {
+        int kind;
+        int index;
+        int state;
+    } cases[] = {{CTargetCh::kAux, 0, CLCDPaneSelChAsgn::kAssigned},
+                 {CTargetCh::kDca, 1, CLCDPaneSelChAsgn::kNothing},
+                 {CTargetCh::kMainC, 0, CLCDPaneSelChAsgn::kAssigned},
+                 {CTargetCh::kMtx, 2, CLCDPaneSelChAsgn::kAssigned}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(selected.Set(c.kind, c.index));
+        Flush();
+        EXPECT_EQ(pane->GetState(), c.state);
+        EXPECT_FALSE(pane->GetBlinker().IsBlinking());
+    }
+    // An input channel without a patch blinks.
+    PutLive(0x03030000, -1);
+    ASSERT_TRUE(selected.Set(CTargetCh::kCh, 3));
+    Flush();
+    EXPECT_EQ(pane->GetState(), CLCDPaneSelChAsgn::kUnassigned);
+    EXPECT_TRUE(pane->GetBlinker().IsBlinking());
+    // A console port counts as assigned; without its port name the pane says so in colour 10.
+    PutLive(0x03030000, 90);
+    Flush();
+    EXPECT_EQ(pane->GetState(), CLCDPaneSelChAsgn::kAssigned);
+    EXPECT_FALSE(pane->GetBlinker().IsBlinking());
+    bool inked = false;
+    for (int x = 202; x < 382 && !inked; ++x) {
+        for (int y = 28; y < 38 && !inked; ++y) {
+            inked = PixelIs(x, y, 10);
+        }
+    }
+    EXPECT_TRUE(inked);
+}
+
+TEST_F(FramePanesTest, SelectedChannelNameShowsKindAndNumber)
+{
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) { b.Add<CLCDPaneSelChName>(std::int16_t{202}, std::int16_t{4}); }),
+              nullptr);
+    EXPECT_EQ(GetTargetChKindName(CTargetCh::kCh), "CH");
+    EXPECT_EQ(GetTargetChKindName(-1), "");
+    // CH 1 after the start: text in colour 15 left of x 202 + 30.
+    Flush();
+    bool inked = false;
+    for (int x = 202; x < 232 && !inked; ++x) {
+        for (int y = 4; y < 26 && !inked; ++y) {
+            inked = PixelIs(x, y, 15);
+        }
+    }
+    EXPECT_TRUE(inked);
+}
+
+TEST_F(FramePanesTest, MeterColumnTakesTheLayoutOfTheScale)
+{
+    CLCDFrameLayouts layouts{objects};
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) {
+                  b.Add<CLCDPaneFrameMeter>(std::int16_t{722}, std::int16_t{0}, std::int16_t{77}, std::int16_t{45});
+              }),
+              nullptr);
+    auto* meter = First<CLCDPaneFrameMeter>();
+    ASSERT_NE(meter, nullptr);
+    const struct {
+        std::int32_t scale;
+        int type;
+    } cases[] = {{1, 3}, {2, 5}, {0, 1}, {2, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        PutSysAddress(CLCDPaneFrameMeter::kScaleAddress, c.scale);
+        Flush();
+        EXPECT_EQ(meter->GetType(), c.type);
+        EXPECT_EQ(meter->GetLayoutScript(), layouts.GetMeterLayout(c.type));
+    }
+}
+
+} // namespace
