@@ -12,18 +12,7 @@
 
 namespace {
 
-constexpr int32_t kTemplateAbout = 100;
-constexpr int32_t kTemplateZiraConfig = 138;
-constexpr int32_t kTemplatePreferences = 139;
-constexpr int32_t kTemplateInitialize = 163;
-constexpr int32_t kTemplateSystemSetup = 185;
 constexpr long kLoadLimit = 11'999'999;
-
-void RunTemplate(int32_t number)
-{
-    LFrameDialog dialog(number, nullptr);
-    (void)dialog.DoModal();
-}
 
 void ShowDocError(const char* text)
 {
@@ -33,12 +22,6 @@ void ShowDocError(const char* text)
 }
 
 } // namespace
-
-void RunAboutDialog() { RunTemplate(kTemplateAbout); }
-void RunPreferencesDialog() { RunTemplate(kTemplatePreferences); }
-void RunZiraConfigDialog() { RunTemplate(kTemplateZiraConfig); }
-void RunInitializeDialog() { RunTemplate(kTemplateInitialize); }
-void RunSystemSetupDialog() { RunTemplate(kTemplateSystemSetup); }
 
 void CmdFileNew() {}
 void CmdFileSave() {}

@@ -1,16 +1,9 @@
 #pragma once
 
-// Stand-ins for the application's dialogs and project document until they
-// exist: the dialogs run their window templates modally without reading or
-// applying settings; the document opens a project file through the bridge.
+// Stand-ins for the project document until it exists: the document opens a
+// project file through the bridge.
 
 #include <cstdint>
-
-void RunAboutDialog();
-void RunPreferencesDialog();
-void RunZiraConfigDialog();
-void RunInitializeDialog();
-void RunSystemSetupDialog();
 
 void CmdFileNew();
 void CmdFileOpen();

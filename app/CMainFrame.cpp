@@ -6,7 +6,7 @@
 #include "app/CPaneRoot.h"
 #include "app/CSceneStandIn.h"
 #include "app/CUIPanelStripStandIn.h"
-#include "app/CZiraInfoPrmsStandIn.h"
+#include "console/params/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleServices.h"
@@ -300,7 +300,7 @@ LMsgResult CMainFrame::OnUnitInfo(intptr_t port, intptr_t record)
 {
     const auto info = Own<SZiraPortInfo>(record);
     const int32_t index = port == 0 ? CZiraInfoPrms::kPortA : CZiraInfoPrms::kPortB;
-    CZiraInfoPrms& prms = CZiraInfoPrms::Of(index);
+    CZiraInfoPrms& prms = GetZiraInfoPrms(index);
     if (info) prms.SetInfo(*info);
     prms.NotifyListeners();
     if (COnlineSyncState* state = SyncState()) state->OnUnitInfo(index);

@@ -1,6 +1,12 @@
 #include "app/Czkt52_emuApp.h"
 
 #include "app/CAppCommandsStandIn.h"
+#include "app/CDlgAbout.h"
+#include "app/CDlgInitialize.h"
+#include "app/CDlgPreferences.h"
+#include "app/CDlgSystemSetup.h"
+#include "app/CDlgZiraConfig.h"
+#include "app/EmuBridge.h"
 #include "app/CMainFrame.h"
 #include "app/COnlineManagerStandIn.h"
 
@@ -46,12 +52,16 @@ const LMessageMap* Czkt52_emuApp::GetMessageMap() const
     return &map;
 }
 
-void Czkt52_emuApp::OnAbout() { RunAboutDialog(); }
+void Czkt52_emuApp::OnAbout() { (void)RunAboutDialog(nullptr); }
 void Czkt52_emuApp::OnFileNew() { CmdFileNew(); }
 void Czkt52_emuApp::OnFileOpen() { CmdFileOpen(); }
 void Czkt52_emuApp::OnFileSave() { CmdFileSave(); }
 void Czkt52_emuApp::OnFileSaveAs() { CmdFileSaveAs(); }
-void Czkt52_emuApp::OnPreferences() { RunPreferencesDialog(); }
+void Czkt52_emuApp::OnPreferences()
+{
+    CEmuPreferenceConsole console;
+    (void)ShowPreferencesDialog(console, nullptr);
+}
 
 void Czkt52_emuApp::OnZiraSetup()
 {
@@ -60,11 +70,16 @@ void Czkt52_emuApp::OnZiraSetup()
         link->ShowMessage(kOfflineModeOnly);
         return;
     }
-    RunZiraConfigDialog();
+    (void)RunZiraConfigDialog(nullptr);
 }
 
-void Czkt52_emuApp::OnInitialize() { RunInitializeDialog(); }
-void Czkt52_emuApp::OnSystemSetup() { RunSystemSetupDialog(); }
+void Czkt52_emuApp::OnInitialize() { (void)RunInitializeDialog(nullptr); }
+
+void Czkt52_emuApp::OnSystemSetup()
+{
+    CEmuPreferenceConsole console;
+    (void)RunSystemSetupDialog(console, nullptr);
+}
 
 LMsgResult Czkt52_emuApp::OnOpenPath(intptr_t, intptr_t path)
 {

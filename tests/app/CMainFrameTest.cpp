@@ -4,7 +4,7 @@
 #include "app/COnlineManagerStandIn.h"
 #include "app/CDrive.h"
 #include "app/CSceneStandIn.h"
-#include "app/CZiraInfoPrmsStandIn.h"
+#include "console/params/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"
 #include "console/runtime/CPeriodicalService.h"
@@ -298,15 +298,15 @@ public:
 TEST_F(MainFrameTest, PortInformationIsTakenAndItsRecordFreed)
 {
     PortListener listener;
-    CZiraInfoPrms::Of(1).AddListener(listener);
+    GetZiraInfoPrms(1).AddListener(listener);
     auto record = std::make_unique<SZiraPortInfo>();
     record->words[0] = 7;
     record->words[9] = 99;
     // Posted as from the MIDI thread: the handler owns and frees the record.
     ASSERT_TRUE(Frame()->Post(kMsgUnitInfo, 3, reinterpret_cast<intptr_t>(record.release())));
     mLoop.RunPending();
-    EXPECT_EQ(CZiraInfoPrms::Of(1).GetInfo().words[0], 7);
-    EXPECT_EQ(CZiraInfoPrms::Of(1).GetInfo().words[9], 99);
+    EXPECT_EQ(GetZiraInfoPrms(1).GetInfo().words[0], 7);
+    EXPECT_EQ(GetZiraInfoPrms(1).GetInfo().words[9], 99);
     EXPECT_EQ(listener.ports, (std::vector<int32_t>{1}));
 }
 
