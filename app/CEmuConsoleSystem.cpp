@@ -4,6 +4,8 @@
 #include "app/CEmuGraphDevice.h"
 #include "app/CEmuHMITask.h"
 #include "app/CEmuHostModifiers.h"
+#include "app/CEmuInitialize.h"
+#include "app/CEmuLibraryStore.h"
 #include "app/EmuPanelUpdates.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
@@ -113,6 +115,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
         EmuUnbindConsole();
     }
     m_bridge.reset();
+    m_initialize.reset();
+    m_libraries.reset();
     m_standIns.reset();
 
     // Surface control, in reverse.
@@ -325,7 +329,10 @@ void CEmuConsoleSystem::FillTaskHooks()
 // subsystems that are not built yet.
 void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
-    m_standIns = std::make_unique<SEmuStandIns>(m_libraryStore.get());
+    m_standIns = std::make_unique<SEmuStandIns>();
+    m_libraries = std::make_unique<CEmuLibraryStore>(m_libraryStore.get());
+    m_initialize = std::make_unique<CEmuInitialize>(&m_records->Proj(), m_liveMix.get(), &m_sysStores->FromConsole(),
+                                                    m_libraries.get());
     m_bridge = std::make_unique<CHMIBridge>(m_toolkit->task, m_lcdMouse.get());
 
     SEmuConsole console;
@@ -334,9 +341,9 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     console.meters = &m_standIns->meters;
     console.link = &m_standIns->link;
     console.projects = &m_standIns->projects;
-    console.libraries = &m_standIns->libraries;
+    console.libraries = m_libraries.get();
     console.units = &m_standIns->units;
-    console.system = &m_standIns->system;
+    console.system = m_initialize.get();
     console.records = m_records.get();
     console.systemStore = &m_sysStores->Ui();
     console.systemFromConsole = &m_sysStores->FromConsole();

@@ -54,6 +54,8 @@ class CUISelectedCh;
 struct SUISelChDirSwitches;
 class LThreadMsgHandler;
 struct SEmuStandIns;
+class CEmuLibraryStore;
+class CEmuInitialize;
 
 // What the desktop side lends the console: both may be none.
 struct SEmuConsoleHost {
@@ -175,5 +177,7 @@ private:
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     // Bridge.
     std::unique_ptr<SEmuStandIns> m_standIns;
+    std::unique_ptr<CEmuLibraryStore> m_libraries;
+    std::unique_ptr<CEmuInitialize> m_initialize;
     std::unique_ptr<CHMIBridge> m_bridge;
 };

@@ -4,7 +4,7 @@
 #include "app/CMainPaneScript.h"
 #include "app/COnlineManagerStandIn.h"
 #include "app/CPaneRoot.h"
-#include "app/CSceneStandIn.h"
+#include "console/screens/scene/CSceneManager.h"
 #include "app/CUIPanelStripStandIn.h"
 #include "console/params/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"

@@ -3,7 +3,7 @@
 #include "AppTestSupport.h"
 #include "app/COnlineManagerStandIn.h"
 #include "app/CDrive.h"
-#include "app/CSceneStandIn.h"
+#include "console/screens/scene/CSceneManager.h"
 #include "console/params/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"
@@ -280,13 +280,13 @@ namespace {
 
 TEST_F(MainFrameTest, SceneFromTheConsoleOnlyWhileOnline)
 {
-    const int32_t before = CTargetScene::GetRequestedScene();
+    const int32_t before = GetCurrentSceneNumber();
     Link().SetState(COnlineManager::kStateOffline);
     EXPECT_EQ(Frame()->Send(kMsgSceneFromConsole, 42, 0), true);
-    EXPECT_EQ(CTargetScene::GetRequestedScene(), before);
+    EXPECT_EQ(GetCurrentSceneNumber(), before);
     Link().SetState(COnlineManager::kStateOnline);
     (void)Frame()->Send(kMsgSceneFromConsole, 42, 0);
-    EXPECT_EQ(CTargetScene::GetRequestedScene(), 42);
+    EXPECT_EQ(GetCurrentSceneNumber(), 42);
 }
 
 class PortListener : public CZiraInfoListener {
