@@ -349,16 +349,16 @@ LMsgResult CMainFrame::OnConnect(intptr_t, intptr_t)
 
 LMsgResult CMainFrame::OnUnitList(intptr_t, intptr_t parser)
 {
-    if (const auto owned = EmuTakePostedParser(parser)) owned->Apply();
+    ApplyAndDeleteMessage(EmuTakePostedParser(parser));
     return 0;
 }
 
 LMsgResult CMainFrame::OnLibMessage(intptr_t, intptr_t parser)
 {
-    const auto owned = EmuTakePostedParser(parser);
+    auto owned = EmuTakePostedParser(parser);
     if (!owned) return 0;
     const int32_t kind = owned->GetLibKind() & 0x3F;
-    owned->Apply();
+    ApplyAndDeleteMessage(std::move(owned));
     if (COnlineSyncState* state = SyncState()) state->OnLibMessage(kind);
     return 0;
 }
@@ -371,13 +371,13 @@ LMsgResult CMainFrame::OnUnitPrm(intptr_t address, intptr_t value)
 
 LMsgResult CMainFrame::OnUnitLibReply(intptr_t, intptr_t parser)
 {
-    if (const auto owned = EmuTakePostedParser(parser)) owned->Apply();
+    ApplyAndDeleteMessage(EmuTakePostedParser(parser));
     if (COnlineSyncState* state = SyncState()) state->OnUnitLibReply();
     return 0;
 }
 
 LMsgResult CMainFrame::OnUnitLibMessage(intptr_t, intptr_t parser)
 {
-    if (const auto owned = EmuTakePostedParser(parser)) owned->Apply();
+    ApplyAndDeleteMessage(EmuTakePostedParser(parser));
     return 0;
 }

@@ -102,9 +102,9 @@ void EmuBindConsole(const SEmuConsole& console)
 void EmuUnbindConsole()
 {
     EmuBindConsole(SEmuConsole{});
-    gSlots.unit.reset();
-    gSlots.unitList.reset();
-    gSlots.library.reset();
+    DiscardLibParser();
+    DiscardUnitListParser();
+    DiscardUnitLibParser();
 }
 
 const SEmuConsole& EmuGetConsole() { return gConsole; }
@@ -568,8 +568,7 @@ void EmuApplyLibEdit(CEmuMsgParser* parser)
     if (owned == nullptr) return;
     const std::int32_t kind = owned->GetLibKind();
     const std::int32_t entry = owned->GetEntry();
-    owned->Apply();
-    owned.reset();
+    ApplyAndDeleteMessage(std::move(owned));
     if (gConsole.link) gConsole.link->SendLibEntryAck(kind, entry, 1);
 }
 
@@ -577,6 +576,15 @@ std::unique_ptr<CEmuMsgParser> EmuTakePostedParser(std::intptr_t lParam)
 {
     return std::unique_ptr<CEmuMsgParser>(reinterpret_cast<CEmuMsgParser*>(lParam));
 }
+
+void ApplyAndDeleteMessage(std::unique_ptr<CEmuMsgParser> message)
+{
+    if (message != nullptr) message->Apply();
+}
+
+void DiscardLibParser() { gSlots.library.reset(); }
+void DiscardUnitListParser() { gSlots.unitList.reset(); }
+void DiscardUnitLibParser() { gSlots.unit.reset(); }
 
 // ------------------------------------------------------------ console device stubs
 

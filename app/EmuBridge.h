@@ -141,6 +141,15 @@ void EmuResetMeters();
 void EmuApplyLibEdit(CEmuMsgParser* parser);
 // Main frame side: takes back a parser posted with one of the messages above.
 [[nodiscard]] std::unique_ptr<CEmuMsgParser> EmuTakePostedParser(std::intptr_t lParam);
+// Applies a posted message object (a finished parser) and deletes it; none does nothing.
+void ApplyAndDeleteMessage(std::unique_ptr<CEmuMsgParser> message);
+// Each deletes the parser being filled in its slot, if any: the library-message
+// and library-edit slot, the ZIRA unit-list slot, the personal-mixer library slot.
+// Only while the MIDI input is stopped (closing the ports discards all three,
+// library slot first).
+void DiscardLibParser();
+void DiscardUnitListParser();
+void DiscardUnitLibParser();
 
 // --- stubs of console devices ---------------------------------------------------------
 [[nodiscard]] std::int32_t EmuDriveReady();

@@ -1,5 +1,7 @@
 #include "console/runtime/CRtmTaskKinds.h"
 
+#include "console/runtime/TaskMsgBase.h"
+
 namespace {
 
 constexpr SRtmFlagRow kMailOnlyRows[] = {
@@ -28,9 +30,37 @@ void CRtmWorkerTask::EventHandler(CRtmTask* owner, std::intptr_t mask)
     }
 }
 
+namespace {
+
+CTempoTask* gTempoTask = nullptr;
+
+} // namespace
+
 CTempoTask::CTempoTask()
     : CRtmWorkerTask(kRtmTaskTempo, kTempoRows, kRtmRingWorker), m_cyclic(&GetEvFlag(), kTempoTickBit)
 {
+    if (gTempoTask == nullptr) gTempoTask = this;
+}
+
+CTempoTask::~CTempoTask()
+{
+    if (gTempoTask == this) gTempoTask = nullptr;
+}
+
+CTempoTask* CTempoTask::Get() noexcept { return gTempoTask; }
+
+void NotifyTempoDisplay(CTempoDisplay& display)
+{
+    const CTempoTask* task = CTempoTask::Get();
+    display.ShowTempo(task != nullptr ? task->GetTempo() : std::int16_t{0});
+}
+
+void PostTempoDisplay(CTempoDisplay& display)
+{
+    (void)PostCallToTask(CTempoTask::Get(), [&display]() {
+        NotifyTempoDisplay(display);
+        return 0;
+    });
 }
 
 CDiskTask::CDiskTask() : CRtmWorkerTask(kRtmTaskDisk, kMailOnlyRows, kRtmRingWorker) {}

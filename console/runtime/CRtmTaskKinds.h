@@ -31,16 +31,38 @@ public:
     static void EventHandler(CRtmTask* owner, std::intptr_t mask);
 };
 
+// The tap-tempo task; the first one built is the console's, whose tempo
+// the sub display shows.
 class CTempoTask : public CRtmWorkerTask {
 public:
     static constexpr std::uint32_t kTempoTickBit = 1;
     static constexpr std::int32_t kTempoCycle = 1;
     CTempoTask();
+    ~CTempoTask() override;
+    CTempoTask(const CTempoTask&) = delete;
+    CTempoTask& operator=(const CTempoTask&) = delete;
     [[nodiscard]] CRtmCyclicEvFlag& GetCyclic() noexcept { return m_cyclic; }
+
+    [[nodiscard]] static CTempoTask* Get() noexcept;
+    [[nodiscard]] std::int16_t GetTempo() const noexcept { return m_tempo; }
+    void SetTempo(std::int16_t tempo) noexcept { m_tempo = tempo; }
 
 private:
     CRtmCyclicEvFlag m_cyclic;
+    std::int16_t m_tempo = 0;
 };
+
+// What shows the tempo (the sub display's tempo drawer).
+class CTempoDisplay {
+public:
+    virtual ~CTempoDisplay() = default;
+    virtual void ShowTempo(std::int16_t tempo) = 0;
+};
+
+// The display shows the tempo task's current tempo (0 without a tempo task).
+void NotifyTempoDisplay(CTempoDisplay& display);
+// The same as a packet to the tempo task.
+void PostTempoDisplay(CTempoDisplay& display);
 
 class CDiskTask : public CRtmWorkerTask {
 public:

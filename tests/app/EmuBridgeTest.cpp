@@ -743,6 +743,29 @@ TEST_F(BridgeTest, AppliedLibraryEditIsDeletedThenAcknowledged)
     EXPECT_EQ(mLog, (Log{"apply edit", "delete edit", "ack 6 7 1"}));
 }
 
+TEST_F(BridgeTest, EachDiscardEmptiesOnlyItsOwnSlot)
+{
+    const std::uint8_t data[1] = {0};
+    ASSERT_TRUE(EmuFeedLibMessage(0x20000000, data, 1));
+    ASSERT_TRUE(EmuFeedUnitList(0x30000000, data, 1));
+    mLog.clear();
+    DiscardUnitLibParser();
+    EXPECT_TRUE(mLog.empty());
+    DiscardLibParser();
+    EXPECT_EQ(mLog, (Log{"delete lib"}));
+    EXPECT_FALSE(EmuFeedLibMessage(0x20000100, data, 1)); // no parse running any more
+    EXPECT_TRUE(EmuFeedUnitList(0x30000001, data, 1));
+    DiscardUnitListParser();
+    EXPECT_FALSE(EmuFeedUnitList(0x30000002, data, 1));
+}
+
+TEST_F(BridgeTest, APostedMessageIsAppliedThenDeleted)
+{
+    ApplyAndDeleteMessage(nullptr);
+    ApplyAndDeleteMessage(std::make_unique<ScriptedParser>(mLog, "posted"));
+    EXPECT_EQ(mLog, (Log{"apply posted", "delete posted"}));
+}
+
 TEST_F(BridgeTest, WithoutAParserFactoryNothingIsConsumed)
 {
     CEmuLinkStandIn plain;

@@ -199,3 +199,26 @@ TEST(CRtmTaskClockTest, TickMsIsTheTimeOfDayInMilliseconds)
 }
 
 } // namespace
+
+namespace {
+
+struct TempoShown : CTempoDisplay {
+    void ShowTempo(std::int16_t tempo) override { shown.push_back(tempo); }
+    std::vector<std::int16_t> shown;
+};
+
+TEST(TempoDisplayTest, TheDisplayShowsTheTempoTasksTempo)
+{
+    TempoShown display;
+    NotifyTempoDisplay(display);
+    {
+        CTempoTask task;
+        task.SetTempo(-1200);
+        PostTempoDisplay(display);
+        ASSERT_EQ(CTempoTask::Get(), &task);
+    }
+    EXPECT_EQ(CTempoTask::Get(), nullptr);
+    EXPECT_EQ(display.shown, (std::vector<std::int16_t>{0, -1200}));
+}
+
+} // namespace
