@@ -8,6 +8,7 @@
 #include "platform/WindowSystem.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -38,7 +39,10 @@ void CmdFileOpen()
 
 int32_t OpenDocumentFile(const char* path)
 {
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    // A folder or device opens but is no project: only a readable regular file is read.
+    std::error_code error;
+    const bool regular = path != nullptr && std::filesystem::is_regular_file(path, error);
+    std::FILE* file = regular ? std::fopen(path, "rb") : nullptr;
     if (!file) {
         ShowDocError("File open failed.\t");
         return kDocOpenFailed;

@@ -2,6 +2,8 @@
 
 #include "AppTestSupport.h"
 #include "app/COnlineManagerStandIn.h"
+#include "app/CAppCommandsStandIn.h"
+#include "app/CDlgPreferences.h"
 #include "app/CDrive.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/params/CZiraInfoPrms.h"
@@ -352,6 +354,51 @@ TEST_F(MainFrameTest, OpeningAPathReportsWhatFailed)
     ASSERT_EQ(mWindows.MessageBoxes().size(), 2u);
     EXPECT_EQ(mWindows.MessageBoxes()[1].message, "Invalid data.");
     EXPECT_EQ(Frame()->GetCocoaWindow()->GetTitle(), "Untitled - KQ-52 Editor");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ThePreferencesCommandAppliesTheDialogAndTheChoiceIsSavedAtQuit)
+{
+    const std::filesystem::path file = test::AppTempDir("prefs") / "preferences.ini";
+    std::filesystem::remove(file);
+    SPreferenceBlock before{};
+    EmuReadPreferences(before);
+    mWindows.SetModalDriver([this](platform::HeadlessWindow& window) {
+        ASSERT_EQ(window.GetTitle(), "Preferences");
+        window.Control(CDlgPreferences::kConfirmStore)->UserClick();
+        window.UserPressReturn();
+        mLoop.RunPending();
+    });
+    ASSERT_TRUE(mApp->GetApp().PostMenuCommand(kCmdPreferences));
+    mLoop.RunPending();
+    SPreferenceBlock after{};
+    EmuReadPreferences(after);
+    EXPECT_EQ(after[1], before[1] != 0 ? 0 : 1);
+
+    mApp->Terminate();
+    std::ifstream saved(file);
+    ASSERT_TRUE(saved.good());
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Confrim Store"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, AnythingButAReadableFileIsAFileOpenError)
+{
+    const std::filesystem::path folder = test::AppTempDir("not-a-project");
+    for (const std::string& path : {folder.string(), (folder / "missing.q5pj").string()}) {
+        SCOPED_TRACE(path);
+        const std::size_t boxes = mWindows.MessageBoxes().size();
+        EXPECT_EQ(OpenDocumentFile(path.c_str()), kDocOpenFailed);
+        ASSERT_EQ(mWindows.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(mWindows.MessageBoxes().back().message, "File open failed.");
+    }
 }
 
 } // namespace
