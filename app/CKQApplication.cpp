@@ -9,6 +9,7 @@
 #include "framework/LMidiSystem.h"
 #include "platform/PreferenceFile.h"
 #include "platform/Resources.h"
+#include "platform/WindowSystem.h"
 
 #include <cassert>
 
@@ -28,12 +29,13 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
       mScripts(mDraw.ScriptRefs()), mBlink(mFramework.PeriodicalService()), mLink(mFramework.PeriodicalService())
 {
     assert(gApplication == nullptr);
+    platform::SetApplicationName(kApplicationName);
     RegisterPanelImages(mDraw.Images());
 
     const platform::MidiBackEndKind kind = platform::MidiBackEndKindFromName(config.midiBackEnd);
     mMidi = std::make_unique<LMidiSystem>(
         platform::MakeMidiBackEnd(kind),
-        [](platform::MidiBackEnd& backEnd) { return std::make_unique<CMidiClient>(backEnd, "KQ-52 Editor"); });
+        [](platform::MidiBackEnd& backEnd) { return std::make_unique<CMidiClient>(backEnd, kApplicationName); });
 
     mPreferenceFile = std::make_unique<platform::PreferenceFile>(
         config.preferencesPath.empty() ? platform::PreferenceFile::DefaultPath() : config.preferencesPath);

@@ -122,12 +122,24 @@ void MyCocoaWindow::Center()
 void MyCocoaWindow::Show(bool makeKey)
 {
     mClosed = false;
+    // A dialog stands centred over the window it serves.
+    if (dynamic_cast<MyDialogWindow*>(this) != nullptr && gtk_window_get_transient_for(GTK_WINDOW(mWindow)) == nullptr) {
+        if (GtkWindow* parent = mSystem.DialogParent(); parent != nullptr && parent != GTK_WINDOW(mWindow)) {
+            gtk_window_set_transient_for(GTK_WINDOW(mWindow), parent);
+            gtk_window_set_position(GTK_WINDOW(mWindow), GTK_WIN_POS_CENTER_ON_PARENT);
+        }
+    }
     gtk_widget_show_all(mWindow);
     if (makeKey) {
         gtk_window_present(GTK_WINDOW(mWindow));
         // Becoming key is immediate, as the framework expects; focus-in repeats it harmlessly.
         OnFocusIn();
     }
+}
+
+bool MyCocoaWindow::StandsOver(const MyCocoaWindow& other) const
+{
+    return gtk_window_get_transient_for(GTK_WINDOW(mWindow)) == GTK_WINDOW(other.mWindow);
 }
 
 void MyCocoaWindow::Hide() { gtk_widget_hide(mWindow); }

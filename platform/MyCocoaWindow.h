@@ -50,6 +50,8 @@ public:
     MyDialogControl& AddControl(std::unique_ptr<MyDialogControl> control, IntRect rect);
     [[nodiscard]] WindowEvents* const* OwnerField() const { return &mOwnerWindow; }
     [[nodiscard]] GtkWidget* Widget() const { return mWindow; }
+    // Whether the window is transient for (stands over) the other.
+    [[nodiscard]] bool StandsOver(const MyCocoaWindow& other) const;
 
     // Toolkit signals.
     bool OnDeleteEvent();

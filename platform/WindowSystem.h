@@ -218,7 +218,12 @@ struct MessageBoxSpec {
     AlertIcon icon = AlertIcon::kInformation;
 };
 
-// Builds the box for text, flags (button set in the low 4 bits, icon above) and title.
+// The application's name: the title of boxes given none.
+void SetApplicationName(std::string_view name);
+[[nodiscard]] const std::string& ApplicationName();
+
+// Builds the box for text, flags (button set in the low 4 bits, icon above) and
+// title (the application's name when empty).
 [[nodiscard]] MessageBoxSpec DescribeMessageBox(std::string_view text, std::uint32_t flags, std::string_view title);
 
 struct FilePanelSpec {

@@ -7,6 +7,7 @@
 #include "framework/LPaneRoot.h"
 #include "framework/LWindow.h"
 #include "platform/GtkWindowSystem.h"
+#include "platform/MyCocoaWindow.h"
 #include "GtkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,31 @@ TEST_F(GtkWindowTest, ModalDialogRunsTheFrameworksQueueAndEndsWithItsResult)
     TimedDialog dialog;
     EXPECT_EQ(dialog.DoModal(), 1);
     EXPECT_FALSE(dialog.IsModal());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GtkWindowTest, DialogsStandOverTheMainWindowAndBoxesCarryTheApplicationsName)
+{
+    std::unique_ptr<platform::NativeWindow> main = mWindows.CreatePaneWindow({40, 40, 400, 300}, platform::kStyleTitled);
+    main->Show(false);
+    std::unique_ptr<platform::NativeWindow> dialog = mWindows.CreateFromTemplate(163);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show(false);
+    auto* glue = dynamic_cast<platform::MyCocoaWindow*>(dialog.get());
+    auto* mainGlue = dynamic_cast<platform::MyCocoaWindow*>(main.get());
+    ASSERT_NE(glue, nullptr);
+    ASSERT_NE(mainGlue, nullptr);
+    EXPECT_TRUE(glue->StandsOver(*mainGlue));
+    EXPECT_FALSE(mainGlue->StandsOver(*glue));
+
+    platform::SetApplicationName("KQ-52 Editor");
+    EXPECT_EQ(platform::DescribeMessageBox("Text.", 0, "").title, "KQ-52 Editor");
+    EXPECT_EQ(platform::DescribeMessageBox("Text.", 0, "Caution").title, "Caution");
+    dialog->Close();
+    main->Close();
 }
 
 } // namespace
