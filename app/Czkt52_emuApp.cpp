@@ -29,6 +29,7 @@ constexpr std::array kAppEntries{
     MsgOnCommand<&Czkt52_emuApp::OnZiraSetup>(kCmdZiraSetup),
     MsgOnCommand<&Czkt52_emuApp::OnInitialize>(kCmdInitialize),
     MsgOnCommand<&Czkt52_emuApp::OnSystemSetup>(kCmdSystemSetup),
+    MsgOnCommand<&Czkt52_emuApp::OnQuit>(kCmdQuit),
     MsgOnMessage<&Czkt52_emuApp::OnOpenPath>(kMsgOpenPath),
 };
 
@@ -79,6 +80,12 @@ void Czkt52_emuApp::OnSystemSetup()
 {
     CEmuPreferenceConsole console;
     (void)RunSystemSetupDialog(console, nullptr);
+}
+
+void Czkt52_emuApp::OnQuit()
+{
+    CMainFrame* frame = CMainFrame::Get();
+    if (platform::NativeWindow* window = frame != nullptr ? frame->GetCocoaWindow() : nullptr) window->PerformClose();
 }
 
 LMsgResult Czkt52_emuApp::OnOpenPath(intptr_t, intptr_t path)

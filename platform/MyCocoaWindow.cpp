@@ -233,6 +233,15 @@ bool MyCocoaWindow::OnKeyEvent(GdkEvent* event)
 bool MyPaneWindow::OnKeyEvent(GdkEvent* event)
 {
     MyCocoaWindow::OnKeyEvent(event);
+    if (event->type == GDK_KEY_PRESS) {
+        // Menu accelerators and mnemonics go first; F10 is left to the menu bar.
+        if (gtk_window_activate_key(GTK_WINDOW(Widget()), &event->key)) {
+            return true;
+        }
+        if (event->key.keyval == GDK_KEY_F10) {
+            return false;
+        }
+    }
     if (mOwnerWindow == nullptr) {
         return false;
     }

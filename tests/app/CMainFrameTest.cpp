@@ -146,7 +146,7 @@ TEST(MainMenus, ItemsCarryTheCommandIds)
             }
         }
     }
-    EXPECT_EQ(tags, (std::set<int>{57664, 32771, 32772, 32773, 32774, 32775, 32776, 32777, 32780}));
+    EXPECT_EQ(tags, (std::set<int>{57664, 57665, 32771, 32772, 32773, 32774, 32775, 32776, 32777, 32780}));
     EXPECT_EQ(kCmdZiraSetup, 32776);
     EXPECT_EQ(kCmdPreferences, 32775);
 }
@@ -399,6 +399,19 @@ TEST_F(MainFrameTest, AnythingButAReadableFileIsAFileOpenError)
         ASSERT_EQ(mWindows.MessageBoxes().size(), boxes + 1);
         EXPECT_EQ(mWindows.MessageBoxes().back().message, "File open failed.");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, QuitFromTheFileMenuClosesTheMainWindowInOrder)
+{
+    ASSERT_TRUE(mApp->GetApp().PostMenuCommand(kCmdQuit));
+    mLoop.RunPending();
+    mWindows.ReleaseClosedWindows();
+    EXPECT_TRUE(Frame()->IsWindowGone());
+    EXPECT_FALSE(Frame()->IsTimerRunning());
 }
 
 } // namespace
