@@ -325,10 +325,15 @@ NativeControl* MyCocoaWindow::FindControl(int tag, ControlKind wanted)
     return best;
 }
 
+void MyCocoaWindow::PlaceWidget(GtkWidget* widget, IntRect rect)
+{
+    gtk_widget_set_size_request(widget, std::max(rect.width, 1), std::max(rect.height, 1));
+    gtk_fixed_put(GTK_FIXED(mFixed), widget, rect.x, rect.y);
+}
+
 MyDialogControl& MyCocoaWindow::AddControl(std::unique_ptr<MyDialogControl> control, IntRect rect)
 {
-    gtk_widget_set_size_request(control->Widget(), std::max(rect.width, 1), std::max(rect.height, 1));
-    gtk_fixed_put(GTK_FIXED(mFixed), control->Widget(), rect.x, rect.y);
+    PlaceWidget(control->Widget(), rect);
     mControls.push_back(std::move(control));
     return *mControls.back();
 }

@@ -46,6 +46,8 @@ public:
     [[nodiscard]] NativeControl* FindControl(int tag, ControlKind wanted) override;
     [[nodiscard]] NativeControl* CreateControl(ControlKind kind, IntRect rect, std::string_view text) override;
 
+    // Places a widget made elsewhere (a pop-up editor's entry) in the content area.
+    void PlaceWidget(GtkWidget* widget, IntRect rect);
     // Places a control of a template (or one made in code) in the content area.
     MyDialogControl& AddControl(std::unique_ptr<MyDialogControl> control, IntRect rect);
     [[nodiscard]] WindowEvents* const* OwnerField() const { return &mOwnerWindow; }

@@ -5,6 +5,7 @@
 #include "framework/LFrameWnd.h"
 #include "framework/LKeyManager.h"
 #include "framework/LPaneRoot.h"
+#include "framework/LPopupEdit.h"
 #include "framework/LWindow.h"
 #include "platform/GtkWindowSystem.h"
 #include "platform/MyCocoaWindow.h"
@@ -193,6 +194,47 @@ TEST_F(GtkWindowTest, DialogsStandOverTheMainWindowAndBoxesCarryTheApplicationsN
     EXPECT_EQ(platform::DescribeMessageBox("Text.", 0, "Caution").title, "Caution");
     dialog->Close();
     main->Close();
+}
+
+} // namespace
+
+namespace {
+
+struct EditEnds : LPopupEditOwner {
+    void OnPopupEditEnd(const LVariString& text, bool committed) override
+    {
+        ends.push_back(std::string(committed ? "commit " : "cancel ") + std::string(text.View()));
+    }
+    std::vector<std::string> ends;
+};
+
+TEST_F(GtkWindowTest, APopupEditorFiltersTypingAndEndsByReturnOrEscape)
+{
+    LFrameDialog dialog(163, nullptr);
+    ASSERT_TRUE(dialog.CreateFromTemplate(163, 0));
+    dialog.ShowCocoaWindow(true);
+    LPaneRoot root(&dialog, LRect{0, 0, 10, 10});
+    EditEnds owner;
+    for (const bool useReturn : {true, false}) {
+        SCOPED_TRACE(useReturn);
+        LPopupEdit edit(owner, root);
+        ASSERT_TRUE(edit.Open(LRect{10, 10, 200, 36}, "ab", 8));
+        EXPECT_EQ(root.GetPopupEditor(), &edit);
+        platform::MyPopupEditField* field = edit.Field();
+        ASSERT_NE(field, nullptr);
+        field->Type("cdefgh");
+        EXPECT_EQ(field->GetText(), "abcdefgh");
+        field->Type("i"); // a ninth character is refused
+        EXPECT_EQ(field->GetText(), "abcdefgh");
+        if (useReturn) {
+            field->PressReturn();
+        } else {
+            field->PressEscape();
+        }
+        EXPECT_EQ(edit.Field(), nullptr);
+        EXPECT_EQ(root.GetPopupEditor(), nullptr);
+    }
+    EXPECT_EQ(owner.ends, (std::vector<std::string>{"commit abcdefgh", "cancel abcdefgh"}));
 }
 
 } // namespace
