@@ -9,6 +9,7 @@
 #include "framework/LWindow.h"
 #include "platform/GtkWindowSystem.h"
 #include "platform/MyCocoaWindow.h"
+#include "platform/MyPopupListView.h"
 #include "GtkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,58 @@ TEST_F(GtkWindowTest, APopupEditorFiltersTypingAndEndsByReturnOrEscape)
         EXPECT_EQ(root.GetPopupEditor(), nullptr);
     }
     EXPECT_EQ(owner.ends, (std::vector<std::string>{"commit abcdefgh", "cancel abcdefgh"}));
+}
+
+} // namespace
+
+namespace {
+
+struct DropdownLog : platform::DropdownEvents {
+    void OnDropdownChosen(int index) override { log.push_back("chosen " + std::to_string(index)); }
+    void OnDropdownClosed() override { log.push_back("closed"); }
+    std::vector<std::string> log;
+};
+
+TEST_F(GtkWindowTest, ADropdownOpensAtItsPointAndReportsTheChosenItem)
+{
+    std::unique_ptr<platform::NativeWindow> window = mWindows.CreatePaneWindow({40, 40, 300, 200}, platform::kStyleTitled);
+    window->Show(true);
+    platform::GtkWindowSystem::ProcessEvents(50);
+    DropdownLog owner;
+    platform::MyDropdownView dropdown(owner, 120);
+    for (const char* text : {"24fps", "25fps", "30fps"}) (void)dropdown.AddItem(text);
+    ASSERT_TRUE(dropdown.OpenAt(*window, 50, 60));
+    EXPECT_TRUE(dropdown.IsOpen());
+    EXPECT_EQ(dropdown.GetSelection(), -1);
+    EXPECT_EQ(dropdown.GetButtonRect().x, 60);
+    EXPECT_EQ(dropdown.GetButtonRect().y, 35);
+    ASSERT_TRUE(dropdown.ChooseItem(2));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !dropdown.IsOpen(); }));
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"chosen 2", "closed"}));
+
+    // Leaving the list chooses nothing.
+    ASSERT_TRUE(dropdown.OpenAt(*window, 50, 60));
+    dropdown.Leave();
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !dropdown.IsOpen(); }));
+    EXPECT_EQ(owner.log.back(), "closed");
+    EXPECT_EQ(owner.log.size(), 3u);
+}
+
+TEST_F(GtkWindowTest, APopupMenuItemReportsItsOwnChoice)
+{
+    std::unique_ptr<platform::NativeWindow> window = mWindows.CreatePaneWindow({40, 40, 300, 200}, platform::kStyleTitled);
+    window->Show(true);
+    platform::GtkWindowSystem::ProcessEvents(50);
+    platform::MyPopupMenuView menu(1);
+    std::vector<std::string> chosen;
+    platform::MyPopupMenuItem copy(menu, "Copy", [&] { chosen.push_back("copy"); });
+    platform::MyPopupMenuItem paste(menu, "Paste", [&] { chosen.push_back("paste"); });
+    ASSERT_TRUE(menu.OpenAt(*window, 30, 30));
+    EXPECT_EQ(menu.GetButtonRect().x, 25);
+    EXPECT_EQ(menu.GetButtonRect().width, 5);
+    ASSERT_TRUE(menu.ChooseItem(paste.GetIndex()));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !menu.IsOpen(); }));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"paste"}));
 }
 
 } // namespace
