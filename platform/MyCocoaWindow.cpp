@@ -137,6 +137,11 @@ void MyCocoaWindow::Show(bool makeKey)
     }
 }
 
+void MyCocoaWindow::UpdateWindow()
+{
+    if (mOwnerWindow != nullptr) mOwnerWindow->OnUpdateWindow();
+}
+
 bool MyCocoaWindow::StandsOver(const MyCocoaWindow& other) const
 {
     return gtk_window_get_transient_for(GTK_WINDOW(mWindow)) == GTK_WINDOW(other.mWindow);

@@ -52,6 +52,8 @@ public:
     MyDialogControl& AddControl(std::unique_ptr<MyDialogControl> control, IntRect rect);
     [[nodiscard]] WindowEvents* const* OwnerField() const { return &mOwnerWindow; }
     [[nodiscard]] GtkWidget* Widget() const { return mWindow; }
+    // The owner shows its whole content anew.
+    void UpdateWindow();
     // Whether the window is transient for (stands over) the other.
     [[nodiscard]] bool StandsOver(const MyCocoaWindow& other) const;
 

@@ -162,6 +162,8 @@ public:
     // A control with this tag changed or was pressed; 1 and 2 are the dialog's
     // OK (Return) and Cancel (Escape).
     virtual void OnControlAction(int tag) = 0;
+    // The window's whole content is to be shown anew.
+    virtual void OnUpdateWindow() {}
 };
 
 // One top-level window.
