@@ -115,7 +115,6 @@ void LFrameWnd::OnCreateClient(LDataStream&) {}
 LFrameDialog::LFrameDialog(int32_t templateNumber, LThreadMsgHandler* owner)
     : LFrameWnd(nullptr, owner), mDialogTemplate(templateNumber)
 {
-    (void)mSheet;
 }
 
 LFrameDialog::~LFrameDialog()
@@ -144,9 +143,33 @@ int32_t LFrameDialog::DoModal()
     return mResult;
 }
 
+bool LFrameDialog::BeginSheet(std::unique_ptr<LFrameDialog> dialog, LWindow& parent, std::function<void(int32_t)> done)
+{
+    if (dialog == nullptr) return false;
+    (void)parent; // the platform window stands over the focused (parent) window
+    (void)dialog->CreateFromTemplate(dialog->mDialogTemplate, 0);
+    if (!dialog->OnInitDialog()) return false;
+    dialog->mSheet = true;
+    dialog->mResult = 2;
+    dialog->mSheetDone = std::move(done);
+    dialog->ShowCocoaWindow(true);
+    // From here the sheet owns itself until it ends.
+    (void)dialog.release();
+    return true;
+}
+
 void LFrameDialog::EndDialog(int32_t result)
 {
     platform::NativeWindow* window = GetCocoaWindow();
+    if (mSheet) {
+        mSheet = false;
+        mResult = result;
+        if (window != nullptr) window->Close();
+        std::function<void(int32_t)> done = std::move(mSheetDone);
+        if (done) done(result);
+        delete this;
+        return;
+    }
     if (mModal) {
         mResult = result;
         mModal = false;
@@ -171,6 +194,11 @@ void LFrameDialog::OnCancel() { EndDialog(2); }
 
 bool LFrameDialog::CanClose()
 {
+    // A sheet's window closes by cancelling the sheet, which then ends itself.
+    if (mSheet) {
+        (void)Enqueue(std::make_unique<LCmdMessage>(kWmCommand, 2u));
+        return false;
+    }
     // Closing the window of a running dialog ends the run with the stored result.
     if (mModal) {
         mModal = false;
