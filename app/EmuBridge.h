@@ -151,6 +151,10 @@ void DiscardLibParser();
 void DiscardUnitListParser();
 void DiscardUnitLibParser();
 
+// Output to the console is never suppressed here: the encoder LEDs refresh and
+// the MIDI device information reports the stored setting.
+[[nodiscard]] constexpr bool EmuIsOutputSuppressed() noexcept { return false; }
+
 // --- stubs of console devices ---------------------------------------------------------
 [[nodiscard]] std::int32_t EmuDriveReady();
 [[nodiscard]] std::int32_t EmuDriveFormat();
