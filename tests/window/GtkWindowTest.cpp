@@ -6,6 +6,7 @@
 #include "framework/LKeyManager.h"
 #include "framework/LPaneRoot.h"
 #include "framework/LPopupEdit.h"
+#include "framework/LPopupList.h"
 #include "framework/LWindow.h"
 #include "platform/GtkWindowSystem.h"
 #include "platform/MyCocoaWindow.h"
@@ -288,6 +289,50 @@ TEST_F(GtkWindowTest, APopupMenuItemReportsItsOwnChoice)
     ASSERT_TRUE(menu.ChooseItem(paste.GetIndex()));
     EXPECT_TRUE(test::ProcessEventsUntil([&] { return !menu.IsOpen(); }));
     EXPECT_EQ(chosen, (std::vector<std::string>{"paste"}));
+}
+
+} // namespace
+
+namespace {
+
+struct Owner : LDropdownOwner {
+    void OnDropdownSelect(int32_t index) override { log.push_back("select " + std::to_string(index)); }
+    void OnDropdownClose() override { log.push_back("close"); }
+    std::vector<std::string> log;
+};
+
+struct Item : LPopupMenuItem {
+    using LPopupMenuItem::LPopupMenuItem;
+    void OnChosen() override { ++chosen; }
+    int chosen = 0;
+};
+
+TEST_F(GtkWindowTest, FrameworkOwnersAndItemsHearTheirLists)
+{
+    std::unique_ptr<platform::NativeWindow> window = mWindows.CreatePaneWindow({40, 40, 300, 200}, platform::kStyleTitled);
+    window->Show(true);
+    platform::GtkWindowSystem::ProcessEvents(50);
+
+    Owner owner;
+    platform::MyDropdownView dropdown(owner, 60);
+    (void)dropdown.AddItem("A");
+    (void)dropdown.AddItem("B");
+    ASSERT_TRUE(dropdown.OpenAt(*window, 20, 40));
+    ASSERT_TRUE(dropdown.ChooseItem(1));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !dropdown.IsOpen(); }));
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"select 1", "close"}));
+
+    Item first("First");
+    Item second("Second");
+    platform::MyPopupMenuView menu(80);
+    first.AddTo(menu);
+    second.AddTo(menu);
+    EXPECT_EQ(menu.ItemCount(), 2);
+    ASSERT_TRUE(menu.OpenAt(*window, 20, 40));
+    ASSERT_TRUE(menu.ChooseItem(0));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !menu.IsOpen(); }));
+    EXPECT_EQ(first.chosen, 1);
+    EXPECT_EQ(second.chosen, 0);
 }
 
 } // namespace
