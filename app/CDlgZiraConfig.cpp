@@ -177,7 +177,7 @@ void CDlgZiraConfig::OnModelChanged()
     m_tabB.OnModelChanged();
 }
 
-void CDlgZiraConfig::OnSlots() { Tab(m_tabView.GetSelection() == 0 ? 0 : 1).RunSlotDialog(mOwner); }
+void CDlgZiraConfig::OnSlots() { Tab(m_tabView.GetSelection() == 0 ? 0 : 1).RunSlotDialog(m_owner); }
 
 void CDlgZiraConfig::OnOK()
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-CKQApplication* gApplication = nullptr;
+CKQApplication* g_application = nullptr;
 
 std::string ResourcesOf(const SKQAppConfig& config)
 {
@@ -25,68 +25,68 @@ std::string ResourcesOf(const SKQAppConfig& config)
 } // namespace
 
 CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& clock)
-    : mFramework(clock), mKeys(mFramework.PeriodicalService()), mDraw(ResourcesOf(config)),
-      mScripts(mDraw.ScriptRefs()), mBlink(mFramework.PeriodicalService()), mLink(mFramework.PeriodicalService())
+    : m_framework(clock), m_keys(m_framework.PeriodicalService()), m_draw(ResourcesOf(config)),
+      m_scripts(m_draw.ScriptRefs()), m_blink(m_framework.PeriodicalService()), m_link(m_framework.PeriodicalService())
 {
-    assert(gApplication == nullptr);
+    assert(g_application == nullptr);
     platform::SetApplicationName(kApplicationName);
-    RegisterPanelImages(mDraw.Images());
+    RegisterPanelImages(m_draw.Images());
 
     const platform::MidiBackEndKind kind = platform::MidiBackEndKindFromName(config.midiBackEnd);
-    mMidi = std::make_unique<LMidiSystem>(
+    m_midi = std::make_unique<LMidiSystem>(
         platform::MakeMidiBackEnd(kind),
         [](platform::MidiBackEnd& backEnd) { return std::make_unique<CMidiClient>(backEnd, kApplicationName); });
 
-    mPreferenceFile = std::make_unique<platform::PreferenceFile>(
+    m_preferenceFile = std::make_unique<platform::PreferenceFile>(
         config.preferencesPath.empty() ? platform::PreferenceFile::DefaultPath() : config.preferencesPath);
-    (void)mPreferenceFile->Load();
-    mPreferences = std::make_unique<CAppPreferences>(*mPreferenceFile);
+    (void)m_preferenceFile->Load();
+    m_preferences = std::make_unique<CAppPreferences>(*m_preferenceFile);
 
     // The console side; its private messages go to the application object
     // until the main frame exists.
     SEmuConsoleHost host;
-    host.preferences = mPreferences.get();
-    host.mainFrame = &mApp;
-    mConsole = std::make_unique<CEmuConsoleSystem>(host);
-    gApplication = this;
+    host.preferences = m_preferences.get();
+    host.mainFrame = &m_app;
+    m_console = std::make_unique<CEmuConsoleSystem>(host);
+    g_application = this;
 }
 
 CKQApplication::~CKQApplication()
 {
-    mMainFrame.reset();
-    mConsole.reset();
-    mPreferences.reset();
-    mPreferenceFile.reset();
-    mMidi.reset();
-    if (gApplication == this) gApplication = nullptr;
+    m_mainFrame.reset();
+    m_console.reset();
+    m_preferences.reset();
+    m_preferenceFile.reset();
+    m_midi.reset();
+    if (g_application == this) g_application = nullptr;
 }
 
-CHMIPeriodicalService& CKQApplication::GetConsoleService() noexcept { return mConsole->GetConsoleService(); }
+CHMIPeriodicalService& CKQApplication::GetConsoleService() noexcept { return m_console->GetConsoleService(); }
 
-CKQApplication* CKQApplication::Get() noexcept { return gApplication; }
+CKQApplication* CKQApplication::Get() noexcept { return g_application; }
 
 bool CKQApplication::Launch()
 {
-    mMainFrame = std::make_unique<CMainFrame>(&mApp);
+    m_mainFrame = std::make_unique<CMainFrame>(&m_app);
     // The bridge posts its private messages to the main frame.
     SEmuConsole console = EmuGetConsole();
-    console.mainFrame = mMainFrame.get();
+    console.mainFrame = m_mainFrame.get();
     EmuBindConsole(console);
-    mApp.SetMainWindow(mMainFrame.get());
-    if (mPreferences) mApp.SetStartPreferences(mPreferences->GetSnapshot());
-    (void)mMainFrame->CreateMainWindow();
-    mMidi->Rescan();
-    mLink.Start();
-    mMainFrame->ShowCocoaWindow(true);
+    m_app.SetMainWindow(m_mainFrame.get());
+    if (m_preferences) m_app.SetStartPreferences(m_preferences->GetSnapshot());
+    (void)m_mainFrame->CreateMainWindow();
+    m_midi->Rescan();
+    m_link.Start();
+    m_mainFrame->ShowCocoaWindow(true);
     return true;
 }
 
 void CKQApplication::Terminate()
 {
-    mLink.Stop();
-    if (mPreferences) {
+    m_link.Stop();
+    if (m_preferences) {
         CEmuPreferenceConsole console;
-        (void)SaveAppPreferences(*mPreferences, console);
+        (void)SaveAppPreferences(*m_preferences, console);
     }
 }
 

@@ -26,7 +26,7 @@ LPopupEditStyle& DefaultPopupEditStyle()
 }
 
 LPopupEdit::LPopupEdit(LPopupEditOwner& owner, LPaneRoot& root, LPopupEditStyle& style)
-    : mOwner(owner), mRoot(root), mStyle(style),
+    : m_owner(owner), m_root(root), m_style(style),
       mFormatter([&style](std::string_view text) {
           LVariString filtered;
           style.FilterText(std::string(text).c_str(), filtered);
@@ -38,20 +38,20 @@ LPopupEdit::LPopupEdit(LPopupEditOwner& owner, LPaneRoot& root, LPopupEditStyle&
 
 LPopupEdit::~LPopupEdit()
 {
-    if (mRoot.GetPopupEditor() == this) mRoot.SetPopupEditor(nullptr);
+    if (m_root.GetPopupEditor() == this) m_root.SetPopupEditor(nullptr);
 }
 
 bool LPopupEdit::Open(const LRect& rect, const char* text, int32_t maxLength)
 {
-    LWindow* window = mRoot.GetWindow();
+    LWindow* window = m_root.GetWindow();
     platform::NativeWindow* native = window != nullptr ? window->GetCocoaWindow() : nullptr;
     if (native == nullptr) return false;
     mFormatter.SetMaxLength(maxLength);
     mField = platform::MyPopupEditField::Open(*native, {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top},
                                               text != nullptr ? text : "", mFormatter, mDelegate);
     if (mField == nullptr) return false;
-    mStyle.ApplyFont(*this);
-    mRoot.SetPopupEditor(this);
+    m_style.ApplyFont(*this);
+    m_root.SetPopupEditor(this);
     return true;
 }
 
@@ -64,9 +64,9 @@ void LPopupEdit::End(bool committed)
     if (mField == nullptr) return;
     LVariString text;
     text.AssignUTF8(mField->GetText());
-    if (mRoot.GetPopupEditor() == this) mRoot.SetPopupEditor(nullptr);
+    if (m_root.GetPopupEditor() == this) m_root.SetPopupEditor(nullptr);
     // The field goes after the owner heard the edit end, outside its own signal.
     std::unique_ptr<platform::MyPopupEditField> field = std::move(mField);
-    mOwner.OnPopupEditEnd(text, committed);
+    m_owner.OnPopupEditEnd(text, committed);
     field.reset();
 }

@@ -24,20 +24,20 @@ public:
     virtual void Slot3() {}
     // The field takes the style's font when it has one.
     virtual void ApplyFont(LPopupEdit& /*editor*/) {}
-    [[nodiscard]] virtual bool GetFlag() const { return mFlag; }
+    [[nodiscard]] virtual bool GetFlag() const { return m_flag; }
     [[nodiscard]] virtual bool IsCharAllowed(uint8_t /*byte*/) const { return true; }
     // The allowed bytes of the text, in order; none or empty gives the empty text.
     virtual void FilterText(const char* text, LVariString& out) const;
 
 private:
     uint32_t mWord0 = 0;
-    LTextFont* mFont = nullptr;
+    LTextFont* m_font = nullptr;
     int32_t mWord2 = 0;
     int32_t mWord3 = 0;
     int32_t mWord4 = 6;
     uint32_t mWord5 = 0;
     uint32_t mWord6 = 0xFFFFFF;
-    bool mFlag = false;
+    bool m_flag = false;
 };
 
 // The one style of the run.
@@ -70,9 +70,9 @@ public:
 private:
     void End(bool committed);
 
-    LPopupEditOwner& mOwner;
-    LPaneRoot& mRoot;
-    LPopupEditStyle& mStyle;
+    LPopupEditOwner& m_owner;
+    LPaneRoot& m_root;
+    LPopupEditStyle& m_style;
     platform::MyPopupEditFormatter mFormatter;
     platform::MyPopupEditDelegate mDelegate;
     std::unique_ptr<platform::MyPopupEditField> mField;

@@ -20,17 +20,17 @@ public:
 
 class LPopupMenuItem {
 public:
-    explicit LPopupMenuItem(const char* text) : mText(text != nullptr ? text : "") {}
+    explicit LPopupMenuItem(const char* text) : m_text(text != nullptr ? text : "") {}
     virtual ~LPopupMenuItem() = default;
     LPopupMenuItem(const LPopupMenuItem&) = delete;
     LPopupMenuItem& operator=(const LPopupMenuItem&) = delete;
 
-    [[nodiscard]] const LVariString& GetText() const noexcept { return mText; }
+    [[nodiscard]] const LVariString& GetText() const noexcept { return m_text; }
     virtual void OnChosen() {}
     // The item's native entry in the menu, titled with the item's text; the
     // item outlives the menu.
     void AddTo(platform::MyPopupMenuView& menu);
 
 private:
-    LVariString mText;
+    LVariString m_text;
 };

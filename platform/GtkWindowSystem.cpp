@@ -52,20 +52,20 @@ GtkWindowSystem::GtkWindowSystem() = default;
 
 GtkWindowSystem::~GtkWindowSystem()
 {
-    for (auto* run : mModalRuns) {
+    for (auto* run : m_modalRuns) {
         g_main_loop_quit(run->loop);
     }
-    if (mMainWindow != nullptr) {
-        g_object_remove_weak_pointer(G_OBJECT(mMainWindow), reinterpret_cast<gpointer*>(&mMainWindow));
+    if (m_mainWindow != nullptr) {
+        g_object_remove_weak_pointer(G_OBJECT(m_mainWindow), reinterpret_cast<gpointer*>(&m_mainWindow));
     }
 }
 
 std::unique_ptr<NativeWindow> GtkWindowSystem::CreatePaneWindow(IntRect content, std::uint32_t style)
 {
     auto window = std::make_unique<MyPaneWindow>(*this, content, style);
-    if (mMainWindow == nullptr) {
-        mMainWindow = GTK_WINDOW(window->Widget());
-        g_object_add_weak_pointer(G_OBJECT(mMainWindow), reinterpret_cast<gpointer*>(&mMainWindow));
+    if (m_mainWindow == nullptr) {
+        m_mainWindow = GTK_WINDOW(window->Widget());
+        g_object_add_weak_pointer(G_OBJECT(m_mainWindow), reinterpret_cast<gpointer*>(&m_mainWindow));
     }
     return window;
 }
@@ -109,21 +109,21 @@ int GtkWindowSystem::RunModal(NativeWindow& window)
         gtk_window_set_modal(GTK_WINDOW(glue->Widget()), TRUE);
     }
     ModalRun run { g_main_loop_new(nullptr, FALSE), 0, false };
-    mModalRuns.push_back(&run);
+    m_modalRuns.push_back(&run);
     // The framework's run-loop sources and timers stay served: they live in the
     // same main context as this nested loop.
     g_main_loop_run(run.loop);
-    mModalRuns.erase(std::remove(mModalRuns.begin(), mModalRuns.end(), &run), mModalRuns.end());
+    m_modalRuns.erase(std::remove(m_modalRuns.begin(), m_modalRuns.end(), &run), m_modalRuns.end());
     g_main_loop_unref(run.loop);
     return run.code;
 }
 
 void GtkWindowSystem::StopModal(int code)
 {
-    if (mModalRuns.empty()) {
+    if (m_modalRuns.empty()) {
         return;
     }
-    ModalRun* run = mModalRuns.back();
+    ModalRun* run = m_modalRuns.back();
     if (!run->stopped) {
         run->stopped = true;
         run->code = code;
@@ -192,7 +192,7 @@ bool ConfirmReplace(GtkWindow* parent, const std::string& path)
 GtkWindow* GtkWindowSystem::DialogParent() const
 {
     GtkWindow* active = ActiveWindow();
-    return active != nullptr ? active : mMainWindow;
+    return active != nullptr ? active : m_mainWindow;
 }
 
 int GtkWindowSystem::RunMessageBox(const MessageBoxSpec& box)

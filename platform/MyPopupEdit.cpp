@@ -66,25 +66,25 @@ std::unique_ptr<MyPopupEditField> MyPopupEditField::Open(NativeWindow& window, I
 }
 
 MyPopupEditField::MyPopupEditField(void* entry, MyPopupEditFormatter& formatter, MyPopupEditDelegate& delegate)
-    : mEntry(entry), mFormatter(formatter), mDelegate(delegate)
+    : m_entry(entry), mFormatter(formatter), mDelegate(delegate)
 {
 }
 
 MyPopupEditField::~MyPopupEditField()
 {
-    GtkWidget* entry = GTK_WIDGET(mEntry);
+    GtkWidget* entry = GTK_WIDGET(m_entry);
     g_signal_handlers_disconnect_by_data(entry, this);
     gtk_widget_destroy(entry);
     g_object_unref(entry);
 }
 
-std::string MyPopupEditField::GetText() const { return gtk_entry_get_text(GTK_ENTRY(mEntry)); }
+std::string MyPopupEditField::GetText() const { return gtk_entry_get_text(GTK_ENTRY(m_entry)); }
 
 void MyPopupEditField::Type(std::string_view text)
 {
-    gint position = gtk_editable_get_position(GTK_EDITABLE(mEntry));
+    gint position = gtk_editable_get_position(GTK_EDITABLE(m_entry));
     const std::string typed(text);
-    gtk_editable_insert_text(GTK_EDITABLE(mEntry), typed.c_str(), static_cast<gint>(typed.size()), &position);
+    gtk_editable_insert_text(GTK_EDITABLE(m_entry), typed.c_str(), static_cast<gint>(typed.size()), &position);
 }
 
 void MyPopupEditField::PressReturn() { OnActivate(); }
@@ -101,16 +101,16 @@ void MyPopupEditField::OnInsertText(const char* text, int length, int* position)
     whole.insert(at, inserted);
     std::optional<std::string> replacement;
     const bool valid = mFormatter.IsPartialStringValid(whole, replacement);
-    g_signal_stop_emission_by_name(mEntry, "insert-text");
+    g_signal_stop_emission_by_name(m_entry, "insert-text");
     if (!valid) return;
     const std::string shown = replacement.value_or(std::string());
     mFiltering = true;
-    gtk_entry_set_text(GTK_ENTRY(mEntry), shown.c_str());
+    gtk_entry_set_text(GTK_ENTRY(m_entry), shown.c_str());
     mFiltering = false;
     const gint end = g_utf8_strlen(shown.c_str(), -1);
     const gint wanted = *position + g_utf8_strlen(inserted.c_str(), -1);
     *position = wanted < end ? wanted : end;
-    gtk_editable_set_position(GTK_EDITABLE(mEntry), *position);
+    gtk_editable_set_position(GTK_EDITABLE(m_entry), *position);
 }
 
 bool MyPopupEditField::OnKeyPress(unsigned keyval)

@@ -88,7 +88,7 @@ public:
 private:
     MyPopupEditField(void* entry, MyPopupEditFormatter& formatter, MyPopupEditDelegate& delegate);
 
-    void* mEntry;
+    void* m_entry;
     MyPopupEditFormatter& mFormatter;
     MyPopupEditDelegate& mDelegate;
     bool mFiltering = false;

@@ -49,7 +49,7 @@ IntRect PopupListClickPoint(PopupListKind kind, int x, int y) noexcept
 }
 
 MyPopupListView::MyPopupListView(PopupListKind kind, int width)
-    : mKind(kind), mWidth(std::max(width, kMinimumWidth)), mMenu(gtk_menu_new())
+    : m_kind(kind), m_width(std::max(width, kMinimumWidth)), mMenu(gtk_menu_new())
 {
     g_object_ref_sink(mMenu);
     g_signal_connect(mMenu, "deactivate", G_CALLBACK(MenuDeactivated), this);
@@ -67,12 +67,12 @@ int MyPopupListView::AddItem(std::string_view text, std::function<void()> chosen
 {
     const std::string title(text);
     GtkWidget* item = gtk_menu_item_new_with_label(title.c_str());
-    const int index = static_cast<int>(mItems.size());
+    const int index = static_cast<int>(m_items.size());
     g_signal_connect_data(item, "activate", G_CALLBACK(ItemActivated), new ItemSignal{this, index}, FreeItemSignal,
                           GConnectFlags{});
     gtk_menu_shell_append(GTK_MENU_SHELL(mMenu), item);
     gtk_widget_show(item);
-    mItems.push_back(Item{item, std::move(chosen)});
+    m_items.push_back(Item{item, std::move(chosen)});
     return index;
 }
 
@@ -82,11 +82,11 @@ bool MyPopupListView::OpenAt(NativeWindow& window, int x, int y)
     GdkWindow* target = glue != nullptr ? gtk_widget_get_window(glue->Widget()) : nullptr;
     if (target == nullptr) return false;
     mSelection = -1;
-    mButtonRect = PopupListButtonRect(mKind, x, y, mWidth);
+    mButtonRect = PopupListButtonRect(m_kind, x, y, m_width);
     const GdkRectangle anchor{mButtonRect.x, mButtonRect.y, mButtonRect.width, mButtonRect.height};
-    gtk_widget_set_size_request(mMenu, mWidth, -1);
+    gtk_widget_set_size_request(mMenu, m_width, -1);
     // The list opens as a left-button press on its button would open it.
-    const IntRect click = PopupListClickPoint(mKind, x, y);
+    const IntRect click = PopupListClickPoint(m_kind, x, y);
     GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
     press->button.window = GDK_WINDOW(g_object_ref(target));
     press->button.x = click.x;
@@ -97,52 +97,52 @@ bool MyPopupListView::OpenAt(NativeWindow& window, int x, int y)
         gdk_event_set_device(press, gdk_seat_get_pointer(seat));
     }
     gtk_menu_popup_at_rect(GTK_MENU(mMenu), target, &anchor,
-                           mKind == PopupListKind::kDropdown ? GDK_GRAVITY_NORTH_WEST : GDK_GRAVITY_SOUTH_WEST,
+                           m_kind == PopupListKind::kDropdown ? GDK_GRAVITY_NORTH_WEST : GDK_GRAVITY_SOUTH_WEST,
                            GDK_GRAVITY_NORTH_WEST, press);
     gdk_event_free(press);
-    mOpen = true;
+    m_open = true;
     return true;
 }
 
 bool MyPopupListView::ChooseItem(int index)
 {
-    if (!mOpen || index < 0 || index >= ItemCount()) return false;
-    gtk_menu_shell_activate_item(GTK_MENU_SHELL(mMenu), mItems[static_cast<std::size_t>(index)].widget, TRUE);
+    if (!m_open || index < 0 || index >= ItemCount()) return false;
+    gtk_menu_shell_activate_item(GTK_MENU_SHELL(mMenu), m_items[static_cast<std::size_t>(index)].widget, TRUE);
     return true;
 }
 
 void MyPopupListView::Leave()
 {
-    if (mOpen) gtk_menu_shell_deactivate(GTK_MENU_SHELL(mMenu));
+    if (m_open) gtk_menu_shell_deactivate(GTK_MENU_SHELL(mMenu));
 }
 
 void MyPopupListView::OnItemActivated(int index)
 {
     mSelection = index;
-    if (const auto& chosen = mItems[static_cast<std::size_t>(index)].chosen; chosen) chosen();
+    if (const auto& chosen = m_items[static_cast<std::size_t>(index)].chosen; chosen) chosen();
     // A menu the toolkit could not pop up (no grab) is not deactivated: it closes all the same.
     OnDeactivated();
 }
 
 void MyPopupListView::OnDeactivated()
 {
-    if (!mOpen || mCloseSource != 0) return;
+    if (!m_open || mCloseSource != 0) return;
     mCloseSource = g_idle_add(CloseIdle, this);
 }
 
 void MyPopupListView::FinishClose()
 {
     mCloseSource = 0;
-    if (!mOpen) return;
-    mOpen = false;
+    if (!m_open) return;
+    m_open = false;
     mButtonRect = IntRect{};
     OnClosed(mSelection);
 }
 
 void MyDropdownView::OnClosed(int selection)
 {
-    if (selection >= 0) mOwner.OnDropdownChosen(selection);
-    mOwner.OnDropdownClosed();
+    if (selection >= 0) m_owner.OnDropdownChosen(selection);
+    m_owner.OnDropdownClosed();
 }
 
 } // namespace platform

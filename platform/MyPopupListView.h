@@ -43,10 +43,10 @@ public:
 
     // Adds an item; a choice of it runs the callback (none: only the list's own report).
     int AddItem(std::string_view text, std::function<void()> chosen = {});
-    [[nodiscard]] int ItemCount() const { return static_cast<int>(mItems.size()); }
+    [[nodiscard]] int ItemCount() const { return static_cast<int>(m_items.size()); }
     // Opens the list over the window at the point; false when the window is not a GTK window.
     bool OpenAt(NativeWindow& window, int x, int y);
-    [[nodiscard]] bool IsOpen() const noexcept { return mOpen; }
+    [[nodiscard]] bool IsOpen() const noexcept { return m_open; }
     [[nodiscard]] int GetSelection() const noexcept { return mSelection; }
     [[nodiscard]] IntRect GetButtonRect() const noexcept { return mButtonRect; }
     // What the user does while the list is open: chooses an item, or leaves the list.
@@ -66,26 +66,26 @@ private:
         GtkWidget* widget;
         std::function<void()> chosen;
     };
-    PopupListKind mKind;
-    int mWidth;
+    PopupListKind m_kind;
+    int m_width;
     GtkWidget* mMenu;
-    std::vector<Item> mItems;
+    std::vector<Item> m_items;
     IntRect mButtonRect{};
     int mSelection = -1;
-    bool mOpen = false;
+    bool m_open = false;
     unsigned mCloseSource = 0; // the close waits for the item the toolkit activates after deactivating
 };
 
 // The drop-down: the chosen index (when one was chosen), then that it closed.
 class MyDropdownView final : public MyPopupListView {
 public:
-    MyDropdownView(DropdownEvents& owner, int width) : MyPopupListView(PopupListKind::kDropdown, width), mOwner(owner) {}
+    MyDropdownView(DropdownEvents& owner, int width) : MyPopupListView(PopupListKind::kDropdown, width), m_owner(owner) {}
 
 protected:
     void OnClosed(int selection) override;
 
 private:
-    DropdownEvents& mOwner;
+    DropdownEvents& m_owner;
 };
 
 // The pop-up menu: each item (MyPopupMenuItem) reports its own choice.
@@ -101,13 +101,13 @@ protected:
 class MyPopupMenuItem {
 public:
     MyPopupMenuItem(MyPopupMenuView& menu, std::string_view title, std::function<void()> chosen)
-        : mIndex(menu.AddItem(title, std::move(chosen)))
+        : m_index(menu.AddItem(title, std::move(chosen)))
     {
     }
-    [[nodiscard]] int GetIndex() const noexcept { return mIndex; }
+    [[nodiscard]] int GetIndex() const noexcept { return m_index; }
 
 private:
-    int mIndex;
+    int m_index;
 };
 
 } // namespace platform

@@ -57,9 +57,9 @@ protected:
     AppDialogsTest()
     {
         SEmuConsole console;
-        console.systemStore = &mSys;
-        console.libraries = &mLibraries;
-        console.system = &mSystem;
+        console.systemStore = &m_sys;
+        console.libraries = &m_libraries;
+        console.system = &m_system;
         EmuBindConsole(console);
         CDlgInitialize::Choices() = {1, 0, 0, 0};
     }
@@ -68,15 +68,15 @@ protected:
     // Each modal run is handed to the step for its window title.
     void Drive(std::function<void(HeadlessWindow&)> act)
     {
-        mWindows.SetModalDriver([this, act = std::move(act)](HeadlessWindow& window) {
+        m_windows.SetModalDriver([this, act = std::move(act)](HeadlessWindow& window) {
             act(window);
-            mLoop.RunPending();
+            m_loop.RunPending();
         });
     }
     void Press(HeadlessWindow& window, void (HeadlessWindow::*key)())
     {
         (window.*key)();
-        mLoop.RunPending();
+        m_loop.RunPending();
     }
     static HeadlessControl* OnTab(HeadlessWindow& window, int tab, int tag, ControlKind kind)
     {
@@ -84,13 +84,13 @@ protected:
         return page != nullptr ? static_cast<HeadlessControl*>(page->FindChild(tag, kind)) : nullptr;
     }
 
-    std::filesystem::path mFolder = test::TempDir("app-dialogs");
-    LDrawServices mDraw{mFolder.string()};
+    std::filesystem::path m_folder = test::TempDir("app-dialogs");
+    LDrawServices m_draw{m_folder.string()};
     std::array<std::uint8_t, prm::kSysRecordSize> mRecord{};
     std::array<std::uint8_t, prm::kSys2RecordSize> mRecord2{};
-    CSysPrmRW mSys{mRecord.data(), mRecord2.data()};
-    FakeLibraries mLibraries;
-    FakeSystem mSystem;
+    CSysPrmRW m_sys{mRecord.data(), mRecord2.data()};
+    FakeLibraries m_libraries;
+    FakeSystem m_system;
 };
 
 // ---- NB-70S slots ----
@@ -135,9 +135,9 @@ TEST_F(AppDialogsTest, AnInvalidChoiceShowsTheErrorKeepsTheDialogOpenAndStoresNo
         Press(window, &HeadlessWindow::UserPressEscape);
     });
     EXPECT_EQ(dialog.DoModal(), 2);
-    ASSERT_EQ(mWindows.MessageBoxes().size(), 1u);
-    EXPECT_EQ(mWindows.MessageBoxes()[0].title, "Error");
-    EXPECT_NE(mWindows.MessageBoxes()[0].informative.find("slot1 and slot2 must match"), std::string::npos);
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_windows.MessageBoxes()[0].title, "Error");
+    EXPECT_NE(m_windows.MessageBoxes()[0].informative.find("slot1 and slot2 must match"), std::string::npos);
     EXPECT_EQ(slots, before);
 }
 
@@ -155,7 +155,7 @@ TEST_F(AppDialogsTest, FohSplitOnPortASetsTheSplitParameterAndModelCodeFour)
         Press(window, &HeadlessWindow::UserPressReturn);
     });
     EXPECT_EQ(RunZiraConfigDialog(nullptr), 1);
-    EXPECT_EQ(mSys.Get(CDlgZiraConfigTabA::kSplitAddress), 1);
+    EXPECT_EQ(m_sys.Get(CDlgZiraConfigTabA::kSplitAddress), 1);
     EXPECT_EQ(CZiraModelInfo::GetModelIndex(GetZiraInfoPrms(0).GetInfo()), kZiraFohSplit);
 
     Drive([&](HeadlessWindow& window) {
@@ -165,7 +165,7 @@ TEST_F(AppDialogsTest, FohSplitOnPortASetsTheSplitParameterAndModelCodeFour)
         Press(window, &HeadlessWindow::UserPressReturn);
     });
     EXPECT_EQ(RunZiraConfigDialog(nullptr), 1);
-    EXPECT_EQ(mSys.Get(CDlgZiraConfigTabA::kSplitAddress), 0);
+    EXPECT_EQ(m_sys.Get(CDlgZiraConfigTabA::kSplitAddress), 0);
     EXPECT_EQ(CZiraModelInfo::GetModelIndex(GetZiraInfoPrms(0).GetInfo()), kZiraNB26);
 }
 
@@ -184,15 +184,15 @@ TEST_F(AppDialogsTest, TheSlotsButtonAndTheCountsFollowTheModelAndCancelKeepsThe
         ASSERT_NE(inputs, nullptr);
         EXPECT_FALSE(slots->IsEnabled());
         model->UserSelectIndex(CDlgZiraConfigTab::kNB70SEntry);
-        mLoop.RunPending();
+        m_loop.RunPending();
         EXPECT_TRUE(slots->IsEnabled());
         EXPECT_EQ(inputs->GetText(), "16"); // the default modules: four analog inputs
         window.Control(CDlgZiraConfig::kTabView)->UserSelectTab(1);
         slots->UserClick();
-        mLoop.RunPending();
-        EXPECT_EQ(mWindows.ModalRuns(), 2);
+        m_loop.RunPending();
+        EXPECT_EQ(m_windows.ModalRuns(), 2);
         model->UserSelectIndex(0);
-        mLoop.RunPending();
+        m_loop.RunPending();
         EXPECT_FALSE(slots->IsEnabled());
         EXPECT_EQ(inputs->GetText(), "0");
         Press(window, &HeadlessWindow::UserPressEscape);
@@ -244,7 +244,7 @@ TEST_F(AppDialogsTest, TheFrameCellWithAnEmptyPopupSelects24fpsAndStores4)
         EXPECT_EQ(popup->SelectedIndex(), -1);
         EXPECT_EQ(popup->ItemCount(), 4);
         window.Control(CDlgSystemSetup::kDelayUnit)->UserSelectCell(CDlgSystemSetup::kFrameChoice);
-        mLoop.RunPending();
+        m_loop.RunPending();
         EXPECT_TRUE(popup->IsEnabled());
         EXPECT_EQ(popup->SelectedIndex(), 0);
         window.Control(CDlgSystemSetup::kMuteDirOut)->UserClick();
@@ -293,13 +293,13 @@ TEST_F(AppDialogsTest, InitialiseWithNoSectionDoesNothingAndStaysOpen)
         Press(window, &HeadlessWindow::UserPressEscape);
     });
     EXPECT_EQ(RunInitializeDialog(nullptr), 2);
-    EXPECT_TRUE(mWindows.MessageBoxes().empty());
-    EXPECT_TRUE(mSystem.runs.empty());
+    EXPECT_TRUE(m_windows.MessageBoxes().empty());
+    EXPECT_TRUE(m_system.runs.empty());
 }
 
 TEST_F(AppDialogsTest, LockedLibrariesAskCautionAndTheAnswerDecides)
 {
-    mLibraries.lockedLibrary = 5;
+    m_libraries.lockedLibrary = 5;
     struct SCase {
         int answer;
         std::vector<std::string> runs;
@@ -307,21 +307,21 @@ TEST_F(AppDialogsTest, LockedLibrariesAskCautionAndTheAnswerDecides)
     const SCase cases[] = {{2, {}}, {7, {"9"}}, {6, {"9 locked"}}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.answer);
-        mSystem.runs.clear();
-        mWindows.QueueMessageBoxAnswer(1);
-        mWindows.QueueMessageBoxAnswer(c.answer);
+        m_system.runs.clear();
+        m_windows.QueueMessageBoxAnswer(1);
+        m_windows.QueueMessageBoxAnswer(c.answer);
         Drive([&](HeadlessWindow& window) {
             if (!window.Control(CDlgInitialize::kFirstSection + 3)->GetValue()) {
                 window.Control(CDlgInitialize::kFirstSection + 3)->UserClick();
             }
             Press(window, &HeadlessWindow::UserPressReturn);
         });
-        const std::size_t boxes = mWindows.MessageBoxes().size();
+        const std::size_t boxes = m_windows.MessageBoxes().size();
         EXPECT_EQ(RunInitializeDialog(nullptr), 1);
-        ASSERT_EQ(mWindows.MessageBoxes().size(), boxes + 2);
-        EXPECT_EQ(mWindows.MessageBoxes()[boxes].title, "Initialize");
-        EXPECT_EQ(mWindows.MessageBoxes()[boxes + 1].title, "Caution");
-        EXPECT_EQ(mSystem.runs, c.runs);
+        ASSERT_EQ(m_windows.MessageBoxes().size(), boxes + 2);
+        EXPECT_EQ(m_windows.MessageBoxes()[boxes].title, "Initialize");
+        EXPECT_EQ(m_windows.MessageBoxes()[boxes + 1].title, "Caution");
+        EXPECT_EQ(m_system.runs, c.runs);
     }
     // The choices are kept for the next run.
     EXPECT_EQ(CDlgInitialize::Choices(), (std::array<std::int32_t, 4>{1, 0, 0, 1}));
@@ -341,12 +341,12 @@ TEST_F(AppDialogsTest, TheLockedDataQuestionNamesTheKinds)
 
 TEST_F(AppDialogsTest, LockedScenesAreNotAskedAboutWhenScenesAreNotChosen)
 {
-    mLibraries.lockedLibrary = 0;
-    mWindows.QueueMessageBoxAnswer(1);
+    m_libraries.lockedLibrary = 0;
+    m_windows.QueueMessageBoxAnswer(1);
     Drive([&](HeadlessWindow& window) { Press(window, &HeadlessWindow::UserPressReturn); });
     EXPECT_EQ(RunInitializeDialog(nullptr), 1);
-    ASSERT_EQ(mWindows.MessageBoxes().size(), 1u);
-    EXPECT_EQ(mSystem.runs, (std::vector<std::string>{"1"}));
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_system.runs, (std::vector<std::string>{"1"}));
 }
 
 } // namespace

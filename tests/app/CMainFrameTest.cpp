@@ -30,34 +30,34 @@ struct TickLog {
 
 class MillisecondStep : public LHMIPeriodical {
 public:
-    MillisecondStep(TickLog& log, COnlineManager& link) : LHMIPeriodical(true), mLog(log), mLink(link)
+    MillisecondStep(TickLog& log, COnlineManager& link) : LHMIPeriodical(true), m_log(log), m_link(link)
     {
         (void)SetPeriod(10);
         StartCountdown();
     }
-    void OnPeriodic(int32_t) override { mLog.steps.push_back("ms rescans=" + std::to_string(mLink.GetRescanCount())); }
+    void OnPeriodic(int32_t) override { m_log.steps.push_back("ms rescans=" + std::to_string(m_link.GetRescanCount())); }
 
 private:
-    TickLog& mLog;
-    COnlineManager& mLink;
+    TickLog& m_log;
+    COnlineManager& m_link;
 };
 
 class ConsoleStep : public CPeriodicalListener {
 public:
     ConsoleStep(CPeriodicalService& service, TickLog& log, COnlineManager& link)
-        : CPeriodicalListener(&service, true), mLog(log), mLink(link)
+        : CPeriodicalListener(&service, true), m_log(log), m_link(link)
     {
         SetInterval(10);
         Arm();
     }
     void OnPeriodic(int32_t) override
     {
-        mLog.steps.push_back("console rescans=" + std::to_string(mLink.GetRescanCount()));
+        m_log.steps.push_back("console rescans=" + std::to_string(m_link.GetRescanCount()));
     }
 
 private:
-    TickLog& mLog;
-    COnlineManager& mLink;
+    TickLog& m_log;
+    COnlineManager& m_link;
 };
 
 class MainFrameTest : public test::AppFixture {
@@ -70,14 +70,14 @@ protected:
         return Frame()->Dispatch(message);
     }
 
-    COnlineManager& Link() { return mApp->GetLink(); }
+    COnlineManager& Link() { return m_app->GetLink(); }
 };
 
 TEST_F(MainFrameTest, TickRunsMillisecondServiceThenConsoleThenOneRescan)
 {
     TickLog log;
     MillisecondStep ms(log, Link());
-    ConsoleStep console(mApp->GetConsoleService(), log, Link());
+    ConsoleStep console(m_app->GetConsoleService(), log, Link());
     Tick(); // the millisecond service's first tick only takes the time
     log.steps.clear();
 
@@ -85,9 +85,9 @@ TEST_F(MainFrameTest, TickRunsMillisecondServiceThenConsoleThenOneRescan)
     EXPECT_EQ(DeviceChange(CMainFrame::kDeviceArrival, midi), 1);
     EXPECT_EQ(DeviceChange(CMainFrame::kDeviceRemoveComplete, midi), 1);
     EXPECT_TRUE(Frame()->IsDeviceChangePending());
-    const int ticksBefore = mHmi.ticks;
+    const int ticksBefore = m_hmi.ticks;
     Tick();
-    EXPECT_EQ(mHmi.ticks, ticksBefore + 1);
+    EXPECT_EQ(m_hmi.ticks, ticksBefore + 1);
     EXPECT_EQ(log.steps, (std::vector<std::string>{"ms rescans=0", "console rescans=0"}));
     EXPECT_EQ(Link().GetRescanCount(), 1);
     EXPECT_FALSE(Frame()->IsDeviceChangePending());
@@ -112,7 +112,7 @@ TEST_F(MainFrameTest, DeviceChangesOutsideTheFilterAreIgnored)
 
 TEST_F(MainFrameTest, ZiraSetupIsOfflineOnly)
 {
-    Czkt52_emuApp& app = mApp->GetApp();
+    Czkt52_emuApp& app = m_app->GetApp();
     EXPECT_TRUE(app.IsCommandEnabled(kCmdZiraSetup));
     EXPECT_TRUE(app.IsCommandEnabled(kCmdFileOpen));
     EXPECT_TRUE(app.IsCommandEnabled(12345)); // no entry: enabled
@@ -120,19 +120,19 @@ TEST_F(MainFrameTest, ZiraSetupIsOfflineOnly)
     EXPECT_FALSE(app.IsCommandEnabled(kCmdZiraSetup));
 
     // Forced anyway: the message, and no dialog.
-    const int modalRuns = mWindows.ModalRuns();
+    const int modalRuns = m_windows.ModalRuns();
     ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
-    EXPECT_TRUE(mWindows.MessageBoxes().empty()); // posted: runs from the loop
-    mLoop.RunPending();
-    ASSERT_EQ(mWindows.MessageBoxes().size(), 1u);
-    EXPECT_EQ(mWindows.MessageBoxes()[0].message, "Offline Mode Only.");
-    EXPECT_EQ(mWindows.ModalRuns(), modalRuns);
+    EXPECT_TRUE(m_windows.MessageBoxes().empty()); // posted: runs from the loop
+    m_loop.RunPending();
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_windows.MessageBoxes()[0].message, "Offline Mode Only.");
+    EXPECT_EQ(m_windows.ModalRuns(), modalRuns);
 
     Link().SetState(COnlineManager::kStateOffline);
     ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
-    mLoop.RunPending();
-    EXPECT_EQ(mWindows.MessageBoxes().size(), 1u);
-    EXPECT_EQ(mWindows.ModalRuns(), modalRuns + 1);
+    m_loop.RunPending();
+    EXPECT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_windows.ModalRuns(), modalRuns + 1);
 }
 
 TEST(MainMenus, ItemsCarryTheCommandIds)
@@ -153,15 +153,15 @@ TEST(MainMenus, ItemsCarryTheCommandIds)
 
 TEST_F(MainFrameTest, MenuCommandsRunInPostingOrder)
 {
-    Czkt52_emuApp& app = mApp->GetApp();
+    Czkt52_emuApp& app = m_app->GetApp();
     Link().SetState(COnlineManager::kStateOnline);
     ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
     ASSERT_TRUE(app.PostMenuCommand(kCmdAbout));
     ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
-    const int modalRuns = mWindows.ModalRuns();
-    mLoop.RunPending();
-    EXPECT_EQ(mWindows.MessageBoxes().size(), 2u);
-    EXPECT_EQ(mWindows.ModalRuns(), modalRuns + 1);
+    const int modalRuns = m_windows.ModalRuns();
+    m_loop.RunPending();
+    EXPECT_EQ(m_windows.MessageBoxes().size(), 2u);
+    EXPECT_EQ(m_windows.ModalRuns(), modalRuns + 1);
 }
 
 TEST_F(MainFrameTest, SleepClosesAnOnlineLinkAndWakeRescans)
@@ -195,10 +195,10 @@ TEST_F(MainFrameTest, SleepClosesAnOnlineLinkAndWakeRescans)
 
 TEST_F(MainFrameTest, ClosingAsksAndQuits)
 {
-    platform::HeadlessWindow* window = mWindows.LastWindow();
+    platform::HeadlessWindow* window = m_windows.LastWindow();
     ASSERT_NE(window, nullptr);
     window->UserClose();
-    mWindows.ReleaseClosedWindows();
+    m_windows.ReleaseClosedWindows();
     EXPECT_TRUE(Frame()->IsWindowGone());
     EXPECT_EQ(Frame()->GetCocoaWindow(), nullptr);
     EXPECT_FALSE(Frame()->IsTimerRunning());
@@ -211,10 +211,10 @@ TEST_F(MainFrameTest, TitleNamesTheDocument)
     EXPECT_EQ(window->GetTitle(), "Untitled - KQ-52 Editor");
     Frame()->SetDocumentTitle("/home/user/shows/show.q5pj");
     EXPECT_EQ(window->GetTitle(), "show - KQ-52 Editor");
-    EXPECT_STREQ(mApp->GetApp().GetDocumentPath().c_str(), "/home/user/shows/show.q5pj");
+    EXPECT_STREQ(m_app->GetApp().GetDocumentPath().c_str(), "/home/user/shows/show.q5pj");
     Frame()->SetDocumentTitle(nullptr);
     EXPECT_EQ(window->GetTitle(), "Untitled - KQ-52 Editor");
-    EXPECT_EQ(mApp->GetApp().GetDocumentPath().GetLength(), 0u);
+    EXPECT_EQ(m_app->GetApp().GetDocumentPath().GetLength(), 0u);
 }
 
 TEST_F(MainFrameTest, SofFrameSwapsWithTheKeyFrame)
@@ -306,7 +306,7 @@ TEST_F(MainFrameTest, PortInformationIsTakenAndItsRecordFreed)
     record->words[9] = 99;
     // Posted as from the MIDI thread: the handler owns and frees the record.
     ASSERT_TRUE(Frame()->Post(kMsgUnitInfo, 3, reinterpret_cast<intptr_t>(record.release())));
-    mLoop.RunPending();
+    m_loop.RunPending();
     EXPECT_EQ(GetZiraInfoPrms(1).GetInfo().words[0], 7);
     EXPECT_EQ(GetZiraInfoPrms(1).GetInfo().words[9], 99);
     EXPECT_EQ(listener.ports, (std::vector<int32_t>{1}));
@@ -335,13 +335,13 @@ namespace {
 
 TEST_F(MainFrameTest, OpeningAPathReportsWhatFailed)
 {
-    Czkt52_emuApp& app = mApp->GetApp();
+    Czkt52_emuApp& app = m_app->GetApp();
     const auto missing = test::AppTempDir("open") / "missing.q5pj";
     std::filesystem::remove(missing);
     ASSERT_TRUE(app.PostOpenPath(missing.c_str()));
-    mLoop.RunPending();
-    ASSERT_EQ(mWindows.MessageBoxes().size(), 1u);
-    EXPECT_EQ(mWindows.MessageBoxes()[0].message, "File open failed.");
+    m_loop.RunPending();
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_windows.MessageBoxes()[0].message, "File open failed.");
 
     // A file that is no project: the title keeps "Untitled".
     const auto junk = test::AppTempDir("open") / "junk.q5pj";
@@ -350,9 +350,9 @@ TEST_F(MainFrameTest, OpeningAPathReportsWhatFailed)
         out << "not a project";
     }
     ASSERT_TRUE(app.PostOpenPath(junk.c_str()));
-    mLoop.RunPending();
-    ASSERT_EQ(mWindows.MessageBoxes().size(), 2u);
-    EXPECT_EQ(mWindows.MessageBoxes()[1].message, "Invalid data.");
+    m_loop.RunPending();
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 2u);
+    EXPECT_EQ(m_windows.MessageBoxes()[1].message, "Invalid data.");
     EXPECT_EQ(Frame()->GetCocoaWindow()->GetTitle(), "Untitled - KQ-52 Editor");
 }
 
@@ -366,19 +366,19 @@ TEST_F(MainFrameTest, ThePreferencesCommandAppliesTheDialogAndTheChoiceIsSavedAt
     std::filesystem::remove(file);
     SPreferenceBlock before{};
     EmuReadPreferences(before);
-    mWindows.SetModalDriver([this](platform::HeadlessWindow& window) {
+    m_windows.SetModalDriver([this](platform::HeadlessWindow& window) {
         ASSERT_EQ(window.GetTitle(), "Preferences");
         window.Control(CDlgPreferences::kConfirmStore)->UserClick();
         window.UserPressReturn();
-        mLoop.RunPending();
+        m_loop.RunPending();
     });
-    ASSERT_TRUE(mApp->GetApp().PostMenuCommand(kCmdPreferences));
-    mLoop.RunPending();
+    ASSERT_TRUE(m_app->GetApp().PostMenuCommand(kCmdPreferences));
+    m_loop.RunPending();
     SPreferenceBlock after{};
     EmuReadPreferences(after);
     EXPECT_EQ(after[1], before[1] != 0 ? 0 : 1);
 
-    mApp->Terminate();
+    m_app->Terminate();
     std::ifstream saved(file);
     ASSERT_TRUE(saved.good());
     const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
@@ -394,10 +394,10 @@ TEST_F(MainFrameTest, AnythingButAReadableFileIsAFileOpenError)
     const std::filesystem::path folder = test::AppTempDir("not-a-project");
     for (const std::string& path : {folder.string(), (folder / "missing.q5pj").string()}) {
         SCOPED_TRACE(path);
-        const std::size_t boxes = mWindows.MessageBoxes().size();
+        const std::size_t boxes = m_windows.MessageBoxes().size();
         EXPECT_EQ(OpenDocumentFile(path.c_str()), kDocOpenFailed);
-        ASSERT_EQ(mWindows.MessageBoxes().size(), boxes + 1);
-        EXPECT_EQ(mWindows.MessageBoxes().back().message, "File open failed.");
+        ASSERT_EQ(m_windows.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(m_windows.MessageBoxes().back().message, "File open failed.");
     }
 }
 
@@ -407,9 +407,9 @@ namespace {
 
 TEST_F(MainFrameTest, QuitFromTheFileMenuClosesTheMainWindowInOrder)
 {
-    ASSERT_TRUE(mApp->GetApp().PostMenuCommand(kCmdQuit));
-    mLoop.RunPending();
-    mWindows.ReleaseClosedWindows();
+    ASSERT_TRUE(m_app->GetApp().PostMenuCommand(kCmdQuit));
+    m_loop.RunPending();
+    m_windows.ReleaseClosedWindows();
     EXPECT_TRUE(Frame()->IsWindowGone());
     EXPECT_FALSE(Frame()->IsTimerRunning());
 }
