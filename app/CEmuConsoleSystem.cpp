@@ -7,8 +7,9 @@
 #include "app/CEmuHMITask.h"
 #include "app/CEmuHostModifiers.h"
 #include "app/CEmuRtcSource.h"
+#include "app/CEmuInitialize.h"
+#include "app/CEmuLibraryStore.h"
 #include "app/EmuPanelUpdates.h"
-#include "app/CEmuInitializeService.h"
 #include "app/CEmuMeterStore.h"
 #include "app/CEmuProjectService.h"
 #include "app/CFaderCalibrator.h"
@@ -137,8 +138,9 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_bridge.reset();
     // No read call of the link runs once its ports are closed.
     m_link.reset();
-    m_standIns.reset();
     m_initialize.reset();
+    m_libraries.reset();
+    m_standIns.reset();
     m_projects.reset();
     m_meters.reset();
 
@@ -407,12 +409,14 @@ void CEmuConsoleSystem::FillTaskHooks()
 // subsystems that are not built yet.
 void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
-    m_standIns = std::make_unique<SEmuStandIns>(m_libraryStore.get());
+    m_standIns = std::make_unique<SEmuStandIns>();
+    m_libraries = std::make_unique<CEmuLibraryStore>(m_libraryStore.get());
     m_link = std::make_unique<CConsoleLink>();
     m_link->InstallStoreHooks();
     m_meters = std::make_unique<CEmuMeterStore>();
     m_projects = std::make_unique<CEmuProjectService>(*m_records, *m_sysStores, *m_liveMix);
-    m_initialize = std::make_unique<CEmuInitializeService>(*m_sysStores, *m_liveMix);
+    m_initialize = std::make_unique<CEmuInitialize>(&m_records->Proj(), m_liveMix.get(), &m_sysStores->FromConsole(),
+                                                    m_libraries.get());
     m_bridge = std::make_unique<CHMIBridge>(m_toolkit->task, m_lcdMouse.get());
 
     SEmuConsole console;
@@ -421,7 +425,7 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     console.meters = m_meters.get();
     console.link = m_link.get();
     console.projects = m_projects.get();
-    console.libraries = &m_standIns->libraries;
+    console.libraries = m_libraries.get();
     console.units = &m_standIns->units;
     console.system = m_initialize.get();
     console.records = m_records.get();

@@ -38,7 +38,6 @@ class CUIRtcManager;
 class CEmuPanelOutput;
 class CEmuMeterStore;
 class CEmuProjectService;
-class CEmuInitializeService;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
 class CFaderCalibrator;
@@ -67,6 +66,8 @@ class CUISelectedEqBand;
 struct SUISelChDirSwitches;
 class LThreadMsgHandler;
 struct SEmuStandIns;
+class CEmuLibraryStore;
+class CEmuInitialize;
 
 // What the desktop side lends the console: both may be none.
 struct SEmuConsoleHost {
@@ -204,7 +205,8 @@ private:
     std::unique_ptr<CConsoleLink> m_link;
     std::unique_ptr<CEmuMeterStore> m_meters;
     std::unique_ptr<CEmuProjectService> m_projects;
-    std::unique_ptr<CEmuInitializeService> m_initialize;
     std::unique_ptr<SEmuStandIns> m_standIns;
+    std::unique_ptr<CEmuLibraryStore> m_libraries;
+    std::unique_ptr<CEmuInitialize> m_initialize;
     std::unique_ptr<CHMIBridge> m_bridge;
 };

@@ -12,6 +12,7 @@
 #include "platform/MidiSocketEndpoint.h"
 #include "platform/PreferenceFile.h"
 #include "platform/Resources.h"
+#include "platform/WindowSystem.h"
 
 #include <cassert>
 #include <cstdio>
@@ -32,6 +33,7 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
       m_scripts(m_draw.ScriptRefs()), m_blink(m_framework.PeriodicalService()), m_link(m_framework.PeriodicalService())
 {
     assert(g_application == nullptr);
+    platform::SetApplicationName(kApplicationName);
     RegisterPanelImages(m_draw.Images());
 
     // A console socket needs the virtual back end, whose endpoints it adds.
@@ -40,7 +42,7 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
                                                : platform::MidiBackEndKind::kVirtual;
     m_midi = std::make_unique<LMidiSystem>(
         platform::MakeMidiBackEnd(kind),
-        [](platform::MidiBackEnd& backEnd) { return std::make_unique<CMidiClient>(backEnd, "KQ-52 Editor"); });
+        [](platform::MidiBackEnd& backEnd) { return std::make_unique<CMidiClient>(backEnd, kApplicationName); });
     if (auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_midi->GetBackEnd());
         backEnd != nullptr && !config.consoleSocket.empty()) {
         mConsoleSocket = std::make_unique<platform::MidiSocketEndpoint>(*backEnd, config.consoleSocket);

@@ -32,6 +32,9 @@ struct SKQAppConfig {
     std::string consoleSocket;    // a private directory: the console is reached over its socket (virtual back end)
 };
 
+// The name the application shows (window titles, message boxes, the MIDI client).
+inline constexpr const char* kApplicationName = "KQ-52 Editor";
+
 // The application's long-lived objects, built in component order by one
 // start-up and destroyed in reverse: the framework's services and key
 // manager, the drawing services with the panel images and the main window's

@@ -1,13 +1,13 @@
 #include "app/CMainFrame.h"
 
-#include "app/CAppCommandsStandIn.h"
+#include "app/CProjectDocument.h"
 #include "app/CConsoleLink.h"
 #include "app/CMainPaneScript.h"
 #include "app/COnlineManagerStandIn.h"
 #include "app/CPaneRoot.h"
-#include "app/CSceneStandIn.h"
+#include "console/screens/scene/CSceneManager.h"
 #include "app/CUIPanelStripStandIn.h"
-#include "app/CZiraInfoPrmsStandIn.h"
+#include "console/params/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleServices.h"
@@ -302,7 +302,7 @@ LMsgResult CMainFrame::OnUnitInfo(intptr_t port, intptr_t record)
     // The message owns the record.
     const SLinkZiraRecord* received = BorrowPayload<SLinkZiraRecord>(record);
     const int32_t index = port == 0 ? CZiraInfoPrms::kPortA : CZiraInfoPrms::kPortB;
-    CZiraInfoPrms& prms = CZiraInfoPrms::Of(index);
+    CZiraInfoPrms& prms = GetZiraInfoPrms(index);
     if (received) {
         SZiraPortInfo info;
         static_assert(sizeof(info.words) == sizeof(SLinkZiraRecord));

@@ -8,11 +8,13 @@ namespace {
 using platform::MenuItemSpec;
 using platform::MenuSpec;
 
-constexpr std::array<MenuItemSpec, 4> kFileMenu{{
+constexpr std::array<MenuItemSpec, 6> kFileMenu{{
     {"_New", kCmdFileNew, "<Control>n"},
     {"_Open...", kCmdFileOpen, "<Control>o"},
     {"_Save", kCmdFileSave, "<Control>s"},
     {"Save _As...", kCmdFileSaveAs, "<Shift><Control>s"},
+    {"", 0},
+    {"_Quit", kCmdQuit, "<Control>q"},
 }};
 
 constexpr std::array<MenuItemSpec, 5> kSetupMenu{{

@@ -38,6 +38,8 @@ public:
     virtual void OnLibEntryAck(int32_t /*ok*/, int32_t /*kind*/, intptr_t /*entry*/) {}
     virtual void OnLibMessage(int32_t /*kind*/) {}
     virtual void OnUnitLibReply() {}
+    // After an initialise: the four section bytes (mixer, system, scenes, libraries).
+    virtual void OnInitialize(const uint8_t* /*sections*/) {}
 };
 
 class COnlineManager : public LHMIPeriodical {

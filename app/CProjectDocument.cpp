@@ -10,6 +10,7 @@
 #include "framework/LMessageBox.h"
 #include "platform/WindowSystem.h"
 
+#include <filesystem>
 #include <fcntl.h>
 #include <optional>
 #include <vector>
@@ -115,6 +116,9 @@ int32_t SaveProjectFile(const std::string& path)
 
 int32_t LoadProjectFile(const std::string& path)
 {
+    // A folder or device opens but is no project: only a regular file is read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return kDocOpenFailed;
     CFile file;
     if (!file.Open(path.c_str(), O_RDONLY)) return kDocOpenFailed;
     const int64_t size = file.GetSize();

@@ -1,6 +1,12 @@
 #include "app/Czkt52_emuApp.h"
 
-#include "app/CAppCommandsStandIn.h"
+#include "app/CProjectDocument.h"
+#include "app/CDlgAbout.h"
+#include "app/CDlgInitialize.h"
+#include "app/CDlgPreferences.h"
+#include "app/CDlgSystemSetup.h"
+#include "app/CDlgZiraConfig.h"
+#include "app/EmuBridge.h"
 #include "app/CMainFrame.h"
 #include "app/COnlineManagerStandIn.h"
 #include "framework/LCmdMessageOwning.h"
@@ -24,6 +30,7 @@ constexpr std::array kAppEntries{
     MsgOnCommand<&Czkt52_emuApp::OnZiraSetup>(kCmdZiraSetup),
     MsgOnCommand<&Czkt52_emuApp::OnInitialize>(kCmdInitialize),
     MsgOnCommand<&Czkt52_emuApp::OnSystemSetup>(kCmdSystemSetup),
+    MsgOnCommand<&Czkt52_emuApp::OnQuit>(kCmdQuit),
     MsgOnMessage<&Czkt52_emuApp::OnOpenPath>(kMsgOpenPath),
 };
 
@@ -47,12 +54,16 @@ const LMessageMap* Czkt52_emuApp::GetMessageMap() const
     return &map;
 }
 
-void Czkt52_emuApp::OnAbout() { RunAboutDialog(); }
+void Czkt52_emuApp::OnAbout() { (void)RunAboutDialog(nullptr); }
 void Czkt52_emuApp::OnFileNew() { CmdFileNew(); }
 void Czkt52_emuApp::OnFileOpen() { CmdFileOpen(); }
 void Czkt52_emuApp::OnFileSave() { CmdFileSave(); }
 void Czkt52_emuApp::OnFileSaveAs() { CmdFileSaveAs(); }
-void Czkt52_emuApp::OnPreferences() { RunPreferencesDialog(); }
+void Czkt52_emuApp::OnPreferences()
+{
+    CEmuPreferenceConsole console;
+    (void)ShowPreferencesDialog(console, nullptr);
+}
 
 void Czkt52_emuApp::OnZiraSetup()
 {
@@ -61,11 +72,22 @@ void Czkt52_emuApp::OnZiraSetup()
         link->ShowMessage(kOfflineModeOnly);
         return;
     }
-    RunZiraConfigDialog();
+    (void)RunZiraConfigDialog(nullptr);
 }
 
-void Czkt52_emuApp::OnInitialize() { RunInitializeDialog(); }
-void Czkt52_emuApp::OnSystemSetup() { RunSystemSetupDialog(); }
+void Czkt52_emuApp::OnInitialize() { (void)RunInitializeDialog(nullptr); }
+
+void Czkt52_emuApp::OnSystemSetup()
+{
+    CEmuPreferenceConsole console;
+    (void)RunSystemSetupDialog(console, nullptr);
+}
+
+void Czkt52_emuApp::OnQuit()
+{
+    CMainFrame* frame = CMainFrame::Get();
+    if (platform::NativeWindow* window = frame != nullptr ? frame->GetCocoaWindow() : nullptr) window->PerformClose();
+}
 
 LMsgResult Czkt52_emuApp::OnOpenPath(intptr_t, intptr_t path)
 {

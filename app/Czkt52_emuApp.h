@@ -12,6 +12,7 @@ class LWindow;
 // Menu command ids (the menu items' tags).
 enum EMenuCommand : int32_t {
     kCmdAbout = 57664,
+    kCmdQuit = 57665,
     kCmdFileNew = 32771,
     kCmdFileOpen = 32772,
     kCmdFileSave = 32773,
@@ -59,6 +60,8 @@ public:
     void OnZiraSetup();
     void OnInitialize();
     void OnSystemSetup();
+    // The orderly quit of closing the main window (save prompt, link stop, preferences).
+    void OnQuit();
     LMsgResult OnOpenPath(intptr_t, intptr_t path);
 
     // Queues the command as message 273 with the id, to run from the run loop.

@@ -6,7 +6,6 @@
 // the start-up replaces each by the real subsystem when it is built.
 
 #include "app/EmuConsoleServices.h"
-#include "console/library/CLibDataMemory.h"
 
 // No strip handler: no strip has a channel, there is no panel encoder,
 // packets and LED refreshes have no receiver.
@@ -24,21 +23,6 @@ public:
     void ApplyUserPreferences() override {}
 };
 
-// No scene memory or library managers yet: nothing stored, nothing locked,
-// no scene current. The flash library store beneath them is real and is
-// formatted at every start.
-class CEmuLibraryStandIn : public CEmuLibraryServices {
-public:
-    explicit CEmuLibraryStandIn(CLibDataMemory* store = nullptr) noexcept : m_store(store) {}
-    [[nodiscard]] bool FormatLibraryStore() override { return m_store == nullptr || m_store->Format(); }
-    void ClearAllEntries(std::int32_t, bool) override {}
-    [[nodiscard]] bool HasLockedEntry(std::int32_t) const override { return false; }
-    void OnSceneEntryChanged(std::int32_t) override {}
-    [[nodiscard]] std::int32_t GetCurrentSceneNumber() const override { return -1; }
-    void InitSceneFadeControllers() override {}
-
-private:
-    CLibDataMemory* m_store;
 };
 
 class CEmuUnitStandIn : public CEmuUnitServices {
@@ -53,9 +37,6 @@ public:
 
 // Every stand-in in one object, built by the start-up.
 struct SEmuStandIns {
-    explicit SEmuStandIns(CLibDataMemory* libraryStore = nullptr) noexcept : libraries(libraryStore) {}
-
     CEmuSurfaceStandIn surface;
-    CEmuLibraryStandIn libraries;
     CEmuUnitStandIn units;
 };

@@ -115,7 +115,6 @@ void LFrameWnd::OnCreateClient(LDataStream&) {}
 LFrameDialog::LFrameDialog(int32_t templateNumber, LThreadMsgHandler* owner)
     : LFrameWnd(nullptr, owner), m_dialogTemplate(templateNumber)
 {
-    (void)m_sheet;
 }
 
 LFrameDialog::~LFrameDialog()
@@ -144,9 +143,33 @@ int32_t LFrameDialog::DoModal()
     return m_result;
 }
 
+bool LFrameDialog::BeginSheet(std::unique_ptr<LFrameDialog> dialog, LWindow& parent, std::function<void(int32_t)> done)
+{
+    if (dialog == nullptr) return false;
+    (void)parent; // the platform window stands over the focused (parent) window
+    (void)dialog->CreateFromTemplate(dialog->m_dialogTemplate, 0);
+    if (!dialog->OnInitDialog()) return false;
+    dialog->m_sheet = true;
+    dialog->m_result = 2;
+    dialog->m_sheetDone = std::move(done);
+    dialog->ShowCocoaWindow(true);
+    // From here the sheet owns itself until it ends.
+    (void)dialog.release();
+    return true;
+}
+
 void LFrameDialog::EndDialog(int32_t result)
 {
     platform::NativeWindow* window = GetCocoaWindow();
+    if (m_sheet) {
+        m_sheet = false;
+        m_result = result;
+        if (window != nullptr) window->Close();
+        std::function<void(int32_t)> done = std::move(m_sheetDone);
+        if (done) done(result);
+        delete this;
+        return;
+    }
     if (m_modal) {
         m_result = result;
         m_modal = false;
@@ -171,6 +194,11 @@ void LFrameDialog::OnCancel() { EndDialog(2); }
 
 bool LFrameDialog::CanClose()
 {
+    // A sheet's window closes by cancelling the sheet, which then ends itself.
+    if (m_sheet) {
+        (void)Enqueue(std::make_unique<LCmdMessage>(kWmCommand, 2u));
+        return false;
+    }
     // Closing the window of a running dialog ends the run with the stored result.
     if (m_modal) {
         m_modal = false;

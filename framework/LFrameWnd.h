@@ -6,6 +6,8 @@
 #include "framework/LWindow.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class LDataStream;
 
@@ -85,6 +87,10 @@ public:
 
     // 0 when OnInitDialog refuses; else the result the dialog ended with (2 when closed).
     int32_t DoModal();
+    // Runs the dialog as a sheet over the parent: answers at once (false when it
+    // could not open; the dialog is then deleted). When it ends, `done` hears the
+    // result and the dialog deletes itself.
+    static bool BeginSheet(std::unique_ptr<LFrameDialog> dialog, LWindow& parent, std::function<void(int32_t)> done);
     void EndDialog(int32_t result);
 
     virtual bool OnInitDialog();
@@ -103,10 +109,12 @@ public:
 
     [[nodiscard]] int32_t GetResult() const noexcept { return m_result; }
     [[nodiscard]] bool IsModal() const noexcept { return m_modal; }
+    [[nodiscard]] bool IsSheet() const noexcept { return m_sheet; }
 
 private:
     int32_t m_dialogTemplate;
     bool m_modal = false;
     bool m_sheet = false;
     int32_t m_result = -1;
+    std::function<void(int32_t)> m_sheetDone;
 };

@@ -218,3 +218,8 @@ void LWindow::OnControlAction(int tag)
 {
     (void)Enqueue(std::make_unique<LCmdMessage>(kWmCommand, static_cast<uint32_t>(tag)));
 }
+
+void LWindow::OnUpdateWindow()
+{
+    if (LPaneRoot* root = GetRootPane(); root != nullptr) root->DrawRect(root->GetLocalRect(), false);
+}

@@ -85,6 +85,8 @@ protected:
     void OnGone() override { OnCocoaWindowGone(); }
     void OnResized(int width, int height) override { OnResized(LSize{width, height}); }
     void OnBecameKey() override;
+    // The root pane redisplays its whole local rect.
+    void OnUpdateWindow() override;
     void OnKeyDown(int code) override;
     void OnKeyUp(int code) override;
     void OnControlAction(int tag) override;

@@ -55,12 +55,21 @@ GtkWindowSystem::~GtkWindowSystem()
     for (auto* run : m_modalRuns) {
         g_main_loop_quit(run->loop);
     }
+    if (m_mainWindow != nullptr) {
+        g_object_remove_weak_pointer(G_OBJECT(m_mainWindow), reinterpret_cast<gpointer*>(&m_mainWindow));
+    }
 }
 
 std::unique_ptr<NativeWindow> GtkWindowSystem::CreatePaneWindow(IntRect content, std::uint32_t style)
 {
-    return std::make_unique<MyPaneWindow>(*this, content, style);
+    auto window = std::make_unique<MyPaneWindow>(*this, content, style);
+    if (m_mainWindow == nullptr) {
+        m_mainWindow = GTK_WINDOW(window->Widget());
+        g_object_add_weak_pointer(G_OBJECT(m_mainWindow), reinterpret_cast<gpointer*>(&m_mainWindow));
+    }
+    return window;
 }
+
 
 std::unique_ptr<NativeWindow> GtkWindowSystem::CreateFromTemplate(int number)
 {
@@ -180,16 +189,22 @@ bool ConfirmReplace(GtkWindow* parent, const std::string& path)
 
 } // namespace
 
+GtkWindow* GtkWindowSystem::DialogParent() const
+{
+    GtkWindow* active = ActiveWindow();
+    return active != nullptr ? active : m_mainWindow;
+}
+
 int GtkWindowSystem::RunMessageBox(const MessageBoxSpec& box)
 {
+    GtkWindow* parent = DialogParent();
     GtkWidget* dialog = gtk_message_dialog_new(
-        ActiveWindow(), GTK_DIALOG_MODAL, MessageTypeFor(box.icon), GTK_BUTTONS_NONE, "%s", box.message.c_str());
+        parent, GTK_DIALOG_MODAL, MessageTypeFor(box.icon), GTK_BUTTONS_NONE, "%s", box.message.c_str());
+    gtk_window_set_position(GTK_WINDOW(dialog), parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     if (!box.informative.empty()) {
         gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", box.informative.c_str());
     }
-    if (!box.title.empty()) {
-        gtk_window_set_title(GTK_WINDOW(dialog), box.title.c_str());
-    }
+    gtk_window_set_title(GTK_WINDOW(dialog), box.title.empty() ? ApplicationName().c_str() : box.title.c_str());
     for (const auto& button : box.buttons) {
         const std::string title(button.title);
         gtk_dialog_add_button(GTK_DIALOG(dialog), title.c_str(), button.result);
@@ -210,7 +225,7 @@ int GtkWindowSystem::RunMessageBox(const MessageBoxSpec& box)
 
 bool GtkWindowSystem::RunFilePanel(const FilePanelSpec& panel, std::string& path)
 {
-    GtkWindow* parent = ActiveWindow();
+    GtkWindow* parent = DialogParent();
     GtkWidget* dialog = gtk_file_chooser_dialog_new(panel.save ? "Save" : "Open", parent,
         panel.save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
         panel.save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);

@@ -10,6 +10,8 @@
 
 typedef struct _GMainLoop GMainLoop;
 
+typedef struct _GtkWindow GtkWindow;
+
 namespace platform {
 
 class GtkWindowSystem final : public WindowSystem {
@@ -38,6 +40,9 @@ public:
     void SetModifierFlags(std::uint32_t flags) { m_modifiers = flags; }
     // The double-click time and distance of the desktop settings.
     void GetDoubleClick(int& milliseconds, int& distance) const;
+    // What boxes and dialogs stand over: the focused window, else the main
+    // (first) pane window while it exists; none when neither is there.
+    [[nodiscard]] GtkWindow* DialogParent() const;
 
 private:
     struct ModalRun {
@@ -47,6 +52,7 @@ private:
     };
     std::uint32_t m_modifiers = 0;
     std::vector<ModalRun*> m_modalRuns;
+    GtkWindow* m_mainWindow = nullptr; // weak: cleared when the window goes
 };
 
 // Modifier flags (ModifierFlag bits) from a GDK modifier state.

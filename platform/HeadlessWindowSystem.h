@@ -160,6 +160,11 @@ public:
 
     // What the user does to the window.
     void UserClose() { PerformClose(); }
+    // The window's update action (the owner shows its whole content anew).
+    void UserUpdateWindow()
+    {
+        if (m_owner != nullptr) m_owner->OnUpdateWindow();
+    }
     void UserResize(int width, int height);
     void UserPressReturn();
     void UserPressEscape();

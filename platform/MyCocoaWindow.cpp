@@ -122,12 +122,29 @@ void MyCocoaWindow::Center()
 void MyCocoaWindow::Show(bool makeKey)
 {
     m_closed = false;
+    // A dialog stands centred over the window it serves.
+    if (dynamic_cast<MyDialogWindow*>(this) != nullptr && gtk_window_get_transient_for(GTK_WINDOW(m_window)) == nullptr) {
+        if (GtkWindow* parent = m_system.DialogParent(); parent != nullptr && parent != GTK_WINDOW(m_window)) {
+            gtk_window_set_transient_for(GTK_WINDOW(m_window), parent);
+            gtk_window_set_position(GTK_WINDOW(m_window), GTK_WIN_POS_CENTER_ON_PARENT);
+        }
+    }
     gtk_widget_show_all(m_window);
     if (makeKey) {
         gtk_window_present(GTK_WINDOW(m_window));
         // Becoming key is immediate, as the framework expects; focus-in repeats it harmlessly.
         OnFocusIn();
     }
+}
+
+void MyCocoaWindow::UpdateWindow()
+{
+    if (m_ownerWindow != nullptr) m_ownerWindow->OnUpdateWindow();
+}
+
+bool MyCocoaWindow::StandsOver(const MyCocoaWindow& other) const
+{
+    return gtk_window_get_transient_for(GTK_WINDOW(m_window)) == GTK_WINDOW(other.m_window);
 }
 
 void MyCocoaWindow::Hide() { gtk_widget_hide(m_window); }
@@ -221,6 +238,15 @@ bool MyCocoaWindow::OnKeyEvent(GdkEvent* event)
 bool MyPaneWindow::OnKeyEvent(GdkEvent* event)
 {
     MyCocoaWindow::OnKeyEvent(event);
+    if (event->type == GDK_KEY_PRESS) {
+        // Menu accelerators and mnemonics go first; F10 is left to the menu bar.
+        if (gtk_window_activate_key(GTK_WINDOW(Widget()), &event->key)) {
+            return true;
+        }
+        if (event->key.keyval == GDK_KEY_F10) {
+            return false;
+        }
+    }
     if (m_ownerWindow == nullptr) {
         return false;
     }
@@ -304,10 +330,15 @@ NativeControl* MyCocoaWindow::FindControl(int tag, ControlKind wanted)
     return best;
 }
 
+void MyCocoaWindow::PlaceWidget(GtkWidget* widget, IntRect rect)
+{
+    gtk_widget_set_size_request(widget, std::max(rect.width, 1), std::max(rect.height, 1));
+    gtk_fixed_put(GTK_FIXED(m_fixed), widget, rect.x, rect.y);
+}
+
 MyDialogControl& MyCocoaWindow::AddControl(std::unique_ptr<MyDialogControl> control, IntRect rect)
 {
-    gtk_widget_set_size_request(control->Widget(), std::max(rect.width, 1), std::max(rect.height, 1));
-    gtk_fixed_put(GTK_FIXED(m_fixed), control->Widget(), rect.x, rect.y);
+    PlaceWidget(control->Widget(), rect);
     m_controls.push_back(std::move(control));
     return *m_controls.back();
 }

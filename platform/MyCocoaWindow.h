@@ -46,10 +46,16 @@ public:
     [[nodiscard]] NativeControl* FindControl(int tag, ControlKind wanted) override;
     [[nodiscard]] NativeControl* CreateControl(ControlKind kind, IntRect rect, std::string_view text) override;
 
+    // Places a widget made elsewhere (a pop-up editor's entry) in the content area.
+    void PlaceWidget(GtkWidget* widget, IntRect rect);
     // Places a control of a template (or one made in code) in the content area.
     MyDialogControl& AddControl(std::unique_ptr<MyDialogControl> control, IntRect rect);
     [[nodiscard]] WindowEvents* const* OwnerField() const { return &m_ownerWindow; }
     [[nodiscard]] GtkWidget* Widget() const { return m_window; }
+    // The owner shows its whole content anew.
+    void UpdateWindow();
+    // Whether the window is transient for (stands over) the other.
+    [[nodiscard]] bool StandsOver(const MyCocoaWindow& other) const;
 
     // Toolkit signals.
     bool OnDeleteEvent();

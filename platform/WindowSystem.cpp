@@ -54,6 +54,20 @@ std::vector<MessageBoxButton> ButtonsFor(std::uint32_t set)
 
 } // namespace
 
+namespace {
+
+std::string& ApplicationNameStorage()
+{
+    static std::string name;
+    return name;
+}
+
+} // namespace
+
+void SetApplicationName(std::string_view name) { ApplicationNameStorage() = std::string(name); }
+
+const std::string& ApplicationName() { return ApplicationNameStorage(); }
+
 MessageBoxSpec DescribeMessageBox(std::string_view text, std::uint32_t flags, std::string_view title)
 {
     MessageBoxSpec box;
@@ -64,7 +78,7 @@ MessageBoxSpec DescribeMessageBox(std::string_view text, std::uint32_t flags, st
         box.message = std::string(text.substr(0, split));
         box.informative = std::string(text.substr(split + 2));
     }
-    box.title = std::string(title);
+    box.title = title.empty() ? ApplicationName() : std::string(title);
     box.buttons = ButtonsFor(flags & 0x0Fu);
     const std::uint32_t icon = flags & 0xF0u;
     box.style = (icon == 0x10u || icon == 0x30u) ? AlertStyle::kCritical : AlertStyle::kInformational;

@@ -162,6 +162,8 @@ public:
     // A control with this tag changed or was pressed; 1 and 2 are the dialog's
     // OK (Return) and Cancel (Escape).
     virtual void OnControlAction(int tag) = 0;
+    // The window's whole content is to be shown anew.
+    virtual void OnUpdateWindow() {}
 };
 
 // One top-level window.
@@ -218,7 +220,12 @@ struct MessageBoxSpec {
     AlertIcon icon = AlertIcon::kInformation;
 };
 
-// Builds the box for text, flags (button set in the low 4 bits, icon above) and title.
+// The application's name: the title of boxes given none.
+void SetApplicationName(std::string_view name);
+[[nodiscard]] const std::string& ApplicationName();
+
+// Builds the box for text, flags (button set in the low 4 bits, icon above) and
+// title (the application's name when empty).
 [[nodiscard]] MessageBoxSpec DescribeMessageBox(std::string_view text, std::uint32_t flags, std::string_view title);
 
 struct FilePanelSpec {

@@ -1,5 +1,7 @@
 #include "console/runtime/CRtmTaskKinds.h"
 
+#include "console/runtime/TaskMsgBase.h"
+
 namespace {
 
 constexpr SRtmFlagRow kMailOnlyRows[] = {

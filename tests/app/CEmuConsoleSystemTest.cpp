@@ -436,3 +436,27 @@ TEST_F(EmuConsoleSystemTest, TheHostsMainFrameIsBound)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EmuConsoleSystemTest, InitialisingTheMixerAndSystemSectionsBringsBackTheDefaultsAndNotifies)
+{
+    system->Start();
+    Ticks(5);
+    CountingListener listener(kFader);
+    const std::int32_t defaultFader = system->GetCurrentScene().Get(kFader);
+    ASSERT_TRUE(SetPrmWithFlags(system->GetCurrentScene(), kFader, defaultFader == 0 ? -100 : 0, kPrmFlagsAll));
+    constexpr prm::Address kDelayUnit = 0x17000024;
+    const std::int32_t defaultUnit = system->GetSysStores().FromConsole().Get(kDelayUnit);
+    ASSERT_TRUE(SetPrmWithFlags(system->GetSysStores().FromConsole(), kDelayUnit, defaultUnit == 2 ? 3 : 2, 0));
+    system->Tick();
+    const int changes = listener.changes;
+
+    EmuInitialize(1, 1, 0, 0, false);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), defaultFader);
+    EXPECT_EQ(system->GetSysStores().FromConsole().Get(kDelayUnit), defaultUnit);
+    system->Tick();
+    EXPECT_EQ(listener.changes, changes + 1);
+}
+
+} // namespace

@@ -4,10 +4,12 @@
 #include "framework/LCmdMessageOwning.h"
 
 #include "AppTestSupport.h"
+#include "app/CProjectDocument.h"
 #include "app/COnlineManagerStandIn.h"
+#include "app/CDlgPreferences.h"
 #include "app/CDrive.h"
-#include "app/CSceneStandIn.h"
-#include "app/CZiraInfoPrmsStandIn.h"
+#include "console/screens/scene/CSceneManager.h"
+#include "console/params/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"
 #include "console/runtime/CPeriodicalService.h"
@@ -147,7 +149,7 @@ TEST(MainMenus, ItemsCarryTheCommandIds)
             }
         }
     }
-    EXPECT_EQ(tags, (std::set<int>{57664, 32771, 32772, 32773, 32774, 32775, 32776, 32777, 32780}));
+    EXPECT_EQ(tags, (std::set<int>{57664, 57665, 32771, 32772, 32773, 32774, 32775, 32776, 32777, 32780}));
     EXPECT_EQ(kCmdZiraSetup, 32776);
     EXPECT_EQ(kCmdPreferences, 32775);
 }
@@ -283,13 +285,13 @@ namespace {
 
 TEST_F(MainFrameTest, SceneFromTheConsoleOnlyWhileOnline)
 {
-    const int32_t before = CTargetScene::GetRequestedScene();
+    const int32_t before = GetCurrentSceneNumber();
     Link().SetState(COnlineManager::kStateOffline);
     EXPECT_EQ(Frame()->Send(kMsgSceneFromConsole, 42, 0), true);
-    EXPECT_EQ(CTargetScene::GetRequestedScene(), before);
+    EXPECT_EQ(GetCurrentSceneNumber(), before);
     Link().SetState(COnlineManager::kStateOnline);
     (void)Frame()->Send(kMsgSceneFromConsole, 42, 0);
-    EXPECT_EQ(CTargetScene::GetRequestedScene(), 42);
+    EXPECT_EQ(GetCurrentSceneNumber(), 42);
 }
 
 class PortListener : public CZiraInfoListener {
@@ -301,15 +303,15 @@ public:
 TEST_F(MainFrameTest, PortInformationIsTakenAndItsRecordFreed)
 {
     PortListener listener;
-    CZiraInfoPrms::Of(1).AddListener(listener);
+    GetZiraInfoPrms(1).AddListener(listener);
     auto record = std::make_unique<SLinkZiraRecord>();
     (*record)[0] = 7;
     (*record)[36] = 99;
     // Posted as from the MIDI thread: the message owns the record and frees it.
     ASSERT_TRUE(PostOwned(*Frame(), kMsgUnitInfo, 3, std::move(record)));
     m_loop.RunPending();
-    EXPECT_EQ(CZiraInfoPrms::Of(1).GetInfo().words[0], 7);
-    EXPECT_EQ(CZiraInfoPrms::Of(1).GetInfo().words[9], 99);
+    EXPECT_EQ(GetZiraInfoPrms(1).GetInfo().words[0], 7);
+    EXPECT_EQ(GetZiraInfoPrms(1).GetInfo().words[9], 99);
     EXPECT_EQ(listener.ports, (std::vector<int32_t>{1}));
 }
 
@@ -355,6 +357,64 @@ TEST_F(MainFrameTest, OpeningAPathReportsWhatFailed)
     ASSERT_EQ(m_windows.MessageBoxes().size(), 2u);
     EXPECT_EQ(m_windows.MessageBoxes()[1].message, "Invalid data.");
     EXPECT_EQ(Frame()->GetCocoaWindow()->GetTitle(), "Untitled - KQ-52 Editor");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ThePreferencesCommandAppliesTheDialogAndTheChoiceIsSavedAtQuit)
+{
+    const std::filesystem::path file = test::AppTempDir("prefs") / "preferences.ini";
+    std::filesystem::remove(file);
+    SPreferenceBlock before{};
+    EmuReadPreferences(before);
+    m_windows.SetModalDriver([this](platform::HeadlessWindow& window) {
+        ASSERT_EQ(window.GetTitle(), "Preferences");
+        window.Control(CDlgPreferences::kConfirmStore)->UserClick();
+        window.UserPressReturn();
+        m_loop.RunPending();
+    });
+    ASSERT_TRUE(m_app->GetApp().PostMenuCommand(kCmdPreferences));
+    m_loop.RunPending();
+    SPreferenceBlock after{};
+    EmuReadPreferences(after);
+    EXPECT_EQ(after[1], before[1] != 0 ? 0 : 1);
+
+    m_app->Terminate();
+    std::ifstream saved(file);
+    ASSERT_TRUE(saved.good());
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Confrim Store"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, AnythingButAReadableFileIsAFileOpenError)
+{
+    const std::filesystem::path folder = test::AppTempDir("not-a-project");
+    for (const std::string& path : {folder.string(), (folder / "missing.q5pj").string()}) {
+        SCOPED_TRACE(path);
+        const std::size_t boxes = m_windows.MessageBoxes().size();
+        EXPECT_EQ(OpenDocumentFile(path.c_str()), kDocOpenFailed);
+        ASSERT_EQ(m_windows.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(m_windows.MessageBoxes().back().message, "File open failed.");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, QuitFromTheFileMenuClosesTheMainWindowInOrder)
+{
+    ASSERT_TRUE(m_app->GetApp().PostMenuCommand(kCmdQuit));
+    m_loop.RunPending();
+    m_windows.ReleaseClosedWindows();
+    EXPECT_TRUE(Frame()->IsWindowGone());
+    EXPECT_FALSE(Frame()->IsTimerRunning());
 }
 
 } // namespace

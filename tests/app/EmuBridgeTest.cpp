@@ -146,7 +146,7 @@ struct RecordingProjects : CEmuProjectServices {
     std::int32_t result = 0;
 };
 
-struct RecordingLibraries : CEmuLibraryStandIn {
+struct RecordingLibraries : CEmuLibraryServices {
     explicit RecordingLibraries(Log& log) : log(log) {}
     bool FormatLibraryStore() override
     {

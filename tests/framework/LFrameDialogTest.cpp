@@ -378,3 +378,56 @@ TEST(LFileDialogPathTest, SplitPathAndFileName)
 }
 
 } // namespace
+
+namespace {
+
+// Counts its own deletion.
+class SheetDialog : public LFrameDialog {
+public:
+    SheetDialog(int& deleted) : LFrameDialog(163, nullptr), m_deleted(deleted) {}
+    ~SheetDialog() override { ++m_deleted; }
+
+private:
+    int& m_deleted;
+};
+
+class SheetTest : public test::WindowFixture {
+protected:
+    LDrawServices m_draw;
+};
+
+TEST_F(SheetTest, ASheetAnswersAtOnceAndEndsItselfWithTheResult)
+{
+    LWindow parent({}, nullptr);
+    parent.SetContentRect(LRect::FromSize(0, 0, 200, 100));
+    parent.Show();
+    struct SCase {
+        const char* name;
+        void (*act)(platform::HeadlessWindow&);
+        int32_t result;
+    };
+    const SCase cases[] = {
+        {"OK", [](platform::HeadlessWindow& w) { w.UserPressReturn(); }, 1},
+        {"Cancel", [](platform::HeadlessWindow& w) { w.UserPressEscape(); }, 2},
+        {"closed", [](platform::HeadlessWindow& w) { w.UserClose(); }, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int deleted = 0;
+        std::vector<int32_t> results;
+        ASSERT_TRUE(LFrameDialog::BeginSheet(std::make_unique<SheetDialog>(deleted), parent,
+                                             [&](int32_t result) { results.push_back(result); }));
+        EXPECT_EQ(m_windows.ModalRuns(), 0);
+        platform::HeadlessWindow* sheet = m_windows.LastWindow();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->IsVisible());
+        EXPECT_EQ(deleted, 0);
+        c.act(*sheet);
+        m_loop.RunPending();
+        m_windows.ReleaseClosedWindows();
+        EXPECT_EQ(results, (std::vector<int32_t>{c.result}));
+        EXPECT_EQ(deleted, 1);
+    }
+}
+
+} // namespace

@@ -158,3 +158,23 @@ TEST_F(WindowTest, ControlActionsArePostedAsCommands)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, UpdatingTheWindowRedisplaysTheWholeRoot)
+{
+    LWindow window({}, nullptr);
+    window.SetContentRect(LRect::FromSize(0, 0, 120, 80));
+    window.Show();
+    auto* native = static_cast<platform::HeadlessWindow*>(window.GetCocoaWindow());
+    m_loop.RunPending();
+    m_windows.LastView()->ClearDisplayRequests();
+    native->UserUpdateWindow();
+    m_loop.RunPending();
+    const auto& requests = m_windows.LastView()->DisplayRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().width, 120);
+    EXPECT_EQ(requests.back().height, 80);
+}
+
+} // namespace

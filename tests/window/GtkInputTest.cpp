@@ -10,6 +10,7 @@
 #include "platform/GtkWindowSystem.h"
 #include "GtkTestSupport.h"
 #include "platform/MyCocoaWindow.h"
+#include "platform/MyAppMenuBar.h"
 #include "platform/MyViewForPane.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,35 @@ TEST_F(GtkInputTest, WheelNotchesTurnByOne)
     ASSERT_TRUE(gdk_test_simulate_button(window, 100, 70, 5, 0, kButtonRelease));
     WaitFor(2);
     EXPECT_EQ(m_log, (std::vector<std::string>{"wheel 1", "wheel -1"}));
+}
+
+struct MenuSink : platform::MenuCommandSink {
+    void OnMenuCommand(int tag) override { tags.push_back(tag); }
+    bool IsMenuItemEnabled(int) override { return true; }
+    std::vector<int> tags;
+};
+
+TEST_F(GtkInputTest, MenuAcceleratorsGoBeforeThePanes)
+{
+    static constexpr platform::MenuItemSpec kItems[] = {{"_Quit", 7, "<Control>q"}};
+    static constexpr platform::MenuSpec kMenus[] = {{"_File", kItems}};
+    MenuSink sink;
+    auto bar = platform::MyAppMenuBar::Install(*m_window->GetCocoaWindow(), kMenus, sink);
+    ASSERT_NE(bar, nullptr);
+    void* window = nullptr;
+    ASSERT_TRUE(test::ProcessEventsUntil([&] {
+        window = ViewWindow();
+        return window != nullptr && gdk_window_is_viewable(window) != 0;
+    }));
+    constexpr unsigned kControlMask = 1u << 2;
+    ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, 'q', kControlMask, kKeyPress));
+    ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, 'q', kControlMask, kKeyRelease));
+    ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, 'a', 0, kKeyPress));
+    ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, 'a', 0, kKeyRelease));
+    WaitFor(1);
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !sink.tags.empty(); }));
+    EXPECT_EQ(sink.tags, (std::vector<int>{7}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"key " + std::to_string(1024 + 'a')}));
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 #include "framework/LFrameWnd.h"
 #include "framework/LKeyManager.h"
 #include "framework/LPaneRoot.h"
+#include "framework/LPopupEdit.h"
+#include "framework/LPopupList.h"
 #include "framework/LWindow.h"
 #include "platform/GtkWindowSystem.h"
+#include "platform/MyCocoaWindow.h"
+#include "platform/MyPopupListView.h"
 #include "GtkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +148,168 @@ TEST_F(GtkWindowTest, ModalDialogRunsTheFrameworksQueueAndEndsWithItsResult)
     TimedDialog dialog;
     EXPECT_EQ(dialog.DoModal(), 1);
     EXPECT_FALSE(dialog.IsModal());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GtkWindowTest, DialogsStandOverTheMainWindowAndBoxesCarryTheApplicationsName)
+{
+    std::unique_ptr<platform::NativeWindow> main = m_windows.CreatePaneWindow({40, 40, 400, 300}, platform::kStyleTitled);
+    main->Show(false);
+    std::unique_ptr<platform::NativeWindow> dialog = m_windows.CreateFromTemplate(163);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show(false);
+    auto* glue = dynamic_cast<platform::MyCocoaWindow*>(dialog.get());
+    auto* mainGlue = dynamic_cast<platform::MyCocoaWindow*>(main.get());
+    ASSERT_NE(glue, nullptr);
+    ASSERT_NE(mainGlue, nullptr);
+    EXPECT_TRUE(glue->StandsOver(*mainGlue));
+    EXPECT_FALSE(mainGlue->StandsOver(*glue));
+
+    platform::SetApplicationName("KQ-52 Editor");
+    EXPECT_EQ(platform::DescribeMessageBox("Text.", 0, "").title, "KQ-52 Editor");
+    EXPECT_EQ(platform::DescribeMessageBox("Text.", 0, "Caution").title, "Caution");
+    dialog->Close();
+    main->Close();
+}
+
+} // namespace
+
+namespace {
+
+struct EditEnds : LPopupEditOwner {
+    void OnPopupEditEnd(const LVariString& text, bool committed) override
+    {
+        ends.push_back(std::string(committed ? "commit " : "cancel ") + std::string(text.View()));
+    }
+    std::vector<std::string> ends;
+};
+
+TEST_F(GtkWindowTest, APopupEditorFiltersTypingAndEndsByReturnOrEscape)
+{
+    LFrameDialog dialog(163, nullptr);
+    ASSERT_TRUE(dialog.CreateFromTemplate(163, 0));
+    dialog.ShowCocoaWindow(true);
+    LPaneRoot root(&dialog, LRect{0, 0, 10, 10});
+    EditEnds owner;
+    for (const bool useReturn : {true, false}) {
+        SCOPED_TRACE(useReturn);
+        LPopupEdit edit(owner, root);
+        ASSERT_TRUE(edit.Open(LRect{10, 10, 200, 36}, "ab", 8));
+        EXPECT_EQ(root.GetPopupEditor(), &edit);
+        platform::MyPopupEditField* field = edit.Field();
+        ASSERT_NE(field, nullptr);
+        field->Type("cdefgh");
+        EXPECT_EQ(field->GetText(), "abcdefgh");
+        field->Type("i"); // a ninth character is refused
+        EXPECT_EQ(field->GetText(), "abcdefgh");
+        if (useReturn) {
+            field->PressReturn();
+        } else {
+            field->PressEscape();
+        }
+        EXPECT_EQ(edit.Field(), nullptr);
+        EXPECT_EQ(root.GetPopupEditor(), nullptr);
+    }
+    EXPECT_EQ(owner.ends, (std::vector<std::string>{"commit abcdefgh", "cancel abcdefgh"}));
+}
+
+} // namespace
+
+namespace {
+
+struct DropdownLog : platform::DropdownEvents {
+    void OnDropdownChosen(int index) override { log.push_back("chosen " + std::to_string(index)); }
+    void OnDropdownClosed() override { log.push_back("closed"); }
+    std::vector<std::string> log;
+};
+
+TEST_F(GtkWindowTest, ADropdownOpensAtItsPointAndReportsTheChosenItem)
+{
+    std::unique_ptr<platform::NativeWindow> window = m_windows.CreatePaneWindow({40, 40, 300, 200}, platform::kStyleTitled);
+    window->Show(true);
+    platform::GtkWindowSystem::ProcessEvents(50);
+    DropdownLog owner;
+    platform::MyDropdownView dropdown(owner, 120);
+    for (const char* text : {"24fps", "25fps", "30fps"}) (void)dropdown.AddItem(text);
+    ASSERT_TRUE(dropdown.OpenAt(*window, 50, 60));
+    EXPECT_TRUE(dropdown.IsOpen());
+    EXPECT_EQ(dropdown.GetSelection(), -1);
+    EXPECT_EQ(dropdown.GetButtonRect().x, 60);
+    EXPECT_EQ(dropdown.GetButtonRect().y, 35);
+    ASSERT_TRUE(dropdown.ChooseItem(2));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !dropdown.IsOpen(); }));
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"chosen 2", "closed"}));
+
+    // Leaving the list chooses nothing.
+    ASSERT_TRUE(dropdown.OpenAt(*window, 50, 60));
+    dropdown.Leave();
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !dropdown.IsOpen(); }));
+    EXPECT_EQ(owner.log.back(), "closed");
+    EXPECT_EQ(owner.log.size(), 3u);
+}
+
+TEST_F(GtkWindowTest, APopupMenuItemReportsItsOwnChoice)
+{
+    std::unique_ptr<platform::NativeWindow> window = m_windows.CreatePaneWindow({40, 40, 300, 200}, platform::kStyleTitled);
+    window->Show(true);
+    platform::GtkWindowSystem::ProcessEvents(50);
+    platform::MyPopupMenuView menu(1);
+    std::vector<std::string> chosen;
+    platform::MyPopupMenuItem copy(menu, "Copy", [&] { chosen.push_back("copy"); });
+    platform::MyPopupMenuItem paste(menu, "Paste", [&] { chosen.push_back("paste"); });
+    ASSERT_TRUE(menu.OpenAt(*window, 30, 30));
+    EXPECT_EQ(menu.GetButtonRect().x, 25);
+    EXPECT_EQ(menu.GetButtonRect().width, 5);
+    ASSERT_TRUE(menu.ChooseItem(paste.GetIndex()));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !menu.IsOpen(); }));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"paste"}));
+}
+
+} // namespace
+
+namespace {
+
+struct Owner : LDropdownOwner {
+    void OnDropdownSelect(int32_t index) override { log.push_back("select " + std::to_string(index)); }
+    void OnDropdownClose() override { log.push_back("close"); }
+    std::vector<std::string> log;
+};
+
+struct Item : LPopupMenuItem {
+    using LPopupMenuItem::LPopupMenuItem;
+    void OnChosen() override { ++chosen; }
+    int chosen = 0;
+};
+
+TEST_F(GtkWindowTest, FrameworkOwnersAndItemsHearTheirLists)
+{
+    std::unique_ptr<platform::NativeWindow> window = m_windows.CreatePaneWindow({40, 40, 300, 200}, platform::kStyleTitled);
+    window->Show(true);
+    platform::GtkWindowSystem::ProcessEvents(50);
+
+    Owner owner;
+    platform::MyDropdownView dropdown(owner, 60);
+    (void)dropdown.AddItem("A");
+    (void)dropdown.AddItem("B");
+    ASSERT_TRUE(dropdown.OpenAt(*window, 20, 40));
+    ASSERT_TRUE(dropdown.ChooseItem(1));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !dropdown.IsOpen(); }));
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"select 1", "close"}));
+
+    Item first("First");
+    Item second("Second");
+    platform::MyPopupMenuView menu(80);
+    first.AddTo(menu);
+    second.AddTo(menu);
+    EXPECT_EQ(menu.ItemCount(), 2);
+    ASSERT_TRUE(menu.OpenAt(*window, 20, 40));
+    ASSERT_TRUE(menu.ChooseItem(0));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !menu.IsOpen(); }));
+    EXPECT_EQ(first.chosen, 1);
+    EXPECT_EQ(second.chosen, 0);
 }
 
 } // namespace

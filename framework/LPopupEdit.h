@@ -1,0 +1,79 @@
+#pragma once
+
+// The pop-up text editor: a native one-line field laid over a pane, whose
+// style says which bytes may be typed and which font it uses. No pane of
+// this application opens one; the root pane ends an open one on a click or
+// a resize.
+
+#include "framework/LPaneRoot.h"
+#include "framework/LVariData.h"
+#include "platform/MyPopupEdit.h"
+
+#include <cstdint>
+#include <memory>
+
+class LPopupEdit;
+class LTextFont;
+
+class LPopupEditStyle {
+public:
+    LPopupEditStyle() = default;
+    virtual ~LPopupEditStyle() = default;
+
+    virtual int32_t Slot2() { return 20; }
+    virtual void Slot3() {}
+    // The field takes the style's font when it has one.
+    virtual void ApplyFont(LPopupEdit& /*editor*/) {}
+    [[nodiscard]] virtual bool GetFlag() const { return m_flag; }
+    [[nodiscard]] virtual bool IsCharAllowed(uint8_t /*byte*/) const { return true; }
+    // The allowed bytes of the text, in order; none or empty gives the empty text.
+    virtual void FilterText(const char* text, LVariString& out) const;
+
+private:
+    uint32_t mWord0 = 0;
+    LTextFont* m_font = nullptr;
+    int32_t mWord2 = 0;
+    int32_t mWord3 = 0;
+    int32_t mWord4 = 6;
+    uint32_t mWord5 = 0;
+    uint32_t mWord6 = 0xFFFFFF;
+    bool m_flag = false;
+};
+
+// The one style of the run.
+[[nodiscard]] LPopupEditStyle& DefaultPopupEditStyle();
+
+// Told how an edit ended.
+class LPopupEditOwner {
+public:
+    virtual ~LPopupEditOwner() = default;
+    virtual void OnPopupEditEnd(const LVariString& text, bool committed) = 0;
+};
+
+class LPopupEdit : public LRootPopupEditor, public platform::PopupEditTarget {
+public:
+    LPopupEdit(LPopupEditOwner& owner, LPaneRoot& root, LPopupEditStyle& style = DefaultPopupEditStyle());
+    ~LPopupEdit() override;
+    LPopupEdit(const LPopupEdit&) = delete;
+    LPopupEdit& operator=(const LPopupEdit&) = delete;
+
+    // Lays the field over the rectangle of the root's window; false when the window has none.
+    bool Open(const LRect& rect, const char* text, int32_t maxLength);
+    // Ends the edit keeping the text, or without it.
+    void Commit() override;
+    void Cancel() override;
+    void EndPopupEdit() override { Commit(); }
+
+    [[nodiscard]] platform::MyPopupEditFormatter& Formatter() noexcept { return mFormatter; }
+    [[nodiscard]] platform::MyPopupEditField* Field() const noexcept { return mField.get(); }
+
+private:
+    void End(bool committed);
+
+    LPopupEditOwner& m_owner;
+    LPaneRoot& m_root;
+    LPopupEditStyle& m_style;
+    platform::MyPopupEditFormatter mFormatter;
+    platform::MyPopupEditDelegate mDelegate;
+    std::unique_ptr<platform::MyPopupEditField> mField;
+};

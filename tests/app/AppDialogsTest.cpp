@@ -1,0 +1,352 @@
+#include "app/CDlgAbout.h"
+#include "app/CDlgInitialize.h"
+#include "app/CDlgSystemSetup.h"
+#include "app/CDlgZiraConfig.h"
+#include "app/CDlgZiraNB70.h"
+#include "app/EmuBridge.h"
+#include "console/params/CSysPrmRW.h"
+#include "console/params/PrmRecordLayout.h"
+#include "framework/LDrawServices.h"
+#include "tests/framework/DrawTestSupport.h"
+#include "tests/framework/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::ControlKind;
+using platform::HeadlessControl;
+using platform::HeadlessWindow;
+
+struct FakePreferences : CPreferenceConsole {
+    void ReadPreferences(SPreferenceBlock& block) override { block = values; }
+    void ApplyPreferences(const SPreferenceBlock& block) override
+    {
+        values = block;
+        ++applies;
+    }
+    SPreferenceBlock values{1, 0, 1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1, 2, 1};
+    int applies = 0;
+};
+
+struct FakeLibraries : CEmuLibraryServices {
+    bool FormatLibraryStore() override { return true; }
+    void ClearAllEntries(std::int32_t, bool) override {}
+    bool HasLockedEntry(std::int32_t library) const override { return library == lockedLibrary; }
+    void OnSceneEntryChanged(std::int32_t) override {}
+    std::int32_t GetCurrentSceneNumber() const override { return -1; }
+    void InitSceneFadeControllers() override {}
+    std::int32_t lockedLibrary = -1;
+};
+
+struct FakeSystem : CEmuSystemServices {
+    void RunInitialize(std::int32_t sections, bool includeLocked) override
+    {
+        runs.push_back(std::to_string(sections) + (includeLocked ? " locked" : ""));
+    }
+    std::vector<std::string> runs;
+};
+
+class AppDialogsTest : public test::WindowFixture {
+protected:
+    AppDialogsTest()
+    {
+        SEmuConsole console;
+        console.systemStore = &m_sys;
+        console.libraries = &m_libraries;
+        console.system = &m_system;
+        EmuBindConsole(console);
+        CDlgInitialize::Choices() = {1, 0, 0, 0};
+    }
+    ~AppDialogsTest() override { EmuUnbindConsole(); }
+
+    // Each modal run is handed to the step for its window title.
+    void Drive(std::function<void(HeadlessWindow&)> act)
+    {
+        m_windows.SetModalDriver([this, act = std::move(act)](HeadlessWindow& window) {
+            act(window);
+            m_loop.RunPending();
+        });
+    }
+    void Press(HeadlessWindow& window, void (HeadlessWindow::*key)())
+    {
+        (window.*key)();
+        m_loop.RunPending();
+    }
+    static HeadlessControl* OnTab(HeadlessWindow& window, int tab, int tag, ControlKind kind)
+    {
+        auto* page = window.Control(CDlgZiraConfig::kTabView)->TabPage(tab);
+        return page != nullptr ? static_cast<HeadlessControl*>(page->FindChild(tag, kind)) : nullptr;
+    }
+
+    std::filesystem::path m_folder = test::TempDir("app-dialogs");
+    LDrawServices m_draw{m_folder.string()};
+    std::array<std::uint8_t, prm::kSysRecordSize> mRecord{};
+    std::array<std::uint8_t, prm::kSys2RecordSize> mRecord2{};
+    CSysPrmRW m_sys{mRecord.data(), mRecord2.data()};
+    FakeLibraries m_libraries;
+    FakeSystem m_system;
+};
+
+// ---- NB-70S slots ----
+
+TEST_F(AppDialogsTest, SlotPopupsShowTheCodesAndAValidChoiceIsStored)
+{
+    std::array<std::uint8_t, kNB70SlotCount> slots{kSlotAnalogIn, kSlotDigitalIn, kSlotAnalogOut, kSlotDigitalOut,
+                                                  kSlotBlank, kSlotBlank, kSlotBlank, kSlotBlank, 9, kSlotBlank};
+    CDlgZiraNB70 dialog(slots, nullptr);
+    Drive([&](HeadlessWindow& window) {
+        const int expected[] = {0, 2, 3, 4, 0, 0, 0, 0, 0, 0};
+        for (int n = 0; n < kNB70SlotCount; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(dialog.SlotPopup(n).GetSelection(), expected[n]);
+            EXPECT_EQ(dialog.SlotPopup(n).GetCount(), n == 0 ? 4 : 5);
+        }
+        EXPECT_EQ(dialog.SlotLabel(9).GetControl()->GetText(), "Slot 10");
+        EXPECT_EQ(static_cast<HeadlessControl*>(dialog.SlotLabel(9).GetControl())->Rect().y, 24 + 45 * 9);
+        // out, out, in, in
+        for (const auto& [slot, entry] : {std::pair{0, 2}, {1, 3}, {2, 1}, {3, 2}}) {
+            static_cast<HeadlessControl*>(dialog.SlotPopup(slot).GetControl())->UserSelectIndex(entry);
+        }
+        Press(window, &HeadlessWindow::UserPressReturn);
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(slots, (std::array<std::uint8_t, kNB70SlotCount>{kSlotAnalogOut, kSlotAnalogOut, kSlotAnalogIn,
+                                                                 kSlotDigitalIn, kSlotBlank, kSlotBlank, kSlotBlank,
+                                                                 kSlotBlank, kSlotBlank, kSlotBlank}));
+}
+
+TEST_F(AppDialogsTest, AnInvalidChoiceShowsTheErrorKeepsTheDialogOpenAndStoresNothing)
+{
+    std::array<std::uint8_t, kNB70SlotCount> slots{kSlotAnalogIn, kSlotBlank, kSlotBlank, kSlotBlank, kSlotBlank,
+                                                  kSlotBlank, kSlotBlank, kSlotBlank, kSlotBlank, kSlotBlank};
+    const auto before = slots;
+    CDlgZiraNB70 dialog(slots, nullptr);
+    Drive([&](HeadlessWindow& window) {
+        static_cast<HeadlessControl*>(dialog.SlotPopup(1).GetControl())->UserSelectIndex(3); // analog out
+        Press(window, &HeadlessWindow::UserPressReturn);
+        EXPECT_TRUE(window.IsVisible());
+        EXPECT_FALSE(window.IsClosed());
+        Press(window, &HeadlessWindow::UserPressEscape);
+    });
+    EXPECT_EQ(dialog.DoModal(), 2);
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_windows.MessageBoxes()[0].title, "Error");
+    EXPECT_NE(m_windows.MessageBoxes()[0].informative.find("slot1 and slot2 must match"), std::string::npos);
+    EXPECT_EQ(slots, before);
+}
+
+// ---- ZIRA configuration ----
+
+TEST_F(AppDialogsTest, FohSplitOnPortASetsTheSplitParameterAndModelCodeFour)
+{
+    Drive([&](HeadlessWindow& window) {
+        HeadlessControl* model = OnTab(window, 0, CDlgZiraConfigTab::kModel, ControlKind::kPopUpButton);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->ItemCount(), 10);
+        EXPECT_EQ(OnTab(window, 1, CDlgZiraConfigTab::kModel, ControlKind::kPopUpButton)->ItemCount(), 9);
+        EXPECT_EQ(model->SelectedIndex(), 1); // the default NB-62
+        model->UserSelectIndex(CDlgZiraConfigTab::kSplitEntry);
+        Press(window, &HeadlessWindow::UserPressReturn);
+    });
+    EXPECT_EQ(RunZiraConfigDialog(nullptr), 1);
+    EXPECT_EQ(m_sys.Get(CDlgZiraConfigTabA::kSplitAddress), 1);
+    EXPECT_EQ(CZiraModelInfo::GetModelIndex(GetZiraInfoPrms(0).GetInfo()), kZiraFohSplit);
+
+    Drive([&](HeadlessWindow& window) {
+        HeadlessControl* model = OnTab(window, 0, CDlgZiraConfigTab::kModel, ControlKind::kPopUpButton);
+        EXPECT_EQ(model->SelectedIndex(), CDlgZiraConfigTab::kSplitEntry);
+        model->UserSelectIndex(2);
+        Press(window, &HeadlessWindow::UserPressReturn);
+    });
+    EXPECT_EQ(RunZiraConfigDialog(nullptr), 1);
+    EXPECT_EQ(m_sys.Get(CDlgZiraConfigTabA::kSplitAddress), 0);
+    EXPECT_EQ(CZiraModelInfo::GetModelIndex(GetZiraInfoPrms(0).GetInfo()), kZiraNB26);
+}
+
+TEST_F(AppDialogsTest, TheSlotsButtonAndTheCountsFollowTheModelAndCancelKeepsTheRecord)
+{
+    const SZiraPortInfo before = GetZiraInfoPrms(1).GetInfo();
+    Drive([&](HeadlessWindow& window) {
+        if (window.GetTitle() == "NB-70S Slot Modules") {
+            Press(window, &HeadlessWindow::UserPressReturn);
+            return;
+        }
+        HeadlessControl* model = OnTab(window, 1, CDlgZiraConfigTab::kModel, ControlKind::kPopUpButton);
+        HeadlessControl* slots = OnTab(window, 1, CDlgZiraConfigTab::kSlots, ControlKind::kButton);
+        HeadlessControl* inputs = OnTab(window, 1, CDlgZiraConfigTab::kInputs, ControlKind::kLabel);
+        ASSERT_NE(slots, nullptr);
+        ASSERT_NE(inputs, nullptr);
+        EXPECT_FALSE(slots->IsEnabled());
+        model->UserSelectIndex(CDlgZiraConfigTab::kNB70SEntry);
+        m_loop.RunPending();
+        EXPECT_TRUE(slots->IsEnabled());
+        EXPECT_EQ(inputs->GetText(), "16"); // the default modules: four analog inputs
+        window.Control(CDlgZiraConfig::kTabView)->UserSelectTab(1);
+        slots->UserClick();
+        m_loop.RunPending();
+        EXPECT_EQ(m_windows.ModalRuns(), 2);
+        model->UserSelectIndex(0);
+        m_loop.RunPending();
+        EXPECT_FALSE(slots->IsEnabled());
+        EXPECT_EQ(inputs->GetText(), "0");
+        Press(window, &HeadlessWindow::UserPressEscape);
+    });
+    EXPECT_EQ(RunZiraConfigDialog(nullptr), 2);
+    EXPECT_EQ(GetZiraInfoPrms(1).GetInfo().words, before.words);
+}
+
+// ---- about ----
+
+TEST_F(AppDialogsTest, TheAboutTextEndsWithTheVersion)
+{
+    std::string text;
+    Drive([&](HeadlessWindow& window) {
+        text = window.Control(CDlgAbout::kText)->GetText();
+        Press(window, &HeadlessWindow::UserPressReturn);
+    });
+    EXPECT_EQ(RunAboutDialog(nullptr), 1);
+    ASSERT_GE(text.size(), 6u);
+    EXPECT_EQ(text.substr(text.size() - 5), "1.500");
+    EXPECT_EQ(text.rfind("Version 1.500"), text.size() - 13);
+}
+
+// ---- system setup ----
+
+TEST_F(AppDialogsTest, DelayUnitsMapToTheirCells)
+{
+    struct SCase {
+        std::int32_t value;
+        std::int32_t choice;
+    };
+    const SCase cases[] = {{0, 0}, {3, 1}, {2, 2}, {4, 3}, {7, 3}, {-1, 4}, {1, -1}, {9, -1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(CDlgSystemSetup::ChoiceOfValue(c.value), c.choice);
+    }
+    EXPECT_EQ(CDlgSystemSetup::ValueOfChoice(3, 2), 6);
+    EXPECT_EQ(CDlgSystemSetup::ValueOfChoice(3, -1), 4);
+    EXPECT_EQ(CDlgSystemSetup::ValueOfChoice(4, -1), -1);
+}
+
+TEST_F(AppDialogsTest, TheFrameCellWithAnEmptyPopupSelects24fpsAndStores4)
+{
+    FakePreferences prefs;
+    prefs.values[10] = 0;
+    Drive([&](HeadlessWindow& window) {
+        HeadlessControl* popup = window.Control(CDlgSystemSetup::kFrameRate);
+        EXPECT_FALSE(popup->IsEnabled());
+        EXPECT_EQ(popup->SelectedIndex(), -1);
+        EXPECT_EQ(popup->ItemCount(), 4);
+        window.Control(CDlgSystemSetup::kDelayUnit)->UserSelectCell(CDlgSystemSetup::kFrameChoice);
+        m_loop.RunPending();
+        EXPECT_TRUE(popup->IsEnabled());
+        EXPECT_EQ(popup->SelectedIndex(), 0);
+        window.Control(CDlgSystemSetup::kMuteDirOut)->UserClick();
+        Press(window, &HeadlessWindow::UserPressReturn);
+    });
+    EXPECT_EQ(RunSystemSetupDialog(prefs, nullptr), 1);
+    EXPECT_EQ(prefs.values[10], 4);
+    EXPECT_EQ(prefs.values[12], 1);
+    EXPECT_EQ(prefs.applies, 1);
+}
+
+TEST_F(AppDialogsTest, ANoteUnitShowsNoCellAndOkWithoutAChoiceKeepsIt)
+{
+    FakePreferences prefs;
+    prefs.values[10] = 1;
+    Drive([&](HeadlessWindow& window) {
+        EXPECT_EQ(window.Control(CDlgSystemSetup::kDelayUnit)->SelectedCellTag(), -1);
+        Press(window, &HeadlessWindow::UserPressReturn);
+    });
+    EXPECT_EQ(RunSystemSetupDialog(prefs, nullptr), 1);
+    EXPECT_EQ(prefs.values[10], 1);
+}
+
+TEST_F(AppDialogsTest, AFrameRateOpensOnItsEntry)
+{
+    FakePreferences prefs;
+    prefs.values[10] = 6;
+    Drive([&](HeadlessWindow& window) {
+        EXPECT_EQ(window.Control(CDlgSystemSetup::kDelayUnit)->SelectedCellTag(), 3);
+        EXPECT_EQ(window.Control(CDlgSystemSetup::kFrameRate)->SelectedIndex(), 2);
+        window.Control(CDlgSystemSetup::kFrameRate)->UserSelectIndex(3);
+        Press(window, &HeadlessWindow::UserPressReturn);
+    });
+    EXPECT_EQ(RunSystemSetupDialog(prefs, nullptr), 1);
+    EXPECT_EQ(prefs.values[10], 7);
+}
+
+// ---- initialise ----
+
+TEST_F(AppDialogsTest, InitialiseWithNoSectionDoesNothingAndStaysOpen)
+{
+    Drive([&](HeadlessWindow& window) {
+        window.Control(CDlgInitialize::kFirstSection)->UserClick(); // mixer off
+        Press(window, &HeadlessWindow::UserPressReturn);
+        EXPECT_FALSE(window.IsClosed());
+        Press(window, &HeadlessWindow::UserPressEscape);
+    });
+    EXPECT_EQ(RunInitializeDialog(nullptr), 2);
+    EXPECT_TRUE(m_windows.MessageBoxes().empty());
+    EXPECT_TRUE(m_system.runs.empty());
+}
+
+TEST_F(AppDialogsTest, LockedLibrariesAskCautionAndTheAnswerDecides)
+{
+    m_libraries.lockedLibrary = 5;
+    struct SCase {
+        int answer;
+        std::vector<std::string> runs;
+    };
+    const SCase cases[] = {{2, {}}, {7, {"9"}}, {6, {"9 locked"}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        m_system.runs.clear();
+        m_windows.QueueMessageBoxAnswer(1);
+        m_windows.QueueMessageBoxAnswer(c.answer);
+        Drive([&](HeadlessWindow& window) {
+            if (!window.Control(CDlgInitialize::kFirstSection + 3)->GetValue()) {
+                window.Control(CDlgInitialize::kFirstSection + 3)->UserClick();
+            }
+            Press(window, &HeadlessWindow::UserPressReturn);
+        });
+        const std::size_t boxes = m_windows.MessageBoxes().size();
+        EXPECT_EQ(RunInitializeDialog(nullptr), 1);
+        ASSERT_EQ(m_windows.MessageBoxes().size(), boxes + 2);
+        EXPECT_EQ(m_windows.MessageBoxes()[boxes].title, "Initialize");
+        EXPECT_EQ(m_windows.MessageBoxes()[boxes + 1].title, "Caution");
+        EXPECT_EQ(m_system.runs, c.runs);
+    }
+    // The choices are kept for the next run.
+    EXPECT_EQ(CDlgInitialize::Choices(), (std::array<std::int32_t, 4>{1, 0, 0, 1}));
+}
+
+TEST_F(AppDialogsTest, TheLockedDataQuestionNamesTheKinds)
+{
+    EXPECT_EQ(CDlgInitialize::LockedDataQuestion(0), "");
+    EXPECT_EQ(CDlgInitialize::LockedDataQuestion(0x20), "");
+    EXPECT_EQ(CDlgInitialize::LockedDataQuestion(1),
+              "Locked data exist in SCENE.\t\nDo you want to initialize locked data?\t");
+    EXPECT_EQ(CDlgInitialize::LockedDataQuestion(0x40),
+              "Locked data exist in LIBRARY.\t\nDo you want to initialize locked data?\t");
+    EXPECT_EQ(CDlgInitialize::LockedDataQuestion(3),
+              "Locked data exist in SCENE and LIBRARY.\t\nDo you want to initialize locked data?\t");
+}
+
+TEST_F(AppDialogsTest, LockedScenesAreNotAskedAboutWhenScenesAreNotChosen)
+{
+    m_libraries.lockedLibrary = 0;
+    m_windows.QueueMessageBoxAnswer(1);
+    Drive([&](HeadlessWindow& window) { Press(window, &HeadlessWindow::UserPressReturn); });
+    EXPECT_EQ(RunInitializeDialog(nullptr), 1);
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_system.runs, (std::vector<std::string>{"1"}));
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "app/CEmuInitialize.h"
+
+#include "app/CEmuLibraryStore.h"
+#include "console/params/CProjPrm.h"
+#include "console/params/PrmImageDefaults.h"
+#include "console/params/PrmRecordLayout.h"
+#include "console/params/SMixScenePrm.h"
+#include "console/screens/library/LibHousekeeping.h"
+#include "console/screens/scene/CSceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The real store beneath, with the format recorded.
+struct CountingStore : CEmuLibraryStore {
+    bool FormatLibraryStore() override
+    {
+        ++formats;
+        return true;
+    }
+    int formats = 0;
+};
+
+SLibEntry Locked(bool locked)
+{
+    SLibEntry entry;
+    entry.name = "entry";
+    entry.locked = locked;
+    return entry;
+}
+
+class EmuInitializeTest : public ::testing::Test {
+protected:
+    EmuInitializeTest()
+    {
+        ClearAllLibraries(true);
+        ClearSceneMemory(true);
+        EXPECT_TRUE(GetSceneManager().StoreEntry(1, Locked(true)));
+        EXPECT_TRUE(GetSceneManager().StoreEntry(2, Locked(false)));
+        EXPECT_TRUE(GetUserLibManager(3)->StoreEntry(0, Locked(true)));
+        EXPECT_TRUE(GetUserLibManager(3)->StoreEntry(1, Locked(false)));
+    }
+    ~EmuInitializeTest() override
+    {
+        ClearAllLibraries(true);
+        ClearSceneMemory(true);
+    }
+
+    CProjPrm mProj;
+    CountingStore mStore;
+};
+
+TEST_F(EmuInitializeTest, ScenesAndLibrariesClearWithoutTheirLockedEntriesUnlessAsked)
+{
+    CEmuInitialize init(&mProj, nullptr, nullptr, &mStore);
+    init.RunInitialize(CEmuInitialize::kLibraries, false);
+    EXPECT_EQ(GetUserLibManager(3)->CountEntries(), 1);
+    EXPECT_TRUE(GetUserLibManager(3)->HasLockedEntry());
+    EXPECT_EQ(GetSceneManager().CountEntries(), 2);
+    EXPECT_TRUE(mStore.HasLockedEntry(3));
+    EXPECT_TRUE(mStore.HasLockedEntry(0));
+
+    init.RunInitialize(CEmuInitialize::kScenes, true);
+    EXPECT_EQ(GetSceneManager().CountEntries(), 0);
+    EXPECT_EQ(GetUserLibManager(3)->CountEntries(), 1);
+    EXPECT_EQ(mStore.formats, 0);
+}
+
+TEST_F(EmuInitializeTest, BothSectionsWithLockedDataAlsoFormatTheFlashStore)
+{
+    CEmuInitialize init(&mProj, nullptr, nullptr, &mStore);
+    init.RunInitialize(CEmuInitialize::kScenes | CEmuInitialize::kLibraries, true);
+    EXPECT_EQ(mStore.formats, 1);
+    EXPECT_FALSE(mStore.HasLockedEntry(0));
+    EXPECT_FALSE(mStore.HasLockedEntry(3));
+}
+
+TEST_F(EmuInitializeTest, MixerAndSystemSectionsReturnToTheDefaults)
+{
+    std::vector<std::uint8_t> mix(prm::kMixSceneSize);
+    (void)prm::SetMixImageDefaults(mix.data(), 0);
+    std::vector<std::uint8_t> sys(prm::kSysRecordSize);
+    (void)prm::ApplySysRecordMode(sys.data(), 0);
+    std::memset(mProj.GetMixImage(), 0x55, prm::kMixSceneSize);
+    std::memset(mProj.GetSysRecord(), 0x55, prm::kSysRecordSize);
+
+    CEmuInitialize init(&mProj, nullptr, nullptr, &mStore);
+    init.RunInitialize(CEmuInitialize::kMixer, false);
+    EXPECT_TRUE(prm::CompareMixImages(mProj.GetMixImage(), mix.data()));
+    EXPECT_NE(std::memcmp(mProj.GetSysRecord(), sys.data(), sys.size()), 0);
+    EXPECT_EQ(GetSceneManager().CountEntries(), 2);
+
+    init.RunInitialize(CEmuInitialize::kSystem, false);
+    EXPECT_EQ(std::memcmp(mProj.GetSysRecord(), sys.data(), sys.size()), 0);
+}
+
+} // namespace
