@@ -1,7 +1,7 @@
 #include "app/CEmuProjectService.h"
 
 #include "app/CModelInfo.h"
-#include "app/CZiraInfoPrmsStandIn.h"
+#include "console/params/CZiraInfoPrms.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
@@ -13,14 +13,14 @@ namespace {
 
 void CopyZira(std::int32_t port, std::uint8_t* record)
 {
-    const SZiraPortInfo& info = CZiraInfoPrms::Of(port).GetInfo();
+    const SZiraPortInfo& info = GetZiraInfoPrms(port).GetInfo();
     static_assert(sizeof(info.words) == project::kZiraInfoSize);
     std::memcpy(record, info.words.data(), project::kZiraInfoSize);
 }
 
 void TakeZira(std::int32_t port, const std::uint8_t* record)
 {
-    CZiraInfoPrms& prms = CZiraInfoPrms::Of(port);
+    CZiraInfoPrms& prms = GetZiraInfoPrms(port);
     SZiraPortInfo info;
     std::memcpy(info.words.data(), record, project::kZiraInfoSize);
     prms.SetInfo(info);

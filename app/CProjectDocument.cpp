@@ -3,7 +3,7 @@
 #include "app/CFile.h"
 #include "app/CMainFrame.h"
 #include "app/COnlineManagerStandIn.h"
-#include "app/CZiraInfoPrmsStandIn.h"
+#include "console/params/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuBridge.h"
 #include "console/params/CSysPrmStores.h"
@@ -36,7 +36,7 @@ std::vector<uint8_t> ConsoleState()
     const uint8_t* pmUnit = proj.GetPmUnitImage();
     state.insert(state.end(), pmUnit, pmUnit + CProjPrm::kPmUnitImageSize);
     for (const int32_t port : {CZiraInfoPrms::kPortA, CZiraInfoPrms::kPortB}) {
-        const auto& words = CZiraInfoPrms::Of(port).GetInfo().words;
+        const auto& words = GetZiraInfoPrms(port).GetInfo().words;
         const auto* bytes = reinterpret_cast<const uint8_t*>(words.data());
         state.insert(state.end(), bytes, bytes + sizeof(words));
     }
@@ -89,8 +89,8 @@ void ResetZiraPorts()
     for (const int32_t port : {CZiraInfoPrms::kPortA, CZiraInfoPrms::kPortB}) {
         SZiraPortInfo info;
         info.words[0] = kDefaultZiraModel;
-        CZiraInfoPrms::Of(port).SetInfo(info);
-        CZiraInfoPrms::Of(port).NotifyListeners();
+        GetZiraInfoPrms(port).SetInfo(info);
+        GetZiraInfoPrms(port).NotifyListeners();
     }
 }
 

@@ -23,8 +23,6 @@ public:
     void ApplyUserPreferences() override {}
 };
 
-};
-
 class CEmuUnitStandIn : public CEmuUnitServices {
 public:
     void ResetZiraSplitDevices() override {}
