@@ -1,6 +1,7 @@
 #include "app/CEmuConsoleSystem.h"
 
 #include "app/CConsoleLink.h"
+#include "app/CLinkStores.h"
 
 #include "app/CEmuFlashStores.h"
 #include "app/CEmuGraphDevice.h"
@@ -118,6 +119,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_bridge.reset();
     // No read call of the link runs once its ports are closed.
     m_link.reset();
+    m_linkLibraries.reset();
+    m_units.reset();
     m_standIns.reset();
 
     // Surface control, in reverse.
@@ -333,7 +336,10 @@ void CEmuConsoleSystem::FillTaskHooks()
 void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
     m_standIns = std::make_unique<SEmuStandIns>(m_libraryStore.get());
+    m_units = std::make_unique<CEmuUnitStores>();
+    m_linkLibraries = std::make_unique<CLinkLibraryStandIn>(m_currentScene.get(), m_liveMix.get());
     m_link = std::make_unique<CConsoleLink>();
+    m_link->BindStores(m_linkLibraries.get(), m_units.get());
     m_link->InstallStoreHooks();
     m_bridge = std::make_unique<CHMIBridge>(m_toolkit->task, m_lcdMouse.get());
 
@@ -344,7 +350,7 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     console.link = m_link.get();
     console.projects = &m_standIns->projects;
     console.libraries = &m_standIns->libraries;
-    console.units = &m_standIns->units;
+    console.units = m_units.get();
     console.system = &m_standIns->system;
     console.records = m_records.get();
     console.systemStore = &m_sysStores->Ui();

@@ -62,6 +62,7 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
     host.preferences = mPreferences.get();
     host.mainFrame = &mApp;
     mConsole = std::make_unique<CEmuConsoleSystem>(host);
+    mLink.BindLink(&mConsole->GetLink(), mMidi.get());
     gApplication = this;
 }
 
@@ -69,6 +70,8 @@ CKQApplication::~CKQApplication()
 {
     // The MIDI input stops before the frame it posts to goes: the ports
     // close (no read call runs afterwards), then nothing names the frame.
+    mLink.Stop();
+    mLink.BindLink(nullptr, nullptr);
     if (mConsole) {
         mConsole->GetLink().ClosePorts();
         mConsole->GetLink().SetPostTarget(nullptr);
@@ -112,7 +115,6 @@ bool CKQApplication::Launch()
 void CKQApplication::Terminate()
 {
     mLink.Stop();
-    mConsole->GetLink().ClosePorts();
     if (mPreferences) {
         CEmuPreferenceConsole console;
         (void)SaveAppPreferences(*mPreferences, console);

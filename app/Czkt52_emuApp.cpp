@@ -2,7 +2,7 @@
 
 #include "app/CAppCommandsStandIn.h"
 #include "app/CMainFrame.h"
-#include "app/COnlineManagerStandIn.h"
+#include "app/COnlineManager.h"
 #include "framework/LCmdMessageOwning.h"
 
 #include <array>
@@ -12,7 +12,6 @@ namespace {
 
 Czkt52_emuApp* gApp = nullptr;
 
-constexpr const char* kOfflineModeOnly = "Offline Mode Only.\t\t";
 
 constexpr std::array kAppEntries{
     MsgOnCommand<&Czkt52_emuApp::OnAbout>(kCmdAbout),
@@ -58,7 +57,7 @@ void Czkt52_emuApp::OnZiraSetup()
 {
     COnlineManager* link = COnlineManager::Get();
     if (link && link->GetState() != COnlineManager::kStateOffline) {
-        link->ShowMessage(kOfflineModeOnly);
+        link->ShowOfflineOnly();
         return;
     }
     RunZiraConfigDialog();

@@ -25,11 +25,12 @@ constinit std::atomic<LThreadMsgHandler*> gInputFrame{nullptr};
 // The "Level Meter" preference; read on the MIDI input thread.
 constinit std::atomic<bool> gLevelMeterOn{true};
 
-// One parser being filled per slot; touched only on the MIDI input thread.
+// One parser being filled per slot; touched on the MIDI input thread, and
+// by EmuDiscardParsers once no read call runs.
 struct SParserSlots {
-    std::unique_ptr<CEmuMsgParser> unit;     // personal-mixer library reply and message
-    std::unique_ptr<CEmuMsgParser> unitList; // ZIRA unit list
-    std::unique_ptr<CEmuMsgParser> library;  // library edit and library messages
+    std::unique_ptr<CEmuMsgParser> unit;    // personal-mixer library message and reply
+    std::unique_ptr<CEmuMsgParser> library; // library entries and ZIRA unit lists
+    std::unique_ptr<CEmuMsgParser> edit;    // library edits
 };
 constinit SParserSlots gSlots{};
 
@@ -100,9 +101,14 @@ void EmuBindConsole(const SEmuConsole& console)
 void EmuUnbindConsole()
 {
     EmuBindConsole(SEmuConsole{});
-    gSlots.unit.reset();
-    gSlots.unitList.reset();
+    EmuDiscardParsers();
+}
+
+void EmuDiscardParsers()
+{
+    gSlots.edit.reset();
     gSlots.library.reset();
+    gSlots.unit.reset();
 }
 
 const SEmuConsole& EmuGetConsole() { return gConsole; }
@@ -529,7 +535,7 @@ bool EmuFeedUnitList(std::int32_t address, const std::uint8_t* data, std::int32_
     CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
     const bool starts = (address & 0xFF00FFFF) == 0x30000000;
     auto make = [&] { return link ? link->NewZiraUnitListParser() : nullptr; };
-    return Feed(gSlots.unitList, starts, make, PartOf(address), address, data, length, kEmuMsgZiraUnitList);
+    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgZiraUnitList);
 }
 
 bool EmuFeedLibEdit(std::int32_t address, const std::uint8_t* data, std::int32_t length)
@@ -539,7 +545,7 @@ bool EmuFeedLibEdit(std::int32_t address, const std::uint8_t* data, std::int32_t
     const std::int32_t kind = (address >> 16) & 0xFF;
     const bool starts = (address & 0xFF01FFFF) == 0x23000000 && link != nullptr && link->IsValidLibKind(kind);
     auto make = [&] { return link ? link->NewLibEditParser(kind) : nullptr; };
-    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibEdit);
+    return Feed(gSlots.edit, starts, make, PartOf(address), address, data, length, kEmuMsgLibEdit);
 }
 
 bool EmuFeedLibMessage(std::int32_t address, const std::uint8_t* data, std::int32_t length)
@@ -548,7 +554,7 @@ bool EmuFeedLibMessage(std::int32_t address, const std::uint8_t* data, std::int3
     CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
     const bool starts = (address & 0xFF01FFFF) == 0x20000000;
     auto make = [&] { return link ? link->NewLibMsgParser() : nullptr; };
-    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
+    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibEntry);
 }
 
 bool EmuFeedLibMessageAt(std::int32_t firstAddress, std::int32_t address, const std::uint8_t* data,
@@ -557,14 +563,14 @@ bool EmuFeedLibMessageAt(std::int32_t firstAddress, std::int32_t address, const 
     CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
     const bool starts = address == firstAddress;
     auto make = [&] { return link ? link->NewLibMsgParser() : nullptr; };
-    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
+    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibEntry);
 }
 
 void EmuApplyLibEdit(CEmuMsgParser* parser)
 {
     if (parser == nullptr) return;
     parser->Apply();
-    if (gConsole.link) gConsole.link->SendLibEntryAck(parser->GetLibKind(), parser->GetEntry(), 1);
+    if (gConsole.link) gConsole.link->SendLibEntryAck(parser->GetLibKind(), parser->GetEntry(), parser->WasStored() ? 1 : 0);
 }
 
 CEmuMsgParser* EmuPostedParser(std::intptr_t lParam) { return BorrowPayload<CEmuMsgParser>(lParam); }

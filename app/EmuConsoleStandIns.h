@@ -50,16 +50,6 @@ private:
     CLibDataMemory* m_store;
 };
 
-class CEmuUnitStandIn : public CEmuUnitServices {
-public:
-    void ResetZiraSplitDevices() override {}
-    void RefreshZiraInfo(std::int32_t) override {}
-    void StartVirtualSplitUnitManager() override {}
-    void ResetZKT70Unit(std::int32_t) override {}
-    void SetSelectedUnitPrm(std::int32_t, std::int32_t, std::int32_t) override {}
-    void SetZKT09Prm(std::int32_t, std::int32_t) override {}
-};
-
 class CEmuSystemStandIn : public CEmuSystemServices {
 public:
     void RunInitialize(std::int32_t, bool) override {}
@@ -73,6 +63,5 @@ struct SEmuStandIns {
     CEmuMeterStore meters;
     CEmuProjectStandIn projects;
     CEmuLibraryStandIn libraries;
-    CEmuUnitStandIn units;
     CEmuSystemStandIn system;
 };

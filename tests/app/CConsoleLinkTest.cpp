@@ -164,7 +164,9 @@ TEST_F(ConsoleLinkTest, AConsoleChangeIsAppliedAndNotifiedButNeverSentBack)
 TEST_F(ConsoleLinkTest, TheRoutingFollowsTheConnectionState)
 {
     Connect();
-    mApp->GetLink().SetState(COnlineManager::kStateOnline);
+    COnlineManager& manager = mApp->GetLink();
+    manager.SetState(COnlineManager::kStateOnline);
+    manager.SetSyncState(manager.States().online);
     EXPECT_EQ(Link().GetReceiver().GetRouting(), &Link().GetOnlineRouting());
     Sim().SendValue(0x04050014, 1, 1);
     mLoop.RunPending();

@@ -4,7 +4,9 @@
 #include "framework/LCmdMessageOwning.h"
 
 #include "AppTestSupport.h"
-#include "app/COnlineManagerStandIn.h"
+#include "app/COnlineManager.h"
+#include "framework/LMidiSystem.h"
+#include "platform/MidiBackEndVirtual.h"
 #include "app/CDrive.h"
 #include "app/CSceneStandIn.h"
 #include "app/CZiraInfoPrmsStandIn.h"
@@ -29,36 +31,58 @@ struct TickLog {
     std::vector<std::string> steps;
 };
 
+// A MIDI source added without a rescan: the device list shows it once the
+// devices were read again.
+class RescanProbe {
+public:
+    explicit RescanProbe(LMidiSystem& midi) : mMidi(midi) {}
+    // A new source that no device list holds yet.
+    void Arm()
+    {
+        auto& backEnd = dynamic_cast<platform::MidiBackEndVirtual&>(mMidi.GetBackEnd());
+        mName = "probe " + std::to_string(++mCount);
+        platform::MidiBackEndVirtual::EndpointDesc desc;
+        desc.uniqueId = 0x5000 + mCount;
+        desc.name = mName;
+        desc.hasEntity = false;
+        desc.hasDevice = false;
+        (void)backEnd.AddSource(desc);
+    }
+    [[nodiscard]] int Rescans() { return mMidi.GetInDevices().FindByName(mName.c_str()) != nullptr ? 1 : 0; }
+
+private:
+    LMidiSystem& mMidi;
+    std::string mName;
+    int mCount = 0;
+};
+
 class MillisecondStep : public LHMIPeriodical {
 public:
-    MillisecondStep(TickLog& log, COnlineManager& link) : LHMIPeriodical(true), mLog(log), mLink(link)
+    MillisecondStep(TickLog& log, RescanProbe& probe) : LHMIPeriodical(true), mLog(log), mProbe(probe)
     {
         (void)SetPeriod(10);
         StartCountdown();
     }
-    void OnPeriodic(int32_t) override { mLog.steps.push_back("ms rescans=" + std::to_string(mLink.GetRescanCount())); }
+    void OnPeriodic(int32_t) override { mLog.steps.push_back("ms rescans=" + std::to_string(mProbe.Rescans())); }
 
 private:
     TickLog& mLog;
-    COnlineManager& mLink;
+    RescanProbe& mProbe;
 };
 
 class ConsoleStep : public CPeriodicalListener {
 public:
-    ConsoleStep(CPeriodicalService& service, TickLog& log, COnlineManager& link)
-        : CPeriodicalListener(&service, true), mLog(log), mLink(link)
+    ConsoleStep(CPeriodicalService& service, TickLog& log, RescanProbe& probe)
+        : CPeriodicalListener(&service, true), mLog(log), mProbe(probe)
     {
         SetInterval(10);
         Arm();
     }
-    void OnPeriodic(int32_t) override
-    {
-        mLog.steps.push_back("console rescans=" + std::to_string(mLink.GetRescanCount()));
-    }
+    void OnPeriodic(int32_t) override { mLog.steps.push_back("console rescans=" + std::to_string(mProbe.Rescans())); }
 
 private:
     TickLog& mLog;
-    COnlineManager& mLink;
+    RescanProbe& mProbe;
 };
 
 class MainFrameTest : public test::AppFixture {
@@ -72,13 +96,21 @@ protected:
     }
 
     COnlineManager& Link() { return mApp->GetLink(); }
+    RescanProbe& Probe()
+    {
+        if (!mProbe) mProbe = std::make_unique<RescanProbe>(mApp->GetMidi());
+        return *mProbe;
+    }
+
+    std::unique_ptr<RescanProbe> mProbe;
 };
 
 TEST_F(MainFrameTest, TickRunsMillisecondServiceThenConsoleThenOneRescan)
 {
     TickLog log;
-    MillisecondStep ms(log, Link());
-    ConsoleStep console(mApp->GetConsoleService(), log, Link());
+    MillisecondStep ms(log, Probe());
+    ConsoleStep console(mApp->GetConsoleService(), log, Probe());
+    Probe().Arm();
     Tick(); // the millisecond service's first tick only takes the time
     log.steps.clear();
 
@@ -90,10 +122,11 @@ TEST_F(MainFrameTest, TickRunsMillisecondServiceThenConsoleThenOneRescan)
     Tick();
     EXPECT_EQ(mHmi.ticks, ticksBefore + 1);
     EXPECT_EQ(log.steps, (std::vector<std::string>{"ms rescans=0", "console rescans=0"}));
-    EXPECT_EQ(Link().GetRescanCount(), 1);
+    EXPECT_EQ(Probe().Rescans(), 1);
     EXPECT_FALSE(Frame()->IsDeviceChangePending());
+    Probe().Arm();
     Tick();
-    EXPECT_EQ(Link().GetRescanCount(), 1);
+    EXPECT_EQ(Probe().Rescans(), 0);
 }
 
 TEST_F(MainFrameTest, DeviceChangesOutsideTheFilterAreIgnored)
@@ -107,8 +140,9 @@ TEST_F(MainFrameTest, DeviceChangesOutsideTheFilterAreIgnored)
     EXPECT_EQ(DeviceChange(CMainFrame::kDeviceArrival, otherType), 1);
     EXPECT_EQ(DeviceChange(0x8001, midi), 1);
     EXPECT_FALSE(Frame()->IsDeviceChangePending());
+    Probe().Arm();
     Tick();
-    EXPECT_EQ(Link().GetRescanCount(), 0);
+    EXPECT_EQ(Probe().Rescans(), 0);
 }
 
 TEST_F(MainFrameTest, ZiraSetupIsOfflineOnly)
@@ -187,10 +221,10 @@ TEST_F(MainFrameTest, SleepClosesAnOnlineLinkAndWakeRescans)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
         Link().SetState(c.before);
-        const int32_t rescans = Link().GetRescanCount();
+        Probe().Arm();
         (void)Frame()->Send(kWmPowerBroadcast, c.event, 0);
         EXPECT_EQ(Link().GetState(), c.after);
-        EXPECT_EQ(Link().GetRescanCount() - rescans, c.rescans);
+        EXPECT_EQ(Probe().Rescans(), c.rescans);
     }
 }
 
