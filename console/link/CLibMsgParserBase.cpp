@@ -16,9 +16,14 @@ std::uint32_t Nibbles(const std::uint8_t* data, int count)
 int CLibMsgParserBase::FeedFrame(std::int32_t kind, std::int32_t offset, const std::uint8_t* data, std::int32_t length)
 {
     if (data == nullptr || length < 0) return Fail();
+    // A message longer than 16,384 bytes runs on into the next kind byte:
+    // the offset counts on from the kind the message began with.
+    const std::int64_t at = static_cast<std::int64_t>(kind - m_kind) * kOffsetSpan + offset;
+    if (m_active && at > 0 && at == m_received && kind >= m_kind) {
+        return length > 1 ? Continue(data, length) : Fail();
+    }
     if (offset == 0) return Start(kind, data, length);
-    if (!m_active || offset != m_received || kind != m_kind || length <= 1) return Fail();
-    return Continue(data, length);
+    return Fail();
 }
 
 int CLibMsgParserBase::Start(std::int32_t kind, const std::uint8_t* data, std::int32_t length)

@@ -15,6 +15,8 @@ class CLibMsgParserBase {
 public:
     enum : int { kMismatch = 0, kMore = 1, kComplete = 2 };
     enum class EHeader { Entry, Edit, UnitList };
+    // The 14-bit offset of an address; beyond it the kind byte counts on.
+    static constexpr std::int64_t kOffsetSpan = 0x4000;
 
     virtual ~CLibMsgParserBase() = default;
 
