@@ -5,6 +5,7 @@
 #include "app/CDlgOnlineSync.h"
 #include "app/EmuBridge.h"
 #include "console/params/CPrmSoloManager.h"
+#include "console/params/CWholeSceneSendGate.h"
 #include "framework/LMessageBox.h"
 #include "framework/LMidiSystem.h"
 
@@ -146,6 +147,8 @@ void COnlineManager::OnPeriodic(std::int32_t)
         break;
     }
     mSyncState->OnTick();
+    // Whole-scene sends are rate-limited by the link's own tick.
+    GetWholeSceneSendGate().OnLinkTick();
 }
 
 void COnlineManager::SetState(std::int32_t state, COnlineSyncState* object)
@@ -275,6 +278,9 @@ void COnlineManager::RescanDevices()
 bool COnlineManager::OpenCandidatePorts()
 {
     if (mCandidates.empty() || mLink == nullptr || mMidi == nullptr) return false;
+    // A retry posted by a failure may arrive before the closing tick: the
+    // old ports and half-received messages go before the next attempt.
+    ClosePorts();
     const std::string input = mCandidates.front().name.c_str();
     mCandidates.pop_front();
     LMidiDevice* in = mMidi->GetInDevices().FindByName(input.c_str());

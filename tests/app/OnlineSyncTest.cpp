@@ -6,6 +6,7 @@
 #include "app/CEmuConsoleSystem.h"
 #include "app/CLinkStores.h"
 #include "console/params/CSceneRW.h"
+#include "console/params/CWholeSceneSendGate.h"
 #include "framework/LMidiSystem.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
@@ -421,4 +422,26 @@ TEST_F(OnlineSyncTest, AnIdentityReplyOnlineOnlyChangesTheDeviceByte)
     Manager().OnIdentityReply(0x12, 5);
     EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
     EXPECT_EQ(Wire().GetReceiver().GetDeviceByte(), 0x12);
+}
+
+TEST_F(OnlineSyncTest, TheLinkTickRunsTheWholeSceneGate)
+{
+    Plug();
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    CWholeSceneSendGate& gate = GetWholeSceneSendGate();
+    gate.Request(prm::kAllTargets);
+    ASSERT_TRUE(gate.IsWindowOpen());
+    gate.Request(prm::kAllTargets);
+    ASSERT_TRUE(gate.HasPending());
+    // Twenty link ticks of 100 ms end the window and send what was kept.
+    int ticks = 0;
+    for (; ticks < 1000 && gate.HasPending(); ++ticks) Tick();
+    EXPECT_FALSE(gate.HasPending());
+    EXPECT_GE(ticks, 190);
+    EXPECT_LE(ticks, 200);
+    EXPECT_TRUE(gate.IsWindowOpen());
+    Manager().GoOffline(true);
+    Tick();
+    EXPECT_FALSE(gate.IsWindowOpen());
 }
