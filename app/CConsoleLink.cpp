@@ -294,6 +294,104 @@ bool CConsoleLink::SendCurrentScene(std::int32_t origin)
     return SendLibEntry(libmsg::kKindCurrentScene, 0);
 }
 
+bool CConsoleLink::SendFxRack(std::int32_t rack, std::int32_t origin)
+{
+    return origin != kOriginConsole && SendLibEntry(libmsg::kKindFxRack, rack);
+}
+
+bool CConsoleLink::SendGeqRack(std::int32_t rack, std::int32_t origin)
+{
+    return origin != kOriginConsole && SendLibEntry(libmsg::kKindGeqRack, rack);
+}
+
+bool CConsoleLink::SendLibEditPUT1(std::int32_t kind, std::int32_t entry, std::int32_t editType)
+{
+    constexpr std::int32_t kRecallNotice = 6;
+    const COnlineManager* manager = COnlineManager::Get();
+    if (manager != nullptr && manager->GetState() == COnlineManager::kStateOnline && !IsValidLibKind(kind)) return false;
+    if (editType == kRecallNotice) return false;
+    libmsg::Bytes data;
+    switch (editType) {
+    case 1: // delete and close the gap
+    case 4: // clear
+        break;
+    case 2: // replace, insert and replace raw: the entry
+    case 3:
+    case 7:
+    case 5: { // lock: the lock state
+        CLinkLibraryAccess* libraries = mLibraries.load(std::memory_order_acquire);
+        SLinkEntry content;
+        if (libraries == nullptr || !libraries->ReadEntry(kind, entry, content) || content.empty) return false;
+        data = editType == 5 ? libmsg::Bytes{static_cast<std::uint8_t>(content.locked ? 1 : 0)} : content.data;
+        break;
+    }
+    default: // rename and scene information: the libraries cannot give them yet
+        return false;
+    }
+    libmsg::SFrameSpec spec;
+    spec.device = static_cast<std::uint8_t>(mDevInfo.GetDeviceByte());
+    spec.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
+    spec.frameSize = mDevInfo.GetFrameSize();
+    const libmsg::Bytes packed = libmsg::Pack8to7(data);
+    return SendFrames(libmsg::BuildFrames(
+        spec, libmsg::EditHeader(entry, editType, static_cast<std::uint32_t>(packed.size())), packed));
+}
+
+bool CConsoleLink::SendLibEditGET1(std::int32_t kind, std::int32_t entry, std::int32_t editType)
+{
+    libmsg::SFrameSpec spec;
+    spec.device = static_cast<std::uint8_t>(mDevInfo.GetDeviceByte());
+    spec.command = sysex::kCmdGet1;
+    spec.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
+    return SendFrames(libmsg::BuildFrames(spec, libmsg::EditHeader(entry, editType, 0), {}));
+}
+
+bool CConsoleLink::SendLibCtrlMsg(std::int32_t kind, std::int32_t entry, std::int32_t targetKind,
+                                  std::int32_t targetIndex)
+{
+    std::vector<std::uint8_t> data(2);
+    sysex::WriteWireNumber(sysex::EncodeWireValue(entry, sysex::kWireSigned14), 2, data.data());
+    if (targetIndex >= 0) {
+        if (targetKind < 0) {
+            data.insert(data.end(), {5, 1, static_cast<std::uint8_t>(targetIndex & 0x7F)});
+        } else {
+            // Strip kinds: 0 input channel, 1 AUX, 2 MAIN, 5 MTX, 6 MAIN C (sent as MAIN channel 2).
+            std::uint8_t code = 0;
+            std::int32_t channel = targetIndex;
+            switch (targetKind) {
+            case 1: code = 17; break;
+            case 2: code = 16; break;
+            case 5: code = 18; break;
+            case 6: code = 16; channel = 2; break;
+            default: break;
+            }
+            data.insert(data.end(), {5, 2, static_cast<std::uint8_t>(channel & 0x7F), code});
+        }
+    }
+    return SendConsolePUT1(libmsg::kAreaControl << 24 | (kind & 0x7F) << 16 | 0x0100, data);
+}
+
+bool CConsoleLink::SendUnitList(std::int32_t port, std::int32_t model, std::int32_t origin)
+{
+    const CEmuUnitStores* units = mUnits.load(std::memory_order_acquire);
+    if (origin == kOriginConsole || model != CEmuUnitStores::kModelKP9 || units == nullptr) return false;
+    const std::vector<std::uint8_t> records = units->WireUnitList(port);
+    const libmsg::Bytes packed = libmsg::Pack8to7(records);
+    libmsg::SFrameSpec spec;
+    spec.device = static_cast<std::uint8_t>(mDevInfo.GetDeviceByte());
+    spec.startPacked = libmsg::kAreaUnitList << 24 | ((port & 1) << 6 | model) << 16;
+    spec.frameSize = mDevInfo.GetFrameSize();
+    const auto count = static_cast<std::int32_t>(records.size() / CEmuUnitStores::kUnitRecord);
+    return SendFrames(
+        libmsg::BuildFrames(spec, libmsg::UnitListHeader(count, static_cast<std::uint32_t>(packed.size())), packed));
+}
+
+bool CConsoleLink::SendUnitLibRequest(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t size)
+{
+    const CZKT09MidiDevInfo device(port, unit);
+    return SendUnitGET1(device.GetDeviceByte(), device.GetLibMsgAddress(type), size);
+}
+
 void CConsoleLink::SetSyncedOptions(bool scenes, bool libraries) noexcept
 {
     mScenesSynced.store(scenes, std::memory_order_release);

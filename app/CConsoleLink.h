@@ -119,6 +119,21 @@ public:
     // Unless the change came from the console (origin 1), when the current
     // synchronisation state allows it.
     bool SendCurrentScene(std::int32_t origin);
+    // Effect and GEQ racks (kinds 66 and 68), unless the change came from the console.
+    bool SendFxRack(std::int32_t rack, std::int32_t origin);
+    bool SendGeqRack(std::int32_t rack, std::int32_t origin);
+    // A library edit. While online, scene edits go only when scenes were
+    // synchronised and library edits only when libraries were; an edit type
+    // that needs data the libraries cannot give is not sent, nor type 6.
+    bool SendLibEditPUT1(std::int32_t kind, std::int32_t entry, std::int32_t editType);
+    bool SendLibEditGET1(std::int32_t kind, std::int32_t entry, std::int32_t editType);
+    // One control frame at 28 kk 01 00: the entry, then the target (none when
+    // the index is negative; 5 1 index when the kind is negative; else 5 2,
+    // the strip's channel byte and its kind code).
+    bool SendLibCtrlMsg(std::int32_t kind, std::int32_t entry, std::int32_t targetKind, std::int32_t targetIndex);
+    // The KP-9 unit list of a port (model code 5 only), unless it came from the console.
+    bool SendUnitList(std::int32_t port, std::int32_t model, std::int32_t origin);
+    bool SendUnitLibRequest(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t size);
     // Whole frames, each sent without its F0 and F7.
     bool SendFrames(const std::vector<std::vector<std::uint8_t>>& frames);
     [[nodiscard]] const CKQ64MidiDevInfoVari& DevInfo() const noexcept { return mDevInfo; }

@@ -32,6 +32,22 @@ CEmuUnitStores::Record FromWire(const std::uint8_t* wire)
     return r;
 }
 
+void ToWire(const CEmuUnitStores::Record& r, std::vector<std::uint8_t>& out)
+{
+    std::uint32_t id = 0;
+    std::uint16_t unit = 0;
+    std::uint16_t model = 0;
+    std::memcpy(&id, r.data(), 4);
+    std::memcpy(&unit, r.data() + 4, 2);
+    std::memcpy(&model, r.data() + 6, 2);
+    const std::uint8_t head[8] = {static_cast<std::uint8_t>(id >> 24), static_cast<std::uint8_t>(id >> 16),
+                                  static_cast<std::uint8_t>(id >> 8),  static_cast<std::uint8_t>(id),
+                                  static_cast<std::uint8_t>(unit >> 8), static_cast<std::uint8_t>(unit),
+                                  static_cast<std::uint8_t>(model >> 8), static_cast<std::uint8_t>(model)};
+    out.insert(out.end(), head, head + 8);
+    out.insert(out.end(), r.begin() + 8, r.end());
+}
+
 } // namespace
 
 bool CLinkLibraryStandIn::ReadEntry(std::int32_t kind, std::int32_t entry, SLinkEntry& out)
@@ -76,6 +92,13 @@ void CEmuUnitStores::StoreZiraUnitList(std::int32_t port, std::int32_t model, st
 const std::vector<CEmuUnitStores::Record>& CEmuUnitStores::UnitList(std::int32_t port) const
 {
     return m_lists[port == 0 ? 0 : 1];
+}
+
+std::vector<std::uint8_t> CEmuUnitStores::WireUnitList(std::int32_t port) const
+{
+    std::vector<std::uint8_t> out;
+    for (const Record& r : UnitList(port)) ToWire(r, out);
+    return out;
 }
 
 std::vector<std::int32_t> CEmuUnitStores::UnitIds(std::int32_t port) const

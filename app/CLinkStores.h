@@ -74,6 +74,8 @@ public:
     void StoreZiraUnitList(std::int32_t port, std::int32_t model, std::span<const std::uint8_t> data,
                            std::int32_t count);
     [[nodiscard]] const std::vector<Record>& UnitList(std::int32_t port) const;
+    // The port's records as the wire carries them (the first three fields big-endian).
+    [[nodiscard]] std::vector<std::uint8_t> WireUnitList(std::int32_t port) const;
     // The unit numbers of a port's list (each record's first 16-bit field after the device id).
     [[nodiscard]] std::vector<std::int32_t> UnitIds(std::int32_t port) const;
     void SetUnitImage(std::int32_t port, std::int32_t unit, std::span<const std::uint8_t> image);

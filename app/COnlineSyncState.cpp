@@ -368,6 +368,8 @@ void COnlineSyncStateAll::GoOnline()
     if (link != nullptr && m_config >= 0) (void)link->SendConsolePUT1Byte(kControlClose, m_config);
     m_config = -1;
     if (manager == nullptr) return;
+    // Edits travel while online as the last synchronise dialog chose.
+    if (link != nullptr) link->SetSyncedOptions(manager->Options().scenes != 0, manager->Options().libraries != 0);
     manager->SetState(COnlineManager::kStateOnline);
     manager->SetSyncState(manager->States().online);
     if (link != nullptr) {
