@@ -445,3 +445,30 @@ TEST_F(OnlineSyncTest, TheLinkTickRunsTheWholeSceneGate)
     Tick();
     EXPECT_FALSE(gate.IsWindowOpen());
 }
+
+TEST_F(OnlineSyncTest, AfterInitializeTheComputerWritesTheSystemSettingsOnly)
+{
+    Plug();
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    Collect();
+    mSent.clear();
+    // Only the system-setting section was initialised: no configuration
+    // exchange, the settings, no entries, no writing step, the blocks read back.
+    Manager().GetSyncState().OnInitialize({0, 1, 0, 0});
+    Pump();
+    Collect();
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    const std::vector<std::string> sent = SentSince();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[1], "GET1 10 00 71 00 size 45 52");
+    for (const char* control : {"PUT1 22 00 00 00", "PUT1 22 00 00 03", "PUT1 22 00 00 01"}) {
+        SCOPED_TRACE(control);
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [&](const std::string& m) { return m.rfind(control, 0) == 0; }), 0);
+    }
+    EXPECT_NE(std::find_if(sent.begin(), sent.end(), [](const std::string& m) { return m.rfind("PUT1 22 00 00 08", 0) == 0; }),
+              sent.end());
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& m) { return m.rfind("PUT1 20", 0) == 0; }), 0);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "GET1 10 00 00 00 size 4 6C"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "GET1 20 40 00 00 size 0 20"), sent.end());
+}
