@@ -204,11 +204,11 @@ void COnlineSyncStateOnline::OnLibEntryAck(std::int32_t, std::int32_t kind, std:
     FlushPendingScene();
 }
 
-void COnlineSyncStateOnline::OnInitialize(const std::array<std::uint8_t, 4>& flags)
+void COnlineSyncStateOnline::OnInitialize(const std::uint8_t* sections)
 {
     COnlineManager* manager = Manager();
-    if (manager == nullptr) return;
-    manager->States().p2ci.SetInitializeFlags(flags);
+    if (manager == nullptr || sections == nullptr) return;
+    manager->States().p2ci.SetInitializeFlags({sections[0], sections[1], sections[2], sections[3]});
     manager->SetSyncState(manager->States().p2ci);
 }
 

@@ -35,7 +35,8 @@ public:
     virtual void OnLibEditMessage() {}
     virtual void OnUnitLibReply() {}
     virtual void OnLibEntryAck(std::int32_t /*ok*/, std::int32_t /*kind*/, std::intptr_t /*entry*/) {}
-    virtual void OnInitialize(const std::array<std::uint8_t, 4>& /*flags*/) {}
+    // After INITIALIZE: the four section bytes (mixer, system, scenes, libraries).
+    virtual void OnInitialize(const std::uint8_t* /*sections*/) {}
     [[nodiscard]] virtual bool TryBeginSceneSend() { return true; }
     virtual void SetDialog(CDlgSyncProgress* dialog) { m_dialog = dialog; }
     void ClearDialog(CDlgSyncProgress* dialog)
@@ -81,7 +82,7 @@ public:
     void OnTick() override;
     void OnControlValue(std::intptr_t address, std::intptr_t value) override;
     void OnLibEntryAck(std::int32_t ok, std::int32_t kind, std::intptr_t entry) override;
-    void OnInitialize(const std::array<std::uint8_t, 4>& flags) override;
+    void OnInitialize(const std::uint8_t* sections) override;
     [[nodiscard]] bool TryBeginSceneSend() override;
     [[nodiscard]] CLinkSyncRouting* Routing(CConsoleLink& link) override;
 

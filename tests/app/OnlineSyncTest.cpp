@@ -455,7 +455,8 @@ TEST_F(OnlineSyncTest, AfterInitializeTheComputerWritesTheSystemSettingsOnly)
     mSent.clear();
     // Only the system-setting section was initialised: no configuration
     // exchange, the settings, no entries, no writing step, the blocks read back.
-    Manager().GetSyncState().OnInitialize({0, 1, 0, 0});
+    const std::uint8_t sections[4] = {0, 1, 0, 0};
+    Manager().GetSyncState().OnInitialize(sections);
     Pump();
     Collect();
     EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
