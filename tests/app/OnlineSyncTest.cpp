@@ -473,3 +473,60 @@ TEST_F(OnlineSyncTest, AfterInitializeTheComputerWritesTheSystemSettingsOnly)
     EXPECT_NE(std::find(sent.begin(), sent.end(), "GET1 10 00 00 00 size 4 6C"), sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(), "GET1 20 40 00 00 size 0 20"), sent.end());
 }
+
+TEST_F(OnlineSyncTest, EveryKP9UnitOfPortBIsAskedForItsImage)
+{
+    consolesim::SimSettings settings;
+    settings.unitsB = {3, 9};
+    Plug(settings);
+    PressOnline();
+    Collect();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    std::vector<std::uint8_t> asked;
+    for (const Bytes& m : mSent) {
+        if (m.size() > 10 && m[5] == 0x38 && m[6] == 0x11) {
+            EXPECT_EQ(Bytes(m.begin() + 7, m.begin() + 11), (Bytes{0x01, 0x14, 0x00, 0x00}));
+            asked.push_back(m[2]);
+        }
+    }
+    EXPECT_EQ(asked, (std::vector<std::uint8_t>{3, 9}));
+    CEmuUnitStores& units = mApp->GetConsole().GetUnits();
+    EXPECT_EQ(units.UnitIds(1), (std::vector<std::int32_t>{3, 9}));
+    for (const std::int32_t unit : {3, 9}) {
+        SCOPED_TRACE(unit);
+        const std::vector<std::uint8_t>* image = units.GetUnitImage(1, unit);
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->size(), CEmuUnitStores::kUnitImageSize);
+        EXPECT_EQ((*image)[100], static_cast<std::uint8_t>(100 + unit));
+    }
+}
+
+TEST_F(OnlineSyncTest, AnAcknowledgementOfAnotherEntryIsIgnored)
+{
+    // The console keeps quiet from the first scene entry on.
+    consolesim::SimSettings settings;
+    settings.silentFrom = 0x20000000;
+    Plug(settings);
+    direction = 1;
+    scenes = true;
+    mWindows.QueueMessageBoxAnswer(1);
+    whileProgress = [this](platform::HeadlessWindow&) {
+        for (int i = 0; i < 500 && Manager().GetSyncState().Step() != 14; ++i) {
+            mLoop.RunPending();
+            Tick();
+        }
+        // While scene 0 is outstanding the console acknowledges others: nothing moves.
+        const std::int32_t countdown = Manager().GetSyncState().Countdown();
+        Sim().SendDataSet(0x21020000, Bytes{0, 0, 1});
+        Sim().SendDataSet(0x21000000, Bytes{0, 7, 1});
+        mLoop.RunPending();
+        EXPECT_EQ(Manager().GetSyncState().Step(), 14);
+        EXPECT_EQ(Manager().GetSyncState().Countdown(), countdown);
+        Pump();
+    };
+    PressOnline();
+    // No acknowledgement of scene 0 within 30 s.
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].rfind("Communication error.", 0), 0u);
+}
