@@ -103,7 +103,7 @@ CConsoleLink::CConsoleLink()
     : mDevInfo({[this] { return mReceiver.GetDeviceByte(); },
                 [](std::int32_t id) { return GetCurrentSystemValue(id); }})
 {
-    mInput.SetHandler(&mHandler, -1);
+    mInput.SetHandler(&m_handler, -1);
 }
 
 CConsoleLink::~CConsoleLink()
@@ -272,7 +272,7 @@ bool CConsoleLink::SendFrames(const std::vector<std::vector<std::uint8_t>>& fram
 
 bool CConsoleLink::SendLibEntry(std::int32_t kind, std::int32_t entry)
 {
-    CLinkLibraryAccess* libraries = mLibraries.load(std::memory_order_acquire);
+    CLinkLibraryAccess* libraries = m_libraries.load(std::memory_order_acquire);
     SLinkEntry content;
     if (libraries == nullptr || !libraries->ReadEntry(kind, entry, content)) return false;
     libmsg::SFrameSpec spec;
@@ -319,7 +319,7 @@ bool CConsoleLink::SendLibEditPUT1(std::int32_t kind, std::int32_t entry, std::i
     case 3:
     case 7:
     case 5: { // lock: the lock state
-        CLinkLibraryAccess* libraries = mLibraries.load(std::memory_order_acquire);
+        CLinkLibraryAccess* libraries = m_libraries.load(std::memory_order_acquire);
         SLinkEntry content;
         if (libraries == nullptr || !libraries->ReadEntry(kind, entry, content) || content.empty) return false;
         data = editType == 5 ? libmsg::Bytes{static_cast<std::uint8_t>(content.locked ? 1 : 0)} : content.data;
@@ -373,7 +373,7 @@ bool CConsoleLink::SendLibCtrlMsg(std::int32_t kind, std::int32_t entry, std::in
 
 bool CConsoleLink::SendUnitList(std::int32_t port, std::int32_t model, std::int32_t origin)
 {
-    const CEmuUnitStores* units = mUnits.load(std::memory_order_acquire);
+    const CEmuUnitStores* units = m_units.load(std::memory_order_acquire);
     if (origin == kOriginConsole || model != CEmuUnitStores::kModelKP9 || units == nullptr) return false;
     const std::vector<std::uint8_t> records = units->WireUnitList(port);
     const libmsg::Bytes packed = libmsg::Pack8to7(records);
@@ -400,13 +400,13 @@ void CConsoleLink::SetSyncedOptions(bool scenes, bool libraries) noexcept
 
 void CConsoleLink::BindStores(CLinkLibraryAccess* libraries, CEmuUnitStores* units) noexcept
 {
-    mLibraries.store(libraries, std::memory_order_release);
-    mUnits.store(units, std::memory_order_release);
+    m_libraries.store(libraries, std::memory_order_release);
+    m_units.store(units, std::memory_order_release);
 }
 
 std::vector<std::int32_t> CConsoleLink::UnitIdsOfPort(std::int32_t port) const
 {
-    const CEmuUnitStores* units = mUnits.load(std::memory_order_acquire);
+    const CEmuUnitStores* units = m_units.load(std::memory_order_acquire);
     return units ? units->UnitIds(port) : std::vector<std::int32_t>{};
 }
 
@@ -425,12 +425,12 @@ std::unique_ptr<CEmuMsgParser> CConsoleLink::NewUnitLibReplyParser(std::int32_t,
 
 std::unique_ptr<CEmuMsgParser> CConsoleLink::NewUnitLibMsgParser(std::int32_t port, std::int32_t device)
 {
-    return std::make_unique<CZKT09LibMsgParser>(mUnits.load(std::memory_order_acquire), port, device);
+    return std::make_unique<CZKT09LibMsgParser>(m_units.load(std::memory_order_acquire), port, device);
 }
 
 std::unique_ptr<CEmuMsgParser> CConsoleLink::NewZiraUnitListParser()
 {
-    return std::make_unique<CZiraUnitListMsgParser>(mUnits.load(std::memory_order_acquire));
+    return std::make_unique<CZiraUnitListMsgParser>(m_units.load(std::memory_order_acquire));
 }
 
 bool CConsoleLink::IsValidLibKind(std::int32_t kind) const
@@ -447,7 +447,7 @@ std::unique_ptr<CEmuMsgParser> CConsoleLink::NewLibEditParser(std::int32_t)
 
 std::unique_ptr<CEmuMsgParser> CConsoleLink::NewLibMsgParser()
 {
-    return std::make_unique<CLibMsgParser>(mLibraries.load(std::memory_order_acquire));
+    return std::make_unique<CLibMsgParser>(m_libraries.load(std::memory_order_acquire));
 }
 
 SEmuPrmMap CConsoleLink::ConsoleSysExAddressToParam(std::int32_t packedAddress) const

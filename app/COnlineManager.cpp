@@ -15,7 +15,7 @@
 
 namespace {
 
-COnlineManager* gManager = nullptr;
+COnlineManager* g_manager = nullptr;
 
 constexpr std::uint32_t kBoxOkCancelWarning = 0x11;
 constexpr std::int32_t kAnswerOk = 1;
@@ -45,39 +45,39 @@ COnlineListener::COnlineListener()
 
 COnlineManager::COnlineManager() : LHMIPeriodical(false)
 {
-    if (!gManager) gManager = this;
-    if (gManager == this) SetOnlineStateQuery(QueryOnlineState);
+    if (!g_manager) g_manager = this;
+    if (g_manager == this) SetOnlineStateQuery(QueryOnlineState);
 }
 
 COnlineManager::COnlineManager(LHMIPeriodicalService& service) : LHMIPeriodical(service, false)
 {
-    if (!gManager) gManager = this;
-    if (gManager == this) SetOnlineStateQuery(QueryOnlineState);
+    if (!g_manager) g_manager = this;
+    if (g_manager == this) SetOnlineStateQuery(QueryOnlineState);
 }
 
 COnlineManager::~COnlineManager()
 {
-    if (gManager != this) return;
+    if (g_manager != this) return;
     SetOnlineStateQuery(nullptr);
-    gManager = nullptr;
+    g_manager = nullptr;
 }
 
-COnlineManager* COnlineManager::Get() noexcept { return gManager; }
+COnlineManager* COnlineManager::Get() noexcept { return g_manager; }
 
 void COnlineManager::BindLink(CConsoleLink* link, LMidiSystem* midi) noexcept
 {
-    mLink = link;
-    mMidi = midi;
+    m_link = link;
+    m_midi = midi;
 }
 
-SOnlineSyncOptions& COnlineManager::Options() noexcept { return mLink ? mLink->SyncOptions() : mOptions; }
+SOnlineSyncOptions& COnlineManager::Options() noexcept { return m_link ? m_link->SyncOptions() : mOptions; }
 
 void COnlineManager::Start()
 {
     Attach();
     (void)SetPeriod(kPeriodMs);
     StartCountdown();
-    mStarted = true;
+    m_started = true;
 }
 
 void COnlineManager::Stop()
@@ -85,16 +85,16 @@ void COnlineManager::Stop()
     ClosePorts();
     ClearCandidates();
     StopCountdown();
-    mStarted = false;
+    m_started = false;
 }
 
-void COnlineManager::AddCandidate(const char* name) { mCandidates.push_back({LVariString(name ? name : "")}); }
+void COnlineManager::AddCandidate(const char* name) { m_candidates.push_back({LVariString(name ? name : "")}); }
 
 void COnlineManager::FillCandidates()
 {
     AddCandidate(kModelName);
-    if (mMidi == nullptr) return;
-    LMidiDevices& inputs = mMidi->GetInDevices();
+    if (m_midi == nullptr) return;
+    LMidiDevices& inputs = m_midi->GetInDevices();
     for (std::int32_t i = 0; i < inputs.GetCount(); ++i) {
         LMidiDevice* device = inputs.At(i);
         if (device == nullptr) continue;
@@ -108,7 +108,7 @@ void COnlineManager::FillCandidates()
 void COnlineManager::ToggleOnline()
 {
     ClearCandidates();
-    if (mState != kStateOffline) {
+    if (m_state != kStateOffline) {
         SetState(kStateClosing);
         return;
     }
@@ -125,7 +125,7 @@ void COnlineManager::ToggleOnline()
 
 void COnlineManager::OnPeriodic(std::int32_t)
 {
-    switch (mState) {
+    switch (m_state) {
     case kStateClosing:
         ClosePorts();
         EmuResetMeters();
@@ -138,7 +138,7 @@ void COnlineManager::OnPeriodic(std::int32_t)
         if (OpenCandidatePorts()) {
             mStates.waitId.SetTimeoutMs(kIdentityTimeoutMs);
             SetState(kStateWaitIdentity, &mStates.waitId);
-            if (mLink) mLink->SendIdentityRequest();
+            if (m_link) m_link->SendIdentityRequest();
         } else {
             Fail(onlinetext::kCannotFind, true);
         }
@@ -146,18 +146,18 @@ void COnlineManager::OnPeriodic(std::int32_t)
     default:
         break;
     }
-    mSyncState->OnTick();
+    m_syncState->OnTick();
     // Whole-scene sends are rate-limited by the link's own tick.
     GetWholeSceneSendGate().OnLinkTick();
 }
 
 void COnlineManager::SetState(std::int32_t state, COnlineSyncState* object)
 {
-    if (state == mState) return;
-    mState = state;
+    if (state == m_state) return;
+    m_state = state;
     switch (state) {
     case kStateOnline:
-        if (mLink) mLink->RequestMeters();
+        if (m_link) m_link->RequestMeters();
         object = &mStates.base;
         break;
     case kStateOffline:
@@ -174,8 +174,8 @@ void COnlineManager::SetState(std::int32_t state, COnlineSyncState* object)
     default:
         break;
     }
-    if (mState == state) {
-        for (COnlineListener* listener = mListeners.First(); listener; listener = mListeners.Next()) {
+    if (m_state == state) {
+        for (COnlineListener* listener = m_listeners.First(); listener; listener = m_listeners.Next()) {
             listener->OnOnlineStateChanged();
         }
     }
@@ -193,20 +193,20 @@ void COnlineManager::RemoveDialog(CDlgOnlineSync& dialog) { (void)mDialogs.Leave
 
 void COnlineManager::SetSyncState(COnlineSyncState& object)
 {
-    if (&object == mSyncState) return;
+    if (&object == m_syncState) return;
     EndDialogs();
-    COnlineSyncState* old = mSyncState;
-    mSyncState = &object;
+    COnlineSyncState* old = m_syncState;
+    m_syncState = &object;
     // The MIDI thread routes by the state that is current from now on.
-    if (mLink) mLink->SetRouting(object.Routing(*mLink));
+    if (m_link) m_link->SetRouting(object.Routing(*m_link));
     old->OnLeave();
     object.OnEnter();
 }
 
 void COnlineManager::OnIdentityReply(std::int32_t device, std::int32_t revision)
 {
-    if (mLink) mLink->OnIdentityReply(device);
-    if (mState != kStateWaitIdentity) return;
+    if (m_link) m_link->OnIdentityReply(device);
+    if (m_state != kStateWaitIdentity) return;
     if (revision == 0) {
         SetState(kStateSynchronising);
     } else {
@@ -228,8 +228,8 @@ void COnlineManager::AbortSync(const char* message, bool withModelName)
 
 bool COnlineManager::RetryNext()
 {
-    if (mCandidates.empty()) return false;
-    if (mLink) (void)mLink->PostConnect();
+    if (m_candidates.empty()) return false;
+    if (m_link) (void)m_link->PostConnect();
     return true;
 }
 
@@ -257,45 +257,45 @@ void COnlineManager::ShowOfflineOnly() { ShowMessage(onlinetext::kOfflineOnly); 
 
 void COnlineManager::OnWirelessActive()
 {
-    if (mState == kStateOnline) Fail(onlinetext::kRefused, true);
+    if (m_state == kStateOnline) Fail(onlinetext::kRefused, true);
 }
 
 void COnlineManager::RescanDevices()
 {
-    if (mMidi) mMidi->Rescan();
-    if (mState != kStateOnline && mState != kStateWaitIdentity && mState != kStateSynchronising) return;
-    if (mLink == nullptr) return;
-    if (!mLink->IsInputPresent()) {
-        mLink->CloseInput();
+    if (m_midi) m_midi->Rescan();
+    if (m_state != kStateOnline && m_state != kStateWaitIdentity && m_state != kStateSynchronising) return;
+    if (m_link == nullptr) return;
+    if (!m_link->IsInputPresent()) {
+        m_link->CloseInput();
         SetState(kStateBroken);
     }
-    if (!mLink->IsOutputPresent()) {
-        mLink->CloseOutput();
+    if (!m_link->IsOutputPresent()) {
+        m_link->CloseOutput();
         SetState(kStateBroken);
     }
 }
 
 bool COnlineManager::OpenCandidatePorts()
 {
-    if (mCandidates.empty() || mLink == nullptr || mMidi == nullptr) return false;
+    if (m_candidates.empty() || m_link == nullptr || m_midi == nullptr) return false;
     // A retry posted by a failure may arrive before the closing tick: the
     // old ports and half-received messages go before the next attempt.
     ClosePorts();
-    const std::string input = mCandidates.front().name.c_str();
-    mCandidates.pop_front();
-    LMidiDevice* in = mMidi->GetInDevices().FindByName(input.c_str());
-    LMidiDevice* out = mMidi->GetOutDevices().FindByName(OutputNameOf(input).c_str());
+    const std::string input = m_candidates.front().name.c_str();
+    m_candidates.pop_front();
+    LMidiDevice* in = m_midi->GetInDevices().FindByName(input.c_str());
+    LMidiDevice* out = m_midi->GetOutDevices().FindByName(OutputNameOf(input).c_str());
     // On ALSA a two-way port shows under one name in both lists.
-    if (out == nullptr) out = mMidi->GetOutDevices().FindByName(input.c_str());
-    if (mLink->OpenPorts(in, out)) return true;
+    if (out == nullptr) out = m_midi->GetOutDevices().FindByName(input.c_str());
+    if (m_link->OpenPorts(in, out)) return true;
     ClosePorts();
     return false;
 }
 
 void COnlineManager::ClosePorts()
 {
-    if (mLink == nullptr) return;
-    mLink->ClosePorts();
+    if (m_link == nullptr) return;
+    m_link->ClosePorts();
     // No read call runs now: the half-received messages can go.
     EmuDiscardParsers();
 }

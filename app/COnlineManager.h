@@ -62,7 +62,7 @@ public:
 
     // The wire side and the device lists the manager connects through.
     void BindLink(CConsoleLink* link, LMidiSystem* midi) noexcept;
-    [[nodiscard]] CConsoleLink* GetLink() const noexcept { return mLink; }
+    [[nodiscard]] CConsoleLink* GetLink() const noexcept { return m_link; }
 
     void Start();
     void Stop();
@@ -83,20 +83,20 @@ public:
     // The wireless LAN of the console became active while online.
     void OnWirelessActive();
 
-    void ClearCandidates() { mCandidates.clear(); }
+    void ClearCandidates() { m_candidates.clear(); }
     void AddCandidate(const char* name);
     // "KQ-52" first, then every input name that holds it.
     void FillCandidates();
-    [[nodiscard]] const std::deque<COnlineDeviceList>& Candidates() const noexcept { return mCandidates; }
+    [[nodiscard]] const std::deque<COnlineDeviceList>& Candidates() const noexcept { return m_candidates; }
 
-    [[nodiscard]] std::int32_t GetState() const noexcept { return mState; }
-    [[nodiscard]] COnlineSyncState& GetSyncState() noexcept { return *mSyncState; }
+    [[nodiscard]] std::int32_t GetState() const noexcept { return m_state; }
+    [[nodiscard]] COnlineSyncState& GetSyncState() noexcept { return *m_syncState; }
     // The options live with the wire side (the preferences reach them
     // there); an unbound manager keeps its own.
     [[nodiscard]] SOnlineSyncOptions& Options() noexcept;
     [[nodiscard]] COnlineSyncStates& States() noexcept { return mStates; }
-    [[nodiscard]] bool IsStarted() const noexcept { return mStarted; }
-    void AddListener(COnlineListener& listener) { mListeners.Join(&listener); }
+    [[nodiscard]] bool IsStarted() const noexcept { return m_started; }
+    void AddListener(COnlineListener& listener) { m_listeners.Join(&listener); }
 
     // The open progress and lock dialogs (ended with 2 on every state change).
     void AddDialog(CDlgOnlineSync& dialog);
@@ -108,16 +108,16 @@ public:
 private:
     void EndDialogs();
 
-    std::int32_t mState = kStateOffline;
+    std::int32_t m_state = kStateOffline;
     COnlineSyncStates mStates;
-    COnlineSyncState* mSyncState = &mStates.base;
+    COnlineSyncState* m_syncState = &mStates.base;
     LObjAnchor<CDlgOnlineSync> mDialogs;
-    std::deque<COnlineDeviceList> mCandidates;
-    LObjAnchor<COnlineListener> mListeners;
+    std::deque<COnlineDeviceList> m_candidates;
+    LObjAnchor<COnlineListener> m_listeners;
     SOnlineSyncOptions mOptions;
-    CConsoleLink* mLink = nullptr;
-    LMidiSystem* mMidi = nullptr;
-    bool mStarted = false;
+    CConsoleLink* m_link = nullptr;
+    LMidiSystem* m_midi = nullptr;
+    bool m_started = false;
 };
 
 // The texts of the link.

@@ -13,14 +13,14 @@ class DlgOnlineSyncTest : public test::WindowFixture {
 protected:
     void Drive(std::function<void(platform::HeadlessWindow&)> act)
     {
-        mWindows.SetModalDriver([this, act = std::move(act)](platform::HeadlessWindow& window) {
+        m_windows.SetModalDriver([this, act = std::move(act)](platform::HeadlessWindow& window) {
             act(window);
-            mLoop.RunPending();
+            m_loop.RunPending();
         });
     }
 
-    std::filesystem::path mFolder = test::TempDir("sync-dialogs");
-    LDrawServices mDraw{mFolder.string()};
+    std::filesystem::path m_folder = test::TempDir("sync-dialogs");
+    LDrawServices m_draw{m_folder.string()};
 };
 
 } // namespace

@@ -31,13 +31,13 @@ protected:
         config.consoleSocket = dir.string();
         Build(config);
         Launch();
-        ASSERT_NE(mApp->GetConsoleSocket(), nullptr);
+        ASSERT_NE(m_app->GetConsoleSocket(), nullptr);
     }
     void TearDown() override { StopChild(); }
 
     void StartChild(std::vector<std::string> options)
     {
-        std::vector<std::string> args{KQ_CONSOLE_SIM, mApp->GetConsoleSocket()->SocketPath()};
+        std::vector<std::string> args{KQ_CONSOLE_SIM, m_app->GetConsoleSocket()->SocketPath()};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -60,7 +60,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            mLoop.RunPending();
+            m_loop.RunPending();
             std::this_thread::yield();
         }
         return true;
@@ -68,13 +68,13 @@ protected:
 
     LMidiDevice* Find(bool input)
     {
-        mApp->GetMidi().Rescan();
-        return input ? mApp->GetMidi().GetInDevices().FindByName("KQ-52")
-                     : mApp->GetMidi().GetOutDevices().FindByName("KQ-52");
+        m_app->GetMidi().Rescan();
+        return input ? m_app->GetMidi().GetInDevices().FindByName("KQ-52")
+                     : m_app->GetMidi().GetOutDevices().FindByName("KQ-52");
     }
 
-    CConsoleLink& Link() { return mApp->GetConsole().GetLink(); }
-    CCurSceneRW& Scene() { return mApp->GetConsole().GetCurrentScene(); }
+    CConsoleLink& Link() { return m_app->GetConsole().GetLink(); }
+    CCurSceneRW& Scene() { return m_app->GetConsole().GetCurrentScene(); }
 
     pid_t mChild = 0;
 };
@@ -85,7 +85,7 @@ TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
 {
     EXPECT_EQ(Find(true), nullptr);
     StartChild({"--device", "17"});
-    ASSERT_TRUE(RunUntil([&] { return mApp->GetConsoleSocket()->HasPeer(); }));
+    ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
     // The new endpoints are a device change for the main frame.
     ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
     ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
@@ -110,7 +110,7 @@ TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
     (void)Frame()->Send(kWmTimer, 0, 0);
     ASSERT_FALSE(Frame()->IsDeviceChangePending());
     StopChild();
-    ASSERT_TRUE(RunUntil([&] { return !mApp->GetConsoleSocket()->HasPeer(); }));
+    ASSERT_TRUE(RunUntil([&] { return !m_app->GetConsoleSocket()->HasPeer(); }));
     ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
     EXPECT_EQ(Find(true), nullptr);
     EXPECT_EQ(Find(false), nullptr);
@@ -120,7 +120,7 @@ TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
 TEST_F(ConsoleSocketTest, GarbageBeforeEveryAnswerChangesNothing)
 {
     StartChild({"--device", "18", "--garbage", "5", "--alarm", "1"});
-    ASSERT_TRUE(RunUntil([&] { return mApp->GetConsoleSocket()->HasPeer(); }));
+    ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
     ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
     Link().SetRouting(&Link().GetOnlineRouting());
     const prm::MixSceneSpan image = Scene().GetImage();
@@ -135,16 +135,16 @@ TEST_F(ConsoleSocketTest, GarbageBeforeEveryAnswerChangesNothing)
 TEST_F(ConsoleSocketTest, TheLinkGoesOnlineThroughTheSimulatorAndNoticesItLeaving)
 {
     StartChild({"--device", "19"});
-    ASSERT_TRUE(RunUntil([&] { return mApp->GetConsoleSocket()->HasPeer(); }));
-    mApp->GetMidi().Rescan();
-    COnlineManager& manager = mApp->GetLink();
+    ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
+    m_app->GetMidi().Rescan();
+    COnlineManager& manager = m_app->GetLink();
     // Answers come on the socket's thread and drive the steps; ticks are
     // given only where the manager waits for its own tick (connecting,
     // closing, a broken connection), so no time-out depends on the speed.
     auto settle = [&] {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < deadline) {
-            mLoop.RunPending();
+            m_loop.RunPending();
             const std::int32_t state = manager.GetState();
             const bool online =
                 state == COnlineManager::kStateOnline && &manager.GetSyncState() == &manager.States().online;
@@ -158,12 +158,12 @@ TEST_F(ConsoleSocketTest, TheLinkGoesOnlineThroughTheSimulatorAndNoticesItLeavin
             std::this_thread::yield();
         }
     };
-    mWindows.SetModalDriver([&](platform::HeadlessWindow& window) {
+    m_windows.SetModalDriver([&](platform::HeadlessWindow& window) {
         if (window.Control(1009) != nullptr) {
             window.Control(1011)->UserClick();  // scenes off
             window.Control(1012)->UserClick();  // libraries off
             window.UserPressReturn();
-            mLoop.RunPending();
+            m_loop.RunPending();
         } else {
             settle();
         }
@@ -175,13 +175,13 @@ TEST_F(ConsoleSocketTest, TheLinkGoesOnlineThroughTheSimulatorAndNoticesItLeavin
 
     // The peer leaves while online: "The USB connection was broken."
     StopChild();
-    ASSERT_TRUE(RunUntil([&] { return !mApp->GetConsoleSocket()->HasPeer(); }));
+    ASSERT_TRUE(RunUntil([&] { return !m_app->GetConsoleSocket()->HasPeer(); }));
     ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
     Tick();  // the rescan finds the ports' devices gone
     EXPECT_EQ(manager.GetState(), COnlineManager::kStateBroken);
     settle();
     EXPECT_EQ(manager.GetState(), COnlineManager::kStateOffline);
-    ASSERT_FALSE(mWindows.MessageBoxes().empty());
-    EXPECT_EQ(mWindows.MessageBoxes().back().message, "The USB connection was broken.");
-    mWindows.SetModalDriver(nullptr);
+    ASSERT_FALSE(m_windows.MessageBoxes().empty());
+    EXPECT_EQ(m_windows.MessageBoxes().back().message, "The USB connection was broken.");
+    m_windows.SetModalDriver(nullptr);
 }

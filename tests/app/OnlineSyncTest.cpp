@@ -44,25 +44,25 @@ protected:
     void SetUp() override
     {
         Launch();
-        mBackEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&mApp->GetMidi().GetBackEnd());
-        ASSERT_NE(mBackEnd, nullptr);
-        mWindows.SetModalDriver([this](platform::HeadlessWindow& window) { Drive(window); });
+        m_backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_app->GetMidi().GetBackEnd());
+        ASSERT_NE(m_backEnd, nullptr);
+        m_windows.SetModalDriver([this](platform::HeadlessWindow& window) { Drive(window); });
     }
     void TearDown() override
     {
-        mWindows.SetModalDriver(nullptr);
+        m_windows.SetModalDriver(nullptr);
         Manager().GoOffline(true);
         mEndpoint.reset();
     }
 
     void Plug(consolesim::SimSettings settings = {})
     {
-        mEndpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*mBackEnd, settings);
-        mApp->GetMidi().Rescan();
+        mEndpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*m_backEnd, settings);
+        m_app->GetMidi().Rescan();
     }
 
-    COnlineManager& Manager() { return mApp->GetLink(); }
-    CConsoleLink& Wire() { return mApp->GetConsole().GetLink(); }
+    COnlineManager& Manager() { return m_app->GetLink(); }
+    CConsoleLink& Wire() { return m_app->GetConsole().GetLink(); }
     consolesim::SimulatedConsole& Sim() { return mEndpoint->Console(); }
 
     // The ONLINE switch with the dialog answered by the options given.
@@ -76,7 +76,7 @@ protected:
     void Pump(int maxTicks = 5000)
     {
         for (int i = 0; i < maxTicks; ++i) {
-            mLoop.RunPending();
+            m_loop.RunPending();
             const std::int32_t state = Manager().GetState();
             COnlineSyncState& sync = Manager().GetSyncState();
             const bool settled = (state == COnlineManager::kStateOffline && &sync == &Manager().States().base) ||
@@ -97,7 +97,7 @@ protected:
                 window.Control(CDlgSynchronize::kLibraries)->UserClick();
             }
             window.UserPressReturn();
-            mLoop.RunPending();
+            m_loop.RunPending();
             return;
         }
         if (window.Control(CDlgSyncLockConfirm::kText) != nullptr) {
@@ -107,7 +107,7 @@ protected:
             } else {
                 window.UserPressEscape();
             }
-            mLoop.RunPending();
+            m_loop.RunPending();
             return;
         }
         if (window.Control(CDlgSyncProgress::kBar) != nullptr) {
@@ -120,17 +120,17 @@ protected:
     std::vector<std::string> SentSince(std::size_t first = 0)
     {
         std::vector<std::string> out;
-        for (const Bytes& m : mSent) out.push_back(Describe(m));
+        for (const Bytes& m : m_sent) out.push_back(Describe(m));
         return std::vector<std::string>(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
     }
     void Collect()
     {
-        for (Bytes& m : Sim().TakeReceived()) mSent.push_back(std::move(m));
+        for (Bytes& m : Sim().TakeReceived()) m_sent.push_back(std::move(m));
     }
     std::vector<std::string> Boxes()
     {
         std::vector<std::string> texts;
-        for (const auto& box : mWindows.MessageBoxes()) {
+        for (const auto& box : m_windows.MessageBoxes()) {
             texts.push_back(box.informative.empty() ? box.message : box.message + "\n\n" + box.informative);
         }
         return texts;
@@ -143,9 +143,9 @@ protected:
     int progressRuns = 0;
     std::vector<std::string> lockTexts;
     std::function<void(platform::HeadlessWindow&)> whileProgress;
-    platform::MidiBackEndVirtual* mBackEnd = nullptr;
+    platform::MidiBackEndVirtual* m_backEnd = nullptr;
     std::unique_ptr<consolesim::VirtualConsoleEndpoint> mEndpoint;
-    std::vector<Bytes> mSent;
+    std::vector<Bytes> m_sent;
 };
 
 } // namespace
@@ -187,7 +187,7 @@ TEST_F(OnlineSyncTest, ConsoleToComputerLoadsTheConsolesCurrentMix)
 {
     Plug();
     // The console's current mix: the application's image with one level changed.
-    CCurSceneRW& scene = mApp->GetConsole().GetCurrentScene();
+    CCurSceneRW& scene = m_app->GetConsole().GetCurrentScene();
     const prm::MixSceneSpan image = scene.GetImage();
     consolesim::SimEntry mix;
     mix.empty = false;
@@ -217,14 +217,14 @@ TEST_F(OnlineSyncTest, ComputerToConsoleWithScenesAndLibrariesWritesEveryEntry)
     whileProgress = [&](platform::HeadlessWindow& window) {
         // Until the writing step: the bar then holds every entry sent.
         for (int i = 0; i < 5000 && Manager().GetSyncState().Step() != 26; ++i) {
-            mLoop.RunPending();
+            m_loop.RunPending();
             if (Manager().GetSyncState().Step() == 26) break;
             Tick();
         }
         maximum = window.Control(CDlgSyncProgress::kBar)->Maximum();
         position = window.Control(CDlgSyncProgress::kBar)->GetValue();
     };
-    mWindows.QueueMessageBoxAnswer(1);  // "Data in the CONSOLE will be overwritten."
+    m_windows.QueueMessageBoxAnswer(1);  // "Data in the CONSOLE will be overwritten."
     PressOnline();
     Collect();
     ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
@@ -240,7 +240,7 @@ TEST_F(OnlineSyncTest, ComputerToConsoleWithScenesAndLibrariesWritesEveryEntry)
     // The console holds the application's current mix.
     const consolesim::SimEntry mix = Sim().GetEntry(64, 0);
     ASSERT_FALSE(mix.empty);
-    const prm::MixSceneSpan image = mApp->GetConsole().GetCurrentScene().GetImage();
+    const prm::MixSceneSpan image = m_app->GetConsole().GetCurrentScene().GetImage();
     EXPECT_TRUE(std::equal(image.begin(), image.end(), mix.data.begin()));
 }
 
@@ -285,10 +285,10 @@ TEST_F(OnlineSyncTest, FailuresShowTheirTextsAndEndOffline)
         consolesim::SimSettings settings;
         if (c.setup) c.setup(settings);
         if (c.plug) Plug(settings);
-        mApp->GetMidi().Rescan();
+        m_app->GetMidi().Rescan();
         direction = c.direction;
-        const std::size_t boxes = mWindows.MessageBoxes().size();
-        if (direction != 0) mWindows.QueueMessageBoxAnswer(1);
+        const std::size_t boxes = m_windows.MessageBoxes().size();
+        if (direction != 0) m_windows.QueueMessageBoxAnswer(1);
         PressOnline();
         EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
         const std::vector<std::string> texts = Boxes();
@@ -320,7 +320,7 @@ TEST_F(OnlineSyncTest, LockedEntriesOnTheConsoleAreAskedAbout)
     scenes = true;
     libraries = true;
     lockAnswerOk = false;
-    mWindows.QueueMessageBoxAnswer(1);
+    m_windows.QueueMessageBoxAnswer(1);
     PressOnline();
     ASSERT_EQ(lockTexts.size(), 1u);
     EXPECT_EQ(lockTexts[0], "Locked data exist in SCENE and LIBRARY.\t\nDo you want to overwrite locked data?\t");
@@ -330,7 +330,7 @@ TEST_F(OnlineSyncTest, LockedEntriesOnTheConsoleAreAskedAbout)
     // Without libraries only the scene bit remains; OK goes on.
     libraries = false;
     lockAnswerOk = true;
-    mWindows.QueueMessageBoxAnswer(1);
+    m_windows.QueueMessageBoxAnswer(1);
     PressOnline();
     ASSERT_EQ(lockTexts.size(), 2u);
     EXPECT_EQ(lockTexts[1], "Locked data exist in SCENE.\t\nDo you want to overwrite locked data?\t");
@@ -345,7 +345,7 @@ TEST_F(OnlineSyncTest, CancelInTheProgressDialogGoesOfflineSilently)
     whileProgress = [this](platform::HeadlessWindow& window) {
         Pump(3);
         window.UserPressEscape();
-        mLoop.RunPending();
+        m_loop.RunPending();
     };
     PressOnline();
     EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
@@ -360,7 +360,7 @@ TEST_F(OnlineSyncTest, WhileOnlineTheConsoleCanAskToBeReadAgainAndSendAlarms)
     PressOnline();
     ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
     Collect();
-    mSent.clear();
+    m_sent.clear();
     // Re-read with both options on but no scenes or libraries asked for.
     Sim().SendValue(0x22000002, 1, 1);
     Pump();
@@ -402,16 +402,16 @@ TEST_F(OnlineSyncTest, AFirstCandidateThatCannotBeOpenedIsPassedSilently)
     platform::MidiBackEndVirtual::EndpointDesc out = in;
     out.uniqueId = 0x7702;
     out.name = "KQ-52 OUT 2";
-    const platform::MidiRef source = mBackEnd->AddSource(in);
-    const platform::MidiRef destination = mBackEnd->AddDestination(out);
-    consolesim::SimulatedConsole console([&](std::span<const std::uint8_t> bytes) { (void)mBackEnd->Inject(source, bytes); });
-    mBackEnd->SetReceiver(destination, [&](std::span<const std::uint8_t> bytes) { console.Receive(bytes); });
-    mApp->GetMidi().Rescan();
+    const platform::MidiRef source = m_backEnd->AddSource(in);
+    const platform::MidiRef destination = m_backEnd->AddDestination(out);
+    consolesim::SimulatedConsole console([&](std::span<const std::uint8_t> bytes) { (void)m_backEnd->Inject(source, bytes); });
+    m_backEnd->SetReceiver(destination, [&](std::span<const std::uint8_t> bytes) { console.Receive(bytes); });
+    m_app->GetMidi().Rescan();
     PressOnline();
     EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
     EXPECT_TRUE(Boxes().empty());
     Manager().GoOffline(true);
-    mBackEnd->SetReceiver(destination, nullptr);
+    m_backEnd->SetReceiver(destination, nullptr);
 }
 
 TEST_F(OnlineSyncTest, AnIdentityReplyOnlineOnlyChangesTheDeviceByte)
@@ -452,7 +452,7 @@ TEST_F(OnlineSyncTest, AfterInitializeTheComputerWritesTheSystemSettingsOnly)
     PressOnline();
     ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
     Collect();
-    mSent.clear();
+    m_sent.clear();
     // Only the system-setting section was initialised: no configuration
     // exchange, the settings, no entries, no writing step, the blocks read back.
     const std::uint8_t sections[4] = {0, 1, 0, 0};
@@ -483,14 +483,14 @@ TEST_F(OnlineSyncTest, EveryKP9UnitOfPortBIsAskedForItsImage)
     Collect();
     ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
     std::vector<std::uint8_t> asked;
-    for (const Bytes& m : mSent) {
+    for (const Bytes& m : m_sent) {
         if (m.size() > 10 && m[5] == 0x38 && m[6] == 0x11) {
             EXPECT_EQ(Bytes(m.begin() + 7, m.begin() + 11), (Bytes{0x01, 0x14, 0x00, 0x00}));
             asked.push_back(m[2]);
         }
     }
     EXPECT_EQ(asked, (std::vector<std::uint8_t>{3, 9}));
-    CEmuUnitStores& units = mApp->GetConsole().GetUnits();
+    CEmuUnitStores& units = m_app->GetConsole().GetUnits();
     EXPECT_EQ(units.UnitIds(1), (std::vector<std::int32_t>{3, 9}));
     for (const std::int32_t unit : {3, 9}) {
         SCOPED_TRACE(unit);
@@ -509,17 +509,17 @@ TEST_F(OnlineSyncTest, AnAcknowledgementOfAnotherEntryIsIgnored)
     Plug(settings);
     direction = 1;
     scenes = true;
-    mWindows.QueueMessageBoxAnswer(1);
+    m_windows.QueueMessageBoxAnswer(1);
     whileProgress = [this](platform::HeadlessWindow&) {
         for (int i = 0; i < 500 && Manager().GetSyncState().Step() != 14; ++i) {
-            mLoop.RunPending();
+            m_loop.RunPending();
             Tick();
         }
         // While scene 0 is outstanding the console acknowledges others: nothing moves.
         const std::int32_t countdown = Manager().GetSyncState().Countdown();
         Sim().SendDataSet(0x21020000, Bytes{0, 0, 1});
         Sim().SendDataSet(0x21000000, Bytes{0, 7, 1});
-        mLoop.RunPending();
+        m_loop.RunPending();
         EXPECT_EQ(Manager().GetSyncState().Step(), 14);
         EXPECT_EQ(Manager().GetSyncState().Countdown(), countdown);
         Pump();
