@@ -1,13 +1,19 @@
 #include "app/CConsoleLink.h"
 
+#include "app/CLibMsgParsers.h"
 #include "app/CMainFrame.h"
+#include "app/COnlineManager.h"
 #include "app/CVariDataSysExKQ64.h"
 #include "app/EmuBridge.h"
 #include "console/link/ConsoleDataSplit.h"
+#include "console/link/LibMsgFrames.h"
 #include "console/link/UnitSysExMap.h"
+#include "console/params/CSysPrmStores.h"
 #include "console/params/CPrmRW.h"
 #include "framework/LCmdMessageOwning.h"
+#include "framework/LMidiObject.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -15,6 +21,16 @@ namespace {
 constexpr std::int32_t kSceneNumberAddress = 0x22000008;
 constexpr std::int32_t kLibEntryAckArea = 0x21000000;
 constexpr std::array<std::uint8_t, 4> kIdentityRequest{0x7E, 0x7F, 0x06, 0x01};
+constexpr std::int32_t kMeterRequest = 0x10100000;
+constexpr std::size_t kMeterRequestBytes = 64;
+constexpr std::int32_t kOriginConsole = 1;
+
+// The system settings as the computer holds them (frame size and pause of the library messages).
+std::int32_t GetCurrentSystemValue(std::int32_t id)
+{
+    const SEmuConsole& console = EmuGetConsole();
+    return console.systemStore ? console.systemStore->Get(id) : 0;
+}
 
 // The live values of the address map: the store the screens read.
 sysex::CSysExStoreView LiveView() { return sysex::CSysExStoreView(GetCurrentPrmRW()); }
@@ -83,25 +99,12 @@ bool CLinkBridgeHooks::FeedUnitLibrary(std::int32_t unit, std::int32_t packed, c
 
 // --------------------------------------------------------------------- link
 
-void CLinkStateFollower::OnOnlineStateChanged()
+CConsoleLink::CConsoleLink()
+    : mDevInfo({[this] { return mReceiver.GetDeviceByte(); },
+                [](std::int32_t id) { return GetCurrentSystemValue(id); }})
 {
-    const COnlineManager* manager = COnlineManager::Get();
-    const std::int32_t state = manager ? manager->GetState() : COnlineManager::kStateOffline;
-    switch (state) {
-    case COnlineManager::kStateOnline:
-        m_link.SetRouting(&m_link.GetOnlineRouting());
-        break;
-    case COnlineManager::kStateWaitIdentity:
-    case COnlineManager::kStateSynchronising:
-        m_link.SetRouting(&m_link.GetTransferRouting());
-        break;
-    default:
-        m_link.SetRouting(nullptr);
-        break;
-    }
+    mInput.SetHandler(&m_handler, -1);
 }
-
-CConsoleLink::CConsoleLink() { mInput.SetHandler(&m_handler, -1); }
 
 CConsoleLink::~CConsoleLink()
 {
@@ -223,6 +226,228 @@ void CConsoleLink::SendLibEntryAck(std::int32_t kind, std::int32_t entry, std::i
                                             static_cast<std::uint8_t>(entry & 0x7F),
                                             static_cast<std::uint8_t>(status & 0x7F)};
     (void)SendConsolePUT1(kLibEntryAckArea | (kind & 0x7F) << 16, bytes);
+}
+
+bool CConsoleLink::IsInputPresent() const
+{
+    const LMidiDevice* device = mInput.GetDevice();
+    return device != nullptr && device->IsPresent();
+}
+
+bool CConsoleLink::IsOutputPresent() const
+{
+    const LMidiDevice* device = mOutput.GetDevice();
+    return device != nullptr && device->IsPresent();
+}
+
+bool CConsoleLink::SendMetersOff()
+{
+    const std::array<std::uint8_t, kMeterRequestBytes> zeros{};
+    return SendConsolePUT1(kMeterRequest, zeros);
+}
+
+void CConsoleLink::RequestMeters()
+{
+    if (CEmuMeterServices* meters = EmuGetConsole().meters) meters->MarkRequestDue();
+}
+
+bool CConsoleLink::PostResetMeters() { return mPoster.Post(kLinkMsgResetMeters, 0, 0); }
+
+bool CConsoleLink::PostConnect() { return mPoster.Post(kLinkMsgConnect, 0, 0); }
+
+sysex::SSysExParam CConsoleLink::SysExOfParam(prm::Address id) const
+{
+    return sysex::ConsoleParamToSysEx(id, LiveView());
+}
+
+bool CConsoleLink::SendFrames(const std::vector<std::vector<std::uint8_t>>& frames)
+{
+    bool sent = !frames.empty();
+    for (const std::vector<std::uint8_t>& frame : frames) {
+        if (frame.size() < 2 || frame.front() != 0xF0 || frame.back() != 0xF7) continue;
+        sent = SendRawSysEx({frame.data() + 1, frame.size() - 2}) && sent;
+    }
+    return sent;
+}
+
+bool CConsoleLink::SendLibEntry(std::int32_t kind, std::int32_t entry)
+{
+    CLinkLibraryAccess* libraries = m_libraries.load(std::memory_order_acquire);
+    SLinkEntry content;
+    if (libraries == nullptr || !libraries->ReadEntry(kind, entry, content)) return false;
+    libmsg::SFrameSpec spec;
+    spec.device = static_cast<std::uint8_t>(mDevInfo.GetDeviceByte());
+    spec.startPacked = mDevInfo.GetLibMsgAddress(kind);
+    spec.frameSize = mDevInfo.GetFrameSize();
+    if (content.empty) return SendFrames(libmsg::BuildFrames(spec, libmsg::EmptyEntryHeader(entry), {}));
+    const libmsg::Bytes packed = libmsg::Pack8to7(content.data);
+    const libmsg::Bytes header =
+        libmsg::EntryHeader(entry, content.format, content.locked, static_cast<std::uint32_t>(packed.size()));
+    return SendFrames(libmsg::BuildFrames(spec, header, packed));
+}
+
+bool CConsoleLink::SendCurrentScene(std::int32_t origin)
+{
+    COnlineManager* manager = COnlineManager::Get();
+    if (manager != nullptr && !manager->GetSyncState().TryBeginSceneSend()) return false;
+    if (origin == kOriginConsole) return false;
+    return SendLibEntry(libmsg::kKindCurrentScene, 0);
+}
+
+bool CConsoleLink::SendFxRack(std::int32_t rack, std::int32_t origin)
+{
+    return origin != kOriginConsole && SendLibEntry(libmsg::kKindFxRack, rack);
+}
+
+bool CConsoleLink::SendGeqRack(std::int32_t rack, std::int32_t origin)
+{
+    return origin != kOriginConsole && SendLibEntry(libmsg::kKindGeqRack, rack);
+}
+
+bool CConsoleLink::SendLibEditPUT1(std::int32_t kind, std::int32_t entry, std::int32_t editType)
+{
+    constexpr std::int32_t kRecallNotice = 6;
+    const COnlineManager* manager = COnlineManager::Get();
+    if (manager != nullptr && manager->GetState() == COnlineManager::kStateOnline && !IsValidLibKind(kind)) return false;
+    if (editType == kRecallNotice) return false;
+    libmsg::Bytes data;
+    switch (editType) {
+    case 1: // delete and close the gap
+    case 4: // clear
+        break;
+    case 2: // replace, insert and replace raw: the entry
+    case 3:
+    case 7:
+    case 5: { // lock: the lock state
+        CLinkLibraryAccess* libraries = m_libraries.load(std::memory_order_acquire);
+        SLinkEntry content;
+        if (libraries == nullptr || !libraries->ReadEntry(kind, entry, content) || content.empty) return false;
+        data = editType == 5 ? libmsg::Bytes{static_cast<std::uint8_t>(content.locked ? 1 : 0)} : content.data;
+        break;
+    }
+    default: // rename and scene information: the libraries cannot give them yet
+        return false;
+    }
+    libmsg::SFrameSpec spec;
+    spec.device = static_cast<std::uint8_t>(mDevInfo.GetDeviceByte());
+    spec.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
+    spec.frameSize = mDevInfo.GetFrameSize();
+    const libmsg::Bytes packed = libmsg::Pack8to7(data);
+    return SendFrames(libmsg::BuildFrames(
+        spec, libmsg::EditHeader(entry, editType, static_cast<std::uint32_t>(packed.size())), packed));
+}
+
+bool CConsoleLink::SendLibEditGET1(std::int32_t kind, std::int32_t entry, std::int32_t editType)
+{
+    libmsg::SFrameSpec spec;
+    spec.device = static_cast<std::uint8_t>(mDevInfo.GetDeviceByte());
+    spec.command = sysex::kCmdGet1;
+    spec.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
+    return SendFrames(libmsg::BuildFrames(spec, libmsg::EditHeader(entry, editType, 0), {}));
+}
+
+bool CConsoleLink::SendLibCtrlMsg(std::int32_t kind, std::int32_t entry, std::int32_t targetKind,
+                                  std::int32_t targetIndex)
+{
+    std::vector<std::uint8_t> data(2);
+    sysex::WriteWireNumber(sysex::EncodeWireValue(entry, sysex::kWireSigned14), 2, data.data());
+    if (targetIndex >= 0) {
+        if (targetKind < 0) {
+            data.insert(data.end(), {5, 1, static_cast<std::uint8_t>(targetIndex & 0x7F)});
+        } else {
+            // Strip kinds: 0 input channel, 1 AUX, 2 MAIN, 5 MTX, 6 MAIN C (sent as MAIN channel 2).
+            std::uint8_t code = 0;
+            std::int32_t channel = targetIndex;
+            switch (targetKind) {
+            case 1: code = 17; break;
+            case 2: code = 16; break;
+            case 5: code = 18; break;
+            case 6: code = 16; channel = 2; break;
+            default: break;
+            }
+            data.insert(data.end(), {5, 2, static_cast<std::uint8_t>(channel & 0x7F), code});
+        }
+    }
+    return SendConsolePUT1(libmsg::kAreaControl << 24 | (kind & 0x7F) << 16 | 0x0100, data);
+}
+
+bool CConsoleLink::SendUnitList(std::int32_t port, std::int32_t model, std::int32_t origin)
+{
+    const CEmuUnitStores* units = m_units.load(std::memory_order_acquire);
+    if (origin == kOriginConsole || model != CEmuUnitStores::kModelKP9 || units == nullptr) return false;
+    const std::vector<std::uint8_t> records = units->WireUnitList(port);
+    const libmsg::Bytes packed = libmsg::Pack8to7(records);
+    libmsg::SFrameSpec spec;
+    spec.device = static_cast<std::uint8_t>(mDevInfo.GetDeviceByte());
+    spec.startPacked = libmsg::kAreaUnitList << 24 | ((port & 1) << 6 | model) << 16;
+    spec.frameSize = mDevInfo.GetFrameSize();
+    const auto count = static_cast<std::int32_t>(records.size() / CEmuUnitStores::kUnitRecord);
+    return SendFrames(
+        libmsg::BuildFrames(spec, libmsg::UnitListHeader(count, static_cast<std::uint32_t>(packed.size())), packed));
+}
+
+bool CConsoleLink::SendUnitLibRequest(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t size)
+{
+    const CZKT09MidiDevInfo device(port, unit);
+    return SendUnitGET1(device.GetDeviceByte(), device.GetLibMsgAddress(type), size);
+}
+
+void CConsoleLink::SetSyncedOptions(bool scenes, bool libraries) noexcept
+{
+    mScenesSynced.store(scenes, std::memory_order_release);
+    mLibrariesSynced.store(libraries, std::memory_order_release);
+}
+
+void CConsoleLink::BindStores(CLinkLibraryAccess* libraries, CEmuUnitStores* units) noexcept
+{
+    m_libraries.store(libraries, std::memory_order_release);
+    m_units.store(units, std::memory_order_release);
+}
+
+std::vector<std::int32_t> CConsoleLink::UnitIdsOfPort(std::int32_t port) const
+{
+    const CEmuUnitStores* units = m_units.load(std::memory_order_acquire);
+    return units ? units->UnitIds(port) : std::vector<std::int32_t>{};
+}
+
+std::int32_t CConsoleLink::GetSyncTransferDirection() const { return mOptions.speed; }
+
+void CConsoleLink::SetSyncTransferDirection(std::int32_t speed) { mOptions.speed = std::clamp(speed, 0, 3); }
+
+bool CConsoleLink::GetSyncUserLibraries() const { return mOptions.libraries != 0; }
+
+void CConsoleLink::SetSyncUserLibraries(bool on) { mOptions.libraries = on ? 1 : 0; }
+
+std::unique_ptr<CEmuMsgParser> CConsoleLink::NewUnitLibReplyParser(std::int32_t, std::int32_t)
+{
+    return std::make_unique<CZKT09LibReplyMsgParser>();
+}
+
+std::unique_ptr<CEmuMsgParser> CConsoleLink::NewUnitLibMsgParser(std::int32_t port, std::int32_t device)
+{
+    return std::make_unique<CZKT09LibMsgParser>(m_units.load(std::memory_order_acquire), port, device);
+}
+
+std::unique_ptr<CEmuMsgParser> CConsoleLink::NewZiraUnitListParser()
+{
+    return std::make_unique<CZiraUnitListMsgParser>(m_units.load(std::memory_order_acquire));
+}
+
+bool CConsoleLink::IsValidLibKind(std::int32_t kind) const
+{
+    if (kind == libmsg::kKindCurrentScene || kind == libmsg::kKindFxRack || kind == libmsg::kKindGeqRack) return true;
+    if (kind == 0) return mScenesSynced.load(std::memory_order_acquire);
+    return libmsg::MaxEntrySize(kind) > 0 && mLibrariesSynced.load(std::memory_order_acquire);
+}
+
+std::unique_ptr<CEmuMsgParser> CConsoleLink::NewLibEditParser(std::int32_t)
+{
+    return std::make_unique<CLibEditMsgParser>();
+}
+
+std::unique_ptr<CEmuMsgParser> CConsoleLink::NewLibMsgParser()
+{
+    return std::make_unique<CLibMsgParser>(m_libraries.load(std::memory_order_acquire));
 }
 
 SEmuPrmMap CConsoleLink::ConsoleSysExAddressToParam(std::int32_t packedAddress) const

@@ -7,15 +7,19 @@
 // belongs to its message.
 
 #include "app/CMidiPortKQ64.h"
-#include "app/COnlineManagerStandIn.h"
+#include "app/CLinkStores.h"
+#include "app/SOnlineSyncOptions.h"
 #include "app/EmuConsoleServices.h"
 #include "console/link/CConsoleAlarms.h"
 #include "console/link/CConsoleSysExReceiver.h"
 #include "console/link/CLinkStoreHooks.h"
+#include "console/link/CMidiDevInfo.h"
+#include "console/link/ConsoleSysExMap.h"
 
 #include <atomic>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class LMidiDevice;
 class LThreadMsgHandler;
@@ -55,20 +59,6 @@ public:
     void ShowZiraErrorIndication(std::int32_t, std::int32_t) override {}
 };
 
-class CConsoleLink;
-
-// Follows the connection state: received data take the online routing while
-// online, the transfer routing while waiting for the identity or
-// synchronising, and are dropped otherwise.
-class CLinkStateFollower : public COnlineListener {
-public:
-    explicit CLinkStateFollower(CConsoleLink& link) : m_link(link) {}
-    void OnOnlineStateChanged() override;
-
-private:
-    CConsoleLink& m_link;
-};
-
 class CConsoleLink : public CEmuLinkServices, public CLinkSendServices {
 public:
     CConsoleLink();
@@ -84,6 +74,11 @@ public:
     // Output, then input; no read call runs once it returns.
     void ClosePorts();
     [[nodiscard]] bool IsOutputOpen() { return mOutput.IsOpen(); }
+    // Whether the open ports' devices are still there (after a rescan).
+    [[nodiscard]] bool IsInputPresent() const;
+    [[nodiscard]] bool IsOutputPresent() const;
+    void CloseInput() { (void)mInput.Close(); }
+    void CloseOutput() { (void)mOutput.Close(); }
 
     // The synchronisation routing of received data (none: dropped).
     void SetRouting(CLinkSyncRouting* routing) noexcept { mReceiver.SetRouting(routing); }
@@ -109,16 +104,57 @@ public:
     bool SendUnitGET1(std::int32_t unit, std::int32_t packed, std::int32_t size);
     bool SendRawSysEx(std::span<const std::uint8_t> body);
     bool SendCurrentSceneNumber(std::int32_t scene);
+    // The meter request with 64 zero bytes: no meters while a transfer runs.
+    bool SendMetersOff();
+    // The metering sends its meter request again.
+    void RequestMeters();
+    // Posts 0x8001 (meters reset on the main thread) and 0x800D (connect again).
+    bool PostResetMeters();
+    bool PostConnect();
+    // The system-exclusive address and size of a parameter (size 0: none).
+    [[nodiscard]] sysex::SSysExParam SysExOfParam(prm::Address id) const;
+
+    // ---- library messages (main thread)
+    bool SendLibEntry(std::int32_t kind, std::int32_t entry);
+    // Unless the change came from the console (origin 1), when the current
+    // synchronisation state allows it.
+    bool SendCurrentScene(std::int32_t origin);
+    // Effect and GEQ racks (kinds 66 and 68), unless the change came from the console.
+    bool SendFxRack(std::int32_t rack, std::int32_t origin);
+    bool SendGeqRack(std::int32_t rack, std::int32_t origin);
+    // A library edit. While online, scene edits go only when scenes were
+    // synchronised and library edits only when libraries were; an edit type
+    // that needs data the libraries cannot give is not sent, nor type 6.
+    bool SendLibEditPUT1(std::int32_t kind, std::int32_t entry, std::int32_t editType);
+    bool SendLibEditGET1(std::int32_t kind, std::int32_t entry, std::int32_t editType);
+    // One control frame at 28 kk 01 00: the entry, then the target (none when
+    // the index is negative; 5 1 index when the kind is negative; else 5 2,
+    // the strip's channel byte and its kind code).
+    bool SendLibCtrlMsg(std::int32_t kind, std::int32_t entry, std::int32_t targetKind, std::int32_t targetIndex);
+    // The KP-9 unit list of a port (model code 5 only), unless it came from the console.
+    bool SendUnitList(std::int32_t port, std::int32_t model, std::int32_t origin);
+    bool SendUnitLibRequest(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t size);
+    // Whole frames, each sent without its F0 and F7.
+    bool SendFrames(const std::vector<std::vector<std::uint8_t>>& frames);
+    [[nodiscard]] const CKQ64MidiDevInfoVari& DevInfo() const noexcept { return mDevInfo; }
+    // The options that the last synchronisation took (edits follow them).
+    void SetSyncedOptions(bool scenes, bool libraries) noexcept;
+    // The stores behind the transfer.
+    void BindStores(CLinkLibraryAccess* libraries, CEmuUnitStores* units) noexcept;
+    [[nodiscard]] std::vector<std::int32_t> UnitIdsOfPort(std::int32_t port) const;
 
     // ---- CLinkSendServices
     void SendConsoleParam(prm::Address id, std::int32_t value) override;
     void SendConsoleCommand(prm::Address id) override;
 
     // ---- CEmuLinkServices
-    [[nodiscard]] std::int32_t GetSyncTransferDirection() const override { return mTransfer; }
-    void SetSyncTransferDirection(std::int32_t direction) override { mTransfer = direction; }
-    [[nodiscard]] bool GetSyncUserLibraries() const override { return mUserLibraries; }
-    void SetSyncUserLibraries(bool on) override { mUserLibraries = on; }
+    // "Synchronize Transfer" is the transfer speed; "Synchronize User
+    // Libraries" the libraries option (both the online manager's).
+    [[nodiscard]] SOnlineSyncOptions& SyncOptions() noexcept { return mOptions; }
+    [[nodiscard]] std::int32_t GetSyncTransferDirection() const override;
+    void SetSyncTransferDirection(std::int32_t speed) override;
+    [[nodiscard]] bool GetSyncUserLibraries() const override;
+    void SetSyncUserLibraries(bool on) override;
     void SendConsoleParam(std::int32_t address, std::int32_t value) override
     {
         SendConsoleParam(static_cast<prm::Address>(address), value);
@@ -127,19 +163,15 @@ public:
     [[nodiscard]] SEmuPrmMap ConsoleSysExAddressToParam(std::int32_t packedAddress) const override;
     [[nodiscard]] SEmuPrmMap UnitSysExAddressToParam(std::int32_t device, std::int32_t packedAddress) const override;
     [[nodiscard]] std::int32_t DecodeConsoleValue(std::int32_t value, std::int32_t type) const override;
-    // The library parsers come with the library transfer: none yet.
-    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewUnitLibReplyParser(std::int32_t, std::int32_t) override
-    {
-        return nullptr;
-    }
-    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewUnitLibMsgParser(std::int32_t, std::int32_t) override
-    {
-        return nullptr;
-    }
-    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewZiraUnitListParser() override { return nullptr; }
-    [[nodiscard]] bool IsValidLibKind(std::int32_t) const override { return false; }
-    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewLibEditParser(std::int32_t) override { return nullptr; }
-    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewLibMsgParser() override { return nullptr; }
+    // MIDI input thread: the parsers of the library messages.
+    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewUnitLibReplyParser(std::int32_t port, std::int32_t device) override;
+    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewUnitLibMsgParser(std::int32_t port, std::int32_t device) override;
+    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewZiraUnitListParser() override;
+    // The edits a console may send while online: scenes when scenes were
+    // synchronised, library kinds when libraries were.
+    [[nodiscard]] bool IsValidLibKind(std::int32_t kind) const override;
+    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewLibEditParser(std::int32_t kind) override;
+    [[nodiscard]] std::unique_ptr<CEmuMsgParser> NewLibMsgParser() override;
 
 private:
     bool Send(const LVariData& body, bool wait = false);
@@ -155,9 +187,12 @@ private:
     CConsoleAlarms mAlarms{mAlarmViews};
     CLinkRoutingOnline mOnline;
     CLinkRoutingTransfer mTransferRouting;
-    CLinkStateFollower mFollower{*this};
-    std::int32_t mTransfer = 0;
-    bool mUserLibraries = true;
+    CKQ64MidiDevInfoVari mDevInfo;
+    SOnlineSyncOptions mOptions;
+    std::atomic<bool> mScenesSynced{false};
+    std::atomic<bool> mLibrariesSynced{false};
+    std::atomic<CLinkLibraryAccess*> m_libraries{nullptr};
+    std::atomic<CEmuUnitStores*> m_units{nullptr};
 };
 
 // Main thread: splits a posted console data set and writes each parameter

@@ -1,6 +1,7 @@
 #include "app/CEmuConsoleSystem.h"
 
 #include "app/CConsoleLink.h"
+#include "app/CLinkStores.h"
 
 #include "app/CEmuFlashStores.h"
 #include "app/CEmuGraphDevice.h"
@@ -140,6 +141,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_link.reset();
     m_initialize.reset();
     m_libraries.reset();
+    m_linkLibraries.reset();
+    m_units.reset();
     m_standIns.reset();
     m_projects.reset();
     m_meters.reset();
@@ -411,7 +414,10 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
     m_standIns = std::make_unique<SEmuStandIns>();
     m_libraries = std::make_unique<CEmuLibraryStore>(m_libraryStore.get());
+    m_units = std::make_unique<CEmuUnitStores>();
+    m_linkLibraries = std::make_unique<CLinkLibraryStandIn>(m_currentScene.get(), m_liveMix.get());
     m_link = std::make_unique<CConsoleLink>();
+    m_link->BindStores(m_linkLibraries.get(), m_units.get());
     m_link->InstallStoreHooks();
     m_meters = std::make_unique<CEmuMeterStore>();
     m_projects = std::make_unique<CEmuProjectService>(*m_records, *m_sysStores, *m_liveMix);
@@ -426,7 +432,7 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     console.link = m_link.get();
     console.projects = m_projects.get();
     console.libraries = m_libraries.get();
-    console.units = &m_standIns->units;
+    console.units = m_units.get();
     console.system = m_initialize.get();
     console.records = m_records.get();
     console.systemStore = &m_sysStores->Ui();

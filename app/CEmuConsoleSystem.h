@@ -21,6 +21,8 @@
 
 class CAppPreferences;
 class CConsoleLink;
+class CEmuUnitStores;
+class CLinkLibraryStandIn;
 class CConsoleRecords;
 class CCurSceneRW;
 class CDspSceneRW;
@@ -138,6 +140,7 @@ public:
     [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
     // The console link's wire side: ports, senders, receiver.
     [[nodiscard]] CConsoleLink& GetLink() const noexcept { return *m_link; }
+    [[nodiscard]] CEmuUnitStores& GetUnits() const noexcept { return *m_units; }
 
 private:
     class CHMIBridge;
@@ -202,11 +205,13 @@ private:
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     // Bridge.
-    std::unique_ptr<CConsoleLink> m_link;
     std::unique_ptr<CEmuMeterStore> m_meters;
     std::unique_ptr<CEmuProjectService> m_projects;
     std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CEmuLibraryStore> m_libraries;
     std::unique_ptr<CEmuInitialize> m_initialize;
+    std::unique_ptr<CEmuUnitStores> m_units;
+    std::unique_ptr<CLinkLibraryStandIn> m_linkLibraries;
+    std::unique_ptr<CConsoleLink> m_link;
     std::unique_ptr<CHMIBridge> m_bridge;
 };

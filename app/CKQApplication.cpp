@@ -64,6 +64,7 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
     host.preferences = m_preferences.get();
     host.mainFrame = &m_app;
     m_console = std::make_unique<CEmuConsoleSystem>(host);
+    m_link.BindLink(&m_console->GetLink(), m_midi.get());
     g_application = this;
 }
 
@@ -71,6 +72,8 @@ CKQApplication::~CKQApplication()
 {
     // The MIDI input stops before the frame it posts to goes: the ports
     // close (no read call runs afterwards), then nothing names the frame.
+    m_link.Stop();
+    m_link.BindLink(nullptr, nullptr);
     if (m_console) {
         m_console->GetLink().ClosePorts();
         m_console->GetLink().SetPostTarget(nullptr);

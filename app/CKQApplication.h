@@ -3,7 +3,7 @@
 #include "app/CDrive.h"
 #include "app/CLEDBlinkServer.h"
 #include "app/CMainPaneScript.h"
-#include "app/COnlineManagerStandIn.h"
+#include "app/COnlineManager.h"
 #include "app/Czkt52_emuApp.h"
 #include "framework/LDrawServices.h"
 #include "framework/LFramework.h"

@@ -3,7 +3,7 @@
 #include "app/CProjectDocument.h"
 #include "app/CConsoleLink.h"
 #include "app/CMainPaneScript.h"
-#include "app/COnlineManagerStandIn.h"
+#include "app/COnlineManager.h"
 #include "app/CPaneRoot.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "app/CUIPanelStripStandIn.h"
@@ -244,10 +244,7 @@ LMsgResult CMainFrame::OnPowerBroadcast(intptr_t event, intptr_t)
     COnlineManager* link = COnlineManager::Get();
     if (!link) return 0;
     if (event == kPowerSuspend || event == kPowerStandby) {
-        if (link->GetState() == COnlineManager::kStateOnline) {
-            link->GoOffline(false);
-            link->OnPeriodic(0);
-        }
+        if (link->GetState() == COnlineManager::kStateOnline) link->GoOffline(true);
     } else if (event == kPowerResume || event == kPowerResumeAuto) {
         link->RescanDevices();
     }
@@ -310,15 +307,18 @@ LMsgResult CMainFrame::OnUnitInfo(intptr_t port, intptr_t record)
         prms.SetInfo(info);
     }
     prms.NotifyListeners();
-    if (COnlineSyncState* state = SyncState()) state->OnUnitInfo(index);
+    if (COnlineSyncState* state = SyncState()) state->OnUnitInfo(port == 0 ? 0 : 1);
     return 0;
 }
 
 LMsgResult CMainFrame::OnIdentityReply(intptr_t wParam, intptr_t lParam)
 {
     // Every reply names the device byte of later console messages, whatever the state.
-    if (CConsoleLink* wire = ConsoleLink()) wire->OnIdentityReply(static_cast<int32_t>(wParam));
-    if (COnlineManager* link = COnlineManager::Get()) link->OnIdentityReply(wParam, lParam);
+    if (COnlineManager* link = COnlineManager::Get()) {
+        link->OnIdentityReply(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+    } else if (CConsoleLink* wire = ConsoleLink()) {
+        wire->OnIdentityReply(static_cast<int32_t>(wParam));
+    }
     return 0;
 }
 

@@ -1,6 +1,5 @@
 #include "app/CPanePanelSwLED.h"
 
-#include "app/CDlgSynchronizeStandIn.h"
 #include "app/CKQApplication.h"
 #include "app/CPanePanelLabels.h"
 #include "app/EmuBridge.h"
@@ -14,7 +13,6 @@
 namespace {
 
 // The model name the candidate list starts with and device names are matched against.
-constexpr const char* kConsoleModelName = "KQ-52";
 
 } // namespace
 
@@ -128,27 +126,7 @@ void CPanePanelSwOnline::OnOnlineStateChanged()
 
 void CPanePanelSwOnline::OnPressed()
 {
-    COnlineManager* link = COnlineManager::Get();
-    if (!link) return;
-    link->ClearCandidates();
-    if (link->GetState() != COnlineManager::kStateOffline) {
-        link->SetState(COnlineManager::kStateClosing);
-        return;
-    }
-    CDlgSynchronize dialog;
-    if (dialog.DoModal() != 1 || !link->ConfirmDirection()) return;
-    link->AddCandidate(kConsoleModelName);
-    if (LMidiDevices* inputs = AppMidiInputDevices()) {
-        for (int32_t i = 0; i < inputs->GetCount(); ++i) {
-            LMidiDevice* device = inputs->At(i);
-            if (!device) continue;
-            const std::string_view name = device->GetName().c_str();
-            if (name != kConsoleModelName && name.find(kConsoleModelName) != std::string_view::npos) {
-                link->AddCandidate(std::string(name).c_str());
-            }
-        }
-    }
-    link->SetState(COnlineManager::kStateConnect);
+    if (COnlineManager* link = COnlineManager::Get()) link->ToggleOnline();
 }
 
 // ---- CPanePanelChSwLED, CPanePanelChSelSwLED ----

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CLEDBlinkServer.h"
-#include "app/COnlineManagerStandIn.h"
+#include "app/COnlineManager.h"
 #include "framework/LPaneValueCtrl.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "app/CDlgZiraConfig.h"
 #include "app/EmuBridge.h"
 #include "app/CMainFrame.h"
-#include "app/COnlineManagerStandIn.h"
+#include "app/COnlineManager.h"
 #include "framework/LCmdMessageOwning.h"
 
 #include <array>
@@ -18,7 +18,6 @@ namespace {
 
 Czkt52_emuApp* g_app = nullptr;
 
-constexpr const char* kOfflineModeOnly = "Offline Mode Only.\t\t";
 
 constexpr std::array kAppEntries{
     MsgOnCommand<&Czkt52_emuApp::OnAbout>(kCmdAbout),
@@ -69,7 +68,7 @@ void Czkt52_emuApp::OnZiraSetup()
 {
     COnlineManager* link = COnlineManager::Get();
     if (link && link->GetState() != COnlineManager::kStateOffline) {
-        link->ShowMessage(kOfflineModeOnly);
+        link->ShowOfflineOnly();
         return;
     }
     (void)RunZiraConfigDialog(nullptr);

@@ -29,11 +29,11 @@ class LVariData;
 // Private messages the bridge posts to the main frame.
 enum EEmuMainFrameMessage : std::int32_t {
     kEmuMsgResetMeters = 0x8001,
-    kEmuMsgLibEdit = 0x800A,
-    kEmuMsgZiraUnitList = 0x800E,
-    kEmuMsgLibMessage = 0x800F,
-    kEmuMsgUnitLibReply = 0x8011,
-    kEmuMsgUnitLibMessage = 0x8012,
+    kEmuMsgLibEntry = 0x800A,     // a library entry is complete
+    kEmuMsgLibEdit = 0x800E,      // a library edit is complete
+    kEmuMsgZiraUnitList = 0x800F, // a unit list is complete
+    kEmuMsgUnitLibMessage = 0x8011,
+    kEmuMsgUnitLibReply = 0x8012,
 };
 
 // The console objects the bridge reaches, bound once by the start-up before
@@ -137,7 +137,11 @@ void EmuResetMeters();
 [[nodiscard]] bool EmuFeedLibMessage(std::int32_t address, const std::uint8_t* data, std::int32_t length);
 [[nodiscard]] bool EmuFeedLibMessageAt(std::int32_t firstAddress, std::int32_t address, const std::uint8_t* data,
                                        std::int32_t length);
-// Main thread (message 0x800A): applies the parser, then acknowledges the entry.
+// Main thread, once the ports are closed: the half-received messages of the
+// three slots go (edit, then entry or unit list, then KP-9 message or reply).
+void EmuDiscardParsers();
+// Main thread (message 0x800A): applies the parser, then acknowledges the
+// entry with whether it was stored.
 void EmuApplyLibEdit(CEmuMsgParser* parser);
 // Main frame side: the parser a message above carries; the message owns it.
 [[nodiscard]] CEmuMsgParser* EmuPostedParser(std::intptr_t lParam);

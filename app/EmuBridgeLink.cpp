@@ -26,11 +26,12 @@ constexpr std::uint32_t kAreaLibMessage = 0x20;
 constexpr std::uint32_t kAreaLibEdit = 0x23;
 constexpr std::uint32_t kAreaUnitList = 0x30;
 
-// One parser being filled per slot; touched only on the MIDI input thread.
+// One parser being filled per slot; touched on the MIDI input thread, and
+// by EmuDiscardParsers once no read call runs.
 struct SParserSlots {
-    std::unique_ptr<CEmuMsgParser> unit;     // personal-mixer library reply and message
-    std::unique_ptr<CEmuMsgParser> unitList; // ZIRA unit list
-    std::unique_ptr<CEmuMsgParser> library;  // library edit and library messages
+    std::unique_ptr<CEmuMsgParser> unit;    // personal-mixer library message and reply
+    std::unique_ptr<CEmuMsgParser> library; // library entries and ZIRA unit lists
+    std::unique_ptr<CEmuMsgParser> edit;    // library edits
 };
 constinit SParserSlots g_slots{};
 
@@ -76,14 +77,16 @@ bool Feed(std::unique_ptr<CEmuMsgParser>& slot, bool starts, Factory&& factory, 
 
 namespace emu_bridge {
 
-void ResetParserSlots()
-{
-    g_slots.unit.reset();
-    g_slots.unitList.reset();
-    g_slots.library.reset();
-}
+void ResetParserSlots() { EmuDiscardParsers(); }
 
 } // namespace emu_bridge
+
+void EmuDiscardParsers()
+{
+    g_slots.edit.reset();
+    g_slots.library.reset();
+    g_slots.unit.reset();
+}
 
 // ---------------------------------------------------- values from the console link
 
@@ -192,7 +195,7 @@ bool EmuFeedUnitList(std::int32_t address, const std::uint8_t* data, std::int32_
     CEmuLinkServices* link = InputLink();
     const bool starts = (address & 0xFF00FFFF) == 0x30000000;
     auto make = [&] { return link ? link->NewZiraUnitListParser() : nullptr; };
-    return Feed(g_slots.unitList, starts, make, PartOf(address), address, data, length, kEmuMsgZiraUnitList);
+    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgZiraUnitList);
 }
 
 bool EmuFeedLibEdit(std::int32_t address, const std::uint8_t* data, std::int32_t length)
@@ -202,7 +205,7 @@ bool EmuFeedLibEdit(std::int32_t address, const std::uint8_t* data, std::int32_t
     const std::int32_t kind = (address >> 16) & 0xFF;
     const bool starts = (address & 0xFF01FFFF) == 0x23000000 && link != nullptr && link->IsValidLibKind(kind);
     auto make = [&] { return link ? link->NewLibEditParser(kind) : nullptr; };
-    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibEdit);
+    return Feed(g_slots.edit, starts, make, PartOf(address), address, data, length, kEmuMsgLibEdit);
 }
 
 bool EmuFeedLibMessage(std::int32_t address, const std::uint8_t* data, std::int32_t length)
@@ -211,7 +214,7 @@ bool EmuFeedLibMessage(std::int32_t address, const std::uint8_t* data, std::int3
     CEmuLinkServices* link = InputLink();
     const bool starts = (address & 0xFF01FFFF) == 0x20000000;
     auto make = [&] { return link ? link->NewLibMsgParser() : nullptr; };
-    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
+    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibEntry);
 }
 
 bool EmuFeedLibMessageAt(std::int32_t firstAddress, std::int32_t address, const std::uint8_t* data,
@@ -220,14 +223,14 @@ bool EmuFeedLibMessageAt(std::int32_t firstAddress, std::int32_t address, const 
     CEmuLinkServices* link = InputLink();
     const bool starts = address == firstAddress;
     auto make = [&] { return link ? link->NewLibMsgParser() : nullptr; };
-    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
+    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibEntry);
 }
 
 void EmuApplyLibEdit(CEmuMsgParser* parser)
 {
     if (parser == nullptr) return;
     parser->Apply();
-    if (Console().link) Console().link->SendLibEntryAck(parser->GetLibKind(), parser->GetEntry(), 1);
+    if (Console().link) Console().link->SendLibEntryAck(parser->GetLibKind(), parser->GetEntry(), parser->WasStored() ? 1 : 0);
 }
 
 CEmuMsgParser* EmuPostedParser(std::intptr_t lParam) { return BorrowPayload<CEmuMsgParser>(lParam); }

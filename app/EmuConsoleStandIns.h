@@ -23,18 +23,7 @@ public:
     void ApplyUserPreferences() override {}
 };
 
-class CEmuUnitStandIn : public CEmuUnitServices {
-public:
-    void ResetZiraSplitDevices() override {}
-    void RefreshZiraInfo(std::int32_t) override {}
-    void StartVirtualSplitUnitManager() override {}
-    void ResetZKT70Unit(std::int32_t) override {}
-    void SetSelectedUnitPrm(std::int32_t, std::int32_t, std::int32_t) override {}
-    void SetZKT09Prm(std::int32_t, std::int32_t) override {}
-};
-
 // Every stand-in in one object, built by the start-up.
 struct SEmuStandIns {
     CEmuSurfaceStandIn surface;
-    CEmuUnitStandIn units;
 };

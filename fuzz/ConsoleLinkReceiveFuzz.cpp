@@ -3,11 +3,14 @@
 // synchronisation state, then on the "main thread" the posted results in
 // order: identity replies name the device byte, data sets are split and
 // written into the stores that do not send back. Input byte 0 chooses the
-// routing (bit 0: a transfer expecting the block 10 00 01 00, else online);
-// the rest is MIDI bytes. Anything sent to the console is a fault.
+// routing (bit 0: a transfer expecting the block 10 00 01 00 and the current
+// mix at 20 40 00 00, else online); the rest is MIDI bytes. Library messages
+// are reassembled by the parsers the link uses. Anything sent to the console
+// is a fault.
 
 #include "app/CMidiPortKQ64.h"
 #include "console/link/CConsoleSysExReceiver.h"
+#include "console/link/CLibMsgParserBase.h"
 #include "console/link/CLinkStoreHooks.h"
 #include "console/link/ConsoleDataSplit.h"
 #include "console/params/CSceneRW.h"
@@ -81,6 +84,43 @@ struct SStores {
     }
 };
 
+// The library parsers of the three slots, as the link feeds them.
+class ParserHooks : public CLinkReceiveHooks {
+public:
+    bool FeedLibEntry(std::int32_t packed, const std::uint8_t* data, std::int32_t length) override
+    {
+        return Feed(library, packed, data, length);
+    }
+    bool FeedLibEntryAt(std::int32_t, std::int32_t packed, const std::uint8_t* data, std::int32_t length) override
+    {
+        return Feed(library, packed, data, length);
+    }
+    bool FeedLibEdit(std::int32_t packed, const std::uint8_t* data, std::int32_t length) override
+    {
+        return Feed(edit, packed, data, length);
+    }
+    bool FeedList(std::int32_t packed, const std::uint8_t* data, std::int32_t length) override
+    {
+        return Feed(list, packed, data, length);
+    }
+    bool FeedUnitLibrary(std::int32_t, std::int32_t packed, const std::uint8_t* data, std::int32_t length) override
+    {
+        return Feed(unit, packed, data, length);
+    }
+
+    CLibEntryParserCore library;
+    CLibEditParserCore edit;
+    CUnitListParserCore list;
+    CUnitLibParserCore unit;
+
+private:
+    static bool Feed(CLibMsgParserBase& parser, std::int32_t packed, const std::uint8_t* data, std::int32_t length)
+    {
+        const std::int32_t offset = ((packed >> 8) & 0x7F) * 128 + (packed & 0x7F);
+        return parser.FeedFrame((packed >> 16) & 0x7F, offset, data, length) != CLibMsgParserBase::kMismatch;
+    }
+};
+
 SStores& Stores()
 {
     static SStores stores;
@@ -107,11 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
     QueuePoster poster;
-    CLinkReceiveHooks hooks;
+    ParserHooks hooks;
     CConsoleSysExReceiver receiver(poster, hooks);
     CLinkRoutingOnline online;
     CLinkRoutingTransfer transfer;
     transfer.SetExpectedBlock(0x10000100);
+    transfer.SetExpectedLibrary(0x20400000);
     receiver.SetRouting((data[0] & 1) != 0 ? static_cast<CLinkSyncRouting*>(&transfer) : &online);
     CMidiHandlerKQ64 handler(receiver);
     LMidiParser parser(512);

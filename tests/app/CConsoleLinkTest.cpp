@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CEmuConsoleSystem.h"
+#include "app/CLinkStores.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
@@ -164,7 +165,9 @@ TEST_F(ConsoleLinkTest, AConsoleChangeIsAppliedAndNotifiedButNeverSentBack)
 TEST_F(ConsoleLinkTest, TheRoutingFollowsTheConnectionState)
 {
     Connect();
-    m_app->GetLink().SetState(COnlineManager::kStateOnline);
+    COnlineManager& manager = m_app->GetLink();
+    manager.SetState(COnlineManager::kStateOnline);
+    manager.SetSyncState(manager.States().online);
     EXPECT_EQ(Link().GetReceiver().GetRouting(), &Link().GetOnlineRouting());
     Sim().SendValue(0x04050014, 1, 1);
     m_loop.RunPending();
@@ -241,4 +244,44 @@ TEST_F(ConsoleLinkTest, ClosingThePortsStopsTheInput)
     const std::vector<Bytes> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 11u + 64u + 2u);
+}
+
+TEST_F(ConsoleLinkTest, LibraryControlEditAndUnitMessagesLeaveExactly)
+{
+    Connect();
+    EXPECT_TRUE(Link().SendLibCtrlMsg(64, -1, -1, -1));
+    EXPECT_TRUE(Link().SendLibCtrlMsg(0, 5, 6, 0));   // MAIN C: channel 2, code 16
+    EXPECT_TRUE(Link().SendLibCtrlMsg(6, 130, -1, 3));
+    EXPECT_TRUE(Link().SendLibEditPUT1(6, 3, 4));     // clear: no data
+    EXPECT_FALSE(Link().SendLibEditPUT1(6, 3, 0));    // a rename without a name is not sent
+    EXPECT_FALSE(Link().SendLibEditPUT1(6, 3, 6));    // recall notices never leave
+    EXPECT_TRUE(Link().SendUnitLibRequest(0, 7, 4, 0));
+    Bytes clear{0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x23, 0x06, 0x00, 0x00, 0x00, 0x03, 0x04};
+    clear.insert(clear.end(), 13, 0x00);
+    clear.push_back(0x50);
+    clear.push_back(0xF7);
+    const std::vector<Bytes> expected{
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x28, 0x40, 0x01, 0x00, 0x7F, 0x7F, 0x19, 0xF7},
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x28, 0x00, 0x01, 0x00, 0x00, 0x05, 0x05, 0x02, 0x02, 0x10, 0x39, 0xF7},
+        {0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x28, 0x06, 0x01, 0x00, 0x01, 0x02, 0x05, 0x01, 0x03, 0x45, 0xF7},
+        clear,
+        {0xF0, 0x7D, 0x07, 0x00, 0x00, 0x38, 0x11, 0x00, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x6C, 0xF7},
+    };
+    EXPECT_EQ(Sent(), expected);
+}
+
+TEST_F(ConsoleLinkTest, AUnitListGoesBackAsItCame)
+{
+    Connect();
+    CEmuUnitStores& units = m_app->GetConsole().GetUnits();
+    const Bytes wire{0x00, 0x01, 0x02, 0x09, 0x00, 0x09, 0x00, 0x05, 1, 2, 3, 4};
+    units.StoreZiraUnitList(1, 5, wire, 1);
+    EXPECT_EQ(units.UnitIds(1), (std::vector<std::int32_t>{9}));
+    EXPECT_EQ(units.WireUnitList(1), wire);
+    EXPECT_FALSE(Link().SendUnitList(1, 5, 1));  // from the console: not sent back
+    EXPECT_FALSE(Link().SendUnitList(1, 4, 0));  // only KP-9 lists
+    EXPECT_TRUE(Link().SendUnitList(1, 5, 0));
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Bytes(sent[0].begin() + 7, sent[0].begin() + 13), (Bytes{0x30, 0x45, 0x00, 0x00, 0x00, 0x01}));
 }

@@ -5,8 +5,10 @@
 
 #include "AppTestSupport.h"
 #include "app/CProjectDocument.h"
-#include "app/COnlineManagerStandIn.h"
 #include "app/CDlgPreferences.h"
+#include "app/COnlineManager.h"
+#include "framework/LMidiSystem.h"
+#include "platform/MidiBackEndVirtual.h"
 #include "app/CDrive.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/params/CZiraInfoPrms.h"
@@ -31,36 +33,58 @@ struct TickLog {
     std::vector<std::string> steps;
 };
 
+// A MIDI source added without a rescan: the device list shows it once the
+// devices were read again.
+class RescanProbe {
+public:
+    explicit RescanProbe(LMidiSystem& midi) : m_midi(midi) {}
+    // A new source that no device list holds yet.
+    void Arm()
+    {
+        auto& backEnd = dynamic_cast<platform::MidiBackEndVirtual&>(m_midi.GetBackEnd());
+        m_name = "probe " + std::to_string(++m_count);
+        platform::MidiBackEndVirtual::EndpointDesc desc;
+        desc.uniqueId = 0x5000 + m_count;
+        desc.name = m_name;
+        desc.hasEntity = false;
+        desc.hasDevice = false;
+        (void)backEnd.AddSource(desc);
+    }
+    [[nodiscard]] int Rescans() { return m_midi.GetInDevices().FindByName(m_name.c_str()) != nullptr ? 1 : 0; }
+
+private:
+    LMidiSystem& m_midi;
+    std::string m_name;
+    int m_count = 0;
+};
+
 class MillisecondStep : public LHMIPeriodical {
 public:
-    MillisecondStep(TickLog& log, COnlineManager& link) : LHMIPeriodical(true), m_log(log), m_link(link)
+    MillisecondStep(TickLog& log, RescanProbe& probe) : LHMIPeriodical(true), m_log(log), m_probe(probe)
     {
         (void)SetPeriod(10);
         StartCountdown();
     }
-    void OnPeriodic(int32_t) override { m_log.steps.push_back("ms rescans=" + std::to_string(m_link.GetRescanCount())); }
+    void OnPeriodic(int32_t) override { m_log.steps.push_back("ms rescans=" + std::to_string(m_probe.Rescans())); }
 
 private:
     TickLog& m_log;
-    COnlineManager& m_link;
+    RescanProbe& m_probe;
 };
 
 class ConsoleStep : public CPeriodicalListener {
 public:
-    ConsoleStep(CPeriodicalService& service, TickLog& log, COnlineManager& link)
-        : CPeriodicalListener(&service, true), m_log(log), m_link(link)
+    ConsoleStep(CPeriodicalService& service, TickLog& log, RescanProbe& probe)
+        : CPeriodicalListener(&service, true), m_log(log), m_probe(probe)
     {
         SetInterval(10);
         Arm();
     }
-    void OnPeriodic(int32_t) override
-    {
-        m_log.steps.push_back("console rescans=" + std::to_string(m_link.GetRescanCount()));
-    }
+    void OnPeriodic(int32_t) override { m_log.steps.push_back("console rescans=" + std::to_string(m_probe.Rescans())); }
 
 private:
     TickLog& m_log;
-    COnlineManager& m_link;
+    RescanProbe& m_probe;
 };
 
 class MainFrameTest : public test::AppFixture {
@@ -74,13 +98,21 @@ protected:
     }
 
     COnlineManager& Link() { return m_app->GetLink(); }
+    RescanProbe& Probe()
+    {
+        if (!m_probe) m_probe = std::make_unique<RescanProbe>(m_app->GetMidi());
+        return *m_probe;
+    }
+
+    std::unique_ptr<RescanProbe> m_probe;
 };
 
 TEST_F(MainFrameTest, TickRunsMillisecondServiceThenConsoleThenOneRescan)
 {
     TickLog log;
-    MillisecondStep ms(log, Link());
-    ConsoleStep console(m_app->GetConsoleService(), log, Link());
+    MillisecondStep ms(log, Probe());
+    ConsoleStep console(m_app->GetConsoleService(), log, Probe());
+    Probe().Arm();
     Tick(); // the millisecond service's first tick only takes the time
     log.steps.clear();
 
@@ -92,10 +124,11 @@ TEST_F(MainFrameTest, TickRunsMillisecondServiceThenConsoleThenOneRescan)
     Tick();
     EXPECT_EQ(m_hmi.ticks, ticksBefore + 1);
     EXPECT_EQ(log.steps, (std::vector<std::string>{"ms rescans=0", "console rescans=0"}));
-    EXPECT_EQ(Link().GetRescanCount(), 1);
+    EXPECT_EQ(Probe().Rescans(), 1);
     EXPECT_FALSE(Frame()->IsDeviceChangePending());
+    Probe().Arm();
     Tick();
-    EXPECT_EQ(Link().GetRescanCount(), 1);
+    EXPECT_EQ(Probe().Rescans(), 0);
 }
 
 TEST_F(MainFrameTest, DeviceChangesOutsideTheFilterAreIgnored)
@@ -109,8 +142,9 @@ TEST_F(MainFrameTest, DeviceChangesOutsideTheFilterAreIgnored)
     EXPECT_EQ(DeviceChange(CMainFrame::kDeviceArrival, otherType), 1);
     EXPECT_EQ(DeviceChange(0x8001, midi), 1);
     EXPECT_FALSE(Frame()->IsDeviceChangePending());
+    Probe().Arm();
     Tick();
-    EXPECT_EQ(Link().GetRescanCount(), 0);
+    EXPECT_EQ(Probe().Rescans(), 0);
 }
 
 TEST_F(MainFrameTest, ZiraSetupIsOfflineOnly)
@@ -189,10 +223,10 @@ TEST_F(MainFrameTest, SleepClosesAnOnlineLinkAndWakeRescans)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
         Link().SetState(c.before);
-        const int32_t rescans = Link().GetRescanCount();
+        Probe().Arm();
         (void)Frame()->Send(kWmPowerBroadcast, c.event, 0);
         EXPECT_EQ(Link().GetState(), c.after);
-        EXPECT_EQ(Link().GetRescanCount() - rescans, c.rescans);
+        EXPECT_EQ(Probe().Rescans(), c.rescans);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CLEDBlinkServer.h"
-#include "app/COnlineManagerStandIn.h"
+#include "app/COnlineManager.h"
 #include "app/CPaneEmuChStripFrame.h"
 #include "app/CPaneRoot.h"
 #include "app/CPanePanelChStrip.h"
@@ -449,7 +449,9 @@ TEST_F(OnlineKeyTest, ConfirmedDialogConnectsThroughTheConsolesPorts)
     });
     Click(830, 15);
     EXPECT_EQ(m_app->GetLink().GetState(), COnlineManager::kStateConnect);
-    EXPECT_EQ(m_app->GetLink().Candidates(), (std::vector<std::string>{"KQ-52", "KQ-52 Port 2"}));
+    std::vector<std::string> names;
+    for (const COnlineDeviceList& candidate : m_app->GetLink().Candidates()) names.emplace_back(candidate.name.c_str());
+    EXPECT_EQ(names, (std::vector<std::string>{"KQ-52", "KQ-52 Port 2"}));
 }
 
 TEST_F(PanelTest, LcdAndWheelReachTheConsole)

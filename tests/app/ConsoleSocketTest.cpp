@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/CConsoleLink.h"
 #include "app/CEmuConsoleSystem.h"
+#include "app/COnlineManager.h"
 #include "console/params/CSceneRW.h"
 #include "framework/LMidiSystem.h"
 #include "platform/MidiSocketEndpoint.h"
@@ -129,4 +130,58 @@ TEST_F(ConsoleSocketTest, GarbageBeforeEveryAnswerChangesNothing)
     ASSERT_TRUE(RunUntil([&] { return Link().GetReceiver().GetDeviceByte() == 18; }));
     EXPECT_EQ(std::vector<std::uint8_t>(image.begin(), image.end()), before);
     Link().ClosePorts();
+}
+
+TEST_F(ConsoleSocketTest, TheLinkGoesOnlineThroughTheSimulatorAndNoticesItLeaving)
+{
+    StartChild({"--device", "19"});
+    ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
+    m_app->GetMidi().Rescan();
+    COnlineManager& manager = m_app->GetLink();
+    // Answers come on the socket's thread and drive the steps; ticks are
+    // given only where the manager waits for its own tick (connecting,
+    // closing, a broken connection), so no time-out depends on the speed.
+    auto settle = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            m_loop.RunPending();
+            const std::int32_t state = manager.GetState();
+            const bool online =
+                state == COnlineManager::kStateOnline && &manager.GetSyncState() == &manager.States().online;
+            const bool offline =
+                state == COnlineManager::kStateOffline && &manager.GetSyncState() == &manager.States().base;
+            if (online || offline) return;
+            if (state == COnlineManager::kStateConnect || state == COnlineManager::kStateClosing ||
+                state == COnlineManager::kStateBroken) {
+                Tick();
+            }
+            std::this_thread::yield();
+        }
+    };
+    m_windows.SetModalDriver([&](platform::HeadlessWindow& window) {
+        if (window.Control(1009) != nullptr) {
+            window.Control(1011)->UserClick();  // scenes off
+            window.Control(1012)->UserClick();  // libraries off
+            window.UserPressReturn();
+            m_loop.RunPending();
+        } else {
+            settle();
+        }
+    });
+    manager.ToggleOnline();
+    settle();
+    ASSERT_EQ(manager.GetState(), COnlineManager::kStateOnline);
+    EXPECT_EQ(Link().GetReceiver().GetDeviceByte(), 19);
+
+    // The peer leaves while online: "The USB connection was broken."
+    StopChild();
+    ASSERT_TRUE(RunUntil([&] { return !m_app->GetConsoleSocket()->HasPeer(); }));
+    ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
+    Tick();  // the rescan finds the ports' devices gone
+    EXPECT_EQ(manager.GetState(), COnlineManager::kStateBroken);
+    settle();
+    EXPECT_EQ(manager.GetState(), COnlineManager::kStateOffline);
+    ASSERT_FALSE(m_windows.MessageBoxes().empty());
+    EXPECT_EQ(m_windows.MessageBoxes().back().message, "The USB connection was broken.");
+    m_windows.SetModalDriver(nullptr);
 }

@@ -694,20 +694,27 @@ TEST_F(BridgeTest, UnitListParsePostsTheCompleteParser)
     EXPECT_FALSE(EmuFeedUnitList(0x30010004, data, 1)); // the slot is empty again
 }
 
-TEST_F(BridgeTest, ANewStartReplacesTheParserInTheSharedLibrarySlot)
+TEST_F(BridgeTest, EntriesAndUnitListsShareASlotAndEditsHaveTheirOwn)
 {
     const std::uint8_t data[1] = {0};
     EXPECT_TRUE(EmuFeedLibEdit(0x23040000, data, 1));
     EXPECT_TRUE(EmuFeedLibMessage(0x20000000, data, 1));
-    EXPECT_EQ(m_log, (Log{"edit feed 4 0 1", "delete edit", "lib feed 0 0 1"}));
+    EXPECT_EQ(m_log, (Log{"edit feed 4 0 1", "lib feed 0 0 1"}));
     m_log.clear();
     EXPECT_FALSE(EmuFeedLibEdit(0x22000000, data, 1));
-    // A start address with an invalid kind starts nothing: the running parse gets it.
+    // A start address with an invalid kind starts nothing: the running edit gets it.
     EXPECT_TRUE(EmuFeedLibEdit(0x23200000, data, 1));
-    EXPECT_EQ(m_log, (Log{"lib feed 32 0 1"}));
+    EXPECT_EQ(m_log, (Log{"edit feed 32 0 1"}));
+    m_log.clear();
+    EXPECT_TRUE(EmuFeedUnitList(0x30000000, data, 1));
+    EXPECT_EQ(m_log, (Log{"delete lib", "units feed 0 0 1"}));
     m_log.clear();
     EXPECT_TRUE(EmuFeedLibMessageAt(0x20050000, 0x20050000, data, 1));
-    EXPECT_EQ(m_log, (Log{"delete lib", "lib feed 5 0 1"}));
+    EXPECT_EQ(m_log, (Log{"delete units", "lib feed 5 0 1"}));
+    m_log.clear();
+    // Closing the ports discards every half-received message.
+    EmuDiscardParsers();
+    EXPECT_EQ(m_log, (Log{"delete edit", "delete lib"}));
 }
 
 TEST_F(BridgeTest, AParserThatCannotBePostedIsDeleted)

@@ -18,6 +18,37 @@ constexpr std::int32_t kAnswerChunk = 128;  // data bytes per answering data set
 constexpr std::int32_t kLongestAnswer = 0x4000;
 constexpr std::int32_t kStartAddress = 0x22000000;
 constexpr std::int32_t kWriteAddress = 0x22000003;
+constexpr std::int32_t kRefuseAddress = 0x22000004;
+constexpr int kFramePayload = 128;
+constexpr int kHeader = 16;
+constexpr std::size_t kUnitImage = 2042;
+
+std::uint32_t Nibbles(const std::uint8_t* b, int n)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 4 | (b[i] & 0xF);
+    return v;
+}
+
+void PutNibbles(Bytes& out, std::uint32_t v, int n)
+{
+    for (int i = n - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>((v >> (4 * i)) & 0xF));
+}
+
+Bytes Header(int first, int second, std::uint32_t packedLength, bool empty, std::uint8_t flags)
+{
+    Bytes h{static_cast<std::uint8_t>((first >> 7) & 0x7F), static_cast<std::uint8_t>(first & 0x7F)};
+    if (empty) {
+        h.insert(h.end(), 4, 0x7F);
+        h.insert(h.end(), 10, 0);
+        return h;
+    }
+    PutNibbles(h, static_cast<std::uint32_t>(second), 4);
+    h.push_back(flags);
+    h.push_back(0);
+    PutNibbles(h, packedLength, 8);
+    return h;
+}
 
 std::int32_t Word(const std::uint8_t* b) { return b[0] << 24 | b[1] << 16 | b[2] << 8 | b[3]; }
 
@@ -84,18 +115,35 @@ void SimulatedConsole::OnMessage(const Bytes& message)
               static_cast<std::uint8_t>(r >> 8 & 0x7F), static_cast<std::uint8_t>(r & 0x7F), kEnd});
         return;
     }
-    if (body.size() < 11 || body[0] != kMaker || body[1] != m_settings.device || body[2] != 0 || body[3] != 0 ||
-        body[4] != kConsoleModel) {
-        return;
-    }
+    if (body.size() < 11 || body[0] != kMaker || body[2] != 0 || body[3] != 0) return;
     const std::int32_t packed = Word(body.data() + 6);
     const std::span<const std::uint8_t> data = body.subspan(10, body.size() - 11);
+    if (body[4] == kUnitModel) {
+        if (body[5] == kGet && !Withheld(packed)) OnUnitGet1(body[1], packed);
+        return;
+    }
+    if (body[4] != kConsoleModel || body[1] != m_settings.device) return;
+    if (Withheld(packed)) return;
     if (body[5] == kPut) OnConsolePut1(packed, data);
     if (body[5] == kGet && data.size() == 4) OnConsoleGet1(packed, Linear(Word(data.data())));
 }
 
+bool SimulatedConsole::Withheld(std::int32_t packed)
+{
+    if (packed == m_settings.silentFrom) m_silenced = true;
+    if (m_silenced) return true;
+    if (packed != m_settings.refuseAt) return false;
+    const std::uint8_t no = 0;
+    SendDataSet(kRefuseAddress, {&no, 1});
+    return true;
+}
+
 void SimulatedConsole::OnConsolePut1(std::int32_t packed, std::span<const std::uint8_t> data)
 {
+    if ((packed >> 24) == 0x20) {
+        OnEntryFrame(packed, data);
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
         std::int32_t linear = Linear(packed);
@@ -112,6 +160,15 @@ void SimulatedConsole::OnConsolePut1(std::int32_t packed, std::span<const std::u
 
 void SimulatedConsole::OnConsoleGet1(std::int32_t packed, std::int32_t size)
 {
+    // Library requests carry the entry number in the size field.
+    if ((packed & 0xFF00FFFF) == 0x20000000) {
+        SendEntry((packed >> 16) & 0x7F, size);
+        return;
+    }
+    if ((packed & 0xFF00FFFF) == 0x30000000) {
+        SendUnitList((packed >> 16) & 0x7F);
+        return;
+    }
     const std::int32_t total = std::clamp(size, 0, kLongestAnswer);
     std::int32_t linear = Linear(packed);
     for (std::int32_t done = 0; done < total; done += kAnswerChunk) {
@@ -119,6 +176,145 @@ void SimulatedConsole::OnConsoleGet1(std::int32_t packed, std::int32_t size)
         const Bytes chunk = Read(Packed(linear + done), n);
         SendDataSet(Packed(linear + done), chunk);
     }
+}
+
+void SimulatedConsole::OnEntryFrame(std::int32_t packed, std::span<const std::uint8_t> data)
+{
+    // A long message runs on past the 14-bit offset into the next kind byte.
+    if (m_writeKind >= 0 && Linear(packed) == m_writeNext) {
+        m_writePacked.insert(m_writePacked.end(), data.begin(), data.end());
+    } else if ((packed & 0xFFFF) == 0 && data.size() >= static_cast<std::size_t>(kHeader)) {
+        m_writeKind = (packed >> 16) & 0x7F;
+        m_writeHeader.assign(data.begin(), data.begin() + kHeader);
+        m_writePacked.assign(data.begin() + kHeader, data.end());
+    } else {
+        return;
+    }
+    m_writeNext = Linear(packed) + static_cast<std::int32_t>(data.size());
+    const int kind = m_writeKind;
+    const bool empty = m_writeHeader[2] == 0x7F && m_writeHeader[5] == 0x7F;
+    if (!empty && m_writePacked.size() < Nibbles(m_writeHeader.data() + 8, 8)) return;
+    const int entry = m_writeHeader[0] << 7 | m_writeHeader[1];
+    SimEntry content;
+    content.empty = empty;
+    content.locked = !empty && (m_writeHeader[6] & 1) != 0;
+    if (!empty) content.data = Unpack(m_writePacked);
+    {
+        std::lock_guard lock(m_mutex);
+        m_entries[{kind, entry}] = std::move(content);
+        ++m_entriesWritten;
+    }
+    m_writeKind = -1;
+    const Bytes ack{static_cast<std::uint8_t>((entry >> 7) & 0x7F), static_cast<std::uint8_t>(entry & 0x7F),
+                    m_settings.entryAck};
+    SendDataSet(0x21000000 | kind << 16, ack);
+}
+
+void SimulatedConsole::SendEntry(int kind, int entry)
+{
+    const SimEntry content = GetEntry(kind, entry);
+    const Bytes packed = content.empty ? Bytes{} : Pack(content.data);
+    const Bytes header = Header(entry, 0, static_cast<std::uint32_t>(packed.size()), content.empty,
+                                content.locked ? 1 : 0);
+    for (const Bytes& frame : LibraryFrames(DeviceByte(), kConsoleModel, 0x20000000 | kind << 16, header, packed)) {
+        Emit(frame);
+    }
+}
+
+void SimulatedConsole::SendUnitList(int kind)
+{
+    // Port B lists the configured KP-9 units; port A none.
+    Bytes records;
+    int count = 0;
+    if ((kind & 0x40) != 0 && (kind & 0x3F) == 5) {
+        for (const std::uint8_t unit : m_settings.unitsB) {
+            const Bytes record{0x00, 0x01, 0x02, unit, 0x00, unit, 0x00, 0x05, 0, 0, 0, 0};
+            records.insert(records.end(), record.begin(), record.end());
+            ++count;
+        }
+    }
+    const Bytes packed = Pack(records);
+    Bytes header{static_cast<std::uint8_t>((count >> 7) & 0x7F), static_cast<std::uint8_t>(count & 0x7F)};
+    header.insert(header.end(), 6, 0);
+    PutNibbles(header, static_cast<std::uint32_t>(packed.size()), 8);
+    for (const Bytes& frame : LibraryFrames(DeviceByte(), kConsoleModel, 0x30000000 | kind << 16, header, packed)) {
+        Emit(frame);
+    }
+}
+
+void SimulatedConsole::OnUnitGet1(std::uint8_t unit, std::int32_t packed)
+{
+    // A unit's whole parameter image (KP-9 library message type 4).
+    if ((packed & 0x00FFFFFF) != 0x140000) return;
+    Bytes image(kUnitImage);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i + unit);
+    const Bytes data = Pack(image);
+    const Bytes header = Header(0, image[0] << 8 | image[1], static_cast<std::uint32_t>(data.size()), false, 0);
+    for (const Bytes& frame : LibraryFrames(unit, kUnitModel, packed, header, data)) Emit(frame);
+}
+
+Bytes SimulatedConsole::Pack(const Bytes& data)
+{
+    Bytes out;
+    for (std::size_t at = 0; at < data.size(); at += 7) {
+        std::uint8_t high = 0;
+        std::size_t i = 0;
+        for (; i < 7 && at + i < data.size(); ++i) {
+            out.push_back(data[at + i] & 0x7F);
+            high = static_cast<std::uint8_t>(high | ((data[at + i] >> 7) << (6 - i)));
+        }
+        out.push_back(high);
+    }
+    return out;
+}
+
+Bytes SimulatedConsole::Unpack(const Bytes& packed)
+{
+    Bytes out;
+    for (std::size_t at = 0; at + 1 < packed.size(); at += 8) {
+        const std::size_t n = std::min<std::size_t>(8, packed.size() - at) - 1;
+        const std::uint8_t high = packed[at + n];
+        for (std::size_t i = 0; i < n; ++i) {
+            out.push_back(static_cast<std::uint8_t>(packed[at + i] | (((high >> (6 - i)) & 1) << 7)));
+        }
+    }
+    return out;
+}
+
+std::vector<Bytes> SimulatedConsole::LibraryFrames(std::uint8_t device, std::uint8_t model, std::int32_t packed,
+                                                   const Bytes& header, const Bytes& data) const
+{
+    Bytes payload = header;
+    payload.insert(payload.end(), data.begin(), data.end());
+    std::vector<Bytes> frames;
+    std::int32_t linear = Linear(packed);
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(kFramePayload, payload.size() - at);
+        frames.push_back(Frame(device, model, Packed(linear), {payload.data() + at, n}));
+        at += n;
+        linear += static_cast<std::int32_t>(n);
+    } while (at < payload.size());
+    return frames;
+}
+
+void SimulatedConsole::SetEntry(int kind, int entry, SimEntry content)
+{
+    std::lock_guard lock(m_mutex);
+    m_entries[{kind, entry}] = std::move(content);
+}
+
+SimEntry SimulatedConsole::GetEntry(int kind, int entry) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_entries.find({kind, entry});
+    return it == m_entries.end() ? SimEntry{} : it->second;
+}
+
+std::size_t SimulatedConsole::EntriesWritten() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_entriesWritten;
 }
 
 void SimulatedConsole::Seed(std::int32_t packedAddress, std::span<const std::uint8_t> bytes)

@@ -28,6 +28,19 @@ struct SimSettings {
     bool garbage = false;              // every answer is preceded by seeded random bytes
     std::uint32_t seed = 1;
     std::uint8_t startAnswer = 0;      // the answer at 22 00 00 00 (127: busy)
+    // A message to this packed address is answered with the refusal 22 00 00 04 (-1: none).
+    std::int32_t refuseAt = -1;
+    // From a message to this packed address on, the console answers nothing (-1: never).
+    std::int32_t silentFrom = -1;
+    std::uint8_t entryAck = 1;         // the ok byte of the acknowledgement of written entries
+    std::vector<std::uint8_t> unitsB;  // KP-9 unit numbers on ZIRA port B
+};
+
+// A library entry as the console keeps it.
+struct SimEntry {
+    bool empty = true;
+    bool locked = false;
+    Bytes data;
 };
 
 class SimulatedConsole {
@@ -62,6 +75,16 @@ public:
 
     [[nodiscard]] SimSettings& Settings() { return m_settings; }
 
+    // ---- libraries (kind, entry)
+    void SetEntry(int kind, int entry, SimEntry content);
+    [[nodiscard]] SimEntry GetEntry(int kind, int entry) const;
+    [[nodiscard]] std::size_t EntriesWritten() const;
+    // A whole library message from the console: frames of 128 payload bytes.
+    [[nodiscard]] std::vector<Bytes> LibraryFrames(std::uint8_t device, std::uint8_t model, std::int32_t packed,
+                                                   const Bytes& header, const Bytes& data) const;
+    [[nodiscard]] static Bytes Pack(const Bytes& data);
+    [[nodiscard]] static Bytes Unpack(const Bytes& packed);
+
     // ---- the wire rules, its own
     [[nodiscard]] static std::uint8_t Checksum(std::span<const std::uint8_t> bytes);
     [[nodiscard]] static std::int32_t Linear(std::int32_t packed);
@@ -71,6 +94,12 @@ private:
     void OnMessage(const Bytes& message);
     void OnConsolePut1(std::int32_t packed, std::span<const std::uint8_t> data);
     void OnConsoleGet1(std::int32_t packed, std::int32_t size);
+    void OnUnitGet1(std::uint8_t unit, std::int32_t packed);
+    void OnEntryFrame(std::int32_t packed, std::span<const std::uint8_t> data);
+    void SendEntry(int kind, int entry);
+    void SendUnitList(int kind);
+    // Refusal and silence; true when the message is not to be answered.
+    bool Withheld(std::int32_t packed);
     void Emit(const Bytes& message);
     [[nodiscard]] Bytes Frame(std::uint8_t device, std::uint8_t model, std::int32_t packed,
                               std::span<const std::uint8_t> data) const;
@@ -84,6 +113,14 @@ private:
     std::vector<Bytes> m_received;
     Bytes m_pending;                     // a message being assembled
     bool m_inMessage = false;
+    bool m_silenced = false;
+    std::map<std::pair<int, int>, SimEntry> m_entries;
+    std::size_t m_entriesWritten = 0;
+    // The entry being written to the console: its header and packed bytes so far.
+    int m_writeKind = -1;
+    std::int32_t m_writeNext = -1;
+    Bytes m_writeHeader;
+    Bytes m_writePacked;
 };
 
 } // namespace consolesim

@@ -25,6 +25,40 @@ def identity(device=0x10, family=0x02, revision=(0, 0, 0, 0)):
     return bytes([0xF0, 0x7E, device, 0x06, 0x02, 0x7D, 0x24, family, 0x00, 0x01] + list(revision) + [0xF7])
 
 
+def pack(data):
+    out = []
+    for at in range(0, len(data), 7):
+        group = data[at:at + 7]
+        high = 0
+        for i, b in enumerate(group):
+            out.append(b & 0x7F)
+            high |= (b >> 7) << (6 - i)
+        out.append(high)
+    return out
+
+
+def nibbles(value, count):
+    return [(value >> (4 * i)) & 0xF for i in range(count - 1, -1, -1)]
+
+
+def library_message(address, header, packed, device=0x10, model=0x24):
+    """A recorded library message: 128 payload bytes per frame at consecutive addresses."""
+    payload = header + packed
+    linear = ((address >> 3) & 0xFE00000) | ((address >> 2) & 0x1FC000) | ((address >> 1) & 0x3F80) | (address & 0x7F)
+    out = b""
+    for at in range(0, max(len(payload), 1), 128):
+        a = linear + at
+        packed_address = ((a << 3) & 0x7F000000) | ((a << 2) & 0x7F0000) | ((a << 1) & 0x7F00) | (a & 0x7F)
+        out += put1(packed_address, payload[at:at + 128], device=device, model=model)
+    return out
+
+
+def entry(address, number, data, locked=0):
+    packed = pack(data)
+    header = [number >> 7 & 0x7F, number & 0x7F] + nibbles(0, 4) + [locked, 0] + nibbles(len(packed), 8)
+    return library_message(address, header, packed)
+
+
 def cases():
     rnd = random.Random(52)
     yield "identity_then_level", 0, identity(0x11) + put1(0x04000016, [0x40, 0x00], device=0x11)
@@ -53,6 +87,18 @@ def cases():
     yield "truncated", 0, put1(0x04000016, [0x40, 0x00])[:9] + bytes([0x90, 0x40, 0x40]) + put1(0x04000016, [1, 2])[:-1]
     yield "oversized", 1, bytes([0xF0, 0x7D, 0x10, 0, 0, 0x24, 0x12, 0x10, 0, 1, 0]) + bytes([1] * 700) + bytes([0xF7])
     yield "transfer_block_done", 1, put1(0x10000100, [0] * 48) + put1(0x30450000, [0])
+    mix_random = random.Random(64)
+    mix = [mix_random.randrange(256) for _ in range(14960)]
+    yield "transfer_current_mix", 1, entry(0x20400000, 0, mix)
+    yield "online_entry_and_empty", 0, (entry(0x20060000, 5, list(range(20)), locked=1)
+                                        + put1(0x20060000, [0, 5, 0x7F, 0x7F, 0x7F, 0x7F] + [0] * 10))
+    yield "unit_list", 1, library_message(0x30450000, [0, 2] + [0] * 6 + nibbles(28, 8),
+                                          pack([0, 1, 2, 3, 0, 3, 0, 5, 0, 0, 0, 0, 0, 1, 2, 4, 0, 4, 0, 5, 0, 0, 0, 0]))
+    yield "unit_image", 0, library_message(0x01140000, [0] * 8 + nibbles(len(pack([7] * 2042)), 8),
+                                           pack([7] * 2042), device=4, model=0x38)
+    yield "edit_clear", 0, put1(0x23060000, [0, 3, 4] + [0] * 13)
+    yield "oversized_announcement", 0, put1(0x20060000, [0, 1, 0, 0, 0, 0, 0, 0] + [0xF] * 8)
+    yield "entry_wrong_offset", 1, put1(0x20400000, [0, 0] + [0] * 6 + nibbles(17098, 8) + [1] * 112) + put1(0x20400180, [1] * 64)
     for n in range(4):
         yield "random_%d" % n, n & 1, bytes(rnd.randrange(256) for _ in range(64 + 64 * n))
 

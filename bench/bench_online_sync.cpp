@@ -1,0 +1,124 @@
+// A full synchronisation with scenes and libraries each way against the
+// in-process simulated console, from the ONLINE key to the online state.
+
+#include "app/CDlgOnlineSync.h"
+#include "app/CEmuConsoleSystem.h"
+#include "app/CKQApplication.h"
+#include "app/CMainFrame.h"
+#include "app/COnlineManager.h"
+#include "framework/LCmdMessage.h"
+#include "framework/LMidiSystem.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessWindowSystem.h"
+#include "platform/ManualRunLoop.h"
+#include "platform/MidiBackEndVirtual.h"
+#include "platform/RunLoop.h"
+#include "tools/consolesim/VirtualConsoleEndpoint.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class Harness {
+public:
+    Harness()
+    {
+        platform::InstallWindowSystem(&m_windows);
+        const auto dir = std::filesystem::temp_directory_path() / "kq-bench-online-sync";
+        std::filesystem::create_directories(dir);
+        SKQAppConfig config;
+        config.resources = dir.string();
+        config.preferencesPath = (dir / "preferences.ini").string();
+        config.midiBackEnd = "virtual";
+        m_app = std::make_unique<CKQApplication>(config, m_clock);
+        m_app->StartMainThread();
+        (void)m_app->Launch();
+        m_loop.RunPending();
+        auto& backEnd = dynamic_cast<platform::MidiBackEndVirtual&>(m_app->GetMidi().GetBackEnd());
+        m_console = std::make_unique<consolesim::VirtualConsoleEndpoint>(backEnd);
+        m_app->GetMidi().Rescan();
+        m_windows.SetModalDriver([this](platform::HeadlessWindow& window) { Drive(window); });
+    }
+    ~Harness()
+    {
+        m_windows.SetModalDriver(nullptr);
+        m_app->GetLink().GoOffline(true);
+        m_console.reset();
+        m_app.reset();
+        platform::InstallWindowSystem(nullptr);
+    }
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // One transfer in the direction (0 console to computer); true when online at its end.
+    bool Synchronise(int direction)
+    {
+        m_direction = direction;
+        if (direction != 0) m_windows.QueueMessageBoxAnswer(1);
+        COnlineManager& manager = m_app->GetLink();
+        manager.ToggleOnline();
+        Pump();
+        const bool online = manager.GetState() == COnlineManager::kStateOnline;
+        manager.GoOffline(true);
+        return online;
+    }
+
+private:
+    bool Settled()
+    {
+        COnlineManager& manager = m_app->GetLink();
+        const std::int32_t state = manager.GetState();
+        return (state == COnlineManager::kStateOffline && &manager.GetSyncState() == &manager.States().base) ||
+               (state == COnlineManager::kStateOnline && &manager.GetSyncState() == &manager.States().online);
+    }
+    void Tick()
+    {
+        m_clock.Advance(10);
+        (void)m_app->GetMainFrame()->Send(kWmTimer, 0, 0);
+    }
+    void Pump()
+    {
+        for (int i = 0; i < 20000; ++i) {
+            m_loop.RunPending();
+            if (i > 0 && Settled()) return;
+            Tick();
+        }
+    }
+    void Drive(platform::HeadlessWindow& window)
+    {
+        if (window.Control(CDlgSynchronize::kDirection) != nullptr) {
+            window.Control(CDlgSynchronize::kDirection)->UserSelectCell(m_direction);
+            window.UserPressReturn();
+            m_loop.RunPending();
+        } else if (window.Control(CDlgSyncProgress::kBar) != nullptr) {
+            Pump();
+        }
+    }
+
+    platform::FakeClock m_clock{1000};
+    platform::ManualRunLoop m_loop{m_clock};
+    platform::ScopedRunLoop m_scope{m_loop};
+    platform::HeadlessWindowSystem m_windows;
+    std::unique_ptr<CKQApplication> m_app;
+    std::unique_ptr<consolesim::VirtualConsoleEndpoint> m_console;
+    int m_direction = 0;
+};
+
+void SynchroniseEachWay(benchmark::State& state, int direction)
+{
+    Harness harness;
+    for (auto _ : state) {
+        if (!harness.Synchronise(direction)) state.SkipWithError("the link did not go online");
+    }
+}
+
+void BM_SyncConsoleToComputer(benchmark::State& state) { SynchroniseEachWay(state, 0); }
+void BM_SyncComputerToConsole(benchmark::State& state) { SynchroniseEachWay(state, 1); }
+
+} // namespace
+
+BENCHMARK(BM_SyncConsoleToComputer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyncComputerToConsole)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,106 @@
+#pragma once
+
+// What differs between the console and a KP-9 unit when a library message is
+// built: the header, the device byte, the frame size and the message
+// addresses; for the console also the remote codes of strip switches and
+// levels. The message classes ask only this interface.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+class CMidiDevInfo {
+public:
+    using Header = std::array<std::uint8_t, 6>;
+
+    virtual ~CMidiDevInfo() = default;
+    [[nodiscard]] virtual std::int32_t GetDeviceByte() const { return 0; }
+    [[nodiscard]] virtual std::int32_t GetFrameSize() const { return 128; }
+    [[nodiscard]] virtual std::int32_t GetFramePause() const { return 0; }
+    [[nodiscard]] virtual std::int32_t GetLibMsgAddress(std::int32_t /*kind*/) const { return -1; }
+    [[nodiscard]] virtual std::int32_t GetLibReplyAddress(std::int32_t /*kind*/) const { return -1; }
+    // F0 7D dd mm mm mm with the device byte filled in.
+    [[nodiscard]] Header GetHeader() const;
+
+protected:
+    [[nodiscard]] virtual std::uint8_t ModelByte() const = 0;
+};
+
+// A device that answers nothing.
+class CMidiDevInfoDummy : public CMidiDevInfo {
+public:
+    [[nodiscard]] std::int32_t GetDeviceByte() const override { return 127; }
+
+protected:
+    [[nodiscard]] std::uint8_t ModelByte() const override { return 0; }
+};
+
+// One KP-9 unit on a ZIRA port (0 A, 1 B).
+class CZKT09MidiDevInfo : public CMidiDevInfo {
+public:
+    CZKT09MidiDevInfo(std::int32_t port, std::int32_t unit) noexcept : m_port(port & 1), m_unit(unit) {}
+    [[nodiscard]] std::int32_t GetDeviceByte() const override { return m_unit < 0 ? 0 : m_unit & 0x7F; }
+    // port, 0x10 | type, 0, 0
+    [[nodiscard]] std::int32_t GetLibMsgAddress(std::int32_t type) const override
+    {
+        return m_port << 24 | (0x10 | (type & 0x0F)) << 16;
+    }
+    [[nodiscard]] std::int32_t GetLibReplyAddress(std::int32_t type) const override
+    {
+        return m_port << 24 | (0x20 | (type & 0x0F)) << 16;
+    }
+
+protected:
+    [[nodiscard]] std::uint8_t ModelByte() const override { return 0x38; }
+
+private:
+    std::int32_t m_port;
+    std::int32_t m_unit;
+};
+
+// The console, its device byte, frame size and pause read live.
+class CKQ64MidiDevInfoVari : public CMidiDevInfo {
+public:
+    struct SSource {
+        std::function<std::int32_t()> deviceByte;
+        std::function<std::int32_t(std::int32_t)> systemParam;  // system parameter values
+    };
+    explicit CKQ64MidiDevInfoVari(SSource source) : m_source(std::move(source)) {}
+
+    [[nodiscard]] std::int32_t GetDeviceByte() const override;
+    // System parameter 0x1700004F holds the frame size minus one; a size
+    // below what a first frame needs is raised to it.
+    [[nodiscard]] std::int32_t GetFrameSize() const override;
+    [[nodiscard]] std::int32_t GetFramePause() const override;
+    [[nodiscard]] std::int32_t GetLibMsgAddress(std::int32_t kind) const override { return 0x20 << 24 | (kind & 0x7F) << 16; }
+    [[nodiscard]] std::int32_t GetLibReplyAddress(std::int32_t kind) const override
+    {
+        return 0x21 << 24 | (kind & 0x7F) << 16;
+    }
+
+protected:
+    [[nodiscard]] std::uint8_t ModelByte() const override { return 0x24; }
+
+private:
+    SSource m_source;
+};
+
+// ---- remote codes: (kind code, strip code, value) of on switches and levels.
+struct SRemoteCode {
+    std::uint8_t kind = 0;
+    std::uint8_t strip = 0;
+    std::uint8_t value = 0;
+};
+struct SRemoteParam {
+    std::uint32_t id = 0;
+    std::int32_t value = 0;
+};
+
+// The 128 ascending levels of the remote positions (0.1 dB; entry 0 minus infinity).
+[[nodiscard]] std::span<const std::int16_t> RemoteLevelTable() noexcept;
+// The position of the first entry not below the level.
+[[nodiscard]] std::int32_t RemoteLevelPosition(std::int32_t level) noexcept;
+[[nodiscard]] std::optional<SRemoteCode> ParamToRemote(std::uint32_t id, std::int32_t value) noexcept;
+[[nodiscard]] std::optional<SRemoteParam> RemoteToParam(SRemoteCode code) noexcept;

@@ -1,0 +1,532 @@
+#include "app/COnlineManager.h"
+
+#include "AppTestSupport.h"
+#include "app/CConsoleLink.h"
+#include "app/CDlgOnlineSync.h"
+#include "app/CEmuConsoleSystem.h"
+#include "app/CLinkStores.h"
+#include "console/params/CSceneRW.h"
+#include "console/params/CWholeSceneSendGate.h"
+#include "framework/LMidiSystem.h"
+#include "tools/consolesim/VirtualConsoleEndpoint.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using consolesim::Bytes;
+
+// One message as "PUT1 aa aa aa aa [n] cs" or "GET1 aa aa aa aa size n cs".
+std::string Describe(const Bytes& m)
+{
+    char text[96];
+    if (m.size() == 6 && m[1] == 0x7E) return "IDENTITY";
+    if (m.size() < 13) return "?";
+    const char* command = m[6] == 0x12 ? "PUT1" : "GET1";
+    const std::uint8_t checksum = m[m.size() - 2];
+    if (m[6] == 0x11) {
+        const std::int32_t size = m[11] << 21 | m[12] << 14 | m[13] << 7 | m[14];
+        std::snprintf(text, sizeof text, "%s %02X %02X %02X %02X size %d %02X", command, m[7], m[8], m[9], m[10], size,
+                      checksum);
+    } else {
+        std::snprintf(text, sizeof text, "%s %02X %02X %02X %02X [%zu] %02X", command, m[7], m[8], m[9], m[10],
+                      m.size() - 13, checksum);
+    }
+    return text;
+}
+
+// The application with a simulated console on the virtual back end; the
+// synchronise, progress and lock dialogs are answered by a modal driver
+// that pumps ticks and posted messages while a transfer runs.
+class OnlineSyncTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        Launch();
+        m_backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_app->GetMidi().GetBackEnd());
+        ASSERT_NE(m_backEnd, nullptr);
+        m_windows.SetModalDriver([this](platform::HeadlessWindow& window) { Drive(window); });
+    }
+    void TearDown() override
+    {
+        m_windows.SetModalDriver(nullptr);
+        Manager().GoOffline(true);
+        mEndpoint.reset();
+    }
+
+    void Plug(consolesim::SimSettings settings = {})
+    {
+        mEndpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*m_backEnd, settings);
+        m_app->GetMidi().Rescan();
+    }
+
+    COnlineManager& Manager() { return m_app->GetLink(); }
+    CConsoleLink& Wire() { return m_app->GetConsole().GetLink(); }
+    consolesim::SimulatedConsole& Sim() { return mEndpoint->Console(); }
+
+    // The ONLINE switch with the dialog answered by the options given.
+    void PressOnline()
+    {
+        Manager().ToggleOnline();
+        Pump();
+    }
+
+    // Ticks and posted messages until the link settles offline or online.
+    void Pump(int maxTicks = 5000)
+    {
+        for (int i = 0; i < maxTicks; ++i) {
+            m_loop.RunPending();
+            const std::int32_t state = Manager().GetState();
+            COnlineSyncState& sync = Manager().GetSyncState();
+            const bool settled = (state == COnlineManager::kStateOffline && &sync == &Manager().States().base) ||
+                                 (state == COnlineManager::kStateOnline && &sync == &Manager().States().online);
+            if (settled && i > 0) return;
+            Tick();
+        }
+    }
+
+    void Drive(platform::HeadlessWindow& window)
+    {
+        if (window.Control(CDlgSynchronize::kDirection) != nullptr) {
+            window.Control(CDlgSynchronize::kDirection)->UserSelectCell(direction);
+            if ((window.Control(CDlgSynchronize::kScenes)->GetValue() != 0) != scenes) {
+                window.Control(CDlgSynchronize::kScenes)->UserClick();
+            }
+            if ((window.Control(CDlgSynchronize::kLibraries)->GetValue() != 0) != libraries) {
+                window.Control(CDlgSynchronize::kLibraries)->UserClick();
+            }
+            window.UserPressReturn();
+            m_loop.RunPending();
+            return;
+        }
+        if (window.Control(CDlgSyncLockConfirm::kText) != nullptr) {
+            lockTexts.push_back(window.Control(CDlgSyncLockConfirm::kText)->GetText());
+            if (lockAnswerOk) {
+                window.UserPressReturn();
+            } else {
+                window.UserPressEscape();
+            }
+            m_loop.RunPending();
+            return;
+        }
+        if (window.Control(CDlgSyncProgress::kBar) != nullptr) {
+            ++progressRuns;
+            if (whileProgress) whileProgress(window);
+            Pump();
+        }
+    }
+
+    std::vector<std::string> SentSince(std::size_t first = 0)
+    {
+        std::vector<std::string> out;
+        for (const Bytes& m : m_sent) out.push_back(Describe(m));
+        return std::vector<std::string>(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    }
+    void Collect()
+    {
+        for (Bytes& m : Sim().TakeReceived()) m_sent.push_back(std::move(m));
+    }
+    std::vector<std::string> Boxes()
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : m_windows.MessageBoxes()) {
+            texts.push_back(box.informative.empty() ? box.message : box.message + "\n\n" + box.informative);
+        }
+        return texts;
+    }
+
+    int direction = 0;
+    bool scenes = false;
+    bool libraries = false;
+    bool lockAnswerOk = true;
+    int progressRuns = 0;
+    std::vector<std::string> lockTexts;
+    std::function<void(platform::HeadlessWindow&)> whileProgress;
+    platform::MidiBackEndVirtual* m_backEnd = nullptr;
+    std::unique_ptr<consolesim::VirtualConsoleEndpoint> mEndpoint;
+    std::vector<Bytes> m_sent;
+};
+
+} // namespace
+
+TEST_F(OnlineSyncTest, ConsoleToComputerWithoutScenesOrLibrariesSendsTheStepsInOrder)
+{
+    Plug();
+    PressOnline();
+    Collect();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    EXPECT_EQ(&Manager().GetSyncState(), &Manager().States().online);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(progressRuns, 1);
+    const std::vector<std::string> sent = SentSince();
+    // The port's opening stops the meters, then the identity request.
+    auto at = std::find(sent.begin(), sent.end(), "IDENTITY");
+    ASSERT_NE(at, sent.end());
+    const std::vector<std::string> transfer(at + 1, sent.end());
+    const std::vector<std::string> head{
+        "PUT1 10 10 00 00 [64] 60", "PUT1 10 00 01 08 [2] 68", "PUT1 22 00 00 00 [1] 5E",
+        "GET1 10 00 71 00 size 45 52", "GET1 10 00 72 00 size 45 51", "GET1 30 45 00 00 size 0 0B",
+        "GET1 10 00 00 00 size 4 6C",
+    };
+    ASSERT_GE(transfer.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(transfer.begin(), transfer.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
+    const std::vector<std::string> tail{
+        "GET1 08 00 00 02 size 46 48", "GET1 20 40 00 00 size 0 20", "PUT1 21 40 00 00 [3] 1F",
+        "PUT1 22 00 00 01 [1] 5D", "GET1 22 00 00 08 size 2 54",
+    };
+    ASSERT_GE(transfer.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(transfer.end() - static_cast<std::ptrdiff_t>(tail.size()), transfer.end()), tail);
+    // 21 blocks: block 21 has no system-exclusive address and is not asked for.
+    EXPECT_EQ(std::count_if(transfer.begin(), transfer.end(),
+                            [](const std::string& m) { return m.rfind("GET1 1", 0) == 0 || m.rfind("GET1 08", 0) == 0; }),
+              21 + 2);
+}
+
+TEST_F(OnlineSyncTest, ConsoleToComputerLoadsTheConsolesCurrentMix)
+{
+    Plug();
+    // The console's current mix: the application's image with one level changed.
+    CCurSceneRW& scene = m_app->GetConsole().GetCurrentScene();
+    const prm::MixSceneSpan image = scene.GetImage();
+    consolesim::SimEntry mix;
+    mix.empty = false;
+    mix.data.assign(image.begin(), image.end());
+    mix.data.resize(CLinkLibraryStandIn::kMixEntrySize, 0);
+    const std::int32_t before = scene.Get(0x04020008);
+    const std::int32_t wanted = before == -100 ? -200 : -100;
+    {
+        CSceneRW copy(prm::MixSceneSpan(mix.data.data(), prm::kMixSceneSize), nullptr);
+        ASSERT_TRUE(SetPrmWithFlags(copy, 0x04020008, wanted, 8));
+    }
+    Sim().SetEntry(64, 0, mix);
+    PressOnline();
+    Collect();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+    EXPECT_EQ(scene.Get(0x04020008), wanted);
+}
+
+TEST_F(OnlineSyncTest, ComputerToConsoleWithScenesAndLibrariesWritesEveryEntry)
+{
+    Plug();
+    direction = 1;
+    scenes = true;
+    libraries = true;
+    double maximum = -1;
+    double position = -1;
+    whileProgress = [&](platform::HeadlessWindow& window) {
+        // Until the writing step: the bar then holds every entry sent.
+        for (int i = 0; i < 5000 && Manager().GetSyncState().Step() != 26; ++i) {
+            m_loop.RunPending();
+            if (Manager().GetSyncState().Step() == 26) break;
+            Tick();
+        }
+        maximum = window.Control(CDlgSyncProgress::kBar)->Maximum();
+        position = window.Control(CDlgSyncProgress::kBar)->GetValue();
+    };
+    m_windows.QueueMessageBoxAnswer(1);  // "Data in the CONSOLE will be overwritten."
+    PressOnline();
+    Collect();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "Data in the CONSOLE will be overwritten.\nAre you sure?");
+    EXPECT_EQ(maximum, 2151);
+    EXPECT_EQ(position, 2151);
+    // The current mix, 300 scenes and 1850 library entries, each acknowledged.
+    EXPECT_EQ(Sim().EntriesWritten(), 1u + 300u + 1850u);
+    const std::vector<std::string> sent = SentSince();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "GET1 22 00 00 10 size 13 41"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "PUT1 22 00 00 03 [1] 4D"), sent.end());
+    // The console holds the application's current mix.
+    const consolesim::SimEntry mix = Sim().GetEntry(64, 0);
+    ASSERT_FALSE(mix.empty);
+    const prm::MixSceneSpan image = m_app->GetConsole().GetCurrentScene().GetImage();
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), mix.data.begin()));
+}
+
+TEST_F(OnlineSyncTest, FailuresShowTheirTextsAndEndOffline)
+{
+    const struct {
+        const char* name;
+        bool plug;
+        std::function<void(consolesim::SimSettings&)> setup;
+        int direction;
+        const char* text;
+    } cases[] = {
+        {"no port", false, nullptr, 0,
+         "Cannot find the KQ-52 console.\n\n- Check the KQ-52 driver works correctly.\n- Make sure the console is "
+         "turned on.\n- Check the USB connection.\n- Make sure the USB cable is not damaged."},
+        {"no identity", true, [](auto& s) { s.silent = true; }, 0,
+         "The KQ-52 console does not respond.\n\n- Make sure the console is set to receive SysEx message from USB "
+         "MIDI.\n- Make sure the console is set to send SysEx message to USB MIDI.\n- Make sure the console is not "
+         "using the wireless LAN function."},
+        {"version", true, [](auto& s) { s.revision = 1; }, 0,
+         "The software version of the console and this software does not match. \n\n- Update to the latest version "
+         "of the console.\n- Use the latest version of this software."},
+        {"busy", true, [](auto& s) { s.startAnswer = 127; }, 0,
+         "The KQ-52 console refused the connection.\n\n- The console is busy. Please try again later."},
+        {"refused at a block", true, [](auto& s) { s.refuseAt = 0x10000000; }, 0, "The KQ-52 console refused the connection."},
+        {"silent at step 6", true, [](auto& s) { s.silentFrom = 0x22000000; }, 0,
+         "The KQ-52 console does not respond.\n\n- Make sure the console is set to receive SysEx message from USB "
+         "MIDI.\n- Make sure the console is set to send SysEx message to USB MIDI.\n- Make sure the console is not "
+         "using the wireless LAN function."},
+        {"silent at the ZIRA step", true, [](auto& s) { s.silentFrom = 0x10007100; }, 0,
+         "Communication error.\n\n- Check the system requirements.\n- Make sure the USB cable is not damaged."},
+        {"no lock flags", true, [](auto& s) { s.silentFrom = 0x22000010; }, 1,
+         "The KQ-52 console does not respond.\n\n- Make sure the console is set to receive SysEx message from USB "
+         "MIDI.\n- Make sure the console is set to send SysEx message to USB MIDI.\n- Make sure the console is not "
+         "using the wireless LAN function."},
+        {"entry refused", true, [](auto& s) { s.entryAck = 0; }, 1,
+         "Communication error.\n\n- Check the system requirements.\n- Make sure the USB cable is not damaged."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mEndpoint.reset();
+        consolesim::SimSettings settings;
+        if (c.setup) c.setup(settings);
+        if (c.plug) Plug(settings);
+        m_app->GetMidi().Rescan();
+        direction = c.direction;
+        const std::size_t boxes = m_windows.MessageBoxes().size();
+        if (direction != 0) m_windows.QueueMessageBoxAnswer(1);
+        PressOnline();
+        EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+        const std::vector<std::string> texts = Boxes();
+        ASSERT_EQ(texts.size(), boxes + (direction != 0 ? 2u : 1u));
+        EXPECT_EQ(texts.back(), c.text);
+    }
+}
+
+TEST_F(OnlineSyncTest, ARefusalClosesTheTransferOnTheConsole)
+{
+    consolesim::SimSettings settings;
+    settings.refuseAt = 0x10000000;
+    Plug(settings);
+    PressOnline();
+    Collect();
+    const std::vector<std::string> sent = SentSince();
+    const std::vector<std::string> closing{"PUT1 22 00 00 04 [1] 5A", "PUT1 22 00 00 01 [1] 5D"};
+    EXPECT_NE(std::search(sent.begin(), sent.end(), closing.begin(), closing.end()), sent.end());
+}
+
+TEST_F(OnlineSyncTest, LockedEntriesOnTheConsoleAreAskedAbout)
+{
+    consolesim::SimSettings settings;
+    Plug(settings);
+    // Scene memory and the channel library hold locked entries; the GEQ bit never counts.
+    const std::uint8_t flags[13] = {1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Sim().Seed(0x22000010, flags);
+    direction = 1;
+    scenes = true;
+    libraries = true;
+    lockAnswerOk = false;
+    m_windows.QueueMessageBoxAnswer(1);
+    PressOnline();
+    ASSERT_EQ(lockTexts.size(), 1u);
+    EXPECT_EQ(lockTexts[0], "Locked data exist in SCENE and LIBRARY.\t\nDo you want to overwrite locked data?\t");
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+    EXPECT_EQ(Boxes().size(), 1u);  // the confirmation only: Cancel shows nothing
+
+    // Without libraries only the scene bit remains; OK goes on.
+    libraries = false;
+    lockAnswerOk = true;
+    m_windows.QueueMessageBoxAnswer(1);
+    PressOnline();
+    ASSERT_EQ(lockTexts.size(), 2u);
+    EXPECT_EQ(lockTexts[1], "Locked data exist in SCENE.\t\nDo you want to overwrite locked data?\t");
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+}
+
+TEST_F(OnlineSyncTest, CancelInTheProgressDialogGoesOfflineSilently)
+{
+    consolesim::SimSettings settings;
+    settings.silentFrom = 0x10007200;
+    Plug(settings);
+    whileProgress = [this](platform::HeadlessWindow& window) {
+        Pump(3);
+        window.UserPressEscape();
+        m_loop.RunPending();
+    };
+    PressOnline();
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(OnlineSyncTest, WhileOnlineTheConsoleCanAskToBeReadAgainAndSendAlarms)
+{
+    Plug();
+    scenes = true;
+    libraries = true;
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    Collect();
+    m_sent.clear();
+    // Re-read with both options on but no scenes or libraries asked for.
+    Sim().SendValue(0x22000002, 1, 1);
+    Pump();
+    Collect();
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    const std::vector<std::string> sent = SentSince();
+    ASSERT_FALSE(sent.empty());
+    // No configuration exchange without scenes and libraries: straight to the ZIRA information.
+    EXPECT_EQ(sent[0], "PUT1 10 10 00 00 [64] 60");
+    EXPECT_EQ(sent[1], "GET1 10 00 71 00 size 45 52");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "GET1 20 40 00 00 size 0 20"), 1);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& m) { return m.rfind("GET1 20 00", 0) == 0; }),
+              0);
+}
+
+TEST_F(OnlineSyncTest, ABrokenConnectionWhileOnlineIsReported)
+{
+    Plug();
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    mEndpoint.reset();
+    Manager().RescanDevices();
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateBroken);
+    Pump();
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), "The USB connection was broken.");
+}
+
+TEST_F(OnlineSyncTest, AFirstCandidateThatCannotBeOpenedIsPassedSilently)
+{
+    // A source "KQ-52 IN 2" whose output is "KQ-52 OUT 2": the console itself
+    // is not there, so "KQ-52" fails and the next candidate is tried.
+    platform::MidiBackEndVirtual::EndpointDesc in;
+    in.uniqueId = 0x7701;
+    in.name = "KQ-52 IN 2";
+    in.hasEntity = false;
+    in.hasDevice = false;
+    platform::MidiBackEndVirtual::EndpointDesc out = in;
+    out.uniqueId = 0x7702;
+    out.name = "KQ-52 OUT 2";
+    const platform::MidiRef source = m_backEnd->AddSource(in);
+    const platform::MidiRef destination = m_backEnd->AddDestination(out);
+    consolesim::SimulatedConsole console([&](std::span<const std::uint8_t> bytes) { (void)m_backEnd->Inject(source, bytes); });
+    m_backEnd->SetReceiver(destination, [&](std::span<const std::uint8_t> bytes) { console.Receive(bytes); });
+    m_app->GetMidi().Rescan();
+    PressOnline();
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    EXPECT_TRUE(Boxes().empty());
+    Manager().GoOffline(true);
+    m_backEnd->SetReceiver(destination, nullptr);
+}
+
+TEST_F(OnlineSyncTest, AnIdentityReplyOnlineOnlyChangesTheDeviceByte)
+{
+    Plug();
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    Manager().OnIdentityReply(0x12, 5);
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    EXPECT_EQ(Wire().GetReceiver().GetDeviceByte(), 0x12);
+}
+
+TEST_F(OnlineSyncTest, TheLinkTickRunsTheWholeSceneGate)
+{
+    Plug();
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    CWholeSceneSendGate& gate = GetWholeSceneSendGate();
+    gate.Request(prm::kAllTargets);
+    ASSERT_TRUE(gate.IsWindowOpen());
+    gate.Request(prm::kAllTargets);
+    ASSERT_TRUE(gate.HasPending());
+    // Twenty link ticks of 100 ms end the window and send what was kept.
+    int ticks = 0;
+    for (; ticks < 1000 && gate.HasPending(); ++ticks) Tick();
+    EXPECT_FALSE(gate.HasPending());
+    EXPECT_GE(ticks, 190);
+    EXPECT_LE(ticks, 200);
+    EXPECT_TRUE(gate.IsWindowOpen());
+    Manager().GoOffline(true);
+    Tick();
+    EXPECT_FALSE(gate.IsWindowOpen());
+}
+
+TEST_F(OnlineSyncTest, AfterInitializeTheComputerWritesTheSystemSettingsOnly)
+{
+    Plug();
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    Collect();
+    m_sent.clear();
+    // Only the system-setting section was initialised: no configuration
+    // exchange, the settings, no entries, no writing step, the blocks read back.
+    const std::uint8_t sections[4] = {0, 1, 0, 0};
+    Manager().GetSyncState().OnInitialize(sections);
+    Pump();
+    Collect();
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    const std::vector<std::string> sent = SentSince();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[1], "GET1 10 00 71 00 size 45 52");
+    for (const char* control : {"PUT1 22 00 00 00", "PUT1 22 00 00 03", "PUT1 22 00 00 01"}) {
+        SCOPED_TRACE(control);
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [&](const std::string& m) { return m.rfind(control, 0) == 0; }), 0);
+    }
+    EXPECT_NE(std::find_if(sent.begin(), sent.end(), [](const std::string& m) { return m.rfind("PUT1 22 00 00 08", 0) == 0; }),
+              sent.end());
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& m) { return m.rfind("PUT1 20", 0) == 0; }), 0);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "GET1 10 00 00 00 size 4 6C"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "GET1 20 40 00 00 size 0 20"), sent.end());
+}
+
+TEST_F(OnlineSyncTest, EveryKP9UnitOfPortBIsAskedForItsImage)
+{
+    consolesim::SimSettings settings;
+    settings.unitsB = {3, 9};
+    Plug(settings);
+    PressOnline();
+    Collect();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    std::vector<std::uint8_t> asked;
+    for (const Bytes& m : m_sent) {
+        if (m.size() > 10 && m[5] == 0x38 && m[6] == 0x11) {
+            EXPECT_EQ(Bytes(m.begin() + 7, m.begin() + 11), (Bytes{0x01, 0x14, 0x00, 0x00}));
+            asked.push_back(m[2]);
+        }
+    }
+    EXPECT_EQ(asked, (std::vector<std::uint8_t>{3, 9}));
+    CEmuUnitStores& units = m_app->GetConsole().GetUnits();
+    EXPECT_EQ(units.UnitIds(1), (std::vector<std::int32_t>{3, 9}));
+    for (const std::int32_t unit : {3, 9}) {
+        SCOPED_TRACE(unit);
+        const std::vector<std::uint8_t>* image = units.GetUnitImage(1, unit);
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->size(), CEmuUnitStores::kUnitImageSize);
+        EXPECT_EQ((*image)[100], static_cast<std::uint8_t>(100 + unit));
+    }
+}
+
+TEST_F(OnlineSyncTest, AnAcknowledgementOfAnotherEntryIsIgnored)
+{
+    // The console keeps quiet from the first scene entry on.
+    consolesim::SimSettings settings;
+    settings.silentFrom = 0x20000000;
+    Plug(settings);
+    direction = 1;
+    scenes = true;
+    m_windows.QueueMessageBoxAnswer(1);
+    whileProgress = [this](platform::HeadlessWindow&) {
+        for (int i = 0; i < 500 && Manager().GetSyncState().Step() != 14; ++i) {
+            m_loop.RunPending();
+            Tick();
+        }
+        // While scene 0 is outstanding the console acknowledges others: nothing moves.
+        const std::int32_t countdown = Manager().GetSyncState().Countdown();
+        Sim().SendDataSet(0x21020000, Bytes{0, 0, 1});
+        Sim().SendDataSet(0x21000000, Bytes{0, 7, 1});
+        m_loop.RunPending();
+        EXPECT_EQ(Manager().GetSyncState().Step(), 14);
+        EXPECT_EQ(Manager().GetSyncState().Countdown(), countdown);
+        Pump();
+    };
+    PressOnline();
+    // No acknowledgement of scene 0 within 30 s.
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].rfind("Communication error.", 0), 0u);
+}
