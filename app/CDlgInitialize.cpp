@@ -1,6 +1,6 @@
 #include "app/CDlgInitialize.h"
 
-#include "app/COnlineManagerStandIn.h"
+#include "app/COnlineManager.h"
 #include "app/EmuBridge.h"
 #include "console/params/CZiraInfoPrms.h"
 

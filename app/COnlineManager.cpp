@@ -1,6 +1,6 @@
 #include "app/COnlineManager.h"
 
-#include "app/CAppCommandsStandIn.h"
+#include "app/CProjectDocument.h"
 #include "app/CConsoleLink.h"
 #include "app/CDlgOnlineSync.h"
 #include "app/EmuBridge.h"

@@ -2,7 +2,7 @@
 
 #include "app/CFile.h"
 #include "app/CMainFrame.h"
-#include "app/COnlineManagerStandIn.h"
+#include "app/COnlineManager.h"
 #include "console/params/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuBridge.h"
