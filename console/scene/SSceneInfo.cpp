@@ -1,6 +1,6 @@
 #include "console/scene/SSceneInfo.h"
 
-#include <utility>
+#include "console/params/PrmImageDefaults.h"
 
 void SSceneInfo::SetBit(int map, int i, bool on) noexcept
 {
@@ -13,21 +13,4 @@ void SSceneInfo::SetBit(int map, int i, bool on) noexcept
     byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
 }
 
-void NormalizeSceneInfo(SSceneInfo& info, int mode) noexcept
-{
-    switch (mode) {
-    case 0:
-        info.bytes.fill(0);
-        break;
-    case 1:
-        if (info.bytes[1] > 15) {
-            info.bytes[1] = 0;
-        }
-        break;
-    case 2:
-        std::swap(info.bytes[2], info.bytes[3]);
-        break;
-    default:
-        break;
-    }
-}
+void NormalizeSceneInfo(SSceneInfo& info, int mode) noexcept { prm::FixSceneInfo(info.bytes.data(), mode); }

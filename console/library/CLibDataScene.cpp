@@ -1,0 +1,407 @@
+#include "console/library/CLibDataScene.h"
+
+#include "console/library/CLibDataStream.h"
+#include "console/library/CLibValueCtrl.h"
+#include "console/library/LibChunkIO.h"
+#include "console/library/LibLayouts.h"
+#include "console/library/LibRecords.h"
+#include "console/library/LibTarget.h"
+#include "console/library/LibWalkers.h"
+#include "console/params/CSceneRW.h"
+#include "console/params/PrmImageDefaults.h"
+#include "console/params/PrmValueMode.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Span = std::span<std::uint8_t>;
+using lib::kChunkMissing;
+using lib::kChunkRead;
+using lib::kChunkUnknownVersion;
+
+constexpr int kOutChSize = 164;
+
+// A bus kind of the image: first element, element size, count, chunk id.
+struct SBusKind {
+    int offset;
+    int size;
+    int count;
+    std::uint8_t id;
+    int block;
+};
+// In chunk order: MAIN L/R, MAIN C, AUX, matrices.
+constexpr SBusKind kBuses[] = {
+    {9880, 156, 2, 6, prm::kBlockMain},
+    {10192, 156, 1, 7, prm::kBlockMain},
+    {10348, 160, 8, 8, prm::kBlockAux},
+    {11628, 128, 4, 9, prm::kBlockMtx},
+};
+constexpr int kBusCount = 15;
+
+constexpr int kChOffset = 3160;
+constexpr int kChSize = 210;
+constexpr int kChCount = 32;
+constexpr int kTalkbackOffset = 12140;
+constexpr int kMuteOffset = 12166;
+constexpr int kDcaOffset = 12390;
+constexpr int kFxOffset = 12630;
+constexpr int kGeqOffset = 13766;
+constexpr int kExtInsOffset = 14878;
+constexpr int kBlock16Offset = 14910;
+constexpr int kBlock18Offset = 14918;
+
+// The 164-byte output-channel records of every bus, in chunk order.
+using BusRecords = std::vector<std::uint8_t>;
+
+// The bus records of a host-order image, in host order.
+BusRecords CaptureBuses(Span image)
+{
+    BusRecords records(static_cast<std::size_t>(kBusCount * kOutChSize), 0);
+    int at = 0;
+    for (const SBusKind& bus : kBuses) {
+        for (int i = 0; i < bus.count; ++i, ++at) {
+            Span element = image.subspan(static_cast<std::size_t>(bus.offset + i * bus.size), static_cast<std::size_t>(bus.size));
+            Span record(records.data() + at * kOutChSize, kOutChSize);
+            CLibValueCtrlImage read(element, bus.block, CLibValueCtrlImage::EDirection::kRead);
+            LibWalk(record, ELibShape::kOutChannel, read);
+        }
+    }
+    return records;
+}
+
+// Host-order bus records back into a host-order image: only what each bus has.
+void PutBuses(Span image, BusRecords& records)
+{
+    int at = 0;
+    for (const SBusKind& bus : kBuses) {
+        for (int i = 0; i < bus.count; ++i, ++at) {
+            Span element = image.subspan(static_cast<std::size_t>(bus.offset + i * bus.size), static_cast<std::size_t>(bus.size));
+            Span record(records.data() + at * kOutChSize, kOutChSize);
+            CLibValueCtrlImage write(element, bus.block, CLibValueCtrlImage::EDirection::kWrite);
+            LibWalk(record, ELibShape::kOutChannel, write);
+        }
+    }
+}
+
+void ConvertBuses(BusRecords& records)
+{
+    CLibValueCtrlConvEndian convert;
+    for (int at = 0; at < kBusCount; ++at) {
+        LibWalk(Span(records.data() + at * kOutChSize, kOutChSize), ELibShape::kOutChannel, convert);
+    }
+}
+
+// ---- chunk helpers ------------------------------------------------------------
+
+template <class Fn>
+bool WriteChunk(CDataStreamRW& parent, std::uint8_t id, std::uint8_t version, Fn&& body)
+{
+    CLibDataStreamChunk chunk(parent, id, version);
+    if (!chunk.BeginWrite()) {
+        return false;
+    }
+    const bool written = body(static_cast<CDataStreamRW&>(chunk));
+    chunk.Close();
+    return written && chunk.IsSuccess() && parent.IsSuccess();
+}
+
+// A container of an array header and one element chunk per element.
+template <class Fn>
+bool WriteElements(CDataStreamRW& parent, std::uint8_t id, int count, int size, Fn&& element)
+{
+    return WriteChunk(parent, id, 0, [&](CDataStreamRW& c) {
+        if (!lib::WriteArrayHeader(c, static_cast<std::uint16_t>(count), static_cast<std::uint16_t>(size))) {
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (!WriteChunk(c, static_cast<std::uint8_t>(i), 0, [&](CDataStreamRW& e) { return element(e, i); })) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+// 1, 0 (missing or the body failed) or -1 (a version above highest).
+template <class Fn>
+int ReadChunk(CDataStreamRW& parent, std::uint8_t id, std::uint8_t highest, Fn&& body)
+{
+    CLibDataStreamChunk chunk(parent, id);
+    if (!chunk.OpenRead()) {
+        return kChunkMissing;
+    }
+    if (chunk.GetVersion() > highest) {
+        chunk.Close();
+        return kChunkUnknownVersion;
+    }
+    const int result = body(static_cast<CDataStreamRW&>(chunk));
+    chunk.Close();
+    return result;
+}
+
+// Inside a container or element only 1 counts: any other answer is 0.
+[[nodiscard]] int Strict(int result) noexcept { return result == kChunkRead ? kChunkRead : kChunkMissing; }
+
+template <class Fn>
+int ReadElements(CDataStreamRW& parent, std::uint8_t id, int most, Fn&& element)
+{
+    return ReadChunk(parent, id, 0, [&](CDataStreamRW& c) {
+        std::uint16_t count = 0;
+        std::uint16_t size = 0;
+        if (!lib::ReadArrayHeader(c, count, size)) {
+            return kChunkMissing;
+        }
+        const int n = std::min<int>(count, most);
+        for (int i = 0; i < n; ++i) {
+            const int result =
+                ReadChunk(c, static_cast<std::uint8_t>(i), 0, [&](CDataStreamRW& e) { return Strict(element(e, i)); });
+            if (result != kChunkRead) {
+                return result;
+            }
+        }
+        return kChunkRead;
+    });
+}
+
+template <class... Fn>
+int ReadInOrder(Fn&&... readers)
+{
+    int result = kChunkRead;
+    ((result == kChunkRead ? (result = readers(), 0) : 0), ...);
+    return result;
+}
+
+Span Part(Span record, int offset, int size)
+{
+    return record.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
+}
+
+// A part as written: the const view keeps the record overload of the writers.
+std::span<const std::uint8_t> Out(Span record, int offset, int size)
+{
+    return Part(record, offset, size);
+}
+
+// ---- the rack units ---------------------------------------------------------
+
+bool WriteUnit(CDataStreamRW& e, Span unit, int sendCount)
+{
+    return lib::WriteChunkRecord(e, Out(unit, 0, 12), lib::kNameChunkId) && lib::WriteChunkRecord(e, Out(unit, 12, 258), 0) &&
+           lib::WriteChunkRecord(e, Out(unit, 270, 2), 1) && lib::WriteChunkArray(e, Out(unit, 272, 6 * sendCount), 6, 2);
+}
+
+int ReadUnit(CDataStreamRW& e, Span unit, int sendCount)
+{
+    return ReadInOrder([&] { return lib::ReadChunkRecord(e, Part(unit, 0, 12), lib::kNameChunkId); },
+                       [&] { return lib::ReadChunkRecord(e, Part(unit, 12, 258), 0); },
+                       [&] { return lib::ReadChunkRecord(e, Part(unit, 270, 2), 1); },
+                       [&] { return lib::ReadChunkArray(e, Part(unit, 272, 6 * sendCount), 6, 2); });
+}
+
+} // namespace
+
+bool CLibDataScene::ConvertByteOrder(std::span<std::uint8_t> record)
+{
+    if (record.size() < sizeof(SLibScenePrm)) {
+        return false;
+    }
+    // A byte swap: the same conversion both ways.
+    (void)prm::SetMixImageDefaults(record.data(), kPrmModeToBE);
+    prm::FixSceneInfo(record.data() + SLibScenePrm::kInfoOffset, kPrmModeToBE);
+    return true;
+}
+
+bool CLibDataScene::WriteChunks(CDataStreamRW& stream, std::span<std::uint8_t> record, const char* name,
+                                const std::uint8_t* extra)
+{
+    // The buses go through their visitors in host order.
+    std::vector<std::uint8_t> host(record.begin(), record.begin() + sizeof(SLibScenePrm));
+    if (!ConvertByteOrder(host)) {
+        return false;
+    }
+    BusRecords buses = CaptureBuses(host);
+    ConvertBuses(buses);
+
+    std::array<std::uint8_t, SLibScenePrm::kInfoSize> info{};
+    if (extra != nullptr) {
+        std::copy_n(extra + kSceneInfoOffset, info.size(), info.begin());
+        prm::FixSceneInfo(info.data(), kPrmModeToBE);
+    } else {
+        std::copy_n(record.begin() + SLibScenePrm::kInfoOffset, info.size(), info.begin());
+    }
+    const char* text = name != nullptr ? name : reinterpret_cast<const char*>(record.data() + SLibScenePrm::kNameOffset);
+    int bus = 0;
+    const auto writeBuses = [&](const SBusKind& kind) {
+        return WriteElements(stream, kind.id, kind.count, kind.size, [&](CDataStreamRW& e, int) {
+            return lib::WriteOutChannelChunks(e, Span(buses.data() + (bus++) * kOutChSize, kOutChSize));
+        });
+    };
+    return lib::WriteNameChunk(stream, text, lib::kSceneNameLength) && lib::WriteChunkRecord(stream, std::span<const std::uint8_t>(info), 0) &&
+           lib::WriteChunkArray(stream, Out(record, 0, 1472), 16, 1) &&
+           lib::WriteChunkArray(stream, Out(record, 1472, 1472), 16, 2) &&
+           lib::WriteChunkArray(stream, Out(record, 2944, 32), 1, 3) &&
+           lib::WriteChunkArray(stream, Out(record, 2976, 184), 2, 4) &&
+           WriteElements(stream, 5, kChCount, kChSize, [&](CDataStreamRW& e, int i) {
+               return lib::WriteChannelChunks(e, Out(record, kChOffset + i * kChSize, kChSize));
+           }) &&
+           writeBuses(kBuses[0]) && writeBuses(kBuses[1]) && writeBuses(kBuses[2]) && writeBuses(kBuses[3]) &&
+           WriteChunk(stream, 10, 0, [&](CDataStreamRW& c) {
+               return lib::WriteChunkRecord(c, Out(record, kTalkbackOffset, 4), 0) &&
+                      lib::WriteChunkRecord(c, Out(record, kTalkbackOffset + 4, 6), 1, 1) &&
+                      lib::WriteChunkRecord(c, Out(record, kTalkbackOffset + 10, 15), 2);
+           }) &&
+           WriteElements(stream, 11, 4, 56, [&](CDataStreamRW& e, int i) {
+               Span group = Part(record, kMuteOffset + i * 56, 56);
+               return lib::WriteChunkRecord(e, Out(group, 0, 9), 0) && lib::WriteChunkRecord(e, Out(group, 9, 47), 1);
+           }) &&
+           WriteElements(stream, 12, 4, 60, [&](CDataStreamRW& e, int i) {
+               Span group = Part(record, kDcaOffset + i * 60, 60);
+               return lib::WriteChunkRecord(e, Out(group, 0, 12), 0) && lib::WriteChunkRecord(e, Out(group, 12, 47), 1);
+           }) &&
+           WriteElements(stream, 13, 4, 284,
+                         [&](CDataStreamRW& e, int i) { return WriteUnit(e, Part(record, kFxOffset + i * 284, 284), 2); }) &&
+           WriteElements(stream, 17, 4, 278,
+                         [&](CDataStreamRW& e, int i) { return WriteUnit(e, Part(record, kGeqOffset + i * 278, 278), 1); }) &&
+           lib::WriteChunkArray(stream, Out(record, kExtInsOffset, 32), 8, 14) &&
+           WriteChunk(stream, 15, 0, [&](CDataStreamRW& c) { return lib::WriteChunkArray(c, Out(record, kBlock16Offset, 8), 4, 0); }) &&
+           lib::WriteChunkRecord(stream, Out(record, kBlock18Offset, 4), 16);
+}
+
+int CLibDataScene::ReadChunks(CDataStreamRW& stream, std::span<std::uint8_t> record)
+{
+    // Bus elements are read over their present values, then copied back
+    // into the bus images for the parameters each bus has.
+    std::vector<std::uint8_t> host(record.begin(), record.begin() + sizeof(SLibScenePrm));
+    if (!ConvertByteOrder(host)) {
+        return kChunkMissing;
+    }
+    BusRecords buses = CaptureBuses(host);
+    ConvertBuses(buses);
+    int bus = 0;
+    const auto readBuses = [&](const SBusKind& kind) {
+        int first = bus;
+        bus += kind.count;
+        return ReadElements(stream, kind.id, kind.count, [&](CDataStreamRW& e, int i) {
+            return lib::ReadOutChannelChunks(e, Span(buses.data() + (first + i) * kOutChSize, kOutChSize));
+        });
+    };
+    std::array<char, lib::kSceneNameLength> name{};
+    const int result = ReadInOrder(
+        [&] { return lib::ReadNameChunk(stream, name); },
+        [&] { return lib::ReadChunkRecord(stream, Part(record, SLibScenePrm::kInfoOffset, SLibScenePrm::kInfoSize), 0); },
+        [&] { return lib::ReadChunkArray(stream, Part(record, 0, 1472), 16, 1); },
+        [&] { return lib::ReadChunkArray(stream, Part(record, 1472, 1472), 16, 2); },
+        [&] { return lib::ReadChunkArray(stream, Part(record, 2944, 32), 1, 3); },
+        [&] { return lib::ReadChunkArray(stream, Part(record, 2976, 184), 2, 4); },
+        [&] {
+            return ReadElements(stream, 5, kChCount, [&](CDataStreamRW& e, int i) {
+                return lib::ReadChannelChunks(e, Part(record, kChOffset + i * kChSize, kChSize));
+            });
+        },
+        [&] { return readBuses(kBuses[0]); }, [&] { return readBuses(kBuses[1]); },
+        [&] { return readBuses(kBuses[2]); }, [&] { return readBuses(kBuses[3]); },
+        [&] {
+            return ReadChunk(stream, 10, 0, [&](CDataStreamRW& c) {
+                return Strict(ReadInOrder([&] { return lib::ReadChunkRecord(c, Part(record, kTalkbackOffset, 4), 0); },
+                                          [&] { return lib::ReadChunkRecord(c, Part(record, kTalkbackOffset + 4, 6), 1, 1); },
+                                          [&] { return lib::ReadChunkRecord(c, Part(record, kTalkbackOffset + 10, 15), 2); }));
+            });
+        },
+        [&] {
+            return ReadElements(stream, 11, 4, [&](CDataStreamRW& e, int i) {
+                Span group = Part(record, kMuteOffset + i * 56, 56);
+                return ReadInOrder([&] { return lib::ReadChunkRecord(e, Part(group, 0, 9), 0); },
+                                   [&] { return lib::ReadChunkRecord(e, Part(group, 9, 47), 1); });
+            });
+        },
+        [&] {
+            return ReadElements(stream, 12, 4, [&](CDataStreamRW& e, int i) {
+                Span group = Part(record, kDcaOffset + i * 60, 60);
+                return ReadInOrder([&] { return lib::ReadChunkRecord(e, Part(group, 0, 12), 0); },
+                                   [&] { return lib::ReadChunkRecord(e, Part(group, 12, 47), 1); });
+            });
+        },
+        [&] {
+            return ReadElements(stream, 13, 4,
+                                [&](CDataStreamRW& e, int i) { return ReadUnit(e, Part(record, kFxOffset + i * 284, 284), 2); });
+        },
+        [&] {
+            return ReadElements(stream, 17, 4,
+                                [&](CDataStreamRW& e, int i) { return ReadUnit(e, Part(record, kGeqOffset + i * 278, 278), 1); });
+        },
+        [&] { return Strict(lib::ReadChunkArray(stream, Part(record, kExtInsOffset, 32), 8, 14)); },
+        [&] {
+            return ReadChunk(stream, 15, 0, [&](CDataStreamRW& c) {
+                return Strict(lib::ReadChunkArray(c, Part(record, kBlock16Offset, 8), 4, 0));
+            });
+        },
+        [&] { return Strict(lib::ReadChunkRecord(stream, Part(record, kBlock18Offset, 4), 16)); });
+    if (result != kChunkRead) {
+        return result;
+    }
+    std::copy(name.begin(), name.end(), record.begin() + SLibScenePrm::kNameOffset);
+    // The buses into a host copy of what was read, then back in stored form.
+    std::copy(record.begin(), record.begin() + sizeof(SLibScenePrm), host.begin());
+    if (!ConvertByteOrder(host)) {
+        return kChunkMissing;
+    }
+    ConvertBuses(buses);
+    PutBuses(host, buses);
+    if (!ConvertByteOrder(host)) {
+        return kChunkMissing;
+    }
+    std::copy(host.begin(), host.end(), record.begin());
+    return kChunkRead;
+}
+
+bool CLibDataScene::GetInfo(int n, std::span<std::uint8_t> out)
+{
+    if (out.size() < SLibScenePrm::kInfoSize) {
+        return false;
+    }
+    CLibDataStream stream(GetIndex(), n);
+    if (!stream.OpenRead()) {
+        return false;
+    }
+    std::array<std::uint8_t, SLibScenePrm::kInfoSize> info{};
+    if (lib::ReadChunkRecord(stream, std::span<std::uint8_t>(info), 0) != kChunkRead) {
+        return false;
+    }
+    prm::FixSceneInfo(info.data(), kPrmModeFromBE);
+    std::copy(info.begin(), info.end(), out.begin());
+    return true;
+}
+
+bool CLibDataScene::SetInfo(int n, std::span<const std::uint8_t> info)
+{
+    SLibScenePrm record;
+    std::uint32_t date = 0;
+    if (info.size() < SLibScenePrm::kInfoSize || Decode(n, record) != kChunkRead || !GetDate(n, date)) {
+        return false;
+    }
+    std::copy_n(info.begin(), SLibScenePrm::kInfoSize, record.bytes.begin() + SLibScenePrm::kInfoOffset);
+    const CLibStat header(date, IsLocked(n));
+    return EncodeAsGiven(n, CBytes(record), nullptr, nullptr, &header);
+}
+
+bool CLibDataScene::CaptureValues(std::span<std::uint8_t> record, int /*kind*/, int /*index*/)
+{
+    CSceneRW* store = lib::CurrentSceneStore();
+    if (store == nullptr) {
+        return false;
+    }
+    const prm::MixSceneSpan image = store->GetImage();
+    std::copy(image.begin(), image.end(), record.begin());
+    return true;
+}
+
+bool CLibDataScene::ApplyValues(std::span<const std::uint8_t> /*record*/, int /*kind*/, int /*index*/,
+                                const CLibRecallFilter* /*filter*/)
+{
+    // The filtered recall of a scene is not here yet: a scene applies nothing
+    // rather than an unfiltered image.
+    return false;
+}
