@@ -56,34 +56,25 @@ constexpr int kBlock18Offset = 14918;
 // The 164-byte output-channel records of every bus, in chunk order.
 using BusRecords = std::vector<std::uint8_t>;
 
-// The bus records of a host-order image, in host order.
+// Between a host-order image and the host-order bus records: kRead fills
+// the records from the buses, kWrite copies them back (only what each bus has).
+void VisitBuses(Span image, BusRecords& records, CLibValueCtrlImage::EDirection direction)
+{
+    int at = 0;
+    for (const SBusKind& bus : kBuses) {
+        for (int i = 0; i < bus.count; ++i, ++at) {
+            Span element = image.subspan(static_cast<std::size_t>(bus.offset + i * bus.size), static_cast<std::size_t>(bus.size));
+            CLibValueCtrlImage visitor(element, bus.block, direction);
+            LibWalk(Span(records.data() + at * kOutChSize, kOutChSize), ELibShape::kOutChannel, visitor);
+        }
+    }
+}
+
 BusRecords CaptureBuses(Span image)
 {
     BusRecords records(static_cast<std::size_t>(kBusCount * kOutChSize), 0);
-    int at = 0;
-    for (const SBusKind& bus : kBuses) {
-        for (int i = 0; i < bus.count; ++i, ++at) {
-            Span element = image.subspan(static_cast<std::size_t>(bus.offset + i * bus.size), static_cast<std::size_t>(bus.size));
-            Span record(records.data() + at * kOutChSize, kOutChSize);
-            CLibValueCtrlImage read(element, bus.block, CLibValueCtrlImage::EDirection::kRead);
-            LibWalk(record, ELibShape::kOutChannel, read);
-        }
-    }
+    VisitBuses(image, records, CLibValueCtrlImage::EDirection::kRead);
     return records;
-}
-
-// Host-order bus records back into a host-order image: only what each bus has.
-void PutBuses(Span image, BusRecords& records)
-{
-    int at = 0;
-    for (const SBusKind& bus : kBuses) {
-        for (int i = 0; i < bus.count; ++i, ++at) {
-            Span element = image.subspan(static_cast<std::size_t>(bus.offset + i * bus.size), static_cast<std::size_t>(bus.size));
-            Span record(records.data() + at * kOutChSize, kOutChSize);
-            CLibValueCtrlImage write(element, bus.block, CLibValueCtrlImage::EDirection::kWrite);
-            LibWalk(record, ELibShape::kOutChannel, write);
-        }
-    }
 }
 
 void ConvertBuses(BusRecords& records)
@@ -349,7 +340,7 @@ int CLibDataScene::ReadChunks(CDataStreamRW& stream, std::span<std::uint8_t> rec
         return kChunkMissing;
     }
     ConvertBuses(buses);
-    PutBuses(host, buses);
+    VisitBuses(host, buses, CLibValueCtrlImage::EDirection::kWrite);
     if (!ConvertByteOrder(host)) {
         return kChunkMissing;
     }
