@@ -4,12 +4,17 @@
 #include "console/library/CLibValueCtrl.h"
 #include "console/library/LibChunkIO.h"
 #include "console/library/LibLayouts.h"
+#include "console/library/CLibManager.h"
 #include "console/library/LibRecords.h"
+#include "console/library/LibSceneRecall.h"
 #include "console/library/LibTarget.h"
 #include "console/library/LibWalkers.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/PrmImageDefaults.h"
+#include "console/params/CPrmSoloManager.h"
 #include "console/params/PrmValueMode.h"
+#include "console/scene/CSceneFade.h"
+#include "console/scene/SSceneInfo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -389,10 +394,83 @@ bool CLibDataScene::CaptureValues(std::span<std::uint8_t> record, int /*kind*/, 
     return true;
 }
 
-bool CLibDataScene::ApplyValues(std::span<const std::uint8_t> /*record*/, int /*kind*/, int /*index*/,
-                                const CLibRecallFilter* /*filter*/)
+namespace {
+
+// The live-mix store of a kind (and remote target), or null.
+CDspSceneRW* FindLiveStore(ESceneStoreKind kind, int target)
 {
-    // The filtered recall of a scene is not here yet: a scene applies nothing
-    // rather than an unfiltered image.
-    return false;
+    CDspSceneRW* found = nullptr;
+    CDspSceneRW::LiveStores().ForEach([&](CDspSceneRW& store) {
+        if (found == nullptr && store.StoreKind() == kind &&
+            (kind != ESceneStoreKind::kRemote || store.ForwardTarget() == target)) {
+            found = &store;
+        }
+    });
+    return found;
+}
+
+// Offline: the current store, unless the filter object has exactly one of
+// its four bits set: then the remote store of that bit (tested 1, 0, 2, 3).
+CSceneRW* ChooseOfflineStore(const CLibRecallFilter* filter)
+{
+    if (filter != nullptr && filter->GetSetCount() == 1) {
+        for (int bit : {1, 0, 2, 3}) {
+            if (filter->Test(bit)) {
+                if (CDspSceneRW* remote = FindLiveStore(ESceneStoreKind::kRemote, bit); remote != nullptr) {
+                    return remote;
+                }
+            }
+        }
+    }
+    return lib::CurrentSceneStore();
+}
+
+} // namespace
+
+bool CLibDataScene::ApplyValues(std::span<const std::uint8_t> record, int /*kind*/, int index,
+                                const CLibRecallFilter* filter)
+{
+    CSceneRW* current = lib::CurrentSceneStore();
+    if (current == nullptr) {
+        return false;
+    }
+    std::vector<std::uint8_t> image(record.begin(), record.begin() + SLibScenePrm::kImageSize);
+    const prm::MixSceneSpan recalled(image.data(), prm::kMixSceneSize);
+    const std::span<const std::uint8_t, 18> info(record.data() + SLibScenePrm::kInfoOffset, 18);
+    lib::FilterSceneImage(recalled, current->GetImage(), info, filter);
+
+    const bool online = GetOnlineState() == kOnlineStateOnline;
+    CDspSceneRW* plain = FindLiveStore(ESceneStoreKind::kLiveMix, -1);
+    CSceneFadeManager* fades = GetSceneFadeManager();
+    if (filter != nullptr && !filter->GetMode()) {
+        // Undo: no fade, the image as it was.
+        if (fades != nullptr) {
+            fades->PostStopAll();
+        }
+        if (online && plain != nullptr) {
+            if (CLibEditSender* sender = GetLibEditSender(); sender != nullptr) {
+                sender->SendLibControl(64, -1, -1, -1);
+            }
+            plain->LoadImage(recalled);
+        } else {
+            current->LoadImage(recalled);
+        }
+        return true;
+    }
+    SSceneInfo sceneInfo;
+    std::copy(info.begin(), info.end(), sceneInfo.bytes.begin());
+    const bool fading = fades != nullptr && fades->PrepareFade(index, recalled, sceneInfo);
+    if (online && plain != nullptr) {
+        // The console recalls the scene itself; faded values stay where they are.
+        if (fades != nullptr) {
+            fades->PostStopAll();
+        }
+        plain->LoadImage(recalled);
+        return true;
+    }
+    ChooseOfflineStore(filter)->LoadImage(recalled);
+    if (fading) {
+        fades->StartPrepared();
+    }
+    return true;
 }

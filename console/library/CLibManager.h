@@ -80,6 +80,8 @@ class CLibEditSender {
 public:
     virtual ~CLibEditSender() = default;
     virtual void SendLibEditPUT1(int libraryId, int entry, int operation) = 0;
+    // The library control message (a whole-scene recall: kind 64, -1, -1, -1).
+    virtual void SendLibControl(int /*kind*/, int /*a*/, int /*b*/, int /*c*/) {}
 };
 // The link's sender (null: edits stay local).
 void SetLibEditSender(CLibEditSender* sender) noexcept;
