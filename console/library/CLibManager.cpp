@@ -254,7 +254,11 @@ int CLibManager::Store(int n, int kind, int index, const char* name, std::uint16
     const auto extra = static_cast<std::size_t>(PaddedExtraSize());
     data->bytes.assign(extra + static_cast<std::size_t>(m_data.RecordSize()), 0);
     if (name != nullptr) {
-        std::memcpy(data->bytes.data(), name, ::strnlen(name, static_cast<std::size_t>(m_data.NameLength())));
+        // A kind with more than a name (scenes: name and info) takes the
+        // caller's whole block; a plain name ends at its terminator.
+        const auto nameLength = static_cast<std::size_t>(m_data.NameLength());
+        const auto extraSize = static_cast<std::size_t>(m_data.ExtraSize());
+        std::memcpy(data->bytes.data(), name, extraSize > nameLength ? extraSize : ::strnlen(name, nameLength));
     }
     const std::span<std::uint8_t> record(data->bytes.data() + extra, data->bytes.size() - extra);
     if (!m_data.Capture(record, kind, index)) {

@@ -144,7 +144,8 @@ public:
     virtual void SendEditToConsole(int command, int entry, int result, std::uint16_t origin);
     virtual void OnRemoteCommandDone(int /*command*/, int /*entry*/, int /*result*/, std::uint16_t /*origin*/) {}
 
-    // name: NameLength characters or null (zeros).
+    // name: up to NameLength characters or null (zeros); for a kind whose
+    // extra data is more than its name (scenes), the whole extra block.
     [[nodiscard]] int Store(int n, int kind, int index, const char* name, std::uint16_t origin = lib::kOriginLocal);
     [[nodiscard]] int Recall(int n, int kind, int index, const CLibRecallFilter* filter,
                              std::uint16_t origin = lib::kOriginLocal);

@@ -137,3 +137,34 @@ TEST_F(LibSceneTest, SetInfoStoresANewInfoWithTheEntrysDateAndLock)
 }
 
 } // namespace
+
+namespace {
+
+using namespace test;
+
+class LibSceneManagerTest : public LibSceneTest {
+public:
+    CLibManagerServer scenesManager{data, nullptr, 0};
+};
+
+TEST_F(LibSceneManagerTest, AStoredSceneTakesTheNameAndInfoOfTheGivenBlock)
+{
+    std::array<char, CLibData::kSceneExtraSize> block{};
+    std::memcpy(block.data(), "Opening", 7);
+    block[CLibData::kSceneInfoOffset] = 0x01;     // fade on
+    block[CLibData::kSceneInfoOffset + 2] = 20;   // 2.0 s
+    Put(Ch(6, 8), -250);
+    ASSERT_EQ(scenesManager.Store(4, 0, 0, block.data()), 1);
+    SLibScenePrm back;
+    ASSERT_EQ(scenesManager.ReadEntry(4, back.bytes), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&back.bytes[SLibScenePrm::kNameOffset]), 7), "Opening");
+    EXPECT_EQ(back.bytes[SLibScenePrm::kInfoOffset] & 0x01, 0x01);
+    EXPECT_EQ(back.bytes[SLibScenePrm::kInfoOffset + 2], 20);
+    CSceneRW image(prm::MixSceneSpan(back.bytes.data(), prm::kMixSceneSize), nullptr);
+    EXPECT_EQ(image.Get(Ch(6, 8)), -250);
+    // Bit 7 records the centre-bus setting at the store.
+    const int expected = 0x01 | (GetSysPrmValue(0x49) != 0 ? 0x80 : 0);
+    EXPECT_EQ(scenesManager.GetEntryInfo(4) & 0xFF, expected);
+}
+
+} // namespace
