@@ -199,28 +199,51 @@ int ReadUnit(CDataStreamRW& e, Span unit, int sendCount)
 
 } // namespace
 
-bool CLibDataScene::ConvertByteOrder(std::span<std::uint8_t> record)
+namespace {
+
+// The image's conversion reads type fields (effect units) in the order it
+// starts from, so each direction has its own mode.
+bool ConvertScene(std::span<std::uint8_t> record, int mode)
 {
     if (record.size() < sizeof(SLibScenePrm)) {
         return false;
     }
-    // A byte swap: the same conversion both ways.
-    (void)prm::SetMixImageDefaults(record.data(), kPrmModeToBE);
-    prm::FixSceneInfo(record.data() + SLibScenePrm::kInfoOffset, kPrmModeToBE);
+    (void)prm::SetMixImageDefaults(record.data(), mode);
+    prm::FixSceneInfo(record.data() + SLibScenePrm::kInfoOffset, mode);
     return true;
+}
+
+bool ToStored(std::span<std::uint8_t> record) { return ConvertScene(record, kPrmModeToBE); }
+bool FromStored(std::span<std::uint8_t> record) { return ConvertScene(record, kPrmModeFromBE); }
+
+} // namespace
+
+bool CLibDataScene::ConvertByteOrder(std::span<std::uint8_t> record) { return ToStored(record); }
+
+bool CLibDataScene::WriteBody(CDataStreamRW& stream, std::span<std::uint8_t> work, const char* name,
+                              const std::uint8_t* extra)
+{
+    // The buses go through their visitors while the image is in host order.
+    BusRecords buses = CaptureBuses(work);
+    ConvertBuses(buses);
+    return ToStored(work) && WriteSceneChunks(stream, work, buses, name, extra);
 }
 
 bool CLibDataScene::WriteChunks(CDataStreamRW& stream, std::span<std::uint8_t> record, const char* name,
                                 const std::uint8_t* extra)
 {
-    // The buses go through their visitors in host order.
     std::vector<std::uint8_t> host(record.begin(), record.begin() + sizeof(SLibScenePrm));
-    if (!ConvertByteOrder(host)) {
+    if (!FromStored(host)) {
         return false;
     }
     BusRecords buses = CaptureBuses(host);
     ConvertBuses(buses);
+    return WriteSceneChunks(stream, record, buses, name, extra);
+}
 
+bool CLibDataScene::WriteSceneChunks(CDataStreamRW& stream, std::span<std::uint8_t> record, std::vector<std::uint8_t>& buses,
+                                     const char* name, const std::uint8_t* extra)
+{
     std::array<std::uint8_t, SLibScenePrm::kInfoSize> info{};
     if (extra != nullptr) {
         std::copy_n(extra + kSceneInfoOffset, info.size(), info.begin());
@@ -266,16 +289,56 @@ bool CLibDataScene::WriteChunks(CDataStreamRW& stream, std::span<std::uint8_t> r
            lib::WriteChunkRecord(stream, Out(record, kBlock18Offset, 4), 16);
 }
 
-int CLibDataScene::ReadChunks(CDataStreamRW& stream, std::span<std::uint8_t> record)
+int CLibDataScene::ReadBody(CDataStreamRW& stream, std::span<std::uint8_t> record)
 {
+    if (record.size() < sizeof(SLibScenePrm)) {
+        return kChunkMissing;
+    }
     // Bus elements are read over their present values, then copied back
     // into the bus images for the parameters each bus has.
+    std::vector<std::uint8_t> work(record.begin(), record.begin() + sizeof(SLibScenePrm));
+    BusRecords buses = CaptureBuses(work);
+    ConvertBuses(buses);
+    if (!ToStored(work)) {
+        return kChunkMissing;
+    }
+    const int result = ReadSceneChunks(stream, work, buses);
+    if (result != kChunkRead || !FromStored(work)) {
+        return result != kChunkRead ? result : kChunkMissing;
+    }
+    ConvertBuses(buses);
+    VisitBuses(work, buses, CLibValueCtrlImage::EDirection::kWrite);
+    std::copy(work.begin(), work.end(), record.begin());
+    return kChunkRead;
+}
+
+int CLibDataScene::ReadChunks(CDataStreamRW& stream, std::span<std::uint8_t> record)
+{
     std::vector<std::uint8_t> host(record.begin(), record.begin() + sizeof(SLibScenePrm));
-    if (!ConvertByteOrder(host)) {
+    if (!FromStored(host)) {
         return kChunkMissing;
     }
     BusRecords buses = CaptureBuses(host);
     ConvertBuses(buses);
+    const int result = ReadSceneChunks(stream, record, buses);
+    if (result != kChunkRead) {
+        return result;
+    }
+    std::copy(record.begin(), record.begin() + sizeof(SLibScenePrm), host.begin());
+    if (!FromStored(host)) {
+        return kChunkMissing;
+    }
+    ConvertBuses(buses);
+    VisitBuses(host, buses, CLibValueCtrlImage::EDirection::kWrite);
+    if (!ToStored(host)) {
+        return kChunkMissing;
+    }
+    std::copy(host.begin(), host.end(), record.begin());
+    return kChunkRead;
+}
+
+int CLibDataScene::ReadSceneChunks(CDataStreamRW& stream, std::span<std::uint8_t> record, std::vector<std::uint8_t>& buses)
+{
     int bus = 0;
     const auto readBuses = [&](const SBusKind& kind) {
         int first = bus;
@@ -335,22 +398,10 @@ int CLibDataScene::ReadChunks(CDataStreamRW& stream, std::span<std::uint8_t> rec
             });
         },
         [&] { return Strict(lib::ReadChunkRecord(stream, Part(record, kBlock18Offset, 4), 16)); });
-    if (result != kChunkRead) {
-        return result;
+    if (result == kChunkRead) {
+        std::copy(name.begin(), name.end(), record.begin() + SLibScenePrm::kNameOffset);
     }
-    std::copy(name.begin(), name.end(), record.begin() + SLibScenePrm::kNameOffset);
-    // The buses into a host copy of what was read, then back in stored form.
-    std::copy(record.begin(), record.begin() + sizeof(SLibScenePrm), host.begin());
-    if (!ConvertByteOrder(host)) {
-        return kChunkMissing;
-    }
-    ConvertBuses(buses);
-    VisitBuses(host, buses, CLibValueCtrlImage::EDirection::kWrite);
-    if (!ConvertByteOrder(host)) {
-        return kChunkMissing;
-    }
-    std::copy(host.begin(), host.end(), record.begin());
-    return kChunkRead;
+    return result;
 }
 
 bool CLibDataScene::GetInfo(int n, std::span<std::uint8_t> out)

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct SLibScenePrm {
     static constexpr int kImageSize = 14924;
@@ -33,6 +34,11 @@ public:
     [[nodiscard]] bool SetInfo(int n, std::span<const std::uint8_t> info) override;
 
 protected:
+    // The image is converted once each way; the buses go through their
+    // visitors while it is in host order.
+    [[nodiscard]] int ReadBody(CDataStreamRW& stream, std::span<std::uint8_t> record) override;
+    [[nodiscard]] bool WriteBody(CDataStreamRW& stream, std::span<std::uint8_t> work, const char* name,
+                                 const std::uint8_t* extra) override;
     [[nodiscard]] bool HasSceneInfo() const override { return true; }
     [[nodiscard]] bool CaptureValues(std::span<std::uint8_t> record, int kind, int index) override;
     [[nodiscard]] bool ApplyValues(std::span<const std::uint8_t> record, int kind, int index,
@@ -41,4 +47,11 @@ protected:
     [[nodiscard]] bool WriteChunks(CDataStreamRW& stream, std::span<std::uint8_t> record, const char* name,
                                    const std::uint8_t* extra) override;
     [[nodiscard]] bool ConvertByteOrder(std::span<std::uint8_t> record) override;
+
+private:
+    // Over a record and bus records in stored form.
+    [[nodiscard]] int ReadSceneChunks(CDataStreamRW& stream, std::span<std::uint8_t> record,
+                                      std::vector<std::uint8_t>& buses);
+    [[nodiscard]] bool WriteSceneChunks(CDataStreamRW& stream, std::span<std::uint8_t> record,
+                                        std::vector<std::uint8_t>& buses, const char* name, const std::uint8_t* extra);
 };

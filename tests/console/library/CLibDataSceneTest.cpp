@@ -58,7 +58,8 @@ TEST_F(LibSceneTest, ASceneEntryHoldsItsChunksInOrderAndReadsBack)
 
     SLibScenePrm back;
     ASSERT_EQ(data.Decode(0, back), 1);
-    EXPECT_TRUE(std::equal(back.bytes.begin(), back.bytes.begin() + 14958, stored.bytes.begin()));
+    const auto differs = std::mismatch(back.bytes.begin(), back.bytes.begin() + 14958, stored.bytes.begin());
+    EXPECT_EQ(differs.first - back.bytes.begin(), 14958);
     std::array<std::uint8_t, 18> info{};
     ASSERT_TRUE(data.GetInfo(0, info));
     EXPECT_EQ(info[2], 0x34);
