@@ -169,3 +169,23 @@ TEST_F(LibSceneManagerTest, AStoredSceneTakesTheNameAndInfoOfTheGivenBlock)
 }
 
 } // namespace
+
+namespace {
+
+using namespace test;
+
+TEST_F(LibSceneTest, EffectUnitsOfEveryTypeReadBackAsStored)
+{
+    for (int type : {1, 6, 12}) {
+        SCOPED_TRACE(type);
+        Put(prm::MakeAddress(prm::kBlockFx, 1, 0, 1), type);
+        const SLibScenePrm stored = Current();
+        ASSERT_TRUE(data.Encode(5, stored, nullptr));
+        SLibScenePrm back;
+        ASSERT_EQ(data.Decode(5, back), 1);
+        const auto differs = std::mismatch(back.bytes.begin(), back.bytes.begin() + 14958, stored.bytes.begin());
+        EXPECT_EQ(differs.first - back.bytes.begin(), 14958);
+    }
+}
+
+} // namespace

@@ -132,3 +132,94 @@ TEST_F(LibSceneRecallTest, AnOfflineRecallLoadsTheFilteredImageIntoTheCurrentSto
 }
 
 } // namespace
+
+#include "console/scene/CSceneFade.h"
+
+namespace {
+
+using namespace test;
+
+class COffsetScale : public CSceneFadeLevelScale {
+public:
+    std::int32_t ValueToPosition(std::int32_t value) const override { return value + 1000; }
+    std::int32_t PositionToValue(std::int32_t position) const override { return position - 1000; }
+};
+
+class LibSceneLoadTest : public LibSceneRecallTest {
+public:
+    LibSceneLoadTest()
+    {
+        fades.Build(*scene, fx, hmi, &levels);
+        SetSceneFadeManager(&fades);
+    }
+    ~LibSceneLoadTest() override
+    {
+        SetSceneFadeManager(nullptr);
+        SetOnline(false);
+    }
+    // A scene whose CH 1 fader is at 0, fading over 1.0 s.
+    SLibScenePrm FadingScene()
+    {
+        PutRecalled(Ch(0, kLevel), 0);
+        SLibScenePrm record;
+        std::copy(recalled.begin(), recalled.end(), record.bytes.begin());
+        record.bytes[SLibScenePrm::kInfoOffset] = 0x01;
+        record.bytes[SLibScenePrm::kInfoOffset + 2] = 10;
+        return record;
+    }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            fx.TickAll();
+        }
+    }
+
+    CLibDataInfoMemory scenes{0, lib.store};
+    CLibDataScene data{scenes};
+    CMixFxPeriodicalService fx;
+    CMixFxPeriodicalService hmi;
+    COffsetScale levels;
+    CSceneFadeManager fades;
+};
+
+TEST_F(LibSceneLoadTest, OfflineAFadingSceneLoadsAndThenFades)
+{
+    Put(Ch(0, kLevel), -800);
+    const SLibScenePrm record = FadingScene();
+    ASSERT_TRUE(data.Apply(record.bytes, 0, 7, nullptr));
+    EXPECT_EQ(Get(Ch(0, kLevel)), -800);
+    Ticks(50);
+    EXPECT_EQ(Get(Ch(0, kLevel)), -400);
+    Ticks(50);
+    EXPECT_EQ(Get(Ch(0, kLevel)), 0);
+}
+
+TEST_F(LibSceneLoadTest, OnlineTheImageGoesIntoThePlainStoreWithoutMessagesOrFades)
+{
+    CDspSceneRW plain(Image(), extras.data());
+    SetOnline(true);
+    Put(Ch(0, kLevel), -800);
+    Put(Ch(2, kLevel), -800);
+    PutRecalled(Ch(2, kLevel), -100);
+    PutRecalled(Ch(2, kPan), 30); // no pan fade: loaded
+    const SLibScenePrm record = FadingScene();
+    hooks.sent.clear();
+    ASSERT_TRUE(data.Apply(record.bytes, 0, 7, nullptr));
+    EXPECT_TRUE(hooks.sent.empty());
+    EXPECT_FALSE(fades.IsAnyRunning());
+    EXPECT_EQ(Get(Ch(0, kLevel)), -800); // faded parameters keep their present values
+    EXPECT_EQ(Get(Ch(2, kLevel)), -800);
+    EXPECT_EQ(Get(Ch(2, kPan)), 30);
+}
+
+TEST_F(LibSceneLoadTest, AnUndoFilterLoadsAtOnceWithoutAFade)
+{
+    Put(Ch(0, kLevel), -800);
+    const SLibScenePrm record = FadingScene();
+    CLibRecallFilter undo(4, false);
+    ASSERT_TRUE(data.Apply(record.bytes, 0, 7, &undo));
+    EXPECT_EQ(Get(Ch(0, kLevel)), 0);
+    EXPECT_FALSE(fades.IsAnyRunning());
+}
+
+} // namespace
