@@ -349,3 +349,24 @@ TEST_F(LibManagerTest, EveryNegativeCodeHasItsCautionText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LibPreviewFilterTest, APreviewFilterKeepsWhatTheRecallFilterRecalls)
+{
+    CLibRecallFilter recall(3);
+    (void)recall.Set(1); // section 1 kept by the recall
+    const CLibPreviewFilter restore(recall);
+    EXPECT_EQ(restore.GetBitCount(), 3);
+    EXPECT_TRUE(restore.IsExcluded(0));
+    EXPECT_FALSE(restore.IsExcluded(1)); // the restore puts back what the recall keeps
+    EXPECT_TRUE(restore.IsExcluded(2));
+
+    CLibRecallFilter off(3, false);
+    (void)off.Set(1);
+    const CLibPreviewFilter all(off); // a filter that is off recalls every section
+    EXPECT_FALSE(all.GetMode());
+    EXPECT_FALSE(all.IsExcluded(0));
+}
+
+} // namespace
