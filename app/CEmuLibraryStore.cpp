@@ -6,7 +6,7 @@
 
 namespace {
 
-CLibManager* ManagerOf(std::int32_t library)
+CLibLeastStore* ManagerOf(std::int32_t library)
 {
     return library == CEmuLibraryServices::kSceneMemory ? &GetSceneManager() : GetUserLibManager(library);
 }
@@ -17,12 +17,12 @@ bool CEmuLibraryStore::FormatLibraryStore() { return m_flash == nullptr || m_fla
 
 void CEmuLibraryStore::ClearAllEntries(std::int32_t library, bool includeLocked)
 {
-    if (CLibManager* manager = ManagerOf(library)) manager->ClearAllEntries(includeLocked);
+    if (CLibLeastStore* manager = ManagerOf(library)) manager->ClearAllEntries(includeLocked);
 }
 
 bool CEmuLibraryStore::HasLockedEntry(std::int32_t library) const
 {
-    const CLibManager* manager = ManagerOf(library);
+    const CLibLeastStore* manager = ManagerOf(library);
     return manager != nullptr && manager->HasLockedEntry();
 }
 

@@ -37,3 +37,8 @@ CLibDataInfoPreset& LibPresetInfo(ELibPresetTable table)
     const auto i = static_cast<std::size_t>(table);
     return infos[i < infos.size() ? i : 0];
 }
+
+CLibDataInfo* LibPresetIndex(int table)
+{
+    return table >= 0 && table < kLibPresetTableCount ? &LibPresetInfo(static_cast<ELibPresetTable>(table)) : nullptr;
+}

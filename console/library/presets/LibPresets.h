@@ -25,6 +25,9 @@ inline constexpr int kLibPresetTableCount = 9;
 // The preset index of a table; one object per table for the whole run.
 [[nodiscard]] CLibDataInfoPreset& LibPresetInfo(ELibPresetTable table);
 
+// The same as a plain index for the library managers; null past the tables.
+[[nodiscard]] CLibDataInfo* LibPresetIndex(int table);
+
 namespace lib::presets {
 
 // One function per table file.

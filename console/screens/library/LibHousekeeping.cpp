@@ -8,12 +8,12 @@ namespace {
 // Entries per user library in the store.
 constexpr std::int32_t kUserLibraryCapacity = 200;
 
-std::array<std::unique_ptr<CLibManager>, kUserLibraryCount>& Managers()
+std::array<std::unique_ptr<CLibLeastStore>, kUserLibraryCount>& Managers()
 {
-    static std::array<std::unique_ptr<CLibManager>, kUserLibraryCount> managers = [] {
-        std::array<std::unique_ptr<CLibManager>, kUserLibraryCount> built;
+    static std::array<std::unique_ptr<CLibLeastStore>, kUserLibraryCount> managers = [] {
+        std::array<std::unique_ptr<CLibLeastStore>, kUserLibraryCount> built;
         for (std::int32_t i = 0; i < kUserLibraryCount; ++i) {
-            built[static_cast<std::size_t>(i)] = std::make_unique<CLibManager>(i + 1, kUserLibraryCapacity);
+            built[static_cast<std::size_t>(i)] = std::make_unique<CLibLeastStore>(i + 1, kUserLibraryCapacity);
         }
         return built;
     }();
@@ -22,7 +22,7 @@ std::array<std::unique_ptr<CLibManager>, kUserLibraryCount>& Managers()
 
 } // namespace
 
-CLibManager* GetUserLibManager(std::int32_t library)
+CLibLeastStore* GetUserLibManager(std::int32_t library)
 {
     if (library < 1 || library > kUserLibraryCount) return nullptr;
     return Managers()[static_cast<std::size_t>(library - 1)].get();

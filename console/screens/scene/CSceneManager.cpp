@@ -3,7 +3,7 @@
 #include "console/hmi/CHMITask.h"
 #include "console/runtime/TaskMsgBase.h"
 
-CSceneManager::CSceneManager() : CLibManager(0, kSceneCount) {}
+CSceneManager::CSceneManager() : CLibLeastStore(0, kSceneCount) {}
 
 CSceneManager::~CSceneManager()
 {

@@ -4,7 +4,7 @@
 // store, with the current scene number and the scene listeners told when a
 // scene becomes current (or none, -1).
 
-#include "console/screens/library/CLibManager.h"
+#include "console/screens/library/CLibLeastStore.h"
 
 #include <cstdint>
 
@@ -14,7 +14,7 @@ public:
     virtual void OnEntryChanged(std::int32_t /*scene*/) {}
 };
 
-class CSceneManager : public CLibManager {
+class CSceneManager : public CLibLeastStore {
 public:
     static constexpr std::int32_t kSceneCount = 301;  // scene 0 (initial data) to 300
 

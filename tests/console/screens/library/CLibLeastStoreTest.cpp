@@ -1,4 +1,4 @@
-#include "console/screens/library/CLibManager.h"
+#include "console/screens/library/CLibLeastStore.h"
 #include "console/screens/library/LibHousekeeping.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ struct Listener : CLibListener {
 
 TEST(LibManagerTest, EntriesAreStoredWithinTheCapacityAndLockedOnesStay)
 {
-    CLibManager lib(3, 4);
+    CLibLeastStore lib(3, 4);
     EXPECT_TRUE(lib.StoreEntry(0, Entry("A", false)));
     EXPECT_TRUE(lib.StoreEntry(3, Entry("B", true)));
     EXPECT_FALSE(lib.StoreEntry(4, Entry("C", false)));
@@ -42,7 +42,7 @@ TEST(LibManagerTest, EntriesAreStoredWithinTheCapacityAndLockedOnesStay)
 
 TEST(LibManagerTest, ClearingWithoutLockedEntriesKeepsTheLockedOnesAndTheQueryFollows)
 {
-    CLibManager lib(3, 8);
+    CLibLeastStore lib(3, 8);
     Listener listener;
     lib.AddListener(listener);
     EXPECT_FALSE(lib.HasLockedEntry());

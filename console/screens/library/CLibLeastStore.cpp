@@ -1,23 +1,23 @@
-#include "console/screens/library/CLibManager.h"
+#include "console/screens/library/CLibLeastStore.h"
 
 #include "console/runtime/TaskMsgBase.h"
 
-CLibManager::CLibManager(std::int32_t library, std::int32_t capacity)
+CLibLeastStore::CLibLeastStore(std::int32_t library, std::int32_t capacity)
     : m_library(library), m_entries(static_cast<std::size_t>(capacity > 0 ? capacity : 0))
 {
 }
 
-CLibManager::~CLibManager()
+CLibLeastStore::~CLibLeastStore()
 {
     m_listeners.ForEach([this](CLibListener& listener) { RemoveListener(listener); });
 }
 
-bool CLibManager::InRange(std::int32_t index) const noexcept
+bool CLibLeastStore::InRange(std::int32_t index) const noexcept
 {
     return index >= 0 && index < static_cast<std::int32_t>(m_entries.size());
 }
 
-bool CLibManager::StoreEntry(std::int32_t index, SLibEntry entry)
+bool CLibLeastStore::StoreEntry(std::int32_t index, SLibEntry entry)
 {
     if (!InRange(index)) return false;
     std::optional<SLibEntry>& slot = m_entries[static_cast<std::size_t>(index)];
@@ -27,14 +27,14 @@ bool CLibManager::StoreEntry(std::int32_t index, SLibEntry entry)
     return true;
 }
 
-const SLibEntry* CLibManager::GetEntry(std::int32_t index) const noexcept
+const SLibEntry* CLibLeastStore::GetEntry(std::int32_t index) const noexcept
 {
     if (!InRange(index)) return nullptr;
     const std::optional<SLibEntry>& slot = m_entries[static_cast<std::size_t>(index)];
     return slot ? &*slot : nullptr;
 }
 
-bool CLibManager::SetLocked(std::int32_t index, bool locked) noexcept
+bool CLibLeastStore::SetLocked(std::int32_t index, bool locked) noexcept
 {
     if (!InRange(index) || !m_entries[static_cast<std::size_t>(index)]) return false;
     m_entries[static_cast<std::size_t>(index)]->locked = locked;
@@ -42,7 +42,7 @@ bool CLibManager::SetLocked(std::int32_t index, bool locked) noexcept
     return true;
 }
 
-bool CLibManager::ClearEntry(std::int32_t index, bool includeLocked)
+bool CLibLeastStore::ClearEntry(std::int32_t index, bool includeLocked)
 {
     if (!InRange(index)) return false;
     std::optional<SLibEntry>& slot = m_entries[static_cast<std::size_t>(index)];
@@ -53,14 +53,14 @@ bool CLibManager::ClearEntry(std::int32_t index, bool includeLocked)
     return true;
 }
 
-std::int32_t CLibManager::CountEntries() const noexcept
+std::int32_t CLibLeastStore::CountEntries() const noexcept
 {
     std::int32_t count = 0;
     for (const std::optional<SLibEntry>& slot : m_entries) count += slot ? 1 : 0;
     return count;
 }
 
-void CLibManager::ClearAllEntries(bool includeLocked)
+void CLibLeastStore::ClearAllEntries(bool includeLocked)
 {
     // The command is queued to the library task, where packets run at once.
     (void)PostCallToTask(nullptr, [this, includeLocked]() {
@@ -69,7 +69,7 @@ void CLibManager::ClearAllEntries(bool includeLocked)
     });
 }
 
-void CLibManager::RunCommand(std::int32_t command, std::uint32_t, bool includeLocked)
+void CLibLeastStore::RunCommand(std::int32_t command, std::uint32_t, bool includeLocked)
 {
     if (command != kCmdClearAll) return;
     for (std::optional<SLibEntry>& slot : m_entries) {
@@ -78,7 +78,7 @@ void CLibManager::RunCommand(std::int32_t command, std::uint32_t, bool includeLo
     CommitIndex(-1);
 }
 
-bool CLibManager::HasLockedEntry() const noexcept
+bool CLibLeastStore::HasLockedEntry() const noexcept
 {
     for (const std::optional<SLibEntry>& slot : m_entries) {
         if (slot && slot->locked) return true;
@@ -86,7 +86,7 @@ bool CLibManager::HasLockedEntry() const noexcept
     return false;
 }
 
-void CLibManager::CommitIndex(std::int32_t entry)
+void CLibLeastStore::CommitIndex(std::int32_t entry)
 {
     ++m_commits;
     m_listeners.ForEach([this, entry](CLibListener& listener) { listener.OnLibraryChanged(m_library, entry); });

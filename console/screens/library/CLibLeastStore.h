@@ -28,15 +28,15 @@ public:
     virtual void OnLibraryChanged(std::int32_t /*library*/, std::int32_t /*entry*/) {}
 };
 
-class CLibManager {
+class CLibLeastStore {
 public:
     static constexpr std::uint32_t kLocalOrigin = 0xF000;
     static constexpr std::int32_t kCmdClearAll = 8;
 
-    CLibManager(std::int32_t library, std::int32_t capacity);
-    virtual ~CLibManager();
-    CLibManager(const CLibManager&) = delete;
-    CLibManager& operator=(const CLibManager&) = delete;
+    CLibLeastStore(std::int32_t library, std::int32_t capacity);
+    virtual ~CLibLeastStore();
+    CLibLeastStore(const CLibLeastStore&) = delete;
+    CLibLeastStore& operator=(const CLibLeastStore&) = delete;
 
     [[nodiscard]] std::int32_t GetLibrary() const noexcept { return m_library; }
     [[nodiscard]] std::int32_t GetCapacity() const noexcept { return static_cast<std::int32_t>(m_entries.size()); }

@@ -1,0 +1,119 @@
+#include "console/library/CLibManagers.h"
+
+#include "console/library/CLibDataCh.h"
+#include "console/library/CLibDataDyn.h"
+#include "console/library/CLibDataEq.h"
+#include "console/library/CLibDataFx.h"
+#include "console/library/CLibDataInfo.h"
+#include "console/library/CLibDataPb.h"
+#include "console/library/CLibDataZKT09.h"
+
+#include <span>
+
+namespace {
+
+using DataFn = std::unique_ptr<CLibData> (*)(CLibDataInfo&);
+
+template <class TData>
+std::unique_ptr<CLibData> MakeData(CLibDataInfo& info)
+{
+    return std::make_unique<TData>(info);
+}
+
+enum EPreviewSlot : int { kNoPreview = -1, kPvFx, kPvGeq, kPvCh, kPvOutCh, kPvGate, kPvComp, kPvEq, kPvOutEq, kPvLmt };
+constexpr int kPreviewSlots = 9;
+// Preset tables in the order of ELibPresetTable.
+enum EPresetTable : int { kNoPresets = -1, kPsCh, kPsOutCh, kPsComp, kPsEq4, kPsFxGeq, kPsGate, kPsLmt, kPsInPb, kPsOutPb };
+
+constexpr int kFirstKind = 1;
+constexpr int kLastKind = 11;
+
+} // namespace
+
+struct CLibManagers::SRow {
+    int id;
+    int kind;
+    int presets;
+    int preview;
+    DataFn make;
+};
+
+// The libraries in the order of their global list.
+static constexpr CLibManagers::SRow kRows[] = {
+    {lib::kLibFx, 1, kPsFxGeq, kPvFx, &MakeData<CLibDataFx>},
+    {lib::kLibGeq, 1, kPsFxGeq, kPvGeq, &MakeData<CLibDataGeq>},
+    {lib::kLibFxGeq, 1, kPsFxGeq, kPvFx, &MakeData<CLibDataFx>},
+    {lib::kLibCh, 2, kPsCh, kPvCh, &MakeData<CLibDataCh>},
+    {lib::kLibOutCh, 3, kPsOutCh, kPvOutCh, &MakeData<CLibDataOutCh>},
+    {lib::kLibGate, 4, kPsGate, kPvGate, &MakeData<CLibDataGate>},
+    {lib::kLibComp, 5, kPsComp, kPvComp, &MakeData<CLibDataComp>},
+    {lib::kLibOutComp, 5, kPsComp, kPvComp, &MakeData<CLibDataOutComp>},
+    {lib::kLibEq, 6, kPsEq4, kPvEq, &MakeData<CLibDataFltEq>},
+    {lib::kLibOutEq, 7, kNoPresets, kPvOutEq, &MakeData<CLibDataOutEq>},
+    {lib::kLibLmt, 8, kPsLmt, kPvLmt, &MakeData<CLibDataLmt>},
+    {lib::kLibInPb, 9, kPsInPb, kNoPreview, &MakeData<CLibDataInPb>},
+    {lib::kLibOutPb, 10, kPsOutPb, kNoPreview, &MakeData<CLibDataOutPb>},
+    {lib::kLibZKT09, 11, kNoPresets, kNoPreview, &MakeData<CLibDataZKT09>},
+};
+static_assert(std::size(kRows) == 14);
+
+CLibManagers::CLibManagers(CLibDataMemoryBase& store, PresetIndexFn presets) : m_store(store), m_presetIndex(presets)
+{
+    for (int kind = kFirstKind; kind <= kLastKind; ++kind) {
+        m_indexes.push_back(std::make_unique<CLibDataInfoMemory>(kind, m_store));
+    }
+    for (int i = 0; i < kPreviewSlots; ++i) {
+        m_previews.push_back(std::make_unique<CLibPreviewRecord>());
+    }
+    // Preset managers first, so each library manager finds its parent.
+    for (const SRow& row : kRows) {
+        CLibDataInfo* index = row.presets >= 0 && m_presetIndex != nullptr ? m_presetIndex(row.presets) : nullptr;
+        if (index == nullptr) {
+            continue;
+        }
+        m_data.push_back(row.make(*index));
+        CLibPreviewRecord* preview = row.preview >= 0 ? m_previews[static_cast<std::size_t>(row.preview)].get() : nullptr;
+        m_presets.push_back(std::make_unique<CLibManagerServer>(*m_data.back(), preview,
+                                                                static_cast<std::uint8_t>(row.id + lib::kPresetIdOffset)));
+    }
+    for (const SRow& row : kRows) {
+        Build(row);
+    }
+}
+
+void CLibManagers::Build(const SRow& row)
+{
+    m_data.push_back(row.make(*m_indexes[static_cast<std::size_t>(row.kind - kFirstKind)]));
+    CLibPreviewRecord* preview = row.preview >= 0 ? m_previews[static_cast<std::size_t>(row.preview)].get() : nullptr;
+    m_libraries.push_back(std::make_unique<CLibManagerServer>(*m_data.back(), preview, static_cast<std::uint8_t>(row.id),
+                                                              Get(row.id + lib::kPresetIdOffset)));
+}
+
+CLibManagers::~CLibManagers()
+{
+    // Managers before the data they wrap, data before the indexes.
+    while (!m_libraries.empty()) {
+        m_libraries.pop_back();
+    }
+    while (!m_presets.empty()) {
+        m_presets.pop_back();
+    }
+    m_data.clear();
+    m_previews.clear();
+    m_indexes.clear();
+}
+
+CLibManagerServer* CLibManagers::Get(int libraryId) const noexcept
+{
+    for (const auto& m : m_libraries) {
+        if (m->GetLibraryId() == libraryId) {
+            return m.get();
+        }
+    }
+    for (const auto& m : m_presets) {
+        if (m->GetLibraryId() == libraryId) {
+            return m.get();
+        }
+    }
+    return nullptr;
+}
