@@ -6,6 +6,7 @@
 #include "app/CEmuGraphDevice.h"
 #include "app/CEmuHMITask.h"
 #include "app/CEmuHostModifiers.h"
+#include "app/CEmuSurface.h"
 #include "app/EmuPanelUpdates.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
@@ -42,6 +43,9 @@
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIManager.h"
+#include "console/surface/CUIPanelChHandler.h"
+#include "console/surface/CUIPanelLayer.h"
+#include "console/surface/CUIVolumeHandler.h"
 #include "console/surface/CUISelChDirSwHandler.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
@@ -124,7 +128,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_standIns.reset();
 
     // Surface control, in reverse.
-    m_dirSwitches.reset();
+    DeletePanelObjects();
+    m_surface.reset();
     m_ledManager.reset();
     if (GetPanelOutput() == m_panelOutput.get()) {
         SetPanelOutput(nullptr);
@@ -324,12 +329,37 @@ void CEmuConsoleSystem::BuildSurface()
         m_selectedCh->Start();
         m_selectedAux->Start();
     };
-    // The selected channel's key handlers live with the task.
-    hooks.createPanelObjects = [this] {
-        m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
-    };
-    hooks.deletePanelObjects = [this] { m_dirSwitches.reset(); };
+    // The panel layer and the selected channel's key handlers live with the task.
+    hooks.createPanelObjects = [this] { CreatePanelObjects(); };
+    hooks.deletePanelObjects = [this] { DeletePanelObjects(); };
+    // The panel's level meters have no metering piece to read from yet, so
+    // the task's meter steps stay empty.
     hooks.initLEDManager = [this] { m_ledManager->Start(); };
+}
+
+// The panel layer (the strips' default handlers and the fader bindings),
+// the direct switches and the volume knobs. Every window-stack change of the
+// LCD re-chooses the strip handlers; layer 0 is asked for at once.
+void CEmuConsoleSystem::CreatePanelObjects()
+{
+    m_panelLayer = std::make_unique<CUIPanelLayer>(*m_selectedCh, *m_selectedAux, m_service.get());
+    m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
+    BuildVolumeHandlers(m_volumeHandlers);
+    m_toolkit->lcdGroup.SetMasksUpdatedHook([](CLCDWindowGroup&) { SelectPanelHandlers(false); });
+    SelectPanelHandlers(false);
+    m_panelLayer->RequestLayer(0);
+}
+
+void CEmuConsoleSystem::DeletePanelObjects()
+{
+    if (m_toolkit != nullptr) {
+        m_toolkit->lcdGroup.SetMasksUpdatedHook(nullptr);
+    }
+    for (auto it = m_volumeHandlers.rbegin(); it != m_volumeHandlers.rend(); ++it) {
+        it->reset();
+    }
+    m_dirSwitches.reset();
+    m_panelLayer.reset();
 }
 
 // The steps of the HMI task's start that belong to objects built here.
@@ -353,7 +383,8 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 
     SEmuConsole console;
     console.hmi = m_bridge.get();
-    console.surface = &m_standIns->surface;
+    m_surface = std::make_unique<CEmuSurface>();
+    console.surface = m_surface.get();
     console.meters = &m_standIns->meters;
     console.link = m_link.get();
     console.projects = &m_standIns->projects;

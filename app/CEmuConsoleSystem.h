@@ -16,6 +16,7 @@
 // The singletons are process-wide: one object at a time.
 
 #include <array>
+#include <vector>
 #include <cstddef>
 #include <memory>
 
@@ -50,6 +51,9 @@ class CSysPrmStores;
 class CUICenterBusWatcher;
 class CUIKeyManager;
 class CUILEDManager;
+class CUIPanelLayer;
+class CUIVolumeHandler;
+class CEmuSurface;
 class CUIManager;
 class CUISelectedAux;
 class CUISelectedCh;
@@ -123,6 +127,10 @@ public:
     // Null before the HMI task's start and after its end.
     [[nodiscard]] SUISelChDirSwitches* GetDirectSwitches() const noexcept { return m_dirSwitches.get(); }
     [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
+    // Null before the HMI task's start and after its end.
+    [[nodiscard]] CUIPanelLayer* GetPanelLayer() const noexcept { return m_panelLayer.get(); }
+    // The bridge's surface services.
+    [[nodiscard]] CEmuSurface& GetSurface() const noexcept { return *m_surface; }
     // The console link's wire side: ports, senders, receiver.
     [[nodiscard]] CConsoleLink& GetLink() const noexcept { return *m_link; }
 
@@ -138,6 +146,8 @@ private:
     void BuildSurface();
     void BindBridge(const SEmuConsoleHost& host);
     void FillTaskHooks();
+    void CreatePanelObjects();
+    void DeletePanelObjects();
 
     // Emulated hardware.
     std::unique_ptr<CEmuFlashStores> m_flashStores;
@@ -178,6 +188,9 @@ private:
     std::unique_ptr<CEmuPanelOutput> m_panelOutput;
     std::unique_ptr<CUILEDManager> m_ledManager;
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
+    std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs
+    std::array<std::unique_ptr<CUIVolumeHandler>, 2> m_volumeHandlers;  // while the HMI task runs
+    std::unique_ptr<CEmuSurface> m_surface;
     // Bridge.
     std::unique_ptr<CConsoleLink> m_link;
     std::unique_ptr<SEmuStandIns> m_standIns;

@@ -6,7 +6,6 @@
 #include "app/COnlineManagerStandIn.h"
 #include "app/CPaneRoot.h"
 #include "app/CSceneStandIn.h"
-#include "app/CUIPanelStripStandIn.h"
 #include "app/CZiraInfoPrmsStandIn.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuBridge.h"
@@ -122,8 +121,8 @@ bool CMainFrame::PreCreateWindow(SCreateStruct& create)
 
 void CMainFrame::OnCreateClient(LDataStream&)
 {
+    // The surface control lays the strips out and moves the faders.
     EmuPanelCreated();
-    if (LPaneRoot* root = GetRootPane()) RefreshPanelStrips(*root);
 }
 
 std::unique_ptr<LPaneRoot> CMainFrame::CreateRootPane(const LRect&)

@@ -289,6 +289,20 @@ void EmuRefreshPanelLeds()
     surface->RefreshPanelMuteLeds(-1);
 }
 
+void EmuGetStripGroupTitle(std::int32_t group, char* text, std::size_t size)
+{
+    if (text == nullptr || size == 0) return;
+    text[0] = '\0';
+    if (gConsole.surface) gConsole.surface->GetStripGroupTitle(group, text, size);
+}
+
+std::int32_t EmuPanelStripCount() { return gConsole.surface ? gConsole.surface->GetPanelStripCount() : 0; }
+
+void EmuSyncPanelFader(std::int32_t strip)
+{
+    if (gConsole.surface) gConsole.surface->SyncPanelFader(strip);
+}
+
 // ---------------------------------------------------------- projects in memory
 
 bool EmuSaveProjectToMemory(LVariData& destination)

@@ -9,22 +9,6 @@
 #include "app/EmuConsoleServices.h"
 #include "console/library/CLibDataMemory.h"
 
-// No strip handler: no strip has a channel, there is no panel encoder,
-// packets and LED refreshes have no receiver.
-class CEmuSurfaceStandIn : public CEmuSurfaceServices {
-public:
-    void PanelCreated() override {}
-    void PostFaderTouch(std::int32_t) override {}
-    void PostFaderMove(std::int32_t, std::int32_t) override {}
-    [[nodiscard]] bool HasPanelEncoder() const override { return false; }
-    void PostEncoderTurn(std::int32_t, std::int32_t) override {}
-    [[nodiscard]] std::optional<SEmuStripTarget> GetAssignedStrip(std::int32_t) const override { return std::nullopt; }
-    void RefreshPanelSelLeds(std::int32_t) override {}
-    void RefreshPanelSoloLeds(std::int32_t) override {}
-    void RefreshPanelMuteLeds(std::int32_t) override {}
-    void ApplyUserPreferences() override {}
-};
-
 // No project writer or reader yet: both report failure.
 class CEmuProjectStandIn : public CEmuProjectServices {
 public:
@@ -69,7 +53,6 @@ public:
 struct SEmuStandIns {
     explicit SEmuStandIns(CLibDataMemory* libraryStore = nullptr) noexcept : libraries(libraryStore) {}
 
-    CEmuSurfaceStandIn surface;
     CEmuMeterStore meters;
     CEmuProjectStandIn projects;
     CEmuLibraryStandIn libraries;

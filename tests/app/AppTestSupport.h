@@ -100,8 +100,13 @@ private:
 };
 
 // What the surface control is told, and the strips it has channels for.
-class RecordingSurface : public CEmuSurfaceStandIn {
+class RecordingSurface : public CEmuSurfaceServices {
 public:
+    void PanelCreated() override {}
+    void RefreshPanelSelLeds(std::int32_t) override {}
+    void RefreshPanelSoloLeds(std::int32_t) override {}
+    void RefreshPanelMuteLeds(std::int32_t) override {}
+    void ApplyUserPreferences() override {}
     void PostFaderTouch(std::int32_t strip) override { events.push_back("touch " + std::to_string(strip)); }
     void PostFaderMove(std::int32_t strip, std::int32_t position) override
     {

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -433,3 +434,36 @@ TEST_F(EmuConsoleSystemTest, TheHostsMainFrameIsBound)
 }
 
 } // namespace
+
+// The panel's way in: the bridge's fader move reaches the panel layer through
+// the HMI task and writes CH 1's level; strip 0's label names CH 1.
+TEST_F(EmuConsoleSystemTest, ADragOfStripZerosFaderChangesCh1sLevel)
+{
+    EXPECT_EQ(system->GetPanelLayer(), nullptr);
+    EmuFaderMove(0, 100); // nothing there yet
+    system->Start();
+    ASSERT_NE(system->GetPanelLayer(), nullptr);
+    Ticks(3); // layer 0 comes in on the next tick
+    std::array<char, 8> label{};
+    EmuGetStripLabel(0, label.data(), label.size());
+    EXPECT_STREQ(label.data(), "1");
+    EXPECT_TRUE(EmuStripHasTarget(16)); // the main strip
+    EXPECT_FALSE(EmuStripHasTarget(17));
+    EXPECT_EQ(EmuPanelStripCount(), 17);
+
+    EmuFaderMove(0, 194);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), 0);
+    EmuFaderMove(0, 255);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), 100);
+    EmuFaderMove(0, 0);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), -32768);
+    // The reset gesture brings the fader back to 0 dB.
+    EmuFaderTouch(0);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), 0);
+    std::array<char, 16> title{};
+    EmuGetStripGroupTitle(0, title.data(), title.size());
+    EXPECT_STREQ(title.data(), "CH");
+    system->Stop();
+    EXPECT_EQ(system->GetPanelLayer(), nullptr);
+    EXPECT_FALSE(EmuStripHasTarget(0));
+}
