@@ -150,7 +150,7 @@ void CUIPanelChFaderPrm::OnValueChanged()
 
 // ---- CUIPanelChFaderZero ----------------------------------------------------------------------
 
-CUIPanelChFaderZero::CUIPanelChFaderZero(int index)
+CUIPanelChFaderZero::CUIPanelChFaderZero(int index, CPeriodicalService* service) : CHMIPeriodical(service, true)
 {
     SetIndex(index);
     SetInterval(kSnapBackMs);

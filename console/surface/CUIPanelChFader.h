@@ -99,7 +99,7 @@ class CUIPanelChFaderZero : public CUIPanelChFader, public CHMIPeriodical {
 public:
     static constexpr double kSnapBackMs = 500.0;
 
-    explicit CUIPanelChFaderZero(int index);
+    CUIPanelChFaderZero(int index, CPeriodicalService* service);
     void OnMove(int position) override;
     [[nodiscard]] int GetPosition() override { return 0; }
     void OnPeriodic(std::int32_t ticks) override;

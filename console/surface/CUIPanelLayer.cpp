@@ -283,7 +283,7 @@ CUIPanelLayer::CUIPanelLayer(CUISelectedCh& selected, CUISelectedAux& sends, CPe
         m_strips[static_cast<std::size_t>(s)] = std::make_unique<CUIPanelChStrip>(s);
     }
     for (int f = 0; f < CUIPanelChFader::kFaderCount; ++f) {
-        m_zero[static_cast<std::size_t>(f)] = std::make_unique<CUIPanelChFaderZero>(f);
+        m_zero[static_cast<std::size_t>(f)] = std::make_unique<CUIPanelChFaderZero>(f, GetService());
     }
     g_layer = this;
     g_layerListeners.Init(true);
