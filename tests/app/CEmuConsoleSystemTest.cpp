@@ -14,6 +14,8 @@
 #include "console/surface/CUISelChDirSwHandler.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
+#include "console/surface/CLCDWinConsoleLock.h"
+#include "console/surface/CUIPanelChHandler.h"
 #include "console/hmi/CLCDPaneWinClose.h"
 #include "console/hmi/CLCDWindow.h"
 #include "console/surface/CUILEDManager.h"
@@ -466,4 +468,38 @@ TEST_F(EmuConsoleSystemTest, ADragOfStripZerosFaderChangesCh1sLevel)
     system->Stop();
     EXPECT_EQ(system->GetPanelLayer(), nullptr);
     EXPECT_FALSE(EmuStripHasTarget(0));
+}
+
+// The console lock takes the faders and keys; ENTER with a user without a
+// password unlocks at once and the faders act again.
+TEST_F(EmuConsoleSystemTest, TheConsoleLockTakesFadersAndKeysUntilEnter)
+{
+    system->Start();
+    Ticks(3);
+    EmuFaderMove(0, 194);
+    ASSERT_EQ(system->GetCurrentScene().Get(kFader), 0);
+
+    ASSERT_TRUE(OpenConsoleLockWindow(0, nullptr));
+    Ticks(2);
+    CHMIWindow* lock = system->GetUIManager().GetLockWindow();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->GetLayer(), 640);
+    EXPECT_NE(lock->GetFlags() & 1u, 0u);
+    EXPECT_EQ(PanelHandlers().fader, dynamic_cast<CUIPanelFaderHandler*>(lock));
+    // The text's box is drawn in its pen colour.
+    CLCDGraphDevice& lcd = system->GetLcdDevice();
+    EXPECT_EQ(std::memcmp(lcd.PixelAddress(240, 180), lcd.PixelAddress(570, 290), 4), 0);
+    EXPECT_NE(std::memcmp(lcd.PixelAddress(240, 180), lcd.PixelAddress(100, 100), 4), 0);
+
+    EmuFaderMove(0, 0);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), 0);
+    (void)system->GetUIManager().RouteKeyDown((4 << 7) + 3); // strip 4's SEL
+    Ticks(2);
+    EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kCh, 0));
+
+    EXPECT_TRUE(system->GetUIManager().RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
+    Ticks(3);
+    EXPECT_EQ(system->GetUIManager().GetLockWindow(), nullptr);
+    EmuFaderMove(0, 0);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), -32768);
 }
