@@ -40,6 +40,7 @@
 #include "console/params/CUICenterBus.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CSysPrmListeners.h"
+#include "console/surface/CUIEncoder.h"
 #include "console/surface/CTempoTask.h"
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUILEDManager.h"
@@ -339,16 +340,23 @@ void CEmuConsoleSystem::BuildSurface()
 }
 
 // The panel layer (the strips' default handlers and the fader bindings),
-// the direct switches, the system-setting listeners and the volume knobs. Every window-stack change of the
+// the direct switches, the system-setting listeners, the encoders and the
+// volume knobs. Every window-stack change of the
 // LCD re-chooses the strip handlers; layer 0 is asked for at once.
 void CEmuConsoleSystem::CreatePanelObjects()
 {
     m_panelLayer = std::make_unique<CUIPanelLayer>(*m_selectedCh, *m_selectedAux, m_service.get());
     m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
     m_sysListeners = std::make_unique<CSysPrmListeners>();
+    m_encoder = std::make_unique<CUIEncoder>(*m_selectedCh, m_service.get());
     BuildVolumeHandlers(m_volumeHandlers);
-    m_toolkit->lcdGroup.SetMasksUpdatedHook([](CLCDWindowGroup&) { SelectPanelHandlers(false); });
-    SelectPanelHandlers(false);
+    // The strip handlers first, then the encoder handler.
+    auto chooseHandlers = [] {
+        SelectPanelHandlers(false);
+        SwitchEncoderHandler();
+    };
+    m_toolkit->lcdGroup.SetMasksUpdatedHook([chooseHandlers](CLCDWindowGroup&) { chooseHandlers(); });
+    chooseHandlers();
     m_panelLayer->RequestLayer(0);
 }
 
@@ -360,6 +368,7 @@ void CEmuConsoleSystem::DeletePanelObjects()
     for (auto it = m_volumeHandlers.rbegin(); it != m_volumeHandlers.rend(); ++it) {
         it->reset();
     }
+    m_encoder.reset();
     m_sysListeners.reset();
     m_dirSwitches.reset();
     m_panelLayer.reset();

@@ -53,6 +53,7 @@ class CUIKeyManager;
 class CUILEDManager;
 class CUIPanelLayer;
 class CSysPrmListeners;
+class CUIEncoder;
 class CUIVolumeHandler;
 class CEmuSurface;
 class CUIManager;
@@ -191,6 +192,7 @@ private:
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs
     std::unique_ptr<CSysPrmListeners> m_sysListeners;    // while the HMI task runs
+    std::unique_ptr<CUIEncoder> m_encoder;               // while the HMI task runs
     std::array<std::unique_ptr<CUIVolumeHandler>, 2> m_volumeHandlers;  // while the HMI task runs
     std::unique_ptr<CEmuSurface> m_surface;
     // Bridge.

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMITask.h"
 #include "console/runtime/TaskMsgBase.h"
 #include "console/surface/CModelConfig.h"
+#include "console/surface/CUIEncoder.h"
 #include "console/surface/CUIPanelChFader.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/surface/CUIPanelLayer.h"
@@ -47,6 +48,13 @@ void CEmuSurface::PostFaderTouch(std::int32_t strip)
 void CEmuSurface::PostFaderMove(std::int32_t strip, std::int32_t position)
 {
     (void)PostCallToTask(GetHMITask(), [strip, position] { OnPanelFaderMove(strip, position); });
+}
+
+bool CEmuSurface::HasPanelEncoder() const { return GetEncoder() != nullptr; }
+
+void CEmuSurface::PostEncoderTurn(std::int32_t encoder, std::int32_t steps)
+{
+    (void)PostCallToTask(GetHMITask(), [encoder, steps] { OnPanelEncoder(encoder, steps); });
 }
 
 std::optional<SEmuStripTarget> CEmuSurface::GetAssignedStrip(std::int32_t strip) const

@@ -12,9 +12,9 @@ public:
     void PanelCreated() override;
     void PostFaderTouch(std::int32_t strip) override;
     void PostFaderMove(std::int32_t strip, std::int32_t position) override;
-    // The desktop has no panel encoder yet.
-    [[nodiscard]] bool HasPanelEncoder() const override { return false; }
-    void PostEncoderTurn(std::int32_t, std::int32_t) override {}
+    // While the HMI task's encoders exist.
+    [[nodiscard]] bool HasPanelEncoder() const override;
+    void PostEncoderTurn(std::int32_t encoder, std::int32_t steps) override;
     [[nodiscard]] std::optional<SEmuStripTarget> GetAssignedStrip(std::int32_t strip) const override;
     void RefreshPanelSelLeds(std::int32_t strip) override;
     void RefreshPanelSoloLeds(std::int32_t strip) override;

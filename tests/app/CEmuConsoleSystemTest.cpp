@@ -3,6 +3,7 @@
 #include "app/CEmuGraphDevice.h"
 #include "app/EmuBridge.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIValueDialHandler.h"
 #include "console/hmi/CHMIMouseCommander.h"
 #include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CHMITask.h"
@@ -502,4 +503,42 @@ TEST_F(EmuConsoleSystemTest, TheConsoleLockTakesFadersAndKeysUntilEnter)
     EXPECT_EQ(system->GetUIManager().GetLockWindow(), nullptr);
     EmuFaderMove(0, 0);
     EXPECT_EQ(system->GetCurrentScene().Get(kFader), -32768);
+}
+
+// A value-dial handler of a plain LCD window records the steps it is given.
+class RecordingDial : public CHMIValueDialHandler {
+public:
+    using CHMIValueDialHandler::CHMIValueDialHandler;
+    bool OnValueDial(std::int32_t first, std::int32_t) override
+    {
+        steps.push_back(first);
+        return true;
+    }
+    std::vector<std::int32_t> steps;
+};
+
+// The mouse wheel is the data dial: one notch (120) is one step, a smaller
+// delta no step; while locked the dial does nothing.
+TEST_F(EmuConsoleSystemTest, TheMouseWheelTurnsTheDataDial)
+{
+    system->Start();
+    Ticks(2);
+    CHMILayoutBuilder b;
+    b.Add<CLCDWindow>(std::int16_t{0}, std::int16_t{0}, std::int16_t{100}, std::int16_t{100},
+                      static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr))
+        .End();
+    CHMILayout layout;
+    b.BuildInto(layout);
+    CHMIWindow* window = OpenWindowFromStream(&layout);
+    ASSERT_NE(window, nullptr);
+    Ticks(1);
+    RecordingDial dial(window);
+    EmuMouseWheel(0, 120);
+    EmuMouseWheel(0, -240);
+    EmuMouseWheel(0, 60);
+    EXPECT_EQ(dial.steps, (std::vector<std::int32_t>{1, -2, 0}));
+    ASSERT_TRUE(OpenConsoleLockWindow(0, nullptr));
+    Ticks(1);
+    EmuMouseWheel(0, 120);
+    EXPECT_EQ(dial.steps.size(), 3u);
 }

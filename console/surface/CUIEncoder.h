@@ -1,0 +1,104 @@
+#pragma once
+
+// The panel encoders 0-7 and their handlers. Encoder 6 is the data dial
+// that steps whatever the LCD cursor points at (the desktop's mouse wheel);
+// the others edit parameters of the selected channel. An open LCD window
+// may offer its own encoder handler set; the front-most offer takes the
+// turns first.
+
+#include "console/params/CPrmListenerSys.h"
+#include "console/params/CTargetChServer.h"
+#include "console/params/CUICenterBus.h"
+#include "console/runtime/CHMIPeriodical.h"
+#include "console/surface/CUISelectedAux.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CHMIControl;
+class CUISelectedCh;
+
+class CUIPanelEncoderHandler {
+public:
+    CUIPanelEncoderHandler() = default;
+    CUIPanelEncoderHandler(const CUIPanelEncoderHandler&) = delete;
+    CUIPanelEncoderHandler& operator=(const CUIPanelEncoderHandler&) = delete;
+    // Clears the current-handler cell when it names this handler.
+    virtual ~CUIPanelEncoderHandler();
+
+    [[nodiscard]] virtual bool OnEncoder(int /*encoder*/, std::int32_t /*delta*/) { return false; }
+    // The base refreshes every encoder LED.
+    virtual void Activate();
+    virtual void Deactivate() {}
+    // -1: no opinion.
+    [[nodiscard]] virtual int GetEncoderLedState(int /*encoder*/) { return -1; }
+};
+
+// One encoder's handler.
+class CUIEncoderHandler {
+public:
+    CUIEncoderHandler() = default;
+    CUIEncoderHandler(const CUIEncoderHandler&) = delete;
+    CUIEncoderHandler& operator=(const CUIEncoderHandler&) = delete;
+    virtual ~CUIEncoderHandler() = default;
+
+    // Nothing while the console is locked or without a control.
+    [[nodiscard]] virtual bool OnTurn(std::int32_t delta);
+    [[nodiscard]] virtual CHMIControl* GetControl() { return nullptr; }
+};
+
+// The data dial: the focused cursor of the active LCD window takes the
+// step, else the windows' value-dial handlers from the front.
+class CUIEncoderHndlrAlpha : public CUIEncoderHandler {
+public:
+    [[nodiscard]] bool OnTurn(std::int32_t delta) override;
+};
+
+class CUIEncoder : public CUIPanelEncoderHandler,
+                   public CTargetChListener,
+                   public CUISelAuxListener,
+                   public CUICenterBusListener,
+                   public CPrmListenerSys,
+                   public CHMIPeriodical {
+public:
+    static constexpr int kEncoderCount = 8;
+    static constexpr int kDataDial = 6;
+    static constexpr prm::Address kInputMode = 0x17000023;
+
+    explicit CUIEncoder(CUISelectedCh& selected, CPeriodicalService* service = nullptr);
+    ~CUIEncoder() override;
+
+    [[nodiscard]] bool OnEncoder(int encoder, std::int32_t delta) override;
+    [[nodiscard]] int GetEncoderLedState(int encoder) override;
+    // The LEDs are refreshed on the next tick.
+    void OnPeriodic(std::int32_t ticks) override;
+    void OnTargetChanged() override { ScheduleLedRefresh(); }
+    void OnTargetKindChanged() override { ScheduleLedRefresh(); }
+    void OnTargetLinkChanged() override { ScheduleLedRefresh(); }
+    void OnSelAuxChanged() override { ScheduleLedRefresh(); }
+    void OnSelAuxUpdate() override { ScheduleLedRefresh(); }
+    void OnCenterBusChanged() override { ScheduleLedRefresh(); }
+    void OnValueChanged() override { ScheduleLedRefresh(); }
+
+    [[nodiscard]] CUIEncoderHandler& GetHandler(int encoder) noexcept
+    {
+        return *m_handlers[static_cast<std::size_t>(encoder)];
+    }
+
+private:
+    void ScheduleLedRefresh();
+
+    std::array<std::unique_ptr<CUIEncoderHandler>, kEncoderCount> m_handlers;
+};
+
+// The current encoder handler (null until the first switch).
+[[nodiscard]] CUIPanelEncoderHandler* GetCurrentEncoderHandler() noexcept;
+// The first window offer from the front, else the encoder itself.
+void SwitchEncoderHandler();
+// The encoder LEDs (encoder, or -1 for all).
+void RefreshEncoderLed(int encoder);
+// The panel's encoder event: the current handler first, then the encoder.
+void OnPanelEncoder(int encoder, std::int32_t delta);
+// The encoder while it lives, else null.
+[[nodiscard]] CUIEncoder* GetEncoder() noexcept;
