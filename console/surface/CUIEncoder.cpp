@@ -8,6 +8,10 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/hmi/CLCDWindow.h"
 #include "console/surface/CUIManager.h"
+#include "console/hmi/CUIValueStepper.h"
+#include "console/hmi/CUIValueStepperTable.h"
+#include "console/hmi/UILevelTables.h"
+#include "console/params/CPrmRW.h"
 #include "console/surface/CUISelectedCh.h"
 
 namespace {
@@ -140,6 +144,141 @@ bool CUIEncoderHndlrAlpha::OnTurn(std::int32_t delta)
     return group != nullptr && group->ValueDial(delta, 0);
 }
 
+// ---- parameter handlers -------------------------------------------------------------------------
+
+namespace {
+
+CUIValueStepperPan g_panStepper{true};
+CUIValueStepperGain g_gainStepper{true};
+CUIValueStepperLevelTbl g_sendStepper{ui::FineLevelTable(), true, 0,
+                                      static_cast<std::int32_t>(ui::kFineLevelCount) - 1};
+
+constexpr std::uint32_t kPanBit = 0x800;
+constexpr std::uint32_t kBalanceBit = 0x1000;
+constexpr std::uint32_t kSendBits = 1024;
+constexpr std::uint32_t kOutputAttBit = 8;
+
+const CTargetCh& Selected()
+{
+    static const CTargetCh none;
+    const CTargetCh* target = GetSelectedChTarget();
+    return target != nullptr ? *target : none;
+}
+
+} // namespace
+
+CUIEncoderHndlrSelChPrm::CUIEncoderHndlrSelChPrm(std::uint32_t requiredBits, std::uint8_t channelGroup,
+                                                 std::uint8_t busGroup)
+    : m_required(requiredBits), m_lock(channelGroup, busGroup), m_control(std::make_unique<CHMICtrlPrm>(nullptr))
+{
+    m_control->SetLock(&m_lock);
+}
+
+CUIEncoderHndlrSelChPrm::~CUIEncoderHndlrSelChPrm() = default;
+
+void CUIEncoderHndlrSelChPrm::Use(CHMIValueStepper* stepper, const char* first, const char* second) noexcept
+{
+    m_control->SetStepper(stepper);
+    m_label0 = first;
+    m_label1 = second;
+}
+
+CHMIControl* CUIEncoderHndlrSelChPrm::GetControl()
+{
+    if (m_required != 0 && (Selected().GetKindFlags() & m_required) == 0) {
+        return nullptr;
+    }
+    const prm::Address address = Choose();
+    if (address == prm::kNoAddress) {
+        return nullptr;
+    }
+    if (m_control->GetAddress() != address) {
+        (void)m_control->BindAddress(address);
+    }
+    return m_control.get();
+}
+
+CUIEncoderHndlrSelChPrmPan::CUIEncoderHndlrSelChPrmPan() : CUIEncoderHndlrSelChPrm(0, 8, 3) {}
+
+prm::Address CUIEncoderHndlrSelChPrmPan::Choose()
+{
+    const std::uint32_t flags = Selected().GetKindFlags();
+    if ((flags & (kPanBit | kBalanceBit)) == 0) {
+        return prm::kNoAddress;
+    }
+    Use(&g_panStepper, (flags & kPanBit) != 0 ? "PAN" : "BALANCE", "");
+    return Selected().PrmAddress(9);
+}
+
+// The send bits are asked in Choose: a MTX has no sends of its own, yet the
+// send from the selected AUX into it is edited here.
+CUIEncoderHndlrSelChPrmAux::CUIEncoderHndlrSelChPrmAux() : CUIEncoderHndlrSelChPrm(0, 10, 8) {}
+
+// The send of the selection mode: level or pan of an AUX or MTX send, or the
+// level into the selected MTX from the selected AUX (MAIN C without one).
+prm::Address CUIEncoderHndlrSelChPrmAux::Choose()
+{
+    const CUISelectedAux* sends = GetSelectedAux();
+    if (sends == nullptr) {
+        return prm::kNoAddress;
+    }
+    const CTargetCh& channel = Selected();
+    const CTargetCh& bus = sends->GetBus();
+    const int n = bus.IsValid() ? bus.GetIndex() : -1;
+    const int s = n >= 0 && sends->IsBusLinked() ? (n & ~1) : n;
+    // A pan follows the channel's own pan while its follow switch is on.
+    auto panOf = [&](int followParam, int sendPanParam) {
+        if (channel.GetKind() == CTargetCh::kCh && GetCurrentPrmRW().Get(channel.PrmAddress(followParam, s)) != 0) {
+            return channel.PrmAddress(9);
+        }
+        return channel.PrmAddress(sendPanParam, s);
+    };
+    const int mode = sends->GetFaderModeCode();
+    if (mode != 6 && (channel.GetKindFlags() & kSendBits) == 0) {
+        return prm::kNoAddress;
+    }
+    switch (mode) {
+    case 1:
+        Use(&g_sendStepper, "AUX", "SEND");
+        return n < 0 ? prm::kNoAddress : channel.PrmAddress(72, s);
+    case 2:
+        Use(&g_panStepper, "AUX", "PAN");
+        return n < 0 ? prm::kNoAddress : panOf(74, 73);
+    case 3:
+        Use(&g_sendStepper, "MTX", "SEND");
+        return channel.PrmAddress(86, s);
+    case 4:
+        Use(&g_panStepper, "MTX", "PAN");
+        return panOf(88, 87);
+    case 6: {
+        const int m = channel.GetIndex();
+        if (n < 0) {
+            Use(&g_sendStepper, "FROM", "MAIN C");
+            return prm::MakeAddress(prm::kBlockMainC, 0, m, 86);
+        }
+        Use(&g_sendStepper, "FROM", "AUX");
+        return prm::MakeAddress(prm::kBlockAux, sends->IsBusLinked() ? s : n, m, 86);
+    }
+    default:
+        return prm::kNoAddress;
+    }
+}
+
+CUIEncoderHndlrSelChPreAmp::CUIEncoderHndlrSelChPreAmp() : CUIEncoderHndlrSelChPrm(0, 2, 0) {}
+
+prm::Address CUIEncoderHndlrSelChPreAmp::Choose()
+{
+    const CTargetCh& channel = Selected();
+    const bool attenuation = channel.GetKind() == CTargetCh::kCh
+                                 ? GetSysPrmRW().Get(CUIEncoder::kInputMode) != 0
+                                 : (channel.GetKindFlags() & kOutputAttBit) != 0;
+    if (!attenuation) {
+        return prm::kNoAddress;
+    }
+    Use(&g_gainStepper, "ATT", "");
+    return channel.PrmAddress(5);
+}
+
 // ---- CUIEncoder -------------------------------------------------------------------------------
 
 CUIEncoder::CUIEncoder(CUISelectedCh& selected, CPeriodicalService* service)
@@ -151,6 +290,9 @@ CUIEncoder::CUIEncoder(CUISelectedCh& selected, CPeriodicalService* service)
     for (auto& handler : m_handlers) {
         handler = std::make_unique<CUIEncoderHandler>();
     }
+    m_handlers[0] = std::make_unique<CUIEncoderHndlrSelChPreAmp>();
+    m_handlers[4] = std::make_unique<CUIEncoderHndlrSelChPrmAux>();
+    m_handlers[5] = std::make_unique<CUIEncoderHndlrSelChPrmPan>();
     m_handlers[kDataDial] = std::make_unique<CUIEncoderHndlrAlpha>();
     (void)BindAddress(kInputMode);
     g_encoder = this;

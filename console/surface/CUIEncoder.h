@@ -10,6 +10,7 @@
 #include "console/params/CTargetChServer.h"
 #include "console/params/CUICenterBus.h"
 #include "console/runtime/CHMIPeriodical.h"
+#include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUISelectedAux.h"
 
 #include <array>
@@ -17,6 +18,8 @@
 #include <memory>
 
 class CHMIControl;
+class CHMICtrlPrm;
+class CHMIValueStepper;
 class CUISelectedCh;
 
 class CUIPanelEncoderHandler {
@@ -53,6 +56,61 @@ public:
 class CUIEncoderHndlrAlpha : public CUIEncoderHandler {
 public:
     [[nodiscard]] bool OnTurn(std::int32_t delta) override;
+};
+
+// An encoder on a parameter of the selected channel: its control is bound
+// to the address the handler works out for the present selection, behind
+// the selected channel's edit lock.
+class CUIEncoderHndlrSelChPrm : public CUIEncoderHandler {
+public:
+    CUIEncoderHndlrSelChPrm(std::uint32_t requiredBits, std::uint8_t channelGroup, std::uint8_t busGroup);
+    ~CUIEncoderHndlrSelChPrm() override;
+
+    // None when the selected channel lacks every required section bit or the
+    // handler finds no parameter.
+    [[nodiscard]] CHMIControl* GetControl() override;
+    [[nodiscard]] const char* GetLabel(int word) const noexcept { return word == 0 ? m_label0 : m_label1; }
+
+protected:
+    // The parameter for the selection now (kNoAddress: none), with its
+    // stepper and label.
+    [[nodiscard]] virtual prm::Address Choose() = 0;
+    void Use(CHMIValueStepper* stepper, const char* first, const char* second) noexcept;
+
+private:
+    std::uint32_t m_required;
+    CUICtrlLockSelCh m_lock;
+    std::unique_ptr<CHMICtrlPrm> m_control;
+    const char* m_label0 = "";
+    const char* m_label1 = "";
+};
+
+// Encoder 5: the selected channel's pan or balance.
+class CUIEncoderHndlrSelChPrmPan : public CUIEncoderHndlrSelChPrm {
+public:
+    CUIEncoderHndlrSelChPrmPan();
+
+protected:
+    [[nodiscard]] prm::Address Choose() override;
+};
+
+// Encoder 4: the selected channel's send to (or from) the selected send bus.
+class CUIEncoderHndlrSelChPrmAux : public CUIEncoderHndlrSelChPrm {
+public:
+    CUIEncoderHndlrSelChPrmAux();
+
+protected:
+    [[nodiscard]] prm::Address Choose() override;
+};
+
+// Encoder 0 on output strips and with the digital attenuation chosen: the
+// attenuation (the preamp's own gains come with the input patch).
+class CUIEncoderHndlrSelChPreAmp : public CUIEncoderHndlrSelChPrm {
+public:
+    CUIEncoderHndlrSelChPreAmp();
+
+protected:
+    [[nodiscard]] prm::Address Choose() override;
 };
 
 class CUIEncoder : public CUIPanelEncoderHandler,
