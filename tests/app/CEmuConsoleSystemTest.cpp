@@ -26,6 +26,7 @@
 #include "console/params/CSceneRW.h"
 #include "console/params/CScenePrmCheckNotifier.h"
 #include "console/params/CSysPrmRW.h"
+#include "console/params/CUsrPrmRW.h"
 #include "console/params/CSysPrmStores.h"
 #include "console/params/FxTypeTable.h"
 #include "console/runtime/CPeriodicalService.h"
@@ -541,4 +542,50 @@ TEST_F(EmuConsoleSystemTest, TheMouseWheelTurnsTheDataDial)
     Ticks(1);
     EmuMouseWheel(0, 120);
     EXPECT_EQ(dial.steps.size(), 3u);
+}
+
+// With a password, ENTER opens the password popup over the lock: CANCEL
+// leaves the console locked, the right password unlocks it.
+TEST_F(EmuConsoleSystemTest, UnlockingAsksTheCurrentUsersPassword)
+{
+    system->Start();
+    Ticks(2);
+    CUsrPrmRW& user = system->GetSysStores().CurrentUser();
+    const char password[] = "ab";
+    for (int i = 0; i < 8; ++i) {
+        const char c = i < 2 ? password[i] : '\0';
+        ASSERT_TRUE(SetPrmWithFlags(user, 0x18000001 | static_cast<prm::Address>(i << 8), c, 0));
+    }
+    ASSERT_TRUE(OpenConsoleLockWindow(0, nullptr));
+    Ticks(2);
+    CUIManager& manager = system->GetUIManager();
+    CHMIWindow* lock = manager.GetLockWindow();
+    ASSERT_NE(lock, nullptr);
+
+    EXPECT_TRUE(manager.RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
+    Ticks(3);
+    ASSERT_NE(system->GetToolkit().lcdGroup.GetFront(), lock); // the popup in front
+    EXPECT_TRUE(manager.RouteKeyDown(6));                      // CANCEL
+    Ticks(3);
+    EXPECT_EQ(manager.GetLockWindow(), lock);
+    EXPECT_EQ(system->GetToolkit().lcdGroup.GetFront(), lock);
+
+    // A wrong password leaves the console locked.
+    EXPECT_TRUE(manager.RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
+    Ticks(3);
+    (void)manager.RouteKeyDown(2176 + 'x');
+    EXPECT_TRUE(manager.RouteKeyDown(7));
+    Ticks(3);
+    EXPECT_EQ(manager.GetLockWindow(), lock);
+    // Closing the error and the popup, then the right password.
+    while (system->GetToolkit().lcdGroup.GetFront() != lock) {
+        ASSERT_TRUE(system->GetToolkit().lcdGroup.GetFront()->RequestClose());
+        Ticks(2);
+    }
+    EXPECT_TRUE(manager.RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
+    Ticks(3);
+    for (const char c : {'a', 'b'}) (void)manager.RouteKeyDown(2176 + c);
+    EXPECT_TRUE(manager.RouteKeyDown(7)); // OK
+    Ticks(3);
+    EXPECT_EQ(manager.GetLockWindow(), nullptr);
 }
