@@ -245,6 +245,40 @@ CTargetCh CUIPanelChStripMain::NextSelectionTarget(const CTargetCh& current, boo
     return CTargetCh(kMain, 0);
 }
 
+// ---- CUIPanelChSelAssigner ------------------------------------------------------------------------
+
+CUIPanelChSelAssigner::CUIPanelChSelAssigner(prm::Address address) : m_listener(*this)
+{
+    (void)m_listener.BindAddress(address);
+}
+
+void CUIPanelChSelAssigner::Refresh(int strip)
+{
+    m_assignment = TargetOfValue(m_listener.Read());
+    CUIPanelChSelHandler::Refresh(strip);
+}
+
+void CUIPanelChSelAssigner::UpdateStrip(int strip)
+{
+    CUIPanelLayer* layer = GetPanelLayer();
+    CUIPanelChStrip* s = layer != nullptr ? layer->GetAssignedStrip(strip) : nullptr;
+    SetPanelSelLed(this, strip, s != nullptr && s->IsOwnTarget(m_assignment) ? kLampBlink : kLampOff);
+}
+
+void CUIPanelChSelAssigner::OnKeyDown(int strip)
+{
+    CUIPanelLayer* layer = GetPanelLayer();
+    CUIPanelChStrip* s = layer != nullptr ? layer->GetAssignedStrip(strip) : nullptr;
+    if (s == nullptr) {
+        return;
+    }
+    bool same = false;
+    const CTargetCh next = s->NextSelectionTarget(m_assignment, same);
+    if (next.IsValid()) {
+        AssignTarget(next, same);
+    }
+}
+
 // ---- CPrmListenerUserFader ------------------------------------------------------------------------
 
 bool CPrmListenerUserFader::RefreshSlots()

@@ -111,6 +111,39 @@ private:
     std::array<std::uint8_t, kSlotCount> m_slots{};
 };
 
+// A SEL handler for screens that pick a channel by SEL key: the strip that
+// holds the assignment target blinks, a SEL press proposes the strip's
+// channel (the main strip steps through MAIN L, MAIN R and MAIN C).
+class CUIPanelChSelAssigner : public CUIPanelChSelHandler {
+public:
+    // The owner's parameter; each change of it refreshes the SEL LEDs.
+    explicit CUIPanelChSelAssigner(prm::Address address);
+
+    void Refresh(int strip) override;
+    void UpdateStrip(int strip) override;
+    void OnKeyDown(int strip) override;
+    // The target that a value of the owner's parameter names.
+    [[nodiscard]] virtual CTargetCh TargetOfValue(std::int32_t value) = 0;
+    // A SEL press chose the target; same: it was the assignment already.
+    virtual void AssignTarget(const CTargetCh& /*target*/, bool /*same*/) {}
+
+    [[nodiscard]] CPrmListener& GetListener() noexcept { return m_listener; }
+    [[nodiscard]] const CTargetCh& GetAssignment() const noexcept { return m_assignment; }
+
+private:
+    class CPrmListenerChSelAsgn : public CPrmListener {
+    public:
+        explicit CPrmListenerChSelAsgn(CUIPanelChSelAssigner& owner) noexcept : m_owner(owner) {}
+        void OnValueChanged() override { m_owner.Refresh(-1); }
+
+    private:
+        CUIPanelChSelAssigner& m_owner;
+    };
+
+    CPrmListenerChSelAsgn m_listener;
+    CTargetCh m_assignment;
+};
+
 // Told after the layer changed.
 class CUIPanelLayerListener : public CObjLinker<CUIPanelLayerListener> {
 public:
@@ -187,6 +220,8 @@ public:
     void OnTargetKindChanged() override { OnTargetChanged(); }
     void OnSelAuxChanged() override;
     void OnSelAuxUpdate() override { OnSelAuxChanged(); }
+    // A pair link moves the sends onto the pair's first bus.
+    void OnSelAuxLinkChanged() override { OnSelAuxChanged(); }
     void OnUserChanged() override { Replan(false); }
     void OnCenterBusChanged() override { Replan(false); }
     void OnUserLayerChanged() { Replan(true); }

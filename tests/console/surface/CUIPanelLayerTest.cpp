@@ -125,6 +125,11 @@ TEST_F(PanelLayerTest, SendsOnFaderBindTheSendsAndTheMainFaderTheBus)
     EXPECT_TRUE(layer.GetMainStrip().Equals(CTargetCh::kAux, 3));
     OnPanelFaderMove(1, 194);
     EXPECT_EQ(live.Get(ChPrm(1, 72, 3)), 0);
+    // AUX 3 and 4 linked: the pair's first send.
+    PutLive(prm::MakeAddress(prm::kBlockAux, 2, 0, 3), 1);
+    service.Tick(3);
+    ASSERT_TRUE(aux.IsBusLinked());
+    EXPECT_EQ(PrmFader(0)->GetAddress(), ChPrm(0, 72, 2));
 }
 
 TEST_F(PanelLayerTest, ChSelectWithLayerSelectsTheRememberedChannelOnReturn)
@@ -182,6 +187,58 @@ TEST_F(PanelLayerTest, AnOverrideTakesTheSelKeysAndItsDeathGivesThemBack)
     EXPECT_EQ(PanelHandlers().selOverrides[2], nullptr);
     EXPECT_EQ(PanelHandlers().sel, nullptr);
     SelectPanelSelHandler();
+    EXPECT_EQ(PanelHandlers().sel, &layer.AsSel());
+}
+
+// An assigner whose parameter names nothing: the test sets its target.
+class CTestAssigner : public CUIPanelChSelAssigner {
+public:
+    CTestAssigner() : CUIPanelChSelAssigner(ChPrm(0, 8)) {}
+    CTargetCh TargetOfValue(std::int32_t) override { return target; }
+    void AssignTarget(const CTargetCh& t, bool same) override { assigned.emplace_back(t, same); }
+    CTargetCh target;
+    std::vector<std::pair<CTargetCh, bool>> assigned;
+};
+
+TEST_F(PanelLayerTest, AnAssignersTargetBlinksAndTheMainSelStepsThroughTheMains)
+{
+    CTestAssigner assigner;
+    assigner.target = CTargetCh(CTargetCh::kCh, 2);
+    SetPanelSelOverride(0, &assigner);
+    EXPECT_EQ(panel.sel[2], kLampBlink);
+    EXPECT_EQ(panel.sel[0], kLampOff);
+    layer.OnStripKeyDown(CUIPanelLayer::kSelGroup, 5);
+    ASSERT_EQ(assigner.assigned.size(), 1u);
+    EXPECT_TRUE(assigner.assigned[0].first.Equals(CTargetCh::kCh, 5));
+    EXPECT_FALSE(assigner.assigned[0].second);
+
+    struct SStep {
+        CTargetCh from;
+        CTargetCh to;
+        bool same;
+    };
+    const SStep steps[] = {
+        {CTargetCh(CTargetCh::kMain, 0), CTargetCh(CTargetCh::kMain, 1), false},
+        {CTargetCh(CTargetCh::kMain, 1), CTargetCh(CTargetCh::kMainC, 0), false},
+        {CTargetCh(CTargetCh::kMainC, 0), CTargetCh(CTargetCh::kMain, 0), true},
+        {CTargetCh(CTargetCh::kCh, 3), CTargetCh(CTargetCh::kMain, 0), false},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.from.GetName());
+        assigner.target = step.from;
+        assigner.Refresh(-1);
+        assigner.assigned.clear();
+        layer.OnStripKeyDown(CUIPanelLayer::kSelGroup, 16);
+        ASSERT_EQ(assigner.assigned.size(), 1u);
+        EXPECT_EQ(assigner.assigned[0].first, step.to);
+        EXPECT_EQ(assigner.assigned[0].second, step.same);
+    }
+    // A change of the owner's parameter refreshes the blinking strip.
+    assigner.target = CTargetCh(CTargetCh::kCh, 7);
+    PutLive(ChPrm(0, 8), -100);
+    service.Tick();
+    EXPECT_EQ(panel.sel[7], kLampBlink);
+    ClearPanelSelOverride(&assigner);
     EXPECT_EQ(PanelHandlers().sel, &layer.AsSel());
 }
 
