@@ -38,6 +38,7 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/params/CUICenterBus.h"
+#include "console/surface/CLevelMeterListener.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CSysPrmListeners.h"
 #include "console/surface/CUIEncoder.h"
@@ -131,6 +132,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
 
     // Surface control, in reverse.
     DeletePanelObjects();
+    m_meterListeners.reset();
     m_surface.reset();
     m_ledManager.reset();
     if (GetPanelOutput() == m_panelOutput.get()) {
@@ -334,8 +336,10 @@ void CEmuConsoleSystem::BuildSurface()
     // The panel layer and the selected channel's key handlers live with the task.
     hooks.createPanelObjects = [this] { CreatePanelObjects(); };
     hooks.deletePanelObjects = [this] { DeletePanelObjects(); };
-    // The panel's level meters have no metering piece to read from yet, so
-    // the task's meter steps stay empty.
+    // The panel strips' meter listeners; the meter slots themselves are the
+    // bridge's meter store, which lives with this object.
+    hooks.createMeterListeners = [this] { m_meterListeners = std::make_unique<CPanelMeterListeners>(); };
+    hooks.deleteMeterObjects = [this] { m_meterListeners.reset(); };
     hooks.initLEDManager = [this] { m_ledManager->Start(); };
 }
 

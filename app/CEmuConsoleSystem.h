@@ -54,6 +54,7 @@ class CUILEDManager;
 class CUIPanelLayer;
 class CSysPrmListeners;
 class CUIEncoder;
+class CPanelMeterListeners;
 class CUIVolumeHandler;
 class CEmuSurface;
 class CUIManager;
@@ -193,6 +194,7 @@ private:
     std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs
     std::unique_ptr<CSysPrmListeners> m_sysListeners;    // while the HMI task runs
     std::unique_ptr<CUIEncoder> m_encoder;               // while the HMI task runs
+    std::unique_ptr<CPanelMeterListeners> m_meterListeners;  // while the HMI task runs
     std::array<std::unique_ptr<CUIVolumeHandler>, 2> m_volumeHandlers;  // while the HMI task runs
     std::unique_ptr<CEmuSurface> m_surface;
     // Bridge.

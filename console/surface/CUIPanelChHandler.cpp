@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIWindow.h"
 #include "console/hmi/CLCDWindow.h"
+#include "console/surface/CLevelMeterListener.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUIPanelOutput.h"
@@ -158,9 +159,11 @@ void SelectMeterHandler()
     if (next == nullptr && DefaultHandler() != nullptr) {
         next = &DefaultHandler()->AsMeter();
     }
-    // The meters of the strips are rebound through the metering interface,
-    // which reads the current meter handler when it asks.
-    (void)Exchange(g_current.meter, next);
+    if (Exchange(g_current.meter, next)) {
+        for (int s = 0; s < GetModelConfig().GetStripsPerLayer(); ++s) {
+            RebindPanelMeter(s);
+        }
+    }
 }
 
 } // namespace
@@ -337,6 +340,14 @@ void SelectPanelHandlers(bool faderFlag)
     SelectMeterHandler();
     if (CUIPanelOutput* panel = GetPanelOutput()) {
         panel->RefreshPanelStripPanes();
+    }
+}
+
+void RebindPanelMeter(int strip)
+{
+    CLevelMeterListenerP* meter = GetPanelMeterListener(strip);
+    if (meter != nullptr && g_current.meter != nullptr) {
+        meter->SetMeterIndex(g_current.meter->GetMeterIndex(strip));
     }
 }
 

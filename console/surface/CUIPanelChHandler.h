@@ -196,6 +196,8 @@ void RefreshPanelMuteLeds(int strip);
 // handler stays).
 void SelectPanelHandlers(bool faderFlag);
 void SelectPanelSelHandler();
+// The meter of strip i (0-63) follows the current meter handler's slot.
+void RebindPanelMeter(int strip);
 // SEL override slots outrank every window.
 void SetPanelSelOverride(int slot, CUIPanelChSelHandler* handler);
 void ClearPanelSelOverride(const CUIPanelChSelHandler* handler);

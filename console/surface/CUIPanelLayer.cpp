@@ -101,6 +101,7 @@ void CUIPanelChStrip::OnChanged()
         m_solo.Unbind();
         m_mute.Unbind();
     }
+    RebindPanelMeter(m_strip);
     RefreshPanelSelLeds(m_strip);
     if (CUIPanelLayer* layer = GetPanelLayer()) {
         layer->AsSolo().Refresh(m_strip);

@@ -16,6 +16,7 @@
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/CLCDWinConsoleLock.h"
+#include "console/surface/CLevelMeterListener.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/hmi/CLCDPaneWinClose.h"
 #include "console/hmi/CLCDWindow.h"
@@ -454,6 +455,11 @@ TEST_F(EmuConsoleSystemTest, ADragOfStripZerosFaderChangesCh1sLevel)
     EXPECT_TRUE(EmuStripHasTarget(16)); // the main strip
     EXPECT_FALSE(EmuStripHasTarget(17));
     EXPECT_EQ(EmuPanelStripCount(), 17);
+    // Strip meters follow their channels' meter slots.
+    ASSERT_NE(GetPanelMeterListener(0), nullptr);
+    EXPECT_EQ(GetPanelMeterListener(0)->GetMeterIndex(), CTargetCh(CTargetCh::kCh, 0).GetMeterIndex());
+    EXPECT_EQ(GetPanelMeterListener(3)->GetMeterIndex(), CTargetCh(CTargetCh::kCh, 3).GetMeterIndex());
+    EXPECT_EQ(GetPanelMeterListener(20)->GetMeterIndex(), -1);
 
     EmuFaderMove(0, 194);
     EXPECT_EQ(system->GetCurrentScene().Get(kFader), 0);
@@ -469,6 +475,7 @@ TEST_F(EmuConsoleSystemTest, ADragOfStripZerosFaderChangesCh1sLevel)
     EXPECT_STREQ(title.data(), "CH");
     system->Stop();
     EXPECT_EQ(system->GetPanelLayer(), nullptr);
+    EXPECT_EQ(GetPanelMeterListener(0), nullptr);
     EXPECT_FALSE(EmuStripHasTarget(0));
 }
 
