@@ -242,6 +242,23 @@ TEST_F(PanelLayerTest, AnAssignersTargetBlinksAndTheMainSelStepsThroughTheMains)
     EXPECT_EQ(PanelHandlers().sel, &layer.AsSel());
 }
 
+TEST_F(PanelLayerTest, AUserWithoutTheUserLayersStaysOnTheCurrentLayer)
+{
+    const int userLayers = ModelConfigZKT52().GetLayerCount() - ModelConfigZKT52().GetFirstUserLayer();
+    for (int n = 0; n < userLayers; ++n) {
+        PutUser(user_rights::WithSub(user_rights::kFaderLayer, ModelConfigZKT52().GetFirstUserLayer() + n), 0);
+    }
+    ASSERT_FALSE(SubDisplayShown());
+    layer.RequestLayer(3);
+    service.Tick(2);
+    EXPECT_EQ(layer.GetCurrentLayer(), 0);
+    EXPECT_TRUE(SubDisplayShown()); // the refusal
+    // A fixed layer the user may use still switches.
+    layer.RequestLayer(1);
+    service.Tick(2);
+    EXPECT_EQ(layer.GetCurrentLayer(), 1);
+}
+
 TEST_F(PanelLayerTest, ALayerKeyRequestsItsLayer)
 {
     EXPECT_FALSE(layer.OnLayerKey(1));
