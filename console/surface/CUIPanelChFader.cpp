@@ -2,11 +2,14 @@
 
 #include "console/hmi/CHMIGeometry.h"
 #include "console/hmi/CHMIValueStepper.h"
+#include "console/hmi/CUIValueFormatterObjects.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUIPanelOutput.h"
 #include "console/surface/CUISelectedCh.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -146,6 +149,31 @@ void CUIPanelChFaderPrm::OnValueChanged()
 {
     CPrmListener::OnValueChanged();
     SyncPanelFader(GetIndex(), this);
+}
+
+// ---- CUIPanelChStripFader ---------------------------------------------------------------------
+
+CUIPanelChStripFader::CUIPanelChStripFader() noexcept
+    : CLCDSubDispDrawSelCh(nullptr, &UIValueFormatters().level)
+{
+}
+
+void CUIPanelChStripFader::OnTouch(bool touched)
+{
+    CUIPanelLayer* layer = GetPanelLayer();
+    if (!touched || (layer != nullptr && layer->GetSelected().GetMode()) || !IsBound()) {
+        CUIPanelChFader::OnTouch(touched);
+        return;
+    }
+    SetTarget(GetLock().GetSource());
+    SetCaption(m_label0);
+    if (m_sendNumber >= 0) {
+        std::snprintf(m_sendCaption, sizeof m_sendCaption, "%s%d", m_label1, m_sendNumber + 1);
+        SetSecondCaption(m_sendCaption);
+    } else {
+        SetSecondCaption(m_label1);
+    }
+    Show(CPrmListener::Read());
 }
 
 // ---- CUIPanelChFaderZero ----------------------------------------------------------------------

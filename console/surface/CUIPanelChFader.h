@@ -9,6 +9,7 @@
 #include "console/params/CPrmListener.h"
 #include "console/params/CTargetCh.h"
 #include "console/runtime/CHMIPeriodical.h"
+#include "console/surface/CLCDSubDispDrawSelCh.h"
 #include "console/surface/CUICtrlLock.h"
 
 #include <array>
@@ -69,9 +70,14 @@ private:
     std::int32_t m_lastWritten = 0;
 };
 
-// A strip's fader: its label, the send it drives and the send's bus.
-class CUIPanelChStripFader : public CUIPanelChFaderPrm {
+// A strip's fader: its label, the send it drives and the send's bus. A
+// touch shows the strip's channel, label and value on the sub display
+// (unless a touch selects the channel).
+class CUIPanelChStripFader : public CUIPanelChFaderPrm, public CLCDSubDispDrawSelCh {
 public:
+    CUIPanelChStripFader() noexcept;
+    void OnTouch(bool touched) override;
+
     [[nodiscard]] const char* GetLabel(int word) const noexcept { return word == 0 ? m_label0 : m_label1; }
     void SetLabel(const char* first, const char* second) noexcept
     {
@@ -91,6 +97,7 @@ private:
     int m_sendNumber = -1;
     CTargetCh m_sendTarget;
     bool m_boundByStrip = false;
+    char m_sendCaption[16] = {};
 };
 
 // A fader without a parameter: always at 0, and 500 ms after its last

@@ -259,6 +259,23 @@ TEST_F(PanelLayerTest, AUserWithoutTheUserLayersStaysOnTheCurrentLayer)
     EXPECT_EQ(layer.GetCurrentLayer(), 1);
 }
 
+TEST_F(PanelLayerTest, ATouchShowsTheFaderOrSelectsItsChannel)
+{
+    ASSERT_FALSE(SubDisplayShown());
+    OnPanelFaderTouch(3, true);
+    EXPECT_TRUE(SubDisplayShown());
+    EXPECT_TRUE(selected.Equals(CTargetCh::kCh, 0));
+    // In the touch-select mode a touch selects the strip's channel.
+    selected.ToggleMode();
+    OnPanelFaderTouch(3, true);
+    service.Tick(2);
+    EXPECT_TRUE(selected.Equals(CTargetCh::kCh, 3));
+    // A release sends the position again.
+    panel.faders.clear();
+    OnPanelFaderTouch(3, false);
+    EXPECT_EQ(panel.faders.size(), 1u);
+}
+
 TEST_F(PanelLayerTest, ALayerKeyRequestsItsLayer)
 {
     EXPECT_FALSE(layer.OnLayerKey(1));
