@@ -150,6 +150,7 @@ namespace {
 
 CUIValueStepperPan g_panStepper{true};
 CUIValueStepperGain g_gainStepper{true};
+CUIValueStepperNormal g_normalStepper{0};
 CUIValueStepperLevelTbl g_sendStepper{ui::FineLevelTable(), true, 0,
                                       static_cast<std::int32_t>(ui::kFineLevelCount) - 1};
 
@@ -188,14 +189,22 @@ CHMIControl* CUIEncoderHndlrSelChPrm::GetControl()
     if (m_required != 0 && (Selected().GetKindFlags() & m_required) == 0) {
         return nullptr;
     }
+    m_cell = nullptr;
+    UseLock(nullptr);
     const prm::Address address = Choose();
     if (address == prm::kNoAddress) {
         return nullptr;
     }
-    if (m_control->GetAddress() != address) {
-        (void)m_control->BindAddress(address);
+    const SPrmOfstAddr& bound = m_control->GetOfstAddr();
+    if (m_control->GetAddress() == prm::kNoAddress || bound.base != address || bound.cell != m_cell) {
+        (void)m_control->Bind(address, m_cell);
     }
     return m_control.get();
+}
+
+void CUIEncoderHndlrSelChPrm::UseLock(CHMICtrlLock* lock) noexcept
+{
+    m_control->SetLock(lock != nullptr ? lock : &m_lock);
 }
 
 CUIEncoderHndlrSelChPrmPan::CUIEncoderHndlrSelChPrmPan() : CUIEncoderHndlrSelChPrm(0, 8, 3) {}
@@ -266,13 +275,37 @@ prm::Address CUIEncoderHndlrSelChPrmAux::Choose()
 
 CUIEncoderHndlrSelChPreAmp::CUIEncoderHndlrSelChPreAmp() : CUIEncoderHndlrSelChPrm(0, 2, 0) {}
 
+namespace {
+
+// The gain parameter of each input kind a CH may be patched to (0: none).
+int InputGainParam(std::int32_t inputKind)
+{
+    switch (inputKind) {
+    case 1: return 1;
+    case 3: return 11;
+    case 5: return 17;
+    default: return 0;
+    }
+}
+
+} // namespace
+
 prm::Address CUIEncoderHndlrSelChPreAmp::Choose()
 {
     const CTargetCh& channel = Selected();
-    const bool attenuation = channel.GetKind() == CTargetCh::kCh
-                                 ? GetSysPrmRW().Get(CUIEncoder::kInputMode) != 0
-                                 : (channel.GetKindFlags() & kOutputAttBit) != 0;
-    if (!attenuation) {
+    const bool ch = channel.GetKind() == CTargetCh::kCh;
+    if (ch && GetSysPrmRW().Get(CUIEncoder::kInputMode) == 0) {
+        CUISelectedCh* selected = GetSelectedCh();
+        const int param = selected != nullptr ? InputGainParam(selected->GetInputBoardType()) : 0;
+        if (param == 0) {
+            return prm::kNoAddress;
+        }
+        Use(&g_normalStepper, "PREAMP", "SENS");
+        UseCell(&selected->GetCell(CTargetChServer::ECell::kInputPort));
+        UseLock(&m_gainLock);
+        return static_cast<prm::Address>(param);
+    }
+    if (!ch && (channel.GetKindFlags() & kOutputAttBit) == 0) {
         return prm::kNoAddress;
     }
     Use(&g_gainStepper, "ATT", "");

@@ -76,11 +76,16 @@ protected:
     // stepper and label.
     [[nodiscard]] virtual prm::Address Choose() = 0;
     void Use(CHMIValueStepper* stepper, const char* first, const char* second) noexcept;
+    // The chosen address is relative to this cell of the selected channel.
+    void UseCell(SPrmOffset* cell) noexcept { m_cell = cell; }
+    // Another lock than the handler's channel lock (null: the channel lock).
+    void UseLock(CHMICtrlLock* lock) noexcept;
 
 private:
     std::uint32_t m_required;
     CUICtrlLockSelCh m_lock;
     std::unique_ptr<CHMICtrlPrm> m_control;
+    SPrmOffset* m_cell = nullptr;
     const char* m_label0 = "";
     const char* m_label1 = "";
 };
@@ -103,14 +108,17 @@ protected:
     [[nodiscard]] prm::Address Choose() override;
 };
 
-// Encoder 0 on output strips and with the digital attenuation chosen: the
-// attenuation (the preamp's own gains come with the input patch).
+// Encoder 0: the gain of the input a CH is patched to, or the digital
+// attenuation (output strips, and CHs with the attenuation chosen).
 class CUIEncoderHndlrSelChPreAmp : public CUIEncoderHndlrSelChPrm {
 public:
     CUIEncoderHndlrSelChPreAmp();
 
 protected:
     [[nodiscard]] prm::Address Choose() override;
+
+private:
+    CUICtrlLockSelChPaGain m_gainLock{0, CUICtrlLockTargetCh::kNoGroup};
 };
 
 class CUIEncoder : public CUIPanelEncoderHandler,
@@ -134,6 +142,8 @@ public:
     void OnTargetChanged() override { ScheduleLedRefresh(); }
     void OnTargetKindChanged() override { ScheduleLedRefresh(); }
     void OnTargetLinkChanged() override { ScheduleLedRefresh(); }
+    // The patched input decides whether encoder 0 has a gain to edit.
+    void OnTargetPortChanged() override { ScheduleLedRefresh(); }
     void OnSelAuxChanged() override { ScheduleLedRefresh(); }
     void OnSelAuxUpdate() override { ScheduleLedRefresh(); }
     void OnCenterBusChanged() override { ScheduleLedRefresh(); }

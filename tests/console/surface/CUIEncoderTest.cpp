@@ -78,6 +78,19 @@ TEST_F(EncoderTest, WithAMtxSelectedTheSendEncoderTakesTheSendFromTheSelectedAux
     EXPECT_NE(live.Get(prm::MakeAddress(prm::kBlockCh, 2, 1, 72)), before);
 }
 
+TEST_F(EncoderTest, EncoderZeroFollowsThePatchedInputsGain)
+{
+    PutLive(prm::MakeAddress(prm::kBlockInPort, 2, 0, 0), 1); // port 2 is a kind-1 board
+    PutLive(prm::MakeAddress(prm::kBlockInPatch, 0, 0, 0), 2); // CH 1 from port 2
+    service.Tick(2);
+    EXPECT_EQ(AddressOf(0), prm::MakeAddress(prm::kBlockInPort, 2, 0, 1));
+    EXPECT_STREQ(Handler(0).GetLabel(0), "PREAMP");
+    EXPECT_EQ(leds.states[52], 1);
+    PutLive(prm::MakeAddress(prm::kBlockInPort, 2, 0, 0), 3); // a kind-3 board
+    service.Tick(2);
+    EXPECT_EQ(AddressOf(0), prm::MakeAddress(prm::kBlockInPort, 2, 0, 11));
+}
+
 TEST_F(EncoderTest, TheAttenuationModePutsEncoderZeroOnTheAttenuator)
 {
     PutSysAddress(CUIEncoder::kInputMode, 1);
