@@ -11,6 +11,7 @@
 namespace {
 
 SPanelHandlers g_current;
+DcaGrpAsgnOpener g_dcaOpener = nullptr;
 CObjAnchor<CUIPanelFaderListener> g_faderListeners;
 CObjAnchor<CUIJtxFaderSplitListener> g_splitListeners;
 
@@ -340,6 +341,15 @@ void SelectPanelHandlers(bool faderFlag)
     SelectMeterHandler();
     if (CUIPanelOutput* panel = GetPanelOutput()) {
         panel->RefreshPanelStripPanes();
+    }
+}
+
+void SetDcaGrpAsgnOpener(DcaGrpAsgnOpener opener) noexcept { g_dcaOpener = opener; }
+
+void OpenDcaGrpAsgn(int dca, int tab)
+{
+    if (g_dcaOpener != nullptr) {
+        g_dcaOpener(dca, tab);
     }
 }
 

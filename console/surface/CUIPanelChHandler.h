@@ -196,6 +196,12 @@ void RefreshPanelMuteLeds(int strip);
 // handler stays).
 void SelectPanelHandlers(bool faderFlag);
 void SelectPanelSelHandler();
+// The DCA group assignment's opener (DCA index, tab; -1 the default tab),
+// installed by the group screens; none opens nothing.
+using DcaGrpAsgnOpener = void (*)(int dca, int tab);
+void SetDcaGrpAsgnOpener(DcaGrpAsgnOpener opener) noexcept;
+void OpenDcaGrpAsgn(int dca, int tab);
+
 // The meter of strip i (0-63) follows the current meter handler's slot.
 void RebindPanelMeter(int strip);
 // SEL override slots outrank every window.

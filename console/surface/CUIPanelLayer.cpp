@@ -604,8 +604,7 @@ void CUIPanelLayer::OnSelKeyDown(int strip)
         return;
     }
     if (s->GetKind() == CTargetCh::kDca && UserSetting(kDcaSelAction)) {
-        // The DCA group assignment opens through the group service, which
-        // this console does not have yet.
+        OpenDcaGrpAsgn(s->GetIndex(), -1);
         return;
     }
     s->SelectOwn(true);

@@ -259,6 +259,26 @@ TEST_F(PanelLayerTest, AUserWithoutTheUserLayersStaysOnTheCurrentLayer)
     EXPECT_EQ(layer.GetCurrentLayer(), 1);
 }
 
+TEST_F(PanelLayerTest, WithDcaSelActionADcaSelKeyOpensItsGroupAssignment)
+{
+    static std::vector<std::pair<int, int>> opened;
+    opened.clear();
+    SetDcaGrpAsgnOpener([](int dca, int tab) { opened.emplace_back(dca, tab); });
+    layer.RequestLayer(2);
+    service.Tick(2);
+    ASSERT_TRUE(layer.GetLayerStrip(13).Equals(CTargetCh::kDca, 1));
+    layer.OnStripKeyDown(CUIPanelLayer::kSelGroup, 13); // setting off: selects
+    service.Tick(2);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(selected.Equals(CTargetCh::kDca, 1));
+    PutUser(CUIPanelLayer::kDcaSelAction, 1);
+    layer.OnStripKeyDown(CUIPanelLayer::kSelGroup, 12);
+    service.Tick(2);
+    EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{0, -1}}));
+    EXPECT_TRUE(selected.Equals(CTargetCh::kDca, 1));
+    SetDcaGrpAsgnOpener(nullptr);
+}
+
 TEST_F(PanelLayerTest, ATouchShowsTheFaderOrSelectsItsChannel)
 {
     ASSERT_FALSE(SubDisplayShown());
