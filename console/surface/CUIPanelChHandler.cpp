@@ -81,7 +81,9 @@ void TellFaderListeners()
     g_faderListeners.ForEach([](CUIPanelFaderListener& l) { l.OnPanelFaderChanged(); });
 }
 
-void ShowFaderHandlerLayout()
+} // namespace
+
+void ShowPanelFaderLayout()
 {
     if (g_current.fader != nullptr) {
         g_current.fader->ShowLayerLeds();
@@ -91,6 +93,8 @@ void ShowFaderHandlerLayout()
     }
     g_splitListeners.ForEach([](CUIJtxFaderSplitListener& l) { l.OnFaderSplitChanged(); });
 }
+
+namespace {
 
 void SelectStripHandler()
 {
@@ -151,7 +155,7 @@ void SelectFaderHandler(bool faderFlag)
         }
         TellFaderListeners();
     }
-    ShowFaderHandlerLayout();
+    ShowPanelFaderLayout();
 }
 
 void SelectMeterHandler()

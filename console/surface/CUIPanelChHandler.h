@@ -196,6 +196,9 @@ void RefreshPanelMuteLeds(int strip);
 // handler stays).
 void SelectPanelHandlers(bool faderFlag);
 void SelectPanelSelHandler();
+// The current fader handler's layer LEDs and strip layout on the panel; the
+// fader-split listeners are told.
+void ShowPanelFaderLayout();
 // The DCA group assignment's opener (DCA index, tab; -1 the default tab),
 // installed by the group screens; none opens nothing.
 using DcaGrpAsgnOpener = void (*)(int dca, int tab);

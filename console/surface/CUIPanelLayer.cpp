@@ -429,13 +429,7 @@ void CUIPanelLayer::SwitchLayer()
 void CUIPanelLayer::AfterLayerChange()
 {
     RebindAllFaders();
-    if (CUIPanelFaderHandler* handler = PanelHandlers().fader) {
-        handler->ShowLayerLeds();
-        if (CUIPanelOutput* panel = GetPanelOutput()) {
-            panel->SetPanelStripFrameKind(handler->GetLayerStripKind());
-        }
-    }
-    FaderSplitListeners().ForEach([](CUIJtxFaderSplitListener& l) { l.OnFaderSplitChanged(); });
+    ShowPanelFaderLayout();
     g_layerListeners.ForEach([](CUIPanelLayerListener& l) { l.OnLayerChanged(); });
     RefreshStripPanes();
 }
