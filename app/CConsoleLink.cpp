@@ -89,19 +89,19 @@ void CLinkStateFollower::OnOnlineStateChanged()
     const std::int32_t state = manager ? manager->GetState() : COnlineManager::kStateOffline;
     switch (state) {
     case COnlineManager::kStateOnline:
-        mLink.SetRouting(&mLink.GetOnlineRouting());
+        m_link.SetRouting(&m_link.GetOnlineRouting());
         break;
     case COnlineManager::kStateWaitIdentity:
     case COnlineManager::kStateSynchronising:
-        mLink.SetRouting(&mLink.GetTransferRouting());
+        m_link.SetRouting(&m_link.GetTransferRouting());
         break;
     default:
-        mLink.SetRouting(nullptr);
+        m_link.SetRouting(nullptr);
         break;
     }
 }
 
-CConsoleLink::CConsoleLink() { mInput.SetHandler(&mHandler, -1); }
+CConsoleLink::CConsoleLink() { mInput.SetHandler(&m_handler, -1); }
 
 CConsoleLink::~CConsoleLink()
 {

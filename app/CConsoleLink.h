@@ -24,15 +24,15 @@ class LVariData;
 // Posts to the main frame; with no frame the results are dropped.
 class CLinkPosterToFrame : public CLinkPoster {
 public:
-    void SetTarget(LThreadMsgHandler* frame) noexcept { mFrame.store(frame, std::memory_order_release); }
-    [[nodiscard]] LThreadMsgHandler* GetTarget() const noexcept { return mFrame.load(std::memory_order_acquire); }
+    void SetTarget(LThreadMsgHandler* frame) noexcept { m_frame.store(frame, std::memory_order_release); }
+    [[nodiscard]] LThreadMsgHandler* GetTarget() const noexcept { return m_frame.load(std::memory_order_acquire); }
 
     bool Post(std::int32_t message, std::intptr_t a, std::intptr_t b) override;
     bool PostDataSet(std::unique_ptr<SLinkDataSet> dataSet) override;
     bool PostZiraRecord(std::int32_t port, std::unique_ptr<SLinkZiraRecord> record) override;
 
 private:
-    std::atomic<LThreadMsgHandler*> mFrame{nullptr};
+    std::atomic<LThreadMsgHandler*> m_frame{nullptr};
 };
 
 // Meters and library parsers through the emulator bridge.
@@ -62,11 +62,11 @@ class CConsoleLink;
 // synchronising, and are dropped otherwise.
 class CLinkStateFollower : public COnlineListener {
 public:
-    explicit CLinkStateFollower(CConsoleLink& link) : mLink(link) {}
+    explicit CLinkStateFollower(CConsoleLink& link) : m_link(link) {}
     void OnOnlineStateChanged() override;
 
 private:
-    CConsoleLink& mLink;
+    CConsoleLink& m_link;
 };
 
 class CConsoleLink : public CEmuLinkServices, public CLinkSendServices {
@@ -147,7 +147,7 @@ private:
     CLinkPosterToFrame mPoster;
     CLinkBridgeHooks mHooks;
     CConsoleSysExReceiver mReceiver{mPoster, mHooks};
-    CMidiHandlerKQ64 mHandler{mReceiver};
+    CMidiHandlerKQ64 m_handler{mReceiver};
     CMidiPortOutputKQ64 mOutput{mReceiver};
     CMidiPortInputKQ64 mInput;
     CLinkStoreHooks mStoreHooks{*this};

@@ -7,7 +7,7 @@ constexpr uint64_t kCapacity = 2ull * 1024 * 1024 * 1024;
 
 int32_t CDrive::GetMediaInfo(SDriveMediaInfo& info) const
 {
-    (void)mSecond;
+    (void)m_second;
     info.kind = kMediaKindRemovable;
     info.capacityBytes = kCapacity;
     info.freeBytes = kCapacity;

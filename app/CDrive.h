@@ -15,14 +15,14 @@ class CDrive {
 public:
     static constexpr int32_t kMediaKindRemovable = 3;
 
-    explicit CDrive(int32_t number = 0) : mNumber(number) {}
+    explicit CDrive(int32_t number = 0) : m_number(number) {}
 
-    [[nodiscard]] int32_t GetNumber() const noexcept { return mNumber; }
+    [[nodiscard]] int32_t GetNumber() const noexcept { return m_number; }
     [[nodiscard]] const char* GetRoot() const noexcept { return "D:"; }
     // Removable medium, always ready; 0 is success.
     [[nodiscard]] int32_t GetMediaInfo(SDriveMediaInfo& info) const;
 
 private:
-    int32_t mNumber;
-    int32_t mSecond = -1;
+    int32_t m_number;
+    int32_t m_second = -1;
 };

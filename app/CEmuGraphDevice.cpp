@@ -8,7 +8,7 @@
 
 namespace {
 
-CEmuGraphDeviceLCD* gLcd = nullptr;
+CEmuGraphDeviceLCD* g_lcd = nullptr;
 
 std::uint32_t Premultiply(std::uint32_t channel, std::uint32_t alpha) { return (channel * alpha + 127) / 255; }
 
@@ -50,7 +50,7 @@ void CImageDataEmuLCD::Update(const LRect& rect)
         std::uint32_t* to = Pixels() + static_cast<std::size_t>(y) * wordsPerRow + static_cast<std::size_t>(area.left);
         for (int32_t x = area.left; x < area.right; ++x, from += 4) *to++ = EmuPixelToDesktop(from);
     }
-    if (mImage) mImage->MarkDirty();
+    if (m_image) m_image->MarkDirty();
 }
 
 // ----------------------------------------------------------------- CEmuGraphDevice
@@ -83,13 +83,13 @@ CEmuGraphDeviceLCD::CEmuGraphDeviceLCD(CLCDGraphDevice& device)
 {
     BindSource(&device);
     device.SetDisplay(this);
-    if (gLcd == nullptr) gLcd = this;
+    if (g_lcd == nullptr) g_lcd = this;
 }
 
 CEmuGraphDeviceLCD::~CEmuGraphDeviceLCD()
 {
     m_device.SetDisplay(nullptr);
-    if (gLcd == this) gLcd = nullptr;
+    if (g_lcd == this) g_lcd = nullptr;
 }
 
-CEmuGraphDeviceLCD* CEmuGraphDeviceLCD::Get() noexcept { return gLcd; }
+CEmuGraphDeviceLCD* CEmuGraphDeviceLCD::Get() noexcept { return g_lcd; }

@@ -18,7 +18,7 @@
 
 namespace {
 
-CKQApplication* gApplication = nullptr;
+CKQApplication* g_application = nullptr;
 
 std::string ResourcesOf(const SKQAppConfig& config)
 {
@@ -28,20 +28,20 @@ std::string ResourcesOf(const SKQAppConfig& config)
 } // namespace
 
 CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& clock)
-    : mFramework(clock), mKeys(mFramework.PeriodicalService()), mDraw(ResourcesOf(config)),
-      mScripts(mDraw.ScriptRefs()), mBlink(mFramework.PeriodicalService()), mLink(mFramework.PeriodicalService())
+    : m_framework(clock), m_keys(m_framework.PeriodicalService()), m_draw(ResourcesOf(config)),
+      m_scripts(m_draw.ScriptRefs()), m_blink(m_framework.PeriodicalService()), m_link(m_framework.PeriodicalService())
 {
-    assert(gApplication == nullptr);
-    RegisterPanelImages(mDraw.Images());
+    assert(g_application == nullptr);
+    RegisterPanelImages(m_draw.Images());
 
     // A console socket needs the virtual back end, whose endpoints it adds.
     const platform::MidiBackEndKind kind = config.consoleSocket.empty()
                                                ? platform::MidiBackEndKindFromName(config.midiBackEnd)
                                                : platform::MidiBackEndKind::kVirtual;
-    mMidi = std::make_unique<LMidiSystem>(
+    m_midi = std::make_unique<LMidiSystem>(
         platform::MakeMidiBackEnd(kind),
         [](platform::MidiBackEnd& backEnd) { return std::make_unique<CMidiClient>(backEnd, "KQ-52 Editor"); });
-    if (auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&mMidi->GetBackEnd());
+    if (auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_midi->GetBackEnd());
         backEnd != nullptr && !config.consoleSocket.empty()) {
         mConsoleSocket = std::make_unique<platform::MidiSocketEndpoint>(*backEnd, config.consoleSocket);
         std::string reason;
@@ -51,71 +51,71 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
         }
     }
 
-    mPreferenceFile = std::make_unique<platform::PreferenceFile>(
+    m_preferenceFile = std::make_unique<platform::PreferenceFile>(
         config.preferencesPath.empty() ? platform::PreferenceFile::DefaultPath() : config.preferencesPath);
-    (void)mPreferenceFile->Load();
-    mPreferences = std::make_unique<CAppPreferences>(*mPreferenceFile);
+    (void)m_preferenceFile->Load();
+    m_preferences = std::make_unique<CAppPreferences>(*m_preferenceFile);
 
     // The console side; its private messages go to the application object
     // until the main frame exists.
     SEmuConsoleHost host;
-    host.preferences = mPreferences.get();
-    host.mainFrame = &mApp;
-    mConsole = std::make_unique<CEmuConsoleSystem>(host);
-    gApplication = this;
+    host.preferences = m_preferences.get();
+    host.mainFrame = &m_app;
+    m_console = std::make_unique<CEmuConsoleSystem>(host);
+    g_application = this;
 }
 
 CKQApplication::~CKQApplication()
 {
     // The MIDI input stops before the frame it posts to goes: the ports
     // close (no read call runs afterwards), then nothing names the frame.
-    if (mConsole) {
-        mConsole->GetLink().ClosePorts();
-        mConsole->GetLink().SetPostTarget(nullptr);
+    if (m_console) {
+        m_console->GetLink().ClosePorts();
+        m_console->GetLink().SetPostTarget(nullptr);
         SEmuConsole console = EmuGetConsole();
-        if (console.mainFrame == mMainFrame.get()) {
+        if (console.mainFrame == m_mainFrame.get()) {
             console.mainFrame = nullptr;
             EmuBindConsole(console);
         }
     }
     // The socket's reader thread feeds the input: it stops with the ports.
     mConsoleSocket.reset();
-    mMainFrame.reset();
-    mConsole.reset();
-    mPreferences.reset();
-    mPreferenceFile.reset();
-    mMidi.reset();
-    if (gApplication == this) gApplication = nullptr;
+    m_mainFrame.reset();
+    m_console.reset();
+    m_preferences.reset();
+    m_preferenceFile.reset();
+    m_midi.reset();
+    if (g_application == this) g_application = nullptr;
 }
 
-CHMIPeriodicalService& CKQApplication::GetConsoleService() noexcept { return mConsole->GetConsoleService(); }
+CHMIPeriodicalService& CKQApplication::GetConsoleService() noexcept { return m_console->GetConsoleService(); }
 
-CKQApplication* CKQApplication::Get() noexcept { return gApplication; }
+CKQApplication* CKQApplication::Get() noexcept { return g_application; }
 
 bool CKQApplication::Launch()
 {
-    mMainFrame = std::make_unique<CMainFrame>(&mApp);
+    m_mainFrame = std::make_unique<CMainFrame>(&m_app);
     // The bridge posts its private messages to the main frame.
     SEmuConsole console = EmuGetConsole();
-    console.mainFrame = mMainFrame.get();
+    console.mainFrame = m_mainFrame.get();
     EmuBindConsole(console);
-    mConsole->GetLink().SetPostTarget(mMainFrame.get());
-    mApp.SetMainWindow(mMainFrame.get());
-    if (mPreferences) mApp.SetStartPreferences(mPreferences->GetSnapshot());
-    (void)mMainFrame->CreateMainWindow();
-    mMidi->Rescan();
-    mLink.Start();
-    mMainFrame->ShowCocoaWindow(true);
+    m_console->GetLink().SetPostTarget(m_mainFrame.get());
+    m_app.SetMainWindow(m_mainFrame.get());
+    if (m_preferences) m_app.SetStartPreferences(m_preferences->GetSnapshot());
+    (void)m_mainFrame->CreateMainWindow();
+    m_midi->Rescan();
+    m_link.Start();
+    m_mainFrame->ShowCocoaWindow(true);
     return true;
 }
 
 void CKQApplication::Terminate()
 {
-    mLink.Stop();
-    mConsole->GetLink().ClosePorts();
-    if (mPreferences) {
+    m_link.Stop();
+    m_console->GetLink().ClosePorts();
+    if (m_preferences) {
         CEmuPreferenceConsole console;
-        (void)SaveAppPreferences(*mPreferences, console);
+        (void)SaveAppPreferences(*m_preferences, console);
     }
 }
 

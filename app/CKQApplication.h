@@ -47,7 +47,7 @@ public:
     CKQApplication& operator=(const CKQApplication&) = delete;
 
     // Binds the main thread to the current run loop (the entry's first act).
-    void StartMainThread() { mFramework.StartMainThread(); }
+    void StartMainThread() { m_framework.StartMainThread(); }
 
     // The launch: the main frame (which starts the console software), its
     // window from template 128, the MIDI device lists, the console link
@@ -56,36 +56,36 @@ public:
     // The end of the run: the link stops and changed preferences are written.
     void Terminate();
 
-    [[nodiscard]] CMainFrame* GetMainFrame() const noexcept { return mMainFrame.get(); }
-    [[nodiscard]] Czkt52_emuApp& GetApp() noexcept { return mApp; }
-    [[nodiscard]] LFrameworkServices& GetFramework() noexcept { return mFramework; }
-    [[nodiscard]] LDrawServices& GetDraw() noexcept { return mDraw; }
-    [[nodiscard]] COnlineManager& GetLink() noexcept { return mLink; }
-    [[nodiscard]] LMidiSystem& GetMidi() noexcept { return *mMidi; }
+    [[nodiscard]] CMainFrame* GetMainFrame() const noexcept { return m_mainFrame.get(); }
+    [[nodiscard]] Czkt52_emuApp& GetApp() noexcept { return m_app; }
+    [[nodiscard]] LFrameworkServices& GetFramework() noexcept { return m_framework; }
+    [[nodiscard]] LDrawServices& GetDraw() noexcept { return m_draw; }
+    [[nodiscard]] COnlineManager& GetLink() noexcept { return m_link; }
+    [[nodiscard]] LMidiSystem& GetMidi() noexcept { return *m_midi; }
     // The console socket's endpoint when one was asked for and could be opened.
     [[nodiscard]] platform::MidiSocketEndpoint* GetConsoleSocket() noexcept { return mConsoleSocket.get(); }
     [[nodiscard]] CHMIPeriodicalService& GetConsoleService() noexcept;
-    [[nodiscard]] CEmuConsoleSystem& GetConsole() noexcept { return *mConsole; }
-    [[nodiscard]] CDrive& GetDrive() noexcept { return mDrive; }
+    [[nodiscard]] CEmuConsoleSystem& GetConsole() noexcept { return *m_console; }
+    [[nodiscard]] CDrive& GetDrive() noexcept { return m_drive; }
 
     // The application of the running program; none before it is built.
     [[nodiscard]] static CKQApplication* Get() noexcept;
 
 private:
-    LFrameworkServices mFramework;
-    LKeyManager mKeys;
-    LDrawServices mDraw;
-    CMainPaneScript mScripts;
-    CLEDBlinkServer mBlink;
-    COnlineManager mLink;
-    std::unique_ptr<LMidiSystem> mMidi;
+    LFrameworkServices m_framework;
+    LKeyManager m_keys;
+    LDrawServices m_draw;
+    CMainPaneScript m_scripts;
+    CLEDBlinkServer m_blink;
+    COnlineManager m_link;
+    std::unique_ptr<LMidiSystem> m_midi;
     std::unique_ptr<platform::MidiSocketEndpoint> mConsoleSocket;
-    std::unique_ptr<platform::PreferenceFile> mPreferenceFile;
-    std::unique_ptr<CAppPreferences> mPreferences;
-    std::unique_ptr<CEmuConsoleSystem> mConsole;
-    CDrive mDrive{0};
-    Czkt52_emuApp mApp;
-    std::unique_ptr<CMainFrame> mMainFrame;
+    std::unique_ptr<platform::PreferenceFile> m_preferenceFile;
+    std::unique_ptr<CAppPreferences> m_preferences;
+    std::unique_ptr<CEmuConsoleSystem> m_console;
+    CDrive m_drive{0};
+    Czkt52_emuApp m_app;
+    std::unique_ptr<CMainFrame> m_mainFrame;
 };
 
 // The MIDI input device list of the running application, or none.

@@ -2,7 +2,7 @@
 
 namespace {
 
-CLEDBlinkServer* gServer = nullptr;
+CLEDBlinkServer* g_server = nullptr;
 
 } // namespace
 
@@ -19,14 +19,14 @@ CLEDBlinkServer::CLEDBlinkServer(LHMIPeriodicalService& service) : LHMIPeriodica
 
 CLEDBlinkServer::~CLEDBlinkServer()
 {
-    if (gServer == this) gServer = nullptr;
+    if (g_server == this) g_server = nullptr;
 }
 
 void CLEDBlinkServer::Start()
 {
     (void)SetPeriod(kPeriodMs);
     StartCountdown();
-    if (gServer == nullptr) gServer = this;
+    if (g_server == nullptr) g_server = this;
 }
 
 void CLEDBlinkServer::OnPeriodic(int32_t)
@@ -37,4 +37,4 @@ void CLEDBlinkServer::OnPeriodic(int32_t)
     }
 }
 
-CLEDBlinkServer* CLEDBlinkServer::Get() noexcept { return gServer; }
+CLEDBlinkServer* CLEDBlinkServer::Get() noexcept { return g_server; }

@@ -21,7 +21,7 @@
 
 namespace {
 
-CMainFrame* gMainFrame = nullptr;
+CMainFrame* g_mainFrame = nullptr;
 
 // 65E8773D-8F56-11D0-A3B9-00A0C9223196 in its stored byte order.
 constexpr std::array<uint8_t, 16> kMidiDeviceClassId{
@@ -86,18 +86,18 @@ SDeviceInterfaceRecord MidiDeviceRecord()
 
 CMainFrame::CMainFrame(LThreadMsgHandler* owner) : LFrameWnd(nullptr, owner)
 {
-    gMainFrame = this;
-    mDeviceChangePending = false;
+    g_mainFrame = this;
+    m_deviceChangePending = false;
     EmuInitSystem();
 }
 
 CMainFrame::~CMainFrame()
 {
     EmuTaskStop();
-    if (gMainFrame == this) gMainFrame = nullptr;
+    if (g_mainFrame == this) g_mainFrame = nullptr;
 }
 
-CMainFrame* CMainFrame::Get() noexcept { return gMainFrame; }
+CMainFrame* CMainFrame::Get() noexcept { return g_mainFrame; }
 
 const LMessageMap* CMainFrame::GetMessageMap() const
 {
@@ -115,7 +115,7 @@ bool CMainFrame::PreCreateWindow(SCreateStruct& create)
     create.exStyle &= ~kExStyleClientEdge;
     create.width = kClientWidth;
     create.height = kClientHeight;
-    mMinimumSize = {create.width, create.height};
+    m_minimumSize = {create.width, create.height};
     return true;
 }
 
@@ -138,8 +138,8 @@ void CMainFrame::OnCocoaWindowGone()
     std::unique_ptr<platform::NativeWindow> gone = DetachCocoaWindow();
     KillTimer(0);
     Teardown();
-    mWindowGone = true;
-    if (mOnWindowGone) mOnWindowGone();
+    m_windowGone = true;
+    if (m_onWindowGone) m_onWindowGone();
 }
 
 LVariString CMainFrame::DocumentName(const char* path)
@@ -183,7 +183,7 @@ void CMainFrame::OnCreateMessage(LCreateRecord*)
 {
     SetTimer(0, kTickMs);
     // Device notifications need no registration here: the MIDI client reports changes.
-    mDeviceNotification = 0;
+    m_deviceNotification = 0;
     SetDocumentTitle(nullptr);
     // Fit the window into the visible area of the screen.
     LRect frame;
@@ -210,9 +210,9 @@ void CMainFrame::OnSizeMessage(uint32_t type, int32_t width, int32_t height)
     const LPaneRoot* root = GetRootPane();
     const LSize pane = root ? root->GetSize() : LSize{kClientWidth, kClientHeight};
     LPoint position{};
-    if (width < mMinimumSize.width || height < mMinimumSize.height) position = mScrollPosition;
-    mClientSize = {width, height};
-    mScrollPosition = ClampScrollPosition(position, pane, mClientSize);
+    if (width < m_minimumSize.width || height < m_minimumSize.height) position = m_scrollPosition;
+    m_clientSize = {width, height};
+    m_scrollPosition = ClampScrollPosition(position, pane, m_clientSize);
 }
 
 void CMainFrame::OnCloseMessage()
@@ -230,8 +230,8 @@ void CMainFrame::OnTimerMessage(uintptr_t*)
 {
     if (LHMIPeriodicalService* service = LHMIPeriodicalService::Get()) service->OnTimer(nullptr);
     EmuTaskTick();
-    if (mDeviceChangePending) {
-        mDeviceChangePending = false;
+    if (m_deviceChangePending) {
+        m_deviceChangePending = false;
         if (COnlineManager* link = COnlineManager::Get()) link->RescanDevices();
     }
 }
@@ -256,7 +256,7 @@ LMsgResult CMainFrame::OnDeviceChange(intptr_t event, intptr_t record)
     const auto* device = reinterpret_cast<const SDeviceInterfaceRecord*>(record);
     if ((event == kDeviceArrival || event == kDeviceRemoveComplete) && device && device->deviceType == 5 &&
         std::memcmp(device->classId, kMidiDeviceClassId.data(), kMidiDeviceClassId.size()) == 0) {
-        mDeviceChangePending = true;
+        m_deviceChangePending = true;
     }
     return 1;
 }

@@ -119,22 +119,22 @@ public:
     LMsgResult OnUnitLibReply(intptr_t, intptr_t parser);
     LMsgResult OnUnitLibMessage(intptr_t, intptr_t parser);
 
-    [[nodiscard]] bool IsDeviceChangePending() const noexcept { return mDeviceChangePending; }
-    [[nodiscard]] LPoint GetScrollPosition() const noexcept { return mScrollPosition; }
-    [[nodiscard]] LSize GetMinimumSize() const noexcept { return mMinimumSize; }
-    [[nodiscard]] bool IsWindowGone() const noexcept { return mWindowGone; }
+    [[nodiscard]] bool IsDeviceChangePending() const noexcept { return m_deviceChangePending; }
+    [[nodiscard]] LPoint GetScrollPosition() const noexcept { return m_scrollPosition; }
+    [[nodiscard]] LSize GetMinimumSize() const noexcept { return m_minimumSize; }
+    [[nodiscard]] bool IsWindowGone() const noexcept { return m_windowGone; }
     // Called with the run loop to stop once the platform window is gone.
-    void SetOnWindowGone(std::function<void()> action) { mOnWindowGone = std::move(action); }
+    void SetOnWindowGone(std::function<void()> action) { m_onWindowGone = std::move(action); }
 
     // The main frame of the running application; none before it is built.
     [[nodiscard]] static CMainFrame* Get() noexcept;
 
 private:
-    intptr_t mDeviceNotification = 0;
-    bool mDeviceChangePending = false;
-    LSize mMinimumSize{kClientWidth, kClientHeight};
-    LSize mClientSize{kClientWidth, kClientHeight};
-    LPoint mScrollPosition;
-    bool mWindowGone = false;
-    std::function<void()> mOnWindowGone;
+    intptr_t m_deviceNotification = 0;
+    bool m_deviceChangePending = false;
+    LSize m_minimumSize{kClientWidth, kClientHeight};
+    LSize m_clientSize{kClientWidth, kClientHeight};
+    LPoint m_scrollPosition;
+    bool m_windowGone = false;
+    std::function<void()> m_onWindowGone;
 };

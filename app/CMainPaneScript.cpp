@@ -14,7 +14,7 @@
 
 namespace {
 
-const CMainPaneScript* gScripts = nullptr;
+const CMainPaneScript* g_scripts = nullptr;
 
 // Strips inside a sunken frame sit 36 pixels apart.
 constexpr int16_t kStripPitch = 36;
@@ -81,17 +81,17 @@ CMainPaneScript::CMainPaneScript(LPaneScriptRefs& refs)
         KeyOperands(b, 3, 30, 158, 0x0B00, 200);
         b.Create(&CPanePanelFader::Factory).Rect(11, 67, 15, 86).Ctrl(&LValueCtrlShort::Factory).U32(0).I16(0).I16(255);
         b.End();
-        mMainStrip = b.Take();
+        m_mainStrip = b.Take();
     }
     // A channel strip: its number display, the MAIN strip's panes, MUTE.
     {
         LPaneScriptBuilder b(refs);
         b.Create(&CPanePanelChNumber::Factory).Rect(3, 2, 28, 8);
-        b.Include(mMainStrip);
+        b.Include(m_mainStrip);
         b.Create(&CPanePanelChSwLED::Factory);
         KeyOperands(b, 3, 47, 156, 0x0A00, 300);
         b.End();
-        mChannelStrip = b.Take();
+        m_channelStrip = b.Take();
     }
     // The keys both key frames hold: SENDS ON FADER and the layer keys.
     {
@@ -101,10 +101,10 @@ CMainPaneScript::CMainPaneScript(LPaneScriptRefs& refs)
         for (const SPanelKeyRow& key : PanelLayerKeys()) Key(b, key);
         b.End();
         b.End();
-        mCommonKeys = b.Take();
+        m_commonKeys = b.Take();
     }
     // The six strip layouts.
-    mLayouts.reserve(kStripLayoutCount);
+    m_layouts.reserve(kStripLayoutCount);
     for (int32_t layout = 0; layout < kStripLayoutCount; ++layout) {
         LPaneScriptBuilder b(refs);
         for (const SStripLayoutItem& item : StripLayout(layout)) {
@@ -135,7 +135,7 @@ CMainPaneScript::CMainPaneScript(LPaneScriptRefs& refs)
             }
         }
         b.End();
-        mLayouts.push_back(b.Take());
+        m_layouts.push_back(b.Take());
     }
     // The main window.
     {
@@ -146,29 +146,29 @@ CMainPaneScript::CMainPaneScript(LPaneScriptRefs& refs)
         b.End();
         b.Create(&CPaneButtonsFrame::Factory).Rect(814, 50, 151, 452).I32(170).SetId(1003).Children();
         KeyGroups(b, PanelKeyGroupsA());
-        b.Include(mCommonKeys);
+        b.Include(m_commonKeys);
         b.End();
         b.Create(&CPaneButtonsFrameSOF::Factory).Rect(814, 50, 151, 452).I32(172).SetId(1004).Children();
         KeyGroups(b, PanelKeyGroupsB());
-        b.Include(mCommonKeys);
+        b.Include(m_commonKeys);
         b.End();
         b.Create(&CPaneEmuChStripFrame::Factory).Rect(0, 502, 965, 183);
         b.End();
-        mMainWindow = b.Take();
+        m_mainWindow = b.Take();
     }
-    assert(gScripts == nullptr);
-    gScripts = this;
+    assert(g_scripts == nullptr);
+    g_scripts = this;
 }
 
 CMainPaneScript::~CMainPaneScript()
 {
-    if (gScripts == this) gScripts = nullptr;
+    if (g_scripts == this) g_scripts = nullptr;
 }
 
 std::span<const uint8_t> CMainPaneScript::Layout(int32_t layout) const
 {
-    if (layout < 0 || layout >= static_cast<int32_t>(mLayouts.size())) return {};
-    return mLayouts[static_cast<size_t>(layout)];
+    if (layout < 0 || layout >= static_cast<int32_t>(m_layouts.size())) return {};
+    return m_layouts[static_cast<size_t>(layout)];
 }
 
-const CMainPaneScript* CMainPaneScript::Find() { return gScripts; }
+const CMainPaneScript* CMainPaneScript::Find() { return g_scripts; }

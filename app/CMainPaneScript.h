@@ -76,10 +76,10 @@ public:
     CMainPaneScript(const CMainPaneScript&) = delete;
     CMainPaneScript& operator=(const CMainPaneScript&) = delete;
 
-    [[nodiscard]] std::span<const uint8_t> MainWindow() const { return mMainWindow; }
-    [[nodiscard]] std::span<const uint8_t> CommonKeys() const { return mCommonKeys; }
-    [[nodiscard]] std::span<const uint8_t> ChannelStrip() const { return mChannelStrip; }
-    [[nodiscard]] std::span<const uint8_t> MainStrip() const { return mMainStrip; }
+    [[nodiscard]] std::span<const uint8_t> MainWindow() const { return m_mainWindow; }
+    [[nodiscard]] std::span<const uint8_t> CommonKeys() const { return m_commonKeys; }
+    [[nodiscard]] std::span<const uint8_t> ChannelStrip() const { return m_channelStrip; }
+    [[nodiscard]] std::span<const uint8_t> MainStrip() const { return m_mainStrip; }
     // None for an index outside 0 to 5.
     [[nodiscard]] std::span<const uint8_t> Layout(int32_t layout) const;
 
@@ -87,9 +87,9 @@ public:
     [[nodiscard]] static const CMainPaneScript* Find();
 
 private:
-    std::vector<uint8_t> mMainStrip;
-    std::vector<uint8_t> mChannelStrip;
-    std::vector<uint8_t> mCommonKeys;
-    std::vector<std::vector<uint8_t>> mLayouts;
-    std::vector<uint8_t> mMainWindow;
+    std::vector<uint8_t> m_mainStrip;
+    std::vector<uint8_t> m_channelStrip;
+    std::vector<uint8_t> m_commonKeys;
+    std::vector<std::vector<uint8_t>> m_layouts;
+    std::vector<uint8_t> m_mainWindow;
 };

@@ -3,7 +3,7 @@
 #include "framework/LMessageBox.h"
 
 namespace {
-COnlineManager* gManager = nullptr;
+COnlineManager* g_manager = nullptr;
 } // namespace
 
 COnlineListener::COnlineListener()
@@ -13,39 +13,39 @@ COnlineListener::COnlineListener()
 
 COnlineManager::COnlineManager() : LHMIPeriodical(false)
 {
-    if (!gManager) gManager = this;
+    if (!g_manager) g_manager = this;
 }
 
 COnlineManager::COnlineManager(LHMIPeriodicalService& service) : LHMIPeriodical(service, false)
 {
-    if (!gManager) gManager = this;
+    if (!g_manager) g_manager = this;
 }
 
 COnlineManager::~COnlineManager()
 {
-    if (gManager == this) gManager = nullptr;
+    if (g_manager == this) g_manager = nullptr;
 }
 
-COnlineManager* COnlineManager::Get() noexcept { return gManager; }
+COnlineManager* COnlineManager::Get() noexcept { return g_manager; }
 
 void COnlineManager::Start()
 {
     Attach();
     (void)SetPeriod(kPeriodMs);
     StartCountdown();
-    mStarted = true;
+    m_started = true;
 }
 
 void COnlineManager::Stop()
 {
     ClearCandidates();
     StopCountdown();
-    mStarted = false;
+    m_started = false;
 }
 
 void COnlineManager::OnPeriodic(int32_t)
 {
-    switch (mState) {
+    switch (m_state) {
     case kStateClosing:
         SetState(kStateOffline);
         break;
@@ -67,9 +67,9 @@ void COnlineManager::GoOffline(bool runNow)
 
 void COnlineManager::SetState(int32_t state)
 {
-    if (state == mState) return;
-    mState = state;
-    for (COnlineListener* listener = mListeners.First(); listener; listener = mListeners.Next()) {
+    if (state == m_state) return;
+    m_state = state;
+    for (COnlineListener* listener = m_listeners.First(); listener; listener = m_listeners.Next()) {
         listener->OnOnlineStateChanged();
     }
 }

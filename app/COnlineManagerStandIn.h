@@ -67,31 +67,31 @@ public:
     void GoOffline(bool runNow);
     // Nothing when unchanged; otherwise stores it and tells every listener.
     void SetState(int32_t state);
-    void RescanDevices() { ++mRescans; }
+    void RescanDevices() { ++m_rescans; }
     void OnIdentityReply(intptr_t, intptr_t) {}
     // A message box with the text; trailing tabs (the marks of desktop texts) are not shown.
     void ShowMessage(const char* text);
     // Asks nothing: there is no console to overwrite.
     [[nodiscard]] bool ConfirmDirection() const { return true; }
 
-    void ClearCandidates() { mCandidates.clear(); }
-    void AddCandidate(const char* name) { mCandidates.emplace_back(name ? name : ""); }
-    [[nodiscard]] const std::vector<std::string>& Candidates() const noexcept { return mCandidates; }
+    void ClearCandidates() { m_candidates.clear(); }
+    void AddCandidate(const char* name) { m_candidates.emplace_back(name ? name : ""); }
+    [[nodiscard]] const std::vector<std::string>& Candidates() const noexcept { return m_candidates; }
 
-    [[nodiscard]] int32_t GetState() const noexcept { return mState; }
-    [[nodiscard]] COnlineSyncState& GetSyncState() noexcept { return mSyncState; }
-    [[nodiscard]] int32_t GetRescanCount() const noexcept { return mRescans; }
-    [[nodiscard]] bool IsStarted() const noexcept { return mStarted; }
-    void AddListener(COnlineListener& listener) { mListeners.Join(&listener); }
+    [[nodiscard]] int32_t GetState() const noexcept { return m_state; }
+    [[nodiscard]] COnlineSyncState& GetSyncState() noexcept { return m_syncState; }
+    [[nodiscard]] int32_t GetRescanCount() const noexcept { return m_rescans; }
+    [[nodiscard]] bool IsStarted() const noexcept { return m_started; }
+    void AddListener(COnlineListener& listener) { m_listeners.Join(&listener); }
 
     // The manager of the running application; none before it is built.
     [[nodiscard]] static COnlineManager* Get() noexcept;
 
 private:
-    int32_t mState = kStateOffline;
-    bool mStarted = false;
-    int32_t mRescans = 0;
-    COnlineSyncState mSyncState;
-    std::vector<std::string> mCandidates;
-    LObjAnchor<COnlineListener> mListeners;
+    int32_t m_state = kStateOffline;
+    bool m_started = false;
+    int32_t m_rescans = 0;
+    COnlineSyncState m_syncState;
+    std::vector<std::string> m_candidates;
+    LObjAnchor<COnlineListener> m_listeners;
 };

@@ -6,7 +6,7 @@
 
 CPaneButtonsFrame::CPaneButtonsFrame(LDataStreamPane& stream, LPane* parent) : LPaneOffScreen(stream, parent)
 {
-    mImage.Read(stream, LDrawServices::Get().Images());
+    m_image.Read(stream, LDrawServices::Get().Images());
 }
 
 LPane* CPaneButtonsFrame::Factory(LDataStreamPane& stream, LPane* parent)
@@ -14,11 +14,11 @@ LPane* CPaneButtonsFrame::Factory(LDataStreamPane& stream, LPane* parent)
     return new CPaneButtonsFrame(stream, parent);
 }
 
-int32_t CPaneButtonsFrame::GetImageNumber() const { return mImage.Get() ? mImage->GetNumber() : -1; }
+int32_t CPaneButtonsFrame::GetImageNumber() const { return m_image.Get() ? m_image->GetNumber() : -1; }
 
 void CPaneButtonsFrame::OnDraw(LGraphPort& port)
 {
-    if (mImage.Get()) mImage->DrawAt(port, nullptr, nullptr);
+    if (m_image.Get()) m_image->DrawAt(port, nullptr, nullptr);
 }
 
 void CPaneButtonsFrame::OnChildrenBuilt(LDataStreamPane& stream)

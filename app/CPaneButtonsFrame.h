@@ -19,7 +19,7 @@ public:
     [[nodiscard]] int32_t GetImageNumber() const;
 
 private:
-    LImageDataRef mImage;
+    LImageDataRef m_image;
 };
 
 // The same frame for the sends-on-fader keys; hidden when created.

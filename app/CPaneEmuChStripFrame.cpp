@@ -30,13 +30,13 @@ void CPaneEmuChStripFrame::OnDraw(LGraphPort& port)
 std::span<const uint8_t> CPaneEmuChStripFrame::GetSubPaneScript() const
 {
     const CMainPaneScript* scripts = CMainPaneScript::Find();
-    return scripts ? scripts->Layout(mLayout) : std::span<const uint8_t>{};
+    return scripts ? scripts->Layout(m_layout) : std::span<const uint8_t>{};
 }
 
 void CPaneEmuChStripFrame::SetLayout(int32_t layout)
 {
-    if (layout == mLayout) return;
-    mLayout = layout;
+    if (layout == m_layout) return;
+    m_layout = layout;
     RebuildSubPanes();
     EmuRefreshPanelLeds();
     const int32_t strips = EmuPanelStripCount();

@@ -35,8 +35,8 @@ public:
     // Nothing when unchanged; otherwise rebuilds the strips, then has the
     // console refresh the strip LEDs and push every fader of its model.
     void SetLayout(int32_t layout);
-    [[nodiscard]] int32_t GetLayout() const noexcept { return mLayout; }
+    [[nodiscard]] int32_t GetLayout() const noexcept { return m_layout; }
 
 private:
-    int32_t mLayout = -1;
+    int32_t m_layout = -1;
 };

@@ -6,10 +6,10 @@
 // ---- CPanePanelChStrip ----
 
 CPanePanelChStrip::CPanePanelChStrip(LDataStreamPane& stream, LPane* parent)
-    : LPaneImage(stream, parent, kImage), mStrip(stream.ReadI8())
+    : LPaneImage(stream, parent, kImage), m_strip(stream.ReadI8())
 {
-    LPane::SetGroupNumberGlobal(mStrip);
-    SetId(kPaneIdBase + mStrip);
+    LPane::SetGroupNumberGlobal(m_strip);
+    SetId(kPaneIdBase + m_strip);
 }
 
 LPane* CPanePanelChStrip::Factory(LDataStreamPane& stream, LPane* parent)
@@ -23,7 +23,7 @@ void CPanePanelChStrip::ReadProperties(LDataStreamPane& stream)
     const auto script = GetStripScript();
     if (script.empty()) return;
     // The sub-panes read the strip index as their group number.
-    LPane::SetGroupNumberGlobal(mStrip);
+    LPane::SetGroupNumberGlobal(m_strip);
     (void)BuildSubPanes(this, script);
 }
 

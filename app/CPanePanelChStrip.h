@@ -20,10 +20,10 @@ public:
     void ReadProperties(LDataStreamPane& stream) override;
     [[nodiscard]] virtual std::span<const uint8_t> GetStripScript() const;
 
-    [[nodiscard]] int32_t GetStripIndex() const noexcept { return mStrip; }
+    [[nodiscard]] int32_t GetStripIndex() const noexcept { return m_strip; }
 
 private:
-    int8_t mStrip;
+    int8_t m_strip;
 };
 
 // The MAIN strip: no number display, no MUTE key.

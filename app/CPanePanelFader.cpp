@@ -10,14 +10,14 @@ CPanePanelFader::CPanePanelFader(LDataStreamPane& stream, LPane* parent) : LPane
     SetKnobHeight(kKnobHeight);
     SetTransparent(true);
     if (LValueCtrl* ctrl = GetOwnedCtrl()) ctrl->SetId(kCtrlBase + GetStrip());
-    mKnob.Bind(LDrawServices::Get().Images(), kKnobImage);
+    m_knob.Bind(LDrawServices::Get().Images(), kKnobImage);
 }
 
 LPane* CPanePanelFader::Factory(LDataStreamPane& stream, LPane* parent) { return new CPanePanelFader(stream, parent); }
 
 void CPanePanelFader::DrawKnob(LGraphPort& port, const LRect& knob, int32_t)
 {
-    if (mKnob.Get()) mKnob->DrawPart(port, knob, nullptr);
+    if (m_knob.Get()) m_knob->DrawPart(port, knob, nullptr);
 }
 
 bool CPanePanelFader::HitKnob(LPoint& grab)

@@ -25,5 +25,5 @@ public:
     [[nodiscard]] int32_t GetStrip() const { return GetGroupNumber(); }
 
 private:
-    LImageDataRef mKnob;
+    LImageDataRef m_knob;
 };

@@ -62,9 +62,9 @@ void CPanePanelChTitleMain::OnDraw(LGraphPort& port)
 // ---- CPanePanelChGrpTitle ----
 
 CPanePanelChGrpTitle::CPanePanelChGrpTitle(LDataStreamPane& stream, LPane* parent)
-    : LPane(stream, parent), LMouseHandler(this), mGroup(stream.ReadI8())
+    : LPane(stream, parent), LMouseHandler(this), m_group(stream.ReadI8())
 {
-    SetId(kPaneIdBase + mGroup);
+    SetId(kPaneIdBase + m_group);
 }
 
 LPane* CPanePanelChGrpTitle::Factory(LDataStreamPane& stream, LPane* parent)
@@ -77,7 +77,7 @@ void CPanePanelChGrpTitle::OnDraw(LGraphPort& port)
     const LRect r = GetLocalRect();
     port.FillRect(r, kPanelDark);
     std::array<char, 64> buffer{};
-    EmuGetStripGroupTitle(mGroup, buffer.data(), buffer.size());
+    EmuGetStripGroupTitle(m_group, buffer.data(), buffer.size());
     const std::string title(buffer.data());
     if (title.empty()) return;
     const int32_t y = (r.top + r.bottom) / 2 - 4;

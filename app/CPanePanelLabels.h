@@ -40,10 +40,10 @@ public:
     void OnDraw(LGraphPort& port) override;
     bool OnMouseDown(uint32_t modifiers, LPoint local) override;
 
-    [[nodiscard]] int32_t GetGroupIndex() const noexcept { return mGroup; }
+    [[nodiscard]] int32_t GetGroupIndex() const noexcept { return m_group; }
 
 private:
-    int8_t mGroup;
+    int8_t m_group;
 };
 
 // White panel text centred at x with its top at y, in the proportional font.

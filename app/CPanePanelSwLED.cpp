@@ -25,20 +25,20 @@ CPanePanelSwLED::CPanePanelSwLED(LDataStreamPane& stream, LPane* parent) : CPane
 CPanePanelSwLED::CPanePanelSwLED(LDataStreamPane& stream, LPane* parent, int32_t offset)
     : LPaneImgBtn2sV(stream, parent), CLEDBlinkListener()
 {
-    mKeyId = static_cast<uint16_t>(stream.ReadU16() + offset);
+    m_keyId = static_cast<uint16_t>(stream.ReadU16() + offset);
     const int32_t led = stream.ReadU16() + offset;
     if (LValueCtrl* ctrl = GetOwnedCtrl()) ctrl->SetId(kLedCtrlBase + led);
 }
 
 LPane* CPanePanelSwLED::Factory(LDataStreamPane& stream, LPane* parent) { return new CPanePanelSwLED(stream, parent); }
 
-void CPanePanelSwLED::OnPressed() { EmuKeyDown(mKeyId); }
+void CPanePanelSwLED::OnPressed() { EmuKeyDown(m_keyId); }
 
 void CPanePanelSwLED::OnRelease(uint32_t modifiers, LPoint local)
 {
     LPaneImgBtn2sV::OnRelease(modifiers, local);
     // The release goes to the console even when the pointer left the key.
-    EmuKeyUp(mKeyId);
+    EmuKeyUp(m_keyId);
 }
 
 int32_t CPanePanelSwLED::GetValue(int32_t element) const
@@ -57,7 +57,7 @@ void CPanePanelSwLED::OnBlink()
 // ---- CPanePanelSwLEDwTS, CPanePanelSwLEDwTS2, CPanePanelSwLayerAux ----
 
 CPanePanelSwLEDwTS::CPanePanelSwLEDwTS(LDataStreamPane& stream, LPane* parent)
-    : CPanePanelSwLED(stream, parent), mLabel1(stream.Refs().Label(stream.ReadU32()))
+    : CPanePanelSwLED(stream, parent), m_label1(stream.Refs().Label(stream.ReadU32()))
 {
 }
 
@@ -69,21 +69,21 @@ LPane* CPanePanelSwLEDwTS::Factory(LDataStreamPane& stream, LPane* parent)
 void CPanePanelSwLEDwTS::OnDraw(LGraphPort& port)
 {
     CPanePanelSwLED::OnDraw(port);
-    if (!mLabel1) return;
+    if (!m_label1) return;
     const LRect r = GetLocalRect();
     const int32_t x = (r.left + r.right - 1) / 2;
     const int32_t mid = (r.top + r.bottom) / 2;
     const int32_t colour = IsShownLit() ? kLabelLit : kLabelUnlit;
     if (const char* second = GetLabel2()) {
-        DrawPanelText(port, mLabel1, x, mid - 9, colour);
+        DrawPanelText(port, m_label1, x, mid - 9, colour);
         DrawPanelText(port, second, x, mid + 1, colour);
     } else {
-        DrawPanelText(port, mLabel1, x, mid - 4, colour);
+        DrawPanelText(port, m_label1, x, mid - 4, colour);
     }
 }
 
 CPanePanelSwLEDwTS2::CPanePanelSwLEDwTS2(LDataStreamPane& stream, LPane* parent)
-    : CPanePanelSwLEDwTS(stream, parent), mLabel2(stream.Refs().Label(stream.ReadU32()))
+    : CPanePanelSwLEDwTS(stream, parent), m_label2(stream.Refs().Label(stream.ReadU32()))
 {
 }
 
@@ -101,7 +101,7 @@ LPane* CPanePanelSwLayerAux::Factory(LDataStreamPane& stream, LPane* parent)
 
 CPanePanelSwOnline::CPanePanelSwOnline(LDataStreamPane& stream, LPane* parent) : CPanePanelSwLED(stream, parent)
 {
-    (void)mFlag;
+    (void)m_flag;
 }
 
 LPane* CPanePanelSwOnline::Factory(LDataStreamPane& stream, LPane* parent)

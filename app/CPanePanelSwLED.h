@@ -30,7 +30,7 @@ public:
     int32_t GetValue(int32_t element) const override;
     void OnBlink() override;
 
-    [[nodiscard]] uint16_t GetKeyId() const noexcept { return mKeyId; }
+    [[nodiscard]] uint16_t GetKeyId() const noexcept { return m_keyId; }
     // The stored LED state (0 to 2), not the phase shown.
     [[nodiscard]] int32_t GetLedState() const { return GetCurrentCtrl().GetValue(0); }
     [[nodiscard]] bool IsShownLit() const { return GetValue(0) != 0; }
@@ -40,7 +40,7 @@ protected:
     CPanePanelSwLED(LDataStreamPane& stream, LPane* parent, int32_t offset);
 
 private:
-    uint16_t mKeyId;
+    uint16_t m_keyId;
 };
 
 // One label line drawn on the key.
@@ -55,11 +55,11 @@ public:
 
     void OnDraw(LGraphPort& port) override;
 
-    [[nodiscard]] const char* GetLabel1() const noexcept { return mLabel1; }
+    [[nodiscard]] const char* GetLabel1() const noexcept { return m_label1; }
     [[nodiscard]] virtual const char* GetLabel2() const { return nullptr; }
 
 private:
-    const char* mLabel1;
+    const char* m_label1;
 };
 
 // Two label lines.
@@ -68,10 +68,10 @@ public:
     CPanePanelSwLEDwTS2(LDataStreamPane& stream, LPane* parent);
     static LPane* Factory(LDataStreamPane& stream, LPane* parent);
 
-    const char* GetLabel2() const override { return mLabel2; }
+    const char* GetLabel2() const override { return m_label2; }
 
 private:
-    const char* mLabel2;
+    const char* m_label2;
 };
 
 // The AUX layer key: an LED key with two lines of its own type.
@@ -95,7 +95,7 @@ public:
     [[nodiscard]] static int32_t LedForState(int32_t state);
 
 private:
-    bool mFlag = false;
+    bool m_flag = false;
 };
 
 // A strip's SOLO or MUTE key: six cells, 0 to 3 used.

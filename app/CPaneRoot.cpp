@@ -19,7 +19,7 @@ bool IsModifierKey(int32_t code) { return code == kLKeyShift || code == kLKeyCon
 } // namespace
 
 CPaneRoot::CPaneRoot(LWindow* window, const LRect& rect, std::span<const uint8_t> script)
-    : LPaneRoot(window, rect), mScript(script)
+    : LPaneRoot(window, rect), m_script(script)
 {
     if (window) Attach(*window);
 }
@@ -29,7 +29,7 @@ CPaneRoot::~CPaneRoot() { Detach(); }
 void CPaneRoot::ReadProperties(LDataStreamPane& stream)
 {
     LPaneRoot::ReadProperties(stream);
-    if (!mScript.empty()) (void)BuildSubPanes(this, mScript);
+    if (!m_script.empty()) (void)BuildSubPanes(this, m_script);
 }
 
 void CPaneRoot::OnDraw(LGraphPort& port)

@@ -29,5 +29,5 @@ public:
     [[nodiscard]] static int32_t WheelSteps(double delta);
 
 private:
-    std::span<const uint8_t> mScript;
+    std::span<const uint8_t> m_script;
 };

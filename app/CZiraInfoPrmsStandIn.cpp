@@ -10,7 +10,7 @@ CZiraInfoPrms& CZiraInfoPrms::Of(int32_t port)
 
 void CZiraInfoPrms::NotifyListeners()
 {
-    for (CZiraInfoListener* listener = mListeners.First(); listener; listener = mListeners.Next()) {
-        listener->OnZiraInfoChanged(mPort);
+    for (CZiraInfoListener* listener = m_listeners.First(); listener; listener = m_listeners.Next()) {
+        listener->OnZiraInfoChanged(m_port);
     }
 }

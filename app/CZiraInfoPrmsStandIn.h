@@ -25,19 +25,19 @@ public:
     static constexpr int32_t kPortA = 0;
     static constexpr int32_t kPortB = 1;
 
-    explicit CZiraInfoPrms(int32_t port) : mPort(port) {}
+    explicit CZiraInfoPrms(int32_t port) : m_port(port) {}
 
     // The object of a port: 0 A, any other value B.
     [[nodiscard]] static CZiraInfoPrms& Of(int32_t port);
 
-    void SetInfo(const SZiraPortInfo& info) { mInfo = info; }
-    [[nodiscard]] const SZiraPortInfo& GetInfo() const noexcept { return mInfo; }
-    void AddListener(CZiraInfoListener& listener) { mListeners.Join(&listener); }
+    void SetInfo(const SZiraPortInfo& info) { m_info = info; }
+    [[nodiscard]] const SZiraPortInfo& GetInfo() const noexcept { return m_info; }
+    void AddListener(CZiraInfoListener& listener) { m_listeners.Join(&listener); }
     void NotifyListeners();
-    [[nodiscard]] int32_t GetPort() const noexcept { return mPort; }
+    [[nodiscard]] int32_t GetPort() const noexcept { return m_port; }
 
 private:
-    int32_t mPort;
-    SZiraPortInfo mInfo;
-    LObjAnchor<CZiraInfoListener> mListeners;
+    int32_t m_port;
+    SZiraPortInfo m_info;
+    LObjAnchor<CZiraInfoListener> m_listeners;
 };

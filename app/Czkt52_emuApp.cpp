@@ -10,7 +10,7 @@
 
 namespace {
 
-Czkt52_emuApp* gApp = nullptr;
+Czkt52_emuApp* g_app = nullptr;
 
 constexpr const char* kOfflineModeOnly = "Offline Mode Only.\t\t";
 
@@ -31,15 +31,15 @@ constexpr std::array kAppEntries{
 
 Czkt52_emuApp::Czkt52_emuApp()
 {
-    if (!gApp) gApp = this;
+    if (!g_app) g_app = this;
 }
 
 Czkt52_emuApp::~Czkt52_emuApp()
 {
-    if (gApp == this) gApp = nullptr;
+    if (g_app == this) g_app = nullptr;
 }
 
-Czkt52_emuApp* Czkt52_emuApp::Get() noexcept { return gApp; }
+Czkt52_emuApp* Czkt52_emuApp::Get() noexcept { return g_app; }
 
 const LMessageMap* Czkt52_emuApp::GetMessageMap() const
 {

@@ -28,15 +28,15 @@ inline constexpr int32_t kMsgOpenPath = 32768;
 // The application base: a main-thread command target that knows its main window.
 class CWinApp : public LThreadMsgHandlerMain {
 public:
-    CWinApp() : mApplication(this) {}
+    CWinApp() : m_application(this) {}
 
-    [[nodiscard]] LWindow* GetMainWindow() const noexcept { return mMainWindow; }
-    void SetMainWindow(LWindow* window) noexcept { mMainWindow = window; }
+    [[nodiscard]] LWindow* GetMainWindow() const noexcept { return m_mainWindow; }
+    void SetMainWindow(LWindow* window) noexcept { m_mainWindow = window; }
 
 private:
-    uint32_t mSpare = 0;
-    LWindow* mMainWindow = nullptr;
-    CWinApp* mApplication;
+    uint32_t m_spare = 0;
+    LWindow* m_mainWindow = nullptr;
+    CWinApp* m_application;
 };
 
 // The application object: receives the menu commands and the open-a-path
@@ -68,15 +68,15 @@ public:
     // Posts message 32768 with a copy of the path.
     bool PostOpenPath(const char* path);
 
-    void SetDocumentPath(const char* path) { mDocumentPath.Assign(path ? path : ""); }
-    [[nodiscard]] const LVariString& GetDocumentPath() const noexcept { return mDocumentPath; }
-    void SetStartPreferences(const SPreferenceBlock& block) noexcept { mStartPreferences = block; }
-    [[nodiscard]] const SPreferenceBlock& GetStartPreferences() const noexcept { return mStartPreferences; }
+    void SetDocumentPath(const char* path) { m_documentPath.Assign(path ? path : ""); }
+    [[nodiscard]] const LVariString& GetDocumentPath() const noexcept { return m_documentPath; }
+    void SetStartPreferences(const SPreferenceBlock& block) noexcept { m_startPreferences = block; }
+    [[nodiscard]] const SPreferenceBlock& GetStartPreferences() const noexcept { return m_startPreferences; }
 
     // The application object of the running program; none before it is built.
     [[nodiscard]] static Czkt52_emuApp* Get() noexcept;
 
 private:
-    LVariString mDocumentPath;
-    SPreferenceBlock mStartPreferences{};
+    LVariString m_documentPath;
+    SPreferenceBlock m_startPreferences{};
 };

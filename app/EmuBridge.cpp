@@ -16,14 +16,14 @@
 
 namespace {
 
-constinit SEmuConsole gConsole{};
+constinit SEmuConsole g_console{};
 // What the MIDI input thread reaches, published separately so that a rebind
 // on the main thread never races with it.
-constinit std::atomic<CEmuMeterServices*> gInputMeters{nullptr};
-constinit std::atomic<CEmuLinkServices*> gInputLink{nullptr};
-constinit std::atomic<LThreadMsgHandler*> gInputFrame{nullptr};
+constinit std::atomic<CEmuMeterServices*> g_inputMeters{nullptr};
+constinit std::atomic<CEmuLinkServices*> g_inputLink{nullptr};
+constinit std::atomic<LThreadMsgHandler*> g_inputFrame{nullptr};
 // The "Level Meter" preference; read on the MIDI input thread.
-constinit std::atomic<bool> gLevelMeterOn{true};
+constinit std::atomic<bool> g_levelMeterOn{true};
 
 // One parser being filled per slot; touched only on the MIDI input thread.
 struct SParserSlots {
@@ -31,7 +31,7 @@ struct SParserSlots {
     std::unique_ptr<CEmuMsgParser> unitList; // ZIRA unit list
     std::unique_ptr<CEmuMsgParser> library;  // library edit and library messages
 };
-constinit SParserSlots gSlots{};
+constinit SParserSlots g_slots{};
 
 constexpr std::uint32_t kSysFlags = 13;  // clamp, ask the checkers, forward
 constexpr std::uint32_t kMixFlags = 15;
@@ -47,7 +47,7 @@ std::uint32_t High(std::int32_t address) { return static_cast<std::uint32_t>(add
 // message owns it, so it goes also when the frame is gone before dispatch.
 void PostParser(std::int32_t message, std::unique_ptr<CEmuMsgParser> parser)
 {
-    LThreadMsgHandler* frame = gInputFrame.load(std::memory_order_acquire);
+    LThreadMsgHandler* frame = g_inputFrame.load(std::memory_order_acquire);
     if (frame == nullptr || parser == nullptr) return;
     (void)PostOwned(*frame, message, 0, std::move(parser));
 }
@@ -82,8 +82,8 @@ bool Feed(std::unique_ptr<CEmuMsgParser>& slot, bool starts, Factory&& factory, 
 // The current user's preferences in a temporary store of their own.
 void CopyCurrentUser(CTmpUsrPrmRW& copy)
 {
-    if (gConsole.currentUser != nullptr && gConsole.currentUser->GetImage() != nullptr) {
-        std::memcpy(copy.GetTmpImage().data(), gConsole.currentUser->GetImage(), CUsrPrmRW::kImageSize);
+    if (g_console.currentUser != nullptr && g_console.currentUser->GetImage() != nullptr) {
+        std::memcpy(copy.GetTmpImage().data(), g_console.currentUser->GetImage(), CUsrPrmRW::kImageSize);
     }
 }
 
@@ -91,27 +91,27 @@ void CopyCurrentUser(CTmpUsrPrmRW& copy)
 
 void EmuBindConsole(const SEmuConsole& console)
 {
-    gConsole = console;
-    gInputMeters.store(console.meters, std::memory_order_release);
-    gInputLink.store(console.link, std::memory_order_release);
-    gInputFrame.store(console.mainFrame, std::memory_order_release);
+    g_console = console;
+    g_inputMeters.store(console.meters, std::memory_order_release);
+    g_inputLink.store(console.link, std::memory_order_release);
+    g_inputFrame.store(console.mainFrame, std::memory_order_release);
 }
 
 void EmuUnbindConsole()
 {
     EmuBindConsole(SEmuConsole{});
-    gSlots.unit.reset();
-    gSlots.unitList.reset();
-    gSlots.library.reset();
+    g_slots.unit.reset();
+    g_slots.unitList.reset();
+    g_slots.library.reset();
 }
 
-const SEmuConsole& EmuGetConsole() { return gConsole; }
+const SEmuConsole& EmuGetConsole() { return g_console; }
 
 // ------------------------------------------------------------ start, tick, stop
 
 void EmuInitSystem()
 {
-    SEmuConsole& c = gConsole;
+    SEmuConsole& c = g_console;
     if (c.hmi) c.hmi->BindLcdMouse();
     CFlashDataMemory::MountAll();
     if (c.records) c.records->Start();
@@ -149,17 +149,17 @@ void EmuInitSystem()
 
 void EmuTaskTick()
 {
-    if (gConsole.hmi) gConsole.hmi->TickTask();
+    if (g_console.hmi) g_console.hmi->TickTask();
 }
 
 void EmuTaskStop()
 {
-    if (gConsole.hmi) gConsole.hmi->StopTask();
+    if (g_console.hmi) g_console.hmi->StopTask();
 }
 
 void EmuPanelCreated()
 {
-    if (gConsole.surface) gConsole.surface->PanelCreated();
+    if (g_console.surface) g_console.surface->PanelCreated();
 }
 
 // ------------------------------------------------------------------- host input
@@ -170,7 +170,7 @@ std::int32_t EmuMapHostKey(std::int32_t hostKey)
     const auto group = static_cast<std::uint8_t>(hostKey >> 8);
     const std::int32_t n = hostKey & 0xFF;
     if (group == 0x04) {
-        if (n >= 32 && n <= 127 && gConsole.hmi && gConsole.hmi->NameEditCursorExists()) return 2176 + n;
+        if (n >= 32 && n <= 127 && g_console.hmi && g_console.hmi->NameEditCursorExists()) return 2176 + n;
         const std::int32_t upper = (n >= 'a' && n <= 'z') ? n - 32 : n;
         switch (upper) {
         case '\r': return 1922;
@@ -192,78 +192,78 @@ std::int32_t EmuMapHostKey(std::int32_t hostKey)
 
 void EmuKeyDown(std::int32_t hostKey)
 {
-    if (hostKey == kKeyIgnored || gConsole.hmi == nullptr) return;
+    if (hostKey == kKeyIgnored || g_console.hmi == nullptr) return;
     const std::int32_t key = EmuMapHostKey(hostKey);
     if (key < 0) return;
-    gConsole.hmi->RefreshModifiers();
-    gConsole.hmi->KeyDown(key);
+    g_console.hmi->RefreshModifiers();
+    g_console.hmi->KeyDown(key);
 }
 
 void EmuKeyUp(std::int32_t hostKey)
 {
-    if (gConsole.hmi == nullptr) return;
+    if (g_console.hmi == nullptr) return;
     const std::int32_t key = EmuMapHostKey(hostKey);
     if (key < 0) return;
-    gConsole.hmi->RefreshModifiers();
-    gConsole.hmi->KeyUp(key);
+    g_console.hmi->RefreshModifiers();
+    g_console.hmi->KeyUp(key);
 }
 
 void EmuModifiersChanged()
 {
-    if (gConsole.hmi) gConsole.hmi->RefreshModifiers();
+    if (g_console.hmi) g_console.hmi->RefreshModifiers();
 }
 
 void EmuMouseWheel(std::int32_t, std::int32_t delta120)
 {
-    CEmuSurfaceServices* surface = gConsole.surface;
+    CEmuSurfaceServices* surface = g_console.surface;
     if (surface == nullptr || !surface->HasPanelEncoder()) return;
     surface->PostEncoderTurn(kWheelEncoder, delta120 / 120);
 }
 
 void EmuLcdMouseMove(std::int32_t x, std::int32_t y)
 {
-    if (gConsole.hmi) gConsole.hmi->LcdMouseMoveTo(CFix15::FromInt(x), CFix15::FromInt(y));
+    if (g_console.hmi) g_console.hmi->LcdMouseMoveTo(CFix15::FromInt(x), CFix15::FromInt(y));
 }
 
 void EmuLcdMouseDown(std::int32_t x, std::int32_t y)
 {
-    if (gConsole.hmi == nullptr) return;
+    if (g_console.hmi == nullptr) return;
     EmuLcdMouseMove(x, y);
-    gConsole.hmi->LcdMouseDown();
+    g_console.hmi->LcdMouseDown();
 }
 
 void EmuLcdMouseUp(std::int32_t x, std::int32_t y)
 {
-    if (gConsole.hmi == nullptr) return;
+    if (g_console.hmi == nullptr) return;
     EmuLcdMouseMove(x, y);
-    gConsole.hmi->LcdMouseUp();
+    g_console.hmi->LcdMouseUp();
 }
 
 void EmuFaderTouch(std::int32_t strip)
 {
-    if (gConsole.surface) gConsole.surface->PostFaderTouch(strip);
+    if (g_console.surface) g_console.surface->PostFaderTouch(strip);
 }
 
 void EmuFaderMove(std::int32_t strip, std::int32_t position)
 {
-    if (gConsole.surface == nullptr) return;
+    if (g_console.surface == nullptr) return;
     // The console's fader law has no step at 195.
-    gConsole.surface->PostFaderMove(strip, position == 195 ? 194 : position);
+    g_console.surface->PostFaderMove(strip, position == 195 ? 194 : position);
 }
 
 // -------------------------------------------------------------- panel questions
 
 bool EmuStripHasTarget(std::int32_t strip)
 {
-    return gConsole.surface != nullptr && gConsole.surface->GetAssignedStrip(strip).has_value();
+    return g_console.surface != nullptr && g_console.surface->GetAssignedStrip(strip).has_value();
 }
 
 void EmuGetStripLabel(std::int32_t strip, char* text, std::size_t size)
 {
     if (text == nullptr || size == 0) return;
     text[0] = '\0';
-    if (gConsole.surface == nullptr) return;
-    const std::optional<SEmuStripTarget> target = gConsole.surface->GetAssignedStrip(strip);
+    if (g_console.surface == nullptr) return;
+    const std::optional<SEmuStripTarget> target = g_console.surface->GetAssignedStrip(strip);
     if (!target) return;
     switch (target->kind) {
     case 0: // CH
@@ -282,7 +282,7 @@ void EmuGetStripLabel(std::int32_t strip, char* text, std::size_t size)
 
 void EmuRefreshPanelLeds()
 {
-    CEmuSurfaceServices* surface = gConsole.surface;
+    CEmuSurfaceServices* surface = g_console.surface;
     if (surface == nullptr) return;
     surface->RefreshPanelSelLeds(-1);
     surface->RefreshPanelSoloLeds(-1);
@@ -293,23 +293,23 @@ void EmuGetStripGroupTitle(std::int32_t group, char* text, std::size_t size)
 {
     if (text == nullptr || size == 0) return;
     text[0] = '\0';
-    if (gConsole.surface) gConsole.surface->GetStripGroupTitle(group, text, size);
+    if (g_console.surface) g_console.surface->GetStripGroupTitle(group, text, size);
 }
 
-std::int32_t EmuPanelStripCount() { return gConsole.surface ? gConsole.surface->GetPanelStripCount() : 0; }
+std::int32_t EmuPanelStripCount() { return g_console.surface ? g_console.surface->GetPanelStripCount() : 0; }
 
 void EmuSyncPanelFader(std::int32_t strip)
 {
-    if (gConsole.surface) gConsole.surface->SyncPanelFader(strip);
+    if (g_console.surface) g_console.surface->SyncPanelFader(strip);
 }
 
 // ---------------------------------------------------------- projects in memory
 
 bool EmuSaveProjectToMemory(LVariData& destination)
 {
-    if (gConsole.projects == nullptr) return false;
+    if (g_console.projects == nullptr) return false;
     CDataStreamProjectSave stream(destination);
-    if (gConsole.projects->WriteProject(stream) != 0) return false;
+    if (g_console.projects->WriteProject(stream) != 0) return false;
     // A reused buffer must not keep the tail of an older, longer project.
     destination.SetLength(stream.GetWrittenEnd());
     return true;
@@ -317,16 +317,16 @@ bool EmuSaveProjectToMemory(LVariData& destination)
 
 bool EmuLoadProjectFromMemory(const LVariData& source)
 {
-    if (gConsole.projects == nullptr) return false;
+    if (g_console.projects == nullptr) return false;
     CDataStreamProjectLoad stream(source.GetBuffer(), source.GetLength());
-    const std::int32_t result = gConsole.projects->ReadProject(stream);
-    if (gConsole.libraries) gConsole.libraries->OnSceneEntryChanged(-1);
+    const std::int32_t result = g_console.projects->ReadProject(stream);
+    if (g_console.libraries) g_console.libraries->OnSceneEntryChanged(-1);
     return result == 0;
 }
 
 // ------------------------------------------------------------------ preferences
 
-bool EmuIsLevelMeterOn() { return gLevelMeterOn.load(std::memory_order_acquire); }
+bool EmuIsLevelMeterOn() { return g_levelMeterOn.load(std::memory_order_acquire); }
 
 void EmuReadPreferences(SPreferenceBlock& block)
 {
@@ -341,16 +341,16 @@ void EmuReadPreferences(SPreferenceBlock& block)
             word = EmuIsLevelMeterOn() ? 1 : 0;
             break;
         case EPreferenceSource::UserPrm:
-            word = gConsole.currentUser ? user.Get(key.address) : 0;
+            word = g_console.currentUser ? user.Get(key.address) : 0;
             break;
         case EPreferenceSource::SysPrm:
-            word = gConsole.systemStore ? gConsole.systemStore->Get(key.address) : 0;
+            word = g_console.systemStore ? g_console.systemStore->Get(key.address) : 0;
             break;
         case EPreferenceSource::SyncTransfer:
-            word = gConsole.link ? gConsole.link->GetSyncTransferDirection() : 0;
+            word = g_console.link ? g_console.link->GetSyncTransferDirection() : 0;
             break;
         case EPreferenceSource::SyncUserLibraries:
-            word = gConsole.link && gConsole.link->GetSyncUserLibraries() ? 1 : 0;
+            word = g_console.link && g_console.link->GetSyncUserLibraries() ? 1 : 0;
             break;
         }
     }
@@ -358,7 +358,7 @@ void EmuReadPreferences(SPreferenceBlock& block)
 
 void EmuApplyPreferences(const SPreferenceBlock& block)
 {
-    SEmuConsole& c = gConsole;
+    SEmuConsole& c = g_console;
     const auto keys = PreferenceKeys();
     CTmpUsrPrmRW user;
     CopyCurrentUser(user);
@@ -367,7 +367,7 @@ void EmuApplyPreferences(const SPreferenceBlock& block)
         const std::int32_t word = block[i];
         switch (key.source) {
         case EPreferenceSource::LevelMeter:
-            gLevelMeterOn.store(word != 0, std::memory_order_release);
+            g_levelMeterOn.store(word != 0, std::memory_order_release);
             if (c.meters) c.meters->MarkRequestDue();
             if (word == 0 && c.mainFrame) (void)c.mainFrame->Post(kEmuMsgResetMeters, 0, 0);
             break;
@@ -393,9 +393,9 @@ void EmuApplyPreferences(const SPreferenceBlock& block)
 
 void EmuClearOnlineParams()
 {
-    if (gConsole.systemStore == nullptr) return;
+    if (g_console.systemStore == nullptr) return;
     for (const std::int32_t address : {0x17000023, 0x17000038, 0x17000039}) {
-        (void)SetPrmWithFlags(*gConsole.systemStore, address, 0, kSysFlags);
+        (void)SetPrmWithFlags(*g_console.systemStore, address, 0, kSysFlags);
     }
 }
 
@@ -404,14 +404,14 @@ void EmuClearOnlineParams()
 void EmuInitialize(std::uint8_t mixer, std::uint8_t system, std::uint8_t scenes, std::uint8_t libraries,
                    bool includeLocked)
 {
-    if (gConsole.system == nullptr) return;
+    if (g_console.system == nullptr) return;
     const std::int32_t sections = (mixer ? 1 : 0) | (system ? 2 : 0) | (scenes ? 4 : 0) | (libraries ? 8 : 0);
-    gConsole.system->RunInitialize(sections, includeLocked);
+    g_console.system->RunInitialize(sections, includeLocked);
 }
 
 std::int32_t EmuGetLockedDataMask()
 {
-    CEmuLibraryServices* libs = gConsole.libraries;
+    CEmuLibraryServices* libs = g_console.libraries;
     if (libs == nullptr) return 0;
     std::int32_t mask = libs->HasLockedEntry(CEmuLibraryServices::kSceneMemory) ? 1 : 0;
     for (std::int32_t lib = 1; lib <= CEmuLibraryServices::kUserLibraryCount; ++lib) {
@@ -426,20 +426,20 @@ std::int32_t EmuGetLockedDataMask()
 
 SEmuPrmMap EmuMapConsoleAddress(std::int32_t packedAddress)
 {
-    CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
+    CEmuLinkServices* link = g_inputLink.load(std::memory_order_acquire);
     return link ? link->ConsoleSysExAddressToParam(packedAddress) : SEmuPrmMap{};
 }
 
 SEmuPrmMap EmuMapUnitAddress(std::int32_t device, std::int32_t packedAddress)
 {
-    CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
+    CEmuLinkServices* link = g_inputLink.load(std::memory_order_acquire);
     return link ? link->UnitSysExAddressToParam(device, packedAddress) : SEmuPrmMap{};
 }
 
 bool EmuDecodeConsoleValue(std::int32_t address, std::int32_t type, std::int32_t& value)
 {
     if (address == -1 || address == kNeverFromConsole) return false;
-    if (CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire)) {
+    if (CEmuLinkServices* link = g_inputLink.load(std::memory_order_acquire)) {
         value = link->DecodeConsoleValue(value, type);
     }
     return true;
@@ -447,7 +447,7 @@ bool EmuDecodeConsoleValue(std::int32_t address, std::int32_t type, std::int32_t
 
 bool EmuDecodeUnitValue(std::int32_t type, std::int32_t& value)
 {
-    if (CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire)) {
+    if (CEmuLinkServices* link = g_inputLink.load(std::memory_order_acquire)) {
         value = link->DecodeConsoleValue(value, type);
     }
     return true;
@@ -456,38 +456,38 @@ bool EmuDecodeUnitValue(std::int32_t type, std::int32_t& value)
 void EmuSetPrmFromConsole(std::int32_t address, std::int32_t value)
 {
     if (High(address) == kBlockSystem) {
-        if (gConsole.systemFromConsole) (void)SetPrmWithFlags(*gConsole.systemFromConsole, address, value, kSysFlags);
-    } else if (gConsole.liveMix) {
-        (void)SetPrmWithFlags(*gConsole.liveMix, address, value, kMixFlags);
+        if (g_console.systemFromConsole) (void)SetPrmWithFlags(*g_console.systemFromConsole, address, value, kSysFlags);
+    } else if (g_console.liveMix) {
+        (void)SetPrmWithFlags(*g_console.liveMix, address, value, kMixFlags);
     }
 }
 
 void EmuSetUnitPrm(std::int32_t address, std::int32_t value)
 {
-    if (gConsole.units == nullptr) return;
+    if (g_console.units == nullptr) return;
     const std::uint32_t a = static_cast<std::uint32_t>(address);
     switch (a / 0x8000000u) {
     case 11:
     case 13:
         break;
     case 12:
-        gConsole.units->SetSelectedUnitPrm(static_cast<std::int32_t>((a >> 19) & 1),
+        g_console.units->SetSelectedUnitPrm(static_cast<std::int32_t>((a >> 19) & 1),
                                            static_cast<std::int32_t>((a >> 20) & 0x7F), value);
         break;
     default:
-        gConsole.units->SetZKT09Prm(address, value);
+        g_console.units->SetZKT09Prm(address, value);
         break;
     }
 }
 
 void EmuSendSystemSettings()
 {
-    CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
+    CEmuLinkServices* link = g_inputLink.load(std::memory_order_acquire);
     if (link == nullptr) return;
-    if (gConsole.systemStore) {
+    if (g_console.systemStore) {
         for (const std::int32_t address : {0x17000004, 0x17000005, 0x17000006, 0x17000007, 0x17000008, 0x17000009,
                                            0x17000002, 0x17000003, 0x17000024, 0x17000025}) {
-            link->SendConsoleParam(address, gConsole.systemStore->Get(address));
+            link->SendConsoleParam(address, g_console.systemStore->Get(address));
         }
     }
     CPrmRW& scene = GetCurrentPrmRW();
@@ -499,12 +499,12 @@ void EmuSendSystemSettings()
 
 std::int32_t EmuCurrentSceneNumber()
 {
-    return gConsole.libraries ? gConsole.libraries->GetCurrentSceneNumber() : -1;
+    return g_console.libraries ? g_console.libraries->GetCurrentSceneNumber() : -1;
 }
 
 void EmuMeterData(std::int32_t word)
 {
-    CEmuMeterServices* meters = gInputMeters.load(std::memory_order_acquire);
+    CEmuMeterServices* meters = g_inputMeters.load(std::memory_order_acquire);
     if (!EmuIsLevelMeterOn() || meters == nullptr) return;
     // A malformed word can name a slot below 0 as well as above 422.
     if (!CEmuMeterServices::IsSlot(CEmuMeterServices::SlotOfWord(word))) return;
@@ -513,72 +513,72 @@ void EmuMeterData(std::int32_t word)
 
 void EmuResetMeters()
 {
-    if (gConsole.meters) gConsole.meters->ResetMeters(CEmuMeterServices::kResetAll);
+    if (g_console.meters) g_console.meters->ResetMeters(CEmuMeterServices::kResetAll);
 }
 
 // ------------------------------------------------------------------ parser feeds
 
 bool EmuFeedUnitLibReply(std::int32_t device, std::int32_t address, const std::uint8_t* data, std::int32_t length)
 {
-    CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
+    CEmuLinkServices* link = g_inputLink.load(std::memory_order_acquire);
     const bool starts = (address & 0xF0FFFF) == 0x200000;
     const std::int32_t port = (address >> 24) & 0x7F;
     auto make = [&] { return link ? link->NewUnitLibReplyParser(port, device) : nullptr; };
-    return Feed(gSlots.unit, starts, make, PartOf(address), address, data, length, kEmuMsgUnitLibReply);
+    return Feed(g_slots.unit, starts, make, PartOf(address), address, data, length, kEmuMsgUnitLibReply);
 }
 
 bool EmuFeedUnitLibMessage(std::int32_t device, std::int32_t address, const std::uint8_t* data,
                            std::int32_t length)
 {
-    CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
+    CEmuLinkServices* link = g_inputLink.load(std::memory_order_acquire);
     const bool starts = (address & 0xF0FFFF) == 0x100000;
     const std::int32_t port = (address >> 24) & 0x7F;
     auto make = [&] { return link ? link->NewUnitLibMsgParser(port, device) : nullptr; };
-    return Feed(gSlots.unit, starts, make, PartOf(address), address, data, length, kEmuMsgUnitLibMessage);
+    return Feed(g_slots.unit, starts, make, PartOf(address), address, data, length, kEmuMsgUnitLibMessage);
 }
 
 bool EmuFeedUnitList(std::int32_t address, const std::uint8_t* data, std::int32_t length)
 {
     if (High(address) != 0x30) return false;
-    CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
+    CEmuLinkServices* link = g_inputLink.load(std::memory_order_acquire);
     const bool starts = (address & 0xFF00FFFF) == 0x30000000;
     auto make = [&] { return link ? link->NewZiraUnitListParser() : nullptr; };
-    return Feed(gSlots.unitList, starts, make, PartOf(address), address, data, length, kEmuMsgZiraUnitList);
+    return Feed(g_slots.unitList, starts, make, PartOf(address), address, data, length, kEmuMsgZiraUnitList);
 }
 
 bool EmuFeedLibEdit(std::int32_t address, const std::uint8_t* data, std::int32_t length)
 {
     if (High(address) != 0x23) return false;
-    CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
+    CEmuLinkServices* link = g_inputLink.load(std::memory_order_acquire);
     const std::int32_t kind = (address >> 16) & 0xFF;
     const bool starts = (address & 0xFF01FFFF) == 0x23000000 && link != nullptr && link->IsValidLibKind(kind);
     auto make = [&] { return link ? link->NewLibEditParser(kind) : nullptr; };
-    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibEdit);
+    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibEdit);
 }
 
 bool EmuFeedLibMessage(std::int32_t address, const std::uint8_t* data, std::int32_t length)
 {
     if (High(address) != 0x20) return false;
-    CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
+    CEmuLinkServices* link = g_inputLink.load(std::memory_order_acquire);
     const bool starts = (address & 0xFF01FFFF) == 0x20000000;
     auto make = [&] { return link ? link->NewLibMsgParser() : nullptr; };
-    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
+    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
 }
 
 bool EmuFeedLibMessageAt(std::int32_t firstAddress, std::int32_t address, const std::uint8_t* data,
                          std::int32_t length)
 {
-    CEmuLinkServices* link = gInputLink.load(std::memory_order_acquire);
+    CEmuLinkServices* link = g_inputLink.load(std::memory_order_acquire);
     const bool starts = address == firstAddress;
     auto make = [&] { return link ? link->NewLibMsgParser() : nullptr; };
-    return Feed(gSlots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
+    return Feed(g_slots.library, starts, make, PartOf(address), address, data, length, kEmuMsgLibMessage);
 }
 
 void EmuApplyLibEdit(CEmuMsgParser* parser)
 {
     if (parser == nullptr) return;
     parser->Apply();
-    if (gConsole.link) gConsole.link->SendLibEntryAck(parser->GetLibKind(), parser->GetEntry(), 1);
+    if (g_console.link) g_console.link->SendLibEntryAck(parser->GetLibKind(), parser->GetEntry(), 1);
 }
 
 CEmuMsgParser* EmuPostedParser(std::intptr_t lParam) { return BorrowPayload<CEmuMsgParser>(lParam); }

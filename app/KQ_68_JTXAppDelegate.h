@@ -16,7 +16,7 @@
 // main window is gone.
 class KQ_68_JTXAppDelegate : public platform::MenuCommandSink {
 public:
-    explicit KQ_68_JTXAppDelegate(CKQApplication& app) : mApp(app) {}
+    explicit KQ_68_JTXAppDelegate(CKQApplication& app) : m_app(app) {}
     ~KQ_68_JTXAppDelegate() override;
     KQ_68_JTXAppDelegate(const KQ_68_JTXAppDelegate&) = delete;
     KQ_68_JTXAppDelegate& operator=(const KQ_68_JTXAppDelegate&) = delete;
@@ -44,11 +44,11 @@ public:
     void HandleMenuCommand(int tag);
     [[nodiscard]] bool ValidateMenuItem(int tag);
 
-    [[nodiscard]] platform::MyAppMenuBar* GetMenuBar() const noexcept { return mMenuBar.get(); }
+    [[nodiscard]] platform::MyAppMenuBar* GetMenuBar() const noexcept { return m_menuBar.get(); }
 
 private:
-    CKQApplication& mApp;
-    std::unique_ptr<platform::MyAppMenuBar> mMenuBar;
-    std::unique_ptr<platform::MySleepNotifier> mSleep;
-    bool mRunning = false;
+    CKQApplication& m_app;
+    std::unique_ptr<platform::MyAppMenuBar> m_menuBar;
+    std::unique_ptr<platform::MySleepNotifier> m_sleep;
+    bool m_running = false;
 };

@@ -17,21 +17,21 @@ platform::RunLoop& LCFTimer::GetRunLoop()
 
 void LCFTimer::Fire()
 {
-    if (mHandler != nullptr) {
-        mHandler->OnTimer(this);
+    if (m_handler != nullptr) {
+        m_handler->OnTimer(this);
     }
 }
 
 void LCFTimer::Start(uint32_t milliseconds)
 {
     Stop();
-    if (mHandler == nullptr) {
-        mHandler = dynamic_cast<LTimerHandler*>(this);
+    if (m_handler == nullptr) {
+        m_handler = dynamic_cast<LTimerHandler*>(this);
     }
-    mTimer = GetRunLoop().AddTimer(milliseconds, [this] { Fire(); });
+    m_timer = GetRunLoop().AddTimer(milliseconds, [this] { Fire(); });
 }
 
 void LCFTimer::Stop()
 {
-    mTimer.reset();
+    m_timer.reset();
 }

@@ -18,7 +18,7 @@ public:
 // its handler, or into itself when it is also a timer handler.
 class LCFTimer {
 public:
-    explicit LCFTimer(LTimerHandler* handler = nullptr) noexcept : mHandler(handler) {}
+    explicit LCFTimer(LTimerHandler* handler = nullptr) noexcept : m_handler(handler) {}
     LCFTimer(const LCFTimer&) = delete;
     LCFTimer& operator=(const LCFTimer&) = delete;
     virtual ~LCFTimer();
@@ -30,11 +30,11 @@ public:
     // Restarts the timer with the interval (first firing now).
     void Start(uint32_t milliseconds);
     void Stop();
-    [[nodiscard]] bool IsRunning() const noexcept { return mTimer != nullptr; }
-    void SetHandler(LTimerHandler* handler) noexcept { mHandler = handler; }
-    [[nodiscard]] LTimerHandler* GetHandler() const noexcept { return mHandler; }
+    [[nodiscard]] bool IsRunning() const noexcept { return m_timer != nullptr; }
+    void SetHandler(LTimerHandler* handler) noexcept { m_handler = handler; }
+    [[nodiscard]] LTimerHandler* GetHandler() const noexcept { return m_handler; }
 
 private:
-    LTimerHandler* mHandler;
-    std::unique_ptr<platform::RunLoopTimer> mTimer;
+    LTimerHandler* m_handler;
+    std::unique_ptr<platform::RunLoopTimer> m_timer;
 };

@@ -10,40 +10,40 @@ LCGImage::~LCGImage() = default;
 
 void LCGImage::Reset()
 {
-    mImage.reset();
-    mBuffer.reset();
-    mRowBytes = 0;
-    mWidth = 0;
-    mHeight = 0;
-    mProvider = false;
-    mFillWord = 0;
+    m_image.reset();
+    m_buffer.reset();
+    m_rowBytes = 0;
+    m_width = 0;
+    m_height = 0;
+    m_provider = false;
+    m_fillWord = 0;
 }
 
 void LCGImage::Clear()
 {
-    if (!mBuffer) return;
-    const size_t words = static_cast<size_t>(GetHeight()) * mRowBytes / 4;
-    std::fill_n(mBuffer.get(), words, mFillWord);
+    if (!m_buffer) return;
+    const size_t words = static_cast<size_t>(GetHeight()) * m_rowBytes / 4;
+    std::fill_n(m_buffer.get(), words, m_fillWord);
 }
 
 bool LCGImage::Allocate()
 {
-    mRowBytes = GetRowBytes(GetWidth());
-    const size_t bytes = static_cast<size_t>(GetHeight()) * mRowBytes;
+    m_rowBytes = GetRowBytes(GetWidth());
+    const size_t bytes = static_cast<size_t>(GetHeight()) * m_rowBytes;
     if (bytes == 0) return false;
-    mBuffer = std::make_unique<uint32_t[]>((bytes + 3) / 4);
+    m_buffer = std::make_unique<uint32_t[]>((bytes + 3) / 4);
     Clear();
-    mProvider = true;
-    return mProvider;
+    m_provider = true;
+    return m_provider;
 }
 
 uint32_t LCGImage::GetRowBytes(int32_t) const { return 0; }
 
 void LCGImage::Release()
 {
-    mImage.reset();
-    mProvider = false;
-    mBuffer.reset();
+    m_image.reset();
+    m_provider = false;
+    m_buffer.reset();
     Reset();
 }
 
@@ -52,8 +52,8 @@ bool LCGImage::CreateImage() { return false; }
 bool LCGImage::Create(LSize size)
 {
     Release();
-    mWidth = static_cast<float>(size.width);
-    mHeight = static_cast<float>(size.height);
+    m_width = static_cast<float>(size.width);
+    m_height = static_cast<float>(size.height);
     if (!Allocate()) {
         Release();
         return false;
@@ -63,18 +63,18 @@ bool LCGImage::Create(LSize size)
 
 platform::ImageSurface* LCGImage::GetPlatformImage()
 {
-    if (!mImage && mProvider && HasPixels()) {
+    if (!m_image && m_provider && HasPixels()) {
         if (!CreateImage()) return nullptr;
     }
-    return mImage.get();
+    return m_image.get();
 }
 
 uint32_t LCGImageARGB::GetRowBytes(int32_t width) const { return 4u * static_cast<uint32_t>(std::max(width, 0)); }
 
 bool LCGImageARGB::CreateImage()
 {
-    mImage = platform::ImageSurface::WrapARGB(mBuffer.get(), GetWidth(), GetHeight(), static_cast<int32_t>(mRowBytes));
-    return mImage != nullptr;
+    m_image = platform::ImageSurface::WrapARGB(m_buffer.get(), GetWidth(), GetHeight(), static_cast<int32_t>(m_rowBytes));
+    return m_image != nullptr;
 }
 
 bool LCGImageARGB::LoadFile(const std::string& path)
@@ -96,8 +96,8 @@ bool LCGImageARGB::LoadFile(const std::string& path)
 
 uint32_t LCGImageARGB::GetPixel(int32_t x, int32_t y) const
 {
-    if (!mBuffer || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) return 0;
-    return mBuffer[static_cast<size_t>(y) * (mRowBytes / 4) + static_cast<size_t>(x)];
+    if (!m_buffer || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) return 0;
+    return m_buffer[static_cast<size_t>(y) * (m_rowBytes / 4) + static_cast<size_t>(x)];
 }
 
 uint32_t LCGImageMask1Bit::GetRowBytes(int32_t width) const
@@ -108,9 +108,9 @@ uint32_t LCGImageMask1Bit::GetRowBytes(int32_t width) const
 
 bool LCGImageMask1Bit::CreateImage()
 {
-    mImage = platform::ImageSurface::MaskFromClearBits(Buffer(), GetWidth(), GetHeight(),
-                                                       static_cast<int32_t>(mRowBytes));
-    return mImage != nullptr;
+    m_image = platform::ImageSurface::MaskFromClearBits(Buffer(), GetWidth(), GetHeight(),
+                                                       static_cast<int32_t>(m_rowBytes));
+    return m_image != nullptr;
 }
 
 LCGContext::LCGContext() = default;
@@ -118,12 +118,12 @@ LCGContext::~LCGContext() = default;
 
 void LCGContext::Release()
 {
-    mContext.reset();
-    mTarget.reset();
-    mWidth = 0;
-    mHeight = 0;
-    mStroke = {};
-    mFill = {};
+    m_context.reset();
+    m_target.reset();
+    m_width = 0;
+    m_height = 0;
+    m_stroke = {};
+    m_fill = {};
 }
 
 bool LCGContext::CreateForImage(LCGImageARGB& image, const LRect* part)
@@ -132,39 +132,39 @@ bool LCGContext::CreateForImage(LCGImageARGB& image, const LRect* part)
     LRect area{0, 0, image.GetWidth(), image.GetHeight()};
     if (part) area.Intersect(*part);
     if (!image.HasPixels() || area.IsEmpty()) {
-        mSpare = 0;
-        mTarget = platform::ImageSurface::WrapARGB(&mSpare, 1, 1, 4);
+        m_spare = 0;
+        m_target = platform::ImageSurface::WrapARGB(&m_spare, 1, 1, 4);
     } else {
         uint32_t* start = image.Pixels() + static_cast<size_t>(area.top) * (image.RowBytes() / 4) +
                           static_cast<size_t>(area.left);
-        mTarget = platform::ImageSurface::WrapARGB(start, area.Width(), area.Height(),
+        m_target = platform::ImageSurface::WrapARGB(start, area.Width(), area.Height(),
                                                    static_cast<int32_t>(image.RowBytes()));
     }
-    if (!mTarget) return false;
-    mContext = platform::BitmapContext::Create(*mTarget);
-    if (!mContext) {
-        mTarget.reset();
+    if (!m_target) return false;
+    m_context = platform::BitmapContext::Create(*m_target);
+    if (!m_context) {
+        m_target.reset();
         return false;
     }
-    mWidth = static_cast<float>(mTarget->Width());
-    mHeight = static_cast<float>(mTarget->Height());
+    m_width = static_cast<float>(m_target->Width());
+    m_height = static_cast<float>(m_target->Height());
     return true;
 }
 
 void LCGContext::SetStrokeColour(int32_t colour, bool force)
 {
-    if (!mContext) return;
-    if (force || !mStroke.valid || mStroke.value != colour) {
-        mStroke = {colour, true};
-        mContext->SetStrokeColour(platform::Colour::FromRGB(colour));
+    if (!m_context) return;
+    if (force || !m_stroke.valid || m_stroke.value != colour) {
+        m_stroke = {colour, true};
+        m_context->SetStrokeColour(platform::Colour::FromRGB(colour));
     }
 }
 
 void LCGContext::SetFillColour(int32_t colour, bool force)
 {
-    if (!mContext) return;
-    if (force || !mFill.valid || mFill.value != colour) {
-        mFill = {colour, true};
-        mContext->SetFillColour(platform::Colour::FromRGB(colour));
+    if (!m_context) return;
+    if (force || !m_fill.valid || m_fill.value != colour) {
+        m_fill = {colour, true};
+        m_context->SetFillColour(platform::Colour::FromRGB(colour));
     }
 }

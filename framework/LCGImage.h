@@ -35,28 +35,28 @@ public:
     // Releases, stores the size and allocates; false (and released) on failure.
     [[nodiscard]] bool Create(LSize size);
 
-    int32_t GetWidth() const { return ToPixels(mWidth); }
-    int32_t GetHeight() const { return ToPixels(mHeight); }
+    int32_t GetWidth() const { return ToPixels(m_width); }
+    int32_t GetHeight() const { return ToPixels(m_height); }
     LSize GetSize() const { return {GetWidth(), GetHeight()}; }
-    bool HasPixels() const { return mBuffer != nullptr && GetWidth() > 0 && GetHeight() > 0; }
-    uint32_t RowBytes() const { return mRowBytes; }
-    uint8_t* Buffer() { return reinterpret_cast<uint8_t*>(mBuffer.get()); }
-    const uint8_t* Buffer() const { return reinterpret_cast<const uint8_t*>(mBuffer.get()); }
+    bool HasPixels() const { return m_buffer != nullptr && GetWidth() > 0 && GetHeight() > 0; }
+    uint32_t RowBytes() const { return m_rowBytes; }
+    uint8_t* Buffer() { return reinterpret_cast<uint8_t*>(m_buffer.get()); }
+    const uint8_t* Buffer() const { return reinterpret_cast<const uint8_t*>(m_buffer.get()); }
 
     // The platform image over the buffer, made when first asked; null when
     // the image has no pixels.
     platform::ImageSurface* GetPlatformImage();
 
-    void SetFillWord(uint32_t word) { mFillWord = word; }
+    void SetFillWord(uint32_t word) { m_fillWord = word; }
 
 protected:
-    std::unique_ptr<uint32_t[]> mBuffer;
-    uint32_t mRowBytes = 0;
-    std::unique_ptr<platform::ImageSurface> mImage;
-    float mWidth = 0;
-    float mHeight = 0;
-    bool mProvider = false; // the buffer is ready to back a platform image
-    uint32_t mFillWord = 0;
+    std::unique_ptr<uint32_t[]> m_buffer;
+    uint32_t m_rowBytes = 0;
+    std::unique_ptr<platform::ImageSurface> m_image;
+    float m_width = 0;
+    float m_height = 0;
+    bool m_provider = false; // the buffer is ready to back a platform image
+    uint32_t m_fillWord = 0;
 };
 
 // 32-bit premultiplied ARGB: one native 0xAARRGGBB word per pixel.
@@ -71,7 +71,7 @@ public:
 
     // The pixel word at (x, y); 0 outside the image.
     uint32_t GetPixel(int32_t x, int32_t y) const;
-    uint32_t* Pixels() { return mBuffer.get(); }
+    uint32_t* Pixels() { return m_buffer.get(); }
 };
 
 // 1 bit per pixel, most significant bit leftmost; a 0 bit paints.
@@ -95,9 +95,9 @@ public:
     [[nodiscard]] bool CreateForImage(LCGImageARGB& image, const LRect* part = nullptr);
     void Release();
 
-    platform::BitmapContext* Get() const { return mContext.get(); }
-    float GetWidth() const { return mWidth; }
-    float GetHeight() const { return mHeight; }
+    platform::BitmapContext* Get() const { return m_context.get(); }
+    float GetWidth() const { return m_width; }
+    float GetHeight() const { return m_height; }
 
     void SetStrokeColour(int32_t colour, bool force = false);
     void SetFillColour(int32_t colour, bool force = false);
@@ -108,11 +108,11 @@ private:
         bool valid = false;
     };
 
-    std::unique_ptr<platform::ImageSurface> mTarget;
-    std::unique_ptr<platform::BitmapContext> mContext;
-    uint32_t mSpare = 0;
-    float mWidth = 0;
-    float mHeight = 0;
-    ColourCache mStroke;
-    ColourCache mFill;
+    std::unique_ptr<platform::ImageSurface> m_target;
+    std::unique_ptr<platform::BitmapContext> m_context;
+    uint32_t m_spare = 0;
+    float m_width = 0;
+    float m_height = 0;
+    ColourCache m_stroke;
+    ColourCache m_fill;
 };

@@ -3,7 +3,7 @@
 #include "framework/LCmdTarget.h"
 
 LCmdMessage::LCmdMessage(int32_t message, uint32_t id, intptr_t wParam, intptr_t lParam, int32_t code) noexcept
-    : mMessage(message), mCode(code), mId(id), mWParam(wParam), mLParam(lParam)
+    : m_message(message), m_code(code), m_id(id), m_wParam(wParam), m_lParam(lParam)
 {
 }
 
@@ -21,20 +21,20 @@ LMsgResult LCmdMessage::DispatchTo(LCmdTarget& target)
 
 void LCmdMessage::SetTarget(const LThreadMsgHandler* handler, uint32_t serial) noexcept
 {
-    mTargetHandler = reinterpret_cast<uintptr_t>(handler);
-    mTargetSerial = serial;
+    m_targetHandler = reinterpret_cast<uintptr_t>(handler);
+    m_targetSerial = serial;
 }
 
 void LCmdMessage::Init(int32_t message, uint32_t id) noexcept
 {
-    mTargetHandler = 0;
-    mTargetSerial = 0;
-    mCode = kMsgCodeNormal;
-    mMessage = message;
-    mId = id;
+    m_targetHandler = 0;
+    m_targetSerial = 0;
+    m_code = kMsgCodeNormal;
+    m_message = message;
+    m_id = id;
 }
 
 LCmdMsgUpdCmdUI::LCmdMsgUpdCmdUI(uint32_t id) noexcept : LCmdMessage(kWmCommand, id, 0, 0, kMsgCodeUpdateUI)
 {
-    SetParams(0, reinterpret_cast<intptr_t>(&mEnabled));
+    SetParams(0, reinterpret_cast<intptr_t>(&m_enabled));
 }

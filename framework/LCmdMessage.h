@@ -46,35 +46,35 @@ public:
     // Answers the target's dispatch of this message.
     virtual LMsgResult DispatchTo(LCmdTarget& target);
 
-    [[nodiscard]] int32_t GetMessage() const noexcept { return mMessage; }
-    [[nodiscard]] int32_t GetCode() const noexcept { return mCode; }
-    [[nodiscard]] uint32_t GetId() const noexcept { return mId; }
-    [[nodiscard]] intptr_t GetWParam() const noexcept { return mWParam; }
-    [[nodiscard]] intptr_t GetLParam() const noexcept { return mLParam; }
-    void SetCode(int32_t code) noexcept { mCode = code; }
+    [[nodiscard]] int32_t GetMessage() const noexcept { return m_message; }
+    [[nodiscard]] int32_t GetCode() const noexcept { return m_code; }
+    [[nodiscard]] uint32_t GetId() const noexcept { return m_id; }
+    [[nodiscard]] intptr_t GetWParam() const noexcept { return m_wParam; }
+    [[nodiscard]] intptr_t GetLParam() const noexcept { return m_lParam; }
+    void SetCode(int32_t code) noexcept { m_code = code; }
     void SetParams(intptr_t wParam, intptr_t lParam) noexcept
     {
-        mWParam = wParam;
-        mLParam = lParam;
+        m_wParam = wParam;
+        m_lParam = lParam;
     }
 
     // The handler a posted message is meant for, kept as an identity (its
     // address and serial), never dereferenced: the handler may be gone.
     void SetTarget(const LThreadMsgHandler* handler, uint32_t serial) noexcept;
-    [[nodiscard]] uintptr_t GetTargetIdentity() const noexcept { return mTargetHandler; }
-    [[nodiscard]] uint32_t GetTargetSerial() const noexcept { return mTargetSerial; }
+    [[nodiscard]] uintptr_t GetTargetIdentity() const noexcept { return m_targetHandler; }
+    [[nodiscard]] uint32_t GetTargetSerial() const noexcept { return m_targetSerial; }
 
     // Clears target and code, sets message and id (the record form).
     void Init(int32_t message, uint32_t id) noexcept;
 
 private:
-    uintptr_t mTargetHandler = 0;
-    uint32_t mTargetSerial = 0;
-    int32_t mMessage;
-    int32_t mCode;
-    uint32_t mId;
-    intptr_t mWParam;
-    intptr_t mLParam;
+    uintptr_t m_targetHandler = 0;
+    uint32_t m_targetSerial = 0;
+    int32_t m_message;
+    int32_t m_code;
+    uint32_t m_id;
+    intptr_t m_wParam;
+    intptr_t m_lParam;
 };
 
 // The framework's name for resetting a record.
@@ -88,11 +88,11 @@ inline void LCmdMessageInit(LCmdMessage& record, int32_t message, uint32_t id) n
 class LCmdMsgUpdCmdUI : public LCmdMessage {
 public:
     explicit LCmdMsgUpdCmdUI(uint32_t id) noexcept;
-    [[nodiscard]] bool IsEnabled() const noexcept { return mEnabled != 0; }
-    [[nodiscard]] uint8_t GetAnswer() const noexcept { return mEnabled; }
+    [[nodiscard]] bool IsEnabled() const noexcept { return m_enabled != 0; }
+    [[nodiscard]] uint8_t GetAnswer() const noexcept { return m_enabled; }
 
 private:
-    uint8_t mEnabled = 1;
+    uint8_t m_enabled = 1;
 };
 
 // Size message: wParam the new width, lParam the new height.

@@ -5,11 +5,11 @@
 namespace {
 
 // Process-wide, constant-initialised: every target takes the next number.
-constinit std::atomic<uint32_t> gNextSerial{0};
+constinit std::atomic<uint32_t> g_nextSerial{0};
 
 } // namespace
 
-LCmdTarget::LCmdTarget() noexcept : mSerial(gNextSerial.fetch_add(1) + 1) {}
+LCmdTarget::LCmdTarget() noexcept : m_serial(g_nextSerial.fetch_add(1) + 1) {}
 
 LCmdTarget::~LCmdTarget() = default;
 

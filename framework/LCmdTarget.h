@@ -64,10 +64,10 @@ public:
     virtual LMsgResult Dispatch(LCmdMessage& message);
     [[nodiscard]] virtual const LMessageMap* GetMessageMap() const;
 
-    [[nodiscard]] uint32_t GetSerial() const noexcept { return mSerial; }
+    [[nodiscard]] uint32_t GetSerial() const noexcept { return m_serial; }
 
 private:
-    uint32_t mSerial;
+    uint32_t m_serial;
 };
 
 // ---- building map entries from member operations ---------------------------

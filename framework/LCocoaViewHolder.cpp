@@ -11,8 +11,8 @@ void LCocoaViewHolder::Draw(platform::ViewContext&, const LRect&) {}
 
 void LCocoaViewHolder::AttachView()
 {
-    if (mHolderPane == nullptr) return;
-    mView = CreateView(mHolderPane->GetLocalRect());
+    if (m_holderPane == nullptr) return;
+    m_view = CreateView(m_holderPane->GetLocalRect());
 }
 
 void LCocoaViewHolder::Paint(platform::ViewContext& context, platform::IntRect rect)
@@ -20,7 +20,7 @@ void LCocoaViewHolder::Paint(platform::ViewContext& context, platform::IntRect r
     Draw(context, LRect::FromSize(rect.x, rect.y, rect.width, rect.height));
 }
 
-LPaneOffScreen* LCocoaViewHolder::Bridge() const { return dynamic_cast<LPaneOffScreen*>(mHolderPane); }
+LPaneOffScreen* LCocoaViewHolder::Bridge() const { return dynamic_cast<LPaneOffScreen*>(m_holderPane); }
 
 // The view always passes modifiers 0; receivers ask the key manager.
 void LCocoaViewHolder::ViewMouseDown(int x, int y)

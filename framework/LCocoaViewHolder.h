@@ -12,7 +12,7 @@ class LPaneOffScreen;
 // its mouse input to the pane's coordinate bridge.
 class LCocoaViewHolder : public platform::ViewEvents {
 public:
-    explicit LCocoaViewHolder(LPane* pane) : mHolderPane(pane) {}
+    explicit LCocoaViewHolder(LPane* pane) : m_holderPane(pane) {}
     ~LCocoaViewHolder() override;
     LCocoaViewHolder(const LCocoaViewHolder&) = delete;
     LCocoaViewHolder& operator=(const LCocoaViewHolder&) = delete;
@@ -24,9 +24,9 @@ public:
 
     // Creates the view over the pane's local rect.
     void AttachView();
-    void ReleaseView() { mView.reset(); }
-    [[nodiscard]] platform::NativeView* GetView() const noexcept { return mView.get(); }
-    [[nodiscard]] LPane* GetHolderPane() const noexcept { return mHolderPane; }
+    void ReleaseView() { m_view.reset(); }
+    [[nodiscard]] platform::NativeView* GetView() const noexcept { return m_view.get(); }
+    [[nodiscard]] LPane* GetHolderPane() const noexcept { return m_holderPane; }
 
     // platform::ViewEvents: the view's paint and mouse, in the pane's coordinates.
     void Paint(platform::ViewContext& context, platform::IntRect rect) override;
@@ -39,8 +39,8 @@ public:
 private:
     [[nodiscard]] LPaneOffScreen* Bridge() const;
 
-    LPane* mHolderPane;
-    std::unique_ptr<platform::NativeView> mView;
+    LPane* m_holderPane;
+    std::unique_ptr<platform::NativeView> m_view;
 };
 
 // The view holder of a pane that makes a drawing view of the window system.

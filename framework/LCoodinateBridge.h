@@ -6,13 +6,13 @@ class LPane;
 // owner is known here; mouse routing adds the rest.
 class LCoodinateBridge {
 public:
-    explicit LCoodinateBridge(LPane* owner) : mOwnerPane(owner) {}
+    explicit LCoodinateBridge(LPane* owner) : m_ownerPane(owner) {}
     virtual ~LCoodinateBridge() = default;
     LCoodinateBridge(const LCoodinateBridge&) = delete;
     LCoodinateBridge& operator=(const LCoodinateBridge&) = delete;
 
-    LPane* GetOwnerPane() const { return mOwnerPane; }
+    LPane* GetOwnerPane() const { return m_ownerPane; }
 
 protected:
-    LPane* mOwnerPane;
+    LPane* m_ownerPane;
 };

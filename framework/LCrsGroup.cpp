@@ -6,66 +6,66 @@
 
 // ---- LCursor ----
 
-LCursor::LCursor(LCrsGroup* group) : LKeyHandler(nullptr), mGroup(group)
+LCursor::LCursor(LCrsGroup* group) : LKeyHandler(nullptr), m_group(group)
 {
-    if (mGroup != nullptr) {
-        mGroup->mCursors.Join(this);
+    if (m_group != nullptr) {
+        m_group->m_cursors.Join(this);
     }
 }
 
 LCursor::~LCursor()
 {
-    if (mGroup != nullptr) {
-        mGroup->Forget(this);
+    if (m_group != nullptr) {
+        m_group->Forget(this);
     }
 }
 
-bool LCursor::GetFocusState() const { return mGroup != nullptr && mGroup->GetCurrent() == this; }
+bool LCursor::GetFocusState() const { return m_group != nullptr && m_group->GetCurrent() == this; }
 
 void LCursor::OnFocusChanged(bool) {}
 
 void LCursor::UpdateFocus()
 {
     const bool focused = GetFocusState();
-    if (focused != mFocused) {
-        mFocused = focused;
+    if (focused != m_focused) {
+        m_focused = focused;
         OnFocusChanged(focused);
     }
 }
 
 // ---- LCrsGroup ----
 
-LCrsGroup::LCrsGroup(LPaneRoot* root) : LKeyHandler(nullptr), mRoot(root)
+LCrsGroup::LCrsGroup(LPaneRoot* root) : LKeyHandler(nullptr), m_root(root)
 {
-    (void)mSpare;
-    if (mRoot != nullptr) {
-        mRoot->CursorGroups().Join(this);
+    (void)m_spare;
+    if (m_root != nullptr) {
+        m_root->CursorGroups().Join(this);
     }
 }
 
 LCrsGroup::~LCrsGroup()
 {
-    if (mRoot != nullptr) {
-        mRoot->RemoveGroup(this);
+    if (m_root != nullptr) {
+        m_root->RemoveGroup(this);
     }
-    for (LCursor* cursor = mCursors.Top(); cursor != nullptr; cursor = cursor->LObjLinker<LCursor>::LinkedNext()) {
-        cursor->mGroup = nullptr;
+    for (LCursor* cursor = m_cursors.Top(); cursor != nullptr; cursor = cursor->LObjLinker<LCursor>::LinkedNext()) {
+        cursor->m_group = nullptr;
     }
 }
 
 void LCrsGroup::Forget(LCursor* cursor)
 {
-    if (mCurrent == cursor) {
-        mCurrent = nullptr;
+    if (m_current == cursor) {
+        m_current = nullptr;
     }
-    mCursors.Leave(cursor);
+    m_cursors.Leave(cursor);
 }
 
 bool LCrsGroup::SetCurrent(LCursor* cursor)
 {
     if (cursor == nullptr || !cursor->CanSelect()) return false;
-    LCursor* old = mCurrent;
-    mCurrent = cursor;
+    LCursor* old = m_current;
+    m_current = cursor;
     if (old != nullptr && old != cursor) {
         old->UpdateFocus();
     }
@@ -85,16 +85,16 @@ bool LCrsGroup::OnKeyDown(int32_t& code)
     LCursor* found = nullptr;
     switch (code & 0xFF) {
     case kUp:
-        found = FindUp(mCurrent);
+        found = FindUp(m_current);
         break;
     case kDown:
-        found = FindDown(mCurrent);
+        found = FindDown(m_current);
         break;
     case kLeft:
-        found = FindLeft(mCurrent);
+        found = FindLeft(m_current);
         break;
     case kRight:
-        found = FindRight(mCurrent);
+        found = FindRight(m_current);
         break;
     default:
         return false;
@@ -112,7 +112,7 @@ LCursor* LCrsGroup::FindNearest(LCursor* from, Direction direction)
     LCursor* best = nullptr;
     int64_t bestDistance = 0;
     int64_t bestGap = 0;
-    for (LCursor* c = mCursors.Top(); c != nullptr; c = c->LObjLinker<LCursor>::LinkedNext()) {
+    for (LCursor* c = m_cursors.Top(); c != nullptr; c = c->LObjLinker<LCursor>::LinkedNext()) {
         if (c == from || !c->CanSelect()) continue;
         const LRect rc = c->GetCursorRect();
         bool inDirection = false;

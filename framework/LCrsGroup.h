@@ -22,14 +22,14 @@ public:
     [[nodiscard]] virtual bool GetFocusState() const;
     virtual void OnFocusChanged(bool focused);
 
-    [[nodiscard]] LCrsGroup* GetGroup() const noexcept { return mGroup; }
+    [[nodiscard]] LCrsGroup* GetGroup() const noexcept { return m_group; }
     // Re-reads the focus state; notifies when it changed.
     void UpdateFocus();
 
 private:
     friend class LCrsGroup;
-    LCrsGroup* mGroup;
-    bool mFocused = false;
+    LCrsGroup* m_group;
+    bool m_focused = false;
 };
 
 // Moves a current cursor between its cursors with the arrow keys, choosing the
@@ -51,16 +51,16 @@ public:
     bool OnKeyDown(int32_t& code) override;
 
     [[nodiscard]] LCursor* FindNearest(LCursor* from, Direction direction);
-    [[nodiscard]] LCursor* GetCurrent() const noexcept { return mCurrent; }
-    [[nodiscard]] LPaneRoot* GetGroupRoot() const noexcept { return mRoot; }
-    [[nodiscard]] LObjAnchor<LCursor>& Cursors() noexcept { return mCursors; }
+    [[nodiscard]] LCursor* GetCurrent() const noexcept { return m_current; }
+    [[nodiscard]] LPaneRoot* GetGroupRoot() const noexcept { return m_root; }
+    [[nodiscard]] LObjAnchor<LCursor>& Cursors() noexcept { return m_cursors; }
 
 private:
     friend class LCursor;
     void Forget(LCursor* cursor);
 
-    int32_t mSpare = -1;
-    LCursor* mCurrent = nullptr;
-    LPaneRoot* mRoot;
-    LObjAnchor<LCursor> mCursors;
+    int32_t m_spare = -1;
+    LCursor* m_current = nullptr;
+    LPaneRoot* m_root;
+    LObjAnchor<LCursor> m_cursors;
 };

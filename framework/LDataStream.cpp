@@ -22,13 +22,13 @@ bool SeekBy(LDataStream& stream, uint32_t position, int32_t delta)
 
 LDataStream::~LDataStream() = default;
 
-bool LDataStream::IsSuccess() const { return mResult == kSuccess; }
-bool LDataStream::IsFailure() const { return mResult != kSuccess; }
-int32_t LDataStream::GetResult() const { return mResult; }
+bool LDataStream::IsSuccess() const { return m_result == kSuccess; }
+bool LDataStream::IsFailure() const { return m_result != kSuccess; }
+int32_t LDataStream::GetResult() const { return m_result; }
 
 bool LDataStream::SetResult(int32_t code)
 {
-    mResult = code;
+    m_result = code;
     return IsSuccess();
 }
 
@@ -65,85 +65,85 @@ bool LDataStream::EndWrite() { return true; }
 // ----------------------------------------------------------- LDataStreamTable
 
 LDataStreamTable::LDataStreamTable(const void* start, uint32_t sizeLimit)
-    : mStart(static_cast<const uint8_t*>(start)), mSizeLimit(sizeLimit)
+    : m_start(static_cast<const uint8_t*>(start)), m_sizeLimit(sizeLimit)
 {
 }
 
 bool LDataStreamTable::OpenRead()
 {
-    mPosition = 0;
+    m_position = 0;
     return true;
 }
 
-uint32_t LDataStreamTable::GetSize() const { return mSizeLimit; }
+uint32_t LDataStreamTable::GetSize() const { return m_sizeLimit; }
 
 uint32_t LDataStreamTable::Read(void* buffer, uint32_t n)
 {
-    if (mStart == nullptr) {
+    if (m_start == nullptr) {
         return 0;
     }
     uint32_t count = n;
-    if (mSizeLimit != 0) {
-        const uint32_t left = mPosition < mSizeLimit ? mSizeLimit - mPosition : 0;
+    if (m_sizeLimit != 0) {
+        const uint32_t left = m_position < m_sizeLimit ? m_sizeLimit - m_position : 0;
         if (count > left) {
             count = left;
         }
     }
     if (count != 0) {
-        std::memcpy(buffer, mStart + mPosition, count);
-        mPosition += count;
+        std::memcpy(buffer, m_start + m_position, count);
+        m_position += count;
     }
     return count;
 }
 
 bool LDataStreamTable::SeekTo(uint32_t position)
 {
-    if (mSizeLimit != 0 && position > mSizeLimit) {
+    if (m_sizeLimit != 0 && position > m_sizeLimit) {
         return false;
     }
-    mPosition = position;
+    m_position = position;
     return true;
 }
 
 bool LDataStreamTable::Skip(int32_t delta)
 {
-    return SeekBy(*this, mPosition, delta);
+    return SeekBy(*this, m_position, delta);
 }
 
 // -------------------------------------------------------- LDataStreamVariData
 
 bool LDataStreamVariData::OpenRead()
 {
-    mPosition = 0;
+    m_position = 0;
     return true;
 }
 
-uint32_t LDataStreamVariData::GetSize() const { return mData.GetLength(); }
+uint32_t LDataStreamVariData::GetSize() const { return m_data.GetLength(); }
 
 uint32_t LDataStreamVariData::Read(void* buffer, uint32_t n)
 {
-    const uint32_t length = mData.GetLength();
-    const uint32_t left = mPosition < length ? length - mPosition : 0;
+    const uint32_t length = m_data.GetLength();
+    const uint32_t left = m_position < length ? length - m_position : 0;
     const uint32_t count = n < left ? n : left;
     if (count != 0) {
-        std::memcpy(buffer, mData.GetBuffer() + mPosition, count);
-        mPosition += count;
+        std::memcpy(buffer, m_data.GetBuffer() + m_position, count);
+        m_position += count;
     }
     return count;
 }
 
 bool LDataStreamVariData::SeekTo(uint32_t position)
 {
-    if (position > mData.GetLength()) {
+    if (position > m_data.GetLength()) {
         return false;
     }
-    mPosition = position;
+    m_position = position;
     return true;
 }
 
 bool LDataStreamVariData::Skip(int32_t delta)
 {
-    return SeekBy(*this, mPosition, delta);
+    return SeekBy(*this, m_position, delta);
 }
 
 // ------------------------------------------------------------ LDataStreamNull

@@ -14,7 +14,7 @@ public:
     static constexpr int32_t kShortWrite = -2;
 
 protected:
-    int32_t mResult = kSuccess;
+    int32_t m_result = kSuccess;
 };
 
 // Read-only byte stream of the desktop side. No desktop stream writes: every
@@ -56,14 +56,14 @@ public:
     bool SeekTo(uint32_t position) override;
     bool Skip(int32_t delta) override;
 
-    [[nodiscard]] uint32_t GetPosition() const noexcept { return mPosition; }
-    [[nodiscard]] const uint8_t* GetStart() const noexcept { return mStart; }
-    [[nodiscard]] const uint8_t* GetCurrent() const noexcept { return mStart == nullptr ? nullptr : mStart + mPosition; }
+    [[nodiscard]] uint32_t GetPosition() const noexcept { return m_position; }
+    [[nodiscard]] const uint8_t* GetStart() const noexcept { return m_start; }
+    [[nodiscard]] const uint8_t* GetCurrent() const noexcept { return m_start == nullptr ? nullptr : m_start + m_position; }
 
 private:
-    const uint8_t* mStart;
-    uint32_t mPosition = 0;
-    uint32_t mSizeLimit;
+    const uint8_t* m_start;
+    uint32_t m_position = 0;
+    uint32_t m_sizeLimit;
 };
 
 // Stream over a compiled-in pane script: a start address and no limit.
@@ -75,7 +75,7 @@ public:
 // Stream over an LVariData's content (the buffer is not owned).
 class LDataStreamVariData : public LDataStream {
 public:
-    explicit LDataStreamVariData(const LVariData& data) : mData(data) {}
+    explicit LDataStreamVariData(const LVariData& data) : m_data(data) {}
 
     bool OpenRead() override;
     uint32_t GetSize() const override;
@@ -83,11 +83,11 @@ public:
     bool SeekTo(uint32_t position) override;
     bool Skip(int32_t delta) override;
 
-    [[nodiscard]] uint32_t GetPosition() const noexcept { return mPosition; }
+    [[nodiscard]] uint32_t GetPosition() const noexcept { return m_position; }
 
 private:
-    const LVariData& mData;
-    uint32_t mPosition = 0;
+    const LVariData& m_data;
+    uint32_t m_position = 0;
 };
 
 // Stream of nothing: reads yield zeros and count 0, seeks always succeed.

@@ -17,11 +17,11 @@ LDialogItem::~LDialogItem() { LDialogItem::Release(); }
 
 void LDialogItem::Release()
 {
-    if (mControl != nullptr && mCreatedByCode) {
-        mControl->RemoveFromParent();
+    if (m_control != nullptr && m_createdByCode) {
+        m_control->RemoveFromParent();
     }
-    mControl = nullptr;
-    mCreatedByCode = false;
+    m_control = nullptr;
+    m_createdByCode = false;
 }
 
 bool LDialogItem::Accepts(platform::ControlKind kind) const { return platform::IsActionControl(kind); }
@@ -30,8 +30,8 @@ void LDialogItem::Adopt(platform::NativeControl* control, bool createdByCode)
 {
     Release();
     if (control == nullptr || !Accepts(control->Kind())) return;
-    mControl = control;
-    mCreatedByCode = createdByCode;
+    m_control = control;
+    m_createdByCode = createdByCode;
     OnAttached();
 }
 
@@ -39,41 +39,41 @@ void LDialogItem::Attach(LFrameDlgDataXchg& exchange, int32_t tag) { Adopt(excha
 
 void LDialogItem::SetDoubleValue(int32_t value)
 {
-    if (mControl != nullptr) mControl->SetValue(value);
+    if (m_control != nullptr) m_control->SetValue(value);
 }
 
 int32_t LDialogItem::GetDoubleValue() const
 {
-    return mControl != nullptr ? static_cast<int32_t>(std::trunc(mControl->GetValue())) : 0;
+    return m_control != nullptr ? static_cast<int32_t>(std::trunc(m_control->GetValue())) : 0;
 }
 
 void LDialogItem::SetRange(int32_t minimum, int32_t maximum)
 {
-    if (mControl == nullptr) return;
-    mControl->SetRange(minimum, maximum);
-    if (mControl->Kind() == platform::ControlKind::kProgressBar) {
-        mControl->SetIndeterminate(false);
+    if (m_control == nullptr) return;
+    m_control->SetRange(minimum, maximum);
+    if (m_control->Kind() == platform::ControlKind::kProgressBar) {
+        m_control->SetIndeterminate(false);
     }
 }
 
 void LDialogItem::SetEnabled(bool enabled)
 {
-    if (mControl != nullptr) mControl->SetEnabled(enabled);
+    if (m_control != nullptr) m_control->SetEnabled(enabled);
 }
 
 void LDialogItem::SetVisible(bool visible)
 {
-    if (mControl != nullptr) mControl->SetVisible(visible);
+    if (m_control != nullptr) m_control->SetVisible(visible);
 }
 
 void LDialogItem::Redraw()
 {
-    if (mControl != nullptr) mControl->Redraw();
+    if (m_control != nullptr) m_control->Redraw();
 }
 
 void LDialogItem::SetStringValue(const char* text)
 {
-    if (mControl != nullptr) mControl->SetText(text != nullptr ? text : "");
+    if (m_control != nullptr) m_control->SetText(text != nullptr ? text : "");
 }
 
 // ---- LDialogItemStatic ----
@@ -87,34 +87,34 @@ bool LDialogItemStatic::Accepts(platform::ControlKind kind) const
 void LDialogItemStatic::OnAttached()
 {
     // An image view is kept in its own field; texts go to nobody then.
-    if (mControl->Kind() == platform::ControlKind::kImageView) {
-        mImageView = mControl;
+    if (m_control->Kind() == platform::ControlKind::kImageView) {
+        m_imageView = m_control;
     }
 }
 
 void LDialogItemStatic::GetText(LVariString& text) const
 {
-    text.AssignUTF8(mControl != nullptr ? mControl->GetText() : std::string());
+    text.AssignUTF8(m_control != nullptr ? m_control->GetText() : std::string());
 }
 
 void LDialogItemStatic::SetText(const char* text)
 {
-    if (mControl != nullptr && mControl != mImageView) mControl->SetText(text != nullptr ? text : "");
+    if (m_control != nullptr && m_control != m_imageView) m_control->SetText(text != nullptr ? text : "");
 }
 
 void LDialogItemStatic::SetImage(LImageData* image)
 {
-    if (mImageView == nullptr) return;
+    if (m_imageView == nullptr) return;
     if (image == nullptr) {
-        mImageView->SetImage(platform::BitmapRef{});
+        m_imageView->SetImage(platform::BitmapRef{});
         return;
     }
     LCGImage& pixels = image->GetImage();
     if (!pixels.HasPixels()) {
-        mImageView->SetImage(platform::BitmapRef{});
+        m_imageView->SetImage(platform::BitmapRef{});
         return;
     }
-    mImageView->SetImage(platform::BitmapRef{pixels.Buffer(), pixels.GetWidth(), pixels.GetHeight(),
+    m_imageView->SetImage(platform::BitmapRef{pixels.Buffer(), pixels.GetWidth(), pixels.GetHeight(),
                                              static_cast<int>(pixels.RowBytes())});
 }
 
@@ -129,21 +129,21 @@ void LDialogItemStatic::CreateLabel(const char* text, const LRect& rect, LFrameD
 
 int32_t LDialogItemComboBox::AddItem(const char* text)
 {
-    return mControl != nullptr ? mControl->AddItem(text != nullptr ? text : "") : -1;
+    return m_control != nullptr ? m_control->AddItem(text != nullptr ? text : "") : -1;
 }
 
 void LDialogItemComboBox::RemoveItem(int32_t index)
 {
-    if (mControl != nullptr) mControl->RemoveItem(index);
+    if (m_control != nullptr) m_control->RemoveItem(index);
 }
 
-int32_t LDialogItemComboBox::GetCount() const { return mControl != nullptr ? mControl->ItemCount() : 0; }
+int32_t LDialogItemComboBox::GetCount() const { return m_control != nullptr ? m_control->ItemCount() : 0; }
 
-int32_t LDialogItemComboBox::GetSelection() const { return mControl != nullptr ? mControl->SelectedIndex() : -1; }
+int32_t LDialogItemComboBox::GetSelection() const { return m_control != nullptr ? m_control->SelectedIndex() : -1; }
 
 void LDialogItemComboBox::SetSelection(int32_t index)
 {
-    if (mControl != nullptr) mControl->SelectIndex(index);
+    if (m_control != nullptr) m_control->SelectIndex(index);
 }
 
 void LDialogItemComboBox::CreatePopup(const LRect& rect, LFrameDialog& dialog)
@@ -155,44 +155,44 @@ void LDialogItemComboBox::CreatePopup(const LRect& rect, LFrameDialog& dialog)
 
 // ---- the rest ----
 
-int32_t LDialogItemTabView::GetSelection() const { return mControl != nullptr ? mControl->SelectedTab() : -1; }
+int32_t LDialogItemTabView::GetSelection() const { return m_control != nullptr ? m_control->SelectedTab() : -1; }
 
 platform::NativeControl* LDialogItemTabView::GetTabView(int32_t index) const
 {
-    return mControl != nullptr ? mControl->TabPage(index) : nullptr;
+    return m_control != nullptr ? m_control->TabPage(index) : nullptr;
 }
 
 void LDialogItemProgress::OnAttached()
 {
-    mControl->SetValue(0);
-    mControl->SetIndeterminate(true);
+    m_control->SetValue(0);
+    m_control->SetIndeterminate(true);
 }
 
-void LDialogItemSlider::OnAttached() { mControl->SetValue(0); }
+void LDialogItemSlider::OnAttached() { m_control->SetValue(0); }
 
-void LDialogItemSliderValue::ToControl() { SetDoubleValue(mValue); }
+void LDialogItemSliderValue::ToControl() { SetDoubleValue(m_value); }
 
 void LDialogItemSliderValue::FromControl()
 {
-    if (mControl != nullptr) mValue = GetDoubleValue();
+    if (m_control != nullptr) m_value = GetDoubleValue();
 }
 
 void LDialogItemInt::ToControl()
 {
-    if (mControl != nullptr) mControl->SetValue(mValue);
+    if (m_control != nullptr) m_control->SetValue(m_value);
 }
 
 void LDialogItemInt::FromControl()
 {
-    if (mControl != nullptr) mValue = static_cast<int32_t>(mControl->GetValue());
+    if (m_control != nullptr) m_value = static_cast<int32_t>(m_control->GetValue());
 }
 
 void LDialogItemRadio::ToControl()
 {
-    if (mControl != nullptr) (void)mControl->SelectCellWithTag(mValue);
+    if (m_control != nullptr) (void)m_control->SelectCellWithTag(m_value);
 }
 
 void LDialogItemRadio::FromControl()
 {
-    if (mControl != nullptr) mValue = mControl->SelectedCellTag();
+    if (m_control != nullptr) m_value = m_control->SelectedCellTag();
 }

@@ -36,8 +36,8 @@ public:
     void Redraw();
     void SetStringValue(const char* text);
 
-    [[nodiscard]] platform::NativeControl* GetControl() const noexcept { return mControl; }
-    [[nodiscard]] bool IsCreatedByCode() const noexcept { return mCreatedByCode; }
+    [[nodiscard]] platform::NativeControl* GetControl() const noexcept { return m_control; }
+    [[nodiscard]] bool IsCreatedByCode() const noexcept { return m_createdByCode; }
 
 protected:
     // Whether a control of that kind is one this item takes.
@@ -47,8 +47,8 @@ protected:
     virtual void OnAttached() {}
     void Adopt(platform::NativeControl* control, bool createdByCode);
 
-    platform::NativeControl* mControl = nullptr;
-    bool mCreatedByCode = false;
+    platform::NativeControl* m_control = nullptr;
+    bool m_createdByCode = false;
 };
 
 class LDialogItemButton : public LDialogItem {};
@@ -63,7 +63,7 @@ public:
     void SetImage(LImageData* image);
     // A label made in code inside the dialog's content area (left, top, right, bottom).
     void CreateLabel(const char* text, const LRect& rect, LFrameDialog& dialog);
-    [[nodiscard]] platform::NativeControl* GetImageView() const noexcept { return mImageView; }
+    [[nodiscard]] platform::NativeControl* GetImageView() const noexcept { return m_imageView; }
 
 protected:
     bool Accepts(platform::ControlKind kind) const override;
@@ -71,7 +71,7 @@ protected:
     void OnAttached() override;
 
 private:
-    platform::NativeControl* mImageView = nullptr;
+    platform::NativeControl* m_imageView = nullptr;
 };
 
 class LDialogItemComboBox : public LDialogItem {
@@ -115,23 +115,23 @@ protected:
 
 class LDialogItemSliderValue : public LDialogItemSlider {
 public:
-    explicit LDialogItemSliderValue(int32_t& value) : mValue(value) {}
+    explicit LDialogItemSliderValue(int32_t& value) : m_value(value) {}
     void ToControl() override;
     void FromControl() override;
 
 private:
-    int32_t& mValue;
+    int32_t& m_value;
 };
 
 // A control whose integer value is bound to a variable.
 class LDialogItemInt : public LDialogItem {
 public:
-    explicit LDialogItemInt(int32_t& value) : mValue(value) {}
+    explicit LDialogItemInt(int32_t& value) : m_value(value) {}
     void ToControl() override;
     void FromControl() override;
 
 protected:
-    int32_t& mValue;
+    int32_t& m_value;
 };
 
 // A radio matrix: the variable is the tag of the selected cell.

@@ -7,31 +7,31 @@
 #include <cassert>
 
 namespace {
-LDrawServices* gServices = nullptr;
+LDrawServices* g_services = nullptr;
 } // namespace
 
 LDrawServices::LDrawServices() : LDrawServices(platform::ResourceDirectory()) {}
 
 LDrawServices::LDrawServices(std::string imageFolder)
-    : mBitmap6x8(TextFontGlyphs6x8(), 6, 8, 1, 255), mBitmap6x9(TextFontGlyphs6x9(), 6, 9, 32, 127),
-      mFixedFont(mBitmap6x8), mPropFont(mBitmap6x8), mPropFont9(mBitmap6x9), mImages(std::move(imageFolder))
+    : m_bitmap6x8(TextFontGlyphs6x8(), 6, 8, 1, 255), m_bitmap6x9(TextFontGlyphs6x9(), 6, 9, 32, 127),
+      m_fixedFont(m_bitmap6x8), m_propFont(m_bitmap6x8), m_propFont9(m_bitmap6x9), m_images(std::move(imageFolder))
 {
-    assert(gServices == nullptr);
-    mDefaultPort.SetFont(&mFixedFont);
+    assert(g_services == nullptr);
+    m_defaultPort.SetFont(&m_fixedFont);
     // The framework's own script references come first.
-    mScriptRefs.AddCommand(&PaneCmdSetId);
-    mScriptRefs.AddFactory(&PaneFactoryPane);
-    mScriptRefs.AddCtrlFactory(&LValueCtrlShort::Factory);
-    mScriptRefs.AddCtrlFactory(&LValueCtrlChar::Factory);
-    gServices = this;
+    m_scriptRefs.AddCommand(&PaneCmdSetId);
+    m_scriptRefs.AddFactory(&PaneFactoryPane);
+    m_scriptRefs.AddCtrlFactory(&LValueCtrlShort::Factory);
+    m_scriptRefs.AddCtrlFactory(&LValueCtrlChar::Factory);
+    g_services = this;
 }
 
-LDrawServices::~LDrawServices() { gServices = nullptr; }
+LDrawServices::~LDrawServices() { g_services = nullptr; }
 
 LDrawServices& LDrawServices::Get()
 {
-    assert(gServices != nullptr);
-    return *gServices;
+    assert(g_services != nullptr);
+    return *g_services;
 }
 
-LDrawServices* LDrawServices::Find() { return gServices; }
+LDrawServices* LDrawServices::Find() { return g_services; }

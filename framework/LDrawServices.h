@@ -23,20 +23,20 @@ public:
     static LDrawServices& Get();
     static LDrawServices* Find();
 
-    LTextFontBmp& FixedFont() { return mFixedFont; }
-    LTextFontBmpP& PropFont() { return mPropFont; }
-    LTextFontBmpP& PropFont9() { return mPropFont9; }
-    LGraphPort& DefaultPort() { return mDefaultPort; }
-    LImageBank& Images() { return mImages; }
-    LPaneScriptRefs& ScriptRefs() { return mScriptRefs; }
+    LTextFontBmp& FixedFont() { return m_fixedFont; }
+    LTextFontBmpP& PropFont() { return m_propFont; }
+    LTextFontBmpP& PropFont9() { return m_propFont9; }
+    LGraphPort& DefaultPort() { return m_defaultPort; }
+    LImageBank& Images() { return m_images; }
+    LPaneScriptRefs& ScriptRefs() { return m_scriptRefs; }
 
 private:
-    LTextBitmap1 mBitmap6x8;
-    LTextBitmap1 mBitmap6x9;
-    LTextFontBmp mFixedFont;
-    LTextFontBmpP mPropFont;
-    LTextFontBmpP mPropFont9;
-    LGraphPortNull mDefaultPort;
-    LImageBank mImages;
-    LPaneScriptRefs mScriptRefs;
+    LTextBitmap1 m_bitmap6x8;
+    LTextBitmap1 m_bitmap6x9;
+    LTextFontBmp m_fixedFont;
+    LTextFontBmpP m_propFont;
+    LTextFontBmpP m_propFont9;
+    LGraphPortNull m_defaultPort;
+    LImageBank m_images;
+    LPaneScriptRefs m_scriptRefs;
 };

@@ -2,16 +2,16 @@
 
 bool LMutexPThread::Lock()
 {
-    mMutex.Lock();
+    m_mutex.Lock();
     return true;
 }
 
 bool LMutexPThread::TryLock()
 {
-    return mMutex.TryLock();
+    return m_mutex.TryLock();
 }
 
 void LMutexPThread::Unlock()
 {
-    mMutex.Unlock();
+    m_mutex.Unlock();
 }

@@ -25,30 +25,30 @@ public:
     void Unlock() override;
 
     // The underlying mutex, for waiting on a condition.
-    [[nodiscard]] platform::Mutex& Native() noexcept { return mMutex; }
+    [[nodiscard]] platform::Mutex& Native() noexcept { return m_mutex; }
 
 private:
-    platform::Mutex mMutex;
+    platform::Mutex m_mutex;
 };
 
 // Locks on construction; unlocks at its end only when it still holds the lock.
 class LLockGuard {
 public:
-    explicit LLockGuard(LExclusiveLock& lock) : mLock(lock.Lock() ? &lock : nullptr) {}
+    explicit LLockGuard(LExclusiveLock& lock) : m_lock(lock.Lock() ? &lock : nullptr) {}
     ~LLockGuard() { Release(); }
     LLockGuard(const LLockGuard&) = delete;
     LLockGuard& operator=(const LLockGuard&) = delete;
 
-    [[nodiscard]] bool IsLocked() const noexcept { return mLock != nullptr; }
+    [[nodiscard]] bool IsLocked() const noexcept { return m_lock != nullptr; }
     // Unlocks early.
     void Release()
     {
-        if (mLock != nullptr) {
-            mLock->Unlock();
-            mLock = nullptr;
+        if (m_lock != nullptr) {
+            m_lock->Unlock();
+            m_lock = nullptr;
         }
     }
 
 private:
-    LExclusiveLock* mLock;
+    LExclusiveLock* m_lock;
 };

@@ -24,24 +24,24 @@ std::string_view LastComponent(std::string_view path)
 
 void LFileDialog::Init(bool open, const char* extension, const char* initialName)
 {
-    mOpen = open;
+    m_open = open;
     // Extensions are given with or without their dot ("q5pj", ".q5pj").
     std::string_view ext = extension != nullptr ? extension : "";
     if (!ext.empty() && ext.front() == '.') ext.remove_prefix(1);
-    mExtension.AssignUTF8(ext);
-    mInitialName.AssignUTF8(initialName != nullptr ? initialName : "");
-    mPath.AssignUTF8("");
+    m_extension.AssignUTF8(ext);
+    m_initialName.AssignUTF8(initialName != nullptr ? initialName : "");
+    m_path.AssignUTF8("");
 }
 
 int32_t LFileDialog::DoModal()
 {
     platform::FilePanelSpec panel;
-    panel.save = !mOpen;
-    panel.extension = mExtension.ToUTF8();
-    panel.initialName = mInitialName.ToUTF8();
+    panel.save = !m_open;
+    panel.extension = m_extension.ToUTF8();
+    panel.initialName = m_initialName.ToUTF8();
     std::string path;
     if (!platform::Windows().RunFilePanel(panel, path)) return 2;
-    mPath.AssignUTF8(path);
+    m_path.AssignUTF8(path);
     return 1;
 }
 

@@ -13,15 +13,15 @@ public:
     // 1 with the chosen path, 2 when cancelled.
     int32_t DoModal();
 
-    [[nodiscard]] const LVariString& GetPath() const noexcept { return mPath; }
-    [[nodiscard]] bool IsOpen() const noexcept { return mOpen; }
-    [[nodiscard]] const LVariString& GetInitialName() const noexcept { return mInitialName; }
+    [[nodiscard]] const LVariString& GetPath() const noexcept { return m_path; }
+    [[nodiscard]] bool IsOpen() const noexcept { return m_open; }
+    [[nodiscard]] const LVariString& GetInitialName() const noexcept { return m_initialName; }
 
 private:
-    bool mOpen = true;
-    LVariString mInitialName;
-    LVariString mExtension;
-    LVariString mPath;
+    bool m_open = true;
+    LVariString m_initialName;
+    LVariString m_extension;
+    LVariString m_path;
 };
 
 // Splits a path into its folder (without the last component), its name

@@ -2,15 +2,15 @@
 
 LFrameDlgDataXchg::~LFrameDlgDataXchg()
 {
-    mItems.UnlinkAll();
-    mOwned.clear();
+    m_items.UnlinkAll();
+    m_owned.clear();
 }
 
 platform::NativeControl* LFrameDlgDataXchg::FindView(int32_t, platform::ControlKind) { return nullptr; }
 
 void LFrameDlgDataXchg::UpdateData(bool save)
 {
-    for (LDialogItem* item = mItems.First(); item != nullptr; item = mItems.Next()) {
+    for (LDialogItem* item = m_items.First(); item != nullptr; item = m_items.Next()) {
         if (save) {
             item->FromControl();
         } else {
@@ -21,14 +21,14 @@ void LFrameDlgDataXchg::UpdateData(bool save)
 
 LDialogItem& LFrameDlgDataXchg::Keep(std::unique_ptr<LDialogItem> item)
 {
-    mItems.Join(item.get());
-    mOwned.push_back(std::move(item));
-    return *mOwned.back();
+    m_items.Join(item.get());
+    m_owned.push_back(std::move(item));
+    return *m_owned.back();
 }
 
 platform::NativeControl* LFrameDlgDataXchgTab::FindView(int32_t tag, platform::ControlKind wanted)
 {
-    return mTabView != nullptr ? mTabView->FindChild(tag, wanted) : nullptr;
+    return m_tabView != nullptr ? m_tabView->FindChild(tag, wanted) : nullptr;
 }
 
 namespace {

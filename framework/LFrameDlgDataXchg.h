@@ -21,23 +21,23 @@ public:
     // save: controls to variables; else variables to controls.
     void UpdateData(bool save);
 
-    [[nodiscard]] LObjAnchor<LDialogItem>& Items() noexcept { return mItems; }
+    [[nodiscard]] LObjAnchor<LDialogItem>& Items() noexcept { return m_items; }
     // Takes an item made by a binding helper: it lives as long as the exchange.
     LDialogItem& Keep(std::unique_ptr<LDialogItem> item);
 
 private:
-    LObjAnchor<LDialogItem> mItems;
-    std::vector<std::unique_ptr<LDialogItem>> mOwned;
+    LObjAnchor<LDialogItem> m_items;
+    std::vector<std::unique_ptr<LDialogItem>> m_owned;
 };
 
 // The data exchange of one tab of a tab view: its items are bound separately.
 class LFrameDlgDataXchgTab : public LFrameDlgDataXchg {
 public:
-    explicit LFrameDlgDataXchgTab(platform::NativeControl* tabView) : mTabView(tabView) {}
+    explicit LFrameDlgDataXchgTab(platform::NativeControl* tabView) : m_tabView(tabView) {}
     [[nodiscard]] platform::NativeControl* FindView(int32_t tag, platform::ControlKind wanted) override;
 
 private:
-    platform::NativeControl* mTabView;
+    platform::NativeControl* m_tabView;
 };
 
 // Binding helpers: create an item, keep it in the exchange, attach it by tag

@@ -25,9 +25,9 @@ constexpr std::array kFrameDialogEntries{
 
 // ---- LFrameWnd ----
 
-LFrameWnd::LFrameWnd(LWindow* parent, LThreadMsgHandler* owner) : LWindow({}, parent), mOwner(owner), mTimer(this) {}
+LFrameWnd::LFrameWnd(LWindow* parent, LThreadMsgHandler* owner) : LWindow({}, parent), m_owner(owner), m_timer(this) {}
 
-LFrameWnd::~LFrameWnd() { mTimer.Stop(); }
+LFrameWnd::~LFrameWnd() { m_timer.Stop(); }
 
 const LMessageMap* LFrameWnd::GetMessageMap() const
 {
@@ -37,7 +37,7 @@ const LMessageMap* LFrameWnd::GetMessageMap() const
 
 bool LFrameWnd::CreateFromTemplate(int32_t templateNumber, uint32_t style)
 {
-    mTemplateNumber = templateNumber;
+    m_templateNumber = templateNumber;
     SCreateStruct create;
     create.style = style;
     create.width = kDefaultClientWidth;
@@ -48,22 +48,22 @@ bool LFrameWnd::CreateFromTemplate(int32_t templateNumber, uint32_t style)
     }
     (void)PreCreateWindow(create);
     SetContentRect(LRect{0, 0, create.width, create.height});
-    mScrollable = (create.style & (kFrameStyleVScroll | kFrameStyleHScroll)) != 0;
+    m_scrollable = (create.style & (kFrameStyleVScroll | kFrameStyleHScroll)) != 0;
     uint32_t mask = platform::kStyleTitled | platform::kStyleClosable;
     if ((create.style & kFrameStyleResizable) != 0) mask |= platform::kStyleResizable;
     if ((create.style & kFrameStyleMinimizeBox) != 0) mask |= platform::kStyleMiniaturizable;
     SetStyle(mask);
     Create();
     if (platform::NativeWindow* window = GetCocoaWindow(); window != nullptr) {
-        mTitle.AssignUTF8(window->GetTitle());
+        m_title.AssignUTF8(window->GetTitle());
     }
     OnCreateClient(SharedNullStream());
     return Post(kWmCreate, 0, 0);
 }
 
-void LFrameWnd::SetTimer(uint32_t, uint32_t milliseconds) { mTimer.Start(milliseconds); }
+void LFrameWnd::SetTimer(uint32_t, uint32_t milliseconds) { m_timer.Start(milliseconds); }
 
-void LFrameWnd::KillTimer(uint32_t) { mTimer.Stop(); }
+void LFrameWnd::KillTimer(uint32_t) { m_timer.Stop(); }
 
 void LFrameWnd::SetTitle(const char* text)
 {
@@ -81,10 +81,10 @@ int32_t LFrameWnd::MessageBox(const char* text, const char* title, uint32_t flag
 
 bool LFrameWnd::CanClose()
 {
-    mCloseAllowed = false;
+    m_closeAllowed = false;
     LCmdMessage close(kWmClose, 0);
     (void)Dispatch(close);
-    return mCloseAllowed;
+    return m_closeAllowed;
 }
 
 void LFrameWnd::OnResized(LSize size)
@@ -98,7 +98,7 @@ void LFrameWnd::OnCocoaWindowCreated() {}
 
 std::unique_ptr<platform::NativeWindow> LFrameWnd::CreateCocoaWindow()
 {
-    if (auto window = platform::Windows().CreateFromTemplate(mTemplateNumber); window) {
+    if (auto window = platform::Windows().CreateFromTemplate(m_templateNumber); window) {
         return window;
     }
     return LWindow::CreateCocoaWindow();
@@ -113,9 +113,9 @@ void LFrameWnd::OnCreateClient(LDataStream&) {}
 // ---- LFrameDialog ----
 
 LFrameDialog::LFrameDialog(int32_t templateNumber, LThreadMsgHandler* owner)
-    : LFrameWnd(nullptr, owner), mDialogTemplate(templateNumber)
+    : LFrameWnd(nullptr, owner), m_dialogTemplate(templateNumber)
 {
-    (void)mSheet;
+    (void)m_sheet;
 }
 
 LFrameDialog::~LFrameDialog()
@@ -132,24 +132,24 @@ const LMessageMap* LFrameDialog::GetMessageMap() const
 
 int32_t LFrameDialog::DoModal()
 {
-    (void)CreateFromTemplate(mDialogTemplate, 0);
+    (void)CreateFromTemplate(m_dialogTemplate, 0);
     if (!OnInitDialog()) return 0;
-    mResult = 2;
-    mModal = true;
+    m_result = 2;
+    m_modal = true;
     ShowCocoaWindow(true);
     if (platform::NativeWindow* window = GetCocoaWindow(); window != nullptr) {
         (void)platform::Windows().RunModal(*window);
     }
-    mModal = false;
-    return mResult;
+    m_modal = false;
+    return m_result;
 }
 
 void LFrameDialog::EndDialog(int32_t result)
 {
     platform::NativeWindow* window = GetCocoaWindow();
-    if (mModal) {
-        mResult = result;
-        mModal = false;
+    if (m_modal) {
+        m_result = result;
+        m_modal = false;
         platform::Windows().StopModal(result);
         if (window != nullptr) window->Close();
         return;
@@ -172,9 +172,9 @@ void LFrameDialog::OnCancel() { EndDialog(2); }
 bool LFrameDialog::CanClose()
 {
     // Closing the window of a running dialog ends the run with the stored result.
-    if (mModal) {
-        mModal = false;
-        platform::Windows().StopModal(mResult);
+    if (m_modal) {
+        m_modal = false;
+        platform::Windows().StopModal(m_result);
     }
     return true;
 }

@@ -43,7 +43,7 @@ public:
     int32_t MessageBox(const char* text, const char* title, uint32_t flags);
 
     bool CanClose() override;
-    bool WantsScrollView() const override { return mScrollable; }
+    bool WantsScrollView() const override { return m_scrollable; }
     void OnResized(LSize size) override;
     void OnCocoaWindowCreated() override;
     std::unique_ptr<platform::NativeWindow> CreateCocoaWindow() override;
@@ -57,23 +57,23 @@ public:
 
     const LMessageMap* GetMessageMap() const override;
     // The close entry of the frame's map: closing is allowed.
-    void OnWmClose() { mCloseAllowed = true; }
+    void OnWmClose() { m_closeAllowed = true; }
 
-    [[nodiscard]] int32_t GetTemplateNumber() const noexcept { return mTemplateNumber; }
-    [[nodiscard]] const LVariString& GetTitle() const noexcept { return mTitle; }
-    [[nodiscard]] bool IsCloseAllowed() const noexcept { return mCloseAllowed; }
-    void SetCloseAllowed(bool allowed) noexcept { mCloseAllowed = allowed; }
-    [[nodiscard]] bool IsTimerRunning() const noexcept { return mTimer.IsRunning(); }
+    [[nodiscard]] int32_t GetTemplateNumber() const noexcept { return m_templateNumber; }
+    [[nodiscard]] const LVariString& GetTitle() const noexcept { return m_title; }
+    [[nodiscard]] bool IsCloseAllowed() const noexcept { return m_closeAllowed; }
+    void SetCloseAllowed(bool allowed) noexcept { m_closeAllowed = allowed; }
+    [[nodiscard]] bool IsTimerRunning() const noexcept { return m_timer.IsRunning(); }
 
 protected:
-    LThreadMsgHandler* mOwner;
+    LThreadMsgHandler* m_owner;
 
 private:
-    LCFTimer mTimer;
-    LVariString mTitle;
-    int32_t mTemplateNumber = -1;
-    bool mScrollable = false;
-    bool mCloseAllowed = false;
+    LCFTimer m_timer;
+    LVariString m_title;
+    int32_t m_templateNumber = -1;
+    bool m_scrollable = false;
+    bool m_closeAllowed = false;
 };
 
 // A modal dialog made from a template: controls bound by tag, OK (1) and
@@ -101,12 +101,12 @@ public:
     platform::NativeControl* FindView(int32_t tag, platform::ControlKind wanted) override;
     const LMessageMap* GetMessageMap() const override;
 
-    [[nodiscard]] int32_t GetResult() const noexcept { return mResult; }
-    [[nodiscard]] bool IsModal() const noexcept { return mModal; }
+    [[nodiscard]] int32_t GetResult() const noexcept { return m_result; }
+    [[nodiscard]] bool IsModal() const noexcept { return m_modal; }
 
 private:
-    int32_t mDialogTemplate;
-    bool mModal = false;
-    bool mSheet = false;
-    int32_t mResult = -1;
+    int32_t m_dialogTemplate;
+    bool m_modal = false;
+    bool m_sheet = false;
+    int32_t m_result = -1;
 };

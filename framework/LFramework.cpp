@@ -1,5 +1,5 @@
 #include "framework/LFramework.h"
 
-LFrameworkServices::LFrameworkServices(platform::Clock& clock) : mPeriodicalService(clock) {}
+LFrameworkServices::LFrameworkServices(platform::Clock& clock) : m_periodicalService(clock) {}
 
 LFrameworkServices::~LFrameworkServices() = default;

@@ -18,13 +18,13 @@ public:
 
     // Binds the main-thread object to the calling thread and its current run
     // loop (the application's first act in main).
-    void StartMainThread() { (void)mMainThread.Start(); }
+    void StartMainThread() { (void)m_mainThread.Start(); }
 
-    [[nodiscard]] LHMIPeriodicalService& PeriodicalService() noexcept { return mPeriodicalService; }
-    [[nodiscard]] LThreadRunLoopMain& MainThread() noexcept { return mMainThread; }
+    [[nodiscard]] LHMIPeriodicalService& PeriodicalService() noexcept { return m_periodicalService; }
+    [[nodiscard]] LThreadRunLoopMain& MainThread() noexcept { return m_mainThread; }
 
 private:
     // Declaration order is construction order.
-    LHMIPeriodicalService mPeriodicalService;
-    LThreadRunLoopMain mMainThread;
+    LHMIPeriodicalService m_periodicalService;
+    LThreadRunLoopMain m_mainThread;
 };

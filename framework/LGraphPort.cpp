@@ -13,7 +13,7 @@ platform::Box ToBox(const LRect& r, LPoint offset)
 }
 } // namespace
 
-LGraphPort::LGraphPort() : mFont(LTextFont::GetDefaultFont()) {}
+LGraphPort::LGraphPort() : m_font(LTextFont::GetDefaultFont()) {}
 
 LGraphPort& LGraphPort::GetDefaultPort() { return LDrawServices::Get().DefaultPort(); }
 
@@ -42,15 +42,15 @@ void LGraphPort::Invalidate(const LRect&) {}
 
 void LGraphPort::DrawText(const char* text)
 {
-    if (!mFont) return;
-    mFont->SetColours(mTextColour, mBackColour);
-    mFont->DrawText(*this, text);
+    if (!m_font) return;
+    m_font->SetColours(m_textColour, m_backColour);
+    m_font->DrawText(*this, text);
 }
 
 void LGraphPort::DrawTextCentred(const char* text)
 {
-    if (!mFont) return;
-    MovePen(-(mFont->GetTextWidth(text) / 2), 0);
+    if (!m_font) return;
+    MovePen(-(m_font->GetTextWidth(text) / 2), 0);
     DrawText(text);
 }
 
@@ -82,29 +82,29 @@ void LGraphPort::DrawFrameImage(LImageData& entry, const LRect& d)
     band(2 * h3, d.bottom - h3, d.bottom);
 }
 
-LGraphPortCGImage::LGraphPortCGImage(LCGImageARGB* target) : mTarget(target)
+LGraphPortCGImage::LGraphPortCGImage(LCGImageARGB* target) : m_target(target)
 {
-    mContext = &mCGContext;
-    if (mTarget) SetBounds({0, 0, mTarget->GetWidth(), mTarget->GetHeight()});
+    m_context = &m_cgContext;
+    if (m_target) SetBounds({0, 0, m_target->GetWidth(), m_target->GetHeight()});
 }
 
 LGraphPortCGImage::~LGraphPortCGImage() = default;
 
-LCGContext* LGraphPortCGImage::GetCGContext() { return mCGContext.Get() ? &mCGContext : nullptr; }
+LCGContext* LGraphPortCGImage::GetCGContext() { return m_cgContext.Get() ? &m_cgContext : nullptr; }
 
 void LGraphPortCGImage::BeginDraw()
 {
-    mTextColour = 0;
-    mBackColour = -1;
-    if (!mCGContext.Get()) return;
-    mCGContext.Get()->SaveState();
-    mCGContext.SetStrokeColour(0, true);
-    mCGContext.SetFillColour(0, true);
+    m_textColour = 0;
+    m_backColour = -1;
+    if (!m_cgContext.Get()) return;
+    m_cgContext.Get()->SaveState();
+    m_cgContext.SetStrokeColour(0, true);
+    m_cgContext.SetFillColour(0, true);
 }
 
 void LGraphPortCGImage::EndDraw()
 {
-    if (mCGContext.Get()) mCGContext.Get()->RestoreState();
+    if (m_cgContext.Get()) m_cgContext.Get()->RestoreState();
 }
 
 void LGraphPortCGImage::DrawImage(LCGImage& image, LPoint at)
@@ -115,59 +115,59 @@ void LGraphPortCGImage::DrawImage(LCGImage& image, LPoint at)
 
 void LGraphPortCGImage::DrawImageRect(LCGImage& image, const LRect& source, const LRect& destination)
 {
-    if (!mCGContext.Get() || source.IsEmpty() || destination.IsEmpty()) return;
+    if (!m_cgContext.Get() || source.IsEmpty() || destination.IsEmpty()) return;
     platform::ImageSurface* surface = image.GetPlatformImage();
     if (!surface) return;
-    mCGContext.Get()->DrawImage(*surface, ToBox(source, {}), ToBox(destination, mOffset));
+    m_cgContext.Get()->DrawImage(*surface, ToBox(source, {}), ToBox(destination, m_offset));
 }
 
 void LGraphPortCGImage::FillRect(const LRect& rect, int32_t colour)
 {
-    if (!mCGContext.Get() || rect.IsEmpty()) return;
-    mCGContext.SetFillColour(colour);
-    mCGContext.Get()->FillRect(ToBox(rect, mOffset));
+    if (!m_cgContext.Get() || rect.IsEmpty()) return;
+    m_cgContext.SetFillColour(colour);
+    m_cgContext.Get()->FillRect(ToBox(rect, m_offset));
 }
 
 void LGraphPortCGImage::FrameRect(const LRect& rect, int32_t colour)
 {
-    if (!mCGContext.Get() || rect.IsEmpty()) return;
-    mCGContext.SetStrokeColour(colour);
-    mCGContext.Get()->StrokeRect(ToBox(rect, mOffset));
+    if (!m_cgContext.Get() || rect.IsEmpty()) return;
+    m_cgContext.SetStrokeColour(colour);
+    m_cgContext.Get()->StrokeRect(ToBox(rect, m_offset));
 }
 
 void LGraphPortCGImage::DrawLine(LPoint from, LPoint to, int32_t colour)
 {
-    if (!mCGContext.Get()) return;
-    mCGContext.SetStrokeColour(colour);
-    mCGContext.Get()->StrokeLine(from.x + mOffset.x, from.y + mOffset.y, to.x + mOffset.x, to.y + mOffset.y);
+    if (!m_cgContext.Get()) return;
+    m_cgContext.SetStrokeColour(colour);
+    m_cgContext.Get()->StrokeLine(from.x + m_offset.x, from.y + m_offset.y, to.x + m_offset.x, to.y + m_offset.y);
 }
 
-void LGraphPortCGImage::SetFillColour(int32_t colour) { mCGContext.SetFillColour(colour); }
+void LGraphPortCGImage::SetFillColour(int32_t colour) { m_cgContext.SetFillColour(colour); }
 
 void LGraphPortCGImage::SetBounds(const LRect& rect)
 {
-    mBounds = rect;
-    if (!mTarget || !mCGContext.CreateForImage(*mTarget, &mBounds)) mCGContext.Release();
+    m_bounds = rect;
+    if (!m_target || !m_cgContext.CreateForImage(*m_target, &m_bounds)) m_cgContext.Release();
 }
 
-LGraphPortOffScr::LGraphPortOffScr(LPane* owner) : LGraphPortCGImage(nullptr), mOwner(owner)
+LGraphPortOffScr::LGraphPortOffScr(LPane* owner) : LGraphPortCGImage(nullptr), m_owner(owner)
 {
-    mTarget = &mBitmap;
+    m_target = &m_bitmap;
 }
 
 LGraphPortOffScr::~LGraphPortOffScr() = default;
 
 void LGraphPortOffScr::Invalidate(const LRect& rect)
 {
-    if (mOwner) mOwner->DrawRect(rect.Moved(-mContentOffset.x, -mContentOffset.y), false);
+    if (m_owner) m_owner->DrawRect(rect.Moved(-m_contentOffset.x, -m_contentOffset.y), false);
 }
 
 bool LGraphPortOffScr::Resize(int32_t width, int32_t height)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    mCGContext.Release();
-    if (!mBitmap.Create({width, height})) return false;
+    m_cgContext.Release();
+    if (!m_bitmap.Create({width, height})) return false;
     SetBounds({0, 0, width, height});
-    return mCGContext.Get() != nullptr;
+    return m_cgContext.Get() != nullptr;
 }

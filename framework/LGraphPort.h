@@ -49,17 +49,17 @@ public:
     // The image as a stretchable frame of 3 x 3 cells; the centre is not drawn.
     void DrawFrameImage(LImageData& entry, const LRect& destination);
 
-    LPoint GetOffset() const { return mOffset; }
-    void SetOffset(LPoint offset) { mOffset = offset; }
-    LPoint GetPen() const { return mPen; }
-    void SetPen(LPoint pen) { mPen = pen; }
-    void MovePen(int32_t dx, int32_t dy) { mPen = {mPen.x + dx, mPen.y + dy}; }
-    LTextFont* GetFont() const { return mFont; }
-    void SetFont(LTextFont* font) { mFont = font; }
-    int32_t GetTextColour() const { return mTextColour; }
-    void SetTextColour(int32_t colour) { mTextColour = colour; }
-    int32_t GetBackColour() const { return mBackColour; }
-    void SetBackColour(int32_t colour) { mBackColour = colour; }
+    LPoint GetOffset() const { return m_offset; }
+    void SetOffset(LPoint offset) { m_offset = offset; }
+    LPoint GetPen() const { return m_pen; }
+    void SetPen(LPoint pen) { m_pen = pen; }
+    void MovePen(int32_t dx, int32_t dy) { m_pen = {m_pen.x + dx, m_pen.y + dy}; }
+    LTextFont* GetFont() const { return m_font; }
+    void SetFont(LTextFont* font) { m_font = font; }
+    int32_t GetTextColour() const { return m_textColour; }
+    void SetTextColour(int32_t colour) { m_textColour = colour; }
+    int32_t GetBackColour() const { return m_backColour; }
+    void SetBackColour(int32_t colour) { m_backColour = colour; }
 
     // The framework's default port: draws nothing.
     static LGraphPort& GetDefaultPort();
@@ -67,11 +67,11 @@ public:
 protected:
     ~LGraphPort() = default;
 
-    LPoint mOffset;
-    LPoint mPen;
-    LTextFont* mFont = nullptr;
-    int32_t mTextColour = 0;
-    int32_t mBackColour = 0xFFFFFF;
+    LPoint m_offset;
+    LPoint m_pen;
+    LTextFont* m_font = nullptr;
+    int32_t m_textColour = 0;
+    int32_t m_backColour = 0xFFFFFF;
 };
 
 // The default port as an object that can be owned.
@@ -83,11 +83,11 @@ public:
 
 class LGraphPortCGContext : public LGraphPort {
 public:
-    LCGContext* GetCGContext() override { return mContext; }
+    LCGContext* GetCGContext() override { return m_context; }
 
 protected:
     ~LGraphPortCGContext() = default;
-    LCGContext* mContext = nullptr;
+    LCGContext* m_context = nullptr;
 };
 
 // Draws into a 32-bit bitmap through a context over the bounds' part of it.
@@ -105,15 +105,15 @@ public:
     void FrameRect(const LRect& rect, int32_t colour) override;
     void DrawLine(LPoint from, LPoint to, int32_t colour) override;
     void SetFillColour(int32_t colour) override;
-    LRect GetBounds() const override { return mBounds; }
+    LRect GetBounds() const override { return m_bounds; }
     void SetBounds(const LRect& rect) override;
 
-    LCGImageARGB* GetTarget() const { return mTarget; }
+    LCGImageARGB* GetTarget() const { return m_target; }
 
 protected:
-    LCGImageARGB* mTarget = nullptr;
-    LCGContext mCGContext;
-    LRect mBounds;
+    LCGImageARGB* m_target = nullptr;
+    LCGContext m_cgContext;
+    LRect m_bounds;
 };
 
 // The port of an off-screen pane: draws into its own bitmap and reports
@@ -124,18 +124,18 @@ public:
     ~LGraphPortOffScr() override;
 
     void Invalidate(const LRect& rect) override;
-    LPane* GetOwnerPane() const override { return mOwner; }
-    LSize GetSize() const override { return mBitmap.GetSize(); }
+    LPane* GetOwnerPane() const override { return m_owner; }
+    LSize GetSize() const override { return m_bitmap.GetSize(); }
 
     // Re-creates the bitmap (at least 1 x 1) and the context over it.
     [[nodiscard]] bool Resize(int32_t width, int32_t height);
 
-    LCGImageARGB& GetBitmap() { return mBitmap; }
-    LPoint GetContentOffset() const { return mContentOffset; }
-    void SetContentOffset(LPoint offset) { mContentOffset = offset; }
+    LCGImageARGB& GetBitmap() { return m_bitmap; }
+    LPoint GetContentOffset() const { return m_contentOffset; }
+    void SetContentOffset(LPoint offset) { m_contentOffset = offset; }
 
 private:
-    LPoint mContentOffset;
-    LPane* mOwner = nullptr;
-    LCGImageARGB mBitmap;
+    LPoint m_contentOffset;
+    LPane* m_owner = nullptr;
+    LCGImageARGB m_bitmap;
 };

@@ -4,26 +4,26 @@
 #include "framework/LPane.h"
 #include "platform/BitmapContext.h"
 
-LGraphPortFocus::LGraphPortFocus(LGraphPort& port) : mPort(port) { mPort.BeginDraw(); }
-LGraphPortFocus::~LGraphPortFocus() { mPort.EndDraw(); }
+LGraphPortFocus::LGraphPortFocus(LGraphPort& port) : m_port(port) { m_port.BeginDraw(); }
+LGraphPortFocus::~LGraphPortFocus() { m_port.EndDraw(); }
 
 LGPFocusDraw::LGPFocusDraw(LGraphPort& port, const LPane& pane, const LRect* area)
-    : LGraphPortFocus(port), mPane(pane)
+    : LGraphPortFocus(port), m_pane(pane)
 {
-    mContext = port.GetCGContext();
-    if (!mContext || !mContext->Get()) {
-        mContext = nullptr;
+    m_context = port.GetCGContext();
+    if (!m_context || !m_context->Get()) {
+        m_context = nullptr;
         return;
     }
-    const platform::Box clip = mContext->Get()->ClipBox();
-    mSavedClip = LRect::FromSize(clip.x, clip.y, clip.width, clip.height);
-    mSavedOffset = port.GetOffset();
+    const platform::Box clip = m_context->Get()->ClipBox();
+    m_savedClip = LRect::FromSize(clip.x, clip.y, clip.width, clip.height);
+    m_savedOffset = port.GetOffset();
     const LPoint origin = pane.GetPortOrigin();
     if (pane.IsVisible()) {
         const LRect a = area ? *area : pane.GetLocalRect();
-        mContext->Get()->Clip({a.left + origin.x, a.top + origin.y, a.Width(), a.Height()});
+        m_context->Get()->Clip({a.left + origin.x, a.top + origin.y, a.Width(), a.Height()});
     } else {
-        mContext->Get()->Clip({0, 0, 0, 0});
+        m_context->Get()->Clip({0, 0, 0, 0});
     }
     port.SetOffset(origin);
     port.SetPen({0, 0});
@@ -31,12 +31,12 @@ LGPFocusDraw::LGPFocusDraw(LGraphPort& port, const LPane& pane, const LRect* are
 
 void LGPFocusDraw::End()
 {
-    if (mEnded) return;
-    mEnded = true;
-    if (!mContext) return;
-    const platform::Box box = mContext->Get()->ClipBox();
-    mPort.Invalidate(LRect::FromSize(box.x, box.y, box.width, box.height));
-    mPort.SetOffset(mSavedOffset);
+    if (m_ended) return;
+    m_ended = true;
+    if (!m_context) return;
+    const platform::Box box = m_context->Get()->ClipBox();
+    m_port.Invalidate(LRect::FromSize(box.x, box.y, box.width, box.height));
+    m_port.SetOffset(m_savedOffset);
 }
 
 LGPFocusDraw::~LGPFocusDraw() { End(); }

@@ -14,10 +14,10 @@ public:
     LGraphPortFocus(const LGraphPortFocus&) = delete;
     LGraphPortFocus& operator=(const LGraphPortFocus&) = delete;
 
-    LGraphPort& GetPort() const { return mPort; }
+    LGraphPort& GetPort() const { return m_port; }
 
 protected:
-    LGraphPort& mPort;
+    LGraphPort& m_port;
 };
 
 // The focus of one pane's drawing: moves the port's origin to the pane, clips
@@ -33,9 +33,9 @@ public:
     void End();
 
 private:
-    const LPane& mPane;
-    LPoint mSavedOffset;
-    LRect mSavedClip;
-    LCGContext* mContext = nullptr;
-    bool mEnded = false;
+    const LPane& m_pane;
+    LPoint m_savedOffset;
+    LRect m_savedClip;
+    LCGContext* m_context = nullptr;
+    bool m_ended = false;
 };

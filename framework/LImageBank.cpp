@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-LImageData::LImageData(int32_t number, const char* fileName) : mNumber(number), mFileName(fileName ? fileName : "")
+LImageData::LImageData(int32_t number, const char* fileName) : m_number(number), m_fileName(fileName ? fileName : "")
 {
 }
 
@@ -40,11 +40,11 @@ bool LImageDataRGB::Load(const std::string& folder)
 }
 
 LImageBank::LImageBank() : LImageBank(platform::ResourceDirectory()) {}
-LImageBank::LImageBank(std::string folder) : mFolder(std::move(folder)) {}
+LImageBank::LImageBank(std::string folder) : m_folder(std::move(folder)) {}
 
 LImageBank::~LImageBank()
 {
-    for (auto& list : mLists) {
+    for (auto& list : m_lists) {
         while (LImageData* entry = list.PopFront()) delete entry;
     }
 }
@@ -61,7 +61,7 @@ LImageData* LImageBank::Find(int32_t number)
 {
     LImageData* entry = ListOf(number).FindIf([number](const LImageData& e) { return e.GetNumber() == number; });
     if (!entry) return nullptr;
-    if (entry->GetImage().HasPixels() || entry->Load(mFolder)) return entry;
+    if (entry->GetImage().HasPixels() || entry->Load(m_folder)) return entry;
     return nullptr;
 }
 

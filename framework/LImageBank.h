@@ -18,12 +18,12 @@ public:
     LImageData(int32_t number, const char* fileName);
     virtual ~LImageData();
 
-    virtual LCGImage& GetImage() { return mEmpty; }
+    virtual LCGImage& GetImage() { return m_empty; }
     [[nodiscard]] virtual bool Load(const std::string& folder);
     virtual void Hook() {}
 
-    int32_t GetNumber() const { return mNumber; }
-    const LVariString& GetFileName() const { return mFileName; }
+    int32_t GetNumber() const { return m_number; }
+    const LVariString& GetFileName() const { return m_fileName; }
 
     // The source part (the whole image when none) scaled into the destination.
     void DrawPart(LGraphPort& port, const LRect& destination, const LRect* source);
@@ -31,9 +31,9 @@ public:
     void DrawAt(LGraphPort& port, const LRect* source, const LPoint* at);
 
 private:
-    int32_t mNumber;
-    LVariString mFileName;
-    LCGImage mEmpty;
+    int32_t m_number;
+    LVariString m_fileName;
+    LCGImage m_empty;
 };
 
 // A PNG resource decoded on first use into premultiplied ARGB.
@@ -63,13 +63,13 @@ public:
     // Always an entry: an empty one of size 0 when nothing can be loaded.
     LImageData& Get(int32_t number);
 
-    const std::string& GetFolder() const { return mFolder; }
+    const std::string& GetFolder() const { return m_folder; }
 
 private:
-    LObjAnchor<LImageData>& ListOf(int32_t number) { return mLists[static_cast<uint32_t>(number) & 7u]; }
+    LObjAnchor<LImageData>& ListOf(int32_t number) { return m_lists[static_cast<uint32_t>(number) & 7u]; }
 
-    std::string mFolder;
-    std::array<LObjAnchor<LImageData>, 8> mLists;
+    std::string m_folder;
+    std::array<LObjAnchor<LImageData>, 8> m_lists;
 };
 
 // A reference to a bank entry, bound by number; never frees the entry.
@@ -77,13 +77,13 @@ class LImageDataRef {
 public:
     LImageDataRef() = default;
 
-    void Bind(LImageBank& bank, int32_t number) { mEntry = &bank.Get(number); }
+    void Bind(LImageBank& bank, int32_t number) { m_entry = &bank.Get(number); }
     // Reads a signed 32-bit little-endian number and binds to it.
     void Read(LDataStream& stream, LImageBank& bank);
 
-    LImageData* Get() const { return mEntry; }
-    LImageData* operator->() const { return mEntry; }
+    LImageData* Get() const { return m_entry; }
+    LImageData* operator->() const { return m_entry; }
 
 private:
-    LImageData* mEntry = nullptr;
+    LImageData* m_entry = nullptr;
 };

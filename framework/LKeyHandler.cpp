@@ -2,10 +2,10 @@
 
 #include "framework/LPaneRoot.h"
 
-LKeyHandler::LKeyHandler(LPaneRoot* root) : mKeyRoot(root)
+LKeyHandler::LKeyHandler(LPaneRoot* root) : m_keyRoot(root)
 {
-    if (mKeyRoot != nullptr) {
-        mKeyRoot->KeyHandlers().Join(this);
+    if (m_keyRoot != nullptr) {
+        m_keyRoot->KeyHandlers().Join(this);
     }
 }
 

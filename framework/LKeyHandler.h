@@ -20,8 +20,8 @@ public:
     virtual bool OnKeyDown(int32_t& code);
     virtual bool OnKeyUp(int32_t& code);
 
-    [[nodiscard]] LPaneRoot* GetKeyRoot() const noexcept { return mKeyRoot; }
+    [[nodiscard]] LPaneRoot* GetKeyRoot() const noexcept { return m_keyRoot; }
 
 private:
-    LPaneRoot* mKeyRoot;
+    LPaneRoot* m_keyRoot;
 };

@@ -5,20 +5,20 @@
 
 namespace {
 
-LKeyManager* gKeyManager = nullptr;
+LKeyManager* g_keyManager = nullptr;
 
 } // namespace
 
-LKeyManager::LKeyManager(LHMIPeriodicalService& service) : LHMIPeriodical(service, true) { gKeyManager = this; }
+LKeyManager::LKeyManager(LHMIPeriodicalService& service) : LHMIPeriodical(service, true) { g_keyManager = this; }
 
 LKeyManager::~LKeyManager()
 {
-    if (gKeyManager == this) {
-        gKeyManager = nullptr;
+    if (g_keyManager == this) {
+        g_keyManager = nullptr;
     }
 }
 
-LKeyManager* LKeyManager::Get() noexcept { return gKeyManager; }
+LKeyManager* LKeyManager::Get() noexcept { return g_keyManager; }
 
 std::span<const SKeyTableEntry> LKeyManager::GetKeyTable() const { return FrameworkKeyTable(); }
 
@@ -34,13 +34,13 @@ bool LKeyManager::IsControlDown() const
 
 void LKeyManager::StopRepeat()
 {
-    mRepeatingCode = kLKeyNone;
+    m_repeatingCode = kLKeyNone;
     StopCountdown();
 }
 
 void LKeyManager::StartRepeat(int32_t code)
 {
-    mRepeatingCode = code;
+    m_repeatingCode = code;
     StopCountdown();
     (void)SetPeriod(kRepeatDelayMs);
     StartCountdown();
@@ -49,37 +49,37 @@ void LKeyManager::StartRepeat(int32_t code)
 void LKeyManager::KeyDown(int32_t code)
 {
     StopRepeat();
-    if (mTarget == nullptr) return;
+    if (m_target == nullptr) return;
     StartRepeat(code);
-    mTarget->KeyDown(code);
+    m_target->KeyDown(code);
 }
 
 void LKeyManager::KeyUp(int32_t code)
 {
-    if (code == mRepeatingCode) {
+    if (code == m_repeatingCode) {
         StopRepeat();
     }
-    if (mTarget != nullptr) {
-        mTarget->KeyUp(code);
+    if (m_target != nullptr) {
+        m_target->KeyUp(code);
     }
 }
 
 void LKeyManager::OnPeriodic(int32_t)
 {
-    if (mTarget == nullptr) {
+    if (m_target == nullptr) {
         StopRepeat();
         return;
     }
     (void)SetPeriod(kRepeatPeriodMs);
-    int32_t code = mRepeatingCode | kLKeyRepeatBit;
-    mTarget->KeyDown(code);
+    int32_t code = m_repeatingCode | kLKeyRepeatBit;
+    m_target->KeyDown(code);
 }
 
-void LKeyManager::SetFocus(LPaneRoot* root) { mTarget = root; }
+void LKeyManager::SetFocus(LPaneRoot* root) { m_target = root; }
 
 void LKeyManager::ClearFocus(LPaneRoot* root)
 {
-    if (mTarget == root) {
-        mTarget = nullptr;
+    if (m_target == root) {
+        m_target = nullptr;
     }
 }

@@ -61,8 +61,8 @@ public:
     void SetFocus(LPaneRoot* root);
     void ClearFocus(LPaneRoot* root);
 
-    [[nodiscard]] LPaneRoot* GetTarget() const noexcept { return mTarget; }
-    [[nodiscard]] int32_t GetRepeatingCode() const noexcept { return mRepeatingCode; }
+    [[nodiscard]] LPaneRoot* GetTarget() const noexcept { return m_target; }
+    [[nodiscard]] int32_t GetRepeatingCode() const noexcept { return m_repeatingCode; }
 
     // The framework's key manager; none before one is built.
     [[nodiscard]] static LKeyManager* Get() noexcept;
@@ -71,6 +71,6 @@ private:
     void StartRepeat(int32_t code);
     void StopRepeat();
 
-    LPaneRoot* mTarget = nullptr;
-    int32_t mRepeatingCode = kLKeyNone;
+    LPaneRoot* m_target = nullptr;
+    int32_t m_repeatingCode = kLKeyNone;
 };

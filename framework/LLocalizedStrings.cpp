@@ -76,15 +76,15 @@ int LLocalizedStrings::Parse(std::string_view text)
             continue;
         }
         // The value is kept as written (texts may end with blanks or tabs).
-        mTexts[std::string(key)] = Unescape(line.substr(eq + 1));
+        m_texts[std::string(key)] = Unescape(line.substr(eq + 1));
     }
     return malformed;
 }
 
 const std::string* LLocalizedStrings::Find(std::string_view key) const
 {
-    const auto it = mTexts.find(std::string(key));
-    return it == mTexts.end() ? nullptr : &it->second;
+    const auto it = m_texts.find(std::string(key));
+    return it == m_texts.end() ? nullptr : &it->second;
 }
 
 const LLocalizedStrings& LLocalizedStrings::Shared()

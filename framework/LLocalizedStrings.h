@@ -17,11 +17,11 @@ public:
     // Adds the entries of a text; answers the number of malformed lines.
     int Parse(std::string_view text);
     [[nodiscard]] const std::string* Find(std::string_view key) const;
-    [[nodiscard]] size_t Size() const noexcept { return mTexts.size(); }
+    [[nodiscard]] size_t Size() const noexcept { return m_texts.size(); }
 
     // The strings of the resource folder, read once on first use.
     [[nodiscard]] static const LLocalizedStrings& Shared();
 
 private:
-    std::unordered_map<std::string, std::string> mTexts;
+    std::unordered_map<std::string, std::string> m_texts;
 };

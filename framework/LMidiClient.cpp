@@ -3,58 +3,58 @@
 #include <atomic>
 
 namespace {
-std::atomic<LMidiClient*> gCurrentClient{nullptr};
+std::atomic<LMidiClient*> g_currentClient{nullptr};
 } // namespace
 
 LMidiNotifyListener::~LMidiNotifyListener()
 {
-    if (mClient != nullptr) {
-        mClient->RemoveNotifyListener(*this);
+    if (m_client != nullptr) {
+        m_client->RemoveNotifyListener(*this);
     }
 }
 
 LMidiClient::LMidiClient(platform::MidiBackEnd& backEnd, const char* name)
-    : mBackEnd(backEnd), mName(name != nullptr ? name : "Client")
+    : m_backEnd(backEnd), m_name(name != nullptr ? name : "Client")
 {
     AddNotifyListener(*this);
-    if (mBackEnd.CreateClient(mName.View(), this, mClientRef) != platform::MidiStatus::kOk) {
-        mClientRef = 0;
+    if (m_backEnd.CreateClient(m_name.View(), this, m_clientRef) != platform::MidiStatus::kOk) {
+        m_clientRef = 0;
     }
-    gCurrentClient.store(this);
+    g_currentClient.store(this);
 }
 
 LMidiClient::~LMidiClient()
 {
     LMidiClient* self = this;
-    (void)gCurrentClient.compare_exchange_strong(self, nullptr);
-    if (mClientRef != 0) {
-        mBackEnd.DisposeClient(mClientRef);
+    (void)g_currentClient.compare_exchange_strong(self, nullptr);
+    if (m_clientRef != 0) {
+        m_backEnd.DisposeClient(m_clientRef);
     }
-    std::lock_guard lock(mListMutex);
-    for (LMidiNotifyListener* l = mNotifyListeners.First(); l != nullptr; l = mNotifyListeners.Next()) {
-        l->mClient = nullptr;
+    std::lock_guard lock(m_listMutex);
+    for (LMidiNotifyListener* l = m_notifyListeners.First(); l != nullptr; l = m_notifyListeners.Next()) {
+        l->m_client = nullptr;
     }
-    mNotifyListeners.UnlinkAll();
+    m_notifyListeners.UnlinkAll();
 }
 
-LMidiClient* LMidiClient::GetCurrent() noexcept { return gCurrentClient.load(); }
+LMidiClient* LMidiClient::GetCurrent() noexcept { return g_currentClient.load(); }
 
 void LMidiClient::AddNotifyListener(LMidiNotifyListener& listener)
 {
-    std::lock_guard lock(mListMutex);
-    if (listener.mClient != nullptr && listener.mClient != this) {
-        listener.mClient->RemoveNotifyListener(listener);
+    std::lock_guard lock(m_listMutex);
+    if (listener.m_client != nullptr && listener.m_client != this) {
+        listener.m_client->RemoveNotifyListener(listener);
     }
-    mNotifyListeners.Join(&listener);
-    listener.mClient = this;
+    m_notifyListeners.Join(&listener);
+    listener.m_client = this;
 }
 
 void LMidiClient::RemoveNotifyListener(LMidiNotifyListener& listener)
 {
-    std::lock_guard lock(mListMutex);
-    if (listener.mClient == this) {
-        (void)mNotifyListeners.Leave(&listener);
-        listener.mClient = nullptr;
+    std::lock_guard lock(m_listMutex);
+    if (listener.m_client == this) {
+        (void)m_notifyListeners.Leave(&listener);
+        listener.m_client = nullptr;
     }
 }
 
@@ -65,8 +65,8 @@ void LMidiClient::OnNotification(int32_t messageId)
     if (messageId != platform::kMidiMsgSetupChanged) {
         return;
     }
-    std::lock_guard lock(mListMutex);
-    for (LMidiNotifyListener* l = mNotifyListeners.First(); l != nullptr; l = mNotifyListeners.Next()) {
+    std::lock_guard lock(m_listMutex);
+    for (LMidiNotifyListener* l = m_notifyListeners.First(); l != nullptr; l = m_notifyListeners.Next()) {
         l->OnSetupChanged();
     }
 }

@@ -23,7 +23,7 @@ public:
 
 private:
     friend class LMidiClient;
-    LMidiClient* mClient = nullptr;  // the client whose list it is in
+    LMidiClient* m_client = nullptr;  // the client whose list it is in
 };
 
 // The program's connection to the MIDI system: reports setup changes to its
@@ -41,18 +41,18 @@ public:
     void RemoveNotifyListener(LMidiNotifyListener& listener);
 
     [[nodiscard]] static LMidiClient* GetCurrent() noexcept;
-    [[nodiscard]] platform::MidiBackEnd& GetBackEnd() const noexcept { return mBackEnd; }
-    [[nodiscard]] platform::MidiRef GetClientRef() const noexcept { return mClientRef; }
-    [[nodiscard]] const LVariString& GetName() const noexcept { return mName; }
+    [[nodiscard]] platform::MidiBackEnd& GetBackEnd() const noexcept { return m_backEnd; }
+    [[nodiscard]] platform::MidiRef GetClientRef() const noexcept { return m_clientRef; }
+    [[nodiscard]] const LVariString& GetName() const noexcept { return m_name; }
 
 private:
     void OnMidiNotification(int32_t messageId) override;
 
-    platform::MidiBackEnd& mBackEnd;
-    LVariString mName;
-    platform::MidiRef mClientRef = 0;
+    platform::MidiBackEnd& m_backEnd;
+    LVariString m_name;
+    platform::MidiRef m_clientRef = 0;
     // The list is walked on the back end's thread and changed on the main
     // thread; recursive, so a listener may leave during its own call.
-    std::recursive_mutex mListMutex;
-    LObjAnchor<LMidiNotifyListener> mNotifyListeners;
+    std::recursive_mutex m_listMutex;
+    LObjAnchor<LMidiNotifyListener> m_notifyListeners;
 };

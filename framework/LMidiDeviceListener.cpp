@@ -12,17 +12,17 @@ bool LMidiDeviceListener::Attach(LMidiDevice* device)
     }
     device->GetListeners().Join(this);
     device->Retain();
-    mDevice = device;
+    m_device = device;
     return true;
 }
 
 bool LMidiDeviceListener::Detach()
 {
-    LMidiDevice* device = mDevice;
+    LMidiDevice* device = m_device;
     if (device == nullptr) {
         return false;
     }
-    mDevice = nullptr;
+    m_device = nullptr;
     (void)device->GetListeners().Leave(this);
     device->Release();
     return true;

@@ -21,8 +21,8 @@ public:
     // True when it was attached.
     bool Detach();
 
-    [[nodiscard]] LMidiDevice* GetDevice() const noexcept { return mDevice; }
+    [[nodiscard]] LMidiDevice* GetDevice() const noexcept { return m_device; }
 
 private:
-    LMidiDevice* mDevice = nullptr;
+    LMidiDevice* m_device = nullptr;
 };

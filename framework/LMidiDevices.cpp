@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-void LArrayMidiDevice::Push(LMidiDevice* device) { mItems.push_back(LRetained<LMidiDevice>::Share(device)); }
+void LArrayMidiDevice::Push(LMidiDevice* device) { m_items.push_back(LRetained<LMidiDevice>::Share(device)); }
 
 LMidiDevice* LArrayMidiDevice::At(int32_t index) const noexcept
 {
-    return index >= 0 && index < GetCount() ? mItems[static_cast<size_t>(index)].Get() : nullptr;
+    return index >= 0 && index < GetCount() ? m_items[static_cast<size_t>(index)].Get() : nullptr;
 }
 
 bool LArrayMidiDevice::RemoveAt(int32_t index)
@@ -16,14 +16,14 @@ bool LArrayMidiDevice::RemoveAt(int32_t index)
     if (index < 0 || index >= GetCount()) {
         return false;
     }
-    mItems.erase(mItems.begin() + index);
+    m_items.erase(m_items.begin() + index);
     return true;
 }
 
 void LArrayMidiDevice::MoveFrom(LArrayMidiDevice& other) noexcept
 {
-    mItems = std::move(other.mItems);
-    other.mItems.clear();
+    m_items = std::move(other.m_items);
+    other.m_items.clear();
 }
 
 platform::MidiBackEnd* LMidiDevices::CurrentBackEnd() noexcept
@@ -34,15 +34,15 @@ platform::MidiBackEnd* LMidiDevices::CurrentBackEnd() noexcept
 
 void LMidiDevices::Rescan()
 {
-    mPrevious.Clear();
-    mPrevious.MoveFrom(mCurrent);
+    m_previous.Clear();
+    m_previous.MoveFrom(m_current);
     Collect();
     // What was not found again has lost its endpoint; a port bound to it
     // keeps the cleared object.
-    for (int32_t i = 0; i < mPrevious.GetCount(); ++i) {
-        mPrevious.At(i)->Clear();
+    for (int32_t i = 0; i < m_previous.GetCount(); ++i) {
+        m_previous.At(i)->Clear();
     }
-    mPrevious.Clear();
+    m_previous.Clear();
 }
 
 void LMidiDevices::Collect()
@@ -59,23 +59,23 @@ void LMidiDevices::Collect()
 bool LMidiDevices::Accepts(const LMidiDevice& device) const
 {
     const uint32_t mask = device.GetEntity() == 0 ? 2 : 1;
-    return (mFilterMask & mask) == 0;
+    return (m_filterMask & mask) == 0;
 }
 
 void LMidiDevices::Merge(LMidiDevice* found)
 {
-    for (int32_t i = 0; i < mPrevious.GetCount(); ++i) {
-        LMidiDevice* previous = mPrevious.At(i);
+    for (int32_t i = 0; i < m_previous.GetCount(); ++i) {
+        LMidiDevice* previous = m_previous.At(i);
         if (previous->GetUniqueId() != found->GetUniqueId()) {
             continue;
         }
         LRetained<LMidiDevice> keep = LRetained<LMidiDevice>::Share(previous);
-        (void)mPrevious.RemoveAt(i);
-        mCurrent.Push(previous);
+        (void)m_previous.RemoveAt(i);
+        m_current.Push(previous);
         previous->TakeOver(*found);
         return;
     }
-    mCurrent.Push(found);
+    m_current.Push(found);
 }
 
 LMidiDevice* LMidiDevices::FindByName(const char* name)
@@ -83,8 +83,8 @@ LMidiDevice* LMidiDevices::FindByName(const char* name)
     if (name == nullptr) {
         return nullptr;
     }
-    for (int32_t i = 0; i < mCurrent.GetCount(); ++i) {
-        LMidiDevice* device = mCurrent.At(i);
+    for (int32_t i = 0; i < m_current.GetCount(); ++i) {
+        LMidiDevice* device = m_current.At(i);
         if (std::strcmp(device->GetName().c_str(), name) == 0) {
             return device;
         }

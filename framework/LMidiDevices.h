@@ -13,13 +13,13 @@ public:
     void Push(LMidiDevice* device);
     [[nodiscard]] LMidiDevice* At(int32_t index) const noexcept;
     bool RemoveAt(int32_t index);
-    void Clear() noexcept { mItems.clear(); }
-    [[nodiscard]] int32_t GetCount() const noexcept { return static_cast<int32_t>(mItems.size()); }
+    void Clear() noexcept { m_items.clear(); }
+    [[nodiscard]] int32_t GetCount() const noexcept { return static_cast<int32_t>(m_items.size()); }
     // Takes the other's items; the other is left empty.
     void MoveFrom(LArrayMidiDevice& other) noexcept;
 
 private:
-    std::vector<LRetained<LMidiDevice>> mItems;
+    std::vector<LRetained<LMidiDevice>> m_items;
 };
 
 // A list of MIDI endpoints whose device objects, and so the ports bound to
@@ -36,9 +36,9 @@ public:
     // Exact match of the display name; none when absent.
     [[nodiscard]] LMidiDevice* FindByName(const char* name);
 
-    [[nodiscard]] int32_t GetCount() const noexcept { return mCurrent.GetCount(); }
-    [[nodiscard]] LMidiDevice* At(int32_t index) const noexcept { return mCurrent.At(index); }
-    void SetFilterMask(uint32_t mask) noexcept { mFilterMask = mask; }
+    [[nodiscard]] int32_t GetCount() const noexcept { return m_current.GetCount(); }
+    [[nodiscard]] LMidiDevice* At(int32_t index) const noexcept { return m_current.At(index); }
+    void SetFilterMask(uint32_t mask) noexcept { m_filterMask = mask; }
 
 protected:
     virtual void Collect();
@@ -52,9 +52,9 @@ protected:
 private:
     void Merge(LMidiDevice* found);
 
-    LArrayMidiDevice mCurrent;
-    LArrayMidiDevice mPrevious;
-    uint32_t mFilterMask = 0;
+    LArrayMidiDevice m_current;
+    LArrayMidiDevice m_previous;
+    uint32_t m_filterMask = 0;
 };
 
 // Sources: where the program reads from.

@@ -29,7 +29,7 @@ LMidiHandlerNC::~LMidiHandlerNC()
     // Only this class's own operations run here: the held notes end through
     // the base's (ignoring) note-off.
     for (int channel = 0; channel < kChannels; ++channel) {
-        if (auto& counter = mCounters[static_cast<size_t>(channel)]) {
+        if (auto& counter = m_counters[static_cast<size_t>(channel)]) {
             counter->AllNotesOff();
             counter.reset();
         }
@@ -38,10 +38,10 @@ LMidiHandlerNC::~LMidiHandlerNC()
 
 LMidiNoteCount& LMidiHandlerNC::GetNoteCounter(int channel)
 {
-    if (channel < 0 || channel >= kChannels || !mCounters[static_cast<size_t>(channel)]) {
+    if (channel < 0 || channel >= kChannels || !m_counters[static_cast<size_t>(channel)]) {
         return SharedMidiNoteCountNG();
     }
-    return *mCounters[static_cast<size_t>(channel)];
+    return *m_counters[static_cast<size_t>(channel)];
 }
 
 void LMidiHandlerNC::SetNoteCounter(int channel, std::unique_ptr<LMidiNoteCount> counter)
@@ -50,7 +50,7 @@ void LMidiHandlerNC::SetNoteCounter(int channel, std::unique_ptr<LMidiNoteCount>
         return;
     }
     ResetChannel(channel);
-    mCounters[static_cast<size_t>(channel)] = std::move(counter);
+    m_counters[static_cast<size_t>(channel)] = std::move(counter);
 }
 
 LMidiHandlerNC16::LMidiHandlerNC16()

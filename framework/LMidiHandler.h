@@ -48,7 +48,7 @@ public:
     void SetNoteCounter(int channel, std::unique_ptr<LMidiNoteCount> counter);
 
 private:
-    std::array<std::unique_ptr<LMidiNoteCount>, kChannels> mCounters;
+    std::array<std::unique_ptr<LMidiNoteCount>, kChannels> m_counters;
 };
 
 // A handler with a counter on every channel.

@@ -16,33 +16,33 @@ LMidiNoteCount& SharedMidiNoteCountNG()
 
 bool LMidiNoteCounter::NoteOn(int key)
 {
-    if (key < 0 || key > 127 || mCounts[static_cast<size_t>(key)] == 0xFFFF) {
+    if (key < 0 || key > 127 || m_counts[static_cast<size_t>(key)] == 0xFFFF) {
         return false;
     }
-    ++mCounts[static_cast<size_t>(key)];
+    ++m_counts[static_cast<size_t>(key)];
     return true;
 }
 
 bool LMidiNoteCounter::NoteOff(int key)
 {
-    if (key < 0 || key > 127 || mCounts[static_cast<size_t>(key)] == 0) {
+    if (key < 0 || key > 127 || m_counts[static_cast<size_t>(key)] == 0) {
         return false;
     }
-    --mCounts[static_cast<size_t>(key)];
+    --m_counts[static_cast<size_t>(key)];
     return true;
 }
 
 void LMidiNoteCounter::AllNotesOff()
 {
     for (int key = 0; key < 128; ++key) {
-        while (mCounts[static_cast<size_t>(key)] > 0) {
-            --mCounts[static_cast<size_t>(key)];
-            (void)mOwner.OnNoteOff(LMidiPacketNoteOff(0, mChannel, key, 0));
+        while (m_counts[static_cast<size_t>(key)] > 0) {
+            --m_counts[static_cast<size_t>(key)];
+            (void)m_owner.OnNoteOff(LMidiPacketNoteOff(0, m_channel, key, 0));
         }
     }
 }
 
 uint16_t LMidiNoteCounter::GetCount(int key) const noexcept
 {
-    return key < 0 || key > 127 ? 0 : mCounts[static_cast<size_t>(key)];
+    return key < 0 || key > 127 ? 0 : m_counts[static_cast<size_t>(key)];
 }

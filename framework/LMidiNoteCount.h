@@ -38,7 +38,7 @@ public:
 // for a held key, and all-off ends every held note through the handler.
 class LMidiNoteCounter : public LMidiNoteCount {
 public:
-    LMidiNoteCounter(LMidiHandler& owner, int channel) noexcept : mOwner(owner), mChannel(channel) {}
+    LMidiNoteCounter(LMidiHandler& owner, int channel) noexcept : m_owner(owner), m_channel(channel) {}
 
     bool NoteOn(int key) override;
     bool NoteOff(int key) override;
@@ -46,7 +46,7 @@ public:
     [[nodiscard]] uint16_t GetCount(int key) const noexcept;
 
 private:
-    LMidiHandler& mOwner;
-    int mChannel;
-    std::array<uint16_t, 128> mCounts{};
+    LMidiHandler& m_owner;
+    int m_channel;
+    std::array<uint16_t, 128> m_counts{};
 };

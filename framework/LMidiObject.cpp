@@ -7,25 +7,25 @@
 void LMidiEndpoint::Clear()
 {
     LMidiObject::Clear();
-    mUniqueId = 0;
-    mEntity = 0;
-    mDevice = 0;
+    m_uniqueId = 0;
+    m_entity = 0;
+    m_device = 0;
 }
 
 void LMidiEndpoint::Refresh()
 {
-    mUniqueId = 0;
-    mEntity = 0;
-    mDevice = 0;
-    if (mBackEnd == nullptr || mRef == 0) {
+    m_uniqueId = 0;
+    m_entity = 0;
+    m_device = 0;
+    if (m_backEnd == nullptr || m_ref == 0) {
         return;
     }
     int32_t id = 0;
-    if (mBackEnd->GetUniqueId(mRef, id)) {
-        mUniqueId = id;
+    if (m_backEnd->GetUniqueId(m_ref, id)) {
+        m_uniqueId = id;
     }
-    mEntity = mBackEnd->GetEntity(mRef);
-    mDevice = mEntity != 0 ? mBackEnd->GetDevice(mEntity) : 0;
+    m_entity = m_backEnd->GetEntity(m_ref);
+    m_device = m_entity != 0 ? m_backEnd->GetDevice(m_entity) : 0;
 }
 
 LMidiDevice::LMidiDevice(platform::MidiBackEnd* backEnd, platform::MidiRef endpoint) : LMidiEndpoint(backEnd, endpoint)
@@ -35,7 +35,7 @@ LMidiDevice::LMidiDevice(platform::MidiBackEnd* backEnd, platform::MidiRef endpo
 
 LMidiDevice::~LMidiDevice()
 {
-    for (LMidiDeviceListener* l = mListeners.First(); l != nullptr; l = mListeners.Next()) {
+    for (LMidiDeviceListener* l = m_listeners.First(); l != nullptr; l = m_listeners.Next()) {
         l->OnDeviceDestroyed();
     }
 }
@@ -44,24 +44,24 @@ LVariString LMidiDevice::NameOf(platform::MidiRef object, platform::MidiProperty
 {
     LVariString name;
     std::string text;
-    if (mBackEnd != nullptr && object != 0 && mBackEnd->GetString(object, property, text)) {
+    if (m_backEnd != nullptr && object != 0 && m_backEnd->GetString(object, property, text)) {
         name.AssignUTF8(text);
     }
     return name;
 }
 
-LVariString LMidiDevice::GetDeviceName() const { return NameOf(mDevice, platform::MidiProperty::kName); }
+LVariString LMidiDevice::GetDeviceName() const { return NameOf(m_device, platform::MidiProperty::kName); }
 
-LVariString LMidiDevice::GetEntityName() const { return NameOf(mEntity, platform::MidiProperty::kName); }
+LVariString LMidiDevice::GetEntityName() const { return NameOf(m_entity, platform::MidiProperty::kName); }
 
-LVariString LMidiDevice::GetEndpointName() const { return NameOf(mRef, platform::MidiProperty::kName); }
+LVariString LMidiDevice::GetEndpointName() const { return NameOf(m_ref, platform::MidiProperty::kName); }
 
 void LMidiDevice::BuildName()
 {
     // Model first (the device's name without one), then the entity's and the
     // endpoint's names where they add something: a console whose parts are
     // all named alike is listed under that one name.
-    LVariString name = NameOf(mRef, platform::MidiProperty::kModel);
+    LVariString name = NameOf(m_ref, platform::MidiProperty::kModel);
     if (name.GetLength() == 0) {
         name = GetDeviceName();
     }
@@ -82,26 +82,26 @@ void LMidiDevice::BuildName()
     if (endpoint.View() != entity.View()) {
         appendWord(endpoint);
     }
-    mName = name;
+    m_name = name;
 }
 
 const LVariString& LMidiDevice::GetName()
 {
-    if (mName.GetLength() == 0) {
+    if (m_name.GetLength() == 0) {
         BuildName();
     }
-    return mName;
+    return m_name;
 }
 
 void LMidiDevice::TakeOver(const LMidiDevice& found)
 {
-    mRef = found.mRef;
+    m_ref = found.m_ref;
     Refresh();
-    mUniqueId = found.mUniqueId;
-    mEntity = found.mEntity;
-    mDevice = found.mDevice;
-    mName.Assign("");
-    for (LMidiDeviceListener* l = mListeners.First(); l != nullptr; l = mListeners.Next()) {
+    m_uniqueId = found.m_uniqueId;
+    m_entity = found.m_entity;
+    m_device = found.m_device;
+    m_name.Assign("");
+    for (LMidiDeviceListener* l = m_listeners.First(); l != nullptr; l = m_listeners.Next()) {
         l->OnDeviceUpdated();
     }
 }

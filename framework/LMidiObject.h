@@ -12,19 +12,19 @@ class LMidiDeviceListener;
 // A counted object over a back-end object reference (0 = none).
 class LMidiObject : public LRetainCount {
 public:
-    LMidiObject(platform::MidiBackEnd* backEnd, platform::MidiRef ref) noexcept : mBackEnd(backEnd), mRef(ref) {}
+    LMidiObject(platform::MidiBackEnd* backEnd, platform::MidiRef ref) noexcept : m_backEnd(backEnd), m_ref(ref) {}
 
-    virtual void Clear() { mRef = 0; }
+    virtual void Clear() { m_ref = 0; }
     virtual void Refresh() {}
 
-    [[nodiscard]] platform::MidiRef GetRef() const noexcept { return mRef; }
-    [[nodiscard]] platform::MidiBackEnd* GetBackEnd() const noexcept { return mBackEnd; }
+    [[nodiscard]] platform::MidiRef GetRef() const noexcept { return m_ref; }
+    [[nodiscard]] platform::MidiBackEnd* GetBackEnd() const noexcept { return m_backEnd; }
 
 protected:
     ~LMidiObject() override = default;
 
-    platform::MidiBackEnd* mBackEnd;
-    platform::MidiRef mRef;
+    platform::MidiBackEnd* m_backEnd;
+    platform::MidiRef m_ref;
 };
 
 // A source or destination with its unique id, entity and device.
@@ -35,16 +35,16 @@ public:
     void Clear() override;
     void Refresh() override;
 
-    [[nodiscard]] int32_t GetUniqueId() const noexcept { return mUniqueId; }
-    [[nodiscard]] platform::MidiRef GetEntity() const noexcept { return mEntity; }
-    [[nodiscard]] platform::MidiRef GetDevice() const noexcept { return mDevice; }
+    [[nodiscard]] int32_t GetUniqueId() const noexcept { return m_uniqueId; }
+    [[nodiscard]] platform::MidiRef GetEntity() const noexcept { return m_entity; }
+    [[nodiscard]] platform::MidiRef GetDevice() const noexcept { return m_device; }
 
 protected:
     ~LMidiEndpoint() override = default;
 
-    int32_t mUniqueId = 0;
-    platform::MidiRef mEntity = 0;
-    platform::MidiRef mDevice = 0;
+    int32_t m_uniqueId = 0;
+    platform::MidiRef m_entity = 0;
+    platform::MidiRef m_device = 0;
 };
 
 // A listed endpoint whose object outlives rescans: ports bind to it, and a
@@ -53,7 +53,7 @@ class LMidiDevice : public LMidiEndpoint {
 public:
     LMidiDevice(platform::MidiBackEnd* backEnd, platform::MidiRef endpoint);
 
-    [[nodiscard]] virtual platform::MidiRef GetEndpoint() const { return mRef; }
+    [[nodiscard]] virtual platform::MidiRef GetEndpoint() const { return m_ref; }
     virtual void BuildName();
     [[nodiscard]] virtual LVariString GetDeviceName() const;
     [[nodiscard]] virtual LVariString GetEntityName() const;
@@ -62,13 +62,13 @@ public:
     // The display name, built first when it is empty.
     [[nodiscard]] const LVariString& GetName();
     // False once the endpoint has disappeared.
-    [[nodiscard]] bool IsPresent() const noexcept { return mRef != 0; }
+    [[nodiscard]] bool IsPresent() const noexcept { return m_ref != 0; }
 
     // Takes the endpoint of a device found again by a rescan; the name is
     // rebuilt when next asked and the listeners hear of it.
     void TakeOver(const LMidiDevice& found);
 
-    [[nodiscard]] LObjAnchor<LMidiDeviceListener>& GetListeners() noexcept { return mListeners; }
+    [[nodiscard]] LObjAnchor<LMidiDeviceListener>& GetListeners() noexcept { return m_listeners; }
 
 protected:
     ~LMidiDevice() override;
@@ -76,6 +76,6 @@ protected:
 private:
     [[nodiscard]] LVariString NameOf(platform::MidiRef object, platform::MidiProperty property) const;
 
-    LVariString mName;
-    LObjAnchor<LMidiDeviceListener> mListeners;
+    LVariString m_name;
+    LObjAnchor<LMidiDeviceListener> m_listeners;
 };

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 LMidiPacket::LMidiPacket(uint64_t timeStamp, int channel) noexcept
-    : mTimeStamp(timeStamp), mChannel(static_cast<uint8_t>(std::clamp(channel, 0, 15)))
+    : m_timeStamp(timeStamp), m_channel(static_cast<uint8_t>(std::clamp(channel, 0, 15)))
 {
 }
 
@@ -18,23 +18,23 @@ uint8_t LMidiPacketPrm::Clamp7OrNone(int value) noexcept
 }
 
 LMidiPacketPrmBender::LMidiPacketPrmBender(int value) noexcept
-    : mValue(static_cast<int16_t>(std::clamp(value, -8192, 8191)))
+    : m_value(static_cast<int16_t>(std::clamp(value, -8192, 8191)))
 {
 }
 
 LMidiPacketNoteOn::LMidiPacketNoteOn(uint64_t timeStamp, int channel, int key, int velocity) noexcept
     : LMidiPacketNote(timeStamp, channel, key, velocity)
 {
-    mVelocity = static_cast<uint8_t>(std::clamp<int>(mVelocity, 1, 127));
+    m_velocity = static_cast<uint8_t>(std::clamp<int>(m_velocity, 1, 127));
 }
 
 LMidiPacketSysEx::LMidiPacketSysEx(const LVariData& body, uint64_t timeStamp)
-    : LMidiPacket(timeStamp, 0), mStream(std::make_unique<LDataStreamVariData>(body))
+    : LMidiPacket(timeStamp, 0), m_stream(std::make_unique<LDataStreamVariData>(body))
 {
 }
 
 LMidiPacketSysEx::LMidiPacketSysEx(const void* bytes, uint32_t length, uint64_t timeStamp)
-    : LMidiPacket(timeStamp, 0), mStream(std::make_unique<LDataStreamTable>(bytes, length))
+    : LMidiPacket(timeStamp, 0), m_stream(std::make_unique<LDataStreamTable>(bytes, length))
 {
 }
 
@@ -42,10 +42,10 @@ LMidiPacketSysEx::~LMidiPacketSysEx() = default;
 
 std::unique_ptr<LMidiSysExSendBuffer> LMidiPacketSysEx::CreateSendBuffer()
 {
-    return std::make_unique<LMidiSysExSendBuffer>(*mStream, GetTimeStamp());
+    return std::make_unique<LMidiSysExSendBuffer>(*m_stream, GetTimeStamp());
 }
 
-bool LMidiPacketSysEx::CopyBody(LVariData& out) { return out.AppendStream(*mStream); }
+bool LMidiPacketSysEx::CopyBody(LVariData& out) { return out.AppendStream(*m_stream); }
 
 std::unique_ptr<LMidiSysExSendBuffer> LMidiPacketSysExWaitTx::CreateSendBuffer()
 {

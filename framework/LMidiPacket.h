@@ -14,12 +14,12 @@ public:
     LMidiPacket(uint64_t timeStamp, int channel) noexcept;
     virtual ~LMidiPacket() = default;
 
-    [[nodiscard]] uint64_t GetTimeStamp() const noexcept { return mTimeStamp; }
-    [[nodiscard]] uint8_t GetChannel() const noexcept { return mChannel; }
+    [[nodiscard]] uint64_t GetTimeStamp() const noexcept { return m_timeStamp; }
+    [[nodiscard]] uint8_t GetChannel() const noexcept { return m_channel; }
 
 private:
-    uint64_t mTimeStamp;
-    uint8_t mChannel;
+    uint64_t m_timeStamp;
+    uint8_t m_channel;
 };
 
 // "None" of an 8-bit velocity or bank.
@@ -34,69 +34,69 @@ protected:
 
 class LMidiPacketPrmNote : public LMidiPacketPrm {
 public:
-    LMidiPacketPrmNote(int key, int velocity) noexcept : mKey(Clamp7(key)), mVelocity(Clamp7OrNone(velocity)) {}
-    [[nodiscard]] uint8_t GetKey() const noexcept { return mKey; }
-    [[nodiscard]] uint8_t GetVelocity() const noexcept { return mVelocity; }
+    LMidiPacketPrmNote(int key, int velocity) noexcept : m_key(Clamp7(key)), m_velocity(Clamp7OrNone(velocity)) {}
+    [[nodiscard]] uint8_t GetKey() const noexcept { return m_key; }
+    [[nodiscard]] uint8_t GetVelocity() const noexcept { return m_velocity; }
 
 protected:
-    uint8_t mKey;
-    uint8_t mVelocity;
+    uint8_t m_key;
+    uint8_t m_velocity;
 };
 
 class LMidiPacketPrmPAF : public LMidiPacketPrm {
 public:
-    LMidiPacketPrmPAF(int key, int pressure) noexcept : mKey(Clamp7(key)), mPressure(Clamp7(pressure)) {}
-    [[nodiscard]] uint8_t GetKey() const noexcept { return mKey; }
-    [[nodiscard]] uint8_t GetPressure() const noexcept { return mPressure; }
+    LMidiPacketPrmPAF(int key, int pressure) noexcept : m_key(Clamp7(key)), m_pressure(Clamp7(pressure)) {}
+    [[nodiscard]] uint8_t GetKey() const noexcept { return m_key; }
+    [[nodiscard]] uint8_t GetPressure() const noexcept { return m_pressure; }
 
 private:
-    uint8_t mKey;
-    uint8_t mPressure;
+    uint8_t m_key;
+    uint8_t m_pressure;
 };
 
 class LMidiPacketPrmCCHG : public LMidiPacketPrm {
 public:
-    LMidiPacketPrmCCHG(int number, int value) noexcept : mNumber(Clamp7(number)), mValue(Clamp7(value)) {}
-    [[nodiscard]] uint8_t GetNumber() const noexcept { return mNumber; }
-    [[nodiscard]] uint8_t GetValue() const noexcept { return mValue; }
+    LMidiPacketPrmCCHG(int number, int value) noexcept : m_number(Clamp7(number)), m_value(Clamp7(value)) {}
+    [[nodiscard]] uint8_t GetNumber() const noexcept { return m_number; }
+    [[nodiscard]] uint8_t GetValue() const noexcept { return m_value; }
 
 private:
-    uint8_t mNumber;
-    uint8_t mValue;
+    uint8_t m_number;
+    uint8_t m_value;
 };
 
 class LMidiPacketPrmPCHG : public LMidiPacketPrm {
 public:
     LMidiPacketPrmPCHG(int program, int bankMSB, int bankLSB) noexcept
-        : mProgram(Clamp7(program)), mBankMSB(Clamp7OrNone(bankMSB)), mBankLSB(Clamp7OrNone(bankLSB))
+        : m_program(Clamp7(program)), m_bankMSB(Clamp7OrNone(bankMSB)), m_bankLSB(Clamp7OrNone(bankLSB))
     {
     }
-    [[nodiscard]] uint8_t GetProgram() const noexcept { return mProgram; }
-    [[nodiscard]] uint8_t GetBankMSB() const noexcept { return mBankMSB; }
-    [[nodiscard]] uint8_t GetBankLSB() const noexcept { return mBankLSB; }
+    [[nodiscard]] uint8_t GetProgram() const noexcept { return m_program; }
+    [[nodiscard]] uint8_t GetBankMSB() const noexcept { return m_bankMSB; }
+    [[nodiscard]] uint8_t GetBankLSB() const noexcept { return m_bankLSB; }
 
 private:
-    uint8_t mProgram;
-    uint8_t mBankMSB;
-    uint8_t mBankLSB;
+    uint8_t m_program;
+    uint8_t m_bankMSB;
+    uint8_t m_bankLSB;
 };
 
 class LMidiPacketPrmCAF : public LMidiPacketPrm {
 public:
-    explicit LMidiPacketPrmCAF(int pressure) noexcept : mPressure(Clamp7(pressure)) {}
-    [[nodiscard]] uint8_t GetPressure() const noexcept { return mPressure; }
+    explicit LMidiPacketPrmCAF(int pressure) noexcept : m_pressure(Clamp7(pressure)) {}
+    [[nodiscard]] uint8_t GetPressure() const noexcept { return m_pressure; }
 
 private:
-    uint8_t mPressure;
+    uint8_t m_pressure;
 };
 
 class LMidiPacketPrmBender : public LMidiPacketPrm {
 public:
     explicit LMidiPacketPrmBender(int value) noexcept;
-    [[nodiscard]] int16_t GetValue() const noexcept { return mValue; }
+    [[nodiscard]] int16_t GetValue() const noexcept { return m_value; }
 
 private:
-    int16_t mValue;
+    int16_t m_value;
 };
 
 class LMidiPacketNote : public LMidiPacket, public LMidiPacketPrmNote {
@@ -170,12 +170,12 @@ public:
     // A new send buffer holding F0, the body and F7 with this time stamp.
     [[nodiscard]] virtual std::unique_ptr<LMidiSysExSendBuffer> CreateSendBuffer();
 
-    [[nodiscard]] LDataStream& GetStream() noexcept { return *mStream; }
+    [[nodiscard]] LDataStream& GetStream() noexcept { return *m_stream; }
     // Appends the whole body to the buffer (a handler copies what it keeps).
     bool CopyBody(LVariData& out);
 
 private:
-    std::unique_ptr<LDataStream> mStream;
+    std::unique_ptr<LDataStream> m_stream;
 };
 
 // The same message sent with confirmation: the send waits until the whole

@@ -37,7 +37,7 @@ public:
     // Forgets a message in progress (a new source starts clean).
     void ResetState();
 
-    [[nodiscard]] uint32_t GetSysExMaximum() const noexcept { return mSysExMaximum; }
+    [[nodiscard]] uint32_t GetSysExMaximum() const noexcept { return m_sysExMaximum; }
 
 private:
     enum class DataAction { kNone, kNoteOff, kNoteOn, kPolyPressure, kControlChange, kProgramChange,
@@ -49,16 +49,16 @@ private:
     void OnData(uint8_t b);
     void ResetRunning() noexcept;
 
-    std::recursive_mutex mMutex;
-    LMidiHandler mDefaultHandler;
-    uint64_t mTimeStamp = 0;
-    uint8_t mChannel = 0;
-    uint8_t mFirstByte = 0;
-    bool mHasFirstByte = false;
-    std::array<LMidiHandler*, kEntries> mHandlers{};
-    DataAction mDataAction = DataAction::kNone;
-    EndAction mEndAction = EndAction::kNone;
-    uint64_t mSysExTimeStamp = 0;
-    std::unique_ptr<LVariData> mSysEx;
-    uint32_t mSysExMaximum;
+    std::recursive_mutex m_mutex;
+    LMidiHandler m_defaultHandler;
+    uint64_t m_timeStamp = 0;
+    uint8_t m_channel = 0;
+    uint8_t m_firstByte = 0;
+    bool m_hasFirstByte = false;
+    std::array<LMidiHandler*, kEntries> m_handlers{};
+    DataAction m_dataAction = DataAction::kNone;
+    EndAction m_endAction = EndAction::kNone;
+    uint64_t m_sysExTimeStamp = 0;
+    std::unique_ptr<LVariData> m_sysEx;
+    uint32_t m_sysExMaximum;
 };

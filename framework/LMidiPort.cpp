@@ -3,7 +3,7 @@
 #include "framework/LMidiClient.h"
 #include "framework/LMidiObject.h"
 
-LMidiPort::LMidiPort(const char* name) : mName(name != nullptr ? name : "Port") {}
+LMidiPort::LMidiPort(const char* name) : m_name(name != nullptr ? name : "Port") {}
 
 LMidiPort::~LMidiPort()
 {
@@ -13,10 +13,10 @@ LMidiPort::~LMidiPort()
 
 void LMidiPort::DisposePort()
 {
-    if (mPortRef != 0 && mBackEnd != nullptr) {
-        mBackEnd->DisposePort(mPortRef);
+    if (m_portRef != 0 && m_backEnd != nullptr) {
+        m_backEnd->DisposePort(m_portRef);
     }
-    mPortRef = 0;
+    m_portRef = 0;
 }
 
 bool LMidiPort::Open(LMidiDevice* device)
@@ -37,15 +37,15 @@ platform::MidiStatus LMidiPort::CreatePort(LMidiClient&, platform::MidiRef& port
 
 platform::MidiRef LMidiPort::GetPortRef()
 {
-    if (mPortRef == 0) {
+    if (m_portRef == 0) {
         LMidiClient* client = GetClient();
-        if (client != nullptr && CreatePort(*client, mPortRef) == platform::MidiStatus::kOk) {
-            mBackEnd = &client->GetBackEnd();
+        if (client != nullptr && CreatePort(*client, m_portRef) == platform::MidiStatus::kOk) {
+            m_backEnd = &client->GetBackEnd();
         } else {
-            mPortRef = 0;
+            m_portRef = 0;
         }
     }
-    return mPortRef;
+    return m_portRef;
 }
 
 platform::MidiRef LMidiPort::DeviceEndpoint() const
@@ -78,16 +78,16 @@ bool LMidiPortInput::Connect(platform::MidiRef source)
     if (port == 0 || source == 0 || GetBackEnd()->ConnectSource(port, source) != platform::MidiStatus::kOk) {
         return false;
     }
-    mSource = source;
+    m_source = source;
     return true;
 }
 
 void LMidiPortInput::Disconnect()
 {
-    if (mSource != 0 && GetBackEnd() != nullptr) {
-        (void)GetBackEnd()->DisconnectSource(GetPortRef(), mSource);
+    if (m_source != 0 && GetBackEnd() != nullptr) {
+        (void)GetBackEnd()->DisconnectSource(GetPortRef(), m_source);
     }
-    mSource = 0;
+    m_source = 0;
 }
 
 bool LMidiPortInput::Open(LMidiDevice* device)
@@ -109,7 +109,7 @@ bool LMidiPortInput::Close()
 void LMidiPortInput::OnDeviceUpdated()
 {
     const platform::MidiRef endpoint = DeviceEndpoint();
-    if (endpoint == mSource) {
+    if (endpoint == m_source) {
         return;
     }
     Disconnect();
@@ -119,7 +119,7 @@ void LMidiPortInput::OnDeviceUpdated()
 }
 
 LMidiPortOutput::LMidiPortOutput(const char* name, uint32_t bufferSize)
-    : LMidiPort(name), LMidiSenderToDevice(static_cast<LMidiPort&>(*this), bufferSize), mSender(&NullMidiSender())
+    : LMidiPort(name), LMidiSenderToDevice(static_cast<LMidiPort&>(*this), bufferSize), m_sender(&NullMidiSender())
 {
 }
 
@@ -136,7 +136,7 @@ bool LMidiPortOutput::Open(LMidiDevice* device)
         return false;
     }
     SetDestination(DeviceEndpoint());
-    mSender = static_cast<LMidiSenderToDevice*>(this);
+    m_sender = static_cast<LMidiSenderToDevice*>(this);
     return true;
 }
 
@@ -144,7 +144,7 @@ bool LMidiPortOutput::Close()
 {
     // Held notes end while the destination is still there.
     ResetAllChannels();
-    mSender = &NullMidiSender();
+    m_sender = &NullMidiSender();
     SetDestination(0);
     return LMidiPort::Close();
 }

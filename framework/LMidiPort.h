@@ -25,8 +25,8 @@ public:
     // The back-end port, made on first use; 0 when that failed.
     [[nodiscard]] platform::MidiRef GetPortRef();
     // The back end the port lives in (none before it was made).
-    [[nodiscard]] platform::MidiBackEnd* GetBackEnd() noexcept { return mBackEnd; }
-    [[nodiscard]] const LVariString& GetName() const noexcept { return mName; }
+    [[nodiscard]] platform::MidiBackEnd* GetBackEnd() noexcept { return m_backEnd; }
+    [[nodiscard]] const LVariString& GetName() const noexcept { return m_name; }
 
 protected:
     // Makes the back-end port of this kind; nothing in the base.
@@ -38,9 +38,9 @@ protected:
     void DisposePort();
 
 private:
-    LVariString mName;
-    platform::MidiBackEnd* mBackEnd = nullptr;
-    platform::MidiRef mPortRef = 0;
+    LVariString m_name;
+    platform::MidiBackEnd* m_backEnd = nullptr;
+    platform::MidiRef m_portRef = 0;
 };
 
 // Reads one source into its parser (system-exclusive messages up to 512
@@ -56,7 +56,7 @@ public:
     bool Close() override;
     void OnDeviceUpdated() override;
 
-    [[nodiscard]] platform::MidiRef GetSource() const noexcept { return mSource; }
+    [[nodiscard]] platform::MidiRef GetSource() const noexcept { return m_source; }
 
 protected:
     platform::MidiStatus CreatePort(LMidiClient& client, platform::MidiRef& port) override;
@@ -66,7 +66,7 @@ private:
     [[nodiscard]] bool Connect(platform::MidiRef source);
     void Disconnect();
 
-    platform::MidiRef mSource = 0;
+    platform::MidiRef m_source = 0;
 };
 
 // Sends to one destination: as a handler it turns packets into bytes, as a
@@ -80,11 +80,11 @@ public:
     bool Open(LMidiDevice* device) override;
     bool Close() override;
     void OnDeviceUpdated() override;
-    LMidiSender& GetSender() override { return *mSender; }
+    LMidiSender& GetSender() override { return *m_sender; }
 
 protected:
     platform::MidiStatus CreatePort(LMidiClient& client, platform::MidiRef& port) override;
 
 private:
-    LMidiSender* mSender;
+    LMidiSender* m_sender;
 };

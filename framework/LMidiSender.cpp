@@ -17,13 +17,13 @@ LMidiSender& NullMidiSender()
 }
 
 LMidiSenderToDevice::LMidiSenderToDevice(LMidiPort& owner, uint32_t bufferSize)
-    : mOwner(owner), mListBuffer(bufferSize == 0 ? kDefaultBufferSize : std::max(bufferSize, kMinBufferSize))
+    : m_owner(owner), m_listBuffer(bufferSize == 0 ? kDefaultBufferSize : std::max(bufferSize, kMinBufferSize))
 {
 }
 
 bool LMidiSenderToDevice::SendShort(uint64_t timeStamp, const uint8_t* bytes, uint32_t count)
 {
-    platform::MidiPacketListWriter writer(mListBuffer);
+    platform::MidiPacketListWriter writer(m_listBuffer);
     if (!writer.Add(timeStamp, {bytes, count})) {
         return false;
     }
@@ -41,20 +41,20 @@ bool LMidiSenderToDevice::SendSysEx(LMidiPacketSysEx& packet)
 platform::MidiStatus LMidiSenderToDevice::SendList(std::span<const uint8_t> packetList)
 {
     // The port is made on first use, and with it the back end is known.
-    const platform::MidiRef port = mOwner.GetPortRef();
-    platform::MidiBackEnd* backEnd = mOwner.GetBackEnd();
+    const platform::MidiRef port = m_owner.GetPortRef();
+    platform::MidiBackEnd* backEnd = m_owner.GetBackEnd();
     if (backEnd == nullptr || port == 0) {
         return platform::MidiStatus::kNoClient;
     }
-    return backEnd->Send(port, mDestination, packetList);
+    return backEnd->Send(port, m_destination, packetList);
 }
 
 platform::MidiStatus LMidiSenderToDevice::SendConfirmed(std::span<const uint8_t> bytes, std::function<void()> completion)
 {
-    (void)mOwner.GetPortRef();
-    platform::MidiBackEnd* backEnd = mOwner.GetBackEnd();
+    (void)m_owner.GetPortRef();
+    platform::MidiBackEnd* backEnd = m_owner.GetBackEnd();
     if (backEnd == nullptr) {
         return platform::MidiStatus::kNoClient;
     }
-    return backEnd->SendSysEx({mDestination, bytes, std::move(completion)});
+    return backEnd->SendSysEx({m_destination, bytes, std::move(completion)});
 }

@@ -46,15 +46,15 @@ public:
     // The system-exclusive send with completion, to the destination.
     [[nodiscard]] platform::MidiStatus SendConfirmed(std::span<const uint8_t> bytes, std::function<void()> completion);
 
-    void SetDestination(platform::MidiRef destination) noexcept { mDestination = destination; }
-    [[nodiscard]] platform::MidiRef GetDestination() const noexcept { return mDestination; }
-    [[nodiscard]] std::span<uint8_t> GetListBuffer() noexcept { return mListBuffer; }
-    void SetConfirmTimeout(std::chrono::milliseconds timeout) noexcept { mConfirmTimeout = timeout; }
-    [[nodiscard]] std::chrono::milliseconds GetConfirmTimeout() const noexcept { return mConfirmTimeout; }
+    void SetDestination(platform::MidiRef destination) noexcept { m_destination = destination; }
+    [[nodiscard]] platform::MidiRef GetDestination() const noexcept { return m_destination; }
+    [[nodiscard]] std::span<uint8_t> GetListBuffer() noexcept { return m_listBuffer; }
+    void SetConfirmTimeout(std::chrono::milliseconds timeout) noexcept { m_confirmTimeout = timeout; }
+    [[nodiscard]] std::chrono::milliseconds GetConfirmTimeout() const noexcept { return m_confirmTimeout; }
 
 private:
-    LMidiPort& mOwner;
-    platform::MidiRef mDestination = 0;
-    std::vector<uint8_t> mListBuffer;
-    std::chrono::milliseconds mConfirmTimeout = kDefaultConfirmTimeout;
+    LMidiPort& m_owner;
+    platform::MidiRef m_destination = 0;
+    std::vector<uint8_t> m_listBuffer;
+    std::chrono::milliseconds m_confirmTimeout = kDefaultConfirmTimeout;
 };

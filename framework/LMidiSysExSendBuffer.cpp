@@ -19,19 +19,19 @@ void Frame(LVariData& framed, LDataStream& body)
 
 } // namespace
 
-LMidiSysExSendBuffer::LMidiSysExSendBuffer(LDataStream& body, uint64_t timeStamp) : mTimeStamp(timeStamp)
+LMidiSysExSendBuffer::LMidiSysExSendBuffer(LDataStream& body, uint64_t timeStamp) : m_timeStamp(timeStamp)
 {
-    Frame(mFramed, body);
+    Frame(m_framed, body);
 }
 
 bool LMidiSysExSendBuffer::Send(LMidiSenderToDevice& sender)
 {
     platform::MidiPacketListWriter list(sender.GetListBuffer());
-    const uint8_t* bytes = mFramed.GetBuffer();
-    const uint32_t length = mFramed.GetLength();
+    const uint8_t* bytes = m_framed.GetBuffer();
+    const uint32_t length = m_framed.GetLength();
     for (uint32_t at = 0; at < length; at += kChunkSize) {
         const std::span<const uint8_t> chunk(bytes + at, std::min(kChunkSize, length - at));
-        if (list.Add(mTimeStamp, chunk)) {
+        if (list.Add(m_timeStamp, chunk)) {
             continue;
         }
         // The list is full: send it and start the next one with this chunk.
@@ -39,7 +39,7 @@ bool LMidiSysExSendBuffer::Send(LMidiSenderToDevice& sender)
             return false;
         }
         (void)list.Init();
-        if (!list.Add(mTimeStamp, chunk)) {
+        if (!list.Add(m_timeStamp, chunk)) {
             return false;
         }
     }
@@ -54,9 +54,9 @@ struct LMidiSysExSendBufWithAck::Shared {
 };
 
 LMidiSysExSendBufWithAck::LMidiSysExSendBufWithAck(LDataStream& body, uint64_t timeStamp)
-    : LMidiSysExSendBuffer(body, timeStamp), mShared(std::make_shared<Shared>())
+    : LMidiSysExSendBuffer(body, timeStamp), m_shared(std::make_shared<Shared>())
 {
-    mShared->bytes = mFramed;
+    m_shared->bytes = m_framed;
 }
 
 LMidiSysExSendBufWithAck::~LMidiSysExSendBufWithAck() = default;
@@ -65,7 +65,7 @@ bool LMidiSysExSendBufWithAck::Send(LMidiSenderToDevice& sender)
 {
     // The completion keeps the state (and the bytes the system reads) alive
     // for as long as the back end holds it.
-    std::shared_ptr<Shared> shared = mShared;
+    std::shared_ptr<Shared> shared = m_shared;
     const std::span<const uint8_t> bytes(shared->bytes.GetBuffer(), shared->bytes.GetLength());
     const platform::MidiStatus status = sender.SendConfirmed(bytes, [shared] {
         std::lock_guard lock(shared->mutex);

@@ -25,12 +25,12 @@ public:
     // True when every list was taken.
     [[nodiscard]] virtual bool Send(LMidiSenderToDevice& sender);
 
-    [[nodiscard]] const LVariData& GetFramed() const noexcept { return mFramed; }
-    [[nodiscard]] uint64_t GetTimeStamp() const noexcept { return mTimeStamp; }
+    [[nodiscard]] const LVariData& GetFramed() const noexcept { return m_framed; }
+    [[nodiscard]] uint64_t GetTimeStamp() const noexcept { return m_timeStamp; }
 
 protected:
-    LVariData mFramed;
-    uint64_t mTimeStamp;
+    LVariData m_framed;
+    uint64_t m_timeStamp;
 };
 
 // The message sent as one piece through the system-exclusive send; the sender
@@ -48,5 +48,5 @@ public:
 
 private:
     struct Shared;
-    std::shared_ptr<Shared> mShared;
+    std::shared_ptr<Shared> m_shared;
 };

@@ -2,15 +2,15 @@
 
 LMidiSystem::LMidiSystem(std::unique_ptr<platform::MidiBackEnd> backEnd, const ClientFactory& makeClient,
                          const char* clientName)
-    : mBackEnd(std::move(backEnd))
+    : m_backEnd(std::move(backEnd))
 {
-    mClient = makeClient ? makeClient(*mBackEnd) : std::make_unique<LMidiClient>(*mBackEnd, clientName);
+    m_client = makeClient ? makeClient(*m_backEnd) : std::make_unique<LMidiClient>(*m_backEnd, clientName);
 }
 
 LMidiSystem::~LMidiSystem() = default;
 
 void LMidiSystem::Rescan()
 {
-    mInDevices.Rescan();
-    mOutDevices.Rescan();
+    m_inDevices.Rescan();
+    m_outDevices.Rescan();
 }

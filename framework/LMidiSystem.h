@@ -25,14 +25,14 @@ public:
     // Re-reads both lists (at launch and after each setup change).
     void Rescan();
 
-    [[nodiscard]] platform::MidiBackEnd& GetBackEnd() noexcept { return *mBackEnd; }
-    [[nodiscard]] LMidiClient& GetClient() noexcept { return *mClient; }
-    [[nodiscard]] LMidiInDevices& GetInDevices() noexcept { return mInDevices; }
-    [[nodiscard]] LMidiOutDevices& GetOutDevices() noexcept { return mOutDevices; }
+    [[nodiscard]] platform::MidiBackEnd& GetBackEnd() noexcept { return *m_backEnd; }
+    [[nodiscard]] LMidiClient& GetClient() noexcept { return *m_client; }
+    [[nodiscard]] LMidiInDevices& GetInDevices() noexcept { return m_inDevices; }
+    [[nodiscard]] LMidiOutDevices& GetOutDevices() noexcept { return m_outDevices; }
 
 private:
-    std::unique_ptr<platform::MidiBackEnd> mBackEnd;
-    std::unique_ptr<LMidiClient> mClient;
-    LMidiInDevices mInDevices;
-    LMidiOutDevices mOutDevices;
+    std::unique_ptr<platform::MidiBackEnd> m_backEnd;
+    std::unique_ptr<LMidiClient> m_client;
+    LMidiInDevices m_inDevices;
+    LMidiOutDevices m_outDevices;
 };

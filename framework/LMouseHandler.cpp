@@ -5,26 +5,26 @@
 
 namespace {
 
-LMouseHandler* gCaptured = nullptr;
-uint32_t gLastModifiers = 0;
+LMouseHandler* g_captured = nullptr;
+uint32_t g_lastModifiers = 0;
 
 } // namespace
 
-LMouseHandler::LMouseHandler(LPane* pane) : mHandlerPane(pane)
+LMouseHandler::LMouseHandler(LPane* pane) : m_handlerPane(pane)
 {
     // The bridge a pane lies in is its parent's (an off-screen pane's own
     // bridge is for its children).
     LPane* parent = pane != nullptr ? pane->GetParent() : nullptr;
-    mBridge = parent != nullptr ? LPaneOffScreen::FromBridge(parent->GetCoordinateBridge()) : nullptr;
-    if (mBridge != nullptr) {
-        mBridge->MouseHandlers().Join(this);
+    m_bridge = parent != nullptr ? LPaneOffScreen::FromBridge(parent->GetCoordinateBridge()) : nullptr;
+    if (m_bridge != nullptr) {
+        m_bridge->MouseHandlers().Join(this);
     }
 }
 
 LMouseHandler::~LMouseHandler()
 {
-    if (gCaptured == this) {
-        gCaptured = nullptr;
+    if (g_captured == this) {
+        g_captured = nullptr;
         OnCancel();
         OnCaptureEnd();
     }
@@ -32,7 +32,7 @@ LMouseHandler::~LMouseHandler()
 
 bool LMouseHandler::HitTest(LPoint point)
 {
-    return mHandlerPane != nullptr && mHandlerPane->IsVisible() && mHandlerPane->GetBridgeRect().Contains(point);
+    return m_handlerPane != nullptr && m_handlerPane->IsVisible() && m_handlerPane->GetBridgeRect().Contains(point);
 }
 
 bool LMouseHandler::OnMouseDown(uint32_t, LPoint) { return false; }
@@ -41,8 +41,8 @@ bool LMouseHandler::OnSecondClick(uint32_t modifiers, LPoint local) { return OnM
 
 bool LMouseHandler::OnMouseUp(uint32_t modifiers, LPoint local)
 {
-    if (gCaptured == this) {
-        gCaptured = nullptr;
+    if (g_captured == this) {
+        g_captured = nullptr;
         OnRelease(modifiers, local);
         OnCaptureEnd();
     }
@@ -59,11 +59,11 @@ void LMouseHandler::Hook12(bool) {}
 
 LPoint LMouseHandler::ToLocal(LPoint point) const
 {
-    if (mBridge != nullptr) {
-        point = mBridge->ToBridge(point);
+    if (m_bridge != nullptr) {
+        point = m_bridge->ToBridge(point);
     }
-    if (mHandlerPane != nullptr) {
-        const LRect rect = mHandlerPane->GetBridgeRect();
+    if (m_handlerPane != nullptr) {
+        const LRect rect = m_handlerPane->GetBridgeRect();
         point = {point.x - rect.left, point.y - rect.top};
     }
     return point;
@@ -72,19 +72,19 @@ LPoint LMouseHandler::ToLocal(LPoint point) const
 void LMouseHandler::Capture(uint32_t modifiers, LPoint local)
 {
     ReleaseCapture();
-    gCaptured = this;
+    g_captured = this;
     OnPress(modifiers, local);
 }
 
 void LMouseHandler::ReleaseCapture()
 {
-    LMouseHandler* holder = gCaptured;
+    LMouseHandler* holder = g_captured;
     if (holder == nullptr) return;
-    gCaptured = nullptr;
+    g_captured = nullptr;
     holder->OnCancel();
     holder->OnCaptureEnd();
 }
 
-LMouseHandler* LMouseHandler::GetCaptured() noexcept { return gCaptured; }
-uint32_t LMouseHandler::GetLastModifiers() noexcept { return gLastModifiers; }
-void LMouseHandler::SetLastModifiers(uint32_t modifiers) noexcept { gLastModifiers = modifiers; }
+LMouseHandler* LMouseHandler::GetCaptured() noexcept { return g_captured; }
+uint32_t LMouseHandler::GetLastModifiers() noexcept { return g_lastModifiers; }
+void LMouseHandler::SetLastModifiers(uint32_t modifiers) noexcept { g_lastModifiers = modifiers; }

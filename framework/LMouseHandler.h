@@ -48,14 +48,14 @@ public:
     [[nodiscard]] static uint32_t GetLastModifiers() noexcept;
     static void SetLastModifiers(uint32_t modifiers) noexcept;
 
-    [[nodiscard]] LPane* GetHandlerPane() const noexcept { return mHandlerPane; }
-    [[nodiscard]] LPoint GetPressPoint() const noexcept { return mPressPoint; }
-    void SetPressPoint(LPoint point) noexcept { mPressPoint = point; }
+    [[nodiscard]] LPane* GetHandlerPane() const noexcept { return m_handlerPane; }
+    [[nodiscard]] LPoint GetPressPoint() const noexcept { return m_pressPoint; }
+    void SetPressPoint(LPoint point) noexcept { m_pressPoint = point; }
     // The off-screen pane (coordinate bridge) whose list holds this handler.
-    [[nodiscard]] LPaneOffScreen* GetBridge() const noexcept { return mBridge; }
+    [[nodiscard]] LPaneOffScreen* GetBridge() const noexcept { return m_bridge; }
 
 private:
-    LPoint mPressPoint;
-    LPane* mHandlerPane;
-    LPaneOffScreen* mBridge = nullptr;
+    LPoint m_pressPoint;
+    LPane* m_handlerPane;
+    LPaneOffScreen* m_bridge = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-LObjArrayBase::LObjArrayBase() : mItems(std::make_unique<void*[]>(kInitialCapacity)) {}
+LObjArrayBase::LObjArrayBase() : m_items(std::make_unique<void*[]>(kInitialCapacity)) {}
 
 LObjArrayBase::~LObjArrayBase() = default;
 
@@ -11,44 +11,44 @@ void LObjArrayBase::OnAdded(void*) {}
 void LObjArrayBase::Reserve(int32_t n)
 {
     // The capacity always stays above the count asked for.
-    if (mCapacity > n) {
+    if (m_capacity > n) {
         return;
     }
     const int32_t capacity = (n / 8 + 1) * 8;
     auto items = std::make_unique<void*[]>(static_cast<size_t>(capacity));
-    std::copy_n(mItems.get(), mCount, items.get());
-    mItems = std::move(items);
-    mCapacity = capacity;
+    std::copy_n(m_items.get(), m_count, items.get());
+    m_items = std::move(items);
+    m_capacity = capacity;
 }
 
 bool LObjArrayBase::Push(void* item)
 {
-    Reserve(mCount + 1);
-    mItems[static_cast<size_t>(mCount)] = item;
-    ++mCount;
+    Reserve(m_count + 1);
+    m_items[static_cast<size_t>(m_count)] = item;
+    ++m_count;
     OnAdded(item);
     return true;
 }
 
 void* LObjArrayBase::At(int32_t index) const noexcept
 {
-    return index >= 0 && index < mCount ? mItems[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < m_count ? m_items[static_cast<size_t>(index)] : nullptr;
 }
 
 bool LObjArrayBase::RemoveAt(int32_t index)
 {
-    if (index < 0 || index >= mCount) {
+    if (index < 0 || index >= m_count) {
         return false;
     }
-    std::copy(mItems.get() + index + 1, mItems.get() + mCount, mItems.get() + index);
-    --mCount;
+    std::copy(m_items.get() + index + 1, m_items.get() + m_count, m_items.get() + index);
+    --m_count;
     return true;
 }
 
 int32_t LObjArrayBase::IndexOf(const void* item) const noexcept
 {
-    for (int32_t i = 0; i < mCount; ++i) {
-        if (mItems[static_cast<size_t>(i)] == item) {
+    for (int32_t i = 0; i < m_count; ++i) {
+        if (m_items[static_cast<size_t>(i)] == item) {
             return i;
         }
     }
@@ -64,7 +64,7 @@ void LObjArrayBase::DeleteAll()
 {
     while (DeleteAt(0)) {
     }
-    mCount = 0;
+    m_count = 0;
 }
 
 void LObjArrayBase::MoveFrom(LObjArrayBase& other)
@@ -72,14 +72,14 @@ void LObjArrayBase::MoveFrom(LObjArrayBase& other)
     if (&other == this) {
         return;
     }
-    if (mOwnsItems) {
+    if (m_ownsItems) {
         DeleteAll();
     }
-    mCount = 0;
-    Reserve(other.mCount);
-    std::copy_n(other.mItems.get(), other.mCount, mItems.get());
-    mCount = other.mCount;
-    mOwnsItems = other.mOwnsItems;
-    other.mCount = 0;
-    other.mOwnsItems = false;
+    m_count = 0;
+    Reserve(other.m_count);
+    std::copy_n(other.m_items.get(), other.m_count, m_items.get());
+    m_count = other.m_count;
+    m_ownsItems = other.m_ownsItems;
+    other.m_count = 0;
+    other.m_ownsItems = false;
 }

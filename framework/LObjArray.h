@@ -31,16 +31,16 @@ public:
     // owning nothing (never two arrays owning the same items).
     void MoveFrom(LObjArrayBase& other);
 
-    [[nodiscard]] int32_t GetCount() const noexcept { return mCount; }
-    [[nodiscard]] int32_t GetCapacity() const noexcept { return mCapacity; }
-    [[nodiscard]] bool OwnsItems() const noexcept { return mOwnsItems; }
-    void SetOwnsItems(bool owns) noexcept { mOwnsItems = owns; }
+    [[nodiscard]] int32_t GetCount() const noexcept { return m_count; }
+    [[nodiscard]] int32_t GetCapacity() const noexcept { return m_capacity; }
+    [[nodiscard]] bool OwnsItems() const noexcept { return m_ownsItems; }
+    void SetOwnsItems(bool owns) noexcept { m_ownsItems = owns; }
 
 private:
-    std::unique_ptr<void*[]> mItems;
-    int32_t mCapacity = kInitialCapacity;
-    int32_t mCount = 0;
-    bool mOwnsItems = false;
+    std::unique_ptr<void*[]> m_items;
+    int32_t m_capacity = kInitialCapacity;
+    int32_t m_count = 0;
+    bool m_ownsItems = false;
 };
 
 template <class T>

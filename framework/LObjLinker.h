@@ -23,19 +23,19 @@ public:
     // A member that joined a list (Join) leaves it when it dies.
     ~LObjLinker()
     {
-        if (mList != nullptr) {
-            mList->RemoveLink(this);
+        if (m_list != nullptr) {
+            m_list->RemoveLink(this);
         }
     }
 
-    [[nodiscard]] LObjAnchor<T, Tag>* LinkedList() const noexcept { return mList; }
-    [[nodiscard]] T* LinkedNext() const noexcept { return mNext; }
+    [[nodiscard]] LObjAnchor<T, Tag>* LinkedList() const noexcept { return m_list; }
+    [[nodiscard]] T* LinkedNext() const noexcept { return m_next; }
 
 private:
     friend class LObjAnchor<T, Tag>;
-    T* mNext = nullptr;
-    T* mSelf = nullptr;
-    LObjAnchor<T, Tag>* mList = nullptr;
+    T* m_next = nullptr;
+    T* m_self = nullptr;
+    LObjAnchor<T, Tag>* m_list = nullptr;
 };
 
 template <class T, class Tag>
@@ -57,10 +57,10 @@ public:
     // Resets the walk cursor; forgets its members unless keep is set.
     void Init(bool keep) noexcept
     {
-        mNextService = nullptr;
+        m_nextService = nullptr;
         if (!keep) {
-            mTopObject = nullptr;
-            mEndObject = nullptr;
+            m_topObject = nullptr;
+            m_endObject = nullptr;
         }
     }
 
@@ -68,34 +68,34 @@ public:
     void Append(T* member) noexcept
     {
         Linker& link = LinkOf(member);
-        link.mNext = nullptr;
-        if (mEndObject == nullptr) {
-            mTopObject = member;
+        link.m_next = nullptr;
+        if (m_endObject == nullptr) {
+            m_topObject = member;
         } else {
-            LinkOf(mEndObject).mNext = member;
+            LinkOf(m_endObject).m_next = member;
         }
-        mEndObject = member;
+        m_endObject = member;
     }
 
     // Moves the member out of the list it is in (if any) and appends it here.
     void Join(T* member) noexcept
     {
         Linker& link = LinkOf(member);
-        if (link.mList != nullptr && link.mList->Contains(member)) {
-            link.mList->Remove(member);
+        if (link.m_list != nullptr && link.m_list->Contains(member)) {
+            link.m_list->Remove(member);
         }
-        link.mList = nullptr;
+        link.m_list = nullptr;
         Append(member);
-        link.mSelf = member;
-        link.mList = this;
+        link.m_self = member;
+        link.m_list = this;
     }
 
     void InsertHead(T* member) noexcept
     {
-        LinkOf(member).mNext = mTopObject;
-        mTopObject = member;
-        if (mEndObject == nullptr) {
-            mEndObject = member;
+        LinkOf(member).m_next = m_topObject;
+        m_topObject = member;
+        if (m_endObject == nullptr) {
+            m_endObject = member;
         }
     }
 
@@ -115,15 +115,15 @@ public:
 
     [[nodiscard]] T* First() noexcept
     {
-        mNextService = mTopObject == nullptr ? nullptr : LinkOf(mTopObject).mNext;
-        return mTopObject;
+        m_nextService = m_topObject == nullptr ? nullptr : LinkOf(m_topObject).m_next;
+        return m_topObject;
     }
 
     [[nodiscard]] T* Next() noexcept
     {
-        T* member = mNextService;
+        T* member = m_nextService;
         if (member != nullptr) {
-            mNextService = LinkOf(member).mNext;
+            m_nextService = LinkOf(member).m_next;
         }
         return member;
     }
@@ -131,7 +131,7 @@ public:
     // Walk without the shared cursor (for look-ups that may run during a walk).
     [[nodiscard]] bool Contains(const T* member) const noexcept
     {
-        for (T* p = mTopObject; p != nullptr; p = LinkOf(p).mNext) {
+        for (T* p = m_topObject; p != nullptr; p = LinkOf(p).m_next) {
             if (p == member) {
                 return true;
             }
@@ -142,7 +142,7 @@ public:
     template <class Pred>
     [[nodiscard]] T* FindIf(Pred pred) const
     {
-        for (T* p = mTopObject; p != nullptr; p = LinkOf(p).mNext) {
+        for (T* p = m_topObject; p != nullptr; p = LinkOf(p).m_next) {
             if (pred(*p)) {
                 return p;
             }
@@ -153,20 +153,20 @@ public:
     [[nodiscard]] int Count() const noexcept
     {
         int n = 0;
-        for (T* p = mTopObject; p != nullptr; p = LinkOf(p).mNext) {
+        for (T* p = m_topObject; p != nullptr; p = LinkOf(p).m_next) {
             ++n;
         }
         return n;
     }
 
-    [[nodiscard]] bool IsEmpty() const noexcept { return mTopObject == nullptr; }
-    [[nodiscard]] T* Top() const noexcept { return mTopObject; }
-    [[nodiscard]] T* End() const noexcept { return mEndObject; }
+    [[nodiscard]] bool IsEmpty() const noexcept { return m_topObject == nullptr; }
+    [[nodiscard]] T* Top() const noexcept { return m_topObject; }
+    [[nodiscard]] T* End() const noexcept { return m_endObject; }
 
     // Takes the first member out of the list (queues).
     [[nodiscard]] T* PopFront() noexcept
     {
-        T* member = mTopObject;
+        T* member = m_topObject;
         if (member != nullptr) {
             Remove(member);
         }
@@ -175,20 +175,20 @@ public:
 
     void UnlinkAll() noexcept
     {
-        T* p = mTopObject;
+        T* p = m_topObject;
         while (p != nullptr) {
             Linker& link = LinkOf(p);
-            T* next = link.mNext;
-            link.mNext = nullptr;
-            if (link.mList == this) {
-                link.mList = nullptr;
-                link.mSelf = nullptr;
+            T* next = link.m_next;
+            link.m_next = nullptr;
+            if (link.m_list == this) {
+                link.m_list = nullptr;
+                link.m_self = nullptr;
             }
             p = next;
         }
-        mTopObject = nullptr;
-        mEndObject = nullptr;
-        mNextService = nullptr;
+        m_topObject = nullptr;
+        m_endObject = nullptr;
+        m_nextService = nullptr;
     }
 
 private:
@@ -198,20 +198,20 @@ private:
     // can still leave.
     void RemoveLink(Linker* link) noexcept
     {
-        T* next = link->mNext;
-        if (mNextService != nullptr && &LinkOf(mNextService) == link) {
-            mNextService = next;
+        T* next = link->m_next;
+        if (m_nextService != nullptr && &LinkOf(m_nextService) == link) {
+            m_nextService = next;
         }
         bool found = false;
         T* previous = nullptr;
-        if (mTopObject != nullptr && &LinkOf(mTopObject) == link) {
-            mTopObject = next;
+        if (m_topObject != nullptr && &LinkOf(m_topObject) == link) {
+            m_topObject = next;
             found = true;
         } else {
-            for (T* p = mTopObject; p != nullptr; p = LinkOf(p).mNext) {
-                T* pn = LinkOf(p).mNext;
+            for (T* p = m_topObject; p != nullptr; p = LinkOf(p).m_next) {
+                T* pn = LinkOf(p).m_next;
                 if (pn != nullptr && &LinkOf(pn) == link) {
-                    LinkOf(p).mNext = next;
+                    LinkOf(p).m_next = next;
                     previous = p;
                     found = true;
                     break;
@@ -219,22 +219,22 @@ private:
             }
         }
         // The last member changes only when it was the one removed.
-        if (found && mEndObject != nullptr && &LinkOf(mEndObject) == link) {
-            mEndObject = previous;
+        if (found && m_endObject != nullptr && &LinkOf(m_endObject) == link) {
+            m_endObject = previous;
         }
-        link->mNext = nullptr;
-        if (link->mList == this) {
-            link->mList = nullptr;
-            link->mSelf = nullptr;
+        link->m_next = nullptr;
+        if (link->m_list == this) {
+            link->m_list = nullptr;
+            link->m_self = nullptr;
         }
     }
 
     static Linker& LinkOf(T* member) noexcept { return static_cast<Linker&>(*member); }
     static const Linker& LinkOf(const T* member) noexcept { return static_cast<const Linker&>(*member); }
 
-    T* mTopObject = nullptr;
-    T* mEndObject = nullptr;
-    T* mNextService = nullptr;
+    T* m_topObject = nullptr;
+    T* m_endObject = nullptr;
+    T* m_nextService = nullptr;
 };
 
 // The framework's names for the list operations.

@@ -8,15 +8,15 @@
 
 namespace {
 // Framework-wide counters (constant-initialised plain integers).
-int32_t gGroupNumber = 0;
-int32_t gBuildNestCount = 0;
+int32_t g_groupNumber = 0;
+int32_t g_buildNestCount = 0;
 
 LGraphPort& PortOrDefault(LGraphPort* port) { return port ? *port : LGraphPort::GetDefaultPort(); }
 } // namespace
 
-int32_t LPane::GetGroupNumberGlobal() { return gGroupNumber; }
-void LPane::SetGroupNumberGlobal(int32_t group) { gGroupNumber = group; }
-int32_t LPane::GetBuildNestCount() { return gBuildNestCount; }
+int32_t LPane::GetGroupNumberGlobal() { return g_groupNumber; }
+void LPane::SetGroupNumberGlobal(int32_t group) { g_groupNumber = group; }
+int32_t LPane::GetBuildNestCount() { return g_buildNestCount; }
 
 LPane::LPane(LPane* parent, const LRect& rect) { Init(parent, rect); }
 
@@ -31,25 +31,25 @@ LPane::LPane(LDataStreamPane& stream, LPane* parent)
 
 void LPane::Init(LPane* parent, const LRect& rect)
 {
-    mId = -1;
-    mGroupNumber = gGroupNumber;
-    mParent = parent;
+    m_id = -1;
+    m_groupNumber = g_groupNumber;
+    m_parent = parent;
     if (parent) {
-        mRoot = parent->mRoot;
-        mBridge = parent->GetCoordinateBridge();
-        mGraphPort = parent->GetGraphPort();
+        m_root = parent->m_root;
+        m_bridge = parent->GetCoordinateBridge();
+        m_graphPort = parent->GetGraphPort();
     }
     SetFrame(rect, true);
-    mNaturalSize = GetSize();
-    mHideFlags = 0;
-    if (parent) parent->mChildren.Join(this);
-    if (AncestorHidden()) mHideFlags |= kHiddenAncestor;
+    m_naturalSize = GetSize();
+    m_hideFlags = 0;
+    if (parent) parent->m_children.Join(this);
+    if (AncestorHidden()) m_hideFlags |= kHiddenAncestor;
 }
 
 LPane::~LPane()
 {
-    if (mParent) mParent->mChildren.Leave(this);
-    while (LPane* child = mChildren.Top()) child->Destroy();
+    if (m_parent) m_parent->m_children.Leave(this);
+    while (LPane* child = m_children.Top()) child->Destroy();
 }
 
 void LPane::ReadProperties(LDataStreamPane&)
@@ -61,13 +61,13 @@ void LPane::ReadProperties(LDataStreamPane&)
         OnFrameChanged(false);
         return;
     }
-    if (mParent) {
-        const LRect client = mParent->GetClientRect();
+    if (m_parent) {
+        const LRect client = m_parent->GetClientRect();
         if (w < 0) w = client.Width() - pos.x + w + 1;
         if (h < 0) h = client.Height() - pos.y + h + 1;
     }
-    if (w <= 0 && mNaturalSize.width > 0) w = mNaturalSize.width;
-    if (h <= 0 && mNaturalSize.height > 0) h = mNaturalSize.height;
+    if (w <= 0 && m_naturalSize.width > 0) w = m_naturalSize.width;
+    if (h <= 0 && m_naturalSize.height > 0) h = m_naturalSize.height;
     SetSize(w, h, false);
 }
 
@@ -75,7 +75,7 @@ void LPane::OnChildrenBuilt(LDataStreamPane&) {}
 
 void LPane::Destroy()
 {
-    while (LPane* child = mChildren.Top()) child->Destroy();
+    while (LPane* child = m_children.Top()) child->Destroy();
     delete this;
 }
 
@@ -83,44 +83,44 @@ void LPane::OnFrameChanged(bool) {}
 
 void LPane::OnResized(LSize oldSize)
 {
-    for (LPane* c = mChildren.Top(); c; c = c->GetNextSibling()) c->OnParentResized(oldSize);
+    for (LPane* c = m_children.Top(); c; c = c->GetNextSibling()) c->OnParentResized(oldSize);
 }
 
 void LPane::OnParentResized(LSize) {}
 
 void LPane::UpdatePosition()
 {
-    const LPoint parentOrigin = mParent ? mParent->GetPortOrigin() : LPoint{};
-    mPortOrigin = {mFrame.left + parentOrigin.x, mFrame.top + parentOrigin.y};
-    mBridgeRect = GetRootRect();
-    if (mBridge && mBridge->GetOwnerPane()) {
-        const LRect owner = mBridge->GetOwnerPane()->GetRootRect();
-        mBridgeRect.Offset(-owner.left, -owner.top);
+    const LPoint parentOrigin = m_parent ? m_parent->GetPortOrigin() : LPoint{};
+    m_portOrigin = {m_frame.left + parentOrigin.x, m_frame.top + parentOrigin.y};
+    m_bridgeRect = GetRootRect();
+    if (m_bridge && m_bridge->GetOwnerPane()) {
+        const LRect owner = m_bridge->GetOwnerPane()->GetRootRect();
+        m_bridgeRect.Offset(-owner.left, -owner.top);
     }
 }
 
 void LPane::UpdatePositionTree()
 {
     UpdatePosition();
-    for (LPane* c = mChildren.Top(); c; c = c->GetNextSibling()) c->UpdatePositionTree();
+    for (LPane* c = m_children.Top(); c; c = c->GetNextSibling()) c->UpdatePositionTree();
 }
 
 void LPane::DrawRect(const LRect& rect, bool viaParent)
 {
-    if (viaParent && (mTransparent || !IsVisible()) && mParent) {
-        mParent->DrawRect(rect.Moved(mFrame.left, mFrame.top), false);
+    if (viaParent && (m_transparent || !IsVisible()) && m_parent) {
+        m_parent->DrawRect(rect.Moved(m_frame.left, m_frame.top), false);
     }
     if (!IsVisible()) return;
-    LGraphPort& port = PortOrDefault(mGraphPort);
+    LGraphPort& port = PortOrDefault(m_graphPort);
     LGPFocusDraw focus(port, *this, &rect);
     OnDraw(port);
 }
 
 void LPane::Refresh()
 {
-    if (mTransparent && mParent) {
+    if (m_transparent && m_parent) {
         DrawRect(GetLocalRect(), true);
-        for (LPane* c = mChildren.Top(); c; c = c->GetNextSibling()) c->RedrawTree();
+        for (LPane* c = m_children.Top(); c; c = c->GetNextSibling()) c->RedrawTree();
     } else {
         RedrawTree();
     }
@@ -130,29 +130,29 @@ void LPane::RedrawTree() { Redraw(); }
 
 void LPane::Redraw()
 {
-    if (gBuildNestCount != 0) return;
+    if (g_buildNestCount != 0) return;
     LGraphPort& port = PortOrDefault(GetGraphPort());
     LGPFocusDraw focus(port, *this);
     OnDraw(port);
     focus.End();
-    for (LPane* c = mChildren.Top(); c; c = c->GetNextSibling()) c->RedrawTree();
+    for (LPane* c = m_children.Top(); c; c = c->GetNextSibling()) c->RedrawTree();
 }
 
 void LPane::OnDraw(LGraphPort&) {}
 
-LCocoaViewHolder* LPane::GetViewHolder() const { return mParent ? mParent->GetViewHolder() : nullptr; }
+LCocoaViewHolder* LPane::GetViewHolder() const { return m_parent ? m_parent->GetViewHolder() : nullptr; }
 
 LPane* LPane::FindAncestor(int32_t id) const
 {
-    if (!mParent) return nullptr;
-    return mParent->mId == id ? mParent : mParent->FindAncestor(id);
+    if (!m_parent) return nullptr;
+    return m_parent->m_id == id ? m_parent : m_parent->FindAncestor(id);
 }
 
-LCrsGroup* LPane::GetCursorGroup() const { return mParent ? mParent->GetCursorGroup() : nullptr; }
+LCrsGroup* LPane::GetCursorGroup() const { return m_parent ? m_parent->GetCursorGroup() : nullptr; }
 
 LValueCtrl* LPane::FindValueCtrl(int32_t id) const
 {
-    for (LPane* c = mChildren.Top(); c; c = c->GetNextSibling()) {
+    for (LPane* c = m_children.Top(); c; c = c->GetNextSibling()) {
         if (LValueCtrl* ctrl = c->FindValueCtrl(id)) return ctrl;
     }
     return nullptr;
@@ -161,16 +161,16 @@ LValueCtrl* LPane::FindValueCtrl(int32_t id) const
 bool LPane::SetCtrlValue(int32_t id, int32_t value)
 {
     bool any = false;
-    for (LPane* c = mChildren.Top(); c; c = c->GetNextSibling()) any = c->SetCtrlValue(id, value) || any;
+    for (LPane* c = m_children.Top(); c; c = c->GetNextSibling()) any = c->SetCtrlValue(id, value) || any;
     return any;
 }
 
 void LPane::SetFrame(const LRect& rect, bool notify)
 {
     const LSize old = GetSize();
-    const LPoint client = mParent ? mParent->GetClientOrigin() : LPoint{};
-    mFrame = rect.Moved(client.x, client.y);
-    mLocalRect = {0, 0, mFrame.Width(), mFrame.Height()};
+    const LPoint client = m_parent ? m_parent->GetClientOrigin() : LPoint{};
+    m_frame = rect.Moved(client.x, client.y);
+    m_localRect = {0, 0, m_frame.Width(), m_frame.Height()};
     UpdatePositionTree();
     OnFrameChanged(notify);
     if (old != GetSize()) OnResized(old);
@@ -184,7 +184,7 @@ void LPane::MoveTo(LPoint topLeft, bool notify)
 
 void LPane::SetSize(int32_t width, int32_t height, bool notify)
 {
-    const LRect client = mParent ? mParent->GetClientRect() : LRect{};
+    const LRect client = m_parent ? m_parent->GetClientRect() : LRect{};
     if (width < 0) width += client.Width() + 1;
     if (height < 0) height += client.Height() + 1;
     const LPoint pos = GetPosition();
@@ -193,21 +193,21 @@ void LPane::SetSize(int32_t width, int32_t height, bool notify)
 
 LPoint LPane::GetPosition() const
 {
-    const LPoint client = mParent ? mParent->GetClientOrigin() : LPoint{};
-    return {mFrame.left - client.x, mFrame.top - client.y};
+    const LPoint client = m_parent ? m_parent->GetClientOrigin() : LPoint{};
+    return {m_frame.left - client.x, m_frame.top - client.y};
 }
 
 LRect LPane::GetRootRect() const
 {
-    LRect r = mFrame;
-    for (const LPane* p = mParent; p; p = p->mParent) r.Offset(p->mFrame.left, p->mFrame.top);
+    LRect r = m_frame;
+    for (const LPane* p = m_parent; p; p = p->m_parent) r.Offset(p->m_frame.left, p->m_frame.top);
     return r;
 }
 
 LPane* LPane::FindPane(int32_t id) const
 {
-    for (LPane* c = mChildren.Top(); c; c = c->GetNextSibling()) {
-        if (c->mId == id) return c;
+    for (LPane* c = m_children.Top(); c; c = c->GetNextSibling()) {
+        if (c->m_id == id) return c;
         if (LPane* found = c->FindPane(id)) return found;
     }
     return nullptr;
@@ -215,30 +215,30 @@ LPane* LPane::FindPane(int32_t id) const
 
 void LPane::SetPortTree(LGraphPort* port)
 {
-    mGraphPort = port ? port : &LGraphPort::GetDefaultPort();
-    mHideFlags &= static_cast<uint8_t>(~kHiddenAncestor);
-    if (AncestorHidden()) mHideFlags |= kHiddenAncestor;
-    for (LPane* c = mChildren.Top(); c; c = c->GetNextSibling()) c->SetPortTree(GetGraphPort());
+    m_graphPort = port ? port : &LGraphPort::GetDefaultPort();
+    m_hideFlags &= static_cast<uint8_t>(~kHiddenAncestor);
+    if (AncestorHidden()) m_hideFlags |= kHiddenAncestor;
+    for (LPane* c = m_children.Top(); c; c = c->GetNextSibling()) c->SetPortTree(GetGraphPort());
 }
 
 void LPane::Show(bool visible)
 {
     const uint8_t flags =
-        visible ? static_cast<uint8_t>(mHideFlags & ~kHiddenSelf) : static_cast<uint8_t>(mHideFlags | kHiddenSelf);
-    if (flags == mHideFlags) return;
-    mHideFlags = flags;
+        visible ? static_cast<uint8_t>(m_hideFlags & ~kHiddenSelf) : static_cast<uint8_t>(m_hideFlags | kHiddenSelf);
+    if (flags == m_hideFlags) return;
+    m_hideFlags = flags;
     const bool now = IsVisible();
-    for (LPane* c = mChildren.Top(); c; c = c->GetNextSibling()) c->SetPortTree(now ? GetGraphPort() : nullptr);
+    for (LPane* c = m_children.Top(); c; c = c->GetNextSibling()) c->SetPortTree(now ? GetGraphPort() : nullptr);
     if (now) Redraw();
 }
 
 LPaneImage::LPaneImage(LDataStreamPane& stream, LPane* parent, int32_t imageNumber) : LPane(stream, parent)
 {
-    mImage.Bind(LDrawServices::Get().Images(), imageNumber);
-    SetNaturalSize(mImage->GetImage().GetSize());
+    m_image.Bind(LDrawServices::Get().Images(), imageNumber);
+    SetNaturalSize(m_image->GetImage().GetSize());
 }
 
-void LPaneImage::OnDraw(LGraphPort& port) { port.DrawImage(mImage->GetImage(), {0, 0}); }
+void LPaneImage::OnDraw(LGraphPort& port) { port.DrawImage(m_image->GetImage(), {0, 0}); }
 
 LPaneSubPanesBuilder::LPaneSubPanesBuilder(LPane* parent, const LRect& rect) : LPane(parent, rect)
 {
@@ -264,18 +264,18 @@ void LPaneSubPanesBuilder::RebuildSubPanes()
     if (!script.empty()) (void)BuildSubPanes(this, script);
 }
 
-LBuildPanesNestCount::LBuildPanesNestCount(LPane* pane) : mPane(pane) { ++gBuildNestCount; }
+LBuildPanesNestCount::LBuildPanesNestCount(LPane* pane) : m_pane(pane) { ++g_buildNestCount; }
 
 LBuildPanesNestCount::~LBuildPanesNestCount()
 {
-    if (gBuildNestCount == 1) {
+    if (g_buildNestCount == 1) {
         // The outermost build ends: draw the whole result once.
-        gBuildNestCount = 0;
-        if (mPane) mPane->Refresh();
-        gBuildNestCount = 1;
+        g_buildNestCount = 0;
+        if (m_pane) m_pane->Refresh();
+        g_buildNestCount = 1;
     }
-    --gBuildNestCount;
+    --g_buildNestCount;
 }
 
-LBuildPanesNestSaver::LBuildPanesNestSaver() : mSaved(gBuildNestCount) { gBuildNestCount = 0; }
-LBuildPanesNestSaver::~LBuildPanesNestSaver() { gBuildNestCount = mSaved; }
+LBuildPanesNestSaver::LBuildPanesNestSaver() : m_saved(g_buildNestCount) { g_buildNestCount = 0; }
+LBuildPanesNestSaver::~LBuildPanesNestSaver() { g_buildNestCount = m_saved; }

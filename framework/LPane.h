@@ -41,19 +41,19 @@ public:
     virtual void OnResized(LSize oldSize);
     virtual void OnParentResized(LSize parentOldSize);
     virtual void UpdatePosition();
-    virtual LPoint GetPortOrigin() const { return mPortOrigin; }
-    virtual LRect GetLocalRect() const { return mLocalRect; }
+    virtual LPoint GetPortOrigin() const { return m_portOrigin; }
+    virtual LRect GetLocalRect() const { return m_localRect; }
     virtual void DrawRect(const LRect& rect, bool viaParent);
     // The port the pane's children draw in.
-    virtual LGraphPort* GetGraphPort() const { return mGraphPort; }
+    virtual LGraphPort* GetGraphPort() const { return m_graphPort; }
     virtual LPoint GetClientOrigin() const { return {}; }
     virtual LRect GetClientRect() const { return GetLocalRect(); }
     virtual void Refresh();
     virtual void RedrawTree();
     virtual void Redraw();
     virtual void OnDraw(LGraphPort& port);
-    virtual bool IsVisible() const { return mHideFlags == 0; }
-    virtual LCoodinateBridge* GetCoordinateBridge() const { return mBridge; }
+    virtual bool IsVisible() const { return m_hideFlags == 0; }
+    virtual LCoodinateBridge* GetCoordinateBridge() const { return m_bridge; }
     virtual LCocoaViewHolder* GetViewHolder() const;
     virtual void Hook22() {}
     virtual void RebuildSubPanes() {}
@@ -68,7 +68,7 @@ public:
     // Negative sizes count from the parent's client size (-1: to its edge).
     void SetSize(int32_t width, int32_t height, bool notify);
     LPoint GetPosition() const;
-    LSize GetSize() const { return mLocalRect.Size(); }
+    LSize GetSize() const { return m_localRect.Size(); }
     // The frame in the coordinates of the tree's top pane.
     LRect GetRootRect() const;
     // Depth-first, pre-order, the pane itself not compared.
@@ -76,19 +76,19 @@ public:
     void SetPortTree(LGraphPort* port);
     void Show(bool visible);
 
-    int32_t GetId() const { return mId; }
-    void SetId(int32_t id) { mId = id; }
-    int32_t GetGroupNumber() const { return mGroupNumber; }
-    LPane* GetParent() const { return mParent; }
-    LPaneRoot* GetRoot() const { return mRoot; }
-    LRect GetFrame() const { return mFrame; }
-    LRect GetBridgeRect() const { return mBridgeRect; }
-    LSize GetNaturalSize() const { return mNaturalSize; }
-    uint8_t GetHideFlags() const { return mHideFlags; }
-    bool IsTransparent() const { return mTransparent; }
-    LPane* GetFirstChild() const { return mChildren.Top(); }
+    int32_t GetId() const { return m_id; }
+    void SetId(int32_t id) { m_id = id; }
+    int32_t GetGroupNumber() const { return m_groupNumber; }
+    LPane* GetParent() const { return m_parent; }
+    LPaneRoot* GetRoot() const { return m_root; }
+    LRect GetFrame() const { return m_frame; }
+    LRect GetBridgeRect() const { return m_bridgeRect; }
+    LSize GetNaturalSize() const { return m_naturalSize; }
+    uint8_t GetHideFlags() const { return m_hideFlags; }
+    bool IsTransparent() const { return m_transparent; }
+    LPane* GetFirstChild() const { return m_children.Top(); }
     LPane* GetNextSibling() const { return LinkedNext(); }
-    int32_t CountChildren() const { return mChildren.Count(); }
+    int32_t CountChildren() const { return m_children.Count(); }
 
     // The framework-wide group number that new panes record.
     static int32_t GetGroupNumberGlobal();
@@ -97,10 +97,10 @@ public:
     static int32_t GetBuildNestCount();
 
 protected:
-    void SetNaturalSize(LSize size) { mNaturalSize = size; }
-    void SetTransparent(bool transparent) { mTransparent = transparent; }
-    void SetHideFlags(uint8_t flags) { mHideFlags = flags; }
-    void SetRoot(LPaneRoot* root) { mRoot = root; }
+    void SetNaturalSize(LSize size) { m_naturalSize = size; }
+    void SetTransparent(bool transparent) { m_transparent = transparent; }
+    void SetHideFlags(uint8_t flags) { m_hideFlags = flags; }
+    void SetRoot(LPaneRoot* root) { m_root = root; }
 
 private:
     friend class LBuildPanesNestCount;
@@ -108,27 +108,27 @@ private:
 
     void Init(LPane* parent, const LRect& rect);
     void UpdatePositionTree();
-    bool AncestorHidden() const { return mParent && !mParent->IsVisible(); }
+    bool AncestorHidden() const { return m_parent && !m_parent->IsVisible(); }
 
-    int32_t mId = -1;
-    int32_t mGroupNumber = 0;
-    LObjAnchor<LPane> mChildren;
-    LPane* mParent = nullptr;
-    LCoodinateBridge* mBridge = nullptr;
-    LPaneRoot* mRoot = nullptr;
-    LGraphPort* mGraphPort = nullptr;
-    LSize mNaturalSize;
-    LRect mLocalRect;
-    LRect mFrame;
-    LRect mBridgeRect;
-    LPoint mPortOrigin;
-    uint8_t mHideFlags = 0;
-    bool mTransparent = false;
+    int32_t m_id = -1;
+    int32_t m_groupNumber = 0;
+    LObjAnchor<LPane> m_children;
+    LPane* m_parent = nullptr;
+    LCoodinateBridge* m_bridge = nullptr;
+    LPaneRoot* m_root = nullptr;
+    LGraphPort* m_graphPort = nullptr;
+    LSize m_naturalSize;
+    LRect m_localRect;
+    LRect m_frame;
+    LRect m_bridgeRect;
+    LPoint m_portOrigin;
+    uint8_t m_hideFlags = 0;
+    bool m_transparent = false;
     // Spare fields no pane of the system uses.
-    bool mSpareFlag = false;
-    const char* mSpareText = nullptr;
-    uint32_t mSpareWord = 0;
-    LPaneRszFollow* mResizeFollow = nullptr;
+    bool m_spareFlag = false;
+    const char* m_spareText = nullptr;
+    uint32_t m_spareWord = 0;
+    LPaneRszFollow* m_resizeFollow = nullptr;
 };
 
 // Shows a numbered image of the bank; a size of 0 in the script takes the
@@ -138,10 +138,10 @@ public:
     LPaneImage(LDataStreamPane& stream, LPane* parent, int32_t imageNumber);
 
     void OnDraw(LGraphPort& port) override;
-    LImageData* GetImageData() const { return mImage.Get(); }
+    LImageData* GetImageData() const { return m_image.Get(); }
 
 private:
-    LImageDataRef mImage;
+    LImageDataRef m_image;
 };
 
 // A transparent pane that builds its children from its own sub-pane script.
@@ -166,7 +166,7 @@ public:
     LBuildPanesNestCount& operator=(const LBuildPanesNestCount&) = delete;
 
 private:
-    LPane* mPane;
+    LPane* m_pane;
 };
 
 // Lets drawing happen during a build: the count is 0 while the guard lives.
@@ -178,5 +178,5 @@ public:
     LBuildPanesNestSaver& operator=(const LBuildPanesNestSaver&) = delete;
 
 private:
-    int32_t mSaved;
+    int32_t m_saved;
 };

@@ -4,12 +4,12 @@
 #include "platform/BitmapContext.h"
 
 LPaneOffScreen::LPaneOffScreen(LPane* parent, const LRect& rect)
-    : LPane(parent, rect), LCoodinateBridge(this), LMouseHandler(this), mPort(this)
+    : LPane(parent, rect), LCoodinateBridge(this), LMouseHandler(this), m_port(this)
 {
 }
 
 LPaneOffScreen::LPaneOffScreen(LDataStreamPane& stream, LPane* parent)
-    : LPane(stream, parent), LCoodinateBridge(this), LMouseHandler(this), mPort(this)
+    : LPane(stream, parent), LCoodinateBridge(this), LMouseHandler(this), m_port(this)
 {
 }
 
@@ -29,17 +29,17 @@ LPaneOffScreen* LPaneOffScreen::FromBridge(LCoodinateBridge* bridge)
 void LPaneOffScreen::ReadProperties(LDataStreamPane& stream)
 {
     LPane::ReadProperties(stream);
-    mDirty = true;
+    m_dirty = true;
     FixBitmapSize();
     const LSize size = GetBitmapSize();
     // A port that cannot get its bitmap draws nothing; the pane stays usable.
-    (void)mPort.Resize(size.width, size.height);
+    (void)m_port.Resize(size.width, size.height);
 }
 
 void LPaneOffScreen::FixBitmapSize()
 {
-    if (mBitmapSize.width < 0 || mBitmapSize.height < 0) {
-        mBitmapSize = GetSize();
+    if (m_bitmapSize.width < 0 || m_bitmapSize.height < 0) {
+        m_bitmapSize = GetSize();
     }
 }
 
@@ -49,7 +49,7 @@ void LPaneOffScreen::OnResized(LSize)
     Redraw();
 }
 
-LGraphPort* LPaneOffScreen::GetGraphPort() const { return &mPort; }
+LGraphPort* LPaneOffScreen::GetGraphPort() const { return &m_port; }
 
 LCoodinateBridge* LPaneOffScreen::GetCoordinateBridge() const
 {
@@ -64,7 +64,7 @@ LPaneOffScreen* LPaneOffScreen::GetOuterBridge() const
 
 LGraphPort* LPaneOffScreen::OuterPort() const
 {
-    if (mRendering) return nullptr;
+    if (m_rendering) return nullptr;
     LGraphPort* port = LPane::GetGraphPort();
     // The default port stands for "none" (no parent, or an ancestor hidden).
     if (port == nullptr || port == &LGraphPort::GetDefaultPort()) return nullptr;
@@ -74,10 +74,10 @@ LGraphPort* LPaneOffScreen::OuterPort() const
 void LPaneOffScreen::Redraw()
 {
     if (GetBuildNestCount() != 0) return;
-    const LSize size = mPort.GetSize();
+    const LSize size = m_port.GetSize();
     const LRect area{0, 0, size.width, size.height};
-    LGPFocusDraw focus(mPort, *this, &area);
-    OnDraw(mPort);
+    LGPFocusDraw focus(m_port, *this, &area);
+    OnDraw(m_port);
     focus.End();
     for (LPane* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
         child->RedrawTree();
@@ -86,13 +86,13 @@ void LPaneOffScreen::Redraw()
 
 void LPaneOffScreen::RedrawTree()
 {
-    if (mDirty) {
-        mDirty = false;
+    if (m_dirty) {
+        m_dirty = false;
         LBuildPanesNestSaver saver;
-        const bool wasRendering = mRendering;
-        mRendering = true;
+        const bool wasRendering = m_rendering;
+        m_rendering = true;
         Redraw();
-        mRendering = wasRendering;
+        m_rendering = wasRendering;
     }
     if (LGraphPort* port = OuterPort(); port != nullptr) {
         CopyToOuterPort(*port);
@@ -109,7 +109,7 @@ void LPaneOffScreen::CopyToOuterPort(LGraphPort& port)
     platform::BitmapContext& cg = *context->Get();
     const LPoint savedOffset = port.GetOffset();
     const LPoint origin = LPane::GetPortOrigin();
-    const LPoint content = mPort.GetContentOffset();
+    const LPoint content = m_port.GetContentOffset();
     const LRect area = GetLocalRect().Moved(content.x, content.y);
     if (IsVisible()) {
         cg.Clip({area.left + origin.x, area.top + origin.y, area.Width(), area.Height()});
@@ -117,7 +117,7 @@ void LPaneOffScreen::CopyToOuterPort(LGraphPort& port)
         cg.Clip({0, 0, 0, 0});
     }
     port.SetOffset(origin);
-    port.DrawImage(mPort.GetBitmap(), area.TopLeft());
+    port.DrawImage(m_port.GetBitmap(), area.TopLeft());
     const platform::Box drawn = cg.ClipBox();
     port.Invalidate(LRect::FromSize(drawn.x, drawn.y, drawn.width, drawn.height));
     port.SetOffset(savedOffset);
@@ -140,14 +140,14 @@ LPoint LPaneOffScreen::ToBridge(LPoint point) const
     if (parent == nullptr) return point;
     point = parent->ToBridge(point);
     const LRect rect = GetBridgeRect();
-    const LPoint content = const_cast<LGraphPortOffScr&>(mPort).GetContentOffset();
+    const LPoint content = const_cast<LGraphPortOffScr&>(m_port).GetContentOffset();
     return {point.x - rect.left + content.x, point.y - rect.top + content.y};
 }
 
 LMouseHandler* LPaneOffScreen::FindHandler(LPoint point)
 {
     const LPoint inBridge = ToBridge(point);
-    for (LMouseHandler* handler = mHandlers.Top(); handler != nullptr; handler = handler->LinkedNext()) {
+    for (LMouseHandler* handler = m_handlers.Top(); handler != nullptr; handler = handler->LinkedNext()) {
         if (!handler->HitTest(inBridge)) continue;
         // A nested off-screen pane searches its own bridge; its answer is final.
         if (auto* nested = dynamic_cast<LPaneOffScreen*>(handler); nested != nullptr) {

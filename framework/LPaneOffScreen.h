@@ -32,7 +32,7 @@ public:
     [[nodiscard]] virtual LPaneOffScreen* GetOuterBridge() const;
     // Fixes the bitmap size at the pane's size the first time.
     virtual void FixBitmapSize();
-    [[nodiscard]] virtual LSize GetBitmapSize() const { return mBitmapSize; }
+    [[nodiscard]] virtual LSize GetBitmapSize() const { return m_bitmapSize; }
 
     // ---- the coordinate bridge ----
     // A point in the coordinates of the mouse events into this bridge's.
@@ -45,14 +45,14 @@ public:
     virtual bool MouseWheel(uint32_t modifiers, double delta, LPoint point);
     // The handler under the point (searching nested bridges), or none.
     [[nodiscard]] LMouseHandler* FindHandler(LPoint point);
-    [[nodiscard]] LObjAnchor<LMouseHandler>& MouseHandlers() noexcept { return mHandlers; }
+    [[nodiscard]] LObjAnchor<LMouseHandler>& MouseHandlers() noexcept { return m_handlers; }
 
     // The off-screen pane that is this bridge, or none.
     [[nodiscard]] static LPaneOffScreen* FromBridge(LCoodinateBridge* bridge);
 
-    [[nodiscard]] LGraphPortOffScr& OffScreenPort() noexcept { return mPort; }
-    [[nodiscard]] const LCGImageARGB& Bitmap() const noexcept { return mPort.GetBitmap(); }
-    [[nodiscard]] bool IsDirty() const noexcept { return mDirty; }
+    [[nodiscard]] LGraphPortOffScr& OffScreenPort() noexcept { return m_port; }
+    [[nodiscard]] const LCGImageARGB& Bitmap() const noexcept { return m_port.GetBitmap(); }
+    [[nodiscard]] bool IsDirty() const noexcept { return m_dirty; }
 
 protected:
     // The port the pane itself is copied into (its parent's), or none.
@@ -62,9 +62,9 @@ protected:
 private:
     void CopyToOuterPort(LGraphPort& port);
 
-    mutable LGraphPortOffScr mPort;
-    LSize mBitmapSize{-1, -1};
-    bool mDirty = false;
-    bool mRendering = false;  // the whole subtree renders; reports stop here
-    LObjAnchor<LMouseHandler> mHandlers;
+    mutable LGraphPortOffScr m_port;
+    LSize m_bitmapSize{-1, -1};
+    bool m_dirty = false;
+    bool m_rendering = false;  // the whole subtree renders; reports stop here
+    LObjAnchor<LMouseHandler> m_handlers;
 };

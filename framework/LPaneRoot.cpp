@@ -5,7 +5,7 @@
 #include "framework/LWindow.h"
 
 LPaneRoot::LPaneRoot(LWindow* window, const LRect& rect)
-    : LPaneOffScreen(nullptr, rect), LCocoaViewHolderPane(this), mWindow(window)
+    : LPaneOffScreen(nullptr, rect), LCocoaViewHolderPane(this), m_window(window)
 {
     SetRoot(this);
 }
@@ -27,9 +27,9 @@ void LPaneRoot::ReadProperties(LDataStreamPane& stream)
     LPaneOffScreen::ReadProperties(stream);
     AttachView();
     platform::NativeView* view = GetView();
-    platform::NativeWindow* window = mWindow != nullptr ? mWindow->GetCocoaWindow() : nullptr;
+    platform::NativeWindow* window = m_window != nullptr ? m_window->GetCocoaWindow() : nullptr;
     if (view == nullptr || window == nullptr) return;
-    if (window->HasScrollView() || mWindow->WantsScrollView()) {
+    if (window->HasScrollView() || m_window->WantsScrollView()) {
         window->SetScrollingContentView(*view);
     } else {
         window->SetContentView(*view);
@@ -48,20 +48,20 @@ LCocoaViewHolder* LPaneRoot::GetViewHolder() const
     return const_cast<LCocoaViewHolderPane*>(static_cast<const LCocoaViewHolderPane*>(this));
 }
 
-LCrsGroup* LPaneRoot::GetCursorGroup() const { return &mCrsGroup; }
+LCrsGroup* LPaneRoot::GetCursorGroup() const { return &m_crsGroup; }
 
 bool LPaneRoot::Dispatch(int32_t& code, bool down)
 {
     if (code == -1) return false;
-    if (mCurrentGroup != nullptr) {
-        if (LCursor* cursor = mCurrentGroup->GetCurrent(); cursor != nullptr) {
+    if (m_currentGroup != nullptr) {
+        if (LCursor* cursor = m_currentGroup->GetCurrent(); cursor != nullptr) {
             if (down ? cursor->OnKeyDown(code) : cursor->OnKeyUp(code)) return true;
             if (LCrsGroup* group = cursor->GetGroup(); group != nullptr) {
                 if (down ? group->OnKeyDown(code) : group->OnKeyUp(code)) return true;
             }
         }
     }
-    for (LKeyHandler* handler = mKeyHandlers.First(); handler != nullptr; handler = mKeyHandlers.Next()) {
+    for (LKeyHandler* handler = m_keyHandlers.First(); handler != nullptr; handler = m_keyHandlers.Next()) {
         if (down ? handler->OnKeyDown(code) : handler->OnKeyUp(code)) return true;
     }
     return false;
@@ -72,8 +72,8 @@ bool LPaneRoot::KeyUp(int32_t& code) { return Dispatch(code, false); }
 
 bool LPaneRoot::MouseWheel(uint32_t, double delta, LPoint)
 {
-    if (mCurrentGroup == nullptr) return false;
-    auto* control = dynamic_cast<LValueCtrl*>(mCurrentGroup->GetCurrent());
+    if (m_currentGroup == nullptr) return false;
+    auto* control = dynamic_cast<LValueCtrl*>(m_currentGroup->GetCurrent());
     if (control == nullptr) return false;
     (void)control->AddValue(delta * 10);
     return true;
@@ -92,8 +92,8 @@ void LPaneRoot::Draw(platform::ViewContext& context, const LRect& rect)
 
 void LPaneRoot::ClosePopupEditor()
 {
-    LRootPopupEditor* editor = mPopupEditor;
-    mPopupEditor = nullptr;
+    LRootPopupEditor* editor = m_popupEditor;
+    m_popupEditor = nullptr;
     if (editor != nullptr) {
         editor->EndPopupEdit();
     }
@@ -101,8 +101,8 @@ void LPaneRoot::ClosePopupEditor()
 
 void LPaneRoot::RemoveGroup(LCrsGroup* group)
 {
-    (void)mGroups.Leave(group);
-    if (mCurrentGroup == group) {
-        mCurrentGroup = nullptr;
+    (void)m_groups.Leave(group);
+    if (m_currentGroup == group) {
+        m_currentGroup = nullptr;
     }
 }

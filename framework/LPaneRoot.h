@@ -43,14 +43,14 @@ public:
     void Draw(platform::ViewContext& context, const LRect& rect) override;
 
     void ClosePopupEditor();
-    void SetPopupEditor(LRootPopupEditor* editor) noexcept { mPopupEditor = editor; }
-    [[nodiscard]] LRootPopupEditor* GetPopupEditor() const noexcept { return mPopupEditor; }
+    void SetPopupEditor(LRootPopupEditor* editor) noexcept { m_popupEditor = editor; }
+    [[nodiscard]] LRootPopupEditor* GetPopupEditor() const noexcept { return m_popupEditor; }
     void RemoveGroup(LCrsGroup* group);
-    void SetCurrentGroup(LCrsGroup* group) noexcept { mCurrentGroup = group; }
-    [[nodiscard]] LCrsGroup* GetCurrentGroup() const noexcept { return mCurrentGroup; }
-    [[nodiscard]] LWindow* GetWindow() const noexcept { return mWindow; }
-    [[nodiscard]] LObjAnchor<LKeyHandler>& KeyHandlers() noexcept { return mKeyHandlers; }
-    [[nodiscard]] LObjAnchor<LCrsGroup>& CursorGroups() noexcept { return mGroups; }
+    void SetCurrentGroup(LCrsGroup* group) noexcept { m_currentGroup = group; }
+    [[nodiscard]] LCrsGroup* GetCurrentGroup() const noexcept { return m_currentGroup; }
+    [[nodiscard]] LWindow* GetWindow() const noexcept { return m_window; }
+    [[nodiscard]] LObjAnchor<LKeyHandler>& KeyHandlers() noexcept { return m_keyHandlers; }
+    [[nodiscard]] LObjAnchor<LCrsGroup>& CursorGroups() noexcept { return m_groups; }
 
 protected:
     void ClosePopupOnClick() override { ClosePopupEditor(); }
@@ -58,10 +58,10 @@ protected:
 private:
     bool Dispatch(int32_t& code, bool down);
 
-    mutable LCrsGroup mCrsGroup{nullptr};
-    LWindow* mWindow;
-    LObjAnchor<LCrsGroup> mGroups;
-    LObjAnchor<LKeyHandler> mKeyHandlers;
-    LCrsGroup* mCurrentGroup = nullptr;
-    LRootPopupEditor* mPopupEditor = nullptr;
+    mutable LCrsGroup m_crsGroup{nullptr};
+    LWindow* m_window;
+    LObjAnchor<LCrsGroup> m_groups;
+    LObjAnchor<LKeyHandler> m_keyHandlers;
+    LCrsGroup* m_currentGroup = nullptr;
+    LRootPopupEditor* m_popupEditor = nullptr;
 };

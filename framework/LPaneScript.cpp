@@ -21,8 +21,8 @@ uint32_t InternSpan(std::vector<Span>& table, Span span)
 } // namespace
 
 LPaneScriptRefs::LPaneScriptRefs()
-    : mFactories(1, nullptr), mCommands(1, nullptr), mCtrlFactories(1, nullptr), mScripts(1), mData(1),
-      mLabels(1, nullptr)
+    : m_factories(1, nullptr), m_commands(1, nullptr), m_ctrlFactories(1, nullptr), m_scripts(1), m_data(1),
+      m_labels(1, nullptr)
 {
 }
 
@@ -36,45 +36,45 @@ uint32_t LPaneScriptRefs::Intern(std::vector<T>& table, T value)
     return static_cast<uint32_t>(table.size() - 1);
 }
 
-uint32_t LPaneScriptRefs::AddFactory(LPaneFactory factory) { return factory ? Intern(mFactories, factory) : 0; }
-uint32_t LPaneScriptRefs::AddCommand(LPaneCommand command) { return command ? Intern(mCommands, command) : 0; }
+uint32_t LPaneScriptRefs::AddFactory(LPaneFactory factory) { return factory ? Intern(m_factories, factory) : 0; }
+uint32_t LPaneScriptRefs::AddCommand(LPaneCommand command) { return command ? Intern(m_commands, command) : 0; }
 uint32_t LPaneScriptRefs::AddCtrlFactory(LValueCtrlFactory factory)
 {
-    return factory ? Intern(mCtrlFactories, factory) : 0;
+    return factory ? Intern(m_ctrlFactories, factory) : 0;
 }
-uint32_t LPaneScriptRefs::AddLabel(const char* text) { return text ? Intern(mLabels, text) : 0; }
+uint32_t LPaneScriptRefs::AddLabel(const char* text) { return text ? Intern(m_labels, text) : 0; }
 
-uint32_t LPaneScriptRefs::AddScript(std::span<const uint8_t> script) { return InternSpan(mScripts, script); }
+uint32_t LPaneScriptRefs::AddScript(std::span<const uint8_t> script) { return InternSpan(m_scripts, script); }
 
-uint32_t LPaneScriptRefs::AddData(std::span<std::byte> data) { return data.empty() ? 0 : InternSpan(mData, data); }
+uint32_t LPaneScriptRefs::AddData(std::span<std::byte> data) { return data.empty() ? 0 : InternSpan(m_data, data); }
 
 LPaneFactory LPaneScriptRefs::Factory(uint32_t index) const
 {
-    return index < mFactories.size() ? mFactories[index] : nullptr;
+    return index < m_factories.size() ? m_factories[index] : nullptr;
 }
 LPaneCommand LPaneScriptRefs::Command(uint32_t index) const
 {
-    return index < mCommands.size() ? mCommands[index] : nullptr;
+    return index < m_commands.size() ? m_commands[index] : nullptr;
 }
 LValueCtrlFactory LPaneScriptRefs::CtrlFactory(uint32_t index) const
 {
-    return index < mCtrlFactories.size() ? mCtrlFactories[index] : nullptr;
+    return index < m_ctrlFactories.size() ? m_ctrlFactories[index] : nullptr;
 }
 bool LPaneScriptRefs::Script(uint32_t index, std::span<const uint8_t>& script) const
 {
-    if (index == 0 || index >= mScripts.size()) return false;
-    script = mScripts[index];
+    if (index == 0 || index >= m_scripts.size()) return false;
+    script = m_scripts[index];
     return true;
 }
 std::span<std::byte> LPaneScriptRefs::Data(uint32_t index) const
 {
-    return index < mData.size() ? mData[index] : std::span<std::byte>{};
+    return index < m_data.size() ? m_data[index] : std::span<std::byte>{};
 }
-const char* LPaneScriptRefs::Label(uint32_t index) const { return index < mLabels.size() ? mLabels[index] : nullptr; }
+const char* LPaneScriptRefs::Label(uint32_t index) const { return index < m_labels.size() ? m_labels[index] : nullptr; }
 
 LDataStreamPane::LDataStreamPane(std::span<const uint8_t> script, const LPaneScriptRefs& refs, int32_t depth)
     : LDataStreamTable(script.empty() ? nullptr : script.data(), static_cast<uint32_t>(script.size())),
-      mRefs(refs), mDepth(depth)
+      m_refs(refs), m_depth(depth)
 {
 }
 
@@ -96,7 +96,7 @@ uint32_t LDataStreamPane::ReadU32() { return ReadLE<4>(*this); }
 
 LPaneScriptBuilder& LPaneScriptBuilder::U8(uint8_t v)
 {
-    mBytes.push_back(v);
+    m_bytes.push_back(v);
     return *this;
 }
 LPaneScriptBuilder& LPaneScriptBuilder::U16(uint16_t v)
@@ -112,7 +112,7 @@ LPaneScriptBuilder& LPaneScriptBuilder::U32(uint32_t v)
 
 LPaneScriptBuilder& LPaneScriptBuilder::Create(LPaneFactory factory)
 {
-    return U8(kPaneOpCreate).U32(mRefs.AddFactory(factory));
+    return U8(kPaneOpCreate).U32(m_refs.AddFactory(factory));
 }
 LPaneScriptBuilder& LPaneScriptBuilder::Rect(int16_t x, int16_t y, int16_t width, int16_t height)
 {
@@ -122,16 +122,16 @@ LPaneScriptBuilder& LPaneScriptBuilder::Children() { return U8(kPaneOpChildren);
 LPaneScriptBuilder& LPaneScriptBuilder::End() { return U8(kPaneOpEnd); }
 LPaneScriptBuilder& LPaneScriptBuilder::Include(std::span<const uint8_t> script)
 {
-    return U8(kPaneOpInclude).U32(mRefs.AddScript(script));
+    return U8(kPaneOpInclude).U32(m_refs.AddScript(script));
 }
 LPaneScriptBuilder& LPaneScriptBuilder::Command(LPaneCommand command)
 {
-    return U8(kPaneOpCommand).U32(mRefs.AddCommand(command));
+    return U8(kPaneOpCommand).U32(m_refs.AddCommand(command));
 }
 LPaneScriptBuilder& LPaneScriptBuilder::SetId(int32_t id) { return Command(&PaneCmdSetId).I32(id); }
-LPaneScriptBuilder& LPaneScriptBuilder::Ctrl(LValueCtrlFactory factory) { return U32(mRefs.AddCtrlFactory(factory)); }
-LPaneScriptBuilder& LPaneScriptBuilder::Data(std::span<std::byte> data) { return U32(mRefs.AddData(data)); }
-LPaneScriptBuilder& LPaneScriptBuilder::Label(const char* text) { return U32(mRefs.AddLabel(text)); }
+LPaneScriptBuilder& LPaneScriptBuilder::Ctrl(LValueCtrlFactory factory) { return U32(m_refs.AddCtrlFactory(factory)); }
+LPaneScriptBuilder& LPaneScriptBuilder::Data(std::span<std::byte> data) { return U32(m_refs.AddData(data)); }
+LPaneScriptBuilder& LPaneScriptBuilder::Label(const char* text) { return U32(m_refs.AddLabel(text)); }
 
 LPane* BuildPanesFromScript(LDataStreamPane& stream, LPane* parent, LPane* last)
 {

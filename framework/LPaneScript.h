@@ -54,12 +54,12 @@ private:
     template <class T>
     static uint32_t Intern(std::vector<T>& table, T value);
 
-    std::vector<LPaneFactory> mFactories;
-    std::vector<LPaneCommand> mCommands;
-    std::vector<LValueCtrlFactory> mCtrlFactories;
-    std::vector<std::span<const uint8_t>> mScripts;
-    std::vector<std::span<std::byte>> mData;
-    std::vector<const char*> mLabels;
+    std::vector<LPaneFactory> m_factories;
+    std::vector<LPaneCommand> m_commands;
+    std::vector<LValueCtrlFactory> m_ctrlFactories;
+    std::vector<std::span<const uint8_t>> m_scripts;
+    std::vector<std::span<std::byte>> m_data;
+    std::vector<const char*> m_labels;
 };
 
 // The stream a pane script is read through. Reading past the script's end
@@ -75,19 +75,19 @@ public:
     uint32_t ReadU32();
     int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
 
-    const LPaneScriptRefs& Refs() const { return mRefs; }
-    int32_t Depth() const { return mDepth; }
+    const LPaneScriptRefs& Refs() const { return m_refs; }
+    int32_t Depth() const { return m_depth; }
 
 private:
-    const LPaneScriptRefs& mRefs;
-    int32_t mDepth;
+    const LPaneScriptRefs& m_refs;
+    int32_t m_depth;
 };
 
 // Writes pane scripts in C++: each call appends the bytes of one opcode or
 // operand, interning references into the registry.
 class LPaneScriptBuilder {
 public:
-    explicit LPaneScriptBuilder(LPaneScriptRefs& refs) : mRefs(refs) {}
+    explicit LPaneScriptBuilder(LPaneScriptRefs& refs) : m_refs(refs) {}
 
     LPaneScriptBuilder& Create(LPaneFactory factory);
     LPaneScriptBuilder& Rect(int16_t x, int16_t y, int16_t width, int16_t height);
@@ -107,12 +107,12 @@ public:
     LPaneScriptBuilder& U32(uint32_t v);
     LPaneScriptBuilder& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
 
-    const std::vector<uint8_t>& Bytes() const { return mBytes; }
-    std::vector<uint8_t> Take() { return std::move(mBytes); }
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+    std::vector<uint8_t> Take() { return std::move(m_bytes); }
 
 private:
-    LPaneScriptRefs& mRefs;
-    std::vector<uint8_t> mBytes;
+    LPaneScriptRefs& m_refs;
+    std::vector<uint8_t> m_bytes;
 };
 
 // Interprets one level of a script: creates its panes under the parent and

@@ -52,7 +52,7 @@ LPaneButton::LPaneButton(LDataStreamPane& stream, LPane* parent)
 
 void LPaneButton::OnDraw(LGraphPort& port)
 {
-    LPoint offset = mImageOffset;
+    LPoint offset = m_imageOffset;
     LImageData* image = GetImage(offset);
     if (image == nullptr) return;
     const LRect local = GetLocalRect();
@@ -64,7 +64,7 @@ bool LPaneButton::MouseDownTest(LPoint local) { return HitTestLocal(local); }
 void LPaneButton::Press(LPoint local)
 {
     if (!HitTestLocal(local)) return;
-    mPressed = true;
+    m_pressed = true;
     OnPressed();
     Refresh();
 }
@@ -72,16 +72,16 @@ void LPaneButton::Press(LPoint local)
 void LPaneButton::Track(LPoint local)
 {
     const bool hit = HitTestLocal(local);
-    if (hit != mPressed) {
-        mPressed = hit;
+    if (hit != m_pressed) {
+        m_pressed = hit;
         Refresh();
     }
 }
 
 void LPaneButton::Release(LPoint)
 {
-    if (mPressed) {
-        mPressed = false;
+    if (m_pressed) {
+        m_pressed = false;
         OnReleased();
     }
     Refresh();
@@ -89,7 +89,7 @@ void LPaneButton::Release(LPoint)
 
 void LPaneButton::Cancel()
 {
-    mPressed = false;
+    m_pressed = false;
     Refresh();
 }
 
@@ -97,12 +97,12 @@ void LPaneButton::CaptureEnded() { GetCurrentCtrl().OnOwnerHook(); }
 
 void LPaneButton::OnPressed()
 {
-    if (mOnPress) mOnPress(*this, mUserWord);
+    if (m_onPress) m_onPress(*this, m_userWord);
 }
 
 void LPaneButton::OnReleased()
 {
-    if (mOnRelease) mOnRelease(*this, mUserWord);
+    if (m_onRelease) m_onRelease(*this, m_userWord);
 }
 
 bool LPaneButton::HitTestLocal(LPoint local) const { return GetLocalRect().Contains(local); }
@@ -113,12 +113,12 @@ LImageData* LPaneButton::GetImage(LPoint&) { return nullptr; }
 
 LPaneImgBtn::LPaneImgBtn(LDataStreamPane& stream, LPane* parent) : LPaneButton(stream, parent)
 {
-    mImage.Bind(LDrawServices::Get().Images(), stream.ReadI32());
+    m_image.Bind(LDrawServices::Get().Images(), stream.ReadI32());
 }
 
 LPaneImgBtn::LPaneImgBtn(LPane* parent, const LRect& rect, int32_t imageNumber) : LPaneButton(parent, rect)
 {
-    mImage.Bind(LDrawServices::Get().Images(), imageNumber);
+    m_image.Bind(LDrawServices::Get().Images(), imageNumber);
 }
 
 LSize LPaneImgBtn::ImageSize()
@@ -129,7 +129,7 @@ LSize LPaneImgBtn::ImageSize()
 
 void LPaneImgBtn::ReadProperties(LDataStreamPane& stream)
 {
-    for (auto& cell : mCells) cell = {};
+    for (auto& cell : m_cells) cell = {};
     LayoutCells();
     LPane::ReadProperties(stream);
 }
@@ -138,17 +138,17 @@ void LPaneImgBtn::LayoutCells()
 {
     const LSize size = ImageSize();
     SetNaturalSize({size.width, size.height / 2});
-    mCells[1] = {0, size.height / 2};
+    m_cells[1] = {0, size.height / 2};
 }
 
 LImageData* LPaneImgBtn::GetImage(LPoint& offset)
 {
     const uint8_t index = GetStateIndex();
-    mLastState = index;
+    m_lastState = index;
     if (index < 6) {
-        offset = {offset.x + mCells[index].x, offset.y + mCells[index].y};
+        offset = {offset.x + m_cells[index].x, offset.y + m_cells[index].y};
     }
-    return mImage.Get();
+    return m_image.Get();
 }
 
 // ---- LPaneImgBtn2s ----
@@ -156,19 +156,19 @@ LImageData* LPaneImgBtn::GetImage(LPoint& offset)
 uint8_t LPaneImgBtn2s::GetStateIndex() const
 {
     const bool on = GetValue(0) != 0;
-    if (mFourState) return static_cast<uint8_t>((IsPressed() ? 1 : 0) + (on ? 2 : 0));
+    if (m_fourState) return static_cast<uint8_t>((IsPressed() ? 1 : 0) + (on ? 2 : 0));
     return on ? 2 : 0;
 }
 
 void LPaneImgBtn2s::OnPressed()
 {
-    if (!mToggleOnRelease) Toggle();
+    if (!m_toggleOnRelease) Toggle();
     LPaneButton::OnPressed();
 }
 
 void LPaneImgBtn2s::OnReleased()
 {
-    if (mToggleOnRelease) Toggle();
+    if (m_toggleOnRelease) Toggle();
     LPaneButton::OnReleased();
 }
 
@@ -219,15 +219,15 @@ LPaneSlider::LPaneSlider(LDataStreamPane& stream, LPane* parent)
 void LPaneSlider::OnDraw(LGraphPort& port)
 {
     DrawTrack(port);
-    DrawBeforeKnob(port, mKnobRect);
+    DrawBeforeKnob(port, m_knobRect);
     const int32_t value = GetValue(0);
-    mKnobRect = GetKnobRect(value);
-    DrawKnob(port, mKnobRect, value);
+    m_knobRect = GetKnobRect(value);
+    DrawKnob(port, m_knobRect, value);
 }
 
 void LPaneSlider::OnCtrlDisplay()
 {
-    DrawRect(mKnobRect, true);
+    DrawRect(m_knobRect, true);
     DrawRect(GetKnobRect(GetValue(0)), false);
 }
 
@@ -243,14 +243,14 @@ bool LPaneSlider::MouseDownTest(LPoint) { return true; }
 
 void LPaneSlider::Press(LPoint local)
 {
-    mValueAtPress = GetValue(0);
-    mGrab = local;
-    if (HitKnob(mGrab)) {
+    m_valueAtPress = GetValue(0);
+    m_grab = local;
+    if (HitKnob(m_grab)) {
         DragTo(local);
     }
 }
 
-void LPaneSlider::DragTo(LPoint local) { (void)SetValue(ValueForOffset(local.x - mGrab.x, local.y - mGrab.y)); }
+void LPaneSlider::DragTo(LPoint local) { (void)SetValue(ValueForOffset(local.x - m_grab.x, local.y - m_grab.y)); }
 
 bool LPaneSlider::HitKnob(LPoint&) { return false; }
 

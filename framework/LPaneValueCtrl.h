@@ -64,23 +64,23 @@ public:
     [[nodiscard]] virtual LImageData* GetImage(LPoint& offset);
     [[nodiscard]] virtual uint8_t GetStateIndex() const { return 0; }
 
-    void SetPressAction(Action action) { mOnPress = std::move(action); }
-    void SetReleaseAction(Action action) { mOnRelease = std::move(action); }
-    void SetUserWord(uint32_t word) noexcept { mUserWord = word; }
-    [[nodiscard]] bool IsPressed() const noexcept { return mPressed; }
-    [[nodiscard]] uint8_t GetLastState() const noexcept { return mLastState; }
-    void SetImageOffset(LPoint offset) noexcept { mImageOffset = offset; }
+    void SetPressAction(Action action) { m_onPress = std::move(action); }
+    void SetReleaseAction(Action action) { m_onRelease = std::move(action); }
+    void SetUserWord(uint32_t word) noexcept { m_userWord = word; }
+    [[nodiscard]] bool IsPressed() const noexcept { return m_pressed; }
+    [[nodiscard]] uint8_t GetLastState() const noexcept { return m_lastState; }
+    void SetImageOffset(LPoint offset) noexcept { m_imageOffset = offset; }
 
 protected:
-    void SetPressed(bool pressed) noexcept { mPressed = pressed; }
-    uint8_t mLastState = 0;
+    void SetPressed(bool pressed) noexcept { m_pressed = pressed; }
+    uint8_t m_lastState = 0;
 
 private:
-    LPoint mImageOffset;
-    bool mPressed = false;
-    Action mOnPress;
-    Action mOnRelease;
-    uint32_t mUserWord = 0;
+    LPoint m_imageOffset;
+    bool m_pressed = false;
+    Action m_onPress;
+    Action m_onRelease;
+    uint32_t m_userWord = 0;
 };
 
 // A button that shows its state by one cell of a vertical strip of images:
@@ -96,18 +96,18 @@ public:
     LImageData* GetImage(LPoint& offset) override;
     uint8_t GetStateIndex() const override { return IsPressed() ? 1 : 0; }
 
-    [[nodiscard]] virtual LImageDataRef& GetImageRef() { return mImage; }
+    [[nodiscard]] virtual LImageDataRef& GetImageRef() { return m_image; }
     virtual void LayoutCells();
 
-    [[nodiscard]] LPoint GetCell(int index) const { return mCells[index]; }
+    [[nodiscard]] LPoint GetCell(int index) const { return m_cells[index]; }
 
 protected:
-    void SetCell(int index, LPoint offset) { mCells[index] = offset; }
+    void SetCell(int index, LPoint offset) { m_cells[index] = offset; }
     [[nodiscard]] LSize ImageSize();
 
 private:
-    LImageDataRef mImage;
-    LPoint mCells[6];
+    LImageDataRef m_image;
+    LPoint m_cells[6];
 };
 
 // A toggle: its control holds 0 or 1; it toggles on press, or on release.
@@ -121,13 +121,13 @@ public:
     void LayoutCells() override = 0;
     virtual void Toggle();
 
-    void SetToggleOnRelease(bool on) noexcept { mToggleOnRelease = on; }
-    void SetFourState(bool on) noexcept { mFourState = on; }
-    [[nodiscard]] bool IsFourState() const noexcept { return mFourState; }
+    void SetToggleOnRelease(bool on) noexcept { m_toggleOnRelease = on; }
+    void SetFourState(bool on) noexcept { m_fourState = on; }
+    [[nodiscard]] bool IsFourState() const noexcept { return m_fourState; }
 
 private:
-    bool mToggleOnRelease = false;
-    bool mFourState = false;
+    bool m_toggleOnRelease = false;
+    bool m_fourState = false;
 };
 
 // The toggle with cells stacked vertically: four states (off, off pressed, on,
@@ -158,7 +158,7 @@ public:
     virtual void DrawTrack(LGraphPort& port);
     virtual void DrawBeforeKnob(LGraphPort& port, const LRect& previousKnob);
     virtual void DrawKnob(LGraphPort& port, const LRect& knob, int32_t value);
-    [[nodiscard]] virtual int32_t GetKnobHeight() const { return mKnobHeight; }
+    [[nodiscard]] virtual int32_t GetKnobHeight() const { return m_knobHeight; }
     [[nodiscard]] virtual LRect GetKnobRect(int32_t value) const;
     virtual void CaptureEnded();
     virtual bool MouseDownTest(LPoint local);
@@ -169,19 +169,19 @@ public:
     virtual bool HitKnob(LPoint& grab);
     [[nodiscard]] virtual int32_t ValueForOffset(int32_t dx, int32_t dy) const;
 
-    [[nodiscard]] LRect GetStoredKnobRect() const noexcept { return mKnobRect; }
-    [[nodiscard]] LPoint GetGrabPoint() const noexcept { return mGrab; }
-    [[nodiscard]] int32_t GetValueAtPress() const noexcept { return mValueAtPress; }
+    [[nodiscard]] LRect GetStoredKnobRect() const noexcept { return m_knobRect; }
+    [[nodiscard]] LPoint GetGrabPoint() const noexcept { return m_grab; }
+    [[nodiscard]] int32_t GetValueAtPress() const noexcept { return m_valueAtPress; }
 
 protected:
-    void SetKnobHeight(int32_t height) noexcept { mKnobHeight = height; }
+    void SetKnobHeight(int32_t height) noexcept { m_knobHeight = height; }
     void GetCtrlRange(int32_t& minimum, int32_t& maximum) const;
 
 private:
-    int32_t mKnobHeight = 0;
-    LRect mKnobRect;
-    LPoint mGrab;
-    int32_t mValueAtPress = 0;
+    int32_t m_knobHeight = 0;
+    LRect m_knobRect;
+    LPoint m_grab;
+    int32_t m_valueAtPress = 0;
 };
 
 // A vertical slider: the maximum at the top unless inverted.
@@ -195,9 +195,9 @@ public:
     [[nodiscard]] virtual int32_t GetKnobHalf() const { return GetKnobHeight() / 2; }
     [[nodiscard]] virtual int32_t GetTravel() const { return GetLocalRect().Height() - GetKnobHeight(); }
 
-    void SetInverted(bool inverted) noexcept { mInverted = inverted ? 1 : 0; }
-    [[nodiscard]] bool IsInverted() const noexcept { return mInverted != 0; }
+    void SetInverted(bool inverted) noexcept { m_inverted = inverted ? 1 : 0; }
+    [[nodiscard]] bool IsInverted() const noexcept { return m_inverted != 0; }
 
 private:
-    uint8_t mInverted = 0;
+    uint8_t m_inverted = 0;
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-constinit std::atomic<LHMIPeriodicalService*> gHMIPeriodicalService{nullptr};
+constinit std::atomic<LHMIPeriodicalService*> g_hmiPeriodicalService{nullptr};
 
 } // namespace
 
@@ -17,61 +17,61 @@ uint32_t MillisecondClock()
 
 // -------------------------------------------------------- LPeriodicalListener
 
-LPeriodicalListener::LPeriodicalListener(LPeriodicalService& service, bool join) : mService(service)
+LPeriodicalListener::LPeriodicalListener(LPeriodicalService& service, bool join) : m_service(service)
 {
     if (join) {
-        mService.Join(*this);
+        m_service.Join(*this);
     }
 }
 
 LPeriodicalListener::~LPeriodicalListener()
 {
-    mService.Leave(*this);
+    m_service.Leave(*this);
 }
 
 void LPeriodicalListener::Tick(int32_t units)
 {
-    if (mCountdown <= 0) {
+    if (m_countdown <= 0) {
         return;
     }
-    mCountdown -= units;
-    if (mCountdown <= 0) {
-        const int64_t reload = static_cast<int64_t>(mCountdown) + mTickPeriod;
-        mCountdown = reload < 1 ? 1 : static_cast<int32_t>(reload);
+    m_countdown -= units;
+    if (m_countdown <= 0) {
+        const int64_t reload = static_cast<int64_t>(m_countdown) + m_tickPeriod;
+        m_countdown = reload < 1 ? 1 : static_cast<int32_t>(reload);
         OnPeriodic(units);
     }
 }
 
 void LPeriodicalListener::Attach()
 {
-    (void)mService.mActive.Leave(this);
-    (void)mService.mPending.Leave(this);
-    mService.mActive.Append(this);
+    (void)m_service.m_active.Leave(this);
+    (void)m_service.m_pending.Leave(this);
+    m_service.m_active.Append(this);
 }
 
 int32_t LPeriodicalListener::SetPeriod(double milliseconds)
 {
-    mPeriodMs = milliseconds;
-    if (mService.IsConstructed()) {
-        const double ticks = milliseconds / mService.GetUnitMs();
+    m_periodMs = milliseconds;
+    if (m_service.IsConstructed()) {
+        const double ticks = milliseconds / m_service.GetUnitMs();
         const double clipped = ticks > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : ticks;
-        mTickPeriod = clipped > 0.0 ? static_cast<int32_t>(clipped) : 0;
-        if (milliseconds > 0.0 && mTickPeriod < 1) {
-            mTickPeriod = 1;
+        m_tickPeriod = clipped > 0.0 ? static_cast<int32_t>(clipped) : 0;
+        if (milliseconds > 0.0 && m_tickPeriod < 1) {
+            m_tickPeriod = 1;
         }
-        if (mCountdown < 0 || mCountdown > mTickPeriod) {
-            mCountdown = mTickPeriod;
+        if (m_countdown < 0 || m_countdown > m_tickPeriod) {
+            m_countdown = m_tickPeriod;
         }
     }
-    return mCountdown;
+    return m_countdown;
 }
 
 void LPeriodicalListener::StartCountdown()
 {
-    if (!mService.IsConstructed()) {
-        mCountdown = -1;
-    } else if (mCountdown == 0) {
-        mCountdown = mTickPeriod;
+    if (!m_service.IsConstructed()) {
+        m_countdown = -1;
+    } else if (m_countdown == 0) {
+        m_countdown = m_tickPeriod;
     }
 }
 
@@ -80,31 +80,31 @@ void LPeriodicalListener::StartCountdown()
 LPeriodicalService::~LPeriodicalService()
 {
     // Listeners that outlive the service simply stop being ticked.
-    mActive.UnlinkAll();
-    mPending.UnlinkAll();
+    m_active.UnlinkAll();
+    m_pending.UnlinkAll();
 }
 
 void LPeriodicalService::Join(LPeriodicalListener& listener)
 {
-    if (mConstructed) {
-        mActive.Append(&listener);
+    if (m_constructed) {
+        m_active.Append(&listener);
     } else {
-        mPending.InsertHead(&listener);
+        m_pending.InsertHead(&listener);
     }
 }
 
 void LPeriodicalService::Leave(LPeriodicalListener& listener)
 {
-    (void)mActive.Leave(&listener);
-    (void)mPending.Leave(&listener);
+    (void)m_active.Leave(&listener);
+    (void)m_pending.Leave(&listener);
 }
 
 void LPeriodicalService::TakePending()
 {
-    while (LPeriodicalListener* listener = mPending.PopFront()) {
-        mActive.Append(listener);
-        if (listener->mPeriodMs > 0.0) {
-            (void)listener->SetPeriod(listener->mPeriodMs);
+    while (LPeriodicalListener* listener = m_pending.PopFront()) {
+        m_active.Append(listener);
+        if (listener->m_periodMs > 0.0) {
+            (void)listener->SetPeriod(listener->m_periodMs);
         }
     }
 }
@@ -112,7 +112,7 @@ void LPeriodicalService::TakePending()
 void LPeriodicalService::TickAll(int32_t units)
 {
     // The walk tolerates a listener leaving during its own tick.
-    for (LPeriodicalListener* listener = mActive.First(); listener != nullptr; listener = mActive.Next()) {
+    for (LPeriodicalListener* listener = m_active.First(); listener != nullptr; listener = m_active.Next()) {
         listener->Tick(units);
     }
 }
@@ -125,31 +125,31 @@ void LPeriodicalService::OnTimer(LCFTimer*)
 
 // ------------------------------------------------------ LHMIPeriodicalService
 
-LHMIPeriodicalService::LHMIPeriodicalService(platform::Clock& clock) : mClock(clock)
+LHMIPeriodicalService::LHMIPeriodicalService(platform::Clock& clock) : m_clock(clock)
 {
     MarkConstructed();
-    gHMIPeriodicalService.store(this);
+    g_hmiPeriodicalService.store(this);
 }
 
 LHMIPeriodicalService::~LHMIPeriodicalService()
 {
     LHMIPeriodicalService* self = this;
-    gHMIPeriodicalService.compare_exchange_strong(self, nullptr);
+    g_hmiPeriodicalService.compare_exchange_strong(self, nullptr);
 }
 
 void LHMIPeriodicalService::OnTimer(LCFTimer*)
 {
     TakePending();
-    const uint32_t now = mClock.NowMs();
-    if (!mHasPrevious) {
+    const uint32_t now = m_clock.NowMs();
+    if (!m_hasPrevious) {
         // The first tick has nothing to measure from.
-        mPrevious = now;
-        mHasPrevious = true;
+        m_previous = now;
+        m_hasPrevious = true;
         return;
     }
     // Unsigned difference: correct across the 32-bit wrap.
-    const uint32_t elapsed = now - mPrevious;
-    mPrevious = now;
+    const uint32_t elapsed = now - m_previous;
+    m_previous = now;
     if (elapsed == 0) {
         return;
     }
@@ -159,7 +159,7 @@ void LHMIPeriodicalService::OnTimer(LCFTimer*)
 
 LHMIPeriodicalService* LHMIPeriodicalService::Get() noexcept
 {
-    return gHMIPeriodicalService.load();
+    return g_hmiPeriodicalService.load();
 }
 
 // ------------------------------------------------------------- LHMIPeriodical

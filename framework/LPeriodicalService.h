@@ -37,20 +37,20 @@ public:
     // Starts a stopped countdown at the tick count.
     void StartCountdown();
     // Stops the countdown (the listener is no longer called).
-    void StopCountdown() noexcept { mCountdown = 0; }
+    void StopCountdown() noexcept { m_countdown = 0; }
 
-    [[nodiscard]] LPeriodicalService& GetService() const noexcept { return mService; }
-    [[nodiscard]] double GetPeriodMs() const noexcept { return mPeriodMs; }
-    [[nodiscard]] int32_t GetTickPeriod() const noexcept { return mTickPeriod; }
-    [[nodiscard]] int32_t GetCountdown() const noexcept { return mCountdown; }
-    void SetCountdown(int32_t countdown) noexcept { mCountdown = countdown; }
+    [[nodiscard]] LPeriodicalService& GetService() const noexcept { return m_service; }
+    [[nodiscard]] double GetPeriodMs() const noexcept { return m_periodMs; }
+    [[nodiscard]] int32_t GetTickPeriod() const noexcept { return m_tickPeriod; }
+    [[nodiscard]] int32_t GetCountdown() const noexcept { return m_countdown; }
+    void SetCountdown(int32_t countdown) noexcept { m_countdown = countdown; }
 
 private:
     friend class LPeriodicalService;
-    LPeriodicalService& mService;
-    double mPeriodMs = 0.0;
-    int32_t mTickPeriod = 0;
-    int32_t mCountdown = 0;
+    LPeriodicalService& m_service;
+    double m_periodMs = 0.0;
+    int32_t m_tickPeriod = 0;
+    int32_t m_countdown = 0;
 };
 
 // Ticks a list of listeners. Listeners that join while the service is not yet
@@ -65,13 +65,13 @@ public:
     void OnTimer(LCFTimer* timer) override;
     [[nodiscard]] virtual double GetUnitMs() const = 0;
 
-    [[nodiscard]] bool IsConstructed() const noexcept { return mConstructed; }
-    [[nodiscard]] int ActiveCount() const noexcept { return mActive.Count(); }
-    [[nodiscard]] int PendingCount() const noexcept { return mPending.Count(); }
+    [[nodiscard]] bool IsConstructed() const noexcept { return m_constructed; }
+    [[nodiscard]] int ActiveCount() const noexcept { return m_active.Count(); }
+    [[nodiscard]] int PendingCount() const noexcept { return m_pending.Count(); }
 
 protected:
     // Called by the concrete service's constructor once GetUnitMs answers.
-    void MarkConstructed() noexcept { mConstructed = true; }
+    void MarkConstructed() noexcept { m_constructed = true; }
     // Moves pending listeners to the active list and gives them their periods.
     void TakePending();
     void TickAll(int32_t units);
@@ -81,9 +81,9 @@ private:
     void Join(LPeriodicalListener& listener);
     void Leave(LPeriodicalListener& listener);
 
-    LObjAnchor<LPeriodicalListener> mActive;
-    LObjAnchor<LPeriodicalListener> mPending;
-    bool mConstructed = false;
+    LObjAnchor<LPeriodicalListener> m_active;
+    LObjAnchor<LPeriodicalListener> m_pending;
+    bool m_constructed = false;
 };
 
 // The millisecond periodical service: each tick measures the milliseconds
@@ -103,9 +103,9 @@ public:
     [[nodiscard]] static LHMIPeriodicalService* Get() noexcept;
 
 private:
-    platform::Clock& mClock;
-    uint32_t mPrevious = 0;
-    bool mHasPrevious = false;
+    platform::Clock& m_clock;
+    uint32_t m_previous = 0;
+    bool m_hasPrevious = false;
 };
 
 // A listener of the framework's millisecond periodical service.

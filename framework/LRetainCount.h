@@ -12,20 +12,20 @@ public:
     LRetainCount(const LRetainCount&) = delete;
     LRetainCount& operator=(const LRetainCount&) = delete;
 
-    void Retain() noexcept { mRetainCount.fetch_add(1, std::memory_order_relaxed); }
+    void Retain() noexcept { m_retainCount.fetch_add(1, std::memory_order_relaxed); }
     void Release() noexcept
     {
-        if (mRetainCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        if (m_retainCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             delete this;
         }
     }
-    [[nodiscard]] int32_t GetRetainCount() const noexcept { return mRetainCount.load(std::memory_order_relaxed); }
+    [[nodiscard]] int32_t GetRetainCount() const noexcept { return m_retainCount.load(std::memory_order_relaxed); }
 
 protected:
     virtual ~LRetainCount() = default;
 
 private:
-    std::atomic<int32_t> mRetainCount{1};
+    std::atomic<int32_t> m_retainCount{1};
 };
 
 // Holds one reference of a counted object: the owner of every counted object
@@ -38,7 +38,7 @@ public:
     static LRetained Adopt(T* object) noexcept
     {
         LRetained r;
-        r.mObject = object;
+        r.m_object = object;
         return r;
     }
     // Takes a further reference.
@@ -49,33 +49,33 @@ public:
         }
         return Adopt(object);
     }
-    LRetained(const LRetained& other) noexcept : mObject(other.mObject)
+    LRetained(const LRetained& other) noexcept : m_object(other.m_object)
     {
-        if (mObject != nullptr) {
-            mObject->Retain();
+        if (m_object != nullptr) {
+            m_object->Retain();
         }
     }
-    LRetained(LRetained&& other) noexcept : mObject(std::exchange(other.mObject, nullptr)) {}
+    LRetained(LRetained&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
     LRetained& operator=(LRetained other) noexcept
     {
-        std::swap(mObject, other.mObject);
+        std::swap(m_object, other.m_object);
         return *this;
     }
     ~LRetained() { Reset(); }
 
     void Reset() noexcept
     {
-        if (T* object = std::exchange(mObject, nullptr)) {
+        if (T* object = std::exchange(m_object, nullptr)) {
             object->Release();
         }
     }
-    [[nodiscard]] T* Get() const noexcept { return mObject; }
-    T* operator->() const noexcept { return mObject; }
-    T& operator*() const noexcept { return *mObject; }
-    explicit operator bool() const noexcept { return mObject != nullptr; }
+    [[nodiscard]] T* Get() const noexcept { return m_object; }
+    T* operator->() const noexcept { return m_object; }
+    T& operator*() const noexcept { return *m_object; }
+    explicit operator bool() const noexcept { return m_object != nullptr; }
 
 private:
-    T* mObject = nullptr;
+    T* m_object = nullptr;
 };
 
 template <class T, class... Args>

@@ -7,7 +7,7 @@
 
 LTextBitmap1::LTextBitmap1(std::span<const uint8_t> table, uint16_t cellWidth, uint16_t cellHeight, uint16_t first,
                            uint16_t last)
-    : mCellWidth(cellWidth), mCellHeight(cellHeight), mFirst(first), mLast(last), mTable(table)
+    : m_cellWidth(cellWidth), m_cellHeight(cellHeight), m_first(first), m_last(last), m_table(table)
 {
     if (table.empty() || cellHeight <= 2 || last < first) return;
     size_t offset = 0;
@@ -17,19 +17,19 @@ LTextBitmap1::LTextBitmap1(std::span<const uint8_t> table, uint16_t cellWidth, u
         const uint32_t rowBytes = (table[offset + 1] + 7u) / 8u;
         const size_t size = 2 + static_cast<size_t>(rowBytes) * cellHeight;
         if (offset + size > table.size() || offset > 0xFFFF || x + 8 * rowBytes > 0xFFFF) break;
-        mIndex.push_back({static_cast<uint16_t>(offset), static_cast<uint16_t>(x)});
+        m_index.push_back({static_cast<uint16_t>(offset), static_cast<uint16_t>(x)});
         x += 8 * rowBytes;
         offset += size;
     }
-    if (mIndex.empty() || !mMask.Create({static_cast<int32_t>(x), 2 * cellHeight})) {
-        mIndex.clear();
+    if (m_index.empty() || !m_mask.Create({static_cast<int32_t>(x), 2 * cellHeight})) {
+        m_index.clear();
         return;
     }
     // Upper half inverted (a clear bit paints the ink), lower half as stored
     // (paints everything but the ink).
-    uint8_t* bits = mMask.Buffer();
-    const uint32_t stride = mMask.RowBytes();
-    for (const IndexEntry& e : mIndex) {
+    uint8_t* bits = m_mask.Buffer();
+    const uint32_t stride = m_mask.RowBytes();
+    for (const IndexEntry& e : m_index) {
         const uint32_t rowBytes = (table[e.offset + 1] + 7u) / 8u;
         const uint8_t* rows = &table[e.offset + 2];
         for (uint32_t r = 0; r < cellHeight; ++r) {
@@ -44,27 +44,27 @@ LTextBitmap1::LTextBitmap1(std::span<const uint8_t> table, uint16_t cellWidth, u
 
 const LTextBitmap1::IndexEntry* LTextBitmap1::Entry(int32_t code) const
 {
-    if (code < mFirst || code > mLast) return nullptr;
-    const auto i = static_cast<size_t>(code - mFirst);
-    return i < mIndex.size() ? &mIndex[i] : nullptr;
+    if (code < m_first || code > m_last) return nullptr;
+    const auto i = static_cast<size_t>(code - m_first);
+    return i < m_index.size() ? &m_index[i] : nullptr;
 }
 
 LRect LTextBitmap1::GetCellRect(int32_t code) const
 {
     const IndexEntry* e = Entry(code);
     if (!e) return {};
-    return {e->x, 0, e->x + mCellWidth, mCellHeight};
+    return {e->x, 0, e->x + m_cellWidth, m_cellHeight};
 }
 
 LRect LTextBitmap1::GetGlyphRect(int32_t code) const
 {
     const IndexEntry* e = Entry(code);
     if (!e) return {};
-    const int32_t left = e->x + mTable[e->offset];
-    return {left, 0, left + mTable[e->offset + 1], mCellHeight};
+    const int32_t left = e->x + m_table[e->offset];
+    return {left, 0, left + m_table[e->offset + 1], m_cellHeight};
 }
 
-LCGImageMask1Bit* LTextBitmap1::GetMask() { return mIndex.empty() ? nullptr : &mMask; }
+LCGImageMask1Bit* LTextBitmap1::GetMask() { return m_index.empty() ? nullptr : &m_mask; }
 
 int32_t LTextFont::GetTextWidth(const char* text) const
 {
@@ -114,19 +114,19 @@ LTextFont* LTextFont::GetDefaultFont()
     return services ? &services->FixedFont() : nullptr;
 }
 
-LTextFontBmp::LTextFontBmp(LTextBitmap1& bitmap) : mBitmap(bitmap) {}
+LTextFontBmp::LTextFontBmp(LTextBitmap1& bitmap) : m_bitmap(bitmap) {}
 
-int32_t LTextFontBmp::GetHeight() const { return mBitmap.GetCellHeight(); }
-int32_t LTextFontBmp::GetCharWidth(uint8_t) const { return mBitmap.GetCellWidth(); }
+int32_t LTextFontBmp::GetHeight() const { return m_bitmap.GetCellHeight(); }
+int32_t LTextFontBmp::GetCharWidth(uint8_t) const { return m_bitmap.GetCellWidth(); }
 
 void LTextFontBmp::SetColours(int32_t text, int32_t background)
 {
-    mTextColour = text;
-    mBackColour = background;
+    m_textColour = text;
+    m_backColour = background;
     if (text != -1) {
-        mMode = background != -1 ? &LTextFontBmp::DrawGlyphOnBack : &LTextFontBmp::DrawGlyph;
+        m_mode = background != -1 ? &LTextFontBmp::DrawGlyphOnBack : &LTextFontBmp::DrawGlyph;
     } else {
-        mMode = background != -1 ? &LTextFontBmp::DrawBackAround : &LTextFontBmp::DrawNoGlyph;
+        m_mode = background != -1 ? &LTextFontBmp::DrawBackAround : &LTextFontBmp::DrawNoGlyph;
     }
 }
 
@@ -138,37 +138,37 @@ LRect LTextFontBmp::Destination(const LGraphPort& port, const LRect& source) con
 
 void LTextFontBmp::DrawChar(LGraphPort& port, uint8_t code)
 {
-    LCGImageMask1Bit* mask = mBitmap.GetMask();
+    LCGImageMask1Bit* mask = m_bitmap.GetMask();
     if (!mask) return;
     const LRect source = GetGlyphRect(code);
-    (this->*mMode)(port, *mask, source);
+    (this->*m_mode)(port, *mask, source);
     port.MovePen(source.Width(), 0);
 }
 
 void LTextFontBmp::DrawGlyphOnBack(LGraphPort& port, LCGImage& mask, const LRect& source)
 {
     const LRect destination = Destination(port, source);
-    port.FillRect(destination, mBackColour);
-    port.SetFillColour(mTextColour);
+    port.FillRect(destination, m_backColour);
+    port.SetFillColour(m_textColour);
     port.DrawImageRect(mask, source, destination);
 }
 
 void LTextFontBmp::DrawGlyph(LGraphPort& port, LCGImage& mask, const LRect& source)
 {
-    port.SetFillColour(mTextColour);
+    port.SetFillColour(m_textColour);
     port.DrawImageRect(mask, source, Destination(port, source));
 }
 
 void LTextFontBmp::DrawBackAround(LGraphPort& port, LCGImage& mask, const LRect& source)
 {
-    port.SetFillColour(mBackColour);
-    port.DrawImageRect(mask, source.Moved(0, mBitmap.GetCellHeight()), Destination(port, source));
+    port.SetFillColour(m_backColour);
+    port.DrawImageRect(mask, source.Moved(0, m_bitmap.GetCellHeight()), Destination(port, source));
 }
 
 void LTextFontBmp::DrawNoGlyph(LGraphPort&, LCGImage&, const LRect&) {}
 
-LRect LTextFontBmp::GetGlyphRect(uint8_t code) const { return mBitmap.GetCellRect(code); }
+LRect LTextFontBmp::GetGlyphRect(uint8_t code) const { return m_bitmap.GetCellRect(code); }
 
 int32_t LTextFontBmpP::GetCharWidth(uint8_t code) const { return GetGlyphRect(code).Width(); }
 
-LRect LTextFontBmpP::GetGlyphRect(uint8_t code) const { return mBitmap.GetGlyphRect(code); }
+LRect LTextFontBmpP::GetGlyphRect(uint8_t code) const { return m_bitmap.GetGlyphRect(code); }

@@ -31,8 +31,8 @@ public:
     LRect GetGlyphRect(int32_t code) const override;
     LCGImageMask1Bit* GetMask() override;
 
-    uint16_t GetCellWidth() const { return mCellWidth; }
-    uint16_t GetCellHeight() const { return mCellHeight; }
+    uint16_t GetCellWidth() const { return m_cellWidth; }
+    uint16_t GetCellHeight() const { return m_cellHeight; }
 
 private:
     struct IndexEntry {
@@ -41,13 +41,13 @@ private:
     };
     const IndexEntry* Entry(int32_t code) const;
 
-    uint16_t mCellWidth;
-    uint16_t mCellHeight;
-    uint16_t mFirst;
-    uint16_t mLast;
-    std::span<const uint8_t> mTable;
-    std::vector<IndexEntry> mIndex;
-    LCGImageMask1Bit mMask;
+    uint16_t m_cellWidth;
+    uint16_t m_cellHeight;
+    uint16_t m_first;
+    uint16_t m_last;
+    std::span<const uint8_t> m_table;
+    std::vector<IndexEntry> m_index;
+    LCGImageMask1Bit m_mask;
 };
 
 class LTextFont {
@@ -89,16 +89,16 @@ public:
     virtual void DrawNoGlyph(LGraphPort& port, LCGImage& mask, const LRect& source);
     virtual LRect GetGlyphRect(uint8_t code) const;
 
-    int32_t GetTextColour() const { return mTextColour; }
-    int32_t GetBackColour() const { return mBackColour; }
+    int32_t GetTextColour() const { return m_textColour; }
+    int32_t GetBackColour() const { return m_backColour; }
 
 protected:
     using DrawMode = void (LTextFontBmp::*)(LGraphPort&, LCGImage&, const LRect&);
 
-    LTextBitmap1& mBitmap;
-    int32_t mTextColour = 0xFFFFFF;
-    int32_t mBackColour = 0;
-    DrawMode mMode = &LTextFontBmp::DrawGlyphOnBack;
+    LTextBitmap1& m_bitmap;
+    int32_t m_textColour = 0xFFFFFF;
+    int32_t m_backColour = 0;
+    DrawMode m_mode = &LTextFontBmp::DrawGlyphOnBack;
 
 private:
     LRect Destination(const LGraphPort& port, const LRect& source) const;

@@ -6,18 +6,18 @@ namespace {
 
 // The framework's main-thread object: set by its constructor, read by every
 // new handler (possibly on another thread).
-constinit std::atomic<LThreadRunLoopMain*> gMainThread{nullptr};
+constinit std::atomic<LThreadRunLoopMain*> g_mainThread{nullptr};
 
 // Holds a platform mutex for a scope.
 class MutexHold {
 public:
-    explicit MutexHold(platform::Mutex& mutex) : mMutex(mutex) { mMutex.Lock(); }
-    ~MutexHold() { mMutex.Unlock(); }
+    explicit MutexHold(platform::Mutex& mutex) : m_mutex(mutex) { m_mutex.Lock(); }
+    ~MutexHold() { m_mutex.Unlock(); }
     MutexHold(const MutexHold&) = delete;
     MutexHold& operator=(const MutexHold&) = delete;
 
 private:
-    platform::Mutex& mMutex;
+    platform::Mutex& m_mutex;
 };
 
 } // namespace
@@ -32,13 +32,13 @@ LThread::LThread()
 
 LThread::~LThread()
 {
-    if (mSystemThread.IsJoinable() && !IsCurrentThread()) {
+    if (m_systemThread.IsJoinable() && !IsCurrentThread()) {
         (void)Stop();
     }
     // Handlers still bound here lose their thread (posts to them then fail).
-    LLockGuard guard(mHandlersLock);
-    while (LThreadMsgHandler* handler = mHandlers.PopFront()) {
-        handler->mThread.store(nullptr);
+    LLockGuard guard(m_handlersLock);
+    while (LThreadMsgHandler* handler = m_handlers.PopFront()) {
+        handler->m_thread.store(nullptr);
     }
 }
 
@@ -46,39 +46,39 @@ void LThread::PrepareAttributes(platform::ThreadAttributes&) {}
 
 bool LThread::Start()
 {
-    if (GetThreadId() != platform::ThreadId() || mSystemThread.IsJoinable()) {
+    if (GetThreadId() != platform::ThreadId() || m_systemThread.IsJoinable()) {
         return true;
     }
     {
-        LLockGuard guard(mEventLock);
-        mEvents = 0;
-        mStarted = false;
+        LLockGuard guard(m_eventLock);
+        m_events = 0;
+        m_started = false;
     }
     platform::ThreadAttributes attributes;
     // Asked for; the platform falls back to normal scheduling when refused,
     // so a start never waits for a thread that was not created.
     attributes.policy = platform::ThreadAttributes::Policy::FirstInFirstOut;
     PrepareAttributes(attributes);
-    LLockGuard guard(mEventLock);
-    if (!mSystemThread.Start(attributes, [this] { ThreadBody(); })) {
+    LLockGuard guard(m_eventLock);
+    if (!m_systemThread.Start(attributes, [this] { ThreadBody(); })) {
         return false;
     }
-    while (!mStarted) {
-        WaitCondition(mEventLock);
+    while (!m_started) {
+        WaitCondition(m_eventLock);
     }
     return true;
 }
 
 void LThread::ThreadBody()
 {
-    mThreadId.store(platform::CurrentThreadId());
-    mInitOk = Init();
+    m_threadId.store(platform::CurrentThreadId());
+    m_initOk = Init();
     {
-        LLockGuard guard(mEventLock);
-        mStarted = true;
+        LLockGuard guard(m_eventLock);
+        m_started = true;
         SignalCondition();
     }
-    if (mInitOk) {
+    if (m_initOk) {
         (void)Run();
     }
     Exit();
@@ -91,11 +91,11 @@ int LThread::Stop()
         return 0;
     }
     int error = 0;
-    if (mSystemThread.IsJoinable()) {
+    if (m_systemThread.IsJoinable()) {
         RaiseEvents(kThreadEventQuit);
-        error = mSystemThread.Join();
+        error = m_systemThread.Join();
     }
-    mThreadId.store(platform::ThreadId());
+    m_threadId.store(platform::ThreadId());
     return error;
 }
 
@@ -108,8 +108,8 @@ bool LThread::Init()
 
 int LThread::Run()
 {
-    mQueue.Open();
-    mRunning.store(true);
+    m_queue.Open();
+    m_running.store(true);
     do {
         uint32_t events = WaitEvents();
         if (events != 0) {
@@ -119,7 +119,7 @@ int LThread::Run()
         if ((events & kThreadEventQuit) != 0) {
             Quit();
         }
-    } while (mRunning.load());
+    } while (m_running.load());
     return 0;
 }
 
@@ -128,7 +128,7 @@ void LThread::Exit() {}
 bool LThread::PostMessage(std::unique_ptr<LCmdMessage> record)
 {
     // The queue lock and the event lock are never held together.
-    if (!mQueue.Push(std::move(record))) {
+    if (!m_queue.Push(std::move(record))) {
         return false;
     }
     RaiseEvents(kThreadEventMessages);
@@ -146,10 +146,10 @@ void LThread::DeliverMessage(LCmdMessage& record)
     }
     LThreadMsgHandler* target = nullptr;
     {
-        LLockGuard guard(mHandlersLock);
+        LLockGuard guard(m_handlersLock);
         // Address and serial must both match: a handler that died (or a new
         // one living at its address) gets nothing.
-        target = mHandlers.FindIf([&](const LThreadMsgHandler& handler) {
+        target = m_handlers.FindIf([&](const LThreadMsgHandler& handler) {
             return reinterpret_cast<uintptr_t>(&handler) == identity &&
                    handler.GetSerial() == record.GetTargetSerial();
         });
@@ -162,14 +162,14 @@ void LThread::DeliverMessage(LCmdMessage& record)
 void LThread::Quit()
 {
     OnStopping();
-    mRunning.store(false);
-    mQueue.Close();
+    m_running.store(false);
+    m_queue.Close();
     DrainQueue();
 }
 
 void LThread::DrainQueue()
 {
-    while (std::unique_ptr<LCmdMessage> record = mQueue.Pop()) {
+    while (std::unique_ptr<LCmdMessage> record = m_queue.Pop()) {
         DeliverMessage(*record);
     }
 }
@@ -181,20 +181,20 @@ bool LThread::IsCurrentThread() const noexcept
 
 bool LThread::HasHandler(const LThreadMsgHandler* handler)
 {
-    LLockGuard guard(mHandlersLock);
-    return mHandlers.Contains(handler);
+    LLockGuard guard(m_handlersLock);
+    return m_handlers.Contains(handler);
 }
 
 void LThread::AddHandler(LThreadMsgHandler* handler)
 {
-    LLockGuard guard(mHandlersLock);
-    mHandlers.Join(handler);
+    LLockGuard guard(m_handlersLock);
+    m_handlers.Join(handler);
 }
 
 void LThread::RemoveHandler(LThreadMsgHandler* handler)
 {
-    LLockGuard guard(mHandlersLock);
-    (void)mHandlers.Leave(handler);
+    LLockGuard guard(m_handlersLock);
+    (void)m_handlers.Leave(handler);
 }
 
 // ------------------------------------------------------------- LThreadRunLoop
@@ -211,9 +211,9 @@ LThreadRunLoop::~LThreadRunLoop()
 
 void LThreadRunLoop::Signal()
 {
-    const MutexHold hold(mSourceLock);
-    if (mSource != nullptr) {
-        mSource->Signal();
+    const MutexHold hold(m_sourceLock);
+    if (m_source != nullptr) {
+        m_source->Signal();
     } else {
         SignalCondition();
     }
@@ -221,15 +221,15 @@ void LThreadRunLoop::Signal()
 
 bool LThreadRunLoop::Init()
 {
-    mQueue.Open();
+    m_queue.Open();
     InstallSource(platform::CurrentRunLoop());
     return true;
 }
 
 int LThreadRunLoop::Run()
 {
-    if (mRunLoop != nullptr) {
-        mRunLoop->Run();
+    if (m_runLoop != nullptr) {
+        m_runLoop->Run();
     }
     RemoveSource();
     return 0;
@@ -237,10 +237,10 @@ int LThreadRunLoop::Run()
 
 void LThreadRunLoop::Quit()
 {
-    mQueue.Close();
+    m_queue.Close();
     DrainQueue();
-    if (mRunLoop != nullptr) {
-        mRunLoop->Stop();
+    if (m_runLoop != nullptr) {
+        m_runLoop->Stop();
     }
 }
 
@@ -263,20 +263,20 @@ void LThreadRunLoop::InstallSource(platform::RunLoop& loop)
 {
     auto source = loop.AddSource([this] { Perform(); });
     {
-        const MutexHold hold(mSourceLock);
-        mRunLoop = &loop;
-        mSource = std::move(source);
+        const MutexHold hold(m_sourceLock);
+        m_runLoop = &loop;
+        m_source = std::move(source);
     }
     // Events raised before the source existed are not lost.
-    mSource->Signal();
+    m_source->Signal();
 }
 
 void LThreadRunLoop::RemoveSource()
 {
     std::unique_ptr<platform::RunLoopSource> source;
     {
-        const MutexHold hold(mSourceLock);
-        source = std::move(mSource);
+        const MutexHold hold(m_sourceLock);
+        source = std::move(m_source);
     }
     // Destroyed outside the lock.
     source.reset();
@@ -286,21 +286,21 @@ void LThreadRunLoop::RemoveSource()
 
 LThreadRunLoopMain::LThreadRunLoopMain()
 {
-    gMainThread.store(this);
+    g_mainThread.store(this);
 }
 
 LThreadRunLoopMain::~LThreadRunLoopMain()
 {
     LThreadRunLoopMain* self = this;
-    gMainThread.compare_exchange_strong(self, nullptr);
+    g_mainThread.compare_exchange_strong(self, nullptr);
     RemoveSource();
 }
 
 bool LThreadRunLoopMain::Start()
 {
     if (GetThreadId() == platform::ThreadId()) {
-        mThreadId.store(platform::CurrentThreadId());
-        mQueue.Open();
+        m_threadId.store(platform::CurrentThreadId());
+        m_queue.Open();
         InstallSource(platform::CurrentRunLoop());
     }
     return true;
@@ -313,5 +313,5 @@ int LThreadRunLoopMain::Run()
 
 LThreadRunLoopMain* LThreadRunLoopMain::Get() noexcept
 {
-    return gMainThread.load();
+    return g_mainThread.load();
 }

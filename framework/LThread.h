@@ -42,25 +42,25 @@ public:
     // and handled without it), including those posted meanwhile.
     void DrainQueue();
     [[nodiscard]] bool IsCurrentThread() const noexcept;
-    [[nodiscard]] bool IsQueueOpen() { return mQueue.IsOpen(); }
-    [[nodiscard]] int QueuedCount() { return mQueue.Count(); }
+    [[nodiscard]] bool IsQueueOpen() { return m_queue.IsOpen(); }
+    [[nodiscard]] int QueuedCount() { return m_queue.Count(); }
     [[nodiscard]] bool HasHandler(const LThreadMsgHandler* handler);
 
 protected:
     void ThreadBody();
 
-    LThreadMsgQueue mQueue;
+    LThreadMsgQueue m_queue;
 
 private:
     friend class LThreadMsgHandler;
     void AddHandler(LThreadMsgHandler* handler);
     void RemoveHandler(LThreadMsgHandler* handler);
 
-    LMutexPThread mHandlersLock;
-    LObjAnchor<LThreadMsgHandler> mHandlers;
-    platform::Thread mSystemThread;
-    bool mStarted = false;
-    bool mInitOk = false;
+    LMutexPThread m_handlersLock;
+    LObjAnchor<LThreadMsgHandler> m_handlers;
+    platform::Thread m_systemThread;
+    bool m_started = false;
+    bool m_initOk = false;
 };
 
 // A thread whose queue is drained by a source of its run loop; Signal wakes
@@ -78,16 +78,16 @@ public:
     virtual void Perform();
 
     // The run loop served; none before Init.
-    [[nodiscard]] platform::RunLoop* GetRunLoop() const noexcept { return mRunLoop; }
+    [[nodiscard]] platform::RunLoop* GetRunLoop() const noexcept { return m_runLoop; }
 
 protected:
     void InstallSource(platform::RunLoop& loop);
     void RemoveSource();
 
 private:
-    platform::RunLoop* mRunLoop = nullptr;
-    platform::Mutex mSourceLock;
-    std::unique_ptr<platform::RunLoopSource> mSource;
+    platform::RunLoop* m_runLoop = nullptr;
+    platform::Mutex m_sourceLock;
+    std::unique_ptr<platform::RunLoopSource> m_source;
 };
 
 // The single main-thread object. Its constructor makes it the framework's

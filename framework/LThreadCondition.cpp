@@ -10,28 +10,28 @@ void LThreadCondition::Signal()
 void LThreadEvents::RaiseEvents(uint32_t bits)
 {
     {
-        LLockGuard guard(mEventLock);
-        mEvents |= bits;
+        LLockGuard guard(m_eventLock);
+        m_events |= bits;
     }
     Signal();
 }
 
 uint32_t LThreadEvents::WaitEvents()
 {
-    LLockGuard guard(mEventLock);
-    while (mEvents == 0) {
-        WaitCondition(mEventLock);
+    LLockGuard guard(m_eventLock);
+    while (m_events == 0) {
+        WaitCondition(m_eventLock);
     }
-    const uint32_t bits = mEvents;
-    mEvents = 0;
+    const uint32_t bits = m_events;
+    m_events = 0;
     return bits;
 }
 
 uint32_t LThreadEvents::TakeEvents()
 {
-    LLockGuard guard(mEventLock);
-    const uint32_t bits = mEvents;
-    mEvents = 0;
+    LLockGuard guard(m_eventLock);
+    const uint32_t bits = m_events;
+    m_events = 0;
     return bits;
 }
 
@@ -39,47 +39,47 @@ uint32_t LThreadEvents::TakeEvents()
 
 LThreadMsgQueue::~LThreadMsgQueue()
 {
-    while (LCmdMessage* record = mQueue.PopFront()) {
+    while (LCmdMessage* record = m_queue.PopFront()) {
         std::unique_ptr<LCmdMessage> owned(record);
     }
 }
 
 bool LThreadMsgQueue::Push(std::unique_ptr<LCmdMessage> record)
 {
-    LLockGuard guard(mLock);
-    if (!mOpen || record == nullptr) {
+    LLockGuard guard(m_lock);
+    if (!m_open || record == nullptr) {
         return false;
     }
-    mQueue.Append(record.release());
+    m_queue.Append(record.release());
     return true;
 }
 
 std::unique_ptr<LCmdMessage> LThreadMsgQueue::Pop()
 {
-    LLockGuard guard(mLock);
-    return std::unique_ptr<LCmdMessage>(mQueue.PopFront());
+    LLockGuard guard(m_lock);
+    return std::unique_ptr<LCmdMessage>(m_queue.PopFront());
 }
 
 void LThreadMsgQueue::Open()
 {
-    LLockGuard guard(mLock);
-    mOpen = true;
+    LLockGuard guard(m_lock);
+    m_open = true;
 }
 
 void LThreadMsgQueue::Close()
 {
-    LLockGuard guard(mLock);
-    mOpen = false;
+    LLockGuard guard(m_lock);
+    m_open = false;
 }
 
 bool LThreadMsgQueue::IsOpen()
 {
-    LLockGuard guard(mLock);
-    return mOpen;
+    LLockGuard guard(m_lock);
+    return m_open;
 }
 
 int LThreadMsgQueue::Count()
 {
-    LLockGuard guard(mLock);
-    return mQueue.Count();
+    LLockGuard guard(m_lock);
+    return m_queue.Count();
 }

@@ -18,12 +18,12 @@ public:
     virtual ~LThreadCondition() = default;
 
     virtual void Signal();
-    void SignalCondition() { mCondition.Signal(); }
+    void SignalCondition() { m_condition.Signal(); }
     // Waits on the condition with the lock held by the caller.
-    void WaitCondition(LMutexPThread& lock) { mCondition.Wait(lock.Native()); }
+    void WaitCondition(LMutexPThread& lock) { m_condition.Wait(lock.Native()); }
 
 private:
-    platform::Condition mCondition;
+    platform::Condition m_condition;
 };
 
 // Event bits of a thread.
@@ -42,14 +42,14 @@ public:
     // Takes the word and clears it without waiting.
     [[nodiscard]] uint32_t TakeEvents();
 
-    [[nodiscard]] platform::ThreadId GetThreadId() const noexcept { return mThreadId.load(); }
-    [[nodiscard]] bool IsRunning() const noexcept { return mRunning.load(); }
+    [[nodiscard]] platform::ThreadId GetThreadId() const noexcept { return m_threadId.load(); }
+    [[nodiscard]] bool IsRunning() const noexcept { return m_running.load(); }
 
 protected:
-    LMutexPThread mEventLock;
-    uint32_t mEvents = 0;
-    std::atomic<platform::ThreadId> mThreadId{};
-    std::atomic<bool> mRunning{false};
+    LMutexPThread m_eventLock;
+    uint32_t m_events = 0;
+    std::atomic<platform::ThreadId> m_threadId{};
+    std::atomic<bool> m_running{false};
 };
 
 // A thread's message queue: first in, first out, refusing posts while closed.
@@ -69,7 +69,7 @@ public:
     [[nodiscard]] int Count();
 
 private:
-    LMutexPThread mLock;
-    LObjAnchor<LCmdMessage> mQueue;
-    bool mOpen = false;
+    LMutexPThread m_lock;
+    LObjAnchor<LCmdMessage> m_queue;
+    bool m_open = false;
 };

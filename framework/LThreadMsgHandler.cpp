@@ -40,11 +40,11 @@ bool LThreadMsgHandler::Enqueue(std::unique_ptr<LCmdMessage> record)
 
 void LThreadMsgHandler::AttachThread(LThread* thread)
 {
-    if (LThread* old = mThread.exchange(nullptr)) {
+    if (LThread* old = m_thread.exchange(nullptr)) {
         old->RemoveHandler(this);
     }
     if (thread != nullptr) {
         thread->AddHandler(this);
-        mThread.store(thread);
+        m_thread.store(thread);
     }
 }

@@ -29,11 +29,11 @@ public:
 
     // Leaves the current thread's handlers and joins the given one (or none).
     void AttachThread(LThread* thread);
-    [[nodiscard]] LThread* GetThread() const noexcept { return mThread.load(); }
+    [[nodiscard]] LThread* GetThread() const noexcept { return m_thread.load(); }
 
 private:
     friend class LThread;
-    std::atomic<LThread*> mThread{nullptr};
+    std::atomic<LThread*> m_thread{nullptr};
 };
 
 // A handler meant for the main thread; the same behaviour.

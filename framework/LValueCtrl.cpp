@@ -26,19 +26,19 @@ const int32_t& LValueCtrl::GetZeroIndex()
 }
 
 LValueCtrl::LValueCtrl(int32_t min, int32_t max)
-    : mMin(min), mMax(max), mIndex(&GetZeroIndex()), mStepper(&LValueStepper::GetIdentity())
+    : m_min(min), m_max(max), m_index(&GetZeroIndex()), m_stepper(&LValueStepper::GetIdentity())
 {
 }
 
 LValueCtrl::~LValueCtrl()
 {
     // Owners still showing this control fall back to the dummy.
-    while (LValueCtrlListener* listener = mListeners.PopFront()) listener->OnCtrlGone(*this);
+    while (LValueCtrlListener* listener = m_listeners.PopFront()) listener->OnCtrlGone(*this);
 }
 
-void LValueCtrl::SetIndexWord(const int32_t* index) { mIndex = index ? index : &GetZeroIndex(); }
+void LValueCtrl::SetIndexWord(const int32_t* index) { m_index = index ? index : &GetZeroIndex(); }
 
-int32_t LValueCtrl::GetValue(int32_t element) const { return mStepper->ToValue(GetRaw(element)); }
+int32_t LValueCtrl::GetValue(int32_t element) const { return m_stepper->ToValue(GetRaw(element)); }
 
 int32_t LValueCtrl::SetValue(int32_t value)
 {
@@ -54,11 +54,11 @@ int32_t LValueCtrl::SetValue(int32_t value)
         overflow = value - max;
         value = max;
     }
-    const int32_t raw = mStepper->ToRaw(value);
+    const int32_t raw = m_stepper->ToRaw(value);
     SetRaw(raw);
     if (GetRaw(0) != old) OnChanged(value);
     if (overflow != 0) {
-        for (LValueCtrlListener* l = mListeners.First(); l; l = mListeners.Next()) l->OnOverflow(overflow);
+        for (LValueCtrlListener* l = m_listeners.First(); l; l = m_listeners.Next()) l->OnOverflow(overflow);
     }
     return value;
 }
@@ -71,9 +71,9 @@ bool LValueCtrl::AddValue(double delta)
 
 void LValueCtrl::GetRange(int32_t& min, int32_t& max) const
 {
-    min = mMin;
-    max = mMax;
-    mStepper->ToValueRange(min, max);
+    min = m_min;
+    max = m_max;
+    m_stepper->ToValueRange(min, max);
 }
 
 bool LValueCtrl::SetRawChanged(int32_t raw)
@@ -85,32 +85,32 @@ bool LValueCtrl::SetRawChanged(int32_t raw)
 
 void LValueCtrl::GetRawRange(int32_t& min, int32_t& max) const
 {
-    min = mMin;
-    max = mMax;
+    min = m_min;
+    max = m_max;
 }
 
 void LValueCtrl::SetRawRange(int32_t min, int32_t max)
 {
-    mMin = min;
-    mMax = max;
+    m_min = min;
+    m_max = max;
 }
 
 void LValueCtrl::OnChanged(int32_t value)
 {
-    if (mCallback) mCallback(*this, value);
-    if (mPrimary) mPrimary->OnValueChanged(value);
+    if (m_callback) m_callback(*this, value);
+    if (m_primary) m_primary->OnValueChanged(value);
 }
 
 void LValueCtrl::AddListener(LValueCtrlListener* listener)
 {
-    if (listener) mListeners.Join(listener);
+    if (listener) m_listeners.Join(listener);
 }
 
 void LValueCtrl::RemoveListener(LValueCtrlListener* listener)
 {
     if (!listener) return;
-    (void)mListeners.Leave(listener);
-    if (mPrimary == listener) mPrimary = nullptr;
+    (void)m_listeners.Leave(listener);
+    if (m_primary == listener) m_primary = nullptr;
 }
 
 void LValueCtrl::Assign(int32_t value)
@@ -122,7 +122,7 @@ void LValueCtrl::Assign(int32_t value)
     if (value > max) value = max;
     SetRaw(value);
     if (before != value) {
-        for (LValueCtrlListener* l = mListeners.First(); l; l = mListeners.Next()) l->OnValueSet();
+        for (LValueCtrlListener* l = m_listeners.First(); l; l = m_listeners.Next()) l->OnValueSet();
     }
 }
 
@@ -137,11 +137,11 @@ LValueCtrlElements<T>::LValueCtrlElements(LDataStreamPane& stream) : LValueCtrl(
 {
     const std::span<std::byte> data = stream.Refs().Data(stream.ReadU32());
     if constexpr (sizeof(T) == 2) {
-        mMin = stream.ReadI16();
-        mMax = stream.ReadI16();
+        m_min = stream.ReadI16();
+        m_max = stream.ReadI16();
     } else {
-        mMin = stream.ReadI8();
-        mMax = stream.ReadI8();
+        m_min = stream.ReadI8();
+        m_max = stream.ReadI8();
     }
     UseData(data);
 }
@@ -150,11 +150,11 @@ template <class T>
 void LValueCtrlElements<T>::UseData(std::span<std::byte> data)
 {
     if (data.empty()) {
-        mData = std::span<std::byte>(mOwn, sizeof(T));
-        const auto start = static_cast<T>(mMin);
-        std::memcpy(mOwn, &start, sizeof(T));
+        m_data = std::span<std::byte>(m_own, sizeof(T));
+        const auto start = static_cast<T>(m_min);
+        std::memcpy(m_own, &start, sizeof(T));
     } else {
-        mData = data;
+        m_data = data;
     }
 }
 
@@ -162,20 +162,20 @@ template <class T>
 int32_t LValueCtrlElements<T>::GetRaw(int32_t element) const
 {
     // The index word counts bytes, the element number elements.
-    const int64_t offset = static_cast<int64_t>(*mIndex) + static_cast<int64_t>(element) * sizeof(T);
-    if (offset < 0 || offset + static_cast<int64_t>(sizeof(T)) > static_cast<int64_t>(mData.size())) return 0;
+    const int64_t offset = static_cast<int64_t>(*m_index) + static_cast<int64_t>(element) * sizeof(T);
+    if (offset < 0 || offset + static_cast<int64_t>(sizeof(T)) > static_cast<int64_t>(m_data.size())) return 0;
     T v{};
-    std::memcpy(&v, mData.data() + offset, sizeof(T));
+    std::memcpy(&v, m_data.data() + offset, sizeof(T));
     return v;
 }
 
 template <class T>
 void LValueCtrlElements<T>::SetRaw(int32_t raw)
 {
-    const int64_t offset = *mIndex;
-    if (offset < 0 || offset + static_cast<int64_t>(sizeof(T)) > static_cast<int64_t>(mData.size())) return;
+    const int64_t offset = *m_index;
+    if (offset < 0 || offset + static_cast<int64_t>(sizeof(T)) > static_cast<int64_t>(m_data.size())) return;
     const auto v = static_cast<T>(raw);
-    std::memcpy(mData.data() + offset, &v, sizeof(T));
+    std::memcpy(m_data.data() + offset, &v, sizeof(T));
 }
 
 template class LValueCtrlElements<int16_t>;
@@ -187,46 +187,46 @@ LValueCtrlDummy& LValueCtrlDummy::Get()
     return dummy;
 }
 
-LValueCtrlOwner::LValueCtrlOwner(LPane* owningPane) : mCurrent(&LValueCtrlDummy::Get()), mOwningPane(owningPane) {}
+LValueCtrlOwner::LValueCtrlOwner(LPane* owningPane) : m_current(&LValueCtrlDummy::Get()), m_owningPane(owningPane) {}
 
 LValueCtrlOwner::~LValueCtrlOwner()
 {
-    mCurrent->RemoveListener(this);
+    m_current->RemoveListener(this);
     DeleteOwned();
 }
 
 void LValueCtrlOwner::DeleteOwned()
 {
-    if (!mOwned) return;
-    LValueCtrl* owned = mOwned;
-    mOwned = nullptr;
-    if (mCurrent == owned) {
+    if (!m_owned) return;
+    LValueCtrl* owned = m_owned;
+    m_owned = nullptr;
+    if (m_current == owned) {
         owned->RemoveListener(this);
-        mCurrent = &LValueCtrlDummy::Get();
+        m_current = &LValueCtrlDummy::Get();
     }
     owned->Delete();
 }
 
-int32_t LValueCtrlOwner::SetValue(int32_t value) { return mCurrent->SetValue(value); }
-int32_t LValueCtrlOwner::GetValue(int32_t element) const { return mCurrent->GetValue(element); }
-int32_t LValueCtrlOwner::GetDisplayValue() const { return GetValue(0) + mValueOffset; }
-void LValueCtrlOwner::OnAttached(LValueCtrl&) { mCurrent->OnOwnerHook(); }
+int32_t LValueCtrlOwner::SetValue(int32_t value) { return m_current->SetValue(value); }
+int32_t LValueCtrlOwner::GetValue(int32_t element) const { return m_current->GetValue(element); }
+int32_t LValueCtrlOwner::GetDisplayValue() const { return GetValue(0) + m_valueOffset; }
+void LValueCtrlOwner::OnAttached(LValueCtrl&) { m_current->OnOwnerHook(); }
 
 void LValueCtrlOwner::OnValueChanged(int32_t value)
 {
-    if (mCallback) mCallback(*this, value);
+    if (m_callback) m_callback(*this, value);
 }
 
 void LValueCtrlOwner::OnCtrlGone(LValueCtrl& ctrl)
 {
-    if (mCurrent == &ctrl) mCurrent = &LValueCtrlDummy::Get();
-    if (mOwned == &ctrl) mOwned = nullptr;
+    if (m_current == &ctrl) m_current = &LValueCtrlDummy::Get();
+    if (m_owned == &ctrl) m_owned = nullptr;
 }
 
 void LValueCtrlOwner::Attach(LValueCtrl& ctrl)
 {
-    mCurrent->RemoveListener(this);
-    mCurrent = &ctrl;
+    m_current->RemoveListener(this);
+    m_current = &ctrl;
     ctrl.AddListener(this);
     OnAttached(ctrl);
 }
@@ -234,7 +234,7 @@ void LValueCtrlOwner::Attach(LValueCtrl& ctrl)
 void LValueCtrlOwner::SetOwnedCtrl(LDataStreamPane& stream, LValueCtrl* ctrl)
 {
     DeleteOwned();
-    mOwned = ctrl;
+    m_owned = ctrl;
     if (!ctrl) return;
     ctrl->ReadProperties(stream);
     Attach(*ctrl);

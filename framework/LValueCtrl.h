@@ -48,7 +48,7 @@ public:
     LValueCtrl(const LValueCtrl&) = delete;
     LValueCtrl& operator=(const LValueCtrl&) = delete;
 
-    virtual void SetPrimaryListener(LValueCtrlListener* listener) { mPrimary = listener; }
+    virtual void SetPrimaryListener(LValueCtrlListener* listener) { m_primary = listener; }
     virtual void ReadProperties(LDataStreamPane&) {}
     virtual void Delete() { delete this; }
     virtual int32_t GetValue(int32_t element) const;
@@ -70,29 +70,29 @@ public:
     // listener redisplays when it changed; no callback, no overflow.
     void Assign(int32_t value);
 
-    int32_t GetId() const { return mId; }
-    void SetId(int32_t id) { mId = id; }
-    LValueCtrlListener* GetPrimaryListener() const { return mPrimary; }
-    void SetCallback(Callback callback) { mCallback = std::move(callback); }
-    void SetStepper(LValueStepper* stepper) { mStepper = stepper ? stepper : &LValueStepper::GetIdentity(); }
-    LValueStepper& GetStepper() const { return *mStepper; }
+    int32_t GetId() const { return m_id; }
+    void SetId(int32_t id) { m_id = id; }
+    LValueCtrlListener* GetPrimaryListener() const { return m_primary; }
+    void SetCallback(Callback callback) { m_callback = std::move(callback); }
+    void SetStepper(LValueStepper* stepper) { m_stepper = stepper ? stepper : &LValueStepper::GetIdentity(); }
+    LValueStepper& GetStepper() const { return *m_stepper; }
     // A byte offset into the data, shared by reference.
     void SetIndexWord(const int32_t* index);
-    int32_t CountListeners() const { return mListeners.Count(); }
+    int32_t CountListeners() const { return m_listeners.Count(); }
 
     // The framework's zero index word.
     static const int32_t& GetZeroIndex();
 
 protected:
-    int32_t mId = -1;
-    LValueCtrlListener* mPrimary = nullptr;
-    LObjAnchor<LValueCtrlListener> mListeners;
-    int32_t mMin;
-    int32_t mMax;
-    std::span<std::byte> mData;
-    const int32_t* mIndex;
-    Callback mCallback;
-    LValueStepper* mStepper;
+    int32_t m_id = -1;
+    LValueCtrlListener* m_primary = nullptr;
+    LObjAnchor<LValueCtrlListener> m_listeners;
+    int32_t m_min;
+    int32_t m_max;
+    std::span<std::byte> m_data;
+    const int32_t* m_index;
+    Callback m_callback;
+    LValueStepper* m_stepper;
 };
 
 // Elements of a fixed width at byte offset index + element x width of the
@@ -111,7 +111,7 @@ public:
 private:
     void UseData(std::span<std::byte> data);
 
-    alignas(T) std::byte mOwn[sizeof(T)] = {};
+    alignas(T) std::byte m_own[sizeof(T)] = {};
 };
 
 // 16-bit signed elements.
@@ -168,19 +168,19 @@ public:
     // Reads a control factory reference (0: none) and the control's fields.
     void ReadCtrl(LDataStreamPane& stream);
 
-    LValueCtrl& GetCurrentCtrl() const { return *mCurrent; }
-    LValueCtrl* GetOwnedCtrl() const { return mOwned; }
-    LPane* GetOwningPane() const { return mOwningPane; }
-    int32_t GetValueOffset() const { return mValueOffset; }
-    void SetValueOffset(int32_t offset) { mValueOffset = offset; }
-    void SetCallback(Callback callback) { mCallback = std::move(callback); }
+    LValueCtrl& GetCurrentCtrl() const { return *m_current; }
+    LValueCtrl* GetOwnedCtrl() const { return m_owned; }
+    LPane* GetOwningPane() const { return m_owningPane; }
+    int32_t GetValueOffset() const { return m_valueOffset; }
+    void SetValueOffset(int32_t offset) { m_valueOffset = offset; }
+    void SetCallback(Callback callback) { m_callback = std::move(callback); }
 
 private:
     void DeleteOwned();
 
-    LValueCtrl* mCurrent;
-    int32_t mValueOffset = 0;
-    LPane* mOwningPane;
-    LValueCtrl* mOwned = nullptr;
-    Callback mCallback;
+    LValueCtrl* m_current;
+    int32_t m_valueOffset = 0;
+    LPane* m_owningPane;
+    LValueCtrl* m_owned = nullptr;
+    Callback m_callback;
 };

@@ -70,20 +70,20 @@ LVariData::LVariData(LDataStream& stream)
     (void)AppendStream(stream);
 }
 
-LVariData::LVariData(const LVariData& other) : mUnitSize(other.mUnitSize)
+LVariData::LVariData(const LVariData& other) : m_unitSize(other.m_unitSize)
 {
-    Allocate(other.mLength);
-    std::memcpy(mBuffer.get(), other.mBuffer.get(), other.mLength);
-    mLength = other.mLength;
+    Allocate(other.m_length);
+    std::memcpy(m_buffer.get(), other.m_buffer.get(), other.m_length);
+    m_length = other.m_length;
 }
 
 LVariData& LVariData::operator=(const LVariData& other)
 {
     if (this != &other) {
-        mLength = 0;
-        Reserve(other.mLength);
-        std::memcpy(mBuffer.get(), other.mBuffer.get(), other.mLength);
-        LVariData::SetLength(other.mLength);
+        m_length = 0;
+        Reserve(other.m_length);
+        std::memcpy(m_buffer.get(), other.m_buffer.get(), other.m_length);
+        LVariData::SetLength(other.m_length);
     }
     return *this;
 }
@@ -92,23 +92,23 @@ LVariData::~LVariData() = default;
 
 void LVariData::Allocate(uint32_t initialSize)
 {
-    mLength = 0;
-    mBufSize = RoundUp(initialSize == 0 ? 1 : initialSize);
-    mBuffer = std::make_unique<uint8_t[]>(mBufSize);
-    mBuffer[0] = 0;
+    m_length = 0;
+    m_bufSize = RoundUp(initialSize == 0 ? 1 : initialSize);
+    m_buffer = std::make_unique<uint8_t[]>(m_bufSize);
+    m_buffer[0] = 0;
 }
 
 void LVariData::SetLength(uint32_t n)
 {
     // Never claim bytes the buffer does not have.
     Reserve(n);
-    mLength = n;
+    m_length = n;
     OnChanged();
 }
 
 uint32_t LVariData::RoundUp(uint32_t n) const
 {
-    return mUnitSize * ((n + mUnitSize - 1) / mUnitSize);
+    return m_unitSize * ((n + m_unitSize - 1) / m_unitSize);
 }
 
 void LVariData::OnChanged() {}
@@ -116,32 +116,32 @@ void LVariData::OnChanged() {}
 void LVariData::Reserve(uint32_t n)
 {
     const uint32_t size = RoundUp(n);
-    if (mBufSize >= size) {
+    if (m_bufSize >= size) {
         return;
     }
     auto buffer = std::make_unique<uint8_t[]>(size);
-    std::memcpy(buffer.get(), mBuffer.get(), mBufSize);
-    mBuffer = std::move(buffer);
-    mBufSize = size;
+    std::memcpy(buffer.get(), m_buffer.get(), m_bufSize);
+    m_buffer = std::move(buffer);
+    m_bufSize = size;
 }
 
 void LVariData::SetUnitSize(int n)
 {
-    mUnitSize = n <= 0 ? 1u : static_cast<uint32_t>(n);
+    m_unitSize = n <= 0 ? 1u : static_cast<uint32_t>(n);
 }
 
 void LVariData::Clear()
 {
-    mLength = 0;
-    mBuffer[0] = 0;
+    m_length = 0;
+    m_buffer[0] = 0;
 }
 
 void LVariData::Append(const void* bytes, uint32_t n)
 {
-    const uint32_t old = mLength;
+    const uint32_t old = m_length;
     Reserve(old + n);
     if (n != 0) {
-        std::memcpy(mBuffer.get() + old, bytes, n);
+        std::memcpy(m_buffer.get() + old, bytes, n);
     }
     SetLength(old + n);
 }
@@ -157,10 +157,10 @@ bool LVariData::AppendStream(LDataStream& stream)
         return false;
     }
     const uint32_t n = stream.GetSize();
-    const uint32_t old = mLength;
+    const uint32_t old = m_length;
     Reserve(old + n);
     // Only the bytes actually read become content.
-    const uint32_t got = stream.Read(mBuffer.get() + old, n);
+    const uint32_t got = stream.Read(m_buffer.get() + old, n);
     SetLength(old + got);
     stream.Close();
     return true;
@@ -187,7 +187,7 @@ LVariString::LVariString(const LVariString& other) : LVariString(other, kDefault
 
 LVariString::LVariString(const LVariString& other, uint32_t encoding) : LVariString()
 {
-    mEncoding = encoding;
+    m_encoding = encoding;
     AppendString(other);
 }
 
@@ -204,22 +204,22 @@ LVariString::~LVariString() = default;
 void LVariString::SetLength(uint32_t n)
 {
     Reserve(n);
-    mBuffer[n] = 0;
-    if (mEncoding == kTextEncodingUTF16 && n + 1 < mBufSize) {
-        mBuffer[n + 1] = 0;
+    m_buffer[n] = 0;
+    if (m_encoding == kTextEncodingUTF16 && n + 1 < m_bufSize) {
+        m_buffer[n + 1] = 0;
     }
     LVariData::SetLength(n);
 }
 
 uint32_t LVariString::RoundUp(uint32_t n) const
 {
-    return mUnitSize * ((n + mUnitSize) / mUnitSize);
+    return m_unitSize * ((n + m_unitSize) / m_unitSize);
 }
 
 void LVariString::OnChanged()
 {
-    if (mEncoding != kTextEncodingUTF16) {
-        mLength = static_cast<uint32_t>(strnlen(c_str(), mBufSize));
+    if (m_encoding != kTextEncodingUTF16) {
+        m_length = static_cast<uint32_t>(strnlen(c_str(), m_bufSize));
     }
 }
 
@@ -277,13 +277,13 @@ int LVariString::AppendFormat(const char* format, ...)
 
 void LVariString::AppendString(const LVariString& other)
 {
-    if (other.mEncoding == mEncoding) {
+    if (other.m_encoding == m_encoding) {
         // The other may be this string: copy its bytes first.
         const std::string bytes(other.View());
         AppendBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
         return;
     }
-    if (auto text = Convert(other.View(), other.mEncoding, mEncoding)) {
+    if (auto text = Convert(other.View(), other.m_encoding, m_encoding)) {
         AppendBytes(text->data(), static_cast<uint32_t>(text->size()));
     }
 }
@@ -299,7 +299,7 @@ void LVariString::AssignString(const LVariString& other)
 
 void LVariString::AppendUTF8(std::string_view text)
 {
-    if (auto converted = Convert(text, kTextEncodingUTF8, mEncoding)) {
+    if (auto converted = Convert(text, kTextEncodingUTF8, m_encoding)) {
         AppendBytes(converted->data(), static_cast<uint32_t>(converted->size()));
     }
 }
@@ -312,7 +312,7 @@ void LVariString::AssignUTF8(std::string_view text)
 
 std::string LVariString::ToUTF8() const
 {
-    return Convert(View(), mEncoding, kTextEncodingUTF8).value_or(std::string());
+    return Convert(View(), m_encoding, kTextEncodingUTF8).value_or(std::string());
 }
 
 int LVariString::Compare(const char* text) const
@@ -322,10 +322,10 @@ int LVariString::Compare(const char* text) const
 
 void LVariString::Truncate(uint32_t position)
 {
-    if (position < mBufSize) {
-        mBuffer[position] = 0;
-        if (mEncoding == kTextEncodingUTF16) {
-            mLength = std::min(mLength, position);
+    if (position < m_bufSize) {
+        m_buffer[position] = 0;
+        if (m_encoding == kTextEncodingUTF16) {
+            m_length = std::min(m_length, position);
         }
         OnChanged();
     }

@@ -32,11 +32,11 @@ public:
     // Appends the stream's whole content; false when the stream cannot be read.
     bool AppendStream(LDataStream& stream);
 
-    [[nodiscard]] uint8_t* GetBuffer() noexcept { return mBuffer.get(); }
-    [[nodiscard]] const uint8_t* GetBuffer() const noexcept { return mBuffer.get(); }
-    [[nodiscard]] uint32_t GetLength() const noexcept { return mLength; }
-    [[nodiscard]] uint32_t GetBufSize() const noexcept { return mBufSize; }
-    [[nodiscard]] uint32_t GetUnitSize() const noexcept { return mUnitSize; }
+    [[nodiscard]] uint8_t* GetBuffer() noexcept { return m_buffer.get(); }
+    [[nodiscard]] const uint8_t* GetBuffer() const noexcept { return m_buffer.get(); }
+    [[nodiscard]] uint32_t GetLength() const noexcept { return m_length; }
+    [[nodiscard]] uint32_t GetBufSize() const noexcept { return m_bufSize; }
+    [[nodiscard]] uint32_t GetUnitSize() const noexcept { return m_unitSize; }
 
 protected:
     // Constructs without allocating; the derived constructor allocates once it
@@ -45,10 +45,10 @@ protected:
     explicit LVariData(NoAllocate) noexcept {}
     void Allocate(uint32_t initialSize);
 
-    std::unique_ptr<uint8_t[]> mBuffer;
-    uint32_t mBufSize = 0;
-    uint32_t mUnitSize = kDefaultUnitSize;
-    uint32_t mLength = 0;
+    std::unique_ptr<uint8_t[]> m_buffer;
+    uint32_t m_bufSize = 0;
+    uint32_t m_unitSize = kDefaultUnitSize;
+    uint32_t m_length = 0;
 };
 
 // Text encodings, numbered as the stored and exchanged forms number them.
@@ -102,13 +102,13 @@ public:
     bool LoadStringResource(int number);
     void ReplaceAll(const char* find, const char* replacement);
 
-    void SetEncoding(uint32_t encoding) noexcept { mEncoding = encoding; }
-    [[nodiscard]] uint32_t GetEncoding() const noexcept { return mEncoding; }
-    [[nodiscard]] const char* c_str() const noexcept { return reinterpret_cast<const char*>(mBuffer.get()); }
-    [[nodiscard]] std::string_view View() const noexcept { return {c_str(), mLength}; }
+    void SetEncoding(uint32_t encoding) noexcept { m_encoding = encoding; }
+    [[nodiscard]] uint32_t GetEncoding() const noexcept { return m_encoding; }
+    [[nodiscard]] const char* c_str() const noexcept { return reinterpret_cast<const char*>(m_buffer.get()); }
+    [[nodiscard]] std::string_view View() const noexcept { return {c_str(), m_length}; }
 
 private:
     void AppendBytes(const void* bytes, uint32_t n);
 
-    uint32_t mEncoding = kDefaultEncoding;
+    uint32_t m_encoding = kDefaultEncoding;
 };

@@ -2,7 +2,7 @@
 
 void LVariDataSysEx::MarkChecksumStart(int32_t position) noexcept
 {
-    mChecksumStart = position < 0 ? static_cast<int32_t>(GetLength()) : position;
+    m_checksumStart = position < 0 ? static_cast<int32_t>(GetLength()) : position;
 }
 
 void LVariDataSysEx::Put7x2(uint32_t value)
@@ -39,14 +39,14 @@ void LVariDataSysEx::Put28(uint32_t value)
 void LVariDataSysEx::AppendChecksum()
 {
     const uint32_t length = GetLength();
-    if (mChecksumStart < 0 || static_cast<uint32_t>(mChecksumStart) >= length) {
+    if (m_checksumStart < 0 || static_cast<uint32_t>(m_checksumStart) >= length) {
         return;
     }
     uint32_t sum = 0;
     const uint8_t* bytes = GetBuffer();
-    for (uint32_t i = static_cast<uint32_t>(mChecksumStart); i < length; ++i) {
+    for (uint32_t i = static_cast<uint32_t>(m_checksumStart); i < length; ++i) {
         sum += bytes[i];
     }
-    mChecksumStart = -1;
+    m_checksumStart = -1;
     AppendByte(static_cast<uint8_t>((0u - sum) & 0x7F));
 }

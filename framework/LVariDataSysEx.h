@@ -12,7 +12,7 @@ public:
 
     // Marks where the checksum starts; a negative position means "here".
     void MarkChecksumStart(int32_t position = -1) noexcept;
-    [[nodiscard]] int32_t GetChecksumStart() const noexcept { return mChecksumStart; }
+    [[nodiscard]] int32_t GetChecksumStart() const noexcept { return m_checksumStart; }
 
     // The low 7 bits of each of the 2, 3 or 4 low bytes, most significant first
     // (values already held as 7-bit bytes, such as packed addresses).
@@ -28,5 +28,5 @@ public:
     virtual void AppendChecksum();
 
 private:
-    int32_t mChecksumStart = -1;
+    int32_t m_checksumStart = -1;
 };

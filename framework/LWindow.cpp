@@ -15,15 +15,15 @@ void LWindowListener::Attach(LWindow& window)
 {
     Detach();
     window.Listeners().Join(this);
-    mWindow = &window;
+    m_window = &window;
     OnAttached(window);
 }
 
 void LWindowListener::Detach()
 {
-    if (mWindow == nullptr) return;
-    (void)mWindow->Listeners().Leave(this);
-    mWindow = nullptr;
+    if (m_window == nullptr) return;
+    (void)m_window->Listeners().Leave(this);
+    m_window = nullptr;
     OnDetached();
 }
 
@@ -37,30 +37,30 @@ LRect ToLRect(const platform::IntRect& rect) { return LRect::FromSize(rect.x, re
 } // namespace
 
 LWindow::LWindow(std::span<const uint8_t> script, LWindow* parent, const LPaneScriptRefs* refs)
-    : mParent(parent), mScript(script), mRefs(refs)
+    : m_parent(parent), m_script(script), m_refs(refs)
 {
-    (void)mFlag;
-    (void)mMemorizer;
-    if (mParent != nullptr) {
-        mParent->mChildren.Join(this);
+    (void)m_flag;
+    (void)m_memorizer;
+    if (m_parent != nullptr) {
+        m_parent->m_children.Join(this);
     }
 }
 
 LWindow::~LWindow()
 {
-    if (mCocoaWindow) {
-        mCocoaWindow->SetOwner(nullptr);
-        mCocoaWindow.reset();
+    if (m_cocoaWindow) {
+        m_cocoaWindow->SetOwner(nullptr);
+        m_cocoaWindow.reset();
     }
     LWindow::Teardown();
 }
 
 std::unique_ptr<platform::NativeWindow> LWindow::DetachCocoaWindow()
 {
-    if (mCocoaWindow) {
-        mCocoaWindow->SetOwner(nullptr);
+    if (m_cocoaWindow) {
+        m_cocoaWindow->SetOwner(nullptr);
     }
-    return std::move(mCocoaWindow);
+    return std::move(m_cocoaWindow);
 }
 
 void LWindow::Show()
@@ -71,21 +71,21 @@ void LWindow::Show()
 
 void LWindow::Teardown()
 {
-    if (LKeyManager* keys = LKeyManager::Get(); keys != nullptr && mRoot != nullptr) {
-        keys->ClearFocus(mRoot);
+    if (LKeyManager* keys = LKeyManager::Get(); keys != nullptr && m_root != nullptr) {
+        keys->ClearFocus(m_root);
     }
     CloseChildren();
-    while (LWindowListener* listener = mListeners.Top()) {
+    while (LWindowListener* listener = m_listeners.Top()) {
         listener->Detach();
     }
-    if (mRoot != nullptr) {
-        LPaneRoot* root = mRoot;
-        mRoot = nullptr;
+    if (m_root != nullptr) {
+        LPaneRoot* root = m_root;
+        m_root = nullptr;
         root->Destroy();
     }
-    if (mParent != nullptr) {
-        (void)mParent->mChildren.Leave(this);
-        mParent = nullptr;
+    if (m_parent != nullptr) {
+        (void)m_parent->m_children.Leave(this);
+        m_parent = nullptr;
     }
 }
 
@@ -93,31 +93,31 @@ bool LWindow::CanClose() { return true; }
 
 void LWindow::Create()
 {
-    if (!mCocoaWindow) {
-        mCocoaWindow = CreateCocoaWindow();
-        if (mCocoaWindow) {
-            mCocoaWindow->SetOwner(this);
+    if (!m_cocoaWindow) {
+        m_cocoaWindow = CreateCocoaWindow();
+        if (m_cocoaWindow) {
+            m_cocoaWindow->SetOwner(this);
             OnCocoaWindowCreated();
         }
     }
-    if (mRoot == nullptr) {
-        std::unique_ptr<LPaneRoot> root = CreateRootPane(LRect{0, 0, mContentRect.Width(), mContentRect.Height()});
+    if (m_root == nullptr) {
+        std::unique_ptr<LPaneRoot> root = CreateRootPane(LRect{0, 0, m_contentRect.Width(), m_contentRect.Height()});
         if (root) {
-            mRoot = root.release();  // the tree's top; destroyed by Teardown
+            m_root = root.release();  // the tree's top; destroyed by Teardown
             static const LPaneScriptRefs kNoRefs;
-            LDataStreamPane none({}, mRefs != nullptr ? *mRefs : kNoRefs);
-            mRoot->ReadProperties(none);
-            if (!mScript.empty()) {
-                LDataStreamPane stream(mScript, mRefs != nullptr ? *mRefs : kNoRefs);
-                (void)BuildPanesFromScript(stream, mRoot, nullptr);
+            LDataStreamPane none({}, m_refs != nullptr ? *m_refs : kNoRefs);
+            m_root->ReadProperties(none);
+            if (!m_script.empty()) {
+                LDataStreamPane stream(m_script, m_refs != nullptr ? *m_refs : kNoRefs);
+                (void)BuildPanesFromScript(stream, m_root, nullptr);
             }
-            mRoot->RedrawTree();
+            m_root->RedrawTree();
         }
     }
-    if (!mContentRect.IsEmpty() && mCocoaWindow) {
-        mCocoaWindow->SetFrame(ToIntRect(mContentRect), false);
+    if (!m_contentRect.IsEmpty() && m_cocoaWindow) {
+        m_cocoaWindow->SetFrame(ToIntRect(m_contentRect), false);
     }
-    if (mCenterOnCreate) {
+    if (m_centerOnCreate) {
         Center();
     }
 }
@@ -134,14 +134,14 @@ std::unique_ptr<LPaneRoot> LWindow::CreateRootPane(const LRect& rect) { return s
 
 void LWindow::OnResized(LSize)
 {
-    if (mRoot != nullptr) {
-        mRoot->ClosePopupEditor();
+    if (m_root != nullptr) {
+        m_root->ClosePopupEditor();
     }
 }
 
 void LWindow::OnCocoaWindowGone()
 {
-    if (!mCocoaWindow) return;
+    if (!m_cocoaWindow) return;
     // Held until this window is gone; the platform window dies last.
     std::unique_ptr<platform::NativeWindow> gone = DetachCocoaWindow();
     Destroy();
@@ -151,56 +151,56 @@ void LWindow::OnCocoaWindowCreated() {}
 
 std::unique_ptr<platform::NativeWindow> LWindow::CreateCocoaWindow()
 {
-    return platform::Windows().CreatePaneWindow(ToIntRect(mContentRect), mStyle);
+    return platform::Windows().CreatePaneWindow(ToIntRect(m_contentRect), m_style);
 }
 
 void LWindow::Center()
 {
-    if (mCocoaWindow) mCocoaWindow->Center();
+    if (m_cocoaWindow) m_cocoaWindow->Center();
 }
 
 void LWindow::ShowCocoaWindow(bool show)
 {
-    if (!mCocoaWindow) return;
+    if (!m_cocoaWindow) return;
     if (show) {
-        mCocoaWindow->Show(true);
+        m_cocoaWindow->Show(true);
     } else {
-        mCocoaWindow->Hide();
+        m_cocoaWindow->Hide();
     }
 }
 
 bool LWindow::GetFrame(LRect& frame) const
 {
-    if (!mCocoaWindow) return false;
-    frame = ToLRect(mCocoaWindow->GetFrame());
+    if (!m_cocoaWindow) return false;
+    frame = ToLRect(m_cocoaWindow->GetFrame());
     return true;
 }
 
 bool LWindow::GetContentRect(LRect& rect) const
 {
-    if (!mCocoaWindow) return false;
-    rect = ToLRect(mCocoaWindow->GetContentRect());
+    if (!m_cocoaWindow) return false;
+    rect = ToLRect(m_cocoaWindow->GetContentRect());
     return true;
 }
 
 void LWindow::SetFrame(const LRect& frame, bool display)
 {
-    if (mCocoaWindow) mCocoaWindow->SetFrame(ToIntRect(frame), display);
+    if (m_cocoaWindow) m_cocoaWindow->SetFrame(ToIntRect(frame), display);
 }
 
 void LWindow::CloseChildren()
 {
-    while (LWindow* child = mChildren.Top()) {
-        (void)mChildren.Leave(child);
-        child->mParent = nullptr;
+    while (LWindow* child = m_children.Top()) {
+        (void)m_children.Leave(child);
+        child->m_parent = nullptr;
         child->Destroy();
     }
 }
 
 void LWindow::OnBecameKey()
 {
-    if (LKeyManager* keys = LKeyManager::Get(); keys != nullptr && mRoot != nullptr) {
-        keys->SetFocus(mRoot);
+    if (LKeyManager* keys = LKeyManager::Get(); keys != nullptr && m_root != nullptr) {
+        keys->SetFocus(m_root);
     }
 }
 

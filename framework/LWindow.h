@@ -32,10 +32,10 @@ public:
     // Detaches first, then joins the window's listeners.
     void Attach(LWindow& window);
     void Detach();
-    [[nodiscard]] LWindow* GetAttachedWindow() const noexcept { return mWindow; }
+    [[nodiscard]] LWindow* GetAttachedWindow() const noexcept { return m_window; }
 
 private:
-    LWindow* mWindow = nullptr;
+    LWindow* m_window = nullptr;
 };
 
 // A framework window: owns one platform window and the root pane of its pane
@@ -68,16 +68,16 @@ public:
     void SetFrame(const LRect& frame, bool display);
     void CloseChildren();
 
-    void SetContentRect(const LRect& rect) noexcept { mContentRect = rect; }
-    [[nodiscard]] LRect GetContentRectField() const noexcept { return mContentRect; }
-    void SetStyle(uint32_t style) noexcept { mStyle = style; }
-    [[nodiscard]] uint32_t GetStyle() const noexcept { return mStyle; }
-    void SetCenterOnCreate(bool centre) noexcept { mCenterOnCreate = centre; }
-    [[nodiscard]] platform::NativeWindow* GetCocoaWindow() const noexcept { return mCocoaWindow.get(); }
-    [[nodiscard]] LPaneRoot* GetRootPane() const noexcept { return mRoot; }
-    [[nodiscard]] LWindow* GetParentWindow() const noexcept { return mParent; }
-    [[nodiscard]] LObjAnchor<LWindowListener>& Listeners() noexcept { return mListeners; }
-    [[nodiscard]] int CountChildren() const noexcept { return mChildren.Count(); }
+    void SetContentRect(const LRect& rect) noexcept { m_contentRect = rect; }
+    [[nodiscard]] LRect GetContentRectField() const noexcept { return m_contentRect; }
+    void SetStyle(uint32_t style) noexcept { m_style = style; }
+    [[nodiscard]] uint32_t GetStyle() const noexcept { return m_style; }
+    void SetCenterOnCreate(bool centre) noexcept { m_centerOnCreate = centre; }
+    [[nodiscard]] platform::NativeWindow* GetCocoaWindow() const noexcept { return m_cocoaWindow.get(); }
+    [[nodiscard]] LPaneRoot* GetRootPane() const noexcept { return m_root; }
+    [[nodiscard]] LWindow* GetParentWindow() const noexcept { return m_parent; }
+    [[nodiscard]] LObjAnchor<LWindowListener>& Listeners() noexcept { return m_listeners; }
+    [[nodiscard]] int CountChildren() const noexcept { return m_children.Count(); }
 
 protected:
     // platform::WindowEvents: the platform window's delegate and input.
@@ -93,16 +93,16 @@ protected:
     [[nodiscard]] std::unique_ptr<platform::NativeWindow> DetachCocoaWindow();
 
 private:
-    LRect mContentRect{0, 0, 200, 100};
-    uint32_t mStyle = 3;
-    bool mCenterOnCreate = true;
-    LWindow* mParent;
-    std::unique_ptr<platform::NativeWindow> mCocoaWindow;
-    std::span<const uint8_t> mScript;
-    const LPaneScriptRefs* mRefs;
-    LPaneRoot* mRoot = nullptr;
-    LObjAnchor<LWindowListener> mListeners;
-    LObjAnchor<LWindow> mChildren;
-    bool mFlag = false;
-    LWinRectMemorizer* mMemorizer = nullptr;
+    LRect m_contentRect{0, 0, 200, 100};
+    uint32_t m_style = 3;
+    bool m_centerOnCreate = true;
+    LWindow* m_parent;
+    std::unique_ptr<platform::NativeWindow> m_cocoaWindow;
+    std::span<const uint8_t> m_script;
+    const LPaneScriptRefs* m_refs;
+    LPaneRoot* m_root = nullptr;
+    LObjAnchor<LWindowListener> m_listeners;
+    LObjAnchor<LWindow> m_children;
+    bool m_flag = false;
+    LWinRectMemorizer* m_memorizer = nullptr;
 };

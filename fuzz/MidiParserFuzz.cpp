@@ -21,13 +21,13 @@ public:
         LVariData body;
         (void)packet.CopyBody(body);
         for (uint32_t i = 0; i < body.GetLength(); ++i) {
-            mSum += body.GetBuffer()[i];
+            m_sum += body.GetBuffer()[i];
         }
         return 0;
     }
 
 private:
-    uint32_t mSum = 0;
+    uint32_t m_sum = 0;
 };
 
 void Feed(std::span<const uint8_t> bytes, bool asPacketList)

@@ -26,7 +26,7 @@ struct ImageSurface::Impl {
     }
 };
 
-ImageSurface::ImageSurface(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+ImageSurface::ImageSurface(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 ImageSurface::~ImageSurface() = default;
 
 std::unique_ptr<ImageSurface> ImageSurface::WrapARGB(uint32_t* pixels, int32_t width, int32_t height,
@@ -91,24 +91,24 @@ std::unique_ptr<ImageSurface> ImageSurface::LoadPng(const std::string& path)
 
 bool ImageSurface::SavePng(const std::string& path) const
 {
-    cairo_surface_flush(mImpl->surface);
-    return cairo_surface_write_to_png(mImpl->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_flush(m_impl->surface);
+    return cairo_surface_write_to_png(m_impl->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-int32_t ImageSurface::Width() const { return cairo_image_surface_get_width(mImpl->surface); }
-int32_t ImageSurface::Height() const { return cairo_image_surface_get_height(mImpl->surface); }
-bool ImageSurface::IsMask() const { return mImpl->mask; }
+int32_t ImageSurface::Width() const { return cairo_image_surface_get_width(m_impl->surface); }
+int32_t ImageSurface::Height() const { return cairo_image_surface_get_height(m_impl->surface); }
+bool ImageSurface::IsMask() const { return m_impl->mask; }
 
 const uint32_t* ImageSurface::Pixels() const
 {
-    if (mImpl->mask) return nullptr;
-    cairo_surface_flush(mImpl->surface);
-    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(mImpl->surface));
+    if (m_impl->mask) return nullptr;
+    cairo_surface_flush(m_impl->surface);
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(m_impl->surface));
 }
 
-int32_t ImageSurface::RowBytes() const { return cairo_image_surface_get_stride(mImpl->surface); }
+int32_t ImageSurface::RowBytes() const { return cairo_image_surface_get_stride(m_impl->surface); }
 
-void ImageSurface::MarkDirty() { cairo_surface_mark_dirty(mImpl->surface); }
+void ImageSurface::MarkDirty() { cairo_surface_mark_dirty(m_impl->surface); }
 
 struct BitmapContext::Impl {
     ImageSurface* target = nullptr;
@@ -124,7 +124,7 @@ struct BitmapContext::Impl {
     void Done() { cairo_surface_flush(target->GetImpl().surface); }
 };
 
-BitmapContext::BitmapContext(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+BitmapContext::BitmapContext(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 BitmapContext::~BitmapContext() = default;
 
 std::unique_ptr<BitmapContext> BitmapContext::Create(ImageSurface& target)
@@ -139,23 +139,23 @@ std::unique_ptr<BitmapContext> BitmapContext::Create(ImageSurface& target)
     return std::unique_ptr<BitmapContext>(new BitmapContext(std::move(impl)));
 }
 
-int32_t BitmapContext::Width() const { return mImpl->target->Width(); }
-int32_t BitmapContext::Height() const { return mImpl->target->Height(); }
+int32_t BitmapContext::Width() const { return m_impl->target->Width(); }
+int32_t BitmapContext::Height() const { return m_impl->target->Height(); }
 
-void BitmapContext::SaveState() { cairo_save(mImpl->cr); }
-void BitmapContext::RestoreState() { cairo_restore(mImpl->cr); }
+void BitmapContext::SaveState() { cairo_save(m_impl->cr); }
+void BitmapContext::RestoreState() { cairo_restore(m_impl->cr); }
 
 void BitmapContext::Clip(const Box& box)
 {
-    cairo_new_path(mImpl->cr);
-    cairo_rectangle(mImpl->cr, box.x, box.y, std::max(0, box.width), std::max(0, box.height));
-    cairo_clip(mImpl->cr);
+    cairo_new_path(m_impl->cr);
+    cairo_rectangle(m_impl->cr, box.x, box.y, std::max(0, box.width), std::max(0, box.height));
+    cairo_clip(m_impl->cr);
 }
 
 Box BitmapContext::ClipBox() const
 {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_clip_extents(mImpl->cr, &x1, &y1, &x2, &y2);
+    cairo_clip_extents(m_impl->cr, &x1, &y1, &x2, &y2);
     const auto l = static_cast<int32_t>(std::floor(x1));
     const auto t = static_cast<int32_t>(std::floor(y1));
     const auto r = static_cast<int32_t>(std::ceil(x2));
@@ -163,8 +163,8 @@ Box BitmapContext::ClipBox() const
     return {l, t, std::max(0, r - l), std::max(0, b - t)};
 }
 
-void BitmapContext::SetFillColour(const Colour& colour) { mImpl->fill = colour; }
-void BitmapContext::SetStrokeColour(const Colour& colour) { mImpl->stroke = colour; }
+void BitmapContext::SetFillColour(const Colour& colour) { m_impl->fill = colour; }
+void BitmapContext::SetStrokeColour(const Colour& colour) { m_impl->stroke = colour; }
 
 namespace {
 void Source(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
@@ -173,20 +173,20 @@ void Source(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.red, c.g
 void BitmapContext::FillRect(const Box& box)
 {
     if (box.width <= 0 || box.height <= 0) return;
-    cairo_t* cr = mImpl->cr;
+    cairo_t* cr = m_impl->cr;
     cairo_new_path(cr);
-    Source(cr, mImpl->fill);
+    Source(cr, m_impl->fill);
     cairo_rectangle(cr, box.x, box.y, box.width, box.height);
     cairo_fill(cr);
-    mImpl->Done();
+    m_impl->Done();
 }
 
 void BitmapContext::StrokeRect(const Box& box)
 {
     if (box.width <= 0 || box.height <= 0) return;
-    cairo_t* cr = mImpl->cr;
+    cairo_t* cr = m_impl->cr;
     cairo_new_path(cr);
-    Source(cr, mImpl->stroke);
+    Source(cr, m_impl->stroke);
     cairo_rectangle(cr, box.x, box.y, box.width, box.height);
     if (box.width > 2 && box.height > 2) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -194,14 +194,14 @@ void BitmapContext::StrokeRect(const Box& box)
     }
     cairo_fill(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    mImpl->Done();
+    m_impl->Done();
 }
 
 void BitmapContext::StrokeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    cairo_t* cr = mImpl->cr;
+    cairo_t* cr = m_impl->cr;
     cairo_new_path(cr);
-    Source(cr, mImpl->stroke);
+    Source(cr, m_impl->stroke);
     if (y1 == y2) {
         // Horizontal and vertical lines cover exactly the pixels between the ends.
         cairo_rectangle(cr, std::min(x1, x2), y1, std::abs(x2 - x1), 1);
@@ -214,13 +214,13 @@ void BitmapContext::StrokeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
         cairo_stroke(cr);
     }
-    mImpl->Done();
+    m_impl->Done();
 }
 
 void BitmapContext::DrawImage(ImageSurface& image, const Box& source, const Box& destination)
 {
     if (source.width <= 0 || source.height <= 0 || destination.width <= 0 || destination.height <= 0) return;
-    cairo_t* cr = mImpl->cr;
+    cairo_t* cr = m_impl->cr;
     cairo_surface_t* surface = image.GetImpl().surface;
     cairo_surface_mark_dirty(surface);
     cairo_save(cr);
@@ -240,7 +240,7 @@ void BitmapContext::DrawImage(ImageSurface& image, const Box& source, const Box&
     cairo_rectangle(cr, 0, 0, source.width, source.height);
     cairo_clip(cr);
     if (image.IsMask()) {
-        Source(cr, mImpl->fill);
+        Source(cr, m_impl->fill);
         cairo_mask(cr, pattern);
     } else {
         cairo_set_source(cr, pattern);
@@ -248,7 +248,7 @@ void BitmapContext::DrawImage(ImageSurface& image, const Box& source, const Box&
     }
     cairo_pattern_destroy(pattern);
     cairo_restore(cr);
-    mImpl->Done();
+    m_impl->Done();
 }
 
 } // namespace platform

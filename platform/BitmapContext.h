@@ -61,11 +61,11 @@ public:
     void MarkDirty();
 
     struct Impl;
-    Impl& GetImpl() const { return *mImpl; }
+    Impl& GetImpl() const { return *m_impl; }
 
 private:
     explicit ImageSurface(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> mImpl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 class BitmapContext {
@@ -106,7 +106,7 @@ public:
 
 private:
     explicit BitmapContext(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> mImpl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace platform

@@ -21,13 +21,13 @@ public:
 // A clock that moves only when told to (tests, step-by-step loop driving).
 class FakeClock final : public Clock {
 public:
-    explicit FakeClock(uint32_t startMs = 0) : mNow(startMs) {}
-    uint32_t NowMs() override { return mNow; }
-    void Advance(uint32_t ms) { mNow += ms; }
-    void Set(uint32_t ms) { mNow = ms; }
+    explicit FakeClock(uint32_t startMs = 0) : m_now(startMs) {}
+    uint32_t NowMs() override { return m_now; }
+    void Advance(uint32_t ms) { m_now += ms; }
+    void Set(uint32_t ms) { m_now = ms; }
 
 private:
-    uint32_t mNow;
+    uint32_t m_now;
 };
 
 // The process's monotonic clock.

@@ -45,34 +45,34 @@ void WorkFinalize(GSource* source)
     self->signalled.~atomic();
 }
 
-GSourceFuncs gWorkFuncs = {WorkPrepare, WorkCheck, WorkDispatch, WorkFinalize, nullptr, nullptr};
+GSourceFuncs g_workFuncs = {WorkPrepare, WorkCheck, WorkDispatch, WorkFinalize, nullptr, nullptr};
 
 class GLibSource final : public RunLoopSource {
 public:
-    GLibSource(GMainContext* context, std::function<void()> work) : mContext(context)
+    GLibSource(GMainContext* context, std::function<void()> work) : m_context(context)
     {
-        GSource* source = g_source_new(&gWorkFuncs, sizeof(WorkSource));
-        mSource = reinterpret_cast<WorkSource*>(source);
-        new (&mSource->signalled) std::atomic<bool>(false);
-        new (&mSource->work) std::function<void()>(std::move(work));
+        GSource* source = g_source_new(&g_workFuncs, sizeof(WorkSource));
+        m_source = reinterpret_cast<WorkSource*>(source);
+        new (&m_source->signalled) std::atomic<bool>(false);
+        new (&m_source->work) std::function<void()>(std::move(work));
         g_source_set_can_recurse(source, TRUE);
         g_source_set_name(source, "kq-posted-messages");
         g_source_attach(source, context);
     }
     ~GLibSource() override
     {
-        g_source_destroy(&mSource->base);
-        g_source_unref(&mSource->base);
+        g_source_destroy(&m_source->base);
+        g_source_unref(&m_source->base);
     }
     void Signal() override
     {
-        mSource->signalled.store(true);
-        g_main_context_wakeup(mContext);
+        m_source->signalled.store(true);
+        g_main_context_wakeup(m_context);
     }
 
 private:
-    GMainContext* mContext;
-    WorkSource* mSource;
+    GMainContext* m_context;
+    WorkSource* m_source;
 };
 
 // ---- repeating timer, first firing immediate.
@@ -105,30 +105,30 @@ void TimerFinalize(GSource* source)
     reinterpret_cast<TimerSource*>(source)->fire.~function();
 }
 
-GSourceFuncs gTimerFuncs = {nullptr, nullptr, TimerDispatch, TimerFinalize, nullptr, nullptr};
+GSourceFuncs g_timerFuncs = {nullptr, nullptr, TimerDispatch, TimerFinalize, nullptr, nullptr};
 
 class GLibTimer final : public RunLoopTimer {
 public:
     GLibTimer(GMainContext* context, uint32_t intervalMs, std::function<void()> fire)
     {
-        GSource* source = g_source_new(&gTimerFuncs, sizeof(TimerSource));
-        mSource = reinterpret_cast<TimerSource*>(source);
-        new (&mSource->fire) std::function<void()>(std::move(fire));
-        mSource->intervalUs = static_cast<gint64>(intervalMs == 0 ? 1 : intervalMs) * 1000;
-        mSource->scheduledUs = g_get_monotonic_time();
-        g_source_set_ready_time(source, mSource->scheduledUs);
+        GSource* source = g_source_new(&g_timerFuncs, sizeof(TimerSource));
+        m_source = reinterpret_cast<TimerSource*>(source);
+        new (&m_source->fire) std::function<void()>(std::move(fire));
+        m_source->intervalUs = static_cast<gint64>(intervalMs == 0 ? 1 : intervalMs) * 1000;
+        m_source->scheduledUs = g_get_monotonic_time();
+        g_source_set_ready_time(source, m_source->scheduledUs);
         g_source_set_can_recurse(source, TRUE);
         g_source_set_name(source, "kq-timer");
         g_source_attach(source, context);
     }
     ~GLibTimer() override
     {
-        g_source_destroy(&mSource->base);
-        g_source_unref(&mSource->base);
+        g_source_destroy(&m_source->base);
+        g_source_unref(&m_source->base);
     }
 
 private:
-    TimerSource* mSource;
+    TimerSource* m_source;
 };
 
 } // namespace
@@ -139,7 +139,7 @@ struct GLibRunLoop::Impl {
     std::vector<GMainLoop*> running;
 };
 
-GLibRunLoop::GLibRunLoop(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+GLibRunLoop::GLibRunLoop(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 std::unique_ptr<GLibRunLoop> GLibRunLoop::ForMainContext()
 {
@@ -159,35 +159,35 @@ std::unique_ptr<GLibRunLoop> GLibRunLoop::ForNewThreadContext()
 
 GLibRunLoop::~GLibRunLoop()
 {
-    if (mImpl->pushed) {
-        g_main_context_pop_thread_default(mImpl->context);
+    if (m_impl->pushed) {
+        g_main_context_pop_thread_default(m_impl->context);
     }
-    g_main_context_unref(mImpl->context);
+    g_main_context_unref(m_impl->context);
 }
 
 std::unique_ptr<RunLoopSource> GLibRunLoop::AddSource(std::function<void()> work)
 {
-    return std::make_unique<GLibSource>(mImpl->context, std::move(work));
+    return std::make_unique<GLibSource>(m_impl->context, std::move(work));
 }
 
 std::unique_ptr<RunLoopTimer> GLibRunLoop::AddTimer(uint32_t intervalMs, std::function<void()> fire)
 {
-    return std::make_unique<GLibTimer>(mImpl->context, intervalMs, std::move(fire));
+    return std::make_unique<GLibTimer>(m_impl->context, intervalMs, std::move(fire));
 }
 
 void GLibRunLoop::Run()
 {
-    GMainLoop* loop = g_main_loop_new(mImpl->context, FALSE);
-    mImpl->running.push_back(loop);
+    GMainLoop* loop = g_main_loop_new(m_impl->context, FALSE);
+    m_impl->running.push_back(loop);
     g_main_loop_run(loop);
-    mImpl->running.pop_back();
+    m_impl->running.pop_back();
     g_main_loop_unref(loop);
 }
 
 void GLibRunLoop::Stop()
 {
-    if (!mImpl->running.empty()) {
-        g_main_loop_quit(mImpl->running.back());
+    if (!m_impl->running.empty()) {
+        g_main_loop_quit(m_impl->running.back());
     }
 }
 
@@ -198,7 +198,7 @@ Clock& GLibRunLoop::GetClock()
 
 bool GLibRunLoop::Iterate()
 {
-    return g_main_context_iteration(mImpl->context, FALSE) != FALSE;
+    return g_main_context_iteration(m_impl->context, FALSE) != FALSE;
 }
 
 } // namespace platform

@@ -28,7 +28,7 @@ public:
 private:
     struct Impl;
     explicit GLibRunLoop(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> mImpl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace platform

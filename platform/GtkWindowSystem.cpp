@@ -52,7 +52,7 @@ GtkWindowSystem::GtkWindowSystem() = default;
 
 GtkWindowSystem::~GtkWindowSystem()
 {
-    for (auto* run : mModalRuns) {
+    for (auto* run : m_modalRuns) {
         g_main_loop_quit(run->loop);
     }
 }
@@ -100,21 +100,21 @@ int GtkWindowSystem::RunModal(NativeWindow& window)
         gtk_window_set_modal(GTK_WINDOW(glue->Widget()), TRUE);
     }
     ModalRun run { g_main_loop_new(nullptr, FALSE), 0, false };
-    mModalRuns.push_back(&run);
+    m_modalRuns.push_back(&run);
     // The framework's run-loop sources and timers stay served: they live in the
     // same main context as this nested loop.
     g_main_loop_run(run.loop);
-    mModalRuns.erase(std::remove(mModalRuns.begin(), mModalRuns.end(), &run), mModalRuns.end());
+    m_modalRuns.erase(std::remove(m_modalRuns.begin(), m_modalRuns.end(), &run), m_modalRuns.end());
     g_main_loop_unref(run.loop);
     return run.code;
 }
 
 void GtkWindowSystem::StopModal(int code)
 {
-    if (mModalRuns.empty()) {
+    if (m_modalRuns.empty()) {
         return;
     }
-    ModalRun* run = mModalRuns.back();
+    ModalRun* run = m_modalRuns.back();
     if (!run->stopped) {
         run->stopped = true;
         run->code = code;

@@ -28,14 +28,14 @@ public:
     [[nodiscard]] std::unique_ptr<NativeWindow> CreateFromTemplate(int number) override;
     [[nodiscard]] std::unique_ptr<NativeView> CreateView(ViewEvents& holder, IntRect frame) override;
     [[nodiscard]] IntRect WorkArea() const override;
-    [[nodiscard]] std::uint32_t CurrentModifierFlags() const override { return mModifiers; }
+    [[nodiscard]] std::uint32_t CurrentModifierFlags() const override { return m_modifiers; }
     int RunModal(NativeWindow& window) override;
     void StopModal(int code) override;
     int RunMessageBox(const MessageBoxSpec& box) override;
     bool RunFilePanel(const FilePanelSpec& panel, std::string& path) override;
 
     // Input handlers keep the modifier state of the event being handled.
-    void SetModifierFlags(std::uint32_t flags) { mModifiers = flags; }
+    void SetModifierFlags(std::uint32_t flags) { m_modifiers = flags; }
     // The double-click time and distance of the desktop settings.
     void GetDoubleClick(int& milliseconds, int& distance) const;
 
@@ -45,8 +45,8 @@ private:
         int code;
         bool stopped;
     };
-    std::uint32_t mModifiers = 0;
-    std::vector<ModalRun*> mModalRuns;
+    std::uint32_t m_modifiers = 0;
+    std::vector<ModalRun*> m_modalRuns;
 };
 
 // Modifier flags (ModifierFlag bits) from a GDK modifier state.

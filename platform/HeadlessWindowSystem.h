@@ -24,37 +24,37 @@ class HeadlessControl final : public NativeControl {
 public:
     HeadlessControl(ControlKind kind, int tag, IntRect rect, std::string_view text, WindowEvents* const* owner);
 
-    [[nodiscard]] ControlKind Kind() const override { return mKind; }
-    [[nodiscard]] int Tag() const override { return mTag; }
+    [[nodiscard]] ControlKind Kind() const override { return m_kind; }
+    [[nodiscard]] int Tag() const override { return m_tag; }
     void SetValue(double value) override;
-    [[nodiscard]] double GetValue() const override { return mValue; }
+    [[nodiscard]] double GetValue() const override { return m_value; }
     void SetRange(double minimum, double maximum) override;
-    void SetIndeterminate(bool indeterminate) override { mIndeterminate = indeterminate; }
-    void SetText(std::string_view text) override { mText = std::string(text); }
-    [[nodiscard]] std::string GetText() const override { return mText; }
+    void SetIndeterminate(bool indeterminate) override { m_indeterminate = indeterminate; }
+    void SetText(std::string_view text) override { m_text = std::string(text); }
+    [[nodiscard]] std::string GetText() const override { return m_text; }
     void SetImage(const BitmapRef& image) override;
-    void SetEnabled(bool enabled) override { mEnabled = enabled; }
-    [[nodiscard]] bool IsEnabled() const override { return mEnabled; }
-    void SetVisible(bool visible) override { mVisible = visible; }
-    [[nodiscard]] bool IsVisible() const override { return mVisible; }
-    void Redraw() override { ++mRedraws; }
+    void SetEnabled(bool enabled) override { m_enabled = enabled; }
+    [[nodiscard]] bool IsEnabled() const override { return m_enabled; }
+    void SetVisible(bool visible) override { m_visible = visible; }
+    [[nodiscard]] bool IsVisible() const override { return m_visible; }
+    void Redraw() override { ++m_redraws; }
     int AddItem(std::string_view text) override;
     void RemoveItem(int index) override;
-    [[nodiscard]] int ItemCount() const override { return static_cast<int>(mItems.size()); }
-    [[nodiscard]] int SelectedIndex() const override { return mSelected; }
+    [[nodiscard]] int ItemCount() const override { return static_cast<int>(m_items.size()); }
+    [[nodiscard]] int SelectedIndex() const override { return m_selected; }
     void SelectIndex(int index) override;
     bool SelectCellWithTag(int tag) override;
-    [[nodiscard]] int SelectedCellTag() const override { return mSelected; }
-    [[nodiscard]] int SelectedTab() const override { return mSelected; }
+    [[nodiscard]] int SelectedCellTag() const override { return m_selected; }
+    [[nodiscard]] int SelectedTab() const override { return m_selected; }
     [[nodiscard]] NativeControl* TabPage(int index) override;
     [[nodiscard]] NativeControl* FindChild(int tag, ControlKind wanted) override;
-    void RemoveFromParent() override { mRemoved = true; }
+    void RemoveFromParent() override { m_removed = true; }
 
     // Set-up by the window that builds it.
     void AddCell(int tag, std::string_view title);
     HeadlessControl& AddPage(std::string_view title);
     HeadlessControl& AddChild(std::unique_ptr<HeadlessControl> child);
-    void SetAliasTag(int tag) { mAliasTag = tag; }
+    void SetAliasTag(int tag) { m_aliasTag = tag; }
     // Tag look-up: an exact tag of the wanted kind first, then a second tag
     // given for that kind, then an exact tag of any kind.
     [[nodiscard]] int MatchRank(int tag, ControlKind wanted) const;
@@ -68,37 +68,37 @@ public:
     void UserSetValue(double value);
     void UserType(std::string_view text);
 
-    [[nodiscard]] bool IsIndeterminate() const { return mIndeterminate; }
-    [[nodiscard]] double Minimum() const { return mMinimum; }
-    [[nodiscard]] double Maximum() const { return mMaximum; }
-    [[nodiscard]] const std::vector<std::string>& Items() const { return mItems; }
-    [[nodiscard]] bool IsRemoved() const { return mRemoved; }
-    [[nodiscard]] IntRect Rect() const { return mRect; }
-    [[nodiscard]] int ImageWidth() const { return mImageWidth; }
-    [[nodiscard]] int RedrawCount() const { return mRedraws; }
+    [[nodiscard]] bool IsIndeterminate() const { return m_indeterminate; }
+    [[nodiscard]] double Minimum() const { return m_minimum; }
+    [[nodiscard]] double Maximum() const { return m_maximum; }
+    [[nodiscard]] const std::vector<std::string>& Items() const { return m_items; }
+    [[nodiscard]] bool IsRemoved() const { return m_removed; }
+    [[nodiscard]] IntRect Rect() const { return m_rect; }
+    [[nodiscard]] int ImageWidth() const { return m_imageWidth; }
+    [[nodiscard]] int RedrawCount() const { return m_redraws; }
 
 private:
     void SendAction();
 
-    ControlKind mKind;
-    int mTag;
-    int mAliasTag = 0;
-    IntRect mRect;
-    std::string mText;
-    WindowEvents* const* mOwner; // the window's owner field, read when an action is sent
-    double mValue = 0;
-    double mMinimum = 0;
-    double mMaximum = 100;
-    bool mIndeterminate = false;
-    bool mEnabled = true;
-    bool mVisible = true;
-    bool mRemoved = false;
-    int mRedraws = 0;
-    int mSelected = -1;
-    int mImageWidth = 0;
-    std::vector<std::string> mItems;
-    std::vector<int> mCellTags;
-    std::vector<std::unique_ptr<HeadlessControl>> mChildren; // tab pages, or a page's controls
+    ControlKind m_kind;
+    int m_tag;
+    int m_aliasTag = 0;
+    IntRect m_rect;
+    std::string m_text;
+    WindowEvents* const* m_owner; // the window's owner field, read when an action is sent
+    double m_value = 0;
+    double m_minimum = 0;
+    double m_maximum = 100;
+    bool m_indeterminate = false;
+    bool m_enabled = true;
+    bool m_visible = true;
+    bool m_removed = false;
+    int m_redraws = 0;
+    int m_selected = -1;
+    int m_imageWidth = 0;
+    std::vector<std::string> m_items;
+    std::vector<int> m_cellTags;
+    std::vector<std::unique_ptr<HeadlessControl>> m_children; // tab pages, or a page's controls
 };
 
 class HeadlessView final : public NativeView {
@@ -106,14 +106,14 @@ public:
     HeadlessView(HeadlessWindowSystem& system, ViewEvents& holder, IntRect frame);
     ~HeadlessView() override;
 
-    [[nodiscard]] IntRect GetFrame() const override { return mFrame; }
+    [[nodiscard]] IntRect GetFrame() const override { return m_frame; }
     void SetNeedsDisplay(IntRect rect) override;
     [[nodiscard]] bool ReadPixels(IntRect rect, std::vector<std::uint32_t>& out) override;
 
     // Paints every area asked for since the last paint, as the toolkit would.
     void PaintPending();
-    [[nodiscard]] const std::vector<IntRect>& DisplayRequests() const { return mRequests; }
-    void ClearDisplayRequests() { mRequests.clear(); }
+    [[nodiscard]] const std::vector<IntRect>& DisplayRequests() const { return m_requests; }
+    void ClearDisplayRequests() { m_requests.clear(); }
     [[nodiscard]] std::uint32_t Pixel(int x, int y) const;
 
     // The mouse as the user moves it; a double click is two presses.
@@ -123,12 +123,12 @@ public:
     void UserWheel(double delta, int x, int y);
 
 private:
-    HeadlessWindowSystem& mSystem;
-    ViewEvents& mHolder;
-    IntRect mFrame;
-    std::vector<std::uint32_t> mPixels;
-    std::vector<IntRect> mRequests;
-    std::vector<IntRect> mPending;
+    HeadlessWindowSystem& m_system;
+    ViewEvents& m_holder;
+    IntRect m_frame;
+    std::vector<std::uint32_t> m_pixels;
+    std::vector<IntRect> m_requests;
+    std::vector<IntRect> m_pending;
 };
 
 class HeadlessWindow final : public NativeWindow {
@@ -136,22 +136,22 @@ public:
     HeadlessWindow(HeadlessWindowSystem& system, WindowClass windowClass, IntRect content, std::uint32_t style);
     ~HeadlessWindow() override;
 
-    void SetOwner(WindowEvents* owner) override { mOwner = owner; }
-    [[nodiscard]] WindowEvents* GetOwner() const override { return mOwner; }
-    void SetTitle(std::string_view title) override { mTitle = std::string(title); }
-    [[nodiscard]] std::string GetTitle() const override { return mTitle; }
-    [[nodiscard]] IntRect GetFrame() const override { return mFrame; }
-    [[nodiscard]] IntRect GetContentRect() const override { return mFrame; }
+    void SetOwner(WindowEvents* owner) override { m_owner = owner; }
+    [[nodiscard]] WindowEvents* GetOwner() const override { return m_owner; }
+    void SetTitle(std::string_view title) override { m_title = std::string(title); }
+    [[nodiscard]] std::string GetTitle() const override { return m_title; }
+    [[nodiscard]] IntRect GetFrame() const override { return m_frame; }
+    [[nodiscard]] IntRect GetContentRect() const override { return m_frame; }
     void SetFrame(IntRect frame, bool display) override;
     void Center() override;
     void Show(bool makeKey) override;
-    void Hide() override { mVisible = false; }
-    [[nodiscard]] bool IsVisible() const override { return mVisible; }
+    void Hide() override { m_visible = false; }
+    [[nodiscard]] bool IsVisible() const override { return m_visible; }
     void PerformClose() override;
     void Close() override;
     void SetContentView(NativeView& view) override;
     void SetScrollingContentView(NativeView& view) override;
-    [[nodiscard]] bool HasScrollView() const override { return mScrolling; }
+    [[nodiscard]] bool HasScrollView() const override { return m_scrolling; }
     [[nodiscard]] NativeControl* FindControl(int tag, ControlKind wanted) override;
     [[nodiscard]] NativeControl* CreateControl(ControlKind kind, IntRect rect, std::string_view text) override;
 
@@ -167,37 +167,37 @@ public:
     void UserKeyDown(std::uint32_t keysym, std::uint32_t character);
     void UserKeyUp(std::uint32_t keysym, std::uint32_t character);
 
-    [[nodiscard]] WindowClass Class() const { return mClass; }
-    [[nodiscard]] std::uint32_t Style() const { return mStyle; }
-    [[nodiscard]] bool IsClosed() const { return mClosed; }
-    [[nodiscard]] bool IsKey() const { return mKey; }
-    [[nodiscard]] NativeView* ContentView() const { return mContentView; }
-    [[nodiscard]] int MinWidth() const { return mMinWidth; }
-    [[nodiscard]] int MinHeight() const { return mMinHeight; }
-    [[nodiscard]] int MaxWidth() const { return mMaxWidth; }
-    [[nodiscard]] int MaxHeight() const { return mMaxHeight; }
+    [[nodiscard]] WindowClass Class() const { return m_class; }
+    [[nodiscard]] std::uint32_t Style() const { return m_style; }
+    [[nodiscard]] bool IsClosed() const { return m_closed; }
+    [[nodiscard]] bool IsKey() const { return m_key; }
+    [[nodiscard]] NativeView* ContentView() const { return m_contentView; }
+    [[nodiscard]] int MinWidth() const { return m_minWidth; }
+    [[nodiscard]] int MinHeight() const { return m_minHeight; }
+    [[nodiscard]] int MaxWidth() const { return m_maxWidth; }
+    [[nodiscard]] int MaxHeight() const { return m_maxHeight; }
     [[nodiscard]] HeadlessControl* Control(int tag);
 
 private:
     friend class HeadlessWindowSystem;
     void SendKey(bool down, std::uint32_t keysym, std::uint32_t character);
 
-    HeadlessWindowSystem& mSystem;
-    WindowClass mClass;
-    WindowEvents* mOwner = nullptr;
-    std::string mTitle;
-    IntRect mFrame;
-    std::uint32_t mStyle;
-    bool mVisible = false;
-    bool mKey = false;
-    bool mClosed = false;
-    bool mScrolling = false;
-    NativeView* mContentView = nullptr;
-    int mMinWidth = 0;
-    int mMinHeight = 0;
-    int mMaxWidth = 0;
-    int mMaxHeight = 0;
-    std::vector<std::unique_ptr<HeadlessControl>> mControls;
+    HeadlessWindowSystem& m_system;
+    WindowClass m_class;
+    WindowEvents* m_owner = nullptr;
+    std::string m_title;
+    IntRect m_frame;
+    std::uint32_t m_style;
+    bool m_visible = false;
+    bool m_key = false;
+    bool m_closed = false;
+    bool m_scrolling = false;
+    NativeView* m_contentView = nullptr;
+    int m_minWidth = 0;
+    int m_minHeight = 0;
+    int m_maxWidth = 0;
+    int m_maxHeight = 0;
+    std::vector<std::unique_ptr<HeadlessControl>> m_controls;
 };
 
 class HeadlessWindowSystem final : public WindowSystem {
@@ -208,36 +208,36 @@ public:
     [[nodiscard]] std::unique_ptr<NativeWindow> CreatePaneWindow(IntRect content, std::uint32_t style) override;
     [[nodiscard]] std::unique_ptr<NativeWindow> CreateFromTemplate(int number) override;
     [[nodiscard]] std::unique_ptr<NativeView> CreateView(ViewEvents& holder, IntRect frame) override;
-    [[nodiscard]] IntRect WorkArea() const override { return mWorkArea; }
-    [[nodiscard]] std::uint32_t CurrentModifierFlags() const override { return mModifiers; }
+    [[nodiscard]] IntRect WorkArea() const override { return m_workArea; }
+    [[nodiscard]] std::uint32_t CurrentModifierFlags() const override { return m_modifiers; }
     int RunModal(NativeWindow& window) override;
     void StopModal(int code) override;
     int RunMessageBox(const MessageBoxSpec& box) override;
     bool RunFilePanel(const FilePanelSpec& panel, std::string& path) override;
 
     // Scripting what the "user" does.
-    void SetWorkArea(IntRect area) { mWorkArea = area; }
-    void SetModifierFlags(std::uint32_t flags) { mModifiers = flags; }
+    void SetWorkArea(IntRect area) { m_workArea = area; }
+    void SetModifierFlags(std::uint32_t flags) { m_modifiers = flags; }
     // Runs inside RunModal (acting on the modal window and pumping messages);
     // without one, or when it leaves the window running, the run ends at once.
-    void SetModalDriver(std::function<void(HeadlessWindow&)> driver) { mModalDriver = std::move(driver); }
+    void SetModalDriver(std::function<void(HeadlessWindow&)> driver) { m_modalDriver = std::move(driver); }
     // Answers of the next message boxes (pressed button results; 0: closed). With
     // none queued a box answers 0.
-    void QueueMessageBoxAnswer(int answer) { mBoxAnswers.push_back(answer); }
+    void QueueMessageBoxAnswer(int answer) { m_boxAnswers.push_back(answer); }
     // The next file panel answers this path (or is cancelled when none is queued).
-    void QueueFilePanelAnswer(std::string path) { mPanelAnswers.push_back(std::move(path)); }
+    void QueueFilePanelAnswer(std::string path) { m_panelAnswers.push_back(std::move(path)); }
 
     // Releases closed windows as the toolkit does after the current event:
     // each still owned reports OnGone.
     void ReleaseClosedWindows();
 
-    [[nodiscard]] const std::vector<MessageBoxSpec>& MessageBoxes() const { return mBoxes; }
-    [[nodiscard]] const std::vector<FilePanelSpec>& FilePanels() const { return mPanels; }
-    [[nodiscard]] const std::vector<HeadlessWindow*>& LiveWindows() const { return mWindows; }
-    [[nodiscard]] HeadlessWindow* LastWindow() const { return mWindows.empty() ? nullptr : mWindows.back(); }
-    [[nodiscard]] HeadlessView* LastView() const { return mViews.empty() ? nullptr : mViews.back(); }
-    [[nodiscard]] bool IsModalRunning() const { return mModalDepth > 0; }
-    [[nodiscard]] int ModalRuns() const { return mModalRuns; }
+    [[nodiscard]] const std::vector<MessageBoxSpec>& MessageBoxes() const { return m_boxes; }
+    [[nodiscard]] const std::vector<FilePanelSpec>& FilePanels() const { return m_panels; }
+    [[nodiscard]] const std::vector<HeadlessWindow*>& LiveWindows() const { return m_windows; }
+    [[nodiscard]] HeadlessWindow* LastWindow() const { return m_windows.empty() ? nullptr : m_windows.back(); }
+    [[nodiscard]] HeadlessView* LastView() const { return m_views.empty() ? nullptr : m_views.back(); }
+    [[nodiscard]] bool IsModalRunning() const { return m_modalDepth > 0; }
+    [[nodiscard]] int ModalRuns() const { return m_modalRuns; }
 
 private:
     friend class HeadlessWindow;
@@ -246,20 +246,20 @@ private:
     void Forget(HeadlessView* view);
     void ScheduleRelease(HeadlessWindow* window);
 
-    IntRect mWorkArea { 0, 0, 1280, 1024 };
-    std::uint32_t mModifiers = 0;
-    std::function<void(HeadlessWindow&)> mModalDriver;
-    std::deque<int> mBoxAnswers;
-    std::deque<std::string> mPanelAnswers;
-    std::vector<MessageBoxSpec> mBoxes;
-    std::vector<FilePanelSpec> mPanels;
-    std::vector<HeadlessWindow*> mWindows;
-    std::vector<HeadlessView*> mViews;
-    std::vector<HeadlessWindow*> mClosing;
-    int mModalDepth = 0;
-    int mModalRuns = 0;
-    bool mModalStopped = false;
-    int mModalCode = 0;
+    IntRect m_workArea { 0, 0, 1280, 1024 };
+    std::uint32_t m_modifiers = 0;
+    std::function<void(HeadlessWindow&)> m_modalDriver;
+    std::deque<int> m_boxAnswers;
+    std::deque<std::string> m_panelAnswers;
+    std::vector<MessageBoxSpec> m_boxes;
+    std::vector<FilePanelSpec> m_panels;
+    std::vector<HeadlessWindow*> m_windows;
+    std::vector<HeadlessView*> m_views;
+    std::vector<HeadlessWindow*> m_closing;
+    int m_modalDepth = 0;
+    int m_modalRuns = 0;
+    bool m_modalStopped = false;
+    int m_modalCode = 0;
 };
 
 } // namespace platform

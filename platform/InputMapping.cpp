@@ -141,15 +141,15 @@ std::uint32_t ModifierFlagForKeysym(std::uint32_t keysym)
 
 int ClickCounter::Press(std::uint32_t timeMs, int button, double x, double y)
 {
-    const bool sameClick = mCount > 0 && button == mButton
-        && static_cast<std::uint32_t>(timeMs - mTimeMs) <= static_cast<std::uint32_t>(mDoubleClickMs)
-        && std::fabs(x - mX) <= mDistance && std::fabs(y - mY) <= mDistance;
-    mCount = sameClick ? mCount + 1 : 1;
-    mButton = button;
-    mTimeMs = timeMs;
-    mX = x;
-    mY = y;
-    return mCount;
+    const bool sameClick = m_count > 0 && button == m_button
+        && static_cast<std::uint32_t>(timeMs - m_timeMs) <= static_cast<std::uint32_t>(m_doubleClickMs)
+        && std::fabs(x - m_x) <= m_distance && std::fabs(y - m_y) <= m_distance;
+    m_count = sameClick ? m_count + 1 : 1;
+    m_button = button;
+    m_timeMs = timeMs;
+    m_x = x;
+    m_y = y;
+    return m_count;
 }
 
 double WheelDelta(WheelDirection direction, double smoothDeltaY)

@@ -44,21 +44,21 @@ enum FrameworkKeyCode : int {
 class ClickCounter {
 public:
     ClickCounter(int doubleClickMs, int distance)
-        : mDoubleClickMs(doubleClickMs)
-        , mDistance(distance)
+        : m_doubleClickMs(doubleClickMs)
+        , m_distance(distance)
     {
     }
     // A press of `button` at `timeMs` and (x, y): the click count it makes (1, 2, 3 ...).
     [[nodiscard]] int Press(std::uint32_t timeMs, int button, double x, double y);
 
 private:
-    int mDoubleClickMs;
-    int mDistance;
-    int mCount = 0;
-    int mButton = -1;
-    std::uint32_t mTimeMs = 0;
-    double mX = 0;
-    double mY = 0;
+    int m_doubleClickMs;
+    int m_distance;
+    int m_count = 0;
+    int m_button = -1;
+    std::uint32_t m_timeMs = 0;
+    double m_x = 0;
+    double m_y = 0;
 };
 
 // Wheel: one notch up is +1, one down -1; a smooth scroll gives its delta with

@@ -31,41 +31,41 @@ struct ManualRunLoop::TimerEntry {
 
 class ManualRunLoop::Source final : public RunLoopSource {
 public:
-    explicit Source(std::shared_ptr<SourceEntry> entry) : mEntry(std::move(entry)) {}
+    explicit Source(std::shared_ptr<SourceEntry> entry) : m_entry(std::move(entry)) {}
     ~Source() override
     {
-        mEntry->alive = false;
-        if (ManualRunLoop* loop = mEntry->loop) {
-            std::erase(loop->mSources, mEntry);
+        m_entry->alive = false;
+        if (ManualRunLoop* loop = m_entry->loop) {
+            std::erase(loop->m_sources, m_entry);
         }
     }
-    void Signal() override { mEntry->signalled.store(true); }
+    void Signal() override { m_entry->signalled.store(true); }
 
 private:
-    std::shared_ptr<SourceEntry> mEntry;
+    std::shared_ptr<SourceEntry> m_entry;
 };
 
 class ManualRunLoop::Timer final : public RunLoopTimer {
 public:
-    explicit Timer(std::shared_ptr<TimerEntry> entry) : mEntry(std::move(entry)) {}
+    explicit Timer(std::shared_ptr<TimerEntry> entry) : m_entry(std::move(entry)) {}
     ~Timer() override
     {
-        mEntry->alive = false;
-        if (ManualRunLoop* loop = mEntry->loop) {
-            std::erase(loop->mTimers, mEntry);
+        m_entry->alive = false;
+        if (ManualRunLoop* loop = m_entry->loop) {
+            std::erase(loop->m_timers, m_entry);
         }
     }
 
 private:
-    std::shared_ptr<TimerEntry> mEntry;
+    std::shared_ptr<TimerEntry> m_entry;
 };
 
 ManualRunLoop::~ManualRunLoop()
 {
-    for (auto& entry : mSources) {
+    for (auto& entry : m_sources) {
         entry->loop = nullptr;
     }
-    for (auto& entry : mTimers) {
+    for (auto& entry : m_timers) {
         entry->loop = nullptr;
     }
 }
@@ -75,7 +75,7 @@ std::unique_ptr<RunLoopSource> ManualRunLoop::AddSource(std::function<void()> wo
     auto entry = std::make_shared<SourceEntry>();
     entry->work = std::move(work);
     entry->loop = this;
-    mSources.push_back(entry);
+    m_sources.push_back(entry);
     return std::make_unique<Source>(std::move(entry));
 }
 
@@ -84,9 +84,9 @@ std::unique_ptr<RunLoopTimer> ManualRunLoop::AddTimer(uint32_t intervalMs, std::
     auto entry = std::make_shared<TimerEntry>();
     entry->fire = std::move(fire);
     entry->interval = std::max<uint32_t>(1, intervalMs);
-    entry->due = mClock.NowMs();
+    entry->due = m_clock.NowMs();
     entry->loop = this;
-    mTimers.push_back(entry);
+    m_timers.push_back(entry);
     return std::make_unique<Timer>(std::move(entry));
 }
 
@@ -94,16 +94,16 @@ int ManualRunLoop::RunOnePass()
 {
     int calls = 0;
     // Work on copies: callbacks may add or remove sources and timers.
-    const auto sources = mSources;
+    const auto sources = m_sources;
     for (const auto& entry : sources) {
         if (entry->alive && entry->signalled.exchange(false)) {
             ++calls;
             entry->work();
         }
     }
-    const auto timers = mTimers;
+    const auto timers = m_timers;
     for (const auto& entry : timers) {
-        const uint32_t now = mClock.NowMs();
+        const uint32_t now = m_clock.NowMs();
         if (!entry->alive || !AtOrBefore(entry->due, now)) {
             continue;
         }
@@ -128,17 +128,17 @@ int ManualRunLoop::RunPending()
 
 void ManualRunLoop::Run()
 {
-    const bool outerStop = mStopRequested;
-    mStopRequested = false;
-    while (!mStopRequested && RunOnePass() > 0) {
+    const bool outerStop = m_stopRequested;
+    m_stopRequested = false;
+    while (!m_stopRequested && RunOnePass() > 0) {
     }
-    mStopRequested = outerStop;
+    m_stopRequested = outerStop;
 }
 
 bool ManualRunLoop::NextDue(uint32_t limit, uint32_t& due) const
 {
     bool found = false;
-    for (const auto& entry : mTimers) {
+    for (const auto& entry : m_timers) {
         if (entry->alive && AtOrBefore(entry->due, limit) && (!found || AtOrBefore(entry->due, due))) {
             due = entry->due;
             found = true;
@@ -149,28 +149,28 @@ bool ManualRunLoop::NextDue(uint32_t limit, uint32_t& due) const
 
 int ManualRunLoop::Advance(uint32_t ms)
 {
-    const uint32_t target = mClock.NowMs() + ms;
+    const uint32_t target = m_clock.NowMs() + ms;
     int calls = RunPending();
     uint32_t due = 0;
     while (NextDue(target, due)) {
-        if (!AtOrBefore(due, mClock.NowMs())) {
-            mClock.Set(due);
+        if (!AtOrBefore(due, m_clock.NowMs())) {
+            m_clock.Set(due);
         }
         calls += RunPending();
     }
-    mClock.Set(target);
+    m_clock.Set(target);
     return calls + RunPending();
 }
 
 bool ManualRunLoop::HasPendingWork() const
 {
-    const uint32_t now = mClock.NowMs();
-    for (const auto& entry : mSources) {
+    const uint32_t now = m_clock.NowMs();
+    for (const auto& entry : m_sources) {
         if (entry->alive && entry->signalled.load()) {
             return true;
         }
     }
-    for (const auto& entry : mTimers) {
+    for (const auto& entry : m_timers) {
         if (entry->alive && AtOrBefore(entry->due, now)) {
             return true;
         }

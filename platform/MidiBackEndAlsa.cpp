@@ -82,26 +82,26 @@ struct MidiCoder {
 
 struct EventEncoder::Impl : MidiCoder {};
 
-EventEncoder::EventEncoder() : mImpl(std::make_unique<Impl>()) {}
+EventEncoder::EventEncoder() : m_impl(std::make_unique<Impl>()) {}
 
 EventEncoder::~EventEncoder() = default;
 
 void EventEncoder::Reset()
 {
-    if (mImpl->coder != nullptr) {
-        snd_midi_event_reset_encode(mImpl->coder);
+    if (m_impl->coder != nullptr) {
+        snd_midi_event_reset_encode(m_impl->coder);
     }
 }
 
 bool EventEncoder::Encode(std::span<const std::uint8_t> bytes, const std::function<bool(snd_seq_event&)>& emit)
 {
-    if (mImpl->coder == nullptr) {
+    if (m_impl->coder == nullptr) {
         return false;
     }
     for (std::uint8_t b : bytes) {
         snd_seq_event_t ev;
         snd_seq_ev_clear(&ev);
-        const int done = snd_midi_event_encode_byte(mImpl->coder, b, &ev);
+        const int done = snd_midi_event_encode_byte(m_impl->coder, b, &ev);
         if (done < 0) {
             return false;
         }
@@ -114,12 +114,12 @@ bool EventEncoder::Encode(std::span<const std::uint8_t> bytes, const std::functi
 
 struct EventDecoder::Impl : MidiCoder {};
 
-EventDecoder::EventDecoder() : mImpl(std::make_unique<Impl>())
+EventDecoder::EventDecoder() : m_impl(std::make_unique<Impl>())
 {
-    if (mImpl->coder != nullptr) {
+    if (m_impl->coder != nullptr) {
         // Every message keeps its status byte: the parser does its own
         // running status.
-        snd_midi_event_no_status(mImpl->coder, 1);
+        snd_midi_event_no_status(m_impl->coder, 1);
     }
 }
 
@@ -127,7 +127,7 @@ EventDecoder::~EventDecoder() = default;
 
 bool EventDecoder::Decode(const snd_seq_event& event, std::vector<std::uint8_t>& out)
 {
-    if (mImpl->coder == nullptr) {
+    if (m_impl->coder == nullptr) {
         return false;
     }
     if (event.type == SND_SEQ_EVENT_SYSEX) {
@@ -138,7 +138,7 @@ bool EventDecoder::Decode(const snd_seq_event& event, std::vector<std::uint8_t>&
     }
     unsigned char buffer[16];
     snd_seq_event_t copy = event;
-    const long n = snd_midi_event_decode(mImpl->coder, buffer, sizeof buffer, &copy);
+    const long n = snd_midi_event_decode(m_impl->coder, buffer, sizeof buffer, &copy);
     if (n <= 0) {
         return false;
     }
@@ -501,108 +501,108 @@ void MidiBackEndAlsa::Impl::ReaderLoop()
     }
 }
 
-MidiBackEndAlsa::MidiBackEndAlsa(MidiLog log) : mImpl(std::make_unique<Impl>())
+MidiBackEndAlsa::MidiBackEndAlsa(MidiLog log) : m_impl(std::make_unique<Impl>())
 {
-    mImpl->log = std::move(log);
+    m_impl->log = std::move(log);
 }
 
-MidiBackEndAlsa::~MidiBackEndAlsa() { mImpl->Close(); }
+MidiBackEndAlsa::~MidiBackEndAlsa() { m_impl->Close(); }
 
 bool MidiBackEndAlsa::IsAvailable()
 {
-    std::lock_guard lock(mImpl->mutex);
-    return mImpl->Open();
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->Open();
 }
 
 MidiStatus MidiBackEndAlsa::CreateClient(std::string_view name, MidiClientSink* sink, MidiRef& client)
 {
-    std::lock_guard lock(mImpl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     client = 0;
-    if (!mImpl->Open()) {
+    if (!m_impl->Open()) {
         return MidiStatus::kUnavailable;
     }
     bool first = true;
-    for (const auto& [ref, object] : mImpl->objects) {
+    for (const auto& [ref, object] : m_impl->objects) {
         first = first && object.kind != Kind::kClient;
     }
     if (first) {
         const std::string text(name);
-        (void)snd_seq_set_client_name(mImpl->seq, text.c_str());
+        (void)snd_seq_set_client_name(m_impl->seq, text.c_str());
     }
     Object object;
     object.kind = Kind::kClient;
     object.name = std::string(name);
     object.clientSink = sink;
-    client = mImpl->nextRef++;
-    mImpl->objects.emplace(client, std::move(object));
+    client = m_impl->nextRef++;
+    m_impl->objects.emplace(client, std::move(object));
     return MidiStatus::kOk;
 }
 
 void MidiBackEndAlsa::DisposeClient(MidiRef client)
 {
-    std::lock_guard dispatch(mImpl->dispatch);
-    std::lock_guard lock(mImpl->mutex);
-    if (mImpl->Find(client, Kind::kClient) != nullptr) {
-        mImpl->objects.erase(client);
+    std::lock_guard dispatch(m_impl->dispatch);
+    std::lock_guard lock(m_impl->mutex);
+    if (m_impl->Find(client, Kind::kClient) != nullptr) {
+        m_impl->objects.erase(client);
     }
 }
 
 std::int32_t MidiBackEndAlsa::CountSources()
 {
-    std::lock_guard lock(mImpl->mutex);
-    if (!mImpl->Open()) {
+    std::lock_guard lock(m_impl->mutex);
+    if (!m_impl->Open()) {
         return 0;
     }
-    mImpl->Scan();
-    return static_cast<std::int32_t>(mImpl->sources.size());
+    m_impl->Scan();
+    return static_cast<std::int32_t>(m_impl->sources.size());
 }
 
 MidiRef MidiBackEndAlsa::GetSource(std::int32_t index)
 {
-    std::lock_guard lock(mImpl->mutex);
-    const auto& list = mImpl->sources;
+    std::lock_guard lock(m_impl->mutex);
+    const auto& list = m_impl->sources;
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : 0;
 }
 
 std::int32_t MidiBackEndAlsa::CountDestinations()
 {
-    std::lock_guard lock(mImpl->mutex);
-    if (!mImpl->Open()) {
+    std::lock_guard lock(m_impl->mutex);
+    if (!m_impl->Open()) {
         return 0;
     }
-    mImpl->Scan();
-    return static_cast<std::int32_t>(mImpl->destinations.size());
+    m_impl->Scan();
+    return static_cast<std::int32_t>(m_impl->destinations.size());
 }
 
 MidiRef MidiBackEndAlsa::GetDestination(std::int32_t index)
 {
-    std::lock_guard lock(mImpl->mutex);
-    const auto& list = mImpl->destinations;
+    std::lock_guard lock(m_impl->mutex);
+    const auto& list = m_impl->destinations;
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : 0;
 }
 
 MidiRef MidiBackEndAlsa::GetEntity(MidiRef endpoint)
 {
-    std::lock_guard lock(mImpl->mutex);
-    const Object* o = mImpl->Find(endpoint, Kind::kSource);
+    std::lock_guard lock(m_impl->mutex);
+    const Object* o = m_impl->Find(endpoint, Kind::kSource);
     if (o == nullptr) {
-        o = mImpl->Find(endpoint, Kind::kDestination);
+        o = m_impl->Find(endpoint, Kind::kDestination);
     }
     return o != nullptr ? o->entity : 0;
 }
 
 MidiRef MidiBackEndAlsa::GetDevice(MidiRef entity)
 {
-    std::lock_guard lock(mImpl->mutex);
-    const Object* o = mImpl->Find(entity, Kind::kEntity);
+    std::lock_guard lock(m_impl->mutex);
+    const Object* o = m_impl->Find(entity, Kind::kEntity);
     return o != nullptr ? o->device : 0;
 }
 
 bool MidiBackEndAlsa::GetUniqueId(MidiRef object, std::int32_t& id)
 {
-    std::lock_guard lock(mImpl->mutex);
-    auto it = mImpl->objects.find(object);
-    if (it == mImpl->objects.end()) {
+    std::lock_guard lock(m_impl->mutex);
+    auto it = m_impl->objects.find(object);
+    if (it == m_impl->objects.end()) {
         return false;
     }
     id = it->second.uniqueId;
@@ -611,9 +611,9 @@ bool MidiBackEndAlsa::GetUniqueId(MidiRef object, std::int32_t& id)
 
 bool MidiBackEndAlsa::GetString(MidiRef object, MidiProperty property, std::string& value)
 {
-    std::lock_guard lock(mImpl->mutex);
-    auto it = mImpl->objects.find(object);
-    if (it == mImpl->objects.end()) {
+    std::lock_guard lock(m_impl->mutex);
+    auto it = m_impl->objects.find(object);
+    if (it == m_impl->objects.end()) {
         return false;
     }
     const std::string& text = property == MidiProperty::kName ? it->second.name : it->second.model;
@@ -643,56 +643,56 @@ MidiStatus MidiBackEndAlsa::Impl::AddPort(MidiRef client, Object object, unsigne
 
 MidiStatus MidiBackEndAlsa::CreateInputPort(MidiRef client, std::string_view name, MidiReadSink* sink, MidiRef& port)
 {
-    std::lock_guard lock(mImpl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     Object object;
     object.kind = Kind::kInPort;
     object.name = std::string(name);
     object.readSink = sink;
     object.decoder = std::make_shared<alsa::EventDecoder>();
-    return mImpl->AddPort(client, std::move(object), SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE, port);
+    return m_impl->AddPort(client, std::move(object), SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE, port);
 }
 
 MidiStatus MidiBackEndAlsa::CreateOutputPort(MidiRef client, std::string_view name, MidiRef& port)
 {
-    std::lock_guard lock(mImpl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     Object object;
     object.kind = Kind::kOutPort;
     object.name = std::string(name);
     object.encoder = std::make_shared<alsa::EventEncoder>();
-    return mImpl->AddPort(client, std::move(object), SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ, port);
+    return m_impl->AddPort(client, std::move(object), SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ, port);
 }
 
 void MidiBackEndAlsa::DisposePort(MidiRef port)
 {
-    std::lock_guard dispatch(mImpl->dispatch);
-    std::lock_guard lock(mImpl->mutex);
-    Object* o = mImpl->Find(port, Kind::kInPort);
+    std::lock_guard dispatch(m_impl->dispatch);
+    std::lock_guard lock(m_impl->mutex);
+    Object* o = m_impl->Find(port, Kind::kInPort);
     if (o == nullptr) {
-        o = mImpl->Find(port, Kind::kOutPort);
+        o = m_impl->Find(port, Kind::kOutPort);
     }
     if (o == nullptr) {
         return;
     }
     // Deleting the port also ends its subscriptions.
-    (void)snd_seq_delete_simple_port(mImpl->seq, o->port);
-    mImpl->objects.erase(port);
+    (void)snd_seq_delete_simple_port(m_impl->seq, o->port);
+    m_impl->objects.erase(port);
 }
 
 MidiStatus MidiBackEndAlsa::ConnectSource(MidiRef port, MidiRef source)
 {
-    std::lock_guard lock(mImpl->mutex);
-    Object* p = mImpl->Find(port, Kind::kInPort);
+    std::lock_guard lock(m_impl->mutex);
+    Object* p = m_impl->Find(port, Kind::kInPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
     }
-    const Object* s = mImpl->Find(source, Kind::kSource);
+    const Object* s = m_impl->Find(source, Kind::kSource);
     if (s == nullptr) {
         return MidiStatus::kNoEndpoint;
     }
     if (std::find(p->sources.begin(), p->sources.end(), source) != p->sources.end()) {
         return MidiStatus::kOk;
     }
-    if (snd_seq_connect_from(mImpl->seq, p->port, s->client, s->port) < 0) {
+    if (snd_seq_connect_from(m_impl->seq, p->port, s->client, s->port) < 0) {
         return MidiStatus::kSendFailed;
     }
     p->sources.push_back(source);
@@ -701,9 +701,9 @@ MidiStatus MidiBackEndAlsa::ConnectSource(MidiRef port, MidiRef source)
 
 MidiStatus MidiBackEndAlsa::DisconnectSource(MidiRef port, MidiRef source)
 {
-    std::lock_guard dispatch(mImpl->dispatch);
-    std::lock_guard lock(mImpl->mutex);
-    Object* p = mImpl->Find(port, Kind::kInPort);
+    std::lock_guard dispatch(m_impl->dispatch);
+    std::lock_guard lock(m_impl->mutex);
+    Object* p = m_impl->Find(port, Kind::kInPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
     }
@@ -712,20 +712,20 @@ MidiStatus MidiBackEndAlsa::DisconnectSource(MidiRef port, MidiRef source)
         return MidiStatus::kNoEndpoint;
     }
     p->sources.erase(it);
-    if (const Object* s = mImpl->Find(source, Kind::kSource)) {
-        (void)snd_seq_disconnect_from(mImpl->seq, p->port, s->client, s->port);
+    if (const Object* s = m_impl->Find(source, Kind::kSource)) {
+        (void)snd_seq_disconnect_from(m_impl->seq, p->port, s->client, s->port);
     }
     return MidiStatus::kOk;
 }
 
 MidiStatus MidiBackEndAlsa::Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList)
 {
-    std::lock_guard lock(mImpl->mutex);
-    Object* p = mImpl->Find(port, Kind::kOutPort);
+    std::lock_guard lock(m_impl->mutex);
+    Object* p = m_impl->Find(port, Kind::kOutPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
     }
-    const Object* d = mImpl->Find(destination, Kind::kDestination);
+    const Object* d = m_impl->Find(destination, Kind::kDestination);
     if (d == nullptr) {
         return MidiStatus::kNoEndpoint;
     }
@@ -737,7 +737,7 @@ MidiStatus MidiBackEndAlsa::Send(MidiRef port, MidiRef destination, std::span<co
             snd_seq_ev_set_source(&ev, static_cast<unsigned char>(p->port));
             snd_seq_ev_set_dest(&ev, static_cast<unsigned char>(d->client), static_cast<unsigned char>(d->port));
             snd_seq_ev_set_direct(&ev);
-            return snd_seq_event_output_direct(mImpl->seq, &ev) >= 0;
+            return snd_seq_event_output_direct(m_impl->seq, &ev) >= 0;
         });
     }
     if (!ok) {
@@ -750,8 +750,8 @@ MidiStatus MidiBackEndAlsa::Send(MidiRef port, MidiRef destination, std::span<co
 MidiStatus MidiBackEndAlsa::SendSysEx(MidiSysExRequest request)
 {
     {
-        std::lock_guard lock(mImpl->mutex);
-        const Object* d = mImpl->Find(request.destination, Kind::kDestination);
+        std::lock_guard lock(m_impl->mutex);
+        const Object* d = m_impl->Find(request.destination, Kind::kDestination);
         if (d == nullptr) {
             return MidiStatus::kNoEndpoint;
         }
@@ -762,10 +762,10 @@ MidiStatus MidiBackEndAlsa::SendSysEx(MidiSysExRequest request)
         snd_seq_ev_clear(&ev);
         snd_seq_ev_set_sysex(&ev, static_cast<unsigned>(request.data.size()),
                              const_cast<std::uint8_t*>(request.data.data()));
-        snd_seq_ev_set_source(&ev, static_cast<unsigned char>(mImpl->servicePort));
+        snd_seq_ev_set_source(&ev, static_cast<unsigned char>(m_impl->servicePort));
         snd_seq_ev_set_dest(&ev, static_cast<unsigned char>(d->client), static_cast<unsigned char>(d->port));
         snd_seq_ev_set_direct(&ev);
-        if (snd_seq_event_output_direct(mImpl->seq, &ev) < 0) {
+        if (snd_seq_event_output_direct(m_impl->seq, &ev) < 0) {
             return MidiStatus::kSendFailed;
         }
     }

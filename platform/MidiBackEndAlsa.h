@@ -51,7 +51,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> mImpl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 namespace alsa {
@@ -82,7 +82,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> mImpl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 class EventDecoder {
@@ -97,7 +97,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> mImpl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace alsa

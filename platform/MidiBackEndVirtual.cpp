@@ -10,8 +10,8 @@ MidiBackEndVirtual::~MidiBackEndVirtual()
     // A sender still waiting is released: its bytes were taken.
     std::deque<std::function<void()>> held;
     {
-        std::lock_guard lock(mMutex);
-        held.swap(mHeld);
+        std::lock_guard lock(m_mutex);
+        held.swap(m_held);
     }
     for (auto& completion : held) {
         if (completion) {
@@ -22,28 +22,28 @@ MidiBackEndVirtual::~MidiBackEndVirtual()
 
 MidiRef MidiBackEndVirtual::NewObject(Object object)
 {
-    const MidiRef ref = mNextRef++;
-    mObjects.emplace(ref, std::move(object));
+    const MidiRef ref = m_nextRef++;
+    m_objects.emplace(ref, std::move(object));
     return ref;
 }
 
 const MidiBackEndVirtual::Object* MidiBackEndVirtual::Find(MidiRef ref, Kind kind) const
 {
-    auto it = mObjects.find(ref);
-    return it != mObjects.end() && it->second.kind == kind ? &it->second : nullptr;
+    auto it = m_objects.find(ref);
+    return it != m_objects.end() && it->second.kind == kind ? &it->second : nullptr;
 }
 
 MidiBackEndVirtual::Object* MidiBackEndVirtual::Find(MidiRef ref, Kind kind)
 {
-    auto it = mObjects.find(ref);
-    return it != mObjects.end() && it->second.kind == kind ? &it->second : nullptr;
+    auto it = m_objects.find(ref);
+    return it != m_objects.end() && it->second.kind == kind ? &it->second : nullptr;
 }
 
 MidiRef MidiBackEndVirtual::AddEndpoint(Kind kind, const EndpointDesc& desc)
 {
     MidiRef ref = 0;
     {
-        std::lock_guard lock(mMutex);
+        std::lock_guard lock(m_mutex);
         Object endpoint;
         endpoint.kind = kind;
         endpoint.name = desc.name;
@@ -64,7 +64,7 @@ MidiRef MidiBackEndVirtual::AddEndpoint(Kind kind, const EndpointDesc& desc)
             endpoint.entity = NewObject(std::move(entity));
         }
         ref = NewObject(std::move(endpoint));
-        (kind == Kind::kSource ? mSources : mDestinations).push_back(ref);
+        (kind == Kind::kSource ? m_sources : m_destinations).push_back(ref);
     }
     NotifySetupChanged();
     return ref;
@@ -78,26 +78,26 @@ bool MidiBackEndVirtual::RemoveEndpoint(MidiRef endpoint)
 {
     {
         // Wait for reads from this source to end before it disappears.
-        std::lock_guard dispatch(mDispatch);
-        std::lock_guard lock(mMutex);
-        auto it = mObjects.find(endpoint);
-        if (it == mObjects.end() || (it->second.kind != Kind::kSource && it->second.kind != Kind::kDestination)) {
+        std::lock_guard dispatch(m_dispatch);
+        std::lock_guard lock(m_mutex);
+        auto it = m_objects.find(endpoint);
+        if (it == m_objects.end() || (it->second.kind != Kind::kSource && it->second.kind != Kind::kDestination)) {
             return false;
         }
-        std::erase(mSources, endpoint);
-        std::erase(mDestinations, endpoint);
+        std::erase(m_sources, endpoint);
+        std::erase(m_destinations, endpoint);
         // Like a real system, connections to a vanished source are dropped.
-        for (auto& [ref, object] : mObjects) {
+        for (auto& [ref, object] : m_objects) {
             std::erase(object.sources, endpoint);
             if (object.loop == endpoint) {
                 object.loop = 0;
             }
         }
         const MidiRef entity = it->second.entity;
-        mObjects.erase(it);
+        m_objects.erase(it);
         if (Object* e = Find(entity, Kind::kEntity)) {
-            mObjects.erase(e->device);
-            mObjects.erase(entity);
+            m_objects.erase(e->device);
+            m_objects.erase(entity);
         }
     }
     NotifySetupChanged();
@@ -108,8 +108,8 @@ void MidiBackEndVirtual::NotifySetupChanged()
 {
     std::vector<MidiClientSink*> sinks;
     {
-        std::lock_guard lock(mMutex);
-        for (auto& [ref, object] : mObjects) {
+        std::lock_guard lock(m_mutex);
+        for (auto& [ref, object] : m_objects) {
             if (object.kind == Kind::kClient && object.clientSink != nullptr) {
                 sinks.push_back(object.clientSink);
             }
@@ -133,7 +133,7 @@ bool MidiBackEndVirtual::Inject(MidiRef source, std::span<const std::uint8_t> by
 bool MidiBackEndVirtual::InjectList(MidiRef source, std::span<const std::uint8_t> packetList)
 {
     {
-        std::lock_guard lock(mMutex);
+        std::lock_guard lock(m_mutex);
         if (Find(source, Kind::kSource) == nullptr) {
             return false;
         }
@@ -144,11 +144,11 @@ bool MidiBackEndVirtual::InjectList(MidiRef source, std::span<const std::uint8_t
 
 void MidiBackEndVirtual::Deliver(MidiRef source, std::span<const std::uint8_t> packetList)
 {
-    std::lock_guard dispatch(mDispatch);
+    std::lock_guard dispatch(m_dispatch);
     std::vector<MidiReadSink*> sinks;
     {
-        std::lock_guard lock(mMutex);
-        for (auto& [ref, object] : mObjects) {
+        std::lock_guard lock(m_mutex);
+        for (auto& [ref, object] : m_objects) {
             if (object.kind == Kind::kInPort && object.readSink != nullptr
                 && std::find(object.sources.begin(), object.sources.end(), source) != object.sources.end()) {
                 sinks.push_back(object.readSink);
@@ -162,10 +162,10 @@ void MidiBackEndVirtual::Deliver(MidiRef source, std::span<const std::uint8_t> p
 
 std::vector<MidiBackEndVirtual::SentPacket> MidiBackEndVirtual::TakeSent(MidiRef destination)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     std::vector<SentPacket> sent;
-    auto it = mSent.find(destination);
-    if (it != mSent.end()) {
+    auto it = m_sent.find(destination);
+    if (it != m_sent.end()) {
         sent.swap(it->second);
     }
     return sent;
@@ -182,7 +182,7 @@ std::vector<std::uint8_t> MidiBackEndVirtual::TakeSentBytes(MidiRef destination)
 
 void MidiBackEndVirtual::Loop(MidiRef destination, MidiRef source)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     if (Object* d = Find(destination, Kind::kDestination)) {
         d->loop = source;
     }
@@ -190,7 +190,7 @@ void MidiBackEndVirtual::Loop(MidiRef destination, MidiRef source)
 
 void MidiBackEndVirtual::SetReceiver(MidiRef destination, DestinationReceiver receiver)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     if (Object* d = Find(destination, Kind::kDestination)) {
         d->receiver = receiver ? std::make_shared<DestinationReceiver>(std::move(receiver)) : nullptr;
     }
@@ -204,32 +204,32 @@ std::shared_ptr<MidiBackEndVirtual::DestinationReceiver> MidiBackEndVirtual::Rec
 
 void MidiBackEndVirtual::SetFailSends(bool fail)
 {
-    std::lock_guard lock(mMutex);
-    mFailSends = fail;
+    std::lock_guard lock(m_mutex);
+    m_failSends = fail;
 }
 
 void MidiBackEndVirtual::SetHoldSysEx(bool hold)
 {
-    std::lock_guard lock(mMutex);
-    mHold = hold;
+    std::lock_guard lock(m_mutex);
+    m_hold = hold;
 }
 
 std::size_t MidiBackEndVirtual::HeldSysExCount()
 {
-    std::lock_guard lock(mMutex);
-    return mHeld.size();
+    std::lock_guard lock(m_mutex);
+    return m_held.size();
 }
 
 bool MidiBackEndVirtual::CompleteHeld()
 {
     std::function<void()> completion;
     {
-        std::lock_guard lock(mMutex);
-        if (mHeld.empty()) {
+        std::lock_guard lock(m_mutex);
+        if (m_held.empty()) {
             return false;
         }
-        completion = std::move(mHeld.front());
-        mHeld.pop_front();
+        completion = std::move(m_held.front());
+        m_held.pop_front();
     }
     if (completion) {
         completion();
@@ -239,20 +239,20 @@ bool MidiBackEndVirtual::CompleteHeld()
 
 void MidiBackEndVirtual::WaitHeld()
 {
-    std::unique_lock lock(mMutex);
-    mHeldChanged.wait(lock, [this] { return !mHeld.empty(); });
+    std::unique_lock lock(m_mutex);
+    m_heldChanged.wait(lock, [this] { return !m_held.empty(); });
 }
 
 bool MidiBackEndVirtual::IsConnected(MidiRef port, MidiRef source)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     const Object* p = Find(port, Kind::kInPort);
     return p != nullptr && std::find(p->sources.begin(), p->sources.end(), source) != p->sources.end();
 }
 
 MidiStatus MidiBackEndVirtual::CreateClient(std::string_view name, MidiClientSink* sink, MidiRef& client)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     Object object;
     object.kind = Kind::kClient;
     object.name = std::string(name);
@@ -265,11 +265,11 @@ void MidiBackEndVirtual::DisposeClient(MidiRef client)
 {
     std::vector<MidiRef> ports;
     {
-        std::lock_guard lock(mMutex);
+        std::lock_guard lock(m_mutex);
         if (Find(client, Kind::kClient) == nullptr) {
             return;
         }
-        for (auto& [ref, object] : mObjects) {
+        for (auto& [ref, object] : m_objects) {
             if ((object.kind == Kind::kInPort || object.kind == Kind::kOutPort) && object.client == client) {
                 ports.push_back(ref);
             }
@@ -278,41 +278,41 @@ void MidiBackEndVirtual::DisposeClient(MidiRef client)
     for (MidiRef port : ports) {
         DisposePort(port);
     }
-    std::lock_guard lock(mMutex);
-    mObjects.erase(client);
+    std::lock_guard lock(m_mutex);
+    m_objects.erase(client);
 }
 
 std::int32_t MidiBackEndVirtual::CountSources()
 {
-    std::lock_guard lock(mMutex);
-    mSnapSources = mSources;
-    return static_cast<std::int32_t>(mSnapSources.size());
+    std::lock_guard lock(m_mutex);
+    m_snapSources = m_sources;
+    return static_cast<std::int32_t>(m_snapSources.size());
 }
 
 MidiRef MidiBackEndVirtual::GetSource(std::int32_t index)
 {
-    std::lock_guard lock(mMutex);
-    return index >= 0 && static_cast<std::size_t>(index) < mSnapSources.size() ? mSnapSources[static_cast<std::size_t>(index)] : 0;
+    std::lock_guard lock(m_mutex);
+    return index >= 0 && static_cast<std::size_t>(index) < m_snapSources.size() ? m_snapSources[static_cast<std::size_t>(index)] : 0;
 }
 
 std::int32_t MidiBackEndVirtual::CountDestinations()
 {
-    std::lock_guard lock(mMutex);
-    mSnapDestinations = mDestinations;
-    return static_cast<std::int32_t>(mSnapDestinations.size());
+    std::lock_guard lock(m_mutex);
+    m_snapDestinations = m_destinations;
+    return static_cast<std::int32_t>(m_snapDestinations.size());
 }
 
 MidiRef MidiBackEndVirtual::GetDestination(std::int32_t index)
 {
-    std::lock_guard lock(mMutex);
-    return index >= 0 && static_cast<std::size_t>(index) < mSnapDestinations.size()
-               ? mSnapDestinations[static_cast<std::size_t>(index)]
+    std::lock_guard lock(m_mutex);
+    return index >= 0 && static_cast<std::size_t>(index) < m_snapDestinations.size()
+               ? m_snapDestinations[static_cast<std::size_t>(index)]
                : 0;
 }
 
 MidiRef MidiBackEndVirtual::GetEntity(MidiRef endpoint)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     const Object* e = Find(endpoint, Kind::kSource);
     if (e == nullptr) {
         e = Find(endpoint, Kind::kDestination);
@@ -322,16 +322,16 @@ MidiRef MidiBackEndVirtual::GetEntity(MidiRef endpoint)
 
 MidiRef MidiBackEndVirtual::GetDevice(MidiRef entity)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     const Object* e = Find(entity, Kind::kEntity);
     return e != nullptr ? e->device : 0;
 }
 
 bool MidiBackEndVirtual::GetUniqueId(MidiRef object, std::int32_t& id)
 {
-    std::lock_guard lock(mMutex);
-    auto it = mObjects.find(object);
-    if (it == mObjects.end()) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_objects.find(object);
+    if (it == m_objects.end()) {
         return false;
     }
     id = it->second.uniqueId;
@@ -340,9 +340,9 @@ bool MidiBackEndVirtual::GetUniqueId(MidiRef object, std::int32_t& id)
 
 bool MidiBackEndVirtual::GetString(MidiRef object, MidiProperty property, std::string& value)
 {
-    std::lock_guard lock(mMutex);
-    auto it = mObjects.find(object);
-    if (it == mObjects.end()) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_objects.find(object);
+    if (it == m_objects.end()) {
         return false;
     }
     const std::string& text = property == MidiProperty::kName ? it->second.name : it->second.model;
@@ -355,7 +355,7 @@ bool MidiBackEndVirtual::GetString(MidiRef object, MidiProperty property, std::s
 
 MidiStatus MidiBackEndVirtual::CreateInputPort(MidiRef client, std::string_view name, MidiReadSink* sink, MidiRef& port)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     port = 0;
     if (Find(client, Kind::kClient) == nullptr) {
         return MidiStatus::kNoClient;
@@ -371,7 +371,7 @@ MidiStatus MidiBackEndVirtual::CreateInputPort(MidiRef client, std::string_view 
 
 MidiStatus MidiBackEndVirtual::CreateOutputPort(MidiRef client, std::string_view name, MidiRef& port)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     port = 0;
     if (Find(client, Kind::kClient) == nullptr) {
         return MidiStatus::kNoClient;
@@ -386,17 +386,17 @@ MidiStatus MidiBackEndVirtual::CreateOutputPort(MidiRef client, std::string_view
 
 void MidiBackEndVirtual::DisposePort(MidiRef port)
 {
-    std::lock_guard dispatch(mDispatch);
-    std::lock_guard lock(mMutex);
-    auto it = mObjects.find(port);
-    if (it != mObjects.end() && (it->second.kind == Kind::kInPort || it->second.kind == Kind::kOutPort)) {
-        mObjects.erase(it);
+    std::lock_guard dispatch(m_dispatch);
+    std::lock_guard lock(m_mutex);
+    auto it = m_objects.find(port);
+    if (it != m_objects.end() && (it->second.kind == Kind::kInPort || it->second.kind == Kind::kOutPort)) {
+        m_objects.erase(it);
     }
 }
 
 MidiStatus MidiBackEndVirtual::ConnectSource(MidiRef port, MidiRef source)
 {
-    std::lock_guard lock(mMutex);
+    std::lock_guard lock(m_mutex);
     Object* p = Find(port, Kind::kInPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
@@ -412,8 +412,8 @@ MidiStatus MidiBackEndVirtual::ConnectSource(MidiRef port, MidiRef source)
 
 MidiStatus MidiBackEndVirtual::DisconnectSource(MidiRef port, MidiRef source)
 {
-    std::lock_guard dispatch(mDispatch);
-    std::lock_guard lock(mMutex);
+    std::lock_guard dispatch(m_dispatch);
+    std::lock_guard lock(m_mutex);
     Object* p = Find(port, Kind::kInPort);
     if (p == nullptr) {
         return MidiStatus::kNoPort;
@@ -429,7 +429,7 @@ MidiStatus MidiBackEndVirtual::DisconnectSource(MidiRef port, MidiRef source)
 void MidiBackEndVirtual::Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes,
                                 bool confirmed)
 {
-    mSent[destination].push_back(SentPacket{time, {bytes.begin(), bytes.end()}, confirmed, mSendCount});
+    m_sent[destination].push_back(SentPacket{time, {bytes.begin(), bytes.end()}, confirmed, m_sendCount});
 }
 
 MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList)
@@ -437,7 +437,7 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
     MidiRef loop = 0;
     std::shared_ptr<DestinationReceiver> receiver;
     {
-        std::lock_guard lock(mMutex);
+        std::lock_guard lock(m_mutex);
         if (Find(port, Kind::kOutPort) == nullptr) {
             return MidiStatus::kNoPort;
         }
@@ -445,7 +445,7 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
         if (d == nullptr) {
             return MidiStatus::kNoEndpoint;
         }
-        if (mFailSends) {
+        if (m_failSends) {
             return MidiStatus::kSendFailed;
         }
         MidiPacketListReader reader(packetList);
@@ -455,7 +455,7 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
         if (reader.Damaged()) {
             return MidiStatus::kBadArgument;
         }
-        ++mSendCount;
+        ++m_sendCount;
         MidiPacketListReader again(packetList);
         while (again.Next(packet)) {
             Record(destination, packet.timeStamp, packet.bytes, false);
@@ -481,7 +481,7 @@ MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
     MidiRef loop = 0;
     std::shared_ptr<DestinationReceiver> receiver;
     {
-        std::lock_guard lock(mMutex);
+        std::lock_guard lock(m_mutex);
         const Object* d = Find(request.destination, Kind::kDestination);
         if (d == nullptr) {
             return MidiStatus::kNoEndpoint;
@@ -489,10 +489,10 @@ MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
         if (request.data.empty()) {
             return MidiStatus::kBadArgument;
         }
-        if (mFailSends) {
+        if (m_failSends) {
             return MidiStatus::kSendFailed;
         }
-        ++mSendCount;
+        ++m_sendCount;
         Record(request.destination, 0, request.data, true);
         loop = d->loop;
         receiver = ReceiverOf(request.destination);
@@ -508,10 +508,10 @@ MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
         }
     }
     {
-        std::lock_guard lock(mMutex);
-        if (mHold) {
-            mHeld.push_back(std::move(request.completion));
-            mHeldChanged.notify_all();
+        std::lock_guard lock(m_mutex);
+        if (m_hold) {
+            m_held.push_back(std::move(request.completion));
+            m_heldChanged.notify_all();
             return MidiStatus::kOk;
         }
     }

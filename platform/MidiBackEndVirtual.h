@@ -112,31 +112,31 @@ private:
     };
 
     MidiRef AddEndpoint(Kind kind, const EndpointDesc& desc);
-    MidiRef NewObject(Object object);  // mMutex held
+    MidiRef NewObject(Object object);  // m_mutex held
     void NotifySetupChanged();
     void Deliver(MidiRef source, std::span<const std::uint8_t> packetList);
-    const Object* Find(MidiRef ref, Kind kind) const;  // mMutex held
-    Object* Find(MidiRef ref, Kind kind);               // mMutex held
+    const Object* Find(MidiRef ref, Kind kind) const;  // m_mutex held
+    Object* Find(MidiRef ref, Kind kind);               // m_mutex held
     void Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes, bool confirmed);
-    std::shared_ptr<DestinationReceiver> ReceiverOf(MidiRef destination);  // mMutex held
+    std::shared_ptr<DestinationReceiver> ReceiverOf(MidiRef destination);  // m_mutex held
 
     // Guards the objects and captures; never held while calling a sink.
-    std::mutex mMutex;
+    std::mutex m_mutex;
     // Held while read sinks run, so a disconnect waits for them; recursive
     // because a handler may send into a loop that reads again.
-    std::recursive_mutex mDispatch;
-    std::condition_variable mHeldChanged;
-    std::map<MidiRef, Object> mObjects;
-    std::vector<MidiRef> mSources;
-    std::vector<MidiRef> mDestinations;
-    std::vector<MidiRef> mSnapSources;
-    std::vector<MidiRef> mSnapDestinations;
-    std::map<MidiRef, std::vector<SentPacket>> mSent;
-    std::deque<std::function<void()>> mHeld;
-    MidiRef mNextRef = 1;
-    std::size_t mSendCount = 0;
-    bool mHold = false;
-    bool mFailSends = false;
+    std::recursive_mutex m_dispatch;
+    std::condition_variable m_heldChanged;
+    std::map<MidiRef, Object> m_objects;
+    std::vector<MidiRef> m_sources;
+    std::vector<MidiRef> m_destinations;
+    std::vector<MidiRef> m_snapSources;
+    std::vector<MidiRef> m_snapDestinations;
+    std::map<MidiRef, std::vector<SentPacket>> m_sent;
+    std::deque<std::function<void()>> m_held;
+    MidiRef m_nextRef = 1;
+    std::size_t m_sendCount = 0;
+    bool m_hold = false;
+    bool m_failSends = false;
 };
 
 } // namespace platform

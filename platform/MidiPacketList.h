@@ -31,14 +31,14 @@ public:
     // holds more than 65535 bytes.
     [[nodiscard]] bool Add(MidiTimeStamp timeStamp, std::span<const std::uint8_t> bytes) noexcept;
 
-    [[nodiscard]] std::uint32_t Count() const noexcept { return mCount; }
+    [[nodiscard]] std::uint32_t Count() const noexcept { return m_count; }
     // The list written so far (header included).
-    [[nodiscard]] std::span<const std::uint8_t> Bytes() const noexcept { return mBuffer.first(mUsed); }
+    [[nodiscard]] std::span<const std::uint8_t> Bytes() const noexcept { return m_buffer.first(m_used); }
 
 private:
-    std::span<std::uint8_t> mBuffer;
-    std::size_t mUsed = 0;
-    std::uint32_t mCount = 0;
+    std::span<std::uint8_t> m_buffer;
+    std::size_t m_used = 0;
+    std::uint32_t m_count = 0;
 };
 
 // Walks a packet list. A list whose count or lengths overrun its bytes stops
@@ -49,15 +49,15 @@ public:
 
     // The next packet; false at the end or at damage.
     [[nodiscard]] bool Next(MidiPacketView& packet) noexcept;
-    [[nodiscard]] bool Damaged() const noexcept { return mDamaged; }
-    [[nodiscard]] std::uint32_t Count() const noexcept { return mCount; }
+    [[nodiscard]] bool Damaged() const noexcept { return m_damaged; }
+    [[nodiscard]] std::uint32_t Count() const noexcept { return m_count; }
 
 private:
-    std::span<const std::uint8_t> mList;
-    std::size_t mPos = 0;
-    std::uint32_t mCount = 0;
-    std::uint32_t mIndex = 0;
-    bool mDamaged = false;
+    std::span<const std::uint8_t> m_list;
+    std::size_t m_pos = 0;
+    std::uint32_t m_count = 0;
+    std::uint32_t m_index = 0;
+    bool m_damaged = false;
 };
 
 } // namespace platform

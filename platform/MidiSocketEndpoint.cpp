@@ -54,23 +54,23 @@ MidiBackEndVirtual::EndpointDesc ConsoleEndpointDesc(std::int32_t uniqueId)
 }
 
 MidiSocketEndpoint::MidiSocketEndpoint(MidiBackEndVirtual& backEnd, std::string directory)
-    : mBackEnd(backEnd), mDirectory(std::move(directory)), mPath(mDirectory + "/" + kSocketName)
+    : m_backEnd(backEnd), mDirectory(std::move(directory)), m_path(mDirectory + "/" + kSocketName)
 {
 }
 
 MidiSocketEndpoint::~MidiSocketEndpoint()
 {
-    if (mThread.joinable()) {
+    if (m_thread.joinable()) {
         const char stop = 1;
         (void)!::write(mWake[1], &stop, 1);
-        mThread.join();
+        m_thread.join();
     }
     DetachPeer();
     CloseFd(mWake[0]);
     CloseFd(mWake[1]);
     if (mListen >= 0) {
         CloseFd(mListen);
-        (void)::unlink(mPath.c_str());
+        (void)::unlink(m_path.c_str());
     }
 }
 
@@ -79,24 +79,24 @@ bool MidiSocketEndpoint::Start(std::string* reason)
     if (!MakePrivateDirectory(mDirectory, reason)) return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (mPath.size() >= sizeof(address.sun_path)) {
+    if (m_path.size() >= sizeof(address.sun_path)) {
         errno = ENAMETOOLONG;
         return Fail(reason, "socket path too long");
     }
-    std::memcpy(address.sun_path, mPath.c_str(), mPath.size() + 1);
-    (void)::unlink(mPath.c_str());  // a socket left by an earlier run
+    std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
+    (void)::unlink(m_path.c_str());  // a socket left by an earlier run
     mListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (mListen < 0) return Fail(reason, "cannot make a socket");
     if (::bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
         CloseFd(mListen);
-        return Fail(reason, "cannot bind " + mPath);
+        return Fail(reason, "cannot bind " + m_path);
     }
-    (void)::chmod(mPath.c_str(), 0600);
+    (void)::chmod(m_path.c_str(), 0600);
     if (::listen(mListen, 1) != 0 || ::pipe2(mWake, O_CLOEXEC) != 0) {
         CloseFd(mListen);
-        return Fail(reason, "cannot listen on " + mPath);
+        return Fail(reason, "cannot listen on " + m_path);
     }
-    mThread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] { Run(); });
     return true;
 }
 
@@ -138,7 +138,7 @@ void MidiSocketEndpoint::ServePeer(int peer)
             if (n < 0 && errno == EINTR) continue;
             break;
         }
-        (void)mBackEnd.Inject(mSource, {buffer, static_cast<std::size_t>(n)});
+        (void)m_backEnd.Inject(m_source, {buffer, static_cast<std::size_t>(n)});
     }
     DetachPeer();
 }
@@ -149,24 +149,24 @@ void MidiSocketEndpoint::AttachPeer(int peer)
         std::lock_guard lock(mPeerMutex);
         mPeer = peer;
     }
-    mSource = mBackEnd.AddSource(ConsoleEndpointDesc(0x4B5201));
-    mDestination = mBackEnd.AddDestination(ConsoleEndpointDesc(0x4B5202));
-    mBackEnd.SetReceiver(mDestination, [this](std::span<const std::uint8_t> bytes) { WriteToPeer(bytes); });
+    m_source = m_backEnd.AddSource(ConsoleEndpointDesc(0x4B5201));
+    m_destination = m_backEnd.AddDestination(ConsoleEndpointDesc(0x4B5202));
+    m_backEnd.SetReceiver(m_destination, [this](std::span<const std::uint8_t> bytes) { WriteToPeer(bytes); });
     mPeerConnected.store(true);
 }
 
 void MidiSocketEndpoint::DetachPeer()
 {
-    if (mDestination != 0) mBackEnd.SetReceiver(mDestination, nullptr);
+    if (m_destination != 0) m_backEnd.SetReceiver(m_destination, nullptr);
     {
         std::lock_guard lock(mPeerMutex);
         CloseFd(mPeer);
     }
     // The endpoints go; the application hears of the change.
-    if (mSource != 0) (void)mBackEnd.RemoveEndpoint(mSource);
-    if (mDestination != 0) (void)mBackEnd.RemoveEndpoint(mDestination);
-    mSource = 0;
-    mDestination = 0;
+    if (m_source != 0) (void)m_backEnd.RemoveEndpoint(m_source);
+    if (m_destination != 0) (void)m_backEnd.RemoveEndpoint(m_destination);
+    m_source = 0;
+    m_destination = 0;
     mPeerConnected.store(false);
 }
 

@@ -37,7 +37,7 @@ public:
     // and closed to others), binds and listens, starts the reader thread.
     // False with a reason in the log when any step fails.
     [[nodiscard]] bool Start(std::string* reason = nullptr);
-    [[nodiscard]] const std::string& SocketPath() const noexcept { return mPath; }
+    [[nodiscard]] const std::string& SocketPath() const noexcept { return m_path; }
     [[nodiscard]] bool HasPeer() const noexcept { return mPeerConnected.load(); }
 
 private:
@@ -47,16 +47,16 @@ private:
     void DetachPeer();
     void WriteToPeer(std::span<const std::uint8_t> bytes);
 
-    MidiBackEndVirtual& mBackEnd;
+    MidiBackEndVirtual& m_backEnd;
     std::string mDirectory;
-    std::string mPath;
+    std::string m_path;
     int mListen = -1;
     int mWake[2] = {-1, -1};
-    std::thread mThread;
+    std::thread m_thread;
     std::mutex mPeerMutex;       // guards mPeer against the senders
     int mPeer = -1;
-    MidiRef mSource = 0;
-    MidiRef mDestination = 0;
+    MidiRef m_source = 0;
+    MidiRef m_destination = 0;
     std::atomic<bool> mPeerConnected{false};
 };
 

@@ -38,7 +38,7 @@ std::unique_ptr<MyAppMenuBar> MyAppMenuBar::Install(NativeWindow& window, std::s
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), menu);
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), title);
     g_signal_connect(menu, "show", G_CALLBACK(OnShow), result.get());
-    result->mMenus.push_back(GTK_WIDGET(g_object_ref(menu)));
+    result->m_menus.push_back(GTK_WIDGET(g_object_ref(menu)));
     for (const MenuItemSpec& item : entry.items) {
       if (item.tag == 0) {
         gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
@@ -56,7 +56,7 @@ std::unique_ptr<MyAppMenuBar> MyAppMenuBar::Install(NativeWindow& window, std::s
       g_signal_connect(widget, "activate", G_CALLBACK(OnActivate), result.get());
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
       // Held so that the bar may outlive the window it was put in.
-      result->mItems.push_back(Item{GTK_WIDGET(g_object_ref(widget)), menu, item.tag});
+      result->m_items.push_back(Item{GTK_WIDGET(g_object_ref(widget)), menu, item.tag});
     }
   }
   g_object_unref(accelerators);
@@ -86,23 +86,23 @@ std::unique_ptr<MyAppMenuBar> MyAppMenuBar::Install(NativeWindow& window, std::s
 }
 
 MyAppMenuBar::~MyAppMenuBar() {
-  for (GtkWidget* menu : mMenus) {
+  for (GtkWidget* menu : m_menus) {
     g_signal_handlers_disconnect_by_data(menu, this);
   }
-  for (const Item& item : mItems) {
+  for (const Item& item : m_items) {
     g_signal_handlers_disconnect_by_data(item.widget, this);
     g_object_unref(item.widget);
   }
-  for (GtkWidget* menu : mMenus) {
+  for (GtkWidget* menu : m_menus) {
     g_object_unref(menu);
   }
-  g_object_unref(mBar);
+  g_object_unref(m_bar);
 }
 
 void MyAppMenuBar::Refresh(GtkWidget* menu) {
-  for (const Item& item : mItems) {
+  for (const Item& item : m_items) {
     if (menu == nullptr || item.menu == menu) {
-      gtk_widget_set_sensitive(item.widget, mSink.IsMenuItemEnabled(item.tag) ? TRUE : FALSE);
+      gtk_widget_set_sensitive(item.widget, m_sink.IsMenuItemEnabled(item.tag) ? TRUE : FALSE);
     }
   }
 }
@@ -112,21 +112,21 @@ void MyAppMenuBar::RefreshAll() { Refresh(nullptr); }
 void MyAppMenuBar::OnMenuShown(GtkWidget* menu) { Refresh(menu); }
 
 void MyAppMenuBar::OnItemActivated(GtkWidget* widget) {
-  const auto it = std::find_if(mItems.begin(), mItems.end(), [widget](const Item& i) { return i.widget == widget; });
-  if (it == mItems.end()) {
+  const auto it = std::find_if(m_items.begin(), m_items.end(), [widget](const Item& i) { return i.widget == widget; });
+  if (it == m_items.end()) {
     return;
   }
   // An accelerator may reach an item whose menu was not opened: ask again.
-  if (!mSink.IsMenuItemEnabled(it->tag)) {
+  if (!m_sink.IsMenuItemEnabled(it->tag)) {
     gtk_widget_set_sensitive(it->widget, FALSE);
     return;
   }
-  mSink.OnMenuCommand(it->tag);
+  m_sink.OnMenuCommand(it->tag);
 }
 
 bool MyAppMenuBar::ChooseItem(int tag) {
-  const auto it = std::find_if(mItems.begin(), mItems.end(), [tag](const Item& i) { return i.tag == tag; });
-  if (it == mItems.end()) {
+  const auto it = std::find_if(m_items.begin(), m_items.end(), [tag](const Item& i) { return i.tag == tag; });
+  if (it == m_items.end()) {
     return false;
   }
   Refresh(it->menu);
@@ -138,10 +138,10 @@ bool MyAppMenuBar::ChooseItem(int tag) {
 }
 
 bool MyAppMenuBar::IsItemEnabled(int tag) const {
-  const auto it = std::find_if(mItems.begin(), mItems.end(), [tag](const Item& i) { return i.tag == tag; });
-  return it != mItems.end() && gtk_widget_get_sensitive(it->widget) != FALSE;
+  const auto it = std::find_if(m_items.begin(), m_items.end(), [tag](const Item& i) { return i.tag == tag; });
+  return it != m_items.end() && gtk_widget_get_sensitive(it->widget) != FALSE;
 }
 
-int MyAppMenuBar::Height() const { return gtk_widget_get_allocated_height(mBar); }
+int MyAppMenuBar::Height() const { return gtk_widget_get_allocated_height(m_bar); }
 
 }  // namespace platform

@@ -55,7 +55,7 @@ public:
     void RefreshAll();
     // The item's state as last refreshed; false for an unknown tag.
     [[nodiscard]] bool IsItemEnabled(int tag) const;
-    [[nodiscard]] int ItemCount() const { return static_cast<int>(mItems.size()); }
+    [[nodiscard]] int ItemCount() const { return static_cast<int>(m_items.size()); }
     // The menu bar's height in pixels (0 before it is laid out).
     [[nodiscard]] int Height() const;
 
@@ -69,13 +69,13 @@ private:
         GtkWidget* menu;
         int tag;
     };
-    MyAppMenuBar(GtkWidget* bar, MenuCommandSink& sink) : mBar(bar), mSink(sink) {}
+    MyAppMenuBar(GtkWidget* bar, MenuCommandSink& sink) : m_bar(bar), m_sink(sink) {}
     void Refresh(GtkWidget* menu);
 
-    GtkWidget* mBar;
-    MenuCommandSink& mSink;
-    std::vector<Item> mItems;
-    std::vector<GtkWidget*> mMenus;
+    GtkWidget* m_bar;
+    MenuCommandSink& m_sink;
+    std::vector<Item> m_items;
+    std::vector<GtkWidget*> m_menus;
 };
 
 }  // namespace platform

@@ -54,92 +54,92 @@ gboolean ReleaseIdle(gpointer self)
 } // namespace
 
 MyCocoaWindow::MyCocoaWindow(GtkWindowSystem& system, IntRect content, std::uint32_t style)
-    : mSystem(system)
-    , mFrame(content)
+    : m_system(system)
+    , m_frame(content)
 {
-    mWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    g_object_ref_sink(mWindow);
-    gtk_window_set_decorated(GTK_WINDOW(mWindow), (style & kStyleTitled) != 0 ? TRUE : FALSE);
-    gtk_window_set_deletable(GTK_WINDOW(mWindow), (style & kStyleClosable) != 0 ? TRUE : FALSE);
-    gtk_window_set_resizable(GTK_WINDOW(mWindow), (style & kStyleResizable) != 0 ? TRUE : FALSE);
-    gtk_window_set_default_size(GTK_WINDOW(mWindow), std::max(content.width, 1), std::max(content.height, 1));
-    gtk_window_move(GTK_WINDOW(mWindow), content.x, content.y);
-    mBox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_container_add(GTK_CONTAINER(mWindow), mBox);
-    mFixed = gtk_fixed_new();
-    g_object_ref(mFixed); // kept while a view replaces it
-    gtk_widget_set_size_request(mFixed, std::max(content.width, 1), std::max(content.height, 1));
-    gtk_box_pack_start(GTK_BOX(mBox), mFixed, TRUE, TRUE, 0);
-    g_signal_connect(mWindow, "delete-event", G_CALLBACK(OnDelete), this);
-    g_signal_connect(mWindow, "focus-in-event", G_CALLBACK(OnFocus), this);
-    g_signal_connect(mWindow, "focus-out-event", G_CALLBACK(OnFocusOutSignal), this);
-    g_signal_connect(mWindow, "key-press-event", G_CALLBACK(OnKey), this);
-    g_signal_connect(mWindow, "key-release-event", G_CALLBACK(OnKey), this);
-    g_signal_connect(mWindow, "configure-event", G_CALLBACK(OnConfigureEvent), this);
-    g_signal_connect(mBox, "size-allocate", G_CALLBACK(OnAllocate), this);
+    m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    g_object_ref_sink(m_window);
+    gtk_window_set_decorated(GTK_WINDOW(m_window), (style & kStyleTitled) != 0 ? TRUE : FALSE);
+    gtk_window_set_deletable(GTK_WINDOW(m_window), (style & kStyleClosable) != 0 ? TRUE : FALSE);
+    gtk_window_set_resizable(GTK_WINDOW(m_window), (style & kStyleResizable) != 0 ? TRUE : FALSE);
+    gtk_window_set_default_size(GTK_WINDOW(m_window), std::max(content.width, 1), std::max(content.height, 1));
+    gtk_window_move(GTK_WINDOW(m_window), content.x, content.y);
+    m_box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(m_window), m_box);
+    m_fixed = gtk_fixed_new();
+    g_object_ref(m_fixed); // kept while a view replaces it
+    gtk_widget_set_size_request(m_fixed, std::max(content.width, 1), std::max(content.height, 1));
+    gtk_box_pack_start(GTK_BOX(m_box), m_fixed, TRUE, TRUE, 0);
+    g_signal_connect(m_window, "delete-event", G_CALLBACK(OnDelete), this);
+    g_signal_connect(m_window, "focus-in-event", G_CALLBACK(OnFocus), this);
+    g_signal_connect(m_window, "focus-out-event", G_CALLBACK(OnFocusOutSignal), this);
+    g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKey), this);
+    g_signal_connect(m_window, "key-release-event", G_CALLBACK(OnKey), this);
+    g_signal_connect(m_window, "configure-event", G_CALLBACK(OnConfigureEvent), this);
+    g_signal_connect(m_box, "size-allocate", G_CALLBACK(OnAllocate), this);
 }
 
 MyCocoaWindow::~MyCocoaWindow()
 {
-    if (mReleaseSource != 0) {
-        g_source_remove(mReleaseSource);
+    if (m_releaseSource != 0) {
+        g_source_remove(m_releaseSource);
     }
-    g_signal_handlers_disconnect_by_data(mWindow, this);
-    g_signal_handlers_disconnect_by_data(mBox, this);
-    gtk_widget_destroy(mWindow);
-    g_object_unref(mWindow);
-    mControls.clear();
-    g_object_unref(mFixed);
+    g_signal_handlers_disconnect_by_data(m_window, this);
+    g_signal_handlers_disconnect_by_data(m_box, this);
+    gtk_widget_destroy(m_window);
+    g_object_unref(m_window);
+    m_controls.clear();
+    g_object_unref(m_fixed);
 }
 
 void MyCocoaWindow::SetTitle(std::string_view title)
 {
     const std::string text(title);
-    gtk_window_set_title(GTK_WINDOW(mWindow), text.c_str());
+    gtk_window_set_title(GTK_WINDOW(m_window), text.c_str());
 }
 
 std::string MyCocoaWindow::GetTitle() const
 {
-    const char* title = gtk_window_get_title(GTK_WINDOW(mWindow));
+    const char* title = gtk_window_get_title(GTK_WINDOW(m_window));
     return title != nullptr ? title : "";
 }
 
 void MyCocoaWindow::SetFrame(IntRect frame, bool /*display*/)
 {
-    mFrame = frame;
-    gtk_window_move(GTK_WINDOW(mWindow), frame.x, frame.y);
-    gtk_window_resize(GTK_WINDOW(mWindow), std::max(frame.width, 1), std::max(frame.height, 1));
+    m_frame = frame;
+    gtk_window_move(GTK_WINDOW(m_window), frame.x, frame.y);
+    gtk_window_resize(GTK_WINDOW(m_window), std::max(frame.width, 1), std::max(frame.height, 1));
 }
 
 void MyCocoaWindow::Center()
 {
-    const IntRect area = mSystem.WorkArea();
-    mFrame.x = area.x + (area.width - mFrame.width) / 2;
-    mFrame.y = area.y + (area.height - mFrame.height) / 2;
-    gtk_window_move(GTK_WINDOW(mWindow), mFrame.x, mFrame.y);
+    const IntRect area = m_system.WorkArea();
+    m_frame.x = area.x + (area.width - m_frame.width) / 2;
+    m_frame.y = area.y + (area.height - m_frame.height) / 2;
+    gtk_window_move(GTK_WINDOW(m_window), m_frame.x, m_frame.y);
 }
 
 void MyCocoaWindow::Show(bool makeKey)
 {
-    mClosed = false;
-    gtk_widget_show_all(mWindow);
+    m_closed = false;
+    gtk_widget_show_all(m_window);
     if (makeKey) {
-        gtk_window_present(GTK_WINDOW(mWindow));
+        gtk_window_present(GTK_WINDOW(m_window));
         // Becoming key is immediate, as the framework expects; focus-in repeats it harmlessly.
         OnFocusIn();
     }
 }
 
-void MyCocoaWindow::Hide() { gtk_widget_hide(mWindow); }
+void MyCocoaWindow::Hide() { gtk_widget_hide(m_window); }
 
-bool MyCocoaWindow::IsVisible() const { return gtk_widget_get_visible(mWindow) != FALSE; }
+bool MyCocoaWindow::IsVisible() const { return gtk_widget_get_visible(m_window) != FALSE; }
 
 void MyCocoaWindow::PerformClose()
 {
-    if (mClosed) {
+    if (m_closed) {
         return;
     }
-    if (mOwnerWindow != nullptr && !mOwnerWindow->ShouldClose()) {
+    if (m_ownerWindow != nullptr && !m_ownerWindow->ShouldClose()) {
         return;
     }
     Close();
@@ -147,21 +147,21 @@ void MyCocoaWindow::PerformClose()
 
 void MyCocoaWindow::Close()
 {
-    if (mClosed) {
+    if (m_closed) {
         return;
     }
-    mClosed = true;
-    gtk_widget_hide(mWindow);
+    m_closed = true;
+    gtk_widget_hide(m_window);
     // Released after the current event, when whoever closed it has returned.
-    if (mReleaseSource == 0) {
-        mReleaseSource = g_idle_add(ReleaseIdle, this);
+    if (m_releaseSource == 0) {
+        m_releaseSource = g_idle_add(ReleaseIdle, this);
     }
 }
 
 void MyCocoaWindow::OnReleaseIdle()
 {
-    mReleaseSource = 0;
-    if (WindowEvents* owner = mOwnerWindow; owner != nullptr) {
+    m_releaseSource = 0;
+    if (WindowEvents* owner = m_ownerWindow; owner != nullptr) {
         owner->OnGone(); // the owner deletes this window; nothing may follow
     }
 }
@@ -174,36 +174,36 @@ bool MyCocoaWindow::OnDeleteEvent()
 
 void MyCocoaWindow::OnFocusIn()
 {
-    if (mOwnerWindow != nullptr) {
-        mOwnerWindow->OnBecameKey();
+    if (m_ownerWindow != nullptr) {
+        m_ownerWindow->OnBecameKey();
     }
 }
 
 void MyCocoaWindow::OnFocusOut()
 {
     // Releases made elsewhere are not seen: no modifier stays held.
-    mSystem.SetModifierFlags(0);
+    m_system.SetModifierFlags(0);
 }
 
 void MyCocoaWindow::OnContentAllocated(int width, int height)
 {
-    if (width == mContentWidth && height == mContentHeight) {
+    if (width == m_contentWidth && height == m_contentHeight) {
         return;
     }
-    const bool first = mContentWidth < 0;
-    mContentWidth = width;
-    mContentHeight = height;
-    mFrame.width = width;
-    mFrame.height = height;
-    if (!first && mOwnerWindow != nullptr) {
-        mOwnerWindow->OnResized(width, height);
+    const bool first = m_contentWidth < 0;
+    m_contentWidth = width;
+    m_contentHeight = height;
+    m_frame.width = width;
+    m_frame.height = height;
+    if (!first && m_ownerWindow != nullptr) {
+        m_ownerWindow->OnResized(width, height);
     }
 }
 
 void MyCocoaWindow::OnConfigure(int x, int y, int /*width*/, int /*height*/)
 {
-    mFrame.x = x;
-    mFrame.y = y;
+    m_frame.x = x;
+    m_frame.y = y;
 }
 
 bool MyCocoaWindow::OnKeyEvent(GdkEvent* event)
@@ -211,9 +211,9 @@ bool MyCocoaWindow::OnKeyEvent(GdkEvent* event)
     const auto& key = event->key;
     if (const std::uint32_t flag = ModifierFlagForKeysym(key.keyval); flag != 0) {
         const std::uint32_t flags = ModifierFlagsFromState(key.state);
-        mSystem.SetModifierFlags(event->type == GDK_KEY_PRESS ? (flags | flag) : (flags & ~flag));
+        m_system.SetModifierFlags(event->type == GDK_KEY_PRESS ? (flags | flag) : (flags & ~flag));
     } else {
-        mSystem.SetModifierFlags(ModifierFlagsFromState(key.state));
+        m_system.SetModifierFlags(ModifierFlagsFromState(key.state));
     }
     return false;
 }
@@ -221,12 +221,12 @@ bool MyCocoaWindow::OnKeyEvent(GdkEvent* event)
 bool MyPaneWindow::OnKeyEvent(GdkEvent* event)
 {
     MyCocoaWindow::OnKeyEvent(event);
-    if (mOwnerWindow == nullptr) {
+    if (m_ownerWindow == nullptr) {
         return false;
     }
     const auto& key = event->key;
-    DeliverPaneWindowKey(*mOwnerWindow, event->type == GDK_KEY_PRESS, key.keyval, gdk_keyval_to_unicode(key.keyval),
-        mSystem.CurrentModifierFlags());
+    DeliverPaneWindowKey(*m_ownerWindow, event->type == GDK_KEY_PRESS, key.keyval, gdk_keyval_to_unicode(key.keyval),
+        m_system.CurrentModifierFlags());
     return true;
 }
 
@@ -240,8 +240,8 @@ bool MyDialogWindow::OnKeyEvent(GdkEvent* event)
     if (action == 0) {
         return false;
     }
-    if (mOwnerWindow != nullptr) {
-        mOwnerWindow->OnControlAction(action);
+    if (m_ownerWindow != nullptr) {
+        m_ownerWindow->OnControlAction(action);
     } else {
         Close();
     }
@@ -258,33 +258,33 @@ void MyCocoaWindow::InstallView(NativeView& view, bool scrolling)
     if (GtkWidget* parent = gtk_widget_get_parent(widget); parent != nullptr) {
         gtk_container_remove(GTK_CONTAINER(parent), widget);
     }
-    if (gtk_widget_get_parent(mFixed) == mBox) {
-        gtk_container_remove(GTK_CONTAINER(mBox), mFixed);
+    if (gtk_widget_get_parent(m_fixed) == m_box) {
+        gtk_container_remove(GTK_CONTAINER(m_box), m_fixed);
     }
-    if (mScroller != nullptr) {
-        gtk_widget_destroy(mScroller);
-        mScroller = nullptr;
+    if (m_scroller != nullptr) {
+        gtk_widget_destroy(m_scroller);
+        m_scroller = nullptr;
     }
     if (!scrolling) {
-        gtk_box_pack_start(GTK_BOX(mBox), widget, TRUE, TRUE, 0);
+        gtk_box_pack_start(GTK_BOX(m_box), widget, TRUE, TRUE, 0);
         gtk_widget_show(widget);
         return;
     }
     // Scrollers appear only when the window is smaller than the view; the content
     // shrinks to at most 100 x 100 and grows to the view's size.
     const IntRect frame = view.GetFrame();
-    mScroller = gtk_scrolled_window_new(nullptr, nullptr);
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(mScroller), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
-    gtk_container_add(GTK_CONTAINER(mScroller), widget);
-    gtk_box_pack_start(GTK_BOX(mBox), mScroller, TRUE, TRUE, 0);
+    m_scroller = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(m_scroller), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+    gtk_container_add(GTK_CONTAINER(m_scroller), widget);
+    gtk_box_pack_start(GTK_BOX(m_box), m_scroller, TRUE, TRUE, 0);
     GdkGeometry hints {};
     hints.min_width = std::min(frame.width, 100);
     hints.min_height = std::min(frame.height, 100);
     hints.max_width = std::max(frame.width, 1);
     hints.max_height = std::max(frame.height, 1);
     gtk_window_set_geometry_hints(
-        GTK_WINDOW(mWindow), nullptr, &hints, static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
-    gtk_widget_show_all(mScroller);
+        GTK_WINDOW(m_window), nullptr, &hints, static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    gtk_widget_show_all(m_scroller);
 }
 
 void MyCocoaWindow::SetContentView(NativeView& view) { InstallView(view, false); }
@@ -295,7 +295,7 @@ NativeControl* MyCocoaWindow::FindControl(int tag, ControlKind wanted)
 {
     MyDialogControl* best = nullptr;
     int bestRank = 0;
-    for (auto& control : mControls) {
+    for (auto& control : m_controls) {
         if (const int rank = control->MatchRank(tag, wanted); rank > bestRank) {
             best = control.get();
             bestRank = rank;
@@ -307,14 +307,14 @@ NativeControl* MyCocoaWindow::FindControl(int tag, ControlKind wanted)
 MyDialogControl& MyCocoaWindow::AddControl(std::unique_ptr<MyDialogControl> control, IntRect rect)
 {
     gtk_widget_set_size_request(control->Widget(), std::max(rect.width, 1), std::max(rect.height, 1));
-    gtk_fixed_put(GTK_FIXED(mFixed), control->Widget(), rect.x, rect.y);
-    mControls.push_back(std::move(control));
-    return *mControls.back();
+    gtk_fixed_put(GTK_FIXED(m_fixed), control->Widget(), rect.x, rect.y);
+    m_controls.push_back(std::move(control));
+    return *m_controls.back();
 }
 
 NativeControl* MyCocoaWindow::CreateControl(ControlKind kind, IntRect rect, std::string_view text)
 {
-    auto& control = AddControl(std::make_unique<MyDialogControl>(kind, 0, text, &mOwnerWindow), rect);
+    auto& control = AddControl(std::make_unique<MyDialogControl>(kind, 0, text, &m_ownerWindow), rect);
     gtk_widget_show_all(control.Widget());
     return &control;
 }

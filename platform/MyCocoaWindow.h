@@ -27,12 +27,12 @@ public:
     MyCocoaWindow(const MyCocoaWindow&) = delete;
     MyCocoaWindow& operator=(const MyCocoaWindow&) = delete;
 
-    void SetOwner(WindowEvents* owner) override { mOwnerWindow = owner; }
-    [[nodiscard]] WindowEvents* GetOwner() const override { return mOwnerWindow; }
+    void SetOwner(WindowEvents* owner) override { m_ownerWindow = owner; }
+    [[nodiscard]] WindowEvents* GetOwner() const override { return m_ownerWindow; }
     void SetTitle(std::string_view title) override;
     [[nodiscard]] std::string GetTitle() const override;
-    [[nodiscard]] IntRect GetFrame() const override { return mFrame; }
-    [[nodiscard]] IntRect GetContentRect() const override { return mFrame; }
+    [[nodiscard]] IntRect GetFrame() const override { return m_frame; }
+    [[nodiscard]] IntRect GetContentRect() const override { return m_frame; }
     void SetFrame(IntRect frame, bool display) override;
     void Center() override;
     void Show(bool makeKey) override;
@@ -42,14 +42,14 @@ public:
     void Close() override;
     void SetContentView(NativeView& view) override;
     void SetScrollingContentView(NativeView& view) override;
-    [[nodiscard]] bool HasScrollView() const override { return mScroller != nullptr; }
+    [[nodiscard]] bool HasScrollView() const override { return m_scroller != nullptr; }
     [[nodiscard]] NativeControl* FindControl(int tag, ControlKind wanted) override;
     [[nodiscard]] NativeControl* CreateControl(ControlKind kind, IntRect rect, std::string_view text) override;
 
     // Places a control of a template (or one made in code) in the content area.
     MyDialogControl& AddControl(std::unique_ptr<MyDialogControl> control, IntRect rect);
-    [[nodiscard]] WindowEvents* const* OwnerField() const { return &mOwnerWindow; }
-    [[nodiscard]] GtkWidget* Widget() const { return mWindow; }
+    [[nodiscard]] WindowEvents* const* OwnerField() const { return &m_ownerWindow; }
+    [[nodiscard]] GtkWidget* Widget() const { return m_window; }
 
     // Toolkit signals.
     bool OnDeleteEvent();
@@ -61,22 +61,22 @@ public:
     virtual bool OnKeyEvent(GdkEvent* event);
 
 protected:
-    GtkWindowSystem& mSystem;
-    WindowEvents* mOwnerWindow = nullptr;
+    GtkWindowSystem& m_system;
+    WindowEvents* m_ownerWindow = nullptr;
 
 private:
     void InstallView(NativeView& view, bool scrolling);
 
-    GtkWidget* mWindow = nullptr;
-    GtkWidget* mBox = nullptr; // the window's child; holds the fixed area or the view
-    GtkWidget* mFixed = nullptr; // controls of a template
-    GtkWidget* mScroller = nullptr; // the scroll view, when the content scrolls
-    IntRect mFrame;
-    int mContentWidth = -1;
-    int mContentHeight = -1;
-    unsigned mReleaseSource = 0;
-    bool mClosed = false;
-    std::vector<std::unique_ptr<MyDialogControl>> mControls;
+    GtkWidget* m_window = nullptr;
+    GtkWidget* m_box = nullptr; // the window's child; holds the fixed area or the view
+    GtkWidget* m_fixed = nullptr; // controls of a template
+    GtkWidget* m_scroller = nullptr; // the scroll view, when the content scrolls
+    IntRect m_frame;
+    int m_contentWidth = -1;
+    int m_contentHeight = -1;
+    unsigned m_releaseSource = 0;
+    bool m_closed = false;
+    std::vector<std::unique_ptr<MyDialogControl>> m_controls;
 };
 
 class MyPaneWindow final : public MyCocoaWindow {

@@ -70,33 +70,33 @@ GtkWidget* CreateWidget(ControlKind kind, std::string_view text)
 } // namespace
 
 MyDialogControl::MyDialogControl(ControlKind kind, int tag, std::string_view text, WindowEvents* const* owner)
-    : mKind(kind)
-    , mTag(tag)
-    , mOwner(owner)
-    , mWidget(CreateWidget(kind, text))
+    : m_kind(kind)
+    , m_tag(tag)
+    , m_owner(owner)
+    , m_widget(CreateWidget(kind, text))
 {
     // Keep the widget object alive while this control refers to it.
-    g_object_ref_sink(mWidget);
+    g_object_ref_sink(m_widget);
     switch (kind) {
     case ControlKind::kButton:
-        g_signal_connect(mWidget, "clicked", G_CALLBACK(OnUserChange), this);
+        g_signal_connect(m_widget, "clicked", G_CALLBACK(OnUserChange), this);
         break;
     case ControlKind::kCheckBox:
-        g_signal_connect(mWidget, "toggled", G_CALLBACK(OnUserChange), this);
+        g_signal_connect(m_widget, "toggled", G_CALLBACK(OnUserChange), this);
         break;
     case ControlKind::kTextField:
-        g_signal_connect(mWidget, "activate", G_CALLBACK(OnUserChange), this);
+        g_signal_connect(m_widget, "activate", G_CALLBACK(OnUserChange), this);
         break;
     case ControlKind::kPopUpButton:
-        g_signal_connect(mWidget, "changed", G_CALLBACK(OnUserChange), this);
+        g_signal_connect(m_widget, "changed", G_CALLBACK(OnUserChange), this);
         break;
     case ControlKind::kSlider:
-        g_signal_connect(mWidget, "value-changed", G_CALLBACK(OnUserChange), this);
+        g_signal_connect(m_widget, "value-changed", G_CALLBACK(OnUserChange), this);
         break;
     case ControlKind::kRadioMatrix:
-        mNoneCell = gtk_radio_button_new(nullptr);
-        gtk_widget_set_no_show_all(mNoneCell, TRUE);
-        gtk_box_pack_start(GTK_BOX(mWidget), mNoneCell, FALSE, FALSE, 0);
+        m_noneCell = gtk_radio_button_new(nullptr);
+        gtk_widget_set_no_show_all(m_noneCell, TRUE);
+        gtk_box_pack_start(GTK_BOX(m_widget), m_noneCell, FALSE, FALSE, 0);
         break;
     default:
         break;
@@ -105,54 +105,54 @@ MyDialogControl::MyDialogControl(ControlKind kind, int tag, std::string_view tex
 
 MyDialogControl::~MyDialogControl()
 {
-    if (mPulse != 0) {
-        g_source_remove(mPulse);
+    if (m_pulse != 0) {
+        g_source_remove(m_pulse);
     }
-    if (mWidget != nullptr) {
-        g_signal_handlers_disconnect_by_data(mWidget, this);
-        for (GtkWidget* cell : mCells) {
+    if (m_widget != nullptr) {
+        g_signal_handlers_disconnect_by_data(m_widget, this);
+        for (GtkWidget* cell : m_cells) {
             g_signal_handlers_disconnect_by_data(cell, this);
             g_object_unref(cell);
         }
-        g_object_unref(mWidget);
+        g_object_unref(m_widget);
     }
 }
 
 void MyDialogControl::SendAction()
 {
-    if (mQuiet == 0 && mOwner != nullptr && *mOwner != nullptr && mTag != 0) {
-        (*mOwner)->OnControlAction(mTag);
+    if (m_quiet == 0 && m_owner != nullptr && *m_owner != nullptr && m_tag != 0) {
+        (*m_owner)->OnControlAction(m_tag);
     }
 }
 
 int MyDialogControl::MatchRank(int tag, ControlKind wanted) const
 {
-    if (mWidget == nullptr) {
+    if (m_widget == nullptr) {
         return 0;
     }
-    if (mTag == tag) {
-        return mKind == wanted ? 3 : 1;
+    if (m_tag == tag) {
+        return m_kind == wanted ? 3 : 1;
     }
-    return (mAliasTag != 0 && mAliasTag == tag && mKind == wanted) ? 2 : 0;
+    return (m_aliasTag != 0 && m_aliasTag == tag && m_kind == wanted) ? 2 : 0;
 }
 
 void MyDialogControl::SetValue(double value)
 {
-    if (mWidget == nullptr) {
+    if (m_widget == nullptr) {
         return;
     }
-    ++mQuiet;
-    switch (mKind) {
+    ++m_quiet;
+    switch (m_kind) {
     case ControlKind::kCheckBox:
-        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(mWidget), value != 0);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(m_widget), value != 0);
         break;
     case ControlKind::kSlider:
-        gtk_range_set_value(GTK_RANGE(mWidget), value);
+        gtk_range_set_value(GTK_RANGE(m_widget), value);
         break;
     case ControlKind::kProgressBar: {
-        mValue = std::clamp(value, mMinimum, std::max(mMinimum, mMaximum));
-        const double span = mMaximum - mMinimum;
-        gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(mWidget), span > 0 ? (mValue - mMinimum) / span : 0.0);
+        m_value = std::clamp(value, m_minimum, std::max(m_minimum, m_maximum));
+        const double span = m_maximum - m_minimum;
+        gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(m_widget), span > 0 ? (m_value - m_minimum) / span : 0.0);
         break;
     }
     case ControlKind::kTextField:
@@ -166,22 +166,22 @@ void MyDialogControl::SetValue(double value)
         SelectCellWithTag(static_cast<int>(value));
         break;
     default:
-        mValue = value;
+        m_value = value;
         break;
     }
-    --mQuiet;
+    --m_quiet;
 }
 
 double MyDialogControl::GetValue() const
 {
-    if (mWidget == nullptr) {
+    if (m_widget == nullptr) {
         return 0;
     }
-    switch (mKind) {
+    switch (m_kind) {
     case ControlKind::kCheckBox:
-        return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(mWidget)) ? 1 : 0;
+        return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(m_widget)) ? 1 : 0;
     case ControlKind::kSlider:
-        return gtk_range_get_value(GTK_RANGE(mWidget));
+        return gtk_range_get_value(GTK_RANGE(m_widget));
     case ControlKind::kTextField:
     case ControlKind::kLabel:
         return std::strtod(GetText().c_str(), nullptr);
@@ -190,60 +190,60 @@ double MyDialogControl::GetValue() const
     case ControlKind::kRadioMatrix:
         return SelectedCellTag();
     default:
-        return mValue;
+        return m_value;
     }
 }
 
 void MyDialogControl::SetRange(double minimum, double maximum)
 {
-    mMinimum = minimum;
-    mMaximum = maximum;
-    if (mWidget == nullptr) {
+    m_minimum = minimum;
+    m_maximum = maximum;
+    if (m_widget == nullptr) {
         return;
     }
-    if (mKind == ControlKind::kSlider) {
-        ++mQuiet;
-        gtk_range_set_range(GTK_RANGE(mWidget), minimum, std::max(minimum + 1e-9, maximum));
-        gtk_range_set_increments(GTK_RANGE(mWidget), 1, 1);
-        --mQuiet;
-    } else if (mKind == ControlKind::kProgressBar) {
+    if (m_kind == ControlKind::kSlider) {
+        ++m_quiet;
+        gtk_range_set_range(GTK_RANGE(m_widget), minimum, std::max(minimum + 1e-9, maximum));
+        gtk_range_set_increments(GTK_RANGE(m_widget), 1, 1);
+        --m_quiet;
+    } else if (m_kind == ControlKind::kProgressBar) {
         SetIndeterminate(false);
-        SetValue(mValue);
+        SetValue(m_value);
     }
 }
 
 void MyDialogControl::SetIndeterminate(bool indeterminate)
 {
-    if (mKind != ControlKind::kProgressBar || mWidget == nullptr) {
+    if (m_kind != ControlKind::kProgressBar || m_widget == nullptr) {
         return;
     }
-    if (indeterminate && mPulse == 0) {
-        mPulse = g_timeout_add(100, PulseProgress, mWidget);
-    } else if (!indeterminate && mPulse != 0) {
-        g_source_remove(mPulse);
-        mPulse = 0;
+    if (indeterminate && m_pulse == 0) {
+        m_pulse = g_timeout_add(100, PulseProgress, m_widget);
+    } else if (!indeterminate && m_pulse != 0) {
+        g_source_remove(m_pulse);
+        m_pulse = 0;
     }
 }
 
 void MyDialogControl::SetText(std::string_view text)
 {
-    if (mWidget == nullptr) {
+    if (m_widget == nullptr) {
         return;
     }
     const std::string value(text);
-    switch (mKind) {
+    switch (m_kind) {
     case ControlKind::kLabel:
-        gtk_label_set_text(GTK_LABEL(mWidget), value.c_str());
+        gtk_label_set_text(GTK_LABEL(m_widget), value.c_str());
         break;
     case ControlKind::kTextField:
-        gtk_entry_set_text(GTK_ENTRY(mWidget), value.c_str());
+        gtk_entry_set_text(GTK_ENTRY(m_widget), value.c_str());
         break;
     case ControlKind::kButton:
     case ControlKind::kCheckBox:
-        gtk_button_set_label(GTK_BUTTON(mWidget), value.c_str());
+        gtk_button_set_label(GTK_BUTTON(m_widget), value.c_str());
         break;
     case ControlKind::kProgressBar:
-        gtk_progress_bar_set_text(GTK_PROGRESS_BAR(mWidget), value.c_str());
+        gtk_progress_bar_set_text(GTK_PROGRESS_BAR(m_widget), value.c_str());
         break;
     default:
         break;
@@ -252,23 +252,23 @@ void MyDialogControl::SetText(std::string_view text)
 
 std::string MyDialogControl::GetText() const
 {
-    if (mWidget == nullptr) {
+    if (m_widget == nullptr) {
         return {};
     }
     const char* text = nullptr;
-    switch (mKind) {
+    switch (m_kind) {
     case ControlKind::kLabel:
-        text = gtk_label_get_text(GTK_LABEL(mWidget));
+        text = gtk_label_get_text(GTK_LABEL(m_widget));
         break;
     case ControlKind::kTextField:
-        text = gtk_entry_get_text(GTK_ENTRY(mWidget));
+        text = gtk_entry_get_text(GTK_ENTRY(m_widget));
         break;
     case ControlKind::kButton:
     case ControlKind::kCheckBox:
-        text = gtk_button_get_label(GTK_BUTTON(mWidget));
+        text = gtk_button_get_label(GTK_BUTTON(m_widget));
         break;
     case ControlKind::kPopUpButton: {
-        gchar* active = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(mWidget));
+        gchar* active = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(m_widget));
         std::string result = active != nullptr ? active : "";
         g_free(active);
         return result;
@@ -281,11 +281,11 @@ std::string MyDialogControl::GetText() const
 
 void MyDialogControl::SetImage(const BitmapRef& image)
 {
-    if (mKind != ControlKind::kImageView || mWidget == nullptr) {
+    if (m_kind != ControlKind::kImageView || m_widget == nullptr) {
         return;
     }
     if (image.IsEmpty()) {
-        gtk_image_clear(GTK_IMAGE(mWidget));
+        gtk_image_clear(GTK_IMAGE(m_widget));
         return;
     }
     // The image view keeps its own copy of the pixels.
@@ -298,100 +298,100 @@ void MyDialogControl::SetImage(const BitmapRef& image)
             image.data + static_cast<std::ptrdiff_t>(row) * image.stride, static_cast<std::size_t>(image.width) * 4);
     }
     cairo_surface_mark_dirty(surface);
-    gtk_image_set_from_surface(GTK_IMAGE(mWidget), surface);
+    gtk_image_set_from_surface(GTK_IMAGE(m_widget), surface);
     cairo_surface_destroy(surface);
 }
 
 void MyDialogControl::SetEnabled(bool enabled)
 {
-    if (mWidget != nullptr) {
-        gtk_widget_set_sensitive(mWidget, enabled ? TRUE : FALSE);
+    if (m_widget != nullptr) {
+        gtk_widget_set_sensitive(m_widget, enabled ? TRUE : FALSE);
     }
 }
 
-bool MyDialogControl::IsEnabled() const { return mWidget != nullptr && gtk_widget_get_sensitive(mWidget); }
+bool MyDialogControl::IsEnabled() const { return m_widget != nullptr && gtk_widget_get_sensitive(m_widget); }
 
 void MyDialogControl::SetVisible(bool visible)
 {
-    if (mWidget != nullptr) {
-        gtk_widget_set_visible(mWidget, visible ? TRUE : FALSE);
+    if (m_widget != nullptr) {
+        gtk_widget_set_visible(m_widget, visible ? TRUE : FALSE);
     }
 }
 
-bool MyDialogControl::IsVisible() const { return mWidget != nullptr && gtk_widget_get_visible(mWidget); }
+bool MyDialogControl::IsVisible() const { return m_widget != nullptr && gtk_widget_get_visible(m_widget); }
 
 void MyDialogControl::Redraw()
 {
-    if (mWidget != nullptr) {
-        gtk_widget_queue_draw(mWidget);
+    if (m_widget != nullptr) {
+        gtk_widget_queue_draw(m_widget);
     }
 }
 
 int MyDialogControl::AddItem(std::string_view text)
 {
-    if (mKind != ControlKind::kPopUpButton || mWidget == nullptr) {
+    if (m_kind != ControlKind::kPopUpButton || m_widget == nullptr) {
         return -1;
     }
     const std::string value(text);
-    ++mQuiet;
-    gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(mWidget), value.c_str());
-    --mQuiet;
-    return mItemCount++;
+    ++m_quiet;
+    gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(m_widget), value.c_str());
+    --m_quiet;
+    return m_itemCount++;
 }
 
 void MyDialogControl::RemoveItem(int index)
 {
-    if (mKind != ControlKind::kPopUpButton || mWidget == nullptr || index < 0 || index >= mItemCount) {
+    if (m_kind != ControlKind::kPopUpButton || m_widget == nullptr || index < 0 || index >= m_itemCount) {
         return;
     }
-    ++mQuiet;
-    gtk_combo_box_text_remove(GTK_COMBO_BOX_TEXT(mWidget), index);
-    --mQuiet;
-    --mItemCount;
+    ++m_quiet;
+    gtk_combo_box_text_remove(GTK_COMBO_BOX_TEXT(m_widget), index);
+    --m_quiet;
+    --m_itemCount;
 }
 
 int MyDialogControl::SelectedIndex() const
 {
-    if (mKind != ControlKind::kPopUpButton || mWidget == nullptr) {
+    if (m_kind != ControlKind::kPopUpButton || m_widget == nullptr) {
         return -1;
     }
-    return gtk_combo_box_get_active(GTK_COMBO_BOX(mWidget));
+    return gtk_combo_box_get_active(GTK_COMBO_BOX(m_widget));
 }
 
 void MyDialogControl::SelectIndex(int index)
 {
-    if (mKind != ControlKind::kPopUpButton || mWidget == nullptr) {
+    if (m_kind != ControlKind::kPopUpButton || m_widget == nullptr) {
         return;
     }
-    ++mQuiet;
-    gtk_combo_box_set_active(GTK_COMBO_BOX(mWidget), (index >= 0 && index < mItemCount) ? index : -1);
-    --mQuiet;
+    ++m_quiet;
+    gtk_combo_box_set_active(GTK_COMBO_BOX(m_widget), (index >= 0 && index < m_itemCount) ? index : -1);
+    --m_quiet;
 }
 
 void MyDialogControl::AddCell(int tag, std::string_view title)
 {
-    if (mKind != ControlKind::kRadioMatrix) {
+    if (m_kind != ControlKind::kRadioMatrix) {
         return;
     }
     const std::string label(title);
-    GtkWidget* cell = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(mNoneCell), label.c_str());
-    gtk_box_pack_start(GTK_BOX(mWidget), cell, FALSE, FALSE, 0);
+    GtkWidget* cell = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(m_noneCell), label.c_str());
+    gtk_box_pack_start(GTK_BOX(m_widget), cell, FALSE, FALSE, 0);
     g_signal_connect(cell, "toggled", G_CALLBACK(OnCellToggled), this);
     g_object_ref(cell);
-    mCells.push_back(cell);
-    mCellTags.push_back(tag);
+    m_cells.push_back(cell);
+    m_cellTags.push_back(tag);
 }
 
 bool MyDialogControl::SelectCellWithTag(int tag)
 {
-    if (mKind != ControlKind::kRadioMatrix || mWidget == nullptr) {
+    if (m_kind != ControlKind::kRadioMatrix || m_widget == nullptr) {
         return false;
     }
-    for (std::size_t i = 0; i < mCells.size(); ++i) {
-        if (mCellTags[i] == tag) {
-            ++mQuiet;
-            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(mCells[i]), TRUE);
-            --mQuiet;
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        if (m_cellTags[i] == tag) {
+            ++m_quiet;
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(m_cells[i]), TRUE);
+            --m_quiet;
             return true;
         }
     }
@@ -400,9 +400,9 @@ bool MyDialogControl::SelectCellWithTag(int tag)
 
 int MyDialogControl::SelectedCellTag() const
 {
-    for (std::size_t i = 0; i < mCells.size(); ++i) {
-        if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(mCells[i]))) {
-            return mCellTags[i];
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(m_cells[i]))) {
+            return m_cellTags[i];
         }
     }
     return -1;
@@ -410,25 +410,25 @@ int MyDialogControl::SelectedCellTag() const
 
 int MyDialogControl::SelectedTab() const
 {
-    if (mKind != ControlKind::kTabView || mWidget == nullptr) {
+    if (m_kind != ControlKind::kTabView || m_widget == nullptr) {
         return -1;
     }
-    return gtk_notebook_get_current_page(GTK_NOTEBOOK(mWidget));
+    return gtk_notebook_get_current_page(GTK_NOTEBOOK(m_widget));
 }
 
 NativeControl* MyDialogControl::TabPage(int index)
 {
-    if (mKind != ControlKind::kTabView || index < 0 || index >= static_cast<int>(mChildren.size())) {
+    if (m_kind != ControlKind::kTabView || index < 0 || index >= static_cast<int>(m_children.size())) {
         return nullptr;
     }
-    return mChildren[static_cast<std::size_t>(index)].get();
+    return m_children[static_cast<std::size_t>(index)].get();
 }
 
 NativeControl* MyDialogControl::FindChild(int tag, ControlKind wanted)
 {
     MyDialogControl* best = nullptr;
     int bestRank = 0;
-    for (auto& child : mChildren) {
+    for (auto& child : m_children) {
         if (const int rank = child->MatchRank(tag, wanted); rank > bestRank) {
             best = child.get();
             bestRank = rank;
@@ -439,37 +439,37 @@ NativeControl* MyDialogControl::FindChild(int tag, ControlKind wanted)
 
 MyDialogControl& MyDialogControl::AddPage(std::string_view title)
 {
-    auto page = std::make_unique<MyDialogControl>(ControlKind::kTabPage, 0, "", mOwner);
+    auto page = std::make_unique<MyDialogControl>(ControlKind::kTabPage, 0, "", m_owner);
     const std::string label(title);
     // A notebook counts only shown pages.
     gtk_widget_show(page->Widget());
-    gtk_notebook_append_page(GTK_NOTEBOOK(mWidget), page->Widget(), gtk_label_new(label.c_str()));
-    mChildren.push_back(std::move(page));
-    return *mChildren.back();
+    gtk_notebook_append_page(GTK_NOTEBOOK(m_widget), page->Widget(), gtk_label_new(label.c_str()));
+    m_children.push_back(std::move(page));
+    return *m_children.back();
 }
 
 MyDialogControl& MyDialogControl::AddChild(std::unique_ptr<MyDialogControl> child, int x, int y)
 {
-    gtk_fixed_put(GTK_FIXED(mWidget), child->Widget(), x, y);
-    mChildren.push_back(std::move(child));
-    return *mChildren.back();
+    gtk_fixed_put(GTK_FIXED(m_widget), child->Widget(), x, y);
+    m_children.push_back(std::move(child));
+    return *m_children.back();
 }
 
 void MyDialogControl::RemoveFromParent()
 {
-    if (mWidget == nullptr) {
+    if (m_widget == nullptr) {
         return;
     }
-    g_signal_handlers_disconnect_by_data(mWidget, this);
-    for (GtkWidget* cell : mCells) {
+    g_signal_handlers_disconnect_by_data(m_widget, this);
+    for (GtkWidget* cell : m_cells) {
         g_signal_handlers_disconnect_by_data(cell, this);
         g_object_unref(cell);
     }
-    mCells.clear();
-    mCellTags.clear();
-    gtk_widget_destroy(mWidget);
-    g_object_unref(mWidget);
-    mWidget = nullptr;
+    m_cells.clear();
+    m_cellTags.clear();
+    gtk_widget_destroy(m_widget);
+    g_object_unref(m_widget);
+    m_widget = nullptr;
 }
 
 } // namespace platform

@@ -21,8 +21,8 @@ public:
     MyDialogControl(const MyDialogControl&) = delete;
     MyDialogControl& operator=(const MyDialogControl&) = delete;
 
-    [[nodiscard]] ControlKind Kind() const override { return mKind; }
-    [[nodiscard]] int Tag() const override { return mTag; }
+    [[nodiscard]] ControlKind Kind() const override { return m_kind; }
+    [[nodiscard]] int Tag() const override { return m_tag; }
     void SetValue(double value) override;
     [[nodiscard]] double GetValue() const override;
     void SetRange(double minimum, double maximum) override;
@@ -37,7 +37,7 @@ public:
     void Redraw() override;
     int AddItem(std::string_view text) override;
     void RemoveItem(int index) override;
-    [[nodiscard]] int ItemCount() const override { return mItemCount; }
+    [[nodiscard]] int ItemCount() const override { return m_itemCount; }
     [[nodiscard]] int SelectedIndex() const override;
     void SelectIndex(int index) override;
     bool SelectCellWithTag(int tag) override;
@@ -47,8 +47,8 @@ public:
     [[nodiscard]] NativeControl* FindChild(int tag, ControlKind wanted) override;
     void RemoveFromParent() override;
 
-    [[nodiscard]] GtkWidget* Widget() const { return mWidget; }
-    void SetAliasTag(int tag) { mAliasTag = tag; }
+    [[nodiscard]] GtkWidget* Widget() const { return m_widget; }
+    void SetAliasTag(int tag) { m_aliasTag = tag; }
     // Tag look-up: an exact tag of the wanted kind first, then a second tag
     // given for that kind, then an exact tag of any kind.
     [[nodiscard]] int MatchRank(int tag, ControlKind wanted) const;
@@ -60,21 +60,21 @@ public:
     void SendAction();
 
 private:
-    ControlKind mKind;
-    int mTag;
-    int mAliasTag = 0;
-    WindowEvents* const* mOwner;
-    GtkWidget* mWidget = nullptr;
-    GtkWidget* mNoneCell = nullptr; // hidden radio cell that is active while no cell is chosen
-    std::vector<GtkWidget*> mCells;
-    std::vector<int> mCellTags;
-    double mMinimum = 0;
-    double mMaximum = 100;
-    double mValue = 0;
-    int mItemCount = 0;
-    int mQuiet = 0; // programmatic changes send no action
-    unsigned mPulse = 0;
-    std::vector<std::unique_ptr<MyDialogControl>> mChildren;
+    ControlKind m_kind;
+    int m_tag;
+    int m_aliasTag = 0;
+    WindowEvents* const* m_owner;
+    GtkWidget* m_widget = nullptr;
+    GtkWidget* m_noneCell = nullptr; // hidden radio cell that is active while no cell is chosen
+    std::vector<GtkWidget*> m_cells;
+    std::vector<int> m_cellTags;
+    double m_minimum = 0;
+    double m_maximum = 100;
+    double m_value = 0;
+    int m_itemCount = 0;
+    int m_quiet = 0; // programmatic changes send no action
+    unsigned m_pulse = 0;
+    std::vector<std::unique_ptr<MyDialogControl>> m_children;
 };
 
 } // namespace platform

@@ -30,7 +30,7 @@ struct MySleepNotifier::Impl {
 };
 
 MySleepNotifier::MySleepNotifier(std::unique_ptr<Impl> impl, Callback callback)
-    : mImpl(std::move(impl)), mCallback(std::move(callback)) {}
+    : m_impl(std::move(impl)), m_callback(std::move(callback)) {}
 
 std::unique_ptr<MySleepNotifier> MySleepNotifier::Register(Callback callback) {
   GError* error = nullptr;
@@ -52,7 +52,7 @@ std::unique_ptr<MySleepNotifier> MySleepNotifier::Register(Callback callback) {
   auto impl = std::make_unique<Impl>();
   impl->bus = bus;
   std::unique_ptr<MySleepNotifier> notifier(new MySleepNotifier(std::move(impl), std::move(callback)));
-  notifier->mImpl->subscription = g_dbus_connection_signal_subscribe(
+  notifier->m_impl->subscription = g_dbus_connection_signal_subscribe(
       bus, kService, kManager, "PrepareForSleep", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, OnSignal, notifier.get(),
       nullptr);
   notifier->TakeInhibitor();
@@ -60,21 +60,21 @@ std::unique_ptr<MySleepNotifier> MySleepNotifier::Register(Callback callback) {
 }
 
 MySleepNotifier::~MySleepNotifier() {
-  if (mImpl->subscription != 0) {
-    g_dbus_connection_signal_unsubscribe(mImpl->bus, mImpl->subscription);
+  if (m_impl->subscription != 0) {
+    g_dbus_connection_signal_unsubscribe(m_impl->bus, m_impl->subscription);
   }
   ReleaseInhibitor();
-  g_object_unref(mImpl->bus);
+  g_object_unref(m_impl->bus);
 }
 
 void MySleepNotifier::TakeInhibitor() {
-  if (mInhibitor >= 0) {
+  if (m_inhibitor >= 0) {
     return;
   }
   GError* error = nullptr;
   GUnixFDList* fds = nullptr;
   GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
-      mImpl->bus, kService, kPath, kManager, "Inhibit",
+      m_impl->bus, kService, kPath, kManager, "Inhibit",
       g_variant_new("(ssss)", "sleep", "KQ-52 Editor", "Closing the console link", "delay"), G_VARIANT_TYPE("(h)"),
       G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, &fds, nullptr, &error);
   if (reply == nullptr) {
@@ -86,25 +86,25 @@ void MySleepNotifier::TakeInhibitor() {
   g_variant_get(reply, "(h)", &index);
   g_variant_unref(reply);
   if (fds != nullptr) {
-    mInhibitor = g_unix_fd_list_get(fds, index, nullptr);
+    m_inhibitor = g_unix_fd_list_get(fds, index, nullptr);
     g_object_unref(fds);
   }
 }
 
 void MySleepNotifier::ReleaseInhibitor() {
-  if (mInhibitor >= 0) {
-    close(mInhibitor);
-    mInhibitor = -1;
+  if (m_inhibitor >= 0) {
+    close(m_inhibitor);
+    m_inhibitor = -1;
   }
 }
 
 void MySleepNotifier::OnPrepareForSleep(bool sleeping) {
   if (sleeping) {
-    if (mCallback) mCallback(Event::kWillSleep);
+    if (m_callback) m_callback(Event::kWillSleep);
     // Allow the power change.
     ReleaseInhibitor();
   } else {
-    if (mCallback) mCallback(Event::kPoweredOn);
+    if (m_callback) m_callback(Event::kPoweredOn);
     TakeInhibitor();
   }
 }

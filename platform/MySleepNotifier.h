@@ -24,7 +24,7 @@ public:
 
   // The signal's argument: true before sleeping, false after waking.
   void OnPrepareForSleep(bool sleeping);
-  [[nodiscard]] bool HoldsInhibitor() const noexcept { return mInhibitor >= 0; }
+  [[nodiscard]] bool HoldsInhibitor() const noexcept { return m_inhibitor >= 0; }
 
   struct Impl;
 
@@ -33,9 +33,9 @@ private:
   void TakeInhibitor();
   void ReleaseInhibitor();
 
-  std::unique_ptr<Impl> mImpl;
-  Callback mCallback;
-  int mInhibitor = -1;
+  std::unique_ptr<Impl> m_impl;
+  Callback m_callback;
+  int m_inhibitor = -1;
 };
 
 }  // namespace platform

@@ -14,7 +14,7 @@ namespace {
 class CairoViewContext final : public ViewContext {
 public:
     explicit CairoViewContext(cairo_t* cr)
-        : mCr(cr)
+        : m_cr(cr)
     {
     }
 
@@ -30,19 +30,19 @@ public:
         // Our bitmaps are premultiplied native-endian 0xAARRGGBB: cairo's own ARGB32.
         cairo_surface_t* surface = cairo_image_surface_create_for_data(
             const_cast<unsigned char*>(bitmap.data), CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height, bitmap.stride);
-        cairo_save(mCr);
-        cairo_rectangle(mCr, x, y, source.width, source.height);
-        cairo_clip(mCr);
-        cairo_set_operator(mCr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(mCr, surface, x - source.x, y - source.y);
-        cairo_pattern_set_filter(cairo_get_source(mCr), CAIRO_FILTER_NEAREST);
-        cairo_paint(mCr);
-        cairo_restore(mCr);
+        cairo_save(m_cr);
+        cairo_rectangle(m_cr, x, y, source.width, source.height);
+        cairo_clip(m_cr);
+        cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(m_cr, surface, x - source.x, y - source.y);
+        cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(m_cr);
+        cairo_restore(m_cr);
         cairo_surface_destroy(surface);
     }
 
 private:
-    cairo_t* mCr;
+    cairo_t* m_cr;
 };
 
 gboolean OnDrawSignal(GtkWidget* /*widget*/, cairo_t* cr, gpointer self)
@@ -88,45 +88,45 @@ int DoubleClickDistance(const GtkWindowSystem& system)
 } // namespace
 
 MyViewForPane::MyViewForPane(GtkWindowSystem& system, ViewEvents& holder, IntRect frame)
-    : mSystem(system)
-    , mHolder(holder)
-    , mFrame(frame)
-    , mClicks(DoubleClickMs(system), DoubleClickDistance(system))
+    : m_system(system)
+    , m_holder(holder)
+    , m_frame(frame)
+    , m_clicks(DoubleClickMs(system), DoubleClickDistance(system))
 {
-    mArea = gtk_drawing_area_new();
-    g_object_ref_sink(mArea);
-    gtk_widget_set_size_request(mArea, std::max(frame.width, 1), std::max(frame.height, 1));
-    gtk_widget_set_halign(mArea, GTK_ALIGN_START);
-    gtk_widget_set_valign(mArea, GTK_ALIGN_START);
-    gtk_widget_add_events(mArea,
+    m_area = gtk_drawing_area_new();
+    g_object_ref_sink(m_area);
+    gtk_widget_set_size_request(m_area, std::max(frame.width, 1), std::max(frame.height, 1));
+    gtk_widget_set_halign(m_area, GTK_ALIGN_START);
+    gtk_widget_set_valign(m_area, GTK_ALIGN_START);
+    gtk_widget_add_events(m_area,
         GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_BUTTON1_MOTION_MASK | GDK_SCROLL_MASK
             | GDK_SMOOTH_SCROLL_MASK);
-    g_signal_connect(mArea, "draw", G_CALLBACK(OnDrawSignal), this);
-    g_signal_connect(mArea, "button-press-event", G_CALLBACK(OnButtonSignal), this);
-    g_signal_connect(mArea, "button-release-event", G_CALLBACK(OnButtonSignal), this);
-    g_signal_connect(mArea, "motion-notify-event", G_CALLBACK(OnMotionSignal), this);
-    g_signal_connect(mArea, "scroll-event", G_CALLBACK(OnScrollSignal), this);
+    g_signal_connect(m_area, "draw", G_CALLBACK(OnDrawSignal), this);
+    g_signal_connect(m_area, "button-press-event", G_CALLBACK(OnButtonSignal), this);
+    g_signal_connect(m_area, "button-release-event", G_CALLBACK(OnButtonSignal), this);
+    g_signal_connect(m_area, "motion-notify-event", G_CALLBACK(OnMotionSignal), this);
+    g_signal_connect(m_area, "scroll-event", G_CALLBACK(OnScrollSignal), this);
 }
 
 MyViewForPane::~MyViewForPane()
 {
-    g_signal_handlers_disconnect_by_data(mArea, this);
-    gtk_widget_destroy(mArea);
-    g_object_unref(mArea);
+    g_signal_handlers_disconnect_by_data(m_area, this);
+    gtk_widget_destroy(m_area);
+    g_object_unref(m_area);
 }
 
 void MyViewForPane::SetNeedsDisplay(IntRect rect)
 {
-    const IntRect visible = rect.Intersect(IntRect { 0, 0, mFrame.width, mFrame.height });
+    const IntRect visible = rect.Intersect(IntRect { 0, 0, m_frame.width, m_frame.height });
     if (!visible.IsEmpty()) {
-        gtk_widget_queue_draw_area(mArea, visible.x, visible.y, visible.width, visible.height);
+        gtk_widget_queue_draw_area(m_area, visible.x, visible.y, visible.width, visible.height);
     }
 }
 
 bool MyViewForPane::ReadPixels(IntRect rect, std::vector<std::uint32_t>& out)
 {
-    GdkWindow* window = gtk_widget_get_window(mArea);
-    if (window == nullptr || !gtk_widget_get_mapped(mArea) || rect.IsEmpty()) {
+    GdkWindow* window = gtk_widget_get_window(m_area);
+    if (window == nullptr || !gtk_widget_get_mapped(m_area) || rect.IsEmpty()) {
         return false;
     }
     GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, rect.x, rect.y, rect.width, rect.height);
@@ -158,13 +158,13 @@ void MyViewForPane::OnDraw(cairo_t* cr)
         return;
     }
     CairoViewContext context(cr);
-    mHolder.Paint(context, IntRect { clip.x, clip.y, clip.width, clip.height });
+    m_holder.Paint(context, IntRect { clip.x, clip.y, clip.width, clip.height });
 }
 
 void MyViewForPane::OnButton(GdkEvent* event)
 {
     const auto& button = event->button;
-    mSystem.SetModifierFlags(ModifierFlagsFromState(button.state));
+    m_system.SetModifierFlags(ModifierFlagsFromState(button.state));
     // Only the primary button; GTK's own double and triple presses are ignored,
     // because the click count of each single press already tells them.
     if (button.button != 1) {
@@ -173,30 +173,30 @@ void MyViewForPane::OnButton(GdkEvent* event)
     const int x = ToPixel(button.x);
     const int y = ToPixel(button.y);
     if (event->type == GDK_BUTTON_PRESS) {
-        const int count = mClicks.Press(button.time, static_cast<int>(button.button), button.x, button.y);
+        const int count = m_clicks.Press(button.time, static_cast<int>(button.button), button.x, button.y);
         if (count % 2 == 1) {
-            mHolder.ViewMouseDown(x, y);
+            m_holder.ViewMouseDown(x, y);
         } else {
-            mHolder.ViewSecondClick(x, y);
+            m_holder.ViewSecondClick(x, y);
         }
     } else if (event->type == GDK_BUTTON_RELEASE) {
-        mHolder.ViewMouseUp(x, y);
+        m_holder.ViewMouseUp(x, y);
     }
 }
 
 void MyViewForPane::OnMotion(GdkEvent* event)
 {
     const auto& motion = event->motion;
-    mSystem.SetModifierFlags(ModifierFlagsFromState(motion.state));
+    m_system.SetModifierFlags(ModifierFlagsFromState(motion.state));
     if ((motion.state & GDK_BUTTON1_MASK) != 0) {
-        mHolder.ViewMouseDrag(ToPixel(motion.x), ToPixel(motion.y));
+        m_holder.ViewMouseDrag(ToPixel(motion.x), ToPixel(motion.y));
     }
 }
 
 void MyViewForPane::OnScroll(GdkEvent* event)
 {
     const auto& scroll = event->scroll;
-    mSystem.SetModifierFlags(ModifierFlagsFromState(scroll.state));
+    m_system.SetModifierFlags(ModifierFlagsFromState(scroll.state));
     WheelDirection direction = WheelDirection::kSmooth;
     switch (scroll.direction) {
     case GDK_SCROLL_UP:
@@ -216,7 +216,7 @@ void MyViewForPane::OnScroll(GdkEvent* event)
     }
     const double delta = WheelDelta(direction, scroll.delta_y);
     if (delta != 0) {
-        mHolder.ViewWheel(delta, ToPixel(scroll.x), ToPixel(scroll.y));
+        m_holder.ViewWheel(delta, ToPixel(scroll.x), ToPixel(scroll.y));
     }
 }
 

@@ -22,11 +22,11 @@ public:
     MyViewForPane(const MyViewForPane&) = delete;
     MyViewForPane& operator=(const MyViewForPane&) = delete;
 
-    [[nodiscard]] IntRect GetFrame() const override { return mFrame; }
+    [[nodiscard]] IntRect GetFrame() const override { return m_frame; }
     void SetNeedsDisplay(IntRect rect) override;
     [[nodiscard]] bool ReadPixels(IntRect rect, std::vector<std::uint32_t>& out) override;
 
-    [[nodiscard]] GtkWidget* Widget() const { return mArea; }
+    [[nodiscard]] GtkWidget* Widget() const { return m_area; }
 
     // Toolkit signals.
     void OnDraw(cairo_t* cr);
@@ -35,11 +35,11 @@ public:
     void OnScroll(GdkEvent* event);
 
 private:
-    GtkWindowSystem& mSystem;
-    ViewEvents& mHolder;
-    IntRect mFrame;
-    GtkWidget* mArea = nullptr;
-    ClickCounter mClicks;
+    GtkWindowSystem& m_system;
+    ViewEvents& m_holder;
+    IntRect m_frame;
+    GtkWidget* m_area = nullptr;
+    ClickCounter m_clicks;
 };
 
 } // namespace platform

@@ -55,7 +55,7 @@ struct PreferenceFile::Impl {
     }
 };
 
-PreferenceFile::PreferenceFile(std::string path) : mPath(std::move(path)), mImpl(std::make_unique<Impl>()) {}
+PreferenceFile::PreferenceFile(std::string path) : m_path(std::move(path)), m_impl(std::make_unique<Impl>()) {}
 
 PreferenceFile::~PreferenceFile() = default;
 
@@ -71,30 +71,30 @@ PreferenceFile::LoadResult PreferenceFile::Load()
     KeyFilePtr loaded(g_key_file_new());
     GError* error = nullptr;
     const gboolean ok =
-        g_key_file_load_from_file(loaded.get(), mPath.c_str(), G_KEY_FILE_KEEP_COMMENTS, &error);
-    mImpl->file.reset(g_key_file_new());
+        g_key_file_load_from_file(loaded.get(), m_path.c_str(), G_KEY_FILE_KEEP_COMMENTS, &error);
+    m_impl->file.reset(g_key_file_new());
     if (!ok) {
         const bool missing = error != nullptr && error->domain == G_FILE_ERROR && error->code == G_FILE_ERROR_NOENT;
         g_clear_error(&error);
         return missing ? LoadResult::Missing : LoadResult::Damaged;
     }
-    mImpl->file = std::move(loaded);
+    m_impl->file = std::move(loaded);
     return LoadResult::Loaded;
 }
 
 bool PreferenceFile::Save(std::string* error) const
 {
-    GString folder(g_path_get_dirname(mPath.c_str()));
+    GString folder(g_path_get_dirname(m_path.c_str()));
     if (g_mkdir_with_parents(folder.get(), 0700) != 0) {
         if (error) *error = "cannot create folder " + std::string(folder.get());
         return false;
     }
     gsize length = 0;
-    GString data(g_key_file_to_data(mImpl->file.get(), &length, nullptr));
+    GString data(g_key_file_to_data(m_impl->file.get(), &length, nullptr));
     GError* failure = nullptr;
     // g_file_set_contents writes a temporary file beside the target and
     // renames it over the target once the data is complete.
-    const gboolean ok = g_file_set_contents(mPath.c_str(), data.get(), static_cast<gssize>(length), &failure);
+    const gboolean ok = g_file_set_contents(m_path.c_str(), data.get(), static_cast<gssize>(length), &failure);
     if (!ok) {
         if (error) *error = failure != nullptr ? failure->message : "write failed";
         g_clear_error(&failure);
@@ -105,17 +105,17 @@ bool PreferenceFile::Save(std::string* error) const
 
 std::optional<std::string> PreferenceFile::GetString(std::string_view key) const
 {
-    GString raw = mImpl->RawValue(key);
+    GString raw = m_impl->RawValue(key);
     if (!raw || ParseInteger(raw.get())) return std::nullopt;
     const std::string k(key);
-    GString text(g_key_file_get_string(mImpl->file.get(), kGroup, k.c_str(), nullptr));
+    GString text(g_key_file_get_string(m_impl->file.get(), kGroup, k.c_str(), nullptr));
     if (!text) return std::nullopt;
     return std::string(text.get());
 }
 
 std::optional<int32_t> PreferenceFile::GetInt(std::string_view key) const
 {
-    GString raw = mImpl->RawValue(key);
+    GString raw = m_impl->RawValue(key);
     if (!raw) return std::nullopt;
     return ParseInteger(raw.get());
 }
@@ -125,27 +125,27 @@ void PreferenceFile::SetString(std::string_view key, std::string_view text)
     if (!IsUsableKey(key)) return;
     const std::string k(key);
     const std::string t(text);
-    g_key_file_set_string(mImpl->file.get(), kGroup, k.c_str(), t.c_str());
+    g_key_file_set_string(m_impl->file.get(), kGroup, k.c_str(), t.c_str());
 }
 
 void PreferenceFile::SetInt(std::string_view key, int32_t value)
 {
     if (!IsUsableKey(key)) return;
     const std::string k(key);
-    g_key_file_set_integer(mImpl->file.get(), kGroup, k.c_str(), value);
+    g_key_file_set_integer(m_impl->file.get(), kGroup, k.c_str(), value);
 }
 
 void PreferenceFile::Remove(std::string_view key)
 {
     if (!IsUsableKey(key)) return;
     const std::string k(key);
-    g_key_file_remove_key(mImpl->file.get(), kGroup, k.c_str(), nullptr);
+    g_key_file_remove_key(m_impl->file.get(), kGroup, k.c_str(), nullptr);
 }
 
 bool PreferenceFile::IsEmpty() const
 {
     gsize count = 0;
-    gchar** keys = g_key_file_get_keys(mImpl->file.get(), kGroup, &count, nullptr);
+    gchar** keys = g_key_file_get_keys(m_impl->file.get(), kGroup, &count, nullptr);
     g_strfreev(keys);
     return count == 0;
 }

@@ -41,15 +41,15 @@ public:
     void Remove(std::string_view key);
 
     [[nodiscard]] bool IsEmpty() const;
-    [[nodiscard]] const std::string& GetPath() const { return mPath; }
+    [[nodiscard]] const std::string& GetPath() const { return m_path; }
 
     // The one group every key lives in.
     static constexpr const char* kGroup = "Preferences";
 
 private:
     struct Impl;
-    std::string mPath;
-    std::unique_ptr<Impl> mImpl;
+    std::string m_path;
+    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace platform

@@ -31,14 +31,14 @@ RunLoop& CurrentRunLoop()
     return tCurrent != nullptr ? *tCurrent : ThreadGLibRunLoop();
 }
 
-ScopedRunLoop::ScopedRunLoop(RunLoop& loop) : mPrevious(tCurrent)
+ScopedRunLoop::ScopedRunLoop(RunLoop& loop) : m_previous(tCurrent)
 {
     tCurrent = &loop;
 }
 
 ScopedRunLoop::~ScopedRunLoop()
 {
-    tCurrent = mPrevious;
+    tCurrent = m_previous;
 }
 
 } // namespace platform

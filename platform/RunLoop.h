@@ -52,7 +52,7 @@ public:
     ScopedRunLoop& operator=(const ScopedRunLoop&) = delete;
 
 private:
-    RunLoop* mPrevious;
+    RunLoop* m_previous;
 };
 
 } // namespace platform

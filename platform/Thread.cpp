@@ -14,30 +14,30 @@ ThreadId CurrentThreadId() noexcept
 
 void Condition::Wait(Mutex& mutex)
 {
-    std::unique_lock<std::mutex> lock(mutex.mMutex, std::adopt_lock);
-    mCondition.wait(lock);
+    std::unique_lock<std::mutex> lock(mutex.m_mutex, std::adopt_lock);
+    m_condition.wait(lock);
     lock.release();
 }
 
 Thread::~Thread()
 {
-    if (mThread.joinable()) {
-        if (mThread.get_id() == std::this_thread::get_id()) {
-            mThread.detach();
+    if (m_thread.joinable()) {
+        if (m_thread.get_id() == std::this_thread::get_id()) {
+            m_thread.detach();
         } else {
-            mThread.join();
+            m_thread.join();
         }
     }
 }
 
 bool Thread::Start(const ThreadAttributes& attributes, std::function<void()> body)
 {
-    if (mThread.joinable()) {
+    if (m_thread.joinable()) {
         return false;
     }
-    mRealTime = false;
+    m_realTime = false;
     try {
-        mThread = std::thread(std::move(body));
+        m_thread = std::thread(std::move(body));
     } catch (const std::system_error&) {
         return false;
     }
@@ -46,7 +46,7 @@ bool Thread::Start(const ThreadAttributes& attributes, std::function<void()> bod
         const int lowest = sched_get_priority_min(SCHED_FIFO);
         param.sched_priority = attributes.priority > lowest ? attributes.priority : lowest;
         // Refused without privilege (EPERM): the thread keeps normal scheduling.
-        mRealTime = pthread_setschedparam(mThread.native_handle(), SCHED_FIFO, &param) == 0;
+        m_realTime = pthread_setschedparam(m_thread.native_handle(), SCHED_FIFO, &param) == 0;
     }
     return true;
 }
@@ -54,13 +54,13 @@ bool Thread::Start(const ThreadAttributes& attributes, std::function<void()> bod
 
 int Thread::Join()
 {
-    if (!mThread.joinable()) {
+    if (!m_thread.joinable()) {
         return ESRCH;
     }
-    if (mThread.get_id() == std::this_thread::get_id()) {
+    if (m_thread.get_id() == std::this_thread::get_id()) {
         return EDEADLK;
     }
-    mThread.join();
+    m_thread.join();
     return 0;
 }
 

@@ -19,13 +19,13 @@ public:
     Mutex(const Mutex&) = delete;
     Mutex& operator=(const Mutex&) = delete;
 
-    void Lock() { mMutex.lock(); }
-    [[nodiscard]] bool TryLock() { return mMutex.try_lock(); }
-    void Unlock() { mMutex.unlock(); }
+    void Lock() { m_mutex.lock(); }
+    [[nodiscard]] bool TryLock() { return m_mutex.try_lock(); }
+    void Unlock() { m_mutex.unlock(); }
 
 private:
     friend class Condition;
-    std::mutex mMutex;
+    std::mutex m_mutex;
 };
 
 // A condition variable used with a Mutex the caller holds.
@@ -37,11 +37,11 @@ public:
 
     // Waits until signalled (or woken spuriously); the mutex is held again on return.
     void Wait(Mutex& mutex);
-    void Signal() { mCondition.notify_one(); }
-    void Broadcast() { mCondition.notify_all(); }
+    void Signal() { m_condition.notify_one(); }
+    void Broadcast() { m_condition.notify_all(); }
 
 private:
-    std::condition_variable mCondition;
+    std::condition_variable m_condition;
 };
 
 // Scheduling wishes for a new thread. Real-time first-in-first-out
@@ -66,14 +66,14 @@ public:
     // Waits for the body to end; 0, or an error number when there is nothing to
     // join or the caller is the thread itself.
     int Join();
-    [[nodiscard]] bool IsJoinable() const noexcept { return mThread.joinable(); }
-    [[nodiscard]] ThreadId GetId() const noexcept { return mThread.get_id(); }
+    [[nodiscard]] bool IsJoinable() const noexcept { return m_thread.joinable(); }
+    [[nodiscard]] ThreadId GetId() const noexcept { return m_thread.get_id(); }
     // Whether the last start obtained the requested real-time scheduling.
-    [[nodiscard]] bool GotRealTimeScheduling() const noexcept { return mRealTime; }
+    [[nodiscard]] bool GotRealTimeScheduling() const noexcept { return m_realTime; }
 
 private:
-    std::thread mThread;
-    bool mRealTime = false;
+    std::thread m_thread;
+    bool m_realTime = false;
 };
 
 } // namespace platform

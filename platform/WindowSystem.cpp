@@ -109,20 +109,20 @@ std::string WithExtension(std::string_view path, std::string_view extension)
 
 namespace {
 
-WindowSystem* gInstalled = nullptr;
+WindowSystem* g_installed = nullptr;
 
 } // namespace
 
 WindowSystem& Windows()
 {
-    if (gInstalled != nullptr) {
-        return *gInstalled;
+    if (g_installed != nullptr) {
+        return *g_installed;
     }
     // Nothing installed yet (tools, early start-up): windows exist only in memory.
     static HeadlessWindowSystem fallback;
     return fallback;
 }
 
-void InstallWindowSystem(WindowSystem* system) { gInstalled = system; }
+void InstallWindowSystem(WindowSystem* system) { g_installed = system; }
 
 } // namespace platform

@@ -8,17 +8,17 @@ namespace {
 
 std::int16_t S16(int v) { return static_cast<std::int16_t>(v); }
 
-constinit const CHMITextFont gHMITextFont(fonts::kHMIGlyphs, 6, fonts::kHMIRecordSize, 0, 255);
-constinit const CHMITextFontL gHMITextFontL(fonts::kHMIGlyphs, 6, fonts::kHMIRecordSize, 0, 255);
-constinit const CHMITextFontP gHMITextFontP(fonts::kHMIGlyphs, fonts::kHMIRecordSize, 0, 255);
-constinit const CHMITextFontPL gHMITextFontPL(fonts::kHMIGlyphs, fonts::kHMIRecordSize, 0, 255);
+constinit const CHMITextFont g_hmiTextFont(fonts::kHMIGlyphs, 6, fonts::kHMIRecordSize, 0, 255);
+constinit const CHMITextFontL g_hmiTextFontL(fonts::kHMIGlyphs, 6, fonts::kHMIRecordSize, 0, 255);
+constinit const CHMITextFontP g_hmiTextFontP(fonts::kHMIGlyphs, fonts::kHMIRecordSize, 0, 255);
+constinit const CHMITextFontPL g_hmiTextFontPL(fonts::kHMIGlyphs, fonts::kHMIRecordSize, 0, 255);
 
 }  // namespace
 
-const CHMITextFont& HMITextFont() { return gHMITextFont; }
-const CHMITextFont& HMITextFontL() { return gHMITextFontL; }
-const CHMITextFont& HMITextFontP() { return gHMITextFontP; }
-const CHMITextFont& HMITextFontPL() { return gHMITextFontPL; }
+const CHMITextFont& HMITextFont() { return g_hmiTextFont; }
+const CHMITextFont& HMITextFontL() { return g_hmiTextFontL; }
+const CHMITextFont& HMITextFontP() { return g_hmiTextFontP; }
+const CHMITextFont& HMITextFontPL() { return g_hmiTextFontPL; }
 
 // === CHMITextFont ===========================================================
 

@@ -54,49 +54,49 @@ inline const std::string& PanelImageFolder()
 // What the console's screen toolkit is told, passed on to the real one.
 class RecordingHMI : public CEmuHMIServices {
 public:
-    void SetInner(CEmuHMIServices* inner) { mInner = inner; }
-    void BindLcdMouse() override { if (mInner) mInner->BindLcdMouse(); }
-    void InitTask() override { if (mInner) mInner->InitTask(); }
-    void StartTask() override { if (mInner) mInner->StartTask(); }
+    void SetInner(CEmuHMIServices* inner) { m_inner = inner; }
+    void BindLcdMouse() override { if (m_inner) m_inner->BindLcdMouse(); }
+    void InitTask() override { if (m_inner) m_inner->InitTask(); }
+    void StartTask() override { if (m_inner) m_inner->StartTask(); }
     void TickTask() override
     {
         ++ticks;
-        if (mInner) mInner->TickTask();
+        if (m_inner) m_inner->TickTask();
     }
-    void StopTask() override { if (mInner) mInner->StopTask(); }
+    void StopTask() override { if (m_inner) m_inner->StopTask(); }
     void KeyDown(std::int32_t code) override
     {
         events.push_back("down " + std::to_string(code));
-        if (mInner) mInner->KeyDown(code);
+        if (m_inner) m_inner->KeyDown(code);
     }
     void KeyUp(std::int32_t code) override
     {
         events.push_back("up " + std::to_string(code));
-        if (mInner) mInner->KeyUp(code);
+        if (m_inner) m_inner->KeyUp(code);
     }
-    void RefreshModifiers() override { if (mInner) mInner->RefreshModifiers(); }
-    [[nodiscard]] bool NameEditCursorExists() const override { return mInner && mInner->NameEditCursorExists(); }
+    void RefreshModifiers() override { if (m_inner) m_inner->RefreshModifiers(); }
+    [[nodiscard]] bool NameEditCursorExists() const override { return m_inner && m_inner->NameEditCursorExists(); }
     void LcdMouseMoveTo(CFix15 x, CFix15 y) override
     {
         lcd.push_back("move " + std::to_string(x.ToIntRounded()) + " " + std::to_string(y.ToIntRounded()));
-        if (mInner) mInner->LcdMouseMoveTo(x, y);
+        if (m_inner) m_inner->LcdMouseMoveTo(x, y);
     }
     void LcdMouseDown() override
     {
         lcd.push_back("down");
-        if (mInner) mInner->LcdMouseDown();
+        if (m_inner) m_inner->LcdMouseDown();
     }
     void LcdMouseUp() override
     {
         lcd.push_back("up");
-        if (mInner) mInner->LcdMouseUp();
+        if (m_inner) m_inner->LcdMouseUp();
     }
     std::vector<std::string> events;
     std::vector<std::string> lcd;
     int ticks = 0;
 
 private:
-    CEmuHMIServices* mInner = nullptr;
+    CEmuHMIServices* m_inner = nullptr;
 };
 
 // What the surface control is told, and the strips it has channels for.
@@ -131,9 +131,9 @@ public:
 // headless window system, launched.
 class AppFixture : public ::testing::Test {
 protected:
-    AppFixture() : mLoop(mClock), mScope(mLoop)
+    AppFixture() : m_loop(m_clock), m_scope(m_loop)
     {
-        platform::InstallWindowSystem(&mWindows);
+        platform::InstallWindowSystem(&m_windows);
         Build(BaseConfig());
     }
 
@@ -149,49 +149,49 @@ protected:
     // The application of a configuration, with the recording HMI and surface.
     void Build(const SKQAppConfig& config)
     {
-        mApp.reset();
-        mApp = std::make_unique<CKQApplication>(config, mClock);
-        mApp->StartMainThread();
+        m_app.reset();
+        m_app = std::make_unique<CKQApplication>(config, m_clock);
+        m_app->StartMainThread();
         SEmuConsole console = EmuGetConsole();
-        mHmi.SetInner(console.hmi);
-        console.hmi = &mHmi;
-        console.surface = &mSurface;
+        m_hmi.SetInner(console.hmi);
+        console.hmi = &m_hmi;
+        console.surface = &m_surface;
         EmuBindConsole(console);
     }
 
     ~AppFixture() override
     {
-        mApp.reset();
+        m_app.reset();
         platform::InstallWindowSystem(nullptr);
     }
 
     // Launches and runs the create message.
     void Launch()
     {
-        ASSERT_TRUE(mApp->Launch());
-        mLoop.RunPending();
+        ASSERT_TRUE(m_app->Launch());
+        m_loop.RunPending();
         ASSERT_NE(Frame(), nullptr);
         ASSERT_NE(Root(), nullptr);
     }
 
-    CMainFrame* Frame() const { return mApp->GetMainFrame(); }
+    CMainFrame* Frame() const { return m_app->GetMainFrame(); }
     LPaneRoot* Root() const { return Frame() ? Frame()->GetRootPane() : nullptr; }
-    platform::HeadlessView* View() const { return mWindows.LastView(); }
+    platform::HeadlessView* View() const { return m_windows.LastView(); }
 
     // One 10 ms tick of the main frame.
     void Tick()
     {
-        mClock.Advance(10);
+        m_clock.Advance(10);
         (void)Frame()->Send(kWmTimer, 0, 0);
     }
 
-    platform::FakeClock mClock{1000};
-    platform::ManualRunLoop mLoop;
-    platform::ScopedRunLoop mScope;
-    platform::HeadlessWindowSystem mWindows;
-    RecordingHMI mHmi;
-    RecordingSurface mSurface;
-    std::unique_ptr<CKQApplication> mApp;
+    platform::FakeClock m_clock{1000};
+    platform::ManualRunLoop m_loop;
+    platform::ScopedRunLoop m_scope;
+    platform::HeadlessWindowSystem m_windows;
+    RecordingHMI m_hmi;
+    RecordingSurface m_surface;
+    std::unique_ptr<CKQApplication> m_app;
 };
 
 } // namespace test

@@ -36,53 +36,53 @@ protected:
     {
         std::string pattern = (fs::temp_directory_path() / "kq-apprefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-        mPath = (mFolder / "preferences.ini").string();
+        m_folder = pattern;
+        m_path = (m_folder / "preferences.ini").string();
     }
     void TearDown() override
     {
         std::error_code ignored;
-        fs::remove_all(mFolder, ignored);
+        fs::remove_all(m_folder, ignored);
     }
-    void Store(const std::string& body) { std::ofstream(mPath) << "[Preferences]\n" << body; }
+    void Store(const std::string& body) { std::ofstream(m_path) << "[Preferences]\n" << body; }
     std::string ReadFile() const
     {
-        std::ifstream in(mPath);
+        std::ifstream in(m_path);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
 
-    fs::path mFolder;
-    std::string mPath;
-    FakeConsole mConsole;
+    fs::path m_folder;
+    std::string m_path;
+    FakeConsole m_console;
 };
 
 TEST_F(AppPreferencesTest, EmptyStoreKeepsConsoleValuesExceptDelayUnitAndWritesNothing)
 {
-    platform::PreferenceFile file(mPath);
+    platform::PreferenceFile file(m_path);
     ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Missing);
-    const SPreferenceBlock before = mConsole.values;
+    const SPreferenceBlock before = m_console.values;
     CAppPreferences prefs(file);
-    prefs.Load(mConsole);
-    EXPECT_EQ(mConsole.applied, 1);
+    prefs.Load(m_console);
+    EXPECT_EQ(m_console.applied, 1);
     SPreferenceBlock expected = before;
     expected[10] = -1;
     EXPECT_EQ(prefs.GetSnapshot(), expected);
-    EXPECT_EQ(mConsole.values, expected);
-    EXPECT_TRUE(SaveAppPreferences(prefs, mConsole));
-    EXPECT_FALSE(fs::exists(mPath));
+    EXPECT_EQ(m_console.values, expected);
+    EXPECT_TRUE(SaveAppPreferences(prefs, m_console));
+    EXPECT_FALSE(fs::exists(m_path));
 }
 
 TEST_F(AppPreferencesTest, StoredValuesReplaceTheConsoleValues)
 {
     Store("Level Meter=off\nConfirm Recall=ON\nHome Screen=Ch Display\nDCA Sel Action=ASSIGN\n"
           "System Delay Unit=Frame 25fps\nSynchronize Transfer=2\nCh Select with SOLO=on\n");
-    platform::PreferenceFile file(mPath);
+    platform::PreferenceFile file(m_path);
     ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
     CAppPreferences prefs(file);
-    prefs.Load(mConsole);
-    const SPreferenceBlock& b = mConsole.values;
+    prefs.Load(m_console);
+    const SPreferenceBlock& b = m_console.values;
     EXPECT_EQ(b[0], 0);  // "off"
     EXPECT_EQ(b[2], 0);  // "ON" is not "on"
     EXPECT_EQ(b[4], 1);
@@ -96,29 +96,29 @@ TEST_F(AppPreferencesTest, StoredValuesReplaceTheConsoleValues)
 TEST_F(AppPreferencesTest, ValuesOfAnotherTypeOrEmptyKeepTheConsoleValue)
 {
     Store("Confrim Store=0\nHome Screen=\nSynchronize Transfer=two\nDCA Sel Action=\nSystem Delay Unit=Furlong\n");
-    mConsole.values[8] = 1;
-    mConsole.values[14] = 1;
-    platform::PreferenceFile file(mPath);
+    m_console.values[8] = 1;
+    m_console.values[14] = 1;
+    platform::PreferenceFile file(m_path);
     ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
     CAppPreferences prefs(file);
-    prefs.Load(mConsole);
-    EXPECT_EQ(mConsole.values[1], 1);
-    EXPECT_EQ(mConsole.values[7], 1);
-    EXPECT_EQ(mConsole.values[8], 1);
-    EXPECT_EQ(mConsole.values[14], 1);
-    EXPECT_EQ(mConsole.values[10], -1); // unrecognised delay text: "Sample"
+    prefs.Load(m_console);
+    EXPECT_EQ(m_console.values[1], 1);
+    EXPECT_EQ(m_console.values[7], 1);
+    EXPECT_EQ(m_console.values[8], 1);
+    EXPECT_EQ(m_console.values[14], 1);
+    EXPECT_EQ(m_console.values[10], -1); // unrecognised delay text: "Sample"
 }
 
 TEST_F(AppPreferencesTest, OneChangedValueWritesEveryKeyWithItsStoredForm)
 {
-    platform::PreferenceFile file(mPath);
+    platform::PreferenceFile file(m_path);
     (void)file.Load();
     CAppPreferences prefs(file);
-    prefs.Load(mConsole);
-    mConsole.values[13] = 1;
-    ASSERT_TRUE(SaveAppPreferences(prefs, mConsole));
+    prefs.Load(m_console);
+    m_console.values[13] = 1;
+    ASSERT_TRUE(SaveAppPreferences(prefs, m_console));
 
-    platform::PreferenceFile written(mPath);
+    platform::PreferenceFile written(m_path);
     ASSERT_EQ(written.Load(), platform::PreferenceFile::LoadResult::Loaded);
     for (const SPreferenceKey& key : PreferenceKeys()) {
         SCOPED_TRACE(key.key);
@@ -139,7 +139,7 @@ TEST_F(AppPreferencesTest, OneChangedValueWritesEveryKeyWithItsStoredForm)
     next.values = {};
     CAppPreferences again(written);
     again.Load(next);
-    EXPECT_EQ(next.values, mConsole.values);
+    EXPECT_EQ(next.values, m_console.values);
 }
 
 TEST_F(AppPreferencesTest, EachWordIsWrittenUnderItsOwnKey)
@@ -148,17 +148,17 @@ TEST_F(AppPreferencesTest, EachWordIsWrittenUnderItsOwnKey)
     // words of `changed` differ, and returns the written file.
     auto saveWith = [this](const std::vector<std::pair<std::size_t, std::int32_t>>& changed) {
         std::error_code ignored;
-        fs::remove(mPath, ignored);
+        fs::remove(m_path, ignored);
         FakeConsole console;
         console.values = {};
-        platform::PreferenceFile file(mPath);
+        platform::PreferenceFile file(m_path);
         (void)file.Load();
         CAppPreferences prefs(file);
         prefs.Load(console);
         console.values[10] = 0;
         for (const auto& [word, value] : changed) console.values[word] = value;
         EXPECT_TRUE(SaveAppPreferences(prefs, console));
-        auto written = std::make_unique<platform::PreferenceFile>(mPath);
+        auto written = std::make_unique<platform::PreferenceFile>(m_path);
         EXPECT_EQ(written->Load(), platform::PreferenceFile::LoadResult::Loaded);
         return written;
     };
@@ -204,7 +204,7 @@ TEST_F(AppPreferencesTest, DelayUnitsRoundTripAndOutOfListIsStoredEmpty)
 {
     const auto texts = DelayUnitTexts();
     ASSERT_EQ(texts.size(), 9u);
-    platform::PreferenceFile file(mPath);
+    platform::PreferenceFile file(m_path);
     for (std::int32_t value = -1; value <= 7; ++value) {
         SCOPED_TRACE(value);
         WriteProfileIndex(file, kPreferencesSection, "System Delay Unit", value + 1, texts);
@@ -218,13 +218,13 @@ TEST_F(AppPreferencesTest, DelayUnitsRoundTripAndOutOfListIsStoredEmpty)
 TEST_F(AppPreferencesTest, FailedWriteReportsFailure)
 {
     // The preference path is a folder: the rename cannot replace it.
-    fs::create_directories(mPath);
-    platform::PreferenceFile file(mPath);
+    fs::create_directories(m_path);
+    platform::PreferenceFile file(m_path);
     CAppPreferences prefs(file);
-    prefs.Load(mConsole);
-    mConsole.values[0] = 0;
+    prefs.Load(m_console);
+    m_console.values[0] = 0;
     std::string error;
-    EXPECT_FALSE(prefs.Save(mConsole, &error));
+    EXPECT_FALSE(prefs.Save(m_console, &error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         Launch();
-        mBackEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&mApp->GetMidi().GetBackEnd());
-        ASSERT_NE(mBackEnd, nullptr);
+        m_backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_app->GetMidi().GetBackEnd());
+        ASSERT_NE(m_backEnd, nullptr);
     }
     void TearDown() override
     {
@@ -32,20 +32,20 @@ protected:
 
     void Connect(consolesim::SimSettings settings = {})
     {
-        mEndpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*mBackEnd, settings);
-        mApp->GetMidi().Rescan();
-        ASSERT_TRUE(Link().OpenPorts(mApp->GetMidi().GetInDevices().FindByName("KQ-52"),
-                                     mApp->GetMidi().GetOutDevices().FindByName("KQ-52")));
+        mEndpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*m_backEnd, settings);
+        m_app->GetMidi().Rescan();
+        ASSERT_TRUE(Link().OpenPorts(m_app->GetMidi().GetInDevices().FindByName("KQ-52"),
+                                     m_app->GetMidi().GetOutDevices().FindByName("KQ-52")));
         Link().SetRouting(&mOnline);
         (void)Sim().TakeReceived();  // the port's opening
     }
 
-    CConsoleLink& Link() { return mApp->GetConsole().GetLink(); }
+    CConsoleLink& Link() { return m_app->GetConsole().GetLink(); }
     consolesim::SimulatedConsole& Sim() { return mEndpoint->Console(); }
-    CCurSceneRW& Scene() { return mApp->GetConsole().GetCurrentScene(); }
+    CCurSceneRW& Scene() { return m_app->GetConsole().GetCurrentScene(); }
     std::vector<Bytes> Sent() { return Sim().TakeReceived(); }
 
-    platform::MidiBackEndVirtual* mBackEnd = nullptr;
+    platform::MidiBackEndVirtual* m_backEnd = nullptr;
     std::unique_ptr<consolesim::VirtualConsoleEndpoint> mEndpoint;
     CLinkRoutingOnline mOnline;
 };
@@ -80,7 +80,7 @@ TEST_F(ConsoleLinkTest, TheIdentityReplyNamesTheDeviceByte)
     Connect(settings);
     Link().SendIdentityRequest();
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}}));
-    mLoop.RunPending();
+    m_loop.RunPending();
     EXPECT_EQ(Link().GetReceiver().GetDeviceByte(), 0x11);
     Link().SendConsoleParam(prm::Address{0x04000008}, 0);
     const std::vector<Bytes> sent = Sent();
@@ -132,7 +132,7 @@ TEST_F(ConsoleLinkTest, ACommandLeavesWithoutValueBytesAndAWaitingSendReturnsOnc
 TEST_F(ConsoleLinkTest, ASystemSettingLeavesAndOneFromTheConsoleDoesNot)
 {
     Connect();
-    CPrmFlagRW& ui = mApp->GetConsole().GetSysStores().Ui();
+    CPrmFlagRW& ui = m_app->GetConsole().GetSysStores().Ui();
     const std::int32_t value = ui.Get(0x17000000) == 0 ? 1 : 0;
     ASSERT_TRUE(SetPrmWithFlags(ui, 0x17000000, value, 13));
     const std::vector<Bytes> sent = Sent();
@@ -140,7 +140,7 @@ TEST_F(ConsoleLinkTest, ASystemSettingLeavesAndOneFromTheConsoleDoesNot)
     EXPECT_EQ(Bytes(sent[0].begin() + 7, sent[0].begin() + 12), (Bytes{0x10, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(value)}));
     // Back from the console: stored, not sent.
     Sim().SendValue(0x10000000, 1 - value, 1);
-    mLoop.RunPending();
+    m_loop.RunPending();
     EXPECT_EQ(ui.Get(0x17000000), 1 - value);
     EXPECT_TRUE(Sent().empty());
 }
@@ -153,7 +153,7 @@ TEST_F(ConsoleLinkTest, AConsoleChangeIsAppliedAndNotifiedButNeverSentBack)
     const std::int32_t before = Scene().Get(0x04000008);
     const std::int32_t level = before == -100 ? -200 : -100;
     Sim().SendValue(0x04000016, level & 0x3FFF, 2);
-    mLoop.RunPending();
+    m_loop.RunPending();
     EXPECT_EQ(Scene().Get(0x04000008), level);
     Tick();
     Tick();
@@ -164,17 +164,17 @@ TEST_F(ConsoleLinkTest, AConsoleChangeIsAppliedAndNotifiedButNeverSentBack)
 TEST_F(ConsoleLinkTest, TheRoutingFollowsTheConnectionState)
 {
     Connect();
-    mApp->GetLink().SetState(COnlineManager::kStateOnline);
+    m_app->GetLink().SetState(COnlineManager::kStateOnline);
     EXPECT_EQ(Link().GetReceiver().GetRouting(), &Link().GetOnlineRouting());
     Sim().SendValue(0x04050014, 1, 1);
-    mLoop.RunPending();
+    m_loop.RunPending();
     EXPECT_EQ(Scene().Get(0x04050006), 1);
-    mApp->GetLink().SetState(COnlineManager::kStateSynchronising);
+    m_app->GetLink().SetState(COnlineManager::kStateSynchronising);
     EXPECT_EQ(Link().GetReceiver().GetRouting(), &Link().GetTransferRouting());
-    mApp->GetLink().SetState(COnlineManager::kStateClosing);
+    m_app->GetLink().SetState(COnlineManager::kStateClosing);
     EXPECT_EQ(Link().GetReceiver().GetRouting(), nullptr);
     Sim().SendValue(0x04050014, 0, 1);
-    mLoop.RunPending();
+    m_loop.RunPending();
     EXPECT_EQ(Scene().Get(0x04050006), 1);
 }
 
@@ -209,7 +209,7 @@ TEST_F(ConsoleLinkTest, OtherDevicesAndBrokenMessagesChangeNothing)
         for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
         Sim().SendRaw(noise);
     }
-    mLoop.RunPending();
+    m_loop.RunPending();
     Tick();
     EXPECT_EQ(std::vector<std::uint8_t>(image.begin(), image.end()), before);
     EXPECT_EQ(Link().GetReceiver().GetDeviceByte(), 0x10);
@@ -225,7 +225,7 @@ TEST_F(ConsoleLinkTest, AnsweredRequestsArePostedAndSplitOnTheMainThread)
     const Bytes names{'A', 'B', 'C', 'D', 'E', 'F'};
     Sim().Seed(0x04020000, names);
     EXPECT_TRUE(Link().SendConsoleGET1(0x04020000, 6));
-    mLoop.RunPending();
+    m_loop.RunPending();
     for (int sub = 0; sub < 6; ++sub) EXPECT_EQ(Scene().Get(prm::MakeAddress(4, 2, sub, 0)), names[sub]);
 }
 
@@ -235,7 +235,7 @@ TEST_F(ConsoleLinkTest, ClosingThePortsStopsTheInput)
     Link().ClosePorts();
     EXPECT_FALSE(Link().IsOutputOpen());
     Sim().SendValue(0x04000016, 5, 2);
-    mLoop.RunPending();
+    m_loop.RunPending();
     Link().SendConsoleParam(prm::Address{0x04000008}, 0);
     // The meter request of the closing port only.
     const std::vector<Bytes> sent = Sent();

@@ -28,20 +28,20 @@ class DlgPreferencesTest : public test::WindowFixture {
 protected:
     void Drive(std::function<void(platform::HeadlessWindow&)> act)
     {
-        mWindows.SetModalDriver([this, act = std::move(act)](platform::HeadlessWindow& window) {
+        m_windows.SetModalDriver([this, act = std::move(act)](platform::HeadlessWindow& window) {
             act(window);
-            mLoop.RunPending();
+            m_loop.RunPending();
         });
     }
 
-    std::filesystem::path mFolder = test::TempDir("prefs-dialog");
-    LDrawServices mDraw{mFolder.string()};
-    FakeConsole mConsole;
+    std::filesystem::path m_folder = test::TempDir("prefs-dialog");
+    LDrawServices m_draw{m_folder.string()};
+    FakeConsole m_console;
 };
 
 TEST_F(DlgPreferencesTest, ControlsShowTheConsoleValuesAndOkAppliesTheChoices)
 {
-    const SPreferenceBlock before = mConsole.values;
+    const SPreferenceBlock before = m_console.values;
     Drive([](platform::HeadlessWindow& window) {
         struct Check {
             int tag;
@@ -64,27 +64,27 @@ TEST_F(DlgPreferencesTest, ControlsShowTheConsoleValuesAndOkAppliesTheChoices)
         window.Control(1055)->UserSelectCell(1);
         window.UserPressReturn();
     });
-    EXPECT_EQ(ShowPreferencesDialog(mConsole, nullptr), 1);
-    EXPECT_EQ(mConsole.applies, 1);
+    EXPECT_EQ(ShowPreferencesDialog(m_console, nullptr), 1);
+    EXPECT_EQ(m_console.applies, 1);
     SPreferenceBlock expected = before;
     expected[0] = 0;
     expected[1] = 1;
     expected[7] = 0;
     expected[8] = 1;
-    EXPECT_EQ(mConsole.values, expected);
+    EXPECT_EQ(m_console.values, expected);
 }
 
 TEST_F(DlgPreferencesTest, CancelChangesNothing)
 {
-    const SPreferenceBlock before = mConsole.values;
+    const SPreferenceBlock before = m_console.values;
     Drive([](platform::HeadlessWindow& window) {
         window.Control(1003)->UserClick();
         window.UserPressEscape();
     });
-    EXPECT_EQ(ShowPreferencesDialog(mConsole, nullptr), 2);
-    EXPECT_EQ(mConsole.applies, 0);
-    EXPECT_EQ(mConsole.values, before);
-    EXPECT_EQ(mConsole.reads, 1);
+    EXPECT_EQ(ShowPreferencesDialog(m_console, nullptr), 2);
+    EXPECT_EQ(m_console.applies, 0);
+    EXPECT_EQ(m_console.values, before);
+    EXPECT_EQ(m_console.reads, 1);
 }
 
 } // namespace

@@ -28,14 +28,14 @@ protected:
     // 32 ms at 10 ms per console tick: the device hands over on the fourth.
     void TickDevice()
     {
-        for (int i = 0; i < 4; ++i) mService.TickAll();
+        for (int i = 0; i < 4; ++i) m_service.TickAll();
     }
-    void Paint(int x, int y, std::uint32_t colour) { ColorToARGBBytes(mDevice.PixelAddress(x, y), colour); }
-    std::uint32_t Shown(int x, int y) { return mEmu.GetImage().GetPixel(x, y); }
+    void Paint(int x, int y, std::uint32_t colour) { ColorToARGBBytes(m_device.PixelAddress(x, y), colour); }
+    std::uint32_t Shown(int x, int y) { return m_emu.GetImage().GetPixel(x, y); }
 
-    CHMIPeriodicalService mService;
-    CLCDGraphDevice mDevice{&mService};
-    CEmuGraphDeviceLCD mEmu{mDevice};
+    CHMIPeriodicalService m_service;
+    CLCDGraphDevice m_device{&m_service};
+    CEmuGraphDeviceLCD m_emu{m_device};
 };
 
 TEST(EmuPixel, ConsoleBytesBecomePremultipliedWords)
@@ -58,21 +58,21 @@ TEST(EmuPixel, ConsoleBytesBecomePremultipliedWords)
 
 TEST_F(EmuLcdTest, GlobalDeviceIs800By480AndBecomesTheDisplay)
 {
-    EXPECT_EQ(CEmuGraphDeviceLCD::Get(), &mEmu);
-    EXPECT_EQ(mEmu.GetWidth(), 800);
-    EXPECT_EQ(mEmu.GetHeight(), 480);
-    EXPECT_EQ(mEmu.GetRowBytes(), 3200);
-    EXPECT_EQ(mEmu.GetImage().GetNumber(), -1);
+    EXPECT_EQ(CEmuGraphDeviceLCD::Get(), &m_emu);
+    EXPECT_EQ(m_emu.GetWidth(), 800);
+    EXPECT_EQ(m_emu.GetHeight(), 480);
+    EXPECT_EQ(m_emu.GetRowBytes(), 3200);
+    EXPECT_EQ(m_emu.GetImage().GetNumber(), -1);
 }
 
 TEST_F(EmuLcdTest, AttachMakesTheImageFromTheWholeFrameBuffer)
 {
     Paint(799, 479, 0xFF000000u); // transparent corner
     RecordingPane pane;
-    ASSERT_TRUE(mEmu.Attach(&pane));
-    EXPECT_EQ(mEmu.GetPane(), &pane);
-    EXPECT_EQ(mEmu.GetImage().GetWidth(), 800);
-    EXPECT_EQ(mEmu.GetImage().GetHeight(), 480);
+    ASSERT_TRUE(m_emu.Attach(&pane));
+    EXPECT_EQ(m_emu.GetPane(), &pane);
+    EXPECT_EQ(m_emu.GetImage().GetWidth(), 800);
+    EXPECT_EQ(m_emu.GetImage().GetHeight(), 480);
     EXPECT_EQ(Shown(0, 0), 0xFF000000u | CLCDGDeviceBase::kClearColour);
     EXPECT_EQ(Shown(799, 479), 0u);
 }
@@ -80,14 +80,14 @@ TEST_F(EmuLcdTest, AttachMakesTheImageFromTheWholeFrameBuffer)
 TEST_F(EmuLcdTest, OnlyTheDirtyRectangleIsConvertedAndRedrawn)
 {
     RecordingPane pane;
-    ASSERT_TRUE(mEmu.Attach(&pane));
+    ASSERT_TRUE(m_emu.Attach(&pane));
     TickDevice(); // the device's first clear: the whole screen
     ASSERT_EQ(pane.drawn.size(), 1u);
     EXPECT_EQ(pane.drawn[0], (LRect{0, 0, 800, 480}));
     pane.drawn.clear();
     Paint(10, 20, 0x00FF0000u);
     Paint(12, 21, 0x000000FFu);
-    mDevice.MarkDirty(10, 20, 12, 21);
+    m_device.MarkDirty(10, 20, 12, 21);
     Paint(100, 100, 0x0000FF00u); // drawn behind the device's back: not reported
 
     EXPECT_EQ(Shown(10, 20), 0xFF000000u | CLCDGDeviceBase::kClearColour); // not before the hand-over
@@ -98,7 +98,7 @@ TEST_F(EmuLcdTest, OnlyTheDirtyRectangleIsConvertedAndRedrawn)
     EXPECT_EQ(Shown(10, 20), 0xFFFF0000u);
     EXPECT_EQ(Shown(12, 21), 0xFF0000FFu);
     EXPECT_EQ(Shown(100, 100), 0xFF000000u | CLCDGDeviceBase::kClearColour);
-    EXPECT_FALSE(mDevice.IsDirty());
+    EXPECT_FALSE(m_device.IsDirty());
 
     TickDevice(); // nothing new: no redraw
     EXPECT_EQ(pane.drawn.size(), 1u);
@@ -107,19 +107,19 @@ TEST_F(EmuLcdTest, OnlyTheDirtyRectangleIsConvertedAndRedrawn)
 TEST_F(EmuLcdTest, RectanglesWithoutAPaneAreDroppedAndDetachStopsTheHandOver)
 {
     Paint(0, 0, 0x00FFFFFFu);
-    mDevice.MarkDirty(0, 0, 0, 0);
+    m_device.MarkDirty(0, 0, 0, 0);
     TickDevice();
-    EXPECT_FALSE(mDevice.IsDirty());
+    EXPECT_FALSE(m_device.IsDirty());
 
     RecordingPane pane;
     RecordingPane other;
-    ASSERT_TRUE(mEmu.Attach(&pane));
+    ASSERT_TRUE(m_emu.Attach(&pane));
     EXPECT_EQ(Shown(0, 0), 0xFFFFFFFFu); // the attach shows what was drawn before
-    mEmu.Detach(&other);
-    EXPECT_EQ(mEmu.GetPane(), &pane);
-    mEmu.Detach(&pane);
-    EXPECT_EQ(mEmu.GetPane(), nullptr);
-    mDevice.MarkDirty(0, 0, 5, 5);
+    m_emu.Detach(&other);
+    EXPECT_EQ(m_emu.GetPane(), &pane);
+    m_emu.Detach(&pane);
+    EXPECT_EQ(m_emu.GetPane(), nullptr);
+    m_device.MarkDirty(0, 0, 5, 5);
     TickDevice();
     EXPECT_TRUE(pane.drawn.empty());
 }
@@ -127,9 +127,9 @@ TEST_F(EmuLcdTest, RectanglesWithoutAPaneAreDroppedAndDetachStopsTheHandOver)
 TEST_F(EmuLcdTest, RectanglesAtTheEdgesAreCutToTheImage)
 {
     RecordingPane pane;
-    ASSERT_TRUE(mEmu.Attach(&pane));
+    ASSERT_TRUE(m_emu.Attach(&pane));
     Paint(799, 0, 0x00ABCDEFu);
-    mEmu.GetImage().Update({790, -5, 900, 1});
+    m_emu.GetImage().Update({790, -5, 900, 1});
     EXPECT_EQ(Shown(799, 0), 0xFFABCDEFu);
 }
 

@@ -62,13 +62,13 @@ class EmuHMITaskTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mTask.Bind(nullptr, &mService);
-        mTask.Hooks().keyManager = [this] { return &mKeys; };
-        mTask.Hooks().selectDefaultStore = [this] { mSteps.push_back("store"); };
-        mTask.Hooks().createUsers = [this] { mSteps.push_back("users"); };
-        mTask.Hooks().deletePanelObjects = [this] { mSteps.push_back("panel gone"); };
+        m_task.Bind(nullptr, &m_service);
+        m_task.Hooks().keyManager = [this] { return &m_keys; };
+        m_task.Hooks().selectDefaultStore = [this] { m_steps.push_back("store"); };
+        m_task.Hooks().createUsers = [this] { m_steps.push_back("users"); };
+        m_task.Hooks().deletePanelObjects = [this] { m_steps.push_back("panel gone"); };
         SEmuConsole console;
-        console.hmi = &mHmi;
+        console.hmi = &m_hmi;
         EmuBindConsole(console);
     }
     void TearDown() override
@@ -78,29 +78,29 @@ protected:
         SetCurrentMouse(nullptr);
     }
 
-    CHMIPeriodicalService mService{false, false};
-    CHMITask mTask;
-    RecordingKeys mKeys;
-    RecordingMouse mMouse;
-    CEmuHMITask mHmi{mTask, &mMouse};
-    std::vector<std::string> mSteps;
+    CHMIPeriodicalService m_service{false, false};
+    CHMITask m_task;
+    RecordingKeys m_keys;
+    RecordingMouse m_mouse;
+    CEmuHMITask m_hmi{m_task, &m_mouse};
+    std::vector<std::string> m_steps;
 };
 
 TEST_F(EmuHMITaskTest, InitSystemInitialisesThenStartsTheTask)
 {
     EmuInitSystem();
-    EXPECT_EQ(mSteps, (std::vector<std::string>{"store", "users"}));
-    EXPECT_EQ(GetCurrentKeyManager(), &mKeys);
-    EXPECT_EQ(GetCurrentMouse(), &mMouse);
-    EXPECT_TRUE(mService.IsRunning());
+    EXPECT_EQ(m_steps, (std::vector<std::string>{"store", "users"}));
+    EXPECT_EQ(GetCurrentKeyManager(), &m_keys);
+    EXPECT_EQ(GetCurrentMouse(), &m_mouse);
+    EXPECT_TRUE(m_service.IsRunning());
     EmuTaskStop();
-    EXPECT_EQ(mSteps.back(), "panel gone");
+    EXPECT_EQ(m_steps.back(), "panel gone");
 }
 
 TEST_F(EmuHMITaskTest, TickRunsTheConsolePeriodicalService)
 {
     EmuInitSystem();
-    CountingPeriodical counter(&mService);
+    CountingPeriodical counter(&m_service);
     EmuTaskTick();
     EmuTaskTick();
     EXPECT_EQ(counter.ticks, 2);
@@ -112,7 +112,7 @@ TEST_F(EmuHMITaskTest, HostKeysReachTheCurrentKeyManagerMapped)
     EmuKeyDown(0x0C03);
     EmuKeyUp(0x0C03);
     EmuKeyDown(0x0308);
-    EXPECT_EQ(mKeys.log, (std::vector<std::string>{"down 259", "up 259"}));
+    EXPECT_EQ(m_keys.log, (std::vector<std::string>{"down 259", "up 259"}));
 }
 
 TEST_F(EmuHMITaskTest, LcdPointerEventsMoveThenPressTheLcdMouse)
@@ -122,11 +122,11 @@ TEST_F(EmuHMITaskTest, LcdPointerEventsMoveThenPressTheLcdMouse)
     EmuLcdMouseDown(799, 0);
     EmuLcdMouseMove(400, 300);
     EmuLcdMouseUp(0, 479);
-    EXPECT_EQ(mMouse.log, (std::vector<std::string>{"at 12,34", "moved 12,34", "at 799,0", "moved 799,0", "down 0",
+    EXPECT_EQ(m_mouse.log, (std::vector<std::string>{"at 12,34", "moved 12,34", "at 799,0", "moved 799,0", "down 0",
                                                     "at 400,300", "moved 400,300", "at 0,479", "moved 0,479",
                                                     "up 0"}));
-    EXPECT_EQ(mMouse.GetFixedX(), 0);
-    EXPECT_EQ(mMouse.GetFixedY(), 479 << 15);
+    EXPECT_EQ(m_mouse.GetFixedX(), 0);
+    EXPECT_EQ(m_mouse.GetFixedY(), 479 << 15);
 }
 
 } // namespace

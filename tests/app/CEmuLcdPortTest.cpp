@@ -28,15 +28,15 @@ class EmuLcdPortTest : public ::testing::Test {
 protected:
     EmuLcdPortTest()
     {
-        mPalette[20] = kRed;
-        mPalette[67] = kBackground;
-        mGraphics = BuildHMIGraphics(mPalette, &mService);
-        mEmu = std::make_unique<CEmuGraphDeviceLCD>(mGraphics->lcdDevice);
-        (void)mEmu->Attach(&mPane);
+        m_palette[20] = kRed;
+        m_palette[67] = kBackground;
+        m_graphics = BuildHMIGraphics(m_palette, &m_service);
+        m_emu = std::make_unique<CEmuGraphDeviceLCD>(m_graphics->lcdDevice);
+        (void)m_emu->Attach(&m_pane);
         Device().ResetDirtyRect();
     }
-    CLCDGraphDevice& Device() { return mGraphics->lcdDevice; }
-    CLCDGraphPort& Port() { return mGraphics->lcdPort; }
+    CLCDGraphDevice& Device() { return m_graphics->lcdDevice; }
+    CLCDGraphPort& Port() { return m_graphics->lcdPort; }
     // The colour value at a pixel of the frame buffer (0xTTRRGGBB).
     std::uint32_t At(int x, int y)
     {
@@ -45,14 +45,14 @@ protected:
     }
     void HandOver()
     {
-        for (int i = 0; i < 4; ++i) mService.TickAll();
+        for (int i = 0; i < 4; ++i) m_service.TickAll();
     }
 
-    CHMIPeriodicalService mService;
-    std::array<std::uint32_t, 256> mPalette{};
-    std::unique_ptr<CHMIGraphics> mGraphics;
-    RecordingPane mPane;
-    std::unique_ptr<CEmuGraphDeviceLCD> mEmu;
+    CHMIPeriodicalService m_service;
+    std::array<std::uint32_t, 256> m_palette{};
+    std::unique_ptr<CHMIGraphics> m_graphics;
+    RecordingPane m_pane;
+    std::unique_ptr<CEmuGraphDeviceLCD> m_emu;
 };
 
 TEST_F(EmuLcdPortTest, OneBitRowOf20PixelsReadsTwoWordsAndIgnoresTheRest)
@@ -90,7 +90,7 @@ TEST_F(EmuLcdPortTest, LineWithPattern0xAALightsEveryOtherPixel)
 
 TEST_F(EmuLcdPortTest, GlyphOnTransparentBackgroundChangesOnlyItsSetBits)
 {
-    Port().SetFont(mGraphics->fonts.font12f);
+    Port().SetFont(m_graphics->fonts.font12f);
     Port().SetColors(20, 255);
     Port().MoveTo(200, 200);
     Port().DrawChar('A');
@@ -108,15 +108,15 @@ TEST_F(EmuLcdPortTest, GlyphOnTransparentBackgroundChangesOnlyItsSetBits)
 TEST_F(EmuLcdPortTest, WhatThePortDrawsReachesTheDesktopImageInItsRectangle)
 {
     HandOver(); // nothing drawn yet
-    EXPECT_TRUE(mPane.drawn.empty());
+    EXPECT_TRUE(m_pane.drawn.empty());
     Port().SetPenColor(20);
     Port().FillRectXY(10, 20, 30, 25);
     HandOver();
-    ASSERT_EQ(mPane.drawn.size(), 1u);
-    EXPECT_EQ(mPane.drawn[0], (LRect{10, 20, 30, 25}));
-    EXPECT_EQ(mEmu->GetImage().GetPixel(10, 20), 0xFF000000u | kRed);
-    EXPECT_EQ(mEmu->GetImage().GetPixel(29, 24), 0xFF000000u | kRed);
-    EXPECT_EQ(mEmu->GetImage().GetPixel(30, 24), 0xFF000000u | kBackground);
+    ASSERT_EQ(m_pane.drawn.size(), 1u);
+    EXPECT_EQ(m_pane.drawn[0], (LRect{10, 20, 30, 25}));
+    EXPECT_EQ(m_emu->GetImage().GetPixel(10, 20), 0xFF000000u | kRed);
+    EXPECT_EQ(m_emu->GetImage().GetPixel(29, 24), 0xFF000000u | kRed);
+    EXPECT_EQ(m_emu->GetImage().GetPixel(30, 24), 0xFF000000u | kBackground);
 }
 
 } // namespace

@@ -16,16 +16,16 @@ protected:
     void RunMs(int ms)
     {
         for (int t = 0; t < ms; t += 10) {
-            mClock.Advance(10);
-            mService.OnTimer(nullptr);
+            m_clock.Advance(10);
+            m_service.OnTimer(nullptr);
         }
     }
 
-    platform::FakeClock mClock{1000};
-    LHMIPeriodicalService mService{mClock};
-    CLEDBlinkServer mServer{mService};
+    platform::FakeClock m_clock{1000};
+    LHMIPeriodicalService m_service{m_clock};
+    CLEDBlinkServer m_server{m_service};
 
-    void SetUp() override { mService.OnTimer(nullptr); } // the first tick only takes the time
+    void SetUp() override { m_service.OnTimer(nullptr); } // the first tick only takes the time
 };
 
 struct CountingKey : CLEDBlinkListener {
@@ -38,27 +38,27 @@ struct CountingKey : CLEDBlinkListener {
 TEST_F(BlinkTest, PhaseTogglesEvery400MsAndListenersHearEachToggleInOrder)
 {
     std::vector<int> log;
-    CountingKey a(mServer, log, 1);
-    CountingKey b(mServer, log, 2);
-    EXPECT_EQ(mServer.GetPhase(), 0);
+    CountingKey a(m_server, log, 1);
+    CountingKey b(m_server, log, 2);
+    EXPECT_EQ(m_server.GetPhase(), 0);
     RunMs(390);
-    EXPECT_EQ(mServer.GetPhase(), 0);
+    EXPECT_EQ(m_server.GetPhase(), 0);
     EXPECT_TRUE(log.empty());
     RunMs(10);
-    EXPECT_EQ(mServer.GetPhase(), 1);
+    EXPECT_EQ(m_server.GetPhase(), 1);
     EXPECT_EQ(log, (std::vector<int>{1, 2}));
     RunMs(400);
-    EXPECT_EQ(mServer.GetPhase(), 0);
+    EXPECT_EQ(m_server.GetPhase(), 0);
     EXPECT_EQ(log.size(), 4u);
 }
 
 TEST_F(BlinkTest, OvershootIsCarriedIntoTheNextPeriod)
 {
     std::vector<int> log;
-    CountingKey a(mServer, log, 1);
+    CountingKey a(m_server, log, 1);
     // One late tick of 450 ms toggles once; the next toggle comes 350 ms later.
-    mClock.Advance(450);
-    mService.OnTimer(nullptr);
+    m_clock.Advance(450);
+    m_service.OnTimer(nullptr);
     EXPECT_EQ(log.size(), 1u);
     RunMs(340);
     EXPECT_EQ(log.size(), 1u);
@@ -69,13 +69,13 @@ TEST_F(BlinkTest, OvershootIsCarriedIntoTheNextPeriod)
 TEST_F(BlinkTest, AKeyThatStartsBetweenTogglesReadsTheCurrentPhaseAndFollowsTheNext)
 {
     RunMs(400);
-    ASSERT_EQ(mServer.GetPhase(), 1);
+    ASSERT_EQ(m_server.GetPhase(), 1);
     std::vector<int> log;
     RunMs(200);
-    CountingKey late(mServer, log, 7);
-    EXPECT_EQ(mServer.GetPhase(), 1);
+    CountingKey late(m_server, log, 7);
+    EXPECT_EQ(m_server.GetPhase(), 1);
     RunMs(200);
-    EXPECT_EQ(mServer.GetPhase(), 0);
+    EXPECT_EQ(m_server.GetPhase(), 0);
     EXPECT_EQ(log, (std::vector<int>{7}));
 }
 
@@ -92,26 +92,26 @@ struct SelfDestroyingKey : CLEDBlinkListener {
 TEST_F(BlinkTest, DestroyingAKeyInsideItsOwnBlinkKeepsTheWalkGoing)
 {
     std::vector<int> log;
-    CountingKey first(mServer, log, 1);
+    CountingKey first(m_server, log, 1);
     std::unique_ptr<SelfDestroyingKey> doomed;
-    doomed = std::make_unique<SelfDestroyingKey>(mServer, doomed);
-    CountingKey last(mServer, log, 3);
+    doomed = std::make_unique<SelfDestroyingKey>(m_server, doomed);
+    CountingKey last(m_server, log, 3);
     RunMs(400);
     EXPECT_EQ(doomed, nullptr);
     EXPECT_EQ(log, (std::vector<int>{1, 3}));
-    EXPECT_EQ(mServer.ListenerCount(), 2);
+    EXPECT_EQ(m_server.ListenerCount(), 2);
     RunMs(400);
     EXPECT_EQ(log, (std::vector<int>{1, 3, 1, 3}));
 }
 
 TEST_F(BlinkTest, ListenersJoinTheGlobalServerAndLeaveWhenDestroyed)
 {
-    ASSERT_EQ(CLEDBlinkServer::Get(), &mServer);
+    ASSERT_EQ(CLEDBlinkServer::Get(), &m_server);
     {
         CLEDBlinkListener l;
-        EXPECT_EQ(mServer.ListenerCount(), 1);
+        EXPECT_EQ(m_server.ListenerCount(), 1);
     }
-    EXPECT_EQ(mServer.ListenerCount(), 0);
+    EXPECT_EQ(m_server.ListenerCount(), 0);
 }
 
 } // namespace

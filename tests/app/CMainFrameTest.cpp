@@ -31,34 +31,34 @@ struct TickLog {
 
 class MillisecondStep : public LHMIPeriodical {
 public:
-    MillisecondStep(TickLog& log, COnlineManager& link) : LHMIPeriodical(true), mLog(log), mLink(link)
+    MillisecondStep(TickLog& log, COnlineManager& link) : LHMIPeriodical(true), m_log(log), m_link(link)
     {
         (void)SetPeriod(10);
         StartCountdown();
     }
-    void OnPeriodic(int32_t) override { mLog.steps.push_back("ms rescans=" + std::to_string(mLink.GetRescanCount())); }
+    void OnPeriodic(int32_t) override { m_log.steps.push_back("ms rescans=" + std::to_string(m_link.GetRescanCount())); }
 
 private:
-    TickLog& mLog;
-    COnlineManager& mLink;
+    TickLog& m_log;
+    COnlineManager& m_link;
 };
 
 class ConsoleStep : public CPeriodicalListener {
 public:
     ConsoleStep(CPeriodicalService& service, TickLog& log, COnlineManager& link)
-        : CPeriodicalListener(&service, true), mLog(log), mLink(link)
+        : CPeriodicalListener(&service, true), m_log(log), m_link(link)
     {
         SetInterval(10);
         Arm();
     }
     void OnPeriodic(int32_t) override
     {
-        mLog.steps.push_back("console rescans=" + std::to_string(mLink.GetRescanCount()));
+        m_log.steps.push_back("console rescans=" + std::to_string(m_link.GetRescanCount()));
     }
 
 private:
-    TickLog& mLog;
-    COnlineManager& mLink;
+    TickLog& m_log;
+    COnlineManager& m_link;
 };
 
 class MainFrameTest : public test::AppFixture {
@@ -71,14 +71,14 @@ protected:
         return Frame()->Dispatch(message);
     }
 
-    COnlineManager& Link() { return mApp->GetLink(); }
+    COnlineManager& Link() { return m_app->GetLink(); }
 };
 
 TEST_F(MainFrameTest, TickRunsMillisecondServiceThenConsoleThenOneRescan)
 {
     TickLog log;
     MillisecondStep ms(log, Link());
-    ConsoleStep console(mApp->GetConsoleService(), log, Link());
+    ConsoleStep console(m_app->GetConsoleService(), log, Link());
     Tick(); // the millisecond service's first tick only takes the time
     log.steps.clear();
 
@@ -86,9 +86,9 @@ TEST_F(MainFrameTest, TickRunsMillisecondServiceThenConsoleThenOneRescan)
     EXPECT_EQ(DeviceChange(CMainFrame::kDeviceArrival, midi), 1);
     EXPECT_EQ(DeviceChange(CMainFrame::kDeviceRemoveComplete, midi), 1);
     EXPECT_TRUE(Frame()->IsDeviceChangePending());
-    const int ticksBefore = mHmi.ticks;
+    const int ticksBefore = m_hmi.ticks;
     Tick();
-    EXPECT_EQ(mHmi.ticks, ticksBefore + 1);
+    EXPECT_EQ(m_hmi.ticks, ticksBefore + 1);
     EXPECT_EQ(log.steps, (std::vector<std::string>{"ms rescans=0", "console rescans=0"}));
     EXPECT_EQ(Link().GetRescanCount(), 1);
     EXPECT_FALSE(Frame()->IsDeviceChangePending());
@@ -113,7 +113,7 @@ TEST_F(MainFrameTest, DeviceChangesOutsideTheFilterAreIgnored)
 
 TEST_F(MainFrameTest, ZiraSetupIsOfflineOnly)
 {
-    Czkt52_emuApp& app = mApp->GetApp();
+    Czkt52_emuApp& app = m_app->GetApp();
     EXPECT_TRUE(app.IsCommandEnabled(kCmdZiraSetup));
     EXPECT_TRUE(app.IsCommandEnabled(kCmdFileOpen));
     EXPECT_TRUE(app.IsCommandEnabled(12345)); // no entry: enabled
@@ -121,19 +121,19 @@ TEST_F(MainFrameTest, ZiraSetupIsOfflineOnly)
     EXPECT_FALSE(app.IsCommandEnabled(kCmdZiraSetup));
 
     // Forced anyway: the message, and no dialog.
-    const int modalRuns = mWindows.ModalRuns();
+    const int modalRuns = m_windows.ModalRuns();
     ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
-    EXPECT_TRUE(mWindows.MessageBoxes().empty()); // posted: runs from the loop
-    mLoop.RunPending();
-    ASSERT_EQ(mWindows.MessageBoxes().size(), 1u);
-    EXPECT_EQ(mWindows.MessageBoxes()[0].message, "Offline Mode Only.");
-    EXPECT_EQ(mWindows.ModalRuns(), modalRuns);
+    EXPECT_TRUE(m_windows.MessageBoxes().empty()); // posted: runs from the loop
+    m_loop.RunPending();
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_windows.MessageBoxes()[0].message, "Offline Mode Only.");
+    EXPECT_EQ(m_windows.ModalRuns(), modalRuns);
 
     Link().SetState(COnlineManager::kStateOffline);
     ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
-    mLoop.RunPending();
-    EXPECT_EQ(mWindows.MessageBoxes().size(), 1u);
-    EXPECT_EQ(mWindows.ModalRuns(), modalRuns + 1);
+    m_loop.RunPending();
+    EXPECT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_windows.ModalRuns(), modalRuns + 1);
 }
 
 TEST(MainMenus, ItemsCarryTheCommandIds)
@@ -154,15 +154,15 @@ TEST(MainMenus, ItemsCarryTheCommandIds)
 
 TEST_F(MainFrameTest, MenuCommandsRunInPostingOrder)
 {
-    Czkt52_emuApp& app = mApp->GetApp();
+    Czkt52_emuApp& app = m_app->GetApp();
     Link().SetState(COnlineManager::kStateOnline);
     ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
     ASSERT_TRUE(app.PostMenuCommand(kCmdAbout));
     ASSERT_TRUE(app.PostMenuCommand(kCmdZiraSetup));
-    const int modalRuns = mWindows.ModalRuns();
-    mLoop.RunPending();
-    EXPECT_EQ(mWindows.MessageBoxes().size(), 2u);
-    EXPECT_EQ(mWindows.ModalRuns(), modalRuns + 1);
+    const int modalRuns = m_windows.ModalRuns();
+    m_loop.RunPending();
+    EXPECT_EQ(m_windows.MessageBoxes().size(), 2u);
+    EXPECT_EQ(m_windows.ModalRuns(), modalRuns + 1);
 }
 
 TEST_F(MainFrameTest, SleepClosesAnOnlineLinkAndWakeRescans)
@@ -196,10 +196,10 @@ TEST_F(MainFrameTest, SleepClosesAnOnlineLinkAndWakeRescans)
 
 TEST_F(MainFrameTest, ClosingAsksAndQuits)
 {
-    platform::HeadlessWindow* window = mWindows.LastWindow();
+    platform::HeadlessWindow* window = m_windows.LastWindow();
     ASSERT_NE(window, nullptr);
     window->UserClose();
-    mWindows.ReleaseClosedWindows();
+    m_windows.ReleaseClosedWindows();
     EXPECT_TRUE(Frame()->IsWindowGone());
     EXPECT_EQ(Frame()->GetCocoaWindow(), nullptr);
     EXPECT_FALSE(Frame()->IsTimerRunning());
@@ -212,10 +212,10 @@ TEST_F(MainFrameTest, TitleNamesTheDocument)
     EXPECT_EQ(window->GetTitle(), "Untitled - KQ-52 Editor");
     Frame()->SetDocumentTitle("/home/user/shows/show.q5pj");
     EXPECT_EQ(window->GetTitle(), "show - KQ-52 Editor");
-    EXPECT_STREQ(mApp->GetApp().GetDocumentPath().c_str(), "/home/user/shows/show.q5pj");
+    EXPECT_STREQ(m_app->GetApp().GetDocumentPath().c_str(), "/home/user/shows/show.q5pj");
     Frame()->SetDocumentTitle(nullptr);
     EXPECT_EQ(window->GetTitle(), "Untitled - KQ-52 Editor");
-    EXPECT_EQ(mApp->GetApp().GetDocumentPath().GetLength(), 0u);
+    EXPECT_EQ(m_app->GetApp().GetDocumentPath().GetLength(), 0u);
 }
 
 TEST_F(MainFrameTest, SofFrameSwapsWithTheKeyFrame)
@@ -307,7 +307,7 @@ TEST_F(MainFrameTest, PortInformationIsTakenAndItsRecordFreed)
     (*record)[36] = 99;
     // Posted as from the MIDI thread: the message owns the record and frees it.
     ASSERT_TRUE(PostOwned(*Frame(), kMsgUnitInfo, 3, std::move(record)));
-    mLoop.RunPending();
+    m_loop.RunPending();
     EXPECT_EQ(CZiraInfoPrms::Of(1).GetInfo().words[0], 7);
     EXPECT_EQ(CZiraInfoPrms::Of(1).GetInfo().words[9], 99);
     EXPECT_EQ(listener.ports, (std::vector<int32_t>{1}));
@@ -336,13 +336,13 @@ namespace {
 
 TEST_F(MainFrameTest, OpeningAPathReportsWhatFailed)
 {
-    Czkt52_emuApp& app = mApp->GetApp();
+    Czkt52_emuApp& app = m_app->GetApp();
     const auto missing = test::AppTempDir("open") / "missing.q5pj";
     std::filesystem::remove(missing);
     ASSERT_TRUE(app.PostOpenPath(missing.c_str()));
-    mLoop.RunPending();
-    ASSERT_EQ(mWindows.MessageBoxes().size(), 1u);
-    EXPECT_EQ(mWindows.MessageBoxes()[0].message, "File open failed.");
+    m_loop.RunPending();
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_windows.MessageBoxes()[0].message, "File open failed.");
 
     // A file that is no project: the title keeps "Untitled".
     const auto junk = test::AppTempDir("open") / "junk.q5pj";
@@ -351,9 +351,9 @@ TEST_F(MainFrameTest, OpeningAPathReportsWhatFailed)
         out << "not a project";
     }
     ASSERT_TRUE(app.PostOpenPath(junk.c_str()));
-    mLoop.RunPending();
-    ASSERT_EQ(mWindows.MessageBoxes().size(), 2u);
-    EXPECT_EQ(mWindows.MessageBoxes()[1].message, "Invalid data.");
+    m_loop.RunPending();
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 2u);
+    EXPECT_EQ(m_windows.MessageBoxes()[1].message, "Invalid data.");
     EXPECT_EQ(Frame()->GetCocoaWindow()->GetTitle(), "Untitled - KQ-52 Editor");
 }
 

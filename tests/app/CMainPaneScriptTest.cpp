@@ -318,12 +318,12 @@ TEST_F(PanelTest, BlinkingKeysFollowTheSharedPhase)
 TEST_F(PanelTest, KeysSendPressAndReleaseEvenOutside)
 {
     Click(830, 80); // CH DISP
-    EXPECT_EQ(mHmi.events, (std::vector<std::string>{"down 257", "up 257"}));
-    mHmi.events.clear();
+    EXPECT_EQ(m_hmi.events, (std::vector<std::string>{"down 257", "up 257"}));
+    m_hmi.events.clear();
     View()->UserPress(830, 80);
     View()->UserDrag(100, 100);
     View()->UserRelease(100, 100);
-    EXPECT_EQ(mHmi.events, (std::vector<std::string>{"down 257", "up 257"}));
+    EXPECT_EQ(m_hmi.events, (std::vector<std::string>{"down 257", "up 257"}));
     // The value is never toggled by a click.
     EXPECT_EQ(KeyIn(1003, 11401)->GetLedState(), 0);
 }
@@ -337,12 +337,12 @@ TEST_F(PanelTest, StripKeysAddTheStripIndex)
     const LRect r = mute3->GetRootRect();
     EXPECT_EQ(r.Size(), (LSize{29, 16}));
     Click(r.left + 5, r.top + 5);
-    EXPECT_EQ(mHmi.events, (std::vector<std::string>{"down 771", "up 771"}));
+    EXPECT_EQ(m_hmi.events, (std::vector<std::string>{"down 771", "up 771"}));
 }
 
 TEST_F(PanelTest, SelKeyShowsNoTargetCell)
 {
-    mSurface.assigned = 2;
+    m_surface.assigned = 2;
     Strips().SetLayout(4);
     auto* sel2 = dynamic_cast<CPanePanelChSelSwLED*>(Root()->FindPane(5002));
     auto* sel3 = dynamic_cast<CPanePanelChSelSwLED*>(Root()->FindPane(5003));
@@ -364,7 +364,7 @@ TEST_F(PanelTest, FadersSendOnlyTheUsersMoves)
     ASSERT_NE(fader, nullptr);
     EXPECT_TRUE(Root()->SetCtrlValue(10001, 300));
     EXPECT_EQ(fader->GetValue(0), 255);
-    EXPECT_TRUE(mSurface.events.empty());
+    EXPECT_TRUE(m_surface.events.empty());
     // The knob at the top: drag it down by its travel's half.
     const LRect knob = fader->GetStoredKnobRect();
     EXPECT_EQ(knob.Height(), 22);
@@ -372,14 +372,14 @@ TEST_F(PanelTest, FadersSendOnlyTheUsersMoves)
     View()->UserPress(r.left + 7, r.top + 5);
     View()->UserDrag(r.left + 7, r.top + 5 + 32);
     View()->UserRelease(r.left + 7, r.top + 5 + 32);
-    ASSERT_FALSE(mSurface.events.empty());
-    EXPECT_EQ(mSurface.events.back(), "move 1 127");
+    ASSERT_FALSE(m_surface.events.empty());
+    EXPECT_EQ(m_surface.events.back(), "move 1 127");
     // A click beside the knob neither jumps nor drags.
-    mSurface.events.clear();
+    m_surface.events.clear();
     View()->UserPress(r.left + 7, r.bottom - 2);
     View()->UserDrag(r.left + 7, r.bottom - 10);
     View()->UserRelease(r.left + 7, r.bottom - 10);
-    EXPECT_TRUE(mSurface.events.empty());
+    EXPECT_TRUE(m_surface.events.empty());
 }
 
 TEST_F(PanelTest, OnlineKeyFollowsTheLink)
@@ -393,21 +393,21 @@ TEST_F(PanelTest, OnlineKeyFollowsTheLink)
     const Case cases[] = {{1, 1}, {0, 0}, {2, 0}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        mApp->GetLink().SetState(c.state);
+        m_app->GetLink().SetState(c.state);
         EXPECT_EQ(led->GetValue(0), c.value);
     }
     // Pressed while connecting: the link closes.
-    mApp->GetLink().SetState(COnlineManager::kStateConnect);
+    m_app->GetLink().SetState(COnlineManager::kStateConnect);
     Click(830, 15);
-    EXPECT_EQ(mApp->GetLink().GetState(), COnlineManager::kStateClosing);
-    EXPECT_TRUE(mHmi.events.empty());
+    EXPECT_EQ(m_app->GetLink().GetState(), COnlineManager::kStateClosing);
+    EXPECT_TRUE(m_hmi.events.empty());
 }
 
 TEST_F(PanelTest, OnlineKeyWithCancelledDialogStaysOffline)
 {
     Click(830, 15);
-    EXPECT_EQ(mApp->GetLink().GetState(), COnlineManager::kStateOffline);
-    EXPECT_TRUE(mApp->GetLink().Candidates().empty());
+    EXPECT_EQ(m_app->GetLink().GetState(), COnlineManager::kStateOffline);
+    EXPECT_TRUE(m_app->GetLink().Candidates().empty());
 }
 
 TEST(PaneRootStatic, WheelSteps)
@@ -426,7 +426,7 @@ class OnlineKeyTest : public PanelTest {
 protected:
     void AddInput(const char* name, int32_t id)
     {
-        auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&mApp->GetMidi().GetBackEnd());
+        auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_app->GetMidi().GetBackEnd());
         ASSERT_NE(backEnd, nullptr);
         platform::MidiBackEndVirtual::EndpointDesc desc;
         desc.uniqueId = id;
@@ -442,14 +442,14 @@ TEST_F(OnlineKeyTest, ConfirmedDialogConnectsThroughTheConsolesPorts)
     AddInput("Other Synth", 1);
     AddInput("KQ-52", 2);
     AddInput("KQ-52 Port 2", 3);
-    mApp->GetMidi().Rescan();
-    mWindows.SetModalDriver([this](platform::HeadlessWindow& window) {
+    m_app->GetMidi().Rescan();
+    m_windows.SetModalDriver([this](platform::HeadlessWindow& window) {
         window.UserPressReturn();
-        mLoop.RunPending();
+        m_loop.RunPending();
     });
     Click(830, 15);
-    EXPECT_EQ(mApp->GetLink().GetState(), COnlineManager::kStateConnect);
-    EXPECT_EQ(mApp->GetLink().Candidates(), (std::vector<std::string>{"KQ-52", "KQ-52 Port 2"}));
+    EXPECT_EQ(m_app->GetLink().GetState(), COnlineManager::kStateConnect);
+    EXPECT_EQ(m_app->GetLink().Candidates(), (std::vector<std::string>{"KQ-52", "KQ-52 Port 2"}));
 }
 
 TEST_F(PanelTest, LcdAndWheelReachTheConsole)
@@ -457,12 +457,12 @@ TEST_F(PanelTest, LcdAndWheelReachTheConsole)
     View()->UserPress(111, 61);
     View()->UserDrag(121, 71);
     View()->UserRelease(121, 71);
-    EXPECT_EQ(mHmi.lcd, (std::vector<std::string>{"move 100 50", "down", "move 110 60", "move 110 60", "up"}));
-    mSurface.encoder = true;
+    EXPECT_EQ(m_hmi.lcd, (std::vector<std::string>{"move 100 50", "down", "move 110 60", "move 110 60", "up"}));
+    m_surface.encoder = true;
     View()->UserWheel(2.5, 300, 600);
     View()->UserWheel(0.5, 300, 600);
     // A turn of less than a step turns by 0 steps.
-    EXPECT_EQ(mSurface.events, (std::vector<std::string>{"turn 6 2", "turn 6 0"}));
+    EXPECT_EQ(m_surface.events, (std::vector<std::string>{"turn 6 2", "turn 6 0"}));
 }
 
 } // namespace
@@ -543,7 +543,7 @@ int WhitePixels(const LPaneRoot& root, const LRect& r)
 
 TEST_F(PanelTest, ChannelNumbersShowTheStripsChannel)
 {
-    mSurface.assigned = 2; // AUX, index 2
+    m_surface.assigned = 2; // AUX, index 2
     ASSERT_EQ(Strips().GetLayout(), 4); // built at launch, before the channel was assigned
     LPane* numbered = Root()->FindPane(4002);
     LPane* empty = Root()->FindPane(4003);

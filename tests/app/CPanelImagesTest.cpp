@@ -13,8 +13,8 @@ namespace {
 
 class PanelImagesTest : public ::testing::Test {
 protected:
-    PanelImagesTest() : mServices(test::AppTempDir("images-unused").string()) {}
-    LDrawServices mServices;
+    PanelImagesTest() : m_services(test::AppTempDir("images-unused").string()) {}
+    LDrawServices m_services;
 };
 
 // The colour at the centre of a cell of a vertical strip of cells.

@@ -30,13 +30,13 @@ protected:
         config.consoleSocket = dir.string();
         Build(config);
         Launch();
-        ASSERT_NE(mApp->GetConsoleSocket(), nullptr);
+        ASSERT_NE(m_app->GetConsoleSocket(), nullptr);
     }
     void TearDown() override { StopChild(); }
 
     void StartChild(std::vector<std::string> options)
     {
-        std::vector<std::string> args{KQ_CONSOLE_SIM, mApp->GetConsoleSocket()->SocketPath()};
+        std::vector<std::string> args{KQ_CONSOLE_SIM, m_app->GetConsoleSocket()->SocketPath()};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -59,7 +59,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            mLoop.RunPending();
+            m_loop.RunPending();
             std::this_thread::yield();
         }
         return true;
@@ -67,13 +67,13 @@ protected:
 
     LMidiDevice* Find(bool input)
     {
-        mApp->GetMidi().Rescan();
-        return input ? mApp->GetMidi().GetInDevices().FindByName("KQ-52")
-                     : mApp->GetMidi().GetOutDevices().FindByName("KQ-52");
+        m_app->GetMidi().Rescan();
+        return input ? m_app->GetMidi().GetInDevices().FindByName("KQ-52")
+                     : m_app->GetMidi().GetOutDevices().FindByName("KQ-52");
     }
 
-    CConsoleLink& Link() { return mApp->GetConsole().GetLink(); }
-    CCurSceneRW& Scene() { return mApp->GetConsole().GetCurrentScene(); }
+    CConsoleLink& Link() { return m_app->GetConsole().GetLink(); }
+    CCurSceneRW& Scene() { return m_app->GetConsole().GetCurrentScene(); }
 
     pid_t mChild = 0;
 };
@@ -84,7 +84,7 @@ TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
 {
     EXPECT_EQ(Find(true), nullptr);
     StartChild({"--device", "17"});
-    ASSERT_TRUE(RunUntil([&] { return mApp->GetConsoleSocket()->HasPeer(); }));
+    ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
     // The new endpoints are a device change for the main frame.
     ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
     ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
@@ -109,7 +109,7 @@ TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
     (void)Frame()->Send(kWmTimer, 0, 0);
     ASSERT_FALSE(Frame()->IsDeviceChangePending());
     StopChild();
-    ASSERT_TRUE(RunUntil([&] { return !mApp->GetConsoleSocket()->HasPeer(); }));
+    ASSERT_TRUE(RunUntil([&] { return !m_app->GetConsoleSocket()->HasPeer(); }));
     ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
     EXPECT_EQ(Find(true), nullptr);
     EXPECT_EQ(Find(false), nullptr);
@@ -119,7 +119,7 @@ TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
 TEST_F(ConsoleSocketTest, GarbageBeforeEveryAnswerChangesNothing)
 {
     StartChild({"--device", "18", "--garbage", "5", "--alarm", "1"});
-    ASSERT_TRUE(RunUntil([&] { return mApp->GetConsoleSocket()->HasPeer(); }));
+    ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
     ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
     Link().SetRouting(&Link().GetOnlineRouting());
     const prm::MixSceneSpan image = Scene().GetImage();

@@ -229,28 +229,28 @@ class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memcpy(mUserImage.data(), CurrentUserTemplate().data(), mUserImage.size());
+        std::memcpy(m_userImage.data(), CurrentUserTemplate().data(), m_userImage.size());
         SEmuConsole c;
-        c.hmi = &mHmi;
-        c.surface = &mSurface;
-        c.meters = &mMeters;
-        c.link = &mLink;
-        c.projects = &mProjects;
-        c.libraries = &mLibraries;
-        c.units = &mUnits;
-        c.system = &mSystem;
-        c.systemStore = &mSys;
-        c.systemFromConsole = &mSysFromConsole;
-        c.currentUser = &mUser;
-        c.liveMix = &mLive;
-        c.mainFrame = &mFrame;
+        c.hmi = &m_hmi;
+        c.surface = &m_surface;
+        c.meters = &m_meters;
+        c.link = &m_link;
+        c.projects = &m_projects;
+        c.libraries = &m_libraries;
+        c.units = &m_units;
+        c.system = &m_system;
+        c.systemStore = &m_sys;
+        c.systemFromConsole = &m_sysFromConsole;
+        c.currentUser = &m_user;
+        c.liveMix = &m_live;
+        c.mainFrame = &m_frame;
         EmuBindConsole(c);
         SPreferenceBlock block{};
         EmuReadPreferences(block);
         block[0] = 1;
         EmuApplyPreferences(block); // level meter on
-        mLog.clear();
-        mFrame.posted.clear();
+        m_log.clear();
+        m_frame.posted.clear();
     }
     void TearDown() override
     {
@@ -258,25 +258,25 @@ protected:
         SetCurrentPrmRW(nullptr);
     }
 
-    Log mLog;
-    RecordingHMI mHmi{mLog};
-    RecordingSurface mSurface{mLog};
-    CEmuMeterStore mMeters;
-    RecordingLink mLink{mLog};
-    RecordingProjects mProjects{mLog};
-    RecordingLibraries mLibraries{mLog};
-    RecordingUnits mUnits{mLog};
-    RecordingSystem mSystem{mLog};
-    RecordingFrame mFrame;
-    std::array<std::uint8_t, prm::kSysRecordSize> mSysRecord{};
-    std::array<std::uint8_t, prm::kSys2RecordSize> mSysRecord2{};
-    std::array<std::uint8_t, prm::kSysRecordSize> mSysRecordIn{};
-    std::array<std::uint8_t, prm::kSys2RecordSize> mSysRecordIn2{};
-    CountingSysStore mSys{mSysRecord.data(), mSysRecord2.data(), mLog, "sys"};
-    CountingSysStore mSysFromConsole{mSysRecordIn.data(), mSysRecordIn2.data(), mLog, "sys-in"};
-    CountingSysStore mLive{mSysRecordIn.data(), mSysRecordIn2.data(), mLog, "live"};
-    std::array<std::uint8_t, CUsrPrmRW::kImageSize> mUserImage{};
-    CUsrPrmRW mUser{mUserImage.data()};
+    Log m_log;
+    RecordingHMI m_hmi{m_log};
+    RecordingSurface m_surface{m_log};
+    CEmuMeterStore m_meters;
+    RecordingLink m_link{m_log};
+    RecordingProjects m_projects{m_log};
+    RecordingLibraries m_libraries{m_log};
+    RecordingUnits m_units{m_log};
+    RecordingSystem m_system{m_log};
+    RecordingFrame m_frame;
+    std::array<std::uint8_t, prm::kSysRecordSize> m_sysRecord{};
+    std::array<std::uint8_t, prm::kSys2RecordSize> m_sysRecord2{};
+    std::array<std::uint8_t, prm::kSysRecordSize> m_sysRecordIn{};
+    std::array<std::uint8_t, prm::kSys2RecordSize> m_sysRecordIn2{};
+    CountingSysStore m_sys{m_sysRecord.data(), m_sysRecord2.data(), m_log, "sys"};
+    CountingSysStore m_sysFromConsole{m_sysRecordIn.data(), m_sysRecordIn2.data(), m_log, "sys-in"};
+    CountingSysStore m_live{m_sysRecordIn.data(), m_sysRecordIn2.data(), m_log, "live"};
+    std::array<std::uint8_t, CUsrPrmRW::kImageSize> m_userImage{};
+    CUsrPrmRW m_user{m_userImage.data()};
 };
 
 // ------------------------------------------------------------------ host keys
@@ -306,7 +306,7 @@ TEST_F(BridgeTest, HostKeysMapByGroupThenByWholeCode)
 
 TEST_F(BridgeTest, TypedCharactersGoToTheNameEditWhileItsCursorExists)
 {
-    mHmi.nameEdit = true;
+    m_hmi.nameEdit = true;
     EXPECT_EQ(EmuMapHostKey(0x0400 + 'a'), 2273);
     EXPECT_EQ(EmuMapHostKey(0x0400 + ' '), 2208);
     EXPECT_EQ(EmuMapHostKey(0x0400 + 127), 2303);
@@ -323,7 +323,7 @@ TEST_F(BridgeTest, KeysRefreshModifiersFirstAndUnmappedOrIgnoredKeysAreDropped)
     EmuKeyDown(0x0308);
     EmuKeyUp(0x0308);
     EmuModifiersChanged();
-    EXPECT_EQ(mLog, (Log{"modifiers", "down 5", "modifiers", "up 5", "modifiers"}));
+    EXPECT_EQ(m_log, (Log{"modifiers", "down 5", "modifiers", "up 5", "modifiers"}));
 }
 
 // --------------------------------------------------------- faders, wheel, mouse
@@ -334,18 +334,18 @@ TEST_F(BridgeTest, FaderPosition195IsPassedAs194)
     EmuFaderMove(3, 194);
     EmuFaderMove(3, 195);
     EmuFaderMove(3, 196);
-    EXPECT_EQ(mLog, (Log{"touch 3", "fader 3 194", "fader 3 194", "fader 3 196"}));
+    EXPECT_EQ(m_log, (Log{"touch 3", "fader 3 194", "fader 3 194", "fader 3 196"}));
 }
 
 TEST_F(BridgeTest, WheelTurnsEncoder6OnlyWhenThePanelEncoderExists)
 {
     EmuMouseWheel(99, 240);
-    EXPECT_TRUE(mLog.empty());
-    mSurface.encoder = true;
+    EXPECT_TRUE(m_log.empty());
+    m_surface.encoder = true;
     EmuMouseWheel(99, 240);
     EmuMouseWheel(99, -130);
     EmuMouseWheel(99, 60);
-    EXPECT_EQ(mLog, (Log{"encoder 6 2", "encoder 6 -1", "encoder 6 0"}));
+    EXPECT_EQ(m_log, (Log{"encoder 6 2", "encoder 6 -1", "encoder 6 0"}));
 }
 
 TEST_F(BridgeTest, LcdMouseGetsFixedPointPositionsBeforeItsButtons)
@@ -353,7 +353,7 @@ TEST_F(BridgeTest, LcdMouseGetsFixedPointPositionsBeforeItsButtons)
     EmuLcdMouseMove(12, 34);
     EmuLcdMouseDown(799, 0);
     EmuLcdMouseUp(0, 479);
-    EXPECT_EQ(mLog, (Log{Str("mouse-at", 12 << 15, 34 << 15), Str("mouse-at", 799 << 15, 0), "mouse-down",
+    EXPECT_EQ(m_log, (Log{Str("mouse-at", 12 << 15, 34 << 15), Str("mouse-at", 799 << 15, 0), "mouse-down",
                          Str("mouse-at", 0, 479 << 15), "mouse-up"}));
 }
 
@@ -361,7 +361,7 @@ TEST_F(BridgeTest, LcdMouseGetsFixedPointPositionsBeforeItsButtons)
 
 TEST_F(BridgeTest, StripLabelsByKind)
 {
-    mSurface.strips = {{0, 31}, {1, 3}, {2, 0}, {3, 1}, {4, 2}, {5, 0}, {6, 0}, {-1, -1}};
+    m_surface.strips = {{0, 31}, {1, 3}, {2, 0}, {3, 1}, {4, 2}, {5, 0}, {6, 0}, {-1, -1}};
     const char* expected[] = {"32", "4", "", "2", "", "1", "C", ""};
     for (std::int32_t s = 0; s < 8; ++s) {
         SCOPED_TRACE(s);
@@ -381,7 +381,7 @@ TEST_F(BridgeTest, PanelLedRefreshCoversSelSoloAndMuteOfEveryStrip)
 {
     EmuRefreshPanelLeds();
     EmuPanelCreated();
-    EXPECT_EQ(mLog, (Log{"sel-leds -1", "solo-leds -1", "mute-leds -1", "panel-created"}));
+    EXPECT_EQ(m_log, (Log{"sel-leds -1", "solo-leds -1", "mute-leds -1", "panel-created"}));
 }
 
 // ------------------------------------------------------------------- projects
@@ -398,7 +398,7 @@ TEST_F(BridgeTest, SavingIntoAReusedBufferLeavesExactlyTheNewProject)
 
 TEST_F(BridgeTest, FailedSaveAnswersFalse)
 {
-    mProjects.result = 5;
+    m_projects.result = 5;
     LVariData buffer;
     EXPECT_FALSE(EmuSaveProjectToMemory(buffer));
 }
@@ -408,9 +408,9 @@ TEST_F(BridgeTest, LoadingReadsTheBufferAndAnnouncesNoCurrentScene)
     LVariData buffer;
     buffer.Append("ABCDEF", 6);
     EXPECT_TRUE(EmuLoadProjectFromMemory(buffer));
-    EXPECT_EQ(std::string(mProjects.read.begin(), mProjects.read.end()), "ABCDEF");
-    EXPECT_EQ(mLog, (Log{"read", "scene -1"}));
-    mProjects.result = -100;
+    EXPECT_EQ(std::string(m_projects.read.begin(), m_projects.read.end()), "ABCDEF");
+    EXPECT_EQ(m_log, (Log{"read", "scene -1"}));
+    m_projects.result = -100;
     EXPECT_FALSE(EmuLoadProjectFromMemory(buffer));
 }
 
@@ -429,15 +429,15 @@ TEST_F(BridgeTest, StandInProjectsReportFailureRatherThanAnEmptyProject)
 
 TEST_F(BridgeTest, PreferencesAreReadFromTheUserSystemAndLinkSettings)
 {
-    ASSERT_TRUE(SetPrmWithFlags(mSys, 0x17000024, 5, 8));
-    ASSERT_TRUE(SetPrmWithFlags(mSys, 0x17000028, 1, 8));
-    ASSERT_TRUE(mUser.SetIfInRange(0x18000016, 0, 0));
-    mLink.SetSyncTransferDirection(2);
-    mLink.SetSyncUserLibraries(false);
+    ASSERT_TRUE(SetPrmWithFlags(m_sys, 0x17000024, 5, 8));
+    ASSERT_TRUE(SetPrmWithFlags(m_sys, 0x17000028, 1, 8));
+    ASSERT_TRUE(m_user.SetIfInRange(0x18000016, 0, 0));
+    m_link.SetSyncTransferDirection(2);
+    m_link.SetSyncUserLibraries(false);
     SPreferenceBlock block{};
     EmuReadPreferences(block);
     EXPECT_EQ(block[0], 1);
-    EXPECT_EQ(block[1], mUser.Get(0x18000013));
+    EXPECT_EQ(block[1], m_user.Get(0x18000013));
     EXPECT_EQ(block[7], 0);
     EXPECT_EQ(block[10], 5);
     EXPECT_EQ(block[13], 1);
@@ -453,16 +453,16 @@ TEST_F(BridgeTest, ApplyingPreferencesWritesEachSettingThroughItsStore)
     block[8] = 7; // outside the user setting's range: left as it was
     block[10] = -1;
     block[14] = 3;
-    const std::int32_t dcaBefore = mUser.Get(0x18000019);
-    mLog.clear();
+    const std::int32_t dcaBefore = m_user.Get(0x18000019);
+    m_log.clear();
     EmuApplyPreferences(block);
-    EXPECT_EQ(mUser.Get(0x18000014), block[4]);
-    EXPECT_EQ(mUser.Get(0x18000019), dcaBefore);
-    EXPECT_EQ(mSys.Get(0x17000024), -1);
-    EXPECT_EQ(mLink.GetSyncTransferDirection(), 3);
+    EXPECT_EQ(m_user.Get(0x18000014), block[4]);
+    EXPECT_EQ(m_user.Get(0x18000019), dcaBefore);
+    EXPECT_EQ(m_sys.Get(0x17000024), -1);
+    EXPECT_EQ(m_link.GetSyncTransferDirection(), 3);
     // The system write carries clamp, check and forward; the user listeners hear last.
-    EXPECT_NE(std::find(mLog.begin(), mLog.end(), "sys " + std::to_string(0x17000024) + "=-1 f13"), mLog.end());
-    EXPECT_EQ(mLog.back(), "user-prefs");
+    EXPECT_NE(std::find(m_log.begin(), m_log.end(), "sys " + std::to_string(0x17000024) + "=-1 f13"), m_log.end());
+    EXPECT_EQ(m_log.back(), "user-prefs");
 }
 
 TEST_F(BridgeTest, EachPreferenceWordIsItsOwnConsoleSetting)
@@ -485,7 +485,7 @@ TEST_F(BridgeTest, EachPreferenceWordIsItsOwnConsoleSetting)
         const std::int32_t flipped = 1 - block[c.word];
         block[c.word] = flipped;
         EmuApplyPreferences(block);
-        EXPECT_EQ(c.system ? mSys.Get(c.address) : mUser.Get(c.address), flipped);
+        EXPECT_EQ(c.system ? m_sys.Get(c.address) : m_user.Get(c.address), flipped);
         SPreferenceBlock again{};
         EmuReadPreferences(again);
         EXPECT_EQ(again, block); // no other word moved
@@ -494,30 +494,30 @@ TEST_F(BridgeTest, EachPreferenceWordIsItsOwnConsoleSetting)
 
 TEST_F(BridgeTest, SwitchingLevelMetersOffResetsThemThroughTheMainFrame)
 {
-    ASSERT_TRUE(mMeters.TakeRequestDue() || true);
+    ASSERT_TRUE(m_meters.TakeRequestDue() || true);
     SPreferenceBlock block{};
     EmuReadPreferences(block);
     block[0] = 0;
     EmuApplyPreferences(block);
     EXPECT_FALSE(EmuIsLevelMeterOn());
-    EXPECT_TRUE(mMeters.TakeRequestDue());
-    ASSERT_EQ(mFrame.posted.size(), 1u);
-    EXPECT_EQ(mFrame.posted[0].message, kEmuMsgResetMeters);
+    EXPECT_TRUE(m_meters.TakeRequestDue());
+    ASSERT_EQ(m_frame.posted.size(), 1u);
+    EXPECT_EQ(m_frame.posted[0].message, kEmuMsgResetMeters);
     block[0] = 1;
     EmuApplyPreferences(block);
     EXPECT_TRUE(EmuIsLevelMeterOn());
-    EXPECT_EQ(mFrame.posted.size(), 1u);
+    EXPECT_EQ(m_frame.posted.size(), 1u);
 }
 
 TEST_F(BridgeTest, ClearingOnlineParamsWritesZeroWithFlags13)
 {
     EmuClearOnlineParams();
     // Values already 0 need no write; make one differ first.
-    ASSERT_TRUE(SetPrmWithFlags(mSys, 0x17000023, 1, 8));
-    mLog.clear();
+    ASSERT_TRUE(SetPrmWithFlags(m_sys, 0x17000023, 1, 8));
+    m_log.clear();
     EmuClearOnlineParams();
-    EXPECT_EQ(mSys.Get(0x17000023), 0);
-    EXPECT_EQ(mLog, (Log{"sys " + std::to_string(0x17000023) + "=0 f13"}));
+    EXPECT_EQ(m_sys.Get(0x17000023), 0);
+    EXPECT_EQ(m_log, (Log{"sys " + std::to_string(0x17000023) + "=0 f13"}));
 }
 
 // --------------------------------------------------------------------- meters
@@ -525,18 +525,18 @@ TEST_F(BridgeTest, ClearingOnlineParamsWritesZeroWithFlags13)
 TEST_F(BridgeTest, MeterWordsReachOnlySlots0To422WhileLevelMeterIsOn)
 {
     EmuMeterData((2 << 16) | (38 << 8) | 0x55); // slot 294
-    EXPECT_EQ(mMeters.GetWord(294), (2 << 16) | (38 << 8) | 0x55);
+    EXPECT_EQ(m_meters.GetWord(294), (2 << 16) | (38 << 8) | 0x55);
     EmuMeterData((3 << 16) | (38 << 8) | 1); // slot 422
-    EXPECT_TRUE(mMeters.GetWord(422));
+    EXPECT_TRUE(m_meters.GetWord(422));
     EmuMeterData((3 << 16) | (39 << 8) | 1); // slot 423
     EmuMeterData(static_cast<std::int32_t>(0xFFFF0500u)); // slot 5 - 128: negative
     EmuMeterData(static_cast<std::int32_t>(0x80000000u));
     for (std::int32_t slot = 0; slot < CEmuMeterServices::kSlotCount; ++slot) {
         if (slot != 294 && slot != 422) {
-            EXPECT_FALSE(mMeters.GetWord(slot)) << slot;
+            EXPECT_FALSE(m_meters.GetWord(slot)) << slot;
         }
     }
-    EXPECT_FALSE(mMeters.DeliverMeterWord(static_cast<std::int32_t>(0xFFFF0500u)));
+    EXPECT_FALSE(m_meters.DeliverMeterWord(static_cast<std::int32_t>(0xFFFF0500u)));
 }
 
 TEST_F(BridgeTest, MeterWordsAreIgnoredWhileLevelMeterIsOff)
@@ -546,7 +546,7 @@ TEST_F(BridgeTest, MeterWordsAreIgnoredWhileLevelMeterIsOff)
     block[0] = 0;
     EmuApplyPreferences(block);
     EmuMeterData(5 << 8);
-    EXPECT_FALSE(mMeters.GetWord(5));
+    EXPECT_FALSE(m_meters.GetWord(5));
 }
 
 TEST_F(BridgeTest, ResetMetersForgetsEveryMetersWord)
@@ -554,8 +554,8 @@ TEST_F(BridgeTest, ResetMetersForgetsEveryMetersWord)
     EmuMeterData(5 << 8);
     EmuMeterData(1 << 16 | 2 << 8); // slot 130
     EmuResetMeters();
-    EXPECT_FALSE(mMeters.GetWord(5));
-    EXPECT_FALSE(mMeters.GetWord(130));
+    EXPECT_FALSE(m_meters.GetWord(5));
+    EXPECT_FALSE(m_meters.GetWord(130));
 }
 
 TEST(EmuMeterStore, ResetTakesOnlyTheKindsOfTheMask)
@@ -642,13 +642,13 @@ TEST_F(BridgeTest, ConsoleValuesGoToTheSystemOrLiveMixStoreWithoutEcho)
 {
     EmuSetPrmFromConsole(0x17000024, 3);
     EmuSetPrmFromConsole(0x17000002, 0);
-    EXPECT_EQ(mSysFromConsole.Get(0x17000024), 3);
-    EXPECT_EQ(mSys.Get(0x17000024), 0);
-    EXPECT_EQ(mLog.front(), "sys-in " + std::to_string(0x17000024) + "=3 f13");
-    mLog.clear();
+    EXPECT_EQ(m_sysFromConsole.Get(0x17000024), 3);
+    EXPECT_EQ(m_sys.Get(0x17000024), 0);
+    EXPECT_EQ(m_log.front(), "sys-in " + std::to_string(0x17000024) + "=3 f13");
+    m_log.clear();
     // Any other block goes to the live-mix store with flags 15 (a plain record store here).
     EmuSetPrmFromConsole(0x17000000 | 0x26, 1);
-    EXPECT_EQ(mLog.size(), 1u);
+    EXPECT_EQ(m_log.size(), 1u);
 }
 
 TEST_F(BridgeTest, UnitValuesRouteByTheTopFiveBits)
@@ -657,14 +657,14 @@ TEST_F(BridgeTest, UnitValuesRouteByTheTopFiveBits)
     EmuSetUnitPrm(static_cast<std::int32_t>(13u * 0x8000000u), 1);
     EmuSetUnitPrm(static_cast<std::int32_t>(12u * 0x8000000u | 1u << 19 | 37u << 20), 9);
     EmuSetUnitPrm(0x08000005, 4);
-    EXPECT_EQ(mLog, (Log{"selected-unit 1 37 9", Str("zkt09", 0x08000005, 4)}));
+    EXPECT_EQ(m_log, (Log{"selected-unit 1 37 9", Str("zkt09", 0x08000005, 4)}));
 }
 
 TEST_F(BridgeTest, SystemSettingsAreSentInTheirFixedOrder)
 {
     EmuSendSystemSettings();
     std::vector<std::int32_t> addresses;
-    for (const std::string& line : mLog) addresses.push_back(std::stoi(line.substr(5, line.find(' ', 5) - 5)));
+    for (const std::string& line : m_log) addresses.push_back(std::stoi(line.substr(5, line.find(' ', 5) - 5)));
     std::vector<std::int32_t> expected = {0x17000004, 0x17000005, 0x17000006, 0x17000007, 0x17000008,
                                           0x17000009, 0x17000002, 0x17000003, 0x17000024, 0x17000025};
     for (std::int32_t p = 1; p <= 15; ++p) expected.push_back(0x09000000 | p);
@@ -674,7 +674,7 @@ TEST_F(BridgeTest, SystemSettingsAreSentInTheirFixedOrder)
 TEST_F(BridgeTest, LockedDataMaskLeavesBit5Free)
 {
     EXPECT_EQ(EmuGetLockedDataMask(), 0);
-    mLibraries.locked = {0, 1, 4, 5, 12};
+    m_libraries.locked = {0, 1, 4, 5, 12};
     EXPECT_EQ(EmuGetLockedDataMask(), 1 | 2 | 16 | 64 | (1 << 13));
     EXPECT_EQ(EmuCurrentSceneNumber(), 12);
 }
@@ -683,7 +683,7 @@ TEST_F(BridgeTest, InitializeTakesTheSectionsOfNonZeroBytes)
 {
     EmuInitialize(1, 0, 7, 0, true);
     EmuInitialize(0, 2, 0, 1, false);
-    EXPECT_EQ(mLog, (Log{"initialize 5 1", "initialize 10 0"}));
+    EXPECT_EQ(m_log, (Log{"initialize 5 1", "initialize 10 0"}));
     EXPECT_EQ(EmuDriveReady(), 0);
     EXPECT_EQ(EmuDriveFormat(), 0);
 }
@@ -698,10 +698,10 @@ TEST_F(BridgeTest, UnitListParsePostsTheCompleteParser)
     EXPECT_TRUE(EmuFeedUnitList(0x30000000, data, 3));
     EXPECT_TRUE(EmuFeedUnitList(0x30000102, data, 2));
     EXPECT_TRUE(EmuFeedUnitList(0x30010003, data, 1));
-    ASSERT_EQ(mFrame.posted.size(), 1u);
-    EXPECT_EQ(mFrame.posted[0].message, kEmuMsgZiraUnitList);
-    EXPECT_EQ(mFrame.posted[0].wParam, 0);
-    EXPECT_EQ(mLog, (Log{"units feed 0 0 3", "units feed 0 130 2", "units feed 1 3 1"}));
+    ASSERT_EQ(m_frame.posted.size(), 1u);
+    EXPECT_EQ(m_frame.posted[0].message, kEmuMsgZiraUnitList);
+    EXPECT_EQ(m_frame.posted[0].wParam, 0);
+    EXPECT_EQ(m_log, (Log{"units feed 0 0 3", "units feed 0 130 2", "units feed 1 3 1"}));
     EXPECT_FALSE(EmuFeedUnitList(0x30010004, data, 1)); // the slot is empty again
 }
 
@@ -710,27 +710,27 @@ TEST_F(BridgeTest, ANewStartReplacesTheParserInTheSharedLibrarySlot)
     const std::uint8_t data[1] = {0};
     EXPECT_TRUE(EmuFeedLibEdit(0x23040000, data, 1));
     EXPECT_TRUE(EmuFeedLibMessage(0x20000000, data, 1));
-    EXPECT_EQ(mLog, (Log{"edit feed 4 0 1", "delete edit", "lib feed 0 0 1"}));
-    mLog.clear();
+    EXPECT_EQ(m_log, (Log{"edit feed 4 0 1", "delete edit", "lib feed 0 0 1"}));
+    m_log.clear();
     EXPECT_FALSE(EmuFeedLibEdit(0x22000000, data, 1));
     // A start address with an invalid kind starts nothing: the running parse gets it.
     EXPECT_TRUE(EmuFeedLibEdit(0x23200000, data, 1));
-    EXPECT_EQ(mLog, (Log{"lib feed 32 0 1"}));
-    mLog.clear();
+    EXPECT_EQ(m_log, (Log{"lib feed 32 0 1"}));
+    m_log.clear();
     EXPECT_TRUE(EmuFeedLibMessageAt(0x20050000, 0x20050000, data, 1));
-    EXPECT_EQ(mLog, (Log{"delete lib", "lib feed 5 0 1"}));
+    EXPECT_EQ(m_log, (Log{"delete lib", "lib feed 5 0 1"}));
 }
 
 TEST_F(BridgeTest, AParserThatCannotBePostedIsDeleted)
 {
-    mFrame.accept = false;
+    m_frame.accept = false;
     const std::uint8_t data[1] = {0};
     ASSERT_TRUE(EmuFeedUnitList(0x30000000, data, 1));
     ASSERT_TRUE(EmuFeedUnitList(0x30000000, data, 1)); // restarts: the first parser is deleted
     ASSERT_TRUE(EmuFeedUnitList(0x30000001, data, 1));
     ASSERT_TRUE(EmuFeedUnitList(0x30000002, data, 1)); // complete, but the frame refuses it
-    EXPECT_TRUE(mFrame.posted.empty());
-    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "delete units"), 2);
+    EXPECT_TRUE(m_frame.posted.empty());
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "delete units"), 2);
     EXPECT_FALSE(EmuFeedUnitList(0x30000003, data, 1));
 }
 
@@ -740,14 +740,14 @@ TEST_F(BridgeTest, AppliedLibraryEditIsDeletedThenAcknowledged)
     ASSERT_TRUE(EmuFeedLibEdit(0x23060000, data, 1));
     ASSERT_TRUE(EmuFeedLibEdit(0x23070000, data, 1));
     ASSERT_TRUE(EmuFeedLibEdit(0x23070100, data, 1));
-    ASSERT_EQ(mFrame.parsers.size(), 1u);
-    EXPECT_EQ(mFrame.posted[0].message, kEmuMsgLibEdit);
-    mLog.clear();
-    EmuApplyLibEdit(mFrame.parsers[0]);
-    EXPECT_EQ(mLog, (Log{"apply edit", "ack 6 7 1"}));
+    ASSERT_EQ(m_frame.parsers.size(), 1u);
+    EXPECT_EQ(m_frame.posted[0].message, kEmuMsgLibEdit);
+    m_log.clear();
+    EmuApplyLibEdit(m_frame.parsers[0]);
+    EXPECT_EQ(m_log, (Log{"apply edit", "ack 6 7 1"}));
     // The parser goes with its message.
-    mFrame.messages.clear();
-    EXPECT_EQ(mLog.back(), "delete edit");
+    m_frame.messages.clear();
+    EXPECT_EQ(m_log.back(), "delete edit");
 }
 
 TEST_F(BridgeTest, WithoutAParserFactoryNothingIsConsumed)
@@ -767,7 +767,7 @@ TEST_F(BridgeTest, WithoutAParserFactoryNothingIsConsumed)
 
 TEST_F(BridgeTest, InitSystemStartsTheConsoleInOrder)
 {
-    CUsrPrmRW scene(mUserImage.data());
+    CUsrPrmRW scene(m_userImage.data());
     SEmuConsole c = EmuGetConsole();
     c.currentScene = &scene;
     EmuBindConsole(c);
@@ -777,11 +777,11 @@ TEST_F(BridgeTest, InitSystemStartsTheConsoleInOrder)
                           "clear 5 1", "clear 6 1", "clear 7 1", "clear 8 1", "clear 9 1", "clear 10 1",
                           "clear 11 1", "clear 12 1", "zira-reset", "zira-info 0", "zira-info 1", "hmi-init",
                           "hmi-start", "fade", "split-start", "zkt70-reset 0", "zkt70-reset 1"};
-    EXPECT_EQ(mLog, expected);
+    EXPECT_EQ(m_log, expected);
     EXPECT_EQ(&GetCurrentPrmRW(), &scene);
     EmuTaskTick();
     EmuTaskStop();
-    EXPECT_EQ(mLog.back(), "stop");
+    EXPECT_EQ(m_log.back(), "stop");
 }
 
 TEST_F(BridgeTest, InitSystemLoadsThePreferencesBeforeTheLibrariesClear)
@@ -802,14 +802,14 @@ TEST_F(BridgeTest, InitSystemLoadsThePreferencesBeforeTheLibrariesClear)
     EmuBindConsole(c);
     EmuInitSystem();
     fs::remove(path);
-    EXPECT_EQ(mSys.Get(0x17000024), 5);
+    EXPECT_EQ(m_sys.Get(0x17000024), 5);
     EXPECT_FALSE(EmuIsLevelMeterOn());
     EXPECT_EQ(prefs.GetSnapshot()[10], 5);
-    ASSERT_EQ(mFrame.posted.size(), 1u);
-    EXPECT_EQ(mFrame.posted[0].message, kEmuMsgResetMeters);
-    const auto format = std::find(mLog.begin(), mLog.end(), "format");
-    const auto written = std::find(mLog.begin(), mLog.end(), "sys " + std::to_string(0x17000024) + "=5 f13");
-    const auto cleared = std::find(mLog.begin(), mLog.end(), "clear 0 1");
+    ASSERT_EQ(m_frame.posted.size(), 1u);
+    EXPECT_EQ(m_frame.posted[0].message, kEmuMsgResetMeters);
+    const auto format = std::find(m_log.begin(), m_log.end(), "format");
+    const auto written = std::find(m_log.begin(), m_log.end(), "sys " + std::to_string(0x17000024) + "=5 f13");
+    const auto cleared = std::find(m_log.begin(), m_log.end(), "clear 0 1");
     EXPECT_LT(format, written);
     EXPECT_LT(written, cleared);
 }
@@ -827,7 +827,7 @@ TEST_F(BridgeTest, UnboundBridgeDoesNothing)
     EXPECT_FALSE(EmuStripHasTarget(0));
     EXPECT_EQ(EmuCurrentSceneNumber(), -1);
     EXPECT_EQ(EmuGetLockedDataMask(), 0);
-    EXPECT_TRUE(mLog.empty());
+    EXPECT_TRUE(m_log.empty());
 }
 
 // ----------------------------------------------------------------------- clock

@@ -26,12 +26,12 @@ inline std::filesystem::path TempDir(const std::string& name)
 // The drawing services over a private image folder.
 class DrawFixture : public ::testing::Test {
 protected:
-    explicit DrawFixture(const std::string& folder = "images") : mFolder(TempDir(folder)), mServices(mFolder.string())
+    explicit DrawFixture(const std::string& folder = "images") : m_folder(TempDir(folder)), m_services(m_folder.string())
     {
     }
 
-    std::filesystem::path mFolder;
-    LDrawServices mServices;
+    std::filesystem::path m_folder;
+    LDrawServices m_services;
 };
 
 // A bitmap with a port over it.
@@ -57,23 +57,23 @@ struct Canvas {
 // A top pane whose children draw into the given port.
 class PortPane : public LPane {
 public:
-    PortPane(LGraphPort& port, const LRect& rect) : LPane(nullptr, rect), mPort(port) {}
-    LGraphPort* GetGraphPort() const override { return &mPort; }
+    PortPane(LGraphPort& port, const LRect& rect) : LPane(nullptr, rect), m_port(port) {}
+    LGraphPort* GetGraphPort() const override { return &m_port; }
 
 private:
-    LGraphPort& mPort;
+    LGraphPort& m_port;
 };
 
 // A pane that fills itself and counts its draws.
 class FillPane : public LPane {
 public:
     FillPane(LDataStreamPane& stream, LPane* parent) : LPane(stream, parent) {}
-    FillPane(LPane* parent, const LRect& rect, int32_t colour) : LPane(parent, rect), mColour(colour) {}
+    FillPane(LPane* parent, const LRect& rect, int32_t colour) : LPane(parent, rect), m_colour(colour) {}
 
     void OnDraw(LGraphPort& port) override
     {
         ++draws;
-        port.FillRect(GetLocalRect(), mColour);
+        port.FillRect(GetLocalRect(), m_colour);
     }
     void OnChildrenBuilt(LDataStreamPane&) override { ++childrenBuilt; }
 
@@ -83,7 +83,7 @@ public:
     int childrenBuilt = 0;
 
 private:
-    int32_t mColour = 0xFF0000;
+    int32_t m_colour = 0xFF0000;
 };
 
 inline constexpr uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }

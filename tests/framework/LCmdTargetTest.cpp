@@ -12,7 +12,7 @@ namespace {
 class BaseTarget : public LCmdTarget {
 public:
     bool Enqueue(std::unique_ptr<LCmdMessage>) override { return false; }
-    const LMessageMap* GetMessageMap() const override { return &sMap; }
+    const LMessageMap* GetMessageMap() const override { return &s_map; }
 
     void OnRange() { calls.push_back("base range"); }
     int OnShared() { calls.push_back("base shared"); return 11; }
@@ -20,12 +20,12 @@ public:
     virtual void OnVirtual() { calls.push_back("base virtual"); }
 
     std::vector<std::string> calls;
-    static const LMessageMap sMap;
+    static const LMessageMap s_map;
 };
 
 class DerivedTarget : public BaseTarget {
 public:
-    const LMessageMap* GetMessageMap() const override { return &sMap; }
+    const LMessageMap* GetMessageMap() const override { return &s_map; }
 
     int OnShared() { calls.push_back("derived shared"); return 22; }
     intptr_t OnPrivate(intptr_t w, intptr_t l) { calls.push_back("private"); return w * 1000 + l; }
@@ -38,7 +38,7 @@ public:
     void OnClose() { calls.push_back("close"); }
     void OnVirtual() override { calls.push_back("derived virtual"); }
 
-    static const LMessageMap sMap;
+    static const LMessageMap s_map;
 };
 
 constexpr std::array kBaseEntries = {
@@ -56,8 +56,8 @@ constexpr std::array kDerivedEntries = {
     MsgOnSignal<&DerivedTarget::OnClose>(kWmClose),
 };
 
-constinit const LMessageMap BaseTarget::sMap{nullptr, kBaseEntries};
-constinit const LMessageMap DerivedTarget::sMap{&BaseTarget::sMap, kDerivedEntries};
+constinit const LMessageMap BaseTarget::s_map{nullptr, kBaseEntries};
+constinit const LMessageMap DerivedTarget::s_map{&BaseTarget::s_map, kDerivedEntries};
 
 TEST(LCmdTargetTest, IdRangeIsInclusiveOfTheLastIdOnly)
 {

@@ -17,14 +17,14 @@ protected:
     // The "user" acts on the dialog; then its queued commands run.
     void Drive(std::function<void(platform::HeadlessWindow&)> act)
     {
-        mWindows.SetModalDriver([this, act = std::move(act)](platform::HeadlessWindow& window) {
+        m_windows.SetModalDriver([this, act = std::move(act)](platform::HeadlessWindow& window) {
             act(window);
-            mLoop.RunPending();
+            m_loop.RunPending();
         });
     }
 
-    std::filesystem::path mFolder = test::TempDir("dialogs");
-    LDrawServices mDraw{mFolder.string()};
+    std::filesystem::path m_folder = test::TempDir("dialogs");
+    LDrawServices m_draw{m_folder.string()};
 };
 
 TEST_F(DialogTest, ReturnAnswersOkAndClosingAnswersTheStoredResult)
@@ -45,8 +45,8 @@ TEST_F(DialogTest, ReturnAnswersOkAndClosingAnswersTheStoredResult)
         Drive([](platform::HeadlessWindow& window) { window.UserPressEscape(); });
         EXPECT_EQ(dialog.DoModal(), 2);
     }
-    mWindows.ReleaseClosedWindows();
-    EXPECT_TRUE(mWindows.LiveWindows().empty());
+    m_windows.ReleaseClosedWindows();
+    EXPECT_TRUE(m_windows.LiveWindows().empty());
 }
 
 TEST_F(DialogTest, RefusedInitAnswersZero)
@@ -58,7 +58,7 @@ TEST_F(DialogTest, RefusedInitAnswersZero)
     };
     Refusing dialog;
     EXPECT_EQ(dialog.DoModal(), 0);
-    EXPECT_EQ(mWindows.ModalRuns(), 0);
+    EXPECT_EQ(m_windows.ModalRuns(), 0);
 }
 
 class SetupDialog : public LFrameDialog {
@@ -171,13 +171,13 @@ TEST_F(DialogTest, TabPagesBindTheirOwnItemsAndShowImages)
     };
     std::vector<uint32_t> pixels(6 * 4, 0xFF112233);
     auto surface = platform::ImageSurface::WrapARGB(pixels.data(), 6, 4, 6 * 4);
-    ASSERT_TRUE(surface && surface->SavePng((mFolder / "Unit.png").string()));
-    mDraw.Images().Register(150, "Unit.png", false);
+    ASSERT_TRUE(surface && surface->SavePng((m_folder / "Unit.png").string()));
+    m_draw.Images().Register(150, "Unit.png", false);
 
     Zira dialog;
     Drive([&](platform::HeadlessWindow& window) {
         ASSERT_NE(dialog.picture.GetImageView(), nullptr);
-        dialog.picture.SetImage(&mDraw.Images().Get(150));
+        dialog.picture.SetImage(&m_draw.Images().Get(150));
         auto* view = static_cast<platform::HeadlessControl*>(dialog.picture.GetImageView());
         EXPECT_EQ(view->ImageWidth(), 6);
         dialog.picture.SetImage(nullptr);
@@ -247,7 +247,7 @@ TEST_F(DialogTest, FrameFromTemplateTakesItsSizeTitleAndStyle)
     ASSERT_TRUE(frame.GetContentRect(content));
     EXPECT_EQ(content.Size(), (LSize{965, 685}));
     EXPECT_TRUE(frame.messages.empty());  // the create message is posted
-    mLoop.RunPending();
+    m_loop.RunPending();
     EXPECT_EQ(frame.messages, (std::vector<int32_t>{1}));
     EXPECT_TRUE(frame.CanClose());
 }
@@ -290,15 +290,15 @@ TEST_F(DialogTest, FrameTimerPostsTimerMessages)
     };
     Frame frame;
     frame.SetTimer(0, 10);
-    mLoop.RunPending();  // the first firing is immediate, then its message runs
-    mLoop.RunPending();
+    m_loop.RunPending();  // the first firing is immediate, then its message runs
+    m_loop.RunPending();
     EXPECT_EQ(frame.ticks, 1);
-    mLoop.Advance(30);
-    mLoop.RunPending();
+    m_loop.Advance(30);
+    m_loop.RunPending();
     EXPECT_EQ(frame.ticks, 4);
     frame.KillTimer(0);
-    mLoop.Advance(30);
-    mLoop.RunPending();
+    m_loop.Advance(30);
+    m_loop.RunPending();
     EXPECT_EQ(frame.ticks, 4);
 }
 
@@ -314,33 +314,33 @@ TEST_F(DialogTest, UnknownTemplateGivesAPlainWindowOfTheDefaultSize)
 
 TEST_F(DialogTest, MessageBoxesAnswerTheirButtons)
 {
-    mWindows.QueueMessageBoxAnswer(7);
+    m_windows.QueueMessageBoxAnswer(7);
     EXPECT_EQ(ShowMessageBox("Locked data exist.\n\nInitialize them?", 0x33, "Caution"), 7);
     EXPECT_EQ(ShowMessageBox("Closed.", 0x21, nullptr), 0);
-    ASSERT_EQ(mWindows.MessageBoxes().size(), 2u);
-    const auto& first = mWindows.MessageBoxes()[0];
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 2u);
+    const auto& first = m_windows.MessageBoxes()[0];
     EXPECT_EQ(first.message, "Locked data exist.");
     EXPECT_EQ(first.informative, "Initialize them?");
     EXPECT_EQ(first.title, "Caution");
     ASSERT_EQ(first.buttons.size(), 3u);
     EXPECT_EQ(first.style, platform::AlertStyle::kCritical);
-    EXPECT_EQ(mWindows.MessageBoxes()[1].buttons.size(), 2u);
+    EXPECT_EQ(m_windows.MessageBoxes()[1].buttons.size(), 2u);
 }
 
 TEST_F(DialogTest, FilePanels)
 {
     LFileDialog save;
     save.Init(false, "q5pj", "Untitled.q5pj");
-    mWindows.QueueFilePanelAnswer("/tmp/show");
+    m_windows.QueueFilePanelAnswer("/tmp/show");
     EXPECT_EQ(save.DoModal(), 1);
     EXPECT_EQ(save.GetPath().ToUTF8(), "/tmp/show.q5pj");
-    EXPECT_TRUE(mWindows.FilePanels().back().save);
-    EXPECT_EQ(mWindows.FilePanels().back().extension, "q5pj");
+    EXPECT_TRUE(m_windows.FilePanels().back().save);
+    EXPECT_EQ(m_windows.FilePanels().back().extension, "q5pj");
 
     LFileDialog open;
     open.Init(true, ".q5pj", "");
     EXPECT_EQ(open.DoModal(), 2);
-    EXPECT_FALSE(mWindows.FilePanels().back().save);
+    EXPECT_FALSE(m_windows.FilePanels().back().save);
 }
 
 TEST(LFileDialogPathTest, SplitPathAndFileName)

@@ -43,7 +43,7 @@ TEST_F(LGraphPortTest, NewPortHasTheDefaults)
     EXPECT_EQ(c.port.GetBounds(), (LRect{0, 0, 10, 6}));
     EXPECT_EQ(c.port.GetTextColour(), 0);
     EXPECT_EQ(c.port.GetBackColour(), 0xFFFFFF);
-    EXPECT_EQ(c.port.GetFont(), &mServices.FixedFont());
+    EXPECT_EQ(c.port.GetFont(), &m_services.FixedFont());
     EXPECT_EQ(c.port.GetOffset(), (LPoint{0, 0}));
 }
 
@@ -89,7 +89,7 @@ TEST_F(LGraphPortTest, DefaultPortDrawsNothing)
     EXPECT_EQ(port.GetCGContext(), nullptr);
     EXPECT_EQ(port.GetBounds(), (LRect{}));
     EXPECT_EQ(port.GetSize(), (LSize{}));
-    EXPECT_EQ(port.GetFont(), &mServices.FixedFont());
+    EXPECT_EQ(port.GetFont(), &m_services.FixedFont());
     port.FillRect({0, 0, 10, 10}, 0); // must not fail
     port.DrawText("abc");
     EXPECT_EQ(port.GetPen().x, 18); // the font still advances the pen

@@ -21,14 +21,14 @@ protected:
         std::vector<uint32_t> pixels(static_cast<size_t>(w * h), pixel);
         auto surface = platform::ImageSurface::WrapARGB(pixels.data(), w, h, w * 4);
         ASSERT_TRUE(surface);
-        ASSERT_TRUE(surface->SavePng((mFolder / name).string()));
+        ASSERT_TRUE(surface->SavePng((m_folder / name).string()));
     }
     void SetUp() override
     {
-        for (const auto& e : std::filesystem::directory_iterator(mFolder)) std::filesystem::remove(e.path());
+        for (const auto& e : std::filesystem::directory_iterator(m_folder)) std::filesystem::remove(e.path());
     }
 
-    LImageBank& Bank() { return mServices.Images(); }
+    LImageBank& Bank() { return m_services.Images(); }
 };
 
 TEST(LImageBankFolderTest, TheBankReadsFromTheResourcesSetting)
@@ -86,7 +86,7 @@ TEST_F(LImageBankTest, PlainAndEscapingEntriesNeverLoad)
     EXPECT_EQ(Bank().Find(150), nullptr);
     Bank().Register(151, "../image-bank/Plain.png");
     EXPECT_EQ(Bank().Find(151), nullptr);
-    Bank().Register(152, (mFolder / "Plain.png").string().c_str());
+    Bank().Register(152, (m_folder / "Plain.png").string().c_str());
     EXPECT_EQ(Bank().Find(152), nullptr);
 }
 

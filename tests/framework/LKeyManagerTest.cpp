@@ -12,104 +12,104 @@ namespace {
 class RecordingKeys : public LKeyHandler {
 public:
     RecordingKeys(LPaneRoot* root, std::vector<std::string>& log, std::string name, bool handles)
-        : LKeyHandler(root), mLog(log), mName(std::move(name)), mHandles(handles)
+        : LKeyHandler(root), m_log(log), m_name(std::move(name)), m_handles(handles)
     {
     }
     bool OnKeyDown(int32_t& code) override
     {
-        mLog.push_back(mName + " down " + std::to_string(code));
-        return mHandles;
+        m_log.push_back(m_name + " down " + std::to_string(code));
+        return m_handles;
     }
     bool OnKeyUp(int32_t& code) override
     {
-        mLog.push_back(mName + " up " + std::to_string(code));
-        return mHandles;
+        m_log.push_back(m_name + " up " + std::to_string(code));
+        return m_handles;
     }
 
 private:
-    std::vector<std::string>& mLog;
-    std::string mName;
-    bool mHandles;
+    std::vector<std::string>& m_log;
+    std::string m_name;
+    bool m_handles;
 };
 
 class KeyManagerTest : public test::WindowFixture {
 protected:
-    KeyManagerTest() { mKeys.SetFocus(&mRoot); }
+    KeyManagerTest() { m_keys.SetFocus(&m_root); }
 
-    LPaneRoot mRoot{nullptr, {0, 0, 32, 16}};
-    std::vector<std::string> mLog;
-    RecordingKeys mHandler{&mRoot, mLog, "h", true};
+    LPaneRoot m_root{nullptr, {0, 0, 32, 16}};
+    std::vector<std::string> m_log;
+    RecordingKeys m_handler{&m_root, m_log, "h", true};
 };
 
 TEST_F(KeyManagerTest, HeldKeyRepeatsAfter400msThenEvery70ms)
 {
-    mKeys.KeyDown(1121);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"h down 1121"}));
+    m_keys.KeyDown(1121);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"h down 1121"}));
     AdvanceMs(390);
-    EXPECT_EQ(mLog.size(), 1u);
+    EXPECT_EQ(m_log.size(), 1u);
     AdvanceMs(10);
-    ASSERT_EQ(mLog.size(), 2u);
-    EXPECT_EQ(mLog[1], "h down " + std::to_string(1121 | 0x10000));
+    ASSERT_EQ(m_log.size(), 2u);
+    EXPECT_EQ(m_log[1], "h down " + std::to_string(1121 | 0x10000));
     AdvanceMs(60);
-    EXPECT_EQ(mLog.size(), 2u);
+    EXPECT_EQ(m_log.size(), 2u);
     AdvanceMs(10);
-    EXPECT_EQ(mLog.size(), 3u);
+    EXPECT_EQ(m_log.size(), 3u);
     AdvanceMs(70);
-    EXPECT_EQ(mLog.size(), 4u);
-    mKeys.KeyUp(1121);
+    EXPECT_EQ(m_log.size(), 4u);
+    m_keys.KeyUp(1121);
     AdvanceMs(500);
-    EXPECT_EQ(mLog.size(), 5u);
-    EXPECT_EQ(mLog.back(), "h up 1121");
-    EXPECT_EQ(mKeys.GetRepeatingCode(), -1);
+    EXPECT_EQ(m_log.size(), 5u);
+    EXPECT_EQ(m_log.back(), "h up 1121");
+    EXPECT_EQ(m_keys.GetRepeatingCode(), -1);
 }
 
 TEST_F(KeyManagerTest, AnotherKeyDownStopsTheRepeatAndOtherKeyUpsDoNot)
 {
-    mKeys.KeyDown(1121);
+    m_keys.KeyDown(1121);
     AdvanceMs(300);
-    mKeys.KeyDown(1122);  // restarts the wait, for the new key only
+    m_keys.KeyDown(1122);  // restarts the wait, for the new key only
     AdvanceMs(390);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"h down 1121", "h down 1122"}));
-    mKeys.KeyUp(1121);  // not the repeating key
+    EXPECT_EQ(m_log, (std::vector<std::string>{"h down 1121", "h down 1122"}));
+    m_keys.KeyUp(1121);  // not the repeating key
     AdvanceMs(10);
-    EXPECT_EQ(mLog.back(), "h down " + std::to_string(1122 | 0x10000));
+    EXPECT_EQ(m_log.back(), "h down " + std::to_string(1122 | 0x10000));
 }
 
 TEST_F(KeyManagerTest, ModifierNotificationsStopAHeldKeysRepeat)
 {
-    mKeys.KeyDown(1121);
-    mKeys.KeyDown(264);
-    mKeys.KeyUp(264);
+    m_keys.KeyDown(1121);
+    m_keys.KeyDown(264);
+    m_keys.KeyUp(264);
     AdvanceMs(1000);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"h down 1121", "h down 264", "h up 264"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"h down 1121", "h down 264", "h up 264"}));
 }
 
 TEST_F(KeyManagerTest, WithoutTargetNothingIsSentOrRepeated)
 {
-    mKeys.ClearFocus(&mRoot);
-    mKeys.KeyDown(1121);
+    m_keys.ClearFocus(&m_root);
+    m_keys.KeyDown(1121);
     AdvanceMs(1000);
-    EXPECT_TRUE(mLog.empty());
-    EXPECT_EQ(mKeys.GetRepeatingCode(), -1);
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(m_keys.GetRepeatingCode(), -1);
 }
 
 TEST_F(KeyManagerTest, TargetGoneDuringWaitStopsTheRepeat)
 {
-    mKeys.KeyDown(1121);
-    mKeys.ClearFocus(&mRoot);
+    m_keys.KeyDown(1121);
+    m_keys.ClearFocus(&m_root);
     AdvanceMs(400);
-    EXPECT_EQ(mKeys.GetRepeatingCode(), -1);
-    EXPECT_EQ(mLog.size(), 1u);
+    EXPECT_EQ(m_keys.GetRepeatingCode(), -1);
+    EXPECT_EQ(m_log.size(), 1u);
 }
 
 TEST_F(KeyManagerTest, ModifierQueriesReadTheCurrentEvent)
 {
-    EXPECT_FALSE(mKeys.IsShiftDown());
-    mWindows.SetModifierFlags(1u << 17);
-    EXPECT_TRUE(mKeys.IsShiftDown());
-    EXPECT_FALSE(mKeys.IsControlDown());
-    mWindows.SetModifierFlags(1u << 18);
-    EXPECT_TRUE(mKeys.IsControlDown());
+    EXPECT_FALSE(m_keys.IsShiftDown());
+    m_windows.SetModifierFlags(1u << 17);
+    EXPECT_TRUE(m_keys.IsShiftDown());
+    EXPECT_FALSE(m_keys.IsControlDown());
+    m_windows.SetModifierFlags(1u << 18);
+    EXPECT_TRUE(m_keys.IsControlDown());
 }
 
 TEST(LKeyTableTest, TableRowsAndEnd)
@@ -132,15 +132,15 @@ TEST(LKeyTableTest, TableRowsAndEnd)
 class TestCursor : public LCursor {
 public:
     TestCursor(LCrsGroup* group, LRect rect, std::vector<std::string>* log = nullptr)
-        : LCursor(group), mRect(rect), mLog(log)
+        : LCursor(group), m_rect(rect), m_log(log)
     {
     }
-    LRect GetCursorRect() const override { return mRect; }
+    LRect GetCursorRect() const override { return m_rect; }
     bool CanSelect() const override { return selectable; }
     void OnFocusChanged(bool focused) override { changes.push_back(focused); }
     bool OnKeyDown(int32_t& code) override
     {
-        if (mLog) mLog->push_back("cursor down " + std::to_string(code));
+        if (m_log) m_log->push_back("cursor down " + std::to_string(code));
         return false;
     }
 
@@ -148,41 +148,41 @@ public:
     std::vector<bool> changes;
 
 private:
-    LRect mRect;
-    std::vector<std::string>* mLog;
+    LRect m_rect;
+    std::vector<std::string>* m_log;
 };
 
 TEST_F(KeyManagerTest, RootAsksTheCursorThenItsGroupThenTheHandlers)
 {
-    LCrsGroup group(&mRoot);
-    TestCursor first(&group, LRect::FromSize(0, 0, 20, 20), &mLog);
-    TestCursor second(&group, LRect::FromSize(40, 0, 20, 20), &mLog);
+    LCrsGroup group(&m_root);
+    TestCursor first(&group, LRect::FromSize(0, 0, 20, 20), &m_log);
+    TestCursor second(&group, LRect::FromSize(40, 0, 20, 20), &m_log);
     ASSERT_TRUE(group.SetCurrent(&first));
-    mRoot.SetCurrentGroup(&group);
+    m_root.SetCurrentGroup(&group);
 
     int32_t right = 3;
-    EXPECT_TRUE(mRoot.KeyDown(right));  // the group moves right and takes it
+    EXPECT_TRUE(m_root.KeyDown(right));  // the group moves right and takes it
     EXPECT_EQ(group.GetCurrent(), &second);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"cursor down 3"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"cursor down 3"}));
 
-    mLog.clear();
+    m_log.clear();
     int32_t letter = 1121;
-    EXPECT_TRUE(mRoot.KeyDown(letter));
-    EXPECT_EQ(mLog, (std::vector<std::string>{"cursor down 1121", "h down 1121"}));
+    EXPECT_TRUE(m_root.KeyDown(letter));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"cursor down 1121", "h down 1121"}));
 
     int32_t none = -1;
-    EXPECT_FALSE(mRoot.KeyDown(none));
+    EXPECT_FALSE(m_root.KeyDown(none));
 }
 
 TEST_F(KeyManagerTest, GroupGoneClearsTheRootsCurrentGroup)
 {
     {
-        LCrsGroup group(&mRoot);
-        mRoot.SetCurrentGroup(&group);
-        EXPECT_EQ(mRoot.CursorGroups().Count(), 1);
+        LCrsGroup group(&m_root);
+        m_root.SetCurrentGroup(&group);
+        EXPECT_EQ(m_root.CursorGroups().Count(), 1);
     }
-    EXPECT_EQ(mRoot.GetCurrentGroup(), nullptr);
-    EXPECT_EQ(mRoot.CursorGroups().Count(), 0);
+    EXPECT_EQ(m_root.GetCurrentGroup(), nullptr);
+    EXPECT_EQ(m_root.CursorGroups().Count(), 0);
 }
 
 TEST(LCrsGroupTest, NearestCursorWeighsTheCrossDirectionTenTimes)

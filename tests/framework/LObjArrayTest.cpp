@@ -5,9 +5,9 @@
 namespace {
 
 struct Item {
-    explicit Item(int& deleted) : mDeleted(deleted) {}
-    ~Item() { ++mDeleted; }
-    int& mDeleted;
+    explicit Item(int& deleted) : m_deleted(deleted) {}
+    ~Item() { ++m_deleted; }
+    int& m_deleted;
 };
 
 TEST(LObjArrayTest, ReserveKeepsTheCapacityAboveN)

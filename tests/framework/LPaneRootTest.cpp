@@ -27,34 +27,34 @@ public:
 class Clickable : public LPane, public LMouseHandler {
 public:
     Clickable(LPane* parent, const LRect& rect, std::vector<std::string>& log, std::string name, bool capture = true)
-        : LPane(parent, rect), LMouseHandler(this), mLog(log), mName(std::move(name)), mCapture(capture)
+        : LPane(parent, rect), LMouseHandler(this), m_log(log), m_name(std::move(name)), m_capture(capture)
     {
     }
     bool OnMouseDown(uint32_t, LPoint p) override
     {
-        mLog.push_back(mName + " down " + Text(p));
-        return mCapture;
+        m_log.push_back(m_name + " down " + Text(p));
+        return m_capture;
     }
     bool OnSecondClick(uint32_t, LPoint p) override
     {
-        mLog.push_back(mName + " second " + Text(p));
-        return mCapture;
+        m_log.push_back(m_name + " second " + Text(p));
+        return m_capture;
     }
-    void OnPress(uint32_t, LPoint p) override { mLog.push_back(mName + " press " + Text(p)); }
-    void OnDrag(uint32_t, LPoint p) override { mLog.push_back(mName + " drag " + Text(p)); }
-    void OnRelease(uint32_t, LPoint p) override { mLog.push_back(mName + " release " + Text(p)); }
-    void OnCancel() override { mLog.push_back(mName + " cancel"); }
+    void OnPress(uint32_t, LPoint p) override { m_log.push_back(m_name + " press " + Text(p)); }
+    void OnDrag(uint32_t, LPoint p) override { m_log.push_back(m_name + " drag " + Text(p)); }
+    void OnRelease(uint32_t, LPoint p) override { m_log.push_back(m_name + " release " + Text(p)); }
+    void OnCancel() override { m_log.push_back(m_name + " cancel"); }
 
 private:
     static std::string Text(LPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
-    std::vector<std::string>& mLog;
-    std::string mName;
-    bool mCapture;
+    std::vector<std::string>& m_log;
+    std::string m_name;
+    bool m_capture;
 };
 
 class RootTest : public test::WindowFixture {
 protected:
-    LDrawServices mDraw;
+    LDrawServices m_draw;
 };
 
 TEST_F(RootTest, OffScreenBitmapIsFixedAtFirstReadProperties)
@@ -80,7 +80,7 @@ TEST_F(RootTest, DrawingReachesTheViewThroughNestedBitmaps)
     window.Create();
     LPaneRoot* root = window.GetRootPane();
     ASSERT_NE(root, nullptr);
-    platform::HeadlessView* view = mWindows.LastView();
+    platform::HeadlessView* view = m_windows.LastView();
     ASSERT_NE(view, nullptr);
     auto* native = static_cast<platform::HeadlessWindow*>(window.GetCocoaWindow());
     EXPECT_EQ(native->ContentView(), view);
@@ -148,77 +148,77 @@ class MouseTest : public RootTest {
 protected:
     MouseTest()
     {
-        mWindow.SetContentRect(LRect::FromSize(0, 0, 100, 60));
-        mWindow.Create();
-        mRoot = mWindow.GetRootPane();
-        mView = mWindows.LastView();
+        m_window.SetContentRect(LRect::FromSize(0, 0, 100, 60));
+        m_window.Create();
+        m_root = m_window.GetRootPane();
+        m_view = m_windows.LastView();
     }
 
-    LWindow mWindow{{}, nullptr};
-    LPaneRoot* mRoot = nullptr;
-    platform::HeadlessView* mView = nullptr;
-    std::vector<std::string> mLog;
+    LWindow m_window{{}, nullptr};
+    LPaneRoot* m_root = nullptr;
+    platform::HeadlessView* m_view = nullptr;
+    std::vector<std::string> m_log;
 };
 
 TEST_F(MouseTest, OverlappingHandlersGoToTheFirstConstructed)
 {
-    new Clickable(mRoot, LRect::FromSize(10, 10, 20, 20), mLog, "a");
-    new Clickable(mRoot, LRect::FromSize(15, 15, 20, 20), mLog, "b");
-    mView->UserPress(20, 20);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"a down 10,10", "a press 10,10"}));
+    new Clickable(m_root, LRect::FromSize(10, 10, 20, 20), m_log, "a");
+    new Clickable(m_root, LRect::FromSize(15, 15, 20, 20), m_log, "b");
+    m_view->UserPress(20, 20);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a down 10,10", "a press 10,10"}));
 }
 
 TEST_F(MouseTest, CapturedHandlerGetsDragsAndReleaseOutsideItself)
 {
-    new Clickable(mRoot, LRect::FromSize(10, 10, 20, 20), mLog, "a");
-    mView->UserPress(11, 12);
-    mView->UserDrag(80, 50);
-    mView->UserRelease(90, 55);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"a down 1,2", "a press 1,2", "a drag 70,40", "a release 80,45"}));
+    new Clickable(m_root, LRect::FromSize(10, 10, 20, 20), m_log, "a");
+    m_view->UserPress(11, 12);
+    m_view->UserDrag(80, 50);
+    m_view->UserRelease(90, 55);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a down 1,2", "a press 1,2", "a drag 70,40", "a release 80,45"}));
     EXPECT_EQ(LMouseHandler::GetCaptured(), nullptr);
 }
 
 TEST_F(MouseTest, ReleaseWithoutCaptureGoesToNobody)
 {
-    new Clickable(mRoot, LRect::FromSize(10, 10, 20, 20), mLog, "a", false);
-    mView->UserPress(11, 12);
-    mView->UserRelease(11, 12);
-    mView->UserRelease(15, 15);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"a down 1,2"}));
+    new Clickable(m_root, LRect::FromSize(10, 10, 20, 20), m_log, "a", false);
+    m_view->UserPress(11, 12);
+    m_view->UserRelease(11, 12);
+    m_view->UserRelease(15, 15);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a down 1,2"}));
 }
 
 TEST_F(MouseTest, SecondClickOfADoubleClickAndNestedBridges)
 {
     LDataStreamPane none({}, LPaneScriptRefs{});
-    auto* frame = new LPaneOffScreen(mRoot, LRect::FromSize(30, 20, 40, 30));
+    auto* frame = new LPaneOffScreen(m_root, LRect::FromSize(30, 20, 40, 30));
     frame->ReadProperties(none);
-    new Clickable(frame, LRect::FromSize(5, 6, 10, 10), mLog, "inner");
-    mView->UserPress(36, 27, 1);
-    mView->UserRelease(36, 27);
-    mView->UserPress(36, 27, 2);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"inner down 1,1", "inner press 1,1", "inner release 1,1",
+    new Clickable(frame, LRect::FromSize(5, 6, 10, 10), m_log, "inner");
+    m_view->UserPress(36, 27, 1);
+    m_view->UserRelease(36, 27);
+    m_view->UserPress(36, 27, 2);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"inner down 1,1", "inner press 1,1", "inner release 1,1",
                                               "inner second 1,1", "inner press 1,1"}));
 }
 
 TEST_F(MouseTest, HiddenPanesAreNotHit)
 {
-    auto* a = new Clickable(mRoot, LRect::FromSize(10, 10, 20, 20), mLog, "a");
+    auto* a = new Clickable(m_root, LRect::FromSize(10, 10, 20, 20), m_log, "a");
     a->Show(false);
-    mView->UserPress(20, 20);
-    EXPECT_TRUE(mLog.empty());
+    m_view->UserPress(20, 20);
+    EXPECT_TRUE(m_log.empty());
 }
 
 TEST_F(MouseTest, NewCaptureCancelsTheOldAndDestructionCancelsItsOwn)
 {
-    auto* a = new Clickable(mRoot, LRect::FromSize(10, 10, 20, 20), mLog, "a");
-    new Clickable(mRoot, LRect::FromSize(50, 10, 20, 20), mLog, "b");
-    mView->UserPress(20, 20);
-    mView->UserPress(60, 20);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"a down 10,10", "a press 10,10", "b down 10,10", "a cancel",
+    auto* a = new Clickable(m_root, LRect::FromSize(10, 10, 20, 20), m_log, "a");
+    new Clickable(m_root, LRect::FromSize(50, 10, 20, 20), m_log, "b");
+    m_view->UserPress(20, 20);
+    m_view->UserPress(60, 20);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a down 10,10", "a press 10,10", "b down 10,10", "a cancel",
                                               "b press 10,10"}));
-    mLog.clear();
-    mView->UserRelease(60, 20);
-    mView->UserPress(20, 20);
+    m_log.clear();
+    m_view->UserRelease(60, 20);
+    m_view->UserPress(20, 20);
     a->Destroy();
     EXPECT_EQ(LMouseHandler::GetCaptured(), nullptr);
 }
@@ -232,16 +232,16 @@ public:
 
 TEST_F(MouseTest, WheelTurnsTheCurrentValueCursorByTenPerNotch)
 {
-    mView->UserWheel(1, 5, 5);  // no group: not handled, nothing happens
-    LCrsGroup group(mRoot);
+    m_view->UserWheel(1, 5, 5);  // no group: not handled, nothing happens
+    LCrsGroup group(m_root);
     ValueCursor cursor(&group);
     ASSERT_TRUE(group.SetCurrent(&cursor));
-    mRoot->SetCurrentGroup(&group);
-    mView->UserWheel(1, 5, 5);
+    m_root->SetCurrentGroup(&group);
+    m_view->UserWheel(1, 5, 5);
     EXPECT_EQ(cursor.GetValue(0), 10);
-    mView->UserWheel(-0.25, 5, 5);
+    m_view->UserWheel(-0.25, 5, 5);
     EXPECT_EQ(cursor.GetValue(0), 7);  // 10 - 2.5, toward zero
-    EXPECT_TRUE(mRoot->MouseWheel(0, 20, {0, 0}));
+    EXPECT_TRUE(m_root->MouseWheel(0, 20, {0, 0}));
     EXPECT_EQ(cursor.GetValue(0), 100);
 }
 
@@ -254,14 +254,14 @@ public:
 TEST_F(MouseTest, FirstClickAndResizeCloseThePopupEditor)
 {
     Editor editor;
-    mRoot->SetPopupEditor(&editor);
-    mView->UserPress(1, 1, 2);
+    m_root->SetPopupEditor(&editor);
+    m_view->UserPress(1, 1, 2);
     EXPECT_EQ(editor.ends, 0);  // a second click leaves it open
-    mView->UserPress(1, 1);
+    m_view->UserPress(1, 1);
     EXPECT_EQ(editor.ends, 1);
-    EXPECT_EQ(mRoot->GetPopupEditor(), nullptr);
-    mRoot->SetPopupEditor(&editor);
-    static_cast<platform::HeadlessWindow*>(mWindow.GetCocoaWindow())->UserResize(80, 50);
+    EXPECT_EQ(m_root->GetPopupEditor(), nullptr);
+    m_root->SetPopupEditor(&editor);
+    static_cast<platform::HeadlessWindow*>(m_window.GetCocoaWindow())->UserResize(80, 50);
     EXPECT_EQ(editor.ends, 2);
 }
 

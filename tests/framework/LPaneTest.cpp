@@ -35,30 +35,30 @@ public:
 class BuilderPane : public LPaneSubPanesBuilder {
 public:
     BuilderPane(LDataStreamPane& stream, LPane* parent) : LPaneSubPanesBuilder(stream, parent) {}
-    std::span<const uint8_t> GetSubPaneScript() const override { return sScript; }
+    std::span<const uint8_t> GetSubPaneScript() const override { return s_script; }
     static LPane* Factory(LDataStreamPane& stream, LPane* parent) { return new BuilderPane(stream, parent); }
-    static inline std::vector<uint8_t> sScript;
+    static inline std::vector<uint8_t> s_script;
 };
 
 // A pane that shows a value control, as the control panes do.
 class CtrlPane : public LPane, public LValueCtrlOwner {
 public:
-    CtrlPane(LPane* parent, int32_t id) : LPane(parent, {0, 0, 4, 4}), LValueCtrlOwner(this), mCtrl(0, 100)
+    CtrlPane(LPane* parent, int32_t id) : LPane(parent, {0, 0, 4, 4}), LValueCtrlOwner(this), m_ctrl(0, 100)
     {
-        mCtrl.SetId(id);
-        Attach(mCtrl);
+        m_ctrl.SetId(id);
+        Attach(m_ctrl);
     }
     LValueCtrl* FindValueCtrl(int32_t id) const override
     {
-        return mCtrl.GetId() == id ? const_cast<LValueCtrlShort*>(&mCtrl) : LPane::FindValueCtrl(id);
+        return m_ctrl.GetId() == id ? const_cast<LValueCtrlShort*>(&m_ctrl) : LPane::FindValueCtrl(id);
     }
     bool SetCtrlValue(int32_t id, int32_t value) override
     {
-        const bool mine = mCtrl.GetId() == id;
-        if (mine) mCtrl.Assign(value);
+        const bool mine = m_ctrl.GetId() == id;
+        if (mine) m_ctrl.Assign(value);
         return LPane::SetCtrlValue(id, value) || mine;
     }
-    LValueCtrlShort mCtrl;
+    LValueCtrlShort m_ctrl;
 };
 
 TEST_F(LPaneTest, ScriptBytesBuildAPaneWithItsId)
@@ -87,8 +87,8 @@ TEST_F(LPaneTest, NonPositiveSizes)
 {
     std::vector<uint32_t> pixels(12 * 7, 0xFF000000);
     auto surface = platform::ImageSurface::WrapARGB(pixels.data(), 12, 7, 48);
-    ASSERT_TRUE(surface->SavePng((mFolder / "Image170.png").string()));
-    mServices.Images().Register(170, "Image170.png");
+    ASSERT_TRUE(surface->SavePng((m_folder / "Image170.png").string()));
+    m_services.Images().Register(170, "Image170.png");
 
     struct Case {
         LPaneFactory factory;
@@ -192,9 +192,9 @@ TEST_F(LPaneTest, DamagedScriptsStopCleanly)
 TEST_F(LPaneTest, ANestedBuildDrawsOnceWhenTheOutermostEnds)
 {
     // Sub-pane scripts are read with the framework's registry.
-    LPaneScriptBuilder inner(mServices.ScriptRefs());
+    LPaneScriptBuilder inner(m_services.ScriptRefs());
     inner.Create(&FillPane::Factory).Rect(0, 0, 2, 2).SetId(2).End();
-    BuilderPane::sScript = inner.Take();
+    BuilderPane::s_script = inner.Take();
     refs.AddFactory(&BuilderPane::Factory);
 
     auto b = Script();
@@ -282,7 +282,7 @@ TEST_F(LPaneTest, DrawRectClipsAndLeavesChildrenAlone)
 TEST_F(LPaneTest, TransparentPanesRedrawTheirParentFirst)
 {
     auto b = Script();
-    BuilderPane::sScript.clear();
+    BuilderPane::s_script.clear();
     b.Create(&BuilderPane::Factory).Rect(2, 2, 4, 4).SetId(4).End();
     Canvas c;
     PortPane top(c.port, {0, 0, 32, 16});
@@ -363,10 +363,10 @@ TEST_F(LPaneTest, SearchesArePreOrderAndSetCtrlValueReachesEveryMatch)
 
     auto* first = new CtrlPane(b, 7);
     auto* second = new CtrlPane(d, 7);
-    EXPECT_EQ(top.FindValueCtrl(7), &first->mCtrl);
+    EXPECT_EQ(top.FindValueCtrl(7), &first->m_ctrl);
     EXPECT_TRUE(top.SetCtrlValue(7, 42));
-    EXPECT_EQ(first->mCtrl.GetValue(0), 42);
-    EXPECT_EQ(second->mCtrl.GetValue(0), 42);
+    EXPECT_EQ(first->m_ctrl.GetValue(0), 42);
+    EXPECT_EQ(second->m_ctrl.GetValue(0), 42);
     EXPECT_FALSE(top.SetCtrlValue(8, 1));
     EXPECT_EQ(top.FindValueCtrl(8), nullptr);
 }

@@ -13,10 +13,10 @@ namespace {
 
 class ControlTest : public test::WindowFixture {
 protected:
-    ControlTest() : mFolder(test::TempDir("pane-controls")), mDraw(mFolder.string())
+    ControlTest() : m_folder(test::TempDir("pane-controls")), m_draw(m_folder.string())
     {
         LDataStreamPane none({}, LPaneScriptRefs{});
-        mRoot.ReadProperties(none);
+        m_root.ReadProperties(none);
     }
 
     void WritePng(const std::string& name, int32_t w, int32_t h)
@@ -24,38 +24,38 @@ protected:
         std::vector<uint32_t> pixels(static_cast<size_t>(w * h), 0xFF808080);
         auto surface = platform::ImageSurface::WrapARGB(pixels.data(), w, h, w * 4);
         ASSERT_TRUE(surface);
-        ASSERT_TRUE(surface->SavePng((mFolder / name).string()));
+        ASSERT_TRUE(surface->SavePng((m_folder / name).string()));
     }
 
     void Click(LPoint down, LPoint up)
     {
-        mRoot.MouseDown(0, down);
-        mRoot.MouseDrag(0, up);
-        mRoot.MouseUp(0, up);
+        m_root.MouseDown(0, down);
+        m_root.MouseDrag(0, up);
+        m_root.MouseUp(0, up);
     }
 
-    std::filesystem::path mFolder;
-    LDrawServices mDraw;
-    LPaneRoot mRoot{nullptr, {0, 0, 200, 150}};
+    std::filesystem::path m_folder;
+    LDrawServices m_draw;
+    LPaneRoot m_root{nullptr, {0, 0, 200, 150}};
 };
 
 TEST_F(ControlTest, ReleaseOutsideTheButtonRunsOnlyThePressAction)
 {
-    auto* button = new LPaneButton(&mRoot, LRect::FromSize(10, 10, 30, 20));
+    auto* button = new LPaneButton(&m_root, LRect::FromSize(10, 10, 30, 20));
     int presses = 0;
     int releases = 0;
     button->SetPressAction([&](LPaneButton&, uint32_t word) { presses += static_cast<int>(word); });
     button->SetReleaseAction([&](LPaneButton&, uint32_t) { ++releases; });
     button->SetUserWord(1);
 
-    mRoot.MouseDown(0, {15, 15});
+    m_root.MouseDown(0, {15, 15});
     EXPECT_TRUE(button->IsPressed());
-    mRoot.MouseDrag(0, {100, 100});
+    m_root.MouseDrag(0, {100, 100});
     EXPECT_FALSE(button->IsPressed());  // shown released while off the button
-    mRoot.MouseDrag(0, {16, 16});
+    m_root.MouseDrag(0, {16, 16});
     EXPECT_TRUE(button->IsPressed());
-    mRoot.MouseDrag(0, {100, 100});
-    mRoot.MouseUp(0, {100, 100});
+    m_root.MouseDrag(0, {100, 100});
+    m_root.MouseUp(0, {100, 100});
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(releases, 0);
     EXPECT_FALSE(button->IsPressed());
@@ -68,8 +68,8 @@ TEST_F(ControlTest, ReleaseOutsideTheButtonRunsOnlyThePressAction)
 TEST_F(ControlTest, ToggleOnReleaseAlternatesOnlyWhenReleasedOverIt)
 {
     WritePng("Toggle.png", 12, 40);
-    mDraw.Images().Register(140, "Toggle.png", false);
-    auto* toggle = new LPaneImgBtn2sV(&mRoot, LRect::FromSize(10, 10, 0, 0), 140);
+    m_draw.Images().Register(140, "Toggle.png", false);
+    auto* toggle = new LPaneImgBtn2sV(&m_root, LRect::FromSize(10, 10, 0, 0), 140);
     LDataStreamPane none({}, LPaneScriptRefs{});
     toggle->ReadProperties(none);
     EXPECT_EQ(toggle->GetSize(), (LSize{12, 10}));  // four cells of 10
@@ -90,17 +90,17 @@ TEST_F(ControlTest, ToggleOnReleaseAlternatesOnlyWhenReleasedOverIt)
 
     // Four states: off 0, off pressed 1, on 2, on pressed 3.
     EXPECT_EQ(toggle->GetStateIndex(), 2);
-    mRoot.MouseDown(0, {12, 12});
+    m_root.MouseDown(0, {12, 12});
     EXPECT_EQ(toggle->GetStateIndex(), 3);
-    mRoot.MouseUp(0, {12, 12});
+    m_root.MouseUp(0, {12, 12});
     EXPECT_EQ(toggle->GetStateIndex(), 0);
 }
 
 TEST_F(ControlTest, TwoStateToggleHasHalfHeightCells)
 {
     WritePng("Toggle2.png", 12, 40);
-    mDraw.Images().Register(141, "Toggle2.png", false);
-    auto* toggle = new LPaneImgBtn2sV(&mRoot, LRect::FromSize(10, 10, 0, 0), 141);
+    m_draw.Images().Register(141, "Toggle2.png", false);
+    auto* toggle = new LPaneImgBtn2sV(&m_root, LRect::FromSize(10, 10, 0, 0), 141);
     toggle->SetFourState(false);
     LDataStreamPane none({}, LPaneScriptRefs{});
     toggle->ReadProperties(none);
@@ -113,8 +113,8 @@ TEST_F(ControlTest, TwoStateToggleHasHalfHeightCells)
 TEST_F(ControlTest, PlainImageButtonShowsItsHalves)
 {
     WritePng("Button.png", 16, 30);
-    mDraw.Images().Register(142, "Button.png", false);
-    auto* button = new LPaneImgBtn(&mRoot, LRect::FromSize(0, 0, 0, 0), 142);
+    m_draw.Images().Register(142, "Button.png", false);
+    auto* button = new LPaneImgBtn(&m_root, LRect::FromSize(0, 0, 0, 0), 142);
     LDataStreamPane none({}, LPaneScriptRefs{});
     button->ReadProperties(none);
     EXPECT_EQ(button->GetSize(), (LSize{16, 15}));
@@ -122,25 +122,25 @@ TEST_F(ControlTest, PlainImageButtonShowsItsHalves)
     LPoint offset{};
     EXPECT_NE(button->GetImage(offset), nullptr);
     EXPECT_EQ(offset, (LPoint{0, 0}));
-    mRoot.MouseDown(0, {1, 1});
+    m_root.MouseDown(0, {1, 1});
     offset = {};
     (void)button->GetImage(offset);
     EXPECT_EQ(offset, (LPoint{0, 15}));
     EXPECT_EQ(button->GetLastState(), 1);
-    mRoot.MouseUp(0, {1, 1});
+    m_root.MouseUp(0, {1, 1});
 }
 
 TEST_F(ControlTest, ToggleBuiltFromAScriptReadsItsControlAndImage)
 {
     WritePng("Script.png", 10, 40);
-    mDraw.Images().Register(143, "Script.png", false);
+    m_draw.Images().Register(143, "Script.png", false);
     LPaneScriptRefs refs;
     LPaneScriptBuilder script(refs);
     script.Create(&LPaneImgBtn2sV::Factory).Rect(5, 6, 0, 0).Ctrl(&LValueCtrlChar::Factory).U32(0).I8(0).I8(1).I32(143);
     script.SetId(77).End();
     const auto bytes = script.Take();
     LDataStreamPane stream(bytes, refs);
-    auto* toggle = dynamic_cast<LPaneImgBtn2sV*>(BuildPanesFromScript(stream, &mRoot, nullptr));
+    auto* toggle = dynamic_cast<LPaneImgBtn2sV*>(BuildPanesFromScript(stream, &m_root, nullptr));
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->GetId(), 77);
     EXPECT_EQ(toggle->GetFrame(), LRect::FromSize(5, 6, 10, 10));
@@ -156,7 +156,7 @@ public:
 
 TEST_F(ControlTest, SliderKnobFollowsTheValue)
 {
-    auto* fader = new Fader(&mRoot, LRect::FromSize(20, 20, 20, 110));
+    auto* fader = new Fader(&m_root, LRect::FromSize(20, 20, 20, 110));
     LValueCtrlShort control(0, 100);
     fader->Attach(control);
     EXPECT_EQ(fader->GetTravel(), 100);
@@ -169,7 +169,7 @@ TEST_F(ControlTest, SliderKnobFollowsTheValue)
 
 TEST_F(ControlTest, PressOffTheKnobJumpsAndOnTheKnobKeepsTheGrab)
 {
-    auto* fader = new Fader(&mRoot, LRect::FromSize(20, 20, 20, 110));
+    auto* fader = new Fader(&m_root, LRect::FromSize(20, 20, 20, 110));
     LValueCtrlShort control(0, 100);
     (void)control.SetValue(100);
     fader->Attach(control);
@@ -177,35 +177,35 @@ TEST_F(ControlTest, PressOffTheKnobJumpsAndOnTheKnobKeepsTheGrab)
     fader->Refresh();  // draws the knob at the top
     ASSERT_EQ(fader->GetStoredKnobRect(), (LRect{0, 0, 20, 10}));
 
-    mRoot.MouseDown(0, {25, 20 + 80});
+    m_root.MouseDown(0, {25, 20 + 80});
     EXPECT_EQ(control.GetValue(0), 25);  // the knob's centre is at the pointer
-    mRoot.MouseUp(0, {25, 100});
+    m_root.MouseUp(0, {25, 100});
     ASSERT_EQ(fader->GetStoredKnobRect(), (LRect{0, 75, 20, 85}));
 
-    mRoot.MouseDown(0, {25, 20 + 78});  // 3 below the knob's top
+    m_root.MouseDown(0, {25, 20 + 78});  // 3 below the knob's top
     EXPECT_EQ(control.GetValue(0), 25);
-    mRoot.MouseDrag(0, {25, 20 + 50});
+    m_root.MouseDrag(0, {25, 20 + 50});
     EXPECT_EQ(control.GetValue(0), 53);
-    mRoot.MouseDrag(0, {25, 400});
+    m_root.MouseDrag(0, {25, 400});
     EXPECT_EQ(control.GetValue(0), 0);  // clamped
-    mRoot.MouseUp(0, {25, 400});
+    m_root.MouseUp(0, {25, 400});
 }
 
 TEST_F(ControlTest, SliderWithAnEmptyRangeStaysAtTheTop)
 {
-    auto* fader = new Fader(&mRoot, LRect::FromSize(20, 20, 20, 110));
+    auto* fader = new Fader(&m_root, LRect::FromSize(20, 20, 20, 110));
     LValueCtrlShort control(5, 5);
     fader->Attach(control);
     EXPECT_EQ(fader->GetKnobRect(5).top, 0);
-    mRoot.MouseDown(0, {25, 90});
-    mRoot.MouseDrag(0, {25, 40});
+    m_root.MouseDown(0, {25, 90});
+    m_root.MouseDrag(0, {25, 40});
     EXPECT_EQ(control.GetValue(0), 5);
-    mRoot.MouseUp(0, {25, 40});
+    m_root.MouseUp(0, {25, 40});
 }
 
 TEST_F(ControlTest, ProgramAssignmentsReachEveryMatchingControlWithoutCallbacks)
 {
-    auto* a = new LPaneButton(&mRoot, LRect::FromSize(0, 0, 10, 10));
+    auto* a = new LPaneButton(&m_root, LRect::FromSize(0, 0, 10, 10));
     auto* b = new LPaneButton(a, LRect::FromSize(0, 0, 5, 5));
     auto* ca = new LValueCtrlShort(0, 10);
     auto* cb = new LValueCtrlShort(0, 10);
@@ -216,12 +216,12 @@ TEST_F(ControlTest, ProgramAssignmentsReachEveryMatchingControlWithoutCallbacks)
     b->SetOwnedCtrl(none, cb);
     int callbacks = 0;
     a->LValueCtrlOwner::SetCallback([&](LValueCtrlOwner&, int32_t) { ++callbacks; });
-    EXPECT_EQ(mRoot.FindValueCtrl(7), ca);
-    EXPECT_TRUE(mRoot.SetCtrlValue(7, 4));
+    EXPECT_EQ(m_root.FindValueCtrl(7), ca);
+    EXPECT_TRUE(m_root.SetCtrlValue(7, 4));
     EXPECT_EQ(ca->GetValue(0), 4);
     EXPECT_EQ(cb->GetValue(0), 4);
     EXPECT_EQ(callbacks, 0);
-    EXPECT_FALSE(mRoot.SetCtrlValue(8, 4));
+    EXPECT_FALSE(m_root.SetCtrlValue(8, 4));
     (void)a->SetValue(6);  // a user change runs the callback
     EXPECT_EQ(callbacks, 1);
 }

@@ -59,7 +59,7 @@ TEST_F(LTextFontTest, NineRowGlyphWidthsRangeFromTwoToNine)
     }
     EXPECT_EQ(narrowest, 2);
     EXPECT_EQ(widest, 9);
-    LTextFontBmpP& font = mServices.PropFont9();
+    LTextFontBmpP& font = m_services.PropFont9();
     EXPECT_EQ(font.GetCharWidth('@'), 9);
     EXPECT_EQ(font.GetCharWidth('!'), 2);
     EXPECT_EQ(font.GetTextWidth("@!"), 11);
@@ -80,7 +80,7 @@ TEST_F(LTextFontTest, WideGlyphsDrawTheirSecondRowByte)
     }
     ASSERT_GE(row9, 0) << "no ink in the 9th column";
     Canvas c;
-    LTextFontBmpP& font = mServices.PropFont9();
+    LTextFontBmpP& font = m_services.PropFont9();
     c.port.SetFont(&font);
     c.port.SetPen({1, 2});
     c.port.SetTextColour(0xFF0000);
@@ -99,7 +99,7 @@ TEST_F(LTextFontTest, WideGlyphsDrawTheirSecondRowByte)
 
 TEST_F(LTextFontTest, FixedPitchCountsEveryCodeAsOneCell)
 {
-    LTextFont& font = mServices.FixedFont();
+    LTextFont& font = m_services.FixedFont();
     EXPECT_EQ(font.GetTextWidth("abc"), 18);
     EXPECT_EQ(font.GetTextWidth("i.W"), 18);
     EXPECT_EQ(font.GetTextWidth("\x01\x02\x7F"), 18);
@@ -115,7 +115,7 @@ TEST_F(LTextFontTest, ProportionalGlyphsSkipTheirLeftOffset)
     const auto record = Record(TextFontGlyphs6x8(), 1, 'l', 8);
     ASSERT_EQ(record[0], 1);
     ASSERT_EQ(record[1], 4);
-    LTextFontBmpP& font = mServices.PropFont();
+    LTextFontBmpP& font = m_services.PropFont();
     const LRect cell = font.LTextFontBmp::GetGlyphRect('l');
     const LRect glyph = font.GetGlyphRect('l');
     EXPECT_EQ(glyph.left, cell.left + 1);
@@ -126,7 +126,7 @@ TEST_F(LTextFontTest, ProportionalGlyphsSkipTheirLeftOffset)
 
 TEST_F(LTextFontTest, MeasureTextCountsLines)
 {
-    LTextFont& font = mServices.FixedFont();
+    LTextFont& font = m_services.FixedFont();
     LRect r{0, 0, 5, 0};
     font.MeasureText(r, "abcd", 2);
     EXPECT_EQ(r.right, 24);
@@ -147,14 +147,14 @@ TEST_F(LTextFontTest, MeasureTextCountsLines)
 TEST_F(LTextFontTest, CodesOutsideTheRangeDrawNothing)
 {
     Canvas c;
-    LTextFontBmpP& font = mServices.PropFont9();
+    LTextFontBmpP& font = m_services.PropFont9();
     c.port.SetFont(&font);
     c.port.SetBackColour(0x0000FF);
     c.port.DrawText("\x01\x1F");
     EXPECT_EQ(c.port.GetPen().x, 0);
     EXPECT_EQ(c.Count(Opaque(0x0000FF)), 0);
     EXPECT_EQ(font.GetTextWidth("\x01\x1F"), 0);
-    EXPECT_EQ(mServices.FixedFont().GetTextWidth("\x01\x1F"), 12);
+    EXPECT_EQ(m_services.FixedFont().GetTextWidth("\x01\x1F"), 12);
 }
 
 TEST_F(LTextFontTest, TextOnBackgroundPaintsTheGlyphRows)
@@ -222,10 +222,10 @@ TEST_F(LTextFontTest, CaretNeedsABackground)
     Canvas c;
     c.port.SetPen({3, 2});
     c.port.SetBackColour(-1);
-    mServices.FixedFont().DrawCaret(c.port);
+    m_services.FixedFont().DrawCaret(c.port);
     EXPECT_EQ(c.Count(0u), 32 * 16);
     c.port.SetBackColour(0xFF0000);
-    mServices.FixedFont().DrawCaret(c.port);
+    m_services.FixedFont().DrawCaret(c.port);
     EXPECT_EQ(c.Count(Opaque(0xFF0000)), 8);
     EXPECT_EQ(c.At(3, 2), Opaque(0xFF0000));
     EXPECT_EQ(c.At(3, 9), Opaque(0xFF0000));

@@ -18,7 +18,7 @@ constexpr int32_t kMsgPostMore = 0x8002;
 // Records the messages it handles, in order.
 class Recorder : public LThreadMsgHandler {
 public:
-    const LMessageMap* GetMessageMap() const override { return &sMap; }
+    const LMessageMap* GetMessageMap() const override { return &s_map; }
 
     int OnRecord(intptr_t w, intptr_t)
     {
@@ -35,23 +35,23 @@ public:
 
     std::vector<int> seen;
     std::vector<std::thread::id> threads;
-    static const LMessageMap sMap;
+    static const LMessageMap s_map;
 };
 
 constexpr std::array kRecorderEntries = {
     MsgOnMessage<&Recorder::OnRecord>(kMsgRecord),
     MsgOnMessage<&Recorder::OnPostMore>(kMsgPostMore),
 };
-constinit const LMessageMap Recorder::sMap{nullptr, kRecorderEntries};
+constinit const LMessageMap Recorder::s_map{nullptr, kRecorderEntries};
 
 // A record that counts its destruction.
 class CountedMessage : public LCmdMessage {
 public:
-    CountedMessage(int32_t message, intptr_t w, int& destroyed) : LCmdMessage(message, 0, w), mDestroyed(destroyed) {}
-    ~CountedMessage() override { ++mDestroyed; }
+    CountedMessage(int32_t message, intptr_t w, int& destroyed) : LCmdMessage(message, 0, w), m_destroyed(destroyed) {}
+    ~CountedMessage() override { ++m_destroyed; }
 
 private:
-    int& mDestroyed;
+    int& m_destroyed;
 };
 
 class MainThreadTest : public ::testing::Test {
@@ -248,7 +248,7 @@ public:
 class GatedRecorder : public LThreadMsgHandler {
 public:
     explicit GatedRecorder(GatedThread& t) : thread(t) { AttachThread(&t); }
-    const LMessageMap* GetMessageMap() const override { return &sMap; }
+    const LMessageMap* GetMessageMap() const override { return &s_map; }
     int OnRecord(intptr_t w, intptr_t)
     {
         if (w == 0) {
@@ -264,11 +264,11 @@ public:
     GatedThread& thread;
     std::vector<int> seen;
     bool onThread = true;
-    static const LMessageMap sMap;
+    static const LMessageMap s_map;
 };
 
 constexpr std::array kGatedEntries = {MsgOnMessage<&GatedRecorder::OnRecord>(kMsgRecord)};
-constinit const LMessageMap GatedRecorder::sMap{nullptr, kGatedEntries};
+constinit const LMessageMap GatedRecorder::s_map{nullptr, kGatedEntries};
 
 TEST(LThreadStartTest, AThreadStoppedFromAnotherThreadDrainsItsQueueBeforeTheJoinReturns)
 {
@@ -301,7 +301,7 @@ TEST(LThreadStartTest, StartingTwiceDoesNothing)
 class LoopRecorder : public LThreadMsgHandler {
 public:
     explicit LoopRecorder(LThread& t) { AttachThread(&t); }
-    const LMessageMap* GetMessageMap() const override { return &sMap; }
+    const LMessageMap* GetMessageMap() const override { return &s_map; }
     int OnRecord(intptr_t w, intptr_t)
     {
         seen.push_back(static_cast<int>(w));
@@ -310,11 +310,11 @@ public:
     }
     std::vector<int> seen;
     bool onThread = true;
-    static const LMessageMap sMap;
+    static const LMessageMap s_map;
 };
 
 constexpr std::array kLoopEntries = {MsgOnMessage<&LoopRecorder::OnRecord>(kMsgRecord)};
-constinit const LMessageMap LoopRecorder::sMap{nullptr, kLoopEntries};
+constinit const LMessageMap LoopRecorder::s_map{nullptr, kLoopEntries};
 
 TEST(LThreadRunLoopTest, RunLoopThreadHandlesPostsAndStops)
 {
@@ -352,7 +352,7 @@ namespace {
 // real main loop.
 class Stopper : public LThreadMsgHandler {
 public:
-    const LMessageMap* GetMessageMap() const override { return &sMap; }
+    const LMessageMap* GetMessageMap() const override { return &s_map; }
     int OnRecord(intptr_t w, intptr_t)
     {
         seen.push_back(static_cast<int>(w));
@@ -362,11 +362,11 @@ public:
         return 0;
     }
     std::vector<int> seen;
-    static const LMessageMap sMap;
+    static const LMessageMap s_map;
 };
 
 constexpr std::array kStopperEntries = {MsgOnMessage<&Stopper::OnRecord>(kMsgRecord)};
-constinit const LMessageMap Stopper::sMap{nullptr, kStopperEntries};
+constinit const LMessageMap Stopper::s_map{nullptr, kStopperEntries};
 
 TEST(LThreadRunLoopMainTest, PostsRunFromTheRealMainLoop)
 {

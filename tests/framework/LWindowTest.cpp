@@ -11,30 +11,30 @@ namespace {
 
 class Listener : public LWindowListener {
 public:
-    explicit Listener(std::vector<std::string>& log) : mLog(log) {}
-    void OnAttached(LWindow&) override { mLog.push_back("attached"); }
-    void OnDetached() override { mLog.push_back("detached"); }
+    explicit Listener(std::vector<std::string>& log) : m_log(log) {}
+    void OnAttached(LWindow&) override { m_log.push_back("attached"); }
+    void OnDetached() override { m_log.push_back("detached"); }
 
 private:
-    std::vector<std::string>& mLog;
+    std::vector<std::string>& m_log;
 };
 
 class Keys : public LKeyHandler {
 public:
-    Keys(LPaneRoot* root, std::vector<int32_t>& codes) : LKeyHandler(root), mCodes(codes) {}
+    Keys(LPaneRoot* root, std::vector<int32_t>& codes) : LKeyHandler(root), m_codes(codes) {}
     bool OnKeyDown(int32_t& code) override
     {
-        mCodes.push_back(code);
+        m_codes.push_back(code);
         return true;
     }
     bool OnKeyUp(int32_t& code) override
     {
-        mCodes.push_back(-code);
+        m_codes.push_back(-code);
         return true;
     }
 
 private:
-    std::vector<int32_t>& mCodes;
+    std::vector<int32_t>& m_codes;
 };
 
 class Refusing : public LWindow {
@@ -46,12 +46,12 @@ public:
 
 class WindowTest : public test::WindowFixture {
 protected:
-    LDrawServices mDraw;
+    LDrawServices m_draw;
 };
 
 TEST_F(WindowTest, CreateSizesAndCentresThePlatformWindow)
 {
-    mWindows.SetWorkArea({0, 0, 1000, 800});
+    m_windows.SetWorkArea({0, 0, 1000, 800});
     LWindow window({}, nullptr);
     window.SetContentRect(LRect::FromSize(0, 0, 200, 100));
     window.Show();
@@ -62,7 +62,7 @@ TEST_F(WindowTest, CreateSizesAndCentresThePlatformWindow)
     EXPECT_TRUE(native->IsVisible());
     EXPECT_TRUE(native->IsKey());
     EXPECT_EQ(native->Style(), 3u);
-    EXPECT_EQ(mKeys.GetTarget(), window.GetRootPane());
+    EXPECT_EQ(m_keys.GetTarget(), window.GetRootPane());
 }
 
 TEST_F(WindowTest, EmptyContentRectKeepsThePlatformFrame)
@@ -84,7 +84,7 @@ TEST_F(WindowTest, RefusedCloseLeavesTheWindowOpen)
     window->Show();
     auto* native = static_cast<platform::HeadlessWindow*>(window->GetCocoaWindow());
     native->UserClose();
-    mWindows.ReleaseClosedWindows();
+    m_windows.ReleaseClosedWindows();
     EXPECT_TRUE(native->IsVisible());
     EXPECT_FALSE(native->IsClosed());
     window->allow = true;
@@ -93,9 +93,9 @@ TEST_F(WindowTest, RefusedCloseLeavesTheWindowOpen)
     std::vector<std::string> log;
     Listener listener(log);
     listener.Attach(*window);
-    mWindows.ReleaseClosedWindows();  // the platform window goes: so does the window
+    m_windows.ReleaseClosedWindows();  // the platform window goes: so does the window
     EXPECT_EQ(log, (std::vector<std::string>{"attached", "detached"}));
-    EXPECT_TRUE(mWindows.LiveWindows().empty());
+    EXPECT_TRUE(m_windows.LiveWindows().empty());
 }
 
 TEST_F(WindowTest, ChildWindowsGoWithTheirParent)
@@ -123,18 +123,18 @@ TEST_F(WindowTest, KeyEventsBecomeCodesForTheKeyWindowsRoot)
     codes.clear();
     native->UserKeyDown(0xFFE1, 0);  // shift alone
     EXPECT_EQ(codes, (std::vector<int32_t>{264, -264, 265, -265}));
-    EXPECT_TRUE(mKeys.IsShiftDown());
+    EXPECT_TRUE(m_keys.IsShiftDown());
     native->UserKeyUp(0xFFE1, 0);
-    EXPECT_FALSE(mKeys.IsShiftDown());
+    EXPECT_FALSE(m_keys.IsShiftDown());
 }
 
 TEST_F(WindowTest, TeardownClearsTheKeyTarget)
 {
     auto* window = new LWindow({}, nullptr);
     window->Show();
-    EXPECT_NE(mKeys.GetTarget(), nullptr);
+    EXPECT_NE(m_keys.GetTarget(), nullptr);
     window->Destroy();
-    EXPECT_EQ(mKeys.GetTarget(), nullptr);
+    EXPECT_EQ(m_keys.GetTarget(), nullptr);
 }
 
 TEST_F(WindowTest, ControlActionsArePostedAsCommands)
@@ -153,7 +153,7 @@ TEST_F(WindowTest, ControlActionsArePostedAsCommands)
     Commands window;
     window.Act(1029);
     EXPECT_TRUE(window.ids.empty());  // queued, not run
-    mLoop.RunPending();
+    m_loop.RunPending();
     EXPECT_EQ(window.ids, (std::vector<int>{1029}));
 }
 

@@ -13,12 +13,12 @@ namespace test {
 // headless window system and a key manager installed.
 class WindowFixture : public ::testing::Test {
 protected:
-    WindowFixture() : mLoop(mClock), mScope(mLoop), mServices(mClock), mKeys(mServices.PeriodicalService())
+    WindowFixture() : m_loop(m_clock), m_scope(m_loop), m_services(m_clock), m_keys(m_services.PeriodicalService())
     {
-        mServices.StartMainThread();
-        platform::InstallWindowSystem(&mWindows);
+        m_services.StartMainThread();
+        platform::InstallWindowSystem(&m_windows);
         // The first tick only takes the time.
-        mServices.PeriodicalService().OnTimer(nullptr);
+        m_services.PeriodicalService().OnTimer(nullptr);
     }
     ~WindowFixture() override { platform::InstallWindowSystem(nullptr); }
 
@@ -26,17 +26,17 @@ protected:
     void AdvanceMs(uint32_t ms)
     {
         for (uint32_t done = 0; done < ms; done += 10) {
-            mClock.Advance(10);
-            mServices.PeriodicalService().OnTimer(nullptr);
+            m_clock.Advance(10);
+            m_services.PeriodicalService().OnTimer(nullptr);
         }
     }
 
-    platform::FakeClock mClock{1000};
-    platform::ManualRunLoop mLoop;
-    platform::ScopedRunLoop mScope;
-    LFrameworkServices mServices;
-    platform::HeadlessWindowSystem mWindows;
-    LKeyManager mKeys;
+    platform::FakeClock m_clock{1000};
+    platform::ManualRunLoop m_loop;
+    platform::ScopedRunLoop m_scope;
+    LFrameworkServices m_services;
+    platform::HeadlessWindowSystem m_windows;
+    LKeyManager m_keys;
 };
 
 } // namespace test

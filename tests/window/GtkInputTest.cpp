@@ -37,71 +37,71 @@ constexpr int kButtonRelease = 7;
 class Recorder : public LPane, public LMouseHandler, public LKeyHandler {
 public:
     Recorder(LPaneRoot* root, const LRect& rect, std::vector<std::string>& log)
-        : LPane(root, rect), LMouseHandler(this), LKeyHandler(root), mLog(log)
+        : LPane(root, rect), LMouseHandler(this), LKeyHandler(root), m_log(log)
     {
     }
     bool OnMouseDown(uint32_t, LPoint p) override
     {
-        mLog.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
+        m_log.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
         return true;
     }
     bool OnSecondClick(uint32_t, LPoint) override
     {
-        mLog.push_back("second");
+        m_log.push_back("second");
         return true;
     }
-    void OnRelease(uint32_t, LPoint) override { mLog.push_back("release"); }
+    void OnRelease(uint32_t, LPoint) override { m_log.push_back("release"); }
     bool OnKeyDown(int32_t& code) override
     {
-        if (code != 264 && code != 265) mLog.push_back("key " + std::to_string(code));
+        if (code != 264 && code != 265) m_log.push_back("key " + std::to_string(code));
         return true;
     }
 
 private:
-    std::vector<std::string>& mLog;
+    std::vector<std::string>& m_log;
 };
 
 // A root that logs the wheel, and the window that makes it.
 class WheelRoot : public LPaneRoot {
 public:
-    WheelRoot(LWindow* window, const LRect& rect, std::vector<std::string>& log) : LPaneRoot(window, rect), mLog(log) {}
+    WheelRoot(LWindow* window, const LRect& rect, std::vector<std::string>& log) : LPaneRoot(window, rect), m_log(log) {}
     bool MouseWheel(uint32_t, double delta, LPoint) override
     {
-        mLog.push_back("wheel " + std::to_string(static_cast<int>(delta)));
+        m_log.push_back("wheel " + std::to_string(static_cast<int>(delta)));
         return true;
     }
 
 private:
-    std::vector<std::string>& mLog;
+    std::vector<std::string>& m_log;
 };
 
 class WheelWindow : public LWindow {
 public:
-    explicit WheelWindow(std::vector<std::string>& log) : LWindow({}, nullptr), mLog(log) {}
+    explicit WheelWindow(std::vector<std::string>& log) : LWindow({}, nullptr), m_log(log) {}
     std::unique_ptr<LPaneRoot> CreateRootPane(const LRect& rect) override
     {
-        return std::make_unique<WheelRoot>(this, rect, mLog);
+        return std::make_unique<WheelRoot>(this, rect, m_log);
     }
 
 private:
-    std::vector<std::string>& mLog;
+    std::vector<std::string>& m_log;
 };
 
 class GtkInputTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { sDisplay = test::OpenDisplay(); }
+    static void SetUpTestSuite() { s_display = test::OpenDisplay(); }
 
     void SetUp() override
     {
-        if (!sDisplay) GTEST_SKIP() << "no display";
-        mServices = std::make_unique<LFrameworkServices>();
-        mServices->StartMainThread();
-        mKeys = std::make_unique<LKeyManager>(mServices->PeriodicalService());
-        platform::InstallWindowSystem(&mWindows);
-        mWindow = std::make_unique<WheelWindow>(mLog);
-        mWindow->SetContentRect(LRect::FromSize(0, 0, 160, 100));
-        mWindow->Show();
-        new Recorder(mWindow->GetRootPane(), LRect::FromSize(20, 20, 60, 40), mLog);
+        if (!s_display) GTEST_SKIP() << "no display";
+        m_services = std::make_unique<LFrameworkServices>();
+        m_services->StartMainThread();
+        m_keys = std::make_unique<LKeyManager>(m_services->PeriodicalService());
+        platform::InstallWindowSystem(&m_windows);
+        m_window = std::make_unique<WheelWindow>(m_log);
+        m_window->SetContentRect(LRect::FromSize(0, 0, 160, 100));
+        m_window->Show();
+        new Recorder(m_window->GetRootPane(), LRect::FromSize(20, 20, 60, 40), m_log);
         // Events can only be sent once the window is on screen.
         (void)test::ProcessEventsUntil([this] {
             void* window = ViewWindow();
@@ -111,30 +111,30 @@ protected:
 
     void TearDown() override
     {
-        mWindow.reset();
+        m_window.reset();
         platform::InstallWindowSystem(nullptr);
         platform::GtkWindowSystem::ProcessEvents(20);
     }
 
     void* ViewWindow()
     {
-        auto* view = dynamic_cast<platform::MyViewForPane*>(mWindow->GetRootPane()->GetView());
+        auto* view = dynamic_cast<platform::MyViewForPane*>(m_window->GetRootPane()->GetView());
         return view != nullptr ? gtk_widget_get_window(view->Widget()) : nullptr;
     }
 
     // Waits, with a deadline, for the log to reach the size.
     void WaitFor(std::size_t entries)
     {
-        (void)test::ProcessEventsUntil([&] { return mLog.size() >= entries; });
+        (void)test::ProcessEventsUntil([&] { return m_log.size() >= entries; });
     }
 
-    static inline bool sDisplay = false;
-    LDrawServices mDraw;
-    platform::GtkWindowSystem mWindows;
-    std::unique_ptr<LFrameworkServices> mServices;
-    std::unique_ptr<LKeyManager> mKeys;
-    std::unique_ptr<LWindow> mWindow;
-    std::vector<std::string> mLog;
+    static inline bool s_display = false;
+    LDrawServices m_draw;
+    platform::GtkWindowSystem m_windows;
+    std::unique_ptr<LFrameworkServices> m_services;
+    std::unique_ptr<LKeyManager> m_keys;
+    std::unique_ptr<LWindow> m_window;
+    std::vector<std::string> m_log;
 };
 
 TEST_F(GtkInputTest, DoubleClickGivesAPressAndASecondClick)
@@ -146,7 +146,7 @@ TEST_F(GtkInputTest, DoubleClickGivesAPressAndASecondClick)
     ASSERT_TRUE(gdk_test_simulate_button(window, 30, 25, 1, 0, kButtonPress));
     ASSERT_TRUE(gdk_test_simulate_button(window, 30, 25, 1, 0, kButtonRelease));
     WaitFor(4);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"down 10,5", "release", "second", "release"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"down 10,5", "release", "second", "release"}));
 }
 
 TEST_F(GtkInputTest, KeysBecomeFrameworkCodes)
@@ -165,7 +165,7 @@ TEST_F(GtkInputTest, KeysBecomeFrameworkCodes)
         expected.push_back("key " + std::to_string(key.code));
     }
     WaitFor(expected.size());
-    EXPECT_EQ(mLog, expected);
+    EXPECT_EQ(m_log, expected);
 }
 
 TEST_F(GtkInputTest, ShiftAloneOnlyRefreshesTheModifiers)
@@ -174,10 +174,10 @@ TEST_F(GtkInputTest, ShiftAloneOnlyRefreshesTheModifiers)
     ASSERT_NE(window, nullptr);
     constexpr unsigned kShiftL = 0xFFE1;
     ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, kShiftL, 0, kKeyPress));
-    EXPECT_TRUE(test::ProcessEventsUntil([&] { return mKeys->IsShiftDown(); }));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return m_keys->IsShiftDown(); }));
     ASSERT_TRUE(gdk_test_simulate_key(window, 40, 30, kShiftL, 1, kKeyRelease));
-    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !mKeys->IsShiftDown(); }));
-    EXPECT_TRUE(mLog.empty());  // no key code of its own
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !m_keys->IsShiftDown(); }));
+    EXPECT_TRUE(m_log.empty());  // no key code of its own
 }
 
 TEST_F(GtkInputTest, WheelNotchesTurnByOne)
@@ -190,7 +190,7 @@ TEST_F(GtkInputTest, WheelNotchesTurnByOne)
     ASSERT_TRUE(gdk_test_simulate_button(window, 100, 70, 5, 0, kButtonPress));
     ASSERT_TRUE(gdk_test_simulate_button(window, 100, 70, 5, 0, kButtonRelease));
     WaitFor(2);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"wheel 1", "wheel -1"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"wheel 1", "wheel -1"}));
 }
 
 } // namespace

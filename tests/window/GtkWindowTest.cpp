@@ -21,24 +21,24 @@ constexpr uint32_t kRed = 0xFFFF0000;
 
 class Fill : public LPane {
 public:
-    Fill(LPane* parent, const LRect& rect, int32_t colour) : LPane(parent, rect), mColour(colour) {}
-    void OnDraw(LGraphPort& port) override { port.FillRect(GetLocalRect(), mColour); }
+    Fill(LPane* parent, const LRect& rect, int32_t colour) : LPane(parent, rect), m_colour(colour) {}
+    void OnDraw(LGraphPort& port) override { port.FillRect(GetLocalRect(), m_colour); }
 
 private:
-    int32_t mColour;
+    int32_t m_colour;
 };
 
 class GtkWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { sDisplay = test::OpenDisplay(); }
+    static void SetUpTestSuite() { s_display = test::OpenDisplay(); }
 
     void SetUp() override
     {
-        if (!sDisplay) GTEST_SKIP() << "no display";
-        mServices = std::make_unique<LFrameworkServices>();
-        mServices->StartMainThread();
-        mKeys = std::make_unique<LKeyManager>(mServices->PeriodicalService());
-        platform::InstallWindowSystem(&mWindows);
+        if (!s_display) GTEST_SKIP() << "no display";
+        m_services = std::make_unique<LFrameworkServices>();
+        m_services->StartMainThread();
+        m_keys = std::make_unique<LKeyManager>(m_services->PeriodicalService());
+        platform::InstallWindowSystem(&m_windows);
     }
 
     void TearDown() override
@@ -55,11 +55,11 @@ protected:
             [&] { return view.ReadPixels({x, y, 1, 1}, pixels) && pixels.size() == 1 && pixels[0] == expected; });
     }
 
-    static inline bool sDisplay = false;
-    LDrawServices mDraw;
-    platform::GtkWindowSystem mWindows;
-    std::unique_ptr<LFrameworkServices> mServices;
-    std::unique_ptr<LKeyManager> mKeys;
+    static inline bool s_display = false;
+    LDrawServices m_draw;
+    platform::GtkWindowSystem m_windows;
+    std::unique_ptr<LFrameworkServices> m_services;
+    std::unique_ptr<LKeyManager> m_keys;
 };
 
 TEST_F(GtkWindowTest, RealWindowShowsThePaneTreesPixels)
@@ -84,7 +84,7 @@ TEST_F(GtkWindowTest, RealWindowShowsThePaneTreesPixels)
     EXPECT_NE(pixels[1 * 18 + 0], kRed);
     EXPECT_NE(pixels[13 * 18 + 16], kRed);
     EXPECT_NE(pixels[12 * 18 + 17], kRed);
-    EXPECT_EQ(mKeys->GetTarget(), root);
+    EXPECT_EQ(m_keys->GetTarget(), root);
 }
 
 TEST_F(GtkWindowTest, ScrollingWindowKeepsTheWholeRootReachable)
@@ -106,7 +106,7 @@ TEST_F(GtkWindowTest, ScrollingWindowKeepsTheWholeRootReachable)
 
 TEST_F(GtkWindowTest, TemplateControlsTakeAndGiveValues)
 {
-    auto window = mWindows.CreateFromTemplate(185);
+    auto window = m_windows.CreateFromTemplate(185);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetTitle(), "System Setup");
     auto* radio = window->FindControl(1057, platform::ControlKind::kRadioMatrix);
@@ -130,17 +130,17 @@ TEST_F(GtkWindowTest, TemplateControlsTakeAndGiveValues)
     popup->SetEnabled(false);
     EXPECT_FALSE(popup->IsEnabled());
 
-    auto zira = mWindows.CreateFromTemplate(138);
+    auto zira = m_windows.CreateFromTemplate(138);
     auto* tabs = zira->FindControl(1000, platform::ControlKind::kTabView);
     ASSERT_NE(tabs, nullptr);
     ASSERT_NE(tabs->TabPage(1), nullptr);
     EXPECT_NE(tabs->TabPage(1)->FindChild(1025, platform::ControlKind::kPopUpButton), nullptr);
     EXPECT_EQ(tabs->SelectedTab(), 0);
 
-    auto progress = mWindows.CreateFromTemplate(146);
+    auto progress = m_windows.CreateFromTemplate(146);
     EXPECT_EQ(progress->FindControl(1014, platform::ControlKind::kProgressBar)->Kind(),
               platform::ControlKind::kProgressBar);
-    EXPECT_EQ(mWindows.CreateFromTemplate(4711), nullptr);
+    EXPECT_EQ(m_windows.CreateFromTemplate(4711), nullptr);
 }
 
 // Ends the dialog from its own queue, as a control's action would.

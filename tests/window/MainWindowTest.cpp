@@ -43,22 +43,22 @@ public:
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { sDisplay = platform::GtkWindowSystem::Initialise(); }
+    static void SetUpTestSuite() { s_display = platform::GtkWindowSystem::Initialise(); }
 
     void SetUp() override
     {
-        if (!sDisplay) GTEST_SKIP() << "no display";
-        platform::InstallWindowSystem(&mWindows);
+        if (!s_display) GTEST_SKIP() << "no display";
+        platform::InstallWindowSystem(&m_windows);
         SKQAppConfig config;
         config.preferencesPath = (OutputFolder() / "main-window-test" / "preferences.ini").string();
         config.midiBackEnd = "virtual";
-        mApp = std::make_unique<KQApp>(config);
-        mApp->app.StartMainThread();
+        m_app = std::make_unique<KQApp>(config);
+        m_app->app.StartMainThread();
     }
 
     void TearDown() override
     {
-        mApp.reset();
+        m_app.reset();
         platform::InstallWindowSystem(nullptr);
     }
 
@@ -68,15 +68,15 @@ protected:
         KQ_68_JTXAppDelegate delegate;
     };
 
-    static inline bool sDisplay = false;
-    platform::GtkWindowSystem mWindows;
-    std::unique_ptr<KQApp> mApp;
+    static inline bool s_display = false;
+    platform::GtkWindowSystem m_windows;
+    std::unique_ptr<KQApp> m_app;
 };
 
 TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
 {
-    ASSERT_TRUE(mApp->delegate.ApplicationDidFinishLaunching(nullptr));
-    CMainFrame* frame = mApp->app.GetMainFrame();
+    ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
+    CMainFrame* frame = m_app->app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     TickCounter ticks;
     // The 10 ms tick runs the millisecond service.
@@ -133,34 +133,34 @@ TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
     }
 
     // The menu bar asks the main frame: ZIRA setup only while offline.
-    platform::MyAppMenuBar* menu = mApp->delegate.GetMenuBar();
+    platform::MyAppMenuBar* menu = m_app->delegate.GetMenuBar();
     ASSERT_NE(menu, nullptr);
     menu->RefreshAll();
     EXPECT_TRUE(menu->IsItemEnabled(kCmdZiraSetup));
     EXPECT_TRUE(menu->IsItemEnabled(kCmdFileOpen));
     // Opening the item's menu asks again.
-    mApp->app.GetLink().SetState(COnlineManager::kStateOnline);
+    m_app->app.GetLink().SetState(COnlineManager::kStateOnline);
     EXPECT_FALSE(menu->ChooseItem(kCmdZiraSetup));
     EXPECT_FALSE(menu->IsItemEnabled(kCmdZiraSetup));
     EXPECT_TRUE(menu->IsItemEnabled(kCmdSystemSetup));
-    mApp->app.GetLink().SetState(COnlineManager::kStateOffline);
+    m_app->app.GetLink().SetState(COnlineManager::kStateOffline);
     EXPECT_TRUE(menu->ChooseItem(kCmdFileNew));
 
     // Quit on request: the window closes and the frame stays until the end.
-    mApp->delegate.RequestQuit();
+    m_app->delegate.RequestQuit();
     EXPECT_TRUE(test::ProcessEventsUntil([&] { return frame->IsWindowGone(); }));
     EXPECT_EQ(frame->GetCocoaWindow(), nullptr);
     EXPECT_FALSE(frame->IsTimerRunning());
-    mApp->delegate.ApplicationWillTerminate();
+    m_app->delegate.ApplicationWillTerminate();
 }
 
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheMainLoop)
 {
-    ASSERT_TRUE(mApp->delegate.ApplicationDidFinishLaunching(nullptr));
-    auto quit = platform::CurrentRunLoop().AddTimer(300, [this] { mApp->delegate.RequestQuit(); });
-    mApp->delegate.Run();
-    EXPECT_TRUE(mApp->app.GetMainFrame()->IsWindowGone());
-    mApp->delegate.ApplicationWillTerminate();
+    ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
+    auto quit = platform::CurrentRunLoop().AddTimer(300, [this] { m_app->delegate.RequestQuit(); });
+    m_app->delegate.Run();
+    EXPECT_TRUE(m_app->app.GetMainFrame()->IsWindowGone());
+    m_app->delegate.ApplicationWillTerminate();
 }
 
 } // namespace
