@@ -10,6 +10,7 @@
 #include "app/CEmuRtcSource.h"
 #include "app/CEmuInitialize.h"
 #include "app/CEmuLibraryStore.h"
+#include "app/CEmuSurface.h"
 #include "app/EmuPanelUpdates.h"
 #include "app/CEmuMeterStore.h"
 #include "app/CEmuProjectService.h"
@@ -17,7 +18,6 @@
 #include "app/CFlashMemory.h"
 #include "app/CModelInfoBinding.h"
 #include "app/EmuBridge.h"
-#include "app/EmuConsoleStandIns.h"
 #include "console/hmi/CEQGraphScales.h"
 #include "console/hmi/CHMIGraphics.h"
 #include "console/hmi/CHMILayoutBuilder.h"
@@ -53,11 +53,17 @@
 #include "console/params/CUIRtcManager.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CLCDWindowBG.h"
+#include "console/surface/CLevelMeterListener.h"
 #include "console/surface/CModelConfig.h"
+#include "console/surface/CSysPrmListeners.h"
+#include "console/surface/CUIEncoder.h"
 #include "console/surface/CTempoTask.h"
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIManager.h"
+#include "console/surface/CUIPanelChHandler.h"
+#include "console/surface/CUIPanelLayer.h"
+#include "console/surface/CUIVolumeHandler.h"
 #include "console/surface/CUISelChDirSwHandler.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
@@ -143,7 +149,6 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_libraries.reset();
     m_linkLibraries.reset();
     m_units.reset();
-    m_standIns.reset();
     m_projects.reset();
     m_meters.reset();
 
@@ -157,7 +162,9 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_rtcSource.reset();
 
     // Surface control, in reverse.
-    m_dirSwitches.reset();
+    DeletePanelObjects();
+    m_meterListeners.reset();
+    m_surface.reset();
     m_ledManager.reset();
     if (GetPanelOutput() == m_panelOutput.get()) {
         SetPanelOutput(nullptr);
@@ -362,14 +369,58 @@ void CEmuConsoleSystem::BuildSurface()
         m_selectedAux->Start();
         m_selectedEqBand->ChooseHandler();
     };
-    // A change of the LCD's windows may offer another EQ band handler.
-    m_toolkit->lcdGroup.SetMasksUpdatedHook([this](CLCDWindowGroup&) { m_selectedEqBand->ChooseHandler(); });
-    // The selected channel's key handlers live with the task.
-    hooks.createPanelObjects = [this] {
-        m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
-    };
-    hooks.deletePanelObjects = [this] { m_dirSwitches.reset(); };
+    InstallEqBandHook();
+    // The panel layer and the selected channel's key handlers live with the task.
+    hooks.createPanelObjects = [this] { CreatePanelObjects(); };
+    hooks.deletePanelObjects = [this] { DeletePanelObjects(); };
+    // The panel strips' meter listeners; the meter slots themselves are the
+    // bridge's meter store, which lives with this object.
+    hooks.createMeterListeners = [this] { m_meterListeners = std::make_unique<CPanelMeterListeners>(); };
+    hooks.deleteMeterObjects = [this] { m_meterListeners.reset(); };
     hooks.initLEDManager = [this] { m_ledManager->Start(); };
+}
+
+// The panel layer (the strips' default handlers and the fader bindings),
+// the direct switches, the system-setting listeners, the encoders and the
+// volume knobs. Every window-stack change of the
+// LCD re-chooses the strip handlers; layer 0 is asked for at once.
+void CEmuConsoleSystem::CreatePanelObjects()
+{
+    m_panelLayer = std::make_unique<CUIPanelLayer>(*m_selectedCh, *m_selectedAux, m_service.get());
+    m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
+    m_sysListeners = std::make_unique<CSysPrmListeners>();
+    m_encoder = std::make_unique<CUIEncoder>(*m_selectedCh, m_service.get());
+    BuildVolumeHandlers(m_volumeHandlers);
+    // The strip handlers first, then the EQ band handler, then the encoder
+    // handler (whose EQ encoders edit that band).
+    auto chooseHandlers = [this] {
+        SelectPanelHandlers(false);
+        m_selectedEqBand->ChooseHandler();
+        SwitchEncoderHandler();
+    };
+    m_toolkit->lcdGroup.SetMasksUpdatedHook([chooseHandlers](CLCDWindowGroup&) { chooseHandlers(); });
+    chooseHandlers();
+    m_panelLayer->RequestLayer(0);
+}
+
+void CEmuConsoleSystem::DeletePanelObjects()
+{
+    if (m_toolkit != nullptr) {
+        InstallEqBandHook();
+    }
+    for (auto it = m_volumeHandlers.rbegin(); it != m_volumeHandlers.rend(); ++it) {
+        it->reset();
+    }
+    m_encoder.reset();
+    m_sysListeners.reset();
+    m_dirSwitches.reset();
+    m_panelLayer.reset();
+}
+
+// A change of the LCD's windows may offer another EQ band handler.
+void CEmuConsoleSystem::InstallEqBandHook()
+{
+    m_toolkit->lcdGroup.SetMasksUpdatedHook([this](CLCDWindowGroup&) { m_selectedEqBand->ChooseHandler(); });
 }
 
 // The LCD's permanent frame: the console clock, the screen-title server, the
@@ -412,7 +463,6 @@ void CEmuConsoleSystem::FillTaskHooks()
 // subsystems that are not built yet.
 void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
-    m_standIns = std::make_unique<SEmuStandIns>();
     m_libraries = std::make_unique<CEmuLibraryStore>(m_libraryStore.get());
     m_units = std::make_unique<CEmuUnitStores>();
     m_linkLibraries = std::make_unique<CLinkLibraryStandIn>(m_currentScene.get(), m_liveMix.get());
@@ -427,7 +477,8 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 
     SEmuConsole console;
     console.hmi = m_bridge.get();
-    console.surface = &m_standIns->surface;
+    m_surface = std::make_unique<CEmuSurface>();
+    console.surface = m_surface.get();
     console.meters = m_meters.get();
     console.link = m_link.get();
     console.projects = m_projects.get();

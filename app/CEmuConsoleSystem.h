@@ -16,6 +16,7 @@
 // The singletons are process-wide: one object at a time.
 
 #include <array>
+#include <vector>
 #include <cstddef>
 #include <memory>
 
@@ -61,13 +62,18 @@ class CSysPrmStores;
 class CUICenterBusWatcher;
 class CUIKeyManager;
 class CUILEDManager;
+class CUIPanelLayer;
+class CSysPrmListeners;
+class CUIEncoder;
+class CPanelMeterListeners;
+class CUIVolumeHandler;
+class CEmuSurface;
 class CUIManager;
 class CUISelectedAux;
 class CUISelectedCh;
 class CUISelectedEqBand;
 struct SUISelChDirSwitches;
 class LThreadMsgHandler;
-struct SEmuStandIns;
 class CEmuLibraryStore;
 class CEmuInitialize;
 
@@ -138,6 +144,10 @@ public:
     // Null before the HMI task's start and after its end.
     [[nodiscard]] SUISelChDirSwitches* GetDirectSwitches() const noexcept { return m_dirSwitches.get(); }
     [[nodiscard]] CUILEDManager& GetLEDManager() const noexcept { return *m_ledManager; }
+    // Null before the HMI task's start and after its end.
+    [[nodiscard]] CUIPanelLayer* GetPanelLayer() const noexcept { return m_panelLayer.get(); }
+    // The bridge's surface services.
+    [[nodiscard]] CEmuSurface& GetSurface() const noexcept { return *m_surface; }
     // The console link's wire side: ports, senders, receiver.
     [[nodiscard]] CConsoleLink& GetLink() const noexcept { return *m_link; }
     [[nodiscard]] CEmuUnitStores& GetUnits() const noexcept { return *m_units; }
@@ -155,6 +165,9 @@ private:
     void BindBridge(const SEmuConsoleHost& host);
     void FillTaskHooks();
     void BuildFrame();
+    void CreatePanelObjects();
+    void DeletePanelObjects();
+    void InstallEqBandHook();
 
     // Emulated hardware.
     std::unique_ptr<CEmuFlashStores> m_flashStores;
@@ -204,10 +217,15 @@ private:
     std::unique_ptr<CCmdProgressLayouts> m_progressLayouts;
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
+    std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs
+    std::unique_ptr<CSysPrmListeners> m_sysListeners;    // while the HMI task runs
+    std::unique_ptr<CUIEncoder> m_encoder;               // while the HMI task runs
+    std::unique_ptr<CPanelMeterListeners> m_meterListeners;  // while the HMI task runs
+    std::array<std::unique_ptr<CUIVolumeHandler>, 2> m_volumeHandlers;  // while the HMI task runs
+    std::unique_ptr<CEmuSurface> m_surface;
     // Bridge.
     std::unique_ptr<CEmuMeterStore> m_meters;
     std::unique_ptr<CEmuProjectService> m_projects;
-    std::unique_ptr<SEmuStandIns> m_standIns;
     std::unique_ptr<CEmuLibraryStore> m_libraries;
     std::unique_ptr<CEmuInitialize> m_initialize;
     std::unique_ptr<CEmuUnitStores> m_units;

@@ -124,8 +124,8 @@ bool CMainFrame::PreCreateWindow(SCreateStruct& create)
 
 void CMainFrame::OnCreateClient(LDataStream&)
 {
+    // The surface control lays the strips out and moves the faders.
     EmuPanelCreated();
-    if (LPaneRoot* root = GetRootPane()) RefreshPanelStrips(*root);
 }
 
 std::unique_ptr<LPaneRoot> CMainFrame::CreateRootPane(const LRect&)

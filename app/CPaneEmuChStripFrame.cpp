@@ -1,7 +1,6 @@
 #include "app/CPaneEmuChStripFrame.h"
 
 #include "app/CMainPaneScript.h"
-#include "app/CUIPanelStripStandIn.h"
 #include "app/EmuBridge.h"
 #include "framework/LDrawServices.h"
 #include "framework/LGraphPort.h"
@@ -40,6 +39,6 @@ void CPaneEmuChStripFrame::SetLayout(int32_t layout)
     m_layout = layout;
     RebuildSubPanes();
     EmuRefreshPanelLeds();
-    const int32_t strips = ModelStripCount();
-    for (int32_t strip = 0; strip < strips; ++strip) SyncPanelFader(strip);
+    const int32_t strips = EmuPanelStripCount();
+    for (int32_t strip = 0; strip < strips; ++strip) EmuSyncPanelFader(strip);
 }

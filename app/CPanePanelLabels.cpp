@@ -1,6 +1,5 @@
 #include "app/CPanePanelLabels.h"
 
-#include "app/CUIPanelStripStandIn.h"
 #include "app/EmuBridge.h"
 #include "framework/LDrawServices.h"
 #include "framework/LGraphPort.h"
@@ -78,7 +77,7 @@ void CPanePanelChGrpTitle::OnDraw(LGraphPort& port)
     const LRect r = GetLocalRect();
     port.FillRect(r, kPanelDark);
     std::array<char, 64> buffer{};
-    StripGroupTitle(m_group, buffer.data(), buffer.size());
+    EmuGetStripGroupTitle(m_group, buffer.data(), buffer.size());
     const std::string title(buffer.data());
     if (title.empty()) return;
     const int32_t y = (r.top + r.bottom) / 2 - 4;

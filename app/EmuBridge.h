@@ -88,6 +88,12 @@ void EmuFaderMove(std::int32_t strip, std::int32_t position);
 // Labels are at most three characters; the text is cut to the buffer.
 void EmuGetStripLabel(std::int32_t strip, char* text, std::size_t size);
 void EmuRefreshPanelLeds();
+// The current strip handler's title of a strip group; empty without one.
+void EmuGetStripGroupTitle(std::int32_t group, char* text, std::size_t size);
+// The panel strips of the console model (main strip included), 0 before the panel layer exists.
+[[nodiscard]] std::int32_t EmuPanelStripCount();
+// The panel fader of the strip moves to its binding's position again.
+void EmuSyncPanelFader(std::int32_t strip);
 
 // --- projects in memory ----------------------------------------------------------
 // The buffer afterwards holds exactly the written project.

@@ -2,11 +2,12 @@
 
 // What the emulator bridge needs of the console's neighbouring subsystems,
 // one interface per subsystem, each operation named after the console
-// operation it stands for. The start-up binds the real subsystems; until a
-// subsystem exists, the stand-ins of EmuConsoleStandIns.h serve.
+// operation it stands for. The start-up binds the subsystems; where one is
+// not built yet, its least implementation serves.
 
 #include "console/runtime/CFix15.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -75,6 +76,16 @@ public:
     virtual void RefreshPanelMuteLeds(std::int32_t strip) = 0;
     // The user-preference listeners refresh after the preferences changed.
     virtual void ApplyUserPreferences() = 0;
+    // The current strip handler's title of a strip group (two parts split by
+    // a carriage return); empty without one.
+    virtual void GetStripGroupTitle(std::int32_t /*group*/, char* text, std::size_t size) const
+    {
+        if (text != nullptr && size > 0) text[0] = '\0';
+    }
+    // The panel strips of the console model, main strip included (0: none yet).
+    [[nodiscard]] virtual std::int32_t GetPanelStripCount() const { return 0; }
+    // The panel fader of the strip is moved to its binding's position again.
+    virtual void SyncPanelFader(std::int32_t /*strip*/) {}
 };
 
 // Metering. DeliverMeterWord runs on the MIDI input thread; everything else on the main thread.

@@ -14,7 +14,7 @@
 
 class CHMIGraphDevice32;
 class CHMITextFont;
-class CUIEncoderHandler;
+class CUIPanelEncoderHandler;
 class CUIEqBandHandler;
 class CUIPanelChMeterHandler;
 class CUIPanelChMuteHandler;
@@ -96,7 +96,7 @@ public:
     [[nodiscard]] virtual CUIPanelChMeterHandler* GetMeterHandler() { return nullptr; }
     // The whole-strip handler record.
     [[nodiscard]] virtual CUIPanelChStripHandler* GetStripHandler() { return nullptr; }
-    [[nodiscard]] virtual CUIEncoderHandler* GetEncoderHandler() { return nullptr; }
+    [[nodiscard]] virtual CUIPanelEncoderHandler* GetEncoderHandler() { return nullptr; }
     [[nodiscard]] virtual CUIEqBandHandler* GetEqBandHandler() { return nullptr; }
 
     [[nodiscard]] bool GetAnnounceFocus() const noexcept { return m_announceFocus; }

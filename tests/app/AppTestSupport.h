@@ -4,7 +4,6 @@
 #include "app/CMainFrame.h"
 #include "app/CPanelImages.h"
 #include "app/EmuBridge.h"
-#include "app/EmuConsoleStandIns.h"
 #include "framework/LCGImage.h"
 #include "framework/LDrawServices.h"
 #include "framework/LPaneRoot.h"
@@ -100,8 +99,13 @@ private:
 };
 
 // What the surface control is told, and the strips it has channels for.
-class RecordingSurface : public CEmuSurfaceStandIn {
+class RecordingSurface : public CEmuSurfaceServices {
 public:
+    void PanelCreated() override {}
+    void RefreshPanelSelLeds(std::int32_t) override {}
+    void RefreshPanelSoloLeds(std::int32_t) override {}
+    void RefreshPanelMuteLeds(std::int32_t) override {}
+    void ApplyUserPreferences() override {}
     void PostFaderTouch(std::int32_t strip) override { events.push_back("touch " + std::to_string(strip)); }
     void PostFaderMove(std::int32_t strip, std::int32_t position) override
     {

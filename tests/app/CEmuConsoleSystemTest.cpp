@@ -3,6 +3,7 @@
 #include "app/CEmuGraphDevice.h"
 #include "app/EmuBridge.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIValueDialHandler.h"
 #include "console/hmi/CHMIMouseCommander.h"
 #include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CHMITask.h"
@@ -14,6 +15,9 @@
 #include "console/surface/CUISelChDirSwHandler.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
+#include "console/surface/CLCDWinConsoleLock.h"
+#include "console/surface/CLevelMeterListener.h"
+#include "console/surface/CUIPanelChHandler.h"
 #include "console/hmi/CLCDPaneWinClose.h"
 #include "console/hmi/CLCDWindow.h"
 #include "console/surface/CUILEDManager.h"
@@ -23,6 +27,7 @@
 #include "console/params/CSceneRW.h"
 #include "console/params/CScenePrmCheckNotifier.h"
 #include "console/params/CSysPrmRW.h"
+#include "console/params/CUsrPrmRW.h"
 #include "console/params/CSysPrmStores.h"
 #include "console/params/FxTypeTable.h"
 #include "console/runtime/CPeriodicalService.h"
@@ -33,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include <cstring>
 #include <memory>
@@ -460,3 +466,159 @@ TEST_F(EmuConsoleSystemTest, InitialisingTheMixerAndSystemSectionsBringsBackTheD
 }
 
 } // namespace
+// The panel's way in: the bridge's fader move reaches the panel layer through
+// the HMI task and writes CH 1's level; strip 0's label names CH 1.
+TEST_F(EmuConsoleSystemTest, ADragOfStripZerosFaderChangesCh1sLevel)
+{
+    EXPECT_EQ(system->GetPanelLayer(), nullptr);
+    EmuFaderMove(0, 100); // nothing there yet
+    system->Start();
+    ASSERT_NE(system->GetPanelLayer(), nullptr);
+    Ticks(3); // layer 0 comes in on the next tick
+    std::array<char, 8> label{};
+    EmuGetStripLabel(0, label.data(), label.size());
+    EXPECT_STREQ(label.data(), "1");
+    EXPECT_TRUE(EmuStripHasTarget(16)); // the main strip
+    EXPECT_FALSE(EmuStripHasTarget(17));
+    EXPECT_EQ(EmuPanelStripCount(), 17);
+    // Strip meters follow their channels' meter slots.
+    ASSERT_NE(GetPanelMeterListener(0), nullptr);
+    EXPECT_EQ(GetPanelMeterListener(0)->GetMeterIndex(), CTargetCh(CTargetCh::kCh, 0).GetMeterIndex());
+    EXPECT_EQ(GetPanelMeterListener(3)->GetMeterIndex(), CTargetCh(CTargetCh::kCh, 3).GetMeterIndex());
+    EXPECT_EQ(GetPanelMeterListener(20)->GetMeterIndex(), -1);
+
+    EmuFaderMove(0, 194);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), 0);
+    EmuFaderMove(0, 255);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), 100);
+    EmuFaderMove(0, 0);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), -32768);
+    // The reset gesture brings the fader back to 0 dB.
+    EmuFaderTouch(0);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), 0);
+    std::array<char, 16> title{};
+    EmuGetStripGroupTitle(0, title.data(), title.size());
+    EXPECT_STREQ(title.data(), "CH");
+    system->Stop();
+    EXPECT_EQ(system->GetPanelLayer(), nullptr);
+    EXPECT_EQ(GetPanelMeterListener(0), nullptr);
+    EXPECT_FALSE(EmuStripHasTarget(0));
+}
+
+// The console lock takes the faders and keys; ENTER with a user without a
+// password unlocks at once and the faders act again.
+TEST_F(EmuConsoleSystemTest, TheConsoleLockTakesFadersAndKeysUntilEnter)
+{
+    system->Start();
+    Ticks(3);
+    EmuFaderMove(0, 194);
+    ASSERT_EQ(system->GetCurrentScene().Get(kFader), 0);
+
+    ASSERT_TRUE(OpenConsoleLockWindow(0, nullptr));
+    Ticks(2);
+    CHMIWindow* lock = system->GetUIManager().GetLockWindow();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->GetLayer(), 640);
+    EXPECT_NE(lock->GetFlags() & 1u, 0u);
+    EXPECT_EQ(PanelHandlers().fader, dynamic_cast<CUIPanelFaderHandler*>(lock));
+    // The text's box is drawn in its pen colour.
+    CLCDGraphDevice& lcd = system->GetLcdDevice();
+    EXPECT_EQ(std::memcmp(lcd.PixelAddress(240, 180), lcd.PixelAddress(570, 290), 4), 0);
+    EXPECT_NE(std::memcmp(lcd.PixelAddress(240, 180), lcd.PixelAddress(100, 100), 4), 0);
+
+    EmuFaderMove(0, 0);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), 0);
+    (void)system->GetUIManager().RouteKeyDown((4 << 7) + 3); // strip 4's SEL
+    Ticks(2);
+    EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kCh, 0));
+
+    EXPECT_TRUE(system->GetUIManager().RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
+    Ticks(3);
+    EXPECT_EQ(system->GetUIManager().GetLockWindow(), nullptr);
+    EmuFaderMove(0, 0);
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), -32768);
+}
+
+// A value-dial handler of a plain LCD window records the steps it is given.
+class RecordingDial : public CHMIValueDialHandler {
+public:
+    using CHMIValueDialHandler::CHMIValueDialHandler;
+    bool OnValueDial(std::int32_t first, std::int32_t) override
+    {
+        steps.push_back(first);
+        return true;
+    }
+    std::vector<std::int32_t> steps;
+};
+
+// The mouse wheel is the data dial: one notch (120) is one step, a smaller
+// delta no step; while locked the dial does nothing.
+TEST_F(EmuConsoleSystemTest, TheMouseWheelTurnsTheDataDial)
+{
+    system->Start();
+    Ticks(2);
+    CHMILayoutBuilder b;
+    b.Add<CLCDWindow>(std::int16_t{0}, std::int16_t{0}, std::int16_t{100}, std::int16_t{100},
+                      static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr))
+        .End();
+    CHMILayout layout;
+    b.BuildInto(layout);
+    CHMIWindow* window = OpenWindowFromStream(&layout);
+    ASSERT_NE(window, nullptr);
+    Ticks(1);
+    RecordingDial dial(window);
+    EmuMouseWheel(0, 120);
+    EmuMouseWheel(0, -240);
+    EmuMouseWheel(0, 60);
+    EXPECT_EQ(dial.steps, (std::vector<std::int32_t>{1, -2, 0}));
+    ASSERT_TRUE(OpenConsoleLockWindow(0, nullptr));
+    Ticks(1);
+    EmuMouseWheel(0, 120);
+    EXPECT_EQ(dial.steps.size(), 3u);
+}
+
+// With a password, ENTER opens the password popup over the lock: CANCEL
+// leaves the console locked, the right password unlocks it.
+TEST_F(EmuConsoleSystemTest, UnlockingAsksTheCurrentUsersPassword)
+{
+    system->Start();
+    Ticks(2);
+    CUsrPrmRW& user = system->GetSysStores().CurrentUser();
+    const char password[] = "ab";
+    for (int i = 0; i < 8; ++i) {
+        const char c = i < 2 ? password[i] : '\0';
+        ASSERT_TRUE(SetPrmWithFlags(user, 0x18000001 | static_cast<prm::Address>(i << 8), c, 0));
+    }
+    ASSERT_TRUE(OpenConsoleLockWindow(0, nullptr));
+    Ticks(2);
+    CUIManager& manager = system->GetUIManager();
+    CHMIWindow* lock = manager.GetLockWindow();
+    ASSERT_NE(lock, nullptr);
+
+    EXPECT_TRUE(manager.RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
+    Ticks(3);
+    ASSERT_NE(system->GetToolkit().lcdGroup.GetFront(), lock); // the popup in front
+    EXPECT_TRUE(manager.RouteKeyDown(6));                      // CANCEL
+    Ticks(3);
+    EXPECT_EQ(manager.GetLockWindow(), lock);
+    EXPECT_EQ(system->GetToolkit().lcdGroup.GetFront(), lock);
+
+    // A wrong password leaves the console locked.
+    EXPECT_TRUE(manager.RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
+    Ticks(3);
+    (void)manager.RouteKeyDown(2176 + 'x');
+    EXPECT_TRUE(manager.RouteKeyDown(7));
+    Ticks(3);
+    EXPECT_EQ(manager.GetLockWindow(), lock);
+    // Closing the error and the popup, then the right password.
+    while (system->GetToolkit().lcdGroup.GetFront() != lock) {
+        ASSERT_TRUE(system->GetToolkit().lcdGroup.GetFront()->RequestClose());
+        Ticks(2);
+    }
+    EXPECT_TRUE(manager.RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
+    Ticks(3);
+    for (const char c : {'a', 'b'}) (void)manager.RouteKeyDown(2176 + c);
+    EXPECT_TRUE(manager.RouteKeyDown(7)); // OK
+    Ticks(3);
+    EXPECT_EQ(manager.GetLockWindow(), nullptr);
+}

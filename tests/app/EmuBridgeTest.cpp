@@ -3,7 +3,6 @@
 
 #include "app/CAppPreferences.h"
 #include "app/CEmuMeterStore.h"
-#include "app/EmuConsoleStandIns.h"
 #include "console/params/CPrmRW.h"
 #include "console/runtime/CDataStream.h"
 #include "console/params/CSysPrmRW.h"

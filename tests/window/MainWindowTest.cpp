@@ -125,7 +125,13 @@ TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
     EXPECT_NE(lcd(760, 200), 0u);
 
     // Keys light when the console sets their LEDs: the CH 1-16 layer key,
-    // CH DISP, strip 1's SOLO and strip 3's MUTE.
+    // CH DISP, strip 1's SOLO and strip 3's MUTE. The console has lit the
+    // layer key of layer 0 already, so all four are darkened first.
+    const uint32_t shownFirst = at(845, 478);
+    for (const int32_t control : {11000, 11401, 11200, 11302}) EXPECT_TRUE(root->SetCtrlValue(control, 0));
+    (void)test::ProcessEventsUntil(
+        [&] { return view->ReadPixels({0, 0, 965, 685}, pixels) && pixels.size() == 965u * 685u && at(845, 478) != shownFirst; });
+    ASSERT_EQ(pixels.size(), 965u * 685u);
     const uint32_t darkKey = at(845, 478);
     for (const int32_t control : {11000, 11401, 11200, 11302}) EXPECT_TRUE(root->SetCtrlValue(control, 1));
     EXPECT_TRUE(test::ProcessEventsUntil(

@@ -1,0 +1,212 @@
+#include "console/surface/CSysPrmListeners.h"
+
+#include "console/hmi/CUITransport.h"
+#include "console/params/CPrmRW.h"
+#include "console/params/CPrmSoloManager.h"
+#include "console/params/CSceneRW.h"
+#include "console/surface/CUIPanelChHandler.h"
+
+namespace {
+
+ZKT90OfflineHandler g_offline = nullptr;
+LinkRefusalHandler g_refusal = nullptr;
+
+constexpr int kOffline = 0;
+constexpr int kOnline = 1;
+constexpr std::uint32_t kSysWriteFlags = 13;
+constexpr int kAuxCount = 8;
+constexpr int kMtxCount = 4;
+constexpr int kOutputSoloCode = 1;
+
+prm::Address SysAddress(int param, int index = 0, int sub = 0)
+{
+    return prm::MakeAddress(prm::kBlockSys, index, sub, param);
+}
+
+bool WriteWithFlags(CPrmRW& store, prm::Address address, std::int32_t value, std::uint32_t flags)
+{
+    auto* flagged = dynamic_cast<CPrmFlagRW*>(&store);
+    return flagged != nullptr && SetPrmWithFlags(*flagged, address, value, flags);
+}
+
+} // namespace
+
+void SetZKT90OfflineHandler(ZKT90OfflineHandler handler) noexcept { g_offline = handler; }
+void SetLinkRefusalHandler(LinkRefusalHandler handler) noexcept { g_refusal = handler; }
+
+CSysPrmRemoteTxSw::CSysPrmRemoteTxSw(int param, int index, int sub)
+    : CSysPrmInert(SysAddress(param, index, sub)), m_index(index), m_sub(sub)
+{
+}
+
+void CSysPrmRemoteSysExOff::OnValueChanged()
+{
+    if (Read() == 0 && g_offline != nullptr) {
+        g_offline(0);
+    }
+}
+
+// While offline with the sends-on-fader solo follow-up set, the chosen bus
+// is soloed exclusively; no bus clears an output solo.
+void CSysPrmSendsOnFader::OnValueChanged()
+{
+    if (GetOnlineState() == kOnline) {
+        return;
+    }
+    auto* scene = dynamic_cast<CSceneRW*>(&GetCurrentPrmRW());
+    CPrmSoloManager* solo = scene != nullptr ? scene->GetSoloManager() : nullptr;
+    if (solo == nullptr || scene->Get(prm::MakeAddress(prm::kBlockMonitor, 0, 0, 7)) == 0) {
+        return;
+    }
+    const std::int32_t v = Read();
+    if (v >= 0 && v < kAuxCount) {
+        solo->SoloAux(v, 1, 1);
+    } else if (v >= kAuxCount && v < kAuxCount + kMtxCount) {
+        solo->SoloMtx(v - kAuxCount, 1, 1);
+    } else if (scene->Get(prm::MakeAddress(prm::kBlockMonitor, 0, 0, 3)) == kOutputSoloCode) {
+        solo->ClearCurrentLayer();
+    }
+}
+
+void CSysPrmMainCFaderTouched::OnValueChanged()
+{
+    CPrmRW& scene = GetCurrentPrmRW();
+    if (Read() != 0 || scene.Get(0x13000061) == 0) {
+        return;
+    }
+    (void)WriteWithFlags(scene, 0x08000062, scene.Get(0x08000008), kPrmFlagsAll);
+    (void)WriteWithFlags(scene, 0x13000062, scene.Get(0x13000008), kPrmFlagsAll);
+}
+
+// ---- engineer's monitor -------------------------------------------------------------------
+
+CSysPrmEngMonDevID::CSysPrmEngMonDevID()
+{
+    (void)BindAddress(kUnit);
+    for (int b = 0; b < kIdentityBytes; ++b) {
+        auto member = std::make_unique<CPrmListenerSysSub>(this);
+        (void)member->BindAddress(kIdentity | (static_cast<prm::Address>(b) << 8));
+        m_identity[static_cast<std::size_t>(b)] = member.get();
+        AdoptSub(std::move(member));
+    }
+}
+
+void CSysPrmEngMonDevID::OnValueChanged()
+{
+    if (GetOnlineState() != kOffline) {
+        return;
+    }
+    // Forget: the identity is cleared; the writes are no identity change.
+    if (Read() == -2) {
+        for (CPrmListenerSysSub* member : m_identity) {
+            (void)member->Write(255);
+            (void)member->RefreshCache();
+        }
+    }
+    // A unit number is looked up in port B's unit list, which the stage
+    // network keeps; without it no unit is found.
+}
+
+void CSysPrmEngMonDevID::Notify(CPrmListener& /*from*/)
+{
+    if (GetOnlineState() != kOffline) {
+        return;
+    }
+    (void)Write(-1);
+    Search();
+}
+
+// Without units on port B the engineer's monitor is none.
+void CSysPrmEngMonDevID::Search()
+{
+    if (Read() != -1) {
+        (void)Write(-1);
+    }
+}
+
+// ---- HR-90 transports -------------------------------------------------------------------
+
+void CSysPrmMidiTransport::OnTransportState(int unit, std::int32_t state)
+{
+    static constexpr std::int32_t kStateOf[] = {3, 2, 2, 1, 0};
+    if (unit < 0 || unit >= kUnitCount || state < 0 || state > 4) {
+        return;
+    }
+    (void)WriteWithFlags(GetSysPrmRW(), kTransportState | (static_cast<prm::Address>(unit) << 8),
+                         kStateOf[state], kSysWriteFlags);
+}
+
+void CSysPrmMidiTransport::OnRecordState(int unit)
+{
+    if (CUITransport* transport = GetZKT90Transport(unit)) {
+        (void)transport->GetState();
+    }
+}
+
+// ---- LED blackout -------------------------------------------------------------------------
+
+CSysPrmLedBlackout::CSysPrmLedBlackout()
+{
+    (void)BindAddress(kBlackout);
+    auto strips = std::make_unique<CPrmListenerSysSub>(this);
+    (void)strips->BindAddress(kStripLeds);
+    m_stripLeds = strips.get();
+    AdoptSub(std::move(strips));
+    for (int k = 0; k < kKindCount; ++k) {
+        auto kind = std::make_unique<CPrmListenerSysSub>(this);
+        (void)kind->BindAddress(kStripLedKinds | (static_cast<prm::Address>(k) << 8));
+        AdoptSub(std::move(kind));
+    }
+}
+
+void CSysPrmLedBlackout::OnValueChanged() { RefreshLeds(); }
+
+void CSysPrmLedBlackout::Notify(CPrmListener& from)
+{
+    if (Read() == 0) {
+        return;
+    }
+    if (&from == m_stripLeds || m_stripLeds->Read() != 0) {
+        RefreshLeds();
+    }
+}
+
+void CSysPrmLedBlackout::RefreshLeds()
+{
+    ++m_refreshes;
+    RefreshPanelSelLeds(-1);
+    RefreshPanelSoloLeds(-1);
+    RefreshPanelMuteLeds(-1);
+}
+
+// ---- the rest -------------------------------------------------------------------------------
+
+CSysPrmRecCtrlTarg::CSysPrmRecCtrlTarg()
+{
+    (void)BindAddress(0x1700002B);
+    auto member = std::make_unique<CPrmListenerSysSub>(this);
+    (void)member->BindAddress(0x1700002A);
+    AdoptSub(std::move(member));
+}
+
+CSysPrmWLanDevActive::CSysPrmWLanDevActive() : CSysPrmInert(0x1700003F), m_active(Read() != 0) {}
+
+void CSysPrmWLanDevActive::OnValueChanged()
+{
+    const bool active = Read() != 0;
+    if (active && !m_active && GetOnlineState() == kOnline && g_refusal != nullptr) {
+        g_refusal("The %s console refused the connection.\t");
+    }
+    m_active = active;
+}
+
+CSysPrmNotifyMixFxTask::CSysPrmNotifyMixFxTask()
+{
+    for (const prm::Address address : {0x17000002u, 0x17000003u, 0x1700004Du, 0x1700004Eu}) {
+        auto member = std::make_unique<CPrmListenerSysSub>(this);
+        (void)member->BindAddress(address);
+        AdoptSub(std::move(member));
+    }
+}
+
+CSysPrmListeners::CSysPrmListeners() = default;

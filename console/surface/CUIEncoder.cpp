@@ -1,0 +1,368 @@
+#include "console/surface/CUIEncoder.h"
+
+#include "console/hmi/CHMIControl.h"
+#include "console/hmi/CHMICrsGroup.h"
+#include "console/hmi/CHMICursor.h"
+#include "console/hmi/CHMILEDManager.h"
+#include "console/hmi/CHMIManager.h"
+#include "console/hmi/CHMIWindow.h"
+#include "console/hmi/CLCDWindow.h"
+#include "console/surface/CUIManager.h"
+#include "console/hmi/CUIValueStepper.h"
+#include "console/hmi/CUIValueStepperTable.h"
+#include "console/hmi/UILevelTables.h"
+#include "console/params/CPrmRW.h"
+#include "console/surface/CUISelectedCh.h"
+
+namespace {
+
+CUIPanelEncoderHandler* g_current = nullptr;
+CUIEncoder* g_encoder = nullptr;
+
+constexpr double kLedTickMs = 10.0;
+
+// The encoder LEDs: encoders 0, 4 and 5 have one.
+int LedOfEncoder(int encoder)
+{
+    switch (encoder) {
+    case 0: return 52;
+    case 4: return 65;
+    case 5: return 66;
+    default: return -1;
+    }
+}
+
+bool IsLocked()
+{
+    const auto* manager = dynamic_cast<CUIManager*>(GetCurrentHMIManager());
+    return manager != nullptr && manager->GetLockWindow() != nullptr;
+}
+
+void RefreshOneLed(int encoder)
+{
+    const int led = LedOfEncoder(encoder);
+    CHMILEDManager* leds = GetCurrentLEDManager();
+    if (led < 0 || leds == nullptr) {
+        return;
+    }
+    int state = g_current != nullptr ? g_current->GetEncoderLedState(encoder) : -1;
+    if (state == -1 && g_encoder != nullptr) {
+        state = g_encoder->GetEncoderLedState(encoder);
+    }
+    if (state != -1) {
+        leds->SetState(led, state);
+    }
+}
+
+} // namespace
+
+CUIPanelEncoderHandler* GetCurrentEncoderHandler() noexcept { return g_current; }
+CUIEncoder* GetEncoder() noexcept { return g_encoder; }
+
+CUIPanelEncoderHandler::~CUIPanelEncoderHandler()
+{
+    if (g_current == this) {
+        g_current = nullptr;
+    }
+}
+
+void CUIPanelEncoderHandler::Activate() { RefreshEncoderLed(-1); }
+
+void RefreshEncoderLed(int encoder)
+{
+    if (encoder >= 0) {
+        RefreshOneLed(encoder);
+        return;
+    }
+    for (int e = 0; e < CUIEncoder::kEncoderCount; ++e) {
+        RefreshOneLed(e);
+    }
+}
+
+void SwitchEncoderHandler()
+{
+    CUIPanelEncoderHandler* next = nullptr;
+    CHMIWindowGroup* group = GetCurrentWindowGroup();
+    for (CHMIWindow* w = group != nullptr ? group->GetFront() : nullptr; w != nullptr && next == nullptr;
+         w = w->GetNext()) {
+        if (auto* lcd = dynamic_cast<CLCDWindow*>(w)) {
+            next = lcd->GetEncoderHandler();
+        }
+    }
+    if (next == nullptr) {
+        next = g_encoder;
+    }
+    if (next == g_current) {
+        return;
+    }
+    if (g_current != nullptr) {
+        g_current->Deactivate();
+    }
+    g_current = next;
+    if (next != nullptr) {
+        next->Activate();
+    }
+}
+
+void OnPanelEncoder(int encoder, std::int32_t delta)
+{
+    if (g_current != nullptr && g_current->OnEncoder(encoder, delta)) {
+        return;
+    }
+    if (g_encoder != nullptr && g_encoder != g_current) {
+        (void)g_encoder->OnEncoder(encoder, delta);
+    }
+}
+
+// ---- handlers ---------------------------------------------------------------------------------
+
+bool CUIEncoderHandler::OnTurn(std::int32_t delta)
+{
+    if (IsLocked()) {
+        return false;
+    }
+    CHMIControl* control = GetControl();
+    if (control == nullptr) {
+        return false;
+    }
+    control->StepValue(delta, 0);
+    return true;
+}
+
+bool CUIEncoderHndlrAlpha::OnTurn(std::int32_t delta)
+{
+    if (IsLocked()) {
+        return false;
+    }
+    CHMIWindowGroup* group = GetCurrentWindowGroup();
+    CHMIWindow* active = group != nullptr ? group->GetActiveWindow() : nullptr;
+    CHMICrsGroup* cursors = active != nullptr ? active->GetCurrentCrsGroup() : nullptr;
+    CHMICursor* focused = cursors != nullptr ? cursors->GetFocused() : nullptr;
+    if (focused != nullptr && focused->StepValue(delta, 0)) {
+        return true;
+    }
+    return group != nullptr && group->ValueDial(delta, 0);
+}
+
+// ---- parameter handlers -------------------------------------------------------------------------
+
+namespace {
+
+CUIValueStepperPan g_panStepper{true};
+CUIValueStepperGain g_gainStepper{true};
+CUIValueStepperNormal g_normalStepper{0};
+CUIValueStepperLevelTbl g_sendStepper{ui::FineLevelTable(), true, 0,
+                                      static_cast<std::int32_t>(ui::kFineLevelCount) - 1};
+
+constexpr std::uint32_t kPanBit = 0x800;
+constexpr std::uint32_t kBalanceBit = 0x1000;
+constexpr std::uint32_t kSendBits = 1024;
+constexpr std::uint32_t kOutputAttBit = 8;
+
+const CTargetCh& Selected()
+{
+    static const CTargetCh none;
+    const CTargetCh* target = GetSelectedChTarget();
+    return target != nullptr ? *target : none;
+}
+
+} // namespace
+
+CUIEncoderHndlrSelChPrm::CUIEncoderHndlrSelChPrm(std::uint32_t requiredBits, std::uint8_t channelGroup,
+                                                 std::uint8_t busGroup)
+    : m_required(requiredBits), m_lock(channelGroup, busGroup), m_control(std::make_unique<CHMICtrlPrm>(nullptr))
+{
+    m_control->SetLock(&m_lock);
+}
+
+CUIEncoderHndlrSelChPrm::~CUIEncoderHndlrSelChPrm() = default;
+
+void CUIEncoderHndlrSelChPrm::Use(CHMIValueStepper* stepper, const char* first, const char* second) noexcept
+{
+    m_control->SetStepper(stepper);
+    m_label0 = first;
+    m_label1 = second;
+}
+
+CHMIControl* CUIEncoderHndlrSelChPrm::GetControl()
+{
+    if (m_required != 0 && (Selected().GetKindFlags() & m_required) == 0) {
+        return nullptr;
+    }
+    m_cell = nullptr;
+    UseLock(nullptr);
+    const prm::Address address = Choose();
+    if (address == prm::kNoAddress) {
+        return nullptr;
+    }
+    const SPrmOfstAddr& bound = m_control->GetOfstAddr();
+    if (m_control->GetAddress() == prm::kNoAddress || bound.base != address || bound.cell != m_cell) {
+        (void)m_control->Bind(address, m_cell);
+    }
+    return m_control.get();
+}
+
+void CUIEncoderHndlrSelChPrm::UseLock(CHMICtrlLock* lock) noexcept
+{
+    m_control->SetLock(lock != nullptr ? lock : &m_lock);
+}
+
+CUIEncoderHndlrSelChPrmPan::CUIEncoderHndlrSelChPrmPan() : CUIEncoderHndlrSelChPrm(0, 8, 3) {}
+
+prm::Address CUIEncoderHndlrSelChPrmPan::Choose()
+{
+    const std::uint32_t flags = Selected().GetKindFlags();
+    if ((flags & (kPanBit | kBalanceBit)) == 0) {
+        return prm::kNoAddress;
+    }
+    Use(&g_panStepper, (flags & kPanBit) != 0 ? "PAN" : "BALANCE", "");
+    return Selected().PrmAddress(9);
+}
+
+// The send bits are asked in Choose: a MTX has no sends of its own, yet the
+// send from the selected AUX into it is edited here.
+CUIEncoderHndlrSelChPrmAux::CUIEncoderHndlrSelChPrmAux() : CUIEncoderHndlrSelChPrm(0, 10, 8) {}
+
+// The send of the selection mode: level or pan of an AUX or MTX send, or the
+// level into the selected MTX from the selected AUX (MAIN C without one).
+prm::Address CUIEncoderHndlrSelChPrmAux::Choose()
+{
+    const CUISelectedAux* sends = GetSelectedAux();
+    if (sends == nullptr) {
+        return prm::kNoAddress;
+    }
+    const CTargetCh& channel = Selected();
+    const CTargetCh& bus = sends->GetBus();
+    const int n = bus.IsValid() ? bus.GetIndex() : -1;
+    const int s = n >= 0 && sends->IsBusLinked() ? (n & ~1) : n;
+    // A pan follows the channel's own pan while its follow switch is on.
+    auto panOf = [&](int followParam, int sendPanParam) {
+        if (channel.GetKind() == CTargetCh::kCh && GetCurrentPrmRW().Get(channel.PrmAddress(followParam, s)) != 0) {
+            return channel.PrmAddress(9);
+        }
+        return channel.PrmAddress(sendPanParam, s);
+    };
+    const int mode = sends->GetFaderModeCode();
+    if (mode != 6 && (channel.GetKindFlags() & kSendBits) == 0) {
+        return prm::kNoAddress;
+    }
+    switch (mode) {
+    case 1:
+        Use(&g_sendStepper, "AUX", "SEND");
+        return n < 0 ? prm::kNoAddress : channel.PrmAddress(72, s);
+    case 2:
+        Use(&g_panStepper, "AUX", "PAN");
+        return n < 0 ? prm::kNoAddress : panOf(74, 73);
+    case 3:
+        Use(&g_sendStepper, "MTX", "SEND");
+        return channel.PrmAddress(86, s);
+    case 4:
+        Use(&g_panStepper, "MTX", "PAN");
+        return panOf(88, 87);
+    case 6: {
+        const int m = channel.GetIndex();
+        if (n < 0) {
+            Use(&g_sendStepper, "FROM", "MAIN C");
+            return prm::MakeAddress(prm::kBlockMainC, 0, m, 86);
+        }
+        Use(&g_sendStepper, "FROM", "AUX");
+        return prm::MakeAddress(prm::kBlockAux, sends->IsBusLinked() ? s : n, m, 86);
+    }
+    default:
+        return prm::kNoAddress;
+    }
+}
+
+CUIEncoderHndlrSelChPreAmp::CUIEncoderHndlrSelChPreAmp() : CUIEncoderHndlrSelChPrm(0, 2, 0) {}
+
+namespace {
+
+// The gain parameter of each input kind a CH may be patched to (0: none).
+int InputGainParam(std::int32_t inputKind)
+{
+    switch (inputKind) {
+    case 1: return 1;
+    case 3: return 11;
+    case 5: return 17;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+prm::Address CUIEncoderHndlrSelChPreAmp::Choose()
+{
+    const CTargetCh& channel = Selected();
+    const bool ch = channel.GetKind() == CTargetCh::kCh;
+    if (ch && GetSysPrmRW().Get(CUIEncoder::kInputMode) == 0) {
+        CUISelectedCh* selected = GetSelectedCh();
+        const int param = selected != nullptr ? InputGainParam(selected->GetInputBoardType()) : 0;
+        if (param == 0) {
+            return prm::kNoAddress;
+        }
+        Use(&g_normalStepper, "PREAMP", "SENS");
+        UseCell(&selected->GetCell(CTargetChServer::ECell::kInputPort));
+        UseLock(&m_gainLock);
+        return static_cast<prm::Address>(param);
+    }
+    if (!ch && (channel.GetKindFlags() & kOutputAttBit) == 0) {
+        return prm::kNoAddress;
+    }
+    Use(&g_gainStepper, "ATT", "");
+    return channel.PrmAddress(5);
+}
+
+// ---- CUIEncoder -------------------------------------------------------------------------------
+
+CUIEncoder::CUIEncoder(CUISelectedCh& selected, CPeriodicalService* service)
+    : CTargetChListener(&selected),
+      CHMIPeriodical(service != nullptr ? service : CHMIPeriodicalService::GetCurrent(), true)
+{
+    SetInterval(kLedTickMs);
+    Halt();
+    for (auto& handler : m_handlers) {
+        handler = std::make_unique<CUIEncoderHandler>();
+    }
+    m_handlers[0] = std::make_unique<CUIEncoderHndlrSelChPreAmp>();
+    m_handlers[4] = std::make_unique<CUIEncoderHndlrSelChPrmAux>();
+    m_handlers[5] = std::make_unique<CUIEncoderHndlrSelChPrmPan>();
+    m_handlers[kDataDial] = std::make_unique<CUIEncoderHndlrAlpha>();
+    (void)BindAddress(kInputMode);
+    g_encoder = this;
+}
+
+CUIEncoder::~CUIEncoder()
+{
+    if (g_encoder == this) {
+        g_encoder = nullptr;
+    }
+}
+
+bool CUIEncoder::OnEncoder(int encoder, std::int32_t delta)
+{
+    if (encoder < 0 || encoder >= kEncoderCount) {
+        return false;
+    }
+    return GetHandler(encoder).OnTurn(delta);
+}
+
+int CUIEncoder::GetEncoderLedState(int encoder)
+{
+    if (encoder < 0 || encoder >= kEncoderCount) {
+        return 0;
+    }
+    return GetHandler(encoder).GetControl() != nullptr ? 1 : 0;
+}
+
+void CUIEncoder::ScheduleLedRefresh()
+{
+    if (GetCountdown() < 1) {
+        SetPeriodAndArm(kLedTickMs);
+    }
+}
+
+void CUIEncoder::OnPeriodic(std::int32_t /*ticks*/)
+{
+    Halt();
+    RefreshEncoderLed(-1);
+}
