@@ -6,7 +6,6 @@
 #include "app/COnlineManager.h"
 #include "app/CPaneRoot.h"
 #include "console/screens/scene/CSceneManager.h"
-#include "app/CUIPanelStripStandIn.h"
 #include "console/params/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuBridge.h"

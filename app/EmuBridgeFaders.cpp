@@ -53,3 +53,17 @@ void EmuRefreshPanelLeds()
     surface->RefreshPanelSoloLeds(-1);
     surface->RefreshPanelMuteLeds(-1);
 }
+
+void EmuGetStripGroupTitle(std::int32_t group, char* text, std::size_t size)
+{
+    if (text == nullptr || size == 0) return;
+    text[0] = '\0';
+    if (Console().surface) Console().surface->GetStripGroupTitle(group, text, size);
+}
+
+std::int32_t EmuPanelStripCount() { return Console().surface ? Console().surface->GetPanelStripCount() : 0; }
+
+void EmuSyncPanelFader(std::int32_t strip)
+{
+    if (Console().surface) Console().surface->SyncPanelFader(strip);
+}

@@ -13,6 +13,15 @@ void PutNibbles(Bytes& out, std::uint32_t value, int count)
     for (int i = count - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>((value >> (4 * i)) & 0xF));
 }
 
+// Headers are short: room for the longest at once, so appending never
+// reallocates (and the optimiser sees no out-of-bounds copy).
+Bytes NewHeader()
+{
+    Bytes h;
+    h.reserve(32);
+    return h;
+}
+
 void PutEntry(Bytes& out, int entry)
 {
     out.push_back(static_cast<std::uint8_t>((entry >> 7) & 0x7F));
@@ -81,7 +90,7 @@ Bytes Unpack7to8(std::span<const std::uint8_t> packed)
 
 Bytes EntryHeader(int entry, std::uint16_t format, bool locked, std::uint32_t packedLength)
 {
-    Bytes h;
+    Bytes h = NewHeader();
     PutEntry(h, entry);
     PutNibbles(h, format, 4);
     h.push_back(locked ? 1 : 0);
@@ -92,7 +101,7 @@ Bytes EntryHeader(int entry, std::uint16_t format, bool locked, std::uint32_t pa
 
 Bytes EmptyEntryHeader(int entry)
 {
-    Bytes h;
+    Bytes h = NewHeader();
     PutEntry(h, entry);
     h.insert(h.end(), 4, 0x7F);
     h.insert(h.end(), 10, 0);
@@ -101,7 +110,7 @@ Bytes EmptyEntryHeader(int entry)
 
 Bytes EditHeader(int entry, int editType, std::uint32_t packedLength)
 {
-    Bytes h;
+    Bytes h = NewHeader();
     PutEntry(h, entry);
     h.push_back(static_cast<std::uint8_t>(editType & 0x7F));
     h.insert(h.end(), 5, 0);
@@ -111,7 +120,7 @@ Bytes EditHeader(int entry, int editType, std::uint32_t packedLength)
 
 Bytes UnitListHeader(int count, std::uint32_t packedLength)
 {
-    Bytes h;
+    Bytes h = NewHeader();
     PutEntry(h, count);
     h.insert(h.end(), 6, 0);
     PutNibbles(h, packedLength, 8);

@@ -182,10 +182,20 @@ private:
         T* next;
         SWalk* outer;
     };
-    // Registers a walk for its lifetime; walks end in reverse order.
+    // Registers a walk for its lifetime; walks end in reverse order. The
+    // anchor holds the walk's address only while the guard lives (its
+    // destructor takes it back), which the optimiser's dangling-pointer
+    // check cannot see across the two calls.
     class WalkGuard {
     public:
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
         WalkGuard(CObjAnchor& anchor, SWalk& walk) noexcept : m_anchor(anchor), m_walk(walk) { anchor.m_walks = &walk; }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         ~WalkGuard() { m_anchor.m_walks = m_walk.outer; }
         WalkGuard(const WalkGuard&) = delete;
         WalkGuard& operator=(const WalkGuard&) = delete;
