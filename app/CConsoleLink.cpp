@@ -100,21 +100,21 @@ bool CLinkBridgeHooks::FeedUnitLibrary(std::int32_t unit, std::int32_t packed, c
 // --------------------------------------------------------------------- link
 
 CConsoleLink::CConsoleLink()
-    : mDevInfo({[this] { return mReceiver.GetDeviceByte(); },
+    : m_devInfo({[this] { return m_receiver.GetDeviceByte(); },
                 [](std::int32_t id) { return GetCurrentSystemValue(id); }})
 {
-    mInput.SetHandler(&m_handler, -1);
+    m_input.SetHandler(&m_handler, -1);
 }
 
 CConsoleLink::~CConsoleLink()
 {
     ClosePorts();
-    mInput.SetHandler(nullptr, -1);
+    m_input.SetHandler(nullptr, -1);
 }
 
 bool CConsoleLink::OpenPorts(LMidiDevice* input, LMidiDevice* output)
 {
-    if (input == nullptr || output == nullptr || !mOutput.Open(output) || !mInput.Open(input)) {
+    if (input == nullptr || output == nullptr || !m_output.Open(output) || !m_input.Open(input)) {
         ClosePorts();
         return false;
     }
@@ -123,11 +123,11 @@ bool CConsoleLink::OpenPorts(LMidiDevice* input, LMidiDevice* output)
 
 void CConsoleLink::ClosePorts()
 {
-    (void)mOutput.Close();
-    (void)mInput.Close();
+    (void)m_output.Close();
+    (void)m_input.Close();
 }
 
-bool CConsoleLink::Send(const LVariData& body, bool wait) { return mOutput.SendBody(body, wait); }
+bool CConsoleLink::Send(const LVariData& body, bool wait) { return m_output.SendBody(body, wait); }
 
 void CConsoleLink::SendIdentityRequest()
 {
@@ -138,7 +138,7 @@ void CConsoleLink::SendIdentityRequest()
 
 bool CConsoleLink::SendConsolePUT1(std::int32_t packed, std::span<const std::uint8_t> data, bool wait)
 {
-    CVariDataSysExKQ64PUT1 body(mReceiver.GetDeviceByte(), packed);
+    CVariDataSysExKQ64PUT1 body(m_receiver.GetDeviceByte(), packed);
     body.Append(data.data(), static_cast<uint32_t>(data.size()));
     body.AppendChecksum();
     return Send(body, wait);
@@ -152,7 +152,7 @@ bool CConsoleLink::SendConsolePUT1Byte(std::int32_t packed, std::int32_t value)
 
 bool CConsoleLink::SendConsoleGET1(std::int32_t packed, std::int32_t size)
 {
-    return Send(CVariDataSysExKQ64GET1(mReceiver.GetDeviceByte(), packed, size));
+    return Send(CVariDataSysExKQ64GET1(m_receiver.GetDeviceByte(), packed, size));
 }
 
 bool CConsoleLink::SendUnitPUT1(std::int32_t unit, std::int32_t packed, std::span<const std::uint8_t> data, bool wait)
@@ -207,7 +207,7 @@ void CConsoleLink::SendConsoleParam(prm::Address id, std::int32_t value)
 {
     // A parameter without a mapping sends nothing.
     const sysex::SSysExParam p = sysex::ConsoleParamToSysEx(id, LiveView());
-    if (p.size == 0 || !mOutput.IsOpen()) return;
+    if (p.size == 0 || !m_output.IsOpen()) return;
     std::array<std::uint8_t, 4> bytes{};
     sysex::WriteWireNumber(sysex::EncodeWireValue(value, p.type), p.size, bytes.data());
     (void)SendConsolePUT1(sysex::PackSysExAddress(p.linear), {bytes.data(), static_cast<std::size_t>(p.size)});
@@ -230,13 +230,13 @@ void CConsoleLink::SendLibEntryAck(std::int32_t kind, std::int32_t entry, std::i
 
 bool CConsoleLink::IsInputPresent() const
 {
-    const LMidiDevice* device = mInput.GetDevice();
+    const LMidiDevice* device = m_input.GetDevice();
     return device != nullptr && device->IsPresent();
 }
 
 bool CConsoleLink::IsOutputPresent() const
 {
-    const LMidiDevice* device = mOutput.GetDevice();
+    const LMidiDevice* device = m_output.GetDevice();
     return device != nullptr && device->IsPresent();
 }
 
@@ -251,9 +251,9 @@ void CConsoleLink::RequestMeters()
     if (CEmuMeterServices* meters = EmuGetConsole().meters) meters->MarkRequestDue();
 }
 
-bool CConsoleLink::PostResetMeters() { return mPoster.Post(kLinkMsgResetMeters, 0, 0); }
+bool CConsoleLink::PostResetMeters() { return m_poster.Post(kLinkMsgResetMeters, 0, 0); }
 
-bool CConsoleLink::PostConnect() { return mPoster.Post(kLinkMsgConnect, 0, 0); }
+bool CConsoleLink::PostConnect() { return m_poster.Post(kLinkMsgConnect, 0, 0); }
 
 sysex::SSysExParam CConsoleLink::SysExOfParam(prm::Address id) const
 {
@@ -276,9 +276,9 @@ bool CConsoleLink::SendLibEntry(std::int32_t kind, std::int32_t entry)
     SLinkEntry content;
     if (libraries == nullptr || !libraries->ReadEntry(kind, entry, content)) return false;
     libmsg::SFrameSpec spec;
-    spec.device = static_cast<std::uint8_t>(mDevInfo.GetDeviceByte());
-    spec.startPacked = mDevInfo.GetLibMsgAddress(kind);
-    spec.frameSize = mDevInfo.GetFrameSize();
+    spec.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
+    spec.startPacked = m_devInfo.GetLibMsgAddress(kind);
+    spec.frameSize = m_devInfo.GetFrameSize();
     if (content.empty) return SendFrames(libmsg::BuildFrames(spec, libmsg::EmptyEntryHeader(entry), {}));
     const libmsg::Bytes packed = libmsg::Pack8to7(content.data);
     const libmsg::Bytes header =
@@ -329,9 +329,9 @@ bool CConsoleLink::SendLibEditPUT1(std::int32_t kind, std::int32_t entry, std::i
         return false;
     }
     libmsg::SFrameSpec spec;
-    spec.device = static_cast<std::uint8_t>(mDevInfo.GetDeviceByte());
+    spec.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
     spec.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
-    spec.frameSize = mDevInfo.GetFrameSize();
+    spec.frameSize = m_devInfo.GetFrameSize();
     const libmsg::Bytes packed = libmsg::Pack8to7(data);
     return SendFrames(libmsg::BuildFrames(
         spec, libmsg::EditHeader(entry, editType, static_cast<std::uint32_t>(packed.size())), packed));
@@ -340,7 +340,7 @@ bool CConsoleLink::SendLibEditPUT1(std::int32_t kind, std::int32_t entry, std::i
 bool CConsoleLink::SendLibEditGET1(std::int32_t kind, std::int32_t entry, std::int32_t editType)
 {
     libmsg::SFrameSpec spec;
-    spec.device = static_cast<std::uint8_t>(mDevInfo.GetDeviceByte());
+    spec.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
     spec.command = sysex::kCmdGet1;
     spec.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
     return SendFrames(libmsg::BuildFrames(spec, libmsg::EditHeader(entry, editType, 0), {}));
@@ -378,9 +378,9 @@ bool CConsoleLink::SendUnitList(std::int32_t port, std::int32_t model, std::int3
     const std::vector<std::uint8_t> records = units->WireUnitList(port);
     const libmsg::Bytes packed = libmsg::Pack8to7(records);
     libmsg::SFrameSpec spec;
-    spec.device = static_cast<std::uint8_t>(mDevInfo.GetDeviceByte());
+    spec.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
     spec.startPacked = libmsg::kAreaUnitList << 24 | ((port & 1) << 6 | model) << 16;
-    spec.frameSize = mDevInfo.GetFrameSize();
+    spec.frameSize = m_devInfo.GetFrameSize();
     const auto count = static_cast<std::int32_t>(records.size() / CEmuUnitStores::kUnitRecord);
     return SendFrames(
         libmsg::BuildFrames(spec, libmsg::UnitListHeader(count, static_cast<std::uint32_t>(packed.size())), packed));
@@ -394,8 +394,8 @@ bool CConsoleLink::SendUnitLibRequest(std::int32_t port, std::int32_t unit, std:
 
 void CConsoleLink::SetSyncedOptions(bool scenes, bool libraries) noexcept
 {
-    mScenesSynced.store(scenes, std::memory_order_release);
-    mLibrariesSynced.store(libraries, std::memory_order_release);
+    m_scenesSynced.store(scenes, std::memory_order_release);
+    m_librariesSynced.store(libraries, std::memory_order_release);
 }
 
 void CConsoleLink::BindStores(CLinkLibraryAccess* libraries, CEmuUnitStores* units) noexcept
@@ -410,13 +410,13 @@ std::vector<std::int32_t> CConsoleLink::UnitIdsOfPort(std::int32_t port) const
     return units ? units->UnitIds(port) : std::vector<std::int32_t>{};
 }
 
-std::int32_t CConsoleLink::GetSyncTransferDirection() const { return mOptions.speed; }
+std::int32_t CConsoleLink::GetSyncTransferDirection() const { return m_options.speed; }
 
-void CConsoleLink::SetSyncTransferDirection(std::int32_t speed) { mOptions.speed = std::clamp(speed, 0, 3); }
+void CConsoleLink::SetSyncTransferDirection(std::int32_t speed) { m_options.speed = std::clamp(speed, 0, 3); }
 
-bool CConsoleLink::GetSyncUserLibraries() const { return mOptions.libraries != 0; }
+bool CConsoleLink::GetSyncUserLibraries() const { return m_options.libraries != 0; }
 
-void CConsoleLink::SetSyncUserLibraries(bool on) { mOptions.libraries = on ? 1 : 0; }
+void CConsoleLink::SetSyncUserLibraries(bool on) { m_options.libraries = on ? 1 : 0; }
 
 std::unique_ptr<CEmuMsgParser> CConsoleLink::NewUnitLibReplyParser(std::int32_t, std::int32_t)
 {
@@ -436,8 +436,8 @@ std::unique_ptr<CEmuMsgParser> CConsoleLink::NewZiraUnitListParser()
 bool CConsoleLink::IsValidLibKind(std::int32_t kind) const
 {
     if (kind == libmsg::kKindCurrentScene || kind == libmsg::kKindFxRack || kind == libmsg::kKindGeqRack) return true;
-    if (kind == 0) return mScenesSynced.load(std::memory_order_acquire);
-    return libmsg::MaxEntrySize(kind) > 0 && mLibrariesSynced.load(std::memory_order_acquire);
+    if (kind == 0) return m_scenesSynced.load(std::memory_order_acquire);
+    return libmsg::MaxEntrySize(kind) > 0 && m_librariesSynced.load(std::memory_order_acquire);
 }
 
 std::unique_ptr<CEmuMsgParser> CConsoleLink::NewLibEditParser(std::int32_t)

@@ -68,29 +68,29 @@ public:
     CConsoleLink& operator=(const CConsoleLink&) = delete;
 
     // Main thread: where received results go (none: dropped).
-    void SetPostTarget(LThreadMsgHandler* frame) noexcept { mPoster.SetTarget(frame); }
+    void SetPostTarget(LThreadMsgHandler* frame) noexcept { m_poster.SetTarget(frame); }
     // The output first, then the input; false (both closed) when either fails.
     [[nodiscard]] bool OpenPorts(LMidiDevice* input, LMidiDevice* output);
     // Output, then input; no read call runs once it returns.
     void ClosePorts();
-    [[nodiscard]] bool IsOutputOpen() { return mOutput.IsOpen(); }
+    [[nodiscard]] bool IsOutputOpen() { return m_output.IsOpen(); }
     // Whether the open ports' devices are still there (after a rescan).
     [[nodiscard]] bool IsInputPresent() const;
     [[nodiscard]] bool IsOutputPresent() const;
-    void CloseInput() { (void)mInput.Close(); }
-    void CloseOutput() { (void)mOutput.Close(); }
+    void CloseInput() { (void)m_input.Close(); }
+    void CloseOutput() { (void)m_output.Close(); }
 
     // The synchronisation routing of received data (none: dropped).
-    void SetRouting(CLinkSyncRouting* routing) noexcept { mReceiver.SetRouting(routing); }
-    [[nodiscard]] CConsoleSysExReceiver& GetReceiver() noexcept { return mReceiver; }
-    [[nodiscard]] CLinkRoutingOnline& GetOnlineRouting() noexcept { return mOnline; }
-    [[nodiscard]] CLinkRoutingTransfer& GetTransferRouting() noexcept { return mTransferRouting; }
+    void SetRouting(CLinkSyncRouting* routing) noexcept { m_receiver.SetRouting(routing); }
+    [[nodiscard]] CConsoleSysExReceiver& GetReceiver() noexcept { return m_receiver; }
+    [[nodiscard]] CLinkRoutingOnline& GetOnlineRouting() noexcept { return m_online; }
+    [[nodiscard]] CLinkRoutingTransfer& GetTransferRouting() noexcept { return m_transferRouting; }
     // Every identity reply's device byte becomes the console device byte.
-    void OnIdentityReply(std::int32_t device) noexcept { mReceiver.SetDeviceByte(device); }
+    void OnIdentityReply(std::int32_t device) noexcept { m_receiver.SetDeviceByte(device); }
     // Main thread (message 0x800C).
-    void ShowConsoleAlarm(std::int32_t code) { mAlarms.ShowConsoleAlarm(code); }
+    void ShowConsoleAlarm(std::int32_t code) { m_alarms.ShowConsoleAlarm(code); }
     // Installs the store hooks: every forwarded write leaves as a data set.
-    void InstallStoreHooks() noexcept { mStoreHooks.Install(); }
+    void InstallStoreHooks() noexcept { m_storeHooks.Install(); }
 
     // ---- sending (main thread); nothing without an open output port.
     void SendIdentityRequest();
@@ -136,7 +136,7 @@ public:
     bool SendUnitLibRequest(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t size);
     // Whole frames, each sent without its F0 and F7.
     bool SendFrames(const std::vector<std::vector<std::uint8_t>>& frames);
-    [[nodiscard]] const CKQ64MidiDevInfoVari& DevInfo() const noexcept { return mDevInfo; }
+    [[nodiscard]] const CKQ64MidiDevInfoVari& DevInfo() const noexcept { return m_devInfo; }
     // The options that the last synchronisation took (edits follow them).
     void SetSyncedOptions(bool scenes, bool libraries) noexcept;
     // The stores behind the transfer.
@@ -150,7 +150,7 @@ public:
     // ---- CEmuLinkServices
     // "Synchronize Transfer" is the transfer speed; "Synchronize User
     // Libraries" the libraries option (both the online manager's).
-    [[nodiscard]] SOnlineSyncOptions& SyncOptions() noexcept { return mOptions; }
+    [[nodiscard]] SOnlineSyncOptions& SyncOptions() noexcept { return m_options; }
     [[nodiscard]] std::int32_t GetSyncTransferDirection() const override;
     void SetSyncTransferDirection(std::int32_t speed) override;
     [[nodiscard]] bool GetSyncUserLibraries() const override;
@@ -176,21 +176,21 @@ public:
 private:
     bool Send(const LVariData& body, bool wait = false);
 
-    CLinkPosterToFrame mPoster;
-    CLinkBridgeHooks mHooks;
-    CConsoleSysExReceiver mReceiver{mPoster, mHooks};
-    CMidiHandlerKQ64 m_handler{mReceiver};
-    CMidiPortOutputKQ64 mOutput{mReceiver};
-    CMidiPortInputKQ64 mInput;
-    CLinkStoreHooks mStoreHooks{*this};
-    CConsoleAlarmViewsStandIn mAlarmViews;
-    CConsoleAlarms mAlarms{mAlarmViews};
-    CLinkRoutingOnline mOnline;
-    CLinkRoutingTransfer mTransferRouting;
-    CKQ64MidiDevInfoVari mDevInfo;
-    SOnlineSyncOptions mOptions;
-    std::atomic<bool> mScenesSynced{false};
-    std::atomic<bool> mLibrariesSynced{false};
+    CLinkPosterToFrame m_poster;
+    CLinkBridgeHooks m_hooks;
+    CConsoleSysExReceiver m_receiver{m_poster, m_hooks};
+    CMidiHandlerKQ64 m_handler{m_receiver};
+    CMidiPortOutputKQ64 m_output{m_receiver};
+    CMidiPortInputKQ64 m_input;
+    CLinkStoreHooks m_storeHooks{*this};
+    CConsoleAlarmViewsStandIn m_alarmViews;
+    CConsoleAlarms m_alarms{m_alarmViews};
+    CLinkRoutingOnline m_online;
+    CLinkRoutingTransfer m_transferRouting;
+    CKQ64MidiDevInfoVari m_devInfo;
+    SOnlineSyncOptions m_options;
+    std::atomic<bool> m_scenesSynced{false};
+    std::atomic<bool> m_librariesSynced{false};
     std::atomic<CLinkLibraryAccess*> m_libraries{nullptr};
     std::atomic<CEmuUnitStores*> m_units{nullptr};
 };

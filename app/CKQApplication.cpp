@@ -45,11 +45,11 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
         [](platform::MidiBackEnd& backEnd) { return std::make_unique<CMidiClient>(backEnd, kApplicationName); });
     if (auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_midi->GetBackEnd());
         backEnd != nullptr && !config.consoleSocket.empty()) {
-        mConsoleSocket = std::make_unique<platform::MidiSocketEndpoint>(*backEnd, config.consoleSocket);
+        m_consoleSocket = std::make_unique<platform::MidiSocketEndpoint>(*backEnd, config.consoleSocket);
         std::string reason;
-        if (!mConsoleSocket->Start(&reason)) {
+        if (!m_consoleSocket->Start(&reason)) {
             std::fprintf(stderr, "kq52-editor: no console socket: %s\n", reason.c_str());
-            mConsoleSocket.reset();
+            m_consoleSocket.reset();
         }
     }
 
@@ -84,7 +84,7 @@ CKQApplication::~CKQApplication()
         }
     }
     // The socket's reader thread feeds the input: it stops with the ports.
-    mConsoleSocket.reset();
+    m_consoleSocket.reset();
     m_mainFrame.reset();
     m_console.reset();
     m_preferences.reset();

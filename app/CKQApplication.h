@@ -66,7 +66,7 @@ public:
     [[nodiscard]] COnlineManager& GetLink() noexcept { return m_link; }
     [[nodiscard]] LMidiSystem& GetMidi() noexcept { return *m_midi; }
     // The console socket's endpoint when one was asked for and could be opened.
-    [[nodiscard]] platform::MidiSocketEndpoint* GetConsoleSocket() noexcept { return mConsoleSocket.get(); }
+    [[nodiscard]] platform::MidiSocketEndpoint* GetConsoleSocket() noexcept { return m_consoleSocket.get(); }
     [[nodiscard]] CHMIPeriodicalService& GetConsoleService() noexcept;
     [[nodiscard]] CEmuConsoleSystem& GetConsole() noexcept { return *m_console; }
     [[nodiscard]] CDrive& GetDrive() noexcept { return m_drive; }
@@ -82,7 +82,7 @@ private:
     CLEDBlinkServer m_blink;
     COnlineManager m_link;
     std::unique_ptr<LMidiSystem> m_midi;
-    std::unique_ptr<platform::MidiSocketEndpoint> mConsoleSocket;
+    std::unique_ptr<platform::MidiSocketEndpoint> m_consoleSocket;
     std::unique_ptr<platform::PreferenceFile> m_preferenceFile;
     std::unique_ptr<CAppPreferences> m_preferences;
     std::unique_ptr<CEmuConsoleSystem> m_console;

@@ -14,7 +14,7 @@ constexpr std::size_t kMeterRequestBytes = 64;
 
 int32_t CMidiHandlerKQ64::OnPolyPressure(const LMidiPacketPAF& packet)
 {
-    mReceiver.OnPolyPressure(0xA0 | packet.GetChannel(), packet.GetKey(), packet.GetPressure());
+    m_receiver.OnPolyPressure(0xA0 | packet.GetChannel(), packet.GetKey(), packet.GetPressure());
     return 1;
 }
 
@@ -22,7 +22,7 @@ int32_t CMidiHandlerKQ64::OnSysEx(LMidiPacketSysEx& packet)
 {
     LVariData body;
     if (!packet.CopyBody(body)) return 0;
-    mReceiver.OnSysEx({body.GetBuffer(), body.GetLength()});
+    m_receiver.OnSysEx({body.GetBuffer(), body.GetLength()});
     return 1;
 }
 
@@ -40,7 +40,7 @@ bool CMidiPortOutputKQ64::SendBody(const LVariData& body, bool wait)
 void CMidiPortOutputKQ64::ResetAllChannels()
 {
     if (IsOpen()) {
-        CVariDataSysExKQ64PUT1 body(mReceiver.GetDeviceByte(), kMeterRequest);
+        CVariDataSysExKQ64PUT1 body(m_receiver.GetDeviceByte(), kMeterRequest);
         const std::array<std::uint8_t, kMeterRequestBytes> zeros{};
         body.Append(zeros.data(), static_cast<uint32_t>(zeros.size()));
         body.AppendChecksum();

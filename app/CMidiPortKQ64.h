@@ -10,13 +10,13 @@ class CConsoleSysExReceiver;
 
 class CMidiHandlerKQ64 : public LMidiHandler {
 public:
-    explicit CMidiHandlerKQ64(CConsoleSysExReceiver& receiver) noexcept : mReceiver(receiver) {}
+    explicit CMidiHandlerKQ64(CConsoleSysExReceiver& receiver) noexcept : m_receiver(receiver) {}
 
     int32_t OnPolyPressure(const LMidiPacketPAF& packet) override;
     int32_t OnSysEx(LMidiPacketSysEx& packet) override;
 
 private:
-    CConsoleSysExReceiver& mReceiver;
+    CConsoleSysExReceiver& m_receiver;
 };
 
 // A body sent through the blocking send: it returns once the message has left.
@@ -34,7 +34,7 @@ class CMidiPortOutputKQ64 : public LMidiPortOutput {
 public:
     // The receiver keeps the console device byte the messages carry.
     explicit CMidiPortOutputKQ64(const CConsoleSysExReceiver& receiver)
-        : LMidiPortOutput("KQ-52 Out"), mReceiver(receiver)
+        : LMidiPortOutput("KQ-52 Out"), m_receiver(receiver)
     {
     }
 
@@ -46,5 +46,5 @@ public:
     bool SendBody(const LVariData& body, bool wait);
 
 private:
-    const CConsoleSysExReceiver& mReceiver;
+    const CConsoleSysExReceiver& m_receiver;
 };

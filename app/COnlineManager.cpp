@@ -70,7 +70,7 @@ void COnlineManager::BindLink(CConsoleLink* link, LMidiSystem* midi) noexcept
     m_midi = midi;
 }
 
-SOnlineSyncOptions& COnlineManager::Options() noexcept { return m_link ? m_link->SyncOptions() : mOptions; }
+SOnlineSyncOptions& COnlineManager::Options() noexcept { return m_link ? m_link->SyncOptions() : m_options; }
 
 void COnlineManager::Start()
 {
@@ -136,8 +136,8 @@ void COnlineManager::OnPeriodic(std::int32_t)
         break;
     case kStateConnect:
         if (OpenCandidatePorts()) {
-            mStates.waitId.SetTimeoutMs(kIdentityTimeoutMs);
-            SetState(kStateWaitIdentity, &mStates.waitId);
+            m_states.waitId.SetTimeoutMs(kIdentityTimeoutMs);
+            SetState(kStateWaitIdentity, &m_states.waitId);
             if (m_link) m_link->SendIdentityRequest();
         } else {
             Fail(onlinetext::kCannotFind, true);
@@ -158,18 +158,18 @@ void COnlineManager::SetState(std::int32_t state, COnlineSyncState* object)
     switch (state) {
     case kStateOnline:
         if (m_link) m_link->RequestMeters();
-        object = &mStates.base;
+        object = &m_states.base;
         break;
     case kStateOffline:
         EmuClearOnlineParams();
-        object = &mStates.base;
+        object = &m_states.base;
         break;
     case kStateSynchronising:
         ClearCandidates();
-        object = Options().direction == 0 ? static_cast<COnlineSyncState*>(&mStates.c2p) : &mStates.p2c;
+        object = Options().direction == 0 ? static_cast<COnlineSyncState*>(&m_states.c2p) : &m_states.p2c;
         break;
     case kStateClosing:
-        object = &mStates.base;
+        object = &m_states.base;
         break;
     default:
         break;
@@ -184,12 +184,12 @@ void COnlineManager::SetState(std::int32_t state, COnlineSyncState* object)
 
 void COnlineManager::EndDialogs()
 {
-    for (CDlgOnlineSync* dialog = mDialogs.First(); dialog; dialog = mDialogs.Next()) dialog->EndDialog(kAnswerCancel);
+    for (CDlgOnlineSync* dialog = m_dialogs.First(); dialog; dialog = m_dialogs.Next()) dialog->EndDialog(kAnswerCancel);
 }
 
-void COnlineManager::AddDialog(CDlgOnlineSync& dialog) { mDialogs.Join(&dialog); }
+void COnlineManager::AddDialog(CDlgOnlineSync& dialog) { m_dialogs.Join(&dialog); }
 
-void COnlineManager::RemoveDialog(CDlgOnlineSync& dialog) { (void)mDialogs.Leave(&dialog); }
+void COnlineManager::RemoveDialog(CDlgOnlineSync& dialog) { (void)m_dialogs.Leave(&dialog); }
 
 void COnlineManager::SetSyncState(COnlineSyncState& object)
 {

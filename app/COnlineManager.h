@@ -94,7 +94,7 @@ public:
     // The options live with the wire side (the preferences reach them
     // there); an unbound manager keeps its own.
     [[nodiscard]] SOnlineSyncOptions& Options() noexcept;
-    [[nodiscard]] COnlineSyncStates& States() noexcept { return mStates; }
+    [[nodiscard]] COnlineSyncStates& States() noexcept { return m_states; }
     [[nodiscard]] bool IsStarted() const noexcept { return m_started; }
     void AddListener(COnlineListener& listener) { m_listeners.Join(&listener); }
 
@@ -109,12 +109,12 @@ private:
     void EndDialogs();
 
     std::int32_t m_state = kStateOffline;
-    COnlineSyncStates mStates;
-    COnlineSyncState* m_syncState = &mStates.base;
-    LObjAnchor<CDlgOnlineSync> mDialogs;
+    COnlineSyncStates m_states;
+    COnlineSyncState* m_syncState = &m_states.base;
+    LObjAnchor<CDlgOnlineSync> m_dialogs;
     std::deque<COnlineDeviceList> m_candidates;
     LObjAnchor<COnlineListener> m_listeners;
-    SOnlineSyncOptions mOptions;
+    SOnlineSyncOptions m_options;
     CConsoleLink* m_link = nullptr;
     LMidiSystem* m_midi = nullptr;
     bool m_started = false;

@@ -12,12 +12,12 @@ template <class T>
 class LCmdMessageOwning : public LCmdMessage {
 public:
     LCmdMessageOwning(int32_t message, intptr_t wParam, std::unique_ptr<T> payload)
-        : LCmdMessage(message, 0, wParam, reinterpret_cast<intptr_t>(payload.get())), mPayload(std::move(payload))
+        : LCmdMessage(message, 0, wParam, reinterpret_cast<intptr_t>(payload.get())), m_payload(std::move(payload))
     {
     }
 
 private:
-    std::unique_ptr<T> mPayload;
+    std::unique_ptr<T> m_payload;
 };
 
 // Queues the message with its payload; false (and the payload released)

@@ -27,12 +27,12 @@ LPopupEditStyle& DefaultPopupEditStyle()
 
 LPopupEdit::LPopupEdit(LPopupEditOwner& owner, LPaneRoot& root, LPopupEditStyle& style)
     : m_owner(owner), m_root(root), m_style(style),
-      mFormatter([&style](std::string_view text) {
+      m_formatter([&style](std::string_view text) {
           LVariString filtered;
           style.FilterText(std::string(text).c_str(), filtered);
           return std::string(filtered.View());
       }),
-      mDelegate(*this)
+      m_delegate(*this)
 {
 }
 
@@ -46,10 +46,10 @@ bool LPopupEdit::Open(const LRect& rect, const char* text, int32_t maxLength)
     LWindow* window = m_root.GetWindow();
     platform::NativeWindow* native = window != nullptr ? window->GetCocoaWindow() : nullptr;
     if (native == nullptr) return false;
-    mFormatter.SetMaxLength(maxLength);
-    mField = platform::MyPopupEditField::Open(*native, {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top},
-                                              text != nullptr ? text : "", mFormatter, mDelegate);
-    if (mField == nullptr) return false;
+    m_formatter.SetMaxLength(maxLength);
+    m_field = platform::MyPopupEditField::Open(*native, {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top},
+                                              text != nullptr ? text : "", m_formatter, m_delegate);
+    if (m_field == nullptr) return false;
     m_style.ApplyFont(*this);
     m_root.SetPopupEditor(this);
     return true;
@@ -61,12 +61,12 @@ void LPopupEdit::Cancel() { End(false); }
 
 void LPopupEdit::End(bool committed)
 {
-    if (mField == nullptr) return;
+    if (m_field == nullptr) return;
     LVariString text;
-    text.AssignUTF8(mField->GetText());
+    text.AssignUTF8(m_field->GetText());
     if (m_root.GetPopupEditor() == this) m_root.SetPopupEditor(nullptr);
     // The field goes after the owner heard the edit end, outside its own signal.
-    std::unique_ptr<platform::MyPopupEditField> field = std::move(mField);
+    std::unique_ptr<platform::MyPopupEditField> field = std::move(m_field);
     m_owner.OnPopupEditEnd(text, committed);
     field.reset();
 }

@@ -30,13 +30,13 @@ public:
     virtual void FilterText(const char* text, LVariString& out) const;
 
 private:
-    uint32_t mWord0 = 0;
+    uint32_t m_word0 = 0;
     LTextFont* m_font = nullptr;
-    int32_t mWord2 = 0;
-    int32_t mWord3 = 0;
-    int32_t mWord4 = 6;
-    uint32_t mWord5 = 0;
-    uint32_t mWord6 = 0xFFFFFF;
+    int32_t m_word2 = 0;
+    int32_t m_word3 = 0;
+    int32_t m_word4 = 6;
+    uint32_t m_word5 = 0;
+    uint32_t m_word6 = 0xFFFFFF;
     bool m_flag = false;
 };
 
@@ -64,8 +64,8 @@ public:
     void Cancel() override;
     void EndPopupEdit() override { Commit(); }
 
-    [[nodiscard]] platform::MyPopupEditFormatter& Formatter() noexcept { return mFormatter; }
-    [[nodiscard]] platform::MyPopupEditField* Field() const noexcept { return mField.get(); }
+    [[nodiscard]] platform::MyPopupEditFormatter& Formatter() noexcept { return m_formatter; }
+    [[nodiscard]] platform::MyPopupEditField* Field() const noexcept { return m_field.get(); }
 
 private:
     void End(bool committed);
@@ -73,7 +73,7 @@ private:
     LPopupEditOwner& m_owner;
     LPaneRoot& m_root;
     LPopupEditStyle& m_style;
-    platform::MyPopupEditFormatter mFormatter;
-    platform::MyPopupEditDelegate mDelegate;
-    std::unique_ptr<platform::MyPopupEditField> mField;
+    platform::MyPopupEditFormatter m_formatter;
+    platform::MyPopupEditDelegate m_delegate;
+    std::unique_ptr<platform::MyPopupEditField> m_field;
 };

@@ -54,7 +54,7 @@ MidiBackEndVirtual::EndpointDesc ConsoleEndpointDesc(std::int32_t uniqueId)
 }
 
 MidiSocketEndpoint::MidiSocketEndpoint(MidiBackEndVirtual& backEnd, std::string directory)
-    : m_backEnd(backEnd), mDirectory(std::move(directory)), m_path(mDirectory + "/" + kSocketName)
+    : m_backEnd(backEnd), m_directory(std::move(directory)), m_path(m_directory + "/" + kSocketName)
 {
 }
 
@@ -62,21 +62,21 @@ MidiSocketEndpoint::~MidiSocketEndpoint()
 {
     if (m_thread.joinable()) {
         const char stop = 1;
-        (void)!::write(mWake[1], &stop, 1);
+        (void)!::write(m_wake[1], &stop, 1);
         m_thread.join();
     }
     DetachPeer();
-    CloseFd(mWake[0]);
-    CloseFd(mWake[1]);
-    if (mListen >= 0) {
-        CloseFd(mListen);
+    CloseFd(m_wake[0]);
+    CloseFd(m_wake[1]);
+    if (m_listen >= 0) {
+        CloseFd(m_listen);
         (void)::unlink(m_path.c_str());
     }
 }
 
 bool MidiSocketEndpoint::Start(std::string* reason)
 {
-    if (!MakePrivateDirectory(mDirectory, reason)) return false;
+    if (!MakePrivateDirectory(m_directory, reason)) return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (m_path.size() >= sizeof(address.sun_path)) {
@@ -85,15 +85,15 @@ bool MidiSocketEndpoint::Start(std::string* reason)
     }
     std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
     (void)::unlink(m_path.c_str());  // a socket left by an earlier run
-    mListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (mListen < 0) return Fail(reason, "cannot make a socket");
-    if (::bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        CloseFd(mListen);
+    m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listen < 0) return Fail(reason, "cannot make a socket");
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        CloseFd(m_listen);
         return Fail(reason, "cannot bind " + m_path);
     }
     (void)::chmod(m_path.c_str(), 0600);
-    if (::listen(mListen, 1) != 0 || ::pipe2(mWake, O_CLOEXEC) != 0) {
-        CloseFd(mListen);
+    if (::listen(m_listen, 1) != 0 || ::pipe2(m_wake, O_CLOEXEC) != 0) {
+        CloseFd(m_listen);
         return Fail(reason, "cannot listen on " + m_path);
     }
     m_thread = std::thread([this] { Run(); });
@@ -103,14 +103,14 @@ bool MidiSocketEndpoint::Start(std::string* reason)
 void MidiSocketEndpoint::Run()
 {
     for (;;) {
-        pollfd fds[2] = {{mWake[0], POLLIN, 0}, {mListen, POLLIN, 0}};
+        pollfd fds[2] = {{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
             return;
         }
         if (fds[0].revents != 0) return;
         if ((fds[1].revents & POLLIN) == 0) continue;
-        const int peer = ::accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC);
+        const int peer = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
         if (peer < 0) continue;
         ServePeer(peer);
     }
@@ -121,7 +121,7 @@ void MidiSocketEndpoint::ServePeer(int peer)
     AttachPeer(peer);
     std::uint8_t buffer[kReadChunk];
     for (;;) {
-        pollfd fds[3] = {{mWake[0], POLLIN, 0}, {peer, POLLIN, 0}, {mListen, POLLIN, 0}};
+        pollfd fds[3] = {{m_wake[0], POLLIN, 0}, {peer, POLLIN, 0}, {m_listen, POLLIN, 0}};
         if (::poll(fds, 3, -1) < 0) {
             if (errno == EINTR) continue;
             break;
@@ -129,7 +129,7 @@ void MidiSocketEndpoint::ServePeer(int peer)
         if (fds[0].revents != 0) break;
         if ((fds[2].revents & POLLIN) != 0) {
             // One peer at a time.
-            const int other = ::accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC);
+            const int other = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
             if (other >= 0) ::close(other);
         }
         if (fds[1].revents == 0) continue;
@@ -146,36 +146,36 @@ void MidiSocketEndpoint::ServePeer(int peer)
 void MidiSocketEndpoint::AttachPeer(int peer)
 {
     {
-        std::lock_guard lock(mPeerMutex);
-        mPeer = peer;
+        std::lock_guard lock(m_peerMutex);
+        m_peer = peer;
     }
     m_source = m_backEnd.AddSource(ConsoleEndpointDesc(0x4B5201));
     m_destination = m_backEnd.AddDestination(ConsoleEndpointDesc(0x4B5202));
     m_backEnd.SetReceiver(m_destination, [this](std::span<const std::uint8_t> bytes) { WriteToPeer(bytes); });
-    mPeerConnected.store(true);
+    m_peerConnected.store(true);
 }
 
 void MidiSocketEndpoint::DetachPeer()
 {
     if (m_destination != 0) m_backEnd.SetReceiver(m_destination, nullptr);
     {
-        std::lock_guard lock(mPeerMutex);
-        CloseFd(mPeer);
+        std::lock_guard lock(m_peerMutex);
+        CloseFd(m_peer);
     }
     // The endpoints go; the application hears of the change.
     if (m_source != 0) (void)m_backEnd.RemoveEndpoint(m_source);
     if (m_destination != 0) (void)m_backEnd.RemoveEndpoint(m_destination);
     m_source = 0;
     m_destination = 0;
-    mPeerConnected.store(false);
+    m_peerConnected.store(false);
 }
 
 void MidiSocketEndpoint::WriteToPeer(std::span<const std::uint8_t> bytes)
 {
-    std::lock_guard lock(mPeerMutex);
+    std::lock_guard lock(m_peerMutex);
     std::size_t done = 0;
-    while (mPeer >= 0 && done < bytes.size()) {
-        const ssize_t n = ::send(mPeer, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    while (m_peer >= 0 && done < bytes.size()) {
+        const ssize_t n = ::send(m_peer, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;  // the peer left: the reader sees it and detaches
         done += static_cast<std::size_t>(n);

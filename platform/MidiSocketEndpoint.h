@@ -38,7 +38,7 @@ public:
     // False with a reason in the log when any step fails.
     [[nodiscard]] bool Start(std::string* reason = nullptr);
     [[nodiscard]] const std::string& SocketPath() const noexcept { return m_path; }
-    [[nodiscard]] bool HasPeer() const noexcept { return mPeerConnected.load(); }
+    [[nodiscard]] bool HasPeer() const noexcept { return m_peerConnected.load(); }
 
 private:
     void Run();
@@ -48,16 +48,16 @@ private:
     void WriteToPeer(std::span<const std::uint8_t> bytes);
 
     MidiBackEndVirtual& m_backEnd;
-    std::string mDirectory;
+    std::string m_directory;
     std::string m_path;
-    int mListen = -1;
-    int mWake[2] = {-1, -1};
+    int m_listen = -1;
+    int m_wake[2] = {-1, -1};
     std::thread m_thread;
-    std::mutex mPeerMutex;       // guards mPeer against the senders
-    int mPeer = -1;
+    std::mutex m_peerMutex;       // guards m_peer against the senders
+    int m_peer = -1;
     MidiRef m_source = 0;
     MidiRef m_destination = 0;
-    std::atomic<bool> mPeerConnected{false};
+    std::atomic<bool> m_peerConnected{false};
 };
 
 } // namespace platform

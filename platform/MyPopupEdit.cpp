@@ -24,8 +24,8 @@ void ActivateHandler(GtkEntry* /*entry*/, gpointer self) { static_cast<MyPopupEd
 
 bool MyPopupEditFormatter::IsPartialStringValid(std::string_view partial, std::optional<std::string>& newString) const
 {
-    std::string filtered = mFilter ? mFilter(partial) : std::string(partial);
-    if (static_cast<std::uint32_t>(filtered.size()) > static_cast<std::uint32_t>(mMaxLength)) {
+    std::string filtered = m_filter ? m_filter(partial) : std::string(partial);
+    if (static_cast<std::uint32_t>(filtered.size()) > static_cast<std::uint32_t>(m_maxLength)) {
         newString.reset();
         return false;
     }
@@ -36,11 +36,11 @@ bool MyPopupEditFormatter::IsPartialStringValid(std::string_view partial, std::o
 bool MyPopupEditDelegate::DoCommandBySelector(std::string_view command)
 {
     if (command == "insertNewline:") {
-        mEdit.Commit();
+        m_edit.Commit();
         return true;
     }
     if (command == "cancel:" || command == "cancelOperation:") {
-        mEdit.Cancel();
+        m_edit.Cancel();
         return true;
     }
     return false;
@@ -66,7 +66,7 @@ std::unique_ptr<MyPopupEditField> MyPopupEditField::Open(NativeWindow& window, I
 }
 
 MyPopupEditField::MyPopupEditField(void* entry, MyPopupEditFormatter& formatter, MyPopupEditDelegate& delegate)
-    : m_entry(entry), mFormatter(formatter), mDelegate(delegate)
+    : m_entry(entry), m_formatter(formatter), m_delegate(delegate)
 {
 }
 
@@ -93,20 +93,20 @@ void MyPopupEditField::PressEscape() { (void)OnKeyPress(GDK_KEY_Escape); }
 
 void MyPopupEditField::OnInsertText(const char* text, int length, int* position)
 {
-    if (mFiltering) return;
+    if (m_filtering) return;
     // The text as it would become, asked of the formatter.
     std::string whole = GetText();
     const std::size_t at = g_utf8_offset_to_pointer(whole.c_str(), *position) - whole.c_str();
     const std::string inserted(text, length < 0 ? std::char_traits<char>::length(text) : static_cast<std::size_t>(length));
     whole.insert(at, inserted);
     std::optional<std::string> replacement;
-    const bool valid = mFormatter.IsPartialStringValid(whole, replacement);
+    const bool valid = m_formatter.IsPartialStringValid(whole, replacement);
     g_signal_stop_emission_by_name(m_entry, "insert-text");
     if (!valid) return;
     const std::string shown = replacement.value_or(std::string());
-    mFiltering = true;
+    m_filtering = true;
     gtk_entry_set_text(GTK_ENTRY(m_entry), shown.c_str());
-    mFiltering = false;
+    m_filtering = false;
     const gint end = g_utf8_strlen(shown.c_str(), -1);
     const gint wanted = *position + g_utf8_strlen(inserted.c_str(), -1);
     *position = wanted < end ? wanted : end;
@@ -115,10 +115,10 @@ void MyPopupEditField::OnInsertText(const char* text, int length, int* position)
 
 bool MyPopupEditField::OnKeyPress(unsigned keyval)
 {
-    if (keyval == GDK_KEY_Escape) return mDelegate.DoCommandBySelector("cancelOperation:");
+    if (keyval == GDK_KEY_Escape) return m_delegate.DoCommandBySelector("cancelOperation:");
     return false;
 }
 
-void MyPopupEditField::OnActivate() { (void)mDelegate.DoCommandBySelector("insertNewline:"); }
+void MyPopupEditField::OnActivate() { (void)m_delegate.DoCommandBySelector("insertNewline:"); }
 
 } // namespace platform

@@ -23,9 +23,9 @@ class MyPopupEditFormatter {
 public:
     static constexpr std::int32_t kNoLimit = 2147483647;
 
-    explicit MyPopupEditFormatter(PopupEditFilter filter) : mFilter(std::move(filter)) {}
-    void SetMaxLength(std::int32_t length) noexcept { mMaxLength = length; }
-    [[nodiscard]] std::int32_t GetMaxLength() const noexcept { return mMaxLength; }
+    explicit MyPopupEditFormatter(PopupEditFilter filter) : m_filter(std::move(filter)) {}
+    void SetMaxLength(std::int32_t length) noexcept { m_maxLength = length; }
+    [[nodiscard]] std::int32_t GetMaxLength() const noexcept { return m_maxLength; }
 
     // The value of the field is its text.
     [[nodiscard]] std::string StringForObjectValue(std::string_view value) const { return std::string(value); }
@@ -39,8 +39,8 @@ public:
     [[nodiscard]] bool IsPartialStringValid(std::string_view partial, std::optional<std::string>& newString) const;
 
 private:
-    PopupEditFilter mFilter;
-    std::int32_t mMaxLength = kNoLimit;
+    PopupEditFilter m_filter;
+    std::int32_t m_maxLength = kNoLimit;
 };
 
 // What a delegate ends: the editor.
@@ -53,13 +53,13 @@ public:
 
 class MyPopupEditDelegate {
 public:
-    explicit MyPopupEditDelegate(PopupEditTarget& edit) : mEdit(edit) {}
+    explicit MyPopupEditDelegate(PopupEditTarget& edit) : m_edit(edit) {}
     // "insertNewline:" commits, "cancel:" and "cancelOperation:" cancel (true);
     // every other command is left to the field (false).
     bool DoCommandBySelector(std::string_view command);
 
 private:
-    PopupEditTarget& mEdit;
+    PopupEditTarget& m_edit;
 };
 
 // A GTK entry over a window: inserted text passes the formatter, "activate"
@@ -89,9 +89,9 @@ private:
     MyPopupEditField(void* entry, MyPopupEditFormatter& formatter, MyPopupEditDelegate& delegate);
 
     void* m_entry;
-    MyPopupEditFormatter& mFormatter;
-    MyPopupEditDelegate& mDelegate;
-    bool mFiltering = false;
+    MyPopupEditFormatter& m_formatter;
+    MyPopupEditDelegate& m_delegate;
+    bool m_filtering = false;
 };
 
 } // namespace platform

@@ -49,18 +49,18 @@ IntRect PopupListClickPoint(PopupListKind kind, int x, int y) noexcept
 }
 
 MyPopupListView::MyPopupListView(PopupListKind kind, int width)
-    : m_kind(kind), m_width(std::max(width, kMinimumWidth)), mMenu(gtk_menu_new())
+    : m_kind(kind), m_width(std::max(width, kMinimumWidth)), m_menu(gtk_menu_new())
 {
-    g_object_ref_sink(mMenu);
-    g_signal_connect(mMenu, "deactivate", G_CALLBACK(MenuDeactivated), this);
+    g_object_ref_sink(m_menu);
+    g_signal_connect(m_menu, "deactivate", G_CALLBACK(MenuDeactivated), this);
 }
 
 MyPopupListView::~MyPopupListView()
 {
-    if (mCloseSource != 0) g_source_remove(mCloseSource);
-    g_signal_handlers_disconnect_by_data(mMenu, this);
-    gtk_widget_destroy(mMenu);
-    g_object_unref(mMenu);
+    if (m_closeSource != 0) g_source_remove(m_closeSource);
+    g_signal_handlers_disconnect_by_data(m_menu, this);
+    gtk_widget_destroy(m_menu);
+    g_object_unref(m_menu);
 }
 
 int MyPopupListView::AddItem(std::string_view text, std::function<void()> chosen)
@@ -70,7 +70,7 @@ int MyPopupListView::AddItem(std::string_view text, std::function<void()> chosen
     const int index = static_cast<int>(m_items.size());
     g_signal_connect_data(item, "activate", G_CALLBACK(ItemActivated), new ItemSignal{this, index}, FreeItemSignal,
                           GConnectFlags{});
-    gtk_menu_shell_append(GTK_MENU_SHELL(mMenu), item);
+    gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), item);
     gtk_widget_show(item);
     m_items.push_back(Item{item, std::move(chosen)});
     return index;
@@ -81,10 +81,10 @@ bool MyPopupListView::OpenAt(NativeWindow& window, int x, int y)
     auto* glue = dynamic_cast<MyCocoaWindow*>(&window);
     GdkWindow* target = glue != nullptr ? gtk_widget_get_window(glue->Widget()) : nullptr;
     if (target == nullptr) return false;
-    mSelection = -1;
-    mButtonRect = PopupListButtonRect(m_kind, x, y, m_width);
-    const GdkRectangle anchor{mButtonRect.x, mButtonRect.y, mButtonRect.width, mButtonRect.height};
-    gtk_widget_set_size_request(mMenu, m_width, -1);
+    m_selection = -1;
+    m_buttonRect = PopupListButtonRect(m_kind, x, y, m_width);
+    const GdkRectangle anchor{m_buttonRect.x, m_buttonRect.y, m_buttonRect.width, m_buttonRect.height};
+    gtk_widget_set_size_request(m_menu, m_width, -1);
     // The list opens as a left-button press on its button would open it.
     const IntRect click = PopupListClickPoint(m_kind, x, y);
     GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
@@ -96,7 +96,7 @@ bool MyPopupListView::OpenAt(NativeWindow& window, int x, int y)
     if (GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(target)); seat != nullptr) {
         gdk_event_set_device(press, gdk_seat_get_pointer(seat));
     }
-    gtk_menu_popup_at_rect(GTK_MENU(mMenu), target, &anchor,
+    gtk_menu_popup_at_rect(GTK_MENU(m_menu), target, &anchor,
                            m_kind == PopupListKind::kDropdown ? GDK_GRAVITY_NORTH_WEST : GDK_GRAVITY_SOUTH_WEST,
                            GDK_GRAVITY_NORTH_WEST, press);
     gdk_event_free(press);
@@ -107,18 +107,18 @@ bool MyPopupListView::OpenAt(NativeWindow& window, int x, int y)
 bool MyPopupListView::ChooseItem(int index)
 {
     if (!m_open || index < 0 || index >= ItemCount()) return false;
-    gtk_menu_shell_activate_item(GTK_MENU_SHELL(mMenu), m_items[static_cast<std::size_t>(index)].widget, TRUE);
+    gtk_menu_shell_activate_item(GTK_MENU_SHELL(m_menu), m_items[static_cast<std::size_t>(index)].widget, TRUE);
     return true;
 }
 
 void MyPopupListView::Leave()
 {
-    if (m_open) gtk_menu_shell_deactivate(GTK_MENU_SHELL(mMenu));
+    if (m_open) gtk_menu_shell_deactivate(GTK_MENU_SHELL(m_menu));
 }
 
 void MyPopupListView::OnItemActivated(int index)
 {
-    mSelection = index;
+    m_selection = index;
     if (const auto& chosen = m_items[static_cast<std::size_t>(index)].chosen; chosen) chosen();
     // A menu the toolkit could not pop up (no grab) is not deactivated: it closes all the same.
     OnDeactivated();
@@ -126,17 +126,17 @@ void MyPopupListView::OnItemActivated(int index)
 
 void MyPopupListView::OnDeactivated()
 {
-    if (!m_open || mCloseSource != 0) return;
-    mCloseSource = g_idle_add(CloseIdle, this);
+    if (!m_open || m_closeSource != 0) return;
+    m_closeSource = g_idle_add(CloseIdle, this);
 }
 
 void MyPopupListView::FinishClose()
 {
-    mCloseSource = 0;
+    m_closeSource = 0;
     if (!m_open) return;
     m_open = false;
-    mButtonRect = IntRect{};
-    OnClosed(mSelection);
+    m_buttonRect = IntRect{};
+    OnClosed(m_selection);
 }
 
 void MyDropdownView::OnClosed(int selection)

@@ -47,8 +47,8 @@ public:
     // Opens the list over the window at the point; false when the window is not a GTK window.
     bool OpenAt(NativeWindow& window, int x, int y);
     [[nodiscard]] bool IsOpen() const noexcept { return m_open; }
-    [[nodiscard]] int GetSelection() const noexcept { return mSelection; }
-    [[nodiscard]] IntRect GetButtonRect() const noexcept { return mButtonRect; }
+    [[nodiscard]] int GetSelection() const noexcept { return m_selection; }
+    [[nodiscard]] IntRect GetButtonRect() const noexcept { return m_buttonRect; }
     // What the user does while the list is open: chooses an item, or leaves the list.
     bool ChooseItem(int index);
     void Leave();
@@ -68,12 +68,12 @@ private:
     };
     PopupListKind m_kind;
     int m_width;
-    GtkWidget* mMenu;
+    GtkWidget* m_menu;
     std::vector<Item> m_items;
-    IntRect mButtonRect{};
-    int mSelection = -1;
+    IntRect m_buttonRect{};
+    int m_selection = -1;
     bool m_open = false;
-    unsigned mCloseSource = 0; // the close waits for the item the toolkit activates after deactivating
+    unsigned m_closeSource = 0; // the close waits for the item the toolkit activates after deactivating
 };
 
 // The drop-down: the chosen index (when one was chosen), then that it closed.

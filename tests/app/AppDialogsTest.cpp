@@ -86,9 +86,9 @@ protected:
 
     std::filesystem::path m_folder = test::TempDir("app-dialogs");
     LDrawServices m_draw{m_folder.string()};
-    std::array<std::uint8_t, prm::kSysRecordSize> mRecord{};
-    std::array<std::uint8_t, prm::kSys2RecordSize> mRecord2{};
-    CSysPrmRW m_sys{mRecord.data(), mRecord2.data()};
+    std::array<std::uint8_t, prm::kSysRecordSize> m_record{};
+    std::array<std::uint8_t, prm::kSys2RecordSize> m_record2{};
+    CSysPrmRW m_sys{m_record.data(), m_record2.data()};
     FakeLibraries m_libraries;
     FakeSystem m_system;
 };

@@ -28,27 +28,27 @@ protected:
     void TearDown() override
     {
         Link().ClosePorts();
-        mEndpoint.reset();
+        m_endpoint.reset();
     }
 
     void Connect(consolesim::SimSettings settings = {})
     {
-        mEndpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*m_backEnd, settings);
+        m_endpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*m_backEnd, settings);
         m_app->GetMidi().Rescan();
         ASSERT_TRUE(Link().OpenPorts(m_app->GetMidi().GetInDevices().FindByName("KQ-52"),
                                      m_app->GetMidi().GetOutDevices().FindByName("KQ-52")));
-        Link().SetRouting(&mOnline);
+        Link().SetRouting(&m_online);
         (void)Sim().TakeReceived();  // the port's opening
     }
 
     CConsoleLink& Link() { return m_app->GetConsole().GetLink(); }
-    consolesim::SimulatedConsole& Sim() { return mEndpoint->Console(); }
+    consolesim::SimulatedConsole& Sim() { return m_endpoint->Console(); }
     CCurSceneRW& Scene() { return m_app->GetConsole().GetCurrentScene(); }
     std::vector<Bytes> Sent() { return Sim().TakeReceived(); }
 
     platform::MidiBackEndVirtual* m_backEnd = nullptr;
-    std::unique_ptr<consolesim::VirtualConsoleEndpoint> mEndpoint;
-    CLinkRoutingOnline mOnline;
+    std::unique_ptr<consolesim::VirtualConsoleEndpoint> m_endpoint;
+    CLinkRoutingOnline m_online;
 };
 
 class CountingListener : public CPrmListener {

@@ -51,33 +51,33 @@ protected:
         ClearSceneMemory(true);
     }
 
-    CProjPrm mProj;
-    CountingStore mStore;
+    CProjPrm m_proj;
+    CountingStore m_store;
 };
 
 TEST_F(EmuInitializeTest, ScenesAndLibrariesClearWithoutTheirLockedEntriesUnlessAsked)
 {
-    CEmuInitialize init(&mProj, nullptr, nullptr, &mStore);
+    CEmuInitialize init(&m_proj, nullptr, nullptr, &m_store);
     init.RunInitialize(CEmuInitialize::kLibraries, false);
     EXPECT_EQ(GetUserLibManager(3)->CountEntries(), 1);
     EXPECT_TRUE(GetUserLibManager(3)->HasLockedEntry());
     EXPECT_EQ(GetSceneManager().CountEntries(), 2);
-    EXPECT_TRUE(mStore.HasLockedEntry(3));
-    EXPECT_TRUE(mStore.HasLockedEntry(0));
+    EXPECT_TRUE(m_store.HasLockedEntry(3));
+    EXPECT_TRUE(m_store.HasLockedEntry(0));
 
     init.RunInitialize(CEmuInitialize::kScenes, true);
     EXPECT_EQ(GetSceneManager().CountEntries(), 0);
     EXPECT_EQ(GetUserLibManager(3)->CountEntries(), 1);
-    EXPECT_EQ(mStore.formats, 0);
+    EXPECT_EQ(m_store.formats, 0);
 }
 
 TEST_F(EmuInitializeTest, BothSectionsWithLockedDataAlsoFormatTheFlashStore)
 {
-    CEmuInitialize init(&mProj, nullptr, nullptr, &mStore);
+    CEmuInitialize init(&m_proj, nullptr, nullptr, &m_store);
     init.RunInitialize(CEmuInitialize::kScenes | CEmuInitialize::kLibraries, true);
-    EXPECT_EQ(mStore.formats, 1);
-    EXPECT_FALSE(mStore.HasLockedEntry(0));
-    EXPECT_FALSE(mStore.HasLockedEntry(3));
+    EXPECT_EQ(m_store.formats, 1);
+    EXPECT_FALSE(m_store.HasLockedEntry(0));
+    EXPECT_FALSE(m_store.HasLockedEntry(3));
 }
 
 TEST_F(EmuInitializeTest, MixerAndSystemSectionsReturnToTheDefaults)
@@ -86,17 +86,17 @@ TEST_F(EmuInitializeTest, MixerAndSystemSectionsReturnToTheDefaults)
     (void)prm::SetMixImageDefaults(mix.data(), 0);
     std::vector<std::uint8_t> sys(prm::kSysRecordSize);
     (void)prm::ApplySysRecordMode(sys.data(), 0);
-    std::memset(mProj.GetMixImage(), 0x55, prm::kMixSceneSize);
-    std::memset(mProj.GetSysRecord(), 0x55, prm::kSysRecordSize);
+    std::memset(m_proj.GetMixImage(), 0x55, prm::kMixSceneSize);
+    std::memset(m_proj.GetSysRecord(), 0x55, prm::kSysRecordSize);
 
-    CEmuInitialize init(&mProj, nullptr, nullptr, &mStore);
+    CEmuInitialize init(&m_proj, nullptr, nullptr, &m_store);
     init.RunInitialize(CEmuInitialize::kMixer, false);
-    EXPECT_TRUE(prm::CompareMixImages(mProj.GetMixImage(), mix.data()));
-    EXPECT_NE(std::memcmp(mProj.GetSysRecord(), sys.data(), sys.size()), 0);
+    EXPECT_TRUE(prm::CompareMixImages(m_proj.GetMixImage(), mix.data()));
+    EXPECT_NE(std::memcmp(m_proj.GetSysRecord(), sys.data(), sys.size()), 0);
     EXPECT_EQ(GetSceneManager().CountEntries(), 2);
 
     init.RunInitialize(CEmuInitialize::kSystem, false);
-    EXPECT_EQ(std::memcmp(mProj.GetSysRecord(), sys.data(), sys.size()), 0);
+    EXPECT_EQ(std::memcmp(m_proj.GetSysRecord(), sys.data(), sys.size()), 0);
 }
 
 } // namespace

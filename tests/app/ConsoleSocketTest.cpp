@@ -42,15 +42,15 @@ protected:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        ASSERT_EQ(::posix_spawn(&mChild, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        ASSERT_EQ(::posix_spawn(&m_child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
     }
     void StopChild()
     {
-        if (mChild <= 0) return;
-        ::kill(mChild, SIGTERM);
+        if (m_child <= 0) return;
+        ::kill(m_child, SIGTERM);
         int status = 0;
-        (void)::waitpid(mChild, &status, 0);
-        mChild = 0;
+        (void)::waitpid(m_child, &status, 0);
+        m_child = 0;
     }
 
     // Runs the main loop until the condition holds, for a few seconds at most.
@@ -76,7 +76,7 @@ protected:
     CConsoleLink& Link() { return m_app->GetConsole().GetLink(); }
     CCurSceneRW& Scene() { return m_app->GetConsole().GetCurrentScene(); }
 
-    pid_t mChild = 0;
+    pid_t m_child = 0;
 };
 
 } // namespace

@@ -52,18 +52,18 @@ protected:
     {
         m_windows.SetModalDriver(nullptr);
         Manager().GoOffline(true);
-        mEndpoint.reset();
+        m_endpoint.reset();
     }
 
     void Plug(consolesim::SimSettings settings = {})
     {
-        mEndpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*m_backEnd, settings);
+        m_endpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*m_backEnd, settings);
         m_app->GetMidi().Rescan();
     }
 
     COnlineManager& Manager() { return m_app->GetLink(); }
     CConsoleLink& Wire() { return m_app->GetConsole().GetLink(); }
-    consolesim::SimulatedConsole& Sim() { return mEndpoint->Console(); }
+    consolesim::SimulatedConsole& Sim() { return m_endpoint->Console(); }
 
     // The ONLINE switch with the dialog answered by the options given.
     void PressOnline()
@@ -144,7 +144,7 @@ protected:
     std::vector<std::string> lockTexts;
     std::function<void(platform::HeadlessWindow&)> whileProgress;
     platform::MidiBackEndVirtual* m_backEnd = nullptr;
-    std::unique_ptr<consolesim::VirtualConsoleEndpoint> mEndpoint;
+    std::unique_ptr<consolesim::VirtualConsoleEndpoint> m_endpoint;
     std::vector<Bytes> m_sent;
 };
 
@@ -281,7 +281,7 @@ TEST_F(OnlineSyncTest, FailuresShowTheirTextsAndEndOffline)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        mEndpoint.reset();
+        m_endpoint.reset();
         consolesim::SimSettings settings;
         if (c.setup) c.setup(settings);
         if (c.plug) Plug(settings);
@@ -381,7 +381,7 @@ TEST_F(OnlineSyncTest, ABrokenConnectionWhileOnlineIsReported)
     Plug();
     PressOnline();
     ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
-    mEndpoint.reset();
+    m_endpoint.reset();
     Manager().RescanDevices();
     EXPECT_EQ(Manager().GetState(), COnlineManager::kStateBroken);
     Pump();
