@@ -1,6 +1,7 @@
 #include "console/fx/CFxDelayUnit.h"
 
 #include "console/hmi/CUIValueFormatterObjects.h"
+#include "console/hmi/CUIValueStepperTable.h"
 #include "console/params/CPrmCheckerFxDelay.h"
 #include "console/params/FxValueTables.h"
 #include "console/params/PrmDelayUnits.h"
@@ -148,6 +149,16 @@ SFxDelayStepping CFxDelayUnit::GetStepping(const SRange32& displayRange) const
     return {EFxDelayStepper::kTable, FxDelayLastTableIndex(displayRange.max), GetCoarseThreshold()};
 }
 
+std::unique_ptr<CHMIValueStepper> CFxDelayUnit::MakeStepper(const SRange32& displayRange) const
+{
+    const SFxDelayStepping stepping = GetStepping(displayRange);
+    if (stepping.kind == EFxDelayStepper::kPlain) {
+        return std::make_unique<CHMIValueStepper>(); // one display unit a step
+    }
+    return std::make_unique<CUIValueStepperTableValue<short>>(
+        fx::FrequencyStepTable(), SRange32{0, stepping.lastIndex}, stepping.coarseThreshold);
+}
+
 const CFxDelayUnit& FxDelayUnit(int unit) noexcept
 {
     if (unit < 0 || unit >= static_cast<int>(kUnits.size())) {
@@ -166,8 +177,7 @@ std::uint8_t FxDelayNoteColour(int note, int tempo, std::int32_t maxMicroseconds
 
 std::int32_t FxDelayLastTableIndex(std::int32_t displayMax) noexcept
 {
-    const auto table = fx::FxFrequencyTable();
-    const auto it = std::find_if(table.begin(), table.end(), [displayMax](std::int16_t e) { return e >= displayMax; });
-    const auto index = it != table.end() ? it - table.begin() : static_cast<std::ptrdiff_t>(table.size()) - 1;
-    return static_cast<std::int32_t>(index);
+    // The whole table, not the effects' 141-entry frequency view: times above
+    // 2000.0 ms (LONG DELAY, M.TAP DELAY) must be reachable by stepping.
+    return FindTableBounds(fx::FrequencyStepTable(), 0, displayMax).max;
 }

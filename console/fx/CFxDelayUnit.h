@@ -8,10 +8,12 @@
 // In the note unit the box shows and edits the NOTE parameter instead.
 
 #include "console/hmi/CHMIGeometry.h"
+#include "console/hmi/CHMIValueStepper.h"
 #include "console/hmi/CUIValueFormatter.h"
 #include "console/params/SPrmDesc.h"
 
 #include <cstdint>
+#include <memory>
 
 // Values of an effect's UNIT parameter.
 enum EFxDelayUnit : int {
@@ -31,9 +33,9 @@ inline constexpr std::uint8_t kFxDelayTextColour = 34;
 inline constexpr std::uint8_t kFxDelayLongNoteColour = 20;
 
 // How a delay value steps: one display unit at a time, or through the
-// frequency table's entries read as display values (indexes 0 to lastIndex),
-// ten entries at a time from the coarse threshold up with the coarse
-// modifier held.
+// frequency step table's entries read as display values (indexes 0 to
+// lastIndex). With Shift held the table stepper takes single display units,
+// and ten at a time (to multiples of ten) from the coarse threshold up.
 enum class EFxDelayStepper { kPlain, kTable };
 inline constexpr std::int32_t kFxDelayNoCoarseStep = INT32_MAX;
 
@@ -67,6 +69,10 @@ public:
     [[nodiscard]] SRange32 GetDisplayRange(const SPrmDesc& time, const SPrmDesc& note) const;
     // Stepping over the displayed range: plain unless the unit says otherwise.
     [[nodiscard]] SFxDelayStepping GetStepping(const SRange32& displayRange) const;
+    // A new stepper of display values as GetStepping describes it. The
+    // control owns it and asks for another whenever the unit, the bound
+    // parameter or its range changes.
+    [[nodiscard]] std::unique_ptr<CHMIValueStepper> MakeStepper(const SRange32& displayRange) const;
 
 protected:
     // The coarse threshold of the table stepper; none for a plain stepper.
@@ -83,6 +89,6 @@ protected:
 // colour. Note 0 ("OFF") has no length.
 [[nodiscard]] std::uint8_t FxDelayNoteColour(int note, int tempo, std::int32_t maxMicroseconds) noexcept;
 
-// The highest index of the frequency table a delay steps through: the first
-// whose entry is not below the displayed maximum, else the last.
+// The highest index of the frequency step table a delay steps through: the
+// first whose entry is not below the displayed maximum, else the last.
 [[nodiscard]] std::int32_t FxDelayLastTableIndex(std::int32_t displayMax) noexcept;

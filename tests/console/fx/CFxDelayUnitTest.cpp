@@ -1,5 +1,8 @@
 #include "console/fx/CFxDelayUnit.h"
 
+#include "console/hmi/CHMIControl.h"
+#include "console/hmi/CHMIKeyManager.h"
+#include "console/hmi/CUIValueStepperTable.h"
 #include "console/params/FxTypeTable.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +123,94 @@ TEST(FxDelayUnitTest, SteppersOfTheUnits)
     }
     EXPECT_EQ(FxDelayLastTableIndex(13300), 133);
     EXPECT_EQ(FxDelayLastTableIndex(0), 0);
-    EXPECT_EQ(FxDelayLastTableIndex(27000), 140); // beyond the table: its last entry
+    EXPECT_EQ(FxDelayLastTableIndex(27000), 146); // LONG DELAY: 2800.0 ms, past the effects' 141 entries
+    EXPECT_EQ(FxDelayLastTableIndex(48000), 148); // beyond the table: its last entry
+}
+
+// A delay control over display values, with the host Shift key.
+class CDisplayControl : public CHMIControl {
+public:
+    CDisplayControl(std::int32_t maximum, std::int32_t value) : CHMIControl(nullptr), raw(value)
+    {
+        SetRange(0, maximum);
+    }
+    [[nodiscard]] std::int32_t GetRaw() override { return raw; }
+    void SetRaw(std::int32_t value) override { raw = value; }
+    std::int32_t raw;
+};
+
+class CShiftKeys : public CHMIKeyManager {
+public:
+    [[nodiscard]] bool IsHostShiftDown() override { return shift; }
+    bool shift = false;
+};
+
+class FxDelayStepperTest : public testing::Test {
+protected:
+    FxDelayStepperTest() { SetCurrentKeyManager(&keys); }
+    ~FxDelayStepperTest() override { SetCurrentKeyManager(nullptr); }
+
+    // The display value after one step of a new stepper of the unit over 0 .. maximum.
+    std::int32_t StepFrom(int unit, std::int32_t maximum, std::int32_t value, std::int32_t step, bool shift)
+    {
+        keys.shift = shift;
+        const std::unique_ptr<CHMIValueStepper> stepper = FxDelayUnit(unit).MakeStepper({0, maximum});
+        CDisplayControl control(maximum, value);
+        control.SetStepper(stepper.get());
+        stepper->Step(control, step, 0);
+        control.SetStepper(nullptr);
+        return control.raw;
+    }
+
+    CShiftKeys keys;
+};
+
+TEST_F(FxDelayStepperTest, UnitsStepThroughTheirSteppers)
+{
+    struct SCase {
+        int unit;
+        std::int32_t value;
+        std::int32_t step;
+        bool shift;
+        std::int32_t expected;
+    };
+    const SCase cases[] = {
+        // msec and metres: table entries; with Shift single units, from 1000 up tens.
+        {0, 1000, 1, false, 1060}, {0, 1030, -1, false, 1000}, {0, 500, 1, true, 501},  {0, 1000, 1, true, 1010},
+        {0, 1005, 1, true, 1010},  {0, 1010, -1, true, 1000},  {0, 1005, -1, true, 1000}, {0, 1000, -1, true, 999},
+        {0, 13300, 1, false, 13500}, // the entry 14000, clamped to 1350.0 ms
+        {2, 1000, 1, false, 1060}, {2, 1000, 1, true, 1010},   {2, 999, 1, true, 1000},
+        // feet: table entries; with Shift always single feet.
+        {3, 1000, 1, false, 1060}, {3, 1000, 1, true, 1001},   {3, 5000, 3, true, 5003},  {3, 1000, -1, true, 999},
+        // the others: one unit a step, Shift or not.
+        {1, 12, 1, false, 13},     {1, 12, -1, true, 11},      {4, 1000, 1, false, 1001}, {5, 30, 1, true, 31},
+        {6, 1000, -1, false, 999}, {7, 0, 1, false, 1},        {-1, 40, 1, false, 41},    {8, 40, -1, true, 39},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unit " << c.unit << " from " << c.value << " by " << c.step
+                                        << (c.shift ? " with Shift" : ""));
+        EXPECT_EQ(StepFrom(c.unit, 13500, c.value, c.step, c.shift), c.expected);
+    }
+}
+
+TEST_F(FxDelayStepperTest, TableSteppersFollowTheRange)
+{
+    // LONG DELAY (2700.0 ms) steps on past 2000.0 ms up to its maximum.
+    EXPECT_EQ(StepFrom(kFxDelayMsec, 27000, 20000, 1, false), 21000);
+    EXPECT_EQ(StepFrom(kFxDelayMsec, 27000, 26600, 1, false), 27000);
+    for (int unit : {0, 2, 3}) {
+        SCOPED_TRACE(unit);
+        const std::unique_ptr<CHMIValueStepper> stepper = FxDelayUnit(unit).MakeStepper({0, 13500});
+        const auto* table = dynamic_cast<const CUIValueStepperTableValue<short>*>(stepper.get());
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->GetLowest(), 0);
+        EXPECT_EQ(table->GetHighest(), 134);
+        EXPECT_EQ(table->GetThreshold(), unit == 3 ? kFxDelayNoCoarseStep : 1000);
+        // A new range gives a new stepper with its own bounds.
+        const std::unique_ptr<CHMIValueStepper> narrower = FxDelayUnit(unit).MakeStepper({0, 1000});
+        EXPECT_EQ(dynamic_cast<const CUIValueStepperTable<short>&>(*narrower).GetHighest(), 88);
+        EXPECT_EQ(table->GetHighest(), 134);
+    }
 }
 
 TEST(FxDelayUnitTest, FrameRatesAndUnknownUnits)
