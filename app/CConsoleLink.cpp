@@ -275,15 +275,15 @@ bool CConsoleLink::SendLibEntry(std::int32_t kind, std::int32_t entry)
     CLinkLibraryAccess* libraries = m_libraries.load(std::memory_order_acquire);
     SLinkEntry content;
     if (libraries == nullptr || !libraries->ReadEntry(kind, entry, content)) return false;
-    libmsg::SFrameSpec spec;
-    spec.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
-    spec.startPacked = m_devInfo.GetLibMsgAddress(kind);
-    spec.frameSize = m_devInfo.GetFrameSize();
-    if (content.empty) return SendFrames(libmsg::BuildFrames(spec, libmsg::EmptyEntryHeader(entry), {}));
+    libmsg::SFrameSpec frameDesc;
+    frameDesc.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
+    frameDesc.startPacked = m_devInfo.GetLibMsgAddress(kind);
+    frameDesc.frameSize = m_devInfo.GetFrameSize();
+    if (content.empty) return SendFrames(libmsg::BuildFrames(frameDesc, libmsg::EmptyEntryHeader(entry), {}));
     const libmsg::Bytes packed = libmsg::Pack8to7(content.data);
     const libmsg::Bytes header =
         libmsg::EntryHeader(entry, content.format, content.locked, static_cast<std::uint32_t>(packed.size()));
-    return SendFrames(libmsg::BuildFrames(spec, header, packed));
+    return SendFrames(libmsg::BuildFrames(frameDesc, header, packed));
 }
 
 bool CConsoleLink::SendCurrentScene(std::int32_t origin)
@@ -328,22 +328,22 @@ bool CConsoleLink::SendLibEditPUT1(std::int32_t kind, std::int32_t entry, std::i
     default: // rename and scene information: the libraries cannot give them yet
         return false;
     }
-    libmsg::SFrameSpec spec;
-    spec.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
-    spec.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
-    spec.frameSize = m_devInfo.GetFrameSize();
+    libmsg::SFrameSpec frameDesc;
+    frameDesc.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
+    frameDesc.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
+    frameDesc.frameSize = m_devInfo.GetFrameSize();
     const libmsg::Bytes packed = libmsg::Pack8to7(data);
     return SendFrames(libmsg::BuildFrames(
-        spec, libmsg::EditHeader(entry, editType, static_cast<std::uint32_t>(packed.size())), packed));
+        frameDesc, libmsg::EditHeader(entry, editType, static_cast<std::uint32_t>(packed.size())), packed));
 }
 
 bool CConsoleLink::SendLibEditGET1(std::int32_t kind, std::int32_t entry, std::int32_t editType)
 {
-    libmsg::SFrameSpec spec;
-    spec.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
-    spec.command = sysex::kCmdGet1;
-    spec.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
-    return SendFrames(libmsg::BuildFrames(spec, libmsg::EditHeader(entry, editType, 0), {}));
+    libmsg::SFrameSpec frameDesc;
+    frameDesc.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
+    frameDesc.command = sysex::kCmdGet1;
+    frameDesc.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
+    return SendFrames(libmsg::BuildFrames(frameDesc, libmsg::EditHeader(entry, editType, 0), {}));
 }
 
 bool CConsoleLink::SendLibCtrlMsg(std::int32_t kind, std::int32_t entry, std::int32_t targetKind,
@@ -377,13 +377,13 @@ bool CConsoleLink::SendUnitList(std::int32_t port, std::int32_t model, std::int3
     if (origin == kOriginConsole || model != CEmuUnitStores::kModelKP9 || units == nullptr) return false;
     const std::vector<std::uint8_t> records = units->WireUnitList(port);
     const libmsg::Bytes packed = libmsg::Pack8to7(records);
-    libmsg::SFrameSpec spec;
-    spec.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
-    spec.startPacked = libmsg::kAreaUnitList << 24 | ((port & 1) << 6 | model) << 16;
-    spec.frameSize = m_devInfo.GetFrameSize();
+    libmsg::SFrameSpec frameDesc;
+    frameDesc.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
+    frameDesc.startPacked = libmsg::kAreaUnitList << 24 | ((port & 1) << 6 | model) << 16;
+    frameDesc.frameSize = m_devInfo.GetFrameSize();
     const auto count = static_cast<std::int32_t>(records.size() / CEmuUnitStores::kUnitRecord);
     return SendFrames(
-        libmsg::BuildFrames(spec, libmsg::UnitListHeader(count, static_cast<std::uint32_t>(packed.size())), packed));
+        libmsg::BuildFrames(frameDesc, libmsg::UnitListHeader(count, static_cast<std::uint32_t>(packed.size())), packed));
 }
 
 bool CConsoleLink::SendUnitLibRequest(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t size)

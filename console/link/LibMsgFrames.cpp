@@ -127,12 +127,12 @@ Bytes UnitListHeader(int count, std::uint32_t packedLength)
     return h;
 }
 
-std::vector<Bytes> BuildFrames(const SFrameSpec& spec, std::span<const std::uint8_t> header,
+std::vector<Bytes> BuildFrames(const SFrameSpec& frameDesc, std::span<const std::uint8_t> header,
                                std::span<const std::uint8_t> packed)
 {
-    const std::size_t frameSize = static_cast<std::size_t>(std::clamp(spec.frameSize, kMinFrameSize, kMaxFrameSize));
+    const std::size_t frameSize = static_cast<std::size_t>(std::clamp(frameDesc.frameSize, kMinFrameSize, kMaxFrameSize));
     std::vector<Bytes> frames;
-    std::int32_t linear = sysex::UnpackSysExAddress(spec.startPacked);
+    std::int32_t linear = sysex::UnpackSysExAddress(frameDesc.startPacked);
     std::size_t at = 0;
     bool first = true;
     while (first || at < packed.size()) {
@@ -146,8 +146,8 @@ std::vector<Bytes> BuildFrames(const SFrameSpec& spec, std::span<const std::uint
         at += n;
         first = false;
 
-        Bytes frame{0xF0, sysex::kManufacturer, static_cast<std::uint8_t>(spec.device & 0x7F), 0x00, 0x00,
-                    spec.model, spec.command};
+        Bytes frame{0xF0, sysex::kManufacturer, static_cast<std::uint8_t>(frameDesc.device & 0x7F), 0x00, 0x00,
+                    frameDesc.model, frameDesc.command};
         const std::int32_t address = sysex::PackSysExAddress(linear);
         for (int shift = 24; shift >= 0; shift -= 8) frame.push_back(static_cast<std::uint8_t>((address >> shift) & 0x7F));
         frame.insert(frame.end(), payload.begin(), payload.end());

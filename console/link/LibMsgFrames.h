@@ -77,7 +77,7 @@ struct SFrameSpec {
 // Whole frames (F0 ... F7): header and packed data cut into frames of at
 // most the frame size (never below kMinFrameSize), each frame taking only
 // whole packed groups, addressed by the payload bytes before it.
-[[nodiscard]] std::vector<Bytes> BuildFrames(const SFrameSpec& spec, std::span<const std::uint8_t> header,
+[[nodiscard]] std::vector<Bytes> BuildFrames(const SFrameSpec& frameDesc, std::span<const std::uint8_t> header,
                                              std::span<const std::uint8_t> packed);
 
 // The frame size of the system settings: parameter 0x1700004F holds it minus one.

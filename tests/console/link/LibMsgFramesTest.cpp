@@ -20,11 +20,11 @@ Bytes Ramp(std::size_t n)
 // The frames of one entry message to the console.
 std::vector<Bytes> EntryFrames(int kind, int entry, const Bytes& data, int frameSize)
 {
-    libmsg::SFrameSpec spec;
-    spec.startPacked = 0x20000000 | kind << 16;
-    spec.frameSize = frameSize;
+    libmsg::SFrameSpec frameDesc;
+    frameDesc.startPacked = 0x20000000 | kind << 16;
+    frameDesc.frameSize = frameSize;
     const Bytes packed = libmsg::Pack8to7(data);
-    return libmsg::BuildFrames(spec, libmsg::EntryHeader(entry, 0, false, static_cast<std::uint32_t>(packed.size())),
+    return libmsg::BuildFrames(frameDesc, libmsg::EntryHeader(entry, 0, false, static_cast<std::uint32_t>(packed.size())),
                                packed);
 }
 
@@ -54,9 +54,9 @@ TEST(LibMsgFrames, HighBitsGoToTheLastByteOfEachGroup)
 
 TEST(LibMsgFrames, AnEmptyEntryIsOneExactFrame)
 {
-    libmsg::SFrameSpec spec;
-    spec.startPacked = 0x20060000;
-    const std::vector<Bytes> frames = libmsg::BuildFrames(spec, libmsg::EmptyEntryHeader(5), {});
+    libmsg::SFrameSpec frameDesc;
+    frameDesc.startPacked = 0x20060000;
+    const std::vector<Bytes> frames = libmsg::BuildFrames(frameDesc, libmsg::EmptyEntryHeader(5), {});
     ASSERT_EQ(frames.size(), 1u);
     Bytes expected{0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x20, 0x06, 0x00, 0x00,
                    0x00, 0x05, 0x7F, 0x7F, 0x7F, 0x7F};
