@@ -1,5 +1,7 @@
 #include "app/CConsoleLink.h"
 
+#include "console/hmi/MessageWindowRequest.h"
+
 #include "app/CLibMsgParsers.h"
 #include "app/CMainFrame.h"
 #include "app/COnlineManager.h"
@@ -95,6 +97,14 @@ bool CLinkBridgeHooks::FeedUnitLibrary(std::int32_t unit, std::int32_t packed, c
     if (area == 0x10) return EmuFeedUnitLibMessage(unit, packed, data, length);
     if (area == 0x20) return EmuFeedUnitLibReply(unit, packed, data, length);
     return false;
+}
+
+// ------------------------------------------------------------------- alarms
+
+void CConsoleAlarmViewsLCD::PostMessageWindowRequest(std::int32_t kind, const char* text, const char* second,
+                                                     std::int16_t windowId)
+{
+    ::PostMessageWindowRequest(static_cast<std::uint32_t>(kind), text, second, windowId);
 }
 
 // --------------------------------------------------------------------- link

@@ -51,11 +51,12 @@ public:
     bool FeedUnitLibrary(std::int32_t unit, std::int32_t packed, const std::uint8_t* data, std::int32_t length) override;
 };
 
-// The message window and the sub display's ZIRA indication do not exist
-// yet: alarms reach nothing until they do.
-class CConsoleAlarmViewsStandIn : public CConsoleAlarmViews {
+// Alarms open the console's message windows; the sub display's ZIRA error
+// indication does not exist yet, so that form of alarm shows nothing.
+class CConsoleAlarmViewsLCD : public CConsoleAlarmViews {
 public:
-    void PostMessageWindowRequest(std::int32_t, const char*, const char*, std::int16_t) override {}
+    void PostMessageWindowRequest(std::int32_t kind, const char* text, const char* second,
+                                  std::int16_t windowId) override;
     void ShowZiraErrorIndication(std::int32_t, std::int32_t) override {}
 };
 
@@ -183,7 +184,7 @@ private:
     CMidiPortOutputKQ64 m_output{m_receiver};
     CMidiPortInputKQ64 m_input;
     CLinkStoreHooks m_storeHooks{*this};
-    CConsoleAlarmViewsStandIn m_alarmViews;
+    CConsoleAlarmViewsLCD m_alarmViews;
     CConsoleAlarms m_alarms{m_alarmViews};
     CLinkRoutingOnline m_online;
     CLinkRoutingTransfer m_transferRouting;

@@ -1,4 +1,5 @@
 #include "app/CEmuConsoleSystem.h"
+#include "app/CConsoleLink.h"
 
 #include "app/CEmuGraphDevice.h"
 #include "app/EmuBridge.h"
@@ -362,6 +363,26 @@ TEST_F(EmuConsoleSystemTest, TheSceneCheckNoticeShowsACautionOnTheLcd)
     EXPECT_STREQ(box->GetTitle(), "CAUTION");
     EXPECT_EQ(box->GetLayer(), 300);
     EXPECT_TRUE(box->RequestClose());
+}
+
+// A console alarm opens its message window; the same alarm again replaces it.
+TEST_F(EmuConsoleSystemTest, AConsoleAlarmOpensItsMessageWindow)
+{
+    system->Start();
+    const int before = system->GetToolkit().lcdGroup.CountWindows();
+    system->GetLink().ShowConsoleAlarm(2);
+    Ticks(5);
+    system->GetLink().ShowConsoleAlarm(2);
+    Ticks(5);
+    ASSERT_EQ(system->GetToolkit().lcdGroup.CountWindows(), before + 1);
+    CHMIWindow* box = system->GetToolkit().lcdGroup.GetFront();
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->GetTitle(), "ERROR");
+    EXPECT_TRUE(box->RequestClose());
+    // An unknown code opens nothing.
+    system->GetLink().ShowConsoleAlarm(99);
+    Ticks(5);
+    EXPECT_EQ(system->GetToolkit().lcdGroup.CountWindows(), before);
 }
 
 TEST_F(EmuConsoleSystemTest, AWindowLedIsLitOnThePanelWhileTheWindowIsOpen)
