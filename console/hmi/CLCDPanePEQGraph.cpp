@@ -75,30 +75,6 @@ void DrawPEQMarker(CHMIGraphPort& port, int left, int top, int band)
 
 // ---- the delayed draw ----------------------------------------------------------------------
 
-CLCDPanePEQGraph::CDelayedDraw::CDelayedDraw(CHMIPane* pane) noexcept : m_pane(pane)
-{
-    SetInterval(static_cast<double>(kRedrawTicks) * 10.0);
-    Halt();
-}
-
-void CLCDPanePEQGraph::CDelayedDraw::Arm()
-{
-    if (GetService() == nullptr || !GetService()->IsRunning()) {
-        // Nothing would count down: draw at once.
-        m_pane->Draw();
-        return;
-    }
-    if (!IsCounting()) {
-        SetCountdown(GetReload());
-    }
-}
-
-void CLCDPanePEQGraph::CDelayedDraw::OnPeriodic(std::int32_t /*ticks*/)
-{
-    Halt();
-    m_pane->Draw();
-}
-
 // ---- CLCDPanePEQGraph ----------------------------------------------------------------------
 
 CLCDPanePEQGraph::CLCDPanePEQGraph(CDataStream& stream, CHMIPane* parent, std::int16_t width, std::int16_t height,
@@ -106,7 +82,7 @@ CLCDPanePEQGraph::CLCDPanePEQGraph(CDataStream& stream, CHMIPane* parent, std::i
     : CHMIPane(stream, parent),
       m_axis(axis),
       m_image(PackPoint16(width, height)),
-      m_delay(this)
+      m_delay(this, kRedrawTicks)
 {
     SetSize(width, height);
     m_axis.SetCount(width);
@@ -170,8 +146,18 @@ void CLCDPanePEQGraph::UpdateCurves()
 {
     if (UpdateBands()) {
         m_redrawNeeded = true;
-        m_delay.Arm();
+        ArmDelayedDraw();
     }
+}
+
+void CLCDPanePEQGraph::ArmDelayedDraw()
+{
+    const CPeriodicalService* service = m_delay.GetService();
+    if (service == nullptr || !service->IsRunning()) {
+        Draw(); // nothing would count down
+        return;
+    }
+    m_delay.Arm();
 }
 
 void CLCDPanePEQGraph::RenderCurve()

@@ -11,6 +11,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIMouseCommander.h"
 #include "console/hmi/CHMIPane.h"
+#include "console/hmi/CLCDPaneFrame.h"
 #include "console/runtime/CHMIPeriodical.h"
 
 #include <array>
@@ -79,16 +80,8 @@ protected:
     [[nodiscard]] SPEQBandParams& Record(int band) noexcept { return m_records[static_cast<std::size_t>(band)]; }
 
 private:
-    // Draws the pane once, 20 ticks after the first request.
-    class CDelayedDraw : public CHMIPeriodical {
-    public:
-        explicit CDelayedDraw(CHMIPane* pane) noexcept;
-        void Arm();
-        void OnPeriodic(std::int32_t ticks) override;
-
-    private:
-        CHMIPane* m_pane;
-    };
+    // Asks for the delayed draw; draws at once when no service would count down.
+    void ArmDelayedDraw();
 
     CEQFreqAxis& m_axis;
     std::array<CEQBandCurve, kBands> m_curves;
@@ -96,7 +89,7 @@ private:
     std::array<bool, kBands> m_changed{};
     std::array<SPEQBandParams, kBands> m_records{};
     CHMIOffScreen1 m_image;
-    CDelayedDraw m_delay;
+    CLCDDelayPaneDraw m_delay;  // draws the pane once, 20 ticks after the first request
     SPoint16 m_blitOffset{0, 0};
     int m_zeroRow = 0;
     double m_scale = 1.0;
