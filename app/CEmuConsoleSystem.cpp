@@ -61,6 +61,7 @@
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIManager.h"
+#include "console/surface/CUIUserBtnManager.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUIVolumeHandler.h"
@@ -378,6 +379,10 @@ void CEmuConsoleSystem::BuildSurface()
     hooks.createMeterListeners = [this] { m_meterListeners = std::make_unique<CPanelMeterListeners>(); };
     hooks.deleteMeterObjects = [this] { m_meterListeners.reset(); };
     hooks.initLEDManager = [this] { m_ledManager->Start(); };
+    // The user keys' route; the handlers follow the current user from the task's start to its end.
+    m_userButtons = std::make_unique<CUIUserBtnManager>();
+    hooks.initUserButtons = [this] { m_userButtons->Init(); };
+    hooks.deleteUserButtons = [this] { m_userButtons->DeleteHandlers(); };
 }
 
 // The panel layer (the strips' default handlers and the fader bindings),

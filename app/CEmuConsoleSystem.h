@@ -62,6 +62,7 @@ class CSysPrmStores;
 class CUICenterBusWatcher;
 class CUIKeyManager;
 class CUILEDManager;
+class CUIUserBtnManager;
 class CUIPanelLayer;
 class CSysPrmListeners;
 class CUIEncoder;
@@ -208,6 +209,7 @@ private:
     std::unique_ptr<CUIKeyManager> m_keyManager;
     std::unique_ptr<CEmuPanelOutput> m_panelOutput;
     std::unique_ptr<CUILEDManager> m_ledManager;
+    std::unique_ptr<CUIUserBtnManager> m_userButtons;  // its handlers live while the HMI task runs
     // The LCD's permanent frame and the screen it shows first.
     std::unique_ptr<CEmuRtcSource> m_rtcSource;
     std::unique_ptr<CUIRtcManager> m_rtcManager;
