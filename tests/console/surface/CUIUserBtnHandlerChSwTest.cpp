@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -135,6 +136,43 @@ TEST_F(UserBtnChSwTest, TheLowerHeldButtonOwnsTheSelKeysAndReleasingHandsThemOn)
     Sel(5);
     service.Tick(2);
     EXPECT_TRUE(selected.Equals(CTargetCh::kCh, 5));
+}
+
+TEST_F(UserBtnChSwTest, TheCaptionIsCentredOnTheUserButtonLayer)
+{
+    (void)AssignChEdit(0, 5); // PAD SW
+    (void)manager.OnButtonDown(0);
+    ASSERT_TRUE(CaptionShown());
+    const int width = display.font.GetStringWidth("[SEL]:") + display.font.GetStringWidth("PAD SW");
+    const int left = (CLCDSubDispLayer::kWidth - width) / 2;
+    int first = CLCDSubDispLayer::kWidth;
+    int last = -1;
+    for (int y = 0; y < CLCDSubDispLayer::kHeight; ++y) {
+        for (int x = 0; x < CLCDSubDispLayer::kWidth; ++x) {
+            if (*display.ubChEd.Device().PixelAddress(x, y) == CUIUserBtnHandlerChSw::kCaptionPen) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    EXPECT_GE(first, left);
+    EXPECT_LE(first, left + 2);
+    EXPECT_LT(last, left + width);
+    EXPECT_GT(last, left + width - 4);
+    (void)manager.OnButtonUp(0);
+    EXPECT_FALSE(display.ubChEd.IsActive());
+}
+
+TEST_F(UserBtnChSwTest, ReleasingRestoresTheStandardSelLeds)
+{
+    (void)AssignChEdit(0, 3);
+    PutLive(StripPrm(prm::kBlockCh, 0, 39), 1); // CH 1, the selected channel, compressor on
+    service.Tick();
+    (void)manager.OnButtonDown(0);
+    EXPECT_EQ(panel.sel[0], kLampBlink);
+    (void)manager.OnButtonUp(0);
+    EXPECT_EQ(panel.sel[0], kLampOn); // the selected channel's strip
+    EXPECT_EQ(panel.sel[1], kLampOff);
 }
 
 TEST_F(UserBtnChSwTest, ALockedChannelRefusesWithTheLocksReport)
