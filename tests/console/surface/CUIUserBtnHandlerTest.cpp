@@ -194,6 +194,40 @@ TEST_F(UserBtnHandlerTest, PeakClearAndSceneUndoReachTheirServices)
     // Without a scene memory the undo key is dark and refuses quietly.
     EXPECT_EQ(Led(1), CHMILEDManager::kOff);
     EXPECT_TRUE(manager.OnButtonDown(1));
+    (void)manager.OnButtonUp(1);
+
+    // With one, it lights while an undo is available, told by the scene memory.
+    class CUndoScenes : public CUIUserBtnSceneMemory {
+    public:
+        std::int32_t GetSelected() override { return 0; }
+        void SelectNext() override {}
+        void SelectPrevious() override {}
+        void StoreSelected() override {}
+        void RecallScene(std::int32_t) override {}
+        void UndoRecall() override { ++undos; }
+        bool IsUndoAvailable() override { return available; }
+        bool available = false;
+        int undos = 0;
+    } scenes;
+    UserBtnServices().scenes = &scenes;
+    scenes.available = true;
+    NotifyUserBtnSceneChanged();
+    EXPECT_EQ(Led(1), CHMILEDManager::kOn);
+    EXPECT_TRUE(manager.OnButtonDown(1));
+    EXPECT_EQ(scenes.undos, 1);
+    UserBtnServices().scenes = nullptr;
+}
+
+TEST_F(UserBtnHandlerTest, MuteLedFollowsTheMainMuteInhibit)
+{
+    auto& mute = Install(std::make_unique<CUIUserBtnHndlMute>(CTargetCh::kMainC, 0));
+    EXPECT_TRUE(mute.OnPress());
+    service.Tick();
+    EXPECT_EQ(Led(0), CHMILEDManager::kOn);
+    leds.log.clear();
+    PutSysAddress(user_btn::kMainMuteInhibit, 1);
+    service.Tick();
+    EXPECT_GE(leds.Count(kFirstLed), 1); // the LED was refreshed
 }
 
 TEST_F(UserBtnHandlerTest, TapTempoLendsItsLedToTheTempoTaskWhileItsBankIsShown)

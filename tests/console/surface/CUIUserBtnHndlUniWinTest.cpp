@@ -91,6 +91,9 @@ protected:
     CLCDUniWindowWithState blackout{&blackoutLayout, blackoutServer};
     CLCDUniWindowWithState setup{&setupLayout, setupServer};
     CThreeUnits units;
+    CUIWindowStateServer managerServer;
+    CHMILayout managerLayout;
+    CLCDUniWindowWithState kp9Manager{&managerLayout, managerServer};
     std::vector<std::unique_ptr<CUIUserBtnHandler>> handlers;
 };
 
@@ -178,6 +181,63 @@ TEST_F(UserBtnWindowKeysTest, AnFxGeqKeyWaitsForTheSingleGeqAlgorithm)
     PutLive(kFx3Type, CUIUserBtnHndlEditFXGEQ::kGeqAlgorithm);
     service.Tick();
     EXPECT_EQ(Led(1), CHMILEDManager::kOn); // without a key press
+}
+
+TEST_F(UserBtnWindowKeysTest, Kp9ManagerSelectsZiraBWithoutAUnit)
+{
+    BuildStateWindow<CLCDWindow>(managerLayout, managerServer);
+    UserBtnServices().zkt09Manager = &kp9Manager;
+    units.port = 0;
+    units.unit = 4;
+    auto& key = Make<CUIUserBtnHndlZKT09Mgr>(3);
+    EXPECT_TRUE(key.OnPress());
+    EXPECT_EQ(units.port, 1);
+    EXPECT_EQ(units.unit, -1);
+    EXPECT_NE(kp9Manager.FindOpen(), nullptr);
+    EXPECT_EQ(Led(3), CHMILEDManager::kOn);
+    // Another port selected elsewhere darkens the key; the window stays.
+    units.port = 0;
+    key.RefreshAllLeds();
+    EXPECT_EQ(Led(3), CHMILEDManager::kOff);
+    // The same port again closes it.
+    units.port = 1;
+    EXPECT_TRUE(key.OnPress());
+    Ticks(2);
+    EXPECT_EQ(kp9Manager.FindOpen(), nullptr);
+}
+
+TEST_F(UserBtnWindowKeysTest, AnFxGeqKeyTurnsTheOpenFxEditToItsGeqPage)
+{
+    class CPage : public CUIUserBtnFxEditPage {
+    public:
+        std::int32_t GetPage() override { return page; }
+        bool SetPage(std::int32_t p) override
+        {
+            const bool changed = p != page;
+            page = p;
+            NotifyUserBtnFxPageChanged();
+            return changed;
+        }
+        std::int32_t page = 2;
+    } page;
+    UserBtnServices().fxEditPage = &page;
+    PutLive(0x0d010001, CUIUserBtnHndlEditFXGEQ::kGeqAlgorithm);
+    service.Tick();
+    auto& fx2 = Make<CUIUserBtnHndlEditFX>(0, 1);
+    auto& fx2Geq = Make<CUIUserBtnHndlEditFXGEQ>(1, 1);
+    EXPECT_TRUE(fx2.OnPress());
+    EXPECT_EQ(Led(1), CHMILEDManager::kOff); // FX 2 shown, but on another page
+    // Same unit, another page: the page turns and the window stays open.
+    EXPECT_TRUE(fx2Geq.OnPress());
+    Ticks(2);
+    EXPECT_EQ(page.page, 0);
+    EXPECT_NE(fxEdit.FindOpen(), nullptr);
+    EXPECT_EQ(Led(1), CHMILEDManager::kOn);
+    // On its page already: it closes.
+    EXPECT_TRUE(fx2Geq.OnPress());
+    Ticks(2);
+    EXPECT_EQ(fxEdit.FindOpen(), nullptr);
+    EXPECT_EQ(Led(1), CHMILEDManager::kOff);
 }
 
 TEST_F(UserBtnWindowKeysTest, AHandlerLeavesTheListWhenItGoes)
