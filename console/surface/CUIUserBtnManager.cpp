@@ -78,6 +78,8 @@ void CUIUserBtnManager::Rebuild()
 
 void CUIUserBtnManager::DeleteHandlers()
 {
+    // No later user change may build handlers again once the task ended.
+    Unbind();
     for (auto& handler : m_handlers) {
         handler.reset();
     }

@@ -34,7 +34,8 @@ public:
     void Init();
     // Every handler anew from the current user store, in button order.
     void Rebuild();
-    // The HMI task's end: every handler deleted.
+    // The HMI task's end: every handler deleted, and the listener leaves
+    // the user notifier until the next Init.
     void DeleteHandlers();
     // The handler of an assignment; NONE when the tree names none.
     [[nodiscard]] std::unique_ptr<CUIUserBtnHandler> CreateHandler(int category, int item, int subItem);

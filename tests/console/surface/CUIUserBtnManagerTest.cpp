@@ -214,6 +214,12 @@ TEST_F(UserBtnManagerTest, DeleteHandlersEmptiesEverySlot)
         EXPECT_EQ(manager.GetHandler(i), nullptr);
     }
     EXPECT_FALSE(manager.OnButtonDown(0));
+    // A user change after the end builds nothing again.
+    Assign(0, 2, 0);
+    service.Tick();
+    EXPECT_EQ(manager.GetHandler(0), nullptr);
+    manager.Init();
+    EXPECT_NE(dynamic_cast<CUIUserBtnHndlPrmSw*>(manager.GetHandler(0)), nullptr);
 }
 
 // ---- the function tree -----------------------------------------------------------------
