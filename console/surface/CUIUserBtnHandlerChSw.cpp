@@ -26,14 +26,14 @@ bool IsOn(const SPrmOfstAddr& address)
 
 // === CUIUserBtnHandlerChSw ===============================================================
 
-CUIUserBtnHandlerChSw::CUIUserBtnHandlerChSw(const SSpec& spec)
-    : m_lock(&m_edited, spec.channelGroup, spec.busGroup), m_caption(spec.caption)
+CUIUserBtnHandlerChSw::CUIUserBtnHandlerChSw(const SSwitchDesc& desc)
+    : m_lock(&m_edited, desc.channelGroup, desc.busGroup), m_caption(desc.caption)
 {
-    SetCaption(spec.name);
-    if (spec.formatter != nullptr) {
-        SetFormatter(spec.formatter);
+    SetCaption(desc.name);
+    if (desc.formatter != nullptr) {
+        SetFormatter(desc.formatter);
     }
-    SetKindMask(spec.kindMask);
+    SetKindMask(desc.kindMask);
     SetTarget(&m_edited);
 }
 

@@ -31,7 +31,7 @@ public:
     static constexpr std::uint8_t kCaptionBack = 32;
     static constexpr const char* kSelPrefix = "[SEL]:";
 
-    struct SSpec {
+    struct SSwitchDesc {
         const char* name;    // the drawer's name, shown with the new state
         const char* caption; // what the SEL keys do
         std::uint8_t channelGroup;
@@ -40,7 +40,7 @@ public:
         const CUIValueFormatter* formatter; // null: OFF/ON
     };
 
-    explicit CUIUserBtnHandlerChSw(const SSpec& spec);
+    explicit CUIUserBtnHandlerChSw(const SSwitchDesc& desc);
     // Its SEL override cleared, its listeners detached.
     ~CUIUserBtnHandlerChSw() override;
 
@@ -94,8 +94,8 @@ private:
 // board type (1 or 3; other types have none).
 class CUIUserBtnHndlChPreamp : public CUIUserBtnHandlerChSw {
 public:
-    CUIUserBtnHndlChPreamp(const SSpec& spec, int paramType1, int paramType3)
-        : CUIUserBtnHandlerChSw(spec), m_paramType1(paramType1), m_paramType3(paramType3)
+    CUIUserBtnHndlChPreamp(const SSwitchDesc& desc, int paramType1, int paramType3)
+        : CUIUserBtnHandlerChSw(desc), m_paramType1(paramType1), m_paramType3(paramType3)
     {
     }
     [[nodiscard]] SPrmOfstAddr GetSwitchPrm(CTargetChServer& strip) override;
@@ -118,7 +118,7 @@ public:
 // A channel parameter of the strip.
 class CUIUserBtnHndlChParam : public CUIUserBtnHandlerChSw {
 public:
-    CUIUserBtnHndlChParam(const SSpec& spec, int param) : CUIUserBtnHandlerChSw(spec), m_param(param) {}
+    CUIUserBtnHndlChParam(const SSwitchDesc& desc, int param) : CUIUserBtnHandlerChSw(desc), m_param(param) {}
     [[nodiscard]] SPrmOfstAddr GetSwitchPrm(CTargetChServer& strip) override;
 
 private:
