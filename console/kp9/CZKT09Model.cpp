@@ -1,6 +1,10 @@
 #include "console/kp9/CZKT09Model.h"
 
+#include "console/kp9/CZKT09MemoryManager.h"
+#include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/kp9/ZKT09Image.h"
+#include "console/stage/CZKT09StageServices.h"
+#include "console/stage/CZiraSplitDevInfoManager.h"
 
 #include <cstring>
 
@@ -34,24 +38,63 @@ private:
     CRemoteZKT09PrmRW& m_store;
 };
 
+// The stage network's way to fresh images and to the synchronisers.
+class CStageServices : public CZKT09StageServices {
+public:
+    void InitZKT09UnitImage(std::span<std::uint8_t, kZKT09UnitImageSize> image, std::int32_t mode,
+                            const char* name) override
+    {
+        (void)::InitZKT09UnitImage(image.data(), mode, name);
+    }
+    [[nodiscard]] CZKT09UnitImageReceiver* FindZKT09Synchronizer(CZiraSplitUnitInfo& list, std::int32_t id) override
+    {
+        auto* kp9 = dynamic_cast<CZiraSplitUnitInfoZKT09*>(&list);
+        return kp9 != nullptr ? kp9->GetSynchronizer(id) : nullptr;
+    }
+};
+
 } // namespace
 
-CZKT09Model::CZKT09Model(CPeriodicalService* service, std::uint8_t* mirror)
+CZKT09Model::CZKT09Model(CPeriodicalService* service, std::uint8_t* mirror, PortManagers ports)
     : m_notifier(service),
       m_images(MakeDefaultImages()),
       m_remote(m_images.get(), kPortCount, kUnitCount, mirror, &m_notifier, &m_server),
-      m_current(m_images.get(), kPortCount, kUnitCount, mirror, &m_notifier, &m_server)
+      m_current(m_images.get(), kPortCount, kUnitCount, mirror, &m_notifier, &m_server),
+      m_managers(ports)
 {
     if (mirror != nullptr) (void)InitZKT09UnitImage(mirror, kModeDefault, nullptr);
     m_mirrorFollower = std::make_unique<CMirrorFollower>(m_server, m_remote);
+    for (std::size_t port = 0; port < m_managers.size(); ++port) {
+        if (m_managers[port] == nullptr) m_managers[port] = &GetZiraSplitDevManager(static_cast<std::int32_t>(port));
+        auto list = std::make_unique<CZiraSplitUnitInfoZKT09>(*m_managers[port], m_server, service);
+        m_ports[port] = list.get();
+        m_managers[port]->InstallUnitList(std::move(list));
+    }
+    m_memories = std::make_unique<CZKT09MemoryManager>(service);
+    m_stageServices = std::make_unique<CStageServices>();
+    BindZKT09StageServices(m_stageServices.get());
 }
 
-CZKT09Model::~CZKT09Model() = default;
+// The ports get plain lists back: theirs refer to this model.
+CZKT09Model::~CZKT09Model()
+{
+    BindZKT09StageServices(nullptr);
+    m_memories.reset();
+    for (CZiraSplitDevInfoManager* manager : m_managers) {
+        manager->InstallUnitList(
+            std::make_unique<CZiraSplitUnitInfo>(*manager, CZiraSplitDevInfoManager::kPersonalMixerKind));
+    }
+}
 
-void StartZKT09Model(CPeriodicalService* service, std::uint8_t* mirror)
+CZiraSplitUnitInfoZKT09* CZKT09Model::Port(int port) const noexcept
+{
+    return port == 0 || port == 1 ? m_ports[static_cast<std::size_t>(port)] : nullptr;
+}
+
+void StartZKT09Model(CPeriodicalService* service, std::uint8_t* mirror, CZKT09Model::PortManagers ports)
 {
     g_model.reset();
-    g_model = std::make_unique<CZKT09Model>(service, mirror);
+    g_model = std::make_unique<CZKT09Model>(service, mirror, ports);
 }
 
 void StopZKT09Model() noexcept { g_model.reset(); }

@@ -15,14 +15,21 @@
 #include <memory>
 
 class CPeriodicalService;
+class CZiraSplitDevInfoManager;
+class CZiraSplitUnitInfoZKT09;
+class CZKT09MemoryManager;
+class CZKT09StageServices;
 
 class CZKT09Model {
 public:
     static constexpr int kImageArraySize = 2 * 128 * 2042;
 
-    // service: the HMI periodical service (the current one for null);
-    // mirror: the selected unit's 2,042-byte image in the project record (none for null).
-    CZKT09Model(CPeriodicalService* service, std::uint8_t* mirror);
+    using PortManagers = std::array<CZiraSplitDevInfoManager*, 2>;
+
+    // service: the HMI periodical service; mirror: the selected unit's
+    // 2,042-byte image in the project record (none for null); ports: the
+    // split-unit managers of ports A and B, which take over the KP-9 lists.
+    CZKT09Model(CPeriodicalService* service, std::uint8_t* mirror, PortManagers ports);
     ~CZKT09Model();
     CZKT09Model(const CZKT09Model&) = delete;
     CZKT09Model& operator=(const CZKT09Model&) = delete;
@@ -32,6 +39,9 @@ public:
     [[nodiscard]] CRemoteZKT09PrmRW& Remote() noexcept { return m_remote; }
     [[nodiscard]] CCurZKT09PrmRW& Current() noexcept { return m_current; }
     [[nodiscard]] std::uint8_t* Images() noexcept { return m_images.get(); }
+    // The port's KP-9 list (owned by the port's manager); null for another port.
+    [[nodiscard]] CZiraSplitUnitInfoZKT09* Port(int port) const noexcept;
+    [[nodiscard]] CZKT09MemoryManager& Memories() noexcept { return *m_memories; }
 
 private:
     CPrmNotifier32 m_notifier;
@@ -41,10 +51,16 @@ private:
     CCurZKT09PrmRW m_current;
     // Keeps the project record's mirror on the selected unit.
     std::unique_ptr<CTargetZKT09Listener> m_mirrorFollower;
+    PortManagers m_managers;
+    std::array<CZiraSplitUnitInfoZKT09*, 2> m_ports{};
+    std::unique_ptr<CZKT09MemoryManager> m_memories;
+    // What the stage network reaches of this model.
+    std::unique_ptr<CZKT09StageServices> m_stageServices;
 };
 
 // The model of the run; null before StartZKT09Model and after StopZKT09Model.
-void StartZKT09Model(CPeriodicalService* service, std::uint8_t* mirror);
+// Without port managers the stage network's two global ones serve.
+void StartZKT09Model(CPeriodicalService* service, std::uint8_t* mirror, CZKT09Model::PortManagers ports = {});
 void StopZKT09Model() noexcept;
 [[nodiscard]] CZKT09Model* GetZKT09Model() noexcept;
 
