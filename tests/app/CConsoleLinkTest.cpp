@@ -7,6 +7,7 @@
 #include "console/kp9/CPrmListenerZKT09.h"
 #include "console/kp9/CZKT09MemoryManager.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/kp9/ZKT09Image.h"
 #include "console/link/LibMsgFrames.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CSceneRW.h"
@@ -337,4 +338,31 @@ TEST_F(ConsoleLinkTest, AMemoryRenameTravelsAsAKP9LibraryMessage)
     ASSERT_EQ(reply.Feed(0x23, 0, ack, 3), CEmuMsgParser::kComplete);
     reply.Apply();
     EXPECT_FALSE(memories.IsRenaming());
+}
+
+// A whole image made here leaves as a KP-9 library message of type 4 in the unit's byte order.
+TEST_F(ConsoleLinkTest, AKP9ImageLeavesBigEndianInFrames)
+{
+    Connect();
+    std::array<std::uint8_t, zkt09::kImageSize> image{};
+    ASSERT_TRUE(InitZKT09UnitImage(image.data(), zkt09::kModeDefault, "FRAMES"));
+    image[42] = 0x12;  // source 0's level, host order
+    image[43] = 0x34;
+    ASSERT_TRUE(GetZKT09Model()->Current().SetUnitImage(1, 2, image.data()));
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_GT(sent.size(), 1u);
+    Bytes packed;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Bytes& frame = sent[i];
+        ASSERT_GT(frame.size(), 13u);
+        EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 9), (Bytes{0xF0, 0x7D, 0x02, 0x00, 0x00, 0x38, 0x12, 0x01, 0x14}));
+        packed.insert(packed.end(), frame.begin() + 11 + (i == 0 ? 16 : 0), frame.end() - 2);
+    }
+    const Bytes data = libmsg::Unpack7to8(packed);
+    ASSERT_EQ(data.size(), static_cast<std::size_t>(zkt09::kImageSize));
+    EXPECT_EQ(data[42], 0x34);
+    EXPECT_EQ(data[43], 0x12);
+    EXPECT_EQ(data[2012], image[2012]);  // header words as they are
+    EXPECT_EQ(std::string(data.begin() + zkt09::kUnitName, data.begin() + zkt09::kUnitName + 8), "FRAMES  ");
 }

@@ -215,6 +215,24 @@ TEST_F(CTargetZKT09Test, ImagesMadeHereAreForwarded)
     EXPECT_EQ(sends.bulks[0].device, -1);
 }
 
+// A console's unit list (12-byte big-endian records) lists its KP-9 units at once, in its order.
+TEST_F(CTargetZKT09Test, UnitsFromTheConsoleAreListedAtOnce)
+{
+    const std::vector<std::uint8_t> wire{
+        0x00, 0x01, 0x02, 0x09, 0x00, 0x09, 0x00, 0x00, 0x05, 0, 0, 0,
+        0x00, 0x01, 0x02, 0x04, 0x00, 0x04, 0x00, 0x01, 0x05, 0, 0, 0,
+        0x00, 0x01, 0x02, 0x05, 0x00, 0x05, 0x00, 0x02, 0x03, 0, 0, 0,
+    };
+    CZiraSplitDevInfoManager::PostReplaceUnits(portB, 5, wire, 3);
+    const CTargetZKT09List list(1);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetUnitAt(0), 9);
+    EXPECT_EQ(list.GetUnitAt(1), 4);
+    EXPECT_EQ(Server().GetUnit(), 9);
+    // What came from the console is not sent back.
+    EXPECT_TRUE(sends.unitLists.empty());
+}
+
 TEST_F(CTargetZKT09Test, OfflinePortBListsTheVirtualUnitOnly)
 {
     Report(1, {3, 4});
