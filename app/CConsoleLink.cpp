@@ -402,6 +402,21 @@ bool CConsoleLink::SendUnitLibRequest(std::int32_t port, std::int32_t unit, std:
     return SendUnitGET1(device.GetDeviceByte(), device.GetLibMsgAddress(type), size);
 }
 
+bool CConsoleLink::SendUnitLibEntry(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t entry,
+                                    std::span<const std::uint8_t> data, std::int32_t origin)
+{
+    if (origin == kOriginConsole || !m_output.IsOpen()) return false;
+    const CZKT09MidiDevInfo device(port, unit);
+    libmsg::SFrameSpec frameDesc;
+    frameDesc.device = static_cast<std::uint8_t>(device.GetDeviceByte());
+    frameDesc.model = sysex::kModelUnit;
+    frameDesc.startPacked = device.GetLibMsgAddress(type);
+    frameDesc.frameSize = m_devInfo.GetFrameSize();
+    const libmsg::Bytes packed = libmsg::Pack8to7(data);
+    const libmsg::Bytes header = libmsg::EntryHeader(entry, 0, false, static_cast<std::uint32_t>(packed.size()));
+    return SendFrames(libmsg::BuildFrames(frameDesc, header, packed));
+}
+
 void CConsoleLink::SetSyncedOptions(bool scenes, bool libraries) noexcept
 {
     m_scenesSynced.store(scenes, std::memory_order_release);
@@ -428,14 +443,14 @@ bool CConsoleLink::GetSyncUserLibraries() const { return m_options.libraries != 
 
 void CConsoleLink::SetSyncUserLibraries(bool on) { m_options.libraries = on ? 1 : 0; }
 
-std::unique_ptr<CEmuMsgParser> CConsoleLink::NewUnitLibReplyParser(std::int32_t, std::int32_t)
+std::unique_ptr<CEmuMsgParser> CConsoleLink::NewUnitLibReplyParser(std::int32_t port, std::int32_t device)
 {
-    return std::make_unique<CZKT09LibReplyMsgParser>();
+    return std::make_unique<CZKT09LibReplyMsgParser>(port, device);
 }
 
 std::unique_ptr<CEmuMsgParser> CConsoleLink::NewUnitLibMsgParser(std::int32_t port, std::int32_t device)
 {
-    return std::make_unique<CZKT09LibMsgParser>(m_units.load(std::memory_order_acquire), port, device);
+    return std::make_unique<CZKT09LibMsgParser>(port, device);
 }
 
 std::unique_ptr<CEmuMsgParser> CConsoleLink::NewZiraUnitListParser()

@@ -2,6 +2,8 @@
 
 #include "app/CConsoleLink.h"
 #include "app/CLinkStores.h"
+#include "app/CZKT09LinkSender.h"
+#include "console/kp9/CZKT09Model.h"
 
 #include "app/CEmuFlashStores.h"
 #include "app/CEmuGraphDevice.h"
@@ -145,6 +147,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     }
     m_bridge.reset();
     // No read call of the link runs once its ports are closed.
+    m_kp9Sends.reset();
     m_link.reset();
     m_initialize.reset();
     m_libraries.reset();
@@ -207,6 +210,9 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     }
     if (&GetCurrentPrmRW() == m_currentScene.get()) {
         SetCurrentPrmRW(nullptr);
+    }
+    if (m_personalMixersStarted) {
+        StopZKT09Model();
     }
     m_rs232cScene.reset();
     for (auto it = m_remoteScenes.rbegin(); it != m_remoteScenes.rend(); ++it) {
@@ -291,6 +297,10 @@ void CEmuConsoleSystem::BuildParameters()
     m_sceneNoticeWinId = std::make_unique<CSysGlobalWinID>();
 
     SetPrmUnitTypeInfo(&FxPrmUnitTypeInfo());
+
+    // The personal mixers' images, stores and lists; the project record mirrors the selected unit.
+    StartZKT09Model(m_service.get(), proj.GetPmUnitImage());
+    m_personalMixersStarted = true;
 
     // The tempo task follows the live mix's tempo from here on.
     auto& tempo = static_cast<CTempoTask&>(*m_tasks[0]);
@@ -472,6 +482,7 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     m_units = std::make_unique<CEmuUnitStores>();
     m_linkLibraries = std::make_unique<CLinkLibraryStandIn>(m_currentScene.get(), m_liveMix.get());
     m_link = std::make_unique<CConsoleLink>();
+    m_kp9Sends = std::make_unique<CZKT09LinkSender>(*m_link);
     m_link->BindStores(m_linkLibraries.get(), m_units.get());
     m_link->InstallStoreHooks();
     m_meters = std::make_unique<CEmuMeterStore>();

@@ -22,6 +22,7 @@
 
 class CAppPreferences;
 class CConsoleLink;
+class CZKT09LinkSender;
 class CEmuUnitStores;
 class CLinkLibraryStandIn;
 class CConsoleRecords;
@@ -179,6 +180,7 @@ private:
     std::array<std::unique_ptr<CRtmTask>, kWorkerTaskCount> m_tasks;
     // Parameter model (the notifiers are process-wide, started and stopped here).
     bool m_notifiersStarted = false;
+    bool m_personalMixersStarted = false;
     std::unique_ptr<CConsoleRecords> m_records;
     std::unique_ptr<CSysPrmStores> m_sysStores;
     std::unique_ptr<CCurSceneRW> m_currentScene;
@@ -233,5 +235,6 @@ private:
     std::unique_ptr<CEmuUnitStores> m_units;
     std::unique_ptr<CLinkLibraryStandIn> m_linkLibraries;
     std::unique_ptr<CConsoleLink> m_link;
+    std::unique_ptr<CZKT09LinkSender> m_kp9Sends;  // the link's KP-9 sends, installed while it exists
     std::unique_ptr<CHMIBridge> m_bridge;
 };

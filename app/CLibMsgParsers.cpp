@@ -1,6 +1,7 @@
 #include "app/CLibMsgParsers.h"
 
 #include "app/CLinkStores.h"
+#include "console/kp9/ZKT09BulkRouting.h"
 
 void CLibMsgParser::Apply()
 {
@@ -22,9 +23,13 @@ void CZiraUnitListMsgParser::Apply()
 
 void CZKT09LibMsgParser::Apply()
 {
-    constexpr std::int32_t kWholeImage = 4;
-    if (m_units == nullptr || (m_core.Kind() & 0x0F) != kWholeImage) return;
-    m_units->SetUnitImage(m_port, m_unit, m_core.Data());
+    if (m_core.Kind() < 0) return;
+    ApplyZKT09Bulk(m_port & 1, m_unit, m_core.Kind() & 0x0F, m_core.EntryNumber(), m_core.Data(), m_unit);
+}
+
+void CZKT09LibReplyMsgParser::Apply()
+{
+    if (m_type >= 0) ApplyZKT09BulkReply(m_port & 1, m_unit, m_type, m_entry, m_result);
 }
 
 int CZKT09LibReplyMsgParser::Feed(std::int32_t part, std::int32_t offset, const std::uint8_t* data, std::int32_t length)

@@ -60,15 +60,12 @@ private:
 // A KP-9 library message (port, 0x10 | type) from one unit.
 class CZKT09LibMsgParser : public CLibFramedParser<CUnitLibParserCore> {
 public:
-    CZKT09LibMsgParser(CEmuUnitStores* units, std::int32_t port, std::int32_t unit) noexcept
-        : m_units(units), m_port(port), m_unit(unit)
-    {
-    }
+    CZKT09LibMsgParser(std::int32_t port, std::int32_t unit) noexcept : m_port(port), m_unit(unit) {}
+    // To the personal-mixer model, as the unit's own data.
     void Apply() override;
     [[nodiscard]] std::int32_t GetLibKind() const override { return m_core.Kind() & 0x0F; }
 
 private:
-    CEmuUnitStores* m_units;
     std::int32_t m_port;
     std::int32_t m_unit;
 };
@@ -76,13 +73,17 @@ private:
 // A KP-9 reply (port, 0x20 | type): one frame of entry hi, entry lo, result.
 class CZKT09LibReplyMsgParser : public CEmuMsgParser {
 public:
+    CZKT09LibReplyMsgParser(std::int32_t port, std::int32_t unit) noexcept : m_port(port), m_unit(unit) {}
     [[nodiscard]] int Feed(std::int32_t part, std::int32_t offset, const std::uint8_t* data, std::int32_t length) override;
-    void Apply() override {}
+    // To the personal-mixer model.
+    void Apply() override;
     [[nodiscard]] std::int32_t GetLibKind() const override { return m_type; }
     [[nodiscard]] std::int32_t GetEntry() const override { return m_entry; }
     [[nodiscard]] std::int32_t Result() const noexcept { return m_result; }
 
 private:
+    std::int32_t m_port;
+    std::int32_t m_unit;
     std::int32_t m_type = -1;
     std::int32_t m_entry = -1;
     std::int32_t m_result = -1;

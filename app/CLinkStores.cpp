@@ -75,7 +75,6 @@ bool CLinkLibraryStandIn::StoreEntry(std::int32_t kind, std::int32_t entry, cons
 void CEmuUnitStores::ResetZiraSplitDevices()
 {
     for (auto& list : m_lists) list.clear();
-    m_images.clear();
 }
 
 void CEmuUnitStores::StoreZiraUnitList(std::int32_t port, std::int32_t model, std::span<const std::uint8_t> data,
@@ -106,16 +105,4 @@ std::vector<std::int32_t> CEmuUnitStores::UnitIds(std::int32_t port) const
     std::vector<std::int32_t> ids;
     for (const Record& r : UnitList(port)) ids.push_back(Read16(r.data() + kUnitNumberOffset) & 0x7F);
     return ids;
-}
-
-void CEmuUnitStores::SetUnitImage(std::int32_t port, std::int32_t unit, std::span<const std::uint8_t> image)
-{
-    if (image.size() != kUnitImageSize || unit < 0 || unit > 127) return;
-    m_images[{port == 0 ? 0 : 1, unit}].assign(image.begin(), image.end());
-}
-
-const std::vector<std::uint8_t>* CEmuUnitStores::GetUnitImage(std::int32_t port, std::int32_t unit) const
-{
-    const auto it = m_images.find({port == 0 ? 0 : 1, unit});
-    return it == m_images.end() ? nullptr : &it->second;
 }

@@ -52,9 +52,8 @@ private:
     CDspSceneRW* m_liveMix;
 };
 
-// The least of the personal-mixer and stage-unit stores: the unit list of
-// each ZIRA port (12-byte records) and the 2,042-byte image of each KP-9
-// unit received.
+// The least of the stage-unit stores: the unit list of each ZIRA port
+// (12-byte records). The KP-9 images are the personal-mixer model's.
 class CEmuUnitStores : public CEmuUnitServices {
 public:
     static constexpr std::size_t kUnitRecord = 12;
@@ -67,8 +66,6 @@ public:
     void RefreshZiraInfo(std::int32_t) override {}
     void StartVirtualSplitUnitManager() override {}
     void ResetZKT70Unit(std::int32_t) override {}
-    void SetSelectedUnitPrm(std::int32_t, std::int32_t, std::int32_t) override {}
-    void SetZKT09Prm(std::int32_t, std::int32_t) override {}
 
     // A received unit list replaces the port's list of that model.
     void StoreZiraUnitList(std::int32_t port, std::int32_t model, std::span<const std::uint8_t> data,
@@ -78,10 +75,7 @@ public:
     [[nodiscard]] std::vector<std::uint8_t> WireUnitList(std::int32_t port) const;
     // The unit numbers of a port's list (each record's first 16-bit field after the device id).
     [[nodiscard]] std::vector<std::int32_t> UnitIds(std::int32_t port) const;
-    void SetUnitImage(std::int32_t port, std::int32_t unit, std::span<const std::uint8_t> image);
-    [[nodiscard]] const std::vector<std::uint8_t>* GetUnitImage(std::int32_t port, std::int32_t unit) const;
 
 private:
     std::array<std::vector<Record>, 2> m_lists;
-    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::uint8_t>> m_images;
 };

@@ -1,5 +1,7 @@
 #include "app/EmuBridgeState.h"
 
+#include "console/kp9/CZKT09Model.h"
+#include "console/kp9/ZKT09Image.h"
 #include "console/params/CPrmRW.h"
 #include "framework/LCmdMessageOwning.h"
 #include "framework/LThreadMsgHandler.h"
@@ -128,20 +130,22 @@ void EmuSetPrmFromConsole(std::int32_t address, std::int32_t value)
     }
 }
 
+// Area 12 carries indicator values, areas 11 and 13 nothing to keep; every
+// other value is applied to the unit's image without going back.
 void EmuSetUnitPrm(std::int32_t address, std::int32_t value)
 {
-    if (Console().units == nullptr) return;
     const std::uint32_t a = static_cast<std::uint32_t>(address);
-    switch (a / 0x8000000u) {
-    case 11:
-    case 13:
+    switch (zkt09::AreaOf(a)) {
+    case zkt09::kAreaCommand:
+    case zkt09::kAreaError:
         break;
-    case 12:
-        Console().units->SetSelectedUnitPrm(static_cast<std::int32_t>((a >> 19) & 1),
-                                           static_cast<std::int32_t>((a >> 20) & 0x7F), value);
+    case zkt09::kAreaIndicator:
+        if (CTargetZKT09Server* server = GetTargetZKT09Server()) {
+            server->PostIndicator(zkt09::PortOf(a), zkt09::UnitOf(a), value);
+        }
         break;
     default:
-        Console().units->SetZKT09Prm(address, value);
+        (void)GetRemoteZKT09PrmRW().SetClamped(a, value);
         break;
     }
 }

@@ -179,8 +179,6 @@ public:
     virtual void RefreshZiraInfo(std::int32_t port) = 0;
     virtual void StartVirtualSplitUnitManager() = 0;
     virtual void ResetZKT70Unit(std::int32_t unit) = 0;
-    virtual void SetSelectedUnitPrm(std::int32_t port, std::int32_t unit, std::int32_t value) = 0;
-    virtual void SetZKT09Prm(std::int32_t address, std::int32_t value) = 0;
 };
 
 // System setup: section-wise initialisation.

@@ -1,6 +1,8 @@
 #include "console/surface/CSysPrmListeners.h"
 
 #include "console/hmi/CUITransport.h"
+#include "console/kp9/CZKT09EngMonPrmManager.h"
+#include "console/kp9/CZKT09Model.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CSceneRW.h"
@@ -209,4 +211,11 @@ CSysPrmNotifyMixFxTask::CSysPrmNotifyMixFxTask()
     }
 }
 
-CSysPrmListeners::CSysPrmListeners() = default;
+CSysPrmListeners::CSysPrmListeners()
+{
+    if (CTargetZKT09Server* server = GetTargetZKT09Server()) {
+        engMonManager = std::make_unique<CZKT09EngMonPrmManager>(server);
+    }
+}
+
+CSysPrmListeners::~CSysPrmListeners() = default;

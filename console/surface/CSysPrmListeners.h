@@ -8,6 +8,8 @@
 
 #include "console/params/CPrmListenerSys.h"
 
+class CZKT09EngMonPrmManager;
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -152,6 +154,7 @@ public:
 class CSysPrmListeners {
 public:
     CSysPrmListeners();
+    ~CSysPrmListeners();
 
     CSysPrmLedIntensity ledIntensity{0x17000025};
     CSysPrmLcdIntensity lcdIntensity{0x17000026};
@@ -175,6 +178,8 @@ public:
     CSysPrmRecCtrlTarg recCtrlTarg;
     CSysPrmWLanDevActive wlanDevActive;
     CSysPrmNotifyMixFxTask mixFxTask;
+    // The engineer's monitor follows the selected KP-9 unit (none while no personal-mixer model runs).
+    std::unique_ptr<CZKT09EngMonPrmManager> engMonManager;
 };
 
 // The off-line handling of HR-90 unit 0; installed by the HR-90 manager

@@ -2,7 +2,13 @@
 
 #include "AppTestSupport.h"
 #include "app/CEmuConsoleSystem.h"
+#include "app/CLibMsgParsers.h"
 #include "app/CLinkStores.h"
+#include "console/kp9/CPrmListenerZKT09.h"
+#include "console/kp9/CZKT09MemoryManager.h"
+#include "console/kp9/CZKT09Model.h"
+#include "console/kp9/ZKT09Image.h"
+#include "console/link/LibMsgFrames.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
@@ -284,4 +290,79 @@ TEST_F(ConsoleLinkTest, AUnitListGoesBackAsItCame)
     const std::vector<Bytes> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(Bytes(sent[0].begin() + 7, sent[0].begin() + 13), (Bytes{0x30, 0x45, 0x00, 0x00, 0x00, 0x01}));
+}
+
+// KP-9 edits leave through the current store only; the console's go into the images quietly.
+TEST_F(ConsoleLinkTest, KP9ValuesLeaveOnlyThroughTheCurrentStore)
+{
+    Connect();
+    const prm::Address address = 0x08000000 | 5 << 20 | 1 << 19 | 3 << 13 | 2;
+    ASSERT_TRUE(GetCurZKT09PrmRW().SetClamped(address, 1));
+    std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 11),
+              (Bytes{0xF0, 0x7D, 0x05, 0x00, 0x00, 0x38, 0x12, 0x01, 0x00, 0x03, 0x02}));
+
+    CPrmListenerZKT09 listener;
+    (void)listener.BindAddress(address);
+    ASSERT_TRUE(GetRemoteZKT09PrmRW().SetClamped(address, 0));
+    EXPECT_TRUE(Sent().empty());
+    Tick();
+    EXPECT_EQ(listener.GetCache(), 0);
+}
+
+// A rename sends the name given as a KP-9 library message of type 3; the unit's acknowledgement ends it.
+TEST_F(ConsoleLinkTest, AMemoryRenameTravelsAsAKP9LibraryMessage)
+{
+    Connect();
+    CZKT09MemoryManager& memories = GetZKT09Model()->Memories();
+    memories.RequestMemoryName(1, 4, 0);
+    std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 11),
+              (Bytes{0xF0, 0x7D, 0x04, 0x00, 0x00, 0x38, 0x11, 0x01, 0x13, 0x00, 0x01}));
+    ASSERT_TRUE(memories.RenameMemory(1, 4, 2, "BRIDGE          "));
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 11),
+              (Bytes{0xF0, 0x7D, 0x04, 0x00, 0x00, 0x38, 0x12, 0x01, 0x13, 0x00, 0x00}));
+    // The header names entry 3 (the memory number); the 16 characters follow packed.
+    EXPECT_EQ(sent[0][11], 0x00);
+    EXPECT_EQ(sent[0][12], 0x03);
+    const Bytes packed(sent[0].begin() + 27, sent[0].end() - 2);
+    const Bytes name = libmsg::Unpack7to8(packed);
+    EXPECT_EQ(std::string(name.begin(), name.end()), "BRIDGE          ");
+    EXPECT_TRUE(memories.IsRenaming());
+    CZKT09LibReplyMsgParser reply(1, 4);
+    const std::uint8_t ack[] = {0x00, 0x03, 0x01};
+    ASSERT_EQ(reply.Feed(0x23, 0, ack, 3), CEmuMsgParser::kComplete);
+    reply.Apply();
+    EXPECT_FALSE(memories.IsRenaming());
+}
+
+// A whole image made here leaves as a KP-9 library message of type 4 in the unit's byte order.
+TEST_F(ConsoleLinkTest, AKP9ImageLeavesBigEndianInFrames)
+{
+    Connect();
+    std::array<std::uint8_t, zkt09::kImageSize> image{};
+    ASSERT_TRUE(InitZKT09UnitImage(image.data(), zkt09::kModeDefault, "FRAMES"));
+    image[42] = 0x12;  // source 0's level, host order
+    image[43] = 0x34;
+    ASSERT_TRUE(GetZKT09Model()->Current().SetUnitImage(1, 2, image.data()));
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_GT(sent.size(), 1u);
+    Bytes packed;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Bytes& frame = sent[i];
+        ASSERT_GT(frame.size(), 13u);
+        EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 9), (Bytes{0xF0, 0x7D, 0x02, 0x00, 0x00, 0x38, 0x12, 0x01, 0x14}));
+        packed.insert(packed.end(), frame.begin() + 11 + (i == 0 ? 16 : 0), frame.end() - 2);
+    }
+    const Bytes data = libmsg::Unpack7to8(packed);
+    ASSERT_EQ(data.size(), static_cast<std::size_t>(zkt09::kImageSize));
+    EXPECT_EQ(data[42], 0x34);
+    EXPECT_EQ(data[43], 0x12);
+    EXPECT_EQ(data[2012], image[2012]);  // header words as they are
+    EXPECT_EQ(std::string(data.begin() + zkt09::kUnitName, data.begin() + zkt09::kUnitName + 8), "FRAMES  ");
 }

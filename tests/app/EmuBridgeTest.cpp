@@ -1,5 +1,8 @@
 #include "app/CConsoleLink.h"
 #include "app/EmuBridge.h"
+#include "console/kp9/CZKT09LinkSends.h"
+#include "console/kp9/CZKT09Model.h"
+#include "console/stage/CZiraSplitDevInfoManager.h"
 
 #include "app/CAppPreferences.h"
 #include "app/CEmuMeterStore.h"
@@ -170,11 +173,6 @@ struct RecordingUnits : CEmuUnitServices {
     void RefreshZiraInfo(std::int32_t port) override { log.push_back(Str("zira-info", port)); }
     void StartVirtualSplitUnitManager() override { log.push_back("split-start"); }
     void ResetZKT70Unit(std::int32_t unit) override { log.push_back(Str("zkt70-reset", unit)); }
-    void SetSelectedUnitPrm(std::int32_t port, std::int32_t unit, std::int32_t value) override
-    {
-        log.push_back(Str("selected-unit", port, unit) + " " + std::to_string(value));
-    }
-    void SetZKT09Prm(std::int32_t address, std::int32_t value) override { log.push_back(Str("zkt09", address, value)); }
     Log& log;
 };
 
@@ -639,13 +637,45 @@ TEST_F(BridgeTest, ConsoleValuesGoToTheSystemOrLiveMixStoreWithoutEcho)
     EXPECT_EQ(m_log.size(), 1u);
 }
 
+// Indicators go to the selected unit's indicator listeners, commands and
+// errors nowhere, every other value into the unit's image without a send.
 TEST_F(BridgeTest, UnitValuesRouteByTheTopFiveBits)
 {
-    EmuSetUnitPrm(static_cast<std::int32_t>(11u * 0x8000000u), 1);
-    EmuSetUnitPrm(static_cast<std::int32_t>(13u * 0x8000000u), 1);
-    EmuSetUnitPrm(static_cast<std::int32_t>(12u * 0x8000000u | 1u << 19 | 37u << 20), 9);
-    EmuSetUnitPrm(0x08000005, 4);
-    EXPECT_EQ(m_log, (Log{"selected-unit 1 37 9", Str("zkt09", 0x08000005, 4)}));
+    struct SIndicators : CZKT09IndicatorListener {
+        using CZKT09IndicatorListener::CZKT09IndicatorListener;
+        Log seen;
+        void OnIndicator(int port, int unit, std::int32_t value) override
+        {
+            seen.push_back(Str("indicator", port, unit) + " " + std::to_string(value));
+        }
+    };
+    struct SNoSends : CZKT09LinkSends {
+        int sent = 0;
+        void SendValue(prm::Address, std::int32_t) override { ++sent; }
+        void SendBulk(int, int, int, int, int) override { ++sent; }
+        void SendMemoryName(int, int, int, const char*, int) override { ++sent; }
+        void RequestBulk(int, int, int, int) override { ++sent; }
+        void SendUnitList(int) override { ++sent; }
+    };
+    CHMIPeriodicalService service(false, true);
+    CZiraSplitDevInfoMemory memory;
+    CZiraSplitDevInfoManager portA(0, memory);
+    CZiraSplitDevInfoManager portB(1, memory);
+    StartZKT09Model(&service, nullptr, {&portA, &portB});
+    SNoSends sends;
+    SetZKT09LinkSends(&sends);
+    {
+        SIndicators indicators(GetTargetZKT09Server());
+        EmuSetUnitPrm(static_cast<std::int32_t>(11u * 0x8000000u), 1);
+        EmuSetUnitPrm(static_cast<std::int32_t>(13u * 0x8000000u), 1);
+        EmuSetUnitPrm(static_cast<std::int32_t>(12u * 0x8000000u | 1u << 19 | 37u << 20), 9);
+        EmuSetUnitPrm(0x0800000F | 1 << 19 | 5 << 20, 200);
+        EXPECT_EQ(indicators.seen, (Log{"indicator 1 37 9"}));
+        EXPECT_EQ(GetCurZKT09PrmRW().Get(0x0800000F | 1 << 19 | 5 << 20), 127);
+        EXPECT_EQ(sends.sent, 0);
+    }
+    SetZKT09LinkSends(nullptr);
+    StopZKT09Model();
 }
 
 TEST_F(BridgeTest, SystemSettingsAreSentInTheirFixedOrder)

@@ -5,6 +5,7 @@
 #include "app/CDlgOnlineSync.h"
 #include "app/CEmuConsoleSystem.h"
 #include "app/CLinkStores.h"
+#include "console/kp9/CZKT09Model.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CWholeSceneSendGate.h"
 #include "framework/LMidiSystem.h"
@@ -492,12 +493,20 @@ TEST_F(OnlineSyncTest, EveryKP9UnitOfPortBIsAskedForItsImage)
     EXPECT_EQ(asked, (std::vector<std::uint8_t>{3, 9}));
     CEmuUnitStores& units = m_app->GetConsole().GetUnits();
     EXPECT_EQ(units.UnitIds(1), (std::vector<std::int32_t>{3, 9}));
+    // The images arrived big-endian (byte i is i + unit) and are kept in host order.
+    CZKT09Model* model = GetZKT09Model();
+    ASSERT_NE(model, nullptr);
     for (const std::int32_t unit : {3, 9}) {
         SCOPED_TRACE(unit);
-        const std::vector<std::uint8_t>* image = units.GetUnitImage(1, unit);
+        const std::uint8_t* image = model->Current().GetUnitImage(1, unit);
         ASSERT_NE(image, nullptr);
-        ASSERT_EQ(image->size(), CEmuUnitStores::kUnitImageSize);
-        EXPECT_EQ((*image)[100], static_cast<std::uint8_t>(100 + unit));
+        const auto byte = [unit](int i) { return static_cast<std::uint8_t>(i + unit); };
+        // Source 0's level (offset 42, 16-bit) swapped; its pan (offset 21, 8-bit) and the header words kept.
+        EXPECT_EQ(image[42], byte(43));
+        EXPECT_EQ(image[43], byte(42));
+        EXPECT_EQ(image[21], byte(21));
+        EXPECT_EQ(image[2012], byte(2012));
+        EXPECT_EQ(image[2013], byte(2013));
     }
 }
 

@@ -1,6 +1,9 @@
 #include "console/surface/CSysPrmListeners.h"
 
+#include "console/kp9/CZKT09EngMonPrmManager.h"
+#include "console/kp9/CZKT09Model.h"
 #include "console/params/CPrmSoloManager.h"
+#include "console/stage/CZiraSplitDevInfoManager.h"
 #include "SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +122,27 @@ TEST_F(SysPrmListenersTest, ReleasingMainCCopiesTheFaderLevelsToTheTouchLevels)
     service.Tick();
     EXPECT_EQ(live.Get(0x08000062), -100);
     EXPECT_EQ(live.Get(0x13000062), -200);
+}
+
+} // namespace
+
+namespace {
+
+// With a personal-mixer model running, the engineer's monitor manager is one of the listeners.
+TEST_F(SysPrmListenersTest, OwnTheEngineersMonitorWhileAPersonalMixerModelRuns)
+{
+    EXPECT_EQ(listeners.engMonManager, nullptr);
+    CZiraSplitDevInfoMemory memory;
+    memory.ResetTables(CZiraSplitDevInfoMemory::kBothPorts);
+    CZiraSplitDevInfoManager portA(0, memory);
+    CZiraSplitDevInfoManager portB(1, memory);
+    StartZKT09Model(&service, nullptr, {&portA, &portB});
+    {
+        CSysPrmListeners withModel;
+        ASSERT_NE(withModel.engMonManager, nullptr);
+        EXPECT_EQ(withModel.engMonManager->GetPairCount(), 1017);
+    }
+    StopZKT09Model();
 }
 
 } // namespace
