@@ -73,10 +73,15 @@ std::int32_t CXNPJPrm::Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_
 {
     // A failed search leaves an error behind; damage stays whatever is done.
     (void)stream.ClearResult();
+    // A read that failed ends the load whatever a section's rule says: only
+    // absence may be forgiven.
+    if (result < 0) {
+        return result;
+    }
     return child.OnChildResult(result, &child) ? kReadDone : result;
 }
 
-std::int32_t CXNPJPrm::ReadChild(CXNPJPrm* child, CDataStreamRW& stream, const char* tag)
+std::int32_t CXNPJPrm::ReadChildOnce(CXNPJPrm* child, CDataStreamRW& stream, const char* tag)
 {
     if (child == nullptr) {
         return kReadDone;
@@ -87,7 +92,7 @@ std::int32_t CXNPJPrm::ReadChild(CXNPJPrm* child, CDataStreamRW& stream, const c
     return Judge(*child, stream, ReadSection(*child, stream));
 }
 
-std::int32_t CXNPJPrm::ReadChildRetry(CXNPJPrm* child, CDataStreamRW& stream, const char* tag)
+std::int32_t CXNPJPrm::ReadChild(CXNPJPrm* child, CDataStreamRW& stream, const char* tag)
 {
     if (child == nullptr) {
         return kReadDone;
@@ -168,11 +173,21 @@ bool CXNPJRecordPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 
 // ---- CXNPJContainerPrm ----------------------------------------------------
 
+bool CXNPJContainerPrm::WriteChunk(CDataStreamRW& stream)
+{
+    const bool empty =
+        std::all_of(m_children.begin(), m_children.end(), [](const CXNPJPrm* child) { return child == nullptr; });
+    return m_pattern == EXNPJPattern::kWrapper && empty ? true : CXNPJPrm::WriteChunk(stream);
+}
+
 std::int32_t CXNPJContainerPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 {
+    if (m_pattern == EXNPJPattern::kSingleChild) {
+        return m_children.empty() ? kReadDone : ReadChildOnce(m_children.front(), chunk);
+    }
     chunk.SetMark();
     for (CXNPJPrm* child : m_children) {
-        const std::int32_t result = ReadChildRetry(child, chunk);
+        const std::int32_t result = ReadChild(child, chunk);
         if (result != kReadDone) {
             return result;
         }
@@ -190,18 +205,21 @@ bool CXNPJContainerPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 
 bool CXNPJListPrm::AcceptsVersion(std::uint16_t version, std::int16_t revision) const
 {
+    if (m_pattern != EXNPJPattern::kNamedGroup) {
+        return CXNPJPrm::AcceptsVersion(version, revision);
+    }
     const CXNPJPrm* first = GetChildCount() > 0 ? GetChild(0) : nullptr;
     return first == nullptr || first->AcceptsVersion(version, revision);
 }
 
 std::int32_t CXNPJListPrm::ReadChunk(CDataStreamRW& stream)
 {
-    return GetChildCount() > 0 ? CXNPJPrm::ReadChunk(stream) : kReadDone;
+    return IsEmptyGroup() ? kReadDone : CXNPJPrm::ReadChunk(stream);
 }
 
 bool CXNPJListPrm::WriteChunk(CDataStreamRW& stream)
 {
-    return GetChildCount() > 0 ? CXNPJPrm::WriteChunk(stream) : true;
+    return IsEmptyGroup() ? true : CXNPJPrm::WriteChunk(stream);
 }
 
 std::int32_t CXNPJListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
@@ -210,7 +228,7 @@ std::int32_t CXNPJListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
     if (!chunk.ReadU16BE(stored)) {
         // The chunk is in error now, so the first item's search reports it
         // absent and the chain judges that.
-        return ReadChild(GetChild(0), chunk, m_itemTag);
+        return ReadChildOnce(GetChild(0), chunk, m_itemTag);
     }
     return ReadItems(chunk, stored);
 }
@@ -220,7 +238,7 @@ std::int32_t CXNPJListPrm::ReadItems(CXNPJDataStreamChunk& chunk, std::uint16_t 
     m_storedCount = stored;
     const std::int32_t count = std::min<std::int32_t>(stored, GetChildCount());
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t result = ReadChild(GetChild(i), chunk, m_itemTag);
+        const std::int32_t result = ReadChildOnce(GetChild(i), chunk, m_itemTag);
         if (result != kReadDone) {
             return result;
         }
@@ -260,7 +278,7 @@ std::int32_t CXNPJItemListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
     std::uint16_t stored = 0;
     (void)chunk.ReadU16BE(stored);
     for (CXNPJPrm* lead : m_leads) {
-        const std::int32_t result = ReadChild(lead, chunk);
+        const std::int32_t result = ReadChildOnce(lead, chunk);
         if (result != kReadDone) {
             return result;
         }

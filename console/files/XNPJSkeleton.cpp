@@ -169,9 +169,15 @@ private:
     {
         switch (row.kind) {
         case EXNPJNode::kContainer:
-            return &BuildContainer(row, below, parent);
+            return &BuildContainer(row, below, parent, EXNPJPattern::kPlain);
+        case EXNPJNode::kWrapper:
+            return &BuildContainer(row, below, parent, EXNPJPattern::kWrapper);
+        case EXNPJNode::kSingle:
+            return &BuildContainer(row, below, parent, EXNPJPattern::kSingleChild);
         case EXNPJNode::kList:
-            return &BuildList(row, below, parent);
+            return &BuildList(row, below, parent, EXNPJPattern::kCountedTable);
+        case EXNPJNode::kGroup:
+            return &BuildList(row, below, parent, EXNPJPattern::kNamedGroup);
         case EXNPJNode::kStrip:
             return &BuildStrip(row, parent);
         case EXNPJNode::kRecord:
@@ -190,9 +196,10 @@ private:
         }
     }
 
-    CXNPJPrm& BuildContainer(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    CXNPJPrm& BuildContainer(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent,
+                             EXNPJPattern pattern)
     {
-        auto& container = Make<Flagged<CXNPJContainerPrm>>(row.flags, parent, row.tag);
+        auto& container = Make<Flagged<CXNPJContainerPrm>>(row.flags, parent, row.tag, pattern);
         std::size_t i = 0;
         for (CXNPJPrm* child : BuildRun(below, i, &container)) {
             container.AddChild(*child);
@@ -202,11 +209,12 @@ private:
 
     // The rows below a list: the leads, then the item row and its subtree,
     // built once for every item.
-    CXNPJPrm& BuildList(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    CXNPJPrm& BuildList(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent, EXNPJPattern pattern)
     {
         const auto item = std::find_if(below.begin(), below.end(),
                                        [&](const SRow& r) { return (r.flags & kXNPJRepeated) != 0; });
-        auto& list = Make<Flagged<CXNPJItemListPrm>>(row.flags, parent, row.tag, item != below.end() ? item->tag : "");
+        auto& list =
+            Make<Flagged<CXNPJItemListPrm>>(row.flags, parent, row.tag, item != below.end() ? item->tag : "", pattern);
         const std::vector<SRow> leads(below.begin(), item);
         std::size_t i = 0;
         for (CXNPJPrm* lead : BuildRun(leads, i, &list)) {
@@ -236,7 +244,7 @@ private:
                                 node.flags});
             }
         }
-        return BuildContainer(row, rows, parent);
+        return BuildContainer(row, rows, parent, EXNPJPattern::kPlain);
     }
 
     CXNPJPrm& BuildName(const SRow& row, CXNPJPrm* parent)
@@ -296,7 +304,7 @@ std::int32_t XNPJSkeleton::Read(CDataStreamRW& stream)
     }
     root.SetMark();
     for (CXNPJPrm* section : m_top) {
-        const std::int32_t result = CXNPJPrm::ReadChildRetry(section, root);
+        const std::int32_t result = CXNPJPrm::ReadChild(section, root);
         if (result != CXNPJPrm::kReadDone) {
             return result;
         }

@@ -232,7 +232,7 @@ std::int32_t CXNPJZiraPrm::ReadOlderLayout(CXNPJDataStreamChunk& zira, std::uint
             return port.IsDamaged() ? std::int32_t{CExceptionResult::kResultDamaged} : std::int32_t{kReadAbsent};
         }
         port.SetMark();
-        const std::int32_t result = ReadChildRetry(&m_port[static_cast<std::size_t>(i)]->device, port);
+        const std::int32_t result = ReadChild(&m_port[static_cast<std::size_t>(i)]->device, port);
         if (result != kReadDone) {
             return result;
         }

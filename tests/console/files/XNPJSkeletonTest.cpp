@@ -147,7 +147,7 @@ TEST(XNPJSkeletonTest, TableRowsAreWellFormed)
         EXPECT_LE(tree[i].depth, depth + 1);
         EXPECT_EQ(std::string(tree[i].tag).size(), 4u);
         depth = tree[i].depth;
-        if (tree[i].kind == EXNPJNode::kList) {
+        if (tree[i].kind == EXNPJNode::kList || tree[i].kind == EXNPJNode::kGroup) {
             bool item = false;
             for (std::size_t j = i + 1; j < tree.size() && tree[j].depth > tree[i].depth; ++j) {
                 item = item || (tree[j].depth == tree[i].depth + 1 && (tree[j].flags & kXNPJRepeated) != 0);
