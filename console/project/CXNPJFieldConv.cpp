@@ -353,9 +353,7 @@ void CXNPJBitsConv::Export(CXNPJPrm& section)
     auto& bits = static_cast<CXNPJBitTablePrm&>(section);
     const std::size_t n = std::min<std::size_t>(m_places.size(), bits.GetBitCount());
     for (std::size_t i = 0; i < n; ++i) {
-        if (*m_places[i] != 0) {
-            (void)bits.GetBitMap()->Set(static_cast<std::int32_t>(i));
-        }
+        bits.SetBit(static_cast<std::int32_t>(i), *m_places[i] != 0);
     }
 }
 
@@ -364,15 +362,7 @@ void CXNPJBitsConv::Import(CXNPJPrm& section)
     auto& bits = static_cast<CXNPJBitTablePrm&>(section);
     const std::size_t n = std::min<std::size_t>(m_places.size(), bits.GetBitCount());
     for (std::size_t i = 0; i < n; ++i) {
-        *m_places[i] = bits.GetBitMap()->Test(static_cast<std::int32_t>(i)) ? 1 : 0;
-    }
-}
-
-void CXNPJIdsConv::Defaults(CXNPJPrm& section)
-{
-    auto& table = static_cast<CXNPJIdTablePrm&>(section);
-    for (int i = 0; i < table.GetCount(); ++i) {
-        table.GetData()[i * CXNPJIdTablePrm::kEntrySize] = kIdNone;
+        *m_places[i] = bits.TestBit(static_cast<std::int32_t>(i)) ? 1 : 0;
     }
 }
 

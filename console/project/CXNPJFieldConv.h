@@ -111,7 +111,6 @@ class CXNPJIdsConv : public CXNPJConv {
 public:
     enum class EKind : std::uint8_t { kPatchByte, kPort16 };
     CXNPJIdsConv(std::uint8_t* base, int step, EKind kind) noexcept : m_base(base), m_step(step), m_kind(kind) {}
-    void Defaults(CXNPJPrm& section) override;
     void Export(CXNPJPrm& section) override;
     void Import(CXNPJPrm& section) override;
 
