@@ -2,6 +2,7 @@
 
 #include "console/files/CXNPJBitTablePrm.h"
 #include "console/files/CXNPJIdTablePrm.h"
+#include "console/files/CXNPJMixPortChPrm.h"
 #include "console/files/CXNPJNamePrm.h"
 #include "console/files/CXNPJTablePrm.h"
 #include "console/files/XNPJTreeTable.h"
@@ -183,6 +184,10 @@ private:
         case EXNPJNode::kRecord:
         case EXNPJNode::kRaw:
             return &Make<Flagged<CXNPJRecordPrm>>(row.flags, parent, row.tag, std::uint32_t{row.size});
+        case EXNPJNode::kInPortCh:
+            return &Make<Flagged<CXNPJMixInPortChPrm>>(row.flags, parent);
+        case EXNPJNode::kOutPortCh:
+            return &Make<Flagged<CXNPJMixOutPortChPrm>>(row.flags, parent);
         case EXNPJNode::kTable:
             return &Make<Flagged<CXNPJTablePrm<char>>>(row.flags, parent, row.size, row.tag);
         case EXNPJNode::kBits:

@@ -16,16 +16,16 @@ constexpr SXNPJNode kTree[] = {
     {3, "IBRD", K::kContainer, 0, 0},
     {4, "ANLG", K::kContainer, 0, 0},
     {5, "CNSL", K::kList, 8, 0}, // 4 XLR inputs, then 4 TRS inputs
-    {6, "CH  ", K::kRecord, 5, kItem}, // input port channel: kind, n, 3 data bytes
+    {6, "CH  ", K::kInPortCh, 4, kItem}, // kind 1: gain, pad, phantom power
     {5, "RCA ", K::kList, 4, 0},
-    {6, "CH  ", K::kRecord, 5, kItem},
+    {6, "CH  ", K::kInPortCh, 4, kItem},
     {4, "ZIRA", K::kList, 2, 0}, // port A, port B
     {5, "PORT", K::kList, 40, kItem},
-    {6, "CH  ", K::kRecord, 5, kItem},
+    {6, "CH  ", K::kInPortCh, 4, kItem},
     {3, "OBRD", K::kContainer, 0, 0},
     {4, "ZIRA", K::kList, 2, 0},
     {5, "PORT", K::kList, 40, kItem},
-    {6, "CH  ", K::kRecord, 6, kItem}, // output port channel: kind, n, 4 data bytes
+    {6, "CH  ", K::kOutPortCh, 6, kItem}, // kind 2: mode, reserved, rate
     {3, "IPB ", K::kContainer, 0, 0},
     {4, "CH  ", K::kIds, 32, 0}, // channel sources
     {3, "OPB ", K::kContainer, 0, 0},

@@ -27,6 +27,8 @@ enum class EXNPJNode : std::uint8_t {
     kGroup,     // named group: a counted table left out when it has no items
     kWrapper,   // children of different tags, left out when it has none
     kSingle,    // one child, found by one forward search
+    kInPortCh,  // input port channel: kind, length, settings (record of `size`)
+    kOutPortCh, // output port channel: kind, length, settings (record of `size`)
 };
 
 enum EXNPJNodeFlag : std::uint8_t {

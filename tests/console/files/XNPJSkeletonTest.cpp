@@ -59,8 +59,11 @@ TEST(XNPJSkeletonTest, ChunkSizesFollowTheTree)
         {"offline system", {{"SYS ", 0}}, 2 + 22},
         {"KP-9 mix image", {{"KP9 ", 0}, {"DATA", 2}, {"KP9 ", 0}, {"MIX ", 0}}, 2 + 2010},
         {"ZIRA slot table", {{"ZIRA", 0}, {"PORT", 2}, {"INFO", 0}, {"DEV ", 0}, {"SLOT", 0}}, 2 + 2 + 20},
+        // without settings: kind and length only
         {"output port channel", {{"MIX ", 0}, {"SCN ", 0}, {"OBRD", 0}, {"ZIRA", 2}, {"PORT", 2}, {"CH  ", 0}},
-         2 + 6},
+         2 + 2},
+        {"input port channel", {{"MIX ", 0}, {"SCN ", 0}, {"IBRD", 0}, {"ANLG", 0}, {"CNSL", 2}, {"CH  ", 0}},
+         2 + 2},
         {"output patch of a ZIRA port", {{"MIX ", 0}, {"SCN ", 0}, {"OPB ", 0}, {"ZIRA", 2}, {"PORT", 0}},
          2 + 2 + 160},
     };
