@@ -251,6 +251,54 @@ TEST_F(XNPJPrmTest, SingleChildAndWrapperPatterns)
     EXPECT_EQ(test::Written(header), Section("ASGN", {}));
 }
 
+// One member object serves every member: GetChild points it at member n.
+struct SharedMember : test::WordsPrm<1> {
+    using WordsPrm::WordsPrm;
+    void ExportRecord() override
+    {
+        exported = {*target};
+        WordsPrm::ExportRecord();
+    }
+    void ImportRecord() override
+    {
+        WordsPrm::ImportRecord();
+        *target = imported[0];
+    }
+    std::uint16_t* target = nullptr;
+};
+
+class SharedTable : public CXNPJListPrm {
+public:
+    explicit SharedTable(CXNPJPrm* parent) : CXNPJListPrm(parent, "RACK", "CH  "), m_member(this, "CH  ") {}
+    CXNPJPrm* GetChild(std::int32_t index) const override
+    {
+        m_member.target = &values[static_cast<std::size_t>(index)];
+        return &m_member;
+    }
+    std::int32_t GetChildCount() const override { return 3; }
+
+    mutable std::array<std::uint16_t, 3> values{};
+
+private:
+    mutable SharedMember m_member;
+};
+
+TEST_F(XNPJPrmTest, OneMemberObjectServesEveryMember)
+{
+    SharedTable source(&judge);
+    source.values = {7, 8, 9};
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    ASSERT_TRUE(CXNPJPrm::WriteSection(source, stream));
+    const Bytes written = test::Written(stream);
+    EXPECT_EQ(written, Section("RACK", Cat({U16(3), Section("CH  ", {0, 7}), Section("CH  ", {0, 8}),
+                                            Section("CH  ", {0, 9})})));
+    SharedTable back(&judge);
+    ReadStream in(written);
+    EXPECT_EQ(CXNPJPrm::ReadSection(back, *in), 0);
+    EXPECT_EQ(back.values, source.values);
+}
+
 TEST_F(XNPJPrmTest, ACountedTableIsWrittenEvenWithoutMembers)
 {
     CXNPJItemListPrm table(&judge, "RACK", "CH  ");

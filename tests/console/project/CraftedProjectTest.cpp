@@ -122,6 +122,52 @@ TEST_F(CraftedProjectTest, ReorderedUnknownAndLongerChunksReadAsTheWriterWroteTh
     }
 }
 
+// Every chunk's version bytes set to other values.
+void SetVersionBytes(test::XNPJNode& node, std::uint8_t first, std::uint8_t second)
+{
+    Bytes& bytes = node.container ? node.head : node.bytes;
+    if (bytes.size() >= 2) {
+        bytes[0] = first;
+        bytes[1] = second;
+    }
+    for (test::XNPJNode& child : node.children) {
+        SetVersionBytes(child, first, second);
+    }
+}
+
+TEST_F(CraftedProjectTest, VersionBytesAreWrittenZeroAndReadWhateverTheyHold)
+{
+    test::XNPJNode root = test::ParseFile(saved);
+    test::SetCreator(root, test::kProgramCreator);
+    // The KP-9 image parts are raw bytes; the rest of the tree is checked.
+    root.Remove("KP9 ");
+    std::vector<const test::XNPJNode*> pending{&root};
+    int chunks = 0;
+    while (!pending.empty()) {
+        const test::XNPJNode* node = pending.back();
+        pending.pop_back();
+        const Bytes& bytes = node->container ? node->head : node->bytes;
+        ASSERT_GE(bytes.size(), 2u) << node->tag;
+        EXPECT_EQ(bytes[0], 0) << node->tag;
+        EXPECT_EQ(bytes[1], 0) << node->tag;
+        ++chunks;
+        for (const test::XNPJNode& child : node->children) {
+            pending.push_back(&child);
+        }
+    }
+    EXPECT_GT(chunks, 1900);
+
+    const SLoad reference = Reference(test::kProgramCreator);
+    test::XNPJNode other = test::ParseFile(saved);
+    test::SetCreator(other, test::kProgramCreator);
+    for (test::XNPJNode& top : other.children) {
+        SetVersionBytes(top, 0x12, 0x34);
+    }
+    const SLoad load = Load(test::Build(other));
+    EXPECT_EQ(load.result, 0);
+    EXPECT_EQ(load.console, reference.console);
+}
+
 TEST_F(CraftedProjectTest, AShortRecordTakesTheDefaultsOfItsTail)
 {
     const Bytes meter = RecordDefaults("MIX /METR", 8);
