@@ -47,6 +47,7 @@ std::int32_t CXNPJPrm::ReadSection(CXNPJPrm& section, CDataStreamRW& stream)
     // not supply are right again after the swap back.
     section.SwapRecord();
     const std::int32_t result = section.ReadChunk(stream);
+    section.m_wasRead = result == kReadDone;
     if (result == kReadDone) {
         section.SwapRecord();
         section.ImportRecord();
@@ -192,7 +193,9 @@ std::int32_t CXNPJContainerPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
             return result;
         }
     }
-    return kReadDone;
+    const bool noProcessor = !m_processors.empty() && std::none_of(m_processors.begin(), m_processors.end(),
+                                                                     [](const CXNPJPrm* p) { return p->WasRead(); });
+    return noProcessor ? kReadAbsent : kReadDone;
 }
 
 bool CXNPJContainerPrm::WritePayload(CXNPJDataStreamChunk& chunk)
@@ -224,6 +227,7 @@ bool CXNPJListPrm::WriteChunk(CDataStreamRW& stream)
 
 std::int32_t CXNPJListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 {
+    m_readCount = 0;
     std::uint16_t stored = 0;
     if (!chunk.ReadU16BE(stored)) {
         // The chunk is in error now, so the first item's search reports it
@@ -236,12 +240,15 @@ std::int32_t CXNPJListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 std::int32_t CXNPJListPrm::ReadItems(CXNPJDataStreamChunk& chunk, std::uint16_t stored)
 {
     m_storedCount = stored;
+    m_readCount = 0;
     const std::int32_t count = std::min<std::int32_t>(stored, GetChildCount());
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t result = ReadChildOnce(GetChild(i), chunk, m_itemTag);
+        CXNPJPrm* member = GetChild(i);
+        const std::int32_t result = ReadChildOnce(member, chunk, m_itemTag);
         if (result != kReadDone) {
             return result;
         }
+        m_readCount += member == nullptr || member->WasRead() ? 1 : 0;
     }
     return kReadDone;
 }

@@ -93,6 +93,8 @@ public:
     // A parent that gives its children their tags sets them here.
     void SetTag(const char* tag) noexcept { m_tag = tag; }
     [[nodiscard]] std::uint8_t GetVersion2() const noexcept { return m_version2; }
+    // Whether the last read walk found the section's chunk and read it.
+    [[nodiscard]] bool WasRead() const noexcept { return m_wasRead; }
     // The converter is the caller's and must outlive the section.
     void SetConverter(CXNPJConv* converter) noexcept { m_converter = converter; }
 
@@ -102,6 +104,7 @@ private:
     CXNPJPrm* m_parent;
     const char* m_tag;
     std::uint8_t m_version2 = 0;
+    bool m_wasRead = false;
     CXNPJConv* m_converter = nullptr;
 };
 
@@ -146,6 +149,14 @@ public:
     ~CXNPJContainerPrm() override = default;
 
     void AddChild(CXNPJPrm& child) { m_children.push_back(&child); }
+    // A processor record of a dynamics section: a section with processors
+    // counts as absent unless at least one of them was read, whatever else
+    // it held.
+    void AddProcessor(CXNPJPrm& child)
+    {
+        AddChild(child);
+        m_processors.push_back(&child);
+    }
 
     // A wrapper without children is left out and counts as written.
     [[nodiscard]] bool WriteChunk(CDataStreamRW& stream) override;
@@ -158,6 +169,7 @@ public:
 private:
     EXNPJPattern m_pattern;
     std::vector<CXNPJPrm*> m_children;
+    std::vector<CXNPJPrm*> m_processors;
 };
 
 // A counted table or a named group: a 16-bit big-endian count, then that
@@ -191,6 +203,8 @@ public:
     [[nodiscard]] EXNPJPattern GetPattern() const noexcept { return m_pattern; }
     // The item count the file gave when the list was last read.
     [[nodiscard]] std::uint16_t GetStoredCount() const noexcept { return m_storedCount; }
+    // How many members that read found and read (a null member counts).
+    [[nodiscard]] std::int32_t GetReadCount() const noexcept { return m_readCount; }
 
 protected:
     // The items behind a count read from the file, capped at the own count.
@@ -203,6 +217,7 @@ private:
     const char* m_itemTag;
     EXNPJPattern m_pattern;
     std::uint16_t m_storedCount = 0;
+    std::int32_t m_readCount = 0;
 };
 
 // A list over items the caller owns.

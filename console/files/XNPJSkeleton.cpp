@@ -63,7 +63,9 @@ public:
     }
 
     // The sections of the rows at the run's first depth, each with its subtree.
-    std::vector<CXNPJPrm*> BuildRun(const std::vector<SRow>& rows, std::size_t& i, CXNPJPrm* parent)
+    // The flags of the rows built, when asked for, in the same order.
+    std::vector<CXNPJPrm*> BuildRun(const std::vector<SRow>& rows, std::size_t& i, CXNPJPrm* parent,
+                                    std::vector<std::uint8_t>* flags = nullptr)
     {
         std::vector<CXNPJPrm*> built;
         const std::uint8_t depth = i < rows.size() ? rows[i].depth : 0;
@@ -76,6 +78,9 @@ public:
                 const std::size_t pathLength = Enter(row);
                 if (CXNPJPrm* section = BuildBound(row, below, parent)) {
                     built.push_back(section);
+                    if (flags != nullptr) {
+                        flags->push_back(row.flags);
+                    }
                 }
                 Leave(pathLength, row);
             }
@@ -206,8 +211,14 @@ private:
     {
         auto& container = Make<Flagged<CXNPJContainerPrm>>(row.flags, parent, row.tag, pattern);
         std::size_t i = 0;
-        for (CXNPJPrm* child : BuildRun(below, i, &container)) {
-            container.AddChild(*child);
+        std::vector<std::uint8_t> flags;
+        const std::vector<CXNPJPrm*> children = BuildRun(below, i, &container, &flags);
+        for (std::size_t n = 0; n < children.size(); ++n) {
+            if ((flags[n] & kXNPJProcessor) != 0) {
+                container.AddProcessor(*children[n]);
+            } else {
+                container.AddChild(*children[n]);
+            }
         }
         return container;
     }

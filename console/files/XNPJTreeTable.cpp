@@ -8,6 +8,7 @@ constexpr std::uint8_t kOnline = kXNPJOnlineOnly;
 constexpr std::uint8_t kExt = kXNPJNameExtension;
 constexpr std::uint8_t kItem = kXNPJRepeated;
 constexpr std::uint8_t kNoVer = kXNPJNoVersion;
+constexpr std::uint8_t kProc = kXNPJProcessor;
 
 constexpr SXNPJNode kTree[] = {
     {1, "INFO", K::kRecord, 13, kXNPJVariable}, // u8 n, creator text, version word, revision
@@ -181,17 +182,17 @@ constexpr SXNPJStripNode kStrip[] = {
     {2, "BAND", K::kRecord, {8, 8, 8, 8}, kItem},
     {1, "GATE", K::kContainer, {1, 0, 0, 0}, 0},
     {2, "COM ", K::kRecord, {6, 0, 0, 0}, 0},
-    {2, "EXP ", K::kRecord, {10, 0, 0, 0}, 0},
-    {2, "GATE", K::kRecord, {10, 0, 0, 0}, 0},
-    {2, "DUCK", K::kRecord, {10, 0, 0, 0}, 0},
+    {2, "EXP ", K::kRecord, {10, 0, 0, 0}, kProc},
+    {2, "GATE", K::kRecord, {10, 0, 0, 0}, kProc},
+    {2, "DUCK", K::kRecord, {10, 0, 0, 0}, kProc},
     {2, "FLT ", K::kRecord, {10, 0, 0, 0}, 0}, // key-in filter
     {1, "COMP", K::kContainer, {1, 0, 0, 0}, 0},
     {2, "COM ", K::kRecord, {6, 0, 0, 0}, 0},
-    {2, "COMP", K::kRecord, {12, 0, 0, 0}, 0},
+    {2, "COMP", K::kRecord, {12, 0, 0, 0}, kProc},
     {2, "FLT ", K::kRecord, {10, 0, 0, 0}, 0}, // key-in filter
     {1, "LMT ", K::kContainer, {0, 1, 1, 1}, 0},
     {2, "COM ", K::kRecord, {0, 6, 6, 6}, 0},
-    {2, "COMP", K::kRecord, {0, 12, 12, 12}, 0},
+    {2, "COMP", K::kRecord, {0, 12, 12, 12}, kProc},
     {1, "AUXS", K::kGroup, {8, 0, 0, 0}, 0},
     {2, "SEND", K::kRecord, {6, 0, 0, 0}, kItem},
     {1, "MTXS", K::kGroup, {4, 4, 4, 0}, 0},

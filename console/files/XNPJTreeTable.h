@@ -39,6 +39,7 @@ enum EXNPJNodeFlag : std::uint8_t {
     kXNPJVersionAbove = 0x10,  // accepts only version words above 4111
     kXNPJRepeated = 0x20,      // the item row of a list
     kXNPJVariable = 0x40,      // the record's length varies; `size` is this program's
+    kXNPJProcessor = 0x80,     // a dynamics processor: without one read, its section is absent
 };
 
 // Strip kinds, the columns of the strip table.

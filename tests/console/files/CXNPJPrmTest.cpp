@@ -299,6 +299,30 @@ TEST_F(XNPJPrmTest, OneMemberObjectServesEveryMember)
     EXPECT_EQ(back.values, source.values);
 }
 
+TEST_F(XNPJPrmTest, ADynamicsSectionWithoutAProcessorIsAbsent)
+{
+    judge.forgiveAbsent = true;
+    CXNPJContainerPrm gate(&judge, "GATE");
+    test::WordsPrm<1> common(&gate, "COM ");
+    test::WordsPrm<1> expander(&gate, "EXP ");
+    test::WordsPrm<1> ducker(&gate, "DUCK");
+    test::WordsPrm<1> filter(&gate, "FLT ");
+    gate.AddChild(common);
+    gate.AddProcessor(expander);
+    gate.AddProcessor(ducker);
+    gate.AddChild(filter);
+    const Bytes com = Section("COM ", {0, 1});
+    const Bytes flt = Section("FLT ", {0, 2});
+    ReadStream without(Section("GATE", Cat({com, flt})));
+    EXPECT_EQ(CXNPJPrm::ReadSection(gate, *without), CXNPJPrm::kReadAbsent);
+    EXPECT_EQ(common.imports, 1) << "what was there is read all the same";
+    EXPECT_FALSE(gate.WasRead());
+    ReadStream with(Section("GATE", Cat({com, Section("DUCK", {0, 3}), flt})));
+    EXPECT_EQ(CXNPJPrm::ReadSection(gate, *with), 0);
+    EXPECT_TRUE(gate.WasRead());
+    EXPECT_EQ(ducker.imported[0], 3);
+}
+
 TEST_F(XNPJPrmTest, ACountedTableIsWrittenEvenWithoutMembers)
 {
     CXNPJItemListPrm table(&judge, "RACK", "CH  ");

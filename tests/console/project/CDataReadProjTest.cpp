@@ -179,15 +179,31 @@ TEST(XNPJConvTest, AShortDelayRecordComputesItsSamples)
     const auto strip = std::find_if(project::StripRecords().begin(), project::StripRecords().end(),
         [](const project::SStripRecord& r) { return std::string(r.path) == "DLY "; });
     ASSERT_NE(strip, project::StripRecords().end());
-    for (const auto& [rate, samples] : {std::pair<std::uint8_t, std::int32_t>{0, 23040}, {1, 21168}}) {
-        SCOPED_TRACE(rate);
+    struct SDelayCase {
+        std::uint8_t rate;
+        std::uint32_t time;
+        std::int32_t loadedTime;
+        std::int32_t samples;
+    };
+    // The samples come from the time as stored, the import clamps both.
+    const SDelayCase cases[] = {
+        {0, 200000, 200000, 9600},
+        {0, 400000, 400000, 19200},
+        {1, 400000, 400000, 17640},
+        {0, 480000, 400000, 19200},
+        {0, 0x7FFFFFFF, 400000, 19200},
+        {1, 0x80000000, 0, 0},
+    };
+    for (const SDelayCase& c : cases) {
+        SCOPED_TRACE(c.time);
         std::uint8_t block[12] = {};
         CXNPJRecordPrm record(nullptr, "DLY ", std::uint32_t{12});
-        project::CXNPJDelayConv delay(strip->fields, block, prm::kBlockAux, &rate);
+        project::CXNPJDelayConv delay(strip->fields, block, prm::kBlockAux, &c.rate);
         record.SetConverter(&delay);
-        test::ReadStream stream(test::Section("DLY ", test::Cat({Bytes{1, 0, 0, 0}, test::U32(480000)})));
+        test::ReadStream stream(test::Section("DLY ", test::Cat({Bytes{1, 0, 0, 0}, test::U32(c.time)})));
         ASSERT_EQ(CXNPJPrm::ReadSection(record, *stream), 0);
-        EXPECT_EQ(project::LoadHost(block + 8, 4), samples);
+        EXPECT_EQ(project::LoadHost(block + 4, 4), c.loadedTime);
+        EXPECT_EQ(project::LoadHost(block + 8, 4), c.samples);
     }
 }
 

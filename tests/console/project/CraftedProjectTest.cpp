@@ -232,6 +232,25 @@ TEST_F(CraftedProjectTest, AShortTableReadsItsMembersAndLeavesTheRest)
     }
 }
 
+TEST_F(CraftedProjectTest, AnEqWithABandMissingKeepsAllItsBands)
+{
+    constexpr std::size_t kBands = kStrips + 100;
+    const SLoad reference = Reference(test::kProgramCreator);
+    const Bytes defaults = MixDefaults();
+    ASSERT_FALSE(std::equal(defaults.begin() + kBands, defaults.begin() + kBands + 32,
+                            reference.console.begin() + kBands))
+        << "the saved bands are not the defaults";
+    test::XNPJNode root = test::ParseFile(saved);
+    test::SetCreator(root, test::kProgramCreator);
+    std::vector<test::XNPJNode>& eq = test::FirstStrip(root).Child("EQ  ").children;
+    ASSERT_EQ(eq.size(), 5u); // "COM " and four bands
+    eq.erase(eq.begin() + 3);
+    const SLoad load = Load(test::Build(root));
+    EXPECT_EQ(load.result, 0);
+    ExpectSame(load.console, defaults, kBands, kBands + 32);
+    ExpectSame(load.console, reference.console, kStrips + kStripSize, kStrips + 32 * kStripSize);
+}
+
 TEST_F(CraftedProjectTest, DamagedFilesAreRefusedWholeAndChangeNothing)
 {
     int damaged = 0;
