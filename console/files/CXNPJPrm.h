@@ -179,11 +179,11 @@ private:
 // values. A named group whose own count is 0 is neither written nor looked
 // for, and an absent group is judged by its first member's version rule
 // (after both searches of its container, so that a group stored earlier
-// than its place is still found).
+// than its place is still found). A list given no pattern is a named group.
 class CXNPJListPrm : public CXNPJPrm {
 public:
     CXNPJListPrm(CXNPJPrm* parent, const char* tag, const char* itemTag,
-                 EXNPJPattern pattern = EXNPJPattern::kCountedTable) noexcept
+                 EXNPJPattern pattern = EXNPJPattern::kNamedGroup) noexcept
         : CXNPJPrm(parent, tag), m_itemTag(itemTag), m_pattern(pattern)
     {
     }
@@ -224,7 +224,7 @@ private:
 class CXNPJItemListPrm : public CXNPJListPrm {
 public:
     CXNPJItemListPrm(CXNPJPrm* parent, const char* tag, const char* itemTag,
-                     EXNPJPattern pattern = EXNPJPattern::kCountedTable) noexcept
+                     EXNPJPattern pattern = EXNPJPattern::kNamedGroup) noexcept
         : CXNPJListPrm(parent, tag, itemTag, pattern)
     {
     }

@@ -193,7 +193,7 @@ private:
 
 CXNPJZiraPrm::CXNPJZiraPrm(CXNPJPrm* parent, std::uint8_t* recordA, std::uint8_t* recordB, std::uint8_t configByte)
     : CXNPJContainerPrm(parent, "ZIRA"), m_conf(std::make_unique<CConfPrm>(this, configByte)),
-      m_ports(this, "PORT", "INFO")
+      m_ports(this, "PORT", "INFO", EXNPJPattern::kCountedTable)
 {
     m_port[0] = std::make_unique<SPort>(&m_ports, recordA);
     m_port[1] = std::make_unique<SPort>(&m_ports, recordB);

@@ -269,7 +269,9 @@ struct SharedMember : test::WordsPrm<1> {
 
 class SharedTable : public CXNPJListPrm {
 public:
-    explicit SharedTable(CXNPJPrm* parent) : CXNPJListPrm(parent, "RACK", "CH  "), m_member(this, "CH  ") {}
+    explicit SharedTable(CXNPJPrm* parent) : CXNPJListPrm(parent, "RACK", "CH  ", EXNPJPattern::kCountedTable), m_member(this, "CH  ")
+    {
+    }
     CXNPJPrm* GetChild(std::int32_t index) const override
     {
         m_member.target = &values[static_cast<std::size_t>(index)];
@@ -325,7 +327,7 @@ TEST_F(XNPJPrmTest, ADynamicsSectionWithoutAProcessorIsAbsent)
 
 TEST_F(XNPJPrmTest, ACountedTableIsWrittenEvenWithoutMembers)
 {
-    CXNPJItemListPrm table(&judge, "RACK", "CH  ");
+    CXNPJItemListPrm table(&judge, "RACK", "CH  ", EXNPJPattern::kCountedTable);
     CDataStreamBuffer stream;
     ASSERT_TRUE(stream.BeginWrite());
     EXPECT_TRUE(CXNPJPrm::WriteSection(table, stream));
