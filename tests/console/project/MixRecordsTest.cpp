@@ -74,6 +74,32 @@ TEST_F(MixRecordsTest, EachStripKindHasItsChildrenInOrder)
     EXPECT_EQ(scene.At({"CH  ", "STRP", "DIR "}).head, (Bytes{0, 0, 0, 1}));
 }
 
+TEST_F(MixRecordsTest, SectionSizesOfTheMix)
+{
+    project::StoreHost(source.live->console + 8 + 12630 + 12, 2, -1); // effect unit 1 without effect
+    XNPJNode root = test::ParseFile(source.Save());
+    XNPJNode& scene = root.At({"MIX ", "SCN "});
+    struct SSize {
+        const char* name;
+        XNPJNode& node;
+        std::size_t size; // with its header
+    };
+    const SSize sizes[] = {
+        {"talkback", scene.Child("TB  "), 77},
+        {"talkback assignment", scene.At({"TB  ", "ASGN"}), 49},
+        {"mute group", scene.At({"MGRP", "GRP "}), 104},
+        {"mute groups", scene.Child("MGRP"), 428},
+        {"DCA groups", scene.Child("DCA "), 440},
+        {"external inserts", scene.Child("XINS"), 116},
+        {"effect unit without effect", scene.At({"FX  ", "UNIT"}), 137},
+    };
+    for (const SSize& s : sizes) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(test::Build(s.node).size(), s.size);
+    }
+    EXPECT_EQ(scene.At({"FX  ", "UNIT", "PAT ", "ALGO"}).bytes, (Bytes{0, 0, 0xFF, 0xFF, 0x00, 0x00}));
+}
+
 TEST_F(MixRecordsTest, ASendOfTwoBytesTakesTheDefaultsOfTheRest)
 {
     const auto edit = [](XNPJNode& root) {
