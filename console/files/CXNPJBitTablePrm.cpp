@@ -18,6 +18,19 @@ void CXNPJBitTablePrm::SetDefaults()
     }
 }
 
+void CXNPJBitTablePrm::SetBit(std::int32_t index, bool on)
+{
+    if (m_bitMap == nullptr || index < 0 || index >= m_bitCount) {
+        return;
+    }
+    (void)(on ? m_bitMap->Set(index) : m_bitMap->Reset(index));
+}
+
+bool CXNPJBitTablePrm::TestBit(std::int32_t index) const
+{
+    return m_bitMap != nullptr && index >= 0 && index < m_bitCount && m_bitMap->Test(index);
+}
+
 std::int32_t CXNPJBitTablePrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 {
     std::uint16_t stored = 0;

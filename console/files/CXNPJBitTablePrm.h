@@ -19,6 +19,10 @@ public:
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
 
+    // Bits beyond the table are neither set nor ever on.
+    void SetBit(std::int32_t index, bool on);
+    [[nodiscard]] bool TestBit(std::int32_t index) const;
+
     [[nodiscard]] std::uint16_t GetBitCount() const noexcept { return m_bitCount; }
     [[nodiscard]] std::int32_t GetByteLength() const noexcept { return (m_bitCount + 7) / 8; }
     [[nodiscard]] std::uint8_t* GetData() noexcept { return m_data.get(); }

@@ -1,7 +1,9 @@
 #pragma once
 
-// An identifier table: a 16-bit big-endian entry count, then 4-byte entries
-// (kind, group, index, 0); reading takes at most the own count.
+// An identifier table (the patch tables of the patchbays): a 16-bit
+// big-endian entry count, then 4-byte entries (kind, group, index, 0);
+// reading takes at most the own count, and the entries a file leaves out
+// stay none (kind 255), never a real source.
 
 #include "console/files/CXNPJPrm.h"
 
@@ -18,7 +20,15 @@ public:
     {
     }
 
-    void SetDefaults() override { std::fill(m_entries.begin(), m_entries.end(), std::uint8_t{0}); }
+    static constexpr std::uint8_t kNone = 255;
+
+    void SetDefaults() override
+    {
+        std::fill(m_entries.begin(), m_entries.end(), std::uint8_t{0});
+        for (std::size_t i = 0; i < m_entries.size(); i += kEntrySize) {
+            m_entries[i] = kNone;
+        }
+    }
 
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override
     {

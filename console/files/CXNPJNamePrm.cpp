@@ -54,7 +54,13 @@ std::int32_t CXNPJNamePrm::ReadPayload(CXNPJDataStreamChunk& chunk)
     if (stored > n && !chunk.Skip(stored - n)) {
         return chunk.GetResult();
     }
-    if (m_extension == nullptr || chunk.GetPayloadSize() == 1u + m_count) {
+    if (m_extension == nullptr) {
+        return kReadDone;
+    }
+    // Only a byte left in the chunk is the extension: a name stored without
+    // one (whatever its length) keeps the extension's default.
+    if (chunk.GetRemaining() <= 0) {
+        m_extension->SetDefaults();
         return kReadDone;
     }
     return ReadExtension(chunk);
@@ -79,6 +85,15 @@ bool CXNPJNamePrm::WritePayload(CXNPJDataStreamChunk& chunk)
     return m_extension == nullptr || m_extension->WritePayload(chunk);
 }
 
+bool CXNPJNamePrm::SetText(const char* text)
+{
+    if (m_data == nullptr) {
+        return false;
+    }
+    CopyNameToText(m_data.get(), text, m_count);
+    return true;
+}
+
 // ---- Text copies ----------------------------------------------------------
 
 void CopyNameToText(char* buffer, const char* name, std::uint8_t count)
@@ -92,5 +107,5 @@ void CopyNameToText(char* buffer, const char* name, std::uint8_t count)
 
 void CopyTextToName(CXNPJNamePrm& name, const char* text)
 {
-    CopyNameToText(name.GetData(), text, name.GetCount());
+    (void)name.SetText(text);
 }

@@ -43,6 +43,10 @@ public:
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
 
+    // The characters up to the text's end, the rest spaces (all spaces for
+    // none); a longer text is cut. False only for a name without characters.
+    bool SetText(const char* text);
+
     [[nodiscard]] char* GetData() noexcept { return m_data.get(); }
     [[nodiscard]] std::uint8_t GetCount() const noexcept { return m_count; }
     [[nodiscard]] CXNPJNameExtPrm* GetExtension() const noexcept { return m_extension; }

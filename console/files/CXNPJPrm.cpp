@@ -47,6 +47,7 @@ std::int32_t CXNPJPrm::ReadSection(CXNPJPrm& section, CDataStreamRW& stream)
     // not supply are right again after the swap back.
     section.SwapRecord();
     const std::int32_t result = section.ReadChunk(stream);
+    section.m_wasRead = result == kReadDone;
     if (result == kReadDone) {
         section.SwapRecord();
         section.ImportRecord();
@@ -73,10 +74,15 @@ std::int32_t CXNPJPrm::Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_
 {
     // A failed search leaves an error behind; damage stays whatever is done.
     (void)stream.ClearResult();
+    // A read that failed ends the load whatever a section's rule says: only
+    // absence may be forgiven.
+    if (result < 0) {
+        return result;
+    }
     return child.OnChildResult(result, &child) ? kReadDone : result;
 }
 
-std::int32_t CXNPJPrm::ReadChild(CXNPJPrm* child, CDataStreamRW& stream, const char* tag)
+std::int32_t CXNPJPrm::ReadChildOnce(CXNPJPrm* child, CDataStreamRW& stream, const char* tag)
 {
     if (child == nullptr) {
         return kReadDone;
@@ -87,7 +93,7 @@ std::int32_t CXNPJPrm::ReadChild(CXNPJPrm* child, CDataStreamRW& stream, const c
     return Judge(*child, stream, ReadSection(*child, stream));
 }
 
-std::int32_t CXNPJPrm::ReadChildRetry(CXNPJPrm* child, CDataStreamRW& stream, const char* tag)
+std::int32_t CXNPJPrm::ReadChild(CXNPJPrm* child, CDataStreamRW& stream, const char* tag)
 {
     if (child == nullptr) {
         return kReadDone;
@@ -168,16 +174,28 @@ bool CXNPJRecordPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 
 // ---- CXNPJContainerPrm ----------------------------------------------------
 
+bool CXNPJContainerPrm::WriteChunk(CDataStreamRW& stream)
+{
+    const bool empty =
+        std::all_of(m_children.begin(), m_children.end(), [](const CXNPJPrm* child) { return child == nullptr; });
+    return m_pattern == EXNPJPattern::kWrapper && empty ? true : CXNPJPrm::WriteChunk(stream);
+}
+
 std::int32_t CXNPJContainerPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 {
+    if (m_pattern == EXNPJPattern::kSingleChild) {
+        return m_children.empty() ? kReadDone : ReadChildOnce(m_children.front(), chunk);
+    }
     chunk.SetMark();
     for (CXNPJPrm* child : m_children) {
-        const std::int32_t result = ReadChildRetry(child, chunk);
+        const std::int32_t result = ReadChild(child, chunk);
         if (result != kReadDone) {
             return result;
         }
     }
-    return kReadDone;
+    const bool noProcessor = !m_processors.empty() && std::none_of(m_processors.begin(), m_processors.end(),
+                                                                     [](const CXNPJPrm* p) { return p->WasRead(); });
+    return noProcessor ? kReadAbsent : kReadDone;
 }
 
 bool CXNPJContainerPrm::WritePayload(CXNPJDataStreamChunk& chunk)
@@ -190,27 +208,31 @@ bool CXNPJContainerPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 
 bool CXNPJListPrm::AcceptsVersion(std::uint16_t version, std::int16_t revision) const
 {
+    if (m_pattern != EXNPJPattern::kNamedGroup) {
+        return CXNPJPrm::AcceptsVersion(version, revision);
+    }
     const CXNPJPrm* first = GetChildCount() > 0 ? GetChild(0) : nullptr;
     return first == nullptr || first->AcceptsVersion(version, revision);
 }
 
 std::int32_t CXNPJListPrm::ReadChunk(CDataStreamRW& stream)
 {
-    return GetChildCount() > 0 ? CXNPJPrm::ReadChunk(stream) : kReadDone;
+    return IsEmptyGroup() ? kReadDone : CXNPJPrm::ReadChunk(stream);
 }
 
 bool CXNPJListPrm::WriteChunk(CDataStreamRW& stream)
 {
-    return GetChildCount() > 0 ? CXNPJPrm::WriteChunk(stream) : true;
+    return IsEmptyGroup() ? true : CXNPJPrm::WriteChunk(stream);
 }
 
 std::int32_t CXNPJListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 {
+    m_readCount = 0;
     std::uint16_t stored = 0;
     if (!chunk.ReadU16BE(stored)) {
         // The chunk is in error now, so the first item's search reports it
         // absent and the chain judges that.
-        return ReadChild(GetChild(0), chunk, m_itemTag);
+        return ReadChildOnce(GetChild(0), chunk, m_itemTag);
     }
     return ReadItems(chunk, stored);
 }
@@ -218,12 +240,15 @@ std::int32_t CXNPJListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 std::int32_t CXNPJListPrm::ReadItems(CXNPJDataStreamChunk& chunk, std::uint16_t stored)
 {
     m_storedCount = stored;
+    m_readCount = 0;
     const std::int32_t count = std::min<std::int32_t>(stored, GetChildCount());
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t result = ReadChild(GetChild(i), chunk, m_itemTag);
+        CXNPJPrm* member = GetChild(i);
+        const std::int32_t result = ReadChildOnce(member, chunk, m_itemTag);
         if (result != kReadDone) {
             return result;
         }
+        m_readCount += member == nullptr || member->WasRead() ? 1 : 0;
     }
     return kReadDone;
 }
@@ -260,7 +285,7 @@ std::int32_t CXNPJItemListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
     std::uint16_t stored = 0;
     (void)chunk.ReadU16BE(stored);
     for (CXNPJPrm* lead : m_leads) {
-        const std::int32_t result = ReadChild(lead, chunk);
+        const std::int32_t result = ReadChildOnce(lead, chunk);
         if (result != kReadDone) {
             return result;
         }

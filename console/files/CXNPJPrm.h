@@ -9,7 +9,9 @@
 // missing child means is asked up the parent chain; the root answers.
 //
 // Results of reading: 0 read, 1 absent, negative the stream's error code
-// (damage among them, which no rule forgives).
+// (damage among them, which no rule forgives). A negative result ends the
+// read up to the root wherever it arises, inside a list or a group too: a
+// load that went on would report success with half a mix read.
 
 #include "console/files/CXNPJDataStreamChunk.h"
 
@@ -19,6 +21,15 @@
 #include <vector>
 
 class CXNPJPrm;
+
+// The five ways a section holds children. Each container names its own.
+enum class EXNPJPattern : std::uint8_t {
+    kPlain,        // children of different tags, found in any order
+    kSingleChild,  // one child, one search, no mark
+    kCountedTable, // u16 count, then members of one tag; always written
+    kNamedGroup,   // as a counted table, left out when this console has no members
+    kWrapper,      // children of different tags in a chunk of its own, left out when empty
+};
 
 // The meaning of one section's bytes, bound to a section the tree builds:
 // its defaults, what it takes from the console before writing and what it
@@ -65,13 +76,16 @@ public:
     [[nodiscard]] static std::int32_t ReadSection(CXNPJPrm& section, CDataStreamRW& stream);
     // Defaults, export, swap, chunk.
     [[nodiscard]] static bool WriteSection(CXNPJPrm& section, CDataStreamRW& stream);
-    // One forward search; the stream's error is cleared and the child's
-    // OnChildResult turns a forgiven result into 0.
+    // A forward search, then a second one from the stream's mark when the
+    // first found nothing, so that siblings may stand in any order. The
+    // stream's error is cleared (damage stays) and the child's OnChildResult
+    // turns a forgiven result into 0. A null child reads as 0.
     [[nodiscard]] static std::int32_t ReadChild(CXNPJPrm* child, CDataStreamRW& stream, const char* tag = nullptr);
-    // As ReadChild, with a second search from the stream's mark when the
-    // first found nothing, so that siblings may stand in any order.
-    [[nodiscard]] static std::int32_t ReadChildRetry(CXNPJPrm* child, CDataStreamRW& stream,
-                                                     const char* tag = nullptr);
+    // As ReadChild with the forward search only: the members of one tag,
+    // each the next chunk after the one before.
+    [[nodiscard]] static std::int32_t ReadChildOnce(CXNPJPrm* child, CDataStreamRW& stream,
+                                                    const char* tag = nullptr);
+    // A null child counts as written; a tag given replaces the child's first.
     [[nodiscard]] static bool WriteChild(CXNPJPrm* child, CDataStreamRW& stream, const char* tag = nullptr);
 
     [[nodiscard]] CXNPJPrm* GetParent() const noexcept { return m_parent; }
@@ -79,6 +93,8 @@ public:
     // A parent that gives its children their tags sets them here.
     void SetTag(const char* tag) noexcept { m_tag = tag; }
     [[nodiscard]] std::uint8_t GetVersion2() const noexcept { return m_version2; }
+    // Whether the last read walk found the section's chunk and read it.
+    [[nodiscard]] bool WasRead() const noexcept { return m_wasRead; }
     // The converter is the caller's and must outlive the section.
     void SetConverter(CXNPJConv* converter) noexcept { m_converter = converter; }
 
@@ -88,6 +104,7 @@ private:
     CXNPJPrm* m_parent;
     const char* m_tag;
     std::uint8_t m_version2 = 0;
+    bool m_wasRead = false;
     CXNPJConv* m_converter = nullptr;
 };
 
@@ -119,33 +136,55 @@ private:
     std::vector<std::uint8_t> m_record;
 };
 
-// A section whose payload is a row of child sections of different tags,
-// read in any order (each child found forward, then once more from the mark
-// set where the children begin). The children are not owned.
+// A section whose payload is a row of child sections of different tags:
+// a plain container or a wrapper reads them in any order (each child found
+// forward, then once more from the mark set where the children begin); a
+// single child is found forward only. The children are not owned.
 class CXNPJContainerPrm : public CXNPJPrm {
 public:
-    CXNPJContainerPrm(CXNPJPrm* parent, const char* tag) noexcept : CXNPJPrm(parent, tag) {}
+    CXNPJContainerPrm(CXNPJPrm* parent, const char* tag, EXNPJPattern pattern = EXNPJPattern::kPlain) noexcept
+        : CXNPJPrm(parent, tag), m_pattern(pattern)
+    {
+    }
     ~CXNPJContainerPrm() override = default;
 
     void AddChild(CXNPJPrm& child) { m_children.push_back(&child); }
+    // A processor record of a dynamics section: a section with processors
+    // counts as absent unless at least one of them was read, whatever else
+    // it held.
+    void AddProcessor(CXNPJPrm& child)
+    {
+        AddChild(child);
+        m_processors.push_back(&child);
+    }
 
+    // A wrapper without children is left out and counts as written.
+    [[nodiscard]] bool WriteChunk(CDataStreamRW& stream) override;
     // Stops at the first child whose result the chain does not forgive.
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
 
+    [[nodiscard]] EXNPJPattern GetPattern() const noexcept { return m_pattern; }
+
 private:
+    EXNPJPattern m_pattern;
     std::vector<CXNPJPrm*> m_children;
+    std::vector<CXNPJPrm*> m_processors;
 };
 
-// A list chunk: a 16-bit big-endian count, then that many item sections of
-// one tag. Items are found one after the other by forward search; the count
-// read is capped at the section's own; items beyond the stored count keep
-// their defaults. A list whose own count is 0 is neither written nor looked
-// for, and an absent list is judged by its first item's version rule.
+// A counted table or a named group: a 16-bit big-endian count, then that
+// many member sections of one tag. Members are found one after the other by
+// forward search, so a missing member ends the list; the count read is
+// capped at the section's own; members beyond the stored count keep their
+// values. A named group whose own count is 0 is neither written nor looked
+// for, and an absent group is judged by its first member's version rule
+// (after both searches of its container, so that a group stored earlier
+// than its place is still found). A list given no pattern is a named group.
 class CXNPJListPrm : public CXNPJPrm {
 public:
-    CXNPJListPrm(CXNPJPrm* parent, const char* tag, const char* itemTag) noexcept
-        : CXNPJPrm(parent, tag), m_itemTag(itemTag)
+    CXNPJListPrm(CXNPJPrm* parent, const char* tag, const char* itemTag,
+                 EXNPJPattern pattern = EXNPJPattern::kNamedGroup) noexcept
+        : CXNPJPrm(parent, tag), m_itemTag(itemTag), m_pattern(pattern)
     {
     }
     ~CXNPJListPrm() override = default;
@@ -161,8 +200,11 @@ public:
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
 
     [[nodiscard]] const char* GetItemTag() const noexcept { return m_itemTag; }
+    [[nodiscard]] EXNPJPattern GetPattern() const noexcept { return m_pattern; }
     // The item count the file gave when the list was last read.
     [[nodiscard]] std::uint16_t GetStoredCount() const noexcept { return m_storedCount; }
+    // How many members that read found and read (a null member counts).
+    [[nodiscard]] std::int32_t GetReadCount() const noexcept { return m_readCount; }
 
 protected:
     // The items behind a count read from the file, capped at the own count.
@@ -170,15 +212,20 @@ protected:
     [[nodiscard]] bool WriteItems(CXNPJDataStreamChunk& chunk);
 
 private:
+    [[nodiscard]] bool IsEmptyGroup() const { return m_pattern == EXNPJPattern::kNamedGroup && GetChildCount() == 0; }
+
     const char* m_itemTag;
+    EXNPJPattern m_pattern;
     std::uint16_t m_storedCount = 0;
+    std::int32_t m_readCount = 0;
 };
 
 // A list over items the caller owns.
 class CXNPJItemListPrm : public CXNPJListPrm {
 public:
-    CXNPJItemListPrm(CXNPJPrm* parent, const char* tag, const char* itemTag) noexcept
-        : CXNPJListPrm(parent, tag, itemTag)
+    CXNPJItemListPrm(CXNPJPrm* parent, const char* tag, const char* itemTag,
+                     EXNPJPattern pattern = EXNPJPattern::kNamedGroup) noexcept
+        : CXNPJListPrm(parent, tag, itemTag, pattern)
     {
     }
     ~CXNPJItemListPrm() override = default;

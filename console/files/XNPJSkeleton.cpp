@@ -2,6 +2,7 @@
 
 #include "console/files/CXNPJBitTablePrm.h"
 #include "console/files/CXNPJIdTablePrm.h"
+#include "console/files/CXNPJMixPortChPrm.h"
 #include "console/files/CXNPJNamePrm.h"
 #include "console/files/CXNPJTablePrm.h"
 #include "console/files/XNPJTreeTable.h"
@@ -62,7 +63,9 @@ public:
     }
 
     // The sections of the rows at the run's first depth, each with its subtree.
-    std::vector<CXNPJPrm*> BuildRun(const std::vector<SRow>& rows, std::size_t& i, CXNPJPrm* parent)
+    // The flags of the rows built, when asked for, in the same order.
+    std::vector<CXNPJPrm*> BuildRun(const std::vector<SRow>& rows, std::size_t& i, CXNPJPrm* parent,
+                                    std::vector<std::uint8_t>* flags = nullptr)
     {
         std::vector<CXNPJPrm*> built;
         const std::uint8_t depth = i < rows.size() ? rows[i].depth : 0;
@@ -75,6 +78,9 @@ public:
                 const std::size_t pathLength = Enter(row);
                 if (CXNPJPrm* section = BuildBound(row, below, parent)) {
                     built.push_back(section);
+                    if (flags != nullptr) {
+                        flags->push_back(row.flags);
+                    }
                 }
                 Leave(pathLength, row);
             }
@@ -169,14 +175,24 @@ private:
     {
         switch (row.kind) {
         case EXNPJNode::kContainer:
-            return &BuildContainer(row, below, parent);
+            return &BuildContainer(row, below, parent, EXNPJPattern::kPlain);
+        case EXNPJNode::kWrapper:
+            return &BuildContainer(row, below, parent, EXNPJPattern::kWrapper);
+        case EXNPJNode::kSingle:
+            return &BuildContainer(row, below, parent, EXNPJPattern::kSingleChild);
         case EXNPJNode::kList:
-            return &BuildList(row, below, parent);
+            return &BuildList(row, below, parent, EXNPJPattern::kCountedTable);
+        case EXNPJNode::kGroup:
+            return &BuildList(row, below, parent, EXNPJPattern::kNamedGroup);
         case EXNPJNode::kStrip:
             return &BuildStrip(row, parent);
         case EXNPJNode::kRecord:
         case EXNPJNode::kRaw:
             return &Make<Flagged<CXNPJRecordPrm>>(row.flags, parent, row.tag, std::uint32_t{row.size});
+        case EXNPJNode::kInPortCh:
+            return &Make<Flagged<CXNPJMixInPortChPrm>>(row.flags, parent);
+        case EXNPJNode::kOutPortCh:
+            return &Make<Flagged<CXNPJMixOutPortChPrm>>(row.flags, parent);
         case EXNPJNode::kTable:
             return &Make<Flagged<CXNPJTablePrm<char>>>(row.flags, parent, row.size, row.tag);
         case EXNPJNode::kBits:
@@ -190,23 +206,31 @@ private:
         }
     }
 
-    CXNPJPrm& BuildContainer(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    CXNPJPrm& BuildContainer(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent,
+                             EXNPJPattern pattern)
     {
-        auto& container = Make<Flagged<CXNPJContainerPrm>>(row.flags, parent, row.tag);
+        auto& container = Make<Flagged<CXNPJContainerPrm>>(row.flags, parent, row.tag, pattern);
         std::size_t i = 0;
-        for (CXNPJPrm* child : BuildRun(below, i, &container)) {
-            container.AddChild(*child);
+        std::vector<std::uint8_t> flags;
+        const std::vector<CXNPJPrm*> children = BuildRun(below, i, &container, &flags);
+        for (std::size_t n = 0; n < children.size(); ++n) {
+            if ((flags[n] & kXNPJProcessor) != 0) {
+                container.AddProcessor(*children[n]);
+            } else {
+                container.AddChild(*children[n]);
+            }
         }
         return container;
     }
 
     // The rows below a list: the leads, then the item row and its subtree,
     // built once for every item.
-    CXNPJPrm& BuildList(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    CXNPJPrm& BuildList(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent, EXNPJPattern pattern)
     {
         const auto item = std::find_if(below.begin(), below.end(),
                                        [&](const SRow& r) { return (r.flags & kXNPJRepeated) != 0; });
-        auto& list = Make<Flagged<CXNPJItemListPrm>>(row.flags, parent, row.tag, item != below.end() ? item->tag : "");
+        auto& list =
+            Make<Flagged<CXNPJItemListPrm>>(row.flags, parent, row.tag, item != below.end() ? item->tag : "", pattern);
         const std::vector<SRow> leads(below.begin(), item);
         std::size_t i = 0;
         for (CXNPJPrm* lead : BuildRun(leads, i, &list)) {
@@ -236,7 +260,7 @@ private:
                                 node.flags});
             }
         }
-        return BuildContainer(row, rows, parent);
+        return BuildContainer(row, rows, parent, EXNPJPattern::kPlain);
     }
 
     CXNPJPrm& BuildName(const SRow& row, CXNPJPrm* parent)
@@ -296,7 +320,7 @@ std::int32_t XNPJSkeleton::Read(CDataStreamRW& stream)
     }
     root.SetMark();
     for (CXNPJPrm* section : m_top) {
-        const std::int32_t result = CXNPJPrm::ReadChildRetry(section, root);
+        const std::int32_t result = CXNPJPrm::ReadChild(section, root);
         if (result != CXNPJPrm::kReadDone) {
             return result;
         }

@@ -8,6 +8,7 @@ constexpr std::uint8_t kOnline = kXNPJOnlineOnly;
 constexpr std::uint8_t kExt = kXNPJNameExtension;
 constexpr std::uint8_t kItem = kXNPJRepeated;
 constexpr std::uint8_t kNoVer = kXNPJNoVersion;
+constexpr std::uint8_t kProc = kXNPJProcessor;
 
 constexpr SXNPJNode kTree[] = {
     {1, "INFO", K::kRecord, 13, kXNPJVariable}, // u8 n, creator text, version word, revision
@@ -16,16 +17,16 @@ constexpr SXNPJNode kTree[] = {
     {3, "IBRD", K::kContainer, 0, 0},
     {4, "ANLG", K::kContainer, 0, 0},
     {5, "CNSL", K::kList, 8, 0}, // 4 XLR inputs, then 4 TRS inputs
-    {6, "CH  ", K::kRecord, 5, kItem}, // input port channel: kind, n, 3 data bytes
+    {6, "CH  ", K::kInPortCh, 4, kItem}, // kind 1: gain, pad, phantom power
     {5, "RCA ", K::kList, 4, 0},
-    {6, "CH  ", K::kRecord, 5, kItem},
+    {6, "CH  ", K::kInPortCh, 4, kItem},
     {4, "ZIRA", K::kList, 2, 0}, // port A, port B
     {5, "PORT", K::kList, 40, kItem},
-    {6, "CH  ", K::kRecord, 5, kItem},
+    {6, "CH  ", K::kInPortCh, 4, kItem},
     {3, "OBRD", K::kContainer, 0, 0},
     {4, "ZIRA", K::kList, 2, 0},
     {5, "PORT", K::kList, 40, kItem},
-    {6, "CH  ", K::kRecord, 6, kItem}, // output port channel: kind, n, 4 data bytes
+    {6, "CH  ", K::kOutPortCh, 6, kItem}, // kind 2: mode, reserved, rate
     {3, "IPB ", K::kContainer, 0, 0},
     {4, "CH  ", K::kIds, 32, 0}, // channel sources
     {3, "OPB ", K::kContainer, 0, 0},
@@ -36,46 +37,46 @@ constexpr SXNPJNode kTree[] = {
     {5, "USB ", K::kIds, 2, 0},
     {4, "ZIRA", K::kList, 2, 0},
     {5, "PORT", K::kIds, 40, kItem},
-    {3, "CH  ", K::kList, 32, 0},
+    {3, "CH  ", K::kGroup, 32, 0},
     {4, "STRP", K::kStrip, kXNPJStripInput, kItem},
     // "RTN " would stand here: a list of no items in this program.
-    {3, "MAIN", K::kList, 3, 0}, // MAIN 1, MAIN 2, MAIN C
+    {3, "MAIN", K::kGroup, 3, 0}, // MAIN 1, MAIN 2, MAIN C
     {4, "STRP", K::kStrip, kXNPJStripMain, kItem},
-    {3, "AUX ", K::kList, 8, 0},
+    {3, "AUX ", K::kGroup, 8, 0},
     {4, "STRP", K::kStrip, kXNPJStripAux, kItem},
-    {3, "MTX ", K::kList, 4, 0},
+    {3, "MTX ", K::kGroup, 4, 0},
     {4, "STRP", K::kStrip, kXNPJStripMtx, kItem},
     {3, "TB  ", K::kContainer, 0, 0}, // talkback
     {4, "COM ", K::kRecord, 8, 0},
-    {4, "ASGN", K::kContainer, 0, 0},
+    {4, "ASGN", K::kWrapper, 0, 0},
     {5, "MAIN", K::kBits, 3, 0},
     {5, "AUX ", K::kBits, 8, 0},
     {5, "MTX ", K::kBits, 4, 0},
     {3, "OSC ", K::kContainer, 0, 0}, // oscillator; its "EXT " list has no items
     {4, "COM ", K::kRecord, 6, 0},
-    {4, "ASGN", K::kContainer, 0, 0},
+    {4, "ASGN", K::kWrapper, 0, 0},
     {5, "MAIN", K::kBits, 3, 0},
     {5, "AUX ", K::kBits, 8, 0},
     {5, "MTX ", K::kBits, 4, 0},
-    {3, "MGRP", K::kList, 4, 0}, // mute groups
+    {3, "MGRP", K::kGroup, 4, 0}, // mute groups
     {4, "GRP ", K::kContainer, 0, kItem},
     {5, "NAME", K::kName, 6, kExt},
     {5, "COM ", K::kRecord, 1, 0},
-    {5, "ASGN", K::kContainer, 0, 0},
+    {5, "ASGN", K::kWrapper, 0, 0},
     {6, "CH  ", K::kBits, 32, 0},
     {6, "MAIN", K::kBits, 3, 0},
     {6, "AUX ", K::kBits, 8, 0},
     {6, "MTX ", K::kBits, 4, 0},
-    {3, "DCA ", K::kList, 4, 0}, // DCA groups
+    {3, "DCA ", K::kGroup, 4, 0}, // DCA groups
     {4, "GRP ", K::kContainer, 0, kItem},
     {5, "NAME", K::kName, 6, kExt},
     {5, "COM ", K::kRecord, 4, 0},
-    {5, "ASGN", K::kContainer, 0, 0},
+    {5, "ASGN", K::kWrapper, 0, 0},
     {6, "CH  ", K::kBits, 32, 0},
     {6, "MAIN", K::kBits, 3, 0},
     {6, "AUX ", K::kBits, 8, 0},
     {6, "MTX ", K::kBits, 4, 0},
-    {3, "FX  ", K::kList, 4, 0}, // effect units
+    {3, "FX  ", K::kGroup, 4, 0}, // effect units
     {4, "UNIT", K::kContainer, 0, kItem},
     {5, "PAT ", K::kContainer, 0, 0},
     {6, "NAME", K::kName, 12, 0},
@@ -84,7 +85,7 @@ constexpr SXNPJNode kTree[] = {
     {5, "RACK", K::kList, 2, 0},
     {6, "CH  ", K::kContainer, 0, kItem},
     {7, "COM ", K::kRecord, 8, 0},
-    {3, "GEQ ", K::kList, 4, 0}, // GEQ units
+    {3, "GEQ ", K::kGroup, 4, 0}, // GEQ units
     {4, "UNIT", K::kContainer, 0, kItem | kNoVer},
     {5, "PAT ", K::kContainer, 0, 0},
     {6, "NAME", K::kName, 12, 0},
@@ -93,7 +94,7 @@ constexpr SXNPJNode kTree[] = {
     {5, "RACK", K::kList, 1, 0},
     {6, "CH  ", K::kContainer, 0, kItem},
     {7, "COM ", K::kRecord, 8, 0},
-    {3, "XINS", K::kList, 4, 0}, // external inserts
+    {3, "XINS", K::kGroup, 4, 0}, // external inserts
     {4, "UNIT", K::kRecord, 16, kItem},
     {3, "REC ", K::kList, 2, kOnline}, // memory recorder
     {4, "CH  ", K::kRecord, 6, kItem},
@@ -110,7 +111,7 @@ constexpr SXNPJNode kTree[] = {
     {3, "SCI ", K::kRecord, 4, 0},
     {3, "MIDI", K::kContainer, 0, 0},
     {4, "COM ", K::kRecord, 2, 0},
-    {4, "PORT", K::kContainer, 0, 0},
+    {4, "PORT", K::kWrapper, 0, 0},
     {5, "MIDI", K::kList, 1, 0},
     {6, "PORT", K::kContainer, 0, kItem},
     {7, "TX  ", K::kRecord, 5, 0},
@@ -125,7 +126,7 @@ constexpr SXNPJNode kTree[] = {
     {7, "RX  ", K::kRecord, 5, 0},
     {3, "TWVE", K::kContainer, 0, 0},
     {4, "COM ", K::kRecord, 1, 0},
-    {4, "CTRL", K::kList, 16, 0},
+    {4, "CTRL", K::kGroup, 16, 0},
     {5, "CH  ", K::kRecord, 6, kItem},
     {2, "PREF", K::kContainer, 0, kOnline},
     {3, "PNL ", K::kRecord, 3, 0},
@@ -154,7 +155,7 @@ constexpr SXNPJNode kTree[] = {
     {2, "OPB ", K::kPack, 0, 0},
     {2, "KP9 ", K::kPack, 0, 0},
     {1, "KP9 ", K::kContainer, 0, 0}, // personal mixers
-    {2, "DATA", K::kList, 1, 0},
+    {2, "DATA", K::kGroup, 1, 0},
     {3, "KP9 ", K::kContainer, 0, kItem},
     {4, "SYS ", K::kRaw, 32, 0},
     {4, "MIX ", K::kRaw, 2010, 0},
@@ -181,26 +182,26 @@ constexpr SXNPJStripNode kStrip[] = {
     {2, "BAND", K::kRecord, {8, 8, 8, 8}, kItem},
     {1, "GATE", K::kContainer, {1, 0, 0, 0}, 0},
     {2, "COM ", K::kRecord, {6, 0, 0, 0}, 0},
-    {2, "EXP ", K::kRecord, {10, 0, 0, 0}, 0},
-    {2, "GATE", K::kRecord, {10, 0, 0, 0}, 0},
-    {2, "DUCK", K::kRecord, {10, 0, 0, 0}, 0},
+    {2, "EXP ", K::kRecord, {10, 0, 0, 0}, kProc},
+    {2, "GATE", K::kRecord, {10, 0, 0, 0}, kProc},
+    {2, "DUCK", K::kRecord, {10, 0, 0, 0}, kProc},
     {2, "FLT ", K::kRecord, {10, 0, 0, 0}, 0}, // key-in filter
     {1, "COMP", K::kContainer, {1, 0, 0, 0}, 0},
     {2, "COM ", K::kRecord, {6, 0, 0, 0}, 0},
-    {2, "COMP", K::kRecord, {12, 0, 0, 0}, 0},
+    {2, "COMP", K::kRecord, {12, 0, 0, 0}, kProc},
     {2, "FLT ", K::kRecord, {10, 0, 0, 0}, 0}, // key-in filter
     {1, "LMT ", K::kContainer, {0, 1, 1, 1}, 0},
     {2, "COM ", K::kRecord, {0, 6, 6, 6}, 0},
-    {2, "COMP", K::kRecord, {0, 12, 12, 12}, 0},
-    {1, "AUXS", K::kList, {8, 0, 0, 0}, 0},
+    {2, "COMP", K::kRecord, {0, 12, 12, 12}, kProc},
+    {1, "AUXS", K::kGroup, {8, 0, 0, 0}, 0},
     {2, "SEND", K::kRecord, {6, 0, 0, 0}, kItem},
-    {1, "MTXS", K::kList, {4, 4, 4, 0}, 0},
+    {1, "MTXS", K::kGroup, {4, 4, 4, 0}, 0},
     {2, "SEND", K::kRecord, {6, 6, 6, 0}, kItem},
-    {1, "DIR ", K::kList, {1, 0, 0, 0}, 0},
+    {1, "DIR ", K::kGroup, {1, 0, 0, 0}, 0},
     {2, "SEND", K::kRecord, {6, 0, 0, 0}, kItem},
     // "CHRX" would stand here: a list of no items in this program.
     {1, "DLY ", K::kRecord, {0, 12, 12, 12}, 0},
-    {1, "GRP ", K::kContainer, {0, 1, 0, 0}, 0},
+    {1, "GRP ", K::kSingle, {0, 1, 0, 0}, 0},
     {2, "FDR ", K::kRecord, {0, 4, 0, 0}, 0},
 };
 

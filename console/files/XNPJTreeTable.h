@@ -12,9 +12,9 @@
 #include <span>
 
 enum class EXNPJNode : std::uint8_t {
-    kContainer, // children of different tags
+    kContainer, // children of different tags (plain container)
     kRecord,    // a fixed record of `size` bytes
-    kList,      // u16 count, then `size` items
+    kList,      // counted table: u16 count, then `size` items
     kTable,     // byte table of `size` bytes, little-endian length word
     kBits,      // bit table of `size` bits
     kIds,       // u16 entry count, then `size` entries of 4 bytes
@@ -24,6 +24,11 @@ enum class EXNPJNode : std::uint8_t {
     kPack,      // a library pack (library records)
     kFilter,    // the global recall filter (scene recall records)
     kUserBlock, // the console's users (user records)
+    kGroup,     // named group: a counted table left out when it has no items
+    kWrapper,   // children of different tags, left out when it has none
+    kSingle,    // one child, found by one forward search
+    kInPortCh,  // input port channel: kind, length, settings (record of `size`)
+    kOutPortCh, // output port channel: kind, length, settings (record of `size`)
 };
 
 enum EXNPJNodeFlag : std::uint8_t {
@@ -34,6 +39,7 @@ enum EXNPJNodeFlag : std::uint8_t {
     kXNPJVersionAbove = 0x10,  // accepts only version words above 4111
     kXNPJRepeated = 0x20,      // the item row of a list
     kXNPJVariable = 0x40,      // the record's length varies; `size` is this program's
+    kXNPJProcessor = 0x80,     // a dynamics processor: without one read, its section is absent
 };
 
 // Strip kinds, the columns of the strip table.

@@ -32,7 +32,7 @@ std::int32_t ReadTop(files::XNPJSkeleton& tree, const char* tag, CDataStreamRW& 
     }
     section->SetConverter(&presence);
     (void)root.ClearResult();
-    const std::int32_t result = CXNPJPrm::ReadChildRetry(section, root);
+    const std::int32_t result = CXNPJPrm::ReadChild(section, root);
     (void)root.ClearResult();
     root.SeekToMark();
     return result;

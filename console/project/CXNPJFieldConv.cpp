@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace project {
@@ -293,14 +294,17 @@ void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
 
 void CXNPJDelayConv::Import(CXNPJPrm& section)
 {
-    CXNPJFieldConv::Import(section);
     auto& record = AsRecord(section);
-    if (record.GetStoredSize() > kShortRecord) {
-        return;
+    if (record.GetStoredSize() <= kShortRecord) {
+        // The samples of a record without them, from the time as stored: in
+        // 64 bits, so that no stored time overflows; the import then clamps
+        // both as it clamps every value.
+        const std::int64_t time = LoadBE(record.GetRecord() + 4, 4, true);
+        const std::int64_t rate = *m_rate == 1 ? 441 : 480;
+        const std::int64_t samples = std::clamp<std::int64_t>(time * rate / 10000, INT32_MIN, INT32_MAX);
+        StoreBE(record.GetRecord() + 8, 4, static_cast<std::int32_t>(samples));
     }
-    const std::int32_t time = LoadBE(record.GetRecord() + 4, 4, true);
-    const std::int32_t rate = *m_rate == 1 ? 441 : 480;
-    StoreHost(m_base + 8, 4, static_cast<std::int32_t>(std::int64_t{time} * rate / 10000));
+    CXNPJFieldConv::Import(section);
 }
 
 void CXNPJEqConv::Defaults(CXNPJPrm& /*section*/) { std::copy_n(m_bands, m_count * kBandSize, m_staging); }
@@ -308,7 +312,10 @@ void CXNPJEqConv::Defaults(CXNPJPrm& /*section*/) { std::copy_n(m_bands, m_count
 void CXNPJEqConv::Import(CXNPJPrm& section)
 {
     const auto& list = static_cast<const CXNPJListPrm&>(section);
-    if (list.GetStoredCount() == m_count && AreBandsLoadable(m_staging, m_count)) {
+    // A band the file announced but did not hold (forgiven as absent) keeps
+    // the strip's bands whole, as a band count other than the strip's does.
+    const bool whole = list.GetStoredCount() == m_count && list.GetReadCount() == m_count;
+    if (whole && AreBandsLoadable(m_staging, m_count)) {
         std::copy_n(m_staging, m_count * kBandSize, m_bands);
     }
 }
@@ -353,9 +360,7 @@ void CXNPJBitsConv::Export(CXNPJPrm& section)
     auto& bits = static_cast<CXNPJBitTablePrm&>(section);
     const std::size_t n = std::min<std::size_t>(m_places.size(), bits.GetBitCount());
     for (std::size_t i = 0; i < n; ++i) {
-        if (*m_places[i] != 0) {
-            (void)bits.GetBitMap()->Set(static_cast<std::int32_t>(i));
-        }
+        bits.SetBit(static_cast<std::int32_t>(i), *m_places[i] != 0);
     }
 }
 
@@ -364,15 +369,7 @@ void CXNPJBitsConv::Import(CXNPJPrm& section)
     auto& bits = static_cast<CXNPJBitTablePrm&>(section);
     const std::size_t n = std::min<std::size_t>(m_places.size(), bits.GetBitCount());
     for (std::size_t i = 0; i < n; ++i) {
-        *m_places[i] = bits.GetBitMap()->Test(static_cast<std::int32_t>(i)) ? 1 : 0;
-    }
-}
-
-void CXNPJIdsConv::Defaults(CXNPJPrm& section)
-{
-    auto& table = static_cast<CXNPJIdTablePrm&>(section);
-    for (int i = 0; i < table.GetCount(); ++i) {
-        table.GetData()[i * CXNPJIdTablePrm::kEntrySize] = kIdNone;
+        *m_places[i] = bits.TestBit(static_cast<std::int32_t>(i)) ? 1 : 0;
     }
 }
 

@@ -45,12 +45,11 @@ public:
     static constexpr std::uint32_t kShortRecord = 11;
 
     CXNPJDelayConv(std::span<const SField> fields, std::uint8_t* base, int block, const std::uint8_t* rate) noexcept
-        : CXNPJFieldConv(fields, base, block, 0), m_base(base), m_rate(rate)
+        : CXNPJFieldConv(fields, base, block, 0), m_rate(rate)
     {}
     void Import(CXNPJPrm& section) override;
 
 private:
-    std::uint8_t* m_base;
     const std::uint8_t* m_rate;
 };
 
@@ -111,7 +110,6 @@ class CXNPJIdsConv : public CXNPJConv {
 public:
     enum class EKind : std::uint8_t { kPatchByte, kPort16 };
     CXNPJIdsConv(std::uint8_t* base, int step, EKind kind) noexcept : m_base(base), m_step(step), m_kind(kind) {}
-    void Defaults(CXNPJPrm& section) override;
     void Export(CXNPJPrm& section) override;
     void Import(CXNPJPrm& section) override;
 

@@ -1,6 +1,7 @@
 #include "console/project/CXNPJPortConv.h"
 
 #include "console/files/CXNPJDataStreamChunk.h"
+#include "console/files/CXNPJMixPortChPrm.h"
 #include "console/files/CXNPJTablePrm.h"
 #include "console/params/FxTypeTable.h"
 #include "console/params/PrmDescriptors.h"
@@ -51,35 +52,34 @@ void CXNPJInPortConv::Export(CXNPJPrm& section)
 {
     std::uint8_t* record = RecordOf(section);
     if ((m_entry[0] & kTypeMask) != m_type) {
-        return; // kind 0, no data
+        return; // kind 0, no settings
     }
-    record[0] = 1;
+    record[0] = CXNPJMixInPortChPrm::kKindSettings;
     if (m_type == kTypeXlr || m_type == kTypeZira) {
-        record[1] = 3;
-        record[2] = static_cast<std::uint8_t>(-static_cast<std::int8_t>(m_entry[1]) - 10);
-        record[3] = m_entry[2];
-        record[4] = m_entry[3];
+        record[1] = static_cast<std::uint8_t>(-static_cast<std::int8_t>(m_entry[1]) - 10);
+        record[2] = m_entry[2];
+        record[3] = m_entry[3];
     } else {
-        record[1] = 1;
-        record[2] = static_cast<std::uint8_t>(4 - static_cast<std::int8_t>(m_entry[1]));
+        // A TRS or RCA input has a sensitivity and nothing else.
+        record[1] = static_cast<std::uint8_t>(4 - static_cast<std::int8_t>(m_entry[1]));
     }
 }
 
 void CXNPJInPortConv::Import(CXNPJPrm& section)
 {
     const std::uint8_t* record = RecordOf(section);
-    if (record[0] != 1) {
+    if (record[0] != CXNPJMixInPortChPrm::kKindSettings) {
         return;
     }
     SetType(m_entry, m_type);
-    const auto d0 = static_cast<std::int8_t>(record[2]);
+    const auto gain = static_cast<std::int8_t>(record[1]);
     if (m_type == kTypeXlr || m_type == kTypeZira) {
         const bool zira = m_type == kTypeZira;
-        m_entry[1] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 1 : 11, 0, -d0 - 10));
-        m_entry[2] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 2 : 12, 0, record[3]));
-        m_entry[3] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 3 : 13, 0, record[4]));
+        m_entry[1] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 1 : 11, 0, -gain - 10));
+        m_entry[2] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 2 : 12, 0, record[2]));
+        m_entry[3] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 3 : 13, 0, record[3]));
     } else {
-        m_entry[1] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, 17, 0, 4 - d0));
+        m_entry[1] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, 17, 0, 4 - gain));
     }
 }
 
@@ -89,8 +89,8 @@ void CXNPJOutPortConv::Export(CXNPJPrm& section)
     if ((m_entry[0] & kTypeMask) != kTypeSrc) {
         return;
     }
-    record[0] = kTypeSrc;
-    record[1] = 4;
+    record[0] = CXNPJMixOutPortChPrm::kKindSettings;
+    record[1] = CXNPJMixOutPortChPrm::kRecordSize - 2;
     record[2] = m_entry[8];
     const std::uint8_t rate = m_entry[9];
     if (rate < kRates.size()) {
@@ -101,7 +101,7 @@ void CXNPJOutPortConv::Export(CXNPJPrm& section)
 void CXNPJOutPortConv::Import(CXNPJPrm& section)
 {
     const std::uint8_t* record = RecordOf(section);
-    if (record[0] != kTypeSrc) {
+    if (record[0] != CXNPJMixOutPortChPrm::kKindSettings) {
         return;
     }
     m_entry[8] = record[2] == 1 || record[2] == 2 ? record[2] : 0;
@@ -193,7 +193,7 @@ private:
 
 CXNPJZiraPrm::CXNPJZiraPrm(CXNPJPrm* parent, std::uint8_t* recordA, std::uint8_t* recordB, std::uint8_t configByte)
     : CXNPJContainerPrm(parent, "ZIRA"), m_conf(std::make_unique<CConfPrm>(this, configByte)),
-      m_ports(this, "PORT", "INFO")
+      m_ports(this, "PORT", "INFO", EXNPJPattern::kCountedTable)
 {
     m_port[0] = std::make_unique<SPort>(&m_ports, recordA);
     m_port[1] = std::make_unique<SPort>(&m_ports, recordB);
@@ -232,7 +232,7 @@ std::int32_t CXNPJZiraPrm::ReadOlderLayout(CXNPJDataStreamChunk& zira, std::uint
             return port.IsDamaged() ? std::int32_t{CExceptionResult::kResultDamaged} : std::int32_t{kReadAbsent};
         }
         port.SetMark();
-        const std::int32_t result = ReadChildRetry(&m_port[static_cast<std::size_t>(i)]->device, port);
+        const std::int32_t result = ReadChild(&m_port[static_cast<std::size_t>(i)]->device, port);
         if (result != kReadDone) {
             return result;
         }

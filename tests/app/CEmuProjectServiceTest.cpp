@@ -1,6 +1,9 @@
 #include "app/CEmuConsoleSystem.h"
 
 #include "app/EmuBridge.h"
+#include "console/library/CLibValueCtrl.h"
+#include "console/library/LibTarget.h"
+#include "console/library/LibWalkers.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
 #include "console/params/PrmImageDefaults.h"
@@ -10,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -43,6 +47,48 @@ protected:
 
     std::unique_ptr<CEmuConsoleSystem> system = std::make_unique<CEmuConsoleSystem>();
 };
+
+// Counts the elements of a strip block that the strip's target has and lacks.
+class CCountStrip : public CLibValueCtrlCh {
+public:
+    using CLibValueCtrlCh::CLibValueCtrlCh;
+    void VisitValue(const SPrmDesc* /*desc*/, void* /*member*/, int param, int element) override
+    {
+        ++(TargetHas(param, element) ? had : lacked);
+    }
+    int had = 0;
+    int lacked = 0;
+};
+
+// A save takes the strip blocks from the console memory, which the live
+// store works over: no refresh is needed as long as a block holds only what
+// its strip has, so that no value of a parameter the strip lacks (which
+// would have to be saved as its default) can stand in it.
+TEST_F(EmuProjectServiceTest, AnOutputStripBlockHoldsOnlyWhatItsStripHas)
+{
+    struct SStrips {
+        int kind;
+        int count;
+        int offset;
+        int size;
+        ELibShape shape;
+    };
+    const SStrips strips[] = {{lib::kTargetMain, 2, 8 + 9880, 156, ELibShape::kMain},
+                              {lib::kTargetMainC, 1, 8 + 10192, 156, ELibShape::kMain},
+                              {lib::kTargetAux, 8, 8 + 10348, 160, ELibShape::kAux},
+                              {lib::kTargetMtx, 4, 8 + 11628, 128, ELibShape::kMtx}};
+    std::vector<std::uint8_t> image(15868);
+    for (const SStrips& run : strips) {
+        for (int n = 0; n < run.count; ++n) {
+            SCOPED_TRACE(run.kind * 100 + n);
+            CCountStrip count(system->GetCurrentScene(), run.kind, n);
+            LibWalk(std::span(image.data() + run.offset + run.size * n, static_cast<std::size_t>(run.size)),
+                    run.shape, count);
+            EXPECT_GT(count.had, 50);
+            EXPECT_EQ(count.lacked, 0);
+        }
+    }
+}
 
 TEST_F(EmuProjectServiceTest, ALoadBringsTheSavedMixBack)
 {

@@ -1,5 +1,7 @@
 #include "console/files/CXNPJPrm.h"
 
+#include "console/files/CXNPJNamePrm.h"
+
 #include "tests/console/files/FilesTestSupport.h"
 #include "tests/console/files/XNPJTestTree.h"
 
@@ -37,7 +39,7 @@ protected:
         ReadStream stream(file);
         // Marked where the top sections begin, as the project reader does.
         stream->SetMark();
-        return CXNPJPrm::ReadChildRetry(&tree.mix, *stream);
+        return CXNPJPrm::ReadChild(&tree.mix, *stream);
     }
 
     test::JudgePrm judge;
@@ -125,7 +127,7 @@ TEST_F(XNPJPrmTest, ListCountsAreCappedAndShortListsKeepDefaults)
     test::MixTree fresh(&judge);
     ReadStream stream(Section("MIX ", Cat({Meter(), Monitor(), Groups(1)})));
     stream->SetMark();
-    EXPECT_EQ(CXNPJPrm::ReadChildRetry(&fresh.mix, *stream), 0);
+    EXPECT_EQ(CXNPJPrm::ReadChild(&fresh.mix, *stream), 0);
     EXPECT_EQ(fresh.group[0].imports, 1);
     EXPECT_EQ(fresh.group[1].imports, 0);
 }
@@ -153,21 +155,21 @@ TEST_F(XNPJPrmTest, AbsentListIsJudgedByItsFirstItem)
 
 TEST_F(XNPJPrmTest, EmptyListIsNeitherWrittenNorLookedFor)
 {
-    CXNPJItemListPrm empty(&judge, "RTN ", "STRP");
+    CXNPJItemListPrm empty(&judge, "RTN ", "STRP", EXNPJPattern::kNamedGroup);
     CDataStreamBuffer stream;
     ASSERT_TRUE(stream.BeginWrite());
     EXPECT_TRUE(CXNPJPrm::WriteSection(empty, stream));
     EXPECT_EQ(stream.GetLength(), 0u);
     ReadStream nothing(Bytes{});
-    EXPECT_EQ(CXNPJPrm::ReadChild(&empty, *nothing), 0);
+    EXPECT_EQ(CXNPJPrm::ReadChildOnce(&empty, *nothing), 0);
     EXPECT_EQ(judge.asked, 1);
 }
 
 TEST_F(XNPJPrmTest, NullChildrenAndGivenTags)
 {
     ReadStream nothing(Bytes{});
+    EXPECT_EQ(CXNPJPrm::ReadChildOnce(nullptr, *nothing), 0);
     EXPECT_EQ(CXNPJPrm::ReadChild(nullptr, *nothing), 0);
-    EXPECT_EQ(CXNPJPrm::ReadChildRetry(nullptr, *nothing), 0);
     EXPECT_TRUE(CXNPJPrm::WriteChild(nullptr, *nothing));
 
     test::WordsPrm<1> leaf(&judge, "COM ");
@@ -185,6 +187,151 @@ TEST_F(XNPJPrmTest, VersionBytesOfTheFileAreAcceptedAndTheSecondKept)
     EXPECT_EQ(Read(Section("MIX ", Cat({meter, Monitor(), Groups(3)}))), 0);
     EXPECT_EQ(tree.meter.GetVersion2(), 9);
     EXPECT_EQ(tree.meter.imported[3], 4);
+}
+
+// ---- Container patterns -----------------------------------------------------
+
+TEST_F(XNPJPrmTest, AGroupStoredBeforeItsPlaceIsFoundWhereAbsenceIsForgiven)
+{
+    // The group's absence is judged only after the second search, so a file
+    // whose every absence would be forgiven still gives its group.
+    judge.forgiveAbsent = true;
+    EXPECT_EQ(Read(Section("MIX ", Cat({Groups(3), Meter(), Monitor()}))), 0);
+    EXPECT_EQ(tree.group[1].imported[0], 21);
+    EXPECT_EQ(tree.meter.imports, 1);
+}
+
+TEST_F(XNPJPrmTest, AReadErrorInsideAGroupEndsTheReadWhateverTheRuleSays)
+{
+    judge.forgiveEverything = true;
+    CXNPJContainerPrm strip(&judge, "STRP");
+    CXNPJItemListPrm names(&strip, "AUXS", "NAME", EXNPJPattern::kNamedGroup);
+    test::WordsPrm<1> after(&strip, "COM ");
+    strip.AddChild(names);
+    strip.AddChild(after);
+    CXNPJNamePrm first(&names, 3);
+    CXNPJNamePrm second(&names, 3);
+    names.AddItem(first);
+    names.AddItem(second);
+    // The second name announces 3 characters and holds 1: its read comes short.
+    const Bytes group = Section("AUXS", Cat({U16(2), Section("NAME", Cat({Bytes{3}, test::Text("abc")})),
+                                             Section("NAME", Cat({Bytes{3}, test::Text("x")}))}));
+    ReadStream stream(Section("STRP", Cat({group, Section("COM ", Words({7}))})));
+    stream->SetMark();
+    EXPECT_EQ(CXNPJPrm::ReadChild(&strip, *stream), CExceptionResult::kResultShortRead);
+    EXPECT_EQ(std::string(first.GetData(), 3), "abc");
+    EXPECT_EQ(after.imports, 0) << "nothing behind the failure is read";
+}
+
+TEST_F(XNPJPrmTest, SingleChildAndWrapperPatterns)
+{
+    CXNPJContainerPrm single(&judge, "GRP ", EXNPJPattern::kSingleChild);
+    test::WordsPrm<2> fader(&single, "FDR ");
+    single.AddChild(fader);
+    fader.exported = {0x0102, 0x0304};
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    ASSERT_TRUE(CXNPJPrm::WriteSection(single, stream));
+    const Bytes written = Section("GRP ", Section("FDR ", {1, 2, 3, 4}));
+    EXPECT_EQ(test::Written(stream), written);
+    ReadStream in(Cat({written}));
+    EXPECT_EQ(CXNPJPrm::ReadChild(&single, *in), 0);
+    EXPECT_EQ(fader.imported[1], 0x0304);
+
+    // A wrapper without children is left out; one with children is written.
+    CXNPJContainerPrm empty(&judge, "ASGN", EXNPJPattern::kWrapper);
+    CDataStreamBuffer none;
+    ASSERT_TRUE(none.BeginWrite());
+    EXPECT_TRUE(CXNPJPrm::WriteSection(empty, none));
+    EXPECT_EQ(none.GetLength(), 0u);
+    CXNPJContainerPrm plain(&judge, "ASGN");
+    CDataStreamBuffer header;
+    ASSERT_TRUE(header.BeginWrite());
+    EXPECT_TRUE(CXNPJPrm::WriteSection(plain, header));
+    EXPECT_EQ(test::Written(header), Section("ASGN", {}));
+}
+
+// One member object serves every member: GetChild points it at member n.
+struct SharedMember : test::WordsPrm<1> {
+    using WordsPrm::WordsPrm;
+    void ExportRecord() override
+    {
+        exported = {*target};
+        WordsPrm::ExportRecord();
+    }
+    void ImportRecord() override
+    {
+        WordsPrm::ImportRecord();
+        *target = imported[0];
+    }
+    std::uint16_t* target = nullptr;
+};
+
+class SharedTable : public CXNPJListPrm {
+public:
+    explicit SharedTable(CXNPJPrm* parent) : CXNPJListPrm(parent, "RACK", "CH  ", EXNPJPattern::kCountedTable), m_member(this, "CH  ")
+    {
+    }
+    CXNPJPrm* GetChild(std::int32_t index) const override
+    {
+        m_member.target = &values[static_cast<std::size_t>(index)];
+        return &m_member;
+    }
+    std::int32_t GetChildCount() const override { return 3; }
+
+    mutable std::array<std::uint16_t, 3> values{};
+
+private:
+    mutable SharedMember m_member;
+};
+
+TEST_F(XNPJPrmTest, OneMemberObjectServesEveryMember)
+{
+    SharedTable source(&judge);
+    source.values = {7, 8, 9};
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    ASSERT_TRUE(CXNPJPrm::WriteSection(source, stream));
+    const Bytes written = test::Written(stream);
+    EXPECT_EQ(written, Section("RACK", Cat({U16(3), Section("CH  ", {0, 7}), Section("CH  ", {0, 8}),
+                                            Section("CH  ", {0, 9})})));
+    SharedTable back(&judge);
+    ReadStream in(written);
+    EXPECT_EQ(CXNPJPrm::ReadSection(back, *in), 0);
+    EXPECT_EQ(back.values, source.values);
+}
+
+TEST_F(XNPJPrmTest, ADynamicsSectionWithoutAProcessorIsAbsent)
+{
+    judge.forgiveAbsent = true;
+    CXNPJContainerPrm gate(&judge, "GATE");
+    test::WordsPrm<1> common(&gate, "COM ");
+    test::WordsPrm<1> expander(&gate, "EXP ");
+    test::WordsPrm<1> ducker(&gate, "DUCK");
+    test::WordsPrm<1> filter(&gate, "FLT ");
+    gate.AddChild(common);
+    gate.AddProcessor(expander);
+    gate.AddProcessor(ducker);
+    gate.AddChild(filter);
+    const Bytes com = Section("COM ", {0, 1});
+    const Bytes flt = Section("FLT ", {0, 2});
+    ReadStream without(Section("GATE", Cat({com, flt})));
+    EXPECT_EQ(CXNPJPrm::ReadSection(gate, *without), CXNPJPrm::kReadAbsent);
+    EXPECT_EQ(common.imports, 1) << "what was there is read all the same";
+    EXPECT_FALSE(gate.WasRead());
+    ReadStream with(Section("GATE", Cat({com, Section("DUCK", {0, 3}), flt})));
+    EXPECT_EQ(CXNPJPrm::ReadSection(gate, *with), 0);
+    EXPECT_TRUE(gate.WasRead());
+    EXPECT_EQ(ducker.imported[0], 3);
+}
+
+TEST_F(XNPJPrmTest, ACountedTableIsWrittenEvenWithoutMembers)
+{
+    CXNPJItemListPrm table(&judge, "RACK", "CH  ", EXNPJPattern::kCountedTable);
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    EXPECT_TRUE(CXNPJPrm::WriteSection(table, stream));
+    EXPECT_EQ(test::Written(stream), Section("RACK", U16(0)));
 }
 
 // ---- Damage ---------------------------------------------------------------
@@ -208,7 +355,7 @@ TEST_F(XNPJPrmTest, DamageEndsTheReadAtOnceAndIsNeverForgiven)
         test::MixTree fresh(&judge);
         ReadStream stream(c.mix);
         stream->SetMark();
-        EXPECT_EQ(CXNPJPrm::ReadChildRetry(&fresh.mix, *stream), CExceptionResult::kResultDamaged);
+        EXPECT_EQ(CXNPJPrm::ReadChild(&fresh.mix, *stream), CExceptionResult::kResultDamaged);
         EXPECT_EQ(fresh.band.imports, 0);
         EXPECT_EQ(fresh.group[0].imports, 0) << "nothing behind the damage is read";
     }

@@ -1,4 +1,6 @@
 #include "console/files/CXNPJBitTablePrm.h"
+#include "console/files/CXNPJIdTablePrm.h"
+#include "console/files/CXNPJInfoPrm.h"
 #include "console/files/CXNPJNamePrm.h"
 #include "console/files/CXNPJTablePrm.h"
 
@@ -117,7 +119,114 @@ TEST(CXNPJBitTablePrmTest, MoreStoredBitsAreCutAndZeroMeansNone)
     EXPECT_EQ(ReadOne(bits, Section("MAIN", {0x00, 0x03})), -1);
 }
 
+TEST(CXNPJBitTablePrmTest, TenBitsWithTheFirstAndTheLastSet)
+{
+    struct Filled : CXNPJBitTablePrm {
+        using CXNPJBitTablePrm::CXNPJBitTablePrm;
+        void ExportRecord() override
+        {
+            SetBit(0, true);
+            SetBit(9, true);
+            SetBit(10, true); // beyond the table: ignored
+        }
+    } bits(nullptr, 10, "AUX ");
+    EXPECT_EQ(WriteOne(bits), Section("AUX ", {0x00, 0x0A, 0x01, 0x02}));
+    CXNPJBitTablePrm back(nullptr, 10, "AUX ");
+    EXPECT_EQ(ReadOne(back, Section("AUX ", {0x00, 0x0A, 0x01, 0x02})), 0);
+    EXPECT_TRUE(back.TestBit(0));
+    EXPECT_TRUE(back.TestBit(9));
+    EXPECT_FALSE(back.TestBit(1));
+    EXPECT_FALSE(back.TestBit(10));
+    back.SetBit(9, false);
+    EXPECT_FALSE(back.TestBit(9));
+}
+
+TEST(CXNPJTablePrmTest, ThreeBytesAfterTheirLittleEndianLength)
+{
+    struct Filled : CXNPJTablePrm<char> {
+        using CXNPJTablePrm<char>::CXNPJTablePrm;
+        void ExportRecord() override { std::iota(GetData(), GetData() + GetLength(), 'a'); }
+    } filled(nullptr, 3, "SLOT");
+    EXPECT_EQ(WriteOne(filled), Section("SLOT", {0x03, 0x00, 0x61, 0x62, 0x63}));
+}
+
+// ---- Identifier tables ----------------------------------------------------
+
+TEST(CXNPJIdTablePrmTest, EntriesAFileLeavesOutAreNone)
+{
+    CXNPJIdTablePrm table(nullptr, "CH  ", 3);
+    // One entry stored: the other two are none, not the first source.
+    EXPECT_EQ(ReadOne(table, Section("CH  ", {0x00, 0x01, 0x04, 0x01, 0x00, 0x00})), 0);
+    EXPECT_EQ(Bytes(table.GetData(), table.GetData() + 12), (Bytes{4, 1, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0}));
+    // A longer stored table is cut at the own count.
+    EXPECT_EQ(ReadOne(table, Section("CH  ", Cat({Bytes{0x00, 0x04}, Bytes(16, 1)}))), 0);
+    EXPECT_EQ(table.GetData()[8], 1);
+}
+
+// ---- Information ----------------------------------------------------------
+
+TEST(CXNPJInfoPrmTest, WritesItsTextAndVersionRecord)
+{
+    struct Filled : CXNPJInfoPrm {
+        using CXNPJInfoPrm::CXNPJInfoPrm;
+        void ExportRecord() override
+        {
+            SetText("KQ-52JTX", 8);
+            SetVersion(0x1500, 0x0102);
+        }
+    } info(nullptr);
+    EXPECT_EQ(WriteOne(info), Section("INFO", Cat({Bytes{8}, Text("KQ-52JTX"), Bytes{0x15, 0x00, 0x01, 0x02}})));
+}
+
+TEST(CXNPJInfoPrmTest, ReadsEveryLengthOfTextAndOfVersionRecord)
+{
+    struct SInfoCase {
+        const char* name;
+        Bytes payload;
+        std::string text;
+        std::uint16_t version;
+        std::uint16_t revision;
+    };
+    const SInfoCase cases[] = {
+        {"whole", Cat({Bytes{5}, Text("KQ-52"), Bytes{0x15, 0x00, 0x00, 0x07}}), "KQ-52", 0x1500, 7},
+        {"2-byte record", Cat({Bytes{5}, Text("KQ-52"), Bytes{0x15, 0x00}}), "KQ-52", 0x1500, 0},
+        {"1-byte record", Cat({Bytes{5}, Text("KQ-52"), Bytes{0x15}}), "KQ-52", 0x1500, 0},
+        {"no record", Cat({Bytes{5}, Text("KQ-52")}), "KQ-52", 0, 0},
+        {"longer record", Cat({Bytes{0}, Bytes{0x10, 0x0F, 0x00, 0x01, 0xEE}}), "", 0x100F, 1},
+        {"255 characters", Cat({Bytes{255}, Bytes(255, 'K'), Bytes{0x01, 0x00}}), std::string(255, 'K'), 0x0100, 0},
+    };
+    for (const SInfoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXNPJInfoPrm info(nullptr);
+        EXPECT_EQ(ReadOne(info, Section("INFO", c.payload)), 0);
+        EXPECT_EQ(info.GetText(), c.text);
+        EXPECT_EQ(info.GetVersion(), c.version);
+        EXPECT_EQ(info.GetRevision(), c.revision);
+    }
+    CXNPJInfoPrm info(nullptr);
+    EXPECT_EQ(ReadOne(info, Section("INFO", Cat({Bytes{6}, Text("KQ")}))), -1) << "text announced but missing";
+}
+
 // ---- Names ----------------------------------------------------------------
+
+TEST(CXNPJNamePrmTest, ThreeCharactersOfSixArePaddedAndTheColourFollows)
+{
+    CXNPJNameExtPrm extension(nullptr);
+    struct Filled : CXNPJNamePrm {
+        using CXNPJNamePrm::CXNPJNamePrm;
+        void ExportRecord() override
+        {
+            EXPECT_TRUE(SetText("CH1"));
+            if (GetExtension() != nullptr) {
+                GetExtension()->SetValue(5);
+            }
+        }
+    } plain(nullptr, 6), coloured(nullptr, 6, &extension);
+    EXPECT_EQ(WriteOne(plain), Section("NAME", {0x06, 0x43, 0x48, 0x31, 0x20, 0x20, 0x20}));
+    EXPECT_EQ(WriteOne(coloured), Section("NAME", {0x06, 0x43, 0x48, 0x31, 0x20, 0x20, 0x20, 0x05}));
+    CXNPJNamePrm none(nullptr, 0);
+    EXPECT_FALSE(none.SetText("X"));
+}
 
 TEST(CXNPJNamePrmTest, NameIsPaddedWithSpaces)
 {
@@ -171,22 +280,21 @@ TEST(CXNPJNamePrmTest, ExtensionByteStandsBehindAllStoredCharacters)
     }
 }
 
-TEST(CXNPJNamePrmTest, MissingExtensionIsJudgedUpTheChain)
+TEST(CXNPJNamePrmTest, TheExtensionIsReadOnlyWhenAByteIsLeft)
 {
     test::JudgePrm judge;
     CXNPJNameExtPrm extension(nullptr);
     CXNPJNamePrm name(&judge, 6, &extension);
-    const Bytes truncated = Section("NAME", Cat({Bytes{3}, Text("ABC")}));
-    EXPECT_EQ(ReadOne(name, truncated), -1);
-    judge.forgiveAbsent = true;
-    EXPECT_EQ(ReadOne(name, truncated), -1) << "a short read is not an absence";
-
-    struct Lenient : test::JudgePrm {
-        bool OnChildResult(std::int32_t, CXNPJPrm*) override { return true; }
-    } lenient;
-    CXNPJNamePrm forgiven(&lenient, 6, &extension);
-    EXPECT_EQ(ReadOne(forgiven, truncated), 0);
+    extension.SetValue(4);
+    // Three of six characters and no extension byte: the text loads and the
+    // extension keeps its default, whatever the root would say.
+    EXPECT_EQ(ReadOne(name, Section("NAME", Cat({Bytes{3}, Text("ABC")}))), 0);
+    EXPECT_EQ(NameText(name), "ABC   ");
     EXPECT_EQ(extension.GetValue(), 0xFF);
+    EXPECT_EQ(judge.asked, 0);
+    // Characters announced but missing are a short read, not an absence.
+    judge.forgiveAbsent = true;
+    EXPECT_EQ(ReadOne(name, Section("NAME", Cat({Bytes{6}, Text("ABC")}))), -1);
 }
 
 TEST(CXNPJNamePrmTest, ExtensionIsWrittenBehindTheName)

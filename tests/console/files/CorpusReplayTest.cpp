@@ -74,7 +74,7 @@ std::int32_t ReadProject(const Bytes& file, test::MixTree& tree)
         return result;
     }
     root.SetMark();
-    return CXNPJPrm::ReadChildRetry(&tree.mix, root);
+    return CXNPJPrm::ReadChild(&tree.mix, root);
 }
 
 struct SSeed {

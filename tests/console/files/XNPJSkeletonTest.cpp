@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,11 @@ TEST(XNPJSkeletonTest, ChunkSizesFollowTheTree)
         {"offline system", {{"SYS ", 0}}, 2 + 22},
         {"KP-9 mix image", {{"KP9 ", 0}, {"DATA", 2}, {"KP9 ", 0}, {"MIX ", 0}}, 2 + 2010},
         {"ZIRA slot table", {{"ZIRA", 0}, {"PORT", 2}, {"INFO", 0}, {"DEV ", 0}, {"SLOT", 0}}, 2 + 2 + 20},
+        // without settings: kind and length only
         {"output port channel", {{"MIX ", 0}, {"SCN ", 0}, {"OBRD", 0}, {"ZIRA", 2}, {"PORT", 2}, {"CH  ", 0}},
-         2 + 6},
+         2 + 2},
+        {"input port channel", {{"MIX ", 0}, {"SCN ", 0}, {"IBRD", 0}, {"ANLG", 0}, {"CNSL", 2}, {"CH  ", 0}},
+         2 + 2},
         {"output patch of a ZIRA port", {{"MIX ", 0}, {"SCN ", 0}, {"OPB ", 0}, {"ZIRA", 2}, {"PORT", 0}},
          2 + 2 + 160},
     };
@@ -147,7 +151,7 @@ TEST(XNPJSkeletonTest, TableRowsAreWellFormed)
         EXPECT_LE(tree[i].depth, depth + 1);
         EXPECT_EQ(std::string(tree[i].tag).size(), 4u);
         depth = tree[i].depth;
-        if (tree[i].kind == EXNPJNode::kList) {
+        if (tree[i].kind == EXNPJNode::kList || tree[i].kind == EXNPJNode::kGroup) {
             bool item = false;
             for (std::size_t j = i + 1; j < tree.size() && tree[j].depth > tree[i].depth; ++j) {
                 item = item || (tree[j].depth == tree[i].depth + 1 && (tree[j].flags & kXNPJRepeated) != 0);
@@ -155,6 +159,81 @@ TEST(XNPJSkeletonTest, TableRowsAreWellFormed)
             EXPECT_TRUE(item);
         }
     }
+}
+
+// Every record of the tree by its path of tags ("MIX /SCN /TB  /COM "), the
+// strip's records under "STRP/" with the sizes of each strip kind.
+std::map<std::string, std::vector<int>> RecordSizes()
+{
+    std::map<std::string, std::vector<int>> sizes;
+    std::vector<std::string> path;
+    for (const SXNPJNode& node : GetXNPJTree()) {
+        path.resize(node.depth - 1u);
+        path.emplace_back(node.tag);
+        std::string joined;
+        for (const std::string& tag : path) {
+            joined += (joined.empty() ? "" : "/") + tag;
+        }
+        if (node.kind == EXNPJNode::kRecord || node.kind == EXNPJNode::kRaw) {
+            sizes[joined].push_back(node.size);
+        }
+    }
+    for (const SXNPJStripNode& node : GetXNPJStrip()) {
+        path.resize(node.depth - 1u);
+        path.emplace_back(node.tag);
+        std::string joined = "STRP";
+        for (const std::string& tag : path) {
+            joined += "/" + tag;
+        }
+        if (node.kind == EXNPJNode::kRecord) {
+            for (const std::uint8_t size : node.size) {
+                if (size != 0) {
+                    sizes[joined].push_back(size);
+                }
+            }
+        }
+    }
+    return sizes;
+}
+
+TEST(XNPJSkeletonTest, RecordSizesAreThoseOfTheRecordList)
+{
+    struct SRecordSize {
+        const char* path;
+        int size;
+    };
+    // The record list of the fixed-size sections, where this tree holds them.
+    const SRecordSize records[] = {
+        {"MIX /SCN /MGRP/GRP /COM ", 1},    {"MIX /SCN /OSC /COM ", 6},       {"MIX /SCN /TB  /COM ", 8},
+        {"STRP/GRP /FDR ", 4},              {"STRP/DLY ", 12},                {"STRP/AUXS/SEND", 6},
+        {"STRP/MTXS/SEND", 6},              {"STRP/DIR /SEND", 6},            {"STRP/COMP/COMP", 12},
+        {"STRP/LMT /COMP", 12},             {"STRP/COMP/COM ", 6},            {"STRP/LMT /COM ", 6},
+        {"STRP/GATE/DUCK", 10},             {"STRP/GATE/GATE", 10},           {"STRP/GATE/EXP ", 10},
+        {"STRP/GATE/COM ", 6},              {"STRP/EQ  /BAND", 8},            {"STRP/EQ  /COM ", 4},
+        {"STRP/MAIN", 10},                  {"STRP/MST ", 4},                 {"STRP/FLT ", 10},
+        {"STRP/GATE/FLT ", 10},             {"STRP/COMP/FLT ", 10},           {"STRP/COM ", 6},
+        {"STRP/LINK", 1},                   {"ZIRA/CONF", 1},                 {"ZIRA/PORT/INFO/DEV /COM ", 20},
+        {"KP9 /DATA/KP9 /MIX ", 2010},      {"KP9 /DATA/KP9 /SYS ", 32},      {"SYS /PREF/REC ", 6},
+        {"SYS /EMON/PREF", 1},              {"SYS /EMON/COM ", 6},            {"SYS /PREF/PBKO/EXCL", 4},
+        {"SYS /PREF/PBKO/COM ", 1},         {"SYS /PREF/UI  ", 7},            {"SYS /PREF/PNL ", 3},
+        {"SYS /RMT /TWVE/CTRL/CH  ", 6},    {"SYS /RMT /TWVE/COM ", 1},       {"SYS /RMT /MIDI/PORT/MIDI/PORT/TX  ", 5},
+        {"SYS /RMT /MIDI/PORT/ZIRA/PORT/RX  ", 5}, {"SYS /RMT /MIDI/COM ", 2}, {"SYS /RMT /SCI ", 4},
+        {"SYS /REC ", 1},                   {"SYS /CONF", 12},                {"MIX /METR", 8},
+        {"MIX /MON /DIM ", 6},              {"MIX /MON /SOLO", 6},            {"MIX /MON /COM ", 6},
+        {"MIX /SCN /TMP ", 4},              {"MIX /SCN /REC /CH  ", 6},       {"MIX /SCN /XINS/UNIT", 16},
+        {"MIX /SCN /FX  /UNIT/RACK/CH  /COM ", 8}, {"MIX /SCN /FX  /UNIT/COM ", 2},
+    };
+    const auto sizes = RecordSizes();
+    for (const SRecordSize& record : records) {
+        SCOPED_TRACE(record.path);
+        const auto found = sizes.find(record.path);
+        ASSERT_NE(found, sizes.end());
+        for (const int size : found->second) {
+            EXPECT_EQ(size, record.size);
+        }
+    }
+    // The mute group's "COM " is 1 byte, the DCA group's 4.
+    EXPECT_EQ(sizes.at("MIX /SCN /DCA /GRP /COM "), std::vector<int>{4});
 }
 
 // Whatever a damaged file holds, reading ends with one of the format's

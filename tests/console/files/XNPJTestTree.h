@@ -28,12 +28,17 @@ public:
         if (result == kReadAbsent && (forgiveAbsent || (child != nullptr && !child->AcceptsVersion(0x1500, 0)))) {
             return true;
         }
+        if (forgiveEverything) {
+            return true;
+        }
         return result == kReadDone;
     }
     std::int32_t ReadPayload(CXNPJDataStreamChunk&) override { return kReadDone; }
     bool WritePayload(CXNPJDataStreamChunk&) override { return true; }
 
     bool forgiveAbsent = false;
+    // A rule that would take any result as success.
+    bool forgiveEverything = false;
     int asked = 0;
 };
 
@@ -71,7 +76,8 @@ private:
 };
 
 struct MixTree {
-    explicit MixTree(CXNPJPrm* root) : mix(root, "MIX "), mon(&mix, "MON "), groups(&mix, "MGRP", "GRP ")
+    explicit MixTree(CXNPJPrm* root)
+        : mix(root, "MIX "), mon(&mix, "MON "), groups(&mix, "MGRP", "GRP ", EXNPJPattern::kNamedGroup)
     {
         mix.AddChild(meter);
         mix.AddChild(mon);

@@ -97,95 +97,11 @@ TEST(CDataProjTest, DefaultStateSavesLoadsAndSavesTheSameBytes)
 
 namespace {
 
-// Every parameter of the mix blocks moved a third into its range through a
-// scene store, so that the checkers keep the image consistent.
-void ChangeEverything(test::ProjectHost& host)
-{
-    CSceneRW store(prm::MixSceneSpan(host.live->console + 8, prm::kMixSceneSize), host.live->console + 14932);
-    struct SBlock {
-        int block;
-        int count;
-    };
-    constexpr SBlock kBlocks[] = {{1, 92}, {2, 92}, {3, 32}, {12, 92}, {4, 32}, {8, 2}, {19, 1}, {7, 8}, {17, 4},
-        {5, 1}, {6, 1}, {9, 1}, {10, 4}, {11, 4}, {15, 4}, {16, 1}, {18, 1}};
-    for (const SBlock& b : kBlocks) {
-        for (int index = 0; index < b.count; ++index) {
-            for (int param = 0; param < 110; ++param) {
-                const SPrmDesc* desc = prm::GetBlockPrmDesc(b.block, param, 0);
-                const bool rawBytes = b.block == prm::kBlockInPort && param == 18;
-                if (desc == nullptr || desc->maximum <= desc->minimum || rawBytes) {
-                    continue;
-                }
-                for (int sub = 0; sub < std::max<int>(desc->count, 1); ++sub) {
-                    const std::int32_t value = desc->minimum + (desc->maximum - desc->minimum) / 3 + index % 2;
-                    (void)store.SetClamped(prm::MakeAddress(b.block, index, sub, param), value);
-                }
-            }
-        }
-    }
-    // A channel filter's code other than 0 does not load back (a record of
-    // code 1 to 3 is ignored, any other code loads as 0): the changed state
-    // keeps code 0.
-    for (int ch = 0; ch < 32; ++ch) {
-        host.live->console[8 + 3160 + 210 * ch + 25] = 0;
-        // Key-in filters keep codes 2 and 3 (code 1 is ignored, others load as 0).
-        host.live->console[8 + 3160 + 210 * ch + 65] = 2;
-        host.live->console[8 + 3160 + 210 * ch + 89] = 3;
-    }
-    // Port channels travel only with the port's own type: the types stay.
-    const test::ProjectHost defaults;
-    for (int entry = 0; entry < 2 * 92; ++entry) {
-        host.live->console[8 + 16 * entry] = defaults.live->console[8 + 16 * entry];
-    }
-    // The monitor delay's third value is written but never loaded.
-    std::memcpy(host.live->console + 14948 + 8, defaults.live->console + 14948 + 8, 4);
-    // EQ bands with gain load only as peaking shapes (type 0) where a shelf
-    // or filter could stand.
-    struct SStrips {
-        int offset;
-        int size;
-        int count;
-        int bands;
-        int bandCount;
-    };
-    constexpr SStrips kStrips[] = {
-        {3160, 210, 32, 100, 4}, {9880, 156, 3, 22, 8}, {10348, 160, 8, 32, 8}, {11628, 128, 4, 22, 8}};
-    for (const SStrips& strips : kStrips) {
-        for (int n = 0; n < strips.count; ++n) {
-            for (int band = 0; band < strips.bandCount; ++band) {
-                host.live->console[8 + strips.offset + strips.size * n + strips.bands + 8 * band + 1] = 0;
-            }
-        }
-    }
-    // Effect units: one with a loadable algorithm and its values, one with
-    // algorithm 0, which has no code that loads back and is written as no
-    // effect.
-    std::uint8_t* unit = host.live->console + 8 + 12630;
-    std::memcpy(unit, "DualGEQ     ", 12);
-    project::StoreHost(unit + 12, 2, 0);
-    std::uint8_t* second = unit + 284;
-    std::memcpy(second, "Hall        ", 12);
-    project::StoreHost(second + 12, 2, 3);
-    for (int i = 0; i < 128; ++i) {
-        project::StoreHost(second + 14 + 2 * i, 2, i < FxTypeParamCount(3) ? 100 + i : 0);
-    }
-    host.live->console[14980 + 2] = 0;                        // configuration bytes
-    const std::uint8_t meter[] = {0xF7, 0xFF, 2, 1, 5, 3, 2}; // system bytes 4 to 10
-    std::copy(std::begin(meter), std::end(meter), host.live->console + 14980 + 4);
-    for (int i = 0; i < project::kPmUnitImageSize; ++i) {
-        host.live->pmUnit[i] = static_cast<std::uint8_t>(i * 7);
-    }
-    const std::uint8_t zira[] = {2, 9, 8, 4, 0, 1, 2, 3, 5};
-    std::copy(std::begin(zira), std::end(zira), host.live->ziraA);
-    host.live->ziraB[24] = 0x78;
-    host.live->ziraB[27] = 0x12;
-}
-
 TEST(CDataProjTest, ChangedStateSavesLoadsAndSavesTheSameBytes)
 {
     test::ProjectHost host;
     const Bytes defaults = host.Save();
-    ChangeEverything(host);
+    test::ChangeEverything(host);
     const Bytes first = host.Save();
     EXPECT_NE(first, defaults);
     test::ProjectHost fresh;

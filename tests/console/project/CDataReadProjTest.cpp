@@ -1,3 +1,4 @@
+#include "console/files/CXNPJMixPortChPrm.h"
 #include "console/project/CXNPJConvInfoPrm.h"
 #include "console/project/CXNPJFieldConv.h"
 #include "console/project/CXNPJPortConv.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -177,15 +179,31 @@ TEST(XNPJConvTest, AShortDelayRecordComputesItsSamples)
     const auto strip = std::find_if(project::StripRecords().begin(), project::StripRecords().end(),
         [](const project::SStripRecord& r) { return std::string(r.path) == "DLY "; });
     ASSERT_NE(strip, project::StripRecords().end());
-    for (const auto& [rate, samples] : {std::pair<std::uint8_t, std::int32_t>{0, 23040}, {1, 21168}}) {
-        SCOPED_TRACE(rate);
+    struct SDelayCase {
+        std::uint8_t rate;
+        std::uint32_t time;
+        std::int32_t loadedTime;
+        std::int32_t samples;
+    };
+    // The samples come from the time as stored, the import clamps both.
+    const SDelayCase cases[] = {
+        {0, 200000, 200000, 9600},
+        {0, 400000, 400000, 19200},
+        {1, 400000, 400000, 17640},
+        {0, 480000, 400000, 19200},
+        {0, 0x7FFFFFFF, 400000, 19200},
+        {1, 0x80000000, 0, 0},
+    };
+    for (const SDelayCase& c : cases) {
+        SCOPED_TRACE(c.time);
         std::uint8_t block[12] = {};
         CXNPJRecordPrm record(nullptr, "DLY ", std::uint32_t{12});
-        project::CXNPJDelayConv delay(strip->fields, block, prm::kBlockAux, &rate);
+        project::CXNPJDelayConv delay(strip->fields, block, prm::kBlockAux, &c.rate);
         record.SetConverter(&delay);
-        test::ReadStream stream(test::Section("DLY ", test::Cat({Bytes{1, 0, 0, 0}, test::U32(480000)})));
+        test::ReadStream stream(test::Section("DLY ", test::Cat({Bytes{1, 0, 0, 0}, test::U32(c.time)})));
         ASSERT_EQ(CXNPJPrm::ReadSection(record, *stream), 0);
-        EXPECT_EQ(project::LoadHost(block + 8, 4), samples);
+        EXPECT_EQ(project::LoadHost(block + 4, 4), c.loadedTime);
+        EXPECT_EQ(project::LoadHost(block + 8, 4), c.samples);
     }
 }
 
@@ -342,29 +360,92 @@ TEST(XNPJConvTest, SystemRecordRules)
     }
 }
 
-TEST(XNPJConvTest, OutputPortRatesAndInputPortTypes)
+Bytes WriteSection(CXNPJPrm& section)
+{
+    CDataStreamBuffer written;
+    EXPECT_TRUE(written.BeginWrite());
+    EXPECT_TRUE(CXNPJPrm::WriteSection(section, written));
+    return test::Written(written);
+}
+
+TEST(XNPJConvTest, OutputPortChannelsCarryModeAndRate)
 {
     std::uint8_t entry[16] = {2};
-    CXNPJRecordPrm section(nullptr, "CH  ", std::uint32_t{6});
+    entry[8] = 1;
+    entry[9] = 3;
+    CXNPJMixOutPortChPrm section(nullptr);
     project::CXNPJOutPortConv output(entry);
     section.SetConverter(&output);
-    test::ReadStream rate(test::Section("CH  ", Bytes{2, 4, 1, 0, 0x01, 0xF4})); // 500
-    ASSERT_EQ(CXNPJPrm::ReadSection(section, *rate), 0);
-    EXPECT_EQ(entry[8], 1);
-    EXPECT_EQ(entry[9], 6);
+    EXPECT_EQ(WriteSection(section), test::Section("CH  ", Bytes{2, 4, 1, 0, 0x01, 0xE0}));
 
-    std::uint8_t zira[16] = {4, 9, 9, 9};
-    CXNPJRecordPrm input(nullptr, "CH  ", std::uint32_t{5});
-    project::CXNPJInPortConv port(zira, 1);
-    input.SetConverter(&port);
-    CDataStreamBuffer written;
-    ASSERT_TRUE(written.BeginWrite());
-    ASSERT_TRUE(CXNPJPrm::WriteSection(input, written));
-    EXPECT_EQ(test::Written(written), test::Section("CH  ", Bytes(5, 0))) << "a channel of another type: kind 0";
-    test::ReadStream none(test::Section("CH  ", Bytes{0, 0, 0, 0, 0}));
-    ASSERT_EQ(CXNPJPrm::ReadSection(input, *none), 0);
-    EXPECT_EQ(zira[0], 4) << "kind 0 leaves the entry as it was";
-    EXPECT_EQ(zira[1], 9);
+    test::ReadStream rate(test::Section("CH  ", Bytes{2, 4, 2, 0, 0x01, 0xF4})); // 500
+    ASSERT_EQ(CXNPJPrm::ReadSection(section, *rate), 0);
+    EXPECT_EQ(entry[8], 2);
+    EXPECT_EQ(entry[9], 6) << "a rate outside the list";
+    test::ReadStream known(test::Section("CH  ", Bytes{2, 4, 0, 0, 0x03, 0xC0})); // 960
+    ASSERT_EQ(CXNPJPrm::ReadSection(section, *known), 0);
+    EXPECT_EQ(entry[9], 0);
+
+    std::uint8_t other[16] = {1, 0, 0, 0, 0, 0, 0, 0, 7, 7};
+    project::CXNPJOutPortConv otherConv(other);
+    section.SetConverter(&otherConv);
+    EXPECT_EQ(WriteSection(section), test::Section("CH  ", Bytes{0, 0})) << "no settings: kind and length only";
+    test::ReadStream none(test::Section("CH  ", Bytes{0, 4, 1, 0, 0x01, 0xE0}));
+    ASSERT_EQ(CXNPJPrm::ReadSection(section, *none), 0);
+    EXPECT_EQ(other[9], 7) << "a record of another kind brings nothing in";
+}
+
+TEST(XNPJConvTest, InputPortChannelsCarryTheirPreampSettings)
+{
+    struct SPortCase {
+        const char* name;
+        std::array<std::uint8_t, 4> entry; // type, gain step, pad, phantom
+        std::uint8_t type;
+        Bytes payload;
+    };
+    const SPortCase cases[] = {
+        {"console XLR, step 0, phantom", {3, 0, 0, 1}, 3, {1, 3, 0xF6, 0, 1}},
+        {"ZIRA input, step 55, pad", {1, 55, 1, 0}, 1, {1, 3, 0xBF, 1, 0}},
+        {"TRS input, sensitivity 32", {5, 32, 0, 0}, 5, {1, 3, 0xE4, 0, 0}},
+        {"an entry of another type", {4, 9, 9, 9}, 1, {0, 0}},
+    };
+    for (const SPortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint8_t entry[16] = {c.entry[0], c.entry[1], c.entry[2], c.entry[3]};
+        CXNPJMixInPortChPrm section(nullptr);
+        project::CXNPJInPortConv conv(entry, c.type);
+        section.SetConverter(&conv);
+        const Bytes written = WriteSection(section);
+        EXPECT_EQ(written, test::Section("CH  ", c.payload));
+        std::uint8_t back[16] = {0x80, 0xEE, 0xEE, 0xEE};
+        project::CXNPJInPortConv backConv(back, c.type);
+        section.SetConverter(&backConv);
+        test::ReadStream in(written);
+        ASSERT_EQ(CXNPJPrm::ReadSection(section, *in), 0);
+        if (c.payload[0] == 1) {
+            EXPECT_EQ(back[0], 0x80 | c.type) << "the high bit of the type byte stays";
+            EXPECT_EQ(back[1], c.entry[1]);
+        } else {
+            EXPECT_EQ(back[1], 0xEE) << "kind 0 leaves the entry as it was";
+        }
+    }
+    // Settings announced but cut short keep 0; more than three are passed over.
+    std::uint8_t entry[16] = {3, 0, 0, 0};
+    CXNPJMixInPortChPrm section(nullptr);
+    project::CXNPJInPortConv conv(entry, 3);
+    section.SetConverter(&conv);
+    test::ReadStream shortOne(test::Section("CH  ", Bytes{1, 1, 0xF0}));
+    ASSERT_EQ(CXNPJPrm::ReadSection(section, *shortOne), 0);
+    EXPECT_EQ(entry[1], 6);
+    EXPECT_EQ(entry[3], 0);
+    test::ReadStream longOne(test::Cat(
+        {test::Section("CH  ", Bytes{1, 5, 0xF0, 1, 1, 9, 9}), test::Section("CH  ", Bytes{1, 3, 0xF1, 0, 0})}));
+    ASSERT_EQ(CXNPJPrm::ReadSection(section, *longOne), 0);
+    EXPECT_EQ(entry[3], 1);
+    ASSERT_EQ(CXNPJPrm::ReadSection(section, *longOne), 0);
+    EXPECT_EQ(entry[1], 5) << "the next channel is found behind the long one";
+    test::ReadStream cut(test::Section("CH  ", Bytes{1, 3, 0xF0}));
+    EXPECT_EQ(CXNPJPrm::ReadSection(section, *cut), -1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 //
 // KQ_WRITE_PROJECT_SEEDS=<folder> writes the seeds anew into that folder.
 
+#include "tests/console/project/CraftedProjects.h"
 #include "tests/console/project/ProjectTestHost.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,9 @@ std::map<std::string, Bytes> Seeds()
     seeds["long-info"] = test::Chunk(
         "XNPJ", test::Cat({head, test::Section("INFO", test::Cat({Bytes{255}, Bytes(255, 'K'), Bytes{0x15, 0}}))}));
     seeds["no-info"] = test::Chunk("XNPJ", test::Cat({head, test::Section("SYS ", Bytes(20))}));
+    for (auto& [name, bytes] : test::CraftedSeeds()) {
+        seeds[name] = std::move(bytes);
+    }
     return seeds;
 }
 
@@ -101,8 +105,8 @@ TEST(ProjectCorpusTest, EverySeedLoadsOrIsRefusedWhole)
         accepted += LoadInput(input) == 0 ? 1 : 0;
         ++files;
     }
-    EXPECT_GE(files, 11);
-    EXPECT_GE(accepted, 3) << "the saved files load";
+    EXPECT_GE(files, 32);
+    EXPECT_GE(accepted, 21) << "the saved and crafted files load";
 }
 
 TEST(ProjectCorpusTest, TheSeedsInTheRepositoryAreTheGeneratedOnes)

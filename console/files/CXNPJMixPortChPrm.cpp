@@ -1,0 +1,48 @@
+#include "console/files/CXNPJMixPortChPrm.h"
+
+#include <algorithm>
+
+CXNPJMixPortChPrm::CXNPJMixPortChPrm(CXNPJPrm* parent, std::uint32_t recordSize, std::uint8_t kind,
+                                     std::uint32_t settingsAt)
+    : CXNPJRecordPrm(parent, "CH  ", recordSize), m_kind(kind), m_settingsAt(settingsAt)
+{
+}
+
+std::int32_t CXNPJMixPortChPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    std::uint8_t head[2] = {};
+    if (chunk.ReadExact(head, 2) != 2) {
+        return chunk.GetResult();
+    }
+    GetRecord()[0] = head[0];
+    if (head[0] != m_kind) {
+        return kReadDone;
+    }
+    const auto n = static_cast<std::int32_t>(std::min<std::uint32_t>(head[1], GetRecordSize() - m_settingsAt));
+    if (n > 0 && chunk.ReadExact(GetRecord() + m_settingsAt, n) != n) {
+        return chunk.GetResult();
+    }
+    return kReadDone;
+}
+
+bool CXNPJMixPortChPrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    if (!HasSettings()) {
+        const std::uint8_t none[2] = {GetRecord()[0], 0};
+        return chunk.WriteExact(none, 2) == 2;
+    }
+    const auto n = static_cast<std::int32_t>(GetRecordSize() - m_settingsAt);
+    return chunk.WriteU8(m_kind) && chunk.WriteU8(static_cast<std::uint8_t>(n)) &&
+           chunk.WriteExact(GetRecord() + m_settingsAt, n) == n;
+}
+
+// The length byte of an output channel stands in the record too; it is
+// written from the settings' size, not from the record.
+CXNPJMixInPortChPrm::CXNPJMixInPortChPrm(CXNPJPrm* parent) : CXNPJMixPortChPrm(parent, kRecordSize, kKindSettings, 1)
+{
+}
+
+CXNPJMixOutPortChPrm::CXNPJMixOutPortChPrm(CXNPJPrm* parent)
+    : CXNPJMixPortChPrm(parent, kRecordSize, kKindSettings, 2)
+{
+}

@@ -1,0 +1,201 @@
+// The mix records through whole saves and loads: strip shapes, short
+// records, signed values, codes, and the rules of the unit and group lists.
+
+#include "tests/console/project/CraftedProjects.h"
+
+#include "console/project/CXNPJFieldConv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using test::Bytes;
+using test::XNPJNode;
+
+constexpr std::size_t kChannel0 = 8 + 3160;
+constexpr std::size_t kBands = kChannel0 + 100;
+constexpr std::size_t kAuxSend0 = kChannel0 + 132;
+constexpr std::size_t kOscillator = 8 + 12144;
+constexpr std::size_t kTalkback = 8 + 12140;
+constexpr std::size_t kMeter = 14980 + 4;
+
+std::vector<std::string> Tags(const XNPJNode& node)
+{
+    std::vector<std::string> tags;
+    for (const XNPJNode& child : node.children) {
+        tags.push_back(child.tag);
+    }
+    return tags;
+}
+
+class MixRecordsTest : public ::testing::Test {
+protected:
+    // The file edited, loaded into a fresh console: the load's result.
+    std::int32_t LoadEdited(const Bytes& file, const std::function<void(XNPJNode&)>& edit, const char* creator,
+                            std::vector<int>* failed = nullptr)
+    {
+        XNPJNode root = test::ParseFile(file);
+        test::SetCreator(root, creator);
+        edit(root);
+        test::ReadStream stream(test::Build(root));
+        project::CDataReadProj reader(*stream, loaded);
+        const std::int32_t result = reader.Execute();
+        for (int bit = 0; failed != nullptr && bit < project::kSectionCount; ++bit) {
+            if (reader.GetFailedMap().Test(bit)) {
+                failed->push_back(bit);
+            }
+        }
+        return result;
+    }
+
+    std::int32_t Host(std::size_t at, int width) const { return project::LoadHost(loaded.live->console + at, width); }
+
+    test::ProjectHost source;
+    test::ProjectHost loaded;
+};
+
+TEST_F(MixRecordsTest, EachStripKindHasItsChildrenInOrder)
+{
+    XNPJNode root = test::ParseFile(source.Save());
+    XNPJNode& scene = root.At({"MIX ", "SCN "});
+    EXPECT_EQ(Tags(scene.At({"CH  ", "STRP"})), (std::vector<std::string>{"NAME", "LINK", "COM ", "MAIN", "FLT ", "EQ  ",
+                                                                          "GATE", "COMP", "AUXS", "MTXS", "DIR "}));
+    EXPECT_EQ(Tags(scene.At({"MAIN", "STRP"})),
+              (std::vector<std::string>{"NAME", "LINK", "COM ", "MST ", "EQ  ", "LMT ", "MTXS", "DLY ", "GRP "}));
+    EXPECT_EQ(Tags(scene.At({"AUX ", "STRP"})),
+              (std::vector<std::string>{"NAME", "LINK", "COM ", "MST ", "MAIN", "EQ  ", "LMT ", "MTXS", "DLY "}));
+    EXPECT_EQ(Tags(scene.At({"MTX ", "STRP"})),
+              (std::vector<std::string>{"NAME", "LINK", "COM ", "MST ", "EQ  ", "LMT ", "DLY "}));
+    EXPECT_EQ(scene.At({"CH  ", "STRP", "EQ  "}).head, (Bytes{0, 0, 0, 4}));
+    EXPECT_EQ(scene.At({"MAIN", "STRP", "EQ  "}).head, (Bytes{0, 0, 0, 8}));
+    EXPECT_EQ(scene.At({"CH  ", "STRP", "AUXS"}).head, (Bytes{0, 0, 0, 8}));
+    EXPECT_EQ(scene.At({"CH  ", "STRP", "DIR "}).head, (Bytes{0, 0, 0, 1}));
+}
+
+TEST_F(MixRecordsTest, SectionSizesOfTheMix)
+{
+    project::StoreHost(source.live->console + 8 + 12630 + 12, 2, -1); // effect unit 1 without effect
+    XNPJNode root = test::ParseFile(source.Save());
+    XNPJNode& scene = root.At({"MIX ", "SCN "});
+    struct SSize {
+        const char* name;
+        XNPJNode& node;
+        std::size_t size; // with its header
+    };
+    const SSize sizes[] = {
+        {"talkback", scene.Child("TB  "), 77},
+        {"talkback assignment", scene.At({"TB  ", "ASGN"}), 49},
+        {"mute group", scene.At({"MGRP", "GRP "}), 104},
+        {"mute groups", scene.Child("MGRP"), 428},
+        {"DCA groups", scene.Child("DCA "), 440},
+        {"external inserts", scene.Child("XINS"), 116},
+        {"effect unit without effect", scene.At({"FX  ", "UNIT"}), 137},
+    };
+    for (const SSize& s : sizes) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(test::Build(s.node).size(), s.size);
+    }
+    EXPECT_EQ(scene.At({"FX  ", "UNIT", "PAT ", "ALGO"}).bytes, (Bytes{0, 0, 0xFF, 0xFF, 0x00, 0x00}));
+}
+
+TEST_F(MixRecordsTest, ASendOfTwoBytesTakesTheDefaultsOfTheRest)
+{
+    const auto edit = [](XNPJNode& root) {
+        root.At({"MIX ", "SCN ", "CH  ", "STRP", "AUXS", "SEND"}).bytes = {0, 0, 0, 5};
+    };
+    ASSERT_EQ(LoadEdited(source.Save(), edit, test::kProgramCreator), 0);
+    EXPECT_EQ(Host(kAuxSend0, 1), 0);
+    EXPECT_EQ(Host(kAuxSend0 + 1, 1), 1) << "point 5, pre-EQ";
+    EXPECT_EQ(Host(kAuxSend0 + 2, -2), -32768);
+    EXPECT_EQ(Host(kAuxSend0 + 4, 1), 64);
+    EXPECT_EQ(Host(kAuxSend0 + 5, 1), 1);
+}
+
+TEST_F(MixRecordsTest, NegativeValuesTravelSigned)
+{
+    project::StoreHost(source.live->console + kChannel0 + 12, 2, -480); // attenuator
+    project::StoreHost(source.live->console + kBands + 2, 2, -150);    // band 1 gain
+    const Bytes file = source.Save();
+    XNPJNode root = test::ParseFile(file);
+    XNPJNode& strip = test::FirstStrip(root);
+    EXPECT_EQ(Bytes(strip.Child("COM ").bytes.begin() + 2, strip.Child("COM ").bytes.begin() + 4), (Bytes{0xFE, 0x20}));
+    const Bytes& band = strip.Child("EQ  ").Child("BAND").bytes;
+    EXPECT_EQ(Bytes(band.begin() + 4, band.begin() + 6), (Bytes{0xFF, 0x6A}));
+    ASSERT_EQ(loaded.Load(file), 0);
+    EXPECT_EQ(Host(kChannel0 + 12, -2), -480);
+    EXPECT_EQ(Host(kBands + 2, -2), -150);
+}
+
+TEST_F(MixRecordsTest, CodesOfTheMixRecords)
+{
+    source.live->console[kOscillator + 1] = 1; // waveform 1
+    const Bytes file = source.Save();
+    XNPJNode root = test::ParseFile(file);
+    EXPECT_EQ(root.At({"MIX ", "SCN ", "OSC ", "COM "}).bytes[2 + 1], 2);
+    ASSERT_EQ(loaded.Load(file), 0);
+    EXPECT_EQ(Host(kOscillator + 1, 1), 1);
+
+    struct SCode {
+        std::uint8_t stored;
+        std::int32_t loaded;
+    };
+    for (const SCode c : {SCode{0, 4}, SCode{7, 1}, SCode{2, 1}}) {
+        SCOPED_TRACE(c.stored);
+        const auto meter = [&c](XNPJNode& r) { r.At({"MIX ", "METR"}).bytes[2 + 2] = c.stored; };
+        ASSERT_EQ(LoadEdited(file, meter, test::kProgramCreator), 0);
+        EXPECT_EQ(Host(kMeter + 2, 1), c.loaded);
+    }
+    for (const SCode c : {SCode{3, 91}, SCode{4, 255}}) {
+        SCOPED_TRACE(c.stored);
+        const auto talkback = [&c](XNPJNode& r) {
+            Bytes& com = r.At({"MIX ", "SCN ", "TB  ", "COM "}).bytes;
+            com[2 + 4] = 1;
+            com[2 + 5] = 1;
+            com[2 + 6] = c.stored;
+        };
+        ASSERT_EQ(LoadEdited(file, talkback, test::kProgramCreator), 0);
+        EXPECT_EQ(Host(kTalkback + 1, 1), c.loaded);
+    }
+}
+
+TEST_F(MixRecordsTest, AMissingGeqUnitIsNeverAnErrorAMissingEffectUnitIs)
+{
+    const Bytes file = source.Save();
+    for (const char* list : {"GEQ ", "FX  "}) {
+        SCOPED_TRACE(list);
+        std::vector<int> failed;
+        const auto drop = [list](XNPJNode& r) { r.At({"MIX ", "SCN ", list}).children.pop_back(); };
+        ASSERT_EQ(LoadEdited(file, drop, test::kConsoleCreator, &failed), 0);
+        EXPECT_EQ(failed, std::string(list) == "GEQ " ? std::vector<int>{} : std::vector<int>{project::kSectionMix});
+    }
+}
+
+TEST_F(MixRecordsTest, AGroupAssignmentInAnyOrder)
+{
+    source.live->console[8 + 12166 + 9] = 1;  // mute group 1: channel 1
+    source.live->console[8 + 12166 + 41] = 1; // and MAIN 1
+    const auto reorder = [](XNPJNode& r) {
+        auto& tables = r.At({"MIX ", "SCN ", "MGRP", "GRP ", "ASGN"}).children;
+        std::reverse(tables.begin(), tables.end());
+    };
+    ASSERT_EQ(LoadEdited(source.Save(), reorder, test::kConsoleCreator), 0);
+    EXPECT_EQ(Host(8 + 12166 + 9, 1), 1);
+    EXPECT_EQ(Host(8 + 12166 + 41, 1), 1);
+}
+
+TEST_F(MixRecordsTest, AnAlgorithmAnnouncingMoreValuesThanItHoldsRefusesTheFile)
+{
+    test::ChangeEverything(source);
+    const auto announce = [](XNPJNode& r) {
+        Bytes& algo = r.At({"MIX ", "SCN ", "FX  "}).Child("UNIT", 1).At({"PAT ", "ALGO"}).bytes;
+        algo[2 + 3] = static_cast<std::uint8_t>(algo[2 + 3] + 10);
+    };
+    const project::SProjectState before = *loaded.live;
+    EXPECT_LT(LoadEdited(source.Save(), announce, test::kProgramCreator), 0);
+    EXPECT_EQ(loaded.applies, 0);
+    EXPECT_EQ(std::memcmp(loaded.live.get(), &before, sizeof(before)), 0);
+}
+
+} // namespace
