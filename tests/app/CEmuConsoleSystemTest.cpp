@@ -17,6 +17,7 @@
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/CLCDWinConsoleLock.h"
+#include "console/hmi/CLCDPaneFKey.h"
 #include "console/surface/CLevelMeterListener.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/hmi/CLCDPaneWinClose.h"
@@ -615,6 +616,19 @@ TEST_F(EmuConsoleSystemTest, UnlockingAsksTheCurrentUsersPassword)
     CUIManager& manager = system->GetUIManager();
     CHMIWindow* lock = manager.GetLockWindow();
     ASSERT_NE(lock, nullptr);
+
+    // The lock's soft-key row: eight keys at x 8 + 78k of the row at (1, 427).
+    CHMIPane* row = lock->GetChildren().Head();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->CountChildren(), 8);
+    int k = 0;
+    for (CHMIPane* key = row->GetChildren().Head(); key != nullptr; key = key->CObjLinker<CHMIPane>::GetNextLinked(), ++k) {
+        auto* fkey = dynamic_cast<CLCDPaneFKey*>(key);
+        ASSERT_NE(fkey, nullptr);
+        EXPECT_EQ(fkey->GetSoftKey(), k);
+        EXPECT_EQ(key->GetAbsOrigin().x, 1 + 8 + 78 * k);
+        EXPECT_EQ(key->GetAbsOrigin().y, 427);
+    }
 
     EXPECT_TRUE(manager.RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
     Ticks(3);
