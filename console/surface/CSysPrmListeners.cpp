@@ -8,7 +8,6 @@
 
 namespace {
 
-ZKT90OfflineHandler g_offline = nullptr;
 LinkRefusalHandler g_refusal = nullptr;
 
 constexpr int kOffline = 0;
@@ -31,7 +30,6 @@ bool WriteWithFlags(CPrmRW& store, prm::Address address, std::int32_t value, std
 
 } // namespace
 
-void SetZKT90OfflineHandler(ZKT90OfflineHandler handler) noexcept { g_offline = handler; }
 void SetLinkRefusalHandler(LinkRefusalHandler handler) noexcept { g_refusal = handler; }
 
 CSysPrmRemoteTxSw::CSysPrmRemoteTxSw(int param, int index, int sub)
@@ -41,8 +39,8 @@ CSysPrmRemoteTxSw::CSysPrmRemoteTxSw(int param, int index, int sub)
 
 void CSysPrmRemoteSysExOff::OnValueChanged()
 {
-    if (Read() == 0 && g_offline != nullptr) {
-        g_offline(0);
+    if (Read() == 0) {
+        CZKT90PrmInfoManager::SetUnitOnline(0, false);
     }
 }
 
@@ -125,6 +123,28 @@ void CSysPrmEngMonDevID::Search()
 }
 
 // ---- HR-90 transports -------------------------------------------------------------------
+
+CSysPrmMidiTransport::CSysPrmMidiTransport()
+{
+    for (int u = 0; u < kUnitCount; ++u) {
+        m_members[static_cast<std::size_t>(2 * u)] = std::make_unique<CUnitPrm>(u, true);
+        m_members[static_cast<std::size_t>(2 * u + 1)] = std::make_unique<CUnitPrm>(u, false);
+    }
+}
+
+CSysPrmMidiTransport::CUnitPrm::CUnitPrm(int unit, bool transport) : m_unit(unit), m_transport(transport)
+{
+    (void)BindAddress(static_cast<prm::Address>(unit) << 28 | (transport ? kUnitTransport : kUnitRecord));
+}
+
+void CSysPrmMidiTransport::CUnitPrm::OnValueChanged()
+{
+    if (m_transport) {
+        OnTransportState(m_unit, Read());
+    } else {
+        OnRecordState(m_unit);
+    }
+}
 
 void CSysPrmMidiTransport::OnTransportState(int unit, std::int32_t state)
 {

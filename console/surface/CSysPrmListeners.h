@@ -7,6 +7,7 @@
 // have listeners that do nothing.
 
 #include "console/params/CPrmListenerSys.h"
+#include "console/surface/CPrmListenerZKT90.h"
 
 #include <array>
 #include <cstdint>
@@ -92,16 +93,36 @@ private:
     std::array<CPrmListenerSysSub*, kIdentityBytes> m_identity{};
 };
 
-// HR-90 transport states become system parameter 81 by unit.
+// HR-90 transport states become system parameter 81 by unit; a unit's
+// record state asks its transport to refresh. Each unit's two parameters
+// are watched in the HR-90 store.
 class CSysPrmMidiTransport {
 public:
     static constexpr int kUnitCount = 4;
     static constexpr prm::Address kTransportState = 0x17000051;
+    static constexpr prm::Address kUnitTransport = 0x02000007;
+    static constexpr prm::Address kUnitRecord = 0x09000016;
+
+    CSysPrmMidiTransport();
 
     // Unit u reported transport state s (0-4); others are ignored.
     static void OnTransportState(int unit, std::int32_t state);
     // Unit u's record state changed: its transport refreshes.
     static void OnRecordState(int unit);
+
+private:
+    // One watched parameter of one unit.
+    class CUnitPrm : public CPrmListenerZKT90 {
+    public:
+        CUnitPrm(int unit, bool transport);
+        void OnValueChanged() override;
+
+    private:
+        int m_unit;
+        bool m_transport;
+    };
+
+    std::array<std::unique_ptr<CUnitPrm>, 2 * kUnitCount> m_members;
 };
 
 // The LED blackout settings: a change refreshes every strip LED.
@@ -171,16 +192,13 @@ public:
     CSysPrmZKT09MonitorSw monitorSw{0x1700004B};
     CSysPrmZKT09MonitorAtt monitorAtt{0x1700004C};
     CSysPrmEngMonDevID engMonDevId;
+    CSysPrmMidiTransport midiTransport;
     CSysPrmLedBlackout ledBlackout;
     CSysPrmRecCtrlTarg recCtrlTarg;
     CSysPrmWLanDevActive wlanDevActive;
     CSysPrmNotifyMixFxTask mixFxTask;
 };
 
-// The off-line handling of HR-90 unit 0; installed by the HR-90 manager
-// (nothing is done while none is).
-using ZKT90OfflineHandler = void (*)(int unit);
-void SetZKT90OfflineHandler(ZKT90OfflineHandler handler) noexcept;
 // Ends the online link with the refusal message; installed by the online
 // manager (nothing is done while none is).
 using LinkRefusalHandler = void (*)(const char* format);

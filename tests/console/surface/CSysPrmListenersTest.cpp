@@ -1,13 +1,46 @@
 #include "console/surface/CSysPrmListeners.h"
 
+#include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmSoloManager.h"
+#include "console/hmi/CUITransport.h"
 #include "SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace {
+
+// The every-unit HR-90 store: any address holds a value; a write marks the
+// HR-90 notifier.
+class CZKT90Store : public CPrmRW {
+public:
+    explicit CZKT90Store(CPrmNotifier& notifier) : m_notifier(notifier) {}
+    std::int32_t Get(prm::Address address) override { return values[address]; }
+    bool SetClamped(prm::Address address, std::int32_t value) override
+    {
+        values[address] = value;
+        m_notifier.MarkChanged(address);
+        return true;
+    }
+    std::map<prm::Address, std::int32_t> values;
+
+private:
+    CPrmNotifier& m_notifier;
+};
+
+// Counts the refreshes of an HR-90 transport.
+class CCountingTransport : public CUITransport {
+public:
+    int GetState() const override
+    {
+        ++asked;
+        return kStopped;
+    }
+    bool GetName(char*, std::size_t) const override { return false; }
+    mutable int asked = 0;
+};
 
 std::vector<int> g_offlineUnits;
 int g_onlineState = 0;
@@ -24,12 +57,20 @@ protected:
     }
     ~SysPrmListenersTest() override
     {
+        SetZKT90PrmStore(nullptr, nullptr);
         SetZKT90OfflineHandler(nullptr);
         SetOnlineStateQuery(nullptr);
     }
 
     static prm::Address Sys(int param, int sub = 0) { return prm::MakeAddress(prm::kBlockSys, 0, sub, param); }
 
+    CPrmNotifier32 hr90Notifier{&service};
+    CZKT90Store hr90{hr90Notifier};
+    // The HR-90 store is installed before the listeners bind.
+    bool storeSet = [this] {
+        SetZKT90PrmStore(&hr90, &hr90Notifier);
+        return true;
+    }();
     CSysPrmListeners listeners;
 };
 
@@ -98,8 +139,42 @@ TEST_F(SysPrmListenersTest, TransportStatesMapOntoSystemParameter81)
     EXPECT_EQ(sys.Get(Sys(81, 2)), 0);
 }
 
+// The HR-90 units' transport parameters reach system parameter 81 through
+// the HR-90 notifier; a record-state change refreshes the unit's transport.
+TEST_F(SysPrmListenersTest, Hr90UnitParametersAreWatchedInTheHr90Store)
+{
+    ASSERT_TRUE(hr90.SetClamped(2u << 28 | CSysPrmMidiTransport::kUnitTransport, 4));
+    service.Tick(2);
+    EXPECT_EQ(sys.Get(Sys(81, 2)), 0);
+    ASSERT_TRUE(hr90.SetClamped(3u << 28 | CSysPrmMidiTransport::kUnitTransport, 0));
+    ASSERT_TRUE(hr90.SetClamped(3u << 28 | CSysPrmMidiTransport::kUnitTransport, 1));
+    service.Tick(2);
+    EXPECT_EQ(sys.Get(Sys(81, 3)), 2);
+
+    CCountingTransport transport;
+    SetZKT90Transport(2, &transport);
+    ASSERT_TRUE(hr90.SetClamped(2u << 28 | CSysPrmMidiTransport::kUnitRecord, 1));
+    service.Tick(2);
+    EXPECT_EQ(transport.asked, 1);
+    SetZKT90Transport(2, nullptr);
+}
+
+TEST_F(SysPrmListenersTest, SettingAUnitOffLineWritesItsSwitchOnlyWhenItWasOn)
+{
+    const prm::Address unit1On = 1u << 28 | CZKT90PrmInfoManager::kUnitOn;
+    CZKT90PrmInfoManager::SetUnitOnline(1, false); // already off
+    EXPECT_TRUE(g_offlineUnits.empty());
+    CZKT90PrmInfoManager::SetUnitOnline(1, true);
+    EXPECT_EQ(hr90.values[unit1On], 1);
+    EXPECT_TRUE(g_offlineUnits.empty());
+    CZKT90PrmInfoManager::SetUnitOnline(1, false);
+    EXPECT_EQ(hr90.values[unit1On], 0);
+    EXPECT_EQ(g_offlineUnits, std::vector<int>{1});
+}
+
 TEST_F(SysPrmListenersTest, SysExTransmitOffTakesHr90Unit0OffLine)
 {
+    hr90.values[CZKT90PrmInfoManager::kUnitOn] = 1;
     PutSysAddress(prm::MakeAddress(prm::kBlockSys, 0, 2, 25), 1);
     service.Tick();
     EXPECT_TRUE(g_offlineUnits.empty());
