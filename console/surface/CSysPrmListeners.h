@@ -7,7 +7,9 @@
 // have listeners that do nothing.
 
 #include "console/params/CPrmListenerSys.h"
+#include "console/hmi/CUIZIRAStatusListener.h"
 #include "console/surface/CPrmListenerZKT90.h"
+#include "console/surface/EngMonServices.h"
 
 #include <array>
 #include <cstdint>
@@ -76,20 +78,30 @@ public:
     void OnValueChanged() override;
 };
 
-// The engineer's monitor: p60 the unit number, p48 its six identity bytes.
-class CSysPrmEngMonDevID : public CPrmListenerSys {
+// The engineer's monitor: p60 the unit number on stage-network port B, p48
+// its six identity bytes (vendor prefix, then the unit's 24-bit id).
+class CSysPrmEngMonDevID : public CPrmListenerSys, public CUIZIRAStatusListener {
 public:
     static constexpr int kIdentityBytes = 6;
     static constexpr prm::Address kUnit = 0x1700003C;
     static constexpr prm::Address kIdentity = 0x17000030;
+    static constexpr int kPortB = 1;
+    // Older personal-mixer images cannot serve as the engineer's monitor.
+    static constexpr int kMinImageVersion = 4098;
 
     CSysPrmEngMonDevID();
     void OnValueChanged() override;
     void Notify(CPrmListener& from) override;
-    // The stage network's port B reported a change.
+    // Port B's units changed: the monitor is looked for again.
+    void OnZiraPortChanged(std::int32_t port) override;
     void Search();
 
 private:
+    static void WriteIdentityByte(CPrmListenerSysSub& member, std::int32_t value);
+    [[nodiscard]] static std::array<std::uint8_t, kIdentityBytes> IdentityOf(const CEngMonUnitList& units,
+                                                                             std::uint32_t id);
+    static void MoveMixerSelectionOff(std::int32_t unit);
+
     std::array<CPrmListenerSysSub*, kIdentityBytes> m_identity{};
 };
 

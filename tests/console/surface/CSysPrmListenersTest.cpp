@@ -30,6 +30,56 @@ private:
     CPrmNotifier& m_notifier;
 };
 
+// Port B's units with their device ids, in list order.
+class CUnitList : public CEngMonUnitList {
+public:
+    std::vector<std::pair<int, std::uint32_t>> units;
+    int GetCount() const override { return static_cast<int>(units.size()); }
+    int GetIdAt(int n) const override
+    {
+        return n >= 0 && n < GetCount() ? units[static_cast<std::size_t>(n)].first : -1;
+    }
+    int IndexOfId(int unit) const override
+    {
+        for (int n = 0; n < GetCount(); ++n)
+            if (GetIdAt(n) == unit) return n;
+        return -1;
+    }
+    int NextId(int unit) const override
+    {
+        const int n = IndexOfId(unit);
+        return n < 0 ? -1 : GetIdAt(n + 1);
+    }
+    int PrevId(int unit) const override
+    {
+        const int n = IndexOfId(unit);
+        return n < 0 ? -1 : GetIdAt(n - 1);
+    }
+    bool GetDeviceId(int unit, std::uint32_t& id) const override
+    {
+        const int n = IndexOfId(unit);
+        if (n < 0) return false;
+        id = units[static_cast<std::size_t>(n)].second;
+        return true;
+    }
+    std::array<std::uint8_t, 3> GetVendorPrefix() const override { return {0x00, 0xA0, 0xDE}; }
+};
+
+class CMixers : public CEngMonPersonalMixers {
+public:
+    int port = 1;
+    int unit = -1;
+    std::map<int, int> versions;
+    int GetSelectedPort() const override { return port; }
+    int GetSelectedUnit() const override { return unit; }
+    void SelectUnit(int u) override { unit = u; }
+    int GetImageVersion(int p, int u) const override
+    {
+        const auto it = versions.find(u);
+        return p == 1 && it != versions.end() ? it->second : -1;
+    }
+};
+
 // Counts the refreshes of an HR-90 transport.
 class CCountingTransport : public CUITransport {
 public:
@@ -102,6 +152,87 @@ TEST_F(SysPrmListenersTest, ForgettingTheEngineersMonitorClearsItsIdentity)
     // Another writer's identity change makes the monitor none.
     PutSysAddress(Sys(48, 2), 7);
     service.Tick(2);
+    EXPECT_EQ(sys.Get(Sys(60)), -1);
+}
+
+class EngMonTest : public SysPrmListenersTest {
+protected:
+    EngMonTest()
+    {
+        list.units = {{5, 0x010203}, {2, 0x123456}, {9, 0xABCDEF}};
+        SetEngMonUnitList(&list);
+        SetEngMonPersonalMixers(&mixers);
+    }
+    ~EngMonTest() override
+    {
+        SetEngMonPersonalMixers(nullptr);
+        SetEngMonUnitList(nullptr);
+    }
+    [[nodiscard]] std::vector<int> Identity()
+    {
+        std::vector<int> bytes;
+        for (int b = 0; b < CSysPrmEngMonDevID::kIdentityBytes; ++b) bytes.push_back(sys.Get(Sys(48, b)) & 0xFF);
+        return bytes;
+    }
+    void PutIdentity(const std::vector<int>& bytes)
+    {
+        for (int b = 0; b < CSysPrmEngMonDevID::kIdentityBytes; ++b)
+            PutSysAddress(Sys(48, b), bytes[static_cast<std::size_t>(b)]);
+    }
+    CUnitList list;
+    CMixers mixers;
+};
+
+// Choosing a unit writes its identity and moves a personal-mixer selection
+// off it: to the unit after it, or before it at the end of the list.
+TEST_F(EngMonTest, ChoosingAUnitWritesItsIdentityAndMovesTheMixerSelection)
+{
+    mixers.unit = 2;
+    PutSysAddress(Sys(60), 2);
+    service.Tick(3);
+    EXPECT_EQ(Identity(), (std::vector<int>{0x00, 0xA0, 0xDE, 0x12, 0x34, 0x56}));
+    EXPECT_EQ(sys.Get(Sys(60)), 2); // its own writes are no identity change
+    EXPECT_EQ(mixers.unit, 9);
+
+    PutSysAddress(Sys(60), 9);
+    service.Tick(3);
+    EXPECT_EQ(mixers.unit, 2);
+    // A selection on port A is left alone.
+    mixers.port = 0;
+    PutSysAddress(Sys(60), 2);
+    service.Tick(3);
+    EXPECT_EQ(mixers.unit, 2);
+}
+
+// Another writer's identity starts a search: the matching unit becomes the
+// monitor when its image is newer than version 4098.
+TEST_F(EngMonTest, TheSearchFindsTheUnitOfTheStoredIdentity)
+{
+    mixers.versions = {{9, 4099}, {5, 4098}};
+    PutIdentity({0x00, 0xA0, 0xDE, 0xAB, 0xCD, 0xEF});
+    service.Tick(3);
+    EXPECT_EQ(sys.Get(Sys(60)), 9);
+
+    PutIdentity({0x00, 0xA0, 0xDE, 0x01, 0x02, 0x03}); // unit 5, too old
+    service.Tick(3);
+    EXPECT_EQ(sys.Get(Sys(60)), -1);
+
+    // A unit gone from port B is forgotten on the next port-B report only.
+    PutSysAddress(Sys(60), 9);
+    service.Tick(3);
+    list.units.pop_back();
+    listeners.engMonDevId.OnZiraPortChanged(0);
+    EXPECT_EQ(sys.Get(Sys(60)), 9);
+    listeners.engMonDevId.OnZiraPortChanged(1);
+    EXPECT_EQ(sys.Get(Sys(60)), -1);
+}
+
+TEST_F(EngMonTest, WithoutUnitsOnPortBThereIsNoMonitor)
+{
+    PutSysAddress(Sys(60), 5);
+    service.Tick(3);
+    list.units.clear();
+    listeners.engMonDevId.OnZiraPortChanged(1);
     EXPECT_EQ(sys.Get(Sys(60)), -1);
 }
 
