@@ -203,6 +203,39 @@ TEST_F(EncoderTest, EncoderZeroFollowsThePatchedInputsGain)
     EXPECT_EQ(AddressOf(0), prm::MakeAddress(prm::kBlockInPort, 2, 0, 11));
 }
 
+// The preamp's sub display shows a padded input's gain 20 lower.
+class CPreAmpProbe : public CUIEncoderHndlrSelChPreAmp {
+public:
+    using CUIEncoderHndlrSelChPreAmp::ShownValue;
+};
+
+TEST_F(EncoderTest, APaddedInputShowsItsGainTwentyLower)
+{
+    PutLive(prm::MakeAddress(prm::kBlockInPatch, 0, 0, 0), 2); // CH 1 from port 2
+    struct SCase {
+        std::int32_t board;
+        int padParam; // 0: none
+    };
+    for (const SCase c : {SCase{1, 2}, SCase{3, 12}, SCase{5, 0}}) {
+        SCOPED_TRACE(c.board);
+        PutLive(prm::MakeAddress(prm::kBlockInPort, 2, 0, 0), c.board);
+        service.Tick(2);
+        CPreAmpProbe probe;
+        ASSERT_NE(probe.GetControl(), nullptr);
+        EXPECT_EQ(probe.ShownValue(30), 30);
+        if (c.padParam != 0) {
+            PutLive(prm::MakeAddress(prm::kBlockInPort, 2, 0, c.padParam), 1);
+            EXPECT_EQ(probe.ShownValue(30), 10);
+            PutLive(prm::MakeAddress(prm::kBlockInPort, 2, 0, c.padParam), 0);
+        }
+    }
+    PutSysAddress(CUIEncoder::kInputMode, 1); // the attenuation has no pad
+    service.Tick(2);
+    CPreAmpProbe probe;
+    ASSERT_NE(probe.GetControl(), nullptr);
+    EXPECT_EQ(probe.ShownValue(30), 30);
+}
+
 TEST_F(EncoderTest, TheAttenuationModePutsEncoderZeroOnTheAttenuator)
 {
     PutSysAddress(CUIEncoder::kInputMode, 1);
