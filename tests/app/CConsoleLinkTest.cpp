@@ -3,6 +3,8 @@
 #include "AppTestSupport.h"
 #include "app/CEmuConsoleSystem.h"
 #include "app/CLinkStores.h"
+#include "console/screens/library/LibHousekeeping.h"
+#include "console/screens/scene/CSceneManager.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
@@ -285,3 +287,35 @@ TEST_F(ConsoleLinkTest, AUnitListGoesBackAsItCame)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(Bytes(sent[0].begin() + 7, sent[0].begin() + 13), (Bytes{0x30, 0x45, 0x00, 0x00, 0x00, 0x01}));
 }
+
+namespace {
+
+// The console's device information reads the current scene and the lock
+// states of scene memory and libraries as link-control values.
+TEST_F(ConsoleLinkTest, TheDeviceInformationReadsSceneAndLockStates)
+{
+    ClearAllLibraries(true);
+    ClearSceneMemory(true);
+    const CKQ64MidiDevInfoVari& info = Link().DevInfo();
+    EXPECT_EQ(info.ReadParam(0x19000005), GetCurrentSceneNumber());
+    for (std::uint32_t code = 6; code <= 17; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(info.ReadParam(0x19000000 | code), 0);
+    }
+    SLibEntry locked;
+    locked.name = "locked";
+    locked.locked = true;
+    ASSERT_TRUE(GetUserLibManager(3)->StoreEntry(0, locked)); // the gate library
+    ASSERT_TRUE(GetSceneManager().StoreEntry(1, locked));
+    EXPECT_EQ(info.ReadParam(0x1900000B), 1); // gate
+    EXPECT_EQ(info.ReadParam(0x19000006), 1); // scene memory
+    EXPECT_EQ(info.ReadParam(0x1900000C), 0); // compressor
+    // Other ids read the current store.
+    ASSERT_TRUE(SetPrmWithFlags(Scene(), 0x04000008, -150, kPrmFlagsAll));
+    EXPECT_EQ(info.ReadParam(0x04000008), -150);
+    EXPECT_NE(info.ParamToSysEx(0x04000008).size, 0);
+    ClearAllLibraries(true);
+    ClearSceneMemory(true);
+}
+
+} // namespace
