@@ -630,13 +630,25 @@ TEST_F(EmuConsoleSystemTest, UnlockingAsksTheCurrentUsersPassword)
         EXPECT_EQ(key->GetAbsOrigin().y, 427);
     }
 
+    // Pixels of soft key 6 that differ from the lock's background.
+    auto key6Ink = [this] {
+        CLCDGraphDevice& lcd = system->GetLcdDevice();
+        int ink = 0;
+        for (int y = 430; y < 475; ++y)
+            for (int x = 1 + 8 + 78 * 6; x < 1 + 8 + 78 * 7; ++x)
+                if (std::memcmp(lcd.PixelAddress(x, y), lcd.PixelAddress(3, 470), 4) != 0) ++ink;
+        return ink;
+    };
+    EXPECT_EQ(key6Ink(), 0);
     EXPECT_TRUE(manager.RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
     Ticks(3);
     ASSERT_NE(system->GetToolkit().lcdGroup.GetFront(), lock); // the popup in front
+    EXPECT_GT(key6Ink(), 0);                                   // its CANCEL key shows in the row
     EXPECT_TRUE(manager.RouteKeyDown(6));                      // CANCEL
     Ticks(3);
     EXPECT_EQ(manager.GetLockWindow(), lock);
     EXPECT_EQ(system->GetToolkit().lcdGroup.GetFront(), lock);
+    EXPECT_EQ(key6Ink(), 0); // no soft-key labels on the lock screen again
 
     // A wrong password leaves the console locked.
     EXPECT_TRUE(manager.RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
