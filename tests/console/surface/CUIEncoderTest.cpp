@@ -190,6 +190,25 @@ TEST_F(EncoderTest, WithAMtxSelectedTheSendEncoderTakesTheSendFromTheSelectedAux
     EXPECT_NE(live.Get(prm::MakeAddress(prm::kBlockCh, 2, 1, 72)), before);
 }
 
+// The send's number follows the send encoder's label on the sub display.
+TEST_F(EncoderTest, TheSendEncodersLabelEndsWithTheSendsNumber)
+{
+    aux.SelectBus(CTargetCh::kAux, 1);
+    service.Tick(3);
+    auto& send = Handler(4);
+    ASSERT_NE(send.GetControl(), nullptr);
+    ASSERT_STREQ(send.GetLabel(1), "SEND");
+    auto penAfter = [this](CLCDSubDispDrawSelCh& drawer) {
+        CHMIGraphPort& port = display.prm;
+        port.SetFont(display.font);
+        port.MoveTo(0, 0);
+        drawer.DrawName(port);
+        return port.PenPos().x;
+    };
+    CLCDSubDispDrawSelCh plain("AUX", nullptr, "SEND");
+    EXPECT_GT(penAfter(send), penAfter(plain));
+}
+
 TEST_F(EncoderTest, EncoderZeroFollowsThePatchedInputsGain)
 {
     PutLive(prm::MakeAddress(prm::kBlockInPort, 2, 0, 0), 1); // port 2 is a kind-1 board
