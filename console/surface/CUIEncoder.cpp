@@ -266,7 +266,7 @@ prm::Address CUIEncoderHndlrSelChPrmAux::Choose()
         return channel.PrmAddress(sendPanParam, s);
     };
     // The label and the send's number (-1: none shown).
-    auto UseSend = [this](CHMIValueStepper* stepper, const char* first, const char* second, int send) {
+    auto useSend = [this](CHMIValueStepper* stepper, const char* first, const char* second, int send) {
         const auto& formats = UIValueFormatters();
         const CUIValueFormatter* formatter = &formats.level;
         if (stepper == &g_panStepper) {
@@ -282,24 +282,24 @@ prm::Address CUIEncoderHndlrSelChPrmAux::Choose()
     }
     switch (mode) {
     case 1:
-        UseSend(&g_sendStepper, "AUX", "SEND", s);
+        useSend(&g_sendStepper, "AUX", "SEND", s);
         return n < 0 ? prm::kNoAddress : channel.PrmAddress(72, s);
     case 2:
-        UseSend(&g_panStepper, "AUX", "PAN", s);
+        useSend(&g_panStepper, "AUX", "PAN", s);
         return n < 0 ? prm::kNoAddress : panOf(74, 73);
     case 3:
-        UseSend(&g_sendStepper, "MTX", "SEND", s);
+        useSend(&g_sendStepper, "MTX", "SEND", s);
         return channel.PrmAddress(86, s);
     case 4:
-        UseSend(&g_panStepper, "MTX", "PAN", s);
+        useSend(&g_panStepper, "MTX", "PAN", s);
         return panOf(88, 87);
     case 6: {
         const int m = channel.GetIndex();
         if (n < 0) {
-            UseSend(&g_sendStepper, "FROM", "MAIN C", -1);
+            useSend(&g_sendStepper, "FROM", "MAIN C", -1);
             return prm::MakeAddress(prm::kBlockMainC, 0, m, 86);
         }
-        UseSend(&g_sendStepper, "FROM", "AUX", sends->IsBusLinked() ? s : n);
+        useSend(&g_sendStepper, "FROM", "AUX", sends->IsBusLinked() ? s : n);
         return prm::MakeAddress(prm::kBlockAux, sends->IsBusLinked() ? s : n, m, 86);
     }
     default:
