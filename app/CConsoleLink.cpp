@@ -7,6 +7,7 @@
 #include "app/COnlineManager.h"
 #include "app/CVariDataSysExKQ64.h"
 #include "app/EmuBridge.h"
+#include "app/EmuConsoleServices.h"
 #include "console/link/ConsoleDataSplit.h"
 #include "console/link/LibMsgFrames.h"
 #include "console/link/UnitSysExMap.h"
@@ -32,6 +33,24 @@ std::int32_t GetCurrentSystemValue(std::int32_t id)
 {
     const SEmuConsole& console = EmuGetConsole();
     return console.systemStore ? console.systemStore->Get(id) : 0;
+}
+
+// The link-control values the console reads: code 5 the current scene
+// number, codes 6-17 whether the scene memory and the libraries hold locked
+// entries, in the console's order (scene memory, effect, GEQ, channel,
+// AUX/MTX/MAIN, gate, compressor, EQ, limiter, input and output patchbay,
+// KP-9), each given here by its library number.
+std::int32_t LinkControlValue(std::int32_t code)
+{
+    constexpr std::int32_t kSceneCode = 5;
+    constexpr std::int32_t kFirstLockCode = 6;
+    constexpr std::array<std::int32_t, 12> kLibraryOfLockCode{0, 1, 2, 10, 11, 3, 4, 5, 7, 8, 9, 12};
+    const CEmuLibraryServices* libraries = EmuGetConsole().libraries;
+    if (libraries == nullptr) return 0;
+    if (code == kSceneCode) return libraries->GetCurrentSceneNumber();
+    const std::int32_t n = code - kFirstLockCode;
+    if (n < 0 || n >= static_cast<std::int32_t>(kLibraryOfLockCode.size())) return 0;
+    return libraries->HasLockedEntry(kLibraryOfLockCode[static_cast<std::size_t>(n)]) ? 1 : 0;
 }
 
 // The live values of the address map: the store the screens read.
@@ -110,8 +129,10 @@ void CConsoleAlarmViewsLCD::PostMessageWindowRequest(std::int32_t kind, const ch
 // --------------------------------------------------------------------- link
 
 CConsoleLink::CConsoleLink()
-    : m_devInfo({[this] { return m_receiver.GetDeviceByte(); },
-                [](std::int32_t id) { return GetCurrentSystemValue(id); }})
+    : m_devInfo({.deviceByte = [this] { return m_receiver.GetDeviceByte(); },
+                 .systemParam = [](std::int32_t id) { return GetCurrentSystemValue(id); },
+                 .current = &m_currentView,
+                 .linkControl = [](std::int32_t code) { return LinkControlValue(code); }})
 {
     m_input.SetHandler(&m_handler, -1);
 }

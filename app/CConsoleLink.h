@@ -191,6 +191,7 @@ private:
     CConsoleAlarms m_alarms{m_alarmViews};
     CLinkRoutingOnline m_online;
     CLinkRoutingTransfer m_transferRouting;
+    sysex::CSysExCurrentView m_currentView;
     CKQ64MidiDevInfoVari m_devInfo;
     SOnlineSyncOptions m_options;
     std::atomic<bool> m_scenesSynced{false};

@@ -489,6 +489,7 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     m_projects = std::make_unique<CEmuProjectService>(*m_records, *m_sysStores, *m_liveMix);
     m_initialize = std::make_unique<CEmuInitialize>(&m_records->Proj(), m_liveMix.get(), &m_sysStores->FromConsole(),
                                                     m_libraries.get());
+    m_initialize->SetUserStores(&m_sysStores->CurrentUser(), &m_records->Users());
     m_bridge = std::make_unique<CHMIBridge>(m_toolkit->task, m_lcdMouse.get());
 
     SEmuConsole console;

@@ -2,7 +2,10 @@
 
 #include "console/params/CProjPrm.h"
 #include "console/params/CSceneRW.h"
+#include "console/library/LibDate.h"
 #include "console/params/CSysPrmRW.h"
+#include "console/params/CSysUserPrm.h"
+#include "console/screens/library/UserPreferencesReset.h"
 #include "console/params/PrmImageDefaults.h"
 #include "console/params/PrmRecordLayout.h"
 
@@ -14,6 +17,21 @@ void CEmuInitialize::RunInitialize(std::int32_t sections, bool includeLocked)
 {
     if ((sections & kMixer) != 0) InitMixer();
     if ((sections & kSystem) != 0) InitSystem();
+    ClearScenesAndLibraries(sections, includeLocked);
+    if ((sections & kUserPreferences) != 0) ResetUserPreferences();
+}
+
+// The current user's preferences back to their defaults, dated now, stored
+// into the user slot that the system store names and saved.
+void CEmuInitialize::ResetUserPreferences()
+{
+    if (m_currentUser == nullptr || m_users == nullptr || m_system == nullptr) return;
+    CSysUserPrmManager manager(*m_users);
+    ::ResetUserPreferences(*m_currentUser, *m_system, manager, LibDateNow());
+}
+
+void CEmuInitialize::ClearScenesAndLibraries(std::int32_t sections, bool includeLocked)
+{
     if (m_libraries == nullptr) return;
     const bool scenes = (sections & kScenes) != 0;
     const bool libraries = (sections & kLibraries) != 0;

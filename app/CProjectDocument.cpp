@@ -1,5 +1,6 @@
 #include "app/CProjectDocument.h"
 
+#include "app/CDlgPrjProgress.h"
 #include "app/CFile.h"
 #include "app/CMainFrame.h"
 #include "app/COnlineManager.h"
@@ -144,7 +145,8 @@ int32_t SaveDocumentFile(const char* path, bool ask)
         if (!platform::Windows().RunFilePanel(panel, chosen)) return kDocCancelled;
         name = chosen;
     }
-    const int32_t result = SaveProjectFile(name);
+    CDlgPrjProgressSave progress(name);
+    const int32_t result = progress.Run();
     if (result != kDocOk) {
         ShowDocError(result);
         return result;
@@ -156,7 +158,12 @@ int32_t SaveDocumentFile(const char* path, bool ask)
 
 int32_t OpenDocumentFile(const char* path)
 {
-    const int32_t result = path != nullptr ? LoadProjectFile(path) : kDocOpenFailed;
+    if (path == nullptr) {
+        ShowDocError(kDocOpenFailed);
+        return kDocOpenFailed;
+    }
+    CDlgPrjProgressLoad progress(path);
+    const int32_t result = progress.Run();
     if (result != kDocOk) {
         ShowDocError(result);
         return result;

@@ -146,9 +146,14 @@ int32_t LFrameDialog::DoModal()
 bool LFrameDialog::BeginSheet(std::unique_ptr<LFrameDialog> dialog, LWindow& parent, std::function<void(int32_t)> done)
 {
     if (dialog == nullptr) return false;
-    (void)parent; // the platform window stands over the focused (parent) window
     (void)dialog->CreateFromTemplate(dialog->m_dialogTemplate, 0);
     if (!dialog->OnInitDialog()) return false;
+    // The sheet stands over the window it was begun for, whichever has the focus.
+    platform::NativeWindow* sheetWindow = dialog->GetCocoaWindow();
+    if (platform::NativeWindow* parentWindow = parent.GetCocoaWindow();
+        sheetWindow != nullptr && parentWindow != nullptr) {
+        sheetWindow->SetParentWindow(*parentWindow);
+    }
     dialog->m_sheet = true;
     dialog->m_result = 2;
     dialog->m_sheetDone = std::move(done);

@@ -145,6 +145,8 @@ public:
     void SetFrame(IntRect frame, bool display) override;
     void Center() override;
     void Show(bool makeKey) override;
+    void SetParentWindow(NativeWindow& parent) override { m_parent = &parent; }
+    [[nodiscard]] NativeWindow* GetParentWindow() const noexcept { return m_parent; }
     void Hide() override { m_visible = false; }
     [[nodiscard]] bool IsVisible() const override { return m_visible; }
     void PerformClose() override;
@@ -190,6 +192,7 @@ private:
     HeadlessWindowSystem& m_system;
     WindowClass m_class;
     WindowEvents* m_owner = nullptr;
+    NativeWindow* m_parent = nullptr;
     std::string m_title;
     IntRect m_frame;
     std::uint32_t m_style;

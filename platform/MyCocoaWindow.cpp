@@ -142,6 +142,16 @@ void MyCocoaWindow::UpdateWindow()
     if (m_ownerWindow != nullptr) m_ownerWindow->OnUpdateWindow();
 }
 
+void MyCocoaWindow::SetParentWindow(NativeWindow& parent)
+{
+    auto* glue = dynamic_cast<MyCocoaWindow*>(&parent);
+    if (glue == nullptr || glue == this) {
+        return;
+    }
+    gtk_window_set_transient_for(GTK_WINDOW(m_window), GTK_WINDOW(glue->m_window));
+    gtk_window_set_position(GTK_WINDOW(m_window), GTK_WIN_POS_CENTER_ON_PARENT);
+}
+
 bool MyCocoaWindow::StandsOver(const MyCocoaWindow& other) const
 {
     return gtk_window_get_transient_for(GTK_WINDOW(m_window)) == GTK_WINDOW(other.m_window);

@@ -40,6 +40,7 @@ public:
     [[nodiscard]] bool IsVisible() const override;
     void PerformClose() override;
     void Close() override;
+    void SetParentWindow(NativeWindow& parent) override;
     void SetContentView(NativeView& view) override;
     void SetScrollingContentView(NativeView& view) override;
     [[nodiscard]] bool HasScrollView() const override { return m_scroller != nullptr; }

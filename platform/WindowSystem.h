@@ -181,6 +181,9 @@ public:
     [[nodiscard]] virtual IntRect GetContentRect() const = 0;
     virtual void SetFrame(IntRect frame, bool display) = 0;
     virtual void Center() = 0;
+    // The window stands over the parent (centred on it when shown); a sheet
+    // is given its parent this way instead of the focused window.
+    virtual void SetParentWindow(NativeWindow& parent) = 0;
     virtual void Show(bool makeKey) = 0;
     virtual void Hide() = 0;
     [[nodiscard]] virtual bool IsVisible() const = 0;

@@ -34,6 +34,15 @@ void CLCDPaneFKey::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::
     builder.U8(key);
 }
 
+void CLCDPaneFKey::WriteRow(CHMILayoutBuilder& builder)
+{
+    constexpr std::uint8_t kKeys = 8;
+    constexpr std::int16_t kLeft = 8;
+    for (std::uint8_t k = 0; k < kKeys; ++k) {
+        builder.Add<CLCDPaneFKey>(static_cast<std::int16_t>(kLeft + kWidth * k), std::int16_t{0}, k);
+    }
+}
+
 void CLCDPaneFKey::DrawSelf(CHMIGraphPort& port)
 {
     CHMIFKeyManager* keys = Keys();

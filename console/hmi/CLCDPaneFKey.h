@@ -25,6 +25,9 @@ public:
         return HMICreatePane<CLCDPaneFKey>(stream, parent);
     }
     static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::uint8_t key);
+    // The soft-key row: keys 0-7 side by side at x 8 + 78k, y 0 of the
+    // row's pane.
+    static void WriteRow(CHMILayoutBuilder& builder);
 
     // The assigned commander's drawing; nothing without one.
     void DrawSelf(CHMIGraphPort& port) override;

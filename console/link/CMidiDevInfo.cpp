@@ -54,6 +54,54 @@ bool StripOf(std::int32_t kind, std::int32_t strip, std::uint32_t& block, std::i
 
 } // namespace
 
+namespace {
+
+ZKT09UnitParamReader g_unitReader = nullptr;
+
+template <class T>
+SDevSysExParam DevParam(const T& mapped)
+{
+    return {mapped.size, mapped.linear, static_cast<std::uint32_t>(mapped.id), mapped.type};
+}
+
+} // namespace
+
+void SetZKT09UnitParamReader(ZKT09UnitParamReader reader) noexcept { g_unitReader = reader; }
+
+SDevSysExParam CZKT09MidiDevInfo::ParamToSysEx(std::uint32_t id) const { return DevParam(sysex::UnitParamToSysEx(id)); }
+
+SDevSysExParam CZKT09MidiDevInfo::SysExToParam(std::int32_t linear) const
+{
+    return DevParam(sysex::SysExToUnitParam(m_unit, linear));
+}
+
+std::int32_t CZKT09MidiDevInfo::ReadParam(std::uint32_t id) const
+{
+    return g_unitReader != nullptr ? g_unitReader(id) : 0;
+}
+
+SDevSysExParam CKQ64MidiDevInfoVari::ParamToSysEx(std::uint32_t id) const
+{
+    if (m_source.current == nullptr) return {};
+    return DevParam(sysex::ConsoleParamToSysEx(static_cast<prm::Address>(id), *m_source.current));
+}
+
+SDevSysExParam CKQ64MidiDevInfoVari::SysExToParam(std::int32_t linear) const
+{
+    if (m_source.current == nullptr) return {};
+    return DevParam(sysex::SysExToConsoleParam(linear, *m_source.current));
+}
+
+std::int32_t CKQ64MidiDevInfoVari::ReadParam(std::uint32_t id) const
+{
+    switch (id >> 24) {
+    case kSysBlock: return m_source.systemParam ? m_source.systemParam(static_cast<std::int32_t>(id)) : 0;
+    case kLinkControlBlock:
+        return m_source.linkControl ? m_source.linkControl(static_cast<std::int32_t>(id & 0xFF)) : 0;
+    default: return m_source.current != nullptr ? m_source.current->Get(static_cast<prm::Address>(id)) : 0;
+    }
+}
+
 CMidiDevInfo::Header CMidiDevInfo::GetHeader() const
 {
     return {0xF0, 0x7D, static_cast<std::uint8_t>(GetDeviceByte() & 0x7F), 0x00, 0x00, ModelByte()};

@@ -5,11 +5,24 @@
 // addresses; for the console also the remote codes of strip switches and
 // levels. The message classes ask only this interface.
 
+#include "console/link/ConsoleSysExMap.h"
+#include "console/link/UnitSysExMap.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+
+// One parameter's place in a device's system-exclusive address space.
+struct SDevSysExParam {
+    static constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
+
+    std::int32_t size = 0;       // 0: the device has no such parameter
+    std::int32_t linear = 0;     // forward: the linear address
+    std::uint32_t id = kNoId;    // reverse: the parameter (none for a filler)
+    std::int32_t type = 0;
+};
 
 class CMidiDevInfo {
 public:
@@ -19,6 +32,11 @@ public:
     [[nodiscard]] virtual std::int32_t GetDeviceByte() const { return 0; }
     [[nodiscard]] virtual std::int32_t GetFrameSize() const { return 128; }
     [[nodiscard]] virtual std::int32_t GetFramePause() const { return 0; }
+    // The device's address of a parameter, and back (size 0: none).
+    [[nodiscard]] virtual SDevSysExParam ParamToSysEx(std::uint32_t /*id*/) const { return {}; }
+    [[nodiscard]] virtual SDevSysExParam SysExToParam(std::int32_t /*linear*/) const { return {}; }
+    // The value of a parameter as the device's messages carry it.
+    [[nodiscard]] virtual std::int32_t ReadParam(std::uint32_t /*id*/) const { return 0; }
     [[nodiscard]] virtual std::int32_t GetLibMsgAddress(std::int32_t /*kind*/) const { return -1; }
     [[nodiscard]] virtual std::int32_t GetLibReplyAddress(std::int32_t /*kind*/) const { return -1; }
     // F0 7D dd mm mm mm with the device byte filled in.
@@ -42,6 +60,10 @@ class CZKT09MidiDevInfo : public CMidiDevInfo {
 public:
     CZKT09MidiDevInfo(std::int32_t port, std::int32_t unit) noexcept : m_port(port & 1), m_unit(unit) {}
     [[nodiscard]] std::int32_t GetDeviceByte() const override { return m_unit < 0 ? 0 : m_unit & 0x7F; }
+    [[nodiscard]] SDevSysExParam ParamToSysEx(std::uint32_t id) const override;
+    [[nodiscard]] SDevSysExParam SysExToParam(std::int32_t linear) const override;
+    // From the store of all KP-9 units (0 while none is installed).
+    [[nodiscard]] std::int32_t ReadParam(std::uint32_t id) const override;
     // port, 0x10 | type, 0, 0
     [[nodiscard]] std::int32_t GetLibMsgAddress(std::int32_t type) const override
     {
@@ -66,7 +88,13 @@ public:
     struct SSource {
         std::function<std::int32_t()> deviceByte;
         std::function<std::int32_t(std::int32_t)> systemParam;  // system parameter values
+        // The current store's values (board kinds and modes for the map, too).
+        const sysex::CSysExLiveView* current = nullptr;
+        // Link-control codes (block 25): 5 the current scene, 6-17 lock states.
+        std::function<std::int32_t(std::int32_t)> linkControl;
     };
+    static constexpr std::uint32_t kSysBlock = 0x17;
+    static constexpr std::uint32_t kLinkControlBlock = 25;
     explicit CKQ64MidiDevInfoVari(SSource source) : m_source(std::move(source)) {}
 
     [[nodiscard]] std::int32_t GetDeviceByte() const override;
@@ -74,6 +102,12 @@ public:
     // below what a first frame needs is raised to it.
     [[nodiscard]] std::int32_t GetFrameSize() const override;
     [[nodiscard]] std::int32_t GetFramePause() const override;
+    // The console's map over the current store (none without one).
+    [[nodiscard]] SDevSysExParam ParamToSysEx(std::uint32_t id) const override;
+    [[nodiscard]] SDevSysExParam SysExToParam(std::int32_t linear) const override;
+    // System ids from the system store, link-control ids from their source,
+    // the rest from the current store.
+    [[nodiscard]] std::int32_t ReadParam(std::uint32_t id) const override;
     [[nodiscard]] std::int32_t GetLibMsgAddress(std::int32_t kind) const override { return 0x20 << 24 | (kind & 0x7F) << 16; }
     [[nodiscard]] std::int32_t GetLibReplyAddress(std::int32_t kind) const override
     {
@@ -86,6 +120,11 @@ protected:
 private:
     SSource m_source;
 };
+
+// The store of all KP-9 units that the units' device information reads
+// (installed by the personal-mixer model; null: none).
+using ZKT09UnitParamReader = std::int32_t (*)(std::uint32_t id);
+void SetZKT09UnitParamReader(ZKT09UnitParamReader reader) noexcept;
 
 // ---- remote codes: (kind code, strip code, value) of on switches and levels.
 struct SRemoteCode {

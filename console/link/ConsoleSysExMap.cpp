@@ -378,6 +378,8 @@ SSysExParam ReverseSystem(const SMapEntry& entry, const SMapSection& section, in
 
 std::int32_t CSysExStoreView::Get(prm::Address address) const { return m_store.Get(address); }
 
+std::int32_t CSysExCurrentView::Get(prm::Address address) const { return GetCurrentPrmRW().Get(address); }
+
 SSysExParam ConsoleParamToSysEx(prm::Address id, const CSysExLiveView& live)
 {
     SIdParts parts = Split(id);

@@ -72,6 +72,12 @@ private:
     CPrmRW& m_store;
 };
 
+// A view over whatever store is current when it is read.
+class CSysExCurrentView : public CSysExLiveView {
+public:
+    [[nodiscard]] std::int32_t Get(prm::Address address) const override;
+};
+
 struct SSysExParam {
     std::int32_t size = 0;         // 0: none
     std::int32_t linear = 0;       // forward: linear address

@@ -46,9 +46,6 @@ constexpr std::array<SMeterLayoutRow, CLCDFrameLayouts::kMeterLayoutCount> kMete
 }};
 
 constexpr std::array<std::int16_t, 5> kTopSeparators{122, 441, 473, 561, 643};
-constexpr std::uint8_t kFKeyCount = 8;
-constexpr std::int16_t kFKeyPitch = 78;
-constexpr std::int16_t kFKeyLeft = 8;
 
 } // namespace
 
@@ -166,9 +163,7 @@ void CLCDFrameLayouts::WriteFrame()
                              GetHelpScript());
     b.Add<CLCDPaneFrameMeter>(std::int16_t{722}, std::int16_t{46}, std::int16_t{77}, std::int16_t{381});
     b.Add<CLCDPaneFrameFKey>(std::int16_t{1}, std::int16_t{427}).Children();
-    for (std::uint8_t k = 0; k < kFKeyCount; ++k) {
-        b.Add<CLCDPaneFKey>(static_cast<std::int16_t>(kFKeyLeft + kFKeyPitch * k), std::int16_t{0}, k);
-    }
+    CLCDPaneFKey::WriteRow(b);
     b.End().End();
     b.BuildInto(m_frame);
 }

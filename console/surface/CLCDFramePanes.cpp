@@ -282,6 +282,14 @@ void CLCDPaneCurUser::DrawSelf(CHMIGraphPort& port)
     port.DrawStringRight(m_name.GetName().data());
 }
 
+void CLCDPaneCurUser::OnUserChanged()
+{
+    m_name.AttachToNotifier(m_name.GetNotifier());
+    if (m_name.RefreshCache()) {
+        RequestRedraw();
+    }
+}
+
 // ---- CLCDPaneCurScene -------------------------------------------------------------------
 
 CLCDPaneCurScene::CLCDPaneCurScene(CDataStream& stream, CHMIPane* parent) : CHMIPane(stream, parent)

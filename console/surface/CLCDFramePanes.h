@@ -15,6 +15,8 @@
 #include "console/params/CUICenterBus.h"
 #include "console/params/CUIRtcManager.h"
 #include "console/runtime/CHMIPeriodical.h"
+#include "console/surface/CUIPanelLayer.h"
+#include "console/surface/CUIUserListener.h"
 
 #include <cstdint>
 #include <string>
@@ -149,7 +151,7 @@ private:
 };
 
 // The current user's name, right-aligned.
-class CLCDPaneCurUser : public CHMIPaneRect {
+class CLCDPaneCurUser : public CHMIPaneRect, public CUIUserListener {
 public:
     CLCDPaneCurUser(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
@@ -159,6 +161,8 @@ public:
     using CHMIPaneRect::WriteRecord;
 
     void DrawSelf(CHMIGraphPort& port) override;
+    // The name listener joins the new user's notifier; a new name redraws.
+    void OnUserChanged() override;
 
 private:
     CPrmListenerUserName m_name{this};
@@ -237,7 +241,7 @@ private:
 };
 
 // The soft-key row with the colour strip of the current panel layer.
-class CLCDPaneFrameFKey : public CHMIPane {
+class CLCDPaneFrameFKey : public CHMIPane, public CUIPanelLayerListener {
 public:
     static constexpr std::int16_t kWidth = 633;
     static constexpr std::int16_t kHeight = 52;
@@ -253,4 +257,6 @@ public:
     void DrawSelf(CHMIGraphPort& port) override;
     // The palette colour of the current layer's strip.
     [[nodiscard]] static int GetStripColor();
+    // The strip takes the new layer's colour.
+    void OnLayerChanged() override { RequestRedraw(); }
 };

@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIGraphics.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CLCDDrawObjects.h"
+#include "console/hmi/CLCDPaneFKey.h"
 #include "console/surface/CLCDWinConsoleLock.h"
 
 namespace {
@@ -29,15 +30,16 @@ void WriteFrameScript(const SLCDFonts& fonts, CHMIDrawScriptData& script)
     b.BuildInto(script);
 }
 
-// The soft-key row's pane; its eight soft keys join it with the screen frame.
+// The soft-key row: the password popup's keys show through it.
 void WriteLayout(const SHMIDrawScript* frameScript, CHMILayout& layout)
 {
     CHMILayoutBuilder b;
     b.Add<CLCDWinConsoleLock>(std::int16_t{0}, std::int16_t{0}, std::int16_t{800}, std::int16_t{480},
                               static_cast<const char*>(nullptr), frameScript)
         .Children();
-    b.Add<CHMIPane>(std::int16_t{1}, std::int16_t{427});
-    b.End().End();
+    b.Add<CHMIPane>(std::int16_t{1}, std::int16_t{427}).Children();
+    CLCDPaneFKey::WriteRow(b);
+    b.End().End().End();
     b.BuildInto(layout);
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-ZKT90OfflineHandler g_offline = nullptr;
 LinkRefusalHandler g_refusal = nullptr;
 
 constexpr int kOffline = 0;
@@ -33,7 +32,6 @@ bool WriteWithFlags(CPrmRW& store, prm::Address address, std::int32_t value, std
 
 } // namespace
 
-void SetZKT90OfflineHandler(ZKT90OfflineHandler handler) noexcept { g_offline = handler; }
 void SetLinkRefusalHandler(LinkRefusalHandler handler) noexcept { g_refusal = handler; }
 
 CSysPrmRemoteTxSw::CSysPrmRemoteTxSw(int param, int index, int sub)
@@ -43,8 +41,8 @@ CSysPrmRemoteTxSw::CSysPrmRemoteTxSw(int param, int index, int sub)
 
 void CSysPrmRemoteSysExOff::OnValueChanged()
 {
-    if (Read() == 0 && g_offline != nullptr) {
-        g_offline(0);
+    if (Read() == 0) {
+        CZKT90PrmInfoManager::SetUnitOnline(0, false);
     }
 }
 
@@ -98,15 +96,63 @@ void CSysPrmEngMonDevID::OnValueChanged()
     if (GetOnlineState() != kOffline) {
         return;
     }
-    // Forget: the identity is cleared; the writes are no identity change.
-    if (Read() == -2) {
+    const std::int32_t unit = Read();
+    // Forget: the identity is cleared.
+    if (unit == -2) {
         for (CPrmListenerSysSub* member : m_identity) {
-            (void)member->Write(255);
-            (void)member->RefreshCache();
+            WriteIdentityByte(*member, 255);
+        }
+        return;
+    }
+    if (unit < 0) {
+        return;
+    }
+    const CEngMonUnitList* units = GetEngMonUnitList();
+    std::uint32_t id = 0;
+    if (units != nullptr && units->IndexOfId(unit) >= 0 && units->GetDeviceId(unit, id)) {
+        const std::array<std::uint8_t, kIdentityBytes> identity = IdentityOf(*units, id);
+        for (std::size_t b = 0; b < identity.size(); ++b) {
+            WriteIdentityByte(*m_identity[b], identity[b]);
         }
     }
-    // A unit number is looked up in port B's unit list, which the stage
-    // network keeps; without it no unit is found.
+    MoveMixerSelectionOff(unit);
+}
+
+// The writes of this listener are no identity change: each member's cache
+// follows its write at once.
+void CSysPrmEngMonDevID::WriteIdentityByte(CPrmListenerSysSub& member, std::int32_t value)
+{
+    (void)member.Write(value);
+    (void)member.RefreshCache();
+}
+
+std::array<std::uint8_t, CSysPrmEngMonDevID::kIdentityBytes> CSysPrmEngMonDevID::IdentityOf(
+    const CEngMonUnitList& units, std::uint32_t id)
+{
+    const std::array<std::uint8_t, 3> prefix = units.GetVendorPrefix();
+    return {prefix[0], prefix[1], prefix[2], static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 8),
+            static_cast<std::uint8_t>(id)};
+}
+
+// The engineer's monitor is no personal mixer of its own: a selection on it
+// moves to the unit after it on port B, or the one before.
+void CSysPrmEngMonDevID::MoveMixerSelectionOff(std::int32_t unit)
+{
+    CEngMonPersonalMixers* mixers = GetEngMonPersonalMixers();
+    if (mixers == nullptr || mixers->GetSelectedPort() != kPortB || mixers->GetSelectedUnit() != unit) {
+        return;
+    }
+    const CEngMonUnitList* units = GetEngMonUnitList();
+    if (units == nullptr) {
+        return;
+    }
+    int next = units->NextId(unit);
+    if (next < 0) {
+        next = units->PrevId(unit);
+    }
+    if (next >= 0) {
+        mixers->SelectUnit(next);
+    }
 }
 
 void CSysPrmEngMonDevID::Notify(CPrmListener& /*from*/)
@@ -118,15 +164,73 @@ void CSysPrmEngMonDevID::Notify(CPrmListener& /*from*/)
     Search();
 }
 
-// Without units on port B the engineer's monitor is none.
+void CSysPrmEngMonDevID::OnZiraPortChanged(std::int32_t port)
+{
+    if (port == kPortB && GetOnlineState() == kOffline) {
+        Search();
+    }
+}
+
+// Keeps a unit that port B still holds; otherwise finds the unit whose
+// identity is the stored one (and whose image is recent enough).
 void CSysPrmEngMonDevID::Search()
 {
-    if (Read() != -1) {
-        (void)Write(-1);
+    const CEngMonUnitList* units = GetEngMonUnitList();
+    const int count = units != nullptr ? units->GetCount() : 0;
+    const std::int32_t current = Read();
+    if (count <= 0) {
+        if (current != -1) {
+            (void)Write(-1);
+        }
+        return;
+    }
+    if (current >= 0) {
+        if (units->IndexOfId(current) < 0) {
+            (void)Write(-1);
+        }
+        return;
+    }
+    std::array<std::uint8_t, kIdentityBytes> stored{};
+    for (std::size_t b = 0; b < stored.size(); ++b) {
+        stored[b] = static_cast<std::uint8_t>(m_identity[b]->Read());
+    }
+    const CEngMonPersonalMixers* mixers = GetEngMonPersonalMixers();
+    for (int n = 0; n < count; ++n) {
+        const int unit = units->GetIdAt(n);
+        std::uint32_t id = 0;
+        if (unit < 0 || !units->GetDeviceId(unit, id) || IdentityOf(*units, id) != stored) {
+            continue;
+        }
+        if (mixers != nullptr && mixers->GetImageVersion(kPortB, unit) > kMinImageVersion) {
+            (void)Write(unit);
+        }
+        return;
     }
 }
 
 // ---- HR-90 transports -------------------------------------------------------------------
+
+CSysPrmMidiTransport::CSysPrmMidiTransport()
+{
+    for (int u = 0; u < kUnitCount; ++u) {
+        m_members[static_cast<std::size_t>(2 * u)] = std::make_unique<CUnitPrm>(u, true);
+        m_members[static_cast<std::size_t>(2 * u + 1)] = std::make_unique<CUnitPrm>(u, false);
+    }
+}
+
+CSysPrmMidiTransport::CUnitPrm::CUnitPrm(int unit, bool transport) : m_unit(unit), m_transport(transport)
+{
+    (void)BindAddress(static_cast<prm::Address>(unit) << 28 | (transport ? kUnitTransport : kUnitRecord));
+}
+
+void CSysPrmMidiTransport::CUnitPrm::OnValueChanged()
+{
+    if (m_transport) {
+        OnTransportState(m_unit, Read());
+    } else {
+        OnRecordState(m_unit);
+    }
+}
 
 void CSysPrmMidiTransport::OnTransportState(int unit, std::int32_t state)
 {

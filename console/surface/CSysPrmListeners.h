@@ -7,6 +7,9 @@
 // have listeners that do nothing.
 
 #include "console/params/CPrmListenerSys.h"
+#include "console/hmi/CUIZIRAStatusListener.h"
+#include "console/surface/CPrmListenerZKT90.h"
+#include "console/surface/EngMonServices.h"
 
 class CZKT09EngMonPrmManager;
 
@@ -77,33 +80,63 @@ public:
     void OnValueChanged() override;
 };
 
-// The engineer's monitor: p60 the unit number, p48 its six identity bytes.
-class CSysPrmEngMonDevID : public CPrmListenerSys {
+// The engineer's monitor: p60 the unit number on stage-network port B, p48
+// its six identity bytes (vendor prefix, then the unit's 24-bit id).
+class CSysPrmEngMonDevID : public CPrmListenerSys, public CUIZIRAStatusListener {
 public:
     static constexpr int kIdentityBytes = 6;
     static constexpr prm::Address kUnit = 0x1700003C;
     static constexpr prm::Address kIdentity = 0x17000030;
+    static constexpr int kPortB = 1;
+    // Older personal-mixer images cannot serve as the engineer's monitor.
+    static constexpr int kMinImageVersion = 4098;
 
     CSysPrmEngMonDevID();
     void OnValueChanged() override;
     void Notify(CPrmListener& from) override;
-    // The stage network's port B reported a change.
+    // Port B's units changed: the monitor is looked for again.
+    void OnZiraPortChanged(std::int32_t port) override;
     void Search();
 
 private:
+    static void WriteIdentityByte(CPrmListenerSysSub& member, std::int32_t value);
+    [[nodiscard]] static std::array<std::uint8_t, kIdentityBytes> IdentityOf(const CEngMonUnitList& units,
+                                                                             std::uint32_t id);
+    static void MoveMixerSelectionOff(std::int32_t unit);
+
     std::array<CPrmListenerSysSub*, kIdentityBytes> m_identity{};
 };
 
-// HR-90 transport states become system parameter 81 by unit.
+// HR-90 transport states become system parameter 81 by unit; a unit's
+// record state asks its transport to refresh. Each unit's two parameters
+// are watched in the HR-90 store.
 class CSysPrmMidiTransport {
 public:
     static constexpr int kUnitCount = 4;
     static constexpr prm::Address kTransportState = 0x17000051;
+    static constexpr prm::Address kUnitTransport = 0x02000007;
+    static constexpr prm::Address kUnitRecord = 0x09000016;
+
+    CSysPrmMidiTransport();
 
     // Unit u reported transport state s (0-4); others are ignored.
     static void OnTransportState(int unit, std::int32_t state);
     // Unit u's record state changed: its transport refreshes.
     static void OnRecordState(int unit);
+
+private:
+    // One watched parameter of one unit.
+    class CUnitPrm : public CPrmListenerZKT90 {
+    public:
+        CUnitPrm(int unit, bool transport);
+        void OnValueChanged() override;
+
+    private:
+        int m_unit;
+        bool m_transport;
+    };
+
+    std::array<std::unique_ptr<CUnitPrm>, 2 * kUnitCount> m_members;
 };
 
 // The LED blackout settings: a change refreshes every strip LED.
@@ -174,6 +207,7 @@ public:
     CSysPrmZKT09MonitorSw monitorSw{0x1700004B};
     CSysPrmZKT09MonitorAtt monitorAtt{0x1700004C};
     CSysPrmEngMonDevID engMonDevId;
+    CSysPrmMidiTransport midiTransport;
     CSysPrmLedBlackout ledBlackout;
     CSysPrmRecCtrlTarg recCtrlTarg;
     CSysPrmWLanDevActive wlanDevActive;
@@ -182,10 +216,6 @@ public:
     std::unique_ptr<CZKT09EngMonPrmManager> engMonManager;
 };
 
-// The off-line handling of HR-90 unit 0; installed by the HR-90 manager
-// (nothing is done while none is).
-using ZKT90OfflineHandler = void (*)(int unit);
-void SetZKT90OfflineHandler(ZKT90OfflineHandler handler) noexcept;
 // Ends the online link with the refusal message; installed by the online
 // manager (nothing is done while none is).
 using LinkRefusalHandler = void (*)(const char* format);

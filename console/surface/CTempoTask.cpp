@@ -27,6 +27,18 @@ std::uint32_t IntervalOf(std::int32_t tempo) noexcept
 
 CTempoTask* GetTempoTask() noexcept { return g_tempoTask; }
 
+void NotifyTempoDisplay(CLCDSubDispPrmDraw* drawer)
+{
+    if (drawer != nullptr && g_tempoTask != nullptr) {
+        drawer->Show(g_tempoTask->GetTempo());
+    }
+}
+
+std::int32_t PostTempoDisplay(CLCDSubDispPrmDraw* drawer)
+{
+    return PostCallToTask(FindRtmTask(kRtmTaskHMI), [drawer] { NotifyTempoDisplay(drawer); });
+}
+
 // === beat indicators ========================================================
 
 CTempoBeatIndicator* CTempoBeatIndicatorsAnchor::Find(int key) noexcept
@@ -226,8 +238,7 @@ void CTempoTask::OnTapPacket(int kind)
     } else {
         FireBeat(); // the tempo follows MIDI clock: only the phase restarts
     }
-    const std::int32_t shown = m_tempo;
-    (void)PostCallToTask(FindRtmTask(kRtmTaskHMI), [this, shown] { m_drawer.Show(shown); });
+    (void)PostTempoDisplay(&m_drawer);
 }
 
 bool CTempoTask::IsTriggerActive(int kind) const

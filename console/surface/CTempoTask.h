@@ -203,3 +203,10 @@ private:
 
 // The tempo task, when one is built.
 [[nodiscard]] CTempoTask* GetTempoTask() noexcept;
+
+// Shows the drawer (the sub display's tempo drawer) with the tempo task's
+// tempo as it is now; nothing without a drawer or a tempo task.
+void NotifyTempoDisplay(CLCDSubDispPrmDraw* drawer);
+// The same as a packet to the HMI task, which owns the sub display; the
+// tempo is read when the packet runs. Answers the post's result.
+std::int32_t PostTempoDisplay(CLCDSubDispPrmDraw* drawer);

@@ -9,7 +9,12 @@
 #include "console/hmi/CLCDWindow.h"
 #include "console/surface/CUIManager.h"
 #include "console/hmi/CUIValueStepper.h"
+#include "console/hmi/CUIValueStepperObjects.h"
 #include "console/hmi/CUIValueStepperTable.h"
+#include "console/hmi/CUIValueFormatterObjects.h"
+#include "console/hmi/CHMIGraphPort.h"
+#include "console/surface/CUISelectedEqBand.h"
+#include "console/surface/CUIValueStepperEncoder.h"
 #include "console/hmi/UILevelTables.h"
 #include "console/params/CPrmRW.h"
 #include "console/surface/CUISelectedCh.h"
@@ -125,7 +130,12 @@ bool CUIEncoderHandler::OnTurn(std::int32_t delta)
     if (control == nullptr) {
         return false;
     }
-    control->StepValue(delta, 0);
+    // A held control steps by its holder's multiplier.
+    if (CHMICtrlHolder* holder = control->GetHolder(); holder != nullptr) {
+        holder->StepValue(delta, 0);
+    } else {
+        control->StepValue(delta, 0);
+    }
     return true;
 }
 
@@ -170,19 +180,32 @@ const CTargetCh& Selected()
 
 CUIEncoderHndlrSelChPrm::CUIEncoderHndlrSelChPrm(std::uint32_t requiredBits, std::uint8_t channelGroup,
                                                  std::uint8_t busGroup)
-    : m_required(requiredBits), m_lock(channelGroup, busGroup), m_control(std::make_unique<CHMICtrlPrm>(nullptr))
+    : m_required(requiredBits), m_lock(channelGroup, busGroup)
 {
+    auto control = std::make_unique<CHMICtrlPrm>(&m_holder);
+    m_control = control.get();
+    m_holder.SetControl(std::move(control));
     m_control->SetLock(&m_lock);
 }
 
 CUIEncoderHndlrSelChPrm::~CUIEncoderHndlrSelChPrm() = default;
 
-void CUIEncoderHndlrSelChPrm::Use(CHMIValueStepper* stepper, const char* first, const char* second) noexcept
+const char* CUIEncoderHndlrSelChPrm::GetLabel(int word) const noexcept
+{
+    const char* label = word == 0 ? GetCaption() : GetSecondCaption();
+    return label != nullptr ? label : "";
+}
+
+void CUIEncoderHndlrSelChPrm::Use(CHMIValueStepper* stepper, const CUIValueFormatter* formatter, const char* first,
+                                  const char* second) noexcept
 {
     m_control->SetStepper(stepper);
-    m_label0 = first;
-    m_label1 = second;
+    SetFormatter(formatter);
+    SetCaption(first);
+    SetSecondCaption(second);
 }
+
+void CUIEncoderHndlrSelChPrm::ShowValue() { Show(ShownValue(m_control->GetRaw())); }
 
 CHMIControl* CUIEncoderHndlrSelChPrm::GetControl()
 {
@@ -199,7 +222,7 @@ CHMIControl* CUIEncoderHndlrSelChPrm::GetControl()
     if (m_control->GetAddress() == prm::kNoAddress || bound.base != address || bound.cell != m_cell) {
         (void)m_control->Bind(address, m_cell);
     }
-    return m_control.get();
+    return m_control;
 }
 
 void CUIEncoderHndlrSelChPrm::UseLock(CHMICtrlLock* lock) noexcept
@@ -215,7 +238,7 @@ prm::Address CUIEncoderHndlrSelChPrmPan::Choose()
     if ((flags & (kPanBit | kBalanceBit)) == 0) {
         return prm::kNoAddress;
     }
-    Use(&g_panStepper, (flags & kPanBit) != 0 ? "PAN" : "BALANCE", "");
+    Use(&g_panStepper, &UIValueFormatters().pan, (flags & kPanBit) != 0 ? "PAN" : "BALANCE", nullptr);
     return Selected().PrmAddress(9);
 }
 
@@ -242,34 +265,56 @@ prm::Address CUIEncoderHndlrSelChPrmAux::Choose()
         }
         return channel.PrmAddress(sendPanParam, s);
     };
+    // The label and the send's number (-1: none shown).
+    auto useSend = [this](CHMIValueStepper* stepper, const char* first, const char* second, int send) {
+        const auto& formats = UIValueFormatters();
+        const CUIValueFormatter* formatter = &formats.level;
+        if (stepper == &g_panStepper) {
+            formatter = &formats.pan;
+        }
+        Use(stepper, formatter, first, second);
+        m_send = send;
+    };
+    m_send = -1;
     const int mode = sends->GetFaderModeCode();
     if (mode != 6 && (channel.GetKindFlags() & kSendBits) == 0) {
         return prm::kNoAddress;
     }
     switch (mode) {
     case 1:
-        Use(&g_sendStepper, "AUX", "SEND");
+        useSend(&g_sendStepper, "AUX", "SEND", s);
         return n < 0 ? prm::kNoAddress : channel.PrmAddress(72, s);
     case 2:
-        Use(&g_panStepper, "AUX", "PAN");
+        useSend(&g_panStepper, "AUX", "PAN", s);
         return n < 0 ? prm::kNoAddress : panOf(74, 73);
     case 3:
-        Use(&g_sendStepper, "MTX", "SEND");
+        useSend(&g_sendStepper, "MTX", "SEND", s);
         return channel.PrmAddress(86, s);
     case 4:
-        Use(&g_panStepper, "MTX", "PAN");
+        useSend(&g_panStepper, "MTX", "PAN", s);
         return panOf(88, 87);
     case 6: {
         const int m = channel.GetIndex();
         if (n < 0) {
-            Use(&g_sendStepper, "FROM", "MAIN C");
+            useSend(&g_sendStepper, "FROM", "MAIN C", -1);
             return prm::MakeAddress(prm::kBlockMainC, 0, m, 86);
         }
-        Use(&g_sendStepper, "FROM", "AUX");
+        useSend(&g_sendStepper, "FROM", "AUX", sends->IsBusLinked() ? s : n);
         return prm::MakeAddress(prm::kBlockAux, sends->IsBusLinked() ? s : n, m, 86);
     }
     default:
         return prm::kNoAddress;
+    }
+}
+
+void CUIEncoderHndlrSelChPrmAux::DrawName(CHMIGraphPort& port)
+{
+    CUIEncoderHndlrSelChPrm::DrawName(port);
+    if (m_send >= 0) {
+        char number[8];
+        FormatInt(number, m_send + 1, 2, -1);
+        port.DrawChar(' ');
+        port.DrawString(number);
     }
 }
 
@@ -288,6 +333,16 @@ int InputGainParam(std::int32_t inputKind)
     }
 }
 
+// The pad switch of each input kind that has one (0: none).
+int InputPadParam(std::int32_t inputKind)
+{
+    switch (inputKind) {
+    case 1: return 2;
+    case 3: return 12;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 prm::Address CUIEncoderHndlrSelChPreAmp::Choose()
@@ -300,16 +355,136 @@ prm::Address CUIEncoderHndlrSelChPreAmp::Choose()
         if (param == 0) {
             return prm::kNoAddress;
         }
-        Use(&g_normalStepper, "PREAMP", "SENS");
-        UseCell(&selected->GetCell(CTargetChServer::ECell::kInputPort));
+        const std::int32_t kind = selected->GetInputBoardType();
+        const auto& formats = UIValueFormatters();
+        Use(&g_normalStepper, kind == 5 ? &formats.gainStIn : &formats.gainIB, "PREAMP", "SENS");
+        SPrmOffset& cell = selected->GetCell(CTargetChServer::ECell::kInputPort);
+        UseCell(&cell);
+        m_pad.Set(static_cast<prm::Address>(InputPadParam(kind)), InputPadParam(kind) != 0 ? &cell : nullptr);
         UseLock(&m_gainLock);
         return static_cast<prm::Address>(param);
     }
     if (!ch && (channel.GetKindFlags() & kOutputAttBit) == 0) {
         return prm::kNoAddress;
     }
-    Use(&g_gainStepper, "ATT", "");
+    Use(&g_gainStepper, &UIValueFormatters().level, "ATT", nullptr);
+    m_pad.Set(0, nullptr);
     return channel.PrmAddress(5);
+}
+
+std::int32_t CUIEncoderHndlrSelChPreAmp::ShownValue(std::int32_t raw)
+{
+    if (m_pad.cell != nullptr && m_pad.IsValid() && m_pad.Read(GetCurrentPrmRW()) != 0) {
+        return raw - 20;
+    }
+    return raw;
+}
+
+// ---- EQ band and dynamics handlers --------------------------------------------------------------
+
+namespace {
+
+constexpr std::array<const char*, 4> kBandNames4{"LO", "LO-MID", "HI-MID", "HI"};
+constexpr std::array<const char*, 8> kBandNames8{"BAND1", "BAND2", "BAND3", "BAND4",
+                                                  "BAND5", "BAND6", "BAND7", "BAND8"};
+
+// The selected band's name, or null when the current band handler has no
+// band the encoders edit.
+const char* SelectedBandName(std::int32_t& band)
+{
+    CUIEqBandHandler& handler = CurrentEqBandHandler();
+    band = handler.GetBand();
+    if (&handler == &EqBandHandler4() && band >= 0 && band < static_cast<std::int32_t>(kBandNames4.size())) {
+        return kBandNames4[static_cast<std::size_t>(band)];
+    }
+    if (&handler == &EqBandHandler8() && band >= 0 && band < static_cast<std::int32_t>(kBandNames8.size())) {
+        return kBandNames8[static_cast<std::size_t>(band)];
+    }
+    return nullptr;
+}
+
+constexpr bool IsFilterType(std::int32_t type) { return type == 3 || type == 4; }
+
+} // namespace
+
+CUIEncoderHndlrSelChPrmEq::CUIEncoderHndlrSelChPrmEq(int parameter, CHMIValueStepper* stepper,
+                                                     const CUIValueFormatter* formatter, const char* label)
+    : CUIEncoderHndlrSelChPrm(kEqBit, 6, 1),
+      m_parameter(parameter),
+      m_stepper(stepper),
+      m_formatter(formatter),
+      m_label(label)
+{
+}
+
+prm::Address CUIEncoderHndlrSelChPrmEq::Choose()
+{
+    std::int32_t band = 0;
+    const char* name = SelectedBandName(band);
+    if (name == nullptr) {
+        return prm::kNoAddress;
+    }
+    const CTargetCh& channel = Selected();
+    if (!TakesBandType(GetCurrentPrmRW().Get(channel.PrmAddress(kBandType, band)))) {
+        return prm::kNoAddress;
+    }
+    Use(m_stepper, m_formatter, name, m_label);
+    return channel.PrmAddress(m_parameter, band);
+}
+
+// The Q walks the parameter's own range, as on the EQ screens.
+CUIEncoderHndlrSelChPrmEqQ::CUIEncoderHndlrSelChPrmEqQ()
+    : CUIEncoderHndlrSelChPrmEq(60, &GetIdentityValueStepper(), &UIValueFormatters().q, "Q")
+{
+}
+
+bool CUIEncoderHndlrSelChPrmEqQ::TakesBandType(std::int32_t type) const { return type == 0 || IsFilterType(type); }
+
+CUIEncoderHndlrSelChPrmEqFreq::CUIEncoderHndlrSelChPrmEqFreq()
+    : CUIEncoderHndlrSelChPrmEq(59, &UIValueSteppers().freq, &UIValueFormatters().freq, "FREQ")
+{
+}
+
+CUIEncoderHndlrSelChPrmEqGain::CUIEncoderHndlrSelChPrmEqGain()
+    : CUIEncoderHndlrSelChPrmEq(58, &UIValueSteppers().gain, &UIValueFormatters().level, "GAIN")
+{
+}
+
+bool CUIEncoderHndlrSelChPrmEqGain::TakesBandType(std::int32_t type) const { return !IsFilterType(type); }
+
+CUIEncoderHndlrSelChDyn::CUIEncoderHndlrSelChDyn(const SDynKind& kind, int parameter, const char* name,
+                                                 const CUIValueFormatter* formatter, CHMIValueStepper* stepper)
+    : CUIEncoderHndlrSelChPrm(kind.requiredBits, kind.channelGroup, kind.busGroup), m_parameter(parameter)
+{
+    Use(stepper != nullptr ? stepper : &GetEncoderValueStepper(), formatter, kind.label, name);
+}
+
+prm::Address CUIEncoderHndlrSelChDyn::Choose() { return Selected().PrmAddress(m_parameter); }
+
+namespace {
+
+constexpr CUIEncoderHndlrSelChDyn::SDynKind kComp{64, 5, 5, "COMP"};
+constexpr CUIEncoderHndlrSelChDyn::SDynKind kGate{32, 4, CUICtrlLockTargetCh::kNoGroup, "GATE"};
+constexpr CUIEncoderHndlrSelChDyn::SDynKind kLimiter{512, CUICtrlLockTargetCh::kNoGroup, 5, "LIMITER"};
+
+} // namespace
+
+CUIEncoderHndlrSelChComp::CUIEncoderHndlrSelChComp(int parameter, const char* name,
+                                                   const CUIValueFormatter* formatter, CHMIValueStepper* stepper)
+    : CUIEncoderHndlrSelChDyn(kComp, parameter, name, formatter, stepper)
+{
+}
+
+CUIEncoderHndlrSelChGate::CUIEncoderHndlrSelChGate(int parameter, const char* name,
+                                                   const CUIValueFormatter* formatter, CHMIValueStepper* stepper)
+    : CUIEncoderHndlrSelChDyn(kGate, parameter, name, formatter, stepper)
+{
+}
+
+CUIEncoderHndlrSelChLmt::CUIEncoderHndlrSelChLmt(int parameter, const char* name,
+                                                 const CUIValueFormatter* formatter, CHMIValueStepper* stepper)
+    : CUIEncoderHndlrSelChDyn(kLimiter, parameter, name, formatter, stepper)
+{
 }
 
 // ---- CUIEncoder -------------------------------------------------------------------------------
@@ -324,6 +499,9 @@ CUIEncoder::CUIEncoder(CUISelectedCh& selected, CPeriodicalService* service)
         handler = std::make_unique<CUIEncoderHandler>();
     }
     m_handlers[0] = std::make_unique<CUIEncoderHndlrSelChPreAmp>();
+    m_handlers[1] = std::make_unique<CUIEncoderHndlrSelChPrmEqQ>();
+    m_handlers[2] = std::make_unique<CUIEncoderHndlrSelChPrmEqFreq>();
+    m_handlers[3] = std::make_unique<CUIEncoderHndlrSelChPrmEqGain>();
     m_handlers[4] = std::make_unique<CUIEncoderHndlrSelChPrmAux>();
     m_handlers[5] = std::make_unique<CUIEncoderHndlrSelChPrmPan>();
     m_handlers[kDataDial] = std::make_unique<CUIEncoderHndlrAlpha>();

@@ -6,10 +6,12 @@
 // may offer its own encoder handler set; the front-most offer takes the
 // turns first.
 
+#include "console/hmi/CHMICtrlHolder.h"
 #include "console/params/CPrmListenerSys.h"
 #include "console/params/CTargetChServer.h"
 #include "console/params/CUICenterBus.h"
 #include "console/runtime/CHMIPeriodical.h"
+#include "console/surface/CLCDSubDispDrawSelCh.h"
 #include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUISelectedAux.h"
 
@@ -21,6 +23,7 @@ class CHMIControl;
 class CHMICtrlPrm;
 class CHMIValueStepper;
 class CUISelectedCh;
+class CUIValueFormatter;
 
 class CUIPanelEncoderHandler {
 public:
@@ -60,8 +63,9 @@ public:
 
 // An encoder on a parameter of the selected channel: its control is bound
 // to the address the handler works out for the present selection, behind
-// the selected channel's edit lock.
-class CUIEncoderHndlrSelChPrm : public CUIEncoderHandler {
+// the selected channel's edit lock. Every edit and every turn against a
+// range end shows the label and the value on the sub display.
+class CUIEncoderHndlrSelChPrm : public CUIEncoderHandler, public CLCDSubDispDrawSelCh {
 public:
     CUIEncoderHndlrSelChPrm(std::uint32_t requiredBits, std::uint8_t channelGroup, std::uint8_t busGroup);
     ~CUIEncoderHndlrSelChPrm() override;
@@ -69,25 +73,40 @@ public:
     // None when the selected channel lacks every required section bit or the
     // handler finds no parameter.
     [[nodiscard]] CHMIControl* GetControl() override;
-    [[nodiscard]] const char* GetLabel(int word) const noexcept { return word == 0 ? m_label0 : m_label1; }
+    [[nodiscard]] const char* GetLabel(int word) const noexcept;
+    // The label and the control's value on the sub display.
+    void ShowValue();
 
 protected:
     // The parameter for the selection now (kNoAddress: none), with its
     // stepper and label.
     [[nodiscard]] virtual prm::Address Choose() = 0;
-    void Use(CHMIValueStepper* stepper, const char* first, const char* second) noexcept;
+    // The value the sub display shows for the control's raw value.
+    [[nodiscard]] virtual std::int32_t ShownValue(std::int32_t raw) { return raw; }
+    void Use(CHMIValueStepper* stepper, const CUIValueFormatter* formatter, const char* first,
+             const char* second) noexcept;
     // The chosen address is relative to this cell of the selected channel.
     void UseCell(SPrmOffset* cell) noexcept { m_cell = cell; }
     // Another lock than the handler's channel lock (null: the channel lock).
     void UseLock(CHMICtrlLock* lock) noexcept;
 
 private:
+    // Holds the control and passes its changes and limits to the sub display.
+    class CShowHolder : public CHMICtrlHolder {
+    public:
+        explicit CShowHolder(CUIEncoderHndlrSelChPrm& owner) noexcept : m_owner(owner) {}
+        void OnChanged(std::int32_t /*index*/) override { m_owner.ShowValue(); }
+        void OnValueLimit(std::int32_t /*overshoot*/) override { m_owner.ShowValue(); }
+
+    private:
+        CUIEncoderHndlrSelChPrm& m_owner;
+    };
+
     std::uint32_t m_required;
     CUICtrlLockSelCh m_lock;
-    std::unique_ptr<CHMICtrlPrm> m_control;
+    CShowHolder m_holder{*this};
+    CHMICtrlPrm* m_control;
     SPrmOffset* m_cell = nullptr;
-    const char* m_label0 = "";
-    const char* m_label1 = "";
 };
 
 // Encoder 5: the selected channel's pan or balance.
@@ -103,9 +122,14 @@ protected:
 class CUIEncoderHndlrSelChPrmAux : public CUIEncoderHndlrSelChPrm {
 public:
     CUIEncoderHndlrSelChPrmAux();
+    // The label, then the send's number.
+    void DrawName(CHMIGraphPort& port) override;
 
 protected:
     [[nodiscard]] prm::Address Choose() override;
+
+private:
+    int m_send = -1;
 };
 
 // Encoder 0: the gain of the input a CH is patched to, or the digital
@@ -116,9 +140,99 @@ public:
 
 protected:
     [[nodiscard]] prm::Address Choose() override;
+    // A padded input's gain shows 20 lower.
+    [[nodiscard]] std::int32_t ShownValue(std::int32_t raw) override;
 
 private:
     CUICtrlLockSelChPaGain m_gainLock{0, CUICtrlLockTargetCh::kNoGroup};
+    // The pad switch of the patched input (no cell: none).
+    SPrmOfstAddr m_pad;
+};
+
+// Encoders 1-3: one parameter of the selected EQ band. The band and its
+// name come from the current band handler (4-band or 8-band EQ).
+class CUIEncoderHndlrSelChPrmEq : public CUIEncoderHndlrSelChPrm {
+public:
+    static constexpr std::uint32_t kEqBit = 256;
+    static constexpr int kBandType = 57;
+
+    CUIEncoderHndlrSelChPrmEq(int parameter, CHMIValueStepper* stepper, const CUIValueFormatter* formatter,
+                              const char* label);
+
+protected:
+    [[nodiscard]] prm::Address Choose() override;
+    // Whether the band's type (57) lets this handler edit the band.
+    [[nodiscard]] virtual bool TakesBandType(std::int32_t /*type*/) const { return true; }
+
+private:
+    int m_parameter;
+    CHMIValueStepper* m_stepper;
+    const CUIValueFormatter* m_formatter;
+    const char* m_label;
+};
+
+// Encoder 1: the band's Q, for the peaking and shelving types 0, 3 and 4.
+class CUIEncoderHndlrSelChPrmEqQ : public CUIEncoderHndlrSelChPrmEq {
+public:
+    CUIEncoderHndlrSelChPrmEqQ();
+
+protected:
+    [[nodiscard]] bool TakesBandType(std::int32_t type) const override;
+};
+
+// Encoder 2: the band's frequency, for every type.
+class CUIEncoderHndlrSelChPrmEqFreq : public CUIEncoderHndlrSelChPrmEq {
+public:
+    CUIEncoderHndlrSelChPrmEqFreq();
+};
+
+// Encoder 3: the band's gain; the filter types 3 and 4 have none.
+class CUIEncoderHndlrSelChPrmEqGain : public CUIEncoderHndlrSelChPrmEq {
+public:
+    CUIEncoderHndlrSelChPrmEqGain();
+
+protected:
+    [[nodiscard]] bool TakesBandType(std::int32_t type) const override;
+};
+
+// One dynamics parameter of the selected channel, for the encoder sets that
+// the compressor, gate and limiter windows offer. A null formatter or
+// stepper keeps the default (plain number, encoder stepper).
+class CUIEncoderHndlrSelChDyn : public CUIEncoderHndlrSelChPrm {
+public:
+    struct SDynKind {
+        std::uint32_t requiredBits;
+        std::uint8_t channelGroup;
+        std::uint8_t busGroup;
+        const char* label;
+    };
+
+    CUIEncoderHndlrSelChDyn(const SDynKind& kind, int parameter, const char* name,
+                            const CUIValueFormatter* formatter, CHMIValueStepper* stepper);
+
+protected:
+    [[nodiscard]] prm::Address Choose() override;
+
+private:
+    int m_parameter;
+};
+
+class CUIEncoderHndlrSelChComp : public CUIEncoderHndlrSelChDyn {
+public:
+    CUIEncoderHndlrSelChComp(int parameter, const char* name, const CUIValueFormatter* formatter = nullptr,
+                             CHMIValueStepper* stepper = nullptr);
+};
+
+class CUIEncoderHndlrSelChGate : public CUIEncoderHndlrSelChDyn {
+public:
+    CUIEncoderHndlrSelChGate(int parameter, const char* name, const CUIValueFormatter* formatter = nullptr,
+                             CHMIValueStepper* stepper = nullptr);
+};
+
+class CUIEncoderHndlrSelChLmt : public CUIEncoderHndlrSelChDyn {
+public:
+    CUIEncoderHndlrSelChLmt(int parameter, const char* name, const CUIValueFormatter* formatter = nullptr,
+                            CHMIValueStepper* stepper = nullptr);
 };
 
 class CUIEncoder : public CUIPanelEncoderHandler,

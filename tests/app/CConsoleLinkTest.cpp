@@ -9,6 +9,8 @@
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/ZKT09Image.h"
 #include "console/link/LibMsgFrames.h"
+#include "console/screens/library/LibHousekeeping.h"
+#include "console/screens/scene/CSceneManager.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
@@ -366,3 +368,34 @@ TEST_F(ConsoleLinkTest, AKP9ImageLeavesBigEndianInFrames)
     EXPECT_EQ(data[2012], image[2012]);  // header words as they are
     EXPECT_EQ(std::string(data.begin() + zkt09::kUnitName, data.begin() + zkt09::kUnitName + 8), "FRAMES  ");
 }
+namespace {
+
+// The console's device information reads the current scene and the lock
+// states of scene memory and libraries as link-control values.
+TEST_F(ConsoleLinkTest, TheDeviceInformationReadsSceneAndLockStates)
+{
+    ClearAllLibraries(true);
+    ClearSceneMemory(true);
+    const CKQ64MidiDevInfoVari& info = Link().DevInfo();
+    EXPECT_EQ(info.ReadParam(0x19000005), GetCurrentSceneNumber());
+    for (std::uint32_t code = 6; code <= 17; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(info.ReadParam(0x19000000 | code), 0);
+    }
+    SLibEntry locked;
+    locked.name = "locked";
+    locked.locked = true;
+    ASSERT_TRUE(GetUserLibManager(3)->StoreEntry(0, locked)); // the gate library
+    ASSERT_TRUE(GetSceneManager().StoreEntry(1, locked));
+    EXPECT_EQ(info.ReadParam(0x1900000B), 1); // gate
+    EXPECT_EQ(info.ReadParam(0x19000006), 1); // scene memory
+    EXPECT_EQ(info.ReadParam(0x1900000C), 0); // compressor
+    // Other ids read the current store.
+    ASSERT_TRUE(SetPrmWithFlags(Scene(), 0x04000008, -150, kPrmFlagsAll));
+    EXPECT_EQ(info.ReadParam(0x04000008), -150);
+    EXPECT_NE(info.ParamToSysEx(0x04000008).size, 0);
+    ClearAllLibraries(true);
+    ClearSceneMemory(true);
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/CLCDWinConsoleLock.h"
+#include "console/hmi/CLCDPaneFKey.h"
 #include "console/surface/CLevelMeterListener.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/hmi/CLCDPaneWinClose.h"
@@ -616,13 +617,38 @@ TEST_F(EmuConsoleSystemTest, UnlockingAsksTheCurrentUsersPassword)
     CHMIWindow* lock = manager.GetLockWindow();
     ASSERT_NE(lock, nullptr);
 
+    // The lock's soft-key row: eight keys at x 8 + 78k of the row at (1, 427).
+    CHMIPane* row = lock->GetChildren().Head();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->CountChildren(), 8);
+    int k = 0;
+    for (CHMIPane* key = row->GetChildren().Head(); key != nullptr; key = key->CObjLinker<CHMIPane>::GetNextLinked(), ++k) {
+        auto* fkey = dynamic_cast<CLCDPaneFKey*>(key);
+        ASSERT_NE(fkey, nullptr);
+        EXPECT_EQ(fkey->GetSoftKey(), k);
+        EXPECT_EQ(key->GetAbsOrigin().x, 1 + 8 + 78 * k);
+        EXPECT_EQ(key->GetAbsOrigin().y, 427);
+    }
+
+    // Pixels of soft key 6 that differ from the lock's background.
+    auto key6Ink = [this] {
+        CLCDGraphDevice& lcd = system->GetLcdDevice();
+        int ink = 0;
+        for (int y = 430; y < 475; ++y)
+            for (int x = 1 + 8 + 78 * 6; x < 1 + 8 + 78 * 7; ++x)
+                if (std::memcmp(lcd.PixelAddress(x, y), lcd.PixelAddress(3, 470), 4) != 0) ++ink;
+        return ink;
+    };
+    EXPECT_EQ(key6Ink(), 0);
     EXPECT_TRUE(manager.RouteKeyDown(CLCDWinConsoleLock::kEnterKey));
     Ticks(3);
     ASSERT_NE(system->GetToolkit().lcdGroup.GetFront(), lock); // the popup in front
+    EXPECT_GT(key6Ink(), 0);                                   // its CANCEL key shows in the row
     EXPECT_TRUE(manager.RouteKeyDown(6));                      // CANCEL
     Ticks(3);
     EXPECT_EQ(manager.GetLockWindow(), lock);
     EXPECT_EQ(system->GetToolkit().lcdGroup.GetFront(), lock);
+    EXPECT_EQ(key6Ink(), 0); // no soft-key labels on the lock screen again
 
     // A wrong password leaves the console locked.
     EXPECT_TRUE(manager.RouteKeyDown(CLCDWinConsoleLock::kEnterKey));

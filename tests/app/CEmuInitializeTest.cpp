@@ -2,6 +2,9 @@
 
 #include "app/CEmuLibraryStore.h"
 #include "console/params/CProjPrm.h"
+#include "console/params/CSysPrmRW.h"
+#include "console/params/CSysUserPrm.h"
+#include "console/params/CUsrPrmRW.h"
 #include "console/params/PrmImageDefaults.h"
 #include "console/params/PrmRecordLayout.h"
 #include "console/params/SMixScenePrm.h"
@@ -10,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,6 +101,33 @@ TEST_F(EmuInitializeTest, MixerAndSystemSectionsReturnToTheDefaults)
 
     init.RunInitialize(CEmuInitialize::kSystem, false);
     EXPECT_EQ(std::memcmp(m_proj.GetSysRecord(), sys.data(), sys.size()), 0);
+}
+
+// The user-preference section puts the current user's preferences back to
+// their defaults and stores them into the user slot the system names.
+TEST_F(EmuInitializeTest, TheUserPreferenceSectionResetsTheCurrentUsersPreferences)
+{
+    std::array<std::uint8_t, prm::kSysRecordSize> sys{};
+    std::array<std::uint8_t, prm::kSys2RecordSize> sys2{};
+    CPrmSysPrmRW system(sys.data(), sys2.data());
+    ASSERT_TRUE(SetPrmWithFlags(system, 0x17000032, 1, 0));
+    std::array<std::uint8_t, CUsrPrmRW::kImageSize> image{};
+    std::memcpy(image.data(), CurrentUserTemplate().data(), image.size());
+    CUsrPrmRW user(image.data());
+    CSysUserPrm users(nullptr);
+    const prm::Address assign2 = 0x1800000F | 2u << 8;
+    ASSERT_TRUE(user.SetIfInRange(assign2, 0, 0));
+
+    CEmuInitialize init(&m_proj, nullptr, &system, &m_store);
+    init.RunInitialize(CEmuInitialize::kMixer, false);
+    EXPECT_EQ(user.Get(assign2), 0); // not without its section or its stores
+    init.RunInitialize(CEmuInitialize::kUserPreferences, false);
+    EXPECT_EQ(user.Get(assign2), 0);
+    init.SetUserStores(&user, &users);
+    init.RunInitialize(CEmuInitialize::kUserPreferences, false);
+    EXPECT_EQ(user.Get(assign2), 2);
+    EXPECT_EQ(std::memcmp(users.GetUserSlot(1), image.data(), image.size()), 0);
+    EXPECT_EQ(GetSceneManager().CountEntries(), 2); // nothing else initialised
 }
 
 } // namespace

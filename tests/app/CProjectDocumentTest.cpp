@@ -1,4 +1,5 @@
 #include "app/CProjectDocument.h"
+#include "app/CDlgPrjProgress.h"
 
 #include "app/CMainFrame.h"
 #include "app/Czkt52_emuApp.h"
@@ -103,6 +104,40 @@ TEST_F(ProjectDocumentTest, SaveAsWritesTheProjectAndNamesTheWindow)
     EXPECT_EQ(Fader(), -200);
     EXPECT_EQ(Title(), "show - KQ-52 Editor");
     EXPECT_TRUE(m_windows.MessageBoxes().empty());
+}
+
+// Open and save run inside the progress dialog, from its first timer tick;
+// the dialog hides its cancel button and ends itself.
+TEST_F(ProjectDocumentTest, LoadAndSaveRunInsideTheProgressDialog)
+{
+    SetFader(-150);
+    const fs::path path = m_dir / "progress.q5pj";
+    int runs = 0;
+    bool cancelHidden = false;
+    bool doneBeforeTick = true;
+    bool doneAfterTick = false;
+    m_windows.SetModalDriver([&](platform::HeadlessWindow& window) {
+        ++runs;
+        platform::NativeControl* cancel = window.FindControl(CDlgPrjProgress::kCancelTag, platform::ControlKind::kButton);
+        cancelHidden = cancel != nullptr && !cancel->IsVisible();
+        doneBeforeTick = fs::exists(path);
+        (void)m_loop.Advance(CDlgPrjProgress::kTimerMs);
+        (void)m_loop.RunPending();
+        doneAfterTick = fs::exists(path);
+    });
+    m_windows.QueueFilePanelAnswer(path.string());
+    CmdFileSaveAs();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(cancelHidden);
+    EXPECT_FALSE(doneBeforeTick);
+    EXPECT_TRUE(doneAfterTick);
+    EXPECT_EQ(Title(), "progress - KQ-52 Editor");
+
+    SetFader(-100);
+    EXPECT_EQ(OpenDocumentFile(path.c_str()), kDocOk);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(Fader(), -150);
+    m_windows.SetModalDriver(nullptr);
 }
 
 TEST_F(ProjectDocumentTest, SavingOverALongerFileLeavesExactlyTheNewProject)

@@ -421,6 +421,7 @@ TEST_F(SheetTest, ASheetAnswersAtOnceAndEndsItselfWithTheResult)
         platform::HeadlessWindow* sheet = m_windows.LastWindow();
         ASSERT_NE(sheet, nullptr);
         EXPECT_TRUE(sheet->IsVisible());
+        EXPECT_EQ(sheet->GetParentWindow(), parent.GetCocoaWindow());
         EXPECT_EQ(deleted, 0);
         c.act(*sheet);
         m_loop.RunPending();

@@ -168,6 +168,20 @@ TEST_F(GtkWindowTest, DialogsStandOverTheMainWindowAndBoxesCarryTheApplicationsN
     EXPECT_TRUE(glue->StandsOver(*mainGlue));
     EXPECT_FALSE(mainGlue->StandsOver(*glue));
 
+    // A sheet's window stands over the parent it is given, not the main window.
+    std::unique_ptr<platform::NativeWindow> other = m_windows.CreatePaneWindow({80, 80, 300, 200}, platform::kStyleTitled);
+    std::unique_ptr<platform::NativeWindow> sheet = m_windows.CreateFromTemplate(163);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetParentWindow(*other);
+    sheet->Show(false);
+    auto* sheetGlue = dynamic_cast<platform::MyCocoaWindow*>(sheet.get());
+    auto* otherGlue = dynamic_cast<platform::MyCocoaWindow*>(other.get());
+    ASSERT_NE(sheetGlue, nullptr);
+    EXPECT_TRUE(sheetGlue->StandsOver(*otherGlue));
+    EXPECT_FALSE(sheetGlue->StandsOver(*mainGlue));
+    sheet->Close();
+    other->Close();
+
     platform::SetApplicationName("KQ-52 Editor");
     EXPECT_EQ(platform::DescribeMessageBox("Text.", 0, "").title, "KQ-52 Editor");
     EXPECT_EQ(platform::DescribeMessageBox("Text.", 0, "Caution").title, "Caution");

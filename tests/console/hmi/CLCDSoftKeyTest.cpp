@@ -5,7 +5,11 @@
 #include "DrawTestSupport.h"
 #include "LCDTestSupport.h"
 
+#include "console/hmi/LCDFKeyTables.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include <type_traits>
 
@@ -218,6 +222,21 @@ TEST_F(SoftKeyTest, SwitchWindowOpensTheNextWithTheClosedWindowsOpener)
     EXPECT_STREQ(front->GetTitle(), "NEXT");
     EXPECT_EQ(front->GetOpener(), opener);
     EXPECT_FALSE(SwitchWindowFKeyCallback(nextWord, nullptr));
+}
+
+// The name-edit window's soft keys come from their table; CANCEL closes it.
+TEST_F(SoftKeyTest, TheNameEditTableFillsItsFiveKeys)
+{
+    CHMIWindow* window = Open(layout, [](CHMILayoutBuilder& b) { WriteFKeyRecords(b, NameEditFKeyTable()); });
+    ASSERT_NE(window, nullptr);
+    const std::array<const char*, 8> labels{"INSERT", "A/a", "NUM", "DELETE", "", "", "CANCEL", ""};
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(KeyLabel(k), labels[static_cast<std::size_t>(k)]);
+    }
+    EXPECT_TRUE(FKeys().PressKey(6));
+    Ticks(2);
+    EXPECT_EQ(Group().GetFront(), nullptr);
 }
 
 } // namespace

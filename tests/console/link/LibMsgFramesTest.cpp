@@ -222,10 +222,60 @@ TEST(MidiDevInfo, HeadersAndAddressesPerModel)
     EXPECT_EQ(unit.GetHeader(), (CMidiDevInfo::Header{0xF0, 0x7D, 0x07, 0x00, 0x00, 0x38}));
     EXPECT_EQ(unit.GetLibMsgAddress(4), 0x00140000);
     EXPECT_EQ(CZKT09MidiDevInfo(1, 3).GetLibReplyAddress(3), 0x01230000);
-    const CKQ64MidiDevInfoVari console({[] { return 0x11; }, [](std::int32_t id) { return id == 0x1700004F ? 5 : 2; }});
+    const CKQ64MidiDevInfoVari console({.deviceByte = [] { return 0x11; },
+                                        .systemParam = [](std::int32_t id) { return id == 0x1700004F ? 5 : 2; },
+                                        .current = nullptr,
+                                        .linkControl = nullptr});
     EXPECT_EQ(console.GetHeader()[2], 0x11);
     EXPECT_EQ(console.GetFrameSize(), libmsg::kMinFrameSize);
     EXPECT_EQ(console.GetFramePause(), 2);
     EXPECT_EQ(console.GetLibMsgAddress(6), 0x20060000);
     EXPECT_EQ(CMidiDevInfoDummy().GetDeviceByte(), 127);
+}
+
+// The current store of the parameter map: board kinds and modes all 0.
+class CZeroView : public sysex::CSysExLiveView {
+public:
+    std::int32_t Get(prm::Address address) const override { return address == 0x04000008 ? -150 : 0; }
+};
+
+std::int32_t g_unitValue = 0;
+
+// Each device maps and reads parameters its own way; the dummy has none.
+TEST(MidiDevInfo, ParametersMapAndReadPerDevice)
+{
+    const CZeroView view;
+    const CKQ64MidiDevInfoVari console({.deviceByte = [] { return 0; },
+                                        .systemParam = [](std::int32_t id) { return id == 0x17000003 ? 42 : 0; },
+                                        .current = &view,
+                                        .linkControl = [](std::int32_t code) { return code == 5 ? 17 : code; }});
+    const sysex::SSysExParam expected = sysex::ConsoleParamToSysEx(0x04000008, view);
+    ASSERT_NE(expected.size, 0);
+    const SDevSysExParam mapped = console.ParamToSysEx(0x04000008);
+    EXPECT_EQ(mapped.size, expected.size);
+    EXPECT_EQ(mapped.linear, expected.linear);
+    EXPECT_EQ(console.SysExToParam(expected.linear).id, 0x04000008u);
+    EXPECT_EQ(console.ReadParam(0x04000008), -150);
+    EXPECT_EQ(console.ReadParam(0x17000003), 42);
+    EXPECT_EQ(console.ReadParam(0x19000005), 17); // the current scene
+    EXPECT_EQ(console.ReadParam(0x19000009), 9);
+
+    const std::uint32_t unitId = sysex::MakeUnitParamId(0, 3, 0, 0, 0, 0);
+    const sysex::SUnitSysExParam unitExpected = sysex::UnitParamToSysEx(unitId);
+    const CZKT09MidiDevInfo unit(0, 3);
+    EXPECT_EQ(unit.ParamToSysEx(unitId).size, unitExpected.size);
+    EXPECT_EQ(unit.ParamToSysEx(unitId).linear, unitExpected.linear);
+    EXPECT_EQ(unit.ReadParam(unitId), 0); // no unit store yet
+    g_unitValue = 33;
+    SetZKT09UnitParamReader([](std::uint32_t) { return g_unitValue; });
+    EXPECT_EQ(unit.ReadParam(unitId), 33);
+    SetZKT09UnitParamReader(nullptr);
+
+    const CMidiDevInfoDummy dummy;
+    EXPECT_EQ(dummy.ParamToSysEx(0x04000008).size, 0);
+    EXPECT_EQ(dummy.ReadParam(0x04000008), 0);
+    // Without a current store the console maps nothing.
+    const CKQ64MidiDevInfoVari bare({});
+    EXPECT_EQ(bare.ParamToSysEx(0x04000008).size, 0);
+    EXPECT_EQ(bare.ReadParam(0x17000003), 0);
 }

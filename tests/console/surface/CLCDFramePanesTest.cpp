@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 constexpr prm::Address kPortA = 0x17000038;
@@ -69,6 +72,56 @@ TEST_F(FramePanesTest, ZiraLampFollowsThePortState)
     PutSysAddress(kPortA, 0);
     Flush();
     EXPECT_FALSE(lamp->IsLit());
+}
+
+// The soft-key row's colour strip redraws on every panel-layer change.
+TEST_F(FramePanesTest, TheSoftKeyRowListensToThePanelLayer)
+{
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) { b.Add<CLCDPaneFrameFKey>(std::int16_t{1}, std::int16_t{-10}); }),
+              nullptr);
+    auto* row = First<CLCDPaneFrameFKey>();
+    ASSERT_NE(row, nullptr);
+    Flush();
+    const int color = CLCDPaneFrameFKey::GetStripColor();
+    // The strip (rows 49-51 of the row) lies at y 39 inside the top bar.
+    ASSERT_TRUE(PixelIs(11, 39, color));
+    const SColorARGB other = LCDIndexColor(color + 1);
+    std::memcpy(device.PixelAddress(11, 39), &other, sizeof other);
+    PanelLayerListeners().ForEach([](CUIPanelLayerListener& l) { l.OnLayerChanged(); });
+    EXPECT_TRUE(PixelIs(11, 39, color));
+}
+
+// A new current user record: the pane reads the new name at once.
+TEST_F(FramePanesTest, TheUserPaneFollowsTheCurrentUser)
+{
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) {
+                  b.Add<CLCDPaneCurUser>(std::int16_t{566}, std::int16_t{27}, std::int16_t{74}, std::int16_t{14});
+              }),
+              nullptr);
+    auto* pane = First<CLCDPaneCurUser>();
+    ASSERT_NE(pane, nullptr);
+    std::array<std::uint8_t, prm::kUserImageSize> otherImage = userImage;
+    CUsrPrmRW other(otherImage.data());
+    for (int k = 0; k < 8; ++k) {
+        ASSERT_TRUE(SetPrmWithFlags(other, 0x18000000 | static_cast<prm::Address>(k << 8), k < 3 ? "BOB"[k] : ' ',
+                                    kPrmFlagClamp));
+    }
+    Flush();
+    auto snapshot = [this] {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 27; y < 41; ++y) {
+            const auto* row = reinterpret_cast<const std::uint8_t*>(device.PixelAddress(566, y));
+            pixels.insert(pixels.end(), row, row + 74 * sizeof(SColorARGB));
+        }
+        return pixels;
+    };
+    const auto before = snapshot();
+    SetUsrPrmRW(&other);
+    NotifyUserChanged();
+    EXPECT_NE(snapshot(), before);
+    SetUsrPrmRW(&user);
+    NotifyUserChanged();
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(FramePanesTest, AssignmentStateFollowsTheSelectedChannel)

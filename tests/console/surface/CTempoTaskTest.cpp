@@ -76,6 +76,24 @@ TEST_F(TempoTaskTest, TapsEvery500msWrite1200OnTheThirdTap)
     EXPECT_TRUE(SubDisplayShown());
 }
 
+// A drawer that records what it is shown.
+class CRecDrawer : public CLCDSubDispPrmDraw {
+public:
+    void Show(std::int32_t value) override { shown.push_back(value); }
+    std::vector<std::int32_t> shown;
+};
+
+TEST_F(TempoTaskTest, TheTempoDisplayShowsTheTasksTempoAtTheTimeItRuns)
+{
+    CRecDrawer drawer;
+    NotifyTempoDisplay(&drawer);
+    NotifyTempoDisplay(nullptr);
+    EXPECT_EQ(drawer.shown, std::vector<std::int32_t>{1000});
+    TapAfter({0, 500, 500});
+    ASSERT_GE(PostTempoDisplay(&drawer), 0);
+    EXPECT_EQ(drawer.shown, (std::vector<std::int32_t>{1000, 1200}));
+}
+
 TEST_F(TempoTaskTest, ADeviationOfTenPercentRestartsTheAverage)
 {
     TapAfter({0, 500, 560});

@@ -2,6 +2,8 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/surface/CModelConfig.h"
+#include "console/surface/CUIPanelLayer.h"
+#include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
 #include "SurfaceTestSupport.h"
 #include "tests/console/hmi/LCDTestSupport.h"
@@ -55,6 +57,50 @@ TEST_F(PopupChannelKeysTest, SelKeyClosesThePopupAndSelectsTheStrip)
     EXPECT_EQ(Group().GetFront(), nullptr);
     EXPECT_EQ(selected.GetKind(), CTargetCh::kCh);
     EXPECT_EQ(selected.GetIndex(), 2);
+}
+
+// The real panel layer on layer 0, its handlers current.
+class PopupSoloKeyTest : public PopupChannelKeysTest {
+protected:
+    PopupSoloKeyTest()
+    {
+        aux.Start();
+        SelectPanelHandlers(false);
+        panel.RequestLayer(0);
+        service.Tick(3);
+        PutUser(0x18000017, 1);
+        PutUser(CUIPanelLayer::kSelectWithSolo, 1);
+    }
+    [[nodiscard]] bool SoloKeyCloses(int strip)
+    {
+        CHMIWindow* popup = OpenWindowFromStream(&layout);
+        EXPECT_NE(popup, nullptr);
+        Ticks(1);
+        EXPECT_FALSE(ClosePopupOnChannelKey(popup, 640 + strip)); // never used up
+        Ticks(2);
+        const bool closed = Group().GetFront() != popup;
+        if (!closed) (void)popup->RequestClose();
+        Ticks(2);
+        return closed;
+    }
+
+    CUISelectedAux aux{selected, &service};
+    CUIPanelLayer panel{selected, aux, &service};
+};
+
+TEST_F(PopupSoloKeyTest, ASoloKeyClosesThePopupOnlyForAStripWhoseSoloIsOff)
+{
+    ASSERT_EQ(PanelHandlers().solo, &panel.AsSolo());
+    EXPECT_TRUE(SoloKeyCloses(2));
+    PutLive(prm::MakeAddress(prm::kBlockCh, 2, 0, CUIPanelChStrip::kSoloParam), 1);
+    service.Tick(2);
+    EXPECT_FALSE(SoloKeyCloses(2));
+    EXPECT_TRUE(SoloKeyCloses(3));
+    PutUser(CUIPanelLayer::kSelectWithSolo, 0);
+    EXPECT_FALSE(SoloKeyCloses(3));
+    PutUser(CUIPanelLayer::kSelectWithSolo, 1);
+    PutUser(0x18000017, 0);
+    EXPECT_FALSE(SoloKeyCloses(3));
 }
 
 } // namespace
