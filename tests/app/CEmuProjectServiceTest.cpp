@@ -111,8 +111,17 @@ TEST_F(EmuProjectServiceTest, PortBlocksOfALoadedProjectAreAppliedAfterTheLoad)
     b.Reset(-1);
 }
 
-TEST_F(EmuProjectServiceTest, TheStartPutsTheVirtualKP9OnPortB)
+TEST_F(EmuProjectServiceTest, TheStartAppliesTheInputKindsAndPutsTheVirtualKP9OnPortB)
 {
+    // Port B's NB-62: its sixteen inputs analog, the rest none.
+    ASSERT_EQ(GetZiraInfo(CZiraInfo::kPortB).GetModelCode(), kZiraCodeNB62);
+    ASSERT_TRUE(SetPrmWithFlags(system->GetCurrentScene(), 0x01000000 | (40 + 3) << 16, 0, kPrmFlagsAll));
+    system.reset();
+    system = std::make_unique<CEmuConsoleSystem>();
+    system->Start();
+    EXPECT_EQ(system->GetCurrentScene().Get(0x01000000 | (40 + 3) << 16), 1);
+    EXPECT_EQ(system->GetCurrentScene().Get(0x01000000 | (40 + 16) << 16), 0);
+
     CZiraSplitUnitInfo& list = GetZiraSplitDevManager(1).GetUnitList();
     list.Refresh();
     ASSERT_EQ(list.GetCount(), 1);

@@ -200,7 +200,7 @@ void CSystemScreens::WriteScripts(const CLCDDrawObjects& objects)
         b.FillIn(kBrightnessBand, SRect16{0, 0, 239, 20})
             .Colors(kBrightnessPen, 255)
             .Font(&objects.fonts.font14pl)
-            .TextFlags(119, 5, "BRIGHTNESS", 1)
+            .TextFlags(119, 5, "BRIGHTNESS", kDrawTextCentred)
             .End();
         b.BuildInto(m_brightness);
     }
