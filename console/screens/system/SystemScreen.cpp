@@ -14,7 +14,7 @@
 
 namespace {
 
-std::array<SystemPageLayoutGetter, static_cast<std::size_t>(ESystemPage::kCount)> g_pages{};
+constinit std::array<SystemPageLayoutGetter, static_cast<std::size_t>(ESystemPage::kCount)> g_pages{};
 
 bool IsScreenPage(ESystemPage page) { return page == ESystemPage::kLoadSave || page == ESystemPage::kUsbMemory; }
 

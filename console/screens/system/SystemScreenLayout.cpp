@@ -29,7 +29,7 @@ namespace {
 
 using S = std::int16_t;
 
-CSystemScreens* g_screens = nullptr;
+constinit CSystemScreens* g_screens = nullptr;
 
 constexpr std::uint32_t kChMuteAuxMtx = 0x17000002;
 constexpr std::uint32_t kChMuteDirect = 0x17000003;
