@@ -142,6 +142,29 @@ TEST_F(SystemScreenTest, TheScreenShowsItsTitleKeysAndSoftKeys)
     EXPECT_EQ(Find<CLCDCrsDialSP>().size(), 2u);
 }
 
+TEST_F(SystemScreenTest, ItsLedIsLitAndItsFocusIsKeptWhileAnotherScreenIsShown)
+{
+    Ticks(2);
+    EXPECT_GT(leds.GetUseCount(system_screen::kScreenLed), 0);
+    CLCDCrsDialSP* display = Find<CLCDCrsDialSP>().at(1);
+    FocusWidgetCursor(display);
+    Ticks(2);
+
+    CHMILayout other;
+    CHMILayoutBuilder b;
+    b.Add<CLCDScreen>("OTHER", static_cast<const SHMIDrawScript*>(nullptr)).End();
+    b.BuildInto(other);
+    ASSERT_TRUE(Group().ChangeScreen(&other));
+    Ticks(2);
+    EXPECT_EQ(leds.GetUseCount(system_screen::kScreenLed), 0);
+
+    screen = Show();
+    Ticks(2);
+    display = Find<CLCDCrsDialSP>().at(1);
+    ASSERT_NE(display->GetGroup(), nullptr);
+    EXPECT_EQ(display->GetGroup()->GetFocused(), static_cast<CHMICursor*>(display));
+}
+
 TEST_F(SystemScreenTest, AnotherSamplingFrequencyAsksForConfirmation)
 {
     ASSERT_NE(Radio("44.1 kHz"), nullptr);
