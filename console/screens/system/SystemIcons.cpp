@@ -132,12 +132,16 @@ constexpr std::uint8_t IconPixel(int icon, int x, int y)
     }
 }
 
-constexpr auto kIcons = MakePicture<kSystemIconSize, kSystemIconSize * kSystemIconCount>(false, [](int x, int y) {
-    return IconPixel(y / kSystemIconSize, x, y % kSystemIconSize);
-});
-
-constexpr SHMIPackedImage kIconImage{kIcons};
+// Eleven icons are too many steps for a compile-time evaluation: the strip
+// is drawn once, on first use.
+const SHMIPackedImage& BuildIconImage()
+{
+    static const auto s_icons = MakePicture<kSystemIconSize, kSystemIconSize * kSystemIconCount>(
+        false, [](int x, int y) { return IconPixel(y / kSystemIconSize, x, y % kSystemIconSize); });
+    static const SHMIPackedImage s_image{s_icons};
+    return s_image;
+}
 
 } // namespace
 
-const SHMIPackedImage& SystemIconImage() { return kIconImage; }
+const SHMIPackedImage& SystemIconImage() { return BuildIconImage(); }
