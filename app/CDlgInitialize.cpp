@@ -2,7 +2,7 @@
 
 #include "app/COnlineManager.h"
 #include "app/EmuBridge.h"
-#include "console/params/CZiraInfoPrms.h"
+#include "console/stage/CZiraInfoPrms.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ void CDlgInitialize::OnOK()
         includeLocked = answer != kAnswerNo;
     }
     EmuInitialize(sections[kMixer], sections[kSystem], sections[kScenes], sections[kLibraries], includeLocked);
-    GetZiraInfoPrms(CZiraInfoPrms::kPortA).NotifyListeners();
-    GetZiraInfoPrms(CZiraInfoPrms::kPortB).NotifyListeners();
+    GetZiraInfo(CZiraInfo::kPortA).NotifyChanged();
+    GetZiraInfo(CZiraInfo::kPortB).NotifyChanged();
 
     sections[kMixer] = 0;
     if (sections[kSystem] != 0 || sections[kScenes] != 0 || sections[kLibraries] != 0) {

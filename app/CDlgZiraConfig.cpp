@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::uint32_t kSysFlags = 13;
+// The model the split stores on port A (a console, by its code alone).
+constexpr int32_t kFohSplitModel = 4;
 
 // The pop-up entry of a stored model code.
 int32_t EntryOfModel(int32_t code)
@@ -37,7 +39,7 @@ constexpr std::array kZiraConfigEntries{
 
 // ---- a port's tab ----
 
-CDlgZiraConfigTab::CDlgZiraConfigTab(CZiraInfoPrms& record) : m_record(record), m_working(record.GetInfo()) {}
+CDlgZiraConfigTab::CDlgZiraConfigTab(CZiraInfo& record) : m_record(record) { m_working.Block() = record.Block(); }
 
 void CDlgZiraConfigTab::DoDataExchange(LFrameDlgDataXchg& exchange)
 {
@@ -64,7 +66,7 @@ bool CDlgZiraConfigTab::OnInit()
     while (m_model.GetCount() > 0) m_model.RemoveItem(0);
     for (const SZiraModelEntry& entry : ZiraModelEntries()) (void)m_model.AddItem(entry.text);
     AddExtraModels();
-    m_model.SetSelection(m_split ? kSplitEntry : EntryOfModel(CZiraModelInfo::GetModelIndex(m_working)));
+    m_model.SetSelection(m_split ? kSplitEntry : EntryOfModel(CZiraModelInfo(m_working).GetModelIndex()));
     ShowCounts();
     OnModelChanged();
     return true;
@@ -78,17 +80,17 @@ void CDlgZiraConfigTab::StoreModel()
     m_split = false;
     const auto entries = ZiraModelEntries();
     if (entry == kSplitEntry) {
-        CZiraModelInfo::SetModelIndex(m_working, ExtraModelCode());
+        m_working.SetUnitModel(ExtraModelCode());
     } else if (entry >= 0 && entry < static_cast<int32_t>(entries.size())) {
-        CZiraModelInfo::SetModelIndex(m_working, entries[static_cast<std::size_t>(entry)].code);
+        m_working.SetUnitModel(entries[static_cast<std::size_t>(entry)].code);
     }
 }
 
 void CDlgZiraConfigTab::ShowCounts()
 {
-    CZiraModelInfo::RecomputeChannels(m_working);
-    ShowNumber(m_inputs, CZiraModelInfo::InputCount(m_working));
-    ShowNumber(m_outputs, CZiraModelInfo::OutputCount(m_working));
+    m_working.UpdateChannelCounts();
+    ShowNumber(m_inputs, m_working.GetInputCount());
+    ShowNumber(m_outputs, m_working.GetOutputCount());
 }
 
 void CDlgZiraConfigTab::OnModelChanged()
@@ -102,22 +104,22 @@ void CDlgZiraConfigTab::OnModelChanged()
 
 void CDlgZiraConfigTab::RunSlotDialog(LThreadMsgHandler* owner)
 {
-    (void)RunNB70SlotDialog(CZiraModelInfo::SlotCodes(m_working), owner);
+    (void)RunNB70SlotDialog(m_working.Slots().first<kZiraNB70SSlotCount>(), owner);
     ShowCounts();
 }
 
 void CDlgZiraConfigTab::Apply()
 {
     StoreModel();
-    CZiraModelInfo::RecomputeChannels(m_working);
-    SetZiraPortInfo(m_record, m_working);
-    m_record.Refresh();
-    m_record.NotifyListeners();
+    m_working.UpdateChannelCounts();
+    m_record.Block() = m_working.Block();
+    m_record.ApplyInputKinds();
+    m_record.NotifyChanged();
 }
 
 // ---- port A's tab ----
 
-CDlgZiraConfigTabA::CDlgZiraConfigTabA(CZiraInfoPrms& record) : CDlgZiraConfigTab(record)
+CDlgZiraConfigTabA::CDlgZiraConfigTabA(CZiraInfo& record) : CDlgZiraConfigTab(record)
 {
     const SEmuConsole& console = EmuGetConsole();
     m_split = console.systemStore != nullptr && console.systemStore->Get(kSplitAddress) == 1;
@@ -128,7 +130,7 @@ void CDlgZiraConfigTabA::AddExtraModels() { (void)m_model.AddItem("FOH SPLIT"); 
 int32_t CDlgZiraConfigTabA::ExtraModelCode()
 {
     m_split = true;
-    return kZiraFohSplit;
+    return kFohSplitModel;
 }
 
 void CDlgZiraConfigTabA::Apply()
@@ -143,8 +145,7 @@ void CDlgZiraConfigTabA::Apply()
 // ---- the dialog ----
 
 CDlgZiraConfig::CDlgZiraConfig(LThreadMsgHandler* owner)
-    : LFrameDialog(kTemplate, owner), m_tabA(GetZiraInfoPrms(CZiraInfoPrms::kPortA)),
-      m_tabB(GetZiraInfoPrms(CZiraInfoPrms::kPortB))
+    : LFrameDialog(kTemplate, owner), m_tabA(GetZiraInfo(CZiraInfo::kPortA)), m_tabB(GetZiraInfo(CZiraInfo::kPortB))
 {
 }
 

@@ -5,7 +5,7 @@
 // NB-70S slot dialog for the tab shown. OK writes both copies back; Cancel
 // changes nothing.
 
-#include "console/params/CZiraInfoPrms.h"
+#include "console/stage/CZiraInfoPrms.h"
 #include "framework/LFrameWnd.h"
 
 #include <array>
@@ -18,7 +18,7 @@ class LImageData;
 struct SZiraModelEntry {
     const char* text;
     int32_t image;  // -1: no picture
-    int32_t code;   // the model code stored
+    int32_t code;   // the model index stored
 };
 // Entries 0-8; port A adds "FOH SPLIT" (entry 9).
 [[nodiscard]] std::span<const SZiraModelEntry> ZiraModelEntries();
@@ -33,14 +33,14 @@ public:
     static constexpr int32_t kSplitEntry = 9;
     static constexpr int32_t kNB70SEntry = 3;
 
-    explicit CDlgZiraConfigTab(CZiraInfoPrms& record);
+    explicit CDlgZiraConfigTab(CZiraInfo& record);
     virtual ~CDlgZiraConfigTab() = default;
     CDlgZiraConfigTab(const CDlgZiraConfigTab&) = delete;
     CDlgZiraConfigTab& operator=(const CDlgZiraConfigTab&) = delete;
 
     virtual bool OnInit();
     virtual void DoDataExchange(LFrameDlgDataXchg& exchange);
-    // Stores the model, copies the working record back, refreshes and announces it.
+    // Stores the model, copies the working block into the port, applies and announces it.
     virtual void Apply();
     virtual void AddExtraModels() {}
     [[nodiscard]] virtual int32_t ExtraModelCode() { return -1; }
@@ -50,7 +50,7 @@ public:
     // The NB-70S slot dialog over the working slot codes; the counts follow.
     void RunSlotDialog(LThreadMsgHandler* owner);
 
-    [[nodiscard]] const SZiraPortInfo& GetWorking() const noexcept { return m_working; }
+    [[nodiscard]] const CZiraInfoPrms& GetWorking() const noexcept { return m_working; }
     [[nodiscard]] bool IsSplit() const noexcept { return m_split; }
     [[nodiscard]] LDialogItemComboBox& ModelPopup() noexcept { return m_model; }
 
@@ -59,8 +59,8 @@ protected:
     void ShowCounts();
     [[nodiscard]] int32_t CurrentEntry() const;
 
-    CZiraInfoPrms& m_record;
-    SZiraPortInfo m_working;
+    CZiraInfo& m_record;
+    CZiraInfoPrms m_working;
     bool m_split = false;
     LDialogItemComboBox m_model;
 
@@ -78,7 +78,7 @@ class CDlgZiraConfigTabA : public CDlgZiraConfigTab {
 public:
     static constexpr int32_t kSplitAddress = 0x17000001;
 
-    explicit CDlgZiraConfigTabA(CZiraInfoPrms& record);
+    explicit CDlgZiraConfigTabA(CZiraInfo& record);
     void Apply() override;
     void AddExtraModels() override;
     [[nodiscard]] int32_t ExtraModelCode() override;

@@ -13,14 +13,14 @@ constexpr const char* kModuleNames[] = {
     "MY-A41  (4ch Analog Out)",
     "MY-D41 (4ch Digital Out)",
 };
-constexpr std::uint8_t kModuleCodes[] = {kSlotAnalogIn, kSlotDigitalIn, kSlotAnalogOut, kSlotDigitalOut};
+constexpr std::uint8_t kModuleCodes[] = {kZiraSlotAnalogIn, kZiraSlotDigitalIn, kZiraSlotAnalogOut, kZiraSlotDigitalOut};
 
 // Slot 1 has no "Blank" entry; the others list it first.
 int32_t FirstModuleEntry(int slot) noexcept { return slot == 0 ? 0 : 1; }
 
 } // namespace
 
-CDlgZiraNB70::CDlgZiraNB70(std::span<std::uint8_t, kNB70SlotCount> slots, LThreadMsgHandler* owner)
+CDlgZiraNB70::CDlgZiraNB70(std::span<std::uint8_t, kZiraNB70SSlotCount> slots, LThreadMsgHandler* owner)
     : LFrameDialog(kTemplate, owner), m_slots(slots)
 {
 }
@@ -36,14 +36,14 @@ int32_t CDlgZiraNB70::EntryOfCode(int slot, std::uint8_t code) noexcept
 std::uint8_t CDlgZiraNB70::CodeOfEntry(int slot, int32_t entry) noexcept
 {
     const int32_t module = entry - FirstModuleEntry(slot);
-    if (module < 0 || module >= static_cast<int32_t>(std::size(kModuleCodes))) return kSlotBlank;
+    if (module < 0 || module >= static_cast<int32_t>(std::size(kModuleCodes))) return kZiraSlotEmpty;
     return kModuleCodes[module];
 }
 
 bool CDlgZiraNB70::OnInitDialog()
 {
     if (!LFrameDialog::OnInitDialog()) return false;
-    for (int n = 0; n < kNB70SlotCount; ++n) {
+    for (int n = 0; n < kZiraNB70SSlotCount; ++n) {
         char label[16];
         std::snprintf(label, sizeof label, "Slot %d", n + 1);
         const int32_t row = 45 * n;
@@ -60,8 +60,8 @@ bool CDlgZiraNB70::OnInitDialog()
 void CDlgZiraNB70::OnOK()
 {
     // The dialog's own copy is checked; the caller's codes change only when it is valid.
-    std::array<std::uint8_t, kNB70SlotCount> chosen{};
-    for (int n = 0; n < kNB70SlotCount; ++n) {
+    std::array<std::uint8_t, kZiraNB70SSlotCount> chosen{};
+    for (int n = 0; n < kZiraNB70SSlotCount; ++n) {
         chosen[static_cast<std::size_t>(n)] = CodeOfEntry(n, m_popups[static_cast<std::size_t>(n)].GetSelection());
     }
     const SNB70SlotError error = ValidateNB70Slots(chosen);
@@ -73,7 +73,7 @@ void CDlgZiraNB70::OnOK()
     EndDialog(1);
 }
 
-int32_t RunNB70SlotDialog(std::span<std::uint8_t, kNB70SlotCount> slots, LThreadMsgHandler* owner)
+int32_t RunNB70SlotDialog(std::span<std::uint8_t, kZiraNB70SSlotCount> slots, LThreadMsgHandler* owner)
 {
     CDlgZiraNB70 dialog(slots, owner);
     return dialog.DoModal();

@@ -4,7 +4,7 @@
 // a copy of the slot codes. OK keeps the codes only when they make a valid
 // configuration; otherwise the error is shown and the dialog stays open.
 
-#include "console/params/CZiraInfoPrms.h"
+#include "console/stage/ZiraModelTable.h"
 #include "framework/LFrameWnd.h"
 
 #include <array>
@@ -15,7 +15,7 @@ class CDlgZiraNB70 : public LFrameDialog {
 public:
     static constexpr int32_t kTemplate = 153;
 
-    CDlgZiraNB70(std::span<std::uint8_t, kNB70SlotCount> slots, LThreadMsgHandler* owner);
+    CDlgZiraNB70(std::span<std::uint8_t, kZiraNB70SSlotCount> slots, LThreadMsgHandler* owner);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -28,10 +28,10 @@ public:
     [[nodiscard]] static std::uint8_t CodeOfEntry(int slot, int32_t entry) noexcept;
 
 private:
-    std::span<std::uint8_t, kNB70SlotCount> m_slots;
-    std::array<LDialogItemStatic, kNB70SlotCount> m_labels;
-    std::array<LDialogItemComboBox, kNB70SlotCount> m_popups;
+    std::span<std::uint8_t, kZiraNB70SSlotCount> m_slots;
+    std::array<LDialogItemStatic, kZiraNB70SSlotCount> m_labels;
+    std::array<LDialogItemComboBox, kZiraNB70SSlotCount> m_popups;
 };
 
 // Runs the dialog over the slot codes; answers its result.
-int32_t RunNB70SlotDialog(std::span<std::uint8_t, kNB70SlotCount> slots, LThreadMsgHandler* owner);
+int32_t RunNB70SlotDialog(std::span<std::uint8_t, kZiraNB70SSlotCount> slots, LThreadMsgHandler* owner);

@@ -50,6 +50,7 @@
 #include "console/params/SMixScenePrm.h"
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
+#include "console/screens/system/SystemScreen.h"
 #include "console/params/CUICenterBus.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
 #include "console/params/CUIRtcManager.h"
@@ -157,6 +158,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meters.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    m_systemScreens.reset();
     m_eqScales.reset();
     m_progressLayouts.reset();
     m_firstScreen.reset();
@@ -451,6 +453,8 @@ void CEmuConsoleSystem::BuildFrame()
     m_frameLayouts = std::make_unique<CLCDFrameLayouts>(*m_drawObjects);
     m_progressLayouts = std::make_unique<CCmdProgressLayouts>(*m_drawObjects);
     m_eqScales = std::make_unique<CEQGraphScales>(*m_drawObjects);
+    // The SYSTEM screen with its screen key (the key handler joins the UI manager's list).
+    m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
     m_firstScreen = std::make_unique<CHMILayout>();
     CHMILayoutBuilder b;
     b.Add<CLCDScreen>(static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr)).End();

@@ -24,6 +24,7 @@ class CAppPreferences;
 class CConsoleLink;
 class CZKT09LinkSender;
 class CEmuUnitStores;
+class CSystemScreens;
 class CLinkLibraryStandIn;
 class CConsoleRecords;
 class CCurSceneRW;
@@ -220,6 +221,7 @@ private:
     std::unique_ptr<CHMILayout> m_firstScreen;
     std::unique_ptr<CCmdProgressLayouts> m_progressLayouts;
     std::unique_ptr<CEQGraphScales> m_eqScales;
+    std::unique_ptr<CSystemScreens> m_systemScreens;
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs
     std::unique_ptr<CSysPrmListeners> m_sysListeners;    // while the HMI task runs

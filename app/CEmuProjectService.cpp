@@ -1,11 +1,11 @@
 #include "app/CEmuProjectService.h"
 
 #include "app/CModelInfo.h"
-#include "console/params/CZiraInfoPrms.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
 #include "console/project/CDataProj.h"
+#include "console/stage/CZiraInfoPrms.h"
 
 #include <cstring>
 
@@ -13,18 +13,16 @@ namespace {
 
 void CopyZira(std::int32_t port, std::uint8_t* record)
 {
-    const SZiraPortInfo& info = GetZiraInfoPrms(port).GetInfo();
-    static_assert(sizeof(info.words) == project::kZiraInfoSize);
-    std::memcpy(record, info.words.data(), project::kZiraInfoSize);
+    static_assert(kZiraPortBlockSize == project::kZiraInfoSize);
+    const auto bytes = ZiraPortBlockBytes(GetZiraInfo(port).Block());
+    std::memcpy(record, bytes.data(), bytes.size());
 }
 
-void TakeZira(std::int32_t port, const std::uint8_t* record)
+// A loaded port block waits until the whole project was read.
+void StoreZira(std::int32_t port, const std::uint8_t* record)
 {
-    CZiraInfoPrms& prms = GetZiraInfoPrms(port);
-    SZiraPortInfo info;
-    std::memcpy(info.words.data(), record, project::kZiraInfoSize);
-    prms.SetInfo(info);
-    prms.NotifyListeners();
+    const std::span<const std::uint8_t, kZiraPortBlockSize> bytes(record, kZiraPortBlockSize);
+    StorePendingZiraPortBlock(port, ZiraPortBlockFromBytes(bytes));
 }
 
 } // namespace
@@ -37,8 +35,15 @@ std::int32_t CEmuProjectService::WriteProject(CDataStreamRW& stream)
 
 std::int32_t CEmuProjectService::ReadProject(CDataStreamRW& stream)
 {
+    GetZiraInfo(CZiraInfo::kPortA).ClearPending();
+    GetZiraInfo(CZiraInfo::kPortB).ClearPending();
     project::CDataReadProj reader(stream, *this);
-    return reader.Execute();
+    const std::int32_t result = reader.Execute();
+    if (result == 0) {
+        GetZiraInfo(CZiraInfo::kPortA).ApplyPending();
+        GetZiraInfo(CZiraInfo::kPortB).ApplyPending();
+    }
+    return result;
 }
 
 std::string CEmuProjectService::GetModelName() const { return CModelInfoServer::Global().GetModelName(); }
@@ -50,16 +55,16 @@ void CEmuProjectService::Snapshot(project::SProjectState& state) const
     CProjPrm& proj = m_records.Proj();
     std::memcpy(state.console, proj.GetConsoleImage(), project::kConsoleMemorySize);
     std::memcpy(state.pmUnit, proj.GetPmUnitImage(), project::kPmUnitImageSize);
-    CopyZira(CZiraInfoPrms::kPortA, state.ziraA);
-    CopyZira(CZiraInfoPrms::kPortB, state.ziraB);
+    CopyZira(CZiraInfo::kPortA, state.ziraA);
+    CopyZira(CZiraInfo::kPortB, state.ziraB);
 }
 
 void CEmuProjectService::Apply(const project::SProjectState& state, const CDataBitMap& sections)
 {
     CProjPrm& proj = m_records.Proj();
     if (sections.Test(project::kSectionZira)) {
-        TakeZira(CZiraInfoPrms::kPortA, state.ziraA);
-        TakeZira(CZiraInfoPrms::kPortB, state.ziraB);
+        StoreZira(CZiraInfo::kPortA, state.ziraA);
+        StoreZira(CZiraInfo::kPortB, state.ziraB);
     }
     if (sections.Test(project::kSectionMix)) {
         // The scene is copied first: the store takes it over its own image.

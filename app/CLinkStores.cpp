@@ -1,54 +1,14 @@
 #include "app/CLinkStores.h"
 
+#include "app/COnlineManager.h"
 #include "console/params/CSceneRW.h"
+#include "console/stage/CZiraInfoPrms.h"
+#include "console/stage/CZiraSplitDevInfoManager.h"
+#include "console/stage/CZiraVirtualSplitUnitManager.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// A unit record: a 32-bit device id, the 16-bit unit number, a 16-bit
-// model field, then four bytes as stored. The wire carries the first three
-// fields big-endian; memory holds them in host order.
-constexpr std::size_t kUnitNumberOffset = 4;
-
-std::uint16_t Read16(const std::uint8_t* p)
-{
-    std::uint16_t v = 0;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-CEmuUnitStores::Record FromWire(const std::uint8_t* wire)
-{
-    CEmuUnitStores::Record r{};
-    const std::uint32_t id = static_cast<std::uint32_t>(wire[0]) << 24 | wire[1] << 16 | wire[2] << 8 | wire[3];
-    const auto unit = static_cast<std::uint16_t>(wire[4] << 8 | wire[5]);
-    const auto model = static_cast<std::uint16_t>(wire[6] << 8 | wire[7]);
-    std::memcpy(r.data(), &id, 4);
-    std::memcpy(r.data() + 4, &unit, 2);
-    std::memcpy(r.data() + 6, &model, 2);
-    std::copy(wire + 8, wire + 12, r.begin() + 8);
-    return r;
-}
-
-void ToWire(const CEmuUnitStores::Record& r, std::vector<std::uint8_t>& out)
-{
-    std::uint32_t id = 0;
-    std::uint16_t unit = 0;
-    std::uint16_t model = 0;
-    std::memcpy(&id, r.data(), 4);
-    std::memcpy(&unit, r.data() + 4, 2);
-    std::memcpy(&model, r.data() + 6, 2);
-    const std::uint8_t head[8] = {static_cast<std::uint8_t>(id >> 24), static_cast<std::uint8_t>(id >> 16),
-                                  static_cast<std::uint8_t>(id >> 8),  static_cast<std::uint8_t>(id),
-                                  static_cast<std::uint8_t>(unit >> 8), static_cast<std::uint8_t>(unit),
-                                  static_cast<std::uint8_t>(model >> 8), static_cast<std::uint8_t>(model)};
-    out.insert(out.end(), head, head + 8);
-    out.insert(out.end(), r.begin() + 8, r.end());
-}
-
-} // namespace
 
 bool CLinkLibraryStandIn::ReadEntry(std::int32_t kind, std::int32_t entry, SLinkEntry& out)
 {
@@ -72,37 +32,62 @@ bool CLinkLibraryStandIn::StoreEntry(std::int32_t kind, std::int32_t entry, cons
     return true;
 }
 
+// Hands every connection state change of the online manager to the virtual unit's manager.
+class CEmuUnitStores::COnlineLink : public COnlineListener {
+public:
+    void OnOnlineStateChanged() override
+    {
+        const COnlineManager* manager = COnlineManager::Get();
+        if (CZiraVirtualSplitUnitManager* units = GetZiraVirtualSplitUnitManager(); units && manager) {
+            units->OnOnlineStateChanged(manager->GetState());
+        }
+    }
+};
+
+CEmuUnitStores::CEmuUnitStores() = default;
+
+CEmuUnitStores::~CEmuUnitStores()
+{
+    m_onlineLink.reset();
+    DeleteZiraVirtualSplitUnitManager();
+}
+
 void CEmuUnitStores::ResetZiraSplitDevices()
 {
-    for (auto& list : m_lists) list.clear();
+    (void)GetZiraSplitDevInfoMemory().CheckRecord();
+}
+
+void CEmuUnitStores::RefreshZiraInfo(std::int32_t port) { GetZiraInfo(port).ApplyInputKinds(); }
+
+void CEmuUnitStores::StartVirtualSplitUnitManager()
+{
+    m_onlineLink.reset();
+    CreateZiraVirtualSplitUnitManager();
+    m_onlineLink = std::make_unique<COnlineLink>();
 }
 
 void CEmuUnitStores::StoreZiraUnitList(std::int32_t port, std::int32_t model, std::span<const std::uint8_t> data,
                                        std::int32_t count)
 {
-    // Only KP-9 lists are kept.
-    if (model != kModelKP9) return;
-    std::vector<Record>& list = m_lists[port == 0 ? 0 : 1];
-    list.clear();
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), data.size() / kUnitRecord);
-    for (std::size_t i = 0; i < n; ++i) list.push_back(FromWire(data.data() + i * kUnitRecord));
-}
-
-const std::vector<CEmuUnitStores::Record>& CEmuUnitStores::UnitList(std::int32_t port) const
-{
-    return m_lists[port == 0 ? 0 : 1];
+    CZiraSplitDevInfoManager::PostReplaceUnits(GetZiraSplitDevManager(port), model, data, count);
 }
 
 std::vector<std::uint8_t> CEmuUnitStores::WireUnitList(std::int32_t port) const
 {
-    std::vector<std::uint8_t> out;
-    for (const Record& r : UnitList(port)) ToWire(r, out);
+    const CZiraSplitUnitInfo& list = GetZiraSplitDevManager(port).GetUnitList();
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(list.GetCount()) * kUnitRecord);
+    for (std::int32_t n = 0; n < list.GetCount(); ++n) {
+        const std::span<std::uint8_t, kUnitRecord> record(out.data() + static_cast<std::size_t>(n) * kUnitRecord,
+                                                          kUnitRecord);
+        ZiraSplitDevToWire(*list.At(n), record);
+    }
     return out;
 }
 
 std::vector<std::int32_t> CEmuUnitStores::UnitIds(std::int32_t port) const
 {
+    const CZiraSplitUnitInfo& list = GetZiraSplitDevManager(port).GetUnitList();
     std::vector<std::int32_t> ids;
-    for (const Record& r : UnitList(port)) ids.push_back(Read16(r.data() + kUnitNumberOffset) & 0x7F);
+    for (std::int32_t n = 0; n < list.GetCount(); ++n) ids.push_back(list.GetIdAt(n));
     return ids;
 }

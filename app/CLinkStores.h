@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -52,30 +53,38 @@ private:
     CDspSceneRW* m_liveMix;
 };
 
-// The least of the stage-unit stores: the unit list of each ZIRA port
-// (12-byte records). The KP-9 images are the personal-mixer model's.
+// The unit services of the console side: the split-unit tables and the
+// virtual KP-9 of console/stage (the unit lists arrive and leave through
+// them). The KP-9 images are the personal-mixer model's.
 class CEmuUnitStores : public CEmuUnitServices {
 public:
     static constexpr std::size_t kUnitRecord = 12;
     static constexpr std::size_t kUnitImageSize = 2042;
     static constexpr std::int32_t kModelKP9 = 5;
 
-    using Record = std::array<std::uint8_t, kUnitRecord>;
+    CEmuUnitStores();
+    ~CEmuUnitStores() override;
+    CEmuUnitStores(const CEmuUnitStores&) = delete;
+    CEmuUnitStores& operator=(const CEmuUnitStores&) = delete;
 
+    // The split-unit memory record is checked at start.
     void ResetZiraSplitDevices() override;
-    void RefreshZiraInfo(std::int32_t) override {}
-    void StartVirtualSplitUnitManager() override {}
+    // The port's input kinds into the current scene.
+    void RefreshZiraInfo(std::int32_t port) override;
+    // The virtual KP-9 on port B, renewed whenever the link goes offline.
+    void StartVirtualSplitUnitManager() override;
     void ResetZKT70Unit(std::int32_t) override {}
 
-    // A received unit list replaces the port's list of that model.
+    // A received unit list (12-byte big-endian records) replaces the port's units of that kind.
     void StoreZiraUnitList(std::int32_t port, std::int32_t model, std::span<const std::uint8_t> data,
                            std::int32_t count);
-    [[nodiscard]] const std::vector<Record>& UnitList(std::int32_t port) const;
-    // The port's records as the wire carries them (the first three fields big-endian).
+    // The port's personal-mixer list as the wire carries it.
     [[nodiscard]] std::vector<std::uint8_t> WireUnitList(std::int32_t port) const;
-    // The unit numbers of a port's list (each record's first 16-bit field after the device id).
+    // The unit ids of a port's personal-mixer list, in order.
     [[nodiscard]] std::vector<std::int32_t> UnitIds(std::int32_t port) const;
 
 private:
-    std::array<std::vector<Record>, 2> m_lists;
+    class COnlineLink;
+
+    std::unique_ptr<COnlineLink> m_onlineLink;
 };

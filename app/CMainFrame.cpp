@@ -6,7 +6,7 @@
 #include "app/COnlineManager.h"
 #include "app/CPaneRoot.h"
 #include "console/screens/scene/CSceneManager.h"
-#include "console/params/CZiraInfoPrms.h"
+#include "console/stage/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleServices.h"
@@ -295,17 +295,14 @@ LMsgResult CMainFrame::OnLockFlags(intptr_t, intptr_t flags)
 
 LMsgResult CMainFrame::OnUnitInfo(intptr_t port, intptr_t record)
 {
-    // The message owns the record.
+    // The message owns the block; port A only for 0.
     const SLinkZiraRecord* received = BorrowPayload<SLinkZiraRecord>(record);
-    const int32_t index = port == 0 ? CZiraInfoPrms::kPortA : CZiraInfoPrms::kPortB;
-    CZiraInfoPrms& prms = GetZiraInfoPrms(index);
+    CZiraInfo& info = GetZiraInfo(port == 0 ? CZiraInfo::kPortA : CZiraInfo::kPortB);
     if (received) {
-        SZiraPortInfo info;
-        static_assert(sizeof(info.words) == sizeof(SLinkZiraRecord));
-        std::memcpy(info.words.data(), received->data(), received->size());
-        prms.SetInfo(info);
+        static_assert(sizeof(SLinkZiraRecord) == kZiraPortBlockSize);
+        CopyZiraPortBlock(info, *received);
+        info.NotifyChanged();
     }
-    prms.NotifyListeners();
     if (COnlineSyncState* state = SyncState()) state->OnUnitInfo(port == 0 ? 0 : 1);
     return 0;
 }

@@ -24,9 +24,14 @@ public:
     [[nodiscard]] const char* GetModelName() const noexcept;
     [[nodiscard]] const char* GetModelCode() const noexcept;
     [[nodiscard]] const char* GetKindText() const noexcept;
+    // The program version word (0x1500 is 1.500) and the build number.
+    [[nodiscard]] uint32_t GetVersionWord() const noexcept { return m_version; }
+    [[nodiscard]] uint32_t GetBuildNumber() const noexcept { return m_build; }
 
 private:
     uint32_t m_ownWord = 0x2000;
+    uint32_t m_version = 0x1500;
+    uint32_t m_build = 0;
     uint32_t& m_word;
 };
 

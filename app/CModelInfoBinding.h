@@ -13,6 +13,9 @@ public:
     ~CModelInfoBinding() override;
 
     [[nodiscard]] const char* GetModelName() const override { return m_server.GetModelName(); }
+    [[nodiscard]] int GetModelCode() const override { return m_server.GetModel(); }
+    [[nodiscard]] unsigned GetVersionWord() const override { return m_server.GetVersionWord(); }
+    [[nodiscard]] unsigned GetBuildNumber() const override { return m_server.GetBuildNumber(); }
     // The server's change goes on to the console's listeners.
     void OnModelChanged() override { NotifyUIModelChanged(); }
 

@@ -4,7 +4,7 @@
 #include "app/CFile.h"
 #include "app/CMainFrame.h"
 #include "app/COnlineManager.h"
-#include "console/params/CZiraInfoPrms.h"
+#include "console/stage/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuBridge.h"
 #include "console/params/CSysPrmStores.h"
@@ -22,7 +22,6 @@ constexpr uint32_t kErrorBoxFlags = 0x10;
 constexpr uint32_t kPromptBoxFlags = 0x33;
 constexpr int32_t kAnswerYes = 6;
 constexpr int32_t kAnswerNo = 7;
-constexpr uint8_t kDefaultZiraModel = 2;
 
 // What a project carries of the console: its memory, the personal-mixer
 // image and both ZIRA ports' information.
@@ -36,10 +35,9 @@ std::vector<uint8_t> ConsoleState()
     state.assign(image, image + prm::kConsoleImageSize);
     const uint8_t* pmUnit = proj.GetPmUnitImage();
     state.insert(state.end(), pmUnit, pmUnit + CProjPrm::kPmUnitImageSize);
-    for (const int32_t port : {CZiraInfoPrms::kPortA, CZiraInfoPrms::kPortB}) {
-        const auto& words = GetZiraInfoPrms(port).GetInfo().words;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(words.data());
-        state.insert(state.end(), bytes, bytes + sizeof(words));
+    for (const int32_t port : {CZiraInfo::kPortA, CZiraInfo::kPortB}) {
+        const auto bytes = ZiraPortBlockBytes(GetZiraInfo(port).Block());
+        state.insert(state.end(), bytes.begin(), bytes.end());
     }
     return state;
 }
@@ -84,15 +82,11 @@ void GoOffline()
     if (COnlineManager* link = COnlineManager::Get()) link->GoOffline(true);
 }
 
-// Both ZIRA ports back to the default unit, announced.
+// Both ZIRA ports back to the default unit (port A, then B).
 void ResetZiraPorts()
 {
-    for (const int32_t port : {CZiraInfoPrms::kPortA, CZiraInfoPrms::kPortB}) {
-        SZiraPortInfo info;
-        info.words[0] = kDefaultZiraModel;
-        GetZiraInfoPrms(port).SetInfo(info);
-        GetZiraInfoPrms(port).NotifyListeners();
-    }
+    GetZiraInfo(CZiraInfo::kPortA).Reset(-1);
+    GetZiraInfo(CZiraInfo::kPortB).Reset(-1);
 }
 
 } // namespace

@@ -61,13 +61,14 @@ void EmuInitSystem()
             c.libraries->ClearAllEntries(lib, true);
         }
     }
+    // The screens read the current scene store from the first screen on; the
+    // ZIRA input kinds are written into it.
+    if (c.currentScene) SetCurrentPrmRW(c.currentScene);
     if (c.units) {
         c.units->ResetZiraSplitDevices();
         c.units->RefreshZiraInfo(0);
         c.units->RefreshZiraInfo(1);
     }
-    // The screens read the current scene store from the first screen on.
-    if (c.currentScene) SetCurrentPrmRW(c.currentScene);
     if (c.hmi) {
         c.hmi->InitTask();
         c.hmi->StartTask();

@@ -9,16 +9,16 @@ enum class EDirection { kNone, kIn, kOut };
 EDirection DirectionOf(std::uint8_t code) noexcept
 {
     switch (code) {
-    case kSlotAnalogIn:
-    case kSlotDigitalIn: return EDirection::kIn;
-    case kSlotAnalogOut:
-    case kSlotDigitalOut: return EDirection::kOut;
+    case kZiraSlotAnalogIn:
+    case kZiraSlotDigitalIn: return EDirection::kIn;
+    case kZiraSlotAnalogOut:
+    case kZiraSlotDigitalOut: return EDirection::kOut;
     default: return EDirection::kNone;
     }
 }
 
 // The changes of direction, counting the one from nothing to the first module.
-int DirectionChanges(std::span<const std::uint8_t, kNB70SlotCount> slots) noexcept
+int DirectionChanges(std::span<const std::uint8_t, kZiraNB70SSlotCount> slots) noexcept
 {
     int changes = 0;
     EDirection last = EDirection::kNone;
@@ -37,12 +37,12 @@ int DirectionChanges(std::span<const std::uint8_t, kNB70SlotCount> slots) noexce
 
 } // namespace
 
-SNB70SlotError ValidateNB70Slots(std::span<const std::uint8_t, kNB70SlotCount> slots) noexcept
+SNB70SlotError ValidateNB70Slots(std::span<const std::uint8_t, kZiraNB70SSlotCount> slots) noexcept
 {
     if (DirectionOf(slots[0]) == EDirection::kNone) {
         return {1, 0, 0};
     }
-    for (int first = 0; first < kNB70SlotCount; first += 2) {
+    for (int first = 0; first < kZiraNB70SSlotCount; first += 2) {
         const EDirection a = DirectionOf(slots[static_cast<std::size_t>(first)]);
         const EDirection b = DirectionOf(slots[static_cast<std::size_t>(first + 1)]);
         if (b == EDirection::kNone) {

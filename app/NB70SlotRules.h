@@ -4,7 +4,7 @@
 // each pair of slots holds modules of one direction (the second only when
 // the first is filled), and inputs and outputs each form one run.
 
-#include "console/params/CZiraInfoPrms.h"
+#include "console/stage/ZiraModelTable.h"
 
 #include <cstdint>
 #include <span>
@@ -16,6 +16,6 @@ struct SNB70SlotError {
     std::int32_t second = 0;
 };
 
-[[nodiscard]] SNB70SlotError ValidateNB70Slots(std::span<const std::uint8_t, kNB70SlotCount> slots) noexcept;
+[[nodiscard]] SNB70SlotError ValidateNB70Slots(std::span<const std::uint8_t, kZiraNB70SSlotCount> slots) noexcept;
 // "NB-70S configuration error." with the error's line(s); empty when valid.
 [[nodiscard]] std::string NB70SlotErrorText(const SNB70SlotError& error);

@@ -69,6 +69,8 @@ protected:
 
     void SetCaptionOrigin(SPoint16 origin) noexcept { m_captionOrigin = origin; }
     void SetValueField(const SRect16& field) noexcept { m_field = field; }
+    // A box that formats its values itself names itself after it was read.
+    void SetFormatter(const CUIValueFormatter* formatter) noexcept { m_formatter = formatter; }
     // What reading the properties lays out: the fields, narrowed.
     virtual void LayoutOnRead();
     // The field W pixels wide, W the formatter's widest text (`fallback`

@@ -14,6 +14,11 @@ public:
     virtual ~CUIModelInfo() = default;
 
     [[nodiscard]] virtual const char* GetModelName() const = 0;
+    // The 4-bit console model code (0 KQ-64, 1 KQ-58, 2 KQ-52).
+    [[nodiscard]] virtual int GetModelCode() const = 0;
+    // The program version word (four hexadecimal digits, 0x1500 for 1.500) and the build number.
+    [[nodiscard]] virtual unsigned GetVersionWord() const = 0;
+    [[nodiscard]] virtual unsigned GetBuildNumber() const = 0;
 };
 
 // Hears of every change of the bound model information while it lives.

@@ -4,8 +4,8 @@
 
 namespace {
 
-CZKT09StageServices g_baseServices;
-CZKT09StageServices* g_services = nullptr;
+constinit CZKT09StageServices g_baseServices;
+constinit CZKT09StageServices* g_services = nullptr;
 
 } // namespace
 

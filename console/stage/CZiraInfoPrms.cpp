@@ -26,8 +26,9 @@ bool IsOutputModule(std::uint8_t code) noexcept { return code == kZiraSlotAnalog
 
 void CopyName(char* to, const char* from) noexcept
 {
+    // A 16-character name fills the field without a terminator.
     std::memset(to, 0, kZiraNameSize);
-    std::strncpy(to, from, kZiraNameSize);
+    std::memcpy(to, from, std::min<std::size_t>(std::strlen(from), kZiraNameSize));
 }
 
 // The kind of channel n of a port whose unit is not modular.

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::unique_ptr<CZiraVirtualSplitUnitManager> g_manager;
+constinit std::unique_ptr<CZiraVirtualSplitUnitManager> g_manager;
 
 } // namespace
 

@@ -14,6 +14,7 @@ constinit CUICtrlLockUserLayer g_faderLayerLock(user_rights::kFaderLayer);
 constinit CUICtrlLockUser g_dcaLock(user_rights::kDcaGroups);
 constinit CUICtrlLockUser g_muteGroupLock(user_rights::kMuteGroups);
 constinit CUICtrlLockUser g_sendsOnFaderLock(user_rights::kSendsOnFader);
+constinit CUICtrlLockUser g_systemLock(user_rights::kSingleRights);
 
 // A right address with the sign bit set (-1) stands for no right.
 [[nodiscard]] bool IsRightSet(prm::Address right) noexcept { return static_cast<std::int32_t>(right) >= 0; }
@@ -109,3 +110,4 @@ CUICtrlLockUserLayer& GetFaderLayerLock() noexcept { return g_faderLayerLock; }
 CUICtrlLockUser& GetDcaLock() noexcept { return g_dcaLock; }
 CUICtrlLockUser& GetMuteGroupLock() noexcept { return g_muteGroupLock; }
 CUICtrlLockUser& GetSendsOnFaderLock() noexcept { return g_sendsOnFaderLock; }
+CUICtrlLockUser& GetSystemLock() noexcept { return g_systemLock; }

@@ -145,3 +145,6 @@ class CUICtrlLockUserLayer : public CUICtrlLockUser {
 [[nodiscard]] CUICtrlLockUser& GetDcaLock() noexcept;
 [[nodiscard]] CUICtrlLockUser& GetMuteGroupLock() noexcept;
 [[nodiscard]] CUICtrlLockUser& GetSendsOnFaderLock() noexcept;
+// The SYSTEM right (element 0 of the single rights): the system, stage-network,
+// merge-unit and REMOTE screens' settings.
+[[nodiscard]] CUICtrlLockUser& GetSystemLock() noexcept;

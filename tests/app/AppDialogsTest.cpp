@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,12 +98,12 @@ protected:
 
 TEST_F(AppDialogsTest, SlotPopupsShowTheCodesAndAValidChoiceIsStored)
 {
-    std::array<std::uint8_t, kNB70SlotCount> slots{kSlotAnalogIn, kSlotDigitalIn, kSlotAnalogOut, kSlotDigitalOut,
-                                                  kSlotBlank, kSlotBlank, kSlotBlank, kSlotBlank, 9, kSlotBlank};
+    std::array<std::uint8_t, kZiraNB70SSlotCount> slots{kZiraSlotAnalogIn, kZiraSlotDigitalIn, kZiraSlotAnalogOut, kZiraSlotDigitalOut,
+                                                  kZiraSlotEmpty, kZiraSlotEmpty, kZiraSlotEmpty, kZiraSlotEmpty, 9, kZiraSlotEmpty};
     CDlgZiraNB70 dialog(slots, nullptr);
     Drive([&](HeadlessWindow& window) {
         const int expected[] = {0, 2, 3, 4, 0, 0, 0, 0, 0, 0};
-        for (int n = 0; n < kNB70SlotCount; ++n) {
+        for (int n = 0; n < kZiraNB70SSlotCount; ++n) {
             SCOPED_TRACE(n);
             EXPECT_EQ(dialog.SlotPopup(n).GetSelection(), expected[n]);
             EXPECT_EQ(dialog.SlotPopup(n).GetCount(), n == 0 ? 4 : 5);
@@ -116,15 +117,15 @@ TEST_F(AppDialogsTest, SlotPopupsShowTheCodesAndAValidChoiceIsStored)
         Press(window, &HeadlessWindow::UserPressReturn);
     });
     EXPECT_EQ(dialog.DoModal(), 1);
-    EXPECT_EQ(slots, (std::array<std::uint8_t, kNB70SlotCount>{kSlotAnalogOut, kSlotAnalogOut, kSlotAnalogIn,
-                                                                 kSlotDigitalIn, kSlotBlank, kSlotBlank, kSlotBlank,
-                                                                 kSlotBlank, kSlotBlank, kSlotBlank}));
+    EXPECT_EQ(slots, (std::array<std::uint8_t, kZiraNB70SSlotCount>{kZiraSlotAnalogOut, kZiraSlotAnalogOut, kZiraSlotAnalogIn,
+                                                                 kZiraSlotDigitalIn, kZiraSlotEmpty, kZiraSlotEmpty, kZiraSlotEmpty,
+                                                                 kZiraSlotEmpty, kZiraSlotEmpty, kZiraSlotEmpty}));
 }
 
 TEST_F(AppDialogsTest, AnInvalidChoiceShowsTheErrorKeepsTheDialogOpenAndStoresNothing)
 {
-    std::array<std::uint8_t, kNB70SlotCount> slots{kSlotAnalogIn, kSlotBlank, kSlotBlank, kSlotBlank, kSlotBlank,
-                                                  kSlotBlank, kSlotBlank, kSlotBlank, kSlotBlank, kSlotBlank};
+    std::array<std::uint8_t, kZiraNB70SSlotCount> slots{kZiraSlotAnalogIn, kZiraSlotEmpty, kZiraSlotEmpty, kZiraSlotEmpty, kZiraSlotEmpty,
+                                                  kZiraSlotEmpty, kZiraSlotEmpty, kZiraSlotEmpty, kZiraSlotEmpty, kZiraSlotEmpty};
     const auto before = slots;
     CDlgZiraNB70 dialog(slots, nullptr);
     Drive([&](HeadlessWindow& window) {
@@ -156,7 +157,7 @@ TEST_F(AppDialogsTest, FohSplitOnPortASetsTheSplitParameterAndModelCodeFour)
     });
     EXPECT_EQ(RunZiraConfigDialog(nullptr), 1);
     EXPECT_EQ(m_sys.Get(CDlgZiraConfigTabA::kSplitAddress), 1);
-    EXPECT_EQ(CZiraModelInfo::GetModelIndex(GetZiraInfoPrms(0).GetInfo()), kZiraFohSplit);
+    EXPECT_EQ(GetZiraInfo(0).GetModelCode(), 4); // the split stores a console
 
     Drive([&](HeadlessWindow& window) {
         HeadlessControl* model = OnTab(window, 0, CDlgZiraConfigTab::kModel, ControlKind::kPopUpButton);
@@ -166,12 +167,12 @@ TEST_F(AppDialogsTest, FohSplitOnPortASetsTheSplitParameterAndModelCodeFour)
     });
     EXPECT_EQ(RunZiraConfigDialog(nullptr), 1);
     EXPECT_EQ(m_sys.Get(CDlgZiraConfigTabA::kSplitAddress), 0);
-    EXPECT_EQ(CZiraModelInfo::GetModelIndex(GetZiraInfoPrms(0).GetInfo()), kZiraNB26);
+    EXPECT_EQ(GetZiraInfo(0).GetModelCode(), kZiraCodeNB26);
 }
 
 TEST_F(AppDialogsTest, TheSlotsButtonAndTheCountsFollowTheModelAndCancelKeepsTheRecord)
 {
-    const SZiraPortInfo before = GetZiraInfoPrms(1).GetInfo();
+    const SZiraPortBlock before = GetZiraInfo(1).Block();
     Drive([&](HeadlessWindow& window) {
         if (window.GetTitle() == "NB-70S Slot Modules") {
             Press(window, &HeadlessWindow::UserPressReturn);
@@ -186,7 +187,7 @@ TEST_F(AppDialogsTest, TheSlotsButtonAndTheCountsFollowTheModelAndCancelKeepsThe
         model->UserSelectIndex(CDlgZiraConfigTab::kNB70SEntry);
         m_loop.RunPending();
         EXPECT_TRUE(slots->IsEnabled());
-        EXPECT_EQ(inputs->GetText(), "16"); // the default modules: four analog inputs
+        EXPECT_EQ(inputs->GetText(), "32"); // the default modules: eight analog inputs
         window.Control(CDlgZiraConfig::kTabView)->UserSelectTab(1);
         slots->UserClick();
         m_loop.RunPending();
@@ -198,7 +199,7 @@ TEST_F(AppDialogsTest, TheSlotsButtonAndTheCountsFollowTheModelAndCancelKeepsThe
         Press(window, &HeadlessWindow::UserPressEscape);
     });
     EXPECT_EQ(RunZiraConfigDialog(nullptr), 2);
-    EXPECT_EQ(GetZiraInfoPrms(1).GetInfo().words, before.words);
+    EXPECT_EQ(std::memcmp(&GetZiraInfo(1).Block(), &before, sizeof before), 0);
 }
 
 // ---- about ----

@@ -282,7 +282,7 @@ TEST_F(ConsoleLinkTest, AUnitListGoesBackAsItCame)
 {
     Connect();
     CEmuUnitStores& units = m_app->GetConsole().GetUnits();
-    const Bytes wire{0x00, 0x01, 0x02, 0x09, 0x00, 0x09, 0x00, 0x05, 1, 2, 3, 4};
+    const Bytes wire{0x00, 0x01, 0x02, 0x09, 0x00, 0x09, 0x00, 0x00, 0x05, 0, 0, 0};
     units.StoreZiraUnitList(1, 5, wire, 1);
     EXPECT_EQ(units.UnitIds(1), (std::vector<std::int32_t>{9}));
     EXPECT_EQ(units.WireUnitList(1), wire);

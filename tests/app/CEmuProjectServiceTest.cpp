@@ -7,6 +7,8 @@
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
 #include "console/params/PrmImageDefaults.h"
+#include "console/stage/CZiraInfoPrms.h"
+#include "console/stage/CZiraSplitDevInfoManager.h"
 #include "framework/LVariData.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,49 @@ TEST_F(EmuProjectServiceTest, ADamagedFileChangesNothing)
     EXPECT_EQ(Save(), before);
     EXPECT_FALSE(EmuLoadProjectFromMemory(Data({})));
     EXPECT_EQ(Save(), before);
+}
+
+TEST_F(EmuProjectServiceTest, PortBlocksOfALoadedProjectAreAppliedAfterTheLoad)
+{
+    CZiraInfo& a = GetZiraInfo(CZiraInfo::kPortA);
+    CZiraInfo& b = GetZiraInfo(CZiraInfo::kPortB);
+    a.Reset(7);
+    b.Reset(3);
+    const std::vector<std::uint8_t> saved = Save();
+    a.Reset(-1);
+    b.Reset(-1);
+    CZiraInfoPrms stale;
+    stale.ResetToModel(5);
+    StorePendingZiraPortBlock(CZiraInfo::kPortB, stale.Block()); // left from before: never applied
+
+    ASSERT_TRUE(EmuLoadProjectFromMemory(Data(saved)));
+    EXPECT_FALSE(a.IsPending());
+    EXPECT_FALSE(b.IsPending());
+    EXPECT_STREQ(CZiraModelInfo(static_cast<const CZiraInfoPrms&>(a)).GetModelName(), "NB-70M");
+    EXPECT_EQ(b.GetModelCode(), kZiraCodeNB26);
+    // The input kinds followed: the NB-26's eight inputs on port B are analog.
+    EXPECT_EQ(system->GetCurrentScene().Get(0x01000000 | (40 + 7) << 16), 1);
+    EXPECT_EQ(system->GetCurrentScene().Get(0x01000000 | (40 + 8) << 16), 0);
+    a.Reset(-1);
+    b.Reset(-1);
+}
+
+TEST_F(EmuProjectServiceTest, TheStartAppliesTheInputKindsAndPutsTheVirtualKP9OnPortB)
+{
+    // Port B's NB-62: its sixteen inputs analog, the rest none.
+    ASSERT_EQ(GetZiraInfo(CZiraInfo::kPortB).GetModelCode(), kZiraCodeNB62);
+    ASSERT_TRUE(SetPrmWithFlags(system->GetCurrentScene(), 0x01000000 | (40 + 3) << 16, 0, kPrmFlagsAll));
+    system.reset();
+    system = std::make_unique<CEmuConsoleSystem>();
+    system->Start();
+    EXPECT_EQ(system->GetCurrentScene().Get(0x01000000 | (40 + 3) << 16), 1);
+    EXPECT_EQ(system->GetCurrentScene().Get(0x01000000 | (40 + 16) << 16), 0);
+
+    CZiraSplitUnitInfo& list = GetZiraSplitDevManager(1).GetUnitList();
+    list.Refresh();
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetIdAt(0), 1);
+    EXPECT_EQ(list.At(0)->serial, 0u);
 }
 
 } // namespace

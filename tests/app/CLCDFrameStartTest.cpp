@@ -3,6 +3,9 @@
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/hmi/CLCDPalette.h"
 #include "console/hmi/CLCDScreen.h"
+#include "console/hmi/CHMITask.h"
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,19 @@ TEST_F(LCDFrameStartTest, StartUpShowsTheFrameLinesAroundAnEmptyScreen)
     EXPECT_NE(At(300, 20), line);
     ASSERT_NE(GetCurrentLCDScreen(), nullptr);
     EXPECT_EQ(GetCurrentLCDScreen()->GetLayer(), CLCDScreen::kLayer);
+}
+
+TEST_F(LCDFrameStartTest, TheSystemKeyOpensTheSystemScreen)
+{
+    system->Start();
+    Ticks(2);
+    ASSERT_NE(GetHMITask(), nullptr);
+    GetHMITask()->PostKey(264);
+    Ticks(10);
+    ASSERT_NE(GetCurrentLCDScreen(), nullptr);
+    ASSERT_NE(GetCurrentLCDScreen()->GetTitle(), nullptr);
+    EXPECT_EQ(std::string(GetCurrentLCDScreen()->GetTitle()), "SYSTEM");
+    EXPECT_EQ(GetCurrentLCDScreen()->GetScreenKey(), 264);
 }
 
 } // namespace

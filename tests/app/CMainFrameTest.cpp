@@ -11,7 +11,8 @@
 #include "platform/MidiBackEndVirtual.h"
 #include "app/CDrive.h"
 #include "console/screens/scene/CSceneManager.h"
-#include "console/params/CZiraInfoPrms.h"
+#include "console/hmi/CUIZIRAStatusListener.h"
+#include "console/stage/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"
 #include "console/runtime/CPeriodicalService.h"
@@ -328,25 +329,26 @@ TEST_F(MainFrameTest, SceneFromTheConsoleOnlyWhileOnline)
     EXPECT_EQ(GetCurrentSceneNumber(), 42);
 }
 
-class PortListener : public CZiraInfoListener {
+class PortListener : public CUIZIRAStatusListener {
 public:
-    void OnZiraInfoChanged(int32_t port) override { ports.push_back(port); }
+    void OnZiraPortChanged(int32_t port) override { ports.push_back(port); }
     std::vector<int32_t> ports;
 };
 
 TEST_F(MainFrameTest, PortInformationIsTakenAndItsRecordFreed)
 {
     PortListener listener;
-    GetZiraInfoPrms(1).AddListener(listener);
+    const SZiraPortBlock saved = GetZiraInfo(1).Block();
     auto record = std::make_unique<SLinkZiraRecord>();
     (*record)[0] = 7;
     (*record)[36] = 99;
     // Posted as from the MIDI thread: the message owns the record and frees it.
     ASSERT_TRUE(PostOwned(*Frame(), kMsgUnitInfo, 3, std::move(record)));
     m_loop.RunPending();
-    EXPECT_EQ(GetZiraInfoPrms(1).GetInfo().words[0], 7);
-    EXPECT_EQ(GetZiraInfoPrms(1).GetInfo().words[9], 99);
+    EXPECT_EQ(GetZiraInfo(1).GetModelCode(), 7);
+    EXPECT_EQ(GetZiraInfo(1).Block().name[12], 99); // the block copied whole, as it lies
     EXPECT_EQ(listener.ports, (std::vector<int32_t>{1}));
+    GetZiraInfo(1).Block() = saved;
 }
 
 TEST_F(MainFrameTest, ConnectMessageAsksTheLinkToConnect)

@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr std::uint8_t I = kSlotAnalogIn;
-constexpr std::uint8_t D = kSlotDigitalIn;
-constexpr std::uint8_t O = kSlotAnalogOut;
-constexpr std::uint8_t P = kSlotDigitalOut;
-constexpr std::uint8_t B = kSlotBlank;
+constexpr std::uint8_t I = kZiraSlotAnalogIn;
+constexpr std::uint8_t D = kZiraSlotDigitalIn;
+constexpr std::uint8_t O = kZiraSlotAnalogOut;
+constexpr std::uint8_t P = kZiraSlotDigitalOut;
+constexpr std::uint8_t B = kZiraSlotEmpty;
 
 TEST(NB70SlotRulesTest, ConfigurationsAreCheckedInTheRulesOrder)
 {
     struct SCase {
         const char* name;
-        std::array<std::uint8_t, kNB70SlotCount> slots;
+        std::array<std::uint8_t, kZiraNB70SSlotCount> slots;
         std::int32_t error;
         std::int32_t first;
         std::int32_t second;

@@ -228,7 +228,9 @@ void SimulatedConsole::SendUnitList(int kind)
     int count = 0;
     if ((kind & 0x40) != 0 && (kind & 0x3F) == 5) {
         for (const std::uint8_t unit : m_settings.unitsB) {
-            const Bytes record{0x00, 0x01, 0x02, unit, 0x00, unit, 0x00, 0x05, 0, 0, 0, 0};
+            // serial, id, position (16-bit each after the 32-bit serial), model 5, padding
+            const auto position = static_cast<std::uint8_t>(count);
+            const Bytes record{0x00, 0x01, 0x02, unit, 0x00, unit, 0x00, position, 0x05, 0, 0, 0};
             records.insert(records.end(), record.begin(), record.end());
             ++count;
         }

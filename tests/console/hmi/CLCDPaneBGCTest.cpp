@@ -84,6 +84,9 @@ TEST_F(ColourPaneTest, TheModelNameIsCentredOrLeftAligned)
 {
     struct SModel : CUIModelInfo {
         const char* GetModelName() const override { return "KQ-52"; }
+        int GetModelCode() const override { return 2; }
+        unsigned GetVersionWord() const override { return 0x1500; }
+        unsigned GetBuildNumber() const override { return 0; }
     } model;
     BindUIModelInfo(&model);
     ASSERT_NE(Open([](CHMILayoutBuilder& b) {

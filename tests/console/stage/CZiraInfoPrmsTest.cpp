@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -131,21 +132,28 @@ TEST_F(ZiraInfoTest, AnNB70SCountsItsModulesAndFillsAnEmptyFirstSlot)
     CZiraInfoPrms record;
     record.SetUnitModel(0);
     auto slots = record.Slots();
-    slots[0] = kZiraSlotEmpty;
+    std::fill(slots.begin(), slots.end(), kZiraSlotEmpty);
+    record.UpdateChannelCounts();
+    EXPECT_EQ(slots[0], kZiraSlotAnalogIn); // slot 1 never stays without a module
+    EXPECT_EQ(record.GetInputCount(), 4);
+    EXPECT_EQ(record.GetOutputCount(), 0);
+
     slots[1] = kZiraSlotDigitalIn;
     slots[2] = kZiraSlotAnalogOut;
     slots[3] = kZiraSlotDigitalOut;
-    for (int s = 4; s < kZiraSlotCount; ++s) slots[static_cast<std::size_t>(s)] = 9; // no module
+    slots[4] = 9; // no module
+    slots[12] = kZiraSlotAnalogIn; // beyond slot 10: emptied, not counted
     record.UpdateChannelCounts();
-    EXPECT_EQ(slots[0], kZiraSlotAnalogIn);
     EXPECT_EQ(record.GetInputCount(), 8);
     EXPECT_EQ(record.GetOutputCount(), 8);
-    EXPECT_EQ(slots[10], kZiraSlotEmpty);
-    EXPECT_EQ(slots[19], kZiraSlotEmpty);
+    EXPECT_EQ(slots[12], kZiraSlotEmpty);
 
     record.SetUnitModel(15); // outside the units: nothing
     EXPECT_EQ(record.GetInputCount(), 0);
     EXPECT_EQ(record.GetOutputCount(), 0);
+    record.SetUnitModel(-3);
+    EXPECT_EQ(record.GetModelCode(), kZiraCodeNone);
+    EXPECT_STREQ(CZiraModelInfo(static_cast<const CZiraInfoPrms&>(record)).GetModelName(), "NO DEVICE");
 }
 
 TEST_F(ZiraInfoTest, InputKindsOfPortBFollowTheUnit)
