@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
 #include <utility>
@@ -59,7 +58,6 @@ private:
 class CEmuUnitStores : public CEmuUnitServices {
 public:
     static constexpr std::size_t kUnitRecord = 12;
-    static constexpr std::size_t kUnitImageSize = 2042;
     static constexpr std::int32_t kModelKP9 = 5;
 
     CEmuUnitStores();
