@@ -81,6 +81,7 @@ void CLevelMeterManager::Build()
             const std::int32_t index = row.index < 0 ? row.index : row.index + (slot - row.first);
             auto meter = row.make(m_settings, index);
             meter->SetSlot(static_cast<std::uint16_t>(slot));
+            meter->Reset(); // at its floor until something shows it
             m_table[static_cast<std::size_t>(slot)] = std::move(meter);
         }
     }

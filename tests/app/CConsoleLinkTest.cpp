@@ -149,6 +149,10 @@ TEST_F(ConsoleLinkTest, ASystemSettingLeavesAndOneFromTheConsoleDoesNot)
 TEST_F(ConsoleLinkTest, AConsoleChangeIsAppliedAndNotifiedButNeverSentBack)
 {
     Connect();
+    // The meter request that going online asks for leaves first.
+    Tick();
+    Tick();
+    (void)Sent();
     CountingListener listener;
     (void)listener.BindAddress(0x04000008);
     const std::int32_t before = Scene().Get(0x04000008);

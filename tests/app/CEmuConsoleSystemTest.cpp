@@ -17,7 +17,7 @@
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/CLCDWinConsoleLock.h"
-#include "console/surface/CLevelMeterListener.h"
+#include "console/surface/CPanelMeterListeners.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/hmi/CLCDPaneWinClose.h"
 #include "console/hmi/CLCDWindow.h"
