@@ -172,20 +172,14 @@ template <class Base, ELvMeterKind Kind>
 class CLCDPaneLvMeterOf : public Base {
 public:
     CLCDPaneLvMeterOf(CDataStream& stream, CHMIPane* parent) : Base(stream, parent, Kind) {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneLvMeterOf>(stream, parent);
+    }
 };
 
-#define KQ_LV_METER_PANE(Name, Base, Kind)                                                            \
-    class Name : public CLCDPaneLvMeterOf<Base, Kind> {                                               \
-    public:                                                                                           \
-        using CLCDPaneLvMeterOf<Base, Kind>::CLCDPaneLvMeterOf;                                       \
-        static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)                             \
-        {                                                                                             \
-            return HMICreatePane<Name>(stream, parent);                                               \
-        }                                                                                             \
-    }
-
-KQ_LV_METER_PANE(CLCDPaneLvMeterVSF_L, CLCDPaneLvMeterVSF, ELvMeterKind::kVSF_L);
-KQ_LV_METER_PANE(CLCDPaneLvMeterVSF_R, CLCDPaneLvMeterVSF, ELvMeterKind::kVSF_R);
+using CLCDPaneLvMeterVSF_L = CLCDPaneLvMeterOf<CLCDPaneLvMeterVSF, ELvMeterKind::kVSF_L>;
+using CLCDPaneLvMeterVSF_R = CLCDPaneLvMeterOf<CLCDPaneLvMeterVSF, ELvMeterKind::kVSF_R>;
 
 // The framed medium, large, BBC and NORDIC bars are bases of their left,
 // centre and right variants.
@@ -200,8 +194,8 @@ public:
 protected:
     CLCDPaneLvMeterVMF(CDataStream& stream, CHMIPane* parent, ELvMeterKind kind) : CLCDPaneLvMeterBmpV(stream, parent, kind) {}
 };
-KQ_LV_METER_PANE(CLCDPaneLvMeterVMF_L, CLCDPaneLvMeterVMF, ELvMeterKind::kVMF_L);
-KQ_LV_METER_PANE(CLCDPaneLvMeterVMF_R, CLCDPaneLvMeterVMF, ELvMeterKind::kVMF_R);
+using CLCDPaneLvMeterVMF_L = CLCDPaneLvMeterOf<CLCDPaneLvMeterVMF, ELvMeterKind::kVMF_L>;
+using CLCDPaneLvMeterVMF_R = CLCDPaneLvMeterOf<CLCDPaneLvMeterVMF, ELvMeterKind::kVMF_R>;
 
 class CLCDPaneLvMeterVLF : public CLCDPaneLvMeterBmpV {
 protected:
@@ -215,25 +209,23 @@ class CLCDPaneLvMeterVLF_NORDIC : public CLCDPaneLvMeterVLF {
 protected:
     using CLCDPaneLvMeterVLF::CLCDPaneLvMeterVLF;
 };
-KQ_LV_METER_PANE(CLCDPaneLvMeterVLF_L, CLCDPaneLvMeterVLF, ELvMeterKind::kVLF_L);
-KQ_LV_METER_PANE(CLCDPaneLvMeterVLF_C, CLCDPaneLvMeterVLF, ELvMeterKind::kVLF_C);
-KQ_LV_METER_PANE(CLCDPaneLvMeterVLF_R, CLCDPaneLvMeterVLF, ELvMeterKind::kVLF_R);
-KQ_LV_METER_PANE(CLCDPaneLvMeterVLF_BBC_L, CLCDPaneLvMeterVLF_BBC, ELvMeterKind::kVLF_BBC_L);
-KQ_LV_METER_PANE(CLCDPaneLvMeterVLF_BBC_C, CLCDPaneLvMeterVLF_BBC, ELvMeterKind::kVLF_BBC_C);
-KQ_LV_METER_PANE(CLCDPaneLvMeterVLF_BBC_R, CLCDPaneLvMeterVLF_BBC, ELvMeterKind::kVLF_BBC_R);
-KQ_LV_METER_PANE(CLCDPaneLvMeterVLF_NORDIC_L, CLCDPaneLvMeterVLF_NORDIC, ELvMeterKind::kVLF_NORDIC_L);
-KQ_LV_METER_PANE(CLCDPaneLvMeterVLF_NORDIC_C, CLCDPaneLvMeterVLF_NORDIC, ELvMeterKind::kVLF_NORDIC_C);
-KQ_LV_METER_PANE(CLCDPaneLvMeterVLF_NORDIC_R, CLCDPaneLvMeterVLF_NORDIC, ELvMeterKind::kVLF_NORDIC_R);
+using CLCDPaneLvMeterVLF_L = CLCDPaneLvMeterOf<CLCDPaneLvMeterVLF, ELvMeterKind::kVLF_L>;
+using CLCDPaneLvMeterVLF_C = CLCDPaneLvMeterOf<CLCDPaneLvMeterVLF, ELvMeterKind::kVLF_C>;
+using CLCDPaneLvMeterVLF_R = CLCDPaneLvMeterOf<CLCDPaneLvMeterVLF, ELvMeterKind::kVLF_R>;
+using CLCDPaneLvMeterVLF_BBC_L = CLCDPaneLvMeterOf<CLCDPaneLvMeterVLF_BBC, ELvMeterKind::kVLF_BBC_L>;
+using CLCDPaneLvMeterVLF_BBC_C = CLCDPaneLvMeterOf<CLCDPaneLvMeterVLF_BBC, ELvMeterKind::kVLF_BBC_C>;
+using CLCDPaneLvMeterVLF_BBC_R = CLCDPaneLvMeterOf<CLCDPaneLvMeterVLF_BBC, ELvMeterKind::kVLF_BBC_R>;
+using CLCDPaneLvMeterVLF_NORDIC_L = CLCDPaneLvMeterOf<CLCDPaneLvMeterVLF_NORDIC, ELvMeterKind::kVLF_NORDIC_L>;
+using CLCDPaneLvMeterVLF_NORDIC_C = CLCDPaneLvMeterOf<CLCDPaneLvMeterVLF_NORDIC, ELvMeterKind::kVLF_NORDIC_C>;
+using CLCDPaneLvMeterVLF_NORDIC_R = CLCDPaneLvMeterOf<CLCDPaneLvMeterVLF_NORDIC, ELvMeterKind::kVLF_NORDIC_R>;
 
 class CLCDPaneLvMeterGrVS : public CLCDPaneLvMeterBmpGrV {
 protected:
     using CLCDPaneLvMeterBmpGrV::CLCDPaneLvMeterBmpGrV;
 };
-KQ_LV_METER_PANE(CLCDPaneLvMeterGrVSF, CLCDPaneLvMeterGrVS, ELvMeterKind::kGrVSF);
-KQ_LV_METER_PANE(CLCDPaneLvMeterGrVSSF, CLCDPaneLvMeterBmpGrV, ELvMeterKind::kGrVSSF);
-KQ_LV_METER_PANE(CLCDPaneLvMeterGrVMF, CLCDPaneLvMeterBmpGrV, ELvMeterKind::kGrVMF);
-
-#undef KQ_LV_METER_PANE
+using CLCDPaneLvMeterGrVSF = CLCDPaneLvMeterOf<CLCDPaneLvMeterGrVS, ELvMeterKind::kGrVSF>;
+using CLCDPaneLvMeterGrVSSF = CLCDPaneLvMeterOf<CLCDPaneLvMeterBmpGrV, ELvMeterKind::kGrVSSF>;
+using CLCDPaneLvMeterGrVMF = CLCDPaneLvMeterOf<CLCDPaneLvMeterBmpGrV, ELvMeterKind::kGrVMF>;
 
 // The level lamp: 0 no signal, 1 below -18 dB, 2 up to full scale, 3 full
 // scale. Its record holds only the position; it stays unbound until SetSlot.

@@ -166,4 +166,33 @@ TEST_F(MeterPaneTest, CodeBuiltSmallMeter)
     EXPECT_EQ(pane->GetListener().GetMeter(), &Meter(19));
 }
 
+TEST_F(MeterPaneTest, ALevelChangeRedrawsOnlyTheChangedRows)
+{
+    auto* pane = OpenPane<CLCDPaneLvMeterVS>(18);
+    ASSERT_NE(pane, nullptr);
+    Ticks(1);
+    Show(18, 20481); // 19 rows
+    // A mark on a bar row far from the change and one on the over mark.
+    const SColorARGB mark = SColorARGB::Opaque(1, 2, 3);
+    auto put = [&](int x, int y) {
+        std::memcpy(device.PixelAddress(kWindowAt.x + kPaneX + x, kWindowAt.y + kPaneY + y), &mark, sizeof mark);
+    };
+    auto isMark = [&](int x, int y) {
+        SColorARGB c;
+        std::memcpy(&c, device.PixelAddress(kWindowAt.x + kPaneX + x, kWindowAt.y + kPaneY + y), sizeof c);
+        return c == mark;
+    };
+    put(3, 10 + 2);
+    put(3, 10 + 35);
+    put(3, 2);
+    Meter(18).SetLevel(21505); // 20 rows: only row 17 changes
+    MeterTicks(1);
+    Ticks(1);
+    EXPECT_EQ(pane->GetDrawnRows(), 20);
+    EXPECT_TRUE(Is565(3, 10 + 17, 0xFE85));
+    EXPECT_TRUE(isMark(3, 10 + 2));
+    EXPECT_TRUE(isMark(3, 10 + 35));
+    EXPECT_TRUE(isMark(3, 2));
+}
+
 } // namespace
