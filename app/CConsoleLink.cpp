@@ -86,7 +86,7 @@ void CLinkBridgeHooks::OnMeterWord(std::int32_t word)
     EmuMeterData((word & 0x0F0000) | (word & 0xFFFF));
 }
 
-void CLinkBridgeHooks::OnMeterData(const std::uint8_t*, std::int32_t) {}
+void CLinkBridgeHooks::OnMeterData(const std::uint8_t* data, std::int32_t length) { EmuMeterRecords(data, length); }
 
 bool CLinkBridgeHooks::FeedLibEntry(std::int32_t packed, const std::uint8_t* data, std::int32_t length)
 {
@@ -271,10 +271,11 @@ bool CConsoleLink::IsOutputPresent() const
     return device != nullptr && device->IsPresent();
 }
 
-bool CConsoleLink::SendMetersOff()
+bool CConsoleLink::SendMetersOff(bool wait)
 {
+    if (EmuGetConsole().meters != nullptr) return EmuSendMeterStop(wait);
     const std::array<std::uint8_t, kMeterRequestBytes> zeros{};
-    return SendConsolePUT1(kMeterRequest, zeros);
+    return SendConsolePUT1(kMeterRequest, zeros, wait);
 }
 
 void CConsoleLink::RequestMeters()

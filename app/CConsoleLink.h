@@ -15,6 +15,7 @@
 #include "console/link/CLinkStoreHooks.h"
 #include "console/link/CMidiDevInfo.h"
 #include "console/link/ConsoleSysExMap.h"
+#include "console/meter/CLevelMeterSender.h"
 
 #include <atomic>
 #include <cstdint>
@@ -60,7 +61,7 @@ public:
     void ShowZiraErrorIndication(std::int32_t, std::int32_t) override {}
 };
 
-class CConsoleLink : public CEmuLinkServices, public CLinkSendServices {
+class CConsoleLink : public CEmuLinkServices, public CLinkSendServices, public CLevelMeterSender {
 public:
     CConsoleLink();
     // Closes the ports first: no read call runs once it returns.
@@ -105,8 +106,13 @@ public:
     bool SendUnitGET1(std::int32_t unit, std::int32_t packed, std::int32_t size);
     bool SendRawSysEx(std::span<const std::uint8_t> body);
     bool SendCurrentSceneNumber(std::int32_t scene);
-    // The meter request with 64 zero bytes: no meters while a transfer runs.
-    bool SendMetersOff();
+    // The metering's messages (meter and analyser requests) leave here.
+    bool SendMeterPUT1(std::int32_t address, std::span<const std::uint8_t> data, bool wait) override
+    {
+        return SendConsolePUT1(address, data, wait);
+    }
+    // The metering's stop request (64 zero bytes): no meters while a transfer runs.
+    bool SendMetersOff(bool wait = false);
     // The metering sends its meter request again.
     void RequestMeters();
     // Posts 0x8001 (meters reset on the main thread) and 0x800D (connect again).

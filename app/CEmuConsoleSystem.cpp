@@ -14,7 +14,7 @@
 #include "app/CEmuLibraryStore.h"
 #include "app/CEmuSurface.h"
 #include "app/EmuPanelUpdates.h"
-#include "app/CEmuMeterStore.h"
+#include "app/CEmuLevelMeters.h"
 #include "app/CEmuProjectService.h"
 #include "app/CFaderCalibrator.h"
 #include "app/CFlashMemory.h"
@@ -56,7 +56,10 @@
 #include "console/params/CUIRtcManager.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CLCDWindowBG.h"
-#include "console/surface/CLevelMeterListener.h"
+#include "console/meter/CLevelMeterGraphics.h"
+#include "console/meter/CLevelMeterManager.h"
+#include "console/meter/CUIAnalyzerManager.h"
+#include "console/surface/CPanelMeterListeners.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CSysPrmListeners.h"
 #include "console/surface/CUIEncoder.h"
@@ -134,6 +137,7 @@ CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
     BuildLibraries();
     BuildSelection();
     BuildScreenToolkit();
+    BuildMetering();
     BuildSurface();
     BuildFrame();
     BindBridge(host);
@@ -141,12 +145,18 @@ CEmuConsoleSystem::CEmuConsoleSystem(const SEmuConsoleHost& host)
 
 CEmuConsoleSystem::~CEmuConsoleSystem()
 {
+    // The link's input stops first: the meters it writes go with the task's end.
+    if (m_link != nullptr) {
+        m_link->ClosePorts();
+    }
     // The bridge first, while everything it reaches still exists.
     Stop();
     if (EmuGetConsole().hmi == m_bridge.get()) {
         EmuUnbindConsole();
     }
     m_bridge.reset();
+    m_meterManager->SetSender(nullptr);
+    m_analyzer->SetSender(nullptr);
     // No read call of the link runs once its ports are closed.
     m_kp9Sends.reset();
     m_link.reset();
@@ -180,6 +190,11 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_uiManager.reset();
     m_hostModifiers.reset();
     m_centerBus.reset();
+
+    // Metering, in reverse (panes still bound forget their meters).
+    m_analyzer.reset();
+    m_meterManager.reset();
+    m_meterGraphics.reset();
 
     // Screen toolkit and the LCD, in reverse.
     m_emuLcd.reset();
@@ -354,6 +369,22 @@ void CEmuConsoleSystem::BuildScreenToolkit()
     m_emuLcd = std::make_unique<CEmuGraphDeviceLCD>(m_graphics->lcdDevice);
 }
 
+// The metering: its drawing material, the level-meter manager (its slot
+// table is built when the HMI task starts and freed when it ends, after the
+// link's input has stopped) and the spectrum analyser's control.
+void CEmuConsoleSystem::BuildMetering()
+{
+    m_meterGraphics = std::make_unique<CLevelMeterGraphics>();
+    m_meterManager = std::make_unique<CLevelMeterManager>(m_service.get());
+    m_analyzer = std::make_unique<CUIAnalyzerManager>(m_meterManager.get(), m_service.get());
+    SHMITaskHooks& hooks = m_toolkit->task.Hooks();
+    hooks.initMeterStore = [this] {
+        m_meterManager->Build();
+        // The panel's bindings were made before the meters existed.
+        if (m_meterListeners != nullptr) m_meterListeners->RebindAll();
+    };
+}
+
 // The surface control's singletons: the centre-bus watcher, the UI and key
 // managers (current once the HMI task starts) with the host's modifiers,
 // the LED manager over the desktop panel (current when built); the HMI
@@ -386,10 +417,12 @@ void CEmuConsoleSystem::BuildSurface()
     // The panel layer and the selected channel's key handlers live with the task.
     hooks.createPanelObjects = [this] { CreatePanelObjects(); };
     hooks.deletePanelObjects = [this] { DeletePanelObjects(); };
-    // The panel strips' meter listeners; the meter slots themselves are the
-    // bridge's meter store, which lives with this object.
+    // The panel strips' meter bindings, then the meter slots.
     hooks.createMeterListeners = [this] { m_meterListeners = std::make_unique<CPanelMeterListeners>(); };
-    hooks.deleteMeterObjects = [this] { m_meterListeners.reset(); };
+    hooks.deleteMeterObjects = [this] {
+        m_meterListeners.reset();
+        m_meterManager->DeleteAll();
+    };
     hooks.initLEDManager = [this] { m_ledManager->Start(); };
     // The user keys' route; the handlers follow the current user from the task's start to its end.
     m_userButtons = std::make_unique<CUIUserBtnManager>();
@@ -489,7 +522,10 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     m_kp9Sends = std::make_unique<CZKT09LinkSender>(*m_link);
     m_link->BindStores(m_linkLibraries.get(), m_units.get());
     m_link->InstallStoreHooks();
-    m_meters = std::make_unique<CEmuMeterStore>();
+    m_meters = std::make_unique<CEmuLevelMeters>(*m_meterManager);
+    // The metering sends through the link.
+    m_meterManager->SetSender(m_link.get());
+    m_analyzer->SetSender(m_link.get());
     m_projects = std::make_unique<CEmuProjectService>(*m_records, *m_sysStores, *m_liveMix);
     m_initialize = std::make_unique<CEmuInitialize>(&m_records->Proj(), m_liveMix.get(), &m_sysStores->FromConsole(),
                                                     m_libraries.get());

@@ -41,7 +41,10 @@ class CLCDFrameLayouts;
 class CLCDScrTitleServer;
 class CUIRtcManager;
 class CEmuPanelOutput;
-class CEmuMeterStore;
+class CEmuLevelMeters;
+class CLevelMeterGraphics;
+class CLevelMeterManager;
+class CUIAnalyzerManager;
 class CEmuProjectService;
 class CEmuFlashStores;
 class CEmuGraphDeviceLCD;
@@ -164,6 +167,7 @@ private:
     void BuildLibraries();
     void BuildSelection();
     void BuildScreenToolkit();
+    void BuildMetering();
     void BuildSurface();
     void BindBridge(const SEmuConsoleHost& host);
     void FillTaskHooks();
@@ -205,6 +209,10 @@ private:
     std::unique_ptr<CLCDScenePrmCheckNoticeView> m_sceneNoticeView;
     std::unique_ptr<CLCDMouse> m_lcdMouse;
     std::unique_ptr<CEmuGraphDeviceLCD> m_emuLcd;
+    // Metering.
+    std::unique_ptr<CLevelMeterGraphics> m_meterGraphics;
+    std::unique_ptr<CLevelMeterManager> m_meterManager;
+    std::unique_ptr<CUIAnalyzerManager> m_analyzer;
     // Surface control.
     std::unique_ptr<CUICenterBusWatcher> m_centerBus;
     std::unique_ptr<CEmuHostModifiers> m_hostModifiers;
@@ -230,7 +238,7 @@ private:
     std::array<std::unique_ptr<CUIVolumeHandler>, 2> m_volumeHandlers;  // while the HMI task runs
     std::unique_ptr<CEmuSurface> m_surface;
     // Bridge.
-    std::unique_ptr<CEmuMeterStore> m_meters;
+    std::unique_ptr<CEmuLevelMeters> m_meters;
     std::unique_ptr<CEmuProjectService> m_projects;
     std::unique_ptr<CEmuLibraryStore> m_libraries;
     std::unique_ptr<CEmuInitialize> m_initialize;

@@ -27,6 +27,7 @@ LThreadMsgHandler* InputFrame() noexcept { return g_inputFrame.load(std::memory_
 void EmuBindConsole(const SEmuConsole& console)
 {
     g_console = console;
+    if (console.meters) console.meters->SetLevelMeterOn(EmuIsLevelMeterOn());
     g_inputMeters.store(console.meters, std::memory_order_release);
     g_inputLink.store(console.link, std::memory_order_release);
     g_inputFrame.store(console.mainFrame, std::memory_order_release);

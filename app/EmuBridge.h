@@ -131,7 +131,11 @@ void EmuSendSystemSettings();
 // MIDI input thread: the word goes to its meter when "Level Meter" is on and
 // the slot is one of 0..422; anything else is dropped.
 void EmuMeterData(std::int32_t word);
+// MIDI input thread: the records of a meter data message (dropped while "Level Meter" is off).
+void EmuMeterRecords(const std::uint8_t* data, std::int32_t length);
 void EmuResetMeters();
+// The request for no meters; false when nothing could be sent.
+bool EmuSendMeterStop(bool wait);
 
 // --- parsers fed from system-exclusive messages (MIDI input thread) -----------------
 [[nodiscard]] bool EmuFeedUnitLibReply(std::int32_t device, std::int32_t address, const std::uint8_t* data,

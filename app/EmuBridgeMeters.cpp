@@ -1,6 +1,6 @@
 #include "app/EmuBridgeState.h"
 
-// Level meters: words from the MIDI input thread into the meter store.
+// Level meters: data from the MIDI input thread into the metering.
 
 void EmuMeterData(std::int32_t word)
 {
@@ -11,7 +11,18 @@ void EmuMeterData(std::int32_t word)
     (void)meters->DeliverMeterWord(word);
 }
 
+void EmuMeterRecords(const std::uint8_t* data, std::int32_t length)
+{
+    if (CEmuMeterServices* meters = emu_bridge::InputMeters()) meters->DeliverMeterRecords(data, length);
+}
+
 void EmuResetMeters()
 {
     if (emu_bridge::Console().meters) emu_bridge::Console().meters->ResetMeters(CEmuMeterServices::kResetAll);
+}
+
+bool EmuSendMeterStop(bool wait)
+{
+    CEmuMeterServices* meters = emu_bridge::Console().meters;
+    return meters != nullptr && meters->SendStopRequest(wait);
 }

@@ -75,7 +75,10 @@ void EmuApplyPreferences(const SPreferenceBlock& block)
         switch (key.source) {
         case EPreferenceSource::LevelMeter:
             g_levelMeterOn.store(word != 0, std::memory_order_release);
-            if (c.meters) c.meters->MarkRequestDue();
+            if (c.meters) {
+                c.meters->SetLevelMeterOn(word != 0);
+                c.meters->MarkRequestDue();
+            }
             if (word == 0 && c.mainFrame) (void)c.mainFrame->Post(kEmuMsgResetMeters, 0, 0);
             break;
         case EPreferenceSource::UserPrm:

@@ -88,7 +88,8 @@ public:
     virtual void SyncPanelFader(std::int32_t /*strip*/) {}
 };
 
-// Metering. DeliverMeterWord runs on the MIDI input thread; everything else on the main thread.
+// Metering. DeliverMeterWord and DeliverMeterRecords run on the MIDI input
+// thread; everything else on the main thread.
 class CEmuMeterServices {
 public:
     static constexpr std::int32_t kSlotCount = 423;
@@ -99,8 +100,14 @@ public:
     // The slot of the word's bits 8-14 plus 128 x bits 16 and up takes the
     // word; false for a slot outside 0..422.
     virtual bool DeliverMeterWord(std::int32_t word) = 0;
+    // The 3-byte records of a meter data message.
+    virtual void DeliverMeterRecords(const std::uint8_t* data, std::int32_t length) = 0;
     // The meter request is to be sent at the next periodic work.
     virtual void MarkRequestDue() = 0;
+    // The request that asks for no meters; with wait, sent before it returns.
+    virtual bool SendStopRequest(bool wait) = 0;
+    // The "Level Meter" preference (read on the input thread as well).
+    virtual void SetLevelMeterOn(bool on) = 0;
 
     // The slot a meter word is for: bits 8-14 plus 128 x bits 16 and up
     // (which a malformed word can make negative or too large).

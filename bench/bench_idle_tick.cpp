@@ -1,13 +1,13 @@
 // The idle 10 ms tick with nothing to do: the console system's tick (HMI
 // task, toolkit periodicals, console service), the LED blink server on the
-// framework's millisecond service, and the meter store read as the meter
+// framework's millisecond service, and every meter slot read as the meter
 // screens read it. Target: at most 2 % of the 10 ms period; the counter
 // "period_percent" is the CPU time of one tick in percent of 10 ms (Google
 // Benchmark prints an inverted rate with the unit "s": read 0.5s as 0.5 %).
 
 #include "app/CEmuConsoleSystem.h"
-#include "app/CEmuMeterStore.h"
 #include "app/CLEDBlinkServer.h"
+#include "console/meter/CLevelMeterManager.h"
 #include "framework/LPeriodicalService.h"
 #include "platform/Clock.h"
 
@@ -33,14 +33,14 @@ void IdleTick(benchmark::State& state)
     LHMIPeriodicalService milliseconds(clock);
     CLEDBlinkServer blink(milliseconds);
     milliseconds.OnTimer(nullptr);
-    CEmuMeterStore meters;
+    CLevelMeterManager* meters = GetLevelMeterManager();
     for (auto _ : state) {
         system.Tick();
         clock.Advance(10);
         milliseconds.OnTimer(nullptr);
         std::int32_t shown = 0;
-        for (std::int32_t slot = 0; slot < CEmuMeterServices::kSlotCount; ++slot) {
-            shown += meters.GetWord(slot).value_or(0);
+        for (std::int32_t slot = 1; meters != nullptr && slot <= kLevelMeterLastSlot; ++slot) {
+            if (const CLevelMeter* meter = meters->GetMeter(slot)) shown += meter->GetSnapshot();
         }
         benchmark::DoNotOptimize(shown);
     }

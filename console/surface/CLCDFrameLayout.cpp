@@ -4,25 +4,13 @@
 #include "console/hmi/CLCDDrawObjects.h"
 #include "console/hmi/CLCDPaneFKey.h"
 #include "console/hmi/CLCDScrTitle.h"
+#include "console/meter/CLCDPaneLvMeter.h"
+#include "console/meter/MeterScalePainters.h"
 #include "console/surface/CLCDFramePanes.h"
 
 namespace {
 
 CLCDFrameLayouts* g_current = nullptr;
-
-// The metering subsystem's scale numbers and tick columns, called from the
-// meter column's scripts with one point each. The meter engine draws them;
-// until it is there they read their point and draw nothing.
-void ReadPoint(CHMIStream& stream)
-{
-    (void)HMIReadS16(stream);
-    (void)HMIReadS16(stream);
-}
-void DrawPlainScaleNumbers(CHMIGraphPort& /*port*/, CHMIStream& stream) { ReadPoint(stream); }
-void DrawBBCScaleNumbers(CHMIGraphPort& /*port*/, CHMIStream& stream) { ReadPoint(stream); }
-void DrawNordicScaleNumbers(CHMIGraphPort& /*port*/, CHMIStream& stream) { ReadPoint(stream); }
-void DrawStandardTicks(CHMIGraphPort& /*port*/, CHMIStream& stream) { ReadPoint(stream); }
-void DrawBBCTicks(CHMIGraphPort& /*port*/, CHMIStream& stream) { ReadPoint(stream); }
 
 // The y of the second tick column carries bit 15: one pixel to the right.
 constexpr std::int16_t kShiftedColumn = static_cast<std::int16_t>(0x8000);
@@ -37,13 +25,44 @@ struct SMeterLayoutRow {
 };
 
 constexpr std::array<SMeterLayoutRow, CLCDFrameLayouts::kMeterLayoutCount> kMeterLayouts{{
-    {0, false, &DrawPlainScaleNumbers, 48, &DrawStandardTicks, 0},
-    {1, true, &DrawPlainScaleNumbers, 60, &DrawStandardTicks, 0},
-    {2, false, &DrawBBCScaleNumbers, 48, &DrawBBCTicks, 1},
-    {3, true, &DrawBBCScaleNumbers, 60, &DrawBBCTicks, 1},
-    {4, false, &DrawNordicScaleNumbers, 48, &DrawStandardTicks, 2},
-    {5, true, &DrawNordicScaleNumbers, 65, &DrawStandardTicks, 2},
+    {0, false, &DrawScaleDbfs, 48, &DrawTicks25, 0},
+    {1, true, &DrawScaleDbfs, 60, &DrawTicks25, 0},
+    {2, false, &DrawScaleBbc, 48, &DrawTicks20, 1},
+    {3, true, &DrawScaleBbc, 60, &DrawTicks20, 1},
+    {4, false, &DrawScaleNordic, 48, &DrawTicks25, 2},
+    {5, true, &DrawScaleNordic, 65, &DrawTicks25, 2},
 }};
+
+// The MAIN bars: L on slot 1 and R on slot 2, with the centre bus C on slot 3 between them.
+constexpr std::int16_t kMeterTop = 31;
+template <class L, class C, class R>
+void AddMainMeters(CHMILayoutBuilder& b, bool threeMeters)
+{
+    b.Add<L>(std::int16_t{16}, kMeterTop, std::int16_t{1});
+    if (threeMeters) {
+        b.Add<C>(std::int16_t{30}, kMeterTop, std::int16_t{3});
+        b.Add<R>(std::int16_t{42}, kMeterTop, std::int16_t{2});
+    } else {
+        b.Add<R>(std::int16_t{30}, kMeterTop, std::int16_t{2});
+    }
+}
+
+void WriteMeterPanes(CHMILayoutBuilder& b, const SMeterLayoutRow& row)
+{
+    switch (row.caption) {
+    case 1:
+        AddMainMeters<CLCDPaneLvMeterVLF_BBC_L, CLCDPaneLvMeterVLF_BBC_C, CLCDPaneLvMeterVLF_BBC_R>(b, row.threeMeters);
+        break;
+    case 2:
+        AddMainMeters<CLCDPaneLvMeterVLF_NORDIC_L, CLCDPaneLvMeterVLF_NORDIC_C, CLCDPaneLvMeterVLF_NORDIC_R>(
+            b, row.threeMeters);
+        break;
+    default:
+        AddMainMeters<CLCDPaneLvMeterVLF_L, CLCDPaneLvMeterVLF_C, CLCDPaneLvMeterVLF_R>(b, row.threeMeters);
+        break;
+    }
+    b.End();
+}
 
 constexpr std::array<std::int16_t, 5> kTopSeparators{122, 441, 473, 561, 643};
 
@@ -55,11 +74,10 @@ CLCDFrameLayouts::CLCDFrameLayouts(const CLCDDrawObjects& objects) : m_previous(
 {
     WriteScripts(objects);
     WriteMeterScripts(objects);
-    for (CHMILayout& layout : m_meterLayouts) {
-        // The level-meter panes come with the meter engine.
+    for (const SMeterLayoutRow& row : kMeterLayouts) {
         CHMILayoutBuilder b;
-        b.End();
-        b.BuildInto(layout);
+        WriteMeterPanes(b, row);
+        b.BuildInto(m_meterLayouts[static_cast<std::size_t>(row.layout)]);
     }
     WriteFrame();
     g_current = this;

@@ -2,7 +2,7 @@
 
 #include "console/hmi/CHMIWindow.h"
 #include "console/hmi/CLCDWindow.h"
-#include "console/surface/CLevelMeterListener.h"
+#include "console/surface/CPanelMeterListeners.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUIPanelOutput.h"

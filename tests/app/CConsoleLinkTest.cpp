@@ -11,13 +11,17 @@
 #include "console/link/LibMsgFrames.h"
 #include "console/screens/library/LibHousekeeping.h"
 #include "console/screens/scene/CSceneManager.h"
+#include "console/meter/CLevelMeterListener.h"
+#include "console/meter/CLevelMeterManager.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
 #include "framework/LMidiSystem.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -157,6 +161,10 @@ TEST_F(ConsoleLinkTest, ASystemSettingLeavesAndOneFromTheConsoleDoesNot)
 TEST_F(ConsoleLinkTest, AConsoleChangeIsAppliedAndNotifiedButNeverSentBack)
 {
     Connect();
+    // The meter request that going online asks for leaves first.
+    Tick();
+    Tick();
+    (void)Sent();
     CountingListener listener;
     (void)listener.BindAddress(0x04000008);
     const std::int32_t before = Scene().Get(0x04000008);
@@ -399,3 +407,51 @@ TEST_F(ConsoleLinkTest, TheDeviceInformationReadsSceneAndLockStates)
 }
 
 } // namespace
+namespace {
+
+class CMeterView : public CLevelMeterView {
+public:
+    void OnLevelChanged() override { ++changes; }
+    int changes = 0;
+};
+
+// The data bytes of the last meter request the console received (empty: none).
+Bytes LastMeterRequest(const std::vector<Bytes>& sent)
+{
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+        const Bytes& m = *it;
+        if (m.size() == 11 + 64 + 2 && m[6] == 0x12 && m[7] == 0x10 && m[8] == 0x10 && m[9] == 0 && m[10] == 0) {
+            return Bytes(m.begin() + 11, m.begin() + 11 + 64);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(ConsoleLinkTest, ShownMetersAreRequestedAndMeterDataMoveThem)
+{
+    Connect();
+    CLevelMeterManager* meters = GetLevelMeterManager();
+    ASSERT_NE(meters, nullptr);
+    CMeterView view;
+    CLevelMeterListenerU pane(&view);
+    pane.SetMeterIndex(422);
+    for (int i = 0; i < 4; ++i) Tick();
+    const Bytes request = LastMeterRequest(Sent());
+    ASSERT_EQ(request.size(), 64u);
+    EXPECT_EQ(request[0], 7);
+    EXPECT_EQ(request[63], 0x04); // slot 422
+    Sim().SendMeters(std::vector<std::pair<std::int32_t, std::int32_t>>{{422, 1023}, {25, 2}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (meters->GetMeter(25)->GetRaw() != 97 && std::chrono::steady_clock::now() < deadline) {
+        m_loop.RunPending();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(meters->GetMeter(25)->GetRaw(), 97);
+    EXPECT_EQ(meters->GetMeter(422)->GetRaw(), 32769);
+    // A shown meter takes received levels from its third tick after activation.
+    for (int i = 0; i < 9; ++i) Tick();
+    EXPECT_EQ(meters->GetMeter(422)->GetSnapshot(), 32769);
+    EXPECT_GE(view.changes, 1);
+}

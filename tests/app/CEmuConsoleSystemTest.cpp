@@ -18,7 +18,8 @@
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/CLCDWinConsoleLock.h"
 #include "console/hmi/CLCDPaneFKey.h"
-#include "console/surface/CLevelMeterListener.h"
+#include "console/meter/CLevelMeterManager.h"
+#include "console/surface/CPanelMeterListeners.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/hmi/CLCDPaneWinClose.h"
 #include "console/hmi/CLCDWindow.h"
@@ -508,6 +509,12 @@ TEST_F(EmuConsoleSystemTest, ADragOfStripZerosFaderChangesCh1sLevel)
     EXPECT_EQ(GetPanelMeterListener(0)->GetMeterIndex(), CTargetCh(CTargetCh::kCh, 0).GetMeterIndex());
     EXPECT_EQ(GetPanelMeterListener(3)->GetMeterIndex(), CTargetCh(CTargetCh::kCh, 3).GetMeterIndex());
     EXPECT_EQ(GetPanelMeterListener(20)->GetMeterIndex(), -1);
+    // The meter slots exist while the task runs; the frame's meter column shows MAIN L, R and C.
+    CLevelMeterManager* meters = GetLevelMeterManager();
+    ASSERT_NE(meters, nullptr);
+    ASSERT_TRUE(meters->IsBuilt());
+    EXPECT_EQ(GetPanelMeterListener(0)->GetMeter(), meters->GetMeter(GetPanelMeterListener(0)->GetMeterIndex()));
+    for (std::int32_t slot : {1, 2, 3}) EXPECT_TRUE(meters->GetMeter(slot)->IsActive()) << slot;
 
     EmuFaderMove(0, 194);
     EXPECT_EQ(system->GetCurrentScene().Get(kFader), 0);
@@ -524,6 +531,8 @@ TEST_F(EmuConsoleSystemTest, ADragOfStripZerosFaderChangesCh1sLevel)
     system->Stop();
     EXPECT_EQ(system->GetPanelLayer(), nullptr);
     EXPECT_EQ(GetPanelMeterListener(0), nullptr);
+    EXPECT_FALSE(meters->IsBuilt());
+    EXPECT_EQ(meters->GetMeter(1), nullptr);
     EXPECT_FALSE(EmuStripHasTarget(0));
 }
 

@@ -5,7 +5,9 @@
 #include "console/stage/CZiraSplitDevInfoManager.h"
 
 #include "app/CAppPreferences.h"
-#include "app/CEmuMeterStore.h"
+#include "app/CEmuLevelMeters.h"
+#include "console/meter/CLevelMeterListener.h"
+#include "console/meter/CLevelMeterManager.h"
 #include "console/params/CPrmRW.h"
 #include "console/runtime/CDataStream.h"
 #include "console/params/CSysPrmRW.h"
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -227,6 +231,7 @@ protected:
     void SetUp() override
     {
         std::memcpy(m_userImage.data(), CurrentUserTemplate().data(), m_userImage.size());
+        m_meterManager.Build();
         SEmuConsole c;
         c.hmi = &m_hmi;
         c.surface = &m_surface;
@@ -258,7 +263,8 @@ protected:
     Log m_log;
     RecordingHMI m_hmi{m_log};
     RecordingSurface m_surface{m_log};
-    CEmuMeterStore m_meters;
+    CLevelMeterManager m_meterManager{nullptr, [] { return std::uint32_t{0}; }};
+    CEmuLevelMeters m_meters{m_meterManager};
     RecordingLink m_link{m_log};
     RecordingProjects m_projects{m_log};
     RecordingLibraries m_libraries{m_log};
@@ -480,13 +486,14 @@ TEST_F(BridgeTest, EachPreferenceWordIsItsOwnConsoleSetting)
 
 TEST_F(BridgeTest, SwitchingLevelMetersOffResetsThemThroughTheMainFrame)
 {
-    ASSERT_TRUE(m_meters.TakeRequestDue() || true);
+    m_meterManager.OnPeriodic(1); // the request goes (none: nothing is selected)
+    ASSERT_FALSE(m_meterManager.IsRequestDirty());
     SPreferenceBlock block{};
     EmuReadPreferences(block);
     block[0] = 0;
     EmuApplyPreferences(block);
     EXPECT_FALSE(EmuIsLevelMeterOn());
-    EXPECT_TRUE(m_meters.TakeRequestDue());
+    EXPECT_TRUE(m_meterManager.IsRequestDirty());
     ASSERT_EQ(m_frame.posted.size(), 1u);
     EXPECT_EQ(m_frame.posted[0].message, kEmuMsgResetMeters);
     block[0] = 1;
@@ -511,87 +518,95 @@ TEST_F(BridgeTest, ClearingOnlineParamsWritesZeroWithFlags13)
 TEST_F(BridgeTest, MeterWordsReachOnlySlots0To422WhileLevelMeterIsOn)
 {
     EmuMeterData((2 << 16) | (38 << 8) | 0x55); // slot 294
-    EXPECT_EQ(m_meters.GetWord(294), (2 << 16) | (38 << 8) | 0x55);
+    EXPECT_EQ(m_meterManager.GetMeter(294)->GetRaw(), CLevelMeter::RawToLevel(2 * 256 + 0x55));
     EmuMeterData((3 << 16) | (38 << 8) | 1); // slot 422
-    EXPECT_TRUE(m_meters.GetWord(422));
+    EXPECT_NE(m_meterManager.GetMeter(422)->GetRaw(), 0);
     EmuMeterData((3 << 16) | (39 << 8) | 1); // slot 423
     EmuMeterData(static_cast<std::int32_t>(0xFFFF0500u)); // slot 5 - 128: negative
     EmuMeterData(static_cast<std::int32_t>(0x80000000u));
-    for (std::int32_t slot = 0; slot < CEmuMeterServices::kSlotCount; ++slot) {
+    for (std::int32_t slot = 1; slot < CEmuMeterServices::kSlotCount; ++slot) {
         if (slot != 294 && slot != 422) {
-            EXPECT_FALSE(m_meters.GetWord(slot)) << slot;
+            EXPECT_EQ(m_meterManager.GetMeter(slot)->GetRaw(), m_meterManager.GetMeter(slot)->GetFloorLevel()) << slot;
         }
     }
     EXPECT_FALSE(m_meters.DeliverMeterWord(static_cast<std::int32_t>(0xFFFF0500u)));
 }
 
-TEST_F(BridgeTest, MeterWordsAreIgnoredWhileLevelMeterIsOff)
+TEST_F(BridgeTest, MeterRecordsReachTheirSlots)
+{
+    const std::uint8_t records[] = {0x01, 0x4F, 0x7F, 0x01, 0x50, 0x02, 0x55};
+    EmuMeterRecords(records, 7);
+    EXPECT_EQ(m_meterManager.GetMeter(25)->GetRaw(), 32769);
+    EXPECT_EQ(m_meterManager.GetMeter(26)->GetRaw(), 97);
+}
+
+TEST_F(BridgeTest, MeterDataAreIgnoredWhileLevelMeterIsOff)
 {
     SPreferenceBlock block{};
     EmuReadPreferences(block);
     block[0] = 0;
     EmuApplyPreferences(block);
-    EmuMeterData(5 << 8);
-    EXPECT_FALSE(m_meters.GetWord(5));
+    EXPECT_FALSE(m_meterManager.IsLevelMeterOn());
+    EXPECT_TRUE(m_meterManager.IsRequestDirty());
+    EmuMeterData(5 << 8 | 0x7F);
+    const std::uint8_t records[] = {0x01, 0x4F, 0x7F};
+    EmuMeterRecords(records, 3);
+    EXPECT_EQ(m_meterManager.GetMeter(5)->GetRaw(), 0);
+    EXPECT_EQ(m_meterManager.GetMeter(25)->GetRaw(), 0);
+    block[0] = 1;
+    EmuApplyPreferences(block);
+    EXPECT_TRUE(m_meterManager.IsLevelMeterOn());
 }
 
-TEST_F(BridgeTest, ResetMetersForgetsEveryMetersWord)
+TEST_F(BridgeTest, ResetMetersPutsEveryMeterAtItsFloor)
 {
-    EmuMeterData(5 << 8);
-    EmuMeterData(1 << 16 | 2 << 8); // slot 130
+    EmuMeterData(5 << 8 | 0x7F);
+    EmuMeterData(1 << 16 | 2 << 8 | 0x7F); // slot 130, a compressor's gain reduction
     EmuResetMeters();
-    EXPECT_FALSE(m_meters.GetWord(5));
-    EXPECT_FALSE(m_meters.GetWord(130));
+    EXPECT_EQ(m_meterManager.GetMeter(5)->GetRaw(), 0);
+    EXPECT_EQ(m_meterManager.GetMeter(130)->GetRaw(), 32769);
 }
 
-TEST(EmuMeterStore, ResetTakesOnlyTheKindsOfTheMask)
+TEST_F(BridgeTest, InputThreadDeliversWhileTheMainThreadTicks)
 {
-    CEmuMeterStore store;
-    for (const std::int32_t slot : {0, 3, 20, 50, 51, 300, 420, 422}) {
-        ASSERT_TRUE(store.DeliverMeterWord(slot / 128 << 16 | (slot % 128) << 8));
+    // A pane on every tenth slot keeps those meters ticking.
+    class CView : public CLevelMeterView {
+    public:
+        void OnLevelChanged() override { ++changes; }
+        int changes = 0;
+    } view;
+    std::vector<std::unique_ptr<CLevelMeterListenerU>> panes;
+    for (std::int32_t slot = 1; slot < CEmuMeterServices::kSlotCount; slot += 10) {
+        panes.push_back(std::make_unique<CLevelMeterListenerU>(&view));
+        panes.back()->SetMeterIndex(slot);
     }
-    store.ResetMeters(1); // input channels 18-49
-    EXPECT_FALSE(store.GetWord(20));
-    EXPECT_TRUE(store.GetWord(3));
-    store.ResetMeters(1024 | 2048);
-    EXPECT_FALSE(store.GetWord(420));
-    EXPECT_FALSE(store.GetWord(50));
-    EXPECT_TRUE(store.GetWord(51));
-    store.ResetMeters(CEmuMeterServices::kResetAll);
-    EXPECT_TRUE(store.GetWord(0)); // slot 0 holds no meter
-    for (const std::int32_t slot : {3, 51, 300, 422}) EXPECT_FALSE(store.GetWord(slot)) << slot;
-    EXPECT_EQ(MeterKindMask(0), 0);
-    EXPECT_EQ(MeterKindMask(324), 0x80000);
-    EXPECT_EQ(MeterKindMask(416), 0x400000);
-}
-
-TEST(EmuMeterStore, InputThreadWritesWhileTheMainThreadResetsAndReads)
-{
-    CEmuMeterStore store;
     std::atomic<bool> stop{false};
     std::thread input([&] {
-        for (std::int32_t round = 0; round < 2000; ++round) {
-            for (std::int32_t slot = 1; slot < CEmuMeterServices::kSlotCount; slot += 7) {
-                (void)store.DeliverMeterWord(slot / 128 << 16 | (slot % 128) << 8 | (round & 0xFF));
+        std::uint8_t records[3 * 32];
+        for (std::int32_t round = 0; round < 300; ++round) {
+            for (std::int32_t slot = 1; slot < CEmuMeterServices::kSlotCount; slot += 3) {
+                EmuMeterData(slot / 128 << 16 | (slot % 128) << 8 | (round & 0x7F));
             }
+            for (int i = 0; i < 32; ++i) {
+                const int slot = 1 + 13 * i;
+                records[3 * i] = static_cast<std::uint8_t>(slot >> 4);
+                records[3 * i + 1] = static_cast<std::uint8_t>((slot & 15) << 3 | 7);
+                records[3 * i + 2] = 0x7F;
+            }
+            EmuMeterRecords(records, static_cast<std::int32_t>(sizeof records));
         }
         stop = true;
     });
     while (!stop) {
-        store.ResetMeters(CEmuMeterServices::kResetAll);
-        for (std::int32_t slot = 1; slot < CEmuMeterServices::kSlotCount; slot += 7) {
-            if (const auto word = store.GetWord(slot)) {
-                // A word read is always one that was written whole for this slot.
-                EXPECT_EQ(CEmuMeterServices::SlotOfWord(*word), slot);
-            }
-        }
+        m_meterManager.OnPeriodic(1);
+        EmuResetMeters();
     }
     input.join();
-    // Whatever survived the last resets is the input's last round.
-    for (std::int32_t slot = 1; slot < CEmuMeterServices::kSlotCount; slot += 7) {
-        if (const auto word = store.GetWord(slot)) {
-            EXPECT_EQ(*word & 0xFF, 1999 & 0xFF) << slot;
-        }
+    m_meterManager.OnPeriodic(1);
+    EXPECT_GT(view.changes, 0);
+    // Every raw word read is a whole level of the scale.
+    for (std::int32_t slot = 1; slot < CEmuMeterServices::kSlotCount; ++slot) {
+        EXPECT_LE(m_meterManager.GetMeter(slot)->GetRaw(), 32769) << slot;
     }
 }
 

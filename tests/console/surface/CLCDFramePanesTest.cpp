@@ -1,6 +1,9 @@
 #include "console/surface/CLCDFramePanes.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/meter/CLCDPaneLvMeter.h"
+#include "console/meter/CLevelMeterGraphics.h"
+#include "console/meter/CLevelMeterManager.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CUISelectedCh.h"
 #include "SurfaceTestSupport.h"
@@ -202,6 +205,49 @@ TEST_F(FramePanesTest, MeterColumnTakesTheLayoutOfTheScale)
         EXPECT_EQ(meter->GetType(), c.type);
         EXPECT_EQ(meter->GetLayoutScript(), layouts.GetMeterLayout(c.type));
     }
+}
+
+// The meter column's bars follow the scale: L, C and R on slots 1, 3 and 2.
+template <class L, class C, class R>
+void ExpectMainBars(CHMIPane& column)
+{
+    auto* left = dynamic_cast<L*>(column.GetChildren().At(0));
+    auto* centre = dynamic_cast<C*>(column.GetChildren().At(1));
+    auto* right = dynamic_cast<R*>(column.GetChildren().At(2));
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(centre, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(left->GetListener().GetSlot(), 1);
+    EXPECT_EQ(centre->GetListener().GetSlot(), 3);
+    EXPECT_EQ(right->GetListener().GetSlot(), 2);
+    EXPECT_EQ(left->GetRect().left, 16);
+    EXPECT_EQ(centre->GetRect().left, 30);
+    EXPECT_EQ(right->GetRect().left, 42);
+    EXPECT_EQ(left->GetRect().top, 31);
+    EXPECT_NE(left->GetListener().GetMeter(), nullptr);
+}
+
+TEST_F(FramePanesTest, MeterColumnShowsTheMainBarsOfItsScale)
+{
+    CLCDFrameLayouts layouts{objects};
+    CLevelMeterGraphics graphics;
+    CLevelMeterManager manager(&service);
+    manager.Build();
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) {
+                  b.Add<CLCDPaneFrameMeter>(std::int16_t{722}, std::int16_t{0}, std::int16_t{77}, std::int16_t{381});
+              }),
+              nullptr);
+    auto* column = First<CLCDPaneFrameMeter>();
+    ASSERT_NE(column, nullptr);
+    ExpectMainBars<CLCDPaneLvMeterVLF_L, CLCDPaneLvMeterVLF_C, CLCDPaneLvMeterVLF_R>(*column);
+    EXPECT_TRUE(manager.GetMeter(3)->IsActive());
+    PutSysAddress(CLCDPaneFrameMeter::kScaleAddress, 1);
+    Flush();
+    ExpectMainBars<CLCDPaneLvMeterVLF_BBC_L, CLCDPaneLvMeterVLF_BBC_C, CLCDPaneLvMeterVLF_BBC_R>(*column);
+    PutSysAddress(CLCDPaneFrameMeter::kScaleAddress, 2);
+    Flush();
+    ExpectMainBars<CLCDPaneLvMeterVLF_NORDIC_L, CLCDPaneLvMeterVLF_NORDIC_C, CLCDPaneLvMeterVLF_NORDIC_R>(*column);
+    EXPECT_EQ(column->CountChildren(), 3);
 }
 
 } // namespace

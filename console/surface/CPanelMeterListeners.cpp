@@ -1,4 +1,4 @@
-#include "console/surface/CLevelMeterListener.h"
+#include "console/surface/CPanelMeterListeners.h"
 
 namespace {
 
@@ -16,6 +16,13 @@ CPanelMeterListeners::CPanelMeterListeners()
 }
 
 CPanelMeterListeners::~CPanelMeterListeners() { g_listeners.fill(nullptr); }
+
+void CPanelMeterListeners::RebindAll()
+{
+    for (auto& listener : m_listeners) {
+        listener->Rebind();
+    }
+}
 
 CLevelMeterListenerP* GetPanelMeterListener(int strip) noexcept
 {
