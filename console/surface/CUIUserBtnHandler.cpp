@@ -1,5 +1,7 @@
 #include "console/surface/CUIUserBtnHandler.h"
 
+#include "console/meter/CLevelMeterManager.h"
+
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CUIValueFormatterObjects.h"
@@ -305,8 +307,8 @@ int CUIUserBtnHndlTbDst::GetLedState() { return GetCache() != 0 ? 1 : 0; }
 bool CUIUserBtnHndlMeterClr::OnPress()
 {
     UpdateLed();
-    if (void (*clear)() = UserBtnServices().clearPeaks; clear != nullptr) {
-        clear();
+    if (CLevelMeterManager* meters = GetLevelMeterManager(); meters != nullptr) {
+        meters->ClearPeaks();
     }
     return true;
 }

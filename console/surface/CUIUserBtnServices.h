@@ -50,8 +50,6 @@ public:
 
 struct SUIUserBtnServices {
     CUIUserBtnSceneMemory* scenes = nullptr;
-    // The peak and over holds of every meter cleared.
-    void (*clearPeaks)() = nullptr;
     CUIUserBtnZKT09Targets* zkt09 = nullptr;
     CUIUserBtnFxEditPage* fxEditPage = nullptr;
     // The window openers.

@@ -1,5 +1,7 @@
 #include "console/surface/CUIUserBtnHandler.h"
 
+#include "console/meter/CLevelMeterListener.h"
+#include "console/meter/CLevelMeterManager.h"
 #include "console/surface/CTempoTask.h"
 #include "console/surface/CUISelectedCh.h"
 #include "UserBtnTestSupport.h"
@@ -178,15 +180,21 @@ TEST_F(UserBtnHandlerTest, MeteringPointsStepThroughTheirCycles)
 
 TEST_F(UserBtnHandlerTest, PeakClearAndSceneUndoReachTheirServices)
 {
-    static int s_clears = 0;
-    s_clears = 0;
-    UserBtnServices().clearPeaks = [] { ++s_clears; };
+    CLevelMeterManager meters;
+    meters.Build();
+    struct CProbe : CLevelMeterListenerU {
+        CProbe() { SetMeterIndex(18); }
+        void OnLevelChanged() override {}
+    } probe;
+    CLevelMeter& meter = *meters.GetMeter(18);
+    meter.SetLevel(32769);
+    ASSERT_TRUE(meter.IsOverLit());
     CUIUserBtnManager manager;
     Assign(0, 6, 0);    // PEAK CLEAR
     Assign(1, 1, 3);    // UNDO RECALL
     manager.Init();
     EXPECT_TRUE(manager.OnButtonDown(0));
-    EXPECT_EQ(s_clears, 1);
+    EXPECT_FALSE(meter.IsOverLit());
     EXPECT_EQ(Led(0), CHMILEDManager::kOn); // while held
     EXPECT_FALSE(manager.OnButtonUp(0));
     EXPECT_EQ(Led(0), CHMILEDManager::kOff);
