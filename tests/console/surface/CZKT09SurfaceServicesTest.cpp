@@ -120,9 +120,9 @@ TEST_F(ZKT09SurfaceServicesTest, ChoosingTheMonitorWritesItsIdentityAndMovesTheS
     EXPECT_EQ(sys.Get(Sys(60)), 9);
     EXPECT_EQ(Server().GetUnit(), 2); // the last unit: the one before it
     // The mirroring manager follows both units.
-    ASSERT_NE(listeners->engMonManager, nullptr);
-    EXPECT_EQ(listeners->engMonManager->GetMonitorUnit().GetId(), 9);
-    EXPECT_EQ(listeners->engMonManager->GetMirroredUnit().GetId(), 2);
+    ASSERT_NE(listeners->engMonDevId.GetMirroring(), nullptr);
+    EXPECT_EQ(listeners->engMonDevId.GetMirroring()->GetMonitorUnit().GetId(), 9);
+    EXPECT_EQ(listeners->engMonDevId.GetMirroring()->GetMirroredUnit().GetId(), 2);
 }
 
 // A stored identity finds its unit again once port B reports it (the default
