@@ -68,6 +68,7 @@
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUIUserBtnManager.h"
+#include "console/surface/CZKT09SurfaceServices.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUIVolumeHandler.h"
@@ -228,6 +229,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     if (&GetCurrentPrmRW() == m_currentScene.get()) {
         SetCurrentPrmRW(nullptr);
     }
+    m_kp9Views.reset();
     if (m_personalMixersStarted) {
         StopZKT09Model();
     }
@@ -318,6 +320,7 @@ void CEmuConsoleSystem::BuildParameters()
     // The personal mixers' images, stores and lists; the project record mirrors the selected unit.
     StartZKT09Model(m_service.get(), proj.GetPmUnitImage());
     m_personalMixersStarted = true;
+    m_kp9Views = std::make_unique<CZKT09SurfaceServices>();
 
     // The tempo task follows the live mix's tempo from here on.
     auto& tempo = static_cast<CTempoTask&>(*m_tasks[0]);

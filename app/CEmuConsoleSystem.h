@@ -23,6 +23,7 @@
 class CAppPreferences;
 class CConsoleLink;
 class CZKT09LinkSender;
+class CZKT09SurfaceServices;
 class CEmuUnitStores;
 class CSystemScreens;
 class CLinkLibraryStandIn;
@@ -186,6 +187,8 @@ private:
     // Parameter model (the notifiers are process-wide, started and stopped here).
     bool m_notifiersStarted = false;
     bool m_personalMixersStarted = false;
+    // The surface's views of the personal mixers and of port B (while the model runs).
+    std::unique_ptr<CZKT09SurfaceServices> m_kp9Views;
     std::unique_ptr<CConsoleRecords> m_records;
     std::unique_ptr<CSysPrmStores> m_sysStores;
     std::unique_ptr<CCurSceneRW> m_currentScene;

@@ -43,12 +43,20 @@ std::vector<std::uint8_t> BulkData(int port, int unit, int kind)
     }
 }
 
+// The units' values the link reads, from the store of every unit's image.
+std::int32_t ReadUnitParam(std::uint32_t id) { return GetRemoteZKT09PrmRW().Get(id); }
+
 } // namespace
 
-CZKT09LinkSender::CZKT09LinkSender(CConsoleLink& link) noexcept : m_link(link) { SetZKT09LinkSends(this); }
+CZKT09LinkSender::CZKT09LinkSender(CConsoleLink& link) noexcept : m_link(link)
+{
+    SetZKT09LinkSends(this);
+    SetZKT09UnitParamReader(&ReadUnitParam);
+}
 
 CZKT09LinkSender::~CZKT09LinkSender()
 {
+    SetZKT09UnitParamReader(nullptr);
     if (GetZKT09LinkSends() == this) SetZKT09LinkSends(nullptr);
 }
 

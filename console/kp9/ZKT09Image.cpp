@@ -171,6 +171,8 @@ const SPrmDesc* GetZKT09PrmDesc(prm::Address address) noexcept
     return param < rows.size() ? &rows[param].desc : nullptr;
 }
 
+std::uint16_t ReadZKT09SystemVersion(const std::uint8_t* image) noexcept { return ReadWord(image + kSystemVersion); }
+
 bool ResolveZKT09(std::uint8_t* image, prm::Address address, SPrmResolved& resolved) noexcept
 {
     if (image == nullptr || address >= kFirstUnstoredAddress) return false;

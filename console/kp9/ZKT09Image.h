@@ -131,6 +131,8 @@ bool InitZKT09SystemPart(std::uint8_t* systemPart, int mode, const char* name);
 
 // The descriptor of an address from its area and parameter alone; null when none.
 [[nodiscard]] const SPrmDesc* GetZKT09PrmDesc(prm::Address address) noexcept;
+// The system version word of one image (the unit's software version).
+[[nodiscard]] std::uint16_t ReadZKT09SystemVersion(const std::uint8_t* image) noexcept;
 // The place and descriptor of an address in one image (port and unit bits ignored).
 [[nodiscard]] bool ResolveZKT09(std::uint8_t* image, prm::Address address, SPrmResolved& resolved) noexcept;
 

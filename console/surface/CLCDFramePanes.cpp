@@ -4,7 +4,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CLCDDrawObjects.h"
 #include "console/hmi/CLCDFKeyImages.h"
-#include "console/hmi/CUICtrlPrmSys.h"
+#include "console/surface/CUICtrlPrm.h"
 #include "console/hmi/CUITargetChDraw.h"
 #include "console/params/CTargetChTable.h"
 #include "console/surface/CLCDFrameLayout.h"

@@ -89,7 +89,12 @@ CSysPrmEngMonDevID::CSysPrmEngMonDevID()
         m_identity[static_cast<std::size_t>(b)] = member.get();
         AdoptSub(std::move(member));
     }
+    if (CTargetZKT09Server* server = GetTargetZKT09Server()) {
+        m_mirroring = std::make_unique<CZKT09EngMonPrmManager>(server);
+    }
 }
+
+CSysPrmEngMonDevID::~CSysPrmEngMonDevID() = default;
 
 void CSysPrmEngMonDevID::OnValueChanged()
 {
@@ -315,11 +320,6 @@ CSysPrmNotifyMixFxTask::CSysPrmNotifyMixFxTask()
     }
 }
 
-CSysPrmListeners::CSysPrmListeners()
-{
-    if (CTargetZKT09Server* server = GetTargetZKT09Server()) {
-        engMonManager = std::make_unique<CZKT09EngMonPrmManager>(server);
-    }
-}
+CSysPrmListeners::CSysPrmListeners() = default;
 
 CSysPrmListeners::~CSysPrmListeners() = default;

@@ -81,7 +81,9 @@ public:
 };
 
 // The engineer's monitor: p60 the unit number on stage-network port B, p48
-// its six identity bytes (vendor prefix, then the unit's 24-bit id).
+// its six identity bytes (vendor prefix, then the unit's 24-bit id). The
+// monitor's mix follows the selected personal mixer through the mirroring
+// manager it holds (none while no personal-mixer model runs).
 class CSysPrmEngMonDevID : public CPrmListenerSys, public CUIZIRAStatusListener {
 public:
     static constexpr int kIdentityBytes = 6;
@@ -92,11 +94,13 @@ public:
     static constexpr int kMinImageVersion = 4098;
 
     CSysPrmEngMonDevID();
+    ~CSysPrmEngMonDevID() override;
     void OnValueChanged() override;
     void Notify(CPrmListener& from) override;
     // Port B's units changed: the monitor is looked for again.
     void OnZiraPortChanged(std::int32_t port) override;
     void Search();
+    [[nodiscard]] CZKT09EngMonPrmManager* GetMirroring() const noexcept { return m_mirroring.get(); }
 
 private:
     static void WriteIdentityByte(CPrmListenerSysSub& member, std::int32_t value);
@@ -105,6 +109,7 @@ private:
     static void MoveMixerSelectionOff(std::int32_t unit);
 
     std::array<CPrmListenerSysSub*, kIdentityBytes> m_identity{};
+    std::unique_ptr<CZKT09EngMonPrmManager> m_mirroring;
 };
 
 // HR-90 transport states become system parameter 81 by unit; a unit's
@@ -212,8 +217,6 @@ public:
     CSysPrmRecCtrlTarg recCtrlTarg;
     CSysPrmWLanDevActive wlanDevActive;
     CSysPrmNotifyMixFxTask mixFxTask;
-    // The engineer's monitor follows the selected KP-9 unit (none while no personal-mixer model runs).
-    std::unique_ptr<CZKT09EngMonPrmManager> engMonManager;
 };
 
 // Ends the online link with the refusal message; installed by the online

@@ -337,7 +337,7 @@ namespace {
 // With a personal-mixer model running, the engineer's monitor manager is one of the listeners.
 TEST_F(SysPrmListenersTest, OwnTheEngineersMonitorWhileAPersonalMixerModelRuns)
 {
-    EXPECT_EQ(listeners.engMonManager, nullptr);
+    EXPECT_EQ(listeners.engMonDevId.GetMirroring(), nullptr);
     CZiraSplitDevInfoMemory memory;
     memory.ResetTables(CZiraSplitDevInfoMemory::kBothPorts);
     CZiraSplitDevInfoManager portA(0, memory);
@@ -345,8 +345,8 @@ TEST_F(SysPrmListenersTest, OwnTheEngineersMonitorWhileAPersonalMixerModelRuns)
     StartZKT09Model(&service, nullptr, {&portA, &portB});
     {
         CSysPrmListeners withModel;
-        ASSERT_NE(withModel.engMonManager, nullptr);
-        EXPECT_EQ(withModel.engMonManager->GetPairCount(), 1017);
+        ASSERT_NE(withModel.engMonDevId.GetMirroring(), nullptr);
+        EXPECT_EQ(withModel.engMonDevId.GetMirroring()->GetPairCount(), 1017);
     }
     StopZKT09Model();
 }
