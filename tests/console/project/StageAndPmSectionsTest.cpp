@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -418,6 +419,49 @@ TEST(StageAndPmProjectTest, CraftedFilesLoadOrChangeNothing)
             EXPECT_EQ(std::memcmp(host.live->pmUnit, (c.pmTaken ? changed : host).live->pmUnit, project::kPmUnitImageSize), 0);
             EXPECT_EQ(c.pmTaken, std::memcmp(host.live->pmUnit, before.pmUnit, project::kPmUnitImageSize) != 0);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What a console-written file ("KQ-52", which must be complete) lacking a
+// part of these sections reports: "CONF" is carried by no file version; the
+// personal mixers count only in files of this program.
+TEST(StageAndPmProjectTest, MissingPartsOfAConsoleFile)
+{
+    struct SCase {
+        const char* name;
+        std::function<void(test::XNPJNode&)> edit;
+        std::vector<int> failed;
+    };
+    const SCase kCases[] = {
+        {"no CONF", [](test::XNPJNode& root) { root.Child("ZIRA").Remove("CONF"); }, {}},
+        {"no KP9", [](test::XNPJNode& root) { root.Remove("KP9 "); }, {}},
+        {"no MIX in the unit", [](test::XNPJNode& root) { test::PmUnit(root).Remove("MIX "); }, {}},
+        {"no SLOT", [](test::XNPJNode& root) { root.At({"ZIRA", "PORT", "INFO", "DEV "}).Remove("SLOT"); },
+            {project::kSectionZira}},
+        {"no ZIRA", [](test::XNPJNode& root) { root.Remove("ZIRA"); }, {project::kSectionZira}},
+    };
+    test::ProjectHost source;
+    const Bytes saved = source.Save();
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        test::XNPJNode root = test::ParseFile(saved);
+        test::SetCreator(root, test::kConsoleCreator);
+        c.edit(root);
+        test::ProjectHost host;
+        test::ReadStream stream(test::Build(root));
+        project::CDataReadProj reader(*stream, host);
+        ASSERT_EQ(reader.Execute(), 0);
+        std::vector<int> failed;
+        for (int bit = 0; bit < project::kSectionCount; ++bit) {
+            if (reader.GetFailedMap().Test(bit)) {
+                failed.push_back(bit);
+            }
+        }
+        EXPECT_EQ(failed, c.failed);
     }
 }
 
