@@ -9,24 +9,6 @@
 
 #include <cstring>
 
-namespace {
-
-void CopyZira(std::int32_t port, std::uint8_t* record)
-{
-    static_assert(kZiraPortBlockSize == project::kZiraInfoSize);
-    const auto bytes = ZiraPortBlockBytes(GetZiraInfo(port).Block());
-    std::memcpy(record, bytes.data(), bytes.size());
-}
-
-// A loaded port block waits until the whole project was read.
-void StoreZira(std::int32_t port, const std::uint8_t* record)
-{
-    const std::span<const std::uint8_t, kZiraPortBlockSize> bytes(record, kZiraPortBlockSize);
-    StorePendingZiraPortBlock(port, ZiraPortBlockFromBytes(bytes));
-}
-
-} // namespace
-
 std::int32_t CEmuProjectService::WriteProject(CDataStreamRW& stream)
 {
     project::CDataWriteProj writer(stream, *this);
@@ -55,16 +37,17 @@ void CEmuProjectService::Snapshot(project::SProjectState& state) const
     CProjPrm& proj = m_records.Proj();
     std::memcpy(state.console, proj.GetConsoleImage(), project::kConsoleMemorySize);
     std::memcpy(state.pmUnit, proj.GetPmUnitImage(), project::kPmUnitImageSize);
-    CopyZira(CZiraInfo::kPortA, state.ziraA);
-    CopyZira(CZiraInfo::kPortB, state.ziraB);
+    state.ziraA = GetZiraInfo(CZiraInfo::kPortA).Block();
+    state.ziraB = GetZiraInfo(CZiraInfo::kPortB).Block();
 }
 
 void CEmuProjectService::Apply(const project::SProjectState& state, const CDataBitMap& sections)
 {
     CProjPrm& proj = m_records.Proj();
     if (sections.Test(project::kSectionZira)) {
-        StoreZira(CZiraInfo::kPortA, state.ziraA);
-        StoreZira(CZiraInfo::kPortB, state.ziraB);
+        // A loaded port block waits until the whole project was read.
+        StorePendingZiraPortBlock(CZiraInfo::kPortA, state.ziraA);
+        StorePendingZiraPortBlock(CZiraInfo::kPortB, state.ziraB);
     }
     if (sections.Test(project::kSectionMix)) {
         // The scene is copied first: the store takes it over its own image.

@@ -59,8 +59,8 @@ public:
             std::memcpy(m_live->pmUnit, state.pmUnit, sizeof(state.pmUnit));
         }
         if (sections.Test(project::kSectionZira)) {
-            std::memcpy(m_live->ziraA, state.ziraA, sizeof(state.ziraA));
-            std::memcpy(m_live->ziraB, state.ziraB, sizeof(state.ziraB));
+            m_live->ziraA = state.ziraA;
+            m_live->ziraB = state.ziraB;
         }
     }
 

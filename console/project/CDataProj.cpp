@@ -17,7 +17,7 @@ constexpr int kMixOffset = 8;
 
 SProjectImage ImageOf(SProjectState& state, std::uint8_t configByte)
 {
-    return {state.console, state.pmUnit, state.ziraA, state.ziraB, configByte};
+    return {state.console, state.pmUnit, &state.ziraA, &state.ziraB, configByte};
 }
 
 using CPresence = CXNPJPresenceConv;

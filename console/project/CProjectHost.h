@@ -5,6 +5,7 @@
 // loaded image into the live stores (run by the command task).
 
 #include "console/runtime/CDataBitMap.h"
+#include "console/stage/CZiraInfoPrms.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,6 @@ namespace project {
 
 inline constexpr int kConsoleMemorySize = 15868;
 inline constexpr int kPmUnitImageSize = 2042;
-inline constexpr int kZiraInfoSize = 40;
 
 // Section map bits: the same numbering in the skip map, the failed map and
 // the console's LOAD screen.
@@ -32,8 +32,8 @@ enum ESection : int {
 struct SProjectState {
     std::uint8_t console[kConsoleMemorySize] = {};
     std::uint8_t pmUnit[kPmUnitImageSize] = {};
-    std::uint8_t ziraA[kZiraInfoSize] = {};
-    std::uint8_t ziraB[kZiraInfoSize] = {};
+    SZiraPortBlock ziraA;
+    SZiraPortBlock ziraB;
 };
 
 class CProjectHost {

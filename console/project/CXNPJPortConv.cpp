@@ -2,7 +2,6 @@
 
 #include "console/files/CXNPJDataStreamChunk.h"
 #include "console/files/CXNPJMixPortChPrm.h"
-#include "console/files/CXNPJTablePrm.h"
 #include "console/params/FxTypeTable.h"
 #include "console/params/PrmDescriptors.h"
 #include "console/project/CXNPJFieldConv.h"
@@ -22,11 +21,6 @@ constexpr std::uint8_t kTypeXlr = 3;
 
 // Output sample-rate converter rates (/100 Hz) by index 0 to 5.
 constexpr std::array<std::int32_t, 6> kRates = {960, 880, 640, 480, 441, 320};
-// Slot module codes: record code i is written as kSlotCodes[i].
-constexpr std::array<std::uint8_t, 6> kSlotCodes = {1, 2, 3, 0, 4, 5};
-constexpr int kZiraModelCount = 6;
-constexpr int kZiraSlotOffset = 3;
-constexpr int kZiraSlotCount = 20;
 constexpr char kNoEffectName[] = "NONE        ";
 constexpr int kNameSize = 12;
 constexpr int kValueBytes = 256;
@@ -108,136 +102,6 @@ void CXNPJOutPortConv::Import(CXNPJPrm& section)
     const std::int32_t rate = LoadBE(record + 4, 2, false);
     const auto found = std::find(kRates.begin(), kRates.end(), rate);
     m_entry[9] = static_cast<std::uint8_t>(found - kRates.begin());
-}
-
-// ---- ZIRA port information ------------------------------------------------------
-
-void CXNPJZiraComConv::Defaults(CXNPJPrm& section) { RecordOf(section)[0] = 255; }
-
-void CXNPJZiraComConv::Export(CXNPJPrm& section)
-{
-    std::uint8_t* record = RecordOf(section);
-    record[0] = m_record[0] < kZiraModelCount ? m_record[0] : 255;
-    record[1] = m_record[1];
-    record[2] = m_record[2];
-    record[3] = m_record[23];
-    std::memcpy(record + 4, m_record + 24, 16);
-}
-
-void CXNPJZiraComConv::Import(CXNPJPrm& section)
-{
-    const std::uint8_t* record = RecordOf(section);
-    m_record[0] = record[0] < kZiraModelCount ? record[0] : 255;
-    m_record[1] = record[1];
-    m_record[2] = record[2];
-    m_record[23] = record[3];
-    std::memcpy(m_record + 24, record + 4, 16);
-}
-
-void CXNPJZiraSlotConv::Export(CXNPJPrm& section)
-{
-    auto& table = static_cast<CXNPJTablePrm<char>&>(section);
-    for (int i = 0; i < kZiraSlotCount && i < table.GetLength(); ++i) {
-        const std::uint8_t code = m_record[kZiraSlotOffset + i];
-        // Codes outside the table have no form: they are written as 0.
-        table.GetData()[i] = static_cast<char>(code < kSlotCodes.size() ? kSlotCodes[code] : 0);
-    }
-}
-
-void CXNPJZiraSlotConv::Import(CXNPJPrm& section)
-{
-    auto& table = static_cast<CXNPJTablePrm<char>&>(section);
-    for (int i = 0; i < kZiraSlotCount && i < table.GetLength(); ++i) {
-        const auto code = static_cast<std::uint8_t>(table.GetData()[i]);
-        const auto found = std::find(kSlotCodes.begin(), kSlotCodes.end(), code);
-        m_record[kZiraSlotOffset + i] =
-            found != kSlotCodes.end() ? static_cast<std::uint8_t>(found - kSlotCodes.begin()) : 3;
-    }
-}
-
-// One port: "INFO" { "DEV " { "COM ", "SLOT" } } over its information record.
-struct CXNPJZiraPrm::SPort {
-    SPort(CXNPJPrm* list, std::uint8_t* record)
-        : info(list, "INFO"), device(&info, "DEV "), com(&device, "COM ", std::uint32_t{20}),
-          slot(&device, kZiraSlotCount, "SLOT"), comConv(record), slotConv(record)
-    {
-        info.AddChild(device);
-        device.AddChild(com);
-        device.AddChild(slot);
-        com.SetConverter(&comConv);
-        slot.SetConverter(&slotConv);
-    }
-
-    CXNPJContainerPrm info;
-    CXNPJContainerPrm device;
-    CXNPJRecordPrm com;
-    CXNPJTablePrm<char> slot;
-    CXNPJZiraComConv comConv;
-    CXNPJZiraSlotConv slotConv;
-};
-
-// "CONF": written from the configuration byte, never imported; no file
-// version carries it, so its absence is always forgiven.
-class CXNPJZiraPrm::CConfPrm : public CXNPJRecordPrm {
-public:
-    CConfPrm(CXNPJPrm* parent, std::uint8_t value) : CXNPJRecordPrm(parent, "CONF", std::uint32_t{1}), m_value(value) {}
-    void ExportRecord() override { GetRecord()[0] = m_value; }
-    [[nodiscard]] bool AcceptsVersion(std::uint16_t /*version*/, std::int16_t /*revision*/) const override
-    {
-        return false;
-    }
-
-private:
-    std::uint8_t m_value;
-};
-
-CXNPJZiraPrm::CXNPJZiraPrm(CXNPJPrm* parent, std::uint8_t* recordA, std::uint8_t* recordB, std::uint8_t configByte)
-    : CXNPJContainerPrm(parent, "ZIRA"), m_conf(std::make_unique<CConfPrm>(this, configByte)),
-      m_ports(this, "PORT", "INFO", EXNPJPattern::kCountedTable)
-{
-    m_port[0] = std::make_unique<SPort>(&m_ports, recordA);
-    m_port[1] = std::make_unique<SPort>(&m_ports, recordB);
-    for (const auto& port : m_port) {
-        m_ports.AddItem(port->info);
-    }
-    AddChild(*m_conf);
-    AddChild(m_ports);
-}
-
-CXNPJZiraPrm::~CXNPJZiraPrm() = default;
-
-std::int32_t CXNPJZiraPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
-{
-    chunk.SetMark();
-    std::uint8_t head[6] = {};
-    const std::int32_t n = chunk.ReadExact(head, sizeof(head));
-    (void)chunk.ClearResult();
-    chunk.SeekToMark();
-    const auto count = static_cast<std::uint16_t>(n >= 2 ? (head[0] << 8) | head[1] : 0xFFFF);
-    if (count == 0) {
-        return kReadDone;
-    }
-    if (n == sizeof(head) && std::memcmp(head + 2, "PORT", 4) == 0 && chunk.Skip(2)) {
-        return ReadOlderLayout(chunk, count);
-    }
-    return CXNPJContainerPrm::ReadPayload(chunk);
-}
-
-std::int32_t CXNPJZiraPrm::ReadOlderLayout(CXNPJDataStreamChunk& zira, std::uint16_t count)
-{
-    const int ports = std::min<int>(count, kPortCount);
-    for (int i = 0; i < ports; ++i) {
-        CXNPJDataStreamChunk port(zira, "PORT");
-        if (!port.OpenRead()) {
-            return port.IsDamaged() ? std::int32_t{CExceptionResult::kResultDamaged} : std::int32_t{kReadAbsent};
-        }
-        port.SetMark();
-        const std::int32_t result = ReadChild(&m_port[static_cast<std::size_t>(i)]->device, port);
-        if (result != kReadDone) {
-            return result;
-        }
-    }
-    return kReadDone;
 }
 
 // ---- effect units -----------------------------------------------------------------
@@ -324,26 +188,6 @@ void CXNPJUnitPatConv::Import(CXNPJPrm& /*section*/)
         std::memcpy(m_unit, kNoEffectName, kNameSize);
         std::memset(m_unit + CXNPJAlgoPrm::kValuesOffset, 0, kValueBytes);
     }
-}
-
-// ---- KP-9 image parts ---------------------------------------------------------------
-
-std::int32_t CXNPJImagePartPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
-{
-    const std::uint32_t n = std::min(chunk.GetPayloadSize(), m_size);
-    std::vector<std::uint8_t> bytes(n);
-    if (n > 0 && chunk.ReadExact(bytes.data(), static_cast<std::int32_t>(n)) != static_cast<std::int32_t>(n)) {
-        return chunk.GetResult();
-    }
-    std::copy(bytes.begin(), bytes.end(), m_part);
-    m_complete = n == m_size;
-    return kReadDone;
-}
-
-bool CXNPJImagePartPrm::WritePayload(CXNPJDataStreamChunk& chunk)
-{
-    const auto n = static_cast<std::int32_t>(m_size);
-    return chunk.WriteExact(m_part, n) == n;
 }
 
 } // namespace project

@@ -1,11 +1,9 @@
 #pragma once
 
 // Converters of records with rules of their own: the port channels of the
-// input and output boards, the ZIRA port information, the effect unit's
-// algorithm and pattern, and the KP-9 image parts.
+// input and output boards and the effect unit's algorithm and pattern.
 
 #include "console/files/CXNPJPrm.h"
-#include "console/files/CXNPJTablePrm.h"
 
 #include <array>
 #include <cstdint>
@@ -35,56 +33,6 @@ public:
 
 private:
     std::uint8_t* m_entry;
-};
-
-// "COM " of a ZIRA port's device: model code, three bytes and four 32-bit
-// values kept in the host's (little-endian) order.
-class CXNPJZiraComConv : public CXNPJConv {
-public:
-    explicit CXNPJZiraComConv(std::uint8_t* record) noexcept : m_record(record) {}
-    void Defaults(CXNPJPrm& section) override;
-    void Export(CXNPJPrm& section) override;
-    void Import(CXNPJPrm& section) override;
-
-private:
-    std::uint8_t* m_record;
-};
-
-// "SLOT": the 20 slot module codes, renumbered.
-class CXNPJZiraSlotConv : public CXNPJConv {
-public:
-    explicit CXNPJZiraSlotConv(std::uint8_t* record) noexcept : m_record(record) {}
-    void Export(CXNPJPrm& section) override;
-    void Import(CXNPJPrm& section) override;
-
-private:
-    std::uint8_t* m_record;
-};
-
-// The ZIRA section over the two port information records: "CONF" (byte 6
-// of the flash configuration record, never imported) and the "PORT" list of
-// the two ports, each an "INFO" section with its device "DEV " ("COM ",
-// "SLOT"). Reading also takes the older layout, whose payload is a count
-// followed directly by "PORT" chunks; a count of 0 there reads nothing.
-class CXNPJZiraPrm : public CXNPJContainerPrm {
-public:
-    static constexpr int kPortCount = 2;
-
-    CXNPJZiraPrm(CXNPJPrm* parent, std::uint8_t* recordA, std::uint8_t* recordB, std::uint8_t configByte);
-    ~CXNPJZiraPrm() override;
-
-    // Looks at the first six payload bytes to tell the layouts apart.
-    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
-
-private:
-    struct SPort;
-    class CConfPrm;
-
-    std::int32_t ReadOlderLayout(CXNPJDataStreamChunk& zira, std::uint16_t count);
-
-    std::unique_ptr<CConfPrm> m_conf;
-    CXNPJItemListPrm m_ports;
-    std::array<std::unique_ptr<SPort>, kPortCount> m_port;
 };
 
 // An effect or GEQ unit's "PAT ", after its name and algorithm were read:
@@ -123,24 +71,6 @@ private:
 
     std::uint8_t* m_unit;
     bool m_geq;
-};
-
-// A part of the KP-9 unit image, read over the present bytes; it tells
-// whether the file held the whole part.
-class CXNPJImagePartPrm : public CXNPJPrm {
-public:
-    CXNPJImagePartPrm(CXNPJPrm* parent, const char* tag, std::uint8_t* part, std::uint32_t size) noexcept
-        : CXNPJPrm(parent, tag), m_part(part), m_size(size)
-    {}
-
-    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
-    [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
-    [[nodiscard]] bool IsComplete() const noexcept { return m_complete; }
-
-private:
-    std::uint8_t* m_part;
-    std::uint32_t m_size;
-    bool m_complete = false;
 };
 
 } // namespace project

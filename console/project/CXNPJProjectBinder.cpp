@@ -4,6 +4,8 @@
 #include "console/params/SPrmDesc.h"
 #include "console/project/CXNPJFieldConv.h"
 #include "console/project/CXNPJPortConv.h"
+#include "console/project/CXNPJProjZiraPrm.h"
+#include "console/project/CXNPJZKT09Prm.h"
 #include "console/project/XNPJFieldTable.h"
 
 #include <algorithm>
@@ -101,23 +103,17 @@ std::unique_ptr<CXNPJPrm> CXNPJProjectBinder::MakeSection(const files::SXNPJPlac
         return std::make_unique<CXNPJAlgoPrm>(parent, Element(prm::kBlockGeq, Item(place, 0)), true);
     }
     if (path == "ZIRA") {
-        return std::make_unique<CXNPJZiraPrm>(parent, m_image.ziraA, m_image.ziraB, m_image.ziraConf);
+        return std::make_unique<CXNPJProjZiraPrm>(parent, *m_image.ziraA, *m_image.ziraB, m_image.ziraConf);
     }
-    if (path == "KP9 /DATA/KP9 /SYS " || path == "KP9 /DATA/KP9 /MIX ") {
-        const bool sys = path.ends_with("SYS ");
-        auto part = sys ? std::make_unique<CXNPJImagePartPrm>(parent, "SYS ", m_image.pmUnit + 2010, 32)
-                        : std::make_unique<CXNPJImagePartPrm>(parent, "MIX ", m_image.pmUnit, 2010);
-        m_pmParts.push_back(part.get());
-        return part;
+    if (path == "KP9 ") {
+        auto unit = std::make_unique<CXNPJProjZKT09Prm>(parent, m_image.pmUnit);
+        m_pmUnit = unit.get();
+        return unit;
     }
     return nullptr;
 }
 
-bool CXNPJProjectBinder::IsPmUnitComplete() const noexcept
-{
-    return m_pmParts.size() == 2
-        && std::all_of(m_pmParts.begin(), m_pmParts.end(), [](const CXNPJImagePartPrm* p) { return p->IsComplete(); });
-}
+bool CXNPJProjectBinder::IsPmUnitComplete() const noexcept { return m_pmUnit != nullptr && m_pmUnit->GetUnit().IsComplete(); }
 
 void CXNPJProjectBinder::BindSection(const files::SXNPJPlace& place, CXNPJPrm& section)
 {

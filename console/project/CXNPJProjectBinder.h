@@ -6,6 +6,7 @@
 // the converters; the tree it is given to must not outlive it.
 
 #include "console/files/XNPJSkeleton.h"
+#include "console/stage/CZiraInfoPrms.h"
 
 #include <cstdint>
 #include <map>
@@ -15,13 +16,13 @@
 
 namespace project {
 
-class CXNPJImagePartPrm;
+class CXNPJProjZKT09Prm;
 
 struct SProjectImage {
     std::uint8_t* console = nullptr; // 15,868 bytes
     std::uint8_t* pmUnit = nullptr;  // 2,042 bytes
-    std::uint8_t* ziraA = nullptr;   // 40 bytes
-    std::uint8_t* ziraB = nullptr;   // 40 bytes
+    SZiraPortBlock* ziraA = nullptr;
+    SZiraPortBlock* ziraB = nullptr;
     std::uint8_t ziraConf = 0;       // byte 6 of the flash configuration record
 };
 
@@ -65,7 +66,7 @@ private:
 
     SProjectImage m_image;
     std::vector<std::unique_ptr<CXNPJConv>> m_converters;
-    std::vector<const CXNPJImagePartPrm*> m_pmParts;
+    const CXNPJProjZKT09Prm* m_pmUnit = nullptr;
     CXNPJPresenceConv m_mixScene;
     // EQ band staging of each strip, by the strip's bands in the image.
     std::map<const std::uint8_t*, std::unique_ptr<std::uint8_t[]>> m_eqStaging;

@@ -5,6 +5,7 @@
 #include "console/files/CXNPJTablePrm.h"
 
 #include "tests/console/files/FilesTestSupport.h"
+#include "tests/console/files/SectionTestSupport.h"
 #include "tests/console/files/XNPJTestTree.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +21,8 @@ using test::ReadStream;
 using test::Section;
 using test::Text;
 
-Bytes WriteOne(CXNPJPrm& section)
-{
-    CDataStreamBuffer stream;
-    EXPECT_TRUE(stream.BeginWrite());
-    EXPECT_TRUE(CXNPJPrm::WriteSection(section, stream));
-    return test::Written(stream);
-}
-
-std::int32_t ReadOne(CXNPJPrm& section, const Bytes& file)
-{
-    ReadStream stream(file);
-    return CXNPJPrm::ReadSection(section, *stream);
-}
+using test::ReadOne;
+using test::WriteOne;
 
 std::string NameText(CXNPJNamePrm& name)
 {

@@ -125,7 +125,7 @@ TEST(CDataProjTest, ChangedStateSavesLoadsAndSavesTheSameBytes)
     EXPECT_EQ(project::LoadHost(loaded + 12, -2), -1);
     EXPECT_EQ(std::memcmp(loaded + 284, host.live->console + 8 + 12630 + 284, 284), 0);
     EXPECT_EQ(0, std::memcmp(fresh.live->pmUnit, host.live->pmUnit, project::kPmUnitImageSize));
-    EXPECT_EQ(0, std::memcmp(fresh.live->ziraA, host.live->ziraA, project::kZiraInfoSize));
+    EXPECT_EQ(0, std::memcmp(&fresh.live->ziraA, &host.live->ziraA, kZiraPortBlockSize));
 }
 
 } // namespace

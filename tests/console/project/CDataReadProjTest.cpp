@@ -469,16 +469,16 @@ TEST_F(CDataReadProjTest, ZiraInformationOfTheOlderLayout)
     const Bytes zira =
         test::Section("ZIRA", test::Cat({test::U16(3), OlderZiraPort(4, 0), OlderZiraPort(9, 2), OlderZiraPort(1, 1)}));
     ASSERT_EQ(Read(Project({Top(saved, "INFO"), zira}), host), 0);
-    EXPECT_EQ(host.live->ziraA[0], 4);
-    EXPECT_EQ(host.live->ziraA[3], 3) << "slot code 0 in the file is module 3";
-    EXPECT_EQ(host.live->ziraA[24], 0x78);
-    EXPECT_EQ(host.live->ziraB[0], 255) << "model codes above 5 are none";
-    EXPECT_EQ(host.live->ziraB[3], 1);
+    EXPECT_EQ(host.live->ziraA.model, 4);
+    EXPECT_EQ(host.live->ziraA.slots[0], 3) << "slot code 0 in the file is module 3";
+    EXPECT_EQ(host.live->ziraA.name[0], 0x78);
+    EXPECT_EQ(host.live->ziraB.model, 255) << "model codes above 5 are none";
+    EXPECT_EQ(host.live->ziraB.slots[0], 1);
 
-    host.live->ziraA[0] = 2;
+    host.live->ziraA.model = 2;
     const Bytes none = test::Section("ZIRA", test::U16(0));
     ASSERT_EQ(Read(Project({Top(saved, "INFO"), none}), host), 0);
-    EXPECT_EQ(host.live->ziraA[0], 2) << "a count of 0 reads nothing";
+    EXPECT_EQ(host.live->ziraA.model, 2) << "a count of 0 reads nothing";
 }
 
 } // namespace

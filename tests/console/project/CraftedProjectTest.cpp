@@ -267,7 +267,7 @@ TEST_F(CraftedProjectTest, DamagedFilesAreRefusedWholeAndChangeNothing)
         EXPECT_EQ(host.applies, 0);
         EXPECT_EQ(std::memcmp(host.live.get(), &before, sizeof(before)), 0);
     }
-    EXPECT_EQ(damaged, 3);
+    EXPECT_EQ(damaged, 7);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // holds them too.
 
 #include "tests/console/files/XNPJFileBuilder.h"
+#include "tests/console/project/CraftedStageAndPm.h"
 #include "tests/console/project/ProjectTestHost.h"
 
 #include <functional>
@@ -135,6 +136,13 @@ inline std::vector<std::pair<std::string, Bytes>> CraftedSeeds()
     }
     for (const SCrafted& edit : DamagingEdits()) {
         seeds.emplace_back("crafted-" + edit.name, Crafted(saved, edit, kProgramCreator));
+    }
+    // The stage-network and personal-mixer sections, whole and damaged, under both creators.
+    for (const auto& edits : {StageAndPmEdits(), StageAndPmDamagingEdits()}) {
+        for (const auto& [name, edit] : edits) {
+            seeds.emplace_back("crafted-" + name + "-console", Crafted(saved, {name, edit}, kConsoleCreator));
+            seeds.emplace_back("crafted-" + name + "-program", Crafted(saved, {name, edit}, kProgramCreator));
+        }
     }
     // The whole file cut in the middle of a strip.
     const SFound strip = Path(saved, {{"MIX ", 0}, {"SCN ", 0}, {"CH  ", 2}, {"STRP", 0}});

@@ -26,8 +26,6 @@ public:
         : m_model(std::move(model)), live(std::make_unique<project::SProjectState>())
     {
         (void)prm::ApplyConsoleImageMode(live->console, 0);
-        live->ziraA[0] = 255;
-        live->ziraB[0] = 255;
     }
 
     std::string GetModelName() const override { return m_model; }
@@ -49,8 +47,8 @@ public:
             std::memcpy(live->pmUnit, state.pmUnit, sizeof(state.pmUnit));
         }
         if (sections.Test(project::kSectionZira)) {
-            std::memcpy(live->ziraA, state.ziraA, sizeof(state.ziraA));
-            std::memcpy(live->ziraB, state.ziraB, sizeof(state.ziraB));
+            live->ziraA = state.ziraA;
+            live->ziraB = state.ziraB;
         }
     }
 
@@ -154,10 +152,14 @@ inline void ChangeEverything(ProjectHost& host)
     for (int i = 0; i < project::kPmUnitImageSize; ++i) {
         host.live->pmUnit[i] = static_cast<std::uint8_t>(i * 7);
     }
-    const std::uint8_t zira[] = {2, 9, 8, 4, 0, 1, 2, 3, 5};
-    std::copy(std::begin(zira), std::end(zira), host.live->ziraA);
-    host.live->ziraB[24] = 0x78;
-    host.live->ziraB[27] = 0x12;
+    SZiraPortBlock& portA = host.live->ziraA;
+    portA.model = 2;
+    portA.inputs = 9;
+    portA.outputs = 8;
+    const std::uint8_t slots[] = {4, 0, 1, 2, 3, 5};
+    std::copy(std::begin(slots), std::end(slots), portA.slots.begin());
+    host.live->ziraB.name[0] = 0x78;
+    host.live->ziraB.name[3] = 0x12;
 }
 
 } // namespace test

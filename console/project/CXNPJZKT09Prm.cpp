@@ -1,0 +1,86 @@
+#include "console/project/CXNPJZKT09Prm.h"
+
+#include "console/files/CXNPJDataStreamChunk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace project {
+
+// ---- image parts --------------------------------------------------------------------
+
+std::int32_t CXNPJImagePartPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    const std::uint32_t n = std::min(chunk.GetPayloadSize(), m_size);
+    std::vector<std::uint8_t> bytes(n);
+    if (n > 0 && chunk.ReadExact(bytes.data(), static_cast<std::int32_t>(n)) != static_cast<std::int32_t>(n)) {
+        return chunk.GetResult();
+    }
+    std::copy(bytes.begin(), bytes.end(), m_part);
+    m_complete = n == m_size;
+    return kReadDone;
+}
+
+bool CXNPJImagePartPrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    const auto n = static_cast<std::int32_t>(m_size);
+    return chunk.WriteExact(m_part, n) == n;
+}
+
+// ---- the unit record ------------------------------------------------------------------
+
+CXNPJZKT09Prm::CXNPJZKT09Prm(CXNPJPrm* parent, std::uint8_t* image, EMissingPart missing) noexcept
+    : CXNPJPrm(parent, "KP9 "), m_image(image), m_missing(missing),
+      m_unit(this, "SYS ", m_record.data() + zkt09::kMixPartSize, zkt09::kSystemPartSize),
+      m_memory(this, "MIX ", m_record.data(), zkt09::kMixPartSize)
+{}
+
+void CXNPJZKT09Prm::SetDefaults() { (void)InitZKT09UnitImage(m_record.data(), zkt09::kModeDefault, nullptr); }
+
+void CXNPJZKT09Prm::SwapRecord() { (void)InitZKT09UnitImage(m_record.data(), zkt09::kModeFromBE, nullptr); }
+
+void CXNPJZKT09Prm::ExportRecord() { std::memcpy(m_record.data(), m_image, m_record.size()); }
+
+void CXNPJZKT09Prm::ImportRecord()
+{
+    if (m_missing == EMissingPart::kDefault || IsComplete()) {
+        std::memcpy(m_image, m_record.data(), m_record.size());
+    }
+}
+
+std::int32_t CXNPJZKT09Prm::ReadUnitPart(CDataStreamRW& stream) { return ReadChild(&m_unit, stream); }
+
+std::int32_t CXNPJZKT09Prm::ReadMemoryPart(CDataStreamRW& stream) { return ReadChild(&m_memory, stream); }
+
+std::int32_t CXNPJZKT09Prm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    chunk.SetMark();
+    // A missing part does not stop the other from being read.
+    const std::int32_t unit = ReadUnitPart(chunk);
+    if (unit < 0) {
+        return unit;
+    }
+    const std::int32_t memory = ReadMemoryPart(chunk);
+    if (memory < 0) {
+        return memory;
+    }
+    return unit != kReadDone ? unit : memory;
+}
+
+bool CXNPJZKT09Prm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    return WriteChild(&m_unit, chunk) && WriteChild(&m_memory, chunk);
+}
+
+// ---- the top section -------------------------------------------------------------------
+
+CXNPJProjZKT09Prm::CXNPJProjZKT09Prm(CXNPJPrm* parent, std::uint8_t* image) noexcept
+    : CXNPJContainerPrm(parent, "KP9 "), m_data(this, "DATA", "KP9 ", EXNPJPattern::kNamedGroup),
+      m_unit(&m_data, image, CXNPJZKT09Prm::EMissingPart::kKeepImage)
+{
+    m_data.AddItem(m_unit);
+    AddChild(m_data);
+}
+
+} // namespace project
