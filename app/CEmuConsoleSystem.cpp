@@ -9,6 +9,7 @@
 #include "app/CEmuHostModifiers.h"
 #include "app/CEmuRtcSource.h"
 #include "app/CEmuInitialize.h"
+#include "app/CEmuLibraries.h"
 #include "app/CEmuLibraryStore.h"
 #include "app/CEmuSurface.h"
 #include "app/EmuPanelUpdates.h"
@@ -144,6 +145,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     }
     m_bridge.reset();
     // No read call of the link runs once its ports are closed.
+    m_libraryManagers->UnbindLink();
     m_link.reset();
     m_initialize.reset();
     m_libraries.reset();
@@ -187,6 +189,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_drawObjects.reset();
     m_graphics.reset();
 
+    m_libraryManagers.reset();
     m_libraryStore.reset();
     // Selection state, in reverse.
     SetHMISelectionServers(nullptr, nullptr);
@@ -302,6 +305,7 @@ void CEmuConsoleSystem::BuildParameters()
 void CEmuConsoleSystem::BuildLibraries()
 {
     m_libraryStore = std::make_unique<CLibDataMemory>(m_flashStores->Library(), m_flashStores->LibraryIndex());
+    m_libraryManagers = std::make_unique<CEmuLibraries>(*m_libraryStore, *m_service);
 }
 
 // The selection state of the parameter model: the selected channel and the
@@ -463,12 +467,13 @@ void CEmuConsoleSystem::FillTaskHooks()
 // subsystems that are not built yet.
 void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
-    m_libraries = std::make_unique<CEmuLibraryStore>(m_libraryStore.get());
+    m_libraries = std::make_unique<CEmuLibraryStore>(m_libraryStore.get(), m_libraryManagers.get());
     m_units = std::make_unique<CEmuUnitStores>();
-    m_linkLibraries = std::make_unique<CLinkLibraryStandIn>(m_currentScene.get(), m_liveMix.get());
+    m_linkLibraries = std::make_unique<CLinkLibraryStore>(m_currentScene.get(), m_liveMix.get());
     m_link = std::make_unique<CConsoleLink>();
     m_link->BindStores(m_linkLibraries.get(), m_units.get());
     m_link->InstallStoreHooks();
+    m_libraryManagers->BindLink(*m_link);
     m_meters = std::make_unique<CEmuMeterStore>();
     m_projects = std::make_unique<CEmuProjectService>(*m_records, *m_sysStores, *m_liveMix);
     m_initialize = std::make_unique<CEmuInitialize>(&m_records->Proj(), m_liveMix.get(), &m_sysStores->FromConsole(),

@@ -23,7 +23,8 @@
 class CAppPreferences;
 class CConsoleLink;
 class CEmuUnitStores;
-class CLinkLibraryStandIn;
+class CLinkLibraryStore;
+class CEmuLibraries;
 class CConsoleRecords;
 class CCurSceneRW;
 class CDspSceneRW;
@@ -187,6 +188,7 @@ private:
     std::unique_ptr<CScenePrmCheckNotifier> m_sceneCheckNotice;
     // Libraries: the flash library store (formatted at the start).
     std::unique_ptr<CLibDataMemory> m_libraryStore;
+    std::unique_ptr<CEmuLibraries> m_libraryManagers; // managers, scene memory, synchronisation, fades
     std::unique_ptr<CSysGlobalWinID> m_sceneNoticeWinId; // the notice's single-instance window
     // Selection state.
     std::unique_ptr<CUISelectedCh> m_selectedCh;
@@ -229,7 +231,7 @@ private:
     std::unique_ptr<CEmuLibraryStore> m_libraries;
     std::unique_ptr<CEmuInitialize> m_initialize;
     std::unique_ptr<CEmuUnitStores> m_units;
-    std::unique_ptr<CLinkLibraryStandIn> m_linkLibraries;
+    std::unique_ptr<CLinkLibraryStore> m_linkLibraries;
     std::unique_ptr<CConsoleLink> m_link;
     std::unique_ptr<CHMIBridge> m_bridge;
 };

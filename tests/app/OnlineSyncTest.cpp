@@ -192,7 +192,7 @@ TEST_F(OnlineSyncTest, ConsoleToComputerLoadsTheConsolesCurrentMix)
     consolesim::SimEntry mix;
     mix.empty = false;
     mix.data.assign(image.begin(), image.end());
-    mix.data.resize(CLinkLibraryStandIn::kMixEntrySize, 0);
+    mix.data.resize(CLinkLibraryStore::kMixEntrySize, 0);
     const std::int32_t before = scene.Get(0x04020008);
     const std::int32_t wanted = before == -100 ? -200 : -100;
     {
