@@ -42,8 +42,8 @@ class CLinkLibraryStore : public CLinkLibraryAccess {
 public:
     static constexpr std::int32_t kCurrentMix = 64;
     static constexpr std::size_t kMixEntrySize = 14960;
-    // The origin of the entries the link writes itself: party 0, synchronisation path.
-    static constexpr std::uint16_t kLinkOrigin = 0x0200;
+    // The origin of the entries the link writes itself: the console's party.
+    static constexpr std::uint16_t kLinkOrigin = 0x1000;
 
     CLinkLibraryStore(CSceneRW* current, CDspSceneRW* liveMix) noexcept : m_current(current), m_liveMix(liveMix) {}
     [[nodiscard]] bool ReadEntry(std::int32_t kind, std::int32_t entry, SLinkEntry& out) override;

@@ -22,6 +22,8 @@ constexpr std::int32_t kControlReread = 0x22000002;
 constexpr std::int32_t kControlWrite = 0x22000003;
 constexpr std::int32_t kControlRefuse = 0x22000004;
 constexpr std::int32_t kSceneNumber = 0x22000008;
+// The console's remote party: its library writes carry it in their origin.
+constexpr int kConsoleParty = 1;
 constexpr std::int32_t kLockFlags = 0x22000010;
 constexpr std::int32_t kZiraPortA = 0x10007100;
 constexpr std::int32_t kZiraPortB = 0x10007200;
@@ -563,7 +565,7 @@ void COnlineSyncStateC2P::EnterOwnStep()
     if (m_step == 13) {
         SetProgressRange(ProgressMaximum());
         // The console's entries are buffered until the whole transfer came.
-        if (CPrmSyncManager* sync = GetPrmSyncManager()) sync->Open(-1, CPrmSyncManager::kFlagWithCommand);
+        if (CPrmSyncManager* sync = GetPrmSyncManager()) sync->Open(kConsoleParty, CPrmSyncManager::kFlagWithCommand);
     }
     if (const SSyncEntryStep* s = FindEntryStep(m_step)) ReceiveEntries(s->kind, s->count, s->label, s->library);
 }
