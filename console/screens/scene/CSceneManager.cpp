@@ -1,12 +1,8 @@
 #include "console/screens/scene/CSceneManager.h"
 
-#include "console/hmi/CHMIWindow.h"
 #include "console/hmi/CStringMsgCreater.h"
-#include "console/hmi/CUIMsgWinRequest.h"
-#include "console/hmi/MessageWindowRequest.h"
 #include "console/library/CCmdLibHandler.h"
 #include "console/library/CLibDataScene.h"
-#include "console/library/LibResultCaution.h"
 #include "console/library/LibTarget.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CPrmSoloManager.h"
@@ -39,33 +35,15 @@ constexpr int kSceneKind = 0;
     return text;
 }
 
-// The scene messages as the console's message boxes under one window id.
-class CSceneMessageBoxes : public CSceneMessenger {
-public:
-    void Caution(const char* text) override { PostMessageWindow(0, text, nullptr); }
-    void Error(const char* text) override { PostMessageWindow(2, text, nullptr); }
-    void Confirm(const char* text, const char* question, const char* button, Action onOK) override;
-
-private:
-    static void PostMessageWindow(std::uint32_t kind, const char* first, const char* second);
-};
-
-CSceneMessageBoxes& MessageBoxes()
-{
-    static CSceneMessageBoxes boxes;
-    return boxes;
-}
-
 } // namespace
 
 void SetSceneMessenger(CSceneMessenger* messenger) noexcept { g_messenger = messenger; }
 
 CSceneMessenger& GetSceneMessenger() noexcept
 {
-    return g_messenger != nullptr ? *g_messenger : static_cast<CSceneMessenger&>(MessageBoxes());
+    static CSceneMessenger boxes;
+    return g_messenger != nullptr ? *g_messenger : boxes;
 }
-
-void CSceneMessenger::ShowResult(int code) { (void)lib::ShowLibResultCaution(code); }
 
 void SetSceneKP9Memories(CSceneKP9Memories* memories) noexcept { g_kp9 = memories; }
 
@@ -635,30 +613,3 @@ CSceneManager::~CSceneManager()
 CSceneManager* GetSceneManager() noexcept { return g_sceneManager; }
 
 std::int32_t GetCurrentSceneNumber() { return g_sceneManager != nullptr ? g_sceneManager->GetCurrentNumber() : -1; }
-
-// ---------------------------------------------------------------- message boxes
-
-void CSceneMessageBoxes::PostMessageWindow(std::uint32_t kind, const char* first, const char* second)
-{
-    PostMessageWindowRequest(kind, first, second, scene::kSceneMessageWindowId);
-}
-
-void CSceneMessageBoxes::Confirm(const char* text, const char* question, const char* button, Action onOK)
-{
-    (void)PostCloseWindowsWithId(scene::kSceneMessageWindowId);
-    static Action pending;
-    pending = std::move(onOK);
-    CUIMsgWinReqConfirm request(text, question);
-    request.buttonLabel = button;
-    request.windowId = scene::kSceneMessageWindowId;
-    request.onOK = [](std::intptr_t argument, CHMIFKeyCmdr* commander) {
-        (void)CloseWindowFKeyCallback(argument, commander);
-        Action run = std::move(pending);
-        pending = nullptr;
-        if (run) {
-            run();
-        }
-        return true;
-    };
-    (void)request.Open();
-}

@@ -9,6 +9,7 @@
 #include "console/library/CLibManager.h"
 #include "console/params/CSceneRW.h"
 #include "console/runtime/CObjList.h"
+#include "console/screens/library/CLibMessenger.h"
 
 #include <array>
 #include <cstdint>
@@ -66,24 +67,12 @@ struct SKP9StoreOption {
 
 } // namespace scene
 
-// What the scene manager shows and opens: the scene message windows (one
-// window id, so a new one replaces an open one), the SCENE STORE window and
-// the closing of the windows that asked. The scene screens fill it; the
-// default shows the console's message boxes.
-class CSceneMessenger {
-public:
-    using Action = std::function<void()>;
-    virtual ~CSceneMessenger() = default;
-    virtual void Caution(const char* text) = 0;
-    virtual void Error(const char* text) = 0;
-    // A confirmation of one or two lines with its button; OK runs the action.
-    virtual void Confirm(const char* text, const char* question, const char* button, Action onOK) = 0;
-    // A library result code: the library caution box for a negative one.
-    virtual void ShowResult(int code);
-    virtual void OpenStoreWindow(int /*number*/, CHMIWindow* /*opener*/) {}
-    // The opener and its children (a store), or the opener alone (a recall).
-    virtual void CloseWindowChain(CHMIWindow* /*opener*/) {}
-    virtual void CloseOpener(CHMIWindow* /*opener*/) {}
+// What the scene manager shows and opens: the scene message windows share
+// one id; the scene screens fill the SCENE STORE window and the closing of
+// the windows that asked.
+class CSceneMessenger : public CLibMessenger {
+protected:
+    [[nodiscard]] std::int16_t WindowId() const noexcept override { return scene::kSceneMessageWindowId; }
 };
 // Null restores the message boxes.
 void SetSceneMessenger(CSceneMessenger* messenger) noexcept;

@@ -10,64 +10,13 @@
 
 #include "console/library/CLibDataScene.h"
 #include "console/screens/scene/CSceneManager.h"
+#include "tests/console/screens/library/LibMessengerTestSupport.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 namespace test {
-
-// User parameters by address (0 for any other).
-class CFakeUserStore : public CPrmRW {
-public:
-    [[nodiscard]] bool Resolve(prm::Address address, SPrmResolved& resolved) override
-    {
-        resolved.address = address;
-        return true;
-    }
-    [[nodiscard]] std::int32_t GetResolved(const SPrmResolved& resolved) override
-    {
-        const auto it = values.find(resolved.address);
-        return it == values.end() ? 0 : it->second;
-    }
-    std::map<prm::Address, std::int32_t> values;
-};
-
-struct SConfirmation {
-    std::string text;
-    std::string question;
-    std::string button;
-    CSceneMessenger::Action onOK;
-};
-
-class CRecordingMessenger : public CSceneMessenger {
-public:
-    void Caution(const char* text) override { cautions.emplace_back(text); }
-    void Error(const char* text) override { errors.emplace_back(text); }
-    void Confirm(const char* text, const char* question, const char* button, Action onOK) override
-    {
-        confirms.push_back({text, question != nullptr ? question : "", button, std::move(onOK)});
-    }
-    void ShowResult(int code) override { results.push_back(code); }
-    void OpenStoreWindow(int number, CHMIWindow*) override { storeWindows.push_back(number); }
-    void CloseWindowChain(CHMIWindow*) override { ++chainsClosed; }
-    void CloseOpener(CHMIWindow*) override { ++openersClosed; }
-    // Answers the last confirmation with OK.
-    void AnswerOK()
-    {
-        ASSERT_FALSE(confirms.empty());
-        Action run = confirms.back().onOK;
-        run();
-    }
-
-    std::vector<std::string> cautions;
-    std::vector<std::string> errors;
-    std::vector<SConfirmation> confirms;
-    std::vector<int> results;
-    std::vector<int> storeWindows;
-    int chainsClosed = 0;
-    int openersClosed = 0;
-};
 
 class CRecordingSceneSender : public CLibEditSender {
 public:
@@ -116,7 +65,7 @@ public:
     }
 
     CFakeUserStore users;
-    CRecordingMessenger messages;
+    CRecordingMessengerT<CSceneMessenger> messages;
     CRecordingSceneSender sender;
     CLibDataInfoMemory index{0, lib.store};
     CLibDataScene data{index};
