@@ -31,10 +31,13 @@ void CCmdLibHandler::Finish(std::int32_t result)
 
 CCmdLibStore::CCmdLibStore(CLibManager& manager, int entry, int kind, int index, const void* nameBlock)
     : CCmdLibHandler(manager, entry), m_kind(kind), m_index(index),
-      m_name(CopyName(nameBlock, static_cast<std::size_t>((manager.GetData().ExtraSize() + 3) & ~3)))
+      m_name(CopyName(nameBlock, static_cast<std::size_t>(manager.GetData().ExtraSize())))
 {
     if (nameBlock == nullptr) {
         m_name.clear();
+    } else {
+        // The manager reads the block padded to four bytes.
+        m_name.resize(static_cast<std::size_t>((manager.GetData().ExtraSize() + 3) & ~3) + 1, '\0');
     }
 }
 

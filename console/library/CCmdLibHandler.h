@@ -28,7 +28,8 @@ private:
 
 class CCmdLibStore : public CCmdLibHandler {
 public:
-    // nameBlock: the kind's extra data (name, for scenes name and info) or null.
+    // nameBlock: the kind's extra data (name, for scenes name and info; at
+    // least ExtraSize bytes) or null.
     CCmdLibStore(CLibManager& manager, int entry, int kind, int index, const void* nameBlock);
     [[nodiscard]] std::int32_t Execute(std::intptr_t argument) override;
 
