@@ -4,20 +4,12 @@
 // 1 ms and each library entry 0.1 ms, so the write-back stays under half a
 // second.
 
-#include "app/CEmuFlashMemory.h"
-#include "app/CFlashDataMemory.h"
-#include "console/library/CLibDataInfo.h"
-#include "console/library/CLibDataMemory.h"
-#include "console/library/CLibDataScene.h"
+#include "BenchSceneWorld.h"
 #include "console/library/CLibManagers.h"
 #include "console/library/CPrmSyncManager.h"
 #include "console/library/LibTarget.h"
 #include "console/library/presets/LibPresets.h"
-#include "console/params/CPrmNotifier.h"
-#include "console/params/CSceneRW.h"
-#include "console/params/CSysPrmRW.h"
 #include "console/params/FxTypeTable.h"
-#include "console/params/PrmImageDefaults.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,37 +19,19 @@
 
 namespace {
 
-class CBenchService : public CHMIPeriodicalService {
-public:
-    CBenchService() : CHMIPeriodicalService(false, true) {}
-};
-
-// The live mix, a formatted library store, every library manager and the
-// scene memory's manager.
-struct SSyncWorld {
+// Every library manager and the scene memory's manager over the world's store.
+struct SSyncWorld : bench::SSceneWorld {
     SSyncWorld()
     {
-        StartPrmNotifiers(&service);
         SetPrmUnitTypeInfo(&FxPrmUnitTypeInfo());
-        (void)prm::SetMixImageDefaults(image.data(), kPrmModeDefault);
-        (void)prm::ApplySysRecordMode(sys.data(), kPrmModeDefault);
-        (void)prm::ApplySys2RecordMode(sys2.data(), kPrmModeDefault);
-        sysStore = std::make_unique<CPrmSysPrmRW>(sys.data(), sys2.data());
-        live = std::make_unique<CCurSceneRW>(prm::MixSceneSpan(image), extras.data());
-        SetCurrentPrmRW(live.get());
-        (void)store.Format();
         managers = std::make_unique<CLibManagers>(store, &LibPresetIndex);
-        scenes = std::make_unique<CLibManagerServer>(sceneData, nullptr, lib::kLibScene);
+        sceneManager = std::make_unique<CLibManagerServer>(data, nullptr, lib::kLibScene);
     }
     ~SSyncWorld()
     {
-        scenes.reset();
+        sceneManager.reset();
         managers.reset();
-        SetCurrentPrmRW(nullptr);
-        live.reset();
-        sysStore.reset();
         SetPrmUnitTypeInfo(nullptr);
-        StopPrmNotifiers();
     }
 
     // The stored form of an entry made from the live mix (a gate entry for
@@ -67,31 +41,19 @@ struct SSyncWorld {
         std::vector<std::uint8_t> form;
         // A whole name block: a scene takes its name and info from it.
         const std::array<char, CLibData::kSceneExtraSize> name{'B', 'e', 'n', 'c', 'h'};
-        if (manager.Store(0, lib::kTargetCh, 0, name.data()) != 1) {
-            CLibManager& gates = *managers->Get(lib::kLibGate);
-            (void)gates.Store(0, lib::kTargetCh, 0, name.data());
-            (void)gates.GetRawEntry(0, form);
-            return form;
-        }
-        (void)manager.GetRawEntry(0, form);
+        CLibManager& source = manager.Store(0, lib::kTargetCh, 0, name.data()) == 1 ? manager : Gates(name.data());
+        (void)source.GetRawEntry(0, form);
         return form;
     }
+    CLibManager& Gates(const char* name)
+    {
+        CLibManager& gates = *managers->Get(lib::kLibGate);
+        (void)gates.Store(0, lib::kTargetCh, 0, name);
+        return gates;
+    }
 
-    CBenchService service;
-    std::array<std::uint8_t, prm::kMixSceneSize> image{};
-    std::array<std::uint8_t, prm::kSceneExtrasSize> extras{};
-    std::array<std::uint8_t, 264> sys{};
-    std::array<std::uint8_t, 114> sys2{};
-    std::unique_ptr<CPrmSysPrmRW> sysStore;
-    std::unique_ptr<CCurSceneRW> live;
-    CEmuFlashMemory flash;
-    CFlashPageDataMemory entries{flash, 32, 0x800000};
-    CFlashVariDataMemory index{flash, -6, 2};
-    CLibDataMemory store{entries, index};
-    CLibDataInfoMemory sceneIndex{0, store};
-    CLibDataScene sceneData{sceneIndex};
     std::unique_ptr<CLibManagers> managers;
-    std::unique_ptr<CLibManagerServer> scenes;
+    std::unique_ptr<CLibManagerServer> sceneManager;
 };
 
 // Every slot the console sends, with every entry of its library (the GEQ
