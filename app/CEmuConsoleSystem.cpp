@@ -34,6 +34,7 @@
 #include "console/hmi/CLCDPalette.h"
 #include "console/hmi/CLCDPaneWinClose.h"
 #include "console/library/CLibDataMemory.h"
+#include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/hmi/CLCDSubDisplay.h"
 #include "console/hmi/CUIValueStepper.h"
 #include "console/hmi/CLCDScrTitle.h"
@@ -156,6 +157,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
 
     // The frame's data and servers (its window went with the task's end).
     m_eqScales.reset();
+    m_libProgressLayout.reset();
     m_progressLayouts.reset();
     m_firstScreen.reset();
     m_frameLayouts.reset();
@@ -439,6 +441,7 @@ void CEmuConsoleSystem::BuildFrame()
     m_titleServer = std::make_unique<CLCDScrTitleServer>();
     m_frameLayouts = std::make_unique<CLCDFrameLayouts>(*m_drawObjects);
     m_progressLayouts = std::make_unique<CCmdProgressLayouts>(*m_drawObjects);
+    m_libProgressLayout = std::make_unique<CLibProgressLayout>(*m_progressLayouts);
     m_eqScales = std::make_unique<CEQGraphScales>(*m_drawObjects);
     m_firstScreen = std::make_unique<CHMILayout>();
     CHMILayoutBuilder b;

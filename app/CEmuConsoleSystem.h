@@ -34,6 +34,7 @@ class CEmuHMIServices;
 class CEmuHostModifiers;
 class CEmuRtcSource;
 class CCmdProgressLayouts;
+class CLibProgressLayout;
 class CEQGraphScales;
 class CHMILayout;
 class CLCDFrameLayouts;
@@ -217,6 +218,7 @@ private:
     std::unique_ptr<CLCDFrameLayouts> m_frameLayouts;
     std::unique_ptr<CHMILayout> m_firstScreen;
     std::unique_ptr<CCmdProgressLayouts> m_progressLayouts;
+    std::unique_ptr<CLibProgressLayout> m_libProgressLayout; // library commands run under it
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs
