@@ -1,0 +1,88 @@
+#include "console/screens/library/CLCDCrsLibList.h"
+
+#include "tests/console/hmi/LCDTestSupport.h"
+#include "tests/console/library/LibTestSupport.h"
+
+#include "console/library/CLibManagers.h"
+#include "console/library/LibTarget.h"
+#include "console/library/presets/LibPresets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A channel library list acting on channel 1.
+class CTestLibList : public CLCDCrsLibList {
+public:
+    using CLCDCrsLibList::CLCDCrsLibList;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CTestLibList>(stream, parent);
+    }
+    [[nodiscard]] int GetTargetKind() const override { return lib::kTargetCh; }
+    [[nodiscard]] int GetTargetIndex() const override { return 0; }
+};
+
+class LibListPaneTest : public test::CLCDWidgetTest {
+protected:
+    // The list goes while the library it listens to still exists.
+    ~LibListPaneTest() override { (void)toolkit->lcdGroup.CloseLayerRange(-1, -1); }
+
+    void Build(std::int16_t first)
+    {
+        ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                      b.Add<CTestLibList>(std::int16_t{0}, std::int16_t{0}, std::int16_t{300}, std::int16_t{200},
+                                          std::uint8_t{10}, static_cast<CLibRecallFilter*>(nullptr),
+                                          static_cast<CLibManager*>(Channels()), first, first);
+                  }),
+                  nullptr);
+        list = dynamic_cast<CTestLibList*>(window->GetChildren().Head());
+        ASSERT_NE(list, nullptr);
+    }
+    CLibManager* Channels() { return managers.Get(lib::kLibCh); }
+
+    test::SLibStoreFixture lib;
+    CLibManagers managers{lib.store, &LibPresetIndex};
+    CTestLibList* list = nullptr;
+};
+
+TEST_F(LibListPaneTest, TheListHoldsThePresetsAndTheEntriesAndStepsOncePerTick)
+{
+    Build(0);
+    ASSERT_NE(list->Core(), nullptr);
+    EXPECT_EQ(list->GetScrollList().GetCount(), 217);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(list->StepValue(-1, 0));
+    }
+    EXPECT_EQ(list->GetScrollList().GetSelected(), 0);
+    Ticks(10);
+    EXPECT_EQ(list->GetScrollList().GetSelected(), 3);
+    EXPECT_EQ(list->Core()->GetCurrent(), 3);
+}
+
+TEST_F(LibListPaneTest, PresetRowsShowThePresetBoxInTheirPen)
+{
+    Build(0);
+    (void)list->GetScrollList().Select(5);
+    list->Draw();
+    EXPECT_TRUE(At(CLCDCrsLibList::kStatusX, 1, CLCDCrsLibList::kPresetPen));
+    EXPECT_TRUE(At(CLCDCrsLibList::kStatusX + 53, 1 + 8, CLCDCrsLibList::kPresetPen));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LibListPaneTest, ALockedUserRowShowsTheLockBoxFurtherRight)
+{
+    const std::vector<std::uint8_t> form{2, 0xFF, 0, 0, 0x7D, 0xA3, 0x3B, 0x85, 0xFF, 0xFF, 0, 0};
+    ASSERT_EQ(Channels()->SetRaw(2, form.data(), form.size()), 1);
+    ASSERT_EQ(Channels()->Lock(2, true), 1);
+    Build(17);
+    list->Draw();
+    EXPECT_TRUE(At(CLCDCrsLibList::kStatusX + 8, 2 * 20 + 1, lcd_list::kPen));
+    EXPECT_TRUE(At(CLCDCrsLibList::kStatusX + 8 + 40, 2 * 20 + 1, lcd_list::kPen));
+    EXPECT_FALSE(At(CLCDCrsLibList::kStatusX + 8, 3 * 20 + 1, lcd_list::kPen));
+}
+
+} // namespace
