@@ -1,6 +1,7 @@
 #include "console/screens/library/CLCDCrsLibList.h"
 
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
 
@@ -17,6 +18,25 @@ bool CLCDCrsLibListBase::StepValue(std::int32_t step, std::int32_t extra)
         return false;
     }
     m_pending += step;
+    return true;
+}
+
+bool CLCDCrsLibListBase::OnCursorKey(std::int32_t key)
+{
+    CHMIKeyManager* keys = GetCurrentKeyManager();
+    const std::int32_t plain = keys != nullptr ? keys->StripModifiers(key) : key;
+    const bool halfPage = keys != nullptr && (keys->IsModifierHeld() || keys->HasShiftFlag(key));
+    if ((plain != kKeyRowUp && plain != kKeyRowDown) || !halfPage) {
+        return CLCDCrsScrollListV::OnCursorKey(key);
+    }
+    CHMIScrollList& list = GetScrollList();
+    const std::int32_t half = std::max(list.GetVisibleRows() / 2, 1);
+    const std::int32_t from = list.GetSelected();
+    const std::int32_t to =
+        std::clamp(from + (plain == kKeyRowUp ? -half : half), 0, std::max(list.GetCount() - 1, 0));
+    if (to == from || !list.Select(to)) {
+        keys->StopRepeat();
+    }
     return true;
 }
 

@@ -15,6 +15,9 @@
 
 class CLCDCrsLibListBase : public CLCDCrsScrollListV, public CHMIPeriodical {
 public:
+    static constexpr std::int32_t kKeyRowUp = 128;
+    static constexpr std::int32_t kKeyRowDown = 129;
+
     CLCDCrsLibListBase(CDataStream& stream, CHMIPane* parent);
 
     [[nodiscard]] virtual bool IsCurrentLocked() { return false; }
@@ -23,6 +26,8 @@ public:
     virtual void OnTick();
 
     bool StepValue(std::int32_t step, std::int32_t extra) override;
+    // Keys 128 and 129 with SHIFT (held or latched) move by half the visible rows.
+    bool OnCursorKey(std::int32_t key) override;
     void OnPeriodic(std::int32_t /*ticks*/) override { OnTick(); }
     [[nodiscard]] std::int32_t GetPendingSteps() const noexcept { return m_pending; }
 

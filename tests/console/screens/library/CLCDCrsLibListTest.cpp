@@ -86,3 +86,23 @@ TEST_F(LibListPaneTest, ALockedUserRowShowsTheLockBoxFurtherRight)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LibListPaneTest, ShiftedRowKeysMoveByHalfAPage)
+{
+    Build(0);
+    (void)list->GetScrollList().Select(20);
+    const std::int32_t half = list->GetScrollList().GetVisibleRows() / 2;
+    keys.modifierHeld = true;
+    EXPECT_TRUE(list->OnCursorKey(CLCDCrsLibListBase::kKeyRowDown));
+    EXPECT_EQ(list->GetScrollList().GetSelected(), 20 + half);
+    EXPECT_TRUE(list->OnCursorKey(CLCDCrsLibListBase::kKeyRowUp));
+    EXPECT_TRUE(list->OnCursorKey(CLCDCrsLibListBase::kKeyRowUp));
+    EXPECT_EQ(list->GetScrollList().GetSelected(), 20 - half);
+    keys.modifierHeld = false;
+    EXPECT_TRUE(list->OnCursorKey(CLCDCrsLibListBase::kKeyRowDown));
+    EXPECT_EQ(list->GetScrollList().GetSelected(), 20 - half + 1);
+}
+
+} // namespace
