@@ -1,5 +1,8 @@
 #include "console/screens/library/CLCDCrsLibList.h"
 
+#include "LibMessengerTestSupport.h"
+#include "console/screens/library/CLCDFKeyLibList.h"
+
 #include "tests/console/hmi/LCDTestSupport.h"
 #include "tests/console/library/LibTestSupport.h"
 
@@ -25,8 +28,18 @@ public:
 
 class LibListPaneTest : public test::CLCDWidgetTest {
 protected:
+    LibListPaneTest()
+    {
+        SetUsrPrmRW(&users);
+        users.values[lib::kLibEditRight] = 1;
+        users.values[lib::kLibRecallRight] = 1;
+    }
     // The list goes while the library it listens to still exists.
-    ~LibListPaneTest() override { (void)toolkit->lcdGroup.CloseLayerRange(-1, -1); }
+    ~LibListPaneTest() override
+    {
+        (void)toolkit->lcdGroup.CloseLayerRange(-1, -1);
+        SetUsrPrmRW(nullptr);
+    }
 
     void Build(std::int16_t first)
     {
@@ -34,6 +47,12 @@ protected:
                       b.Add<CTestLibList>(std::int16_t{0}, std::int16_t{0}, std::int16_t{300}, std::int16_t{200},
                                           std::uint8_t{10}, static_cast<CLibRecallFilter*>(nullptr),
                                           static_cast<CLibManager*>(Channels()), first, first);
+                      b.Add<AddLCDFKeyCmd<CLCDFKeyLibList>>(std::uint8_t{1}, "PREVIEW", &LibListPreviewFKeyCallback, 0,
+                                                            std::uint8_t{CLCDFKeyLibList::kShowPreview});
+                      b.Add<AddLCDFKeyCmd<CLCDFKeyLibList>>(std::uint8_t{6}, "LOCK", &LibListLockFKeyCallback, 0,
+                                                            std::uint8_t{CLCDFKeyLibList::kShowLocked});
+                      b.Add<AddLCDFKeyCmd<CLCDFKeyLibList>>(std::uint8_t{5}, "CLEAR", &LibListClearFKeyCallback, 0,
+                                                            std::uint8_t{4});
                   }),
                   nullptr);
         list = dynamic_cast<CTestLibList*>(window->GetChildren().Head());
@@ -41,6 +60,7 @@ protected:
     }
     CLibManager* Channels() { return managers.Get(lib::kLibCh); }
 
+    test::CFakeUserStore users;
     test::SLibStoreFixture lib;
     CLibManagers managers{lib.store, &LibPresetIndex};
     CTestLibList* list = nullptr;
@@ -103,6 +123,32 @@ TEST_F(LibListPaneTest, ShiftedRowKeysMoveByHalfAPage)
     keys.modifierHeld = false;
     EXPECT_TRUE(list->OnCursorKey(CLCDCrsLibListBase::kKeyRowDown));
     EXPECT_EQ(list->GetScrollList().GetSelected(), 20 - half + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LibListPaneTest, TheLockKeyShowsAndTogglesTheLockOfTheSelectedEntry)
+{
+    const std::vector<std::uint8_t> form{2, 0xFF, 0, 0, 0x7D, 0xA3, 0x3B, 0x85, 0xFF, 0xFF, 0, 0};
+    ASSERT_EQ(Channels()->SetRaw(0, form.data(), form.size()), 1);
+    Build(0);
+    EXPECT_EQ(KeyLabel(6), "LOCK");
+    auto* lock = dynamic_cast<CLCDFKeyLibList*>(FKeys().GetBuffer(0).At(6));
+    auto* clear = dynamic_cast<CLCDFKeyLibList*>(FKeys().GetBuffer(0).At(5));
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->GetState(), -1);
+    // A preset row: the key does nothing.
+    EXPECT_TRUE(FKeys().PressKey(6));
+    EXPECT_FALSE(Channels()->GetData().IsLocked(0));
+    (void)list->GetScrollList().Select(list->Core()->PresetCount());
+    EXPECT_EQ(lock->GetState(), 0);
+    EXPECT_TRUE(FKeys().PressKey(6));
+    EXPECT_TRUE(Channels()->GetData().IsLocked(0));
+    EXPECT_EQ(lock->GetState(), 1);
+    EXPECT_EQ(dynamic_cast<CLCDFKeyLibList*>(FKeys().GetBuffer(0).At(1))->GetState(), 0);
 }
 
 } // namespace
