@@ -1,9 +1,11 @@
 #include "console/screens/library/CLCDCrsLibList.h"
 
+#include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/hmi/CLCDPaneWinClose.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -154,3 +156,25 @@ void CLCDCrsLibList::DrawStatus(CHMIGraphPort& port, std::int32_t row, const SRe
 void CLCDCrsLibList::OnLibChanged(int /*entry*/) { RequestRedraw(); }
 
 void CLCDCrsLibList::OnLibRecalled(int /*entry*/) { RequestRedraw(); }
+
+// ---- the channel library list ------------------------------------------------------------
+
+CLCDCrsChLibList::CLCDCrsChLibList(CDataStream& stream, CHMIPane* parent)
+    : CLCDCrsLibList(stream, parent), CTargetChListener(GetHMISelectedChServer())
+{
+}
+
+int CLCDCrsChLibList::GetTargetKind() const { return GetServer() != nullptr ? GetServer()->GetKind() : -1; }
+
+int CLCDCrsChLibList::GetTargetIndex() const { return GetServer() != nullptr ? GetServer()->GetIndex() : -1; }
+
+void CLCDCrsChLibList::OnTargetChanged()
+{
+    if (Core() != nullptr) {
+        Core()->ClosePreview();
+    }
+    if (CHMIFKeyManager* keys = GetCurrentFKeyManager(); keys != nullptr) {
+        keys->Rebuild();
+    }
+    RequestRedraw();
+}

@@ -7,6 +7,7 @@
 // CLCDCrsLibList and gives the target its library acts on.
 
 #include "console/hmi/CLCDPaneScrollList.h"
+#include "console/params/CTargetChServer.h"
 #include "console/runtime/CHMIPeriodical.h"
 #include "console/screens/library/CLibStateNotifier.h"
 #include "console/screens/library/LibListCore.h"
@@ -72,4 +73,19 @@ private:
     std::unique_ptr<lib::LibListCore> m_core;
     std::unique_ptr<CLibStateNotifier> m_notifier;
     std::unique_ptr<CLibStateNotifier> m_presetNotifier;
+};
+
+// The list of a channel or output-channel library: its target is the
+// selected channel, and a new selection closes the preview it opened.
+class CLCDCrsChLibList : public CLCDCrsLibList, public CTargetChListener {
+public:
+    CLCDCrsChLibList(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDCrsChLibList>(stream, parent);
+    }
+
+    [[nodiscard]] int GetTargetKind() const override;
+    [[nodiscard]] int GetTargetIndex() const override;
+    void OnTargetChanged() override;
 };

@@ -1,6 +1,7 @@
 #include "console/screens/library/CLCDCrsLibList.h"
 
 #include "LibMessengerTestSupport.h"
+#include "console/hmi/CLCDPaneWinClose.h"
 #include "console/screens/library/CLCDFKeyLibList.h"
 
 #include "tests/console/hmi/LCDTestSupport.h"
@@ -149,6 +150,32 @@ TEST_F(LibListPaneTest, TheLockKeyShowsAndTogglesTheLockOfTheSelectedEntry)
     EXPECT_TRUE(Channels()->GetData().IsLocked(0));
     EXPECT_EQ(lock->GetState(), 1);
     EXPECT_EQ(dynamic_cast<CLCDFKeyLibList*>(FKeys().GetBuffer(0).At(1))->GetState(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LibListPaneTest, AChannelLibraryListActsOnTheSelectedChannel)
+{
+    CTargetChServer selected;
+    ASSERT_TRUE(selected.Set(CTargetCh::kCh, 4));
+    SetHMISelectionServers(&selected, nullptr);
+    ASSERT_NE(Open([&](CHMILayoutBuilder& b) {
+                  b.Add<CLCDCrsChLibList>(std::int16_t{0}, std::int16_t{0}, std::int16_t{300}, std::int16_t{200},
+                                          std::uint8_t{10}, static_cast<CLibRecallFilter*>(nullptr),
+                                          static_cast<CLibManager*>(Channels()), std::int16_t{0}, std::int16_t{0});
+              }),
+              nullptr);
+    auto* chList = dynamic_cast<CLCDCrsChLibList*>(window->GetChildren().Head());
+    ASSERT_NE(chList, nullptr);
+    EXPECT_EQ(chList->GetTargetKind(), CTargetCh::kCh);
+    EXPECT_EQ(chList->GetTargetIndex(), 4);
+    ASSERT_TRUE(selected.Set(CTargetCh::kAux, 2));
+    EXPECT_EQ(chList->GetTargetKind(), CTargetCh::kAux);
+    EXPECT_EQ(chList->GetTargetIndex(), 2);
+    (void)toolkit->lcdGroup.CloseLayerRange(-1, -1);
+    SetHMISelectionServers(nullptr, nullptr);
 }
 
 } // namespace
