@@ -309,3 +309,39 @@ TEST_F(SceneManagerTest, TheStoreRecordCarriesTheInfoOfTheSceneInUseAndTheKP9Opt
 }
 
 } // namespace
+
+namespace {
+
+using namespace test;
+
+class CRecordingKP9 : public CSceneKP9Memories {
+public:
+    void RecallMemory(int memory) override { recalled.push_back(memory); }
+    void StoreMemory(int memory, const char* name) override { stored.emplace_back(memory, name); }
+    std::vector<int> recalled;
+    std::vector<std::pair<int, std::string>> stored;
+};
+
+class SceneKP9Test : public CSceneFixture {
+public:
+    SceneKP9Test() { SetSceneKP9Memories(&kp9); }
+    ~SceneKP9Test() override { SetSceneKP9Memories(nullptr); }
+    CRecordingKP9 kp9;
+};
+
+TEST_F(SceneKP9Test, KP9MemoriesFollowAScenesStoreAndRecallWhenLinked)
+{
+    scenes.RequestStore(4, "Linked", {true, 3}, nullptr);
+    ASSERT_EQ(kp9.stored.size(), 1u);
+    EXPECT_EQ(kp9.stored[0].first, 2);
+    EXPECT_EQ(kp9.stored[0].second, "Linked          ");
+    ASSERT_TRUE(scenes.RequestRecall(4, nullptr, true, false));
+    EXPECT_EQ(kp9.recalled, std::vector<int>{2});
+    // Memory 0: the link stores and recalls nothing.
+    scenes.RequestStore(5, "Plain", {true, 0}, nullptr);
+    ASSERT_TRUE(scenes.RequestRecall(5, nullptr, true, false));
+    EXPECT_EQ(kp9.stored.size(), 1u);
+    EXPECT_EQ(kp9.recalled.size(), 1u);
+}
+
+} // namespace
