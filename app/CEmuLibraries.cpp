@@ -65,6 +65,7 @@ public:
             (void)m_link.SendLibCtrlMsg(kind, a, b, c);
         }
     }
+    void SendSceneInfo(int entry) override { (void)m_link.SendLibEditPUT1(0, entry, kEditSceneInfo); }
     void SendCurrentSceneNumber(int number) override
     {
         if (Online()) {
@@ -74,6 +75,7 @@ public:
 
 private:
     [[nodiscard]] static bool Online() { return GetOnlineState() == kOnlineStateOnline; }
+    static constexpr int kEditSceneInfo = 8;
     CConsoleLink& m_link;
 };
 

@@ -614,12 +614,37 @@ TEST_F(OnlineSyncTest, OnlineAStoredSceneAndALocalLibraryEditReachTheConsole)
     CLibManager& gates = *CLibManager::Find(lib::kLibGate);
     ASSERT_EQ(gates.Store(5, lib::kTargetCh, 0, "Gate"), 1);
     ASSERT_EQ(gates.Store(6, lib::kTargetCh, 0, "Gate", 0x1100), 1);
+    ASSERT_EQ(gates.Rename(5, "Kick"), 1);
     Collect();
     const std::vector<Bytes> sent(m_sent.begin() + static_cast<std::ptrdiff_t>(before), m_sent.end());
     const std::vector<Bytes> numbers = MessagesAt(sent, {0x22, 0x00, 0x00, 0x08});
     ASSERT_EQ(numbers.size(), 1u);
     EXPECT_EQ(numbers[0][11], 0x00);
     EXPECT_EQ(numbers[0][12], 0x05);
-    // Only the local gate store is echoed, as a whole-entry write (type 7).
-    EXPECT_EQ(MessagesAt(sent, {0x23, 0x0A, 0x00, 0x00}).size(), 1u);
+    // Only the local gate edits are echoed: the store as a whole-entry write
+    // (type 7), the rename (type 0) with the name.
+    const std::vector<Bytes> edits = MessagesAt(sent, {0x23, 0x0A, 0x00, 0x00});
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_GT(edits[0].size(), edits[1].size());
+}
+
+TEST_F(OnlineSyncTest, WithScenesSynchronisedAStoredSceneAndItsInfoChangeReachTheConsole)
+{
+    Plug();
+    scenes = true;
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+    Collect();
+    const std::size_t before = m_sent.size();
+    CSceneManager& sceneMemory = *GetSceneManager();
+    ASSERT_EQ(sceneMemory.Store(5, 0, 0, nullptr), 1);
+    std::array<std::uint8_t, scene::kInfoSize> info{};
+    info[2] = 30;
+    ASSERT_EQ(sceneMemory.SetInfo(5, info, lib::kOriginLocal), 1);
+    Collect();
+    const std::vector<Bytes> sent(m_sent.begin() + static_cast<std::ptrdiff_t>(before), m_sent.end());
+    // The stored scene (type 7, the whole entry), then the info (type 8, 18 bytes).
+    const std::vector<Bytes> edits = MessagesAt(sent, {0x23, 0x00, 0x00, 0x00});
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_GT(edits[0].size(), edits[1].size());
 }
