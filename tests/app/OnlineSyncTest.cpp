@@ -601,22 +601,42 @@ TEST_F(OnlineSyncTest, ConsoleToComputerLibrariesReplaceTheApplicationsEntries)
     EXPECT_EQ(GetCurrentSceneNumber(), 7);
 }
 
-TEST_F(OnlineSyncTest, OnlineAStoredSceneAndALocalLibraryEditReachTheConsole)
+namespace {
+
+// Online after a console-to-computer synchronisation with the options set,
+// with what the console received so far collected.
+class OnlineEditsTest : public OnlineSyncTest {
+protected:
+    void GoOnline()
+    {
+        Plug();
+        PressOnline();
+        ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+        Collect();
+        m_before = m_sent.size();
+    }
+    // What the console received since GoOnline.
+    std::vector<Bytes> SentSinceOnline()
+    {
+        Collect();
+        return std::vector<Bytes>(m_sent.begin() + static_cast<std::ptrdiff_t>(m_before), m_sent.end());
+    }
+    std::size_t m_before = 0;
+};
+
+} // namespace
+
+TEST_F(OnlineEditsTest, AStoredSceneAndALocalLibraryEditReachTheConsole)
 {
-    Plug();
     libraries = true;
-    PressOnline();
-    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
-    Collect();
-    const std::size_t before = m_sent.size();
+    GoOnline();
     CSceneManager& sceneMemory = *GetSceneManager();
     ASSERT_EQ(sceneMemory.Store(5, 0, 0, nullptr), 1);
     CLibManager& gates = *CLibManager::Find(lib::kLibGate);
     ASSERT_EQ(gates.Store(5, lib::kTargetCh, 0, "Gate"), 1);
     ASSERT_EQ(gates.Store(6, lib::kTargetCh, 0, "Gate", 0x1100), 1);
     ASSERT_EQ(gates.Rename(5, "Kick"), 1);
-    Collect();
-    const std::vector<Bytes> sent(m_sent.begin() + static_cast<std::ptrdiff_t>(before), m_sent.end());
+    const std::vector<Bytes> sent = SentSinceOnline();
     const std::vector<Bytes> numbers = MessagesAt(sent, {0x22, 0x00, 0x00, 0x08});
     ASSERT_EQ(numbers.size(), 1u);
     EXPECT_EQ(numbers[0][11], 0x00);
@@ -628,21 +648,16 @@ TEST_F(OnlineSyncTest, OnlineAStoredSceneAndALocalLibraryEditReachTheConsole)
     EXPECT_GT(edits[0].size(), edits[1].size());
 }
 
-TEST_F(OnlineSyncTest, WithScenesSynchronisedAStoredSceneAndItsInfoChangeReachTheConsole)
+TEST_F(OnlineEditsTest, WithScenesSynchronisedAStoredSceneAndItsInfoChangeReachTheConsole)
 {
-    Plug();
     scenes = true;
-    PressOnline();
-    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
-    Collect();
-    const std::size_t before = m_sent.size();
+    GoOnline();
     CSceneManager& sceneMemory = *GetSceneManager();
     ASSERT_EQ(sceneMemory.Store(5, 0, 0, nullptr), 1);
     std::array<std::uint8_t, scene::kInfoSize> info{};
     info[2] = 30;
     ASSERT_EQ(sceneMemory.SetInfo(5, info, lib::kOriginLocal), 1);
-    Collect();
-    const std::vector<Bytes> sent(m_sent.begin() + static_cast<std::ptrdiff_t>(before), m_sent.end());
+    const std::vector<Bytes> sent = SentSinceOnline();
     // The stored scene (type 7, the whole entry), then the info (type 8, 18 bytes).
     const std::vector<Bytes> edits = MessagesAt(sent, {0x23, 0x00, 0x00, 0x00});
     ASSERT_EQ(edits.size(), 2u);
