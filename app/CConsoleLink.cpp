@@ -1,6 +1,7 @@
 #include "app/CConsoleLink.h"
 
 #include "console/hmi/MessageWindowRequest.h"
+#include "console/library/CLibManager.h"
 
 #include "app/CLibMsgParsers.h"
 #include "app/CMainFrame.h"
@@ -336,6 +337,28 @@ bool CConsoleLink::SendGeqRack(std::int32_t rack, std::int32_t origin)
     return origin != kOriginConsole && SendLibEntry(libmsg::kKindGeqRack, rack);
 }
 
+namespace {
+
+// The name (type 0) or the scene info (type 8) of a library entry as an edit carries it.
+bool ReadEditNameOrInfo(std::int32_t kind, std::int32_t entry, std::int32_t editType, libmsg::Bytes& data)
+{
+    constexpr std::size_t kSceneInfoSize = 18;
+    CLibManager* manager = CLibManager::Find(kind);
+    if (manager == nullptr || !manager->IsValidEntry(entry) || !manager->GetData().Exists(entry)) return false;
+    if (editType == 8) {
+        if (kind != 0) return false;
+        data.assign(kSceneInfoSize, 0);
+        return manager->GetData().GetInfo(entry, data);
+    }
+    const auto length = static_cast<std::size_t>(manager->GetData().NameLength());
+    std::vector<char> name(length + 1, '\0');
+    if (!manager->GetData().ReadName(entry, name, false)) return false;
+    data.assign(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length));
+    return true;
+}
+
+} // namespace
+
 bool CConsoleLink::SendLibEditPUT1(std::int32_t kind, std::int32_t entry, std::int32_t editType)
 {
     constexpr std::int32_t kRecallNotice = 6;
@@ -357,7 +380,12 @@ bool CConsoleLink::SendLibEditPUT1(std::int32_t kind, std::int32_t entry, std::i
         data = editType == 5 ? libmsg::Bytes{static_cast<std::uint8_t>(content.locked ? 1 : 0)} : content.data;
         break;
     }
-    default: // rename and scene information: the libraries cannot give them yet
+    case 0:   // rename: the name
+    case 8: { // scene information: the 18 bytes of the entry's info
+        if (!ReadEditNameOrInfo(kind, entry, editType, data)) return false;
+        break;
+    }
+    default:
         return false;
     }
     libmsg::SFrameSpec frameDesc;

@@ -93,6 +93,8 @@ public:
     void ShowConsoleAlarm(std::int32_t code) { m_alarms.ShowConsoleAlarm(code); }
     // Installs the store hooks: every forwarded write leaves as a data set.
     void InstallStoreHooks() noexcept { m_storeHooks.Install(); }
+    // The scene memory's modified mark behind the store hooks (null: none).
+    void SetSceneMemory(CSceneStoreHooks* sceneMemory) noexcept { m_storeHooks.SetSceneMemory(sceneMemory); }
 
     // ---- sending (main thread); nothing without an open output port.
     void SendIdentityRequest();

@@ -11,6 +11,7 @@
 #include "app/CEmuHostModifiers.h"
 #include "app/CEmuRtcSource.h"
 #include "app/CEmuInitialize.h"
+#include "app/CEmuLibraries.h"
 #include "app/CEmuLibraryStore.h"
 #include "app/CEmuSurface.h"
 #include "app/EmuPanelUpdates.h"
@@ -35,6 +36,7 @@
 #include "console/hmi/CLCDPalette.h"
 #include "console/hmi/CLCDPaneWinClose.h"
 #include "console/library/CLibDataMemory.h"
+#include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/hmi/CLCDSubDisplay.h"
 #include "console/hmi/CUIValueStepper.h"
 #include "console/hmi/CLCDScrTitle.h"
@@ -160,6 +162,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_analyzer->SetSender(nullptr);
     // No read call of the link runs once its ports are closed.
     m_kp9Sends.reset();
+    m_libraryManagers->UnbindLink();
     m_link.reset();
     m_initialize.reset();
     m_libraries.reset();
@@ -171,6 +174,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     // The frame's data and servers (its window went with the task's end).
     m_systemScreens.reset();
     m_eqScales.reset();
+    m_libProgressLayout.reset();
     m_progressLayouts.reset();
     m_firstScreen.reset();
     m_frameLayouts.reset();
@@ -209,6 +213,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_drawObjects.reset();
     m_graphics.reset();
 
+    m_libraryManagers.reset();
     m_libraryStore.reset();
     // Selection state, in reverse.
     SetHMISelectionServers(nullptr, nullptr);
@@ -333,6 +338,7 @@ void CEmuConsoleSystem::BuildParameters()
 void CEmuConsoleSystem::BuildLibraries()
 {
     m_libraryStore = std::make_unique<CLibDataMemory>(m_flashStores->Library(), m_flashStores->LibraryIndex());
+    m_libraryManagers = std::make_unique<CEmuLibraries>(*m_libraryStore, *m_service);
 }
 
 // The selection state of the parameter model: the selected channel and the
@@ -488,6 +494,7 @@ void CEmuConsoleSystem::BuildFrame()
     m_titleServer = std::make_unique<CLCDScrTitleServer>();
     m_frameLayouts = std::make_unique<CLCDFrameLayouts>(*m_drawObjects);
     m_progressLayouts = std::make_unique<CCmdProgressLayouts>(*m_drawObjects);
+    m_libProgressLayout = std::make_unique<CLibProgressLayout>(*m_progressLayouts);
     m_eqScales = std::make_unique<CEQGraphScales>(*m_drawObjects);
     // The SYSTEM screen with its screen key (the key handler joins the UI manager's list).
     m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
@@ -518,9 +525,9 @@ void CEmuConsoleSystem::FillTaskHooks()
 // subsystems that are not built yet.
 void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
-    m_libraries = std::make_unique<CEmuLibraryStore>(m_libraryStore.get());
+    m_libraries = std::make_unique<CEmuLibraryStore>(m_libraryStore.get(), m_libraryManagers.get());
     m_units = std::make_unique<CEmuUnitStores>();
-    m_linkLibraries = std::make_unique<CLinkLibraryStandIn>(m_currentScene.get(), m_liveMix.get());
+    m_linkLibraries = std::make_unique<CLinkLibraryStore>(m_currentScene.get(), m_liveMix.get());
     m_link = std::make_unique<CConsoleLink>();
     m_kp9Sends = std::make_unique<CZKT09LinkSender>(*m_link);
     m_link->BindStores(m_linkLibraries.get(), m_units.get());
@@ -529,6 +536,7 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     // The metering sends through the link.
     m_meterManager->SetSender(m_link.get());
     m_analyzer->SetSender(m_link.get());
+    m_libraryManagers->BindLink(*m_link);
     m_projects = std::make_unique<CEmuProjectService>(*m_records, *m_sysStores, *m_liveMix);
     m_initialize = std::make_unique<CEmuInitialize>(&m_records->Proj(), m_liveMix.get(), &m_sysStores->FromConsole(),
                                                     m_libraries.get());

@@ -26,7 +26,8 @@ class CZKT09LinkSender;
 class CZKT09SurfaceServices;
 class CEmuUnitStores;
 class CSystemScreens;
-class CLinkLibraryStandIn;
+class CLinkLibraryStore;
+class CEmuLibraries;
 class CConsoleRecords;
 class CCurSceneRW;
 class CDspSceneRW;
@@ -36,6 +37,7 @@ class CEmuHMIServices;
 class CEmuHostModifiers;
 class CEmuRtcSource;
 class CCmdProgressLayouts;
+class CLibProgressLayout;
 class CEQGraphScales;
 class CHMILayout;
 class CLCDFrameLayouts;
@@ -198,6 +200,7 @@ private:
     std::unique_ptr<CScenePrmCheckNotifier> m_sceneCheckNotice;
     // Libraries: the flash library store (formatted at the start).
     std::unique_ptr<CLibDataMemory> m_libraryStore;
+    std::unique_ptr<CEmuLibraries> m_libraryManagers; // managers, scene memory, synchronisation, fades
     std::unique_ptr<CSysGlobalWinID> m_sceneNoticeWinId; // the notice's single-instance window
     // Selection state.
     std::unique_ptr<CUISelectedCh> m_selectedCh;
@@ -231,6 +234,7 @@ private:
     std::unique_ptr<CLCDFrameLayouts> m_frameLayouts;
     std::unique_ptr<CHMILayout> m_firstScreen;
     std::unique_ptr<CCmdProgressLayouts> m_progressLayouts;
+    std::unique_ptr<CLibProgressLayout> m_libProgressLayout; // library commands run under it
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<CSystemScreens> m_systemScreens;
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
@@ -246,7 +250,7 @@ private:
     std::unique_ptr<CEmuLibraryStore> m_libraries;
     std::unique_ptr<CEmuInitialize> m_initialize;
     std::unique_ptr<CEmuUnitStores> m_units;
-    std::unique_ptr<CLinkLibraryStandIn> m_linkLibraries;
+    std::unique_ptr<CLinkLibraryStore> m_linkLibraries;
     std::unique_ptr<CConsoleLink> m_link;
     std::unique_ptr<CZKT09LinkSender> m_kp9Sends;  // the link's KP-9 sends, installed while it exists
     std::unique_ptr<CHMIBridge> m_bridge;

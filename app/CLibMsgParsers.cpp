@@ -2,6 +2,17 @@
 
 #include "app/CLinkStores.h"
 #include "console/kp9/ZKT09BulkRouting.h"
+#include "console/library/CLibManager.h"
+#include "console/library/LibEditFromConsole.h"
+#include "console/screens/scene/CSceneManager.h"
+
+namespace {
+
+// The console's party and the sub-block of a scene entry's info.
+constexpr int kConsoleParty = 1;
+constexpr int kEditSceneInfo = 8;
+
+} // namespace
 
 void CLibMsgParser::Apply()
 {
@@ -13,6 +24,24 @@ void CLibMsgParser::Apply()
     entry.format = m_core.Format();
     entry.data = m_core.Data();
     m_stored = m_libraries->StoreEntry(m_core.Kind(), m_core.EntryNumber(), entry);
+}
+
+void CLibEditMsgParser::Apply()
+{
+    m_result = 0;
+    CLibManager* manager = m_core.Kind() >= 0 ? CLibManager::Find(m_core.Kind()) : nullptr;
+    if (manager == nullptr) return;
+    const std::uint16_t origin = lib::ConsoleEditOrigin(kConsoleParty);
+    const libmsg::Bytes& data = m_core.Data();
+    CSceneManager* scenes = GetSceneManager();
+    if (m_core.EditType() == kEditSceneInfo && manager == scenes) {
+        if (data.size() < scene::kInfoSize) return;
+        m_result = scenes->SetInfoFromConsole(m_core.EntryNumber(),
+                                              std::span<const std::uint8_t, scene::kInfoSize>(data.data(), scene::kInfoSize),
+                                              origin);
+        return;
+    }
+    m_result = lib::ApplyEditFromConsole(*manager, m_core.EntryNumber(), m_core.EditType(), data, origin);
 }
 
 void CZiraUnitListMsgParser::Apply()

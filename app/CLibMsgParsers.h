@@ -38,13 +38,18 @@ private:
     bool m_stored = false;
 };
 
-// A library edit (area 0x23). The edits of the current mix and the racks
-// are not library edits and are ignored; the libraries' own edits wait for
-// their managers.
+// A library edit (area 0x23): the operation it names on the library's
+// manager, with the console's origin, so that it is not echoed back. The
+// edits of the current mix and the racks are not library edits and are
+// ignored.
 class CLibEditMsgParser : public CLibFramedParser<CLibEditParserCore> {
 public:
-    void Apply() override {}
-    [[nodiscard]] bool WasStored() const override { return false; }
+    void Apply() override;
+    [[nodiscard]] bool WasStored() const override { return m_result == 1; }
+    [[nodiscard]] int Result() const noexcept { return m_result; }
+
+private:
+    int m_result = 0;
 };
 
 // A ZIRA unit list (area 0x30, kind = port << 6 | model code).

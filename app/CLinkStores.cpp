@@ -5,27 +5,38 @@
 #include "console/stage/CZiraInfoPrms.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 #include "console/stage/CZiraVirtualSplitUnitManager.h"
+#include "console/library/CLibDataScene.h"
+#include "console/library/CLibManager.h"
+#include "console/library/CPrmSyncManager.h"
+#include "console/screens/scene/CSceneManager.h"
 
 #include <algorithm>
 #include <cstring>
 
-
-bool CLinkLibraryStandIn::ReadEntry(std::int32_t kind, std::int32_t entry, SLinkEntry& out)
+bool CLinkLibraryStore::ReadCurrentMix(SLinkEntry& out) const
 {
-    out = SLinkEntry{};
-    if (kind != kCurrentMix || entry != 0 || m_current == nullptr) return kind >= 0 && kind < kCurrentMix;
+    if (m_current == nullptr) return false;
     const prm::MixSceneSpan image = m_current->GetImage();
     out.empty = false;
     out.data.assign(image.begin(), image.end());
     out.data.resize(kMixEntrySize, 0);
+    // The image is followed by the current scene's name and info.
+    if (const CSceneManager* scenes = GetSceneManager()) {
+        const scene::SCurrentScene& record = scenes->GetCurrent();
+        std::copy(record.name.begin(), record.name.end(), out.data.begin() + SLibScenePrm::kNameOffset);
+        std::copy(record.info.begin(), record.info.end(), out.data.begin() + SLibScenePrm::kInfoOffset);
+    }
     return true;
 }
 
-bool CLinkLibraryStandIn::StoreEntry(std::int32_t kind, std::int32_t entry, const SLinkEntry& in)
+bool CLinkLibraryStore::StoreCurrentMix(const SLinkEntry& in)
 {
-    if (kind != kCurrentMix || entry != 0 || m_liveMix == nullptr || in.empty || in.data.size() != kMixEntrySize) {
-        return false;
+    if (in.empty) return false;
+    if (CPrmSyncManager* sync = GetPrmSyncManager(); sync != nullptr && sync->GetCommand() != nullptr) {
+        sync->ReceiveCurrentScene(in.data.data(), in.data.size());
+        return in.data.size() >= CCmdPrmSynchronizer::kImageSize;
     }
+    if (m_liveMix == nullptr || in.data.size() != kMixEntrySize) return false;
     // The copy keeps the received bytes apart from the image being replaced.
     std::vector<std::uint8_t> image(in.data.begin(), in.data.begin() + prm::kMixSceneSize);
     m_liveMix->LoadImage(prm::MixSceneSpan(image.data(), prm::kMixSceneSize));
@@ -50,6 +61,44 @@ CEmuUnitStores::~CEmuUnitStores()
 {
     m_onlineLink.reset();
     DeleteZiraVirtualSplitUnitManager();
+}
+
+bool CLinkLibraryStore::ReadEntry(std::int32_t kind, std::int32_t entry, SLinkEntry& out)
+{
+    out = SLinkEntry{};
+    if (kind == kCurrentMix) return entry == 0 && ReadCurrentMix(out);
+    CLibManager* manager = CLibManager::Find(kind);
+    if (manager == nullptr || !manager->IsValidEntry(entry)) return false;
+    std::vector<std::uint8_t> form;
+    if (manager->GetRawEntry(entry, form) != lib::kResultOK) return true;
+    out.empty = false;
+    out.locked = manager->GetData().IsLocked(entry);
+    out.data = std::move(form);
+    return true;
+}
+
+bool CLinkLibraryStore::StoreEntry(std::int32_t kind, std::int32_t entry, const SLinkEntry& in)
+{
+    if (kind == kCurrentMix) return entry == 0 && StoreCurrentMix(in);
+    if (CPrmSyncManager* sync = GetPrmSyncManager(); sync != nullptr && sync->GetCommand() != nullptr) {
+        const int slot = lib::SyncSlotOfLibrary(kind);
+        if (slot < 0) return false;
+        if (in.empty) {
+            sync->MarkLibraryReceived(slot);
+        } else {
+            sync->ReceiveLibraryEntry(slot, entry, in.data.data(), in.data.size(), in.locked);
+        }
+        return true;
+    }
+    CLibManager* manager = CLibManager::Find(kind);
+    if (manager == nullptr || !manager->IsValidEntry(entry)) return false;
+    if (in.empty) {
+        const int cleared = manager->Clear(entry, kLinkOrigin);
+        return cleared == lib::kResultOK || cleared == lib::kResultNotExist;
+    }
+    if (manager->SetRaw(entry, in.data.data(), in.data.size(), kLinkOrigin) != lib::kResultOK) return false;
+    if (in.locked && !manager->GetData().IsLocked(entry)) (void)manager->Lock(entry, true, kLinkOrigin);
+    return true;
 }
 
 void CEmuUnitStores::ResetZiraSplitDevices()

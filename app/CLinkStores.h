@@ -3,8 +3,7 @@
 // What the library transfer reads and writes on the computer's side: the
 // library entries by kind, the current mix, the ZIRA unit lists and the
 // KP-9 unit images. The scene memory and the user libraries are reached
-// through CLinkLibraryAccess; until they exist, the stand-in below keeps
-// none of their entries and moves only the current mix.
+// through CLinkLibraryAccess.
 
 #include "app/EmuConsoleServices.h"
 
@@ -35,19 +34,25 @@ public:
     [[nodiscard]] virtual bool StoreEntry(std::int32_t kind, std::int32_t entry, const SLinkEntry& in) = 0;
 };
 
-// No scene memory or user libraries yet: their entries read empty and are
-// not stored. The current mix travels as its image followed by a blank
-// name and scene info.
-class CLinkLibraryStandIn : public CLinkLibraryAccess {
+// The scene memory and the libraries through their managers (the link's
+// kinds are library ids; 64 the current mix, entry 0): an entry travels as
+// its stored form. While a synchronisation command is held, what arrives is
+// buffered by the synchronisation manager instead of being written.
+class CLinkLibraryStore : public CLinkLibraryAccess {
 public:
     static constexpr std::int32_t kCurrentMix = 64;
     static constexpr std::size_t kMixEntrySize = 14960;
+    // The origin of the entries the link writes itself: the console's party.
+    static constexpr std::uint16_t kLinkOrigin = 0x1000;
 
-    CLinkLibraryStandIn(CSceneRW* current, CDspSceneRW* liveMix) noexcept : m_current(current), m_liveMix(liveMix) {}
+    CLinkLibraryStore(CSceneRW* current, CDspSceneRW* liveMix) noexcept : m_current(current), m_liveMix(liveMix) {}
     [[nodiscard]] bool ReadEntry(std::int32_t kind, std::int32_t entry, SLinkEntry& out) override;
     [[nodiscard]] bool StoreEntry(std::int32_t kind, std::int32_t entry, const SLinkEntry& in) override;
 
 private:
+    [[nodiscard]] bool ReadCurrentMix(SLinkEntry& out) const;
+    [[nodiscard]] bool StoreCurrentMix(const SLinkEntry& in);
+
     CSceneRW* m_current;
     CDspSceneRW* m_liveMix;
 };

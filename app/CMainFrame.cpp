@@ -5,6 +5,7 @@
 #include "app/CMainPaneScript.h"
 #include "app/COnlineManager.h"
 #include "app/CPaneRoot.h"
+#include "console/library/CPrmSyncManager.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
@@ -282,7 +283,7 @@ LMsgResult CMainFrame::OnSceneFromConsole(intptr_t scene, intptr_t)
 {
     const COnlineManager* link = COnlineManager::Get();
     if (link && link->GetState() == COnlineManager::kStateOnline) {
-        CTargetScene::PostSetCurrentScene(static_cast<int32_t>(scene), 0, 0);
+        if (CPrmSyncManager* sync = GetPrmSyncManager()) sync->SetCurrentScene(static_cast<int32_t>(scene));
     }
     return 0;
 }

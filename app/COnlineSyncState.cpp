@@ -1,5 +1,7 @@
 #include "app/COnlineSyncState.h"
 
+#include "console/library/CPrmSyncManager.h"
+
 #include "app/CConsoleLink.h"
 #include "app/CDlgOnlineSync.h"
 #include "app/COnlineManager.h"
@@ -20,6 +22,8 @@ constexpr std::int32_t kControlReread = 0x22000002;
 constexpr std::int32_t kControlWrite = 0x22000003;
 constexpr std::int32_t kControlRefuse = 0x22000004;
 constexpr std::int32_t kSceneNumber = 0x22000008;
+// The console's remote party: its library writes carry it in their origin.
+constexpr int kConsoleParty = 1;
 constexpr std::int32_t kLockFlags = 0x22000010;
 constexpr std::int32_t kZiraPortA = 0x10007100;
 constexpr std::int32_t kZiraPortB = 0x10007200;
@@ -279,6 +283,8 @@ void COnlineSyncStateAll::OnLeave()
     }
     SetExpectedBlock(CLinkRoutingTransfer::kNone);
     SetExpectedLibrary(CLinkRoutingTransfer::kNone);
+    // A transfer that ends before its entries were written changes no library.
+    if (CPrmSyncManager* sync = GetPrmSyncManager(); sync != nullptr && sync->GetCommand() != nullptr) sync->Stop();
     COnlineSyncState::OnLeave();
 }
 
@@ -367,6 +373,11 @@ void COnlineSyncStateAll::GoOnline()
     COnlineManager* manager = Manager();
     if (link != nullptr && m_config >= 0) (void)link->SendConsolePUT1Byte(kControlClose, m_config);
     m_config = -1;
+    // What a console-to-computer transfer buffered is written now.
+    if (CPrmSyncManager* sync = GetPrmSyncManager()) {
+        sync->Run();
+        sync->CloseIfIdle();
+    }
     if (manager == nullptr) return;
     // Edits travel while online as the last synchronise dialog chose.
     if (link != nullptr) link->SetSyncedOptions(manager->Options().scenes != 0, manager->Options().libraries != 0);
@@ -551,7 +562,11 @@ void COnlineSyncStateC2P::EnterOwnStep()
         RequestBlock();
         return;
     }
-    if (m_step == 13) SetProgressRange(ProgressMaximum());
+    if (m_step == 13) {
+        SetProgressRange(ProgressMaximum());
+        // The console's entries are buffered until the whole transfer came.
+        if (CPrmSyncManager* sync = GetPrmSyncManager()) sync->Open(kConsoleParty, CPrmSyncManager::kFlagWithCommand);
+    }
     if (const SSyncEntryStep* s = FindEntryStep(m_step)) ReceiveEntries(s->kind, s->count, s->label, s->library);
 }
 

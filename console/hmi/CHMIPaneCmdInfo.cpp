@@ -232,6 +232,8 @@ void CLCDProgressBar::DrawIndeterminate(CHMIGraphPort& port, int phase)
 
 CLCDProgressWindow::CLCDProgressWindow(CDataStream& stream) : CLCDWindowPopup(stream, kLayer) {}
 
+CLCDProgressWindow::CLCDProgressWindow(CDataStream& stream, std::int32_t layer) : CLCDWindowPopup(stream, layer) {}
+
 CHMIPane* CLCDProgressWindow::Create(CHMIPaneStream& stream, CHMIPane* /*parent*/)
 {
     auto window = std::make_unique<CLCDProgressWindow>(stream);

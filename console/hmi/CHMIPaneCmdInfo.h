@@ -146,6 +146,9 @@ public:
     // recall and store keys do nothing; ENTER goes to the window; every
     // other key is left to the other windows.
     bool OnKeyDown(std::int32_t key) override;
+
+protected:
+    CLCDProgressWindow(CDataStream& stream, std::int32_t layer);
 };
 
 // The CANCEL soft key and cancel callback of a progress window.
@@ -166,6 +169,8 @@ public:
     [[nodiscard]] const CHMILayout& GetStandard() const noexcept { return m_standard; }
     [[nodiscard]] const CHMILayout& GetCancelable() const noexcept { return m_cancelable; }
     [[nodiscard]] const CHMILayout& GetContent() const noexcept { return m_content; }
+    // The "Now Processing..." script of the progress windows.
+    [[nodiscard]] const SHMIDrawScript* GetScript() const noexcept { return m_script.Script(); }
 
 private:
     CHMIDrawScriptData m_script;

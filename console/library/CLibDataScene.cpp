@@ -447,19 +447,6 @@ bool CLibDataScene::CaptureValues(std::span<std::uint8_t> record, int /*kind*/, 
 
 namespace {
 
-// The live-mix store of a kind (and remote target), or null.
-CDspSceneRW* FindLiveStore(ESceneStoreKind kind, int target)
-{
-    CDspSceneRW* found = nullptr;
-    CDspSceneRW::LiveStores().ForEach([&](CDspSceneRW& store) {
-        if (found == nullptr && store.StoreKind() == kind &&
-            (kind != ESceneStoreKind::kRemote || store.ForwardTarget() == target)) {
-            found = &store;
-        }
-    });
-    return found;
-}
-
 // Offline: the current store, unless the filter object has exactly one of
 // its four bits set: then the remote store of that bit (tested 1, 0, 2, 3).
 CSceneRW* ChooseOfflineStore(const CLibRecallFilter* filter)
@@ -467,7 +454,7 @@ CSceneRW* ChooseOfflineStore(const CLibRecallFilter* filter)
     if (filter != nullptr && filter->GetSetCount() == 1) {
         for (int bit : {1, 0, 2, 3}) {
             if (filter->Test(bit)) {
-                if (CDspSceneRW* remote = FindLiveStore(ESceneStoreKind::kRemote, bit); remote != nullptr) {
+                if (CDspSceneRW* remote = lib::FindLiveStore(ESceneStoreKind::kRemote, bit); remote != nullptr) {
                     return remote;
                 }
             }
@@ -491,7 +478,7 @@ bool CLibDataScene::ApplyValues(std::span<const std::uint8_t> record, int /*kind
     lib::FilterSceneImage(recalled, current->GetImage(), info, filter);
 
     const bool online = GetOnlineState() == kOnlineStateOnline;
-    CDspSceneRW* plain = FindLiveStore(ESceneStoreKind::kLiveMix, -1);
+    CDspSceneRW* plain = lib::FindLiveStore(ESceneStoreKind::kLiveMix, -1);
     CSceneFadeManager* fades = GetSceneFadeManager();
     if (filter != nullptr && !filter->GetMode()) {
         // Undo: no fade, the image as it was.

@@ -82,6 +82,10 @@ public:
     virtual void SendLibEditPUT1(int libraryId, int entry, int operation) = 0;
     // The library control message (a whole-scene recall: kind 64, -1, -1, -1).
     virtual void SendLibControl(int /*kind*/, int /*a*/, int /*b*/, int /*c*/) {}
+    // The console's current scene number (-1 none).
+    virtual void SendCurrentSceneNumber(int /*number*/) {}
+    // The stored info of a scene entry after the info changed.
+    virtual void SendSceneInfo(int /*entry*/) {}
 };
 // The link's sender (null: edits stay local).
 void SetLibEditSender(CLibEditSender* sender) noexcept;

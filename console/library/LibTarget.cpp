@@ -60,4 +60,16 @@ int RefreshClass(int kind) noexcept
 
 CSceneRW* CurrentSceneStore() noexcept { return dynamic_cast<CSceneRW*>(&GetCurrentPrmRW()); }
 
+CDspSceneRW* FindLiveStore(ESceneStoreKind kind, int target)
+{
+    CDspSceneRW* found = nullptr;
+    CDspSceneRW::LiveStores().ForEach([&](CDspSceneRW& store) {
+        if (found == nullptr && store.StoreKind() == kind &&
+            (kind != ESceneStoreKind::kRemote || store.ForwardTarget() == target)) {
+            found = &store;
+        }
+    });
+    return found;
+}
+
 } // namespace lib

@@ -6,7 +6,9 @@
 
 #include "console/params/SPrmDesc.h"
 
+class CDspSceneRW;
 class CSceneRW;
+enum class ESceneStoreKind;
 
 namespace lib {
 
@@ -32,5 +34,7 @@ enum ETargetKind : int {
 
 // The current store as a scene store (null while the current store is none).
 [[nodiscard]] CSceneRW* CurrentSceneStore() noexcept;
+// The live-mix store of a kind (and, for a remote store, of a target), or null.
+[[nodiscard]] CDspSceneRW* FindLiveStore(ESceneStoreKind kind, int target);
 
 } // namespace lib

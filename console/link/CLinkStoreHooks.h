@@ -26,6 +26,8 @@ public:
     {
     }
 
+    // Where the modified mark goes from now on (none: nowhere).
+    void SetSceneMemory(CSceneStoreHooks* sceneMemory) noexcept { m_sceneMemory = sceneMemory; }
     // Installs both hooks; the destructor puts the quiet ones back when they are still these.
     void Install() noexcept;
     ~CLinkStoreHooks() override;

@@ -24,7 +24,12 @@
 #include "console/hmi/CLCDPaneWinClose.h"
 #include "console/hmi/CLCDWindow.h"
 #include "console/surface/CUILEDManager.h"
+#include "console/library/CLibManager.h"
+#include "console/library/CLibManagers.h"
+#include "console/library/CPrmSyncManager.h"
 #include "console/params/CPrmListener.h"
+#include "console/scene/CSceneFade.h"
+#include "console/screens/scene/CSceneManager.h"
 #include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmUnitTypeInfo.h"
 #include "console/params/CSceneRW.h"
@@ -151,6 +156,25 @@ TEST_F(EmuConsoleSystemTest, SevenLiveMixStoresShareTheLiveImageInTheirOrder)
     EXPECT_EQ(system->GetRs232cScene().StoreKind(), ESceneStoreKind::kRs232c);
     system.reset();
     EXPECT_EQ(CDspSceneRW::LiveStores().Count(), 0);
+}
+
+TEST_F(EmuConsoleSystemTest, TheLibrariesTheSceneMemoryTheSynchronisationAndTheFadesAreBuilt)
+{
+    ASSERT_NE(GetSceneManager(), nullptr);
+    EXPECT_EQ(CLibManager::Find(lib::kLibScene), GetSceneManager());
+    for (const int id : {int{lib::kLibFx}, int{lib::kLibCh}, int{lib::kLibZKT09}, lib::kLibCh + lib::kPresetIdOffset}) {
+        EXPECT_NE(CLibManager::Find(id), nullptr) << id;
+    }
+    EXPECT_NE(GetPrmSyncManager(), nullptr);
+    EXPECT_NE(GetLibEditSender(), nullptr);
+    ASSERT_NE(GetSceneFadeManager(), nullptr);
+    EXPECT_EQ(GetSceneFadeManager()->Count(), 0);
+    system->Start();
+    EXPECT_EQ(GetSceneFadeManager()->Count(), scene::kFadeControllerCount);
+    // A fader write through the live stores marks the current scene modified.
+    EXPECT_FALSE(GetSceneManager()->IsModified());
+    ASSERT_TRUE(SetPrmWithFlags(system->GetCurrentScene(), kFader, -300, kPrmFlagsAll));
+    EXPECT_TRUE(GetSceneManager()->IsModified());
 }
 
 TEST_F(EmuConsoleSystemTest, StartRunsTheConsoleStartUp)
@@ -442,6 +466,11 @@ TEST_F(EmuConsoleSystemTest, DestructionEndsTheTaskAndClearsEveryGlobal)
     EXPECT_EQ(GetDefaultCtrlLock(), nullptr);
     EXPECT_EQ(FindRtmTask(kRtmTaskCommand), nullptr);
     EXPECT_EQ(FindRtmTask(CHMITask::kTaskNumber), nullptr);
+    EXPECT_EQ(GetSceneManager(), nullptr);
+    EXPECT_EQ(CLibManager::Find(lib::kLibCh), nullptr);
+    EXPECT_EQ(GetPrmSyncManager(), nullptr);
+    EXPECT_EQ(GetSceneFadeManager(), nullptr);
+    EXPECT_EQ(GetLibEditSender(), nullptr);
 
     // A second system builds and starts from scratch in the same process.
     system = std::make_unique<CEmuConsoleSystem>();

@@ -8,7 +8,11 @@
 #include "console/params/PrmImageDefaults.h"
 #include "console/params/PrmRecordLayout.h"
 #include "console/params/SMixScenePrm.h"
+#include "console/library/CLibDataScene.h"
+#include "console/library/CLibManagers.h"
+#include "console/library/presets/LibPresets.h"
 #include "console/screens/library/LibHousekeeping.h"
+#include "tests/console/library/LibTestSupport.h"
 #include "console/screens/scene/CSceneManager.h"
 
 #include <gtest/gtest.h>
@@ -30,31 +34,41 @@ struct CountingStore : CEmuLibraryStore {
     int formats = 0;
 };
 
-SLibEntry Locked(bool locked)
+// A stored form: the 8-byte header and a short body.
+const std::vector<std::uint8_t> kForm{0, 0xFF, 0, 0, 0x7D, 0xA3, 0x3B, 0x85, 0xFF, 0xFF, 0, 0};
+
+void Put(CLibManager& manager, int n, bool locked)
 {
-    SLibEntry entry;
-    entry.name = "entry";
-    entry.locked = locked;
-    return entry;
+    EXPECT_EQ(manager.SetRaw(n, kForm.data(), kForm.size()), 1);
+    if (locked) {
+        EXPECT_EQ(manager.Lock(n, true), 1);
+    }
+}
+
+int CountEntries(CLibManager& manager)
+{
+    int count = 0;
+    for (int n = 0; n < manager.GetData().Count(); ++n) {
+        count += manager.GetData().Exists(n) ? 1 : 0;
+    }
+    return count;
 }
 
 class EmuInitializeTest : public ::testing::Test {
 protected:
     EmuInitializeTest()
     {
-        ClearAllLibraries(true);
-        ClearSceneMemory(true);
-        EXPECT_TRUE(GetSceneManager().StoreEntry(1, Locked(true)));
-        EXPECT_TRUE(GetSceneManager().StoreEntry(2, Locked(false)));
-        EXPECT_TRUE(GetUserLibManager(3)->StoreEntry(0, Locked(true)));
-        EXPECT_TRUE(GetUserLibManager(3)->StoreEntry(1, Locked(false)));
-    }
-    ~EmuInitializeTest() override
-    {
-        ClearAllLibraries(true);
-        ClearSceneMemory(true);
+        Put(scenes, 1, true);
+        Put(scenes, 2, false);
+        Put(*GetUserLibManager(3), 0, true);
+        Put(*GetUserLibManager(3), 1, false);
     }
 
+    test::SLibStoreFixture lib;
+    CLibManagers managers{lib.store, &LibPresetIndex};
+    CLibDataInfoMemory sceneIndex{0, lib.store};
+    CLibDataScene sceneData{sceneIndex};
+    CSceneManager scenes{sceneData};
     CProjPrm m_proj;
     CountingStore m_store;
 };
@@ -63,15 +77,15 @@ TEST_F(EmuInitializeTest, ScenesAndLibrariesClearWithoutTheirLockedEntriesUnless
 {
     CEmuInitialize init(&m_proj, nullptr, nullptr, &m_store);
     init.RunInitialize(CEmuInitialize::kLibraries, false);
-    EXPECT_EQ(GetUserLibManager(3)->CountEntries(), 1);
+    EXPECT_EQ(CountEntries(*GetUserLibManager(3)), 1);
     EXPECT_TRUE(GetUserLibManager(3)->HasLockedEntry());
-    EXPECT_EQ(GetSceneManager().CountEntries(), 2);
+    EXPECT_EQ(CountEntries(scenes), 2);
     EXPECT_TRUE(m_store.HasLockedEntry(3));
     EXPECT_TRUE(m_store.HasLockedEntry(0));
 
     init.RunInitialize(CEmuInitialize::kScenes, true);
-    EXPECT_EQ(GetSceneManager().CountEntries(), 0);
-    EXPECT_EQ(GetUserLibManager(3)->CountEntries(), 1);
+    EXPECT_EQ(CountEntries(scenes), 0);
+    EXPECT_EQ(CountEntries(*GetUserLibManager(3)), 1);
     EXPECT_EQ(m_store.formats, 0);
 }
 
@@ -97,7 +111,7 @@ TEST_F(EmuInitializeTest, MixerAndSystemSectionsReturnToTheDefaults)
     init.RunInitialize(CEmuInitialize::kMixer, false);
     EXPECT_TRUE(prm::CompareMixImages(m_proj.GetMixImage(), mix.data()));
     EXPECT_NE(std::memcmp(m_proj.GetSysRecord(), sys.data(), sys.size()), 0);
-    EXPECT_EQ(GetSceneManager().CountEntries(), 2);
+    EXPECT_EQ(CountEntries(scenes), 2);
 
     init.RunInitialize(CEmuInitialize::kSystem, false);
     EXPECT_EQ(std::memcmp(m_proj.GetSysRecord(), sys.data(), sys.size()), 0);

@@ -6,7 +6,12 @@
 #include "app/CEmuConsoleSystem.h"
 #include "app/CLinkStores.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/library/CLibManager.h"
+#include "console/library/CLibManagers.h"
+#include "console/library/CPrmSyncManager.h"
+#include "console/library/LibTarget.h"
 #include "console/params/CSceneRW.h"
+#include "console/screens/scene/CSceneManager.h"
 #include "console/params/CWholeSceneSendGate.h"
 #include "framework/LMidiSystem.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
@@ -194,7 +199,7 @@ TEST_F(OnlineSyncTest, ConsoleToComputerLoadsTheConsolesCurrentMix)
     consolesim::SimEntry mix;
     mix.empty = false;
     mix.data.assign(image.begin(), image.end());
-    mix.data.resize(CLinkLibraryStandIn::kMixEntrySize, 0);
+    mix.data.resize(CLinkLibraryStore::kMixEntrySize, 0);
     const std::int32_t before = scene.Get(0x04020008);
     const std::int32_t wanted = before == -100 ? -200 : -100;
     {
@@ -539,4 +544,132 @@ TEST_F(OnlineSyncTest, AnAcknowledgementOfAnotherEntryIsIgnored)
     EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[1].rfind("Communication error.", 0), 0u);
+}
+
+namespace {
+
+std::vector<std::uint8_t> StoredForm(CLibManager& manager, int n)
+{
+    std::vector<std::uint8_t> form;
+    (void)manager.GetRawEntry(n, form);
+    return form;
+}
+
+// The messages the console received at a packed address (bytes 7 to 10).
+std::vector<Bytes> MessagesAt(const std::vector<Bytes>& sent, std::array<std::uint8_t, 4> address)
+{
+    std::vector<Bytes> found;
+    for (const Bytes& m : sent) {
+        if (m.size() > 13 && std::equal(address.begin(), address.end(), m.begin() + 7)) found.push_back(m);
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(OnlineSyncTest, ConsoleToComputerLibrariesReplaceTheApplicationsEntries)
+{
+    Plug();
+    CLibManager& fx = *CLibManager::Find(lib::kLibFx);
+    CLibManager& gates = *CLibManager::Find(lib::kLibGate);
+    CSceneManager& sceneMemory = *GetSceneManager();
+    // The console's effect entries, made here and taken out again.
+    ASSERT_EQ(fx.Store(0, 0, 1, "Hall"), 1);
+    ASSERT_EQ(fx.Store(5, 0, 2, "Plate"), 1);
+    const std::vector<std::uint8_t> hall = StoredForm(fx, 0);
+    const std::vector<std::uint8_t> plate = StoredForm(fx, 5);
+    ASSERT_TRUE(fx.ClearAllNow(true));
+    ASSERT_EQ(gates.Store(3, lib::kTargetCh, 0, "Gate"), 1);
+    ASSERT_EQ(sceneMemory.Store(4, 0, 0, nullptr), 1);
+    consolesim::SimEntry locked;
+    locked.empty = false;
+    locked.locked = true;
+    locked.data = hall;
+    Sim().SetEntry(lib::kLibFx, 0, locked);
+    consolesim::SimEntry open = locked;
+    open.locked = false;
+    open.data = plate;
+    Sim().SetEntry(lib::kLibFx, 5, open);
+    const Bytes sceneNumber{0x00, 0x07};
+    Sim().Seed(0x22000008, sceneNumber);
+    scenes = true;
+    libraries = true;
+    PressOnline();
+    Collect();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+    EXPECT_TRUE(Boxes().empty());
+    const std::vector<std::string>& shown = GetPrmSyncManager()->ShownTexts();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "FX LIBRARY"), shown.end());
+    // Date and body as the console sent them; the lock bytes say locked.
+    const std::vector<std::uint8_t> first = StoredForm(fx, 0);
+    ASSERT_EQ(first.size(), hall.size());
+    EXPECT_TRUE(std::equal(hall.begin() + 4, hall.end(), first.begin() + 4));
+    EXPECT_EQ(StoredForm(fx, 5), plate);
+    EXPECT_TRUE(fx.GetData().IsLocked(0));
+    EXPECT_FALSE(gates.GetData().Exists(3));
+    EXPECT_FALSE(sceneMemory.GetData().Exists(4));
+    EXPECT_EQ(GetCurrentSceneNumber(), 7);
+}
+
+namespace {
+
+// Online after a console-to-computer synchronisation with the options set,
+// with what the console received so far collected.
+class OnlineEditsTest : public OnlineSyncTest {
+protected:
+    void GoOnline()
+    {
+        Plug();
+        PressOnline();
+        ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+        Collect();
+        m_before = m_sent.size();
+    }
+    // What the console received since GoOnline.
+    std::vector<Bytes> SentSinceOnline()
+    {
+        Collect();
+        return std::vector<Bytes>(m_sent.begin() + static_cast<std::ptrdiff_t>(m_before), m_sent.end());
+    }
+    std::size_t m_before = 0;
+};
+
+} // namespace
+
+TEST_F(OnlineEditsTest, AStoredSceneAndALocalLibraryEditReachTheConsole)
+{
+    libraries = true;
+    GoOnline();
+    CSceneManager& sceneMemory = *GetSceneManager();
+    ASSERT_EQ(sceneMemory.Store(5, 0, 0, nullptr), 1);
+    CLibManager& gates = *CLibManager::Find(lib::kLibGate);
+    ASSERT_EQ(gates.Store(5, lib::kTargetCh, 0, "Gate"), 1);
+    ASSERT_EQ(gates.Store(6, lib::kTargetCh, 0, "Gate", 0x1100), 1);
+    ASSERT_EQ(gates.Rename(5, "Kick"), 1);
+    const std::vector<Bytes> sent = SentSinceOnline();
+    const std::vector<Bytes> numbers = MessagesAt(sent, {0x22, 0x00, 0x00, 0x08});
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0][11], 0x00);
+    EXPECT_EQ(numbers[0][12], 0x05);
+    // Only the local gate edits are echoed: the store as a whole-entry write
+    // (type 7), the rename (type 0) with the name.
+    const std::vector<Bytes> edits = MessagesAt(sent, {0x23, 0x0A, 0x00, 0x00});
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_GT(edits[0].size(), edits[1].size());
+}
+
+TEST_F(OnlineEditsTest, WithScenesSynchronisedAStoredSceneAndItsInfoChangeReachTheConsole)
+{
+    scenes = true;
+    GoOnline();
+    CSceneManager& sceneMemory = *GetSceneManager();
+    ASSERT_EQ(sceneMemory.Store(5, 0, 0, nullptr), 1);
+    std::array<std::uint8_t, scene::kInfoSize> info{};
+    info[2] = 30;
+    ASSERT_EQ(sceneMemory.SetInfo(5, info, lib::kOriginLocal), 1);
+    const std::vector<Bytes> sent = SentSinceOnline();
+    // The stored scene (type 7, the whole entry), then the info (type 8, 18 bytes).
+    const std::vector<Bytes> edits = MessagesAt(sent, {0x23, 0x00, 0x00, 0x00});
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_GT(edits[0].size(), edits[1].size());
 }

@@ -1,42 +1,49 @@
 #include "console/screens/library/LibHousekeeping.h"
 
+#include "console/library/CLibManager.h"
+#include "console/library/CLibManagers.h"
+
 #include <array>
-#include <memory>
 
 namespace {
 
-// Entries per user library in the store.
-constexpr std::int32_t kUserLibraryCapacity = 200;
-
-std::array<std::unique_ptr<CLibLeastStore>, kUserLibraryCount>& Managers()
-{
-    static std::array<std::unique_ptr<CLibLeastStore>, kUserLibraryCount> managers = [] {
-        std::array<std::unique_ptr<CLibLeastStore>, kUserLibraryCount> built;
-        for (std::int32_t i = 0; i < kUserLibraryCount; ++i) {
-            built[static_cast<std::size_t>(i)] = std::make_unique<CLibLeastStore>(i + 1, kUserLibraryCapacity);
-        }
-        return built;
-    }();
-    return managers;
-}
+constexpr std::array<int, kUserLibraryCount> kUserLibraryIds{
+    lib::kLibFx,  lib::kLibGeq,   lib::kLibGate,  lib::kLibComp, lib::kLibEq,    lib::kLibOutEq,
+    lib::kLibLmt, lib::kLibInPb, lib::kLibOutPb, lib::kLibCh,   lib::kLibOutCh, lib::kLibZKT09,
+};
 
 } // namespace
 
-CLibLeastStore* GetUserLibManager(std::int32_t library)
+int UserLibraryId(std::int32_t library) noexcept
 {
-    if (library < 1 || library > kUserLibraryCount) return nullptr;
-    return Managers()[static_cast<std::size_t>(library - 1)].get();
+    if (library < 1 || library > kUserLibraryCount) {
+        return -1;
+    }
+    return kUserLibraryIds[static_cast<std::size_t>(library - 1)];
+}
+
+CLibManager* GetUserLibManager(std::int32_t library)
+{
+    const int id = UserLibraryId(library);
+    return id < 0 ? nullptr : CLibManager::Find(id);
 }
 
 void ClearAllLibraries(bool includeLocked)
 {
-    for (auto& manager : Managers()) manager->ClearAllEntries(includeLocked);
+    for (std::int32_t library = 1; library <= kUserLibraryCount; ++library) {
+        if (CLibManager* manager = GetUserLibManager(library)) {
+            (void)manager->ClearAllEntries(includeLocked);
+        }
+    }
 }
 
 bool AnyLibraryHasLockedEntry()
 {
-    for (auto& manager : Managers()) {
-        if (manager->HasLockedEntry()) return true;
+    for (std::int32_t library = 1; library <= kUserLibraryCount; ++library) {
+        CLibManager* manager = GetUserLibManager(library);
+        if (manager != nullptr && manager->HasLockedEntry()) {
+            return true;
+        }
     }
     return false;
 }

@@ -1,0 +1,96 @@
+#include "console/screens/library/CLCDFKeyLibList.h"
+
+#include "console/hmi/CHMIWindow.h"
+#include "console/screens/library/CLCDCrsLibList.h"
+#include "console/screens/library/CLibMessenger.h"
+
+namespace {
+
+constexpr std::int16_t kListId = static_cast<std::int16_t>(0xFF04);
+
+CLCDCrsLibList* FindLibList(CHMIFKeyCmdr& commander)
+{
+    CHMIWindow* window = commander.GetOwnerWindow();
+    return window != nullptr ? dynamic_cast<CLCDCrsLibList*>(window->FindDescendantById(kListId)) : nullptr;
+}
+
+// Runs an operation of the list's core; true when the key found its list.
+template <class Op>
+bool WithCore(CHMIFKeyCmdr* commander, Op op)
+{
+    CLCDCrsLibList* list = commander != nullptr ? FindLibList(*commander) : nullptr;
+    lib::LibListCore* core = list != nullptr ? list->Core() : nullptr;
+    if (core == nullptr) {
+        return false;
+    }
+    op(*core, commander->GetOwnerWindow());
+    return true;
+}
+
+} // namespace
+
+CLCDFKeyLibList::CLCDFKeyLibList(CDataStream& stream) : CLCDFKeyCmdr(stream), m_option(HMIReadU8(stream)) {}
+
+void CLCDFKeyLibList::WriteRecord(CHMILayoutBuilder& builder, const char* label, Callback callback,
+                                  std::int32_t argument, std::uint8_t option)
+{
+    CHMIFKeyCmdr::WriteRecord(builder, label, callback, argument);
+    builder.U8(option);
+}
+
+CLCDCrsLibList* CLCDFKeyLibList::FindList() { return FindLibList(*this); }
+
+int CLCDFKeyLibList::GetState()
+{
+    CLCDCrsLibList* list = FindList();
+    if (list == nullptr || (m_option != kShowLocked && m_option != kShowPreview)) {
+        return -1;
+    }
+    return (m_option == kShowLocked ? list->IsCurrentLocked() : list->IsPreviewing()) ? 1 : 0;
+}
+
+ELCDFKeyImage CLCDFKeyLibList::GetKeyImage()
+{
+    const int state = GetState();
+    return state < 0 ? ELCDFKeyImage::kPlain : (state > 0 ? ELCDFKeyImage::kOn : ELCDFKeyImage::kOff);
+}
+
+int CLCDFKeyLibList::GetLabelPen()
+{
+    const int state = GetState();
+    return state < 0 ? kLabelPen : (state > 0 ? kOnLabelPen : kOffLabelPen);
+}
+
+bool LibListPreviewFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+{
+    return WithCore(commander, [](lib::LibListCore& core, CHMIWindow*) { core.PreviewCurrent(std::nullopt); });
+}
+
+bool LibListRecallFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+{
+    return WithCore(commander, [](lib::LibListCore& core, CHMIWindow* window) { core.RecallCurrent(std::nullopt, window); });
+}
+
+bool LibListStoreFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+{
+    return WithCore(commander, [](lib::LibListCore& core, CHMIWindow* window) { core.OpenStoreCurrent(window); });
+}
+
+bool LibListClearFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+{
+    return WithCore(commander, [](lib::LibListCore& core, CHMIWindow*) { core.ClearCurrent(); });
+}
+
+bool LibListLockFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+{
+    return WithCore(commander, [](lib::LibListCore& core, CHMIWindow*) { core.ToggleLockCurrent(); });
+}
+
+bool LibListNameEditFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+{
+    return WithCore(commander, [](lib::LibListCore& core, CHMIWindow* window) {
+        if (core.ExistsCurrent() && core.StoreCheck()) {
+            GetLibMessenger().OpenNameEditWindow(core.GetCurrent(), window);
+        }
+    });
+}

@@ -1,0 +1,55 @@
+#include "console/screens/library/CLibMessenger.h"
+
+#include "console/hmi/CHMIWindow.h"
+#include "console/hmi/CUIMsgWinRequest.h"
+#include "console/hmi/MessageWindowRequest.h"
+#include "console/library/LibResultCaution.h"
+
+namespace {
+
+CLibMessenger* g_messenger = nullptr;
+
+// The action of the confirmation that is open (one at a time: one window id).
+CLibMessenger::Action& PendingAction()
+{
+    static CLibMessenger::Action pending;
+    return pending;
+}
+
+bool RunPendingAction(std::intptr_t argument, CHMIFKeyCmdr* commander)
+{
+    (void)CloseWindowFKeyCallback(argument, commander);
+    CLibMessenger::Action run = std::move(PendingAction());
+    PendingAction() = nullptr;
+    if (run) {
+        run();
+    }
+    return true;
+}
+
+} // namespace
+
+void CLibMessenger::Caution(const char* text) { PostMessageWindowRequest(kMsgWinCaution, text, nullptr, WindowId()); }
+
+void CLibMessenger::Error(const char* text) { PostMessageWindowRequest(kMsgWinError, text, nullptr, WindowId()); }
+
+void CLibMessenger::Confirm(const char* text, const char* question, const char* button, Action onOK)
+{
+    (void)PostCloseWindowsWithId(WindowId());
+    PendingAction() = std::move(onOK);
+    CUIMsgWinReqConfirm request(text, question);
+    request.buttonLabel = button;
+    request.windowId = WindowId();
+    request.onOK = &RunPendingAction;
+    (void)request.Open();
+}
+
+void CLibMessenger::ShowResult(int code) { (void)lib::ShowLibResultCaution(code); }
+
+void SetLibMessenger(CLibMessenger* messenger) noexcept { g_messenger = messenger; }
+
+CLibMessenger& GetLibMessenger() noexcept
+{
+    static CLibMessenger boxes;
+    return g_messenger != nullptr ? *g_messenger : boxes;
+}

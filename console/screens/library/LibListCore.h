@@ -1,0 +1,95 @@
+#pragma once
+
+// What every library list shares, apart from its pane: the rows (the
+// factory presets of the manager's parent first, then the user entries),
+// their labels, the current row with the dial steps collected per tick, and
+// the library operations on the current row with their rights, checks,
+// confirmations and messages. The library list panes and popups own one and
+// give the target their library acts on.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class CHMIWindow;
+class CLibManager;
+class CLibRecallFilter;
+
+namespace lib {
+
+inline constexpr std::uint32_t kLibEditRight = 0x1800080C;
+inline constexpr std::uint32_t kLibRecallRight = 0x1800090C;
+inline constexpr int kNameColumn = 9;
+
+class LibListCore {
+public:
+    // filter: the list's recall filter, or none.
+    LibListCore(CLibManager& manager, CLibRecallFilter* filter);
+    virtual ~LibListCore();
+    LibListCore(const LibListCore&) = delete;
+    LibListCore& operator=(const LibListCore&) = delete;
+
+    // The target the list's library acts on.
+    [[nodiscard]] virtual int GetTargetKind() const = 0;
+    [[nodiscard]] virtual int GetTargetIndex() const = 0;
+
+    // ---- rows
+    [[nodiscard]] int PresetCount() const noexcept { return m_presets; }
+    [[nodiscard]] int RowCount() const;
+    [[nodiscard]] bool IsPresetRow(int row) const;
+    // The row's entry number within its own manager.
+    [[nodiscard]] int RowNumber(int row) const noexcept { return row < m_presets ? row : row - m_presets; }
+    [[nodiscard]] CLibManager& RowManager(int row) const;
+    // "P003", "U005".
+    [[nodiscard]] std::string RowLabel(int row) const;
+    // The entry name, trimmed, or "No Data".
+    [[nodiscard]] std::string RowName(int row) const;
+    // The label of the name windows: two digits when the last row number has two, else three.
+    [[nodiscard]] std::string NameLabel(int row) const;
+
+    // ---- current row
+    [[nodiscard]] int GetCurrent() const noexcept { return m_current; }
+    // False outside the rows; a change closes this list's preview.
+    bool SetCurrent(int row);
+    // Dial steps wait for the next 100 ms tick, which applies them at once.
+    void AddDialSteps(int steps) noexcept { m_pending += steps; }
+    void OnTick();
+    [[nodiscard]] bool ExistsCurrent() const;
+    [[nodiscard]] bool IsCurrentLocked() const;
+    [[nodiscard]] bool IsPreviewing() const;
+
+    // ---- operations on the current row
+    void RecallCurrent(std::optional<std::uint32_t> bits, CHMIWindow* window);
+    [[nodiscard]] int RecallNow(std::optional<std::uint32_t> bits);
+    // The store check of STORE and NAME EDIT: a user row, the edit right, not locked.
+    [[nodiscard]] bool StoreCheck();
+    // The STORE key: the LIBRARY STORE window when the check passes.
+    void OpenStoreCurrent(CHMIWindow* window);
+    // The LIBRARY STORE window's STORE key with the edited name.
+    void StoreCurrent(const char* name, CHMIWindow* storeWindow);
+    void StoreNow(const char* name);
+    void ClearCurrent();
+    void ClearNow();
+    void ToggleLockCurrent();
+    void PreviewCurrent(std::optional<std::uint32_t> bits);
+    void PreviewNow(std::optional<std::uint32_t> bits);
+    // NAME EDIT's OK: a command only for a changed name.
+    void RenameCurrent(const char* name);
+    // Closes the preview this list opened, restoring the target.
+    void ClosePreview();
+
+private:
+    [[nodiscard]] bool IsUserEntry() const;
+    [[nodiscard]] std::string Question(const char* text) const;
+    void ApplyFilterBits(std::optional<std::uint32_t> bits);
+
+    CLibManager& m_manager;
+    CLibManager* m_parent;
+    CLibRecallFilter* m_filter;
+    int m_presets;
+    int m_current = 0;
+    int m_pending = 0;
+    int m_previewRow = -1;
+};
+
+} // namespace lib
