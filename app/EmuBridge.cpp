@@ -3,6 +3,7 @@
 #include "app/CFlashDataMemory.h"
 #include "console/params/CSysPrmStores.h"
 #include "console/params/CPrmRW.h"
+#include "console/screens/scene/CSceneManager.h"
 
 #include <cstdio>
 
@@ -70,6 +71,9 @@ void EmuInitSystem()
         c.units->RefreshZiraInfo(0);
         c.units->RefreshZiraInfo(1);
     }
+    // The input kinds written above are the connected units', not an edit:
+    // the modified mark is decided against the current scene entry.
+    if (CSceneManager* scenes = GetSceneManager()) (void)scenes->RecheckModified();
     if (c.hmi) {
         c.hmi->InitTask();
         c.hmi->StartTask();

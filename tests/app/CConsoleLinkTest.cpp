@@ -9,6 +9,7 @@
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/ZKT09Image.h"
 #include "console/link/LibMsgFrames.h"
+#include "console/library/CLibManager.h"
 #include "console/screens/library/LibHousekeeping.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/meter/CLevelMeterListener.h"
@@ -383,18 +384,19 @@ namespace {
 TEST_F(ConsoleLinkTest, TheDeviceInformationReadsSceneAndLockStates)
 {
     ClearAllLibraries(true);
-    ClearSceneMemory(true);
     const CKQ64MidiDevInfoVari& info = Link().DevInfo();
     EXPECT_EQ(info.ReadParam(0x19000005), GetCurrentSceneNumber());
     for (std::uint32_t code = 6; code <= 17; ++code) {
         SCOPED_TRACE(code);
         EXPECT_EQ(info.ReadParam(0x19000000 | code), 0);
     }
-    SLibEntry locked;
-    locked.name = "locked";
-    locked.locked = true;
-    ASSERT_TRUE(GetUserLibManager(3)->StoreEntry(0, locked)); // the gate library
-    ASSERT_TRUE(GetSceneManager().StoreEntry(1, locked));
+    // A stored form: the 8-byte header and a short body.
+    const std::vector<std::uint8_t> form{0, 0xFF, 0, 0, 0x7D, 0xA3, 0x3B, 0x85, 0xFF, 0xFF, 0, 0};
+    for (CLibManager* manager : {GetUserLibManager(3), static_cast<CLibManager*>(GetSceneManager())}) {
+        ASSERT_NE(manager, nullptr);
+        ASSERT_EQ(manager->SetRaw(1, form.data(), form.size()), lib::kResultOK);
+        ASSERT_EQ(manager->Lock(1, true), lib::kResultOK);
+    }
     EXPECT_EQ(info.ReadParam(0x1900000B), 1); // gate
     EXPECT_EQ(info.ReadParam(0x19000006), 1); // scene memory
     EXPECT_EQ(info.ReadParam(0x1900000C), 0); // compressor
@@ -403,7 +405,6 @@ TEST_F(ConsoleLinkTest, TheDeviceInformationReadsSceneAndLockStates)
     EXPECT_EQ(info.ReadParam(0x04000008), -150);
     EXPECT_NE(info.ParamToSysEx(0x04000008).size, 0);
     ClearAllLibraries(true);
-    ClearSceneMemory(true);
 }
 
 } // namespace

@@ -141,7 +141,7 @@ TEST_F(EmuInitializeTest, TheUserPreferenceSectionResetsTheCurrentUsersPreferenc
     init.RunInitialize(CEmuInitialize::kUserPreferences, false);
     EXPECT_EQ(user.Get(assign2), 2);
     EXPECT_EQ(std::memcmp(users.GetUserSlot(1), image.data(), image.size()), 0);
-    EXPECT_EQ(GetSceneManager().CountEntries(), 2); // nothing else initialised
+    EXPECT_EQ(CountEntries(scenes), 2); // nothing else initialised
 }
 
 } // namespace
