@@ -4,6 +4,7 @@
 #include "console/files/XNPJTreeTable.h"
 #include "console/params/PrmImageDefaults.h"
 #include "console/project/CXNPJConvInfoPrm.h"
+#include "console/project/CXNPJProjLibraries.h"
 #include "console/project/CXNPJProjectBinder.h"
 
 #include <cstring>
@@ -21,6 +22,22 @@ SProjectImage ImageOf(SProjectState& state, std::uint8_t configByte)
 }
 
 using CPresence = CXNPJPresenceConv;
+
+// A top section read by the caller's step: from behind the last one, and
+// back to the mark afterwards; damage ends the load.
+template <typename Read>
+std::int32_t ReadLibrariesTop(CDataStreamRW& root, Read&& read)
+{
+    (void)root.ClearResult();
+    const std::int32_t result = read();
+    const bool damaged = root.GetResult() == CExceptionResult::kResultDamaged;
+    (void)root.ClearResult();
+    root.SeekToMark();
+    if (damaged) {
+        return CExceptionResult::kResultDamaged;
+    }
+    return result;
+}
 
 // Reads one top section: forward from where the last one ended, then once
 // more from behind INFO, so that sections may stand in any order.
@@ -49,15 +66,19 @@ std::int32_t CDataWriteProj::Execute()
     CXNPJConvInfoPrm info(m_host.GetModelName().c_str(), m_host.GetProgramVersion(), m_host.GetProgramRevision());
     CXNPJProjectBinder binder(ImageOf(*image, m_host.GetConfigByte6()));
     files::XNPJSkeleton tree(m_host.IsOnline(), &info, &binder);
+    CXNPJProjLibraries libraries(info, *image, m_host.GetLibraries(), m_host.IsOnline());
 
-    // Three steps: behind the mix, behind the system settings (where the
-    // scene memory and the libraries end once they are carried) and at the end.
+    // Three steps: behind the mix, behind the scene memory and the libraries
+    // (which follow the system settings) and at the end.
     BeginSteps(3);
     CXNPJDataStreamChunk root(GetStream(), kXNPJRootTag);
     bool written = root.BeginWrite() && root.WriteExact(kXNPJProjectMark, 4) == 4 && CXNPJPrm::WriteSection(info, root);
     for (CXNPJPrm* section : tree.GetTopSections()) {
         written = written && CXNPJPrm::WriteSection(*section, root);
         const std::string_view tag(section->GetTag(), 4);
+        if (written && tag == "SYS ") {
+            written = libraries.Write(root);
+        }
         if (written && (tag == "MIX " || tag == "SYS " || tag == "ZIRA")) {
             Step();
         }
@@ -117,16 +138,18 @@ std::int32_t CDataReadProj::Execute()
         return infoResult;
     }
     root.SetMark();
-    const std::int32_t result = ReadSections(root, info);
+    CXNPJProjLibraries libraries(info, *m_image, m_host.GetLibraries(), m_host.IsOnline());
+    const std::int32_t result = ReadSections(root, info, libraries);
     (void)SetResult(result);
     if (result != kResultOk) {
         return result;
     }
+    libraries.Apply(m_skip, m_failed);
     m_host.Apply(*m_image, m_applied);
     return kResultOk;
 }
 
-std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& info)
+std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& info, CXNPJProjLibraries& libraries)
 {
     CXNPJProjectBinder binder(ImageOf(*m_image, m_host.GetConfigByte6()));
     files::XNPJSkeleton tree(m_host.IsOnline(), &info, &binder);
@@ -167,6 +190,19 @@ std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& 
         if (result != kResultOk) {
             (void)m_failed.Set(step.bit);
         }
+    }
+    // The scene memory and the libraries, behind the system settings whose
+    // sampling rate their delays are read at.
+    if (!m_skip.Test(kSectionScenes)) {
+        const std::int32_t result = ReadLibrariesTop(root, [&] { return libraries.ReadScenes(root); });
+        if (result < 0) {
+            return result;
+        }
+        (void)(result == kResultOk ? m_applied.Set(kSectionScenes) : m_failed.Set(kSectionScenes));
+    }
+    const std::int32_t packs = ReadLibrariesTop(root, [&] { return libraries.ReadLibraries(root, m_skip, m_failed); });
+    if (packs < 0) {
+        return packs;
     }
     const auto apply = [this](int bit, bool read) {
         if (read && !m_skip.Test(bit)) {

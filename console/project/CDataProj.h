@@ -48,7 +48,7 @@ public:
     [[nodiscard]] std::int32_t Execute() override;
 
 private:
-    std::int32_t ReadSections(CDataStreamRW& root, class CXNPJConvInfoPrm& info);
+    std::int32_t ReadSections(CDataStreamRW& root, class CXNPJConvInfoPrm& info, class CXNPJProjLibraries& libraries);
 
     CProjectHost& m_host;
     std::unique_ptr<SProjectState> m_image;

@@ -4,6 +4,7 @@
 // state to save or to base a load on, and the apply step that takes a
 // loaded image into the live stores (run by the command task).
 
+#include "console/project/CProjectLibrary.h"
 #include "console/runtime/CDataBitMap.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@ enum ESection : int {
     kSectionMix = 0,
     kSectionSystem = 1,
     kSectionScenes = 2,
+    kSectionFirstLibrary = 3,
+    kSectionLastLibrary = 14,
     kSectionUser = 15,
     kSectionPmUnit = 16,
     kSectionZira = 17,
@@ -48,11 +51,16 @@ public:
     [[nodiscard]] virtual std::uint8_t GetConfigByte6() const { return 0; }
     [[nodiscard]] virtual bool IsOnline() const = 0;
 
+    // The console's libraries and scene memory; none carries no entries.
+    [[nodiscard]] virtual CProjectLibraries* GetLibraries() { return nullptr; }
+
     // The present state.
     virtual void Snapshot(SProjectState& state) const = 0;
     // Takes the sections of a loaded state into the live stores, in the
-    // fixed order: ZIRA information, mix, system and monitor, personal
-    // mixers, network; then the scene's modified mark is re-evaluated.
+    // fixed order: ZIRA information, the scene-related system parameters
+    // (11 to 24, with the scene memory), mix, system and monitor, personal
+    // mixers, network; then the scene's modified mark is re-evaluated. The
+    // libraries and the scene memory were replaced just before.
     virtual void Apply(const SProjectState& state, const CDataBitMap& sections) = 0;
 };
 

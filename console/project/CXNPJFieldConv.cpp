@@ -303,12 +303,17 @@ void CXNPJDelayConv::Import(CXNPJPrm& section)
     StoreHost(m_base + 8, 4, static_cast<std::int32_t>(std::int64_t{time} * rate / 10000));
 }
 
-void CXNPJEqConv::Defaults(CXNPJPrm& /*section*/) { std::copy_n(m_bands, m_count * kBandSize, m_staging); }
+void CXNPJEqConv::Defaults(CXNPJPrm& /*section*/)
+{
+    std::copy_n(m_bands, m_count * kBandSize, m_staging);
+    m_taken = false;
+}
 
 void CXNPJEqConv::Import(CXNPJPrm& section)
 {
     const auto& list = static_cast<const CXNPJListPrm&>(section);
-    if (list.GetStoredCount() == m_count && AreBandsLoadable(m_staging, m_count)) {
+    m_taken = list.GetStoredCount() == m_count && AreBandsLoadable(m_staging, m_count);
+    if (m_taken) {
         std::copy_n(m_staging, m_count * kBandSize, m_bands);
     }
 }

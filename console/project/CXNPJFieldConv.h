@@ -72,11 +72,14 @@ public:
 
     // Whether bands of these types and gains may be taken.
     [[nodiscard]] static bool AreBandsLoadable(const std::uint8_t* bands, int count);
+    // Whether the last read took the file's bands.
+    [[nodiscard]] bool WereBandsTaken() const noexcept { return m_taken; }
 
 private:
     std::uint8_t* m_bands;
     std::uint8_t* m_staging;
     int m_count;
+    bool m_taken = false;
 };
 
 // A name of count characters at base, with its extension byte at base +

@@ -6,13 +6,54 @@
 
 #include "console/params/PrmImageDefaults.h"
 #include "console/project/CDataProj.h"
+#include "console/project/CXNPJSceneRecallPrm.h"
 #include "tests/console/files/FilesTestSupport.h"
+#include "tests/console/project/ProjectTestLibraries.h"
 
 #include <cstring>
 #include <memory>
 #include <string>
 
 namespace test {
+
+// The top sections of a saved file, by tag.
+inline std::vector<std::pair<std::string, Bytes>> Tops(const Bytes& file)
+{
+    std::vector<std::pair<std::string, Bytes>> tops;
+    for (const auto& [tag, chunk] : test::Siblings(file, 14, file.size())) {
+        tops.emplace_back(tag,
+            Bytes(file.begin() + static_cast<std::ptrdiff_t>(chunk.at),
+                file.begin() + static_cast<std::ptrdiff_t>(chunk.End())));
+    }
+    return tops;
+}
+
+// A project of the given top sections in the given order.
+inline Bytes Project(const std::vector<Bytes>& tops)
+{
+    Bytes payload = test::Cat({Bytes{0, 0}, test::Text("PROJ")});
+    for (const Bytes& top : tops) {
+        payload.insert(payload.end(), top.begin(), top.end());
+    }
+    return test::Chunk("XNPJ", payload);
+}
+
+inline Bytes Top(const Bytes& file, const std::string& tag)
+{
+    for (const auto& [name, bytes] : Tops(file)) {
+        if (name == tag) {
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << tag;
+    return {};
+}
+
+inline Bytes Info(const std::string& creator)
+{
+    return test::Section("INFO",
+        test::Cat({Bytes{static_cast<std::uint8_t>(creator.size())}, test::Text(creator), Bytes{0x15, 0, 0, 0}}));
+}
 
 class ProjectHost : public project::CProjectHost {
 public:
@@ -29,10 +70,15 @@ public:
     std::uint16_t GetProgramRevision() const override { return 0; }
     bool IsOnline() const override { return online; }
     void Snapshot(project::SProjectState& state) const override { state = *live; }
+    project::CProjectLibraries* GetLibraries() override { return withLibraries ? &libraries : nullptr; }
 
     void Apply(const project::SProjectState& state, const CDataBitMap& sections) override
     {
         ++applies;
+        if (sections.Test(project::kSectionScenes)) {
+            std::memcpy(live->console + project::kGlobalFilterOffset, state.console + project::kGlobalFilterOffset,
+                project::kGlobalFilterSize);
+        }
         if (sections.Test(project::kSectionMix)) {
             std::memcpy(live->console + 8, state.console + 8, 14924);
         }
@@ -68,6 +114,8 @@ public:
     std::unique_ptr<project::SProjectState> live;
     int applies = 0;
     bool online = false;
+    MemoryLibraries libraries;
+    bool withLibraries = true;
 };
 
 } // namespace test
