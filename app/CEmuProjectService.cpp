@@ -5,6 +5,8 @@
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
+#include "console/params/PrmDescriptors.h"
+#include "console/params/PrmImageDefaults.h"
 #include "console/project/CDataProj.h"
 
 #include <cstring>
@@ -25,6 +27,36 @@ void TakeZira(std::int32_t port, const std::uint8_t* record)
     std::memcpy(info.words.data(), record, project::kZiraInfoSize);
     prms.SetInfo(info);
     prms.NotifyListeners();
+}
+
+// The system parameters that travel with the scene memory (its global
+// recall filter among them).
+constexpr int kFirstScenePrm = 11;
+constexpr int kLastScenePrm = 24;
+
+// Every instance and element of the scene-related system parameters, from
+// the loaded system image into the store, clamped, checked and forwarded.
+void ApplyScenePrms(CSysPrmRW& store, const std::uint8_t* loaded)
+{
+    for (int param = kFirstScenePrm; param <= kLastScenePrm; ++param) {
+        int instances = 1;
+        const SPrmDesc* first = prm::SysParamDescriptor(param, 0, &instances);
+        for (int instance = 0; first != nullptr && instance < instances; ++instance) {
+            for (int element = 0; element < first->count; ++element) {
+                const prm::Address address = SysPrmAddress(param, instance, element);
+                SPrmResolved resolved;
+                if (!store.Resolve(address, resolved) || resolved.member == nullptr) {
+                    continue;
+                }
+                const auto offset = static_cast<const std::uint8_t*>(resolved.member) - store.GetRecord();
+                if (offset < 0 || offset >= prm::kImageNetOffset - prm::kImageSysOffset) {
+                    continue;
+                }
+                (void)SetPrmWithFlags(store, address, GetTypedValue(resolved.desc, loaded + offset),
+                                      kPrmFlagClamp | kPrmFlagForward | kPrmFlagCheck);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -60,6 +92,9 @@ void CEmuProjectService::Apply(const project::SProjectState& state, const CDataB
     if (sections.Test(project::kSectionZira)) {
         TakeZira(CZiraInfoPrms::kPortA, state.ziraA);
         TakeZira(CZiraInfoPrms::kPortB, state.ziraB);
+    }
+    if (sections.Test(project::kSectionScenes)) {
+        ApplyScenePrms(m_systemStores.Ui(), state.console + prm::kImageSysOffset);
     }
     if (sections.Test(project::kSectionMix)) {
         // The scene is copied first: the store takes it over its own image.

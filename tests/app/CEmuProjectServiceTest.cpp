@@ -85,3 +85,43 @@ TEST_F(EmuProjectServiceTest, ADamagedFileChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The system parameter element whose value stands at the system image's byte.
+prm::Address AddressAt(CSysPrmRW& store, int offset)
+{
+    for (int param = 11; param <= 24; ++param) {
+        for (int element = 0; element < 84; ++element) {
+            SPrmResolved resolved;
+            const prm::Address address = SysPrmAddress(param, 0, element);
+            if (store.Resolve(address, resolved) && resolved.member == store.GetRecord() + offset) {
+                return address;
+            }
+        }
+    }
+    return prm::kNoAddress;
+}
+
+TEST_F(EmuProjectServiceTest, TheGlobalRecallFilterComesBackWithTheSceneMemory)
+{
+    CSysPrmRW& store = system->GetSysStores().Ui();
+    // Input channel 32's flag and the first input-channel filter value.
+    const prm::Address channel32 = AddressAt(store, 13 + 31);
+    const prm::Address value = AddressAt(store, 13 + 60);
+    ASSERT_NE(channel32, prm::kNoAddress);
+    ASSERT_NE(value, prm::kNoAddress);
+    const std::int32_t flag = store.Get(channel32) == 0 ? 1 : 0;
+    const std::int32_t setting = store.Get(value) == 0 ? 1 : 0;
+    ASSERT_TRUE(SetPrmWithFlags(store, channel32, flag, kPrmFlagsAll));
+    ASSERT_TRUE(SetPrmWithFlags(store, value, setting, kPrmFlagsAll));
+    const std::vector<std::uint8_t> saved = Save();
+    ASSERT_TRUE(SetPrmWithFlags(store, channel32, 1 - flag, kPrmFlagsAll));
+    ASSERT_TRUE(SetPrmWithFlags(store, value, 1 - setting, kPrmFlagsAll));
+
+    ASSERT_TRUE(EmuLoadProjectFromMemory(Data(saved)));
+    EXPECT_EQ(store.Get(channel32), flag);
+    EXPECT_EQ(store.Get(value), setting);
+}
+
+} // namespace

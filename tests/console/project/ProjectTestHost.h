@@ -70,7 +70,10 @@ public:
     std::uint16_t GetProgramRevision() const override { return 0; }
     bool IsOnline() const override { return online; }
     void Snapshot(project::SProjectState& state) const override { state = *live; }
-    project::CProjectLibraries* GetLibraries() override { return withLibraries ? &libraries : nullptr; }
+    project::CProjectLibraries* GetLibraries() override
+    {
+        return provider != nullptr ? provider : withLibraries ? &libraries : nullptr;
+    }
 
     void Apply(const project::SProjectState& state, const CDataBitMap& sections) override
     {
@@ -116,6 +119,7 @@ public:
     bool online = false;
     MemoryLibraries libraries;
     bool withLibraries = true;
+    project::CProjectLibraries* provider = nullptr; // in place of the memory libraries
 };
 
 } // namespace test
