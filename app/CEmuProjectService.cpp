@@ -5,6 +5,8 @@
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
+#include "console/params/CSysUserPrm.h"
+#include "console/params/CUsrPrmRW.h"
 #include "console/params/PrmDescriptors.h"
 #include "console/params/PrmImageDefaults.h"
 #include "console/project/CDataProj.h"
@@ -59,6 +61,34 @@ void ApplyScenePrms(CSysPrmRW& store, const std::uint8_t* loaded)
     }
 }
 
+// The user preferences a loaded current user gives the logged-in user, in
+// their order (26, which the file carries, where no parameter 32 exists).
+constexpr int kUserPrefPrms[] = {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30, 25};
+constexpr prm::Address kLoggedInUser = 0x17000032;
+constexpr int kUserBlock = 0x18;
+
+void ApplyUserPrefs(CUsrPrmRW& store, const std::uint8_t* loaded)
+{
+    for (const int param : kUserPrefPrms) {
+        const SPrmDesc* first = prm::UserParamDescriptor(param, 0);
+        for (int element = 0; first != nullptr && element < first->count; ++element) {
+            const auto address = static_cast<prm::Address>(kUserBlock << 24 | element << 8 | param);
+            SPrmResolved resolved;
+            if (!store.Resolve(address, resolved) || resolved.member == nullptr) {
+                continue;
+            }
+            const auto offset = static_cast<const std::uint8_t*>(resolved.member) - store.GetImage();
+            if (offset < 0 || offset >= project::kUserRecordSize) {
+                continue;
+            }
+            const std::int32_t value = GetTypedValue(resolved.desc, loaded + offset);
+            if (value != store.Get(address)) {
+                (void)store.SetIfInRange(address, value, CUsrPrmRW::kStoreFlags);
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::int32_t CEmuProjectService::WriteProject(CDataStreamRW& stream)
@@ -84,6 +114,10 @@ void CEmuProjectService::Snapshot(project::SProjectState& state) const
     std::memcpy(state.pmUnit, proj.GetPmUnitImage(), project::kPmUnitImageSize);
     CopyZira(CZiraInfoPrms::kPortA, state.ziraA);
     CopyZira(CZiraInfoPrms::kPortB, state.ziraB);
+    const int loggedIn = state.console[project::kLoggedInUserOffset];
+    if (loggedIn >= 0 && loggedIn < prm::kUserSlotCount) {
+        std::memcpy(state.user, m_systemStores.CurrentUser().GetImage(), project::kUserRecordSize);
+    }
 }
 
 void CEmuProjectService::Apply(const project::SProjectState& state, const CDataBitMap& sections)
@@ -107,6 +141,14 @@ void CEmuProjectService::Apply(const project::SProjectState& state, const CDataB
         std::vector<std::uint8_t> extras(
             state.console + prm::kImageMonitorOffset, state.console + prm::kImageMonitorOffset + prm::kSceneExtrasSize);
         m_liveMix.LoadMonitorRecord(prm::SceneExtrasSpan(extras.data(), prm::kSceneExtrasSize));
+    }
+    if (sections.Test(project::kSectionUser)) {
+        CUsrPrmRW& user = m_systemStores.CurrentUser();
+        ApplyUserPrefs(user, state.user);
+        const std::int32_t slot = m_systemStores.Ui().Get(kLoggedInUser);
+        if (slot >= 0 && slot < prm::kUserSlotCount) {
+            (void)m_records.Users().StoreUser(slot, user.GetImage(), true);
+        }
     }
     if (sections.Test(project::kSectionPmUnit)) {
         std::memcpy(proj.GetPmUnitImage(), state.pmUnit, project::kPmUnitImageSize);

@@ -5,6 +5,7 @@
 #include "console/params/PrmImageDefaults.h"
 #include "console/project/CXNPJConvInfoPrm.h"
 #include "console/project/CXNPJProjLibraries.h"
+#include "console/project/CXNPJProjUserPrm.h"
 #include "console/project/CXNPJProjectBinder.h"
 
 #include <cstring>
@@ -26,7 +27,7 @@ using CPresence = CXNPJPresenceConv;
 // A top section read by the caller's step: from behind the last one, and
 // back to the mark afterwards; damage ends the load.
 template <typename Read>
-std::int32_t ReadLibrariesTop(CDataStreamRW& root, Read&& read)
+std::int32_t ReadTopStep(CDataStreamRW& root, Read&& read)
 {
     (void)root.ClearResult();
     const std::int32_t result = read();
@@ -194,15 +195,18 @@ std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& 
     // The scene memory and the libraries, behind the system settings whose
     // sampling rate their delays are read at.
     if (!m_skip.Test(kSectionScenes)) {
-        const std::int32_t result = ReadLibrariesTop(root, [&] { return libraries.ReadScenes(root); });
+        const std::int32_t result = ReadTopStep(root, [&] { return libraries.ReadScenes(root); });
         if (result < 0) {
             return result;
         }
         (void)(result == kResultOk ? m_applied.Set(kSectionScenes) : m_failed.Set(kSectionScenes));
     }
-    const std::int32_t packs = ReadLibrariesTop(root, [&] { return libraries.ReadLibraries(root, m_skip, m_failed); });
+    const std::int32_t packs = ReadTopStep(root, [&] { return libraries.ReadLibraries(root, m_skip, m_failed); });
     if (packs < 0) {
         return packs;
+    }
+    if (const std::int32_t users = ReadUsers(root, info); users < 0) {
+        return users;
     }
     const auto apply = [this](int bit, bool read) {
         if (read && !m_skip.Test(bit)) {
@@ -215,6 +219,33 @@ std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& 
     // A truncated personal-mixer image is not applied.
     apply(kSectionPmUnit, pmPresence.WasRead() && binder.IsPmUnitComplete());
     apply(kSectionZira, ziraPresence.WasRead());
+    return kResultOk;
+}
+
+// The console's users, read when the user block or the system settings are
+// wanted; only a block that was found gives its current user and its common
+// byte (a missing block is no default user).
+std::int32_t CDataReadProj::ReadUsers(CDataStreamRW& root, CXNPJConvInfoPrm& info)
+{
+    if (m_skip.Test(kSectionUser) && m_skip.Test(kSectionSystem)) {
+        return kResultOk;
+    }
+    auto users = std::make_unique<SProjUsers>();
+    CXNPJConvProjUserPrm block(&info, *users);
+    const std::int32_t result = ReadTopStep(root, [&] { return CXNPJPrm::ReadChildRetry(&block, root); });
+    if (result < 0) {
+        return result;
+    }
+    if (result != kResultOk && !m_skip.Test(kSectionUser)) {
+        (void)m_failed.Set(kSectionUser);
+    }
+    if (block.WasRead()) {
+        std::copy(users->users[kCurrentUser].begin(), users->users[kCurrentUser].end(), m_image->user);
+        m_image->console[kUserCommonOffset] = users->common[1];
+        if (!m_skip.Test(kSectionUser)) {
+            (void)m_applied.Set(kSectionUser);
+        }
+    }
     return kResultOk;
 }
 

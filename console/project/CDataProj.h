@@ -49,6 +49,7 @@ public:
 
 private:
     std::int32_t ReadSections(CDataStreamRW& root, class CXNPJConvInfoPrm& info, class CXNPJProjLibraries& libraries);
+    std::int32_t ReadUsers(CDataStreamRW& root, CXNPJConvInfoPrm& info);
 
     CProjectHost& m_host;
     std::unique_ptr<SProjectState> m_image;

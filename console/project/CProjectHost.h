@@ -15,6 +15,11 @@ namespace project {
 inline constexpr int kConsoleMemorySize = 15868;
 inline constexpr int kPmUnitImageSize = 2042;
 inline constexpr int kZiraInfoSize = 40;
+inline constexpr int kUserRecordSize = 272;
+// The logged-in user's number (0 to 2) in the console memory, and the
+// system image byte that the USER block's common record sets.
+inline constexpr int kLoggedInUserOffset = 15223;
+inline constexpr int kUserCommonOffset = 15227;
 
 // Section map bits: the same numbering in the skip map, the failed map and
 // the console's LOAD screen.
@@ -37,6 +42,9 @@ struct SProjectState {
     std::uint8_t pmUnit[kPmUnitImageSize] = {};
     std::uint8_t ziraA[kZiraInfoSize] = {};
     std::uint8_t ziraB[kZiraInfoSize] = {};
+    // The logged-in console user's record; a load takes the USER block's
+    // current user into it.
+    std::uint8_t user[kUserRecordSize] = {};
 };
 
 class CProjectHost {
@@ -59,7 +67,8 @@ public:
     // Takes the sections of a loaded state into the live stores, in the
     // fixed order: ZIRA information, the scene-related system parameters
     // (11 to 24, with the scene memory), mix, system and monitor, personal
-    // mixers, network; then the scene's modified mark is re-evaluated. The
+    // mixers, the current user's preferences, network; then the scene's
+    // modified mark is re-evaluated. The
     // libraries and the scene memory were replaced just before.
     virtual void Apply(const SProjectState& state, const CDataBitMap& sections) = 0;
 };

@@ -333,6 +333,36 @@ bool CXNPJEqConv::AreBandsLoadable(const std::uint8_t* bands, int count)
     return true;
 }
 
+// ---- one byte per element -----------------------------------------------------
+
+void CXNPJElementsConv::Export(CXNPJPrm& section)
+{
+    std::uint8_t* record = AsRecord(section).GetRecord();
+    for (std::size_t i = 0; i < m_from.size(); ++i) {
+        record[i] = m_base[m_from[i]];
+    }
+}
+
+void CXNPJElementsConv::Import(CXNPJPrm& section)
+{
+    const std::uint8_t* record = AsRecord(section).GetRecord();
+    for (std::size_t i = 0; i < m_from.size(); ++i) {
+        ImportValue(i, record[i]);
+    }
+}
+
+void CXNPJElementsConv::ImportValue(std::size_t i, std::uint8_t value)
+{
+    std::uint8_t* member = m_base + m_from[i];
+    const SPrmDesc* desc = Descriptor(m_block, m_param, m_from[i] - m_first);
+    if (desc == nullptr) {
+        *member = value;
+        return;
+    }
+    const std::int32_t v = m_signed || desc->minimum < 0 ? static_cast<std::int8_t>(value) : value;
+    SetTypedValue(desc, member, std::clamp(v, desc->minimum, desc->maximum));
+}
+
 // ---- names, bits, identifiers, raw bytes ------------------------------------
 
 void CXNPJNameConv::Export(CXNPJPrm& section)

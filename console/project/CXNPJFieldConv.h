@@ -124,6 +124,32 @@ private:
     EKind m_kind;
 };
 
+// A record of one byte per value: record byte i is the byte at base +
+// from[i], element from[i] - first of one parameter, whose range clamps it
+// on import; bytes of the file are signed when asked or when the range goes
+// below 0.
+class CXNPJElementsConv : public CXNPJConv {
+public:
+    CXNPJElementsConv(std::uint8_t* base, std::span<const std::uint16_t> from, int block, int param, int first,
+                      bool isSigned) noexcept
+        : m_base(base), m_from(from), m_block(block), m_param(param), m_first(first), m_signed(isSigned)
+    {}
+    void Export(CXNPJPrm& section) override;
+    void Import(CXNPJPrm& section) override;
+
+protected:
+    // The file's value of record byte i, clamped, into its place.
+    void ImportValue(std::size_t i, std::uint8_t value);
+
+private:
+    std::uint8_t* m_base;
+    std::span<const std::uint16_t> m_from;
+    int m_block;
+    int m_param;
+    int m_first;
+    bool m_signed;
+};
+
 // Big-endian and host-order value access of the converters.
 [[nodiscard]] std::int32_t LoadBE(const std::uint8_t* bytes, int width, bool isSigned) noexcept;
 void StoreBE(std::uint8_t* bytes, int width, std::int32_t value) noexcept;

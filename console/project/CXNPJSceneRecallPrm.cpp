@@ -4,6 +4,7 @@
 #include "console/params/PrmDescriptors.h"
 #include "console/params/SPrmDesc.h"
 #include "console/project/CXNPJFieldConv.h"
+#include "console/project/XNPJSectionParts.h"
 
 #include <algorithm>
 #include <array>
@@ -37,21 +38,13 @@ void PutBit(std::uint8_t* bytes, int bit, bool on)
 
 std::uint8_t* RecordOf(CXNPJPrm& section) { return static_cast<CXNPJRecordPrm&>(section).GetRecord(); }
 
-// Sections of the recall settings: their absence is never an error.
 template <typename Base>
-class CNoVersion : public Base {
-public:
-    using Base::Base;
-    [[nodiscard]] bool AcceptsVersion(std::uint16_t /*version*/, std::int16_t /*revision*/) const override
-    {
-        return false;
-    }
-};
+using CNoVersion = CXNPJNoVersion<Base>;
 
 // The status flag: whatever its reading answers, the scene loads.
 class CStatusPrm : public CNoVersion<CXNPJRecordPrm> {
 public:
-    using CNoVersion::CNoVersion;
+    using CXNPJNoVersion::CXNPJNoVersion;
     [[nodiscard]] bool OnChildResult(std::int32_t /*result*/, CXNPJPrm* /*child*/) override { return true; }
 };
 
@@ -180,46 +173,9 @@ private:
     std::uint8_t* m_byte;
 };
 
-// A record of one byte per value: record byte i is block byte from[i], an
-// element of one system parameter whose range clamps it on import.
-class CElementsConv : public CXNPJConv {
-public:
-    CElementsConv(std::uint8_t* block, std::span<const std::uint8_t> from, int param, int first) noexcept
-        : m_block(block), m_from(from), m_param(param), m_first(first)
-    {}
-    void Export(CXNPJPrm& section) override
-    {
-        std::uint8_t* record = RecordOf(section);
-        for (std::size_t i = 0; i < m_from.size(); ++i) {
-            record[i] = m_block[m_from[i]];
-        }
-    }
-    void Import(CXNPJPrm& section) override
-    {
-        const std::uint8_t* record = RecordOf(section);
-        for (std::size_t i = 0; i < m_from.size(); ++i) {
-            const int element = m_from[i] - m_first;
-            std::uint8_t* member = m_block + m_from[i];
-            const SPrmDesc* desc = prm::SysParamDescriptor(m_param, element);
-            if (desc == nullptr) {
-                *member = record[i];
-                continue;
-            }
-            const std::int32_t value = desc->minimum < 0 ? static_cast<std::int8_t>(record[i]) : record[i];
-            SetTypedValue(desc, member, std::clamp(value, desc->minimum, desc->maximum));
-        }
-    }
-
-private:
-    std::uint8_t* m_block;
-    std::span<const std::uint8_t> m_from;
-    int m_param;
-    int m_first;
-};
-
 // The global filter's per-category records, in file order.
-constexpr std::uint8_t kInputValues[] = {60, 61, 62, 63, 64, 65, 66, 70, 67, 68, 71, 69, 72, 73};
-constexpr std::uint8_t kOutputValues[] = {74, 75, 81, 76, 77, 79, 78, 82, 83, 80};
+constexpr std::uint16_t kInputValues[] = {60, 61, 62, 63, 64, 65, 66, 70, 67, 68, 71, 69, 72, 73};
+constexpr std::uint16_t kOutputValues[] = {74, 75, 81, 76, 77, 79, 78, 82, 83, 80};
 constexpr int kInputFilterParam = 23;
 constexpr int kOutputFilterParam = 24;
 
@@ -259,28 +215,7 @@ constexpr std::array<SFilterTable, 9> kFilterSections = {{
     {"PBAY", 2, 58, false},
 }};
 
-// Owns sections and converters; a section's converter is set as it is made.
-class COwner {
-public:
-    template <typename T, typename... Args>
-    T& Make(Args&&... args)
-    {
-        auto made = std::make_unique<T>(std::forward<Args>(args)...);
-        T& section = *made;
-        m_sections.push_back(std::move(made));
-        return section;
-    }
-    template <typename T, typename... Args>
-    void Bind(CXNPJPrm& section, Args&&... args)
-    {
-        m_converters.push_back(std::make_unique<T>(std::forward<Args>(args)...));
-        section.SetConverter(m_converters.back().get());
-    }
-
-private:
-    std::vector<std::unique_ptr<CXNPJPrm>> m_sections;
-    std::vector<std::unique_ptr<CXNPJConv>> m_converters;
-};
+using COwner = CXNPJSectionOwner;
 
 } // namespace
 
@@ -338,9 +273,10 @@ CXNPJConvSceneGlobalFltPrm::CXNPJConvSceneGlobalFltPrm(CXNPJPrm* parent, std::ui
     }
     auto& values = p.Make<CXNPJContainerPrm>(this, "PRM ");
     auto& input = p.Make<CXNPJRecordPrm>(&values, "CH  ", std::uint32_t{15});
-    p.Bind<CElementsConv>(input, block, kInputValues, kInputFilterParam, kInputValues[0]);
+    p.Bind<CXNPJElementsConv>(input, block, kInputValues, prm::kBlockSys, kInputFilterParam, kInputValues[0], false);
     auto& output = p.Make<CXNPJRecordPrm>(&values, "OCH ", std::uint32_t{11});
-    p.Bind<CElementsConv>(output, block, kOutputValues, kOutputFilterParam, kOutputValues[0]);
+    p.Bind<CXNPJElementsConv>(output, block, kOutputValues, prm::kBlockSys, kOutputFilterParam, kOutputValues[0],
+                              false);
     values.AddChild(input);
     values.AddChild(output);
     AddChild(sections);

@@ -91,6 +91,9 @@ public:
         if (sections.Test(project::kSectionPmUnit)) {
             std::memcpy(live->pmUnit, state.pmUnit, sizeof(state.pmUnit));
         }
+        if (sections.Test(project::kSectionUser)) {
+            std::memcpy(live->user, state.user, sizeof(state.user));
+        }
         if (sections.Test(project::kSectionZira)) {
             std::memcpy(live->ziraA, state.ziraA, sizeof(state.ziraA));
             std::memcpy(live->ziraB, state.ziraB, sizeof(state.ziraB));

@@ -1,0 +1,149 @@
+#include "console/project/CXNPJProjUserPrm.h"
+#include "tests/console/project/ProjectTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using test::Bytes;
+using test::Section;
+
+Bytes Table(const std::string& tag, const Bytes& bytes)
+{
+    return Section(tag, test::Cat({Bytes{static_cast<std::uint8_t>(bytes.size()), 0}, bytes}));
+}
+
+Bytes Password(std::string text, std::size_t count)
+{
+    Bytes bytes(text.begin(), text.end());
+    bytes.resize(count, 'x');
+    project::ScramblePassword(bytes);
+    return test::Cat({Bytes{static_cast<std::uint8_t>(count)}, bytes});
+}
+
+// A user as the console writes one.
+Bytes User(std::size_t passwordCount = 8)
+{
+    Bytes inputPermits(15, 1);
+    inputPermits[7] = 0; // record byte 81
+    inputPermits[8] = 0; // record byte 78
+    Bytes other(11, 1);
+    other[5] = 0;
+    other[6] = 1;
+    const Bytes access = test::Cat({
+        Section("PRM ", test::Cat({Section("CH  ", inputPermits), Section("OCH ", Bytes(11, 1))})),
+        Section("CATE", test::Cat({Table("MGRP", {0, 0, 1, 0}), Table("DCA ", {0, 0, 0, 0}), Table("AUX ", Bytes(8, 0)),
+                            Section("OTH ", other)})),
+    });
+    const Bytes preferences = test::Cat({
+        Section("FDR ", test::Cat({test::U16(2), Section("ASGN", {3, 2}), Section("ASGN", {3, 8})})),
+        Section("BTN ", test::Cat({test::U16(2), Section("ASGN", {4, 3, 0, 2, 1, 0}), Section("ASGN", {3, 0, 0, 6, 2, 0})})),
+        Section("STUP", {0, 0, 0x01, 0x02, 0, 0}),
+    });
+    return Section("USER", test::Cat({
+        Section("NAME", Bytes{8, 'J', 'O', 'E', 0, 0, 0, 0, 0}),
+        Section("COM ", test::Cat({Password("secret12", passwordCount), Bytes{1}, test::U32(0x01020304)})),
+        Section("ACS ", access),
+        Section("PREF", preferences),
+    }));
+}
+
+Bytes Block(bool withCurrent = true, std::size_t passwordCount = 8)
+{
+    Bytes payload = Section("COM ", {1, 2});
+    payload = test::Cat({payload, Section("GST ", User())});
+    if (withCurrent) {
+        payload = test::Cat({payload, Section("CUR ", User(passwordCount))});
+    }
+    return Section("USER", payload);
+}
+
+class CXNPJProjUserTest : public ::testing::Test {
+protected:
+    // A saved project with a user block behind its sections, loaded.
+    std::int32_t LoadWith(const Bytes& block, const std::string& creator = "KQ-52")
+    {
+        const Bytes saved = test::ProjectHost().Save();
+        const Bytes file = test::Project({test::Info(creator), test::Top(saved, "MIX "), test::Top(saved, "SYS "), block});
+        return host.Load(file);
+    }
+    std::int16_t Word(int at) const
+    {
+        std::int16_t value = 0;
+        std::memcpy(&value, host.live->user + at, 2);
+        return value;
+    }
+
+    test::ProjectHost host;
+};
+
+TEST_F(CXNPJProjUserTest, TheCurrentUserIsDecoded)
+{
+    ASSERT_EQ(LoadWith(Block()), 0);
+    const std::uint8_t* user = host.live->user;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(user), 8), "JOE     ");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(user + 8), 8), "secret12");
+    EXPECT_EQ(user[16], 1);
+    std::uint32_t value = 0;
+    std::memcpy(&value, user + 20, 4);
+    EXPECT_EQ(value, 0x01020304u);
+    EXPECT_EQ(Word(126), 37) << "fader (3, 2)";
+    EXPECT_EQ(Word(128), -1) << "fader (3, 8)";
+    EXPECT_EQ((std::array<std::uint8_t, 2>{user[190], user[191]}), (std::array<std::uint8_t, 2>{4, 4}));
+    EXPECT_EQ(Word(192), 6);
+    EXPECT_EQ((std::array<std::uint8_t, 2>{user[194], user[195]}), (std::array<std::uint8_t, 2>{3, 0}));
+    EXPECT_EQ(Word(196), 14);
+    EXPECT_EQ(user[112], 1) << "OTH bytes 5 and 6";
+    EXPECT_EQ(user[107], 1) << "MGRP 00 00 01 00";
+    EXPECT_EQ(user[108], 0) << "DCA all clear";
+    EXPECT_EQ(user[59], 0) << "AUX categories";
+    EXPECT_EQ(user[24], 1) << "a table the file leaves out";
+    EXPECT_EQ(user[81], 0) << "PRM/CH byte 7";
+    EXPECT_EQ(user[78], 0) << "PRM/CH byte 8";
+    EXPECT_EQ(user[77], 1);
+    EXPECT_EQ(host.live->console[project::kUserCommonOffset], 2) << "the common record's byte 1";
+}
+
+TEST_F(CXNPJProjUserTest, ALongPasswordTakesItsFirstEightBytes)
+{
+    ASSERT_EQ(LoadWith(Block(true, 11)), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(host.live->user + 8), 8), "secret12");
+    EXPECT_EQ(host.live->user[16], 1) << "the flag behind the longer password";
+}
+
+TEST_F(CXNPJProjUserTest, WithoutCurrentUserTheRecordIsTheDefault)
+{
+    ASSERT_EQ(LoadWith(Block(false)), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(host.live->user), 8), "USER    ");
+}
+
+TEST_F(CXNPJProjUserTest, AFileWithoutBlockLeavesTheUser)
+{
+    host.live->user[0] = 'Z';
+    for (const char* creator : {"KQ-52", "KQ-52JTX"}) {
+        ASSERT_EQ(LoadWith(Bytes{}, creator), 0);
+        EXPECT_EQ(host.live->user[0], 'Z');
+    }
+}
+
+TEST(CXNPJProjUserScrambleTest, UnscrambleUndoesScramble)
+{
+    Bytes bytes = {0, 1, 0x80, 0xFF, 'a', 'b', 'c', 'd'};
+    const Bytes plain = bytes;
+    project::ScramblePassword(bytes);
+    EXPECT_NE(bytes, plain);
+    project::UnscramblePassword(bytes);
+    EXPECT_EQ(bytes, plain);
+}
+
+TEST(CXNPJProjUserWriteTest, NoFileOfThisProgramHoldsIt)
+{
+    test::ProjectHost host;
+    host.live->user[0] = 'Q';
+    EXPECT_FALSE(test::Find(host.Save(), 14, host.Save().size(), "USER").has_value());
+}
+
+} // namespace
