@@ -21,6 +21,8 @@ struct SProjectLibEntry {
     std::uint32_t date = 0;
     bool locked = false;
     std::vector<std::uint8_t> record;
+
+    [[nodiscard]] bool operator==(const SProjectLibEntry&) const = default;
 };
 
 class CProjectLibrary {

@@ -392,3 +392,23 @@ TEST(CXNPJSceneRecallTest, OneEffectBitLoadsAsEffectsOn)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CXNPJLibPackRoundTripTest, AShowSavesLoadsAndSavesTheSameBytes)
+{
+    test::ProjectHost host;
+    test::FillShow(host);
+    const Bytes file = host.Save();
+    test::ProjectHost fresh;
+    ASSERT_EQ(fresh.Load(file), 0);
+    for (const auto& [id, library] : host.libraries.libraries) {
+        SCOPED_TRACE(id);
+        const test::MemoryLibrary& loaded = fresh.libraries.Of(id);
+        EXPECT_EQ(loaded.Stored(), 2);
+        EXPECT_EQ(loaded.entries, library->entries);
+    }
+    EXPECT_EQ(fresh.Save(), file);
+}
+
+} // namespace

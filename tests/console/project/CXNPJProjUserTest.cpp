@@ -1,5 +1,6 @@
 #include "console/project/CXNPJProjUserPrm.h"
 #include "tests/console/project/ProjectTestHost.h"
+#include "tests/console/project/ProjectTestUsers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,57 +10,8 @@
 namespace {
 
 using test::Bytes;
-using test::Section;
 
-Bytes Table(const std::string& tag, const Bytes& bytes)
-{
-    return Section(tag, test::Cat({Bytes{static_cast<std::uint8_t>(bytes.size()), 0}, bytes}));
-}
-
-Bytes Password(std::string text, std::size_t count)
-{
-    Bytes bytes(text.begin(), text.end());
-    bytes.resize(count, 'x');
-    project::ScramblePassword(bytes);
-    return test::Cat({Bytes{static_cast<std::uint8_t>(count)}, bytes});
-}
-
-// A user as the console writes one.
-Bytes User(std::size_t passwordCount = 8)
-{
-    Bytes inputPermits(15, 1);
-    inputPermits[7] = 0; // record byte 81
-    inputPermits[8] = 0; // record byte 78
-    Bytes other(11, 1);
-    other[5] = 0;
-    other[6] = 1;
-    const Bytes access = test::Cat({
-        Section("PRM ", test::Cat({Section("CH  ", inputPermits), Section("OCH ", Bytes(11, 1))})),
-        Section("CATE", test::Cat({Table("MGRP", {0, 0, 1, 0}), Table("DCA ", {0, 0, 0, 0}), Table("AUX ", Bytes(8, 0)),
-                            Section("OTH ", other)})),
-    });
-    const Bytes preferences = test::Cat({
-        Section("FDR ", test::Cat({test::U16(2), Section("ASGN", {3, 2}), Section("ASGN", {3, 8})})),
-        Section("BTN ", test::Cat({test::U16(2), Section("ASGN", {4, 3, 0, 2, 1, 0}), Section("ASGN", {3, 0, 0, 6, 2, 0})})),
-        Section("STUP", {0, 0, 0x01, 0x02, 0, 0}),
-    });
-    return Section("USER", test::Cat({
-        Section("NAME", Bytes{8, 'J', 'O', 'E', 0, 0, 0, 0, 0}),
-        Section("COM ", test::Cat({Password("secret12", passwordCount), Bytes{1}, test::U32(0x01020304)})),
-        Section("ACS ", access),
-        Section("PREF", preferences),
-    }));
-}
-
-Bytes Block(bool withCurrent = true, std::size_t passwordCount = 8)
-{
-    Bytes payload = Section("COM ", {1, 2});
-    payload = test::Cat({payload, Section("GST ", User())});
-    if (withCurrent) {
-        payload = test::Cat({payload, Section("CUR ", User(passwordCount))});
-    }
-    return Section("USER", payload);
-}
+using test::Block;
 
 class CXNPJProjUserTest : public ::testing::Test {
 protected:

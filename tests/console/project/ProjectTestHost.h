@@ -125,4 +125,61 @@ public:
     project::CProjectLibraries* provider = nullptr; // in place of the memory libraries
 };
 
+// The record of a library kind cut from the host's present console state.
+inline std::vector<std::uint8_t> LiveRecord(const ProjectHost& host, const project::SXNPJLibKind& kind)
+{
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(kind.recordSize), 0);
+    for (const project::SXNPJLibPart& part : kind.parts) {
+        const std::uint8_t* from = part.area == project::EXNPJLibArea::kConsole ? host.live->console + part.at
+            : part.area == project::EXNPJLibArea::kPmUnit                        ? host.live->pmUnit + part.at
+                                                                                  : nullptr;
+        if (from != nullptr) {
+            std::copy(from, from + part.size, record.begin() + part.record);
+        }
+    }
+    return record;
+}
+
+// A show's libraries: two entries in every library (the second locked), a
+// stored scene with recall settings, and a changed global recall filter.
+inline void FillShow(ProjectHost& host)
+{
+    constexpr std::uint32_t kDate = (2009u << 20) | (2u << 16) | (3u << 11) | (9u << 6) | 5u;
+    const auto fill = [&](const project::SXNPJLibKind& kind) {
+        std::vector<std::uint8_t> record = LiveRecord(host, kind);
+        if (kind.rule == project::EXNPJLibRule::kAlgorithm) {
+            record[12] = 1; // an effect that loads back
+            record[13] = 0;
+        }
+        if (kind.recall) {
+            record[project::kSceneInfoOffset] = 0x87;
+            record[project::kSceneInfoOffset + 1] = 3;
+            record[project::kSceneInfoOffset + 2] = 0x23;
+            record[project::kSceneInfoOffset + 3] = 0x01;
+            record[project::kSceneInfoOffset + 5] = 0x40;
+            record[project::kSceneInfoOffset + 6] = 0x81;
+        }
+        MemoryLibrary& library = host.libraries.Of(kind.libraryId);
+        const auto put = [&](int n, std::string name, std::uint32_t date, bool locked) {
+            name.resize(static_cast<std::size_t>(kind.nameLength), ' ');
+            if (kind.recall) {
+                std::copy(name.begin(), name.end(), record.begin() + project::kSceneNameOffset);
+            }
+            library.Put(n, name, date, locked, record);
+        };
+        put(1, "First", kDate, false);
+        put(kind.entries - 1, "Last", kDate + 1, true);
+    };
+    fill(project::SceneLibKind());
+    for (const project::SXNPJLibKind& kind : project::LibPackKinds()) {
+        fill(kind);
+    }
+    std::uint8_t* filter = host.live->console + project::kGlobalFilterOffset;
+    filter[0] = 1;
+    filter[31] = 1;
+    filter[55] = 1;
+    filter[58] = 1;
+    filter[60] = 1;
+}
+
 } // namespace test
