@@ -412,3 +412,25 @@ TEST(CXNPJLibPackRoundTripTest, AShowSavesLoadsAndSavesTheSameBytes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CXNPJSceneRecallTest, AnUndecodableSceneTakesTheCurrentScenesName)
+{
+    for (const std::int16_t number : {std::int16_t{261}, std::int16_t{-1}}) {
+        SCOPED_TRACE(number);
+        test::ProjectHost host;
+        std::uint8_t* current = host.live->console + prm::kImageSceneInfoOffset;
+        std::copy_n("Finale          ", 16, current);
+        std::memcpy(current + prm::kSceneEntryNumberOffset, &number, 2);
+        test::MemoryLibrary& scenes = host.libraries.Of(0);
+        scenes.Put(9, "Broken", kDate, false, std::vector<std::uint8_t>(project::kSceneRecordSize, 0));
+        scenes.undecodable = 9;
+        const Bytes file = host.Save();
+        const SFound entry = Entries(file, Path(file, {{"SCN ", 0}, {"DATA", 0}}))[0];
+        const std::string name = number >= 0 ? "Finale          " : "Scene           ";
+        EXPECT_EQ(Slice(file, Child(file, entry, 2, "NAME").Children(), 17), test::Cat({Bytes{16}, test::Text(name)}));
+    }
+}
+
+} // namespace
