@@ -65,8 +65,10 @@ constexpr SUserValue kOtherPermits[] = {
     {0, 1, 109, 12, 0}, {1, 1, 110, 12, 1}, {2, 1, 111, 12, 2}, {3, 1, 113, 12, 4}, {4, 1, 114, 12, 5},
     {7, 1, 115, 12, 6}, {8, 1, 116, 12, 7}, {9, 1, 117, 12, 8}, {10, 1, 118, 12, 9},
 };
+// Behind a count byte: the layer permissions the count covers.
 constexpr SUserValue kLayers[] = {
     {1, 1, 119, 13, 0}, {2, 1, 120, 13, 1}, {3, 1, 121, 13, 2}, {4, 1, 122, 13, 3}, {5, 1, 123, 13, 4}};
+
 constexpr SUserValue kPanel[] = {{0, 1, 124, 14, 0}};
 constexpr SUserValue kPreferences[] = {{0, 1, 257, 20, 0}, {1, 1, 258, 21, 0}, {3, 1, 259, 23, 0}, {7, 1, 263, 26, 0}};
 constexpr SUserValue kConfiguration[] = {{0, 1, 254, 19, 0}, {1, 1, 255, 19, 1}, {2, 1, 256, 19, 2}};
@@ -91,19 +93,20 @@ void PreferenceRule(const std::uint8_t* record, std::uint8_t* user)
 }
 
 // A record of values, with its defaults and a rule for values that do not
-// stand alone.
+// stand alone. A counted record begins with the number of values it holds.
 class CUserValuesConv : public CXNPJConv {
 public:
     CUserValuesConv(std::uint8_t* user, std::span<const SUserValue> values, std::span<const std::uint8_t> defaults,
-                    Rule rule = nullptr) noexcept
-        : m_user(user), m_values(values), m_defaults(defaults), m_rule(rule)
+                    Rule rule, bool counted) noexcept
+        : m_user(user), m_values(values), m_defaults(defaults), m_rule(rule), m_counted(counted)
     {}
     void Defaults(CXNPJPrm& section) override { std::copy(m_defaults.begin(), m_defaults.end(), RecordOf(section)); }
     void Export(CXNPJPrm& /*section*/) override {}
     void Import(CXNPJPrm& section) override
     {
         const std::uint8_t* record = RecordOf(section);
-        for (const SUserValue& value : m_values) {
+        const std::size_t count = m_counted ? std::min<std::size_t>(record[0], m_values.size()) : m_values.size();
+        for (const SUserValue& value : m_values.first(count)) {
             PutUserValue(m_user, value, record);
         }
         if (m_rule != nullptr) {
@@ -116,6 +119,7 @@ private:
     std::span<const SUserValue> m_values;
     std::span<const std::uint8_t> m_defaults;
     Rule m_rule;
+    bool m_counted;
 };
 
 // A permit category table: one byte per element, or one for all (any set).
@@ -309,9 +313,9 @@ private:
 // A user's "COM ": the password (count, scrambled bytes), its flag and a
 // 32-bit value. At most the own 8 password bytes are taken; the rest of a
 // longer one is passed over.
-class CUserComPrm : public CXNPJNoVersion<CXNPJPrm> {
+class CUserComPrm : public CXNPJPrm {
 public:
-    CUserComPrm(CXNPJPrm* parent, std::uint8_t* user) : CXNPJNoVersion(parent, "COM "), m_user(user) {}
+    CUserComPrm(CXNPJPrm* parent, std::uint8_t* user) : CXNPJPrm(parent, "COM "), m_user(user) {}
 
     void SetDefaults() override
     {
@@ -322,7 +326,7 @@ public:
     }
     void ImportRecord() override
     {
-        UnscramblePassword(std::span<std::uint8_t>(m_password.data(), m_taken));
+        ScramblePassword(std::span<std::uint8_t>(m_password.data(), m_taken));
         std::copy_n(m_password.begin(), m_taken, m_user + kPasswordAt);
         m_user[kPasswordFlagAt] = m_flag != 0 ? 1 : 0;
         StoreHost(m_user + kUserValueAt, 4, static_cast<std::int32_t>(m_value));
@@ -352,11 +356,12 @@ private:
     std::uint32_t m_value = 0;
 };
 
-template <typename T>
-using NoVer = CXNPJNoVersion<T>;
-using CRecord = NoVer<CXNPJRecordPrm>;
-using CContainer = NoVer<CXNPJContainerPrm>;
-using CTable = NoVer<CXNPJTablePrm<char>>;
+// Of the user sections only "USER", "OPE ", "LY16" and "PNL " accept no
+// file version: the absence of the others is judged by the file's creator.
+using CRecord = CXNPJRecordPrm;
+using CContainer = CXNPJContainerPrm;
+using CTable = CXNPJTablePrm<char>;
+using COptionalRecord = CXNPJNoVersion<CXNPJRecordPrm>;
 
 // A permit category table: tag, length, first record byte, one for all.
 struct SCategory {
@@ -388,17 +393,14 @@ constexpr std::array<SUserKind, kUserCount> kUserKinds = {{
 
 void ScramblePassword(std::span<std::uint8_t> bytes) noexcept
 {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto turned = std::rotl(bytes[i], 3);
-        bytes[i] = static_cast<std::uint8_t>(turned ^ (0xA5 ^ (i * 0x1D)));
-    }
-}
-
-void UnscramblePassword(std::span<std::uint8_t> bytes) noexcept
-{
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto turned = static_cast<std::uint8_t>(bytes[i] ^ (0xA5 ^ (i * 0x1D)));
-        bytes[i] = std::rotr(turned, 3);
+    // Each byte's bits in reverse order: a permutation that undoes itself,
+    // byte by byte, so any stored length reads the bytes it holds.
+    for (std::uint8_t& byte : bytes) {
+        std::uint8_t reversed = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            reversed = static_cast<std::uint8_t>(reversed | (((byte >> bit) & 1u) << (7 - bit)));
+        }
+        byte = reversed;
     }
 }
 
@@ -407,7 +409,7 @@ struct CXNPJConvProjUserPrm::SParts : CXNPJSectionOwner {
     CXNPJPrm& User(CXNPJPrm* parent, std::uint8_t* user)
     {
         auto& section = Make<CContainer>(parent, "USER");
-        auto& name = Make<NoVer<CXNPJNamePrm>>(&section, std::uint8_t{8});
+        auto& name = Make<CXNPJNamePrm>(&section, std::uint8_t{8});
         Bind<CUserNameConv>(name, user);
         section.AddChild(name);
         section.AddChild(Make<CUserComPrm>(&section, user));
@@ -416,11 +418,13 @@ struct CXNPJConvProjUserPrm::SParts : CXNPJSectionOwner {
         return section;
     }
 
+    template <typename TRecord = CRecord>
     CXNPJPrm& Values(CXNPJPrm* parent, const char* tag, std::uint32_t size, std::uint8_t* user,
-                     std::span<const SUserValue> values, std::span<const std::uint8_t> defaults, Rule rule = nullptr)
+                     std::span<const SUserValue> values, std::span<const std::uint8_t> defaults, Rule rule = nullptr,
+                     bool counted = false)
     {
-        auto& record = Make<CRecord>(parent, tag, size);
-        Bind<CUserValuesConv>(record, user, values, defaults.first(size), rule);
+        auto& record = Make<TRecord>(parent, tag, size);
+        Bind<CUserValuesConv>(record, user, values, defaults.first(size), rule, counted);
         return record;
     }
 
@@ -437,9 +441,9 @@ struct CXNPJConvProjUserPrm::SParts : CXNPJSectionOwner {
             categories.AddChild(table);
         }
         categories.AddChild(Values(&categories, "OTH ", 11, user, kOtherPermits, kAllOne, &OtherRule));
-        auto& operation = Make<CContainer>(&access, "OPE ");
-        operation.AddChild(Values(&operation, "LY16", 6, user, kLayers, kAllOne));
-        operation.AddChild(Values(&operation, "PNL ", 1, user, kPanel, kAllOne));
+        auto& operation = Make<CXNPJNoVersion<CContainer>>(&access, "OPE ");
+        operation.AddChild(Values<COptionalRecord>(&operation, "LY16", 6, user, kLayers, kAllOne, nullptr, true));
+        operation.AddChild(Values<COptionalRecord>(&operation, "PNL ", 1, user, kPanel, kAllOne));
         access.AddChild(permits);
         access.AddChild(categories);
         access.AddChild(operation);
@@ -450,13 +454,13 @@ struct CXNPJConvProjUserPrm::SParts : CXNPJSectionOwner {
     {
         auto& preferences = Make<CContainer>(parent, "PREF");
         preferences.AddChild(Values(&preferences, "COM ", 8, user, kPreferences, kPreferenceDefaults, &PreferenceRule));
-        auto& faders = Make<NoVer<CXNPJItemListPrm>>(&preferences, "FDR ", "ASGN");
+        auto& faders = Make<CXNPJItemListPrm>(&preferences, "FDR ", "ASGN");
         for (int i = 0; i < kFaderCount; ++i) {
             auto& item = Make<CRecord>(&faders, "ASGN", std::uint32_t{2});
             Bind<CFaderAssignConv>(item, user + kFaderAt + 2 * i);
             faders.AddItem(item);
         }
-        auto& keys = Make<NoVer<CXNPJItemListPrm>>(&preferences, "BTN ", "ASGN");
+        auto& keys = Make<CXNPJItemListPrm>(&preferences, "BTN ", "ASGN");
         for (int i = 0; i < kKeyCount; ++i) {
             auto& item = Make<CRecord>(&keys, "ASGN", std::uint32_t{6});
             Bind<CKeyAssignConv>(item, user + kKeyAt + 4 * i);

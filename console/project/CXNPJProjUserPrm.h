@@ -26,10 +26,9 @@ struct SProjUsers {
     std::array<std::uint8_t, 2> common{};
 };
 
-// The password bytes as a file stores them: a fixed keyless scramble of
-// each byte by its place, and its inverse.
+// The password bytes as a file stores them and back: a fixed, keyless
+// permutation of each byte's bits that is its own inverse.
 void ScramblePassword(std::span<std::uint8_t> bytes) noexcept;
-void UnscramblePassword(std::span<std::uint8_t> bytes) noexcept;
 
 class CXNPJConvProjUserPrm : public CXNPJContainerPrm {
 public:

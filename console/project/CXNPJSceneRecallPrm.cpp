@@ -42,9 +42,9 @@ template <typename Base>
 using CNoVersion = CXNPJNoVersion<Base>;
 
 // The status flag: whatever its reading answers, the scene loads.
-class CStatusPrm : public CNoVersion<CXNPJRecordPrm> {
+class CStatusPrm : public CXNPJRecordPrm {
 public:
-    using CXNPJNoVersion::CXNPJNoVersion;
+    using CXNPJRecordPrm::CXNPJRecordPrm;
     [[nodiscard]] bool OnChildResult(std::int32_t /*result*/, CXNPJPrm* /*child*/) override { return true; }
 };
 
@@ -227,15 +227,16 @@ CXNPJConvSceneRecallPrm::CXNPJConvSceneRecallPrm(CXNPJPrm* parent, std::uint8_t*
     : CXNPJContainerPrm(parent, "RCL "), m_parts(std::make_unique<SParts>())
 {
     SParts& p = *m_parts;
-    auto& filter = p.Make<CNoVersion<CXNPJRecordPrm>>(this, "FLT ", std::uint32_t{17});
+    auto& filter = p.Make<CXNPJRecordPrm>(this, "FLT ", std::uint32_t{17});
     p.Bind<CRecallFilterConv>(filter, info);
-    auto& fade = p.Make<CNoVersion<CXNPJRecordPrm>>(this, "FADE", std::uint32_t{4});
+    auto& fade = p.Make<CXNPJRecordPrm>(this, "FADE", std::uint32_t{4});
     p.Bind<CRecallFadeConv>(fade, info);
-    auto& memory = p.Make<CNoVersion<CXNPJRecordPrm>>(this, "KP9 ", std::uint32_t{2});
+    auto& memory = p.Make<CXNPJRecordPrm>(this, "KP9 ", std::uint32_t{2});
     p.Bind<CRecallMemoryConv>(memory, info);
+    // Only the recall sections may be missing from any file.
     auto& sections = p.Make<CNoVersion<CXNPJContainerPrm>>(this, "SECT");
     for (const SSectTable& table : kRecallSections) {
-        auto& bits = p.Make<CNoVersion<CXNPJBitTablePrm>>(&sections, table.bits, table.tag);
+        auto& bits = p.Make<CXNPJBitTablePrm>(&sections, table.bits, table.tag);
         p.Bind<CBitsOfBytesConv>(bits, info + table.at);
         sections.AddChild(bits);
     }

@@ -24,12 +24,6 @@ public:
     CXNPJConvSceneRecallPrm(CXNPJPrm* parent, std::uint8_t* info);
     ~CXNPJConvSceneRecallPrm() override;
 
-    // An old file without it loads with a cleared recall setting.
-    [[nodiscard]] bool AcceptsVersion(std::uint16_t /*version*/, std::int16_t /*revision*/) const override
-    {
-        return false;
-    }
-
 private:
     struct SParts;
     std::unique_ptr<SParts> m_parts;

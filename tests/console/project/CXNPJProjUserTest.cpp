@@ -22,12 +22,7 @@ protected:
         const Bytes file = test::Project({test::Info(creator), test::Top(saved, "MIX "), test::Top(saved, "SYS "), block});
         return host.Load(file);
     }
-    std::int16_t Word(int at) const
-    {
-        std::int16_t value = 0;
-        std::memcpy(&value, host.live->user + at, 2);
-        return value;
-    }
+    std::int16_t Word(int at) const { return test::UserWord(*host.live, at); }
 
     test::ProjectHost host;
 };
@@ -68,8 +63,20 @@ TEST_F(CXNPJProjUserTest, ALongPasswordTakesItsFirstEightBytes)
 
 TEST_F(CXNPJProjUserTest, WithoutCurrentUserTheRecordIsTheDefault)
 {
-    ASSERT_EQ(LoadWith(Block(false)), 0);
+    // Another model's file: its missing account is forgiven.
+    ASSERT_EQ(LoadWith(Block(false), "KQ-64"), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(host.live->user), 8), "USER    ");
+}
+
+TEST_F(CXNPJProjUserTest, AKQ52FileWithoutCurrentUserKeepsTheUser)
+{
+    // The console's own file must hold the account: without it the block is
+    // not taken, and the logged-in user stays as it was.
+    host.live->user[0] = 'Z';
+    const std::uint8_t common = host.live->console[project::kUserCommonOffset];
+    ASSERT_EQ(LoadWith(Block(false)), 0);
+    EXPECT_EQ(host.live->user[0], 'Z');
+    EXPECT_EQ(host.live->console[project::kUserCommonOffset], common);
 }
 
 TEST_F(CXNPJProjUserTest, AFileWithoutBlockLeavesTheUser)
@@ -81,13 +88,16 @@ TEST_F(CXNPJProjUserTest, AFileWithoutBlockLeavesTheUser)
     }
 }
 
-TEST(CXNPJProjUserScrambleTest, UnscrambleUndoesScramble)
+TEST(CXNPJProjUserScrambleTest, TheScrambleUndoesItselfByteByByte)
 {
     Bytes bytes = {0, 1, 0x80, 0xFF, 'a', 'b', 'c', 'd'};
     const Bytes plain = bytes;
     project::ScramblePassword(bytes);
     EXPECT_NE(bytes, plain);
-    project::UnscramblePassword(bytes);
+    Bytes head(bytes.begin(), bytes.begin() + 3);
+    project::ScramblePassword(head);
+    EXPECT_EQ(head, Bytes(plain.begin(), plain.begin() + 3)) << "any length reads the bytes it holds";
+    project::ScramblePassword(bytes);
     EXPECT_EQ(bytes, plain);
 }
 

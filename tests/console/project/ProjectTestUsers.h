@@ -7,6 +7,7 @@
 #include "console/project/CXNPJProjUserPrm.h"
 #include "tests/console/files/FilesTestSupport.h"
 
+#include <cstring>
 #include <string>
 
 namespace test {
@@ -35,12 +36,17 @@ inline Bytes User(std::size_t passwordCount = 8)
     other[6] = 1;
     const Bytes access = test::Cat({
         test::Section("PRM ", test::Cat({test::Section("CH  ", inputPermits), test::Section("OCH ", Bytes(11, 1))})),
-        test::Section("CATE", test::Cat({Table("MGRP", {0, 0, 1, 0}), Table("DCA ", {0, 0, 0, 0}), Table("AUX ", Bytes(8, 0)),
-                            test::Section("OTH ", other)})),
+        test::Section("CATE", test::Cat({Table("CH  ", Bytes(32, 1)), Table("MAIN", Bytes(3, 1)), Table("AUX ", Bytes(8, 0)),
+                                  Table("MTX ", Bytes(4, 1)), Table("MGRP", {0, 0, 1, 0}), Table("DCA ", {0, 0, 0, 0}),
+                                  Table("FX  ", Bytes(4, 1)), Table("GEQ ", Bytes(4, 1)), Table("XINS", Bytes(4, 1)),
+                                  test::Section("OTH ", other)})),
+        test::Section("OPE ", test::Cat({test::Section("LY16", {5, 1, 1, 1, 1, 1}), test::Section("PNL ", {1})})),
     });
     const Bytes preferences = test::Cat({
+        test::Section("COM ", {0, 0, 0, 1, 0, 0, 0, 0}),
         test::Section("FDR ", test::Cat({test::U16(2), test::Section("ASGN", {3, 2}), test::Section("ASGN", {3, 8})})),
         test::Section("BTN ", test::Cat({test::U16(2), test::Section("ASGN", {4, 3, 0, 2, 1, 0}), test::Section("ASGN", {3, 0, 0, 6, 2, 0})})),
+        test::Section("CONF", {1, 1, 1}),
         test::Section("STUP", {0, 0, 0x01, 0x02, 0, 0}),
     });
     return test::Section("USER", test::Cat({
@@ -54,11 +60,21 @@ inline Bytes User(std::size_t passwordCount = 8)
 inline Bytes Block(bool withCurrent = true, std::size_t passwordCount = 8)
 {
     Bytes payload = test::Section("COM ", {1, 2});
-    payload = test::Cat({payload, test::Section("GST ", User())});
+    for (const char* account : {"ADMN", "GST ", "LCL "}) {
+        payload = test::Cat({payload, test::Section(account, User())});
+    }
     if (withCurrent) {
         payload = test::Cat({payload, test::Section("CUR ", User(passwordCount))});
     }
     return test::Section("USER", payload);
+}
+
+// A 16-bit value of a loaded user record, host order.
+inline std::int16_t UserWord(const project::SProjectState& state, int at)
+{
+    std::int16_t value = 0;
+    std::memcpy(&value, state.user + at, 2);
+    return value;
 }
 
 } // namespace test
