@@ -269,7 +269,7 @@ void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
     case R::kConfMode: image[0] = static_cast<std::uint8_t>(std::max(IndexOf(kConfModes, u, 0), 0)); break;
     case R::kMeterHold: image[0] = static_cast<std::uint8_t>(u == 0 ? 4 : u >= 1 && u <= 3 ? u - 1 : 1); break;
     case R::kMeterPeak: image[0] = static_cast<std::uint8_t>(IndexOf(kMeterPeaks, u, 4)); break;
-    case R::kTimes10: image[0] = static_cast<std::uint8_t>(Clamp((u + 9) / 10, m_block, field.param, m_sub)); break;
+    case R::kTimes10: image[0] = static_cast<std::uint8_t>(Clamp((s + 9) / 10, m_block, field.param, m_sub)); break;
     case R::kUiOrder: {
         const std::int32_t order = u == kNone ? -1 : u == 7 ? 1 : u >= 1 && u <= 6 ? u + 1 : 0;
         image[0] = static_cast<std::uint8_t>(order);

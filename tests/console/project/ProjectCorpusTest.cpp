@@ -83,6 +83,17 @@ void AddShowSeeds(std::map<std::string, Bytes>& seeds)
     const test::SFound scene = Path(show, {{"SCN ", 0}, {"DATA", 4}, {"LIB ", 0}});
     seeds["show-looping-entry"] = show;
     SetU32(seeds["show-looping-entry"], scene.at + 4, 0xFFFFFFF8);
+
+    // The same show as the console writes it, whole and damaged.
+    tops.front() = test::Info("KQ-52");
+    const Bytes console = test::Project(tops);
+    seeds["console-show"] = console;
+    const test::SFound users = Path(console, {{"USER", 0}});
+    seeds["console-show-damaged-user"] = console;
+    SetU32(seeds["console-show-damaged-user"], Path(console, {{"USER", 0}, {"CUR ", 0}}).at + 4, users.size);
+    const test::SFound fade = Path(console, {{"SCN ", 0}, {"DATA", 4}, {"LIB ", 2}, {"RCL ", 0}, {"FADE", 0}});
+    seeds["console-show-without-fade"] = console;
+    std::copy_n("XXXX", 4, seeds["console-show-without-fade"].begin() + static_cast<std::ptrdiff_t>(fade.at));
 }
 
 std::map<std::string, Bytes> Seeds()
