@@ -76,7 +76,7 @@ CXNPJLibEntryTree::CXNPJLibEntryTree(const SXNPJLibKind& kind, CXNPJPrm& entry, 
     m_data = m_binder->data;
     m_extra = m_binder->extra;
     if (kind.faderGroup) {
-        AddFaderGroup(entry);
+        AddFaderGroup();
     }
     if (kind.recall) {
         auto recall = std::make_unique<CXNPJConvSceneRecallPrm>(&entry, m_own.data());
@@ -94,7 +94,7 @@ CXNPJLibEntryTree::~CXNPJLibEntryTree() = default;
 
 // The output channel's strip is an AUX strip with the fader group of a MAIN
 // strip behind it, kept in the entry's own bytes.
-void CXNPJLibEntryTree::AddFaderGroup(CXNPJPrm& /*entry*/)
+void CXNPJLibEntryTree::AddFaderGroup()
 {
     auto* strip = dynamic_cast<CXNPJContainerPrm*>(m_data);
     if (strip == nullptr) {

@@ -51,7 +51,7 @@ private:
     class CBinder;
 
     [[nodiscard]] std::uint8_t* Area(EXNPJLibArea area) noexcept;
-    void AddFaderGroup(CXNPJPrm& entry);
+    void AddFaderGroup();
 
     const SXNPJLibKind& m_kind;
     std::unique_ptr<SProjectState> m_image;
