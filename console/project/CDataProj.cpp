@@ -67,11 +67,12 @@ std::int32_t CDataWriteProj::Execute()
     CXNPJConvInfoPrm info(m_host.GetModelName().c_str(), m_host.GetProgramVersion(), m_host.GetProgramRevision());
     CXNPJProjectBinder binder(ImageOf(*image, m_host.GetConfigByte6()));
     files::XNPJSkeleton tree(m_host.IsOnline(), &info, &binder);
-    CXNPJProjLibraries libraries(info, *image, m_host.GetLibraries(), m_host.IsOnline());
+    CXNPJProjLibraries libraries(info, *image, m_host.GetLibraries(), m_host.IsOnline(), m_progress);
 
-    // Three steps: behind the mix, behind the scene memory and the libraries
-    // (which follow the system settings) and at the end.
-    BeginSteps(3);
+    // A step for every stored scene and three more: behind the mix, behind
+    // the scene memory and the libraries (which follow the system settings)
+    // and at the end.
+    BeginSteps(3 + libraries.CountStoredScenes());
     CXNPJDataStreamChunk root(GetStream(), kXNPJRootTag);
     bool written = root.BeginWrite() && root.WriteExact(kXNPJProjectMark, 4) == 4 && CXNPJPrm::WriteSection(info, root);
     for (CXNPJPrm* section : tree.GetTopSections()) {
@@ -97,7 +98,7 @@ std::int32_t CDataWriteProj::Execute()
 // ---- reading ------------------------------------------------------------------
 
 CDataReadProj::CDataReadProj(CDataStreamRW& stream, CProjectHost& host, CDataProgress* progress)
-    : CDataReadWrite(stream, progress), m_host(host), m_image(std::make_unique<SProjectState>())
+    : CDataReadWrite(stream, progress), m_host(host), m_progress(progress), m_image(std::make_unique<SProjectState>())
 {}
 
 CDataReadProj::~CDataReadProj() = default;
@@ -139,7 +140,7 @@ std::int32_t CDataReadProj::Execute()
         return infoResult;
     }
     root.SetMark();
-    CXNPJProjLibraries libraries(info, *m_image, m_host.GetLibraries(), m_host.IsOnline());
+    CXNPJProjLibraries libraries(info, *m_image, m_host.GetLibraries(), m_host.IsOnline(), m_progress);
     const std::int32_t result = ReadSections(root, info, libraries);
     (void)SetResult(result);
     if (result != kResultOk) {
@@ -194,16 +195,8 @@ std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& 
     }
     // The scene memory and the libraries, behind the system settings whose
     // sampling rate their delays are read at.
-    if (!m_skip.Test(kSectionScenes)) {
-        const std::int32_t result = ReadTopStep(root, [&] { return libraries.ReadScenes(root); });
-        if (result < 0) {
-            return result;
-        }
-        (void)(result == kResultOk ? m_applied.Set(kSectionScenes) : m_failed.Set(kSectionScenes));
-    }
-    const std::int32_t packs = ReadTopStep(root, [&] { return libraries.ReadLibraries(root, m_skip, m_failed); });
-    if (packs < 0) {
-        return packs;
+    if (const std::int32_t read = ReadLibrarySections(root, libraries); read < 0) {
+        return read;
     }
     if (const std::int32_t users = ReadUsers(root, info); users < 0) {
         return users;
@@ -220,6 +213,38 @@ std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& 
     apply(kSectionPmUnit, pmPresence.WasRead() && binder.IsPmUnitComplete());
     apply(kSectionZira, ziraPresence.WasRead());
     return kResultOk;
+}
+
+// The scene memory and the library packs: a progress step for each of the
+// two that is wanted. Negative when damage ended the load.
+std::int32_t CDataReadProj::ReadLibrarySections(CDataStreamRW& root, CXNPJProjLibraries& libraries)
+{
+    const bool scenes = !m_skip.Test(kSectionScenes);
+    bool packs = false;
+    for (int bit = kSectionFirstLibrary; bit <= kSectionLastLibrary; ++bit) {
+        packs = packs || (bit != kSectionNoLibrary && !m_skip.Test(bit));
+    }
+    const std::int32_t steps = (scenes ? 1 : 0) + (packs ? 1 : 0);
+    if (steps == 0) {
+        return kResultOk;
+    }
+    BeginSteps(steps);
+    std::int32_t result = kResultOk;
+    if (scenes) {
+        result = ReadTopStep(root, [&] { return libraries.ReadScenes(root); });
+        if (result >= 0) {
+            (void)(result == kResultOk ? m_applied.Set(kSectionScenes) : m_failed.Set(kSectionScenes));
+            Step();
+        }
+    }
+    if (packs && result >= 0) {
+        result = ReadTopStep(root, [&] { return libraries.ReadLibraries(root, m_skip, m_failed); });
+        if (result >= 0) {
+            Step();
+        }
+    }
+    EndSteps();
+    return result < 0 ? result : kResultOk;
 }
 
 // The console's users, read when the user block or the system settings are

@@ -28,6 +28,7 @@ enum ESection : int {
     kSectionSystem = 1,
     kSectionScenes = 2,
     kSectionFirstLibrary = 3,
+    kSectionNoLibrary = 11, // the GEQ library travels in no project file
     kSectionLastLibrary = 14,
     kSectionUser = 15,
     kSectionPmUnit = 16,

@@ -189,6 +189,9 @@ bool CXNPJConvLibPackPrm::WritePayload(CXNPJDataStreamChunk& chunk)
             return false;
         }
         ++written;
+        if (m_countWrites && m_progress != nullptr) {
+            m_progress->Step();
+        }
     }
     if (written == 0) {
         return true;
@@ -212,7 +215,14 @@ std::int32_t CXNPJConvLibPackPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
         return kReadDone;
     }
     // No pack holds more entries than its library.
-    const std::int32_t result = ReadEntries(chunk, std::min<int>(count, m_library->Count()));
+    const int entries = std::min<int>(count, m_library->Count());
+    if (m_progress != nullptr) {
+        m_progress->BeginSteps(entries);
+    }
+    const std::int32_t result = ReadEntries(chunk, entries);
+    if (m_progress != nullptr) {
+        m_progress->EndSteps();
+    }
     if (result != kReadDone) {
         m_read = false;
         m_entries.clear();
@@ -243,6 +253,9 @@ std::int32_t CXNPJConvLibPackPrm::ReadEntries(CXNPJDataStreamChunk& chunk, int c
         const std::int32_t result = ReadChild(m_entry.get(), chunk);
         if (result != kReadDone) {
             return result;
+        }
+        if (m_progress != nullptr) {
+            m_progress->Step();
         }
     }
     return kReadDone;

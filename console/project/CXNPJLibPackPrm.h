@@ -6,6 +6,7 @@
 // of it reaches the library: the entries read are kept with the pack and
 // handed to the library only when the whole project was read.
 
+#include "console/files/CDataReadWrite.h"
 #include "console/files/CXNPJNamePrm.h"
 #include "console/files/CXNPJPrm.h"
 #include "console/project/CProjectHost.h"
@@ -104,6 +105,13 @@ public:
 
     // The entry converter's hand-over.
     void TakeEntry(SProjectLibEntry entry);
+    // Reading counts the entries read on a counter of the pack's own inside
+    // the given progress; writing counts each entry written on it when asked.
+    void SetProgress(CDataProgress* progress, bool countWrites) noexcept
+    {
+        m_progress = progress;
+        m_countWrites = countWrites;
+    }
 
 private:
     [[nodiscard]] std::int32_t ReadEntries(CXNPJDataStreamChunk& chunk, int count);
@@ -116,6 +124,8 @@ private:
     std::unique_ptr<CXNPJConvLibPrm> m_entry;
     std::vector<SProjectLibEntry> m_entries;
     bool m_read = false;
+    CDataProgress* m_progress = nullptr;
+    bool m_countWrites = false;
 };
 
 } // namespace project

@@ -39,19 +39,32 @@ public:
         results.assign(packs.size(), kReadDone);
     }
 
+    // One progress step per pack that is read.
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override
     {
         chunk.SetMark();
+        std::vector<std::size_t> wanted;
         for (std::size_t i = 0; i < packs.size(); ++i) {
-            if (skip != nullptr && skip->Test(packs[i]->GetKind().section)) {
-                continue;
-            }
-            results[i] = ReadChildRetry(packs[i].get(), chunk);
-            if (chunk.IsDamaged()) {
-                return CExceptionResult::kResultDamaged;
+            if (skip == nullptr || !skip->Test(packs[i]->GetKind().section)) {
+                wanted.push_back(i);
             }
         }
-        return kReadDone;
+        Begin(static_cast<std::int32_t>(wanted.size()));
+        std::int32_t result = kReadDone;
+        for (const std::size_t i : wanted) {
+            results[i] = ReadChildRetry(packs[i].get(), chunk);
+            if (chunk.IsDamaged()) {
+                result = CExceptionResult::kResultDamaged;
+                break;
+            }
+            if (progress != nullptr) {
+                progress->Step();
+            }
+        }
+        if (progress != nullptr) {
+            progress->EndSteps();
+        }
+        return result;
     }
 
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override
@@ -62,10 +75,20 @@ public:
     std::vector<std::unique_ptr<CXNPJConvLibPackPrm>> packs;
     std::vector<std::int32_t> results;
     const CDataBitMap* skip = nullptr;
+    CDataProgress* progress = nullptr;
+
+private:
+    void Begin(std::int32_t count)
+    {
+        if (progress != nullptr) {
+            progress->BeginSteps(count);
+        }
+    }
 };
 
-CXNPJProjLibraries::CXNPJProjLibraries(CXNPJPrm& info, SProjectState& image, CProjectLibraries* libraries, bool online)
-    : m_libraries(libraries), m_scenes(&info, "SCN "),
+CXNPJProjLibraries::CXNPJProjLibraries(CXNPJPrm& info, SProjectState& image, CProjectLibraries* libraries, bool online,
+                                       CDataProgress* progress)
+    : m_libraries(libraries), m_progress(progress), m_scenes(&info, "SCN "),
       m_scenePack(std::make_unique<CXNPJConvLibPackPrm>(&m_scenes, SceneLibKind(), Find(libraries, kSceneLibraryId),
                                                          image, online)),
       m_filter(std::make_unique<CXNPJConvSceneGlobalFltPrm>(&m_scenes, image.console + kGlobalFilterOffset)),
@@ -73,6 +96,21 @@ CXNPJProjLibraries::CXNPJProjLibraries(CXNPJPrm& info, SProjectState& image, CPr
 {
     m_scenes.AddChild(*m_scenePack);
     m_scenes.AddChild(*m_filter);
+    m_scenePack->SetProgress(progress, true);
+    m_section->progress = progress;
+    for (auto& pack : m_section->packs) {
+        pack->SetProgress(progress, false);
+    }
+}
+
+int CXNPJProjLibraries::CountStoredScenes() const
+{
+    CProjectLibrary* scenes = Find(m_libraries, kSceneLibraryId);
+    int stored = 0;
+    for (int n = 0; scenes != nullptr && n < scenes->Count(); ++n) {
+        stored += scenes->Exists(n) ? 1 : 0;
+    }
+    return stored;
 }
 
 CXNPJProjLibraries::~CXNPJProjLibraries() = default;

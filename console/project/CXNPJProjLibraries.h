@@ -20,11 +20,14 @@ class CXNPJProjLibraries {
 public:
     // info: the parent of the two top sections; image: the console state
     // saved or loaded (the global filter block is bound into it).
-    CXNPJProjLibraries(CXNPJPrm& info, SProjectState& image, CProjectLibraries* libraries, bool online);
+    CXNPJProjLibraries(CXNPJPrm& info, SProjectState& image, CProjectLibraries* libraries, bool online,
+                       CDataProgress* progress = nullptr);
     ~CXNPJProjLibraries();
     CXNPJProjLibraries(const CXNPJProjLibraries&) = delete;
     CXNPJProjLibraries& operator=(const CXNPJProjLibraries&) = delete;
 
+    // The scenes stored in the scene memory: one progress step each on saving.
+    [[nodiscard]] int CountStoredScenes() const;
     // "SCN ", then "LIB ".
     [[nodiscard]] bool Write(CDataStreamRW& root);
     // The result of "SCN " (0 read or forgiven).
@@ -39,6 +42,7 @@ private:
     class CLibSectionPrm;
 
     CProjectLibraries* m_libraries;
+    CDataProgress* m_progress;
     CXNPJContainerPrm m_scenes;
     std::unique_ptr<CXNPJConvLibPackPrm> m_scenePack;
     std::unique_ptr<CXNPJConvSceneGlobalFltPrm> m_filter;

@@ -434,3 +434,53 @@ TEST(CXNPJSceneRecallTest, AnUndecodableSceneTakesTheCurrentScenesName)
 }
 
 } // namespace
+
+namespace {
+
+// The counters a load or save opens, with the steps each of them counted.
+class RecordingProgress : public CDataProgress {
+public:
+    void BeginSteps(std::int32_t count) override
+    {
+        open.push_back(static_cast<int>(counters.size()));
+        counters.push_back({count, 0, static_cast<int>(open.size())});
+    }
+    void Step() override { ++counters[static_cast<std::size_t>(open.back())].steps; }
+    void EndSteps() override { open.pop_back(); }
+
+    struct SCounter {
+        int count;
+        int steps;
+        int depth;
+        bool operator==(const SCounter&) const = default;
+    };
+    std::vector<SCounter> counters;
+    std::vector<int> open;
+};
+
+TEST(CXNPJLibPackProgressTest, SavesCountScenesAndLoadsCountEntries)
+{
+    test::ProjectHost host;
+    test::FillShow(host);
+    RecordingProgress saving;
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    project::CDataWriteProj writer(stream, host, &saving);
+    ASSERT_EQ(writer.Execute(), 0);
+    EXPECT_EQ(saving.counters, (std::vector<RecordingProgress::SCounter>{{5, 5, 1}})) << "two scenes and three steps";
+    EXPECT_TRUE(saving.open.empty());
+
+    const Bytes file = test::Written(stream);
+    RecordingProgress loading;
+    test::ReadStream in(file);
+    project::CDataReadProj reader(*in, host, &loading);
+    ASSERT_EQ(reader.Execute(), 0);
+    std::vector<RecordingProgress::SCounter> expected = {{2, 2, 1}, {2, 2, 2}, {11, 11, 2}};
+    for (int pack = 0; pack < 11; ++pack) {
+        expected.push_back({2, 2, 3});
+    }
+    EXPECT_EQ(loading.counters, expected);
+    EXPECT_TRUE(loading.open.empty());
+}
+
+} // namespace
