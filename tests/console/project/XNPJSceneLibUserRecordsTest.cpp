@@ -276,3 +276,36 @@ TEST_F(UserRecordsTest, LayerPermitsFollowTheirCount)
 }
 
 } // namespace
+
+namespace {
+
+// Online, with every pack and a console's user block: save, load, save.
+TEST(XNPJRoundTripTest, AnOnlineShowWithAConsolesUsersSavesTheSameBytes)
+{
+    test::ProjectHost host;
+    host.online = true;
+    test::FillShow(host);
+    host.live->console[14980 + 139] = 3;  // serial rate
+    host.live->console[14980 + 241] = 7;  // panel brightness
+    host.live->console[14980 + 248] = 2;  // engineer's monitor
+    const Bytes saved = host.Save();
+    std::vector<Bytes> tops;
+    for (const auto& [tag, bytes] : test::Tops(saved)) {
+        tops.push_back(bytes);
+    }
+    tops.front() = test::Info("KQ-52");
+    tops.push_back(test::Block());
+
+    test::ProjectHost fresh;
+    fresh.online = true;
+    ASSERT_EQ(fresh.Load(test::Project(tops)), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(fresh.live->user), 8), "JOE     ");
+    for (const auto& [id, library] : host.libraries.libraries) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(fresh.libraries.Of(id).entries, library->entries);
+    }
+    const Bytes again = fresh.Save();
+    EXPECT_EQ(again, saved) << "the user block is read and never written";
+}
+
+} // namespace
