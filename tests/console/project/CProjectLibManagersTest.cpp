@@ -1,3 +1,5 @@
+#include "console/library/CLibDataInfo.h"
+#include "console/library/CLibDataScene.h"
 #include "console/library/CLibManagers.h"
 #include "console/library/LibTarget.h"
 #include "console/library/presets/LibPresets.h"
@@ -74,6 +76,43 @@ TEST_F(ProjectLibManagersTest, NoSceneManagerLeavesTheScenePackEmpty)
     const test::SFound data = test::Path(file, {{"SCN ", 0}, {"DATA", 0}});
     EXPECT_EQ(data.size, 2u + 4u);
     EXPECT_EQ(host.Load(file), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The scene memory as a library manager of id 0 over the same store.
+class ProjectSceneManagerTest : public ProjectLibManagersTest {
+public:
+    CLibDataInfoMemory sceneIndex{0, lib.store};
+    CLibDataScene sceneData{sceneIndex};
+    CLibManager scenes{sceneData, nullptr, 0};
+};
+
+TEST_F(ProjectSceneManagerTest, ScenesTravelWithNameAndInfo)
+{
+    std::vector<std::uint8_t> record(project::kSceneRecordSize, 0);
+    std::copy(Image().begin(), Image().end(), record.begin());
+    std::copy_n("Opening         ", 16, record.begin() + project::kSceneNameOffset);
+    record[project::kSceneInfoOffset] = 0x05;
+    record[project::kSceneInfoOffset + 1] = 3;
+    record[project::kSceneInfoOffset + 2] = 0x23;
+    record[project::kSceneInfoOffset + 3] = 0x01;
+    const CLibStat header(0x7D921A45, true, true);
+    ASSERT_TRUE(scenes.WriteEntryAs(4, record, &header, record.data() + project::kSceneNameOffset));
+    const std::vector<std::uint8_t> stored = Record(scenes, 4);
+    const Bytes file = host.Save();
+
+    ASSERT_TRUE(scenes.ClearAllNow(true));
+    ASSERT_EQ(host.Load(file), 0);
+    ASSERT_TRUE(sceneData.Exists(4));
+    EXPECT_EQ(Record(scenes, 4), stored);
+    EXPECT_TRUE(sceneData.IsLocked(4));
+    std::uint32_t date = 0;
+    ASSERT_TRUE(sceneData.GetDate(4, date));
+    EXPECT_EQ(date, 0x7D921A45u);
+    EXPECT_EQ(host.Save(), file);
 }
 
 } // namespace
