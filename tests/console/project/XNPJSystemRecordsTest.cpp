@@ -123,3 +123,36 @@ TEST_F(SystemRecordsTest, SerialPanelAndInterfaceCodes)
 }
 
 } // namespace
+
+namespace {
+
+// A console's own file without one system chunk, read online.
+bool SystemFailsWithout(const std::initializer_list<std::pair<const char*, std::size_t>>& path,
+                        std::uint16_t version = 0x1500)
+{
+    test::ProjectHost host;
+    host.online = true;
+    Bytes file = host.Save();
+    const SFound found = Path(file, path);
+    std::copy_n("XXXX", 4, file.begin() + static_cast<std::ptrdiff_t>(found.at));
+    const Bytes info = test::Section("INFO", test::Cat({Bytes{5}, test::Text("KQ-52"), test::U16(version), Bytes{0, 0}}));
+    const Bytes console = test::Project({info, test::Top(file, "MIX "), test::Top(file, "SYS ")});
+    test::ReadStream stream(console);
+    project::CDataReadProj reader(*stream, host);
+    EXPECT_EQ(reader.Execute(), 0);
+    return reader.GetFailedMap().Test(project::kSectionSystem);
+}
+
+TEST(SystemVersionTest, WhichMissingChunksAConsoleFileIsForgiven)
+{
+    EXPECT_FALSE(SystemFailsWithout({{"SYS ", 0}, {"PREF", 0}, {"PBKO", 0}}));
+    EXPECT_FALSE(SystemFailsWithout({{"SYS ", 0}, {"PREF", 0}, {"PBKO", 0}, {"COM ", 0}}));
+    EXPECT_FALSE(SystemFailsWithout({{"SYS ", 0}, {"PREF", 0}, {"PBKO", 0}, {"EXCL", 0}}));
+    EXPECT_FALSE(SystemFailsWithout({{"SYS ", 0}, {"PREF", 0}, {"REC ", 0}}));
+    EXPECT_TRUE(SystemFailsWithout({{"SYS ", 0}, {"RMT ", 0}}));
+    EXPECT_TRUE(SystemFailsWithout({{"SYS ", 0}, {"PREF", 0}, {"PNL ", 0}}));
+    EXPECT_TRUE(SystemFailsWithout({{"SYS ", 0}, {"EMON", 0}}, 0x1010)) << "a version above 0x100F";
+    EXPECT_FALSE(SystemFailsWithout({{"SYS ", 0}, {"EMON", 0}}, 0x100F));
+}
+
+} // namespace
