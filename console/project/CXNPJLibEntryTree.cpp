@@ -32,7 +32,10 @@ const SStripRecord& FaderRecord()
 }
 
 // A loaded effect algorithm: 0 to 12 and 16 to 18.
-bool IsLoadableAlgorithm(int algorithm) { return (algorithm >= 0 && algorithm <= 12) || (algorithm >= 16 && algorithm <= 18); }
+bool IsLoadableAlgorithm(int algorithm)
+{
+    return (algorithm >= 0 && algorithm <= 12) || (algorithm >= 16 && algorithm <= 18);
+}
 
 } // namespace
 

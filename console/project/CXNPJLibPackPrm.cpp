@@ -14,7 +14,6 @@ namespace {
 constexpr std::uint8_t kInfoFields[] = {4, 1, 3};
 constexpr char kSceneWord[] = "Scene";
 
-
 } // namespace
 
 // ---- INFO -----------------------------------------------------------------------
@@ -36,14 +35,13 @@ bool CXNPJLibPrm::WritePayload(CXNPJDataStreamChunk& chunk) { return chunk.Write
 
 // ---- the entry converter --------------------------------------------------------
 
-CXNPJConvLibPrm::CXNPJConvLibPrm(CXNPJConvLibPackPrm& pack, CProjectLibrary& library, const SProjectState& base,
-                                 bool online)
+CXNPJConvLibPrm::CXNPJConvLibPrm(
+    CXNPJConvLibPackPrm& pack, CProjectLibrary& library, const SProjectState& base, bool online)
     : CXNPJLibPrm(&pack), m_pack(pack), m_library(library),
       m_name(this, static_cast<std::uint8_t>(pack.GetKind().nameLength)), m_info(this),
       m_tree(std::make_unique<CXNPJLibEntryTree>(pack.GetKind(), *this, base, online)),
       m_record(static_cast<std::size_t>(pack.GetKind().recordSize), 0)
-{
-}
+{}
 
 CXNPJConvLibPrm::~CXNPJConvLibPrm() = default;
 
@@ -133,11 +131,10 @@ bool CXNPJConvLibPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 
 // ---- the pack -------------------------------------------------------------------
 
-CXNPJConvLibPackPrm::CXNPJConvLibPackPrm(CXNPJPrm* parent, const SXNPJLibKind& kind, CProjectLibrary* library,
-                                         const SProjectState& base, bool online)
+CXNPJConvLibPackPrm::CXNPJConvLibPackPrm(
+    CXNPJPrm* parent, const SXNPJLibKind& kind, CProjectLibrary* library, const SProjectState& base, bool online)
     : CXNPJPrm(parent, kind.tag), m_kind(kind), m_library(library), m_base(base), m_online(online)
-{
-}
+{}
 
 CXNPJConvLibPackPrm::~CXNPJConvLibPackPrm() = default;
 
@@ -157,8 +154,8 @@ std::string CXNPJConvLibPackPrm::DefaultSceneName() const
 void CXNPJConvLibPackPrm::TakeEntry(SProjectLibEntry entry)
 {
     // A second entry of one index replaces the first.
-    const auto same = std::find_if(m_entries.begin(), m_entries.end(),
-                                   [&](const SProjectLibEntry& e) { return e.index == entry.index; });
+    const auto same = std::find_if(
+        m_entries.begin(), m_entries.end(), [&](const SProjectLibEntry& e) { return e.index == entry.index; });
     if (same != m_entries.end()) {
         *same = std::move(entry);
     } else {

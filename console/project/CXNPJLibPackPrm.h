@@ -87,8 +87,8 @@ private:
 class CXNPJConvLibPackPrm : public CXNPJPrm {
 public:
     // library: none writes an empty pack and reads nothing into it.
-    CXNPJConvLibPackPrm(CXNPJPrm* parent, const SXNPJLibKind& kind, CProjectLibrary* library,
-                        const SProjectState& base, bool online);
+    CXNPJConvLibPackPrm(
+        CXNPJPrm* parent, const SXNPJLibKind& kind, CProjectLibrary* library, const SProjectState& base, bool online);
     ~CXNPJConvLibPackPrm() override;
 
     // A count that the library refuses, or a missing entry that the chain

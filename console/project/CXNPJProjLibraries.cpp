@@ -33,8 +33,8 @@ public:
         : CXNPJPrm(&info, "LIB ")
     {
         for (const SXNPJLibKind& kind : LibPackKinds()) {
-            packs.push_back(std::make_unique<CXNPJConvLibPackPrm>(this, kind, Find(libraries, kind.libraryId), image,
-                                                                  online));
+            packs.push_back(
+                std::make_unique<CXNPJConvLibPackPrm>(this, kind, Find(libraries, kind.libraryId), image, online));
         }
         results.assign(packs.size(), kReadDone);
     }
@@ -86,11 +86,11 @@ private:
     }
 };
 
-CXNPJProjLibraries::CXNPJProjLibraries(CXNPJPrm& info, SProjectState& image, CProjectLibraries* libraries, bool online,
-                                       CDataProgress* progress)
+CXNPJProjLibraries::CXNPJProjLibraries(
+    CXNPJPrm& info, SProjectState& image, CProjectLibraries* libraries, bool online, CDataProgress* progress)
     : m_libraries(libraries), m_progress(progress), m_scenes(&info, "SCN "),
-      m_scenePack(std::make_unique<CXNPJConvLibPackPrm>(&m_scenes, SceneLibKind(), Find(libraries, kSceneLibraryId),
-                                                         image, online)),
+      m_scenePack(std::make_unique<CXNPJConvLibPackPrm>(
+          &m_scenes, SceneLibKind(), Find(libraries, kSceneLibraryId), image, online)),
       m_filter(std::make_unique<CXNPJConvSceneGlobalFltPrm>(&m_scenes, image.console + kGlobalFilterOffset)),
       m_section(std::make_unique<CLibSectionPrm>(info, image, libraries, online))
 {
@@ -120,10 +120,7 @@ bool CXNPJProjLibraries::Write(CDataStreamRW& root)
     return CXNPJPrm::WriteSection(m_scenes, root) && CXNPJPrm::WriteSection(*m_section, root);
 }
 
-std::int32_t CXNPJProjLibraries::ReadScenes(CDataStreamRW& root)
-{
-    return CXNPJPrm::ReadChildRetry(&m_scenes, root);
-}
+std::int32_t CXNPJProjLibraries::ReadScenes(CDataStreamRW& root) { return CXNPJPrm::ReadChildRetry(&m_scenes, root); }
 
 std::int32_t CXNPJProjLibraries::ReadLibraries(CDataStreamRW& root, const CDataBitMap& skip, CDataBitMap& failed)
 {

@@ -21,7 +21,7 @@ public:
     // info: the parent of the two top sections; image: the console state
     // saved or loaded (the global filter block is bound into it).
     CXNPJProjLibraries(CXNPJPrm& info, SProjectState& image, CProjectLibraries* libraries, bool online,
-                       CDataProgress* progress = nullptr);
+        CDataProgress* progress = nullptr);
     ~CXNPJProjLibraries();
     CXNPJProjLibraries(const CXNPJProjLibraries&) = delete;
     CXNPJProjLibraries& operator=(const CXNPJProjLibraries&) = delete;

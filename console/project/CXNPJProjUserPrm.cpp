@@ -7,6 +7,7 @@
 #include "console/params/SPrmDesc.h"
 #include "console/project/CXNPJFieldConv.h"
 #include "console/project/XNPJSectionParts.h"
+#include "console/project/XNPJUserRecords.h"
 
 #include <algorithm>
 #include <array>
@@ -28,18 +29,8 @@ constexpr int kKeyCount = 16;
 
 std::uint8_t* RecordOf(CXNPJPrm& section) { return static_cast<CXNPJRecordPrm&>(section).GetRecord(); }
 
-// One value of a user record: file record offset and width, the record
-// byte, its user parameter and element.
-struct SUserValue {
-    std::uint8_t at;
-    std::uint8_t width;
-    std::uint16_t to;
-    std::uint8_t param;
-    std::uint8_t element;
-};
-
 // The value through the parameter's descriptor, clamped; bytes are signed.
-void PutUserValue(std::uint8_t* user, const SUserValue& v, const std::uint8_t* record)
+void PutUserValue(std::uint8_t* user, const SXNPJUserValue& v, const std::uint8_t* record)
 {
     const std::int32_t value = LoadBE(record + v.at, v.width, true);
     std::uint8_t* member = user + v.to;
@@ -51,39 +42,13 @@ void PutUserValue(std::uint8_t* user, const SUserValue& v, const std::uint8_t* r
     SetTypedValue(desc, member, std::clamp(value, desc->minimum, desc->maximum));
 }
 
-constexpr SUserValue kInputPermits[] = {
-    {0, 1, 71, 5, 0}, {1, 1, 72, 5, 1}, {2, 1, 73, 5, 2}, {3, 1, 74, 5, 3}, {4, 1, 75, 5, 4},
-    {5, 1, 76, 5, 5}, {6, 1, 77, 5, 6}, {7, 1, 81, 5, 10}, {8, 1, 78, 5, 7}, {9, 1, 79, 5, 8},
-    {10, 1, 82, 5, 11}, {11, 1, 80, 5, 9}, {12, 1, 83, 5, 12}, {13, 1, 84, 5, 13},
-};
-constexpr SUserValue kOutputPermits[] = {
-    {0, 1, 85, 6, 0}, {1, 1, 86, 6, 1}, {2, 1, 93, 6, 8}, {3, 1, 87, 6, 2}, {4, 1, 88, 6, 3},
-    {5, 1, 90, 6, 5}, {6, 1, 89, 6, 4}, {7, 1, 92, 6, 7}, {8, 1, 94, 6, 9}, {9, 1, 91, 6, 6},
-};
-// Bytes 5 and 6 both stand for record byte 112 (element 3).
-constexpr SUserValue kOtherPermits[] = {
-    {0, 1, 109, 12, 0}, {1, 1, 110, 12, 1}, {2, 1, 111, 12, 2}, {3, 1, 113, 12, 4}, {4, 1, 114, 12, 5},
-    {7, 1, 115, 12, 6}, {8, 1, 116, 12, 7}, {9, 1, 117, 12, 8}, {10, 1, 118, 12, 9},
-};
-// Behind a count byte: the layer permissions the count covers.
-constexpr SUserValue kLayers[] = {
-    {1, 1, 119, 13, 0}, {2, 1, 120, 13, 1}, {3, 1, 121, 13, 2}, {4, 1, 122, 13, 3}, {5, 1, 123, 13, 4}};
-
-constexpr SUserValue kPanel[] = {{0, 1, 124, 14, 0}};
-constexpr SUserValue kPreferences[] = {{0, 1, 257, 20, 0}, {1, 1, 258, 21, 0}, {3, 1, 259, 23, 0}, {7, 1, 263, 26, 0}};
-constexpr SUserValue kConfiguration[] = {{0, 1, 254, 19, 0}, {1, 1, 255, 19, 1}, {2, 1, 256, 19, 2}};
-constexpr SUserValue kStartUp[] = {{0, 1, 264, 27, 0}, {1, 1, 265, 29, 0}, {2, 2, 266, 28, 0}, {4, 2, 268, 30, 0}};
-
 constexpr std::uint8_t kAllOne[15] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 constexpr std::uint8_t kPreferenceDefaults[8] = {0, 0, 0, 1, 0, 0, 0, 0};
 constexpr std::uint8_t kZero[6] = {};
 
 using Rule = void (*)(const std::uint8_t* record, std::uint8_t* user);
 
-void OtherRule(const std::uint8_t* record, std::uint8_t* user)
-{
-    user[112] = record[5] != 0 || record[6] != 0 ? 1 : 0;
-}
+void OtherRule(const std::uint8_t* record, std::uint8_t* user) { user[112] = record[5] != 0 || record[6] != 0 ? 1 : 0; }
 
 void PreferenceRule(const std::uint8_t* record, std::uint8_t* user)
 {
@@ -96,8 +61,8 @@ void PreferenceRule(const std::uint8_t* record, std::uint8_t* user)
 // stand alone. A counted record begins with the number of values it holds.
 class CUserValuesConv : public CXNPJConv {
 public:
-    CUserValuesConv(std::uint8_t* user, std::span<const SUserValue> values, std::span<const std::uint8_t> defaults,
-                    Rule rule, bool counted) noexcept
+    CUserValuesConv(std::uint8_t* user, std::span<const SXNPJUserValue> values, std::span<const std::uint8_t> defaults,
+        Rule rule, bool counted) noexcept
         : m_user(user), m_values(values), m_defaults(defaults), m_rule(rule), m_counted(counted)
     {}
     void Defaults(CXNPJPrm& section) override { std::copy(m_defaults.begin(), m_defaults.end(), RecordOf(section)); }
@@ -106,7 +71,7 @@ public:
     {
         const std::uint8_t* record = RecordOf(section);
         const std::size_t count = m_counted ? std::min<std::size_t>(record[0], m_values.size()) : m_values.size();
-        for (const SUserValue& value : m_values.first(count)) {
+        for (const SXNPJUserValue& value : m_values.first(count)) {
             PutUserValue(m_user, value, record);
         }
         if (m_rule != nullptr) {
@@ -116,7 +81,7 @@ public:
 
 private:
     std::uint8_t* m_user;
-    std::span<const SUserValue> m_values;
+    std::span<const SXNPJUserValue> m_values;
     std::span<const std::uint8_t> m_defaults;
     Rule m_rule;
     bool m_counted;
@@ -363,19 +328,6 @@ using CContainer = CXNPJContainerPrm;
 using CTable = CXNPJTablePrm<char>;
 using COptionalRecord = CXNPJNoVersion<CXNPJRecordPrm>;
 
-// A permit category table: tag, length, first record byte, one for all.
-struct SCategory {
-    const char* tag;
-    std::uint16_t length;
-    std::uint16_t to;
-    bool whole;
-};
-constexpr SCategory kCategories[] = {
-    {"CH  ", 32, 24, false}, {"MAIN", 3, 56, false}, {"AUX ", 8, 59, false}, {"MTX ", 4, 67, false},
-    {"MGRP", 4, 107, true},  {"DCA ", 4, 108, true}, {"FX  ", 4, 95, false}, {"GEQ ", 4, 99, false},
-    {"XINS", 4, 103, false},
-};
-
 // The kinds of the four users: plain chunk tag, default name, administrator.
 struct SUserKind {
     const char* tag;
@@ -420,8 +372,8 @@ struct CXNPJConvProjUserPrm::SParts : CXNPJSectionOwner {
 
     template <typename TRecord = CRecord>
     CXNPJPrm& Values(CXNPJPrm* parent, const char* tag, std::uint32_t size, std::uint8_t* user,
-                     std::span<const SUserValue> values, std::span<const std::uint8_t> defaults, Rule rule = nullptr,
-                     bool counted = false)
+        std::span<const SXNPJUserValue> values, std::span<const std::uint8_t> defaults, Rule rule = nullptr,
+        bool counted = false)
     {
         auto& record = Make<TRecord>(parent, tag, size);
         Bind<CUserValuesConv>(record, user, values, defaults.first(size), rule, counted);
@@ -432,18 +384,19 @@ struct CXNPJConvProjUserPrm::SParts : CXNPJSectionOwner {
     {
         auto& access = Make<CContainer>(parent, "ACS ");
         auto& permits = Make<CContainer>(&access, "PRM ");
-        permits.AddChild(Values(&permits, "CH  ", 15, user, kInputPermits, kAllOne));
-        permits.AddChild(Values(&permits, "OCH ", 11, user, kOutputPermits, kAllOne));
+        permits.AddChild(Values(&permits, "CH  ", 15, user, UserInputPermits(), kAllOne));
+        permits.AddChild(Values(&permits, "OCH ", 11, user, UserOutputPermits(), kAllOne));
         auto& categories = Make<CContainer>(&access, "CATE");
-        for (const SCategory& category : kCategories) {
+        for (const SXNPJUserCategory& category : UserCategories()) {
             auto& table = Make<CTable>(&categories, category.length, category.tag);
             Bind<CUserTableConv>(table, user + category.to, category.whole);
             categories.AddChild(table);
         }
-        categories.AddChild(Values(&categories, "OTH ", 11, user, kOtherPermits, kAllOne, &OtherRule));
+        categories.AddChild(Values(&categories, "OTH ", 11, user, UserOtherPermits(), kAllOne, &OtherRule));
         auto& operation = Make<CXNPJNoVersion<CContainer>>(&access, "OPE ");
-        operation.AddChild(Values<COptionalRecord>(&operation, "LY16", 6, user, kLayers, kAllOne, nullptr, true));
-        operation.AddChild(Values<COptionalRecord>(&operation, "PNL ", 1, user, kPanel, kAllOne));
+        operation.AddChild(
+            Values<COptionalRecord>(&operation, "LY16", 6, user, UserLayerPermits(), kAllOne, nullptr, true));
+        operation.AddChild(Values<COptionalRecord>(&operation, "PNL ", 1, user, UserPanelPermit(), kAllOne));
         access.AddChild(permits);
         access.AddChild(categories);
         access.AddChild(operation);
@@ -453,7 +406,8 @@ struct CXNPJConvProjUserPrm::SParts : CXNPJSectionOwner {
     CXNPJPrm& Preferences(CXNPJPrm* parent, std::uint8_t* user)
     {
         auto& preferences = Make<CContainer>(parent, "PREF");
-        preferences.AddChild(Values(&preferences, "COM ", 8, user, kPreferences, kPreferenceDefaults, &PreferenceRule));
+        preferences.AddChild(
+            Values(&preferences, "COM ", 8, user, UserPreferences(), kPreferenceDefaults, &PreferenceRule));
         auto& faders = Make<CXNPJItemListPrm>(&preferences, "FDR ", "ASGN");
         for (int i = 0; i < kFaderCount; ++i) {
             auto& item = Make<CRecord>(&faders, "ASGN", std::uint32_t{2});
@@ -468,8 +422,8 @@ struct CXNPJConvProjUserPrm::SParts : CXNPJSectionOwner {
         }
         preferences.AddChild(faders);
         preferences.AddChild(keys);
-        preferences.AddChild(Values(&preferences, "CONF", 3, user, kConfiguration, kAllOne));
-        preferences.AddChild(Values(&preferences, "STUP", 6, user, kStartUp, kZero));
+        preferences.AddChild(Values(&preferences, "CONF", 3, user, UserConfiguration(), kAllOne));
+        preferences.AddChild(Values(&preferences, "STUP", 6, user, UserStartUp(), kZero));
         return preferences;
     }
 };

@@ -276,8 +276,8 @@ CXNPJConvSceneGlobalFltPrm::CXNPJConvSceneGlobalFltPrm(CXNPJPrm* parent, std::ui
     auto& input = p.Make<CXNPJRecordPrm>(&values, "CH  ", std::uint32_t{15});
     p.Bind<CXNPJElementsConv>(input, block, kInputValues, prm::kBlockSys, kInputFilterParam, kInputValues[0], false);
     auto& output = p.Make<CXNPJRecordPrm>(&values, "OCH ", std::uint32_t{11});
-    p.Bind<CXNPJElementsConv>(output, block, kOutputValues, prm::kBlockSys, kOutputFilterParam, kOutputValues[0],
-                              false);
+    p.Bind<CXNPJElementsConv>(
+        output, block, kOutputValues, prm::kBlockSys, kOutputFilterParam, kOutputValues[0], false);
     values.AddChild(input);
     values.AddChild(output);
     AddChild(sections);

@@ -20,7 +20,7 @@ enum class EXNPJLibArea : std::uint8_t {
 struct SXNPJLibPart {
     std::uint16_t record; // offset in the entry record
     EXNPJLibArea area;
-    std::uint16_t at;     // offset in the area
+    std::uint16_t at; // offset in the area
     std::uint16_t size;
 };
 
@@ -32,20 +32,20 @@ enum class EXNPJLibRule : std::uint8_t {
 };
 
 struct SXNPJLibKind {
-    const char* tag;      // the pack's tag
+    const char* tag; // the pack's tag
     int libraryId;
-    int section;          // bit of the section map
-    int entries;          // the library's number of entries
+    int section; // bit of the section map
+    int entries; // the library's number of entries
     int recordSize;
     int nameLength;
-    const char* top;      // the top section that holds the data sections
-    const char* data;     // path of the data section
-    const char* extra;    // path of the section that follows it, or none
+    const char* top;   // the top section that holds the data sections
+    const char* data;  // path of the data section
+    const char* extra; // path of the section that follows it, or none
     std::span<const SXNPJLibPart> parts;
     EXNPJLibRule rule;
-    int eqBands;          // console offset of the EQ bands (kEqBands)
-    bool faderGroup;      // the output channel's "GRP " follows its strip
-    bool recall;          // the scene's recall settings follow its mix
+    int eqBands;     // console offset of the EQ bands (kEqBands)
+    bool faderGroup; // the output channel's "GRP " follows its strip
+    bool recall;     // the scene's recall settings follow its mix
 };
 
 inline constexpr int kSceneLibraryId = 0;

@@ -274,7 +274,7 @@ constexpr int kSceneLibrary = 0;
 
 // A stored scene: the default mix, a name, and the info's recall settings.
 std::vector<std::uint8_t> SceneRecord(const test::ProjectHost& host, std::uint8_t flags, std::uint8_t memory,
-                                      std::uint16_t fade, std::uint16_t categories)
+    std::uint16_t fade, std::uint16_t categories)
 {
     std::vector<std::uint8_t> record(project::kSceneRecordSize, 0);
     std::copy(host.live->console + kMix, host.live->console + kMix + 14924, record.begin());
@@ -312,7 +312,7 @@ TEST(CXNPJSceneRecallTest, SceneRecallSettingsTravelInTheScene)
     EXPECT_EQ(RecallChild(file, "FLT ", 17), filter);
     const SFound entry = Entries(file, Path(file, {{"SCN ", 0}, {"DATA", 0}}))[0];
     EXPECT_EQ(Slice(file, Child(file, entry, 2, "NAME").Children(), 17),
-              test::Cat({Bytes{16}, test::Text("Opening         ")}));
+        test::Cat({Bytes{16}, test::Text("Opening         ")}));
     EXPECT_TRUE(test::Find(file, entry.Children(2), entry.End(), "SCN ").has_value()) << "the scene's mix";
 
     test::ProjectHost other;

@@ -19,7 +19,8 @@ protected:
     std::int32_t LoadWith(const Bytes& block, const std::string& creator = "KQ-52")
     {
         const Bytes saved = test::ProjectHost().Save();
-        const Bytes file = test::Project({test::Info(creator), test::Top(saved, "MIX "), test::Top(saved, "SYS "), block});
+        const Bytes file =
+            test::Project({test::Info(creator), test::Top(saved, "MIX "), test::Top(saved, "SYS "), block});
         return host.Load(file);
     }
     std::int16_t Word(int at) const { return test::UserWord(*host.live, at); }

@@ -75,7 +75,8 @@ public:
     }
     [[nodiscard]] int Stored() const
     {
-        return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.has_value(); }));
+        return static_cast<int>(
+            std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.has_value(); }));
     }
 
     int m_nameLength;

@@ -36,25 +36,29 @@ inline Bytes User(std::size_t passwordCount = 8)
     other[6] = 1;
     const Bytes access = test::Cat({
         test::Section("PRM ", test::Cat({test::Section("CH  ", inputPermits), test::Section("OCH ", Bytes(11, 1))})),
-        test::Section("CATE", test::Cat({Table("CH  ", Bytes(32, 1)), Table("MAIN", Bytes(3, 1)), Table("AUX ", Bytes(8, 0)),
-                                  Table("MTX ", Bytes(4, 1)), Table("MGRP", {0, 0, 1, 0}), Table("DCA ", {0, 0, 0, 0}),
-                                  Table("FX  ", Bytes(4, 1)), Table("GEQ ", Bytes(4, 1)), Table("XINS", Bytes(4, 1)),
-                                  test::Section("OTH ", other)})),
+        test::Section("CATE",
+            test::Cat({Table("CH  ", Bytes(32, 1)), Table("MAIN", Bytes(3, 1)), Table("AUX ", Bytes(8, 0)),
+                Table("MTX ", Bytes(4, 1)), Table("MGRP", {0, 0, 1, 0}), Table("DCA ", {0, 0, 0, 0}),
+                Table("FX  ", Bytes(4, 1)), Table("GEQ ", Bytes(4, 1)), Table("XINS", Bytes(4, 1)),
+                test::Section("OTH ", other)})),
         test::Section("OPE ", test::Cat({test::Section("LY16", {5, 1, 1, 1, 1, 1}), test::Section("PNL ", {1})})),
     });
     const Bytes preferences = test::Cat({
         test::Section("COM ", {0, 0, 0, 1, 0, 0, 0, 0}),
         test::Section("FDR ", test::Cat({test::U16(2), test::Section("ASGN", {3, 2}), test::Section("ASGN", {3, 8})})),
-        test::Section("BTN ", test::Cat({test::U16(2), test::Section("ASGN", {4, 3, 0, 2, 1, 0}), test::Section("ASGN", {3, 0, 0, 6, 2, 0})})),
+        test::Section("BTN ",
+            test::Cat(
+                {test::U16(2), test::Section("ASGN", {4, 3, 0, 2, 1, 0}), test::Section("ASGN", {3, 0, 0, 6, 2, 0})})),
         test::Section("CONF", {1, 1, 1}),
         test::Section("STUP", {0, 0, 0x01, 0x02, 0, 0}),
     });
-    return test::Section("USER", test::Cat({
-        test::Section("NAME", Bytes{8, 'J', 'O', 'E', 0, 0, 0, 0, 0}),
-        test::Section("COM ", test::Cat({Password("secret12", passwordCount), Bytes{1}, test::U32(0x01020304)})),
-        test::Section("ACS ", access),
-        test::Section("PREF", preferences),
-    }));
+    return test::Section("USER",
+        test::Cat({
+            test::Section("NAME", Bytes{8, 'J', 'O', 'E', 0, 0, 0, 0, 0}),
+            test::Section("COM ", test::Cat({Password("secret12", passwordCount), Bytes{1}, test::U32(0x01020304)})),
+            test::Section("ACS ", access),
+            test::Section("PREF", preferences),
+        }));
 }
 
 inline Bytes Block(bool withCurrent = true, std::size_t passwordCount = 8)

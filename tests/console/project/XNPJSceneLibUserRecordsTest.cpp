@@ -136,7 +136,9 @@ protected:
     static Bytes Replace(const Bytes& user, const std::string& tag, const Bytes& section)
     {
         for (std::size_t at = 0; at + 8 <= user.size(); ++at) {
-            if (std::string(user.begin() + static_cast<std::ptrdiff_t>(at), user.begin() + static_cast<std::ptrdiff_t>(at + 4)) != tag) {
+            if (std::string(
+                    user.begin() + static_cast<std::ptrdiff_t>(at), user.begin() + static_cast<std::ptrdiff_t>(at + 4))
+                != tag) {
                 continue;
             }
             const std::uint32_t size = test::LoadBE32(user, at + 4);
@@ -206,7 +208,8 @@ TEST_F(UserRecordsTest, FaderAssignments)
     } cases[] = {{0, 31, 31}, {2, 2, 34}, {3, 2, 37}, {3, 8, -1}, {4, 3, 46}, {5, 3, 50}, {1, 0, -1}, {255, 0, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind) * 100 + c.number);
-        const Bytes faders = test::Section("FDR ", test::Cat({test::U16(1), test::Section("ASGN", {c.kind, c.number})}));
+        const Bytes faders =
+            test::Section("FDR ", test::Cat({test::U16(1), test::Section("ASGN", {c.kind, c.number})}));
         ASSERT_EQ(Load("FDR ", faders), 0);
         EXPECT_EQ(Word(126), c.fader);
     }
@@ -220,9 +223,15 @@ TEST_F(UserRecordsTest, KeyAssignments)
         std::uint8_t item;
         std::int16_t sub;
     } cases[] = {
-        {{4, 3, 0, 2, 1, 0}, 4, 4, 6},   {{3, 0, 0, 6, 2, 0}, 3, 0, 14}, {{1, 2, 0, 9, 0, 0}, 1, 2, 9},
-        {{1, 3, 0, 9, 0, 0}, 1, 3, 0},   {{5, 0, 1, 7, 0, 0}, 5, 7, 0},  {{10, 0, 0, 2, 2, 0}, 10, 1, 0},
-        {{11, 0, 0, 1, 2, 0}, 11, 0, 13}, {{12, 0, 0, 4, 1, 1}, 12, 1, 4}, {{12, 0, 0, 11, 0, 0}, 12, 2, 0},
+        {{4, 3, 0, 2, 1, 0}, 4, 4, 6},
+        {{3, 0, 0, 6, 2, 0}, 3, 0, 14},
+        {{1, 2, 0, 9, 0, 0}, 1, 2, 9},
+        {{1, 3, 0, 9, 0, 0}, 1, 3, 0},
+        {{5, 0, 1, 7, 0, 0}, 5, 7, 0},
+        {{10, 0, 0, 2, 2, 0}, 10, 1, 0},
+        {{11, 0, 0, 1, 2, 0}, 11, 0, 13},
+        {{12, 0, 0, 4, 1, 1}, 12, 1, 4},
+        {{12, 0, 0, 11, 0, 0}, 12, 2, 0},
         {{14, 0, 0, 0, 0, 0}, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -285,9 +294,9 @@ TEST(XNPJRoundTripTest, AnOnlineShowWithAConsolesUsersSavesTheSameBytes)
     test::ProjectHost host;
     host.online = true;
     test::FillShow(host);
-    host.live->console[14980 + 139] = 3;  // serial rate
-    host.live->console[14980 + 241] = 7;  // panel brightness
-    host.live->console[14980 + 248] = 2;  // engineer's monitor
+    host.live->console[14980 + 139] = 3; // serial rate
+    host.live->console[14980 + 241] = 7; // panel brightness
+    host.live->console[14980 + 248] = 2; // engineer's monitor
     const Bytes saved = host.Save();
     std::vector<Bytes> tops;
     for (const auto& [tag, bytes] : test::Tops(saved)) {

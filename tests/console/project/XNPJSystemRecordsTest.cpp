@@ -25,7 +25,7 @@ protected:
         const Bytes file = host.Save();
         const SFound found = Path(file, path);
         return Bytes(file.begin() + static_cast<std::ptrdiff_t>(found.Children()),
-                     file.begin() + static_cast<std::ptrdiff_t>(found.Children() + n));
+            file.begin() + static_cast<std::ptrdiff_t>(found.Children() + n));
     }
     // A saved file with one record byte changed, loaded back.
     void LoadWith(std::initializer_list<std::pair<const char*, std::size_t>> path, std::size_t at, Bytes bytes)
@@ -86,7 +86,10 @@ TEST_F(SystemRecordsTest, ConfigurationCodes)
         std::size_t image;
         std::uint8_t value;
     } cases[] = {
-        {4, {1}, 1, 3}, {4, {9}, 1, 0}, {0, {0, 0, 0xAF, 0xC7}, 0, 1}, {0, {0, 0, 0xAF, 0xC8}, 0, 0},
+        {4, {1}, 1, 3},
+        {4, {9}, 1, 0},
+        {0, {0, 0, 0xAF, 0xC7}, 0, 1},
+        {0, {0, 0, 0xAF, 0xC8}, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image * 1000 + c.file.back());
@@ -127,15 +130,16 @@ TEST_F(SystemRecordsTest, SerialPanelAndInterfaceCodes)
 namespace {
 
 // A console's own file without one system chunk, read online.
-bool SystemFailsWithout(const std::initializer_list<std::pair<const char*, std::size_t>>& path,
-                        std::uint16_t version = 0x1500)
+bool SystemFailsWithout(
+    const std::initializer_list<std::pair<const char*, std::size_t>>& path, std::uint16_t version = 0x1500)
 {
     test::ProjectHost host;
     host.online = true;
     Bytes file = host.Save();
     const SFound found = Path(file, path);
     std::copy_n("XXXX", 4, file.begin() + static_cast<std::ptrdiff_t>(found.at));
-    const Bytes info = test::Section("INFO", test::Cat({Bytes{5}, test::Text("KQ-52"), test::U16(version), Bytes{0, 0}}));
+    const Bytes info =
+        test::Section("INFO", test::Cat({Bytes{5}, test::Text("KQ-52"), test::U16(version), Bytes{0, 0}}));
     const Bytes console = test::Project({info, test::Top(file, "MIX "), test::Top(file, "SYS ")});
     test::ReadStream stream(console);
     project::CDataReadProj reader(*stream, host);
