@@ -4,10 +4,10 @@
 #include "console/params/PrmDescriptors.h"
 #include "console/params/SPrmDesc.h"
 #include "console/project/CXNPJFieldConv.h"
+#include "console/project/XNPJRecallRecords.h"
 #include "console/project/XNPJSectionParts.h"
 
 #include <algorithm>
-#include <array>
 #include <span>
 #include <vector>
 
@@ -24,9 +24,6 @@ constexpr int kSecondFadeBit = 6;
 constexpr int kStatusBit = 7;
 constexpr int kCategoryByte = 4;
 constexpr int kMemoryCount = 16;
-
-// The file's order of the 15 recall filter categories, record bytes 1 to 15.
-constexpr std::array<std::uint8_t, 15> kCategoryOrder = {1, 0, 9, 2, 5, 6, 14, 7, 8, 3, 4, 10, 11, 12, 13};
 
 bool TestBit(const std::uint8_t* bytes, int bit) { return (bytes[bit / 8] & (1u << (bit % 8))) != 0; }
 
@@ -68,8 +65,8 @@ public:
     {
         std::uint8_t* record = RecordOf(section);
         record[0] = Flag(kFilterBit);
-        for (std::size_t k = 0; k < kCategoryOrder.size(); ++k) {
-            record[1 + k] = TestBit(m_info + kCategoryByte, kCategoryOrder[k]) ? 1 : 0;
+        for (std::size_t k = 0; k < RecallCategoryOrder().size(); ++k) {
+            record[1 + k] = TestBit(m_info + kCategoryByte, RecallCategoryOrder()[k]) ? 1 : 0;
         }
     }
     // The info it works on starts cleared: only set categories are taken.
@@ -77,9 +74,9 @@ public:
     {
         const std::uint8_t* record = RecordOf(section);
         SetFlag(kFilterBit, record[0]);
-        for (std::size_t k = 0; k < kCategoryOrder.size(); ++k) {
+        for (std::size_t k = 0; k < RecallCategoryOrder().size(); ++k) {
             if (record[1 + k] != 0) {
-                PutBit(m_info + kCategoryByte, kCategoryOrder[k], true);
+                PutBit(m_info + kCategoryByte, RecallCategoryOrder()[k], true);
             }
         }
     }
@@ -173,47 +170,8 @@ private:
     std::uint8_t* m_byte;
 };
 
-// The global filter's per-category records, in file order.
-constexpr std::uint16_t kInputValues[] = {60, 61, 62, 63, 64, 65, 66, 70, 67, 68, 71, 69, 72, 73};
-constexpr std::uint16_t kOutputValues[] = {74, 75, 81, 76, 77, 79, 78, 82, 83, 80};
 constexpr int kInputFilterParam = 23;
 constexpr int kOutputFilterParam = 24;
-
-// A table of the recall sections: tag, bits, first info byte.
-struct SSectTable {
-    const char* tag;
-    std::uint16_t bits;
-    std::uint8_t at;
-};
-constexpr std::array<SSectTable, 9> kRecallSections = {{
-    {"CH  ", 32, 6},
-    {"MAIN", 3, 10},
-    {"AUX ", 8, 11},
-    {"MTX ", 4, 12},
-    {"MGRP", 4, 13},
-    {"DCA ", 4, 14},
-    {"FX  ", 4, 15},
-    {"GEQ ", 4, 16},
-    {"XINS", 4, 17},
-}};
-// The global filter's tables: tag, bits, first block byte; whole: one byte for all bits.
-struct SFilterTable {
-    const char* tag;
-    std::uint16_t bits;
-    std::uint8_t at;
-    bool whole;
-};
-constexpr std::array<SFilterTable, 9> kFilterSections = {{
-    {"CH  ", 32, 0, false},
-    {"MAIN", 3, 32, false},
-    {"AUX ", 8, 35, false},
-    {"MTX ", 4, 43, false},
-    {"MGRP", 4, 47, false},
-    {"DCA ", 4, 51, false},
-    {"FX  ", 4, 55, true},
-    {"XINS", 4, 57, true},
-    {"PBAY", 2, 58, false},
-}};
 
 using COwner = CXNPJSectionOwner;
 
@@ -235,7 +193,7 @@ CXNPJConvSceneRecallPrm::CXNPJConvSceneRecallPrm(CXNPJPrm* parent, std::uint8_t*
     p.Bind<CRecallMemoryConv>(memory, info);
     // Only the recall sections may be missing from any file.
     auto& sections = p.Make<CNoVersion<CXNPJContainerPrm>>(this, "SECT");
-    for (const SSectTable& table : kRecallSections) {
+    for (const SXNPJRecallBits& table : RecallSections()) {
         auto& bits = p.Make<CXNPJBitTablePrm>(&sections, table.bits, table.tag);
         p.Bind<CBitsOfBytesConv>(bits, info + table.at);
         sections.AddChild(bits);
@@ -259,7 +217,7 @@ CXNPJConvSceneGlobalFltPrm::CXNPJConvSceneGlobalFltPrm(CXNPJPrm* parent, std::ui
 {
     SParts& p = *m_parts;
     auto& sections = p.Make<CXNPJContainerPrm>(this, "SECT");
-    for (const SFilterTable& table : kFilterSections) {
+    for (const SXNPJRecallBits& table : GlobalFilterSections()) {
         auto& bits = p.Make<CXNPJBitTablePrm>(&sections, table.bits, table.tag);
         if (table.whole) {
             p.Bind<CAllBitsConv>(bits, block + table.at);
@@ -274,10 +232,11 @@ CXNPJConvSceneGlobalFltPrm::CXNPJConvSceneGlobalFltPrm(CXNPJPrm* parent, std::ui
     }
     auto& values = p.Make<CXNPJContainerPrm>(this, "PRM ");
     auto& input = p.Make<CXNPJRecordPrm>(&values, "CH  ", std::uint32_t{15});
-    p.Bind<CXNPJElementsConv>(input, block, kInputValues, prm::kBlockSys, kInputFilterParam, kInputValues[0], false);
+    p.Bind<CXNPJElementsConv>(input, block, GlobalFilterInputValues(), prm::kBlockSys, kInputFilterParam,
+        GlobalFilterInputValues()[0], false);
     auto& output = p.Make<CXNPJRecordPrm>(&values, "OCH ", std::uint32_t{11});
-    p.Bind<CXNPJElementsConv>(
-        output, block, kOutputValues, prm::kBlockSys, kOutputFilterParam, kOutputValues[0], false);
+    p.Bind<CXNPJElementsConv>(output, block, GlobalFilterOutputValues(), prm::kBlockSys, kOutputFilterParam,
+        GlobalFilterOutputValues()[0], false);
     values.AddChild(input);
     values.AddChild(output);
     AddChild(sections);
