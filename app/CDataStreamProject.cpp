@@ -2,6 +2,7 @@
 
 #include "framework/LVariData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -25,7 +26,13 @@ std::int32_t CDataStreamProjectSave::Write(const void* buffer, std::int32_t n)
     const std::uint64_t end = std::uint64_t{m_position} + static_cast<std::uint64_t>(n);
     if (end > std::numeric_limits<std::uint32_t>::max()) return 0;
     const auto endPosition = static_cast<std::uint32_t>(end);
-    m_buffer.Reserve(endPosition);
+    // The buffer grows by doubling, so that a file of many small chunks is
+    // not copied again for every one of them.
+    if (endPosition > m_buffer.GetBufSize()) {
+        const std::uint64_t doubled = std::uint64_t{m_buffer.GetBufSize()} * 2;
+        m_buffer.Reserve(static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(std::max<std::uint64_t>(doubled, endPosition), std::numeric_limits<std::uint32_t>::max())));
+    }
     std::memcpy(m_buffer.GetBuffer() + m_position, buffer, static_cast<std::size_t>(n));
     m_position = endPosition;
     if (m_buffer.GetLength() < m_position) m_buffer.SetLength(m_position);

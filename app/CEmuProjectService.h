@@ -6,6 +6,7 @@
 
 #include "app/EmuConsoleServices.h"
 #include "console/project/CProjectHost.h"
+#include "console/project/CProjectLibManagers.h"
 
 class CConsoleRecords;
 class CDspSceneRW;
@@ -27,6 +28,8 @@ public:
     [[nodiscard]] std::uint16_t GetProgramVersion() const override { return kProgramVersion; }
     [[nodiscard]] std::uint16_t GetProgramRevision() const override { return 0; }
     [[nodiscard]] bool IsOnline() const override;
+    // The console's library managers, as the start-up built them.
+    [[nodiscard]] project::CProjectLibraries* GetLibraries() override { return &m_libraries; }
     void Snapshot(project::SProjectState& state) const override;
     void Apply(const project::SProjectState& state, const CDataBitMap& sections) override;
 
@@ -34,4 +37,5 @@ private:
     CConsoleRecords& m_records;
     CSysPrmStores& m_systemStores;
     CDspSceneRW& m_liveMix;
+    project::CProjectLibManagers m_libraries;
 };

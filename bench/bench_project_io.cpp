@@ -1,14 +1,29 @@
 // A full project saved to a file and loaded back, against a plain copy of a
 // file of the same size on the same disk (read whole, written atomically).
+// The show holds library entries (locked and not), stored scenes with their
+// recall settings and a changed global recall filter, and its load reads a
+// console's user block too.
 
 #include "app/CEmuConsoleSystem.h"
 #include "app/CFile.h"
 #include "app/CProjectDocument.h"
+#include "console/library/CLibDataInfo.h"
+#include "console/library/CLibDataScene.h"
+#include "console/library/CLibManagers.h"
+#include "console/library/LibTarget.h"
+#include "console/library/presets/LibPresets.h"
+#include "console/params/CSysPrmStores.h"
+#include "console/params/PrmImageDefaults.h"
+#include "console/project/XNPJLibKinds.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,13 +37,123 @@ fs::path Folder()
     return folder;
 }
 
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Chunk(const char* tag, const Bytes& payload)
+{
+    Bytes chunk(tag, tag + 4);
+    const auto size = static_cast<std::uint32_t>(payload.size() + 2);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        chunk.push_back(static_cast<std::uint8_t>(size >> shift));
+    }
+    chunk.push_back(0);
+    chunk.push_back(0);
+    chunk.insert(chunk.end(), payload.begin(), payload.end());
+    return chunk;
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// A console's user block: the current user with name, password and preferences.
+Bytes UserBlock()
+{
+    const Bytes user = Chunk("USER", Cat({Chunk("NAME", {8, 'E', 'N', 'G', 'I', 'N', 'E', 'E', 'R'}),
+                                          Chunk("COM ", {8, 1, 2, 3, 4, 5, 6, 7, 8, 1, 0, 0, 0, 0}),
+                                          Chunk("PREF", Chunk("COM ", {0, 0, 0, 1, 0, 0, 0, 1}))}));
+    return Chunk("USER", Cat({Chunk("COM ", {1, 2}), Chunk("CUR ", user)}));
+}
+
+// The saved file with the user block behind its sections.
+void WriteWithUsers(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Bytes block = UserBlock();
+    file.insert(file.end(), block.begin(), block.end());
+    const auto size = static_cast<std::uint32_t>(file.size() - 8);
+    for (int i = 0; i < 4; ++i) {
+        file[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+    }
+    std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                              static_cast<std::streamsize>(file.size()));
+}
+
+// The show's libraries over the console's library store, unless the
+// console built its own managers.
+class ShowLibraries {
+public:
+    explicit ShowLibraries(CEmuConsoleSystem& console)
+    {
+        CLibDataMemory& store = console.GetLibraryStore();
+        if (CLibManager::Find(lib::kLibCh) == nullptr) {
+            m_managers = std::make_unique<CLibManagers>(store, &LibPresetIndex);
+        }
+        if (CLibManager::Find(lib::kLibScene) == nullptr) {
+            m_sceneIndex = std::make_unique<CLibDataInfoMemory>(lib::kLibScene, store);
+            m_scenes = std::make_unique<CLibDataScene>(*m_sceneIndex);
+            m_sceneManager = std::make_unique<CLibManager>(*m_scenes, nullptr, std::uint8_t{lib::kLibScene});
+        }
+        for (const int id : {lib::kLibCh, lib::kLibGate, lib::kLibComp, lib::kLibEq, lib::kLibInPb}) {
+            CLibManager* library = CLibManager::Find(id);
+            for (int n = 0; library != nullptr && n < 40; ++n) {
+                (void)library->Store(n, lib::kTargetCh, n % 32, "Entry");
+                (void)library->Lock(n, n % 4 == 0);
+            }
+        }
+        StoreScenes(console);
+        // A changed global recall filter: input channels 1 and 32.
+        std::uint8_t* system = console.GetSysStores().Ui().GetRecord();
+        system[13] = 1;
+        system[13 + 31] = 1;
+    }
+
+private:
+    static void StoreScenes(CEmuConsoleSystem& console)
+    {
+        CLibManager* scenes = CLibManager::Find(lib::kLibScene);
+        if (scenes == nullptr) {
+            return;
+        }
+        Bytes record(project::kSceneRecordSize, 0);
+        std::copy_n(console.GetRecords().Proj().GetConsoleImage() + prm::kImageMixOffset, 14924, record.begin());
+        std::copy_n("Song            ", 16, record.begin() + project::kSceneNameOffset);
+        record[project::kSceneInfoOffset] = 0x87;
+        record[project::kSceneInfoOffset + 1] = 3;
+        record[project::kSceneInfoOffset + 5] = 0x40;
+        for (int n = 0; n < 20; ++n) {
+            const CLibStat header(0x7D921A45, n % 3 == 0, false);
+            (void)scenes->WriteEntryAs(n, record, &header, record.data() + project::kSceneNameOffset);
+        }
+        (void)scenes->Flush();
+    }
+
+    std::unique_ptr<CLibManagers> m_managers;
+    std::unique_ptr<CLibDataInfoMemory> m_sceneIndex;
+    std::unique_ptr<CLibDataScene> m_scenes;
+    std::unique_ptr<CLibManager> m_sceneManager;
+};
+
 void SaveAndLoadProject(benchmark::State& state)
 {
     CEmuConsoleSystem console;
     console.Start();
+    ShowLibraries show(console);
     const std::string path = (Folder() / "show.q5pj").string();
+    const std::string withUsers = (Folder() / "show-users.q5pj").string();
+    if (SaveProjectFile(path) != kDocOk) {
+        state.SkipWithError("save failed");
+        return;
+    }
+    WriteWithUsers(path, withUsers);
     for (auto _ : state) {
-        if (SaveProjectFile(path) != kDocOk || LoadProjectFile(path) != kDocOk) {
+        if (SaveProjectFile(path) != kDocOk || LoadProjectFile(withUsers) != kDocOk) {
             state.SkipWithError("save or load failed");
             break;
         }

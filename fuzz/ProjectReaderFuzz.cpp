@@ -1,10 +1,12 @@
 // A project file as a user may hand it over: any bytes through the whole
 // load, the apply included when the reader accepts them. A refused input
-// must leave the console exactly as it was; an accepted one must save again.
+// must leave the console and its libraries exactly as they were; an
+// accepted one must save again.
 
 #include "console/params/PrmImageDefaults.h"
 #include "console/project/CDataProj.h"
 #include "console/runtime/CDataStreamBuffer.h"
+#include "tests/console/project/ProjectTestLibraries.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +40,7 @@ public:
     {
         *m_live = DefaultState();
         m_live->console[kMixOffset + 3160 + 12] = 0x5A;
+        m_libraries.Of(kChannelLibrary).Put(2, "Kept", 1, true);
     }
 
     std::string GetModelName() const override { return "KQ-52"; }
@@ -45,6 +48,7 @@ public:
     std::uint16_t GetProgramRevision() const override { return 0; }
     bool IsOnline() const override { return false; }
     void Snapshot(project::SProjectState& state) const override { state = *m_live; }
+    project::CProjectLibraries* GetLibraries() override { return &m_libraries; }
 
     void Apply(const project::SProjectState& state, const CDataBitMap& sections) override
     {
@@ -62,13 +66,20 @@ public:
             m_live->ziraA = state.ziraA;
             m_live->ziraB = state.ziraB;
         }
+        if (sections.Test(project::kSectionUser)) {
+            std::memcpy(m_live->user, state.user, sizeof(state.user));
+        }
     }
 
     [[nodiscard]] const project::SProjectState& Live() const { return *m_live; }
     [[nodiscard]] int Applies() const { return m_applies; }
+    [[nodiscard]] test::MemoryLibraries& Libraries() { return m_libraries; }
 
 private:
+    static constexpr int kChannelLibrary = 6;
+
     std::unique_ptr<project::SProjectState> m_live;
+    test::MemoryLibraries m_libraries;
     int m_applies = 0;
 };
 
@@ -78,12 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzConsole console;
     const auto before = std::make_unique<project::SProjectState>(console.Live());
+    const auto channels = console.Libraries().Of(6).entries;
     std::vector<std::uint8_t> copy(data, data + size);
     CDataStreamBuffer stream(copy.data(), static_cast<std::uint32_t>(copy.size()));
     project::CDataReadProj reader(stream, console);
     const std::int32_t result = reader.Execute();
     if (result != 0) {
-        if (console.Applies() != 0 || std::memcmp(&console.Live(), before.get(), sizeof(*before)) != 0) {
+        if (console.Applies() != 0 || std::memcmp(&console.Live(), before.get(), sizeof(*before)) != 0
+            || console.Libraries().Of(6).entries != channels || console.Libraries().Of(6).clears != 0) {
             std::abort(); // a refused file changed the console
         }
         return 0;

@@ -748,6 +748,10 @@ void ApplySceneEntryMode(std::uint8_t* entry, int mode)
         return;
     }
     FixSceneInfo(entry + kSceneEntryInfoOffset, mode);
+    // The scene number is a 16-bit value too: a change of byte order turns it.
+    if (mode == kPrmModeToBE || mode == kPrmModeFromBE) {
+        std::swap(entry[kSceneEntryNumberOffset], entry[kSceneEntryNumberOffset + 1]);
+    }
 }
 
 } // namespace prm

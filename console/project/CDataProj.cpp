@@ -4,6 +4,8 @@
 #include "console/files/XNPJTreeTable.h"
 #include "console/params/PrmImageDefaults.h"
 #include "console/project/CXNPJConvInfoPrm.h"
+#include "console/project/CXNPJProjLibraries.h"
+#include "console/project/CXNPJProjUserPrm.h"
 #include "console/project/CXNPJProjectBinder.h"
 
 #include <cstring>
@@ -21,6 +23,22 @@ SProjectImage ImageOf(SProjectState& state, std::uint8_t configByte)
 }
 
 using CPresence = CXNPJPresenceConv;
+
+// A top section read by the caller's step: from behind the last one, and
+// back to the mark afterwards; damage ends the load.
+template <typename Read>
+std::int32_t ReadTopStep(CDataStreamRW& root, Read&& read)
+{
+    (void)root.ClearResult();
+    const std::int32_t result = read();
+    const bool damaged = root.GetResult() == CExceptionResult::kResultDamaged;
+    (void)root.ClearResult();
+    root.SeekToMark();
+    if (damaged) {
+        return CExceptionResult::kResultDamaged;
+    }
+    return result;
+}
 
 // Reads one top section: forward from where the last one ended, then once
 // more from behind INFO, so that sections may stand in any order.
@@ -49,15 +67,20 @@ std::int32_t CDataWriteProj::Execute()
     CXNPJConvInfoPrm info(m_host.GetModelName().c_str(), m_host.GetProgramVersion(), m_host.GetProgramRevision());
     CXNPJProjectBinder binder(ImageOf(*image, m_host.GetConfigByte6()));
     files::XNPJSkeleton tree(m_host.IsOnline(), &info, &binder);
+    CXNPJProjLibraries libraries(info, *image, m_host.GetLibraries(), m_host.IsOnline(), m_progress);
 
-    // Three steps: behind the mix, behind the system settings (where the
-    // scene memory and the libraries end once they are carried) and at the end.
-    BeginSteps(3);
+    // A step for every stored scene and three more: behind the mix, behind
+    // the scene memory and the libraries (which follow the system settings)
+    // and at the end.
+    BeginSteps(3 + libraries.CountStoredScenes());
     CXNPJDataStreamChunk root(GetStream(), kXNPJRootTag);
     bool written = root.BeginWrite() && root.WriteExact(kXNPJProjectMark, 4) == 4 && CXNPJPrm::WriteSection(info, root);
     for (CXNPJPrm* section : tree.GetTopSections()) {
         written = written && CXNPJPrm::WriteSection(*section, root);
         const std::string_view tag(section->GetTag(), 4);
+        if (written && tag == "SYS ") {
+            written = libraries.Write(root);
+        }
         if (written && (tag == "MIX " || tag == "SYS " || tag == "ZIRA")) {
             Step();
         }
@@ -75,7 +98,7 @@ std::int32_t CDataWriteProj::Execute()
 // ---- reading ------------------------------------------------------------------
 
 CDataReadProj::CDataReadProj(CDataStreamRW& stream, CProjectHost& host, CDataProgress* progress)
-    : CDataReadWrite(stream, progress), m_host(host), m_image(std::make_unique<SProjectState>())
+    : CDataReadWrite(stream, progress), m_host(host), m_progress(progress), m_image(std::make_unique<SProjectState>())
 {}
 
 CDataReadProj::~CDataReadProj() = default;
@@ -117,16 +140,18 @@ std::int32_t CDataReadProj::Execute()
         return infoResult;
     }
     root.SetMark();
-    const std::int32_t result = ReadSections(root, info);
+    CXNPJProjLibraries libraries(info, *m_image, m_host.GetLibraries(), m_host.IsOnline(), m_progress);
+    const std::int32_t result = ReadSections(root, info, libraries);
     (void)SetResult(result);
     if (result != kResultOk) {
         return result;
     }
+    libraries.Apply(m_skip, m_failed);
     m_host.Apply(*m_image, m_applied);
     return kResultOk;
 }
 
-std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& info)
+std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& info, CXNPJProjLibraries& libraries)
 {
     CXNPJProjectBinder binder(ImageOf(*m_image, m_host.GetConfigByte6()));
     files::XNPJSkeleton tree(m_host.IsOnline(), &info, &binder);
@@ -168,6 +193,14 @@ std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& 
             (void)m_failed.Set(step.bit);
         }
     }
+    // The scene memory and the libraries, behind the system settings whose
+    // sampling rate their delays are read at.
+    if (const std::int32_t read = ReadLibrarySections(root, libraries); read < 0) {
+        return read;
+    }
+    if (const std::int32_t users = ReadUsers(root, info); users < 0) {
+        return users;
+    }
     const auto apply = [this](int bit, bool read) {
         if (read && !m_skip.Test(bit)) {
             (void)m_applied.Set(bit);
@@ -179,6 +212,65 @@ std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& 
     // A truncated personal-mixer image is not applied.
     apply(kSectionPmUnit, pmPresence.WasRead() && binder.IsPmUnitComplete());
     apply(kSectionZira, ziraPresence.WasRead());
+    return kResultOk;
+}
+
+// The scene memory and the library packs: a progress step for each of the
+// two that is wanted. Negative when damage ended the load.
+std::int32_t CDataReadProj::ReadLibrarySections(CDataStreamRW& root, CXNPJProjLibraries& libraries)
+{
+    const bool scenes = !m_skip.Test(kSectionScenes);
+    bool packs = false;
+    for (int bit = kSectionFirstLibrary; bit <= kSectionLastLibrary; ++bit) {
+        packs = packs || (bit != kSectionNoLibrary && !m_skip.Test(bit));
+    }
+    const std::int32_t steps = (scenes ? 1 : 0) + (packs ? 1 : 0);
+    if (steps == 0) {
+        return kResultOk;
+    }
+    BeginSteps(steps);
+    std::int32_t result = kResultOk;
+    if (scenes) {
+        result = ReadTopStep(root, [&] { return libraries.ReadScenes(root); });
+        if (result >= 0) {
+            (void)(result == kResultOk ? m_applied.Set(kSectionScenes) : m_failed.Set(kSectionScenes));
+            Step();
+        }
+    }
+    if (packs && result >= 0) {
+        result = ReadTopStep(root, [&] { return libraries.ReadLibraries(root, m_skip, m_failed); });
+        if (result >= 0) {
+            Step();
+        }
+    }
+    EndSteps();
+    return result < 0 ? result : kResultOk;
+}
+
+// The console's users, read when the user block or the system settings are
+// wanted; only a block that was found gives its current user and its common
+// byte (a missing block is no default user).
+std::int32_t CDataReadProj::ReadUsers(CDataStreamRW& root, CXNPJConvInfoPrm& info)
+{
+    if (m_skip.Test(kSectionUser) && m_skip.Test(kSectionSystem)) {
+        return kResultOk;
+    }
+    auto users = std::make_unique<SProjUsers>();
+    CXNPJConvProjUserPrm block(&info, *users);
+    const std::int32_t result = ReadTopStep(root, [&] { return CXNPJPrm::ReadChild(&block, root); });
+    if (result < 0) {
+        return result;
+    }
+    if (result != kResultOk && !m_skip.Test(kSectionUser)) {
+        (void)m_failed.Set(kSectionUser);
+    }
+    if (block.WasRead()) {
+        std::copy(users->users[kCurrentUser].begin(), users->users[kCurrentUser].end(), m_image->user);
+        m_image->console[kUserCommonOffset] = users->common[1];
+        if (!m_skip.Test(kSectionUser)) {
+            (void)m_applied.Set(kSectionUser);
+        }
+    }
     return kResultOk;
 }
 

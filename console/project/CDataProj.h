@@ -16,7 +16,7 @@ namespace project {
 class CDataWriteProj : public CDataReadWrite {
 public:
     CDataWriteProj(CDataStreamRW& stream, CProjectHost& host, CDataProgress* progress = nullptr) noexcept
-        : CDataReadWrite(stream, progress), m_host(host)
+        : CDataReadWrite(stream, progress), m_host(host), m_progress(progress)
     {}
 
     // 0, or the error code of the project chunk (-2 for a refused write).
@@ -24,6 +24,7 @@ public:
 
 private:
     CProjectHost& m_host;
+    CDataProgress* m_progress; // the scene pack counts its entries on it
 };
 
 class CDataReadProj : public CDataReadWrite {
@@ -48,9 +49,12 @@ public:
     [[nodiscard]] std::int32_t Execute() override;
 
 private:
-    std::int32_t ReadSections(CDataStreamRW& root, class CXNPJConvInfoPrm& info);
+    std::int32_t ReadSections(CDataStreamRW& root, class CXNPJConvInfoPrm& info, class CXNPJProjLibraries& libraries);
+    std::int32_t ReadLibrarySections(CDataStreamRW& root, CXNPJProjLibraries& libraries);
+    std::int32_t ReadUsers(CDataStreamRW& root, CXNPJConvInfoPrm& info);
 
     CProjectHost& m_host;
+    CDataProgress* m_progress; // the packs count their entries on it
     std::unique_ptr<SProjectState> m_image;
     CDataBitMap m_skip{kSectionCount, nullptr};
     CDataBitMap m_failed{kSectionCount, nullptr};

@@ -270,7 +270,7 @@ void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
     case R::kConfMode: image[0] = static_cast<std::uint8_t>(std::max(IndexOf(kConfModes, u, 0), 0)); break;
     case R::kMeterHold: image[0] = static_cast<std::uint8_t>(u == 0 ? 4 : u >= 1 && u <= 3 ? u - 1 : 1); break;
     case R::kMeterPeak: image[0] = static_cast<std::uint8_t>(IndexOf(kMeterPeaks, u, 4)); break;
-    case R::kTimes10: image[0] = static_cast<std::uint8_t>(Clamp((u + 9) / 10, m_block, field.param, m_sub)); break;
+    case R::kTimes10: image[0] = static_cast<std::uint8_t>(Clamp((s + 9) / 10, m_block, field.param, m_sub)); break;
     case R::kUiOrder: {
         const std::int32_t order = u == kNone ? -1 : u == 7 ? 1 : u >= 1 && u <= 6 ? u + 1 : 0;
         image[0] = static_cast<std::uint8_t>(order);
@@ -307,7 +307,11 @@ void CXNPJDelayConv::Import(CXNPJPrm& section)
     CXNPJFieldConv::Import(section);
 }
 
-void CXNPJEqConv::Defaults(CXNPJPrm& /*section*/) { std::copy_n(m_bands, m_count * kBandSize, m_staging); }
+void CXNPJEqConv::Defaults(CXNPJPrm& /*section*/)
+{
+    std::copy_n(m_bands, m_count * kBandSize, m_staging);
+    m_taken = false;
+}
 
 void CXNPJEqConv::Import(CXNPJPrm& section)
 {
@@ -315,7 +319,8 @@ void CXNPJEqConv::Import(CXNPJPrm& section)
     // A band the file announced but did not hold (forgiven as absent) keeps
     // the strip's bands whole, as a band count other than the strip's does.
     const bool whole = list.GetStoredCount() == m_count && list.GetReadCount() == m_count;
-    if (whole && AreBandsLoadable(m_staging, m_count)) {
+    m_taken = whole && AreBandsLoadable(m_staging, m_count);
+    if (m_taken) {
         std::copy_n(m_staging, m_count * kBandSize, m_bands);
     }
 }
@@ -333,6 +338,36 @@ bool CXNPJEqConv::AreBandsLoadable(const std::uint8_t* bands, int count)
         }
     }
     return true;
+}
+
+// ---- one byte per element -----------------------------------------------------
+
+void CXNPJElementsConv::Export(CXNPJPrm& section)
+{
+    std::uint8_t* record = AsRecord(section).GetRecord();
+    for (std::size_t i = 0; i < m_from.size(); ++i) {
+        record[i] = m_base[m_from[i]];
+    }
+}
+
+void CXNPJElementsConv::Import(CXNPJPrm& section)
+{
+    const std::uint8_t* record = AsRecord(section).GetRecord();
+    for (std::size_t i = 0; i < m_from.size(); ++i) {
+        ImportValue(i, record[i]);
+    }
+}
+
+void CXNPJElementsConv::ImportValue(std::size_t i, std::uint8_t value)
+{
+    std::uint8_t* member = m_base + m_from[i];
+    const SPrmDesc* desc = Descriptor(m_block, m_param, m_from[i] - m_first);
+    if (desc == nullptr) {
+        *member = value;
+        return;
+    }
+    const std::int32_t v = m_signed || desc->minimum < 0 ? static_cast<std::int8_t>(value) : value;
+    SetTypedValue(desc, member, std::clamp(v, desc->minimum, desc->maximum));
 }
 
 // ---- names, bits, identifiers, raw bytes ------------------------------------

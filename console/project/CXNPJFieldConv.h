@@ -71,11 +71,14 @@ public:
 
     // Whether bands of these types and gains may be taken.
     [[nodiscard]] static bool AreBandsLoadable(const std::uint8_t* bands, int count);
+    // Whether the last read took the file's bands.
+    [[nodiscard]] bool WereBandsTaken() const noexcept { return m_taken; }
 
 private:
     std::uint8_t* m_bands;
     std::uint8_t* m_staging;
     int m_count;
+    bool m_taken = false;
 };
 
 // A name of count characters at base, with its extension byte at base +
@@ -117,6 +120,32 @@ private:
     std::uint8_t* m_base;
     int m_step;
     EKind m_kind;
+};
+
+// A record of one byte per value: record byte i is the byte at base +
+// from[i], element from[i] - first of one parameter, whose range clamps it
+// on import; bytes of the file are signed when asked or when the range goes
+// below 0.
+class CXNPJElementsConv : public CXNPJConv {
+public:
+    CXNPJElementsConv(std::uint8_t* base, std::span<const std::uint16_t> from, int block, int param, int first,
+                      bool isSigned) noexcept
+        : m_base(base), m_from(from), m_block(block), m_param(param), m_first(first), m_signed(isSigned)
+    {}
+    void Export(CXNPJPrm& section) override;
+    void Import(CXNPJPrm& section) override;
+
+protected:
+    // The file's value of record byte i, clamped, into its place.
+    void ImportValue(std::size_t i, std::uint8_t value);
+
+private:
+    std::uint8_t* m_base;
+    std::span<const std::uint16_t> m_from;
+    int m_block;
+    int m_param;
+    int m_first;
+    bool m_signed;
 };
 
 // Big-endian and host-order value access of the converters.

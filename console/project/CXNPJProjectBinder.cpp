@@ -113,6 +113,12 @@ std::unique_ptr<CXNPJPrm> CXNPJProjectBinder::MakeSection(const files::SXNPJPlac
     return nullptr;
 }
 
+bool CXNPJProjectBinder::WereBandsTaken(const std::uint8_t* bands) const noexcept
+{
+    const auto found = m_eqConvs.find(bands);
+    return found != m_eqConvs.end() && found->second->WereBandsTaken();
+}
+
 bool CXNPJProjectBinder::IsPmUnitComplete() const noexcept { return m_pmUnit != nullptr && m_pmUnit->GetUnit().IsComplete(); }
 
 void CXNPJProjectBinder::BindSection(const files::SXNPJPlace& place, CXNPJPrm& section)
@@ -143,6 +149,7 @@ bool CXNPJProjectBinder::BindStrip(const files::SXNPJPlace& place, CXNPJPrm& sec
     std::uint8_t* bands = base + BandRecord().part[block->kind];
     if (below == "EQ  ") {
         Attach<CXNPJEqConv>(section, bands, EqStaging(bands), block->kind == 0 ? 4 : 8);
+        m_eqConvs[bands] = static_cast<const CXNPJEqConv*>(m_converters.back().get());
         return true;
     }
     for (const SStripRecord& record : StripRecords()) {

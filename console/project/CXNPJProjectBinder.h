@@ -37,6 +37,8 @@ private:
     bool m_read = false;
 };
 
+class CXNPJEqConv;
+
 class CXNPJProjectBinder : public files::CXNPJSectionBinder {
 public:
     explicit CXNPJProjectBinder(const SProjectImage& image) noexcept : m_image(image) {}
@@ -51,6 +53,8 @@ public:
     [[nodiscard]] bool IsPmUnitComplete() const noexcept;
     // Whether the current mix ("MIX "/"SCN ") was found and read.
     [[nodiscard]] bool IsMixSceneRead() const noexcept { return m_mixScene.WasRead(); }
+    // Whether the strip whose EQ bands stand there took the bands last read.
+    [[nodiscard]] bool WereBandsTaken(const std::uint8_t* bands) const noexcept;
 
 private:
     bool BindStrip(const files::SXNPJPlace& place, CXNPJPrm& section);
@@ -70,6 +74,7 @@ private:
     CXNPJPresenceConv m_mixScene;
     // EQ band staging of each strip, by the strip's bands in the image.
     std::map<const std::uint8_t*, std::unique_ptr<std::uint8_t[]>> m_eqStaging;
+    std::map<const std::uint8_t*, const CXNPJEqConv*> m_eqConvs;
 };
 
 } // namespace project

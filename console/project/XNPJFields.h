@@ -31,7 +31,7 @@ enum class EFieldRule : std::uint8_t {
     kConfMode,     // 0..5 written as 0, 2, 3, 1, 4, 5
     kMeterHold,    // 4 written as 0, else value + 1
     kMeterPeak,    // 0..4 written as 1, 5, 6, 7, 8
-    kTimes10,      // written x 10, imported (v + 9) / 10
+    kTimes10,      // written x 10, imported (v + 9) / 10 with v signed
     kUiOrder,      // 0..7 written as 0, 7, 1, 2, 3, 4, 5, 6; negative as 255
     kBaudRate,     // baud-rate index written as the rate
     kNoneFlag,     // 255 when the byte is 255 (none); a set flag imports only that

@@ -279,11 +279,18 @@ TEST(SceneEntry, DefaultsAndModes)
     entry[16 + 3] = 0x34;
     ApplySceneEntryMode(entry.data(), kPrmModeCheck);
     EXPECT_EQ(entry[17], 0);
+    const std::int16_t number = 0x0105; // scene 261
+    std::memcpy(entry.data() + 34, &number, 2);
     ApplySceneEntryMode(entry.data(), kPrmModeToBE);
     EXPECT_EQ(entry[18], 0x34);
     EXPECT_EQ(entry[19], 0x12);
+    EXPECT_EQ(entry[34], 0x01) << "the scene number big-endian";
+    EXPECT_EQ(entry[35], 0x05);
     ApplySceneEntryMode(entry.data(), kPrmModeFromBE);
     EXPECT_EQ(entry[18], 0x12);
+    std::int16_t back = 0;
+    std::memcpy(&back, entry.data() + 34, 2);
+    EXPECT_EQ(back, number);
 }
 
 // A console image built while the effect type table is installed.

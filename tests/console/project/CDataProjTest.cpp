@@ -45,7 +45,7 @@ std::uint32_t Whole(const SFound& chunk) { return chunk.size + 8; }
 TEST(CDataProjTest, TopSectionsInTheirOrderWithoutUserBlock)
 {
     test::ProjectHost host;
-    EXPECT_EQ(TopTags(host.Save()), (std::vector<std::string>{"INFO", "MIX ", "SYS ", "KP9 ", "ZIRA"}));
+    EXPECT_EQ(TopTags(host.Save()), (std::vector<std::string>{"INFO", "MIX ", "SYS ", "SCN ", "LIB ", "KP9 ", "ZIRA"}));
 }
 
 TEST(CDataProjTest, OfflineSectionSizes)

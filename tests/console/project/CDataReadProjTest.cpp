@@ -21,44 +21,10 @@ using test::SFound;
 constexpr std::size_t kMix = 8;
 constexpr std::size_t kChannel0 = kMix + 3160;
 
-// The top sections of a saved file, by tag.
-std::vector<std::pair<std::string, Bytes>> Tops(const Bytes& file)
-{
-    std::vector<std::pair<std::string, Bytes>> tops;
-    for (const auto& [tag, chunk] : test::Siblings(file, 14, file.size())) {
-        tops.emplace_back(tag,
-            Bytes(file.begin() + static_cast<std::ptrdiff_t>(chunk.at),
-                file.begin() + static_cast<std::ptrdiff_t>(chunk.End())));
-    }
-    return tops;
-}
-
-// A project of the given top sections in the given order.
-Bytes Project(const std::vector<Bytes>& tops)
-{
-    Bytes payload = test::Cat({Bytes{0, 0}, test::Text("PROJ")});
-    for (const Bytes& top : tops) {
-        payload.insert(payload.end(), top.begin(), top.end());
-    }
-    return test::Chunk("XNPJ", payload);
-}
-
-Bytes Top(const Bytes& file, const std::string& tag)
-{
-    for (const auto& [name, bytes] : Tops(file)) {
-        if (name == tag) {
-            return bytes;
-        }
-    }
-    ADD_FAILURE() << tag;
-    return {};
-}
-
-Bytes Info(const std::string& creator)
-{
-    return test::Section("INFO",
-        test::Cat({Bytes{static_cast<std::uint8_t>(creator.size())}, test::Text(creator), Bytes{0x15, 0, 0, 0}}));
-}
+using test::Info;
+using test::Project;
+using test::Top;
+using test::Tops;
 
 class CDataReadProjTest : public ::testing::Test {
 protected:
@@ -115,7 +81,9 @@ TEST_F(CDataReadProjTest, MissingSectionsAreJudgedByTheCreator)
         SCOPED_TRACE(c.creator);
         const Bytes file = Project({Info(c.creator), Top(saved, "MIX "), Top(saved, "KP9 "), Top(saved, "ZIRA")});
         ASSERT_EQ(Read(file, host), 0);
-        EXPECT_EQ(failed, c.reported ? std::vector<int>{project::kSectionSystem} : std::vector<int>{});
+        // The system settings, the scene memory and every library pack.
+        const std::vector<int> missing = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14};
+        EXPECT_EQ(failed, c.reported ? missing : std::vector<int>{});
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "tests/console/project/CraftedProjects.h"
 #include "tests/console/project/ProjectTestHost.h"
+#include "tests/console/project/ProjectTestUsers.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,19 @@ std::int32_t LoadInput(const Bytes& input)
     test::ProjectHost host;
     host.live->console[8 + 3160 + 12] = 0x5A;
     host.live->pmUnit[7] = 0x33;
+    host.libraries.Of(6).Put(2, "Kept", 1, true, test::LiveRecord(host, project::LibPackKinds()[5]));
+    std::vector<std::uint8_t> scene = test::LiveRecord(host, project::SceneLibKind());
+    std::copy_n("Kept            ", 16, scene.begin() + project::kSceneNameOffset);
+    host.libraries.Of(0).Put(5, "Kept", 1, false, scene);
     const project::SProjectState before = *host.live;
+    const auto channels = host.libraries.Of(6).entries;
+    const auto scenes = host.libraries.Of(0).entries;
     const std::int32_t result = host.Load(input);
     if (result != 0) {
         EXPECT_EQ(host.applies, 0);
         EXPECT_EQ(std::memcmp(host.live.get(), &before, sizeof(before)), 0) << "a refused file changed the console";
+        EXPECT_TRUE(host.libraries.Of(6).entries == channels && host.libraries.Of(0).entries == scenes)
+            << "a refused file changed a library";
         return result;
     }
     EXPECT_EQ(host.applies, 1);
@@ -49,6 +58,43 @@ void SetU32(Bytes& file, std::size_t at, std::uint32_t value)
 {
     const Bytes bytes = test::U32(value);
     std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// A show with entries in every library, stored scenes with recall settings,
+// a changed global filter and a user block, and damaged packs.
+void AddShowSeeds(std::map<std::string, Bytes>& seeds)
+{
+    test::ProjectHost host;
+    test::FillShow(host);
+    const Bytes saved = host.Save();
+    std::vector<Bytes> tops;
+    for (const auto& [tag, bytes] : test::Tops(saved)) {
+        tops.push_back(bytes);
+    }
+    tops.push_back(test::Block());
+    const Bytes show = test::Project(tops);
+    seeds["show"] = show;
+    const test::SFound pack = Path(show, {{"LIB ", 0}, {"CH  ", 0}});
+    seeds["show-missing-entry"] = show;
+    seeds["show-missing-entry"][pack.Children() + 3] = 3;
+    seeds["show-huge-pack-count"] = show;
+    seeds["show-huge-pack-count"][pack.Children() + 2] = 0xFF;
+    seeds["show-huge-pack-count"][pack.Children() + 3] = 0xFF;
+    seeds["show-truncated-pack"] = Bytes(show.begin(), show.begin() + static_cast<std::ptrdiff_t>(pack.End() - 20));
+    const test::SFound scene = Path(show, {{"SCN ", 0}, {"DATA", 4}, {"LIB ", 0}});
+    seeds["show-looping-entry"] = show;
+    SetU32(seeds["show-looping-entry"], scene.at + 4, 0xFFFFFFF8);
+
+    // The same show as the console writes it, whole and damaged.
+    tops.front() = test::Info("KQ-52");
+    const Bytes console = test::Project(tops);
+    seeds["console-show"] = console;
+    const test::SFound users = Path(console, {{"USER", 0}});
+    seeds["console-show-damaged-user"] = console;
+    SetU32(seeds["console-show-damaged-user"], Path(console, {{"USER", 0}, {"CUR ", 0}}).at + 4, users.size);
+    const test::SFound fade = Path(console, {{"SCN ", 0}, {"DATA", 4}, {"LIB ", 2}, {"RCL ", 0}, {"FADE", 0}});
+    seeds["console-show-without-fade"] = console;
+    std::copy_n("XXXX", 4, seeds["console-show-without-fade"].begin() + static_cast<std::ptrdiff_t>(fade.at));
 }
 
 std::map<std::string, Bytes> Seeds()
@@ -82,6 +128,7 @@ std::map<std::string, Bytes> Seeds()
     for (auto& [name, bytes] : test::CraftedSeeds()) {
         seeds[name] = std::move(bytes);
     }
+    AddShowSeeds(seeds);
     return seeds;
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+
+// The project file's view of the console's library managers: each library
+// found by its id in the managers' list, whenever a pack asks, so that the
+// packs follow the managers the console has built.
+
+#include "console/project/CProjectLibrary.h"
+
+#include <map>
+#include <memory>
+
+class CLibManager;
+
+namespace project {
+
+class CProjectLibManager : public CProjectLibrary {
+public:
+    explicit CProjectLibManager(CLibManager& manager) noexcept : m_manager(manager) {}
+
+    [[nodiscard]] int Count() const override;
+    [[nodiscard]] int NameLength() const override;
+    [[nodiscard]] bool Exists(int n) override;
+    [[nodiscard]] bool ReadEntry(int n, std::span<std::uint8_t> record) override;
+    [[nodiscard]] std::string GetName(int n) override;
+    [[nodiscard]] std::uint32_t GetDate(int n) override;
+    [[nodiscard]] bool IsLocked(int n) override;
+    [[nodiscard]] bool ClearAll() override;
+    // Without committing the index: Commit does that once.
+    [[nodiscard]] bool WriteEntry(const SProjectLibEntry& entry) override;
+    [[nodiscard]] bool Commit() override;
+
+    [[nodiscard]] CLibManager& GetManager() const noexcept { return m_manager; }
+
+private:
+    CLibManager& m_manager;
+};
+
+class CProjectLibManagers : public CProjectLibraries {
+public:
+    [[nodiscard]] CProjectLibrary* Find(int libraryId) override;
+
+private:
+    std::map<int, std::unique_ptr<CProjectLibManager>> m_libraries;
+};
+
+} // namespace project

@@ -1,0 +1,59 @@
+#pragma once
+
+// What the project file needs of one library: its entries as records with
+// their names, dates and locks, and a replacement of all of them at once.
+// The packs of the file read and write libraries only through this, so any
+// store that keeps named, dated, lockable records can stand behind it.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace project {
+
+// One entry as a pack carries it: the kind's record (for scenes with the
+// name and the scene info in their places), its name of the library's name
+// length padded with blanks, the packed date and the lock.
+struct SProjectLibEntry {
+    int index = 0;
+    std::string name;
+    std::uint32_t date = 0;
+    bool locked = false;
+    std::vector<std::uint8_t> record;
+
+    [[nodiscard]] bool operator==(const SProjectLibEntry&) const = default;
+};
+
+class CProjectLibrary {
+public:
+    virtual ~CProjectLibrary() = default;
+
+    [[nodiscard]] virtual int Count() const = 0;
+    [[nodiscard]] virtual int NameLength() const = 0;
+    [[nodiscard]] virtual bool Exists(int n) = 0;
+    // Entry n decoded into the record; false when it cannot be decoded.
+    [[nodiscard]] virtual bool ReadEntry(int n, std::span<std::uint8_t> record) = 0;
+    // The stored name without trailing blanks ("No Data" for an empty entry).
+    [[nodiscard]] virtual std::string GetName(int n) = 0;
+    [[nodiscard]] virtual std::uint32_t GetDate(int n) = 0;
+    [[nodiscard]] virtual bool IsLocked(int n) = 0;
+
+    // Replacing the library: every entry cleared (locked ones too), the
+    // entries written without committing the index, the index committed once.
+    [[nodiscard]] virtual bool ClearAll() = 0;
+    [[nodiscard]] virtual bool WriteEntry(const SProjectLibEntry& entry) = 0;
+    [[nodiscard]] virtual bool Commit() = 0;
+};
+
+// The libraries of the console by library id (scenes 0, effect 2, channel 6,
+// output channel 8, gate 10, compressor 12, limiter 14, 4-band EQ 16, 8-band
+// EQ 18, input patch 20, output patch 22, KP-9 24).
+class CProjectLibraries {
+public:
+    virtual ~CProjectLibraries() = default;
+    // None when the console has no such library.
+    [[nodiscard]] virtual CProjectLibrary* Find(int libraryId) = 0;
+};
+
+} // namespace project

@@ -1,0 +1,165 @@
+#include "console/project/CXNPJLibEntryTree.h"
+
+#include "console/files/XNPJSkeleton.h"
+#include "console/params/PrmImageDefaults.h"
+#include "console/params/SPrmDesc.h"
+#include "console/project/CXNPJFieldConv.h"
+#include "console/project/CXNPJProjectBinder.h"
+#include "console/project/CXNPJSceneRecallPrm.h"
+#include "console/project/CXNPJZKT09Prm.h"
+#include "console/project/XNPJFieldTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace project {
+
+namespace {
+
+constexpr int kMixOffset = 8;
+constexpr int kAlgorithmOffset = 12;
+
+bool IsFirstItem(const files::SXNPJPlace& place)
+{
+    return std::all_of(place.items.begin(), place.items.end(), [](int item) { return item == 0; });
+}
+
+const SStripRecord& FaderRecord()
+{
+    static const SStripRecord& fader = *std::find_if(StripRecords().begin(), StripRecords().end(),
+        [](const SStripRecord& r) { return std::string_view(r.path) == "GRP /FDR "; });
+    return fader;
+}
+
+// A loaded effect algorithm: 0 to 12 and 16 to 18.
+bool IsLoadableAlgorithm(int algorithm)
+{
+    return (algorithm >= 0 && algorithm <= 12) || (algorithm >= 16 && algorithm <= 18);
+}
+
+} // namespace
+
+// The current mix's binder over the private image; it keeps the sections of
+// the kind's first strip, unit or patchbay as they are built.
+class CXNPJLibEntryTree::CBinder : public CXNPJProjectBinder {
+public:
+    CBinder(const SProjectImage& image, const SXNPJLibKind& kind)
+        : CXNPJProjectBinder(image), m_kind(kind), m_pmUnit(image.pmUnit)
+    {
+    }
+
+    // A KP-9 entry's body is one unit record; a part the file lacks takes
+    // the default image, since the entry replaces no live unit.
+    [[nodiscard]] std::unique_ptr<CXNPJPrm> MakeSection(const files::SXNPJPlace& place, CXNPJPrm* parent) override
+    {
+        if (place.path == "KP9 " && std::string_view(m_kind.data) == "KP9 /DATA/KP9 ") {
+            auto unit = std::make_unique<CXNPJZKT09Prm>(parent, m_pmUnit, CXNPJZKT09Prm::EMissingPart::kDefault);
+            data = unit.get();
+            return unit;
+        }
+        return CXNPJProjectBinder::MakeSection(place, parent);
+    }
+
+    [[nodiscard]] bool WantsTopSection(const char* tag) const override
+    {
+        return std::string_view(tag, 4) == std::string_view(m_kind.top, 4);
+    }
+
+    void BindSection(const files::SXNPJPlace& place, CXNPJPrm& section) override
+    {
+        CXNPJProjectBinder::BindSection(place, section);
+        if (!IsFirstItem(place)) {
+            return;
+        }
+        if (place.path == m_kind.data) {
+            data = &section;
+        } else if (m_kind.extra != nullptr && place.path == m_kind.extra) {
+            extra = &section;
+        }
+    }
+
+    CXNPJPrm* data = nullptr;
+    CXNPJPrm* extra = nullptr;
+
+private:
+    const SXNPJLibKind& m_kind;
+    std::uint8_t* m_pmUnit;
+};
+
+CXNPJLibEntryTree::CXNPJLibEntryTree(const SXNPJLibKind& kind, CXNPJPrm& entry, const SProjectState& base, bool online)
+    : m_kind(kind), m_image(std::make_unique<SProjectState>(base))
+{
+    const SProjectImage image{m_image->console, m_image->pmUnit, &m_image->ziraA, &m_image->ziraB, 0};
+    m_binder = std::make_unique<CBinder>(image, kind);
+    m_tree = std::make_unique<files::XNPJSkeleton>(online, &entry, m_binder.get());
+    m_data = m_binder->data;
+    m_extra = m_binder->extra;
+    if (kind.faderGroup) {
+        AddFaderGroup();
+    }
+    if (kind.recall) {
+        auto recall = std::make_unique<CXNPJConvSceneRecallPrm>(&entry, m_own.data());
+        m_extra = recall.get();
+        m_sections.push_back(std::move(recall));
+    }
+    (void)prm::SetMixImageDefaults(m_image->console + kMixOffset, 0);
+    std::fill(std::begin(m_image->pmUnit), std::end(m_image->pmUnit), std::uint8_t{0});
+    m_own.fill(0);
+    m_default.assign(static_cast<std::size_t>(kind.recordSize), 0);
+    Store(m_default);
+}
+
+CXNPJLibEntryTree::~CXNPJLibEntryTree() = default;
+
+// The output channel's strip is an AUX strip with the fader group of a MAIN
+// strip behind it, kept in the entry's own bytes.
+void CXNPJLibEntryTree::AddFaderGroup()
+{
+    auto* strip = dynamic_cast<CXNPJContainerPrm*>(m_data);
+    if (strip == nullptr) {
+        return;
+    }
+    auto group = std::make_unique<CXNPJContainerPrm>(strip, "GRP ");
+    auto fader = std::make_unique<CXNPJRecordPrm>(group.get(), "FDR ", std::uint32_t{4});
+    m_faderConv = std::make_unique<CXNPJFieldConv>(FaderRecord().fields, m_own.data(), prm::kBlockMain, 0);
+    fader->SetConverter(m_faderConv.get());
+    group->AddChild(*fader);
+    strip->AddChild(*group);
+    m_sections.push_back(std::move(fader));
+    m_sections.push_back(std::move(group));
+}
+
+std::uint8_t* CXNPJLibEntryTree::Area(EXNPJLibArea area) noexcept
+{
+    switch (area) {
+    case EXNPJLibArea::kPmUnit: return m_image->pmUnit;
+    case EXNPJLibArea::kExtra: return m_own.data();
+    default: return m_image->console;
+    }
+}
+
+void CXNPJLibEntryTree::Load(std::span<const std::uint8_t> record)
+{
+    for (const SXNPJLibPart& part : m_kind.parts) {
+        std::memcpy(Area(part.area) + part.at, record.data() + part.record, part.size);
+    }
+}
+
+void CXNPJLibEntryTree::Store(std::span<std::uint8_t> record)
+{
+    for (const SXNPJLibPart& part : m_kind.parts) {
+        std::memcpy(record.data() + part.record, Area(part.area) + part.at, part.size);
+    }
+}
+
+bool CXNPJLibEntryTree::Accepts(std::span<const std::uint8_t> record) const
+{
+    switch (m_kind.rule) {
+    case EXNPJLibRule::kEqBands: return m_binder->WereBandsTaken(m_image->console + m_kind.eqBands);
+    case EXNPJLibRule::kAlgorithm: return IsLoadableAlgorithm(LoadHost(record.data() + kAlgorithmOffset, -2));
+    default: return true;
+    }
+}
+
+} // namespace project

@@ -1,0 +1,68 @@
+#pragma once
+
+// The data sections of one library kind's entries: the current mix's own
+// section records (a strip, its gate, an effect pattern, a patchbay, a whole
+// mix, a KP-9 unit), built once per pack over a private console image. An
+// entry record is laid into that image before its sections are written and
+// taken back out after they were read, so the sections convert it exactly as
+// they convert the current mix.
+
+#include "console/project/CProjectHost.h"
+#include "console/project/XNPJLibKinds.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class CXNPJPrm;
+class CXNPJConv;
+
+namespace files {
+class XNPJSkeleton;
+}
+
+namespace project {
+
+class CXNPJLibEntryTree {
+public:
+    // entry: the entry section, parent of the data sections; base: the
+    // console state whose system image the sections read (sampling rate).
+    CXNPJLibEntryTree(const SXNPJLibKind& kind, CXNPJPrm& entry, const SProjectState& base, bool online);
+    ~CXNPJLibEntryTree();
+    CXNPJLibEntryTree(const CXNPJLibEntryTree&) = delete;
+    CXNPJLibEntryTree& operator=(const CXNPJLibEntryTree&) = delete;
+
+    // The data section, and the one read and written behind it (none).
+    [[nodiscard]] CXNPJPrm* GetData() const noexcept { return m_data; }
+    [[nodiscard]] CXNPJPrm* GetExtra() const noexcept { return m_extra; }
+
+    // The record's parts into the image, and back.
+    void Load(std::span<const std::uint8_t> record);
+    void Store(std::span<std::uint8_t> record);
+    // The kind's default record: the parts of the default mix, a cleared
+    // KP-9 image and a cleared scene info.
+    [[nodiscard]] std::span<const std::uint8_t> GetDefaultRecord() const noexcept { return m_default; }
+    // Whether a read entry is taken (after Store).
+    [[nodiscard]] bool Accepts(std::span<const std::uint8_t> record) const;
+
+private:
+    class CBinder;
+
+    [[nodiscard]] std::uint8_t* Area(EXNPJLibArea area) noexcept;
+    void AddFaderGroup();
+
+    const SXNPJLibKind& m_kind;
+    std::unique_ptr<SProjectState> m_image;
+    std::array<std::uint8_t, kLibExtraSize> m_own{};
+    std::unique_ptr<CBinder> m_binder;
+    std::unique_ptr<files::XNPJSkeleton> m_tree;
+    std::vector<std::unique_ptr<CXNPJPrm>> m_sections;
+    std::unique_ptr<CXNPJConv> m_faderConv;
+    CXNPJPrm* m_data = nullptr;
+    CXNPJPrm* m_extra = nullptr;
+    std::vector<std::uint8_t> m_default;
+};
+
+} // namespace project

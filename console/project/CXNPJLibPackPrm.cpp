@@ -1,0 +1,261 @@
+#include "console/project/CXNPJLibPackPrm.h"
+
+#include "console/params/PrmImageDefaults.h"
+#include "console/project/CXNPJFieldConv.h"
+#include "console/project/CXNPJLibEntryTree.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace project {
+
+namespace {
+
+constexpr std::uint8_t kInfoFields[] = {4, 1, 3};
+constexpr char kSceneWord[] = "Scene";
+
+} // namespace
+
+// ---- INFO -----------------------------------------------------------------------
+
+CXNPJLibInfoPrm::CXNPJLibInfoPrm(CXNPJPrm* parent) : CXNPJRecordPrm(parent, "INFO", kInfoFields) {}
+
+std::uint32_t CXNPJLibInfoPrm::GetDate() { return static_cast<std::uint32_t>(LoadHost(GetRecord(), 4)); }
+
+void CXNPJLibInfoPrm::SetDate(std::uint32_t date) { StoreHost(GetRecord(), 4, static_cast<std::int32_t>(date)); }
+
+// ---- the probe ------------------------------------------------------------------
+
+std::int32_t CXNPJLibPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    return chunk.ReadU16BE(m_index) ? kReadDone : chunk.GetResult();
+}
+
+bool CXNPJLibPrm::WritePayload(CXNPJDataStreamChunk& chunk) { return chunk.WriteU16BE(m_index); }
+
+// ---- the entry converter --------------------------------------------------------
+
+CXNPJConvLibPrm::CXNPJConvLibPrm(
+    CXNPJConvLibPackPrm& pack, CProjectLibrary& library, const SProjectState& base, bool online)
+    : CXNPJLibPrm(&pack), m_pack(pack), m_library(library),
+      m_name(this, static_cast<std::uint8_t>(pack.GetKind().nameLength)), m_info(this),
+      m_tree(std::make_unique<CXNPJLibEntryTree>(pack.GetKind(), *this, base, online)),
+      m_record(static_cast<std::size_t>(pack.GetKind().recordSize), 0)
+{}
+
+CXNPJConvLibPrm::~CXNPJConvLibPrm() = default;
+
+void CXNPJConvLibPrm::Bind(int n)
+{
+    m_index = static_cast<std::uint16_t>(n);
+    LoadDefaultEntry();
+}
+
+void CXNPJConvLibPrm::LoadDefaultEntry()
+{
+    const bool scene = m_pack.GetKind().recall;
+    const std::string name = scene ? m_pack.DefaultSceneName() : m_library.GetName(m_index);
+    CopyTextToName(m_name, name.c_str());
+    m_tree->Load(m_tree->GetDefaultRecord());
+}
+
+void CXNPJConvLibPrm::SetDefaults()
+{
+    m_name.Clear();
+    m_info.Clear();
+}
+
+void CXNPJConvLibPrm::ExportRecord()
+{
+    // An entry that cannot be decoded goes out as a default entry.
+    if (!m_library.ReadEntry(m_index, m_record)) {
+        LoadDefaultEntry();
+        return;
+    }
+    CopyTextToName(m_name, m_library.GetName(m_index).c_str());
+    m_info.SetDate(m_library.GetDate(m_index));
+    m_info.SetLocked(m_library.IsLocked(m_index));
+    m_tree->Load(m_record);
+}
+
+void CXNPJConvLibPrm::ImportRecord()
+{
+    std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
+    m_tree->Store(m_record);
+    if (!m_tree->Accepts(m_record)) {
+        return;
+    }
+    SProjectLibEntry entry;
+    entry.index = m_index;
+    entry.name.assign(m_name.GetData(), m_name.GetCount());
+    if (m_pack.GetKind().recall) {
+        std::copy(entry.name.begin(), entry.name.end(), m_record.begin() + kSceneNameOffset);
+    }
+    entry.date = m_info.GetDate();
+    entry.locked = m_info.IsLocked();
+    entry.record = m_record;
+    m_pack.TakeEntry(std::move(entry));
+}
+
+std::int32_t CXNPJConvLibPrm::ReadChunk(CDataStreamRW& stream)
+{
+    const std::int32_t result = CXNPJPrm::ReadChunk(stream);
+    if (result != kReadDone && OnChildResult(result, this)) {
+        (void)stream.ClearResult();
+        return kReadDone;
+    }
+    return result;
+}
+
+std::int32_t CXNPJConvLibPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    if (!chunk.ReadU16BE(m_index)) {
+        return chunk.GetResult();
+    }
+    // Name, date and data in any order; the section behind the data after it.
+    chunk.SetMark();
+    for (CXNPJPrm* child : {static_cast<CXNPJPrm*>(&m_name), static_cast<CXNPJPrm*>(&m_info), m_tree->GetData()}) {
+        const std::int32_t result = ReadChild(child, chunk);
+        if (result != kReadDone) {
+            return result;
+        }
+    }
+    return ReadChildOnce(m_tree->GetExtra(), chunk);
+}
+
+bool CXNPJConvLibPrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    return chunk.WriteU16BE(m_index) && WriteSection(m_name, chunk) && WriteSection(m_info, chunk)
+        && WriteChild(m_tree->GetData(), chunk) && WriteChild(m_tree->GetExtra(), chunk);
+}
+
+// ---- the pack -------------------------------------------------------------------
+
+CXNPJConvLibPackPrm::CXNPJConvLibPackPrm(
+    CXNPJPrm* parent, const SXNPJLibKind& kind, CProjectLibrary* library, const SProjectState& base, bool online)
+    : CXNPJPrm(parent, kind.tag), m_kind(kind), m_library(library), m_base(base), m_online(online)
+{}
+
+CXNPJConvLibPackPrm::~CXNPJConvLibPackPrm() = default;
+
+int CXNPJConvLibPackPrm::Capacity() const { return m_library != nullptr ? m_library->Count() : m_kind.entries; }
+
+std::string CXNPJConvLibPackPrm::DefaultSceneName() const
+{
+    const std::uint8_t* current = m_base.console + prm::kImageSceneInfoOffset;
+    const auto number = static_cast<std::int16_t>(LoadHost(current + prm::kSceneEntryNumberOffset, -2));
+    const std::string name(reinterpret_cast<const char*>(current), static_cast<std::size_t>(m_kind.nameLength));
+    if (number < 0 || name.find_first_not_of(std::string(" \0", 2)) == std::string::npos) {
+        return kSceneWord;
+    }
+    return name.substr(0, name.find('\0'));
+}
+
+void CXNPJConvLibPackPrm::TakeEntry(SProjectLibEntry entry)
+{
+    // A second entry of one index replaces the first.
+    const auto same = std::find_if(
+        m_entries.begin(), m_entries.end(), [&](const SProjectLibEntry& e) { return e.index == entry.index; });
+    if (same != m_entries.end()) {
+        *same = std::move(entry);
+    } else {
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+bool CXNPJConvLibPackPrm::WritePayload(CXNPJDataStreamChunk& chunk)
+{
+    const int capacity = Capacity();
+    if (!chunk.WriteU16BE(static_cast<std::uint16_t>(capacity))) {
+        return false;
+    }
+    chunk.SetMark();
+    if (!chunk.WriteU16BE(0)) {
+        return false;
+    }
+    std::uint16_t written = 0;
+    for (int n = 0; m_library != nullptr && n < capacity; ++n) {
+        if (!m_library->Exists(n)) {
+            continue;
+        }
+        if (m_entry == nullptr) {
+            m_entry = std::make_unique<CXNPJConvLibPrm>(*this, *m_library, m_base, m_online);
+        }
+        m_entry->Bind(n);
+        if (!WriteSection(*m_entry, chunk)) {
+            return false;
+        }
+        ++written;
+        if (m_countWrites && m_progress != nullptr) {
+            m_progress->Step();
+        }
+    }
+    if (written == 0) {
+        return true;
+    }
+    // The count goes where its placeholder stands; the chunk keeps its end.
+    const std::uint32_t end = chunk.GetPosition();
+    chunk.SeekToMark();
+    return chunk.WriteU16BE(written) && chunk.SeekTo(end);
+}
+
+std::int32_t CXNPJConvLibPackPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    std::uint16_t capacity = 0;
+    std::uint16_t count = 0;
+    if (!chunk.ReadU16BE(capacity) || !chunk.ReadU16BE(count)) {
+        return chunk.GetResult();
+    }
+    m_entries.clear();
+    m_read = m_library != nullptr;
+    if (m_library == nullptr) {
+        return kReadDone;
+    }
+    // No pack holds more entries than its library.
+    const int entries = std::min<int>(count, m_library->Count());
+    if (m_progress != nullptr) {
+        m_progress->BeginSteps(entries);
+    }
+    const std::int32_t result = ReadEntries(chunk, entries);
+    if (m_progress != nullptr) {
+        m_progress->EndSteps();
+    }
+    if (result != kReadDone) {
+        m_read = false;
+        m_entries.clear();
+    }
+    return result;
+}
+
+std::int32_t CXNPJConvLibPackPrm::ReadEntries(CXNPJDataStreamChunk& chunk, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        chunk.SetMark();
+        CXNPJLibPrm probe(this);
+        const std::int32_t found = ReadSection(probe, chunk);
+        (void)chunk.ClearResult();
+        if (found != kReadDone) {
+            // A missing entry that the chain forgives ends the pack with what was read.
+            return OnChildResult(found, &probe) ? kReadDone : found;
+        }
+        // An index the library does not have is passed over.
+        if (probe.GetIndex() >= m_library->Count()) {
+            continue;
+        }
+        if (m_entry == nullptr) {
+            m_entry = std::make_unique<CXNPJConvLibPrm>(*this, *m_library, m_base, m_online);
+        }
+        m_entry->Bind(probe.GetIndex());
+        chunk.SeekToMark();
+        const std::int32_t result = ReadChildOnce(m_entry.get(), chunk);
+        if (result != kReadDone) {
+            return result;
+        }
+        if (m_progress != nullptr) {
+            m_progress->Step();
+        }
+    }
+    return kReadDone;
+}
+
+} // namespace project

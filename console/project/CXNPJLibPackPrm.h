@@ -1,0 +1,131 @@
+#pragma once
+
+// Library packs: one library's entries that hold data, each an "LIB "
+// chunk with its index, name, date and lock and the entry's settings as the
+// current mix's own section records. A pack is read whole before anything
+// of it reaches the library: the entries read are kept with the pack and
+// handed to the library only when the whole project was read.
+
+#include "console/files/CDataReadWrite.h"
+#include "console/files/CXNPJNamePrm.h"
+#include "console/files/CXNPJPrm.h"
+#include "console/project/CProjectHost.h"
+#include "console/project/CProjectLibrary.h"
+#include "console/project/XNPJLibKinds.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace project {
+
+class CXNPJLibEntryTree;
+class CXNPJConvLibPackPrm;
+
+// The 8-byte "INFO" of an entry: packed date (big-endian in the file), lock
+// byte, three zeros. The entry fills it.
+class CXNPJLibInfoPrm : public CXNPJRecordPrm {
+public:
+    explicit CXNPJLibInfoPrm(CXNPJPrm* parent);
+    void SetDefaults() override {}
+    void Clear() { CXNPJRecordPrm::SetDefaults(); }
+
+    [[nodiscard]] std::uint32_t GetDate();
+    void SetDate(std::uint32_t date);
+    [[nodiscard]] bool IsLocked() { return GetRecord()[4] != 0; }
+    void SetLocked(bool locked) { GetRecord()[4] = locked ? 1 : 0; }
+};
+
+// An entry's name: the entry fills it.
+class CXNPJLibNamePrm : public CXNPJNamePrm {
+public:
+    CXNPJLibNamePrm(CXNPJPrm* parent, std::uint8_t count) : CXNPJNamePrm(parent, count) {}
+    void SetDefaults() override {}
+    void Clear() { CXNPJNamePrm::SetDefaults(); }
+};
+
+// "LIB " read bare: only the entry's index (the probe of the pack's loop).
+class CXNPJLibPrm : public CXNPJPrm {
+public:
+    explicit CXNPJLibPrm(CXNPJPrm* parent) noexcept : CXNPJPrm(parent, "LIB ") {}
+    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] int GetIndex() const noexcept { return m_index; }
+
+protected:
+    std::uint16_t m_index = 0;
+};
+
+// The entry converter of a pack, bound to one index of its library at a time.
+class CXNPJConvLibPrm : public CXNPJLibPrm {
+public:
+    CXNPJConvLibPrm(CXNPJConvLibPackPrm& pack, CProjectLibrary& library, const SProjectState& base, bool online);
+    ~CXNPJConvLibPrm() override;
+
+    // Binds entry n and lays its default entry.
+    void Bind(int n);
+    void SetDefaults() override;
+    void ExportRecord() override;
+    // Hands the entry read to the pack when its kind takes it.
+    void ImportRecord() override;
+    // A forgiven result still imports what was read.
+    [[nodiscard]] std::int32_t ReadChunk(CDataStreamRW& stream) override;
+    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+
+private:
+    void LoadDefaultEntry();
+
+    CXNPJConvLibPackPrm& m_pack;
+    CProjectLibrary& m_library;
+    CXNPJLibNamePrm m_name;
+    CXNPJLibInfoPrm m_info;
+    std::unique_ptr<CXNPJLibEntryTree> m_tree;
+    std::vector<std::uint8_t> m_record;
+};
+
+class CXNPJConvLibPackPrm : public CXNPJPrm {
+public:
+    // library: none writes an empty pack and reads nothing into it.
+    CXNPJConvLibPackPrm(
+        CXNPJPrm* parent, const SXNPJLibKind& kind, CProjectLibrary* library, const SProjectState& base, bool online);
+    ~CXNPJConvLibPackPrm() override;
+
+    // A count that the library refuses, or a missing entry that the chain
+    // does not forgive, fails the pack: nothing of it is kept then.
+    [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+
+    [[nodiscard]] const SXNPJLibKind& GetKind() const noexcept { return m_kind; }
+    // After a successful read: the entries that replace the library's.
+    [[nodiscard]] bool WasRead() const noexcept { return m_read; }
+    [[nodiscard]] std::vector<SProjectLibEntry>& GetEntries() noexcept { return m_entries; }
+    // The name of a scene that holds no data: the current scene's, or "Scene".
+    [[nodiscard]] std::string DefaultSceneName() const;
+
+    // The entry converter's hand-over.
+    void TakeEntry(SProjectLibEntry entry);
+    // Reading counts the entries read on a counter of the pack's own inside
+    // the given progress; writing counts each entry written on it when asked.
+    void SetProgress(CDataProgress* progress, bool countWrites) noexcept
+    {
+        m_progress = progress;
+        m_countWrites = countWrites;
+    }
+
+private:
+    [[nodiscard]] std::int32_t ReadEntries(CXNPJDataStreamChunk& chunk, int count);
+    [[nodiscard]] int Capacity() const;
+
+    const SXNPJLibKind& m_kind;
+    CProjectLibrary* m_library;
+    const SProjectState& m_base;
+    bool m_online;
+    std::unique_ptr<CXNPJConvLibPrm> m_entry;
+    std::vector<SProjectLibEntry> m_entries;
+    bool m_read = false;
+    CDataProgress* m_progress = nullptr;
+    bool m_countWrites = false;
+};
+
+} // namespace project

@@ -1,0 +1,118 @@
+#include "console/library/CLibDataInfo.h"
+#include "console/library/CLibDataScene.h"
+#include "console/library/CLibManagers.h"
+#include "console/library/LibTarget.h"
+#include "console/library/presets/LibPresets.h"
+#include "console/project/CProjectLibManagers.h"
+#include "tests/console/library/LibKindTestSupport.h"
+#include "tests/console/project/ProjectTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using test::Bytes;
+
+// The packs over the console's own library managers.
+class ProjectLibManagersTest : public test::CLibKindFixture {
+public:
+    ProjectLibManagersTest() { host.provider = &adapters; }
+
+    CLibManagerServer& Of(int id) { return *managers.Get(id); }
+    std::vector<std::uint8_t> Record(CLibManager& manager, int n)
+    {
+        std::vector<std::uint8_t> record(static_cast<std::size_t>(manager.GetData().RecordSize()), 0);
+        EXPECT_EQ(manager.ReadEntry(n, record), 1);
+        return record;
+    }
+
+    CLibManagers managers{lib.store, &LibPresetIndex};
+    project::CProjectLibManagers adapters;
+    test::ProjectHost host;
+};
+
+TEST_F(ProjectLibManagersTest, EntriesTravelThroughTheManagers)
+{
+    CLibManagerServer& channels = Of(lib::kLibCh);
+    CLibManagerServer& gates = Of(lib::kLibGate);
+    ASSERT_EQ(channels.Store(3, lib::kTargetCh, 0, "Vocal"), 1);
+    ASSERT_EQ(channels.Store(7, lib::kTargetCh, 1, "Kick"), 1);
+    ASSERT_EQ(channels.Lock(7, true), 1);
+    ASSERT_EQ(gates.Store(0, lib::kTargetCh, 2, "Gate"), 1);
+    const std::vector<std::uint8_t> vocal = Record(channels, 3);
+    const std::vector<std::uint8_t> gate = Record(gates, 0);
+    std::uint32_t date = 0;
+    ASSERT_TRUE(channels.GetData().GetDate(3, date));
+    const Bytes file = host.Save();
+    const test::SFound pack = test::Path(file, {{"LIB ", 0}, {"CH  ", 0}});
+    EXPECT_EQ(Bytes(file.begin() + static_cast<std::ptrdiff_t>(pack.Children()),
+                  file.begin() + static_cast<std::ptrdiff_t>(pack.Children() + 4)),
+        (Bytes{0, 0xC8, 0, 2}));
+
+    ASSERT_TRUE(channels.ClearAllNow(true));
+    ASSERT_EQ(channels.Store(9, lib::kTargetCh, 4, "Other"), 1);
+    ASSERT_TRUE(gates.ClearAllNow(true));
+    ASSERT_EQ(host.Load(file), 0);
+
+    EXPECT_FALSE(channels.GetData().Exists(9)) << "the pack replaces the library";
+    EXPECT_EQ(Record(channels, 3), vocal);
+    EXPECT_EQ(Record(gates, 0), gate);
+    std::array<char, 13> name{};
+    ASSERT_TRUE(channels.GetData().ReadName(3, name, true));
+    EXPECT_STREQ(name.data(), "Vocal");
+    std::uint32_t loaded = 0;
+    ASSERT_TRUE(channels.GetData().GetDate(3, loaded));
+    EXPECT_EQ(loaded, date);
+    EXPECT_TRUE(channels.GetData().IsLocked(7));
+    EXPECT_FALSE(channels.GetData().IsLocked(3));
+    EXPECT_EQ(host.Save(), file) << "save, load, save";
+}
+
+TEST_F(ProjectLibManagersTest, NoSceneManagerLeavesTheScenePackEmpty)
+{
+    const Bytes file = host.Save();
+    const test::SFound data = test::Path(file, {{"SCN ", 0}, {"DATA", 0}});
+    EXPECT_EQ(data.size, 2u + 4u);
+    EXPECT_EQ(host.Load(file), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The scene memory as a library manager of id 0 over the same store.
+class ProjectSceneManagerTest : public ProjectLibManagersTest {
+public:
+    CLibDataInfoMemory sceneIndex{0, lib.store};
+    CLibDataScene sceneData{sceneIndex};
+    CLibManager scenes{sceneData, nullptr, 0};
+};
+
+TEST_F(ProjectSceneManagerTest, ScenesTravelWithNameAndInfo)
+{
+    std::vector<std::uint8_t> record(project::kSceneRecordSize, 0);
+    std::copy(Image().begin(), Image().end(), record.begin());
+    std::copy_n("Opening         ", 16, record.begin() + project::kSceneNameOffset);
+    record[project::kSceneInfoOffset] = 0x05;
+    record[project::kSceneInfoOffset + 1] = 3;
+    record[project::kSceneInfoOffset + 2] = 0x23;
+    record[project::kSceneInfoOffset + 3] = 0x01;
+    const CLibStat header(0x7D921A45, true, true);
+    ASSERT_TRUE(scenes.WriteEntryAs(4, record, &header, record.data() + project::kSceneNameOffset));
+    const std::vector<std::uint8_t> stored = Record(scenes, 4);
+    const Bytes file = host.Save();
+
+    ASSERT_TRUE(scenes.ClearAllNow(true));
+    ASSERT_EQ(host.Load(file), 0);
+    ASSERT_TRUE(sceneData.Exists(4));
+    EXPECT_EQ(Record(scenes, 4), stored);
+    EXPECT_TRUE(sceneData.IsLocked(4));
+    std::uint32_t date = 0;
+    ASSERT_TRUE(sceneData.GetDate(4, date));
+    EXPECT_EQ(date, 0x7D921A45u);
+    EXPECT_EQ(host.Save(), file);
+}
+
+} // namespace
