@@ -29,6 +29,7 @@ enum class EXNPJNode : std::uint8_t {
     kSingle,    // one child, found by one forward search
     kInPortCh,  // input port channel: kind, length, settings (record of `size`)
     kOutPortCh, // output port channel: kind, length, settings (record of `size`)
+    kEq,        // a strip's EQ: u16 band count, its common record, `size` bands
 };
 
 enum EXNPJNodeFlag : std::uint8_t {
