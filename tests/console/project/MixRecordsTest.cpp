@@ -352,4 +352,36 @@ TEST_F(MixRecordsTest, TheAssignmentReadLastWins)
     EXPECT_EQ(Host(kTalkback + 13, 1), 1) << "MAIN 2";
 }
 
+TEST_F(MixRecordsTest, TheSceneCountsItsGroups)
+{
+    XNPJNode root = test::ParseFile(source.Save());
+    XNPJNode& scene = root.At({"MIX ", "SCN "});
+    struct SGroup {
+        const char* tag;
+        std::uint8_t count;
+    };
+    const SGroup groups[] = {{"CH  ", 32}, {"MAIN", 3}, {"AUX ", 8}, {"MTX ", 4}, {"MGRP", 4},
+                             {"DCA ", 4}, {"FX  ", 4}, {"GEQ ", 4}, {"XINS", 4}};
+    for (const SGroup& g : groups) {
+        SCOPED_TRACE(g.tag);
+        EXPECT_EQ(scene.Child(g.tag).head, (Bytes{0, 0, 0, g.count}));
+        EXPECT_EQ(scene.Child(g.tag).children.size(), g.count);
+    }
+    for (const XNPJNode& child : scene.children) {
+        EXPECT_NE(child.tag, "RTN ") << "the return strips have no members";
+    }
+}
+
+TEST_F(MixRecordsTest, AChangedMixOnlineSavesLoadsAndSavesTheSameBytes)
+{
+    source.online = true;
+    test::ChangeEverything(source);
+    const Bytes file = source.Save();
+    (void)test::ParseFile(file).At({"MIX ", "SCN ", "REC "});
+    loaded.online = true;
+    ASSERT_EQ(loaded.Load(file), 0);
+    EXPECT_EQ(std::memcmp(loaded.live->console + kRecorder, source.live->console + kRecorder, 8), 0);
+    EXPECT_EQ(loaded.Save(), file);
+}
+
 } // namespace
