@@ -4,6 +4,7 @@
 #include "console/files/CXNPJIdTablePrm.h"
 #include "console/files/CXNPJMixChPrm.h"
 #include "console/files/CXNPJMixEqPrm.h"
+#include "console/files/CXNPJMixScenePrm.h"
 #include "console/files/CXNPJMixPortChPrm.h"
 #include "console/files/CXNPJNamePrm.h"
 #include "console/files/CXNPJTablePrm.h"
@@ -189,7 +190,9 @@ private:
             if (m_strip != nullptr && parent == m_strip) {
                 return &BuildSends(row, below, *m_strip);
             }
-            return &BuildList(row, below, parent, EXNPJPattern::kNamedGroup);
+            return &BuildGroup(row, below, parent);
+        case EXNPJNode::kScene:
+            return &BuildScene(row, below, parent);
         case EXNPJNode::kStrip:
             return &BuildStrip(row, parent);
         case EXNPJNode::kRecord:
@@ -235,7 +238,8 @@ private:
 
     // The rows below a list: the leads, then the item row and its subtree,
     // built once for every item.
-    CXNPJPrm& BuildList(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent, EXNPJPattern pattern)
+    CXNPJItemListPrm& BuildList(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent,
+                                EXNPJPattern pattern)
     {
         const auto item = ItemRow(below);
         const char* itemTag = item != below.end() ? item->tag : "";
@@ -271,6 +275,34 @@ private:
         m_item = outer;
     }
 
+    // A named group; one of the scene's is reached through the scene too.
+    CXNPJPrm& BuildGroup(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    {
+        CXNPJItemListPrm& list = BuildList(row, below, parent, EXNPJPattern::kNamedGroup);
+        EXNPJSceneGroup group = EXNPJSceneGroup::kCh;
+        if (m_scene != nullptr && parent == m_scene && CXNPJMixScenePrm::FindSceneGroup(row.tag, group)) {
+            m_scene->SetGroup(group, list);
+        }
+        return list;
+    }
+
+    CXNPJPrm& BuildScene(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    {
+        return BuildCounting(m_scene, row, below, parent);
+    }
+
+    // A container whose groups answer through it, built while it is the
+    // current one of its kind.
+    template <typename T>
+    T& BuildCounting(T*& current, const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    {
+        auto& made = Make<Flagged<T>>(row.flags, parent, row.tag);
+        T* outer = std::exchange(current, &made);
+        Fill(made, below);
+        current = outer;
+        return made;
+    }
+
     // A strip's group of sends: the sends are the strip's members, the
     // group a view of them.
     CXNPJPrm& BuildSends(const SRow& row, const std::vector<SRow>& below, CXNPJMixChKindPrm& strip)
@@ -296,12 +328,7 @@ private:
                                 node.flags});
             }
         }
-        auto& strip = Make<Flagged<CXNPJMixChKindPrm>>(row.flags, parent, row.tag);
-        CXNPJMixChKindPrm* outer = m_strip;
-        m_strip = &strip;
-        Fill(strip, rows);
-        m_strip = outer;
-        return strip;
+        return BuildCounting(m_strip, row, rows, parent);
     }
 
     CXNPJPrm& BuildName(const SRow& row, CXNPJPrm* parent)
@@ -320,7 +347,8 @@ private:
     CXNPJSectionBinder* m_binder;
     SXNPJPlace m_place;
     int m_item = 0;
-    CXNPJMixChKindPrm* m_strip = nullptr; // the strip being built
+    CXNPJMixChKindPrm* m_strip = nullptr;    // the strip being built
+    CXNPJMixSceneKindPrm* m_scene = nullptr; // the scene being built
 };
 
 XNPJSkeleton::XNPJSkeleton(bool online, CXNPJPrm* root, CXNPJSectionBinder* binder)

@@ -13,7 +13,7 @@ constexpr std::uint8_t kProc = kXNPJProcessor;
 constexpr SXNPJNode kTree[] = {
     {1, "INFO", K::kRecord, 13, kXNPJVariable}, // u8 n, creator text, version word, revision
     {1, "MIX ", K::kContainer, 0, 0},
-    {2, "SCN ", K::kContainer, 0, 0}, // the current mix
+    {2, "SCN ", K::kScene, 0, 0}, // the current mix
     {3, "IBRD", K::kContainer, 0, 0},
     {4, "ANLG", K::kContainer, 0, 0},
     {5, "CNSL", K::kList, 8, 0}, // 4 XLR inputs, then 4 TRS inputs

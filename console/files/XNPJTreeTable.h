@@ -30,6 +30,7 @@ enum class EXNPJNode : std::uint8_t {
     kInPortCh,  // input port channel: kind, length, settings (record of `size`)
     kOutPortCh, // output port channel: kind, length, settings (record of `size`)
     kEq,        // a strip's EQ: u16 band count, its common record, `size` bands
+    kScene,     // the current mix's scene: children of different tags, its groups counted
 };
 
 enum EXNPJNodeFlag : std::uint8_t {

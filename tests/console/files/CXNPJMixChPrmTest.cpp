@@ -3,6 +3,7 @@
 
 #include "console/files/CXNPJMixChPrm.h"
 #include "console/files/CXNPJMixEqPrm.h"
+#include "console/files/CXNPJMixScenePrm.h"
 #include "console/files/XNPJSkeleton.h"
 
 #include "tests/console/files/FilesTestSupport.h"
@@ -83,6 +84,50 @@ TEST(CXNPJMixChPrmTest, EachStripKindAnswersItsSendCounts)
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->GetChildCount(), 0);
     }
+}
+
+TEST(CXNPJMixScenePrmTest, TheSceneCountsItsGroups)
+{
+    CKeepPlaces binder;
+    files::XNPJSkeleton tree(false, nullptr, &binder);
+    auto* scene = dynamic_cast<CXNPJMixScenePrm*>(binder.places["MIX /SCN "]);
+    ASSERT_NE(scene, nullptr);
+    using Count = std::int32_t (CXNPJMixScenePrm::*)() const;
+    using Member = CXNPJPrm* (CXNPJMixScenePrm::*)(std::int32_t) const;
+    struct SGroup {
+        const char* tag; // of the members
+        Count count;
+        Member member;
+        std::int32_t expected;
+    };
+    const SGroup groups[] = {
+        {"STRP", &CXNPJMixScenePrm::GetChCount, &CXNPJMixScenePrm::GetCh, 32},
+        {"STRP", &CXNPJMixScenePrm::GetRtnCount, &CXNPJMixScenePrm::GetRtn, 0},
+        {"STRP", &CXNPJMixScenePrm::GetMainCount, &CXNPJMixScenePrm::GetMain, 3},
+        {"STRP", &CXNPJMixScenePrm::GetAuxCount, &CXNPJMixScenePrm::GetAux, 8},
+        {"STRP", &CXNPJMixScenePrm::GetMtxCount, &CXNPJMixScenePrm::GetMtx, 4},
+        {"GRP ", &CXNPJMixScenePrm::GetMuteGrpCount, &CXNPJMixScenePrm::GetMuteGrp, 4},
+        {"GRP ", &CXNPJMixScenePrm::GetDcaGrpCount, &CXNPJMixScenePrm::GetDcaGrp, 4},
+        {"UNIT", &CXNPJMixScenePrm::GetFxCount, &CXNPJMixScenePrm::GetFx, 4},
+        {"UNIT", &CXNPJMixScenePrm::GetGeqCount, &CXNPJMixScenePrm::GetGeq, 4},
+        {"UNIT", &CXNPJMixScenePrm::GetExtInsCount, &CXNPJMixScenePrm::GetExtIns, 4},
+    };
+    for (std::size_t g = 0; g < std::size(groups); ++g) {
+        SCOPED_TRACE(g);
+        const SGroup& group = groups[g];
+        EXPECT_EQ((scene->*group.count)(), group.expected);
+        if (group.expected > 0) {
+            CXNPJPrm* last = (scene->*group.member)(group.expected - 1);
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(std::string(last->GetTag(), 4), group.tag);
+        }
+        EXPECT_EQ((scene->*group.member)(group.expected), nullptr);
+    }
+    // The strips of the scene are those of the groups' kinds.
+    EXPECT_EQ(scene->GetCh(0), binder.places["MIX /SCN /CH  /STRP"]);
+    const CXNPJMixScenePrm base(nullptr);
+    EXPECT_EQ(base.GetChCount(), 0);
+    EXPECT_EQ(base.GetExtIns(0), nullptr);
 }
 
 TEST(CXNPJMixChPrmTest, GroupsWithoutMembersAreNeverWritten)
