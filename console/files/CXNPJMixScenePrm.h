@@ -3,7 +3,8 @@
 // The current mix's scene ("SCN "): a plain container whose named groups
 // (strips of each kind, mute and DCA groups, effect and graphic-EQ units,
 // external inserts) are counted and reached through the scene's count and
-// member operations.
+// member operations; and its oscillator, whose group of further
+// oscillators is reached the same way.
 
 #include "console/files/CXNPJPrm.h"
 
@@ -92,4 +93,23 @@ private:
     }
 
     std::array<CXNPJListPrm*, kXNPJSceneGroups> m_groups{};
+};
+
+// The oscillator ("OSC "): further oscillators stand in its "EXT " group,
+// reached through its count and member operations (none on this console).
+class CXNPJMixOscPrm : public CXNPJContainerPrm {
+public:
+    explicit CXNPJMixOscPrm(CXNPJPrm* parent, const char* tag = "OSC ") noexcept : CXNPJContainerPrm(parent, tag) {}
+    ~CXNPJMixOscPrm() override = default;
+
+    [[nodiscard]] virtual std::int32_t GetExtCount() const { return m_ext != nullptr ? m_ext->GetChildCount() : 0; }
+    [[nodiscard]] virtual CXNPJPrm* GetExt(std::int32_t index) const
+    {
+        return m_ext != nullptr ? m_ext->GetChild(index) : nullptr;
+    }
+    // The group list the tree's table made.
+    void SetExt(CXNPJListPrm& list) noexcept { m_ext = &list; }
+
+private:
+    CXNPJListPrm* m_ext = nullptr;
 };

@@ -192,7 +192,9 @@ private:
             }
             return &BuildGroup(row, below, parent);
         case EXNPJNode::kScene:
-            return &BuildScene(row, below, parent);
+            return &BuildCounting(m_scene, row, below, parent);
+        case EXNPJNode::kOsc:
+            return &BuildCounting(m_osc, row, below, parent);
         case EXNPJNode::kStrip:
             return &BuildStrip(row, parent);
         case EXNPJNode::kRecord:
@@ -275,7 +277,8 @@ private:
         m_item = outer;
     }
 
-    // A named group; one of the scene's is reached through the scene too.
+    // A named group; one of the scene's or the oscillator's is reached
+    // through its container too.
     CXNPJPrm& BuildGroup(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
     {
         CXNPJItemListPrm& list = BuildList(row, below, parent, EXNPJPattern::kNamedGroup);
@@ -283,12 +286,10 @@ private:
         if (m_scene != nullptr && parent == m_scene && CXNPJMixScenePrm::FindSceneGroup(row.tag, group)) {
             m_scene->SetGroup(group, list);
         }
+        if (m_osc != nullptr && parent == m_osc) {
+            m_osc->SetExt(list);
+        }
         return list;
-    }
-
-    CXNPJPrm& BuildScene(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
-    {
-        return BuildCounting(m_scene, row, below, parent);
     }
 
     // A container whose groups answer through it, built while it is the
@@ -349,6 +350,7 @@ private:
     int m_item = 0;
     CXNPJMixChKindPrm* m_strip = nullptr;    // the strip being built
     CXNPJMixSceneKindPrm* m_scene = nullptr; // the scene being built
+    CXNPJMixOscPrm* m_osc = nullptr;         // the oscillator being built
 };
 
 XNPJSkeleton::XNPJSkeleton(bool online, CXNPJPrm* root, CXNPJSectionBinder* binder)

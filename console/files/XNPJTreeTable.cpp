@@ -53,7 +53,7 @@ constexpr SXNPJNode kTree[] = {
     {5, "MAIN", K::kBits, 3, 0},
     {5, "AUX ", K::kBits, 8, 0},
     {5, "MTX ", K::kBits, 4, 0},
-    {3, "OSC ", K::kContainer, 0, 0}, // oscillator
+    {3, "OSC ", K::kOsc, 0, 0}, // oscillator
     {4, "COM ", K::kRecord, 6, 0},
     {4, "ASGN", K::kWrapper, 0, 0},
     {5, "MAIN", K::kBits, 3, 0},

@@ -123,6 +123,10 @@ TEST(CXNPJMixScenePrmTest, TheSceneCountsItsGroups)
         }
         EXPECT_EQ((scene->*group.member)(group.expected), nullptr);
     }
+    auto* oscillator = dynamic_cast<CXNPJMixOscPrm*>(binder.places["MIX /SCN /OSC "]);
+    ASSERT_NE(oscillator, nullptr);
+    EXPECT_EQ(oscillator->GetExtCount(), 0);
+    EXPECT_EQ(oscillator->GetExt(0), nullptr);
     // The strips of the scene are those of the groups' kinds.
     EXPECT_EQ(scene->GetCh(0), binder.places["MIX /SCN /CH  /STRP"]);
     const CXNPJMixScenePrm base(nullptr);
