@@ -50,12 +50,17 @@ std::int32_t CXNPJPrm::ReadSection(CXNPJPrm& section, CDataStreamRW& stream)
     section.m_wasRead = result == kReadDone;
     if (result == kReadDone) {
         section.SwapRecord();
-        section.ImportRecord();
-        if (section.m_converter != nullptr) {
-            section.m_converter->Import(section);
-        }
+        section.RunImport();
     }
     return result;
+}
+
+void CXNPJPrm::RunImport()
+{
+    ImportRecord();
+    if (m_converter != nullptr) {
+        m_converter->Import(*this);
+    }
 }
 
 bool CXNPJPrm::WriteSection(CXNPJPrm& section, CDataStreamRW& stream)
@@ -135,6 +140,11 @@ CXNPJRecordPrm::CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, std::uint32_t 
 {
 }
 
+CXNPJRecordPrm::CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, const CXNPJRecordPrm& shape)
+    : CXNPJPrm(parent, tag), m_fields(shape.m_fields), m_record(shape.m_record.size())
+{
+}
+
 void CXNPJRecordPrm::SetDefaults()
 {
     std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
@@ -174,21 +184,44 @@ bool CXNPJRecordPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 
 // ---- CXNPJContainerPrm ----------------------------------------------------
 
+void CXNPJContainerPrm::HoldOnly(std::span<const char* const> tags)
+{
+    if (tags.empty()) {
+        HoldAll();
+        return;
+    }
+    m_heldOut.assign(m_children.size(), true);
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        for (const char* tag : tags) {
+            if (m_children[i] != nullptr && std::equal(tag, tag + 4, m_children[i]->GetTag())) {
+                m_heldOut[i] = false;
+            }
+        }
+    }
+}
+
+CXNPJPrm* CXNPJContainerPrm::Held(std::size_t i) const
+{
+    return i < m_heldOut.size() && m_heldOut[i] ? nullptr : m_children[i];
+}
+
 bool CXNPJContainerPrm::WriteChunk(CDataStreamRW& stream)
 {
-    const bool empty =
-        std::all_of(m_children.begin(), m_children.end(), [](const CXNPJPrm* child) { return child == nullptr; });
+    bool empty = true;
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        empty = empty && Held(i) == nullptr;
+    }
     return m_pattern == EXNPJPattern::kWrapper && empty ? true : CXNPJPrm::WriteChunk(stream);
 }
 
 std::int32_t CXNPJContainerPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 {
     if (m_pattern == EXNPJPattern::kSingleChild) {
-        return m_children.empty() ? kReadDone : ReadChildOnce(m_children.front(), chunk);
+        return m_children.empty() ? kReadDone : ReadChildOnce(Held(0), chunk);
     }
     chunk.SetMark();
-    for (CXNPJPrm* child : m_children) {
-        const std::int32_t result = ReadChild(child, chunk);
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        const std::int32_t result = ReadChild(Held(i), chunk);
         if (result != kReadDone) {
             return result;
         }
@@ -200,8 +233,12 @@ std::int32_t CXNPJContainerPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 
 bool CXNPJContainerPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 {
-    return std::all_of(m_children.begin(), m_children.end(),
-                       [&chunk](CXNPJPrm* child) { return WriteChild(child, chunk); });
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        if (!WriteChild(Held(i), chunk)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // ---- CXNPJListPrm ---------------------------------------------------------
@@ -284,13 +321,19 @@ std::int32_t CXNPJItemListPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
     // themselves absent from the chunk's error.
     std::uint16_t stored = 0;
     (void)chunk.ReadU16BE(stored);
+    const std::int32_t result = ReadLeads(chunk);
+    return result != kReadDone ? result : ReadItems(chunk, stored);
+}
+
+std::int32_t CXNPJItemListPrm::ReadLeads(CXNPJDataStreamChunk& chunk)
+{
     for (CXNPJPrm* lead : m_leads) {
         const std::int32_t result = ReadChildOnce(lead, chunk);
         if (result != kReadDone) {
             return result;
         }
     }
-    return ReadItems(chunk, stored);
+    return kReadDone;
 }
 
 bool CXNPJItemListPrm::WritePayload(CXNPJDataStreamChunk& chunk)

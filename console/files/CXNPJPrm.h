@@ -97,6 +97,11 @@ public:
     [[nodiscard]] bool WasRead() const noexcept { return m_wasRead; }
     // The converter is the caller's and must outlive the section.
     void SetConverter(CXNPJConv* converter) noexcept { m_converter = converter; }
+    [[nodiscard]] CXNPJConv* GetConverter() const noexcept { return m_converter; }
+    // What a successful read ends with: the section's own import, then its
+    // converter's. A section that reads its members' records itself hands
+    // them on with it.
+    void RunImport();
 
 private:
     static std::int32_t Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_t result);
@@ -116,6 +121,8 @@ public:
     CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, std::span<const std::uint8_t> fieldWidths);
     // A record of raw bytes that keep their order.
     CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, std::uint32_t rawSize);
+    // A record of the same fields as another.
+    CXNPJRecordPrm(CXNPJPrm* parent, const char* tag, const CXNPJRecordPrm& shape);
     ~CXNPJRecordPrm() override = default;
 
     // All zero unless a kind lays other defaults.
@@ -166,9 +173,18 @@ public:
 
     [[nodiscard]] EXNPJPattern GetPattern() const noexcept { return m_pattern; }
 
+    // A shape of the container: only the children of these tags are written
+    // and read, the others count as null children (skipped, counted as
+    // read) until HoldAll; no tags hold all.
+    void HoldOnly(std::span<const char* const> tags);
+    void HoldAll() { m_heldOut.clear(); }
+
 private:
+    [[nodiscard]] CXNPJPrm* Held(std::size_t i) const;
+
     EXNPJPattern m_pattern;
     std::vector<CXNPJPrm*> m_children;
+    std::vector<bool> m_heldOut;
     std::vector<CXNPJPrm*> m_processors;
 };
 
@@ -207,6 +223,13 @@ public:
     [[nodiscard]] std::int32_t GetReadCount() const noexcept { return m_readCount; }
 
 protected:
+    // What a list reading its items itself found: the count stored and the
+    // items read.
+    void SetReadCounts(std::uint16_t stored, std::int32_t read) noexcept
+    {
+        m_storedCount = stored;
+        m_readCount = read;
+    }
     // The items behind a count read from the file, capped at the own count.
     [[nodiscard]] std::int32_t ReadItems(CXNPJDataStreamChunk& chunk, std::uint16_t stored);
     [[nodiscard]] bool WriteItems(CXNPJDataStreamChunk& chunk);
@@ -239,6 +262,11 @@ public:
 
     [[nodiscard]] CXNPJPrm* GetChild(std::int32_t index) const override;
     [[nodiscard]] std::int32_t GetChildCount() const override { return static_cast<std::int32_t>(m_items.size()); }
+
+protected:
+    // The leads, each found forward once; the first result the chain does
+    // not forgive, else 0.
+    [[nodiscard]] std::int32_t ReadLeads(CXNPJDataStreamChunk& chunk);
 
 private:
     std::vector<CXNPJPrm*> m_items;

@@ -2,6 +2,9 @@
 
 #include "console/files/CXNPJBitTablePrm.h"
 #include "console/files/CXNPJIdTablePrm.h"
+#include "console/files/CXNPJMixChPrm.h"
+#include "console/files/CXNPJMixEqPrm.h"
+#include "console/files/CXNPJMixScenePrm.h"
 #include "console/files/CXNPJMixPortChPrm.h"
 #include "console/files/CXNPJNamePrm.h"
 #include "console/files/CXNPJTablePrm.h"
@@ -181,9 +184,17 @@ private:
         case EXNPJNode::kSingle:
             return &BuildContainer(row, below, parent, EXNPJPattern::kSingleChild);
         case EXNPJNode::kList:
+        case EXNPJNode::kEq:
             return &BuildList(row, below, parent, EXNPJPattern::kCountedTable);
         case EXNPJNode::kGroup:
-            return &BuildList(row, below, parent, EXNPJPattern::kNamedGroup);
+            if (m_strip != nullptr && parent == m_strip) {
+                return &BuildSends(row, below, *m_strip);
+            }
+            return &BuildGroup(row, below, parent);
+        case EXNPJNode::kScene:
+            return &BuildCounting(m_scene, row, below, parent);
+        case EXNPJNode::kOsc:
+            return &BuildCounting(m_osc, row, below, parent);
         case EXNPJNode::kStrip:
             return &BuildStrip(row, parent);
         case EXNPJNode::kRecord:
@@ -209,7 +220,11 @@ private:
     CXNPJPrm& BuildContainer(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent,
                              EXNPJPattern pattern)
     {
-        auto& container = Make<Flagged<CXNPJContainerPrm>>(row.flags, parent, row.tag, pattern);
+        return Fill(Make<Flagged<CXNPJContainerPrm>>(row.flags, parent, row.tag, pattern), below);
+    }
+
+    CXNPJContainerPrm& Fill(CXNPJContainerPrm& container, const std::vector<SRow>& below)
+    {
         std::size_t i = 0;
         std::vector<std::uint8_t> flags;
         const std::vector<CXNPJPrm*> children = BuildRun(below, i, &container, &flags);
@@ -225,28 +240,82 @@ private:
 
     // The rows below a list: the leads, then the item row and its subtree,
     // built once for every item.
-    CXNPJPrm& BuildList(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent, EXNPJPattern pattern)
+    CXNPJItemListPrm& BuildList(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent,
+                                EXNPJPattern pattern)
     {
-        const auto item = std::find_if(below.begin(), below.end(),
-                                       [&](const SRow& r) { return (r.flags & kXNPJRepeated) != 0; });
-        auto& list =
-            Make<Flagged<CXNPJItemListPrm>>(row.flags, parent, row.tag, item != below.end() ? item->tag : "", pattern);
+        const auto item = ItemRow(below);
+        const char* itemTag = item != below.end() ? item->tag : "";
+        auto& list = row.kind == EXNPJNode::kEq
+                         ? static_cast<CXNPJItemListPrm&>(Make<Flagged<CXNPJMixEqPrm>>(row.flags, parent, row.tag, itemTag))
+                         : Make<Flagged<CXNPJItemListPrm>>(row.flags, parent, row.tag, itemTag, pattern);
         const std::vector<SRow> leads(below.begin(), item);
         std::size_t i = 0;
         for (CXNPJPrm* lead : BuildRun(leads, i, &list)) {
             list.AddLead(*lead);
         }
-        const std::vector<SRow> items(item, below.end());
+        BuildItems(row, std::vector<SRow>(item, below.end()), &list, [&list](CXNPJPrm& built) { list.AddItem(built); });
+        return list;
+    }
+
+    static std::vector<SRow>::const_iterator ItemRow(const std::vector<SRow>& below)
+    {
+        return std::find_if(below.begin(), below.end(), [](const SRow& r) { return (r.flags & kXNPJRepeated) != 0; });
+    }
+
+    // The item row and its subtree, built once for every item of the list row.
+    template <typename Add>
+    void BuildItems(const SRow& row, const std::vector<SRow>& items, CXNPJPrm* parent, Add add)
+    {
         const int outer = m_item;
         for (std::uint16_t n = 0; n < row.size && !items.empty(); ++n) {
             std::size_t at = 0;
             m_item = n;
-            for (CXNPJPrm* built : BuildRun(items, at, &list)) {
-                list.AddItem(*built);
+            for (CXNPJPrm* built : BuildRun(items, at, parent)) {
+                add(*built);
             }
         }
         m_item = outer;
+    }
+
+    // A named group; one of the scene's or the oscillator's is reached
+    // through its container too.
+    CXNPJPrm& BuildGroup(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    {
+        CXNPJItemListPrm& list = BuildList(row, below, parent, EXNPJPattern::kNamedGroup);
+        EXNPJSceneGroup group = EXNPJSceneGroup::kCh;
+        if (m_scene != nullptr && parent == m_scene && CXNPJMixScenePrm::FindSceneGroup(row.tag, group)) {
+            m_scene->SetGroup(group, list);
+        }
+        if (m_osc != nullptr && parent == m_osc) {
+            m_osc->SetExt(list);
+        }
         return list;
+    }
+
+    // A container whose groups answer through it, built while it is the
+    // current one of its kind.
+    template <typename T>
+    T& BuildCounting(T*& current, const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    {
+        auto& made = Make<Flagged<T>>(row.flags, parent, row.tag);
+        T* outer = std::exchange(current, &made);
+        Fill(made, below);
+        current = outer;
+        return made;
+    }
+
+    // A strip's group of sends: the sends are the strip's members, the
+    // group a view of them.
+    CXNPJPrm& BuildSends(const SRow& row, const std::vector<SRow>& below, CXNPJMixChKindPrm& strip)
+    {
+        EXNPJSends group = EXNPJSends::kAux;
+        (void)CXNPJMixChPrm::FindSendGroup(row.tag, group);
+        const auto item = ItemRow(below);
+        auto& sends = Make<Flagged<CXNPJMixChSendsPrm>>(row.flags, strip, row.tag,
+                                                        item != below.end() ? item->tag : "", group);
+        BuildItems(row, std::vector<SRow>(item, below.end()), &sends,
+                   [&strip, group](CXNPJPrm& built) { strip.AddSend(group, built); });
+        return sends;
     }
 
     CXNPJPrm& BuildStrip(const SRow& row, CXNPJPrm* parent)
@@ -260,7 +329,7 @@ private:
                                 node.flags});
             }
         }
-        return BuildContainer(row, rows, parent, EXNPJPattern::kPlain);
+        return BuildCounting(m_strip, row, rows, parent);
     }
 
     CXNPJPrm& BuildName(const SRow& row, CXNPJPrm* parent)
@@ -279,6 +348,9 @@ private:
     CXNPJSectionBinder* m_binder;
     SXNPJPlace m_place;
     int m_item = 0;
+    CXNPJMixChKindPrm* m_strip = nullptr;    // the strip being built
+    CXNPJMixSceneKindPrm* m_scene = nullptr; // the scene being built
+    CXNPJMixOscPrm* m_osc = nullptr;         // the oscillator being built
 };
 
 XNPJSkeleton::XNPJSkeleton(bool online, CXNPJPrm* root, CXNPJSectionBinder* binder)

@@ -13,7 +13,7 @@ constexpr std::uint8_t kProc = kXNPJProcessor;
 constexpr SXNPJNode kTree[] = {
     {1, "INFO", K::kRecord, 13, kXNPJVariable}, // u8 n, creator text, version word, revision
     {1, "MIX ", K::kContainer, 0, 0},
-    {2, "SCN ", K::kContainer, 0, 0}, // the current mix
+    {2, "SCN ", K::kScene, 0, 0}, // the current mix
     {3, "IBRD", K::kContainer, 0, 0},
     {4, "ANLG", K::kContainer, 0, 0},
     {5, "CNSL", K::kList, 8, 0}, // 4 XLR inputs, then 4 TRS inputs
@@ -39,7 +39,8 @@ constexpr SXNPJNode kTree[] = {
     {5, "PORT", K::kIds, 40, kItem},
     {3, "CH  ", K::kGroup, 32, 0},
     {4, "STRP", K::kStrip, kXNPJStripInput, kItem},
-    // "RTN " would stand here: a list of no items in this program.
+    {3, "RTN ", K::kGroup, 0, 0}, // return strips: none on this console
+    {4, "STRP", K::kStrip, kXNPJStripInput, kItem},
     {3, "MAIN", K::kGroup, 3, 0}, // MAIN 1, MAIN 2, MAIN C
     {4, "STRP", K::kStrip, kXNPJStripMain, kItem},
     {3, "AUX ", K::kGroup, 8, 0},
@@ -52,12 +53,14 @@ constexpr SXNPJNode kTree[] = {
     {5, "MAIN", K::kBits, 3, 0},
     {5, "AUX ", K::kBits, 8, 0},
     {5, "MTX ", K::kBits, 4, 0},
-    {3, "OSC ", K::kContainer, 0, 0}, // oscillator; its "EXT " list has no items
+    {3, "OSC ", K::kOsc, 0, 0}, // oscillator
     {4, "COM ", K::kRecord, 6, 0},
     {4, "ASGN", K::kWrapper, 0, 0},
     {5, "MAIN", K::kBits, 3, 0},
     {5, "AUX ", K::kBits, 8, 0},
     {5, "MTX ", K::kBits, 4, 0},
+    {4, "EXT ", K::kGroup, 0, 0}, // further oscillators: none on this console
+    {5, "OSC ", K::kContainer, 0, kItem},
     {3, "MGRP", K::kGroup, 4, 0}, // mute groups
     {4, "GRP ", K::kContainer, 0, kItem},
     {5, "NAME", K::kName, 6, kExt},
@@ -177,7 +180,7 @@ constexpr SXNPJStripNode kStrip[] = {
     {1, "MST ", K::kRecord, {0, 4, 4, 4}, 0},
     {1, "MAIN", K::kRecord, {10, 0, 10, 0}, 0}, // send to MAIN
     {1, "FLT ", K::kRecord, {10, 0, 0, 0}, 0},
-    {1, "EQ  ", K::kList, {4, 8, 8, 8}, 0}, // bands
+    {1, "EQ  ", K::kEq, {4, 8, 8, 8}, 0}, // bands
     {2, "COM ", K::kRecord, {4, 4, 4, 4}, 0},
     {2, "BAND", K::kRecord, {8, 8, 8, 8}, kItem},
     {1, "GATE", K::kContainer, {1, 0, 0, 0}, 0},
@@ -199,14 +202,15 @@ constexpr SXNPJStripNode kStrip[] = {
     {2, "SEND", K::kRecord, {6, 6, 6, 0}, kItem},
     {1, "DIR ", K::kGroup, {1, 0, 0, 0}, 0},
     {2, "SEND", K::kRecord, {6, 0, 0, 0}, kItem},
-    // "CHRX" would stand here: a list of no items in this program.
+    {1, "CHRX", K::kGroup, {0, 0, 0, 0}, 0}, // no strip kind has any
+    {2, "SEND", K::kRecord, {0, 0, 0, 0}, kItem},
     {1, "DLY ", K::kRecord, {0, 12, 12, 12}, 0},
     {1, "GRP ", K::kSingle, {0, 1, 0, 0}, 0},
     {2, "FDR ", K::kRecord, {0, 4, 0, 0}, 0},
 };
 
-static_assert(std::size(kTree) == 155);
-static_assert(std::size(kStrip) == 31);
+static_assert(std::size(kTree) == 159);
+static_assert(std::size(kStrip) == 33);
 
 } // namespace
 

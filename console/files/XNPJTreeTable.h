@@ -29,6 +29,9 @@ enum class EXNPJNode : std::uint8_t {
     kSingle,    // one child, found by one forward search
     kInPortCh,  // input port channel: kind, length, settings (record of `size`)
     kOutPortCh, // output port channel: kind, length, settings (record of `size`)
+    kEq,        // a strip's EQ: u16 band count, its common record, `size` bands
+    kScene,     // the current mix's scene: children of different tags, its groups counted
+    kOsc,       // the oscillator: children of different tags, its further oscillators counted
 };
 
 enum EXNPJNodeFlag : std::uint8_t {

@@ -3,13 +3,18 @@
 #include "console/files/CXNPJDataStreamChunk.h"
 #include "console/files/XNPJTreeTable.h"
 #include "console/params/PrmImageDefaults.h"
+#include "console/params/SMixScenePrm.h"
+#include "console/params/SPrmDesc.h"
 #include "console/project/CXNPJConvInfoPrm.h"
 #include "console/project/CXNPJProjLibraries.h"
 #include "console/project/CXNPJProjUserPrm.h"
 #include "console/project/CXNPJProjectBinder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace project {
 
@@ -39,6 +44,10 @@ std::int32_t ReadTopStep(CDataStreamRW& root, Read&& read)
     }
     return result;
 }
+// The shapes of "MIX " read: the current mix alone (mix bit), the monitor
+// and meter settings alone (system bit).
+constexpr const char* kMixSceneShape[] = {"SCN "};
+constexpr const char* kMixSystemShape[] = {"MON ", "METR"};
 
 // Reads one top section: forward from where the last one ended, then once
 // more from behind INFO, so that sections may stand in any order.
@@ -159,9 +168,16 @@ std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& 
     // the default, not the present value; it is applied only when found.
     std::uint8_t* mix = m_image->console + kMixOffset;
     if (!m_skip.Test(kSectionMix)) {
+        // Offline a file's memory recorder is not read: it stays as it is.
+        const prm::SMixSceneBlock* recorder = prm::FindMixSceneBlock(prm::kBlockMemRec);
+        std::vector<std::uint8_t> kept(mix + recorder->offset, mix + recorder->offset + recorder->size * recorder->count);
         (void)prm::SetMixImageDefaults(mix, 0);
+        if (!m_host.IsOnline()) {
+            std::copy(kept.begin(), kept.end(), mix + recorder->offset);
+        }
     }
     CPresence mixPresence;
+    CPresence mixSysPresence;
     CPresence sysPresence;
     CPresence pmPresence;
     CPresence ziraPresence;
@@ -169,17 +185,21 @@ std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& 
         const char* tag;
         CPresence* presence;
         int bit;
+        std::span<const char* const> shape; // the children read, all when empty
     };
-    const bool wantMix = !m_skip.Test(kSectionMix) || !m_skip.Test(kSectionSystem);
     const SStep steps[] = {
-        {wantMix ? "MIX " : nullptr, &mixPresence, kSectionMix},
-        {!m_skip.Test(kSectionSystem) ? "SYS " : nullptr, &sysPresence, kSectionSystem},
-        {"KP9 ", &pmPresence, kSectionPmUnit},
-        {"ZIRA", &ziraPresence, kSectionZira},
+        {!m_skip.Test(kSectionMix) ? "MIX " : nullptr, &mixPresence, kSectionMix, kMixSceneShape},
+        {!m_skip.Test(kSectionSystem) ? "MIX " : nullptr, &mixSysPresence, kSectionSystem, kMixSystemShape},
+        {!m_skip.Test(kSectionSystem) ? "SYS " : nullptr, &sysPresence, kSectionSystem, {}},
+        {"KP9 ", &pmPresence, kSectionPmUnit, {}},
+        {"ZIRA", &ziraPresence, kSectionZira, {}},
     };
     for (const SStep& step : steps) {
         if (step.tag == nullptr) {
             continue;
+        }
+        if (auto* shaped = dynamic_cast<CXNPJContainerPrm*>(tree.FindTop(step.tag)); shaped != nullptr) {
+            shaped->HoldOnly(step.shape);
         }
         std::int32_t result = ReadTop(tree, step.tag, root, *step.presence);
         // The personal mixers count only in files of this program.
@@ -207,7 +227,7 @@ std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& 
         }
     };
     apply(kSectionMix, binder.IsMixSceneRead());
-    apply(kSectionSystem, mixPresence.WasRead() || sysPresence.WasRead());
+    apply(kSectionSystem, mixSysPresence.WasRead() || sysPresence.WasRead());
     apply(kSectionNetwork, sysPresence.WasRead());
     // A truncated personal-mixer image is not applied.
     apply(kSectionPmUnit, pmPresence.WasRead() && binder.IsPmUnitComplete());

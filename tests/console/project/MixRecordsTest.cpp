@@ -20,6 +20,11 @@ constexpr std::size_t kAuxSend0 = kChannel0 + 132;
 constexpr std::size_t kOscillator = 8 + 12144;
 constexpr std::size_t kTalkback = 8 + 12140;
 constexpr std::size_t kMeter = 14980 + 4;
+constexpr std::size_t kRecorder = 8 + 14910;
+constexpr std::size_t kMonitorLevel = 14932;
+constexpr std::size_t kTempo = 8 + 14918;
+constexpr std::size_t kFxUnit = 8 + 12630;
+constexpr std::size_t kGeqRack = 8 + 13766 + 272;
 
 std::vector<std::string> Tags(const XNPJNode& node)
 {
@@ -196,6 +201,187 @@ TEST_F(MixRecordsTest, AnAlgorithmAnnouncingMoreValuesThanItHoldsRefusesTheFile)
     EXPECT_LT(LoadEdited(source.Save(), announce, test::kProgramCreator), 0);
     EXPECT_EQ(loaded.applies, 0);
     EXPECT_EQ(std::memcmp(loaded.live.get(), &before, sizeof(before)), 0);
+}
+
+TEST_F(MixRecordsTest, AGateWithoutAProcessorRecordIsAbsent)
+{
+    source.live->console[kChannel0 + 32] = 1; // gate on
+    const auto strip = [](XNPJNode& r) {
+        for (const char* processor : {"EXP ", "GATE", "DUCK"}) {
+            test::FirstStrip(r).Child("GATE").Remove(processor);
+        }
+    };
+    const Bytes file = source.Save();
+    std::vector<int> failed;
+    ASSERT_EQ(LoadEdited(file, strip, test::kConsoleCreator, &failed), 0);
+    EXPECT_EQ(failed, std::vector<int>{project::kSectionMix});
+    failed.clear();
+    ASSERT_EQ(LoadEdited(file, strip, test::kProgramCreator, &failed), 0);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(Host(kChannel0 + 32, 1), 1) << "the common record is read all the same";
+}
+
+// "MIX " is read in two shapes, the current mix under the mix bit and the
+// monitor and meter settings under the system bit: each fails its own bit.
+TEST_F(MixRecordsTest, TheMixIsReadInTwoShapesWithTheirOwnBits)
+{
+    source.live->console[kTempo] = 0x20;
+    project::StoreHost(source.live->console + kMonitorLevel, 2, -100);
+    const Bytes file = source.Save();
+    struct SShape {
+        const char* name;
+        std::function<void(XNPJNode&)> edit;
+        std::vector<int> failed;
+        bool mixLoaded;
+        bool monitorLoaded;
+    };
+    const SShape shapes[] = {
+        // What was read before the stop is kept, as in any section.
+        {"without meter settings", [](XNPJNode& r) { r.Child("MIX ").Remove("METR"); },
+         {project::kSectionSystem}, true, true},
+        {"without tempo", [](XNPJNode& r) { r.At({"MIX ", "SCN "}).Remove("TMP "); }, {project::kSectionMix}, false,
+         true},
+    };
+    for (const SShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        loaded = test::ProjectHost();
+        std::vector<int> failed;
+        ASSERT_EQ(LoadEdited(file, shape.edit, test::kConsoleCreator, &failed), 0);
+        EXPECT_EQ(failed, shape.failed);
+        EXPECT_EQ(Host(kTempo, 2) == 0x20 + (source.live->console[kTempo + 1] << 8), shape.mixLoaded);
+        EXPECT_EQ(Host(kMonitorLevel, -2) == -100, shape.monitorLoaded);
+    }
+    // A shape left out is not looked for: its part keeps the console's.
+    for (const int skipped : {project::kSectionMix, project::kSectionSystem}) {
+        SCOPED_TRACE(skipped);
+        loaded = test::ProjectHost();
+        test::ReadStream stream(file);
+        project::CDataReadProj reader(*stream, loaded);
+        (void)reader.GetSkipMap().Set(skipped);
+        ASSERT_EQ(reader.Execute(), 0);
+        EXPECT_FALSE(reader.GetFailedMap().Test(skipped));
+        EXPECT_EQ(Host(kMonitorLevel, -2) == -100, skipped != project::kSectionSystem);
+        EXPECT_EQ(Host(kTempo, 1) == 0x20, skipped != project::kSectionMix);
+    }
+}
+
+TEST_F(MixRecordsTest, ReturnStripsInAFileAreNotRead)
+{
+    const Bytes file = source.Save();
+    const auto returns = [](XNPJNode& r) {
+        XNPJNode& scene = r.At({"MIX ", "SCN "});
+        XNPJNode group = scene.Child("CH  ");
+        group.tag = "RTN ";
+        group.children.resize(1);
+        group.SetCount(1);
+        group.children[0].Child("COM ").bytes[2 + 3] = 1; // muted
+        scene.children.insert(scene.children.begin(), group);
+    };
+    ASSERT_EQ(LoadEdited(file, returns, test::kConsoleCreator), 0);
+    EXPECT_EQ(Host(kChannel0 + 10, 1), 0) << "channel 1 is not muted";
+    test::ProjectHost plain;
+    ASSERT_EQ(plain.Load(file), 0);
+    EXPECT_EQ(std::memcmp(plain.live->console, loaded.live->console, project::kConsoleMemorySize), 0);
+}
+
+TEST_F(MixRecordsTest, TheRecorderTravelsOnlyOnline)
+{
+    source.online = true;
+    source.live->console[kRecorder + 2] = 5;
+    project::StoreHost(source.live->console + kRecorder, 2, -300);
+    const Bytes file = source.Save();
+    (void)test::ParseFile(file).At({"MIX ", "SCN ", "REC "});
+    EXPECT_EQ(test::ParseFile(loaded.Save()).Child("MIX ").Child("SCN ").children.size(),
+              test::ParseFile(file).Child("MIX ").Child("SCN ").children.size() - 1)
+        << "written offline without it";
+    loaded.live->console[kRecorder + 2] = 9;
+    ASSERT_EQ(loaded.Load(file), 0);
+    EXPECT_EQ(Host(kRecorder + 2, 1), 9) << "offline the recorder is left as it was";
+    loaded.online = true;
+    ASSERT_EQ(loaded.Load(file), 0);
+    EXPECT_EQ(Host(kRecorder + 2, 1), 5);
+    EXPECT_EQ(Host(kRecorder, -2), -300);
+}
+
+TEST_F(MixRecordsTest, AGeqRackOfTwoChannelsReadsTheFirst)
+{
+    const auto twoChannels = [](XNPJNode& r) {
+        XNPJNode& rack = r.At({"MIX ", "SCN ", "GEQ ", "UNIT", "RACK"});
+        XNPJNode second = rack.Child("CH  ");
+        rack.Child("CH  ").Child("COM ").bytes[2 + 0] = 1;
+        second.Child("COM ").bytes[2 + 0] = 2;
+        rack.children.push_back(second);
+        rack.SetCount(2);
+    };
+    ASSERT_EQ(LoadEdited(source.Save(), twoChannels, test::kConsoleCreator), 0);
+    EXPECT_EQ(Host(kGeqRack, 1), 1);
+}
+
+TEST_F(MixRecordsTest, EffectCodesOfTheFile)
+{
+    struct SCode {
+        std::uint16_t code;
+        std::int32_t algorithm;
+    };
+    for (const SCode c : {SCode{0, 12}, SCode{3, 3}, SCode{12, -1}, SCode{13, -1}, SCode{14, -1}, SCode{18, -1}}) {
+        SCOPED_TRACE(c.code);
+        const auto algo = [&c](XNPJNode& r) {
+            r.At({"MIX ", "SCN ", "FX  ", "UNIT", "PAT ", "ALGO"}).bytes = test::Cat({Bytes{0, 0}, test::U16(c.code),
+                                                                                        test::U16(0)});
+        };
+        ASSERT_EQ(LoadEdited(source.Save(), algo, test::kConsoleCreator), 0);
+        EXPECT_EQ(Host(kFxUnit + 12, -2), c.algorithm);
+        if (c.algorithm < 0) {
+            EXPECT_EQ(std::string(loaded.live->console + kFxUnit, loaded.live->console + kFxUnit + 12), "NONE        ");
+        }
+    }
+}
+
+// The talkback's and the oscillator's assignments are the same bytes: the
+// oscillator's, read after the talkback's, wins.
+TEST_F(MixRecordsTest, TheAssignmentReadLastWins)
+{
+    const Bytes file = source.Save();
+    const auto differ = [](XNPJNode& r) {
+        // "MAIN" bit tables: u16 bit count 3, then one byte of bits.
+        r.At({"MIX ", "SCN ", "TB  ", "ASGN", "MAIN"}).bytes.back() = 0x01;
+        r.At({"MIX ", "SCN ", "OSC ", "ASGN", "MAIN"}).bytes.back() = 0x02;
+    };
+    ASSERT_EQ(LoadEdited(file, differ, test::kConsoleCreator), 0);
+    EXPECT_EQ(Host(kTalkback + 12, 1), 0) << "MAIN 1 as the oscillator says";
+    EXPECT_EQ(Host(kTalkback + 13, 1), 1) << "MAIN 2";
+}
+
+TEST_F(MixRecordsTest, TheSceneCountsItsGroups)
+{
+    XNPJNode root = test::ParseFile(source.Save());
+    XNPJNode& scene = root.At({"MIX ", "SCN "});
+    struct SGroup {
+        const char* tag;
+        std::uint8_t count;
+    };
+    const SGroup groups[] = {{"CH  ", 32}, {"MAIN", 3}, {"AUX ", 8}, {"MTX ", 4}, {"MGRP", 4},
+                             {"DCA ", 4}, {"FX  ", 4}, {"GEQ ", 4}, {"XINS", 4}};
+    for (const SGroup& g : groups) {
+        SCOPED_TRACE(g.tag);
+        EXPECT_EQ(scene.Child(g.tag).head, (Bytes{0, 0, 0, g.count}));
+        EXPECT_EQ(scene.Child(g.tag).children.size(), g.count);
+    }
+    for (const XNPJNode& child : scene.children) {
+        EXPECT_NE(child.tag, "RTN ") << "the return strips have no members";
+    }
+}
+
+TEST_F(MixRecordsTest, AChangedMixOnlineSavesLoadsAndSavesTheSameBytes)
+{
+    source.online = true;
+    test::ChangeEverything(source);
+    const Bytes file = source.Save();
+    (void)test::ParseFile(file).At({"MIX ", "SCN ", "REC "});
+    loaded.online = true;
+    ASSERT_EQ(loaded.Load(file), 0);
+    EXPECT_EQ(std::memcmp(loaded.live->console + kRecorder, source.live->console + kRecorder, 8), 0);
+    EXPECT_EQ(loaded.Save(), file);
 }
 
 } // namespace

@@ -1,0 +1,102 @@
+#include "console/files/CXNPJMixEqPrm.h"
+
+#include <algorithm>
+
+namespace {
+
+// Lays the defaults of the EQ's own first band section (its own and its
+// converter's) into the band being read, and nothing else: the band read
+// goes to the buffer, not to the console.
+class CBandDefaults : public CXNPJConv {
+public:
+    explicit CBandDefaults(CXNPJRecordPrm& first) noexcept : m_first(first) {}
+    void Defaults(CXNPJPrm& section) override
+    {
+        auto& band = static_cast<CXNPJRecordPrm&>(section);
+        m_first.SetDefaults();
+        std::copy_n(m_first.GetRecord(), band.GetRecordSize(), band.GetRecord());
+        if (CXNPJConv* converter = m_first.GetConverter()) {
+            converter->Defaults(band);
+        }
+    }
+    void Export(CXNPJPrm& /*section*/) override {}
+    void Import(CXNPJPrm& /*section*/) override {}
+
+private:
+    CXNPJRecordPrm& m_first;
+};
+
+CXNPJRecordPrm* BandRecord(CXNPJPrm* band) { return dynamic_cast<CXNPJRecordPrm*>(band); }
+
+} // namespace
+
+void CXNPJMixEqPrm::SetDefaults()
+{
+    m_stored.clear();
+    m_bandsRead = 0;
+    SetReadCounts(0, 0);
+}
+
+std::int32_t CXNPJMixEqPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
+{
+    SetDefaults();
+    // A count that cannot be read leaves the chunk in error: the common
+    // record then reports itself absent and the chain judges that.
+    std::uint16_t stored = 0;
+    (void)chunk.ReadU16BE(stored);
+    SetReadCounts(stored, 0);
+    const std::int32_t result = ReadLeads(chunk);
+    if (result != kReadDone || stored == 0) {
+        return result;
+    }
+    return ReadBands(chunk, stored);
+}
+
+std::int32_t CXNPJMixEqPrm::ReadBands(CXNPJDataStreamChunk& chunk, std::uint16_t stored)
+{
+    CXNPJRecordPrm* first = BandRecord(GetChild(0));
+    if (first == nullptr) {
+        return kReadDone;
+    }
+    // A band of the shape of the EQ's own, read over their defaults.
+    m_bandSize = first->GetRecordSize();
+    CXNPJRecordPrm band(this, GetItemTag(), *first);
+    CBandDefaults defaults(*first);
+    band.SetConverter(&defaults);
+    for (std::int32_t i = 0; i < stored; ++i) {
+        const std::int32_t result = ReadChildOnce(&band, chunk);
+        if (result != kReadDone) {
+            return result;
+        }
+        if (!band.WasRead()) {
+            // Forgiven: the search stands at the chunk's end, so every later
+            // band is absent too.
+            break;
+        }
+        m_stored.insert(m_stored.end(), band.GetRecord(), band.GetRecord() + m_bandSize);
+        SetReadCounts(stored, ++m_bandsRead);
+    }
+    return kReadDone;
+}
+
+const std::uint8_t* CXNPJMixEqPrm::GetStoredBand(std::int32_t index) const noexcept
+{
+    const bool stored = index >= 0 && index < m_bandsRead && index < GetStoredCount();
+    return stored ? m_stored.data() + static_cast<std::size_t>(index) * m_bandSize : nullptr;
+}
+
+void CXNPJMixEqPrm::ImportRecord()
+{
+    const std::int32_t count = GetChildCount();
+    if (GetStoredCount() == 0 || GetStoredCount() != count || m_bandsRead != count) {
+        return;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        CXNPJRecordPrm* band = BandRecord(GetChild(i));
+        if (band == nullptr || band->GetRecordSize() != m_bandSize) {
+            continue;
+        }
+        std::copy_n(GetStoredBand(i), m_bandSize, band->GetRecord());
+        band->RunImport();
+    }
+}
