@@ -13,6 +13,7 @@
 #include "app/CEmuInitialize.h"
 #include "app/CEmuLibraries.h"
 #include "app/CEmuLibraryStore.h"
+#include "app/CEmuSceneServices.h"
 #include "app/CEmuSurface.h"
 #include "app/EmuPanelUpdates.h"
 #include "app/CEmuLevelMeters.h"
@@ -213,6 +214,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_drawObjects.reset();
     m_graphics.reset();
 
+    m_sceneServices.reset();
     m_libraryManagers.reset();
     m_libraryStore.reset();
     // Selection state, in reverse.
@@ -334,11 +336,13 @@ void CEmuConsoleSystem::BuildParameters()
 }
 
 // The flash library store over the entry and index areas of the emulated
-// flash; it registers its collector with the entry area.
+// flash; it registers its collector with the entry area. The scene memory
+// serves the user keys and leads the KP-9 memories of port B from here on.
 void CEmuConsoleSystem::BuildLibraries()
 {
     m_libraryStore = std::make_unique<CLibDataMemory>(m_flashStores->Library(), m_flashStores->LibraryIndex());
     m_libraryManagers = std::make_unique<CEmuLibraries>(*m_libraryStore, *m_service);
+    m_sceneServices = std::make_unique<CEmuSceneServices>(m_libraryManagers->Scenes());
 }
 
 // The selection state of the parameter model: the selected channel and the

@@ -28,6 +28,7 @@ class CEmuUnitStores;
 class CSystemScreens;
 class CLinkLibraryStore;
 class CEmuLibraries;
+class CEmuSceneServices;
 class CConsoleRecords;
 class CCurSceneRW;
 class CDspSceneRW;
@@ -201,6 +202,7 @@ private:
     // Libraries: the flash library store (formatted at the start).
     std::unique_ptr<CLibDataMemory> m_libraryStore;
     std::unique_ptr<CEmuLibraries> m_libraryManagers; // managers, scene memory, synchronisation, fades
+    std::unique_ptr<CEmuSceneServices> m_sceneServices; // the user keys' scenes, the KP-9 memories that follow
     std::unique_ptr<CSysGlobalWinID> m_sceneNoticeWinId; // the notice's single-instance window
     // Selection state.
     std::unique_ptr<CUISelectedCh> m_selectedCh;
