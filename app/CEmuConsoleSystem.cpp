@@ -72,6 +72,7 @@
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUIUserBtnManager.h"
 #include "console/surface/CZKT09SurfaceServices.h"
+#include "console/surface/CZKT90PrmRW.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUIVolumeHandler.h"
@@ -237,6 +238,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
         SetCurrentPrmRW(nullptr);
     }
     m_kp9Views.reset();
+    m_recorders.reset();
     if (m_personalMixersStarted) {
         StopZKT09Model();
     }
@@ -328,6 +330,8 @@ void CEmuConsoleSystem::BuildParameters()
     StartZKT09Model(m_service.get(), proj.GetPmUnitImage());
     m_personalMixersStarted = true;
     m_kp9Views = std::make_unique<CZKT09SurfaceServices>();
+    // The HR-90 store before the HMI task's start, whose listeners bind to it.
+    m_recorders = std::make_unique<CZKT90PrmStore>(m_service.get());
 
     // The tempo task follows the live mix's tempo from here on.
     auto& tempo = static_cast<CTempoTask&>(*m_tasks[0]);

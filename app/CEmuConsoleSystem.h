@@ -24,6 +24,7 @@ class CAppPreferences;
 class CConsoleLink;
 class CZKT09LinkSender;
 class CZKT09SurfaceServices;
+class CZKT90PrmStore;
 class CEmuUnitStores;
 class CSystemScreens;
 class CLinkLibraryStore;
@@ -192,6 +193,8 @@ private:
     bool m_personalMixersStarted = false;
     // The surface's views of the personal mixers and of port B (while the model runs).
     std::unique_ptr<CZKT09SurfaceServices> m_kp9Views;
+    // The HR-90 recorders' parameters and their notifier, which the HR-90 listeners bind to.
+    std::unique_ptr<CZKT90PrmStore> m_recorders;
     std::unique_ptr<CConsoleRecords> m_records;
     std::unique_ptr<CSysPrmStores> m_sysStores;
     std::unique_ptr<CCurSceneRW> m_currentScene;

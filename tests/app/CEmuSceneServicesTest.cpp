@@ -1,4 +1,4 @@
-#include "app/CEmuConsoleSystem.h"
+#include "tests/app/EmuSystemTestSupport.h"
 
 #include "console/hmi/CHMILEDManager.h"
 #include "console/kp9/CZKT09LinkSends.h"
@@ -14,7 +14,6 @@
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIUserBtnManager.h"
 #include "console/surface/CUIUserBtnServices.h"
-#include "platform/HeadlessWindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -69,11 +68,10 @@ private:
 };
 
 // The running application's scene memory with the user keys and the KP-9 units of port B.
-class EmuSceneServicesTest : public ::testing::Test {
+class EmuSceneServicesTest : public test::EmuSystemFixture {
 protected:
     EmuSceneServicesTest()
     {
-        platform::InstallWindowSystem(&windows);
         system->Start();
         CUsrPrmRW& user = system->GetSysStores().CurrentUser();
         (void)user.SetClamped(scene::kRecallRight, 1);
@@ -87,7 +85,6 @@ protected:
         CZiraSplitDevInfoManager::PostRemoveKind(GetZiraSplitDevManager(kPortB),
                                                  CZiraSplitDevInfoManager::kPersonalMixerKind);
         system.reset();
-        platform::InstallWindowSystem(nullptr);
     }
 
     [[nodiscard]] CSceneManager& Scenes() const { return *GetSceneManager(); }
@@ -111,8 +108,6 @@ protected:
         (void)system->GetUIManager().RouteKeyUp(kUserKey0);
     }
 
-    platform::HeadlessWindowSystem windows;
-    std::unique_ptr<CEmuConsoleSystem> system = std::make_unique<CEmuConsoleSystem>();
     CLedLog led;
 };
 
