@@ -14,6 +14,7 @@
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUIUserBtnManager.h"
 #include "console/surface/CUIUserBtnServices.h"
+#include "tests/console/screens/library/LibMessengerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ constexpr int kSceneCategory = 1;
 constexpr int kDirectRecall = 2;
 constexpr int kUndoRecall = 3;
 constexpr int kNext = 5;
+constexpr int kStore = 7;
 constexpr int kPortB = 1;
 
 class CLedLog : public CHMILEDListener {
@@ -78,9 +80,11 @@ protected:
         (void)user.SetClamped(scene::kStoreRight, 1);
         (void)user.SetClamped(scene::kConfirmRecall, 0);
         system->GetLEDManager().SetListener(kUserLed0, &led);
+        SetSceneMessenger(&messages);
     }
     ~EmuSceneServicesTest() override
     {
+        SetSceneMessenger(nullptr);
         system->GetLEDManager().SetListener(kUserLed0, nullptr);
         CZiraSplitDevInfoManager::PostRemoveKind(GetZiraSplitDevManager(kPortB),
                                                  CZiraSplitDevInfoManager::kPersonalMixerKind);
@@ -109,6 +113,7 @@ protected:
     }
 
     CLedLog led;
+    test::CRecordingMessengerT<CSceneMessenger> messages;
 };
 
 TEST_F(EmuSceneServicesTest, DirectRecall299RecallsScene299)
@@ -132,7 +137,7 @@ TEST_F(EmuSceneServicesTest, NextMovesTheScenesCursor)
     EXPECT_EQ(UserBtnServices().scenes->GetSelected(), 8);
 }
 
-TEST_F(EmuSceneServicesTest, TheUndoKeyLightsAfterARecallAndUndoesIt)
+TEST_F(EmuSceneServicesTest, TheUndoKeyLightsAfterARecallAndUndoesItOnConfirmation)
 {
     ASSERT_TRUE(Live().SetClamped(kCh1Level, -200));
     Store(4);
@@ -144,10 +149,34 @@ TEST_F(EmuSceneServicesTest, TheUndoKeyLightsAfterARecallAndUndoesIt)
     ASSERT_TRUE(Scenes().RequestRecall(4, nullptr, false, false));
     system->Tick();
     EXPECT_EQ(led.last, CHMILEDManager::kOn);
+    EXPECT_EQ(Live().Get(kCh1Level), -200);
 
-    // The key asks first; the confirmed undo brings the mix before the recall back.
-    Scenes().RequestUndo(true);
+    PressUserKey0();
+    ASSERT_EQ(messages.confirms.size(), 1u);
+    EXPECT_EQ(messages.confirms.back().text, "Undo last RECALL?");
+    EXPECT_EQ(messages.confirms.back().button, "UNDO");
+    EXPECT_EQ(Live().Get(kCh1Level), -200);
+    messages.AnswerOK();
     EXPECT_EQ(Live().Get(kCh1Level), -300);
+}
+
+TEST_F(EmuSceneServicesTest, StoreOpensTheStoreWindowAndARecallAsksWhenTheUserWantsIt)
+{
+    ASSERT_TRUE(Scenes().SetCursor(21, true));
+    Assign(kStore, 0);
+    PressUserKey0();
+    EXPECT_EQ(messages.storeWindows, std::vector<int>{21});
+
+    Store(299);
+    Store(298); // the scene in use
+    ASSERT_TRUE(system->GetSysStores().CurrentUser().SetClamped(scene::kConfirmRecall, 1));
+    Assign(kDirectRecall, 299);
+    PressUserKey0();
+    ASSERT_EQ(messages.confirms.size(), 1u);
+    EXPECT_EQ(messages.confirms.back().text, "Recall from SCENE #299?");
+    EXPECT_EQ(Scenes().GetCurrentNumber(), 298);
+    messages.AnswerOK();
+    EXPECT_EQ(Scenes().GetCurrentNumber(), 299);
 }
 
 TEST_F(EmuSceneServicesTest, LinkedScenesStoreAndRecallTheKP9MemoriesOfPortB)
