@@ -13,6 +13,7 @@
 #include "app/CEmuInitialize.h"
 #include "app/CEmuLibraries.h"
 #include "app/CEmuLibraryStore.h"
+#include "app/CEmuSceneServices.h"
 #include "app/CEmuSurface.h"
 #include "app/EmuPanelUpdates.h"
 #include "app/CEmuLevelMeters.h"
@@ -71,6 +72,7 @@
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUIUserBtnManager.h"
 #include "console/surface/CZKT09SurfaceServices.h"
+#include "console/surface/CZKT90PrmRW.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUIVolumeHandler.h"
@@ -213,6 +215,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_drawObjects.reset();
     m_graphics.reset();
 
+    m_sceneServices.reset();
     m_libraryManagers.reset();
     m_libraryStore.reset();
     // Selection state, in reverse.
@@ -235,6 +238,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
         SetCurrentPrmRW(nullptr);
     }
     m_kp9Views.reset();
+    m_recorders.reset();
     if (m_personalMixersStarted) {
         StopZKT09Model();
     }
@@ -326,6 +330,8 @@ void CEmuConsoleSystem::BuildParameters()
     StartZKT09Model(m_service.get(), proj.GetPmUnitImage());
     m_personalMixersStarted = true;
     m_kp9Views = std::make_unique<CZKT09SurfaceServices>();
+    // The HR-90 store before the HMI task's start, whose listeners bind to it.
+    m_recorders = std::make_unique<CZKT90PrmStore>(m_service.get());
 
     // The tempo task follows the live mix's tempo from here on.
     auto& tempo = static_cast<CTempoTask&>(*m_tasks[0]);
@@ -334,11 +340,13 @@ void CEmuConsoleSystem::BuildParameters()
 }
 
 // The flash library store over the entry and index areas of the emulated
-// flash; it registers its collector with the entry area.
+// flash; it registers its collector with the entry area. The scene memory
+// serves the user keys and leads the KP-9 memories of port B from here on.
 void CEmuConsoleSystem::BuildLibraries()
 {
     m_libraryStore = std::make_unique<CLibDataMemory>(m_flashStores->Library(), m_flashStores->LibraryIndex());
     m_libraryManagers = std::make_unique<CEmuLibraries>(*m_libraryStore, *m_service);
+    m_sceneServices = std::make_unique<CEmuSceneServices>(m_libraryManagers->Scenes());
 }
 
 // The selection state of the parameter model: the selected channel and the

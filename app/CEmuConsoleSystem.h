@@ -24,10 +24,12 @@ class CAppPreferences;
 class CConsoleLink;
 class CZKT09LinkSender;
 class CZKT09SurfaceServices;
+class CZKT90PrmStore;
 class CEmuUnitStores;
 class CSystemScreens;
 class CLinkLibraryStore;
 class CEmuLibraries;
+class CEmuSceneServices;
 class CConsoleRecords;
 class CCurSceneRW;
 class CDspSceneRW;
@@ -191,6 +193,8 @@ private:
     bool m_personalMixersStarted = false;
     // The surface's views of the personal mixers and of port B (while the model runs).
     std::unique_ptr<CZKT09SurfaceServices> m_kp9Views;
+    // The HR-90 recorders' parameters and their notifier, which the HR-90 listeners bind to.
+    std::unique_ptr<CZKT90PrmStore> m_recorders;
     std::unique_ptr<CConsoleRecords> m_records;
     std::unique_ptr<CSysPrmStores> m_sysStores;
     std::unique_ptr<CCurSceneRW> m_currentScene;
@@ -201,6 +205,7 @@ private:
     // Libraries: the flash library store (formatted at the start).
     std::unique_ptr<CLibDataMemory> m_libraryStore;
     std::unique_ptr<CEmuLibraries> m_libraryManagers; // managers, scene memory, synchronisation, fades
+    std::unique_ptr<CEmuSceneServices> m_sceneServices; // the user keys' scenes, the KP-9 memories that follow
     std::unique_ptr<CSysGlobalWinID> m_sceneNoticeWinId; // the notice's single-instance window
     // Selection state.
     std::unique_ptr<CUISelectedCh> m_selectedCh;

@@ -1,4 +1,4 @@
-#include "app/CEmuConsoleSystem.h"
+#include "tests/app/EmuSystemTestSupport.h"
 
 #include "app/EmuBridge.h"
 #include "console/hmi/CHMIKeyManager.h"
@@ -40,18 +40,7 @@ public:
     }
 };
 
-class EmuSurfaceWiringTest : public ::testing::Test {
-protected:
-    EmuSurfaceWiringTest() { platform::InstallWindowSystem(&windows); }
-    ~EmuSurfaceWiringTest() override
-    {
-        system.reset();
-        platform::InstallWindowSystem(nullptr);
-    }
-
-    platform::HeadlessWindowSystem windows;
-    std::unique_ptr<CEmuConsoleSystem> system = std::make_unique<CEmuConsoleSystem>();
-};
+using EmuSurfaceWiringTest = test::EmuSystemFixture;
 
 TEST_F(EmuSurfaceWiringTest, TheStartMakesTheSurfaceManagersCurrent)
 {

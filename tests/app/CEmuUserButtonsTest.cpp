@@ -1,4 +1,4 @@
-#include "app/CEmuConsoleSystem.h"
+#include "tests/app/EmuSystemTestSupport.h"
 
 #include "console/params/CPrmRW.h"
 #include "console/params/CSceneRW.h"
@@ -6,26 +6,10 @@
 #include "console/surface/CUIKeyRoutes.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUIUserBtnManager.h"
-#include "platform/HeadlessWindowSystem.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
-class EmuUserButtonsTest : public ::testing::Test {
-protected:
-    EmuUserButtonsTest() { platform::InstallWindowSystem(&windows); }
-    ~EmuUserButtonsTest() override
-    {
-        system.reset();
-        platform::InstallWindowSystem(nullptr);
-    }
-
-    platform::HeadlessWindowSystem windows;
-    std::unique_ptr<CEmuConsoleSystem> system = std::make_unique<CEmuConsoleSystem>();
-};
+using EmuUserButtonsTest = test::EmuSystemFixture;
 
 TEST_F(EmuUserButtonsTest, TheCurrentUsersAssignmentRunsFromTheUserKeyUntilTheTaskEnds)
 {

@@ -500,11 +500,14 @@ void CTargetScene::ToggleLock(int number)
     lib::RunLibCommand(CCmdHandler::New<CCmdLibSetLock>(*this, number, !GetData().IsLocked(number)));
 }
 
+bool CTargetScene::IsUndoAvailable() const
+{
+    return IsOnline() ? GetSysPrmRW().Get(scene::kUndoAvailable) != 0 : m_undo.current.number >= 0;
+}
+
 void CTargetScene::RequestUndo(bool confirmed)
 {
-    const bool available =
-        IsOnline() ? GetSysPrmRW().Get(scene::kUndoAvailable) != 0 : m_undo.current.number >= 0;
-    if (!available) {
+    if (!IsUndoAvailable()) {
         return;
     }
     CSceneMessenger& messages = GetSceneMessenger();

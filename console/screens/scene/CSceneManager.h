@@ -157,6 +157,8 @@ public:
     void ToggleLock(int number);
     void RequestUndo(bool confirmed);
     bool PerformUndo();
+    // Online the console's flag says; offline whether a recall left an undo.
+    [[nodiscard]] bool IsUndoAvailable() const;
     [[nodiscard]] int SetInfo(int number, std::span<const std::uint8_t, scene::kInfoSize> info, std::uint16_t origin);
     [[nodiscard]] int SetInfoFromConsole(int number, std::span<const std::uint8_t, scene::kInfoSize> info,
                                          std::uint16_t origin);
