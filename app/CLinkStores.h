@@ -1,9 +1,9 @@
 #pragma once
 
-// What the library transfer reads and writes on the computer's side: the
-// library entries by kind, the current mix, the ZIRA unit lists and the
-// KP-9 unit images. The scene memory and the user libraries are reached
-// through CLinkLibraryAccess.
+// Where the library transfer stores what arrives on the computer's side: the
+// library entries by kind, the current mix and the ZIRA unit lists. What
+// leaves is read by the link's setuppers (console/link/CLibSetupper); the
+// current mix they read is the one bound here.
 
 #include "app/EmuConsoleServices.h"
 
