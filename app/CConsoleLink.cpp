@@ -1,7 +1,6 @@
 #include "app/CConsoleLink.h"
 
 #include "console/hmi/MessageWindowRequest.h"
-#include "console/library/CLibManager.h"
 
 #include "app/CLibMsgParsers.h"
 #include "app/CMainFrame.h"
@@ -10,6 +9,8 @@
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleServices.h"
 #include "console/link/ConsoleDataSplit.h"
+#include "console/link/CLibPUT1Msg.h"
+#include "console/link/CLibSetupper.h"
 #include "console/link/LibMsgFrames.h"
 #include "console/link/UnitSysExMap.h"
 #include "console/params/CSysPrmStores.h"
@@ -133,7 +134,8 @@ CConsoleLink::CConsoleLink()
     : m_devInfo({.deviceByte = [this] { return m_receiver.GetDeviceByte(); },
                  .systemParam = [](std::int32_t id) { return GetCurrentSystemValue(id); },
                  .current = &m_currentView,
-                 .linkControl = [](std::int32_t code) { return LinkControlValue(code); }})
+                 .linkControl = [](std::int32_t code) { return LinkControlValue(code); },
+                 .currentMix = [this] { return CurrentMix(); }})
 {
     m_input.SetHandler(&m_handler, -1);
 }
@@ -305,18 +307,8 @@ bool CConsoleLink::SendFrames(const std::vector<std::vector<std::uint8_t>>& fram
 
 bool CConsoleLink::SendLibEntry(std::int32_t kind, std::int32_t entry)
 {
-    CLinkLibraryAccess* libraries = m_libraries.load(std::memory_order_acquire);
-    SLinkEntry content;
-    if (libraries == nullptr || !libraries->ReadEntry(kind, entry, content)) return false;
-    libmsg::SFrameSpec frameDesc;
-    frameDesc.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
-    frameDesc.startPacked = m_devInfo.GetLibMsgAddress(kind);
-    frameDesc.frameSize = m_devInfo.GetFrameSize();
-    if (content.empty) return SendFrames(libmsg::BuildFrames(frameDesc, libmsg::EmptyEntryHeader(entry), {}));
-    const libmsg::Bytes packed = libmsg::Pack8to7(content.data);
-    const libmsg::Bytes header =
-        libmsg::EntryHeader(entry, content.format, content.locked, static_cast<std::uint32_t>(packed.size()));
-    return SendFrames(libmsg::BuildFrames(frameDesc, header, packed));
+    const std::unique_ptr<CLibSetupper> setupper = m_devInfo.MakeEntrySetupper(kind, entry);
+    return setupper != nullptr && SendFrames(libmsg::BuildLibPUT1Msg(m_devInfo, *setupper));
 }
 
 bool CConsoleLink::SendCurrentScene(std::int32_t origin)
@@ -337,73 +329,18 @@ bool CConsoleLink::SendGeqRack(std::int32_t rack, std::int32_t origin)
     return origin != kOriginConsole && SendLibEntry(libmsg::kKindGeqRack, rack);
 }
 
-namespace {
-
-// The name (type 0) or the scene info (type 8) of a library entry as an edit carries it.
-bool ReadEditNameOrInfo(std::int32_t kind, std::int32_t entry, std::int32_t editType, libmsg::Bytes& data)
-{
-    constexpr std::size_t kSceneInfoSize = 18;
-    CLibManager* manager = CLibManager::Find(kind);
-    if (manager == nullptr || !manager->IsValidEntry(entry) || !manager->GetData().Exists(entry)) return false;
-    if (editType == 8) {
-        if (kind != 0) return false;
-        data.assign(kSceneInfoSize, 0);
-        return manager->GetData().GetInfo(entry, data);
-    }
-    const auto length = static_cast<std::size_t>(manager->GetData().NameLength());
-    std::vector<char> name(length + 1, '\0');
-    if (!manager->GetData().ReadName(entry, name, false)) return false;
-    data.assign(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length));
-    return true;
-}
-
-} // namespace
-
 bool CConsoleLink::SendLibEditPUT1(std::int32_t kind, std::int32_t entry, std::int32_t editType)
 {
-    constexpr std::int32_t kRecallNotice = 6;
     const COnlineManager* manager = COnlineManager::Get();
     if (manager != nullptr && manager->GetState() == COnlineManager::kStateOnline && !IsValidLibKind(kind)) return false;
-    if (editType == kRecallNotice) return false;
-    libmsg::Bytes data;
-    switch (editType) {
-    case 1: // delete and close the gap
-    case 4: // clear
-        break;
-    case 2: // replace, insert and replace raw: the entry
-    case 3:
-    case 7:
-    case 5: { // lock: the lock state
-        CLinkLibraryAccess* libraries = m_libraries.load(std::memory_order_acquire);
-        SLinkEntry content;
-        if (libraries == nullptr || !libraries->ReadEntry(kind, entry, content) || content.empty) return false;
-        data = editType == 5 ? libmsg::Bytes{static_cast<std::uint8_t>(content.locked ? 1 : 0)} : content.data;
-        break;
-    }
-    case 0:   // rename: the name
-    case 8: { // scene information: the 18 bytes of the entry's info
-        if (!ReadEditNameOrInfo(kind, entry, editType, data)) return false;
-        break;
-    }
-    default:
-        return false;
-    }
-    libmsg::SFrameSpec frameDesc;
-    frameDesc.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
-    frameDesc.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
-    frameDesc.frameSize = m_devInfo.GetFrameSize();
-    const libmsg::Bytes packed = libmsg::Pack8to7(data);
-    return SendFrames(libmsg::BuildFrames(
-        frameDesc, libmsg::EditHeader(entry, editType, static_cast<std::uint32_t>(packed.size())), packed));
+    const std::unique_ptr<CLibSetupper> setupper = m_devInfo.MakeEditSetupper(kind, entry, editType);
+    return setupper != nullptr && SendFrames(libmsg::BuildLibPUT1Msg(m_devInfo, *setupper));
 }
 
 bool CConsoleLink::SendLibEditGET1(std::int32_t kind, std::int32_t entry, std::int32_t editType)
 {
-    libmsg::SFrameSpec frameDesc;
-    frameDesc.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
-    frameDesc.command = sysex::kCmdGet1;
-    frameDesc.startPacked = libmsg::kAreaEdit << 24 | (kind & 0x7F) << 16;
-    return SendFrames(libmsg::BuildFrames(frameDesc, libmsg::EditHeader(entry, editType, 0), {}));
+    const std::unique_ptr<CLibSetupper> setupper = m_devInfo.MakeEditSetupper(kind, entry, editType);
+    return setupper != nullptr && SendFrames(libmsg::BuildLibGET1Msg(m_devInfo, *setupper));
 }
 
 bool CConsoleLink::SendLibCtrlMsg(std::int32_t kind, std::int32_t entry, std::int32_t targetKind,
@@ -433,17 +370,9 @@ bool CConsoleLink::SendLibCtrlMsg(std::int32_t kind, std::int32_t entry, std::in
 
 bool CConsoleLink::SendUnitList(std::int32_t port, std::int32_t model, std::int32_t origin)
 {
-    const CEmuUnitStores* units = m_units.load(std::memory_order_acquire);
-    if (origin == kOriginConsole || model != CEmuUnitStores::kModelKP9 || units == nullptr) return false;
-    const std::vector<std::uint8_t> records = units->WireUnitList(port);
-    const libmsg::Bytes packed = libmsg::Pack8to7(records);
-    libmsg::SFrameSpec frameDesc;
-    frameDesc.device = static_cast<std::uint8_t>(m_devInfo.GetDeviceByte());
-    frameDesc.startPacked = libmsg::kAreaUnitList << 24 | ((port & 1) << 6 | model) << 16;
-    frameDesc.frameSize = m_devInfo.GetFrameSize();
-    const auto count = static_cast<std::int32_t>(records.size() / CEmuUnitStores::kUnitRecord);
-    return SendFrames(
-        libmsg::BuildFrames(frameDesc, libmsg::UnitListHeader(count, static_cast<std::uint32_t>(packed.size())), packed));
+    if (origin == kOriginConsole) return false;
+    CZiraUnitListSetupper setupper(port, model);
+    return SendFrames(libmsg::BuildLibPUT1Msg(m_devInfo, setupper));
 }
 
 bool CConsoleLink::SendUnitLibRequest(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t size)
@@ -453,18 +382,28 @@ bool CConsoleLink::SendUnitLibRequest(std::int32_t port, std::int32_t unit, std:
 }
 
 bool CConsoleLink::SendUnitLibEntry(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t entry,
-                                    std::span<const std::uint8_t> data, std::int32_t origin)
+                                    std::int32_t origin)
 {
     if (origin == kOriginConsole || !m_output.IsOpen()) return false;
     const CZKT09MidiDevInfo device(port, unit);
-    libmsg::SFrameSpec frameDesc;
-    frameDesc.device = static_cast<std::uint8_t>(device.GetDeviceByte());
-    frameDesc.model = sysex::kModelUnit;
-    frameDesc.startPacked = device.GetLibMsgAddress(type);
-    frameDesc.frameSize = m_devInfo.GetFrameSize();
-    const libmsg::Bytes packed = libmsg::Pack8to7(data);
-    const libmsg::Bytes header = libmsg::EntryHeader(entry, 0, false, static_cast<std::uint32_t>(packed.size()));
-    return SendFrames(libmsg::BuildFrames(frameDesc, header, packed));
+    const std::unique_ptr<CLibSetupper> setupper = device.MakeEntrySetupper(type, entry);
+    return setupper != nullptr && SendFrames(libmsg::BuildLibPUT1Msg(device, *setupper));
+}
+
+bool CConsoleLink::SendUnitMemoryName(std::int32_t port, std::int32_t unit, std::int32_t entry, const char* name16,
+                                      std::int32_t origin)
+{
+    if (origin == kOriginConsole || !m_output.IsOpen()) return false;
+    const CZKT09MidiDevInfo device(port, unit);
+    CZKT09LibMemoryNameSetupper setupper(port, unit, entry);
+    setupper.SetName(name16);
+    return SendFrames(libmsg::BuildLibPUT1Msg(device, setupper));
+}
+
+const CSceneRW* CConsoleLink::CurrentMix() const noexcept
+{
+    const CLinkLibraryAccess* libraries = m_libraries.load(std::memory_order_acquire);
+    return libraries != nullptr ? libraries->CurrentMix() : nullptr;
 }
 
 void CConsoleLink::SetSyncedOptions(bool scenes, bool libraries) noexcept

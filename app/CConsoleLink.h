@@ -143,9 +143,13 @@ public:
     // The KP-9 unit list of a port (model code 5 only), unless it came from the console.
     bool SendUnitList(std::int32_t port, std::int32_t model, std::int32_t origin);
     bool SendUnitLibRequest(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t size);
-    // A KP-9 library message of a type (the data as the unit takes it), unless the change came from the console.
+    // A KP-9 library message of a type (0, 2, 4, 5) from the unit's image,
+    // unless the change came from the console.
     bool SendUnitLibEntry(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t entry,
-                          std::span<const std::uint8_t> data, std::int32_t origin);
+                          std::int32_t origin);
+    // A KP-9 memory name (type 3; 16 characters), unless the change came from the console.
+    bool SendUnitMemoryName(std::int32_t port, std::int32_t unit, std::int32_t entry, const char* name16,
+                            std::int32_t origin);
     // Whole frames, each sent without its F0 and F7.
     bool SendFrames(const std::vector<std::vector<std::uint8_t>>& frames);
     [[nodiscard]] const CKQ64MidiDevInfoVari& DevInfo() const noexcept { return m_devInfo; }
@@ -187,6 +191,8 @@ public:
 
 private:
     bool Send(const LVariData& body, bool wait = false);
+    // The current mix of the bound stores (none before they are bound).
+    [[nodiscard]] const CSceneRW* CurrentMix() const noexcept;
 
     CLinkPosterToFrame m_poster;
     CLinkBridgeHooks m_hooks;

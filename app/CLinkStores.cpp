@@ -1,33 +1,16 @@
 #include "app/CLinkStores.h"
 
 #include "app/COnlineManager.h"
+#include "console/link/CLibSetupper.h"
 #include "console/params/CSceneRW.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 #include "console/stage/CZiraVirtualSplitUnitManager.h"
-#include "console/library/CLibDataScene.h"
 #include "console/library/CLibManager.h"
 #include "console/library/CPrmSyncManager.h"
-#include "console/screens/scene/CSceneManager.h"
 
 #include <algorithm>
 #include <cstring>
-
-bool CLinkLibraryStore::ReadCurrentMix(SLinkEntry& out) const
-{
-    if (m_current == nullptr) return false;
-    const prm::MixSceneSpan image = m_current->GetImage();
-    out.empty = false;
-    out.data.assign(image.begin(), image.end());
-    out.data.resize(kMixEntrySize, 0);
-    // The image is followed by the current scene's name and info.
-    if (const CSceneManager* scenes = GetSceneManager()) {
-        const scene::SCurrentScene& record = scenes->GetCurrent();
-        std::copy(record.name.begin(), record.name.end(), out.data.begin() + SLibScenePrm::kNameOffset);
-        std::copy(record.info.begin(), record.info.end(), out.data.begin() + SLibScenePrm::kInfoOffset);
-    }
-    return true;
-}
 
 bool CLinkLibraryStore::StoreCurrentMix(const SLinkEntry& in)
 {
@@ -61,20 +44,6 @@ CEmuUnitStores::~CEmuUnitStores()
 {
     m_onlineLink.reset();
     DeleteZiraVirtualSplitUnitManager();
-}
-
-bool CLinkLibraryStore::ReadEntry(std::int32_t kind, std::int32_t entry, SLinkEntry& out)
-{
-    out = SLinkEntry{};
-    if (kind == kCurrentMix) return entry == 0 && ReadCurrentMix(out);
-    CLibManager* manager = CLibManager::Find(kind);
-    if (manager == nullptr || !manager->IsValidEntry(entry)) return false;
-    std::vector<std::uint8_t> form;
-    if (manager->GetRawEntry(entry, form) != lib::kResultOK) return true;
-    out.empty = false;
-    out.locked = manager->GetData().IsLocked(entry);
-    out.data = std::move(form);
-    return true;
 }
 
 bool CLinkLibraryStore::StoreEntry(std::int32_t kind, std::int32_t entry, const SLinkEntry& in)
@@ -123,14 +92,9 @@ void CEmuUnitStores::StoreZiraUnitList(std::int32_t port, std::int32_t model, st
 
 std::vector<std::uint8_t> CEmuUnitStores::WireUnitList(std::int32_t port) const
 {
-    const CZiraSplitUnitInfo& list = GetZiraSplitDevManager(port).GetUnitList();
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(list.GetCount()) * kUnitRecord);
-    for (std::int32_t n = 0; n < list.GetCount(); ++n) {
-        const std::span<std::uint8_t, kUnitRecord> record(out.data() + static_cast<std::size_t>(n) * kUnitRecord,
-                                                          kUnitRecord);
-        ZiraSplitDevToWire(*list.At(n), record);
-    }
-    return out;
+    CZiraUnitListSetupper setupper(port, kModelKP9);
+    if (!setupper.Prepare()) return {};
+    return {setupper.Data().begin(), setupper.Data().end()};
 }
 
 std::vector<std::int32_t> CEmuUnitStores::UnitIds(std::int32_t port) const

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the library transfer reads and writes on the computer's side: the
-// library entries by kind, the current mix, the ZIRA unit lists and the
-// KP-9 unit images. The scene memory and the user libraries are reached
-// through CLinkLibraryAccess.
+// Where the library transfer stores what arrives on the computer's side: the
+// library entries by kind, the current mix and the ZIRA unit lists. What
+// leaves is read by the link's setuppers (console/link/CLibSetupper); the
+// current mix they read is the one bound here.
 
 #include "app/EmuConsoleServices.h"
 
@@ -28,8 +28,8 @@ struct SLinkEntry {
 class CLinkLibraryAccess {
 public:
     virtual ~CLinkLibraryAccess() = default;
-    // The entry of a kind (64 the current mix, entry 0); false when the kind cannot be read.
-    [[nodiscard]] virtual bool ReadEntry(std::int32_t kind, std::int32_t entry, SLinkEntry& out) = 0;
+    // The current mix that leaves as kind 64 (none: it cannot be sent).
+    [[nodiscard]] virtual const CSceneRW* CurrentMix() const noexcept = 0;
     // True only when the entry was stored (an empty one: cleared).
     [[nodiscard]] virtual bool StoreEntry(std::int32_t kind, std::int32_t entry, const SLinkEntry& in) = 0;
 };
@@ -46,11 +46,10 @@ public:
     static constexpr std::uint16_t kLinkOrigin = 0x1000;
 
     CLinkLibraryStore(CSceneRW* current, CDspSceneRW* liveMix) noexcept : m_current(current), m_liveMix(liveMix) {}
-    [[nodiscard]] bool ReadEntry(std::int32_t kind, std::int32_t entry, SLinkEntry& out) override;
+    [[nodiscard]] const CSceneRW* CurrentMix() const noexcept override { return m_current; }
     [[nodiscard]] bool StoreEntry(std::int32_t kind, std::int32_t entry, const SLinkEntry& in) override;
 
 private:
-    [[nodiscard]] bool ReadCurrentMix(SLinkEntry& out) const;
     [[nodiscard]] bool StoreCurrentMix(const SLinkEntry& in);
 
     CSceneRW* m_current;
@@ -81,7 +80,7 @@ public:
     // A received unit list (12-byte big-endian records) replaces the port's units of that kind.
     void StoreZiraUnitList(std::int32_t port, std::int32_t model, std::span<const std::uint8_t> data,
                            std::int32_t count);
-    // The port's personal-mixer list as the wire carries it.
+    // The port's personal-mixer list as the wire carries it (the unit list message's content).
     [[nodiscard]] std::vector<std::uint8_t> WireUnitList(std::int32_t port) const;
     // The unit ids of a port's personal-mixer list, in order.
     [[nodiscard]] std::vector<std::int32_t> UnitIds(std::int32_t port) const;

@@ -177,3 +177,71 @@ std::optional<SRemoteParam> RemoteToParam(SRemoteCode code) noexcept
     if (isOn) return SRemoteParam{Id(block, index, on), code.value ? 1 : 0};
     return SRemoteParam{Id(block, index, level), RemoteLevelTable()[code.value & 0x7F]};
 }
+
+// ------------------------------------------------------------- setuppers
+
+namespace {
+
+// The user and preset libraries (not the current mix or the racks).
+bool IsLibraryKind(std::int32_t kind) noexcept
+{
+    return libmsg::MaxEntrySize(kind) == libmsg::kLargestLibraryEntry;
+}
+
+} // namespace
+
+std::unique_ptr<CLibSetupper> CMidiDevInfo::MakeEntrySetupper(std::int32_t /*kind*/, std::int32_t /*entry*/) const
+{
+    return nullptr;
+}
+
+std::unique_ptr<CLibSetupper> CMidiDevInfo::MakeEditSetupper(std::int32_t /*kind*/, std::int32_t /*entry*/,
+                                                             std::int32_t /*editType*/) const
+{
+    return nullptr;
+}
+
+std::unique_ptr<CLibSetupper> CMidiDevInfo::MakeInfoSetupper(std::int32_t kind, std::int32_t entry) const
+{
+    return MakeEntrySetupper(kind, entry);
+}
+
+std::unique_ptr<CLibSetupper> CZKT09MidiDevInfo::MakeEntrySetupper(std::int32_t type, std::int32_t entry) const
+{
+    switch (type) {
+    case 0: return std::make_unique<CZKT09LibCurSceneSetupper>(m_port, m_unit, entry);
+    case 2: return std::make_unique<CZKT09LibSystemSetupper>(m_port, m_unit, entry);
+    case 3: return std::make_unique<CZKT09LibMemoryNameSetupper>(m_port, m_unit, entry);
+    case 4: return std::make_unique<CZKT09LibMixAndSystemSetupper>(m_port, m_unit, entry);
+    case 5: return std::make_unique<CZKT09LibAllMemorySetupper>(m_port, m_unit, entry);
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<CLibSetupper> CKQ64MidiDevInfoVari::MakeEntrySetupper(std::int32_t kind, std::int32_t entry) const
+{
+    switch (kind) {
+    case libmsg::kKindCurrentScene:
+        if (entry != 0) return nullptr;
+        return std::make_unique<CLibCurSceneSetupper>(m_source.currentMix ? m_source.currentMix() : nullptr);
+    case libmsg::kKindFxRack:
+    case libmsg::kKindGeqRack:
+        return std::make_unique<CLibCurSetupperGen>(kind, entry);
+    default:
+        return IsLibraryKind(kind) ? std::make_unique<CLibSetupperGen>(kind, entry) : nullptr;
+    }
+}
+
+std::unique_ptr<CLibSetupper> CKQ64MidiDevInfoVari::MakeEditSetupper(std::int32_t kind, std::int32_t entry,
+                                                                     std::int32_t editType) const
+{
+    if (kind == 0) return std::make_unique<CLibEditSceneSetupper>(entry, editType);
+    if (kind == libmsg::kKindCurrentScene) return std::make_unique<CLibEditSetupper>(kind, entry, editType);
+    return IsLibraryKind(kind) ? std::make_unique<CLibEditSetupperGen>(kind, entry, editType) : nullptr;
+}
+
+std::unique_ptr<CLibSetupper> CKQ64MidiDevInfoVari::MakeInfoSetupper(std::int32_t kind, std::int32_t entry) const
+{
+    if (kind == 0) return std::make_unique<CLibInfoSceneSetupper>(entry);
+    return IsLibraryKind(kind) ? std::make_unique<CLibInfoSetupperGen>(kind, entry) : nullptr;
+}

@@ -5,12 +5,14 @@
 // addresses; for the console also the remote codes of strip switches and
 // levels. The message classes ask only this interface.
 
+#include "console/link/CLibSetupper.h"
 #include "console/link/ConsoleSysExMap.h"
 #include "console/link/UnitSysExMap.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -39,6 +41,13 @@ public:
     [[nodiscard]] virtual std::int32_t ReadParam(std::uint32_t /*id*/) const { return 0; }
     [[nodiscard]] virtual std::int32_t GetLibMsgAddress(std::int32_t /*kind*/) const { return -1; }
     [[nodiscard]] virtual std::int32_t GetLibReplyAddress(std::int32_t /*kind*/) const { return -1; }
+    // The content of an entry message of a kind (none: the device has no such kind).
+    [[nodiscard]] virtual std::unique_ptr<CLibSetupper> MakeEntrySetupper(std::int32_t kind, std::int32_t entry) const;
+    // The content of an edit of a kind (none: the device takes no such edit).
+    [[nodiscard]] virtual std::unique_ptr<CLibSetupper> MakeEditSetupper(std::int32_t kind, std::int32_t entry,
+                                                                         std::int32_t editType) const;
+    // The information of an entry (no message carries it yet).
+    [[nodiscard]] virtual std::unique_ptr<CLibSetupper> MakeInfoSetupper(std::int32_t kind, std::int32_t entry) const;
     // F0 7D dd mm mm mm with the device byte filled in.
     [[nodiscard]] Header GetHeader() const;
 
@@ -73,6 +82,8 @@ public:
     {
         return m_port << 24 | (0x20 | (type & 0x0F)) << 16;
     }
+    // By KP-9 type: 0 the current mix, 2 system, 3 a memory name, 4 the whole image, 5 all memories.
+    [[nodiscard]] std::unique_ptr<CLibSetupper> MakeEntrySetupper(std::int32_t type, std::int32_t entry) const override;
 
 protected:
     [[nodiscard]] std::uint8_t ModelByte() const override { return 0x38; }
@@ -92,6 +103,8 @@ public:
         const sysex::CSysExLiveView* current = nullptr;
         // Link-control codes (block 25): 5 the current scene, 6-17 lock states.
         std::function<std::int32_t(std::int32_t)> linkControl;
+        // The current mix that kind 64 carries (none: it cannot be sent).
+        std::function<const CSceneRW*()> currentMix;
     };
     static constexpr std::uint32_t kSysBlock = 0x17;
     static constexpr std::uint32_t kLinkControlBlock = 25;
@@ -113,6 +126,13 @@ public:
     {
         return 0x21 << 24 | (kind & 0x7F) << 16;
     }
+    // A library of the kind, 64 the current mix, 66 an effect rack, 68 a GEQ rack.
+    [[nodiscard]] std::unique_ptr<CLibSetupper> MakeEntrySetupper(std::int32_t kind, std::int32_t entry) const override;
+    // Kind 0 the scene memory's edits, other libraries theirs, 64 an edit without data.
+    [[nodiscard]] std::unique_ptr<CLibSetupper> MakeEditSetupper(std::int32_t kind, std::int32_t entry,
+                                                                 std::int32_t editType) const override;
+    // Kind 0 a scene's information, other libraries their entries'.
+    [[nodiscard]] std::unique_ptr<CLibSetupper> MakeInfoSetupper(std::int32_t kind, std::int32_t entry) const override;
 
 protected:
     [[nodiscard]] std::uint8_t ModelByte() const override { return 0x24; }

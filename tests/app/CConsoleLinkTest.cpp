@@ -287,6 +287,30 @@ TEST_F(ConsoleLinkTest, LibraryControlEditAndUnitMessagesLeaveExactly)
     EXPECT_EQ(Sent(), expected);
 }
 
+// A rack leaves as its library's record of the current mix; a change that
+// came from the console does not go back.
+TEST_F(ConsoleLinkTest, ARackLeavesAsItsLibraryRecord)
+{
+    Connect();
+    EXPECT_FALSE(Link().SendGeqRack(1, 1));
+    EXPECT_TRUE(Sent().empty());
+    ASSERT_TRUE(Link().SendGeqRack(1, 0));
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 13),
+              (Bytes{0xF0, 0x7D, 0x10, 0x00, 0x00, 0x24, 0x12, 0x20, 0x44, 0x00, 0x00, 0x00, 0x01}));
+    Bytes packed;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        packed.insert(packed.end(), sent[i].begin() + 11 + (i == 0 ? 16 : 0), sent[i].end() - 2);
+    }
+    EXPECT_EQ(packed.size(), 318u);
+    Bytes record(278, 0);
+    CLibManager* geq = CLibManager::Find(4);
+    ASSERT_NE(geq, nullptr);
+    ASSERT_TRUE(geq->GetData().Capture(record, 0, 1));
+    EXPECT_EQ(libmsg::Unpack7to8(packed), record);
+}
+
 TEST_F(ConsoleLinkTest, AUnitListGoesBackAsItCame)
 {
     Connect();

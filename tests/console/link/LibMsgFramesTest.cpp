@@ -225,7 +225,8 @@ TEST(MidiDevInfo, HeadersAndAddressesPerModel)
     const CKQ64MidiDevInfoVari console({.deviceByte = [] { return 0x11; },
                                         .systemParam = [](std::int32_t id) { return id == 0x1700004F ? 5 : 2; },
                                         .current = nullptr,
-                                        .linkControl = nullptr});
+                                        .linkControl = nullptr,
+                                        .currentMix = nullptr});
     EXPECT_EQ(console.GetHeader()[2], 0x11);
     EXPECT_EQ(console.GetFrameSize(), libmsg::kMinFrameSize);
     EXPECT_EQ(console.GetFramePause(), 2);
@@ -248,7 +249,8 @@ TEST(MidiDevInfo, ParametersMapAndReadPerDevice)
     const CKQ64MidiDevInfoVari console({.deviceByte = [] { return 0; },
                                         .systemParam = [](std::int32_t id) { return id == 0x17000003 ? 42 : 0; },
                                         .current = &view,
-                                        .linkControl = [](std::int32_t code) { return code == 5 ? 17 : code; }});
+                                        .linkControl = [](std::int32_t code) { return code == 5 ? 17 : code; },
+                                        .currentMix = nullptr});
     const sysex::SSysExParam expected = sysex::ConsoleParamToSysEx(0x04000008, view);
     ASSERT_NE(expected.size, 0);
     const SDevSysExParam mapped = console.ParamToSysEx(0x04000008);
