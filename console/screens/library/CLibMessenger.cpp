@@ -46,6 +46,13 @@ void CLibMessenger::Confirm(const char* text, const char* question, const char* 
 
 void CLibMessenger::ShowResult(int code) { (void)lib::ShowLibResultCaution(code); }
 
+void CLibMessenger::CloseOpener(CHMIWindow* opener)
+{
+    if (opener != nullptr) {
+        (void)opener->RequestClose();
+    }
+}
+
 void SetLibMessenger(CLibMessenger* messenger) noexcept { g_messenger = messenger; }
 
 CLibMessenger& GetLibMessenger() noexcept

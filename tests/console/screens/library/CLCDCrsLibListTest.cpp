@@ -1,6 +1,6 @@
 #include "console/screens/library/CLCDCrsLibList.h"
 
-#include "LibMessengerTestSupport.h"
+#include "LibListTestSupport.h"
 #include "console/hmi/CLCDPaneWinClose.h"
 #include "console/screens/library/CLCDFKeyLibList.h"
 
@@ -15,17 +15,7 @@
 
 namespace {
 
-// A channel library list acting on channel 1.
-class CTestLibList : public CLCDCrsLibList {
-public:
-    using CLCDCrsLibList::CLCDCrsLibList;
-    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
-    {
-        return HMICreatePane<CTestLibList>(stream, parent);
-    }
-    [[nodiscard]] int GetTargetKind() const override { return lib::kTargetCh; }
-    [[nodiscard]] int GetTargetIndex() const override { return 0; }
-};
+using test::CTestLibList;
 
 class LibListPaneTest : public test::CLCDWidgetTest {
 protected:
