@@ -25,16 +25,6 @@ constexpr int kClearKey = 5;
 constexpr int kLockKey = 6;
 constexpr int kOKKey = 7;
 
-// The LCD world beside the scene store of the library fixture.
-struct SLCDWorld : CLCDWidgetTest {
-    void TestBody() override {}
-    using CLCDTest::FKeys;
-    using CLCDTest::Group;
-    using CLCDTest::KeyLabel;
-    using CLCDTest::PixelIs;
-    using CLCDTest::Ticks;
-};
-
 // Records the messages and still closes the windows it is asked to.
 class CClosingMessenger : public CRecordingMessenger {
 public:
@@ -258,6 +248,37 @@ TEST(LibListLayoutTest, TheStoreValueCommandWritesItsVariable)
     CHMILayout layout(b.Take());
     EXPECT_EQ(BuildStream(&layout), nullptr);
     EXPECT_EQ(variable, 0x1234567);
+}
+
+} // namespace
+
+namespace {
+
+using LibListHeaderTest = test::CLCDWidgetTest;
+
+TEST_F(LibListHeaderTest, TheColumnHeaderNamesItsThreeColumnsInPen34)
+{
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) {
+        b.Add<CHMIPaneScript>(std::int16_t{0}, std::int16_t{0}, GetLibListLayouts().HeaderScript());
+    }),
+        nullptr);
+    Ticks(3);
+    auto pen34 = [&](int left, int right) {
+        for (int y = 12; y < 28; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (At(x, y, 34)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(pen34(0, 14));
+    EXPECT_TRUE(pen34(14, 40));
+    EXPECT_FALSE(pen34(45, 66));
+    EXPECT_TRUE(pen34(66, 100));
+    EXPECT_FALSE(pen34(110, 231));
+    EXPECT_TRUE(pen34(231, 280));
 }
 
 } // namespace

@@ -1,14 +1,16 @@
 #pragma once
 
-// What the library list tests share: a list pane acting on channel 1, a
-// listener counting a library's changes, and the channel library most of
-// them start from.
+// What the library list tests share: a list pane acting on channel 1, the
+// LCD world for a fixture that has its own base, a listener counting a
+// library's changes, and the channel library most of them start from.
 
 #include "LibMessengerTestSupport.h"
 
 #include "console/library/CLibManager.h"
 #include "console/library/LibTarget.h"
 #include "console/screens/library/CLCDCrsLibList.h"
+
+#include "tests/console/hmi/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,16 @@ public:
     }
     [[nodiscard]] int GetTargetKind() const override { return lib::kTargetCh; }
     [[nodiscard]] int GetTargetIndex() const override { return 0; }
+};
+
+// The LCD world beside the scene store of the library fixture.
+struct SLCDWorld : CLCDWidgetTest {
+    void TestBody() override {}
+    using CLCDTest::FKeys;
+    using CLCDTest::Group;
+    using CLCDTest::KeyLabel;
+    using CLCDTest::PixelIs;
+    using CLCDTest::Ticks;
 };
 
 class CCountingListener : public CLibManagerListener {
