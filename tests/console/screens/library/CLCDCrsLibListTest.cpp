@@ -135,10 +135,14 @@ TEST_F(LibListPaneTest, TheLockKeyShowsAndTogglesTheLockOfTheSelectedEntry)
     EXPECT_TRUE(FKeys().PressKey(6));
     EXPECT_FALSE(Channels()->GetData().IsLocked(0));
     (void)list->GetScrollList().Select(list->Core()->PresetCount());
+    // The new row renews the keys on the next tick.
+    Ticks(1);
     EXPECT_EQ(lock->GetState(), 0);
     EXPECT_TRUE(FKeys().PressKey(6));
     EXPECT_TRUE(Channels()->GetData().IsLocked(0));
     EXPECT_EQ(lock->GetState(), 1);
+    // The changed entry is the current row's: the keys are collected again.
+    Ticks(1);
     EXPECT_EQ(dynamic_cast<CLCDFKeyLibList*>(FKeys().GetBuffer(0).At(1))->GetState(), 0);
 }
 
