@@ -240,6 +240,20 @@ TEST_F(LibNameWindowTest, TheEditKeysDoNothingOnAPresetRowAndALockedEntryOpensNo
     EXPECT_EQ(Front(), listWindow);
 }
 
+TEST_F(LibNameWindowTest, ARecallClosesTheListWindowOnlyWhenItSucceeds)
+{
+    constexpr int kRecallKey = 3;
+    SelectUserRow(5);
+    SetLibSystemLock(true);
+    ASSERT_TRUE(Press(kRecallKey));
+    EXPECT_EQ(messages.results, std::vector<int>{lib::kResultSystemLocked});
+    EXPECT_TRUE(lcd.Group().Contains(listWindow));
+    SetLibSystemLock(false);
+    ASSERT_TRUE(Press(kRecallKey));
+    lcd.Ticks(1);
+    EXPECT_FALSE(lcd.Group().Contains(listWindow));
+}
+
 TEST(LibListLayoutTest, TheStoreValueCommandWritesItsVariable)
 {
     std::int32_t variable = 0;
