@@ -48,7 +48,10 @@ void CLibMessenger::ShowResult(int code) { (void)lib::ShowLibResultCaution(code)
 
 void CLibMessenger::CloseOpener(CHMIWindow* opener)
 {
-    if (opener != nullptr) {
+    // A confirmation answered late may name a window that has closed since.
+    bool open = false;
+    GetHMIWindowGroups().ForEach([&](CHMIWindowGroup& group) { open = open || group.Contains(opener); });
+    if (opener != nullptr && open) {
         (void)opener->RequestClose();
     }
 }

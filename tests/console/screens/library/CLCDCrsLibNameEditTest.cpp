@@ -254,6 +254,14 @@ TEST_F(LibNameWindowTest, ARecallClosesTheListWindowOnlyWhenItSucceeds)
     EXPECT_FALSE(lcd.Group().Contains(listWindow));
 }
 
+TEST_F(LibNameWindowTest, ALateAnswerLeavesAWindowThatHasClosedAlone)
+{
+    CLibMessenger boxes;
+    ASSERT_EQ(lcd.Group().CloseLayerRange(-1, -1), 1);
+    boxes.CloseOpener(listWindow);
+    EXPECT_EQ(lcd.Group().CountWindows(), 0);
+}
+
 TEST(LibListLayoutTest, TheStoreValueCommandWritesItsVariable)
 {
     std::int32_t variable = 0;
