@@ -42,7 +42,7 @@ protected:
         SetUsrPrmRW(&users);
         SetLibMessenger(&messages);
         FillChannelLibrary(users, Channels(), listener);
-        OpenList();
+        OpenList(Channels());
     }
     ~LibNameWindowTest() override
     {
@@ -52,7 +52,7 @@ protected:
         SetLibSystemLock(false);
     }
 
-    void OpenList()
+    void OpenList(CLibManager& manager)
     {
         CHMILayoutBuilder b;
         // A library popup, docked on its layer.
@@ -60,8 +60,7 @@ protected:
              static_cast<const SHMIDrawScript*>(nullptr))
             .Children();
         b.Add<CTestLibList>(std::int16_t{0}, std::int16_t{0}, std::int16_t{300}, std::int16_t{200}, std::uint8_t{10},
-            static_cast<CLibRecallFilter*>(nullptr), static_cast<CLibManager*>(&Channels()), std::int16_t{0},
-            std::int16_t{0});
+            static_cast<CLibRecallFilter*>(nullptr), &manager, std::int16_t{0}, std::int16_t{0});
         b.Include(&GetLibListLayouts().UserRowKeys());
         b.End().End();
         layout.Assign(b.Take());
@@ -216,6 +215,16 @@ TEST_F(LibNameWindowTest, AStoreFieldStartsWithTheOfferedNameOrBlanks)
     SelectUserRow(5);
     ASSERT_TRUE(Press(kStoreKey));
     EXPECT_EQ(std::string(Field()->GetBuffer()), "Vocal       ");
+}
+
+TEST_F(LibNameWindowTest, AStoreFieldWithNoNameOfferedStartsBlank)
+{
+    ASSERT_EQ(lcd.Group().CloseLayerRange(-1, -1), 1);
+    OpenList(*managers.Get(lib::kLibZKT09));
+    ASSERT_TRUE(list->GetScrollList().Select(5));
+    ASSERT_TRUE(Press(kStoreKey));
+    ASSERT_NE(dynamic_cast<CLCDCrsLibStoreNameEdit*>(Field()), nullptr);
+    EXPECT_EQ(std::string(Field()->GetBuffer()), std::string(CLibData::kNameLength, ' '));
 }
 
 TEST_F(LibNameWindowTest, TheEditKeysDoNothingOnAPresetRowAndALockedEntryOpensNoWindow)
