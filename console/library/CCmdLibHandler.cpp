@@ -26,6 +26,9 @@ void CCmdLibHandler::Finish(std::int32_t result)
     if (result < 0) {
         (void)lib::ShowLibResultCaution(result);
     }
+    if (m_resultOut != nullptr) {
+        *m_resultOut = result;
+    }
     CCmdHandler::Finish(result);
 }
 
@@ -84,15 +87,18 @@ std::int32_t CCmdLibInsRawData::Execute(std::intptr_t /*argument*/)
 
 void lib::SetLibProgressLayout(const CHMILayout* layout) noexcept { g_progressLayout = layout; }
 
-void lib::RunLibCommand(CCmdLibHandler* command)
+std::int32_t lib::RunLibCommand(CCmdLibHandler* command)
 {
+    std::int32_t result = -1;
     if (command == nullptr) {
-        return;
+        return result;
     }
+    command->SetResultOut(&result);
     if (g_progressLayout != nullptr) {
         (void)OpenCmdProgressWindow(g_progressLayout, command, nullptr);
     } else if (GetCmdProgressLayouts() != nullptr) {
         (void)OpenCmdProgressWindowDefault(command, nullptr);
     }
     command->Start(0);
+    return result;
 }

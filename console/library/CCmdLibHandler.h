@@ -20,10 +20,13 @@ public:
 
     [[nodiscard]] CLibManager& GetManager() const noexcept { return m_manager; }
     [[nodiscard]] int GetEntry() const noexcept { return m_entry; }
+    // Where the result goes when the command finishes (the command is gone by then).
+    void SetResultOut(std::int32_t* out) noexcept { m_resultOut = out; }
 
 private:
     CLibManager& m_manager;
     int m_entry;
+    std::int32_t* m_resultOut = nullptr;
 };
 
 class CCmdLibStore : public CCmdLibHandler {
@@ -90,7 +93,8 @@ namespace lib {
 // The library progress popup's stream (null: the standard progress window).
 void SetLibProgressLayout(const CHMILayout* layout) noexcept;
 // Attaches the command to the library progress popup and starts it; the
-// command finishes (and deletes itself) before this returns.
-void RunLibCommand(CCmdLibHandler* command);
+// command finishes (and deletes itself) before this returns, and its
+// result is answered (-1 without a command).
+std::int32_t RunLibCommand(CCmdLibHandler* command);
 
 } // namespace lib

@@ -114,9 +114,25 @@ bool CLCDCrsLibList::IsPreviewing() { return m_core != nullptr && m_core->IsPrev
 void CLCDCrsLibList::OnUpdate()
 {
     CLCDCrsLibListBase::OnUpdate();
-    // A new row closes the preview this list opened.
-    if (m_core != nullptr) {
+    // A new row closes the preview this list opened, and the keys show its state.
+    if (m_core != nullptr && m_core->GetCurrent() != GetScrollList().GetSelected()) {
         (void)m_core->SetCurrent(GetScrollList().GetSelected());
+        RenewKeys();
+    }
+}
+
+void CLCDCrsLibList::RenewKeys()
+{
+    CHMIFKeyManager* keys = GetCurrentFKeyManager();
+    if (keys != nullptr && IsShown()) {
+        keys->RequestRebuild();
+    }
+}
+
+void CLCDCrsLibList::RenewKeysFor(int entry)
+{
+    if (m_core != nullptr && (entry < 0 || entry == m_core->RowNumber(m_core->GetCurrent()))) {
+        RenewKeys();
     }
 }
 
@@ -153,9 +169,13 @@ void CLCDCrsLibList::DrawStatus(CHMIGraphPort& port, std::int32_t row, const SRe
     port.DrawStringCentered(preset ? "PRESET" : "LOCK");
 }
 
-void CLCDCrsLibList::OnLibChanged(int /*entry*/) { RequestRedraw(); }
+void CLCDCrsLibList::OnLibChanged(int entry)
+{
+    RequestRedraw();
+    RenewKeysFor(entry);
+}
 
-void CLCDCrsLibList::OnLibRecalled(int /*entry*/) { RequestRedraw(); }
+void CLCDCrsLibList::OnLibRecalled(int entry) { RenewKeysFor(entry); }
 
 // ---- the channel library list ------------------------------------------------------------
 
@@ -173,8 +193,6 @@ void CLCDCrsChLibList::OnTargetChanged()
     if (Core() != nullptr) {
         Core()->ClosePreview();
     }
-    if (CHMIFKeyManager* keys = GetCurrentFKeyManager(); keys != nullptr) {
-        keys->Rebuild();
-    }
+    RenewKeys();
     RequestRedraw();
 }

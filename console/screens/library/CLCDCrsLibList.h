@@ -65,8 +65,14 @@ public:
     void OnLibChanged(int entry) override;
     void OnLibRecalled(int entry) override;
 
+protected:
+    // The soft keys show the current row's state again (while the list is shown).
+    void RenewKeys();
+
 private:
     class CCore;
+    // The keys, when the entry is the current row's or every entry (negative).
+    void RenewKeysFor(int entry);
     void DrawStatus(CHMIGraphPort& port, std::int32_t row, const SRect16& rect);
 
     CLibManager* m_manager = nullptr;

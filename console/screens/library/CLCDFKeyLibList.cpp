@@ -2,7 +2,6 @@
 
 #include "console/hmi/CHMIWindow.h"
 #include "console/screens/library/CLCDCrsLibList.h"
-#include "console/screens/library/CLibMessenger.h"
 
 namespace {
 
@@ -25,6 +24,12 @@ bool WithCore(CHMIFKeyCmdr* commander, Op op)
     }
     op(*core, commander->GetOwnerWindow());
     return true;
+}
+
+// The window stream a key's argument names, or none.
+const CHMILayout* WindowStream(std::intptr_t argument)
+{
+    return argument > 0 ? GetHMIRefRegistry().Get<const CHMILayout>(static_cast<std::uint32_t>(argument)) : nullptr;
 }
 
 } // namespace
@@ -71,9 +76,11 @@ bool LibListRecallFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* command
     return WithCore(commander, [](lib::LibListCore& core, CHMIWindow* window) { core.RecallCurrent(std::nullopt, window); });
 }
 
-bool LibListStoreFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+bool LibListStoreFKeyCallback(std::intptr_t stream, CHMIFKeyCmdr* commander)
 {
-    return WithCore(commander, [](lib::LibListCore& core, CHMIWindow* window) { core.OpenStoreCurrent(window); });
+    return WithCore(commander, [stream](lib::LibListCore& core, CHMIWindow* window) {
+        core.OpenStoreCurrent(window, WindowStream(stream));
+    });
 }
 
 bool LibListClearFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
@@ -86,11 +93,9 @@ bool LibListLockFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander
     return WithCore(commander, [](lib::LibListCore& core, CHMIWindow*) { core.ToggleLockCurrent(); });
 }
 
-bool LibListNameEditFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+bool LibListNameEditFKeyCallback(std::intptr_t stream, CHMIFKeyCmdr* commander)
 {
-    return WithCore(commander, [](lib::LibListCore& core, CHMIWindow* window) {
-        if (core.ExistsCurrent() && core.StoreCheck()) {
-            GetLibMessenger().OpenNameEditWindow(core.GetCurrent(), window);
-        }
+    return WithCore(commander, [stream](lib::LibListCore& core, CHMIWindow* window) {
+        core.OpenNameEditCurrent(window, WindowStream(stream));
     });
 }

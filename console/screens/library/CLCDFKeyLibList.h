@@ -32,7 +32,9 @@ private:
     std::uint8_t m_option;
 };
 
-// The callbacks of the list keys (the argument is not used).
+// The callbacks of the list keys; STORE's and NAME EDIT's argument is the
+// stream of the window they open (none: the messenger opens it), the
+// others' is not used.
 bool LibListPreviewFKeyCallback(std::intptr_t argument, CHMIFKeyCmdr* commander);
 bool LibListRecallFKeyCallback(std::intptr_t argument, CHMIFKeyCmdr* commander);
 bool LibListStoreFKeyCallback(std::intptr_t argument, CHMIFKeyCmdr* commander);

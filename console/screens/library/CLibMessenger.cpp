@@ -46,6 +46,16 @@ void CLibMessenger::Confirm(const char* text, const char* question, const char* 
 
 void CLibMessenger::ShowResult(int code) { (void)lib::ShowLibResultCaution(code); }
 
+void CLibMessenger::CloseOpener(CHMIWindow* opener)
+{
+    // A confirmation answered late may name a window that has closed since.
+    bool open = false;
+    GetHMIWindowGroups().ForEach([&](CHMIWindowGroup& group) { open = open || group.Contains(opener); });
+    if (opener != nullptr && open) {
+        (void)opener->RequestClose();
+    }
+}
+
 void SetLibMessenger(CLibMessenger* messenger) noexcept { g_messenger = messenger; }
 
 CLibMessenger& GetLibMessenger() noexcept

@@ -32,7 +32,7 @@ public:
     virtual void OpenNameEditWindow(int /*row*/, CHMIWindow* /*opener*/) {}
     // The opener and its children (after a store), or the opener alone (after a recall).
     virtual void CloseWindowChain(CHMIWindow* /*opener*/) {}
-    virtual void CloseOpener(CHMIWindow* /*opener*/) {}
+    virtual void CloseOpener(CHMIWindow* opener);
 
 protected:
     // The id of this messenger's message windows.

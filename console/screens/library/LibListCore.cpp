@@ -1,6 +1,7 @@
 #include "console/screens/library/LibListCore.h"
 
 #include "console/library/CCmdLibHandler.h"
+#include "console/hmi/CHMIWindow.h"
 #include "console/library/CLibManager.h"
 #include "console/params/UserRights.h"
 #include "console/screens/library/CLibMessenger.h"
@@ -175,9 +176,27 @@ bool LibListCore::StoreCheck()
     return true;
 }
 
-void LibListCore::OpenStoreCurrent(CHMIWindow* window)
+void LibListCore::OpenStoreCurrent(CHMIWindow* window, const CHMILayout* stream)
 {
     if (StoreCheck()) {
+        OpenRowWindow(window, stream, false);
+    }
+}
+
+void LibListCore::OpenNameEditCurrent(CHMIWindow* window, const CHMILayout* stream)
+{
+    if (ExistsCurrent() && StoreCheck()) {
+        OpenRowWindow(window, stream, true);
+    }
+}
+
+void LibListCore::OpenRowWindow(CHMIWindow* window, const CHMILayout* stream, bool nameEdit)
+{
+    if (stream != nullptr) {
+        (void)OpenWindow(stream, window);
+    } else if (nameEdit) {
+        GetLibMessenger().OpenNameEditWindow(m_current, window);
+    } else {
         GetLibMessenger().OpenStoreWindow(m_current, window);
     }
 }
@@ -189,8 +208,9 @@ void LibListCore::StoreCurrent(const char* name, CHMIWindow* storeWindow)
     }
     const std::string kept = name != nullptr ? name : "";
     auto store = [this, kept, storeWindow] {
-        StoreNow(kept.c_str());
-        GetLibMessenger().CloseOpener(storeWindow);
+        if (StoreNow(kept.c_str()) == kResultOK) {
+            GetLibMessenger().CloseOpener(storeWindow);
+        }
     };
     if (user_rights::Read(kConfirmStore) != 0) {
         GetLibMessenger().Confirm(Question("Store to Library").c_str(), nullptr, "STORE", store);
@@ -199,15 +219,15 @@ void LibListCore::StoreCurrent(const char* name, CHMIWindow* storeWindow)
     }
 }
 
-void LibListCore::StoreNow(const char* name)
+std::int32_t LibListCore::StoreNow(const char* name)
 {
     // The name block of the kind: the name, zero-padded.
     std::array<char, 64> block{};
     if (name != nullptr) {
         std::snprintf(block.data(), static_cast<std::size_t>(m_manager.GetData().NameLength()) + 1, "%s", name);
     }
-    RunLibCommand(CCmdHandler::New<CCmdLibStore>(m_manager, RowNumber(m_current), GetTargetKind(), GetTargetIndex(),
-                                                 block.data()));
+    return RunLibCommand(CCmdHandler::New<CCmdLibStore>(m_manager, RowNumber(m_current), GetTargetKind(),
+                                                        GetTargetIndex(), block.data()));
 }
 
 void LibListCore::ClearCurrent()

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class CHMILayout;
 class CHMIWindow;
 class CLibManager;
 class CLibRecallFilter;
@@ -63,11 +64,16 @@ public:
     [[nodiscard]] int RecallNow(std::optional<std::uint32_t> bits);
     // The store check of STORE and NAME EDIT: a user row, the edit right, not locked.
     [[nodiscard]] bool StoreCheck();
-    // The STORE key: the LIBRARY STORE window when the check passes.
-    void OpenStoreCurrent(CHMIWindow* window);
-    // The LIBRARY STORE window's STORE key with the edited name.
+    // The STORE key: the LIBRARY STORE window (the stream, or the
+    // messenger's window without one) when the check passes.
+    void OpenStoreCurrent(CHMIWindow* window, const CHMILayout* stream = nullptr);
+    // The NAME EDIT key: its window for an entry that passes the check.
+    void OpenNameEditCurrent(CHMIWindow* window, const CHMILayout* stream = nullptr);
+    // The LIBRARY STORE window's STORE key with the edited name; the window
+    // closes once the entry is stored.
     void StoreCurrent(const char* name, CHMIWindow* storeWindow);
-    void StoreNow(const char* name);
+    // The manager's result.
+    std::int32_t StoreNow(const char* name);
     void ClearCurrent();
     void ClearNow();
     void ToggleLockCurrent();
@@ -82,6 +88,8 @@ private:
     [[nodiscard]] bool IsUserEntry() const;
     [[nodiscard]] std::string Question(const char* text) const;
     void ApplyFilterBits(std::optional<std::uint32_t> bits);
+    // The store or name window of the current row, opened by the list's window.
+    void OpenRowWindow(CHMIWindow* window, const CHMILayout* stream, bool nameEdit);
 
     CLibManager& m_manager;
     CLibManager* m_parent;

@@ -1,6 +1,6 @@
 #include "console/screens/library/CLCDCrsLibList.h"
 
-#include "LibMessengerTestSupport.h"
+#include "LibListTestSupport.h"
 #include "console/hmi/CLCDPaneWinClose.h"
 #include "console/screens/library/CLCDFKeyLibList.h"
 
@@ -15,17 +15,7 @@
 
 namespace {
 
-// A channel library list acting on channel 1.
-class CTestLibList : public CLCDCrsLibList {
-public:
-    using CLCDCrsLibList::CLCDCrsLibList;
-    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
-    {
-        return HMICreatePane<CTestLibList>(stream, parent);
-    }
-    [[nodiscard]] int GetTargetKind() const override { return lib::kTargetCh; }
-    [[nodiscard]] int GetTargetIndex() const override { return 0; }
-};
+using test::CTestLibList;
 
 class LibListPaneTest : public test::CLCDWidgetTest {
 protected:
@@ -145,10 +135,14 @@ TEST_F(LibListPaneTest, TheLockKeyShowsAndTogglesTheLockOfTheSelectedEntry)
     EXPECT_TRUE(FKeys().PressKey(6));
     EXPECT_FALSE(Channels()->GetData().IsLocked(0));
     (void)list->GetScrollList().Select(list->Core()->PresetCount());
+    // The new row renews the keys on the next tick.
+    Ticks(1);
     EXPECT_EQ(lock->GetState(), 0);
     EXPECT_TRUE(FKeys().PressKey(6));
     EXPECT_TRUE(Channels()->GetData().IsLocked(0));
     EXPECT_EQ(lock->GetState(), 1);
+    // The changed entry is the current row's: the keys are collected again.
+    Ticks(1);
     EXPECT_EQ(dynamic_cast<CLCDFKeyLibList*>(FKeys().GetBuffer(0).At(1))->GetState(), 0);
 }
 

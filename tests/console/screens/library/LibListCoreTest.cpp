@@ -1,4 +1,4 @@
-#include "LibMessengerTestSupport.h"
+#include "LibListTestSupport.h"
 #include "tests/console/library/LibKindTestSupport.h"
 
 #include "console/library/CLibManagers.h"
@@ -18,25 +18,13 @@ public:
     [[nodiscard]] int GetTargetIndex() const override { return 0; }
 };
 
-class CCountingListener : public CLibManagerListener {
-public:
-    using CLibManagerListener::CLibManagerListener;
-    void OnLibChanged(int) override { ++changed; }
-    int changed = 0;
-};
-
 class LibListCoreTest : public CLibKindFixture {
 public:
     LibListCoreTest()
     {
         SetUsrPrmRW(&users);
         SetLibMessenger(&messages);
-        users.values[lib::kLibEditRight] = 1;
-        users.values[lib::kLibRecallRight] = 1;
-        EXPECT_EQ(Channels().Store(5, lib::kTargetCh, 0, "Vocal"), 1);
-        EXPECT_EQ(Channels().Store(6, lib::kTargetCh, 0, "Kept"), 1);
-        EXPECT_EQ(Channels().Lock(6, true), 1);
-        listener.changed = 0;
+        FillChannelLibrary(users, Channels(), listener);
     }
     ~LibListCoreTest() override
     {
