@@ -10,14 +10,14 @@ namespace {
 
 SFrameSpec FrameSpecOf(const CMidiDevInfo& device, const CLibSetupper& setupper, std::uint8_t command)
 {
-    SFrameSpec spec;
+    SFrameSpec frame;
     const CMidiDevInfo::Header header = device.GetHeader();
-    spec.device = header[2];
-    spec.model = header[5];
-    spec.command = command;
-    spec.startPacked = setupper.GetAddress();
-    spec.frameSize = device.GetFrameSize();
-    return spec;
+    frame.device = header[2];
+    frame.model = header[5];
+    frame.command = command;
+    frame.startPacked = setupper.GetAddress();
+    frame.frameSize = device.GetFrameSize();
+    return frame;
 }
 
 } // namespace

@@ -28,9 +28,9 @@ std::vector<std::uint8_t> BuildImage(int width, int height, std::span<const SSeg
 
 } // namespace
 
-CLevelMeterSegImg::CLevelMeterSegImg(const SSegPairSpec& spec)
-    : m_width(spec.width), m_height(spec.height), m_upper(BuildImage(spec.width, spec.height, spec.upper)),
-      m_lower(BuildImage(spec.width, spec.height, spec.lower))
+CLevelMeterSegImg::CLevelMeterSegImg(const SSegPairDesc& pair)
+    : m_width(pair.width), m_height(pair.height), m_upper(BuildImage(pair.width, pair.height, pair.upper)),
+      m_lower(BuildImage(pair.width, pair.height, pair.lower))
 {
 }
 

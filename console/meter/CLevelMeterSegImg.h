@@ -22,7 +22,7 @@ struct SSegRun {
 };
 
 // A pair's size and the runs of its images, top to bottom.
-struct SSegPairSpec {
+struct SSegPairDesc {
     std::uint8_t width;
     std::uint16_t height;
     std::span<const SSegRun> upper;
@@ -33,7 +33,7 @@ class CLevelMeterSegImg {
 public:
     static constexpr std::uint16_t kHeader16Bit = 0xC800;
 
-    explicit CLevelMeterSegImg(const SSegPairSpec& spec);
+    explicit CLevelMeterSegImg(const SSegPairDesc& pair);
     CLevelMeterSegImg(const CLevelMeterSegImg&) = delete;
     CLevelMeterSegImg& operator=(const CLevelMeterSegImg&) = delete;
     virtual ~CLevelMeterSegImg() = default;
@@ -91,14 +91,14 @@ public:
     CLevelMeterSegImgGrVSS();
 };
 
-// The pair specifications (data in their own file).
+// The pair descriptions (data in their own file).
 namespace seg_img {
-[[nodiscard]] const SSegPairSpec& SpecVS() noexcept;
-[[nodiscard]] const SSegPairSpec& SpecVM() noexcept;
-[[nodiscard]] const SSegPairSpec& SpecVL() noexcept;
-[[nodiscard]] const SSegPairSpec& SpecVL_BBC() noexcept;
-[[nodiscard]] const SSegPairSpec& SpecVL_NORDIC() noexcept;
-[[nodiscard]] const SSegPairSpec& SpecGrVS() noexcept;
-[[nodiscard]] const SSegPairSpec& SpecGrVM() noexcept;
-[[nodiscard]] const SSegPairSpec& SpecGrVSS() noexcept;
+[[nodiscard]] const SSegPairDesc& SpecVS() noexcept;
+[[nodiscard]] const SSegPairDesc& SpecVM() noexcept;
+[[nodiscard]] const SSegPairDesc& SpecVL() noexcept;
+[[nodiscard]] const SSegPairDesc& SpecVL_BBC() noexcept;
+[[nodiscard]] const SSegPairDesc& SpecVL_NORDIC() noexcept;
+[[nodiscard]] const SSegPairDesc& SpecGrVS() noexcept;
+[[nodiscard]] const SSegPairDesc& SpecGrVM() noexcept;
+[[nodiscard]] const SSegPairDesc& SpecGrVSS() noexcept;
 } // namespace seg_img

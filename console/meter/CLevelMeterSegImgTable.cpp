@@ -37,14 +37,14 @@ constexpr std::array<SSegRun, 3> kUpperGrVSS{
     {{1, kSmallReductionTop}, {11, kSmallReductionMiddle}, {1, kSmallReductionBottom}}};
 constexpr std::array<SSegRun, 1> kLowerGrVSS{{{13, kDark}}};
 
-constexpr SSegPairSpec kVS{7, 37, kUpperVS, kLowerVS};
-constexpr SSegPairSpec kVM{7, 121, kUpperVM, kLowerVM};
-constexpr SSegPairSpec kVL{11, 301, kUpperVL, kLowerVL};
-constexpr SSegPairSpec kVL_BBC{11, 301, kUpperBBC, kLowerBBC};
-constexpr SSegPairSpec kVL_NORDIC{11, 301, kUpperNordic, kLowerNordic};
-constexpr SSegPairSpec kGrVS{7, 37, kUpperGrVS, kLowerGrVS};
-constexpr SSegPairSpec kGrVM{7, 121, kUpperGrVM, kLowerGrVM};
-constexpr SSegPairSpec kGrVSS{4, 13, kUpperGrVSS, kLowerGrVSS};
+constexpr SSegPairDesc kVS{7, 37, kUpperVS, kLowerVS};
+constexpr SSegPairDesc kVM{7, 121, kUpperVM, kLowerVM};
+constexpr SSegPairDesc kVL{11, 301, kUpperVL, kLowerVL};
+constexpr SSegPairDesc kVL_BBC{11, 301, kUpperBBC, kLowerBBC};
+constexpr SSegPairDesc kVL_NORDIC{11, 301, kUpperNordic, kLowerNordic};
+constexpr SSegPairDesc kGrVS{7, 37, kUpperGrVS, kLowerGrVS};
+constexpr SSegPairDesc kGrVM{7, 121, kUpperGrVM, kLowerGrVM};
+constexpr SSegPairDesc kGrVSS{4, 13, kUpperGrVSS, kLowerGrVSS};
 
 // Every image of a pair has exactly the pair's height.
 constexpr int RowsOf(std::span<const SSegRun> runs)
@@ -53,19 +53,19 @@ constexpr int RowsOf(std::span<const SSegRun> runs)
     for (const SSegRun& run : runs) rows += run.count;
     return rows;
 }
-constexpr bool Fits(const SSegPairSpec& spec) { return RowsOf(spec.upper) == spec.height && RowsOf(spec.lower) == spec.height; }
+constexpr bool Fits(const SSegPairDesc& pair) { return RowsOf(pair.upper) == pair.height && RowsOf(pair.lower) == pair.height; }
 static_assert(Fits(kVS) && Fits(kVM) && Fits(kVL) && Fits(kVL_BBC) && Fits(kVL_NORDIC));
 static_assert(Fits(kGrVS) && Fits(kGrVM) && Fits(kGrVSS));
 
 } // namespace
 
 namespace seg_img {
-const SSegPairSpec& SpecVS() noexcept { return kVS; }
-const SSegPairSpec& SpecVM() noexcept { return kVM; }
-const SSegPairSpec& SpecVL() noexcept { return kVL; }
-const SSegPairSpec& SpecVL_BBC() noexcept { return kVL_BBC; }
-const SSegPairSpec& SpecVL_NORDIC() noexcept { return kVL_NORDIC; }
-const SSegPairSpec& SpecGrVS() noexcept { return kGrVS; }
-const SSegPairSpec& SpecGrVM() noexcept { return kGrVM; }
-const SSegPairSpec& SpecGrVSS() noexcept { return kGrVSS; }
+const SSegPairDesc& SpecVS() noexcept { return kVS; }
+const SSegPairDesc& SpecVM() noexcept { return kVM; }
+const SSegPairDesc& SpecVL() noexcept { return kVL; }
+const SSegPairDesc& SpecVL_BBC() noexcept { return kVL_BBC; }
+const SSegPairDesc& SpecVL_NORDIC() noexcept { return kVL_NORDIC; }
+const SSegPairDesc& SpecGrVS() noexcept { return kGrVS; }
+const SSegPairDesc& SpecGrVM() noexcept { return kGrVM; }
+const SSegPairDesc& SpecGrVSS() noexcept { return kGrVSS; }
 } // namespace seg_img
