@@ -11,6 +11,7 @@
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuBridge.h"
 #include "app/EmuConsoleServices.h"
+#include "app/EmuPanelUpdates.h"
 #include "framework/LCmdMessageOwning.h"
 #include "framework/LPeriodicalService.h"
 #include "platform/WindowSystem.h"
@@ -89,6 +90,7 @@ CMainFrame::CMainFrame(LThreadMsgHandler* owner) : LFrameWnd(nullptr, owner)
 {
     g_mainFrame = this;
     m_deviceChangePending = false;
+    ForgetPanelLeds();
     EmuInitSystem();
     // The started console is the untitled document's unchanged state.
     MarkDocumentClean();

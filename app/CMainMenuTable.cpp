@@ -25,13 +25,18 @@ constexpr std::array<MenuItemSpec, 5> kSetupMenu{{
     {"_Initialize...", kCmdInitialize},
 }};
 
+constexpr std::array<MenuItemSpec, 1> kViewMenu{{
+    {"_Extra Keys", kCmdExtraKeys, "<Control>k"},
+}};
+
 constexpr std::array<MenuItemSpec, 1> kHelpMenu{{
     {"_About KQ-52 Editor", kCmdAbout},
 }};
 
-constexpr std::array<MenuSpec, 3> kMenus{{
+constexpr std::array<MenuSpec, 4> kMenus{{
     {"_File", kFileMenu},
     {"_Setup", kSetupMenu},
+    {"_View", kViewMenu},
     {"_Help", kHelpMenu},
 }};
 

@@ -156,6 +156,13 @@ CMainPaneScript::CMainPaneScript(LPaneScriptRefs& refs)
         b.End();
         m_mainWindow = b.Take();
     }
+    // The extra keys window.
+    {
+        LPaneScriptBuilder b(refs);
+        KeyGroups(b, PanelExtraKeyGroups());
+        b.End();
+        m_extraKeys = b.Take();
+    }
     assert(g_scripts == nullptr);
     g_scripts = this;
 }

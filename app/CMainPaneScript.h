@@ -63,12 +63,15 @@ inline constexpr int32_t kStripLayoutCount = 6;
 [[nodiscard]] std::span<const SPanelKeyGroup> PanelKeyGroupsB();
 [[nodiscard]] const SPanelKeyRow& PanelSofKey();
 [[nodiscard]] std::span<const SPanelKeyRow> PanelLayerKeys();
+// The extra keys window's groups.
+[[nodiscard]] std::span<const SPanelKeyGroup> PanelExtraKeyGroups();
 // Empty for an index outside 0 to 5.
 [[nodiscard]] std::span<const SStripLayoutItem> StripLayout(int32_t layout);
 
 // The main window's pane scripts, built once at start-up into the drawing
 // services' registry: the window itself, the common keys both key frames
-// include, the two strip scripts and the six strip layouts.
+// include, the two strip scripts, the six strip layouts and the extra keys
+// window.
 class CMainPaneScript {
 public:
     explicit CMainPaneScript(LPaneScriptRefs& refs);
@@ -80,6 +83,7 @@ public:
     [[nodiscard]] std::span<const uint8_t> CommonKeys() const { return m_commonKeys; }
     [[nodiscard]] std::span<const uint8_t> ChannelStrip() const { return m_channelStrip; }
     [[nodiscard]] std::span<const uint8_t> MainStrip() const { return m_mainStrip; }
+    [[nodiscard]] std::span<const uint8_t> ExtraKeys() const { return m_extraKeys; }
     // None for an index outside 0 to 5.
     [[nodiscard]] std::span<const uint8_t> Layout(int32_t layout) const;
 
@@ -92,4 +96,5 @@ private:
     std::vector<uint8_t> m_commonKeys;
     std::vector<std::vector<uint8_t>> m_layouts;
     std::vector<uint8_t> m_mainWindow;
+    std::vector<uint8_t> m_extraKeys;
 };

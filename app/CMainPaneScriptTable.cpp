@@ -74,6 +74,36 @@ constexpr std::array<SPanelKeyRow, 3> kLayerKeys{{
     {K::LayerAux, 86, 0, 134, "AUX", "Mtx/Dca", 0x0802, 2, 1002},
 }};
 
+// The keys of the console the panel above has no room for, in the extra
+// keys window: SYSTEM, the eight user-defined keys and the four EQ band keys.
+constexpr std::array<SPanelKeyRow, 1> kSystemKey{{
+    {K::SwLEDwTS, 0, 0, 135, "SYSTEM", nullptr, 0x0C08, 408, -1},
+}};
+
+constexpr std::array<SPanelKeyRow, 8> kUserKeys{{
+    {K::SwLEDwTS2, 0, 0, 134, "USER", "1", 0x1000, 500, -1},
+    {K::SwLEDwTS2, 43, 0, 134, "USER", "2", 0x1001, 501, -1},
+    {K::SwLEDwTS2, 86, 0, 134, "USER", "3", 0x1002, 502, -1},
+    {K::SwLEDwTS2, 129, 0, 134, "USER", "4", 0x1003, 503, -1},
+    {K::SwLEDwTS2, 172, 0, 134, "USER", "5", 0x1004, 504, -1},
+    {K::SwLEDwTS2, 215, 0, 134, "USER", "6", 0x1005, 505, -1},
+    {K::SwLEDwTS2, 258, 0, 134, "USER", "7", 0x1006, 506, -1},
+    {K::SwLEDwTS2, 301, 0, 134, "USER", "8", 0x1007, 507, -1},
+}};
+
+constexpr std::array<SPanelKeyRow, 4> kEqBandKeys{{
+    {K::SwLEDwTS2, 0, 0, 134, "BAND", "1", 0x1106, 800, -1},
+    {K::SwLEDwTS2, 43, 0, 134, "BAND", "2", 0x1107, 801, -1},
+    {K::SwLEDwTS2, 86, 0, 134, "BAND", "3", 0x1108, 802, -1},
+    {K::SwLEDwTS2, 129, 0, 134, "BAND", "4", 0x1109, 803, -1},
+}};
+
+constexpr std::array<SPanelKeyGroup, 3> kExtraGroups{{
+    {11, 11, 64, 28, kSystemKey},
+    {86, 11, 343, 28, kUserKeys},
+    {440, 11, 171, 28, kEqBandKeys},
+}};
+
 using S = EStripItem;
 
 constexpr std::array<SStripLayoutItem, 7> kLayout0{{
@@ -138,6 +168,7 @@ std::span<const SPanelKeyGroup> PanelKeyGroupsA() { return kGroupsA; }
 std::span<const SPanelKeyGroup> PanelKeyGroupsB() { return kGroupsB; }
 const SPanelKeyRow& PanelSofKey() { return kSofKey; }
 std::span<const SPanelKeyRow> PanelLayerKeys() { return kLayerKeys; }
+std::span<const SPanelKeyGroup> PanelExtraKeyGroups() { return kExtraGroups; }
 
 std::span<const SStripLayoutItem> StripLayout(int32_t layout)
 {

@@ -6,6 +6,7 @@
 #include "app/CDlgPreferences.h"
 #include "app/CDlgSystemSetup.h"
 #include "app/CDlgZiraConfig.h"
+#include "app/CExtraKeysWindow.h"
 #include "app/EmuBridge.h"
 #include "app/CMainFrame.h"
 #include "app/COnlineManager.h"
@@ -29,6 +30,7 @@ constexpr std::array kAppEntries{
     MsgOnCommand<&Czkt52_emuApp::OnZiraSetup>(kCmdZiraSetup),
     MsgOnCommand<&Czkt52_emuApp::OnInitialize>(kCmdInitialize),
     MsgOnCommand<&Czkt52_emuApp::OnSystemSetup>(kCmdSystemSetup),
+    MsgOnCommand<&Czkt52_emuApp::OnExtraKeys>(kCmdExtraKeys),
     MsgOnCommand<&Czkt52_emuApp::OnQuit>(kCmdQuit),
     MsgOnMessage<&Czkt52_emuApp::OnOpenPath>(kMsgOpenPath),
 };
@@ -81,6 +83,8 @@ void Czkt52_emuApp::OnSystemSetup()
     CEmuPreferenceConsole console;
     (void)RunSystemSetupDialog(console, nullptr);
 }
+
+void Czkt52_emuApp::OnExtraKeys() { CExtraKeysWindow::Toggle(); }
 
 void Czkt52_emuApp::OnQuit()
 {

@@ -21,6 +21,7 @@ enum EMenuCommand : int32_t {
     kCmdZiraSetup = 32776,
     kCmdInitialize = 32777,
     kCmdSystemSetup = 32780,
+    kCmdExtraKeys = 32790,
 };
 
 // Opens a project: wParam ignored, lParam a heap LVariString with the path.
@@ -60,6 +61,8 @@ public:
     void OnZiraSetup();
     void OnInitialize();
     void OnSystemSetup();
+    // Opens or closes the extra keys window.
+    void OnExtraKeys();
     // The orderly quit of closing the main window (save prompt, link stop, preferences).
     void OnQuit();
     LMsgResult OnOpenPath(intptr_t, intptr_t path);

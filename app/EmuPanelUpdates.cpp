@@ -1,8 +1,11 @@
 #include "app/EmuPanelUpdates.h"
 
+#include "app/CExtraKeysWindow.h"
 #include "app/CMainFrame.h"
 #include "app/CPaneEmuChStripFrame.h"
 #include "framework/LPaneRoot.h"
+
+#include <map>
 
 namespace {
 
@@ -18,9 +21,24 @@ LPaneRoot* PanelRoot()
     return frame != nullptr && !frame->IsWindowGone() ? frame->GetRootPane() : nullptr;
 }
 
+// The extra keys window's root, while it is open.
+LPaneRoot* ExtraKeysRoot()
+{
+    CExtraKeysWindow* window = CExtraKeysWindow::Find();
+    return window != nullptr ? window->GetRootPane() : nullptr;
+}
+
 void SetPaneState(std::int32_t paneId, std::int32_t state)
 {
     if (LPaneRoot* root = PanelRoot()) (void)root->SetCtrlValue(paneId, state);
+}
+
+// The last state of every panel LED set, so that a window opened later shows
+// the LEDs as they stand.
+std::map<std::int32_t, std::int32_t>& PanelLedStates()
+{
+    static std::map<std::int32_t, std::int32_t> states;
+    return states;
 }
 
 } // namespace
@@ -34,7 +52,19 @@ std::int32_t PanelLedNumber(std::int32_t ledId)
     return -1;
 }
 
-void SetPanelLedByNumber(std::int32_t number, std::int32_t state) { SetPaneState(kPanelPaneLed + number, state); }
+void SetPanelLedByNumber(std::int32_t number, std::int32_t state)
+{
+    PanelLedStates()[number] = state;
+    SetPaneState(kPanelPaneLed + number, state);
+    if (LPaneRoot* extra = ExtraKeysRoot()) (void)extra->SetCtrlValue(kPanelPaneLed + number, state);
+}
+
+void ShowPanelLeds(LPaneRoot& root)
+{
+    for (const auto& [number, state] : PanelLedStates()) (void)root.SetCtrlValue(kPanelPaneLed + number, state);
+}
+
+void ForgetPanelLeds() { PanelLedStates().clear(); }
 
 void SetPanelFaderPane(std::int32_t strip, std::int32_t position) { SetPaneState(kPanelPaneFader + strip, position); }
 

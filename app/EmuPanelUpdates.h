@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+class LPaneRoot;
+
 // Pane ids of the panel.
 enum EEmuPanelPane : std::int32_t {
     kPanelPaneStripFrame = 1001,
@@ -33,7 +35,13 @@ struct SEmuPanelLed {
 
 // The panel LED number of a console LED (the first pair with the id), -1 none.
 [[nodiscard]] std::int32_t PanelLedNumber(std::int32_t ledId);
+// Sets the LED in the main window and in the extra keys window, and keeps
+// its state for windows opened later.
 void SetPanelLedByNumber(std::int32_t number, std::int32_t state);
+// Gives the root's LED keys the kept states.
+void ShowPanelLeds(LPaneRoot& root);
+// A new panel starts with every LED dark.
+void ForgetPanelLeds();
 void SetPanelFaderPane(std::int32_t strip, std::int32_t position);
 // Sets the lamp, then refreshes the strip's display (pane 4000 + strip).
 void SetPanelSelLamp(std::int32_t strip, std::int32_t state);

@@ -184,7 +184,7 @@ TEST(MainMenus, ItemsCarryTheCommandIds)
             }
         }
     }
-    EXPECT_EQ(tags, (std::set<int>{57664, 57665, 32771, 32772, 32773, 32774, 32775, 32776, 32777, 32780}));
+    EXPECT_EQ(tags, (std::set<int>{57664, 57665, 32771, 32772, 32773, 32774, 32775, 32776, 32777, 32780, 32790}));
     EXPECT_EQ(kCmdZiraSetup, 32776);
     EXPECT_EQ(kCmdPreferences, 32775);
 }

@@ -1,0 +1,82 @@
+#include "app/CExtraKeysWindow.h"
+
+#include "app/CMainFrame.h"
+#include "app/CMainPaneScript.h"
+#include "app/CPaneRoot.h"
+#include "app/EmuPanelUpdates.h"
+#include "framework/LDrawServices.h"
+#include "framework/LGraphPort.h"
+#include "platform/WindowSystem.h"
+
+namespace {
+
+CExtraKeysWindow* g_extraKeys = nullptr;
+
+constexpr int32_t kPanelFill = 0x363535;
+constexpr const char* kTitle = "Extra Keys";
+
+std::span<const uint8_t> ExtraKeysScript()
+{
+    const CMainPaneScript* scripts = CMainPaneScript::Find();
+    return scripts != nullptr ? scripts->ExtraKeys() : std::span<const uint8_t>{};
+}
+
+// The main window's root without its backdrop: the keys stand on the plain
+// panel colour.
+class CPaneExtraKeysRoot : public CPaneRoot {
+public:
+    using CPaneRoot::CPaneRoot;
+    void OnDraw(LGraphPort& port) override { port.FillRect(GetLocalRect(), kPanelFill); }
+};
+
+} // namespace
+
+CExtraKeysWindow::CExtraKeysWindow(LWindow* parent)
+    : LWindow(ExtraKeysScript(), parent, &LDrawServices::Get().ScriptRefs())
+{
+    g_extraKeys = this;
+    SetStyle(platform::kStyleTitled | platform::kStyleClosable);
+    LRect main;
+    if (parent != nullptr && parent->GetFrame(main)) {
+        SetCenterOnCreate(false);
+        SetContentRect(LRect::FromSize(main.left, main.bottom + kGapBelowMain, kWidth, kHeight));
+    } else {
+        SetContentRect(LRect::FromSize(0, 0, kWidth, kHeight));
+    }
+}
+
+CExtraKeysWindow::~CExtraKeysWindow()
+{
+    if (g_extraKeys == this) g_extraKeys = nullptr;
+}
+
+CExtraKeysWindow* CExtraKeysWindow::Find() noexcept { return g_extraKeys; }
+
+void CExtraKeysWindow::Toggle()
+{
+    if (CExtraKeysWindow* open = Find()) {
+        if (platform::NativeWindow* window = open->GetCocoaWindow()) {
+            window->Close();
+        } else {
+            open->Destroy();
+        }
+        return;
+    }
+    // Owned by the window list: it deletes itself when its platform window goes.
+    auto* window = new CExtraKeysWindow(CMainFrame::Get());
+    window->Open();
+}
+
+void CExtraKeysWindow::Open()
+{
+    Create();
+    if (platform::NativeWindow* window = GetCocoaWindow()) window->SetTitle(kTitle);
+    // The keys show the LEDs as they stand, not only their later changes.
+    if (LPaneRoot* root = GetRootPane()) ShowPanelLeds(*root);
+    ShowCocoaWindow(true);
+}
+
+std::unique_ptr<LPaneRoot> CExtraKeysWindow::CreateRootPane(const LRect& rect)
+{
+    return std::make_unique<CPaneExtraKeysRoot>(this, rect, std::span<const uint8_t>{});
+}
