@@ -28,6 +28,7 @@ LPaneFactory KeyFactory(EPanelKeyKind kind)
     case EPanelKeyKind::SwLEDwTS: return &CPanePanelSwLEDwTS::Factory;
     case EPanelKeyKind::SwLEDwTS2: return &CPanePanelSwLEDwTS2::Factory;
     case EPanelKeyKind::LayerAux: return &CPanePanelSwLayerAux::Factory;
+    case EPanelKeyKind::SwLEDwTS2Hold: return &CPanePanelSwLEDHold::Factory;
     case EPanelKeyKind::Online: return &CPanePanelSwOnline::Factory;
     }
     return nullptr;
@@ -47,6 +48,7 @@ void Key(LPaneScriptBuilder& b, const SPanelKeyRow& key)
     switch (key.kind) {
     case EPanelKeyKind::SwLEDwTS: b.Label(key.label1); break;
     case EPanelKeyKind::SwLEDwTS2:
+    case EPanelKeyKind::SwLEDwTS2Hold:
     case EPanelKeyKind::LayerAux: b.Label(key.label1).Label(key.label2); break;
     case EPanelKeyKind::SwLED:
     case EPanelKeyKind::Online: break;

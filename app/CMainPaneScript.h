@@ -12,6 +12,7 @@ enum class EPanelKeyKind : uint8_t {
     SwLEDwTS,  // one label line
     SwLEDwTS2, // two label lines
     LayerAux,  // the AUX layer key (two lines)
+    SwLEDwTS2Hold, // two label lines; an Alt-click keeps it held
     Online,    // the ONLINE key
 };
 

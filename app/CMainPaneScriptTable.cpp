@@ -75,20 +75,21 @@ constexpr std::array<SPanelKeyRow, 3> kLayerKeys{{
 }};
 
 // The keys of the console the panel above has no room for, in the extra
-// keys window: SYSTEM, the eight user-defined keys and the four EQ band keys.
+// keys window: SYSTEM, the eight user-defined keys (an Alt-click holds one,
+// for the buttons that act while held) and the four EQ band keys.
 constexpr std::array<SPanelKeyRow, 1> kSystemKey{{
     {K::SwLEDwTS, 0, 0, 135, "SYSTEM", nullptr, 0x0C08, 408, -1},
 }};
 
 constexpr std::array<SPanelKeyRow, 8> kUserKeys{{
-    {K::SwLEDwTS2, 0, 0, 134, "USER", "1", 0x1000, 500, -1},
-    {K::SwLEDwTS2, 43, 0, 134, "USER", "2", 0x1001, 501, -1},
-    {K::SwLEDwTS2, 86, 0, 134, "USER", "3", 0x1002, 502, -1},
-    {K::SwLEDwTS2, 129, 0, 134, "USER", "4", 0x1003, 503, -1},
-    {K::SwLEDwTS2, 172, 0, 134, "USER", "5", 0x1004, 504, -1},
-    {K::SwLEDwTS2, 215, 0, 134, "USER", "6", 0x1005, 505, -1},
-    {K::SwLEDwTS2, 258, 0, 134, "USER", "7", 0x1006, 506, -1},
-    {K::SwLEDwTS2, 301, 0, 134, "USER", "8", 0x1007, 507, -1},
+    {K::SwLEDwTS2Hold, 0, 0, 134, "USER", "1", 0x1000, 500, -1},
+    {K::SwLEDwTS2Hold, 43, 0, 134, "USER", "2", 0x1001, 501, -1},
+    {K::SwLEDwTS2Hold, 86, 0, 134, "USER", "3", 0x1002, 502, -1},
+    {K::SwLEDwTS2Hold, 129, 0, 134, "USER", "4", 0x1003, 503, -1},
+    {K::SwLEDwTS2Hold, 172, 0, 134, "USER", "5", 0x1004, 504, -1},
+    {K::SwLEDwTS2Hold, 215, 0, 134, "USER", "6", 0x1005, 505, -1},
+    {K::SwLEDwTS2Hold, 258, 0, 134, "USER", "7", 0x1006, 506, -1},
+    {K::SwLEDwTS2Hold, 301, 0, 134, "USER", "8", 0x1007, 507, -1},
 }};
 
 constexpr std::array<SPanelKeyRow, 4> kEqBandKeys{{

@@ -6,6 +6,7 @@
 #include "framework/LGraphPort.h"
 #include "framework/LMidiDevices.h"
 #include "framework/LPaneScript.h"
+#include "platform/WindowSystem.h"
 
 #include <string>
 #include <string_view>
@@ -93,6 +94,48 @@ LPane* CPanePanelSwLEDwTS2::Factory(LDataStreamPane& stream, LPane* parent)
 LPane* CPanePanelSwLayerAux::Factory(LDataStreamPane& stream, LPane* parent)
 {
     return new CPanePanelSwLayerAux(stream, parent);
+}
+
+LPane* CPanePanelSwLEDHold::Factory(LDataStreamPane& stream, LPane* parent)
+{
+    return new CPanePanelSwLEDHold(stream, parent);
+}
+
+CPanePanelSwLEDHold::~CPanePanelSwLEDHold()
+{
+    // A key held when its window goes is let go.
+    if (m_held) EmuKeyUp(GetKeyId());
+}
+
+void CPanePanelSwLEDHold::OnPressed()
+{
+    if (m_held) {
+        m_endingHold = true;
+        return;
+    }
+    m_holdAsked = (platform::Windows().CurrentModifierFlags() & platform::kModifierOption) != 0;
+    CPanePanelSwLED::OnPressed();
+}
+
+void CPanePanelSwLEDHold::OnRelease(uint32_t modifiers, LPoint local)
+{
+    // The button's own release (its pressed look), without the console's.
+    LPaneImgBtn2sV::OnRelease(modifiers, local);
+    if (m_holdAsked) {
+        m_holdAsked = false;
+        m_held = true;
+    } else {
+        m_held = false;
+        m_endingHold = false;
+        EmuKeyUp(GetKeyId());
+    }
+    Refresh();
+}
+
+uint8_t CPanePanelSwLEDHold::GetStateIndex() const
+{
+    const uint8_t index = CPanePanelSwLEDwTS2::GetStateIndex();
+    return m_held ? static_cast<uint8_t>(index | 1) : index;
 }
 
 // ---- CPanePanelSwOnline ----

@@ -81,6 +81,29 @@ public:
     static LPane* Factory(LDataStreamPane& stream, LPane* parent);
 };
 
+// A two-line key of the extra keys window that an Alt-click keeps held: its
+// release waits for the next click on it. One mouse can then hold a key that
+// works while held (a CH EDIT user button) and press another (a SEL key).
+class CPanePanelSwLEDHold : public CPanePanelSwLEDwTS2 {
+public:
+    using CPanePanelSwLEDwTS2::CPanePanelSwLEDwTS2;
+    ~CPanePanelSwLEDHold() override;
+    static LPane* Factory(LDataStreamPane& stream, LPane* parent);
+
+    // A click on a held key only ends the hold.
+    void OnPressed() override;
+    void OnRelease(uint32_t modifiers, LPoint local) override;
+    // A held key shows its pressed cell.
+    uint8_t GetStateIndex() const override;
+
+    [[nodiscard]] bool IsHeld() const noexcept { return m_held; }
+
+private:
+    bool m_held = false;
+    bool m_holdAsked = false;
+    bool m_endingHold = false;
+};
+
 // The ONLINE key: starts or stops the console link; its LED follows the
 // link's state.
 class CPanePanelSwOnline : public CPanePanelSwLED, public COnlineListener {

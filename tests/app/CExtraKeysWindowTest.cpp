@@ -50,6 +50,7 @@ protected:
     void OpenExtra()
     {
         platform::HeadlessView* mainView = View();
+        m_mainView = mainView;
         ToggleByMenu();
         ASSERT_NE(ExtraRoot(), nullptr);
         m_extraView = m_windows.LastView();
@@ -57,6 +58,21 @@ protected:
         ASSERT_NE(m_extraView, mainView);
     }
 
+    static CPanePanelSwLEDHold* HoldKey(LPane* pane, uint16_t keyId)
+    {
+        for (LPane* c = pane->GetFirstChild(); c; c = c->GetNextSibling()) {
+            if (auto* key = dynamic_cast<CPanePanelSwLEDHold*>(c); key && key->GetKeyId() == keyId) return key;
+            if (CPanePanelSwLEDHold* key = HoldKey(c, keyId)) return key;
+        }
+        return nullptr;
+    }
+
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) Tick();
+    }
+
+    platform::HeadlessView* m_mainView = nullptr;
     platform::HeadlessView* m_extraView = nullptr;
 };
 
@@ -151,6 +167,69 @@ TEST_F(ExtraKeysWindowTest, AUserKeyRunsItsAssignment)
     for (int i = 0; i < 20; ++i) Tick();
     EXPECT_EQ(GetCurrentPrmRW().Get(kOscillatorOn), 1);
     EXPECT_EQ(LedOf(ExtraRoot(), 500), 1);
+}
+
+TEST_F(ExtraKeysWindowTest, AnAltClickHoldsAUserKeyUntilTheNextClick)
+{
+    OpenExtra();
+    CPanePanelSwLEDHold* user1 = HoldKey(ExtraRoot(), 0x1000);
+    ASSERT_NE(user1, nullptr);
+    m_windows.SetModifierFlags(platform::kModifierOption);
+    ClickExtra(86 + 5, 16);
+    m_windows.SetModifierFlags(0);
+    EXPECT_EQ(m_hmi.events, (std::vector<std::string>{"down 1792"}));
+    EXPECT_TRUE(user1->IsHeld());
+    EXPECT_EQ(user1->GetStateIndex() & 1, 1); // the pressed cell
+    ClickExtra(86 + 5, 16);
+    EXPECT_EQ(m_hmi.events, (std::vector<std::string>{"down 1792", "up 1792"}));
+    EXPECT_FALSE(user1->IsHeld());
+    EXPECT_EQ(user1->GetStateIndex() & 1, 0);
+    // A plain click presses and releases at once.
+    m_hmi.events.clear();
+    ClickExtra(86 + 5, 16);
+    EXPECT_EQ(m_hmi.events, (std::vector<std::string>{"down 1792", "up 1792"}));
+    // A key still held when the window closes is let go.
+    m_hmi.events.clear();
+    m_windows.SetModifierFlags(platform::kModifierOption);
+    ClickExtra(86 + 5, 16);
+    m_windows.SetModifierFlags(0);
+    ToggleByMenu();
+    m_windows.ReleaseClosedWindows();
+    m_loop.RunPending();
+    EXPECT_EQ(CExtraKeysWindow::Find(), nullptr);
+    EXPECT_EQ(m_hmi.events, (std::vector<std::string>{"down 1792", "up 1792"}));
+}
+
+TEST_F(ExtraKeysWindowTest, AHeldChEditUserKeyTakesThePanelsSelKeys)
+{
+    OpenExtra();
+    // User button 1: CH EDIT, COMP SW.
+    CUsrPrmRW& user = m_app->GetConsole().GetSysStores().CurrentUser();
+    ASSERT_TRUE(user.SetClamped(CUIUserBtnManager::kCategoryAddress, 8));
+    ASSERT_TRUE(user.SetClamped(CUIUserBtnManager::kCategoryAddress + 1, 3));
+    Ticks(5);
+    const prm::Address compOfCh2 = prm::MakeAddress(prm::kBlockCh, 1, 0, 39);
+    ASSERT_EQ(GetCurrentPrmRW().Get(compOfCh2), 0);
+    LPane* sel2 = Root()->FindPane(5001);
+    ASSERT_NE(sel2, nullptr);
+    const LRect r = sel2->GetRootRect();
+
+    m_windows.SetModifierFlags(platform::kModifierOption);
+    ClickExtra(86 + 5, 16);
+    m_windows.SetModifierFlags(0);
+    Ticks(5);
+    m_mainView->UserPress(r.left + 5, r.top + 5);
+    m_mainView->UserRelease(r.left + 5, r.top + 5);
+    Ticks(5);
+    EXPECT_EQ(GetCurrentPrmRW().Get(compOfCh2), 1);
+
+    // Let go: the SEL key selects again and switches nothing.
+    ClickExtra(86 + 5, 16);
+    Ticks(5);
+    m_mainView->UserPress(r.left + 5, r.top + 5);
+    m_mainView->UserRelease(r.left + 5, r.top + 5);
+    Ticks(5);
+    EXPECT_EQ(GetCurrentPrmRW().Get(compOfCh2), 1);
 }
 
 TEST_F(ExtraKeysWindowTest, ClosingTheMainWindowClosesIt)
