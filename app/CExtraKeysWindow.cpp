@@ -8,6 +8,8 @@
 #include "framework/LGraphPort.h"
 #include "platform/WindowSystem.h"
 
+#include <algorithm>
+
 namespace {
 
 CExtraKeysWindow* g_extraKeys = nullptr;
@@ -19,6 +21,18 @@ std::span<const uint8_t> ExtraKeysScript()
 {
     const CMainPaneScript* scripts = CMainPaneScript::Find();
     return scripts != nullptr ? scripts->ExtraKeys() : std::span<const uint8_t>{};
+}
+
+// Under the main window, or on the bottom edge of the screen's usable area
+// when it would not fit there.
+LRect PlaceUnder(const LRect& main)
+{
+    int32_t top = main.bottom + CExtraKeysWindow::kGapBelowMain;
+    const platform::IntRect work = platform::Windows().WorkArea();
+    if (!work.IsEmpty() && top + CExtraKeysWindow::kHeight > work.Bottom()) {
+        top = std::max(work.y, work.Bottom() - CExtraKeysWindow::kHeight);
+    }
+    return LRect::FromSize(main.left, top, CExtraKeysWindow::kWidth, CExtraKeysWindow::kHeight);
 }
 
 // The main window's root without its backdrop: the keys stand on the plain
@@ -39,7 +53,7 @@ CExtraKeysWindow::CExtraKeysWindow(LWindow* parent)
     LRect main;
     if (parent != nullptr && parent->GetFrame(main)) {
         SetCenterOnCreate(false);
-        SetContentRect(LRect::FromSize(main.left, main.bottom + kGapBelowMain, kWidth, kHeight));
+        SetContentRect(PlaceUnder(main));
     } else {
         SetContentRect(LRect::FromSize(0, 0, kWidth, kHeight));
     }

@@ -15,7 +15,8 @@ class CExtraKeysWindow : public LWindow {
 public:
     static constexpr int32_t kWidth = 622;
     static constexpr int32_t kHeight = 50;
-    // The gap between the main window's bottom edge and this window.
+    // The gap between the main window's bottom edge and this window (less
+    // when the screen is too short for it).
     static constexpr int32_t kGapBelowMain = 36;
 
     // Opens the window, or closes it when it is open.

@@ -99,6 +99,18 @@ TEST_F(ExtraKeysWindowTest, TheViewMenuOpensAndClosesOneWindowUnderTheMainOne)
     EXPECT_EQ(CExtraKeysWindow::Find(), nullptr);
 }
 
+TEST_F(ExtraKeysWindowTest, OnAShortScreenItSitsOnTheBottomEdge)
+{
+    LRect main;
+    ASSERT_TRUE(Frame()->GetFrame(main));
+    m_windows.SetWorkArea({0, 0, 1366, main.bottom + 20});
+    OpenExtra();
+    LRect extra;
+    ASSERT_TRUE(CExtraKeysWindow::Find()->GetContentRect(extra));
+    EXPECT_EQ(extra.bottom, main.bottom + 20);
+    EXPECT_EQ(extra.left, main.left);
+}
+
 TEST_F(ExtraKeysWindowTest, ItsKeysSendTheirConsoleKeys)
 {
     OpenExtra();
