@@ -14,7 +14,6 @@ namespace {
 
 CExtraKeysWindow* g_extraKeys = nullptr;
 
-constexpr int32_t kPanelFill = 0x363535;
 constexpr const char* kTitle = "Extra Keys";
 
 std::span<const uint8_t> ExtraKeysScript()

@@ -12,7 +12,6 @@ constexpr int32_t kBackgroundT = 164;
 constexpr int32_t kBackgroundC = 166;
 constexpr int32_t kBackgroundL = 167;
 constexpr int32_t kBackgroundR = 168;
-constexpr int32_t kPanelFill = 0x363535;
 
 bool IsModifierKey(int32_t code) { return code == kLKeyShift || code == kLKeyControl; }
 

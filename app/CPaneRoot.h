@@ -12,6 +12,8 @@
 class CPaneRoot : public LPaneRoot, public LWindowListener {
 public:
     static constexpr int32_t kHostQuietKey = 778;
+    // The panel's colour behind its images.
+    static constexpr int32_t kPanelFill = 0x363535;
 
     // The script is built under the root once its bitmap and view exist.
     CPaneRoot(LWindow* window, const LRect& rect, std::span<const uint8_t> script);
