@@ -10,28 +10,50 @@
 #    KQ_TEST_RELEASE=0 leaves it out);
 #  - where clang with libFuzzer is present, each fuzzer for a few seconds
 #    with a fixed seed (build-fuzz: only the libraries the fuzzers need).
+# The builds are made once from scratch: the Debug ones carry line tables only
+# (sanitizer reports keep their files and lines) and compile the libraries and
+# tests in batches of files (KQ_UNITY); the test programs share a precompiled
+# GoogleTest header and the Release check's libraries precompile the standard
+# headers (KQ_PCH). Both options stay off in a build folder configured with
+# ccache, where builds are incremental.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 jobs=$(nproc)
+one_off=(-DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKQ_UNITY=ON -DKQ_PCH=ON)
+
+# cmake --build with the given arguments; when a batch of files does not
+# compile, builds again file by file, so that a clash of two files' local
+# names costs time, not the run (the real error, if any, shows again).
+build_batched() {
+  local dir=$1
+  shift
+  if ! cmake --build "$dir" --parallel "$jobs" "$@"; then
+    echo "test.sh: the batched build in $dir failed; building file by file. If it passes, two files" \
+      "of one library share a file-local name: name one in SEPARATE in its CMakeLists.txt." >&2
+    cmake -S . -B "$dir" -DKQ_UNITY=OFF >/dev/null
+    cmake --build "$dir" --parallel "$jobs" "$@"
+  fi
+}
+
 build=${KQ_BUILD_DIR:-build-test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_WERROR=ON
-cmake --build "$build" --parallel "$jobs"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_WERROR=ON "${one_off[@]}"
+build_batched "$build"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs")
-for bench in "$build"/bench/bench_*; do
-  if [ -x "$bench" ]; then "$bench" --benchmark_min_time=0.01 >/dev/null; fi
-done
+# The benchmarks, as many at a time as there are cores.
+find "$build/bench" -maxdepth 1 -name 'bench_*' -type f -executable -print0 2>/dev/null |
+  xargs -0 -r -n 1 -P "$jobs" sh -c '"$0" --benchmark_min_time=0.01 >/dev/null'
 
 if [ "${KQ_TEST_RELEASE:-1}" != 0 ]; then
   release=${KQ_RELEASE_BUILD_DIR:-build-release-check}
-  cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_WERROR=ON -DKQ_BENCH=OFF
+  cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_WERROR=ON -DKQ_BENCH=OFF -DKQ_PCH=ON
   cmake --build "$release" --target kq52-editor --parallel "$jobs"
 fi
 
 tsan=${KQ_TSAN_BUILD_DIR:-build-tsan}
-cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_TSAN=ON -DKQ_WERROR=ON -DKQ_BENCH=OFF
-cmake --build "$tsan" --target kq_thread_tests --parallel "$jobs"
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_TSAN=ON -DKQ_WERROR=ON -DKQ_BENCH=OFF "${one_off[@]}"
+build_batched "$tsan" --target kq_thread_tests
 (cd "$tsan" && ctest -L tsan --output-on-failure)
 
 # True when clang can link a program with the given sanitizers.
@@ -44,8 +66,8 @@ clang_links() {
 if clang_links fuzzer,address,undefined; then
   fuzz=${KQ_FUZZ_BUILD_DIR:-build-fuzz}
   CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_FUZZ=ON \
-    -DKQ_BENCH=OFF
-  cmake --build "$fuzz" --target kq_fuzzers --parallel "$jobs"
+    -DKQ_BENCH=OFF "${one_off[@]}"
+  build_batched "$fuzz" --target kq_fuzzers
   (cd "$fuzz" && ctest -L fuzz-run --output-on-failure --parallel "$jobs")
 else
   echo "clang with libFuzzer not found: the fuzzers do not run (the corpus replays did)"
