@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-struct CHMILayout;
+class CHMILayout;
 
 class CLCDWinConsoleLock : public CLCDWindow, public CUIPanelFaderHandler {
 public:

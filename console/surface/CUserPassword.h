@@ -14,7 +14,7 @@
 #include <cstdint>
 
 class CHMIWindow;
-struct CHMILayout;
+class CHMILayout;
 
 using UserPasswordCallback = CHMIFKeyCmdr::Callback;
 
