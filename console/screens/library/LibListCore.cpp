@@ -83,16 +83,6 @@ bool LibListCore::SetCurrent(int row)
     return true;
 }
 
-void LibListCore::OnTick()
-{
-    if (m_pending == 0) {
-        return;
-    }
-    const int row = std::clamp(m_current - m_pending, 0, RowCount() - 1);
-    m_pending = 0;
-    (void)SetCurrent(row);
-}
-
 bool LibListCore::ExistsCurrent() const
 {
     return RowManager(m_current).GetData().Exists(RowNumber(m_current));

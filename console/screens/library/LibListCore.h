@@ -52,9 +52,6 @@ public:
     [[nodiscard]] int GetCurrent() const noexcept { return m_current; }
     // False outside the rows; a change closes this list's preview.
     bool SetCurrent(int row);
-    // Dial steps wait for the next 100 ms tick, which applies them at once.
-    void AddDialSteps(int steps) noexcept { m_pending += steps; }
-    void OnTick();
     [[nodiscard]] bool ExistsCurrent() const;
     [[nodiscard]] bool IsCurrentLocked() const;
     [[nodiscard]] bool IsPreviewing() const;
@@ -96,7 +93,6 @@ private:
     CLibRecallFilter* m_filter;
     int m_presets;
     int m_current = 0;
-    int m_pending = 0;
     int m_previewRow = -1;
 };
 

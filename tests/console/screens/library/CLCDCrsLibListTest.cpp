@@ -69,6 +69,10 @@ TEST_F(LibListPaneTest, TheListHoldsThePresetsAndTheEntriesAndStepsOncePerTick)
     Ticks(10);
     EXPECT_EQ(list->GetScrollList().GetSelected(), 3);
     EXPECT_EQ(list->Core()->GetCurrent(), 3);
+    // Steps beyond the ends stop at the first row.
+    EXPECT_TRUE(list->StepValue(100, 0));
+    Ticks(10);
+    EXPECT_EQ(list->GetScrollList().GetSelected(), 0);
 }
 
 TEST_F(LibListPaneTest, PresetRowsShowThePresetBoxInTheirPen)

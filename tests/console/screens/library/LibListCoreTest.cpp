@@ -60,20 +60,6 @@ TEST_F(LibListCoreTest, PresetRowsComeFirstThenTheUserEntries)
     EXPECT_EQ(kp9.NameLabel(5), "U05 NAME");
 }
 
-TEST_F(LibListCoreTest, DialStepsOfOneTickMoveTheRowsAtOnce)
-{
-    ASSERT_TRUE(list.SetCurrent(10));
-    for (int i = 0; i < 3; ++i) {
-        list.AddDialSteps(-1);
-    }
-    EXPECT_EQ(list.GetCurrent(), 10);
-    list.OnTick();
-    EXPECT_EQ(list.GetCurrent(), 13);
-    list.AddDialSteps(100);
-    list.OnTick();
-    EXPECT_EQ(list.GetCurrent(), 0);
-}
-
 TEST_F(LibListCoreTest, ConfirmationsNameTheRow)
 {
     users.values[0x18000113] = 1;
