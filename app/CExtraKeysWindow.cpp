@@ -1,8 +1,8 @@
 #include "app/CExtraKeysWindow.h"
 
 #include "app/CMainFrame.h"
-#include "app/CMainPaneScript.h"
-#include "app/CPaneRoot.h"
+#include "app/panel/CMainPaneScript.h"
+#include "app/panel/CPaneRoot.h"
 #include "app/EmuPanelUpdates.h"
 #include "framework/LDrawServices.h"
 #include "framework/LGraphPort.h"

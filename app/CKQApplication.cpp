@@ -1,12 +1,13 @@
 #include "app/CKQApplication.h"
 
-#include "app/CAppPreferences.h"
-#include "app/CConsoleLink.h"
+#include "app/devices/CAppPreferences.h"
+#include "app/link/CConsoleLink.h"
 #include "app/CEmuConsoleSystem.h"
 #include "app/CMainFrame.h"
 #include "app/CMidiClient.h"
-#include "app/CPanelImages.h"
-#include "app/EmuBridge.h"
+#include "app/CProjectDocument.h"
+#include "app/panel/CPanelImages.h"
+#include "app/bridge/EmuBridge.h"
 #include "framework/LMidiSystem.h"
 #include "platform/MidiBackEndVirtual.h"
 #include "platform/MidiSocketEndpoint.h"
@@ -65,6 +66,7 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
     host.mainFrame = &m_app;
     m_console = std::make_unique<CEmuConsoleSystem>(host);
     m_link.BindLink(&m_console->GetLink(), m_midi.get());
+    m_link.SetSavePrompt(&PromptSaveChanges);
     g_application = this;
 }
 

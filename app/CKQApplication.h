@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/CDrive.h"
-#include "app/CLEDBlinkServer.h"
-#include "app/CMainPaneScript.h"
-#include "app/COnlineManager.h"
+#include "app/devices/CDrive.h"
+#include "app/panel/CLEDBlinkServer.h"
+#include "app/panel/CMainPaneScript.h"
+#include "app/link/COnlineManager.h"
 #include "app/Czkt52_emuApp.h"
 #include "framework/LDrawServices.h"
 #include "framework/LFramework.h"

@@ -1,16 +1,16 @@
 #include "app/CMainFrame.h"
 
 #include "app/CProjectDocument.h"
-#include "app/CConsoleLink.h"
-#include "app/CMainPaneScript.h"
-#include "app/COnlineManager.h"
-#include "app/CPaneRoot.h"
+#include "app/link/CConsoleLink.h"
+#include "app/panel/CMainPaneScript.h"
+#include "app/link/COnlineManager.h"
+#include "app/panel/CPaneRoot.h"
 #include "console/library/CPrmSyncManager.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
-#include "app/EmuBridge.h"
-#include "app/EmuConsoleServices.h"
+#include "app/bridge/EmuBridge.h"
+#include "app/bridge/EmuConsoleServices.h"
 #include "app/EmuPanelUpdates.h"
 #include "framework/LCmdMessageOwning.h"
 #include "framework/LPeriodicalService.h"
@@ -54,16 +54,16 @@ constexpr std::array kMainFrameEntries{
     MsgOnMessage<&CMainFrame::OnUnitInfo>(kMsgUnitInfo),
     MsgOnMessage<&CMainFrame::OnIdentityReply>(kMsgIdentityReply),
     MsgOnMessage<&CMainFrame::OnBlockDone>(kMsgBlockDone),
-    MsgOnMessage<&CMainFrame::OnLibEdit>(kMsgLibEdit),
+    MsgOnMessage<&CMainFrame::OnLibEntry>(kMsgLibEntry),
     MsgOnMessage<&CMainFrame::OnLibEntryAck>(kMsgLibEntryAck),
     MsgOnMessage<&CMainFrame::OnConsoleAlarm>(kMsgConsoleAlarm),
     MsgOnMessage<&CMainFrame::OnConnect>(kMsgConnect),
+    MsgOnMessage<&CMainFrame::OnLibEdit>(kMsgLibEdit),
     MsgOnMessage<&CMainFrame::OnUnitList>(kMsgUnitList),
-    MsgOnMessage<&CMainFrame::OnLibMessage>(kMsgLibMessage),
     MsgOnMessage<&CMainFrame::OnUnitPrm>(kMsgUnitPrm),
-    MsgOnMessage<&CMainFrame::OnUnitLibReply>(kMsgUnitLibReply),
     MsgOnMessage<&CMainFrame::OnUnitLibMessage>(kMsgUnitLibMessage),
-    MsgOnMessage<&CMainFrame::OnDataSet>(kLinkMsgDataSet),
+    MsgOnMessage<&CMainFrame::OnUnitLibReply>(kMsgUnitLibReply),
+    MsgOnMessage<&CMainFrame::OnDataSet>(kMsgDataSet),
 };
 
 // The wire side of the link, when the bridge is bound to it.
@@ -327,7 +327,7 @@ LMsgResult CMainFrame::OnBlockDone(intptr_t, intptr_t block)
     return 0;
 }
 
-LMsgResult CMainFrame::OnLibEdit(intptr_t, intptr_t parser)
+LMsgResult CMainFrame::OnLibEntry(intptr_t, intptr_t parser)
 {
     // The bridge applies the edit; the message owns the parser.
     EmuApplyLibEdit(EmuPostedParser(parser));
@@ -355,13 +355,13 @@ LMsgResult CMainFrame::OnConnect(intptr_t, intptr_t)
     return 0;
 }
 
-LMsgResult CMainFrame::OnUnitList(intptr_t, intptr_t parser)
+LMsgResult CMainFrame::OnLibEdit(intptr_t, intptr_t parser)
 {
     if (CEmuMsgParser* posted = EmuPostedParser(parser)) posted->Apply();
     return 0;
 }
 
-LMsgResult CMainFrame::OnLibMessage(intptr_t, intptr_t parser)
+LMsgResult CMainFrame::OnUnitList(intptr_t, intptr_t parser)
 {
     CEmuMsgParser* posted = EmuPostedParser(parser);
     if (!posted) return 0;
@@ -383,14 +383,14 @@ LMsgResult CMainFrame::OnUnitPrm(intptr_t address, intptr_t value)
     return 0;
 }
 
-LMsgResult CMainFrame::OnUnitLibReply(intptr_t, intptr_t parser)
+LMsgResult CMainFrame::OnUnitLibMessage(intptr_t, intptr_t parser)
 {
     if (CEmuMsgParser* posted = EmuPostedParser(parser)) posted->Apply();
     if (COnlineSyncState* state = SyncState()) state->OnUnitLibReply();
     return 0;
 }
 
-LMsgResult CMainFrame::OnUnitLibMessage(intptr_t, intptr_t parser)
+LMsgResult CMainFrame::OnUnitLibReply(intptr_t, intptr_t parser)
 {
     if (CEmuMsgParser* posted = EmuPostedParser(parser)) posted->Apply();
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/link/ConsoleLinkMessages.h"
 #include "framework/LFrameWnd.h"
 
 #include <cstdint>
@@ -8,27 +9,6 @@
 
 class CPaneRoot;
 class Czkt52_emuApp;
-
-// Private messages from the console link and the bridge to the main frame.
-enum EMainFrameMessage : int32_t {
-    kMsgResetMeters = 0x8001,
-    kMsgPrmFromConsole = 0x8003,
-    kMsgControlValue = 0x8004,
-    kMsgSceneFromConsole = 0x8005,
-    kMsgLockFlags = 0x8006,
-    kMsgUnitInfo = 0x8007,
-    kMsgIdentityReply = 0x8008,
-    kMsgBlockDone = 0x8009,
-    kMsgLibEdit = 0x800A,
-    kMsgLibEntryAck = 0x800B,
-    kMsgConsoleAlarm = 0x800C,
-    kMsgConnect = 0x800D,
-    kMsgUnitList = 0x800E,
-    kMsgLibMessage = 0x800F,
-    kMsgUnitPrm = 0x8010,
-    kMsgUnitLibReply = 0x8011,
-    kMsgUnitLibMessage = 0x8012,
-};
 
 // The record a device change carries: size, device type 5 (interface) and
 // the class identifier of the MIDI device interface.
@@ -108,16 +88,16 @@ public:
     LMsgResult OnUnitInfo(intptr_t port, intptr_t record);
     LMsgResult OnIdentityReply(intptr_t wParam, intptr_t lParam);
     LMsgResult OnBlockDone(intptr_t, intptr_t block);
-    LMsgResult OnLibEdit(intptr_t, intptr_t parser);
+    LMsgResult OnLibEntry(intptr_t, intptr_t parser);
     LMsgResult OnLibEntryAck(intptr_t okKind, intptr_t entry);
     LMsgResult OnConsoleAlarm(intptr_t alarm, intptr_t);
     LMsgResult OnConnect(intptr_t, intptr_t);
+    LMsgResult OnLibEdit(intptr_t, intptr_t parser);
     LMsgResult OnUnitList(intptr_t, intptr_t parser);
-    LMsgResult OnLibMessage(intptr_t, intptr_t parser);
     LMsgResult OnDataSet(intptr_t, intptr_t dataSet);
     LMsgResult OnUnitPrm(intptr_t address, intptr_t value);
-    LMsgResult OnUnitLibReply(intptr_t, intptr_t parser);
     LMsgResult OnUnitLibMessage(intptr_t, intptr_t parser);
+    LMsgResult OnUnitLibReply(intptr_t, intptr_t parser);
 
     [[nodiscard]] bool IsDeviceChangePending() const noexcept { return m_deviceChangePending; }
     [[nodiscard]] LPoint GetScrollPosition() const noexcept { return m_scrollPosition; }

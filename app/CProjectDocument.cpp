@@ -1,12 +1,12 @@
 #include "app/CProjectDocument.h"
 
-#include "app/CDlgPrjProgress.h"
-#include "app/CFile.h"
+#include "app/dialogs/CDlgPrjProgress.h"
+#include "app/devices/CFile.h"
 #include "app/CMainFrame.h"
-#include "app/COnlineManager.h"
+#include "app/link/COnlineManager.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
-#include "app/EmuBridge.h"
+#include "app/bridge/EmuBridge.h"
 #include "console/params/CSysPrmStores.h"
 #include "framework/LMessageBox.h"
 #include "platform/WindowSystem.h"
@@ -57,6 +57,20 @@ std::optional<std::vector<uint8_t>> SaveToMemory()
     return std::vector<uint8_t>(bytes, bytes + data.GetLength());
 }
 
+// Saves the console's project into the path, inside the progress dialog.
+class CDlgPrjProgressSave : public CDlgPrjProgress {
+public:
+    using CDlgPrjProgress::CDlgPrjProgress;
+    [[nodiscard]] int32_t Execute() override { return SaveProjectFile(GetPath()); }
+};
+
+// Loads the project of the path into the console, inside the progress dialog.
+class CDlgPrjProgressLoad : public CDlgPrjProgress {
+public:
+    using CDlgPrjProgress::CDlgPrjProgress;
+    [[nodiscard]] int32_t Execute() override { return LoadProjectFile(GetPath()); }
+};
+
 void ShowDocError(int32_t code)
 {
     std::string shown(DocResultMessage(code));
@@ -90,16 +104,6 @@ void ResetZiraPorts()
 }
 
 } // namespace
-
-const char* DocResultMessage(int32_t code)
-{
-    switch (code) {
-    case kDocNotEnoughMemory: return "Not enough memory.\t";
-    case kDocInvalidData: return "Invalid data.\t";
-    case kDocOpenFailed: return "File open failed.\t";
-    default: return "";
-    }
-}
 
 int32_t SaveProjectFile(const std::string& path)
 {

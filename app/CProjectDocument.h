@@ -3,22 +3,13 @@
 // The project document: the console's state as a ".q5pj" file. The
 // document is only a path (the application's); the data lives in the
 // console and the project reader and writer turn it into file bytes and
-// back. File > New, Open, Save and Save As, the save-changes prompt, and
-// the result codes with their messages.
+// back. File > New, Open, Save and Save As and the save-changes prompt.
 
+#include "app/devices/DocResult.h"
 #include "framework/LVariData.h"
 
 #include <cstdint>
 #include <string>
-
-// Result codes of the document path.
-enum : int32_t {
-    kDocOk = 0,
-    kDocNotEnoughMemory = 8,
-    kDocInvalidData = 13,
-    kDocOpenFailed = 110,
-    kDocCancelled = 1223,
-};
 
 // Answers of the save-changes prompt.
 enum : int32_t {
@@ -29,10 +20,6 @@ enum : int32_t {
 
 inline constexpr int64_t kDocLoadLimit = 11'999'999;
 inline constexpr char kUntitledName[] = "Untitled.q5pj";
-
-// "Not enough memory.\t", "Invalid data.\t", "File open failed.\t"; empty for
-// any other code.
-[[nodiscard]] const char* DocResultMessage(int32_t code);
 
 // The project saved into a file (atomically): 0, 13 when the console could
 // not save, 110 when the file could not be written.

@@ -1,15 +1,15 @@
 #include "app/Czkt52_emuApp.h"
 
 #include "app/CProjectDocument.h"
-#include "app/CDlgAbout.h"
-#include "app/CDlgInitialize.h"
-#include "app/CDlgPreferences.h"
-#include "app/CDlgSystemSetup.h"
-#include "app/CDlgZiraConfig.h"
+#include "app/dialogs/CDlgAbout.h"
+#include "app/dialogs/CDlgInitialize.h"
+#include "app/dialogs/CDlgPreferences.h"
+#include "app/dialogs/CDlgSystemSetup.h"
+#include "app/dialogs/CDlgZiraConfig.h"
 #include "app/CExtraKeysWindow.h"
-#include "app/EmuBridge.h"
+#include "app/bridge/EmuBridge.h"
 #include "app/CMainFrame.h"
-#include "app/COnlineManager.h"
+#include "app/link/COnlineManager.h"
 #include "framework/LCmdMessageOwning.h"
 
 #include <array>

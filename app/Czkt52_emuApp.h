@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CAppPreferences.h"
+#include "app/devices/CAppPreferences.h"
 #include "framework/LThreadMsgHandler.h"
 #include "framework/LVariData.h"
 

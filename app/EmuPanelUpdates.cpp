@@ -2,7 +2,7 @@
 
 #include "app/CExtraKeysWindow.h"
 #include "app/CMainFrame.h"
-#include "app/CPaneEmuChStripFrame.h"
+#include "app/panel/CPaneEmuChStripFrame.h"
 #include "framework/LPaneRoot.h"
 
 #include <map>

@@ -4,8 +4,8 @@
 // stores, and a formatted library store over the emulated flash with the
 // scene entries' index and data.
 
-#include "app/CEmuFlashMemory.h"
-#include "app/CFlashDataMemory.h"
+#include "app/devices/CEmuFlashMemory.h"
+#include "app/devices/CFlashDataMemory.h"
 #include "console/library/CLibDataInfo.h"
 #include "console/library/CLibDataMemory.h"
 #include "console/library/CLibDataScene.h"

@@ -6,7 +6,7 @@
 // Benchmark prints an inverted rate with the unit "s": read 0.5s as 0.5 %).
 
 #include "app/CEmuConsoleSystem.h"
-#include "app/CLEDBlinkServer.h"
+#include "app/panel/CLEDBlinkServer.h"
 #include "console/meter/CLevelMeterManager.h"
 #include "framework/LPeriodicalService.h"
 #include "platform/Clock.h"

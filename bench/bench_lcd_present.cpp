@@ -3,7 +3,7 @@
 // for a small rectangle, each against a plain memcpy of the same bytes in
 // the same run. Target: the full-frame present at most 3x the copy.
 
-#include "app/CEmuGraphDevice.h"
+#include "app/devices/CEmuGraphDevice.h"
 #include "console/hmi/CLCDGraphDevice.h"
 #include "console/runtime/CHMIPeriodical.h"
 #include "framework/LDrawServices.h"

@@ -5,7 +5,7 @@
 // console's user block too.
 
 #include "app/CEmuConsoleSystem.h"
-#include "app/CFile.h"
+#include "app/devices/CFile.h"
 #include "app/CProjectDocument.h"
 #include "console/library/CLibDataInfo.h"
 #include "console/library/CLibDataScene.h"

@@ -8,7 +8,7 @@
 // are reassembled by the parsers the link uses. Anything sent to the console
 // is a fault.
 
-#include "app/CMidiPortKQ64.h"
+#include "app/link/CMidiPortKQ64.h"
 #include "console/link/CConsoleSysExReceiver.h"
 #include "console/link/CLibMsgParserBase.h"
 #include "console/link/CLinkStoreHooks.h"
@@ -50,12 +50,12 @@ public:
     }
     bool PostDataSet(std::unique_ptr<SLinkDataSet> dataSet) override
     {
-        queue.push_back({kLinkMsgDataSet, 0, 0, std::move(dataSet)});
+        queue.push_back({kMsgDataSet, 0, 0, std::move(dataSet)});
         return true;
     }
     bool PostZiraRecord(std::int32_t port, std::unique_ptr<SLinkZiraRecord>) override
     {
-        queue.push_back({kLinkMsgUnitInfo, port, 0, nullptr});
+        queue.push_back({kMsgUnitInfo, port, 0, nullptr});
         return true;
     }
     std::deque<SPosted> queue;
@@ -133,7 +133,7 @@ void Drain(QueuePoster& poster, CConsoleSysExReceiver& receiver)
     while (!poster.queue.empty()) {
         SPosted posted = std::move(poster.queue.front());
         poster.queue.pop_front();
-        if (posted.message == kLinkMsgIdentityReply) receiver.SetDeviceByte(static_cast<std::int32_t>(posted.a));
+        if (posted.message == kMsgIdentityReply) receiver.SetDeviceByte(static_cast<std::int32_t>(posted.a));
         if (posted.dataSet != nullptr) {
             sysex::ApplyConsoleDataSet(posted.dataSet->packedAddress, posted.dataSet->data, stores.liveMix,
                                        [&stores](prm::Address id, std::int32_t value) { stores.Write(id, value); });

@@ -512,3 +512,11 @@ bool CLibDataScene::ApplyValues(std::span<const std::uint8_t> record, int /*kind
     }
     return true;
 }
+
+namespace {
+const CLibCurSceneText* g_curSceneText = nullptr;
+} // namespace
+
+void SetLibCurSceneText(const CLibCurSceneText* text) noexcept { g_curSceneText = text; }
+
+const CLibCurSceneText* GetLibCurSceneText() noexcept { return g_curSceneText; }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct SLibScenePrm {
@@ -21,6 +22,21 @@ struct SLibScenePrm {
     std::array<std::uint8_t, 14960> bytes{};
 };
 static_assert(sizeof(SLibScenePrm) == 14960);
+
+// The current scene's name and information, which a current-mix entry carries
+// behind its image. The scene memory sits above the library and the link that
+// send such entries: the start-up installs it here, and without it both stay
+// blank.
+class CLibCurSceneText {
+public:
+    static constexpr int kNameSize = SLibScenePrm::kInfoOffset - SLibScenePrm::kNameOffset;
+
+    virtual ~CLibCurSceneText() = default;
+    virtual void CopyCurSceneText(std::span<std::uint8_t, kNameSize> name,
+                                  std::span<std::uint8_t, SLibScenePrm::kInfoSize> info) const = 0;
+};
+void SetLibCurSceneText(const CLibCurSceneText* text) noexcept;
+[[nodiscard]] const CLibCurSceneText* GetLibCurSceneText() noexcept;
 
 class CLibDataScene : public CLibDataGen<SLibScenePrm> {
 public:

@@ -43,7 +43,7 @@ void CConsoleSysExReceiver::OnSysEx(std::span<const std::uint8_t> body)
 {
     SIdentityReply identity;
     if (ParseIdentityReply(body, identity)) {
-        (void)m_poster.Post(kLinkMsgIdentityReply, identity.device, identity.revision);
+        (void)m_poster.Post(kMsgIdentityReply, identity.device, identity.revision);
         return;
     }
     if (body.size() < 7 || body[0] != kManufacturer) return;
@@ -79,7 +79,7 @@ void CLinkRoutingOnline::OnConsoleData(CConsoleSysExReceiver& rx, std::int32_t p
     using namespace linkrx;
     if (packed == kAlarmAddress) {
         if (length >= 1) {
-            (void)rx.Poster().Post(kLinkMsgConsoleAlarm, data[0], 0);
+            (void)rx.Poster().Post(kMsgConsoleAlarm, data[0], 0);
             return;
         }
     }
@@ -138,7 +138,7 @@ bool ReceiveLibEntryAck(CConsoleSysExReceiver& rx, std::int32_t packed, const st
 {
     if ((packed & 0xFF00FFFF) != 0x21000000 || length < 3) return false;
     const std::int32_t kind = (packed >> 16) & 0x7F;
-    (void)rx.Poster().Post(kLinkMsgLibEntryAck, kind << 8 | data[2], data[0] << 7 | data[1]);
+    (void)rx.Poster().Post(kMsgLibEntryAck, kind << 8 | data[2], data[0] << 7 | data[1]);
     return true;
 }
 
@@ -146,7 +146,7 @@ bool ReceiveCurrentSceneNumber(CConsoleSysExReceiver& rx, std::int32_t packed, c
                                std::int32_t length)
 {
     if (packed != kSceneNumber || length < 2) return false;
-    (void)rx.Poster().Post(kLinkMsgSceneFromConsole, data[0] << 7 | data[1], 0);
+    (void)rx.Poster().Post(kMsgSceneFromConsole, data[0] << 7 | data[1], 0);
     return true;
 }
 
@@ -157,7 +157,7 @@ bool ReceiveLockFlags(CConsoleSysExReceiver& rx, std::int32_t packed, const std:
     for (int i = 0; i < kLockFlagBytes; ++i) {
         if (data[i] != 0) word |= 1 << i;
     }
-    (void)rx.Poster().Post(kLinkMsgLockFlags, 0, word);
+    (void)rx.Poster().Post(kMsgLockFlags, 0, word);
     return true;
 }
 
@@ -165,7 +165,7 @@ bool ReceiveControlValue(CConsoleSysExReceiver& rx, std::int32_t packed, const s
                          bool all)
 {
     if (packed >= kControlFirst && packed <= kControlLast && length >= 1) {
-        (void)rx.Poster().Post(kLinkMsgControlValue, data[0], packed);
+        (void)rx.Poster().Post(kMsgControlValue, data[0], packed);
         return true;
     }
     if (!all) return false;
@@ -198,7 +198,7 @@ bool ReceiveBlock(CConsoleSysExReceiver& rx, std::int32_t expected, std::int32_t
 {
     if (expected == CLinkRoutingTransfer::kNone || packed != expected) return false;
     ApplyReceivedParams(rx, packed, data, length);
-    (void)rx.Poster().Post(kLinkMsgBlockDone, length, packed);
+    (void)rx.Poster().Post(kMsgBlockDone, length, packed);
     return true;
 }
 
@@ -221,7 +221,7 @@ void ApplyReceivedUnitParams(CConsoleSysExReceiver& rx, std::int32_t unit, std::
         if (p.size == 0 || length - at < p.size) break;
         if (p.id != 0xFFFFFFFFu) {
             const std::int32_t value = DecodeWireValue(ReadWireNumber(data + at, p.size), p.type);
-            (void)rx.Poster().Post(kLinkMsgUnitPrm, static_cast<std::intptr_t>(p.id), value);
+            (void)rx.Poster().Post(kMsgUnitPrm, static_cast<std::intptr_t>(p.id), value);
         }
         linear += p.size;
         at += p.size;

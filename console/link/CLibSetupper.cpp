@@ -7,7 +7,6 @@
 #include "console/library/CLibManager.h"
 #include "console/link/SysExWire.h"
 #include "console/params/CSceneRW.h"
-#include "console/screens/scene/CSceneManager.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 #include "console/stage/CZiraSplitUnitInfo.h"
 
@@ -112,10 +111,10 @@ bool CLibCurSceneSetupper::Prepare()
     std::vector<std::uint8_t> data(image.begin(), image.end());
     data.resize(libmsg::kCurrentSceneSize, 0);
     // The image is followed by the current scene's name and information.
-    if (const CSceneManager* scenes = GetSceneManager()) {
-        const scene::SCurrentScene& record = scenes->GetCurrent();
-        std::copy(record.name.begin(), record.name.end(), data.begin() + SLibScenePrm::kNameOffset);
-        std::copy(record.info.begin(), record.info.end(), data.begin() + SLibScenePrm::kInfoOffset);
+    if (const CLibCurSceneText* text = GetLibCurSceneText()) {
+        const std::span<std::uint8_t> bytes(data);
+        text->CopyCurSceneText(bytes.subspan<SLibScenePrm::kNameOffset, CLibCurSceneText::kNameSize>(),
+                               bytes.subspan<SLibScenePrm::kInfoOffset, SLibScenePrm::kInfoSize>());
     }
     SetContent(std::move(data));
     return true;

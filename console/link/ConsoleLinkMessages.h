@@ -1,34 +1,36 @@
 #pragma once
 
-// The private messages the console link posts from the MIDI input thread to
-// the main frame, and what a posted message may carry.
+// The private messages posted to the main frame: by the console link and the
+// bridge's parser feeds on the MIDI input thread, and by the bridge on the
+// main thread. This is their one table; each is named for what the main frame
+// does with it, and the comment gives what it carries (wParam, lParam).
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-enum EConsoleLinkMessage : std::int32_t {
-    kLinkMsgResetMeters = 0x8001,
-    kLinkMsgPrmFromConsole = 0x8003,
-    kLinkMsgControlValue = 0x8004,
-    kLinkMsgSceneFromConsole = 0x8005,
-    kLinkMsgLockFlags = 0x8006,
-    kLinkMsgUnitInfo = 0x8007,
-    kLinkMsgIdentityReply = 0x8008,
-    kLinkMsgBlockDone = 0x8009,
-    kLinkMsgLibEdit = 0x800A,
-    kLinkMsgLibEntryAck = 0x800B,
-    kLinkMsgConsoleAlarm = 0x800C,
-    kLinkMsgConnect = 0x800D,
-    kLinkMsgUnitList = 0x800E,
-    kLinkMsgLibMessage = 0x800F,
-    kLinkMsgUnitPrm = 0x8010,
-    kLinkMsgUnitLibReply = 0x8011,
-    kLinkMsgUnitLibMessage = 0x8012,
-    // A console data set to be split into parameters on the main thread
-    // (0x8003 for each), where the live values that shape the split belong.
-    kLinkMsgDataSet = 0x8013,
+enum EPostedMessage : std::int32_t {
+    kMsgResetMeters = 0x8001,      // -: every level meter is reset
+    kMsgPrmFromConsole = 0x8003,   // parameter id, value: stored without being sent back
+    kMsgControlValue = 0x8004,     // value, address: to the current synchronisation state
+    kMsgSceneFromConsole = 0x8005, // scene number: made current while online
+    kMsgLockFlags = 0x8006,        // -, lock word: to the current synchronisation state
+    kMsgUnitInfo = 0x8007,         // port, ZIRA port record: into that port's information
+    kMsgIdentityReply = 0x8008,    // device byte, revision: to the online manager
+    kMsgBlockDone = 0x8009,        // length, block address: to the current synchronisation state
+    kMsgLibEntry = 0x800A,         // -, library-entry parser: applied and acknowledged, then the synchronisation
+    kMsgLibEntryAck = 0x800B,      // kind << 8 | ok, entry: to the current synchronisation state
+    kMsgConsoleAlarm = 0x800C,     // alarm code: its message is shown
+    kMsgConnect = 0x800D,          // -: the online manager connects again
+    kMsgLibEdit = 0x800E,          // -, library-edit parser: applied
+    kMsgUnitList = 0x800F,         // -, unit-list parser: applied, its kind to the synchronisation
+    kMsgUnitPrm = 0x8010,          // unit parameter id, value: into the KP-9 stores
+    kMsgUnitLibMessage = 0x8011,   // -, KP-9 library-message parser: applied, then the synchronisation
+    kMsgUnitLibReply = 0x8012,     // -, KP-9 library-reply parser: applied
+    // -, console data set: split into parameters on the main thread (as
+    // 0x8003 each), where the live values that shape the split belong.
+    kMsgDataSet = 0x8013,
 };
 
 // The data of one received console data set.

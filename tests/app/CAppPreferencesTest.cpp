@@ -1,4 +1,4 @@
-#include "app/CAppPreferences.h"
+#include "app/devices/CAppPreferences.h"
 
 #include "platform/PreferenceFile.h"
 

@@ -1,9 +1,9 @@
-#include "app/CConsoleLink.h"
+#include "app/link/CConsoleLink.h"
 
 #include "AppTestSupport.h"
 #include "app/CEmuConsoleSystem.h"
-#include "app/CLibMsgParsers.h"
-#include "app/CLinkStores.h"
+#include "app/link/CLibMsgParsers.h"
+#include "app/link/CLinkStores.h"
 #include "console/kp9/CPrmListenerZKT09.h"
 #include "console/kp9/CZKT09MemoryManager.h"
 #include "console/kp9/CZKT09Model.h"

@@ -1,4 +1,4 @@
-#include "app/CDataStreamProject.h"
+#include "app/devices/CDataStreamProject.h"
 
 #include "framework/LVariData.h"
 

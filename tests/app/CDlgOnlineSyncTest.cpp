@@ -1,6 +1,6 @@
-#include "app/CDlgOnlineSync.h"
+#include "app/link/CDlgOnlineSync.h"
 
-#include "app/COnlineManager.h"
+#include "app/link/COnlineManager.h"
 #include "framework/LDrawServices.h"
 #include "tests/framework/DrawTestSupport.h"
 #include "tests/framework/WindowTestSupport.h"

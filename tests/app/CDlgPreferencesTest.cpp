@@ -1,4 +1,4 @@
-#include "app/CDlgPreferences.h"
+#include "app/dialogs/CDlgPreferences.h"
 
 #include "framework/LDrawServices.h"
 #include "tests/framework/DrawTestSupport.h"

@@ -1,8 +1,8 @@
 #include "app/CEmuConsoleSystem.h"
-#include "app/CConsoleLink.h"
+#include "app/link/CConsoleLink.h"
 
-#include "app/CEmuGraphDevice.h"
-#include "app/EmuBridge.h"
+#include "app/devices/CEmuGraphDevice.h"
+#include "app/bridge/EmuBridge.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIValueDialHandler.h"
 #include "console/hmi/CHMIMouseCommander.h"

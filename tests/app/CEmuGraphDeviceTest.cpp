@@ -1,4 +1,4 @@
-#include "app/CEmuGraphDevice.h"
+#include "app/devices/CEmuGraphDevice.h"
 
 #include "console/hmi/CHMIGraphDevice.h"
 #include "console/hmi/CLCDGraphDevice.h"

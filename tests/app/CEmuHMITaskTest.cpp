@@ -1,6 +1,6 @@
-#include "app/CEmuHMITask.h"
+#include "app/emu/CEmuHMITask.h"
 
-#include "app/EmuBridge.h"
+#include "app/bridge/EmuBridge.h"
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CLCDMouse.h"
 #include "console/hmi/CHMITask.h"

@@ -1,6 +1,6 @@
-#include "app/CEmuInitialize.h"
+#include "app/emu/CEmuInitialize.h"
 
-#include "app/CEmuLibraryStore.h"
+#include "app/emu/CEmuLibraryStore.h"
 #include "console/params/CProjPrm.h"
 #include "console/params/CSysPrmRW.h"
 #include "console/params/CSysUserPrm.h"

@@ -1,7 +1,7 @@
 // The console's 32-bit LCD port as the emulated LCD uses it: what reaches the
 // frame buffer, and what the desktop image shows after the hand-over.
 
-#include "app/CEmuGraphDevice.h"
+#include "app/devices/CEmuGraphDevice.h"
 
 #include "console/hmi/CHMIGraphics.h"
 #include "framework/LPane.h"

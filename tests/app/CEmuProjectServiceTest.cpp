@@ -1,6 +1,6 @@
 #include "app/CEmuConsoleSystem.h"
 
-#include "app/EmuBridge.h"
+#include "app/bridge/EmuBridge.h"
 #include "console/library/CLibValueCtrl.h"
 #include "console/library/LibTarget.h"
 #include "console/library/LibWalkers.h"

@@ -1,6 +1,6 @@
 #include "tests/app/EmuSystemTestSupport.h"
 
-#include "app/EmuBridge.h"
+#include "app/bridge/EmuBridge.h"
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIManager.h"

@@ -1,7 +1,7 @@
 #include "app/CExtraKeysWindow.h"
 
 #include "AppTestSupport.h"
-#include "app/CPanePanelSwLED.h"
+#include "app/panel/CPanePanelSwLED.h"
 #include "app/CEmuConsoleSystem.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuPanelUpdates.h"

@@ -1,4 +1,4 @@
-#include "app/CFaderCalibrator.h"
+#include "app/devices/CFaderCalibrator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/CFlashDataMemory.h"
+#include "app/devices/CFlashDataMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/CLEDBlinkServer.h"
+#include "app/panel/CLEDBlinkServer.h"
 
 #include "platform/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "app/CModelInfoBinding.h"
+#include "app/emu/CModelInfoBinding.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"

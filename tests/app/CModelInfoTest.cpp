@@ -1,5 +1,5 @@
-#include "app/CModelInfo.h"
-#include "app/CTargetSerialPortServer.h"
+#include "app/devices/CModelInfo.h"
+#include "app/devices/CTargetSerialPortServer.h"
 
 #include "console/params/CConsoleModel.h"
 

@@ -1,4 +1,4 @@
-#include "app/CPanelImages.h"
+#include "app/panel/CPanelImages.h"
 
 #include "framework/LCGImage.h"
 #include "framework/LDrawServices.h"

@@ -1,10 +1,10 @@
 #include "app/CProjectDocument.h"
-#include "app/CDlgPrjProgress.h"
+#include "app/dialogs/CDlgPrjProgress.h"
 
 #include "app/CMainFrame.h"
 #include "app/Czkt52_emuApp.h"
-#include "app/EmuBridge.h"
-#include "app/CFile.h"
+#include "app/bridge/EmuBridge.h"
+#include "app/devices/CFile.h"
 #include "console/params/CSceneRW.h"
 #include "tests/app/AppTestSupport.h"
 

@@ -1,11 +1,11 @@
-#include "app/CConsoleLink.h"
-#include "app/EmuBridge.h"
+#include "app/link/CConsoleLink.h"
+#include "app/bridge/EmuBridge.h"
 #include "console/kp9/CZKT09LinkSends.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 
-#include "app/CAppPreferences.h"
-#include "app/CEmuLevelMeters.h"
+#include "app/devices/CAppPreferences.h"
+#include "app/emu/CEmuLevelMeters.h"
 #include "console/meter/CLevelMeterListener.h"
 #include "console/meter/CLevelMeterManager.h"
 #include "console/params/CPrmRW.h"
@@ -196,7 +196,7 @@ struct RecordingFrame : LThreadMsgHandler {
     {
         if (!accept) return false;
         posted.push_back({record->GetMessage(), record->GetWParam(), record->GetLParam()});
-        if (record->GetMessage() != kEmuMsgResetMeters) parsers.push_back(EmuPostedParser(record->GetLParam()));
+        if (record->GetMessage() != kMsgResetMeters) parsers.push_back(EmuPostedParser(record->GetLParam()));
         messages.push_back(std::move(record));
         return true;
     }
@@ -495,7 +495,7 @@ TEST_F(BridgeTest, SwitchingLevelMetersOffResetsThemThroughTheMainFrame)
     EXPECT_FALSE(EmuIsLevelMeterOn());
     EXPECT_TRUE(m_meterManager.IsRequestDirty());
     ASSERT_EQ(m_frame.posted.size(), 1u);
-    EXPECT_EQ(m_frame.posted[0].message, kEmuMsgResetMeters);
+    EXPECT_EQ(m_frame.posted[0].message, kMsgResetMeters);
     block[0] = 1;
     EmuApplyPreferences(block);
     EXPECT_TRUE(EmuIsLevelMeterOn());
@@ -732,7 +732,7 @@ TEST_F(BridgeTest, UnitListParsePostsTheCompleteParser)
     EXPECT_TRUE(EmuFeedUnitList(0x30000102, data, 2));
     EXPECT_TRUE(EmuFeedUnitList(0x30010003, data, 1));
     ASSERT_EQ(m_frame.posted.size(), 1u);
-    EXPECT_EQ(m_frame.posted[0].message, kEmuMsgZiraUnitList);
+    EXPECT_EQ(m_frame.posted[0].message, kMsgUnitList);
     EXPECT_EQ(m_frame.posted[0].wParam, 0);
     EXPECT_EQ(m_log, (Log{"units feed 0 0 3", "units feed 0 130 2", "units feed 1 3 1"}));
     EXPECT_FALSE(EmuFeedUnitList(0x30010004, data, 1)); // the slot is empty again
@@ -781,7 +781,7 @@ TEST_F(BridgeTest, AppliedLibraryEditIsDeletedThenAcknowledged)
     ASSERT_TRUE(EmuFeedLibEdit(0x23070000, data, 1));
     ASSERT_TRUE(EmuFeedLibEdit(0x23070100, data, 1));
     ASSERT_EQ(m_frame.parsers.size(), 1u);
-    EXPECT_EQ(m_frame.posted[0].message, kEmuMsgLibEdit);
+    EXPECT_EQ(m_frame.posted[0].message, kMsgLibEdit);
     m_log.clear();
     EmuApplyLibEdit(m_frame.parsers[0]);
     EXPECT_EQ(m_log, (Log{"apply edit", "ack 6 7 1"}));
@@ -846,7 +846,7 @@ TEST_F(BridgeTest, InitSystemLoadsThePreferencesBeforeTheLibrariesClear)
     EXPECT_FALSE(EmuIsLevelMeterOn());
     EXPECT_EQ(prefs.GetSnapshot()[10], 5);
     ASSERT_EQ(m_frame.posted.size(), 1u);
-    EXPECT_EQ(m_frame.posted[0].message, kEmuMsgResetMeters);
+    EXPECT_EQ(m_frame.posted[0].message, kMsgResetMeters);
     const auto format = std::find(m_log.begin(), m_log.end(), "format");
     const auto written = std::find(m_log.begin(), m_log.end(), "sys " + std::to_string(0x17000024) + "=5 f13");
     const auto cleared = std::find(m_log.begin(), m_log.end(), "clear 0 1");

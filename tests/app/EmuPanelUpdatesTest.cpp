@@ -2,7 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CMainFrame.h"
-#include "app/CPaneEmuChStripFrame.h"
+#include "app/panel/CPaneEmuChStripFrame.h"
 #include "console/hmi/CHMILEDManager.h"
 #include "framework/LPaneRoot.h"
 #include "framework/LValueCtrl.h"

@@ -1,6 +1,6 @@
-#include "app/CEmuFlashStores.h"
-#include "app/CFaderCalibrator.h"
-#include "app/CFlashDataMemory.h"
+#include "app/devices/CEmuFlashStores.h"
+#include "app/devices/CFaderCalibrator.h"
+#include "app/devices/CFlashDataMemory.h"
 
 #include "console/params/CConfigPrm.h"
 #include "console/params/CSysPrmStores.h"

@@ -1,4 +1,4 @@
-#include "app/NB70SlotRules.h"
+#include "app/dialogs/NB70SlotRules.h"
 
 #include <gtest/gtest.h>
 

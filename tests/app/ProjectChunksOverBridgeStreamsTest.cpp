@@ -2,7 +2,7 @@
 // back over its own bytes to patch every size, and a load reads the tree
 // back from the desktop's buffer.
 
-#include "app/CDataStreamProject.h"
+#include "app/devices/CDataStreamProject.h"
 #include "console/files/XNPJSkeleton.h"
 
 #include "framework/LVariData.h"

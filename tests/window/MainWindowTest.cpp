@@ -3,7 +3,7 @@
 // when asked; a screenshot of the panel is kept in the build folder.
 
 #include "app/CMainFrame.h"
-#include "app/COnlineManager.h"
+#include "app/link/COnlineManager.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"
 #include "framework/LPaneRoot.h"

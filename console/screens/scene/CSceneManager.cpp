@@ -613,6 +613,15 @@ CSceneManager::~CSceneManager()
     }
 }
 
+void CSceneManager::CopyCurSceneText(std::span<std::uint8_t, kNameSize> name,
+                                     std::span<std::uint8_t, SLibScenePrm::kInfoSize> info) const
+{
+    static_assert(kNameSize == scene::kNameLength && SLibScenePrm::kInfoSize == scene::kInfoSize);
+    const scene::SCurrentScene& record = GetCurrent();
+    std::copy(record.name.begin(), record.name.end(), name.begin());
+    std::copy(record.info.begin(), record.info.end(), info.begin());
+}
+
 CSceneManager* GetSceneManager() noexcept { return g_sceneManager; }
 
 std::int32_t GetCurrentSceneNumber() { return g_sceneManager != nullptr ? g_sceneManager->GetCurrentNumber() : -1; }

@@ -6,6 +6,7 @@
 // operations with their checks, confirmations and messages, and the scene
 // listeners. One global CSceneManager exists while the start-up keeps it.
 
+#include "console/library/CLibDataScene.h"
 #include "console/library/CLibManager.h"
 #include "console/params/CSceneRW.h"
 #include "console/runtime/CObjList.h"
@@ -221,11 +222,15 @@ private:
     CObjAnchor<CTargetSceneListener> m_listeners;
 };
 
-class CSceneManager : public CTargetSceneServer {
+class CSceneManager : public CTargetSceneServer, public CLibCurSceneText {
 public:
     // The first manager built becomes the global one until it goes.
     explicit CSceneManager(CLibData& scenes);
     ~CSceneManager() override;
+
+    // The current scene's name and information, for a current-mix entry.
+    void CopyCurSceneText(std::span<std::uint8_t, kNameSize> name,
+                          std::span<std::uint8_t, SLibScenePrm::kInfoSize> info) const override;
 };
 
 // The global scene manager, or null.

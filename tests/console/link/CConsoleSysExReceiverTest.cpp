@@ -64,7 +64,7 @@ TEST_F(Receiver, RecognisesOnlyExactIdentityReplies)
     const Bytes reply{0x7E, 0x11, 0x06, 0x02, 0x7D, 0x24, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x05};
     Receive(reply);
     ASSERT_EQ(poster.posts.size(), 1u);
-    EXPECT_EQ(poster.posts[0], (PostedMessage{kLinkMsgIdentityReply, 0x11, 5}));
+    EXPECT_EQ(poster.posts[0], (PostedMessage{kMsgIdentityReply, 0x11, 5}));
     Bytes longer = reply;
     longer.push_back(0);
     Bytes family = reply;
@@ -112,11 +112,11 @@ TEST_F(Receiver, OnlineRoutingRecognisesTheLinkAddresses)
     Receive(Put1(0x10, 0x24, 0x22000010, flags));
     Receive(Put1(0x10, 0x24, 0x21060000, {0x01, 0x02, 0x01}));
     const std::vector<PostedMessage> expected{
-        {kLinkMsgConsoleAlarm, 3, 0},
-        {kLinkMsgControlValue, 5, 0x22000002},
-        {kLinkMsgSceneFromConsole, 133, 0},
-        {kLinkMsgLockFlags, 0, 1 | 1 << 12},
-        {kLinkMsgLibEntryAck, 6 << 8 | 1, 130},
+        {kMsgConsoleAlarm, 3, 0},
+        {kMsgControlValue, 5, 0x22000002},
+        {kMsgSceneFromConsole, 133, 0},
+        {kMsgLockFlags, 0, 1 | 1 << 12},
+        {kMsgLibEntryAck, 6 << 8 | 1, 130},
     };
     EXPECT_EQ(poster.posts, expected);
     Receive(Put1(0x10, 0x24, 0x10100100, {1, 2, 3, 4, 5, 6}));
@@ -134,7 +134,7 @@ TEST_F(Receiver, BuildsTheZiraPortRecord)
     info[0] = 0x7F;
     Receive(Put1(0x10, 0x24, 0x10007200, info));
     ASSERT_EQ(poster.records.size(), 1u);
-    EXPECT_EQ(poster.posts.back(), (PostedMessage{kLinkMsgUnitInfo, 1, 0}));
+    EXPECT_EQ(poster.posts.back(), (PostedMessage{kMsgUnitInfo, 1, 0}));
     const SLinkZiraRecord& r = poster.records[0];
     EXPECT_EQ(r[0], 0xFF);
     EXPECT_EQ(r[2], 2);
@@ -155,8 +155,8 @@ TEST_F(Receiver, TransferRoutingAnswersTheExpectedBlock)
     transfer.SetExpectedBlock(0x10000100);
     Receive(Put1(0x10, 0x24, 0x10000100, Bytes(48, 0)));
     ASSERT_EQ(poster.posts.size(), 3u);
-    EXPECT_EQ(poster.posts[1].message, kLinkMsgDataSet);
-    EXPECT_EQ(poster.posts[2], (PostedMessage{kLinkMsgBlockDone, 48, 0x10000100}));
+    EXPECT_EQ(poster.posts[1].message, kMsgDataSet);
+    EXPECT_EQ(poster.posts[2], (PostedMessage{kMsgBlockDone, 48, 0x10000100}));
     // No routing: nothing arrives.
     rx.SetRouting(nullptr);
     Receive(Put1(0x10, 0x24, 0x22000000, {1}));
@@ -171,7 +171,7 @@ TEST_F(Receiver, TransferRoutingFeedsTheExpectedLibraryEntry)
     Receive(Put1(0x10, 0x24, 0x20020001, {2}));  // fed while active, completes it
     Receive(Put1(0x10, 0x24, 0x22000000, {7}));  // the entry is done: a control value
     EXPECT_EQ(hooks.entryFrames, (std::vector<std::int32_t>{0x20020000, 0x20020001, 0x22000000}));
-    EXPECT_EQ(poster.posts, (std::vector<PostedMessage>{{kLinkMsgControlValue, 7, 0x22000000}}));
+    EXPECT_EQ(poster.posts, (std::vector<PostedMessage>{{kMsgControlValue, 7, 0x22000000}}));
 }
 
 TEST_F(Receiver, SplitsUnitDataIntoUnitParameters)
@@ -180,8 +180,8 @@ TEST_F(Receiver, SplitsUnitDataIntoUnitParameters)
     Receive(Put1(0x05, 0x38, 0x01000302, {0x07, 0x00, 0x00, 0x00, 0x01}));
     const std::uint32_t base = 1u << 27 | 5u << 20 | 1u << 19 | 3u << 13;
     const std::vector<PostedMessage> expected{
-        {kLinkMsgUnitPrm, static_cast<std::intptr_t>(base | 2), 7},
-        {kLinkMsgUnitPrm, static_cast<std::intptr_t>(base | 5), 1},
+        {kMsgUnitPrm, static_cast<std::intptr_t>(base | 2), 7},
+        {kMsgUnitPrm, static_cast<std::intptr_t>(base | 5), 1},
     };
     EXPECT_EQ(poster.posts, expected);
     // A unit library message is the library's.

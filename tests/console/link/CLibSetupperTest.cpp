@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -267,7 +268,12 @@ TEST_F(LibSetupperLibraries, InformationIsTheHeaderAndTheNameChunk)
 
 // ------------------------------------------------------------------ scenes
 
-class LibSetupperScenes : public test::CSceneFixture {};
+// The start-up installs the scene memory as the current scene's text.
+class LibSetupperScenes : public test::CSceneFixture {
+protected:
+    LibSetupperScenes() { SetLibCurSceneText(&scenes); }
+    ~LibSetupperScenes() override { SetLibCurSceneText(nullptr); }
+};
 
 // The current mix leaves as a 14,960-byte scene entry: the image, then the
 // current scene's name and information.
@@ -286,6 +292,13 @@ TEST_F(LibSetupperScenes, TheCurrentMixCarriesTheCurrentSceneName)
     EXPECT_EQ(std::memcmp(setupper->GetData() + SLibScenePrm::kNameOffset, "Opening Act     ", 16), 0);
     EXPECT_EQ(setupper->GetData()[SLibScenePrm::kInfoOffset], 0x81);
     EXPECT_FALSE(Console().MakeEntrySetupper(64, 0)->Prepare()); // no mix bound
+
+    // Without the scene memory installed, the name and information stay blank.
+    SetLibCurSceneText(nullptr);
+    const auto blank = Console(scene.get()).MakeEntrySetupper(64, 0);
+    ASSERT_TRUE(blank->Prepare());
+    EXPECT_TRUE(std::all_of(blank->GetData() + SLibScenePrm::kNameOffset, blank->GetData() + libmsg::kCurrentSceneSize,
+                            [](std::uint8_t b) { return b == 0; }));
 }
 
 // A scene edit of type 8 carries the scene's 18 information bytes; its

@@ -36,13 +36,13 @@ public:
     }
     bool PostDataSet(std::unique_ptr<SLinkDataSet> dataSet) override
     {
-        posts.push_back({kLinkMsgDataSet, dataSet->packedAddress, static_cast<std::intptr_t>(dataSet->data.size())});
+        posts.push_back({kMsgDataSet, dataSet->packedAddress, static_cast<std::intptr_t>(dataSet->data.size())});
         dataSets.push_back(std::move(*dataSet));
         return true;
     }
     bool PostZiraRecord(std::int32_t port, std::unique_ptr<SLinkZiraRecord> record) override
     {
-        posts.push_back({kLinkMsgUnitInfo, port, 0});
+        posts.push_back({kMsgUnitInfo, port, 0});
         records.push_back(*record);
         return true;
     }

@@ -200,8 +200,9 @@ TEST_F(UserBtnManagerTest, TenUserWritesBeforeAFlushRebuildOnce)
         PutUser(0x18000014, i % 2); // a preference, not an assignment
     }
     EXPECT_EQ(manager.GetHandler(0), before);
+    EXPECT_EQ(leds.Count(kFirstLed), 0); // nothing rebuilt before the flush
     service.Tick();
-    EXPECT_NE(manager.GetHandler(0), before);
+    // A rebuilt handler may reuse the old one's address, so the LED tells.
     EXPECT_EQ(leds.Count(kFirstLed), 1); // one rebuild showed LED 43 once
     service.Tick(3);
     EXPECT_EQ(leds.Count(kFirstLed), 1);

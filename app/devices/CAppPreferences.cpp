@@ -1,0 +1,147 @@
+#include "app/devices/CAppPreferences.h"
+
+#include "platform/PreferenceFile.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kOn = "on";
+constexpr const char* kOff = "off";
+constexpr const char* kHomeMeter = "Meter";
+constexpr const char* kHomeChDisplay = "Ch Display";
+
+std::int32_t ReadWord(const platform::PreferenceFile& file, const SPreferenceKey& key, std::int32_t current)
+{
+    const auto texts = DelayUnitTexts();
+    switch (key.form) {
+    case EPreferenceForm::OnOff:
+        return ReadProfileBool(file, kPreferencesSection, key.key, current != 0) ? 1 : 0;
+    case EPreferenceForm::HomeScreen:
+        return ReadProfileString(file, kPreferencesSection, key.key, current != 0 ? kHomeMeter : kHomeChDisplay) ==
+                       kHomeMeter
+                   ? 1
+                   : 0;
+    case EPreferenceForm::DcaSelAction:
+        // A missing or empty key keeps the console's value, like every other key.
+        return ReadProfileString(file, kPreferencesSection, key.key,
+                                 current == 1 ? kDcaSelActionAssign : kDcaSelActionOther) == kDcaSelActionAssign
+                   ? 1
+                   : 0;
+    case EPreferenceForm::DelayUnit:
+        // Missing, empty or unknown text reads as index 0: "Sample", -1.
+        return ReadProfileIndex(file, kPreferencesSection, key.key, texts) - 1;
+    case EPreferenceForm::Integer:
+        return ReadProfileInt(file, kPreferencesSection, key.key, current);
+    }
+    return current;
+}
+
+void WriteWord(platform::PreferenceFile& file, const SPreferenceKey& key, std::int32_t value)
+{
+    switch (key.form) {
+    case EPreferenceForm::OnOff:
+        WriteProfileString(file, kPreferencesSection, key.key, value != 0 ? kOn : kOff);
+        break;
+    case EPreferenceForm::HomeScreen:
+        WriteProfileString(file, kPreferencesSection, key.key, value != 0 ? kHomeMeter : kHomeChDisplay);
+        break;
+    case EPreferenceForm::DcaSelAction:
+        WriteProfileString(file, kPreferencesSection, key.key, value == 1 ? kDcaSelActionAssign : kDcaSelActionOther);
+        break;
+    case EPreferenceForm::DelayUnit:
+        WriteProfileIndex(file, kPreferencesSection, key.key, value + 1, DelayUnitTexts());
+        break;
+    case EPreferenceForm::Integer:
+        WriteProfileInt(file, kPreferencesSection, key.key, value);
+        break;
+    }
+}
+
+} // namespace
+
+std::string ReadProfileString(const platform::PreferenceFile& file, std::string_view /*section*/,
+                              std::string_view key, std::string_view fallback)
+{
+    std::optional<std::string> text = file.GetString(key);
+    if (!text || text->empty()) return std::string(fallback);
+    return *text;
+}
+
+bool ReadProfileBool(const platform::PreferenceFile& file, std::string_view section, std::string_view key,
+                     bool fallback)
+{
+    return ReadProfileString(file, section, key, fallback ? kOn : kOff) == kOn;
+}
+
+std::int32_t ReadProfileInt(const platform::PreferenceFile& file, std::string_view /*section*/,
+                            std::string_view key, std::int32_t fallback)
+{
+    return file.GetInt(key).value_or(fallback);
+}
+
+std::int32_t ReadProfileIndex(const platform::PreferenceFile& file, std::string_view section, std::string_view key,
+                              std::span<const char* const> list)
+{
+    const std::string text = ReadProfileString(file, section, key, "");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (text == list[i]) return static_cast<std::int32_t>(i);
+    }
+    return 0;
+}
+
+void WriteProfileString(platform::PreferenceFile& file, std::string_view /*section*/, std::string_view key,
+                        std::string_view text)
+{
+    file.SetString(key, text);
+}
+
+void WriteProfileInt(platform::PreferenceFile& file, std::string_view /*section*/, std::string_view key,
+                     std::int32_t value)
+{
+    file.SetInt(key, value);
+}
+
+void WriteProfileIndex(platform::PreferenceFile& file, std::string_view section, std::string_view key,
+                       std::int32_t index, std::span<const char* const> list)
+{
+    const bool inside = index >= 0 && static_cast<std::size_t>(index) < list.size();
+    WriteProfileString(file, section, key, inside ? list[static_cast<std::size_t>(index)] : "");
+}
+
+void CAppPreferences::Load(CPreferenceConsole& console)
+{
+    SPreferenceBlock block{};
+    console.ReadPreferences(block);
+    const auto keys = PreferenceKeys();
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = ReadWord(m_file, keys[i], block[i]);
+    }
+    m_snapshot = block;
+    console.ApplyPreferences(m_snapshot);
+}
+
+bool CAppPreferences::Save(CPreferenceConsole& console, std::string* error)
+{
+    SPreferenceBlock current{};
+    console.ReadPreferences(current);
+    if (current == m_snapshot) return true;
+    const auto keys = PreferenceKeys();
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        WriteWord(m_file, keys[i], current[i]);
+    }
+    if (!m_file.Save(error)) return false;
+    m_snapshot = current;
+    return true;
+}
+
+void LoadAppPreferences(CAppPreferences& preferences, CPreferenceConsole& console) { preferences.Load(console); }
+
+bool SaveAppPreferences(CAppPreferences& preferences, CPreferenceConsole& console)
+{
+    std::string error;
+    if (preferences.Save(console, &error)) return true;
+    // Quitting goes on; the user learns why the settings were not kept.
+    std::fprintf(stderr, "kq52-editor: preferences not saved: %s\n", error.c_str());
+    return false;
+}
