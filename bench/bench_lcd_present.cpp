@@ -4,7 +4,7 @@
 // the same run. Target: the full-frame present at most 3x the copy.
 
 #include "app/devices/CEmuGraphDevice.h"
-#include "console/hmi/CLCDGraphDevice.h"
+#include "console/lcd/CLCDGraphDevice.h"
 #include "console/runtime/CHMIPeriodical.h"
 #include "framework/LDrawServices.h"
 #include "framework/LPane.h"

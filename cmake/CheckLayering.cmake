@@ -1,40 +1,54 @@
-# Build-time check of what a layer may include (cmake -P):
-#   -DLAYER=<platform|framework|console|app> -DSTAMP=<file> -DSOURCES=<a;b;...>
-# Fails naming the file and line of each include the layer may not use.
-#   console/    never framework/, platform/, app/ or toolkit headers
-#   framework/  never console/, app/ or toolkit headers
-#   platform/   never framework/, console/, app/; toolkit headers only in .cpp
-#   app/        never toolkit headers
-# Toolkit headers are GTK, GDK, GLib, GIO, GObject, Pango, Cairo and ALSA.
+# Build-time check of what a folder's files may include (cmake -P):
+#   -DFOLDER=<folder of cmake/Layers.cmake> -DSTAMP=<file> -DSOURCES=<a;b;...>
+# An include of this repository (a quoted path under one of its top folders)
+# must name a header of the folder itself or of a folder below it in
+# cmake/Layers.cmake; toolkit headers only in the toolkit folder's .cpp
+# files. Fails naming the file, line and rule of each wrong include.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 set(toolkit "(gtk|gdk|glib|gio|gobject|pango|cairo|alsa)[-/.a-z0-9]*")
-if(LAYER STREQUAL "console")
-  set(forbidden "\"(framework|platform|app)/")
-elseif(LAYER STREQUAL "framework")
-  set(forbidden "\"(console|app)/")
-elseif(LAYER STREQUAL "platform")
-  set(forbidden "\"(framework|console|app)/")
-else()
-  set(forbidden "")
+set(tops "platform|framework|console|app|tools|tests|bench|fuzz")
+
+kq_layer_folders(folders)
+if(NOT FOLDER IN_LIST folders)
+  message(FATAL_ERROR "${FOLDER}/ has no row in cmake/Layers.cmake")
 endif()
+kq_layer_reach(${FOLDER} allowed)
+list(APPEND allowed ${FOLDER})
 
 set(failures "")
 foreach(file IN LISTS SOURCES)
   file(STRINGS ${file} lines)
   set(number 0)
   set(toolkit_allowed FALSE)
-  if(LAYER STREQUAL "platform" AND file MATCHES "\\.cpp$")
+  if(FOLDER STREQUAL KQ_TOOLKIT_FOLDER AND file MATCHES "\\.cpp$")
     set(toolkit_allowed TRUE)
   endif()
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
-    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*(.*)$")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"][^>\"]*[>\"])")
       continue()
     endif()
     set(target "${CMAKE_MATCH_1}")
-    if(forbidden AND target MATCHES "^${forbidden}")
-      string(APPEND failures "${file}:${number}: ${LAYER}/ may not include ${target}\n")
-    elseif(NOT toolkit_allowed AND target MATCHES "^[<\"]${toolkit}")
-      string(APPEND failures "${file}:${number}: toolkit header ${target} outside platform/*.cpp\n")
+    if(target MATCHES "^[<\"]${toolkit}")
+      if(NOT toolkit_allowed)
+        string(APPEND failures
+          "${file}:${number}: toolkit header ${target} outside ${KQ_TOOLKIT_FOLDER}/*.cpp\n")
+      endif()
+      continue()
+    endif()
+    if(NOT target MATCHES "^\"((${tops})/[^\"]*)\"$")
+      continue()
+    endif()
+    set(path "${CMAKE_MATCH_1}")
+    kq_layer_of("${path}" layer)
+    if(NOT layer)
+      string(APPEND failures "${file}:${number}: ${FOLDER}/ may not include ${target}: "
+        "its folder is no layer of cmake/Layers.cmake\n")
+    elseif(NOT layer IN_LIST allowed)
+      string(APPEND failures "${file}:${number}: ${FOLDER}/ may not include ${target}: "
+        "${layer}/ is not below ${FOLDER}/ in cmake/Layers.cmake\n")
     endif()
   endforeach()
 endforeach()

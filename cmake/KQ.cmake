@@ -16,15 +16,22 @@
 #   One GoogleTest binary of every .cpp in the calling tests folder, run by
 #   CTest as one test.
 
+# kq_check_layering(<target> [FOLDER <folder>])
+#   Before the target builds, checks the includes of the files in the calling
+#   folder (or the named one) against cmake/Layers.cmake.
 function(kq_check_layering target)
-  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  string(REGEX REPLACE "/.*" "" layer "${folder}")
-  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "FOLDER" "" ${ARGN})
+  if(ARG_FOLDER)
+    set(folder ${ARG_FOLDER})
+  else()
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}-layering.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} -DSTAMP=${stamp} "-DSOURCES=${files}"
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DSTAMP=${stamp} "-DSOURCES=${files}"
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake
-    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake
+    DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake ${PROJECT_SOURCE_DIR}/cmake/Layers.cmake
     COMMENT "Checking the includes of ${folder}/"
     VERBATIM)
   add_custom_target(${target}_layering DEPENDS ${stamp})

@@ -8,11 +8,11 @@
 
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIGraphPort.h"
-#include "console/hmi/CHMIGraphics.h"
+#include "console/lcd/CHMIGraphics.h"
 #include "console/hmi/CHMIPane.h"
-#include "console/hmi/CLCDDrawScript.h"
-#include "console/hmi/CLCDGraphDevice.h"
-#include "console/hmi/CLCDPalette.h"
+#include "console/lcd/CLCDDrawScript.h"
+#include "console/lcd/CLCDGraphDevice.h"
+#include "console/lcd/CLCDPalette.h"
 
 #include <cstddef>
 #include <cstdint>

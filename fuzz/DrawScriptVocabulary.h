@@ -5,8 +5,8 @@
 // before the first input.
 
 #include "console/hmi/CHMIDrawScriptBuilder.h"
-#include "console/hmi/CHMIGraphics.h"
-#include "console/hmi/CLCDFrameDraw.h"
+#include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDFrameDraw.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // premultiplied 0xAARRGGBB words. Only the rectangles the console reports as
 // changed are converted, on their way to the pane.
 
-#include "console/hmi/CLCDGraphDevice.h"
+#include "console/lcd/CLCDGraphDevice.h"
 #include "framework/LGeometry.h"
 #include "framework/LImageBank.h"
 

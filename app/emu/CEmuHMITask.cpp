@@ -2,8 +2,8 @@
 
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIMouse.h"
-#include "console/hmi/CHMITask.h"
-#include "console/hmi/CLCDCrsNameEdit.h"
+#include "console/lcd/CHMITask.h"
+#include "console/lcd/CLCDCrsNameEdit.h"
 #include "console/surface/CUIKeyManager.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "app/emu/CEmuSurface.h"
 
-#include "console/hmi/CHMITask.h"
+#include "console/lcd/CHMITask.h"
 #include "console/runtime/TaskMsgBase.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUIEncoder.h"

@@ -5,7 +5,7 @@
 // changes. Built by the console start-up; unbinds when it goes.
 
 #include "app/devices/CModelInfo.h"
-#include "console/hmi/CUIModelInfo.h"
+#include "console/lcd/CUIModelInfo.h"
 
 class CModelInfoBinding : public CUIModelInfo, public CModelInfoListener {
 public:

@@ -1,6 +1,6 @@
 #include "app/link/CConsoleLink.h"
 
-#include "console/hmi/MessageWindowRequest.h"
+#include "console/lcd/MessageWindowRequest.h"
 
 #include "app/link/CLibMsgParsers.h"
 #include "app/link/COnlineManager.h"

@@ -1,7 +1,7 @@
 #include "console/fx/CFxDelayUnit.h"
 
-#include "console/hmi/CUIValueFormatterObjects.h"
-#include "console/hmi/CUIValueStepperTable.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
+#include "console/lcd/CUIValueStepperTable.h"
 #include "console/params/CPrmCheckerFxDelay.h"
 #include "console/params/FxValueTables.h"
 #include "console/params/PrmDelayUnits.h"

@@ -9,7 +9,7 @@
 
 #include "console/hmi/CHMIGeometry.h"
 #include "console/hmi/CHMIValueStepper.h"
-#include "console/hmi/CUIValueFormatter.h"
+#include "console/lcd/CUIValueFormatter.h"
 #include "console/params/SPrmDesc.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "console/fx/CUIValueFormatterFxPrmInfo.h"
 
-#include "console/hmi/CUIValueFormatterObjects.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 
 #include <algorithm>
 #include <cstdio>

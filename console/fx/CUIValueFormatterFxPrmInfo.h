@@ -5,7 +5,7 @@
 // entry, a choice text, a frequency, a level or a balance. Embedded in each
 // effect value box; it holds only the record of the parameter shown.
 
-#include "console/hmi/CUIValueFormatter.h"
+#include "console/lcd/CUIValueFormatter.h"
 #include "console/params/SFxPrmInfo.h"
 
 class CUIValueFormatterFxPrmInfo : public CUIValueFormatter {

@@ -1,7 +1,7 @@
 #include "console/hmi/CHMIMemorizer.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/hmi/CLCDWindow.h"
+#include "console/hmi/CHMIWindow.h"
 
 bool CHMIMemorizer::SelectEntry(const CHMILayout* stream) noexcept
 {
@@ -42,24 +42,6 @@ CHMIPane* SelectMemorizerEntryCmd::Create(CHMIPaneStream& stream, CHMIPane* /*pa
 void SelectMemorizerEntryCmd::WriteRecord(CHMILayoutBuilder& builder, CHMIMemorizer* memorizer, const CHMILayout* entry)
 {
     builder.Ref(memorizer).Ref(entry);
-}
-
-bool ShowScreen(const CHMILayout* screen)
-{
-    CHMIWindowGroup* group = GetCurrentWindowGroup();
-    if (screen == nullptr || group == nullptr) {
-        return false;
-    }
-    if (auto* lcd = dynamic_cast<CLCDWindowGroup*>(group); lcd != nullptr) {
-        lcd->RequestScreen(screen);
-        return true;
-    }
-    return ChangeScreen(group, screen);
-}
-
-bool CLCDTabScreenMemorizer::OpenTab(int index, CHMIWindow* /*argument*/) const
-{
-    return ShowScreen(GetTabEntry(index));
 }
 
 bool CUITabWindowMemorizer::OpenTab(int index, CHMIWindow* opener) const

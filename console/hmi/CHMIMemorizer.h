@@ -46,15 +46,6 @@ private:
 
 class CHMIWindow;
 
-// The tab screens of a screen key.
-class CLCDTabScreenMemorizer : public CHMIMemorizer {
-public:
-    using CHMIMemorizer::CHMIMemorizer;
-    // Shows the screen of the entry (-1: the current one) through the
-    // window group's deferred screen request; false for an empty entry.
-    bool OpenTab(int index, CHMIWindow* argument = nullptr) const;
-};
-
 // The tab windows of a window key.
 class CUITabWindowMemorizer : public CHMIMemorizer {
 public:
@@ -63,10 +54,6 @@ public:
     // as its opener; false for an empty entry or when nothing was built.
     bool OpenTab(int index, CHMIWindow* opener) const;
 };
-
-// Shows a screen: the LCD group's deferred screen request, any other
-// group's screen change; false without a screen or a current group.
-bool ShowScreen(const CHMILayout* screen);
 
 class CHMILayoutBuilder;
 

@@ -13,7 +13,6 @@
 #include "console/hmi/CHMIMouseCommander.h"
 #include "console/hmi/CHMIUniWindow.h"
 #include "console/hmi/CHMIValueDialHandler.h"
-#include "console/hmi/CLCDWindow.h"
 #include "console/runtime/CDataStream.h"
 
 #include <algorithm>
@@ -984,12 +983,6 @@ bool OpenUniWindowFKeyCallback(std::intptr_t uniWindow, CHMIFKeyCmdr* commander)
 {
     CHMIUniWindow* uni = RefOfArgument<CHMIUniWindow>(uniWindow);
     return uni != nullptr && uni->Open(WindowOf(commander), 0);
-}
-
-bool OpenMemorizedScreenFKeyCallback(std::intptr_t memorizer, CHMIFKeyCmdr* /*commander*/)
-{
-    const CHMIMemorizer* memo = RefOfArgument<CHMIMemorizer>(memorizer);
-    return memo != nullptr && ShowScreen(memo->GetCurrentEntry());
 }
 
 bool OpenMemorizedWindowFKeyCallback(std::intptr_t memorizer, CHMIFKeyCmdr* commander)

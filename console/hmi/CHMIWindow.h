@@ -377,5 +377,4 @@ bool CloseWindowFKeyCallback(std::intptr_t argument, CHMIFKeyCmdr* commander);
 bool TryOpenWindowFromStream(std::intptr_t stream, CHMIFKeyCmdr* commander);
 bool OpenWindowWithArg(std::intptr_t stream, CHMIFKeyCmdr* commander);
 bool OpenUniWindowFKeyCallback(std::intptr_t uniWindow, CHMIFKeyCmdr* commander);
-bool OpenMemorizedScreenFKeyCallback(std::intptr_t memorizer, CHMIFKeyCmdr* commander);
 bool OpenMemorizedWindowFKeyCallback(std::intptr_t memorizer, CHMIFKeyCmdr* commander);

@@ -1,7 +1,7 @@
 #include "console/kp9/CZKT09MemoryManager.h"
 
-#include "console/hmi/CUIMsgWinRequest.h"
-#include "console/hmi/MessageWindowRequest.h"
+#include "console/lcd/CUIMsgWinRequest.h"
+#include "console/lcd/MessageWindowRequest.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/kp9/CZKT09LinkSends.h"
 #include "console/kp9/CZKT09Model.h"

@@ -1,6 +1,6 @@
 #include "console/library/CCmdLibHandler.h"
 
-#include "console/hmi/CHMIPaneCmdInfo.h"
+#include "console/lcd/CHMIPaneCmdInfo.h"
 #include "console/library/CLibManager.h"
 #include "console/library/LibResultCaution.h"
 

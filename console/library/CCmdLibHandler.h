@@ -4,7 +4,7 @@
 // under the library progress popup; a negative result is shown by the
 // library caution box when the command finishes.
 
-#include "console/hmi/CCmdHandler.h"
+#include "console/lcd/CCmdHandler.h"
 
 #include <cstdint>
 #include <vector>

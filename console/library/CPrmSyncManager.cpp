@@ -1,7 +1,7 @@
 #include "console/library/CPrmSyncManager.h"
 
-#include "console/hmi/CHMIPaneCmdInfo.h"
-#include "console/hmi/MessageWindowRequest.h"
+#include "console/lcd/CHMIPaneCmdInfo.h"
+#include "console/lcd/MessageWindowRequest.h"
 #include "console/library/CLibDataMemory.h"
 #include "console/library/CLibManager.h"
 #include "console/library/CLibManagers.h"

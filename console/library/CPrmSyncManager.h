@@ -7,7 +7,7 @@
 // scene is applied. Nothing is changed before the command runs, so a
 // cancelled or refused synchronisation leaves every library as it was.
 
-#include "console/hmi/CCmdHandler.h"
+#include "console/lcd/CCmdHandler.h"
 
 #include <array>
 #include <bitset>

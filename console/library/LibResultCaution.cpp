@@ -1,7 +1,7 @@
 #include "console/library/LibResultCaution.h"
 
 #include "console/hmi/CHMIWindow.h"
-#include "console/hmi/CUIMsgWinRequest.h"
+#include "console/lcd/CUIMsgWinRequest.h"
 #include "console/library/CLibManager.h"
 
 namespace lib {

@@ -1,6 +1,6 @@
 #include "console/meter/CLevelMeterManager.h"
 
-#include "console/hmi/CLCDPaneWinClose.h"
+#include "console/lcd/CLCDPaneWinClose.h"
 #include "console/meter/CLevelMeterListener.h"
 #include "console/meter/CLevelMeterSender.h"
 #include "console/params/CTargetCh.h"

@@ -11,7 +11,7 @@
 // average count less one (0-255, shown as v + 1).
 
 #include "console/hmi/CHMIValueStepper.h"
-#include "console/hmi/CUIValueFormatter.h"
+#include "console/lcd/CUIValueFormatter.h"
 #include "console/params/CPrmListenerSys.h"
 #include "console/runtime/CHMIPeriodical.h"
 #include "console/runtime/CObjList.h"

@@ -1,7 +1,7 @@
 #include "console/meter/MeterScalePainters.h"
 
 #include "console/hmi/CHMIGraphPort.h"
-#include "console/hmi/CLCDDrawObjects.h"
+#include "console/lcd/CLCDDrawObjects.h"
 #include "console/meter/CLevelMeterGraphics.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "console/stage/CZiraInfoPrms.h"
 
-#include "console/hmi/CHMITask.h"
+#include "console/lcd/CHMITask.h"
 #include "console/params/CPrmRW.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "console/stage/CZiraSplitUnitInfo.h"
 
-#include "console/hmi/CHMITask.h"
+#include "console/lcd/CHMITask.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 
 #include <vector>

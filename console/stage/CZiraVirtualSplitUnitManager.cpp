@@ -1,6 +1,6 @@
 #include "console/stage/CZiraVirtualSplitUnitManager.h"
 
-#include "console/hmi/CHMITask.h"
+#include "console/lcd/CHMITask.h"
 #include "console/stage/CZKT09StageServices.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 

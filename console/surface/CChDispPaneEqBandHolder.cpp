@@ -3,9 +3,9 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
-#include "console/hmi/CLCDPaneDial.h"
-#include "console/hmi/CLCDPaneFrame.h"
-#include "console/hmi/CLCDPanePEQGraph.h"
+#include "console/lcd/CLCDPaneDial.h"
+#include "console/lcd/CLCDPaneFrame.h"
+#include "console/lcd/CLCDPanePEQGraph.h"
 #include "console/surface/CUICtrlPrmSelCh.h"
 #include "console/surface/EqEditLayouts.h"
 

@@ -2,12 +2,12 @@
 
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIControl.h"
-#include "console/hmi/CHMIGraphics.h"
+#include "console/lcd/CHMIGraphics.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
-#include "console/hmi/CLCDDrawObjects.h"
-#include "console/hmi/CLCDFramePicture.h"
-#include "console/hmi/CLCDPaneDial.h"
+#include "console/lcd/CLCDDrawObjects.h"
+#include "console/lcd/CLCDFramePicture.h"
+#include "console/lcd/CLCDPaneDial.h"
 #include "console/surface/CUICtrlPrmSelCh.h"
 
 #include <algorithm>

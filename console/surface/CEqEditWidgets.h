@@ -9,9 +9,9 @@
 #include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIValueStepper.h"
-#include "console/hmi/CLCDPaneValueBox.h"
-#include "console/hmi/CLCDPaneVImg.h"
-#include "console/hmi/CUIValueFormatter.h"
+#include "console/lcd/CLCDPaneValueBox.h"
+#include "console/lcd/CLCDPaneVImg.h"
+#include "console/lcd/CUIValueFormatter.h"
 #include "console/surface/CLCDSubDispDrawSelCh.h"
 
 #include <array>

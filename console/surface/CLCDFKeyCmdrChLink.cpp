@@ -1,6 +1,6 @@
 #include "console/surface/CLCDFKeyCmdrChLink.h"
 
-#include "console/hmi/CUICtrlPrmTargetCh.h"
+#include "console/lcd/CUICtrlPrmTargetCh.h"
 #include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUISelectedCh.h"
 

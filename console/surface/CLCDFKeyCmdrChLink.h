@@ -5,7 +5,7 @@
 // channel the selected-channel server holds, under the selected channel's
 // edit lock.
 
-#include "console/hmi/CLCDFKeyCmdr.h"
+#include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/params/CTargetChServer.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "console/surface/CLCDFrameLayout.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/hmi/CLCDDrawObjects.h"
-#include "console/hmi/CLCDPaneFKey.h"
-#include "console/hmi/CLCDScrTitle.h"
+#include "console/lcd/CLCDDrawObjects.h"
+#include "console/lcd/CLCDPaneFKey.h"
+#include "console/lcd/CLCDScrTitle.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/meter/MeterScalePainters.h"
 #include "console/surface/CLCDFramePanes.h"

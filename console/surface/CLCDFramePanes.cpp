@@ -2,10 +2,10 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/hmi/CLCDDrawObjects.h"
-#include "console/hmi/CLCDFKeyImages.h"
+#include "console/lcd/CLCDDrawObjects.h"
+#include "console/lcd/CLCDFKeyImages.h"
 #include "console/surface/CUICtrlPrm.h"
-#include "console/hmi/CUITargetChDraw.h"
+#include "console/lcd/CUITargetChDraw.h"
 #include "console/params/CTargetChTable.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CModelConfig.h"

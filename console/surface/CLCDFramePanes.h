@@ -6,10 +6,10 @@
 // display, the meter column and the soft-key row.
 
 #include "console/hmi/CHMIPane.h"
-#include "console/hmi/CLCDPaneCtrlHolder.h"
-#include "console/hmi/CLCDPaneFrame.h"
-#include "console/hmi/CLCDSubDispManager.h"
-#include "console/hmi/CUIZIRAStatusListener.h"
+#include "console/lcd/CLCDPaneCtrlHolder.h"
+#include "console/lcd/CLCDPaneFrame.h"
+#include "console/lcd/CLCDSubDispManager.h"
+#include "console/lcd/CUIZIRAStatusListener.h"
 #include "console/params/CPrmListenerSys.h"
 #include "console/params/CTargetChServer.h"
 #include "console/params/CUICenterBus.h"

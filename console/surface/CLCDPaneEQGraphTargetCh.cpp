@@ -1,8 +1,8 @@
 #include "console/surface/CLCDPaneEQGraphTargetCh.h"
 
-#include "console/hmi/CEQGraphCalc.h"
+#include "console/lcd/CEQGraphCalc.h"
 #include "console/hmi/CHMIMouse.h"
-#include "console/hmi/CLCDPanePEQGraph.h"
+#include "console/lcd/CLCDPanePEQGraph.h"
 #include "console/surface/CUISelectedCh.h"
 
 #include <algorithm>

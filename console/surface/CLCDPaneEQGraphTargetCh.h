@@ -7,7 +7,7 @@
 // The 8-band graph shows a marker per band that the mouse drags.
 
 #include "console/hmi/CHMIMouseCommander.h"
-#include "console/hmi/CLCDPaneEQGraph.h"
+#include "console/lcd/CLCDPaneEQGraph.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CTargetChServer.h"
 #include "console/surface/CUICtrlLock.h"

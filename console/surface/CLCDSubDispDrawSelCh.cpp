@@ -4,8 +4,8 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIStream.h"
-#include "console/hmi/CUICtrlPrmTargetCh.h"
-#include "console/hmi/CUIValueFormatterObjects.h"
+#include "console/lcd/CUICtrlPrmTargetCh.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetCh.h"
 #include "console/surface/CUISelectedCh.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "console/hmi/CLCDSubDispPrmDraw.h"
+#include "console/lcd/CLCDSubDispPrmDraw.h"
 #include "console/params/SPrmDesc.h"
 
 class CTargetCh;

@@ -5,7 +5,7 @@
 // ENTER and the current user's password.
 
 #include "console/hmi/CHMIFKeyManager.h"
-#include "console/hmi/CLCDWindow.h"
+#include "console/lcd/CLCDWindow.h"
 #include "console/surface/CUIPanelChHandler.h"
 
 #include <cstdint>

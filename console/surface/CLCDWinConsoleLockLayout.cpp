@@ -1,10 +1,10 @@
 // The console lock window's layout stream and its frame's draw script.
 
 #include "console/hmi/CHMIDrawScriptBuilder.h"
-#include "console/hmi/CHMIGraphics.h"
+#include "console/lcd/CHMIGraphics.h"
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/hmi/CLCDDrawObjects.h"
-#include "console/hmi/CLCDPaneFKey.h"
+#include "console/lcd/CLCDDrawObjects.h"
+#include "console/lcd/CLCDPaneFKey.h"
 #include "console/surface/CLCDWinConsoleLock.h"
 
 namespace {

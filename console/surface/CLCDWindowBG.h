@@ -5,7 +5,7 @@
 // separate the top bar, the screen area, the meter column and the soft-key
 // row. It redraws only for dirty areas that reach beyond the screen area.
 
-#include "console/hmi/CLCDWindow.h"
+#include "console/lcd/CLCDWindow.h"
 
 class CLCDWindowBG : public CLCDWindow {
 public:

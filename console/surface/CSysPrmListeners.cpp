@@ -1,6 +1,6 @@
 #include "console/surface/CSysPrmListeners.h"
 
-#include "console/hmi/CUITransport.h"
+#include "console/lcd/CUITransport.h"
 #include "console/kp9/CZKT09EngMonPrmManager.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/params/CPrmRW.h"

@@ -7,7 +7,7 @@
 // have listeners that do nothing.
 
 #include "console/params/CPrmListenerSys.h"
-#include "console/hmi/CUIZIRAStatusListener.h"
+#include "console/lcd/CUIZIRAStatusListener.h"
 #include "console/surface/CPrmListenerZKT90.h"
 #include "console/surface/EngMonServices.h"
 

@@ -7,7 +7,7 @@
 // tick (OnTick) runs only where someone calls it: the beat phase restarts
 // on taps and a beat LED stays on until its user button's LED is refreshed.
 
-#include "console/hmi/CLCDSubDispPrmDraw.h"
+#include "console/lcd/CLCDSubDispPrmDraw.h"
 #include "console/params/SPrmDesc.h"
 #include "console/runtime/CObjList.h"
 #include "console/runtime/CRtmTaskKinds.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "console/hmi/CHMIStream.h"
-#include "console/hmi/CLCDSubDisplay.h"
+#include "console/lcd/CLCDSubDisplay.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetCh.h"
 #include "console/surface/CUISelectedCh.h"

@@ -6,7 +6,7 @@
 // names. Every change of the selected channel redraws its soft key, since
 // what the window shows for it depends on that channel.
 
-#include "console/hmi/CLCDFKeyCmdr.h"
+#include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/params/CTargetChServer.h"
 
 class CUIFKeyCmdrSwitchAuxMtx : public CLCDFKeyCmdr, public CTargetChListener {

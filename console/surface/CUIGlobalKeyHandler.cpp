@@ -1,6 +1,6 @@
 #include "console/surface/CUIGlobalKeyHandler.h"
 
-#include "console/hmi/CLCDWindow.h"
+#include "console/lcd/CLCDWindow.h"
 #include "console/surface/CUIManager.h"
 
 namespace {

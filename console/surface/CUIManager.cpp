@@ -2,7 +2,7 @@
 
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIKeyManager.h"
-#include "console/hmi/CHMITask.h"
+#include "console/lcd/CHMITask.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/runtime/TaskMsgBase.h"
 #include "console/surface/CUIGlobalKeyHandler.h"

@@ -2,7 +2,7 @@
 
 #include "console/hmi/CHMIGeometry.h"
 #include "console/hmi/CHMIValueStepper.h"
-#include "console/hmi/CUIValueFormatterObjects.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/surface/CUIPanelLayer.h"

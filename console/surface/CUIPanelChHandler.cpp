@@ -1,7 +1,7 @@
 #include "console/surface/CUIPanelChHandler.h"
 
 #include "console/hmi/CHMIWindow.h"
-#include "console/hmi/CLCDWindow.h"
+#include "console/lcd/CLCDWindow.h"
 #include "console/surface/CPanelMeterListeners.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUIPanelLayer.h"

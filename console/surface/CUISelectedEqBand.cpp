@@ -1,6 +1,6 @@
 #include "console/surface/CUISelectedEqBand.h"
 
-#include "console/hmi/CLCDWindow.h"
+#include "console/lcd/CLCDWindow.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/UILedState.h"
 

@@ -3,7 +3,7 @@
 // A screen key over a set of tab screens: it opens the tab that was shown
 // last, which its memorizer remembers.
 
-#include "console/hmi/CHMIMemorizer.h"
+#include "console/lcd/CLCDTabScreenMemorizer.h"
 #include "console/surface/CUIGlobalKeyHandler.h"
 
 class CUITabScrKeyHandler : public CUIScrKeyHandler {

@@ -4,7 +4,7 @@
 
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIGraphPort.h"
-#include "console/hmi/CUIValueFormatterObjects.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/params/CPrmRW.h"
 #include "console/surface/CTempoTask.h"
 #include "console/surface/CUICtrlLock.h"

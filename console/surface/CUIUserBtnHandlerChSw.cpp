@@ -1,8 +1,8 @@
 #include "console/surface/CUIUserBtnHandlerChSw.h"
 
 #include "console/hmi/CHMITextFont.h"
-#include "console/hmi/CLCDSubDisplay.h"
-#include "console/hmi/CUIValueFormatterObjects.h"
+#include "console/lcd/CLCDSubDisplay.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/params/CPrmRW.h"
 #include "console/surface/CModelConfig.h"
 

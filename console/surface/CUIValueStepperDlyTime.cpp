@@ -1,7 +1,7 @@
 #include "console/surface/CUIValueStepperDlyTime.h"
 
-#include "console/hmi/CUIValueStepper.h"
-#include "console/hmi/CUIValueStepperTable.h"
+#include "console/lcd/CUIValueStepper.h"
+#include "console/lcd/CUIValueStepperTable.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/FxValueTables.h"
 #include "console/params/PrmDelayUnits.h"

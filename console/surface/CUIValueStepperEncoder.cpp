@@ -2,7 +2,7 @@
 
 #include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMICtrlLock.h"
-#include "console/hmi/UILevelTables.h"
+#include "console/lcd/UILevelTables.h"
 #include "console/surface/UIFaderLevelTable.h"
 
 #include <algorithm>

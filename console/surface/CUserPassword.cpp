@@ -2,7 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIWindow.h"
-#include "console/hmi/CUIMsgWinRequest.h"
+#include "console/lcd/CUIMsgWinRequest.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CUsrPrmRW.h"
 #include "console/surface/CUIUserListener.h"

@@ -7,9 +7,9 @@
 // without a password is let through at once. Passwords are never logged.
 
 #include "console/hmi/CHMIFKeyManager.h"
-#include "console/hmi/CLCDCrsNameEdit.h"
-#include "console/hmi/CLCDPaneFrame.h"
-#include "console/hmi/CLCDWindowPopup.h"
+#include "console/lcd/CLCDCrsNameEdit.h"
+#include "console/lcd/CLCDPaneFrame.h"
+#include "console/lcd/CLCDWindowPopup.h"
 
 #include <cstdint>
 

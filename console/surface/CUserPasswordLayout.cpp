@@ -2,8 +2,8 @@
 
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/hmi/CLCDDrawObjects.h"
-#include "console/hmi/CLCDFKeyCmdr.h"
+#include "console/lcd/CLCDDrawObjects.h"
+#include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/surface/CUserPassword.h"
 
 namespace {

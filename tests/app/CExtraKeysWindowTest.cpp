@@ -5,7 +5,7 @@
 #include "app/CEmuConsoleSystem.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuPanelUpdates.h"
-#include "console/hmi/CLCDScreen.h"
+#include "console/lcd/CLCDScreen.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CSysPrmStores.h"
 #include "console/surface/CUIUserBtnManager.h"

@@ -1,9 +1,9 @@
 #include "app/CEmuConsoleSystem.h"
-#include "console/hmi/CHMIToolkit.h"
-#include "console/hmi/CLCDGraphDevice.h"
-#include "console/hmi/CLCDPalette.h"
-#include "console/hmi/CLCDScreen.h"
-#include "console/hmi/CHMITask.h"
+#include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDGraphDevice.h"
+#include "console/lcd/CLCDPalette.h"
+#include "console/lcd/CLCDScreen.h"
+#include "console/lcd/CHMITask.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include "platform/MidiBackEndVirtual.h"
 #include "app/devices/CDrive.h"
 #include "console/screens/scene/CSceneManager.h"
-#include "console/hmi/CUIZIRAStatusListener.h"
+#include "console/lcd/CUIZIRAStatusListener.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"

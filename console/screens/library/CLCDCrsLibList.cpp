@@ -5,7 +5,7 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
-#include "console/hmi/CLCDPaneWinClose.h"
+#include "console/lcd/CLCDPaneWinClose.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // library operations on the selected row. Each library popup derives from
 // CLCDCrsLibList and gives the target its library acts on.
 
-#include "console/hmi/CLCDPaneScrollList.h"
+#include "console/lcd/CLCDPaneScrollList.h"
 #include "console/params/CTargetChServer.h"
 #include "console/runtime/CHMIPeriodical.h"
 #include "console/screens/library/CLibStateNotifier.h"

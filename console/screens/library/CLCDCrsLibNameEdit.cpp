@@ -3,7 +3,7 @@
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIWindow.h"
-#include "console/hmi/CLCDDrawObjects.h"
+#include "console/lcd/CLCDDrawObjects.h"
 #include "console/screens/library/CLCDCrsLibList.h"
 
 #include <array>

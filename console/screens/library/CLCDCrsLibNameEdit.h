@@ -7,7 +7,7 @@
 // the row's library changes that entry. The panes beside it draw the
 // opener's title and the entry label ("U005 NAME").
 
-#include "console/hmi/CLCDCrsNameEdit.h"
+#include "console/lcd/CLCDCrsNameEdit.h"
 #include "console/screens/library/CLibStateNotifier.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 // state: 2 latched while the selected entry is locked, 3 while the list has
 // a preview open; any other option shows none.
 
-#include "console/hmi/CLCDFKeyCmdr.h"
+#include "console/lcd/CLCDFKeyCmdr.h"
 
 class CLCDCrsLibList;
 

@@ -2,8 +2,8 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/hmi/CLCDDrawObjects.h"
-#include "console/hmi/CLCDPaneWinClose.h"
+#include "console/lcd/CLCDDrawObjects.h"
+#include "console/lcd/CLCDPaneWinClose.h"
 
 #include <memory>
 

@@ -6,9 +6,9 @@
 // whose content is the input-channel or the output-channel layout; and the
 // box showing the target channel's kind, number and name.
 
-#include "console/hmi/CLCDPaneBGC.h"
-#include "console/hmi/CLCDPanePrmBlk.h"
-#include "console/hmi/CLCDWindowPopup.h"
+#include "console/lcd/CLCDPaneBGC.h"
+#include "console/lcd/CLCDPanePrmBlk.h"
+#include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CPrmListenerName.h"
 #include "console/params/CTargetChServer.h"
 

@@ -7,7 +7,7 @@
 // is the one the library commands run under while it lives.
 
 #include "console/hmi/CHMIStream.h"
-#include "console/hmi/CHMIPaneCmdInfo.h"
+#include "console/lcd/CHMIPaneCmdInfo.h"
 
 class CLCDWinPopupLibProgress : public CLCDProgressWindow {
 public:

@@ -1,8 +1,8 @@
 #include "console/screens/library/CLibMessenger.h"
 
 #include "console/hmi/CHMIWindow.h"
-#include "console/hmi/CUIMsgWinRequest.h"
-#include "console/hmi/MessageWindowRequest.h"
+#include "console/lcd/CUIMsgWinRequest.h"
+#include "console/lcd/MessageWindowRequest.h"
 #include "console/library/LibResultCaution.h"
 
 namespace {

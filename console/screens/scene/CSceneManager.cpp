@@ -1,6 +1,6 @@
 #include "console/screens/scene/CSceneManager.h"
 
-#include "console/hmi/CStringMsgCreater.h"
+#include "console/lcd/CStringMsgCreater.h"
 #include "console/library/CCmdLibHandler.h"
 #include "console/library/CLibDataScene.h"
 #include "console/library/LibTarget.h"

@@ -3,7 +3,7 @@
 // A picture button of the SYSTEM screen: it always shows its icon of the
 // system icon strip (no pressed look) and a press runs its callback.
 
-#include "console/hmi/CLCDPaneVImg.h"
+#include "console/lcd/CLCDPaneVImg.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "console/screens/system/CLCDPaneVersionInfo.h"
 
 #include "console/hmi/CHMIGraphPort.h"
-#include "console/hmi/CLCDDrawObjects.h"
+#include "console/lcd/CLCDDrawObjects.h"
 
 namespace {
 

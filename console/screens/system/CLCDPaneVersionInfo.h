@@ -5,7 +5,7 @@
 // state of the lithium battery. It follows the console model information.
 
 #include "console/hmi/CHMIPane.h"
-#include "console/hmi/CUIModelInfo.h"
+#include "console/lcd/CUIModelInfo.h"
 
 #include <cstdint>
 #include <string>

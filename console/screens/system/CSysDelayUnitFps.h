@@ -5,10 +5,10 @@
 // steps among the four frame rates and cannot be focused while the unit is
 // not a frame rate, and that box's control.
 
-#include "console/hmi/CLCDCrsRadio.h"
-#include "console/hmi/CLCDPaneValueBox.h"
+#include "console/lcd/CLCDCrsRadio.h"
+#include "console/lcd/CLCDPaneValueBox.h"
 #include "console/surface/CUICtrlPrm.h"
-#include "console/hmi/CUIValueFormatter.h"
+#include "console/lcd/CUIValueFormatter.h"
 #include "console/params/CPrmListenerSys.h"
 
 #include <cstdint>

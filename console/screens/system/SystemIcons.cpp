@@ -1,7 +1,7 @@
 #include "console/screens/system/SystemIcons.h"
 
 #include "console/hmi/CHMIPane.h"
-#include "console/hmi/CLCDFramePicture.h"
+#include "console/lcd/CLCDFramePicture.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
-#include "console/hmi/CLCDScreen.h"
-#include "console/hmi/CLCDWindow.h"
-#include "console/hmi/CStringMsgCreater.h"
-#include "console/hmi/CUIMsgWinRequest.h"
-#include "console/hmi/MessageWindowRequest.h"
+#include "console/lcd/CLCDScreen.h"
+#include "console/lcd/CLCDWindow.h"
+#include "console/lcd/CStringMsgCreater.h"
+#include "console/lcd/CUIMsgWinRequest.h"
+#include "console/lcd/MessageWindowRequest.h"
 #include "console/params/CPrmRW.h"
 #include "console/surface/CUICtrlLock.h"
 

@@ -2,7 +2,7 @@
 
 #include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMIKeyManager.h"
-#include "console/hmi/CUIValueStepperTable.h"
+#include "console/lcd/CUIValueStepperTable.h"
 #include "console/params/FxTypeTable.h"
 
 #include <gtest/gtest.h>

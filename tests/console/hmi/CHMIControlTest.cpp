@@ -4,7 +4,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIRefRegistry.h"
 #include "console/hmi/CHMIStreamCmd.h"
-#include "HMITestSupport.h"
+#include "tests/console/hmi/HMITestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "console/hmi/CHMICtrlHolder.h"
 #include "console/hmi/CHMIKeyHandler.h"
 #include "console/hmi/CHMIStreamCmd.h"
-#include "UITestSupport.h"
+#include "tests/console/hmi/UITestSupport.h"
 
 #include <gtest/gtest.h>
 

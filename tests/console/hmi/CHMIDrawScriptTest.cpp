@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
-#include "DrawTestSupport.h"
+#include "tests/console/lcd/DrawTestSupport.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/hmi/CLCDDrawObjects.h"
-#include "console/hmi/CLCDDrawScript.h"
+#include "console/lcd/CLCDDrawObjects.h"
+#include "console/lcd/CLCDDrawScript.h"
 
 namespace {
 

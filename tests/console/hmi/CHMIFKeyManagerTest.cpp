@@ -1,7 +1,7 @@
 #include "console/hmi/CHMIFKeyManager.h"
 
 #include "console/hmi/CHMIFKeyHandler.h"
-#include "UITestSupport.h"
+#include "tests/console/hmi/UITestSupport.h"
 
 #include <gtest/gtest.h>
 

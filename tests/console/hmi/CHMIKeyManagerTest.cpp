@@ -3,7 +3,7 @@
 #include "console/hmi/CHMIKeyHandler.h"
 #include "console/hmi/CHMIMouse.h"
 #include "console/hmi/CHMIMouseCommander.h"
-#include "UITestSupport.h"
+#include "tests/console/hmi/UITestSupport.h"
 
 #include <gtest/gtest.h>
 

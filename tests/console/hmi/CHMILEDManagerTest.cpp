@@ -2,7 +2,7 @@
 
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIKeyHandler.h"
-#include "UITestSupport.h"
+#include "tests/console/hmi/UITestSupport.h"
 
 #include <gtest/gtest.h>
 

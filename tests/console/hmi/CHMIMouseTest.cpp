@@ -3,8 +3,8 @@
 #include "console/hmi/CHMIMouseCommander.h"
 #include "console/hmi/CHMIMouseHandler.h"
 #include "console/hmi/CHMIStreamCmd.h"
-#include "console/hmi/CLCDMouse.h"
-#include "UITestSupport.h"
+#include "console/lcd/CLCDMouse.h"
+#include "tests/console/hmi/UITestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "HMITestSupport.h"
+#include "tests/console/hmi/HMITestSupport.h"
 
 #include <gtest/gtest.h>
 

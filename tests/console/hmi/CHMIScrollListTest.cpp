@@ -3,8 +3,8 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIPaneScrollBar.h"
 #include "console/hmi/CHMIPaneScrollList.h"
-#include "HMITestSupport.h"
-#include "UITestSupport.h"
+#include "tests/console/hmi/HMITestSupport.h"
+#include "tests/console/hmi/UITestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMICursor.h"
-#include "console/hmi/CHMIMemorizer.h"
+#include "console/lcd/CLCDTabScreenMemorizer.h"
 #include "console/hmi/CHMIStreamCmd.h"
-#include "HMITestSupport.h"
+#include "tests/console/hmi/HMITestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/hmi/CHMIGraphPort.h"
-#include "console/hmi/CHMIGraphics.h"
+#include "console/lcd/CHMIGraphics.h"
 
 namespace {
 

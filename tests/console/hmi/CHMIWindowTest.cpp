@@ -5,7 +5,7 @@
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/hmi/CHMIUniWindow.h"
 #include "console/hmi/CHMIValueDialHandler.h"
-#include "HMITestSupport.h"
+#include "tests/console/hmi/HMITestSupport.h"
 
 #include <gtest/gtest.h>
 

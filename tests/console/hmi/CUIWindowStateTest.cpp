@@ -1,8 +1,8 @@
 #include "console/hmi/CUIWindowState.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/hmi/CUICtrlVarBitMap.h"
-#include "LCDTestSupport.h"
+#include "console/lcd/CUICtrlVarBitMap.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "console/hmi/CHMIManager.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/runtime/CPeriodicalService.h"
-#include "HMITestSupport.h"
+#include "tests/console/hmi/HMITestSupport.h"
 
 #include <gtest/gtest.h>
 

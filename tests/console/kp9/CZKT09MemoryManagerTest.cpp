@@ -1,5 +1,5 @@
 #include "console/kp9/CZKT09MemoryManager.h"
-#include "console/hmi/MessageWindowRequest.h"
+#include "console/lcd/MessageWindowRequest.h"
 #include "tests/console/kp9/KP9TestSupport.h"
 
 #include <gtest/gtest.h>

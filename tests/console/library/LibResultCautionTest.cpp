@@ -1,7 +1,7 @@
 #include "console/library/LibResultCaution.h"
 
-#include "console/hmi/CLCDWindowPopup.h"
-#include "tests/console/hmi/LCDTestSupport.h"
+#include "console/lcd/CLCDWindowPopup.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "console/meter/AnalyzerSourceText.h"
 
 #include "console/params/CTargetCh.h"
-#include "tests/console/hmi/DrawTestSupport.h"
+#include "tests/console/lcd/DrawTestSupport.h"
 
 #include <gtest/gtest.h>
 

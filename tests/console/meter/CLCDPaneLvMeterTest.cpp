@@ -2,7 +2,7 @@
 
 #include "console/meter/CLevelMeterGraphics.h"
 #include "MeterTestSupport.h"
-#include "tests/console/hmi/LCDTestSupport.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
 

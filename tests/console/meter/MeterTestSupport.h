@@ -5,7 +5,7 @@
 // service with a fake millisecond clock, and a sender that records what
 // would go to the console.
 
-#include "console/hmi/CLCDPaneWinClose.h"
+#include "console/lcd/CLCDPaneWinClose.h"
 #include "console/meter/CLevelMeterListener.h"
 #include "console/meter/CLevelMeterManager.h"
 #include "console/meter/CLevelMeterSender.h"

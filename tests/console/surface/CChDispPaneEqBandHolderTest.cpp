@@ -2,8 +2,8 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
-#include "console/hmi/CLCDPaneDial.h"
-#include "console/hmi/CUIValueFormatterObjects.h"
+#include "console/lcd/CLCDPaneDial.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/surface/CEqEditWidgets.h"
 #include "console/surface/CUICtrlPrmSelCh.h"
 #include "console/surface/CUISelectedCh.h"

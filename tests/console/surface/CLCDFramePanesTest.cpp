@@ -7,7 +7,7 @@
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CUISelectedCh.h"
 #include "SurfaceTestSupport.h"
-#include "tests/console/hmi/LCDTestSupport.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "console/surface/CLCDWindowBG.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/hmi/CLCDFKeyCmdr.h"
-#include "console/hmi/CLCDPaneFKey.h"
-#include "console/hmi/CLCDScrTitle.h"
+#include "console/lcd/CLCDFKeyCmdr.h"
+#include "console/lcd/CLCDPaneFKey.h"
+#include "console/lcd/CLCDScrTitle.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CLCDFramePanes.h"
-#include "tests/console/hmi/LCDTestSupport.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "console/surface/CPanelMeterListeners.h"
 
-#include "console/hmi/CLCDPaneWinClose.h"
+#include "console/lcd/CLCDPaneWinClose.h"
 #include "console/meter/CLevelMeterManager.h"
 #include "SurfaceTestSupport.h"
 

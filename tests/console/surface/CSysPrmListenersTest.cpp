@@ -5,7 +5,7 @@
 #include "console/params/CPrmSoloManager.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 #include "console/params/CPrmNotifier.h"
-#include "console/hmi/CUITransport.h"
+#include "console/lcd/CUITransport.h"
 #include "SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/surface/CUISelectedCh.h"
-#include "console/hmi/CUICtrlPrmTargetCh.h"
+#include "console/lcd/CUICtrlPrmTargetCh.h"
 #include "console/params/CTargetCh.h"
 #include "console/surface/CUICtrlPrm.h"
 #include "SurfaceTestSupport.h"

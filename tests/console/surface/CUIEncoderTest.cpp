@@ -6,8 +6,8 @@
 #include "console/surface/CUISelectedEqBand.h"
 #include "console/surface/CUIValueStepperEncoder.h"
 #include "console/hmi/CHMICtrlHolder.h"
-#include "console/hmi/CUIValueFormatterObjects.h"
-#include "console/hmi/CUIValueStepperObjects.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
+#include "console/lcd/CUIValueStepperObjects.h"
 #include "SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/surface/CUISelectedCh.h"
 #include "SurfaceTestSupport.h"
-#include "tests/console/hmi/DrawTestSupport.h"
-#include "tests/console/hmi/LCDTestSupport.h"
+#include "tests/console/lcd/DrawTestSupport.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
 #include "SurfaceTestSupport.h"
-#include "tests/console/hmi/LCDTestSupport.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
 

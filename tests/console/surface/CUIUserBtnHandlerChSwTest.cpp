@@ -1,6 +1,6 @@
 #include "console/surface/CUIUserBtnHandlerChSw.h"
 
-#include "console/hmi/CUIValueFormatterObjects.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"

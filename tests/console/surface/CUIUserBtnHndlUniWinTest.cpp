@@ -2,7 +2,7 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/params/CTargetRack.h"
-#include "tests/console/hmi/LCDTestSupport.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 #include "UserBtnTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "console/surface/CUIValueStepperDlyTime.h"
 
 #include "console/hmi/CHMIKeyManager.h"
-#include "console/hmi/CUIValueStepperTable.h"
+#include "console/lcd/CUIValueStepperTable.h"
 #include "console/params/FxValueTables.h"
 #include "console/params/PrmDelayUnits.h"
 #include "tests/console/params/SysPrmTestSupport.h"

@@ -1,7 +1,7 @@
 #include "console/surface/CUIValueStepperEncoder.h"
 
 #include "console/hmi/CHMIControl.h"
-#include "console/hmi/UILevelTables.h"
+#include "console/lcd/UILevelTables.h"
 #include "console/surface/UIFaderLevelTable.h"
 
 #include <gtest/gtest.h>

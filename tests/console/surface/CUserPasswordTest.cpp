@@ -7,7 +7,7 @@
 #include "console/params/PrmValueMode.h"
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUIUserListener.h"
-#include "../hmi/LCDTestSupport.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // and system stores, the current user's store over the default user record,
 // a sub display, and notifiers over a hand-driven service.
 
-#include "console/hmi/CHMIGraphics.h"
+#include "console/lcd/CHMIGraphics.h"
 #include "console/hmi/CHMILEDManager.h"
-#include "console/hmi/CLCDSubDisplay.h"
+#include "console/lcd/CLCDSubDisplay.h"
 #include "console/params/CSysUserPrm.h"
 #include "console/params/CUsrPrmRW.h"
 #include "console/surface/CUIPanelOutput.h"

@@ -1,10 +1,10 @@
 #include "console/screens/library/CLCDCrsLibList.h"
 
 #include "LibListTestSupport.h"
-#include "console/hmi/CLCDPaneWinClose.h"
+#include "console/lcd/CLCDPaneWinClose.h"
 #include "console/screens/library/CLCDFKeyLibList.h"
 
-#include "tests/console/hmi/LCDTestSupport.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 #include "tests/console/library/LibTestSupport.h"
 
 #include "console/library/CLibManagers.h"

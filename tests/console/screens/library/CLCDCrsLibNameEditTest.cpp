@@ -4,10 +4,10 @@
 #include "console/screens/library/CLCDFKeyLibList.h"
 #include "console/screens/library/LibListLayout.h"
 
-#include "tests/console/hmi/LCDTestSupport.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 #include "tests/console/library/LibKindTestSupport.h"
 
-#include "console/hmi/CLCDWindowPopup.h"
+#include "console/lcd/CLCDWindowPopup.h"
 #include "console/library/CLibManagers.h"
 #include "console/library/LibTarget.h"
 #include "console/library/presets/LibPresets.h"

@@ -4,7 +4,7 @@
 #include "tests/console/library/LibKindTestSupport.h"
 
 #include "console/hmi/CHMIPaneScrollList.h"
-#include "console/hmi/CLCDPaneWinClose.h"
+#include "console/lcd/CLCDPaneWinClose.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 
-#include "tests/console/hmi/LCDTestSupport.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "console/library/LibTarget.h"
 #include "console/screens/library/CLCDCrsLibList.h"
 
-#include "tests/console/hmi/LCDTestSupport.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
 
