@@ -1,9 +1,9 @@
 #include "app/CExtraKeysWindow.h"
 
 #include "app/CMainFrame.h"
+#include "app/EmuPanelUpdates.h"
 #include "app/panel/CMainPaneScript.h"
 #include "app/panel/CPaneRoot.h"
-#include "app/EmuPanelUpdates.h"
 #include "framework/LDrawServices.h"
 #include "framework/LGraphPort.h"
 #include "platform/WindowSystem.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/Czkt52_emuApp.h"
 #include "app/devices/CDrive.h"
+#include "app/link/COnlineManager.h"
 #include "app/panel/CLEDBlinkServer.h"
 #include "app/panel/CMainPaneScript.h"
-#include "app/link/COnlineManager.h"
-#include "app/Czkt52_emuApp.h"
 #include "framework/LDrawServices.h"
 #include "framework/LFramework.h"
 #include "framework/LKeyManager.h"

@@ -1,13 +1,13 @@
 #include "app/CProjectDocument.h"
 
-#include "app/dialogs/CDlgPrjProgress.h"
-#include "app/devices/CFile.h"
 #include "app/CMainFrame.h"
-#include "app/link/COnlineManager.h"
-#include "console/stage/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/bridge/EmuBridge.h"
+#include "app/devices/CFile.h"
+#include "app/dialogs/CDlgPrjProgress.h"
+#include "app/link/COnlineManager.h"
 #include "console/params/CSysPrmStores.h"
+#include "console/stage/CZiraInfoPrms.h"
 #include "framework/LMessageBox.h"
 #include "platform/WindowSystem.h"
 

@@ -1,14 +1,14 @@
 #include "app/Czkt52_emuApp.h"
 
+#include "app/CExtraKeysWindow.h"
+#include "app/CMainFrame.h"
 #include "app/CProjectDocument.h"
+#include "app/bridge/EmuBridge.h"
 #include "app/dialogs/CDlgAbout.h"
 #include "app/dialogs/CDlgInitialize.h"
 #include "app/dialogs/CDlgPreferences.h"
 #include "app/dialogs/CDlgSystemSetup.h"
 #include "app/dialogs/CDlgZiraConfig.h"
-#include "app/CExtraKeysWindow.h"
-#include "app/bridge/EmuBridge.h"
-#include "app/CMainFrame.h"
 #include "app/link/COnlineManager.h"
 #include "framework/LCmdMessageOwning.h"
 

@@ -1,10 +1,10 @@
 // A full synchronisation with scenes and libraries each way against the
 // in-process simulated console, from the ONLINE key to the online state.
 
-#include "app/link/CDlgOnlineSync.h"
 #include "app/CEmuConsoleSystem.h"
 #include "app/CKQApplication.h"
 #include "app/CMainFrame.h"
+#include "app/link/CDlgOnlineSync.h"
 #include "app/link/COnlineManager.h"
 #include "framework/LCmdMessage.h"
 #include "framework/LMidiSystem.h"

@@ -5,8 +5,8 @@
 // console's user block too.
 
 #include "app/CEmuConsoleSystem.h"
-#include "app/devices/CFile.h"
 #include "app/CProjectDocument.h"
+#include "app/devices/CFile.h"
 #include "console/library/CLibDataInfo.h"
 #include "console/library/CLibDataScene.h"
 #include "console/library/CLibManagers.h"

@@ -8,8 +8,8 @@
 
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIGraphPort.h"
-#include "console/lcd/CHMIGraphics.h"
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CLCDDrawScript.h"
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDPalette.h"

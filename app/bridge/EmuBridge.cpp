@@ -1,8 +1,8 @@
 #include "app/bridge/EmuBridgeState.h"
 
 #include "app/devices/CFlashDataMemory.h"
-#include "console/params/CSysPrmStores.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/CSysPrmStores.h"
 #include "console/screens/scene/CSceneManager.h"
 
 #include <cstdio>

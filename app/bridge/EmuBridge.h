@@ -11,8 +11,8 @@
 // the MIDI input thread and touch no console store; every other function,
 // the address maps included (they read live values), runs on the main thread.
 
-#include "app/devices/CAppPreferences.h"
 #include "app/bridge/EmuConsoleServices.h"
+#include "app/devices/CAppPreferences.h"
 #include "console/link/ConsoleLinkMessages.h"
 
 #include <cstddef>

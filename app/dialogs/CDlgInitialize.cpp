@@ -1,7 +1,7 @@
 #include "app/dialogs/CDlgInitialize.h"
 
-#include "app/link/COnlineManager.h"
 #include "app/bridge/EmuBridge.h"
+#include "app/link/COnlineManager.h"
 #include "console/stage/CZiraInfoPrms.h"
 
 namespace {

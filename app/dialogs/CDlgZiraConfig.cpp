@@ -1,7 +1,7 @@
 #include "app/dialogs/CDlgZiraConfig.h"
 
-#include "app/dialogs/CDlgZiraNB70.h"
 #include "app/bridge/EmuBridge.h"
+#include "app/dialogs/CDlgZiraNB70.h"
 #include "console/params/CPrmRW.h"
 #include "framework/LDrawServices.h"
 

@@ -1,13 +1,13 @@
 #include "app/emu/CEmuInitialize.h"
 
+#include "console/library/LibDate.h"
 #include "console/params/CProjPrm.h"
 #include "console/params/CSceneRW.h"
-#include "console/library/LibDate.h"
 #include "console/params/CSysPrmRW.h"
 #include "console/params/CSysUserPrm.h"
-#include "console/screens/library/UserPreferencesReset.h"
 #include "console/params/PrmImageDefaults.h"
 #include "console/params/PrmRecordLayout.h"
+#include "console/screens/library/UserPreferencesReset.h"
 
 #include <cstdio>
 #include <cstring>

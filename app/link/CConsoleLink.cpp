@@ -2,18 +2,18 @@
 
 #include "console/lcd/MessageWindowRequest.h"
 
+#include "app/bridge/EmuBridge.h"
+#include "app/bridge/EmuConsoleServices.h"
 #include "app/link/CLibMsgParsers.h"
 #include "app/link/COnlineManager.h"
 #include "app/link/CVariDataSysExKQ64.h"
-#include "app/bridge/EmuBridge.h"
-#include "app/bridge/EmuConsoleServices.h"
-#include "console/link/ConsoleDataSplit.h"
 #include "console/link/CLibPUT1Msg.h"
 #include "console/link/CLibSetupper.h"
+#include "console/link/ConsoleDataSplit.h"
 #include "console/link/LibMsgFrames.h"
 #include "console/link/UnitSysExMap.h"
-#include "console/params/CSysPrmStores.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/CSysPrmStores.h"
 #include "framework/LCmdMessageOwning.h"
 #include "framework/LMidiObject.h"
 

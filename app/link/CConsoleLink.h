@@ -6,10 +6,10 @@
 // Received results are posted to a main-thread handler; each posted payload
 // belongs to its message.
 
-#include "app/link/CMidiPortKQ64.h"
-#include "app/link/CLinkStores.h"
-#include "app/link/SOnlineSyncOptions.h"
 #include "app/bridge/EmuConsoleServices.h"
+#include "app/link/CLinkStores.h"
+#include "app/link/CMidiPortKQ64.h"
+#include "app/link/SOnlineSyncOptions.h"
 #include "console/link/CConsoleAlarms.h"
 #include "console/link/CConsoleSysExReceiver.h"
 #include "console/link/CLinkStoreHooks.h"

@@ -1,13 +1,13 @@
 #include "app/link/CLinkStores.h"
 
 #include "app/link/COnlineManager.h"
+#include "console/library/CLibManager.h"
+#include "console/library/CPrmSyncManager.h"
 #include "console/link/CLibSetupper.h"
 #include "console/params/CSceneRW.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 #include "console/stage/CZiraVirtualSplitUnitManager.h"
-#include "console/library/CLibManager.h"
-#include "console/library/CPrmSyncManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "app/link/COnlineManager.h"
 
+#include "app/bridge/EmuBridge.h"
 #include "app/link/CConsoleLink.h"
 #include "app/link/CDlgOnlineSync.h"
-#include "app/bridge/EmuBridge.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CWholeSceneSendGate.h"
 #include "framework/LMessageBox.h"

@@ -2,10 +2,10 @@
 
 #include "console/library/CPrmSyncManager.h"
 
+#include "app/bridge/EmuBridge.h"
 #include "app/link/CConsoleLink.h"
 #include "app/link/CDlgOnlineSync.h"
 #include "app/link/COnlineManager.h"
-#include "app/bridge/EmuBridge.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "app/panel/CPaneEmuChStripFrame.h"
 
-#include "app/panel/CMainPaneScript.h"
 #include "app/bridge/EmuBridge.h"
+#include "app/panel/CMainPaneScript.h"
 #include "framework/LDrawServices.h"
 #include "framework/LGraphPort.h"
 

@@ -1,7 +1,7 @@
 #include "app/panel/CPaneEmuLCD.h"
 
-#include "app/devices/CEmuGraphDevice.h"
 #include "app/bridge/EmuBridge.h"
+#include "app/devices/CEmuGraphDevice.h"
 #include "framework/LGraphPort.h"
 
 CPaneEmuLCD::CPaneEmuLCD(LDataStreamPane& stream, LPane* parent) : LPane(stream, parent), LMouseHandler(this)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/panel/CLEDBlinkServer.h"
 #include "app/link/COnlineManager.h"
+#include "app/panel/CLEDBlinkServer.h"
 #include "framework/LPaneValueCtrl.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "console/kp9/CZKT09MemoryManager.h"
 
-#include "console/lcd/CUIMsgWinRequest.h"
-#include "console/lcd/MessageWindowRequest.h"
-#include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/kp9/CZKT09LinkSends.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/kp9/ZKT09Image.h"
+#include "console/lcd/CUIMsgWinRequest.h"
+#include "console/lcd/MessageWindowRequest.h"
 
 #include <algorithm>
 #include <cstdio>

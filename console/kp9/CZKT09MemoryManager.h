@@ -5,8 +5,8 @@
 // transfers; the names of one unit at a time are fetched and cached for
 // display. A rename waits for the unit's acknowledgement under a 10 s watch.
 
-#include "console/lcd/CCmdHandler.h"
 #include "console/kp9/CZKT09PrmSyncTimer.h"
+#include "console/lcd/CCmdHandler.h"
 #include "console/runtime/CObjList.h"
 
 #include <array>

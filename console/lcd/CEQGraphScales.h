@@ -5,8 +5,8 @@
 // The scripts name the run's small font, so the data is built once the LCD
 // drawing objects exist; it is current while it lives.
 
-#include "console/lcd/CEQFreqAxis.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
+#include "console/lcd/CEQFreqAxis.h"
 
 class CLCDDrawObjects;
 

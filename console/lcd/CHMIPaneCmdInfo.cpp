@@ -1,8 +1,8 @@
 #include "console/lcd/CHMIPaneCmdInfo.h"
 
-#include "console/lcd/CCmdHandler.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CCmdHandler.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFrame.h"

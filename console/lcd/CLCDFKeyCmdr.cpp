@@ -1,12 +1,12 @@
 #include "console/lcd/CLCDFKeyCmdr.h"
 
 #include "console/hmi/CHMIFKeyHandler.h"
-#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIGraphPort.h"
-#include "console/lcd/CLCDTabScreenMemorizer.h"
+#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDScrTitle.h"
+#include "console/lcd/CLCDTabScreenMemorizer.h"
 #include "console/lcd/CLCDWindowPopup.h"
 
 #include <memory>

@@ -8,10 +8,10 @@
 // The scale drawer adds the dotted decade grid; a draw script gives the
 // frequency labels.
 
-#include "console/lcd/CEQBandCurve.h"
-#include "console/lcd/CEQFreqAxis.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CEQBandCurve.h"
+#include "console/lcd/CEQFreqAxis.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/params/CPrmListener.h"
 

@@ -1,7 +1,7 @@
 #include "console/lcd/CLCDPanePEQGraph.h"
 
-#include "console/lcd/CEQGraphCalc.h"
 #include "console/hmi/CHMICtrlLock.h"
+#include "console/lcd/CEQGraphCalc.h"
 #include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/EQGraphFill.h"
 

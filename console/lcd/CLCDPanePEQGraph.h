@@ -6,11 +6,11 @@
 // graphs let the mouse drag a band marker to change its frequency and
 // gain. Subclasses supply and take the band settings.
 
-#include "console/lcd/CEQBandCurve.h"
-#include "console/lcd/CEQFreqAxis.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIMouseCommander.h"
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CEQBandCurve.h"
+#include "console/lcd/CEQFreqAxis.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/runtime/CHMIPeriodical.h"
 

@@ -2,9 +2,9 @@
 
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/lcd/CLCDTabScreenMemorizer.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDScrTitle.h"
+#include "console/lcd/CLCDTabScreenMemorizer.h"
 #include "console/params/CPrmRW.h"
 
 #include <memory>

@@ -13,30 +13,30 @@ class CHMITextFont;
 class CPeriodicalService;
 
 class CLCDSubDisplay {
- public:
-  // font: the LCD's standard text font (CLCDTextFont14pl). The periodicals
-  // join the service (the current HMI service when null).
-  explicit CLCDSubDisplay(const CHMITextFont& font, CPeriodicalService* service = nullptr);
-  CLCDSubDisplay(const CLCDSubDisplay&) = delete;
-  CLCDSubDisplay& operator=(const CLCDSubDisplay&) = delete;
-  ~CLCDSubDisplay();
+public:
+    // font: the LCD's standard text font (CLCDTextFont14pl). The periodicals
+    // join the service (the current HMI service when null).
+    explicit CLCDSubDisplay(const CHMITextFont& font, CPeriodicalService* service = nullptr);
+    CLCDSubDisplay(const CLCDSubDisplay&) = delete;
+    CLCDSubDisplay& operator=(const CLCDSubDisplay&) = delete;
+    ~CLCDSubDisplay();
 
-  // The HMI task's start: the oscillator and recorder layers bind to their
-  // parameters and the mirror receives the whole shown layer.
-  void Start();
+    // The HMI task's start: the oscillator and recorder layers bind to their
+    // parameters and the mirror receives the whole shown layer.
+    void Start();
 
-  const CHMITextFont& font;
-  CLCDSubDispManager manager;
-  CLCDSubDispLayerPRM prm;
-  CLCDSubDispLayerUbChEd ubChEd;
-  CLCDSubDispLayerMUTE mute;
-  CLCDSubDispLayerOSC osc;
-  CLCDSubDispLayerREC rec;
-  CLCDSubDispLayerRECExt recExt;
-  CLCDSubDispLayerBTMode btMode;
-  CLCDSubDispLayer blank;
-  CLCDSubDispDrawLocked locked;
-  CLCDSubDispDrawTbAlert tbAlert;
+    const CHMITextFont& font;
+    CLCDSubDispManager manager;
+    CLCDSubDispLayerPRM prm;
+    CLCDSubDispLayerUbChEd ubChEd;
+    CLCDSubDispLayerMUTE mute;
+    CLCDSubDispLayerOSC osc;
+    CLCDSubDispLayerREC rec;
+    CLCDSubDispLayerRECExt recExt;
+    CLCDSubDispLayerBTMode btMode;
+    CLCDSubDispLayer blank;
+    CLCDSubDispDrawLocked locked;
+    CLCDSubDispDrawTbAlert tbAlert;
 };
 
 // The running sub display (null before start-up and after shut-down).

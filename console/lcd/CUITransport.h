@@ -7,19 +7,19 @@
 #include <cstddef>
 
 class CUITransport {
- public:
-  // Transport states as the sub display reads them.
-  enum : int { kStopped = 0, kPlay = 1, kPlayPaused = 2, kRecord = 3, kRecordPaused = 4 };
+public:
+    // Transport states as the sub display reads them.
+    enum : int { kStopped = 0, kPlay = 1, kPlayPaused = 2, kRecord = 3, kRecordPaused = 4 };
 
-  CUITransport() = default;
-  CUITransport(const CUITransport&) = delete;
-  CUITransport& operator=(const CUITransport&) = delete;
-  virtual ~CUITransport() = default;
+    CUITransport() = default;
+    CUITransport(const CUITransport&) = delete;
+    CUITransport& operator=(const CUITransport&) = delete;
+    virtual ~CUITransport() = default;
 
-  [[nodiscard]] virtual int GetState() const = 0;
-  // Copies at most length - 1 characters of the name and a terminator;
-  // false when the transport has no name.
-  virtual bool GetName(char* buffer, std::size_t length) const = 0;
+    [[nodiscard]] virtual int GetState() const = 0;
+    // Copies at most length - 1 characters of the name and a terminator;
+    // false when the transport has no name.
+    virtual bool GetName(char* buffer, std::size_t length) const = 0;
 };
 
 // The memory recorder's transport (null when there is none).

@@ -1,7 +1,7 @@
 #include "console/lcd/MessageWindowRequest.h"
 
-#include "console/lcd/CHMITask.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CHMITask.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/runtime/TaskMsgBase.h"
 

@@ -1,10 +1,10 @@
 #include "console/surface/CEqEditWidgets.h"
 
-#include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIControl.h"
-#include "console/lcd/CHMIGraphics.h"
+#include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFramePicture.h"
 #include "console/lcd/CLCDPaneDial.h"

@@ -9,8 +9,8 @@
 #include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIValueStepper.h"
-#include "console/lcd/CLCDPaneValueBox.h"
 #include "console/lcd/CLCDPaneVImg.h"
+#include "console/lcd/CLCDPaneValueBox.h"
 #include "console/lcd/CUIValueFormatter.h"
 #include "console/surface/CLCDSubDispDrawSelCh.h"
 

@@ -4,11 +4,11 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyImages.h"
-#include "console/surface/CUICtrlPrm.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/params/CTargetChTable.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CModelConfig.h"
+#include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CUISelectedCh.h"
 
 namespace {

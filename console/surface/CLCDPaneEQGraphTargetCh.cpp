@@ -1,7 +1,7 @@
 #include "console/surface/CLCDPaneEQGraphTargetCh.h"
 
-#include "console/lcd/CEQGraphCalc.h"
 #include "console/hmi/CHMIMouse.h"
+#include "console/lcd/CEQGraphCalc.h"
 #include "console/lcd/CLCDPanePEQGraph.h"
 #include "console/surface/CUISelectedCh.h"
 

@@ -1,8 +1,8 @@
 // The console lock window's layout stream and its frame's draw script.
 
 #include "console/hmi/CHMIDrawScriptBuilder.h"
-#include "console/lcd/CHMIGraphics.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneFKey.h"
 #include "console/surface/CLCDWinConsoleLock.h"

@@ -1,8 +1,8 @@
 #include "console/surface/CSysPrmListeners.h"
 
-#include "console/lcd/CUITransport.h"
 #include "console/kp9/CZKT09EngMonPrmManager.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/lcd/CUITransport.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CSceneRW.h"

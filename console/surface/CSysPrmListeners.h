@@ -6,8 +6,8 @@
 // only drive hardware (brightness, sampling rate, ports, monitor mixes)
 // have listeners that do nothing.
 
-#include "console/params/CPrmListenerSys.h"
 #include "console/lcd/CUIZIRAStatusListener.h"
+#include "console/params/CPrmListenerSys.h"
 #include "console/surface/CPrmListenerZKT90.h"
 #include "console/surface/EngMonServices.h"
 

@@ -19,7 +19,7 @@ constinit CUICtrlLockUser g_systemLock(user_rights::kSingleRights);
 // A right address with the sign bit set (-1) stands for no right.
 [[nodiscard]] bool IsRightSet(prm::Address right) noexcept { return static_cast<std::int32_t>(right) >= 0; }
 
-}  // namespace
+} // namespace
 
 // === CUICtrlLock ==============================================================
 
@@ -29,23 +29,26 @@ CHMICtrlLock* CUICtrlLock::Make() { return std::make_unique<CUICtrlLock>().relea
 
 // === CUICtrlLockTargetCh =======================================================
 
-void CUICtrlLockTargetCh::ReadFromStream(CDataStream& stream) {
-  m_channelGroup = HMIReadU8(stream);
-  m_busGroup = HMIReadU8(stream);
+void CUICtrlLockTargetCh::ReadFromStream(CDataStream& stream)
+{
+    m_channelGroup = HMIReadU8(stream);
+    m_busGroup = HMIReadU8(stream);
 }
 
-bool CUICtrlLockTargetCh::HasTarget(int& kind, int& index) const {
-  const CTargetCh* source = Source();
-  if (source == nullptr) return false;
-  kind = source->GetKind();
-  index = source->GetIndex();
-  return true;
+bool CUICtrlLockTargetCh::HasTarget(int& kind, int& index) const
+{
+    const CTargetCh* source = Source();
+    if (source == nullptr) return false;
+    kind = source->GetKind();
+    index = source->GetIndex();
+    return true;
 }
 
-bool CUICtrlLockTargetCh::IsLocked() {
-  int kind = CTargetCh::kNone;
-  int index = 0;
-  return HasTarget(kind, index) && user_rights::IsChannelLocked(kind, index, m_channelGroup, m_busGroup);
+bool CUICtrlLockTargetCh::IsLocked()
+{
+    int kind = CTargetCh::kNone;
+    int index = 0;
+    return HasTarget(kind, index) && user_rights::IsChannelLocked(kind, index, m_channelGroup, m_busGroup);
 }
 
 const CTargetCh* CUICtrlLockSelCh::Source() const { return GetSelectedChTarget(); }
@@ -54,13 +57,14 @@ CHMICtrlLock* CUICtrlLockSelCh::Make() { return std::make_unique<CUICtrlLockSelC
 
 // === mutes ======================================================================
 
-bool CUICtrlLockTargetChMute::IsLocked() {
-  int kind = CTargetCh::kNone;
-  int index = 0;
-  if (!HasTarget(kind, index)) return false;
-  const bool main = kind == CTargetCh::kMain || kind == CTargetCh::kMainC;
-  if (main && GetSysPrmRW().Get(kMainMuteInhibit) != 0) return true;
-  return user_rights::IsChannelLocked(kind, index, GetChannelGroup(), GetBusGroup());
+bool CUICtrlLockTargetChMute::IsLocked()
+{
+    int kind = CTargetCh::kNone;
+    int index = 0;
+    if (!HasTarget(kind, index)) return false;
+    const bool main = kind == CTargetCh::kMain || kind == CTargetCh::kMainC;
+    if (main && GetSysPrmRW().Get(kMainMuteInhibit) != 0) return true;
+    return user_rights::IsChannelLocked(kind, index, GetChannelGroup(), GetBusGroup());
 }
 
 const CTargetCh* CUICtrlLockSelChMute::Source() const { return GetSelectedChTarget(); }
@@ -69,13 +73,14 @@ CHMICtrlLock* CUICtrlLockSelChMute::Make() { return std::make_unique<CUICtrlLock
 
 // === preamp gains ===================================================================
 
-bool CUICtrlLockTargetChPaGain::IsTalkbackInput() const {
-  int kind = CTargetCh::kNone;
-  int index = 0;
-  if (!HasTarget(kind, index) || kind != CTargetCh::kCh) return false;
-  CPrmRW& store = GetCurrentPrmRW();
-  const std::int32_t patch = store.Get(prm::MakeAddress(prm::kBlockInPatch, index, 0, 0));
-  return patch >= 0 && patch == store.Get(kTalkbackInput);
+bool CUICtrlLockTargetChPaGain::IsTalkbackInput() const
+{
+    int kind = CTargetCh::kNone;
+    int index = 0;
+    if (!HasTarget(kind, index) || kind != CTargetCh::kCh) return false;
+    CPrmRW& store = GetCurrentPrmRW();
+    const std::int32_t patch = store.Get(prm::MakeAddress(prm::kBlockInPatch, index, 0, 0));
+    return patch >= 0 && patch == store.Get(kTalkbackInput);
 }
 
 bool CUICtrlLockTargetChPaGain::IsLocked() { return IsTalkbackInput() || CUICtrlLockTargetCh::IsLocked(); }
@@ -94,14 +99,16 @@ bool CUICtrlLockUser::IsLocked() { return IsRightSet(m_right) && !user_rights::I
 
 CHMICtrlLock* CUICtrlLockUser::Make() { return std::make_unique<CUICtrlLockUser>().release(); }
 
-bool CUICtrlLockUserLayer::IsLayerLocked(int layer) const {
-  return IsRightSet(GetRight()) && !user_rights::IsAllowed(user_rights::WithSub(GetRight(), layer));
+bool CUICtrlLockUserLayer::IsLayerLocked(int layer) const
+{
+    return IsRightSet(GetRight()) && !user_rights::IsAllowed(user_rights::WithSub(GetRight(), layer));
 }
 
-bool CUICtrlLockUserLayer::CheckLayer(int layer) {
-  if (!IsLayerLocked(layer)) return false;
-  OnLocked();
-  return true;
+bool CUICtrlLockUserLayer::CheckLayer(int layer)
+{
+    if (!IsLayerLocked(layer)) return false;
+    OnLocked();
+    return true;
 }
 
 CHMICtrlLock* CUICtrlLockUserLayer::Make() { return std::make_unique<CUICtrlLockUserLayer>().release(); }

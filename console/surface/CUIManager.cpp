@@ -2,8 +2,8 @@
 
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIKeyManager.h"
-#include "console/lcd/CHMITask.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CHMITask.h"
 #include "console/runtime/TaskMsgBase.h"
 #include "console/surface/CUIGlobalKeyHandler.h"
 

@@ -2,8 +2,8 @@
 
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDWindow.h"
-#include "console/surface/CPanelMeterListeners.h"
 #include "console/surface/CModelConfig.h"
+#include "console/surface/CPanelMeterListeners.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUIPanelOutput.h"
 #include "console/surface/CUISelectedCh.h"

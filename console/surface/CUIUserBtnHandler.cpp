@@ -2,8 +2,8 @@
 
 #include "console/meter/CLevelMeterManager.h"
 
-#include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/hmi/CHMIKeyManager.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/params/CPrmRW.h"
 #include "console/surface/CTempoTask.h"

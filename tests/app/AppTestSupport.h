@@ -2,8 +2,8 @@
 
 #include "app/CKQApplication.h"
 #include "app/CMainFrame.h"
-#include "app/panel/CPanelImages.h"
 #include "app/bridge/EmuBridge.h"
+#include "app/panel/CPanelImages.h"
 #include "framework/LCGImage.h"
 #include "framework/LDrawServices.h"
 #include "framework/LPaneRoot.h"

@@ -1,10 +1,10 @@
 #include "app/CExtraKeysWindow.h"
 
 #include "AppTestSupport.h"
-#include "app/panel/CPanePanelSwLED.h"
 #include "app/CEmuConsoleSystem.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuPanelUpdates.h"
+#include "app/panel/CPanePanelSwLED.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CSysPrmStores.h"

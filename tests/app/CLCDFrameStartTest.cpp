@@ -1,9 +1,9 @@
 #include "app/CEmuConsoleSystem.h"
+#include "console/lcd/CHMITask.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDPalette.h"
 #include "console/lcd/CLCDScreen.h"
-#include "console/lcd/CHMITask.h"
 
 #include <string>
 

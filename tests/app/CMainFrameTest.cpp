@@ -5,18 +5,18 @@
 
 #include "AppTestSupport.h"
 #include "app/CProjectDocument.h"
-#include "app/dialogs/CDlgPreferences.h"
-#include "app/link/COnlineManager.h"
-#include "framework/LMidiSystem.h"
-#include "platform/MidiBackEndVirtual.h"
-#include "app/devices/CDrive.h"
-#include "console/screens/scene/CSceneManager.h"
-#include "console/lcd/CUIZIRAStatusListener.h"
-#include "console/stage/CZiraInfoPrms.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"
+#include "app/devices/CDrive.h"
+#include "app/dialogs/CDlgPreferences.h"
+#include "app/link/COnlineManager.h"
+#include "console/lcd/CUIZIRAStatusListener.h"
 #include "console/runtime/CPeriodicalService.h"
+#include "console/screens/scene/CSceneManager.h"
+#include "console/stage/CZiraInfoPrms.h"
+#include "framework/LMidiSystem.h"
 #include "framework/LPeriodicalService.h"
+#include "platform/MidiBackEndVirtual.h"
 
 #include <gtest/gtest.h>
 

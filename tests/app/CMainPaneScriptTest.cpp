@@ -1,13 +1,13 @@
 #include "app/panel/CMainPaneScript.h"
 
 #include "AppTestSupport.h"
-#include "app/panel/CLEDBlinkServer.h"
 #include "app/link/COnlineManager.h"
+#include "app/panel/CLEDBlinkServer.h"
 #include "app/panel/CPaneEmuChStripFrame.h"
-#include "app/panel/CPaneRoot.h"
 #include "app/panel/CPanePanelChStrip.h"
 #include "app/panel/CPanePanelFader.h"
 #include "app/panel/CPanePanelSwLED.h"
+#include "app/panel/CPaneRoot.h"
 #include "framework/LMidiSystem.h"
 #include "framework/LValueCtrl.h"
 

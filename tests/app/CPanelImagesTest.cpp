@@ -1,9 +1,9 @@
 #include "app/panel/CPanelImages.h"
 
+#include "AppTestSupport.h"
 #include "framework/LCGImage.h"
 #include "framework/LDrawServices.h"
 #include "framework/LImageBank.h"
-#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 

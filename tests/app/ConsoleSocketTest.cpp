@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
-#include "app/link/CConsoleLink.h"
 #include "app/CEmuConsoleSystem.h"
+#include "app/link/CConsoleLink.h"
 #include "app/link/COnlineManager.h"
 #include "console/params/CSceneRW.h"
 #include "framework/LMidiSystem.h"

@@ -2,9 +2,9 @@
 // records never on page 0xFFFF, moved records followed by the collector.
 
 #include "app/CEmuConsoleSystem.h"
+#include "app/bridge/EmuBridge.h"
 #include "app/devices/CEmuFlashStores.h"
 #include "app/devices/CFlashDataMemory.h"
-#include "app/bridge/EmuBridge.h"
 #include "console/library/CLibDataInfo.h"
 #include "console/library/CLibDataMemory.h"
 

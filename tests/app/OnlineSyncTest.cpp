@@ -1,9 +1,9 @@
 #include "app/link/COnlineManager.h"
 
 #include "AppTestSupport.h"
+#include "app/CEmuConsoleSystem.h"
 #include "app/link/CConsoleLink.h"
 #include "app/link/CDlgOnlineSync.h"
-#include "app/CEmuConsoleSystem.h"
 #include "app/link/CLinkStores.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/library/CLibManager.h"
@@ -11,8 +11,8 @@
 #include "console/library/CPrmSyncManager.h"
 #include "console/library/LibTarget.h"
 #include "console/params/CSceneRW.h"
-#include "console/screens/scene/CSceneManager.h"
 #include "console/params/CWholeSceneSendGate.h"
+#include "console/screens/scene/CSceneManager.h"
 #include "framework/LMidiSystem.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 

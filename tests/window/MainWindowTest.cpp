@@ -2,17 +2,17 @@
 // starts, shows the 965 x 685 panel drawn, ticks, answers its menu and quits
 // when asked; a screenshot of the panel is kept in the build folder.
 
+#include "GtkTestSupport.h"
 #include "app/CMainFrame.h"
-#include "app/link/COnlineManager.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"
+#include "app/link/COnlineManager.h"
 #include "framework/LPaneRoot.h"
 #include "framework/LPeriodicalService.h"
 #include "platform/BitmapContext.h"
 #include "platform/Clock.h"
 #include "platform/GtkWindowSystem.h"
 #include "platform/RunLoop.h"
-#include "GtkTestSupport.h"
 
 #include "GtkTestSupport.h"
 

@@ -7,9 +7,9 @@
 
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDPaneValueBox.h"
-#include "console/surface/CUICtrlPrm.h"
 #include "console/lcd/CUIValueFormatter.h"
 #include "console/params/CPrmListenerSys.h"
+#include "console/surface/CUICtrlPrm.h"
 
 #include <cstdint>
 

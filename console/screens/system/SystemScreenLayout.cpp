@@ -15,15 +15,15 @@
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/lcd/CLCDWindowPopup.h"
-#include "console/surface/CUICtrlPrm.h"
 #include "console/screens/system/CLCDPaneKeyHandler.h"
 #include "console/screens/system/CLCDPaneSystemIconBtn.h"
 #include "console/screens/system/CLCDPaneVersionInfo.h"
 #include "console/screens/system/CSysDelayUnitFps.h"
 #include "console/screens/system/SystemScreen.h"
-#include "console/surface/CUIGlobalKeyHandler.h"
 #include "console/surface/CLCDWinConsoleLock.h"
 #include "console/surface/CUICtrlLock.h"
+#include "console/surface/CUICtrlPrm.h"
+#include "console/surface/CUIGlobalKeyHandler.h"
 
 namespace {
 

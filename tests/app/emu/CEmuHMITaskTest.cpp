@@ -2,8 +2,8 @@
 
 #include "app/bridge/EmuBridge.h"
 #include "console/hmi/CHMIKeyManager.h"
-#include "console/lcd/CLCDMouse.h"
 #include "console/lcd/CHMITask.h"
+#include "console/lcd/CLCDMouse.h"
 #include "console/runtime/CPeriodicalService.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
 #include "app/emu/CEmuInitialize.h"
 
 #include "app/emu/CEmuLibraryStore.h"
+#include "console/library/CLibDataScene.h"
+#include "console/library/CLibManagers.h"
+#include "console/library/presets/LibPresets.h"
 #include "console/params/CProjPrm.h"
 #include "console/params/CSysPrmRW.h"
 #include "console/params/CSysUserPrm.h"
@@ -8,12 +11,9 @@
 #include "console/params/PrmImageDefaults.h"
 #include "console/params/PrmRecordLayout.h"
 #include "console/params/SMixScenePrm.h"
-#include "console/library/CLibDataScene.h"
-#include "console/library/CLibManagers.h"
-#include "console/library/presets/LibPresets.h"
 #include "console/screens/library/LibHousekeeping.h"
-#include "tests/console/library/LibTestSupport.h"
 #include "console/screens/scene/CSceneManager.h"
+#include "tests/console/library/LibTestSupport.h"
 
 #include <gtest/gtest.h>
 

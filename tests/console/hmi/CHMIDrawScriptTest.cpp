@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
-#include "tests/console/lcd/DrawTestSupport.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDDrawScript.h"
+#include "tests/console/lcd/DrawTestSupport.h"
 
 namespace {
 

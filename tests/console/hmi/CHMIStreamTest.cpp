@@ -1,10 +1,10 @@
 #include "console/hmi/CHMIStream.h"
 
+#include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIPane.h"
-#include "console/hmi/CHMICursor.h"
-#include "console/lcd/CLCDTabScreenMemorizer.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDTabScreenMemorizer.h"
 #include "tests/console/hmi/HMITestSupport.h"
 
 #include <gtest/gtest.h>

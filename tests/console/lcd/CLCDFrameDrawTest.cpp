@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "tests/console/lcd/DrawTestSupport.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/lcd/CLCDDrawScript.h"
 #include "console/lcd/CLCDFramePicture.h"
+#include "tests/console/lcd/DrawTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "console/lcd/CLCDPaneFrame.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/lcd/CLCDTabScreenMemorizer.h"
 #include "console/lcd/CLCDPaneScrollList.h"
+#include "console/lcd/CLCDTabScreenMemorizer.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/runtime/CDataTree.h"
 #include "tests/console/lcd/LCDTestSupport.h"

@@ -1,11 +1,11 @@
 #include "console/lcd/CLCDPaneValueBox.h"
 
-#include "console/lcd/CHMIGraphics.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFrameDrawVBox.h"
-#include "console/lcd/CLCDValueBoxPictures.h"
 #include "console/lcd/CLCDPaneValueBar.h"
+#include "console/lcd/CLCDValueBoxPictures.h"
 #include "console/lcd/CUIValueFormatter.h"
 #include "tests/console/hmi/UITestSupport.h"
 

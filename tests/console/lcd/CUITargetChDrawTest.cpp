@@ -1,8 +1,8 @@
 #include "console/lcd/CUITargetChDraw.h"
 
-#include "tests/console/lcd/DrawTestSupport.h"
 #include "console/params/CPrmListenerName.h"
 #include "console/params/CTargetCh.h"
+#include "tests/console/lcd/DrawTestSupport.h"
 #include "tests/console/params/PrmTestSupport.h"
 
 #include <gtest/gtest.h>

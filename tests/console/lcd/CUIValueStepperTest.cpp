@@ -5,8 +5,8 @@
 #include "console/lcd/CUIValueStepperTable.h"
 #include "console/lcd/UILevelTables.h"
 #include "console/params/FxValueTables.h"
-#include "tests/console/params/SysPrmTestSupport.h"
 #include "tests/console/hmi/UITestSupport.h"
+#include "tests/console/params/SysPrmTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // current), the LCD fonts and drawing objects, the test key manager and an
 // LED manager with LEDs to light.
 
-#include "console/lcd/CHMIGraphics.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDGraphDevice.h"

@@ -1,7 +1,7 @@
 #include "console/meter/CLCDPaneLvMeter.h"
 
-#include "console/meter/CLevelMeterGraphics.h"
 #include "MeterTestSupport.h"
+#include "console/meter/CLevelMeterGraphics.h"
 #include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>

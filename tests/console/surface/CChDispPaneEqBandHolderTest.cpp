@@ -1,5 +1,6 @@
 #include "console/surface/CChDispPaneEqBandHolder.h"
 
+#include "SurfaceTestSupport.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CLCDPaneDial.h"
@@ -8,7 +9,6 @@
 #include "console/surface/CUICtrlPrmSelCh.h"
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/EqEditLayouts.h"
-#include "SurfaceTestSupport.h"
 #include "tests/console/hmi/UITestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "console/surface/CLCDFramePanes.h"
 
+#include "SurfaceTestSupport.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/meter/CLevelMeterGraphics.h"
 #include "console/meter/CLevelMeterManager.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CUISelectedCh.h"
-#include "SurfaceTestSupport.h"
 #include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>

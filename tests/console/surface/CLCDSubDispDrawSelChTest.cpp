@@ -1,14 +1,14 @@
 #include "console/surface/CLCDSubDispDrawSelCh.h"
 
+#include "SurfaceTestSupport.h"
 #include "console/hmi/CHMICtrlHolder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CUICtrlPrmTargetCh.h"
-#include "console/surface/CUICtrlPrm.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/params/CTargetCh.h"
+#include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CUISelectedCh.h"
-#include "SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "console/surface/CPanelMeterListeners.h"
 
+#include "SurfaceTestSupport.h"
 #include "console/lcd/CLCDPaneWinClose.h"
 #include "console/meter/CLevelMeterManager.h"
-#include "SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 

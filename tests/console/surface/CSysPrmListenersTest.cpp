@@ -1,12 +1,12 @@
 #include "console/surface/CSysPrmListeners.h"
 
+#include "SurfaceTestSupport.h"
 #include "console/kp9/CZKT09EngMonPrmManager.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/lcd/CUITransport.h"
+#include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
-#include "console/params/CPrmNotifier.h"
-#include "console/lcd/CUITransport.h"
-#include "SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "console/surface/CUICtrlLock.h"
 
-#include "console/hmi/CHMILayoutBuilder.h"
+#include "SurfaceTestSupport.h"
 #include "console/hmi/CHMICtrlHolder.h"
+#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CHMIStreamCmd.h"
-#include "console/surface/CUISelectedCh.h"
 #include "console/lcd/CUICtrlPrmTargetCh.h"
 #include "console/params/CTargetCh.h"
 #include "console/surface/CUICtrlPrm.h"
-#include "SurfaceTestSupport.h"
+#include "console/surface/CUISelectedCh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "console/surface/CUIEncoder.h"
 
+#include "SurfaceTestSupport.h"
 #include "console/hmi/CHMIControl.h"
+#include "console/hmi/CHMICtrlHolder.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
+#include "console/lcd/CUIValueStepperObjects.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/CUISelectedEqBand.h"
 #include "console/surface/CUIValueStepperEncoder.h"
-#include "console/hmi/CHMICtrlHolder.h"
-#include "console/lcd/CUIValueFormatterObjects.h"
-#include "console/lcd/CUIValueStepperObjects.h"
-#include "SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "console/surface/CUIFKeyCmdrSwitchAuxMtx.h"
 
+#include "SurfaceTestSupport.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/surface/CUISelectedCh.h"
-#include "SurfaceTestSupport.h"
 #include "tests/console/lcd/DrawTestSupport.h"
 #include "tests/console/lcd/LCDTestSupport.h"
 

@@ -1,11 +1,11 @@
 #include "console/surface/CUIPopupChannelKeys.h"
 
+#include "SurfaceTestSupport.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
-#include "SurfaceTestSupport.h"
 #include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>

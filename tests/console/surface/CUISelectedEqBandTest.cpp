@@ -1,9 +1,9 @@
 #include "console/surface/CUISelectedEqBand.h"
 
+#include "SurfaceTestSupport.h"
 #include "console/lcd/CLCDWindow.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUISelectedCh.h"
-#include "SurfaceTestSupport.h"
 #include "tests/console/hmi/HMITestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "console/surface/CUIUserBtnHandlerChSw.h"
 
+#include "UserBtnTestSupport.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
-#include "UserBtnTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "console/surface/CUIUserBtnHndlUniWin.h"
 
+#include "UserBtnTestSupport.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/params/CTargetRack.h"
 #include "tests/console/lcd/LCDTestSupport.h"
-#include "UserBtnTestSupport.h"
 
 #include <gtest/gtest.h>
 

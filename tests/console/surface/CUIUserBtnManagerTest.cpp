@@ -1,10 +1,10 @@
 #include "console/surface/CUIUserBtnManager.h"
 
+#include "UserBtnTestSupport.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/surface/CUIUserBtnHandlerChSw.h"
 #include "console/surface/CUserDTree.h"
-#include "UserBtnTestSupport.h"
 
 #include <gtest/gtest.h>
 

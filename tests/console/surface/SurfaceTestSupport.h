@@ -4,8 +4,8 @@
 // and system stores, the current user's store over the default user record,
 // a sub display, and notifiers over a hand-driven service.
 
-#include "console/lcd/CHMIGraphics.h"
 #include "console/hmi/CHMILEDManager.h"
+#include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CLCDSubDisplay.h"
 #include "console/params/CSysUserPrm.h"
 #include "console/params/CUsrPrmRW.h"
