@@ -101,3 +101,14 @@ private:
 // The registry of the run. It holds only what start-up code and screens
 // register; it has no constructor that depends on other objects.
 [[nodiscard]] CHMIRefRegistry& GetHMIRefRegistry();
+
+// The object a soft-key callback's argument word names: the word is a
+// reference index of the run's registry; null when it is none or out of range.
+template <class T>
+[[nodiscard]] T* HMIRefOfArgument(std::intptr_t argument)
+{
+    if (argument <= 0 || argument > static_cast<std::intptr_t>(UINT32_MAX)) {
+        return nullptr;
+    }
+    return GetHMIRefRegistry().Get<T>(static_cast<std::uint32_t>(argument));
+}

@@ -947,15 +947,6 @@ bool ChangeScreen(CHMIWindowGroup* group, const CHMILayout* stream)
 
 namespace {
 
-template <class T>
-T* RefOfArgument(std::intptr_t argument)
-{
-    if (argument <= 0 || argument > static_cast<std::intptr_t>(UINT32_MAX)) {
-        return nullptr;
-    }
-    return GetHMIRefRegistry().Get<T>(static_cast<std::uint32_t>(argument));
-}
-
 CHMIWindow* WindowOf(const CHMIFKeyCmdr* commander)
 {
     return commander != nullptr ? commander->GetWindow() : nullptr;
@@ -971,22 +962,22 @@ bool CloseWindowFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander
 
 bool TryOpenWindowFromStream(std::intptr_t stream, CHMIFKeyCmdr* /*commander*/)
 {
-    return TryOpenWindowFromStream(RefOfArgument<const CHMILayout>(stream));
+    return TryOpenWindowFromStream(HMIRefOfArgument<const CHMILayout>(stream));
 }
 
 bool OpenWindowWithArg(std::intptr_t stream, CHMIFKeyCmdr* commander)
 {
-    return OpenWindow(RefOfArgument<const CHMILayout>(stream), WindowOf(commander)) != nullptr;
+    return OpenWindow(HMIRefOfArgument<const CHMILayout>(stream), WindowOf(commander)) != nullptr;
 }
 
 bool OpenUniWindowFKeyCallback(std::intptr_t uniWindow, CHMIFKeyCmdr* commander)
 {
-    CHMIUniWindow* uni = RefOfArgument<CHMIUniWindow>(uniWindow);
+    CHMIUniWindow* uni = HMIRefOfArgument<CHMIUniWindow>(uniWindow);
     return uni != nullptr && uni->Open(WindowOf(commander), 0);
 }
 
 bool OpenMemorizedWindowFKeyCallback(std::intptr_t memorizer, CHMIFKeyCmdr* commander)
 {
-    const CHMIMemorizer* memo = RefOfArgument<CHMIMemorizer>(memorizer);
+    const CHMIMemorizer* memo = HMIRefOfArgument<CHMIMemorizer>(memorizer);
     return memo != nullptr && OpenWindow(memo->GetCurrentEntry(), WindowOf(commander)) != nullptr;
 }

@@ -26,9 +26,6 @@ bool ShowScreen(const CHMILayout* screen)
 
 bool OpenMemorizedScreenFKeyCallback(std::intptr_t memorizer, CHMIFKeyCmdr* /*commander*/)
 {
-    if (memorizer <= 0 || memorizer > static_cast<std::intptr_t>(UINT32_MAX)) {
-        return false;
-    }
-    const auto* memo = GetHMIRefRegistry().Get<CHMIMemorizer>(static_cast<std::uint32_t>(memorizer));
+    const auto* memo = HMIRefOfArgument<CHMIMemorizer>(memorizer);
     return memo != nullptr && ShowScreen(memo->GetCurrentEntry());
 }
