@@ -6,6 +6,7 @@
 
 #include "app/bridge/EmuConsoleServices.h"
 #include "console/project/CProjectHost.h"
+#include "console/project/CXNPJConvInfoPrm.h"
 #include "console/project/CProjectLibManagers.h"
 
 class CConsoleRecords;
@@ -26,7 +27,10 @@ public:
 
     [[nodiscard]] std::string GetModelName() const override;
     [[nodiscard]] std::uint16_t GetProgramVersion() const override { return kProgramVersion; }
-    [[nodiscard]] std::uint16_t GetProgramRevision() const override { return 0; }
+    [[nodiscard]] std::uint16_t GetProgramRevision() const override
+    {
+        return project::CXNPJConvInfoPrm::kFormatRevision;
+    }
     [[nodiscard]] bool IsOnline() const override;
     // The console's library managers, as the start-up built them.
     [[nodiscard]] project::CProjectLibraries* GetLibraries() override { return &m_libraries; }

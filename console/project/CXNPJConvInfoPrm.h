@@ -14,6 +14,11 @@ namespace project {
 class CXNPJConvInfoPrm : public CXNPJInfoPrm {
 public:
     static constexpr char kProgramMark[] = "JTX";
+    // The revision of this program's own file layout, written beside the
+    // program version word. 0 (and a file without a revision): effect units
+    // of types 0 and 13 to 15 stood as no effect without their values;
+    // 1: every unit with its file code and values. Both read alike.
+    static constexpr std::uint16_t kFormatRevision = 1;
 
     // The console's model name ("KQ-52"), program version word and revision.
     CXNPJConvInfoPrm(const char* modelName, std::uint16_t version, std::uint16_t revision);

@@ -5,6 +5,7 @@
 #include "console/params/FxTypeTable.h"
 #include "console/params/PrmDescriptors.h"
 #include "console/project/CXNPJFieldConv.h"
+#include "console/runtime/BigEndian.h"
 
 #include <algorithm>
 #include <array>
@@ -88,7 +89,7 @@ void CXNPJOutPortConv::Export(CXNPJPrm& section)
     record[2] = m_entry[8];
     const std::uint8_t rate = m_entry[9];
     if (rate < kRates.size()) {
-        StoreBE(record + 4, 2, kRates[rate]);
+        big_endian::Store(record + 4, 2, kRates[rate]);
     }
 }
 
@@ -99,7 +100,7 @@ void CXNPJOutPortConv::Import(CXNPJPrm& section)
         return;
     }
     m_entry[8] = record[2] == 1 || record[2] == 2 ? record[2] : 0;
-    const std::int32_t rate = LoadBE(record + 4, 2, false);
+    const std::int32_t rate = big_endian::LoadValue(record + 4, 2, false);
     const auto found = std::find(kRates.begin(), kRates.end(), rate);
     m_entry[9] = static_cast<std::uint8_t>(found - kRates.begin());
 }
@@ -108,12 +109,11 @@ void CXNPJOutPortConv::Import(CXNPJPrm& section)
 
 std::int32_t CXNPJAlgoPrm::FileCode(std::int32_t algorithm) noexcept
 {
+    // Algorithm 0 has no code of its own: it travels as -1 with its values.
     if (algorithm >= 1 && algorithm <= 11) {
         return algorithm;
     }
-    // Algorithm 0 and 13 to 15 have no code that loads back: they are
-    // written as no effect, so that a saved file loads as it saves.
-    if (algorithm >= 16 && algorithm <= 18) {
+    if (algorithm >= 13 && algorithm <= 18) {
         return algorithm - 1;
     }
     return algorithm == 12 ? 0 : -1;
@@ -141,8 +141,11 @@ std::int32_t CXNPJAlgoPrm::CountOf(std::int32_t algorithm) const noexcept
 
 bool CXNPJAlgoPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 {
-    const std::int32_t code = FileCode(LoadHost(m_unit + kAlgorithmOffset, -2));
-    const std::int32_t count = CountOf(UnitAlgorithm(code));
+    // The values are the unit's own, also where the code does not load back
+    // as the same algorithm (0 and 13 to 15 read back as no effect).
+    const std::int32_t algorithm = LoadHost(m_unit + kAlgorithmOffset, -2);
+    const std::int32_t code = FileCode(algorithm);
+    const std::int32_t count = CountOf(algorithm);
     if (!chunk.WriteU16BE(static_cast<std::uint16_t>(code)) || !chunk.WriteU16BE(static_cast<std::uint16_t>(count))) {
         return false;
     }

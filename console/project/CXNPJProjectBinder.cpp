@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kMix = 8;           // the mix image in the console memory
 constexpr int kSysOffset = 14980; // the system image: byte 0 the sampling frequency
-constexpr int kUnitAlgorithmOffset = 12;
-constexpr char kNoEffectName[] = "NONE        ";
 
 // The block of a strip kind in the mix image.
 struct SStripBlock {
@@ -48,23 +46,6 @@ constexpr int kSpdifOutputs = 88;
 constexpr int kUsbOutputs = 90;
 // Talkback and oscillator assignment bytes in their shared record.
 constexpr int kAssignOffset = 10;
-
-// An effect unit's name: a unit whose algorithm does not load back is
-// written as no effect.
-class CXNPJUnitNameConv : public CXNPJNameConv {
-public:
-    explicit CXNPJUnitNameConv(std::uint8_t* unit) noexcept : CXNPJNameConv(unit, -1, -1), m_unit(unit) {}
-    void Export(CXNPJPrm& section) override
-    {
-        CXNPJNameConv::Export(section);
-        if (CXNPJAlgoPrm::FileCode(LoadHost(m_unit + kUnitAlgorithmOffset, -2)) < 0) {
-            CopyTextToName(static_cast<CXNPJNamePrm&>(section), kNoEffectName);
-        }
-    }
-
-private:
-    std::uint8_t* m_unit;
-};
 
 const SStripRecord& BandRecord()
 {
@@ -231,9 +212,9 @@ bool CXNPJProjectBinder::BindOther(const files::SXNPJPlace& place, CXNPJPrm& sec
     } else if (path == "MIX /SCN /DCA /GRP /NAME") {
         Attach<CXNPJNameConv>(section, Element(prm::kBlockDca, n), -1, -1);
     } else if (path == "MIX /SCN /FX  /UNIT/PAT /NAME") {
-        Attach<CXNPJUnitNameConv>(section, Element(prm::kBlockFx, n));
+        Attach<CXNPJNameConv>(section, Element(prm::kBlockFx, n), -1, -1);
     } else if (path == "MIX /SCN /GEQ /UNIT/PAT /NAME") {
-        Attach<CXNPJUnitNameConv>(section, Element(prm::kBlockGeq, n));
+        Attach<CXNPJNameConv>(section, Element(prm::kBlockGeq, n), -1, -1);
     } else if (path == "MIX /SCN /FX  /UNIT/PAT ") {
         Attach<CXNPJUnitPatConv>(section, Element(prm::kBlockFx, n));
     } else if (path == "MIX /SCN /GEQ /UNIT/PAT ") {

@@ -199,18 +199,18 @@ TEST(XNPJConvTest, AlgorithmsBeyondTheUnitsValuesArePassedOver)
 
 TEST(XNPJConvTest, AlgorithmCodes)
 {
-    const std::int32_t lost[] = {0, 13, 14, 15, -1};
-    for (const std::int32_t algorithm : lost) {
-        EXPECT_EQ(project::CXNPJAlgoPrm::FileCode(algorithm), -1) << algorithm;
+    struct SCode {
+        std::int32_t algorithm;
+        std::int32_t code;
+        std::int32_t back; // the algorithm the code reads as
+    };
+    const SCode codes[] = {{-1, -1, -1}, {0, -1, -1}, {1, 1, 1},   {11, 11, 11}, {12, 0, 12},  {13, 12, -1},
+                           {14, 13, -1}, {15, 14, -1}, {16, 15, 16}, {17, 16, 17}, {18, 17, 18}, {19, -1, -1}};
+    for (const SCode& c : codes) {
+        SCOPED_TRACE(c.algorithm);
+        EXPECT_EQ(project::CXNPJAlgoPrm::FileCode(c.algorithm), c.code);
+        EXPECT_EQ(project::CXNPJAlgoPrm::UnitAlgorithm(c.code), c.back);
     }
-    for (std::int32_t algorithm = 1; algorithm <= 18; ++algorithm) {
-        if (algorithm >= 13 && algorithm <= 15) {
-            continue;
-        }
-        SCOPED_TRACE(algorithm);
-        EXPECT_EQ(project::CXNPJAlgoPrm::UnitAlgorithm(project::CXNPJAlgoPrm::FileCode(algorithm)), algorithm);
-    }
-    EXPECT_EQ(project::CXNPJAlgoPrm::UnitAlgorithm(13), -1);
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 
 #include "tests/console/project/CraftedProjects.h"
 
+#include "console/project/CXNPJConvInfoPrm.h"
 #include "console/project/CXNPJFieldConv.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -337,6 +340,73 @@ TEST_F(MixRecordsTest, EffectCodesOfTheFile)
     }
 }
 
+// A unit of every type is saved with the file's code for it and the type's
+// own values; the types without a code that loads back (0, 13 to 15) come
+// back as no effect.
+TEST_F(MixRecordsTest, EveryEffectTypeIsSavedWithItsCodeAndValues)
+{
+    constexpr std::size_t kUnitSize = 284;
+    constexpr std::size_t kThirdUnit = kFxUnit + 2 * kUnitSize;
+    struct SType {
+        std::int16_t type;
+        std::int16_t code;
+        std::int16_t loaded;
+    };
+    const SType types[] = {{0, -1, -1}, {1, 1, 1}, {11, 11, 11}, {12, 0, 12}, {13, 12, -1},
+                           {14, 13, -1}, {15, 14, -1}, {16, 15, 16}, {18, 17, 18}};
+    for (const SType& t : types) {
+        SCOPED_TRACE(t.type);
+        std::uint8_t* unit = source.live->console + kThirdUnit;
+        std::memcpy(unit, "MY UNIT     ", 12);
+        project::StoreHost(unit + 12, 2, t.type);
+        const int count = FxTypeParamCount(t.type);
+        for (int i = 0; i < 128; ++i) {
+            // GEQ x1's first value 0 keeps it GEQ x1 when it loads.
+            project::StoreHost(unit + 14 + 2 * i, 2, i < count && i > 0 ? 500 + i : 0);
+        }
+        XNPJNode root = test::ParseFile(source.Save());
+        XNPJNode& pattern = root.At({"MIX ", "SCN ", "FX  "}).Child("UNIT", 2).Child("PAT ");
+        Bytes algo = test::Cat({Bytes{0, 0}, test::U16(static_cast<std::uint16_t>(t.code)),
+                                test::U16(static_cast<std::uint16_t>(count))});
+        for (int i = 0; i < count; ++i) {
+            algo = test::Cat({algo, test::U16(static_cast<std::uint16_t>(i > 0 ? 500 + i : 0))});
+        }
+        EXPECT_EQ(pattern.Child("ALGO").bytes, algo);
+        EXPECT_EQ(pattern.Child("NAME").bytes, test::Cat({Bytes{0, 0, 12}, test::Text("MY UNIT     ")}))
+            << "the unit's own name, whatever its type";
+
+        ASSERT_EQ(LoadEdited(source.Save(), [](XNPJNode&) {}, test::kConsoleCreator), 0);
+        EXPECT_EQ(Host(kThirdUnit + 12, -2), t.loaded);
+        const std::string name(loaded.live->console + kThirdUnit, loaded.live->console + kThirdUnit + 12);
+        EXPECT_EQ(name, t.loaded < 0 ? "NONE        " : "MY UNIT     ");
+        if (t.loaded < 0) {
+            const std::uint8_t* values = loaded.live->console + kThirdUnit + 14;
+            EXPECT_TRUE(std::all_of(values, values + 256, [](std::uint8_t b) { return b == 0; }));
+        }
+    }
+}
+
+// This program's files carry the revision of their layout in INFO; a file
+// of the revision before, or with no revision at all, loads alike.
+TEST_F(MixRecordsTest, FilesOfAnEarlierRevisionOrNoneLoadAlike)
+{
+    test::ChangeEverything(source);
+    const Bytes file = source.Save();
+    const Bytes creator = test::Cat({Bytes{0, 0, 8}, test::Text("KQ-52JTX")});
+    EXPECT_EQ(test::ParseFile(file).Child("INFO").bytes,
+              test::Cat({creator, test::U16(0x1500), test::U16(project::CXNPJConvInfoPrm::kFormatRevision)}));
+    ASSERT_EQ(loaded.Load(file), 0);
+    const project::SProjectState current = *loaded.live;
+    for (const Bytes& version : {Bytes{0x15, 0, 0, 0}, Bytes{0x15, 0}}) {
+        SCOPED_TRACE(version.size());
+        test::ProjectHost fresh;
+        XNPJNode root = test::ParseFile(file);
+        root.Child("INFO").bytes = test::Cat({creator, version});
+        ASSERT_EQ(fresh.Load(test::Build(root)), 0);
+        EXPECT_EQ(std::memcmp(fresh.live.get(), &current, sizeof(current)), 0);
+    }
+}
+
 // The talkback's and the oscillator's assignments are the same bytes: the
 // oscillator's, read after the talkback's, wins.
 TEST_F(MixRecordsTest, TheAssignmentReadLastWins)
@@ -381,7 +451,9 @@ TEST_F(MixRecordsTest, AChangedMixOnlineSavesLoadsAndSavesTheSameBytes)
     loaded.online = true;
     ASSERT_EQ(loaded.Load(file), 0);
     EXPECT_EQ(std::memcmp(loaded.live->console + kRecorder, source.live->console + kRecorder, 8), 0);
-    EXPECT_EQ(loaded.Save(), file);
+    // All but the first effect unit, whose type 0 loads as no effect.
+    test::AsNoEffect(source, 0);
+    EXPECT_EQ(loaded.Save(), source.Save());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "console/params/PrmDescriptors.h"
 #include "console/params/PrmImageDefaults.h"
 #include "console/project/CDataProj.h"
+#include "console/project/CXNPJConvInfoPrm.h"
 #include "console/project/CXNPJFieldConv.h"
 #include "console/project/CXNPJSceneRecallPrm.h"
 #include "tests/console/files/FilesTestSupport.h"
@@ -71,7 +72,7 @@ public:
 
     std::string GetModelName() const override { return m_model; }
     std::uint16_t GetProgramVersion() const override { return 0x1500; }
-    std::uint16_t GetProgramRevision() const override { return 0; }
+    std::uint16_t GetProgramRevision() const override { return project::CXNPJConvInfoPrm::kFormatRevision; }
     bool IsOnline() const override { return online; }
     void Snapshot(project::SProjectState& state) const override { state = *live; }
     project::CProjectLibraries* GetLibraries() override
@@ -131,6 +132,16 @@ public:
 
 // Every parameter of the mix blocks moved a third into its range through a
 // scene store, so that the checkers keep the image consistent.
+// What a load makes of effect unit n (0 to 3) when its type has no file code
+// that loads back: no effect, named "NONE", without values.
+inline void AsNoEffect(ProjectHost& host, int n)
+{
+    std::uint8_t* unit = host.live->console + 8 + 12630 + 284 * n;
+    std::memcpy(unit, "NONE        ", 12);
+    project::StoreHost(unit + 12, 2, -1);
+    std::memset(unit + 14, 0, 256);
+}
+
 inline void ChangeEverything(ProjectHost& host)
 {
     CSceneRW store(prm::MixSceneSpan(host.live->console + 8, prm::kMixSceneSize), host.live->console + 14932);
@@ -190,8 +201,8 @@ inline void ChangeEverything(ProjectHost& host)
         }
     }
     // Effect units: one with a loadable algorithm and its values, one with
-    // algorithm 0, which has no code that loads back and is written as no
-    // effect.
+    // algorithm 0, which is written as -1 with its values and loads back as
+    // no effect.
     std::uint8_t* unit = host.live->console + 8 + 12630;
     std::memcpy(unit, "DualGEQ     ", 12);
     project::StoreHost(unit + 12, 2, 0);
