@@ -1,7 +1,8 @@
 #include "console/files/CXNPJPrm.h"
 
+#include "console/runtime/BigEndian.h"
+
 #include <algorithm>
-#include <bit>
 #include <numeric>
 
 // ---- CXNPJPrm -------------------------------------------------------------
@@ -24,6 +25,7 @@ std::int32_t CXNPJPrm::ReadChunk(CDataStreamRW& stream)
         }
         return kReadAbsent;
     }
+    m_wasFound = true;
     m_version2 = chunk.GetVersion2();
     return ReadPayload(chunk);
 }
@@ -46,6 +48,7 @@ std::int32_t CXNPJPrm::ReadSection(CXNPJPrm& section, CDataStreamRW& stream)
     // The defaults go to file order, so that the bytes a short chunk does
     // not supply are right again after the swap back.
     section.SwapRecord();
+    section.m_wasFound = false;
     const std::int32_t result = section.ReadChunk(stream);
     section.m_wasRead = result == kReadDone;
     if (result == kReadDone) {
@@ -107,7 +110,7 @@ std::int32_t CXNPJPrm::ReadChild(CXNPJPrm* child, CDataStreamRW& stream, const c
         child->SetTag(tag);
     }
     std::int32_t result = ReadSection(*child, stream);
-    if (result == kReadAbsent) {
+    if (result == kReadAbsent && !child->m_wasFound) {
         (void)stream.ClearResult();
         stream.SeekToMark();
         result = ReadSection(*child, stream);
@@ -154,7 +157,7 @@ void CXNPJRecordPrm::SwapRecord()
 {
     // Files are big-endian; reversing a field twice restores it, so this one
     // operation serves both directions.
-    if constexpr (std::endian::native == std::endian::big) {
+    if constexpr (!big_endian::kHostReversed) {
         return;
     }
     std::uint8_t* field = m_record.data();

@@ -77,7 +77,9 @@ public:
     // Defaults, export, swap, chunk.
     [[nodiscard]] static bool WriteSection(CXNPJPrm& section, CDataStreamRW& stream);
     // A forward search, then a second one from the stream's mark when the
-    // first found nothing, so that siblings may stand in any order. The
+    // first found no chunk, so that siblings may stand in any order. A chunk
+    // found but incomplete is not searched for again: that would read every
+    // level beneath it twice, each level doubling the work. The
     // stream's error is cleared (damage stays) and the child's OnChildResult
     // turns a forgiven result into 0. A null child reads as 0.
     [[nodiscard]] static std::int32_t ReadChild(CXNPJPrm* child, CDataStreamRW& stream, const char* tag = nullptr);
@@ -110,6 +112,7 @@ private:
     const char* m_tag;
     std::uint8_t m_version2 = 0;
     bool m_wasRead = false;
+    bool m_wasFound = false;
     CXNPJConv* m_converter = nullptr;
 };
 

@@ -3,9 +3,14 @@
 #include "console/files/CXNPJNamePrm.h"
 
 #include "tests/console/files/FilesTestSupport.h"
+#include "tests/console/files/XNPJFileBuilder.h"
 #include "tests/console/files/XNPJTestTree.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -358,6 +363,83 @@ TEST_F(XNPJPrmTest, DamageEndsTheReadAtOnceAndIsNeverForgiven)
         EXPECT_EQ(CXNPJPrm::ReadChild(&fresh.mix, *stream), CExceptionResult::kResultDamaged);
         EXPECT_EQ(fresh.band.imports, 0);
         EXPECT_EQ(fresh.group[0].imports, 0) << "nothing behind the damage is read";
+    }
+}
+
+} // namespace
+
+// ---- Deep files -------------------------------------------------------------
+
+namespace {
+
+// A container that counts how often its chunk's payload is read.
+class CountingContainer : public CXNPJContainerPrm {
+public:
+    CountingContainer(CXNPJPrm* parent, const char* tag, int& reads) : CXNPJContainerPrm(parent, tag), m_reads(reads) {}
+    std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override
+    {
+        ++m_reads;
+        return CXNPJContainerPrm::ReadPayload(chunk);
+    }
+
+private:
+    int& m_reads;
+};
+
+struct SDeepRead {
+    std::int32_t result;
+    int reads;
+};
+
+// Sections nested `depth` deep, every level's chunk in the file beside an
+// unknown one, and the innermost lacking the record it needs: each level is
+// found, but incomplete.
+SDeepRead ReadDeepFile(int depth, test::JudgePrm& judge)
+{
+    std::vector<std::string> tags;
+    for (int level = 0; level < depth; ++level) {
+        tags.push_back("L" + std::string(3 - std::to_string(level).size(), '0') + std::to_string(level));
+    }
+    test::XNPJNode file;
+    for (int level = depth - 1; level >= 0; --level) {
+        test::XNPJNode node;
+        node.tag = tags[static_cast<std::size_t>(level)];
+        node.container = true;
+        node.head = {0, 0};
+        node.children.push_back(test::Leaf("ELSE", {0, 0, 0, 1}));
+        if (level < depth - 1) {
+            node.children.push_back(file);
+        }
+        file = node;
+    }
+    SDeepRead read{0, 0};
+    std::vector<std::unique_ptr<CountingContainer>> levels;
+    CXNPJPrm* parent = &judge;
+    for (const std::string& tag : tags) {
+        levels.push_back(std::make_unique<CountingContainer>(parent, tag.c_str(), read.reads));
+        if (parent != &judge) {
+            static_cast<CountingContainer*>(parent)->AddChild(*levels.back());
+        }
+        parent = levels.back().get();
+    }
+    test::WordsPrm<1> needed(parent, "NEED");
+    levels.back()->AddChild(needed);
+    ReadStream stream(test::Build(file));
+    stream->SetMark();
+    read.result = CXNPJPrm::ReadChild(levels.front().get(), *stream);
+    return read;
+}
+
+TEST(XNPJDeepFileTest, AnIncompleteSectionIsReadOnceAtEveryDepth)
+{
+    test::JudgePrm judge;
+    const SDeepRead shallow = ReadDeepFile(1, judge);
+    ASSERT_EQ(shallow.result, CXNPJPrm::kReadAbsent);
+    for (const int depth : {2, 3, 8, 16}) {
+        SCOPED_TRACE(depth);
+        const SDeepRead deep = ReadDeepFile(depth, judge);
+        EXPECT_EQ(deep.result, CXNPJPrm::kReadAbsent) << "the missing record is judged as before";
+        EXPECT_EQ(deep.reads, depth * shallow.reads) << "chunk reads grow with the depth, not with 2 to its power";
     }
 }
 
