@@ -1,25 +1,8 @@
 #include "console/files/CDataStreamChunk.h"
 
+#include "console/runtime/BigEndian.h"
+
 #include <algorithm>
-#include <limits>
-
-namespace {
-
-std::uint32_t LoadBE32(const std::uint8_t* b)
-{
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-           std::uint32_t{b[3]};
-}
-
-void StoreBE32(std::uint8_t* b, std::uint32_t value)
-{
-    b[0] = static_cast<std::uint8_t>(value >> 24);
-    b[1] = static_cast<std::uint8_t>(value >> 16);
-    b[2] = static_cast<std::uint8_t>(value >> 8);
-    b[3] = static_cast<std::uint8_t>(value);
-}
-
-} // namespace
 
 CDataStreamChunk::CDataStreamChunk(CDataStreamRW& parent, const char* tag) noexcept
     : m_tag(PackTag(tag)), m_parent(&parent)
@@ -54,19 +37,6 @@ void CDataStreamChunk::TakeParentResult(std::int32_t fallback)
     (void)SetResult(code != kResultOk ? code : fallback);
 }
 
-bool CDataStreamChunk::MoveParent(std::int64_t delta)
-{
-    constexpr std::int64_t kStep = std::numeric_limits<std::int32_t>::max();
-    while (delta != 0) {
-        const std::int64_t step = std::clamp(delta, -kStep, kStep);
-        if (!m_parent->Skip(static_cast<std::int32_t>(step))) {
-            return false;
-        }
-        delta -= step;
-    }
-    return true;
-}
-
 bool CDataStreamChunk::OpenRead()
 {
     if (m_state != kStateClosed) {
@@ -87,8 +57,8 @@ bool CDataStreamChunk::FindChunk()
         if (m_parent->ReadExact(header, kHeaderSize) != kHeaderSize) {
             break;
         }
-        const std::uint32_t tag = LoadBE32(header);
-        const std::uint32_t size = LoadBE32(header + 4);
+        const std::uint32_t tag = big_endian::Load32(header);
+        const std::uint32_t size = big_endian::Load32(header + 4);
         // Checked before anything trusts it: a size beyond what the parent
         // still holds can only come from a damaged file.
         const std::int64_t left = m_parent->GetRemaining();
@@ -96,11 +66,11 @@ bool CDataStreamChunk::FindChunk()
             return MarkDamaged();
         }
         if (tag == m_tag) {
-            m_size = size;
+            m_window.length = size;
             return true;
         }
         // Forward only; a parent of unknown length refuses a move past its end.
-        if (!MoveParent(size)) {
+        if (!SStreamWindow::MoveBy(*m_parent, size)) {
             return MarkDamaged();
         }
     }
@@ -111,19 +81,19 @@ bool CDataStreamChunk::FindChunk()
 void CDataStreamChunk::Close()
 {
     if (m_state == kStateReading) {
-        (void)SeekTo(m_size);
+        (void)SeekTo(m_window.length);
     } else if (m_state == kStateWriting) {
         // Back to the size field, patch it, then forward past the payload.
         std::uint8_t size[4] = {};
-        StoreBE32(size, m_size);
-        if (MoveParent(-(std::int64_t{m_position} + 4))) {
+        big_endian::Store32(size, m_window.length);
+        if (SStreamWindow::MoveBy(*m_parent, -(std::int64_t{m_window.position} + 4))) {
             if (m_parent->WriteExact(size, 4) == 4) {
-                (void)MoveParent(m_size);
+                (void)SStreamWindow::MoveBy(*m_parent, m_window.length);
             }
         }
     }
-    m_size = 0;
-    m_position = 0;
+    m_window.length = 0;
+    m_window.position = 0;
     m_state = kStateClosed;
 }
 
@@ -136,40 +106,35 @@ std::int32_t CDataStreamChunk::Read(void* buffer, std::int32_t n)
     if (n <= 0) {
         return 0;
     }
-    const std::uint32_t room = m_size - m_position;
-    const auto asked = static_cast<std::int32_t>(std::min<std::uint32_t>(static_cast<std::uint32_t>(n), room));
-    const std::int32_t got = asked > 0 ? std::max(m_parent->Read(buffer, asked), 0) : 0;
-    if (got < asked) {
+    const SStreamWindow::SRead read = m_window.Read(*m_parent, buffer, n);
+    if (read.got < read.asked) {
         TakeParentResult(kResultShortRead);
-    } else if (asked < n) {
+    } else if (read.asked < n) {
         (void)SetResult(kResultShortRead);
     }
-    m_position += static_cast<std::uint32_t>(got);
-    return got;
+    return read.got;
 }
 
 bool CDataStreamChunk::SeekTo(std::uint32_t position)
 {
-    if (m_state == kStateClosed || position > m_size) {
-        (void)SetResult(kResultShortRead);
-        return false;
-    }
-    if (!MoveParent(std::int64_t{position} - m_position)) {
-        TakeParentResult(kResultShortRead);
-        return false;
-    }
-    m_position = position;
-    return true;
+    return MoveTo(position);
 }
 
 bool CDataStreamChunk::Skip(std::int32_t delta)
 {
-    const std::int64_t target = std::int64_t{m_position} + delta;
-    if (m_state == kStateClosed || target < 0 || target > m_size) {
+    return MoveTo(std::int64_t{m_window.position} + delta);
+}
+
+bool CDataStreamChunk::MoveTo(std::int64_t target)
+{
+    const SStreamWindow::EMove move =
+        m_state == kStateClosed ? SStreamWindow::EMove::kOutside : m_window.MoveTo(*m_parent, target);
+    if (move == SStreamWindow::EMove::kOutside) {
         (void)SetResult(kResultShortRead);
-        return false;
+    } else if (move == SStreamWindow::EMove::kRefused) {
+        TakeParentResult(kResultShortRead);
     }
-    return SeekTo(static_cast<std::uint32_t>(target));
+    return move == SStreamWindow::EMove::kDone;
 }
 
 void CDataStreamChunk::SeekToMark()
@@ -179,12 +144,12 @@ void CDataStreamChunk::SeekToMark()
 
 void CDataStreamChunk::SetMark()
 {
-    m_mark = m_position;
+    m_mark = m_window.position;
 }
 
 std::int64_t CDataStreamChunk::GetRemaining()
 {
-    return m_state == kStateClosed ? -1 : std::int64_t{m_size} - m_position;
+    return m_state == kStateClosed ? -1 : std::int64_t{m_window.length} - m_window.position;
 }
 
 bool CDataStreamChunk::BeginWrite()
@@ -194,15 +159,15 @@ bool CDataStreamChunk::BeginWrite()
         return false;
     }
     std::uint8_t header[kHeaderSize] = {};
-    StoreBE32(header, m_tag);
-    StoreBE32(header + 4, m_size);
+    big_endian::Store32(header, m_tag);
+    big_endian::Store32(header + 4, m_window.length);
     if (!m_parent->WriteAll(header, kHeaderSize)) {
         TakeParentResult(kResultShortWrite);
         return false;
     }
     m_state = kStateWriting;
-    m_size = 0;
-    m_position = 0;
+    m_window.length = 0;
+    m_window.position = 0;
     return true;
 }
 
@@ -219,7 +184,7 @@ std::int32_t CDataStreamChunk::Write(const void* buffer, std::int32_t n)
     if (put < n) {
         TakeParentResult(kResultShortWrite);
     }
-    m_position += static_cast<std::uint32_t>(put);
-    m_size = std::max(m_size, m_position);
+    m_window.position += static_cast<std::uint32_t>(put);
+    m_window.length = std::max(m_window.length, m_window.position);
     return put;
 }

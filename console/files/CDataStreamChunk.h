@@ -44,7 +44,7 @@ public:
 
     [[nodiscard]] bool OpenRead() override;
     void Close() override;
-    [[nodiscard]] std::uint32_t GetSize() override { return m_size; }
+    [[nodiscard]] std::uint32_t GetSize() override { return m_window.length; }
     std::int32_t Read(void* buffer, std::int32_t n) override;
     bool SeekTo(std::uint32_t position) override;
     bool Skip(std::int32_t delta) override;
@@ -57,7 +57,7 @@ public:
     [[nodiscard]] virtual bool FindChunk();
 
     [[nodiscard]] std::uint32_t GetTag() const noexcept { return m_tag; }
-    [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_position; }
+    [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_window.position; }
     [[nodiscard]] State GetState() const noexcept { return m_state; }
     [[nodiscard]] bool IsDamaged() const { return CDataStreamRW::GetResult() == kResultDamaged; }
     [[nodiscard]] CDataStreamRW& GetParent() const noexcept { return *m_parent; }
@@ -67,12 +67,11 @@ private:
     // Takes over the parent's code after it failed, or the fallback when the
     // parent failed without recording one.
     void TakeParentResult(std::int32_t fallback);
-    // Moves the parent by any 33-bit distance in steps it accepts.
-    bool MoveParent(std::int64_t delta);
+    // Moves to a target inside the payload, the parent along.
+    bool MoveTo(std::int64_t target);
 
     std::uint32_t m_tag;
-    std::uint32_t m_size = 0;
-    std::uint32_t m_position = 0;
+    SStreamWindow m_window;
     std::uint32_t m_mark = 0;
     CDataStreamRW* m_parent;
     State m_state = kStateClosed;

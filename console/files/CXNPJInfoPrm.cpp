@@ -1,7 +1,8 @@
 #include "console/files/CXNPJInfoPrm.h"
 
+#include "console/runtime/BigEndian.h"
+
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 void CXNPJInfoPrm::SetDefaults()
@@ -13,7 +14,7 @@ void CXNPJInfoPrm::SetDefaults()
 
 void CXNPJInfoPrm::SwapRecord()
 {
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (big_endian::kHostReversed) {
         std::swap(m_record[0], m_record[1]);
         std::swap(m_record[2], m_record[3]);
     }

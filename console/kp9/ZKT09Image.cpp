@@ -1,6 +1,7 @@
 #include "console/kp9/ZKT09Image.h"
 
 #include "console/params/PrmValueMode.h"
+#include "console/runtime/BigEndian.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,9 @@ std::uint16_t ReadWord(const std::uint8_t* at)
     return value;
 }
 
+// The image's modes turn host-order words around to make them big-endian,
+// and back: on a big-endian host they would have to leave them alone.
+static_assert(big_endian::kHostReversed, "the KP-9 image modes are written for a little-endian host");
 void SwapWord(std::uint8_t* at) { std::swap(at[0], at[1]); }
 
 // Every element of every stored row of an area, the rows placed from base on.

@@ -6,6 +6,7 @@
 #include "console/params/CPrmCheckerFx.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CTargetRack.h"
+#include "console/runtime/BigEndian.h"
 
 #include <algorithm>
 #include <vector>
@@ -112,7 +113,7 @@ bool CLibDataUnitGen<TRecord>::GetStoredType(int n, int& type)
     if (!chunk.OpenRead() || chunk.GetSize() < sizeof bytes || chunk.ReadExact(bytes, 2) != 2) {
         return false;
     }
-    type = static_cast<std::int16_t>(bytes[0] << 8 | bytes[1]);
+    type = static_cast<std::int16_t>(big_endian::LoadSigned(bytes, 2));
     return true;
 }
 

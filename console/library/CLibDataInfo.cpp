@@ -1,6 +1,7 @@
 #include "console/library/CLibDataInfo.h"
 
 #include "console/library/LibDate.h"
+#include "console/runtime/BigEndian.h"
 
 #include <cstring>
 
@@ -8,19 +9,6 @@ namespace {
 
 constexpr std::uint8_t kUnlocked = 0xFF;
 constexpr std::uint8_t kLockedA = 0xFE;
-
-std::uint32_t LoadBE32(const std::uint8_t* p) noexcept
-{
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-void StoreBE32(std::uint8_t* p, std::uint32_t v) noexcept
-{
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
-}
 
 std::uint8_t LowestSetBit(std::uint8_t v) noexcept { return static_cast<std::uint8_t>(v & -v); }
 
@@ -102,7 +90,7 @@ bool CLibDataInfoMemory::GetDate(int n, std::uint32_t& date)
     if (record == nullptr) {
         return false;
     }
-    date = LoadBE32(record + lib::kHeaderDate);
+    date = big_endian::Load32(record + lib::kHeaderDate);
     return true;
 }
 
@@ -112,7 +100,7 @@ void CLibDataInfoMemory::MakeHeader(SHeader& header, const CLibStat* stat) const
     header[lib::kHeaderFiller] = 0xFF;
     header[lib::kHeaderLockA] = stat != nullptr && stat->locked != 0 ? kLockedA : kUnlocked;
     header[lib::kHeaderLockB] = kUnlocked;
-    StoreBE32(header + lib::kHeaderDate, stat != nullptr ? stat->date : LibDateNow());
+    big_endian::Store32(header + lib::kHeaderDate, stat != nullptr ? stat->date : LibDateNow());
 }
 
 bool CLibDataInfoMemory::FreeRecord(int handle)
@@ -227,7 +215,7 @@ bool CLibDataInfoMemory::WriteRaw(int n, const void* record, std::size_t size)
         return false;
     }
     const auto* form = static_cast<const std::uint8_t*>(record);
-    const CLibStat stat(LoadBE32(form + lib::kHeaderDate), false, true);
+    const CLibStat stat(big_endian::Load32(form + lib::kHeaderDate), false, true);
     return WriteEntry(n, form + lib::kHeaderSize, size - lib::kHeaderSize, &stat);
 }
 
@@ -239,7 +227,7 @@ bool CLibDataInfoMemory::InsertRaw(int n, const void* record, std::size_t size)
     // The new record is written before anything moves, so a failed write
     // leaves the entries as they were.
     const auto* form = static_cast<const std::uint8_t*>(record);
-    const CLibStat stat(LoadBE32(form + lib::kHeaderDate), false, true);
+    const CLibStat stat(big_endian::Load32(form + lib::kHeaderDate), false, true);
     SHeader header;
     MakeHeader(header, &stat);
     const int page =

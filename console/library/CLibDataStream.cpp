@@ -1,6 +1,7 @@
 #include "console/library/CLibDataStream.h"
 
 #include "console/library/CLibDataInfo.h"
+#include "console/runtime/BigEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +31,7 @@ bool CLibDataStreamChunk::OpenRead()
         return false;
     }
     m_state = kReading;
-    m_position = 0;
+    m_window.position = 0;
     m_mark = 0;
     return true;
 }
@@ -46,10 +47,10 @@ bool CLibDataStreamChunk::FindChunk()
             m_parent->SetResult(kResultShortRead);
             break;
         }
-        const auto length = static_cast<std::uint16_t>(header[2] << 8 | header[3]);
+        const std::uint16_t length = big_endian::Load16(header + 2);
         if (header[0] == m_id) {
             m_version = header[1];
-            m_length = length;
+            m_window.length = length;
             return true;
         }
         // A body that does not fit in the parent ends the search: what
@@ -71,44 +72,32 @@ std::int32_t CLibDataStreamChunk::Read(void* buffer, std::int32_t n)
         SetResult(kResultShortRead);
         return 0;
     }
-    const auto want = static_cast<std::int32_t>(std::min<std::uint32_t>(static_cast<std::uint32_t>(n),
-                                                                         m_length - m_position));
-    const std::int32_t got = want > 0 ? std::max(m_parent->Read(buffer, want), 0) : 0;
-    if (got < want) {
+    const SStreamWindow::SRead read = m_window.Read(*m_parent, buffer, n);
+    if (read.got < read.asked) {
         TakeParentError(kResultShortRead);
-    } else if (want < n) {
+    } else if (read.asked < n) {
         SetResult(kResultShortRead);
     }
-    m_position += static_cast<std::uint32_t>(got);
-    return got;
+    return read.got;
 }
 
-bool CLibDataStreamChunk::SeekTo(std::uint32_t position)
+bool CLibDataStreamChunk::SeekTo(std::uint32_t position) { return MoveTo(position); }
+
+bool CLibDataStreamChunk::Skip(std::int32_t delta) { return MoveTo(std::int64_t{m_window.position} + delta); }
+
+bool CLibDataStreamChunk::MoveTo(std::int64_t target)
 {
-    if (m_state == kClosed || position > m_length) {
+    const SStreamWindow::EMove move =
+        m_state == kClosed ? SStreamWindow::EMove::kOutside : m_window.MoveTo(*m_parent, target);
+    if (move == SStreamWindow::EMove::kOutside) {
         SetResult(kResultShortRead);
-        return false;
-    }
-    const auto delta = static_cast<std::int32_t>(position) - static_cast<std::int32_t>(m_position);
-    if (delta != 0 && !m_parent->Skip(delta)) {
+    } else if (move == SStreamWindow::EMove::kRefused) {
         TakeParentError(kResultShortRead);
-        return false;
     }
-    m_position = position;
-    return true;
+    return move == SStreamWindow::EMove::kDone;
 }
 
-bool CLibDataStreamChunk::Skip(std::int32_t delta)
-{
-    const std::int64_t target = std::int64_t{m_position} + delta;
-    if (m_state == kClosed || target < 0 || target > m_length) {
-        SetResult(kResultShortRead);
-        return false;
-    }
-    return SeekTo(static_cast<std::uint32_t>(target));
-}
-
-void CLibDataStreamChunk::SetMark() { m_mark = m_position; }
+void CLibDataStreamChunk::SetMark() { m_mark = m_window.position; }
 
 void CLibDataStreamChunk::SeekToMark() { (void)SeekTo(m_mark); }
 
@@ -124,15 +113,15 @@ bool CLibDataStreamChunk::BeginWrite()
         return false;
     }
     m_state = kWriting;
-    m_position = 0;
-    m_length = 0;
+    m_window.position = 0;
+    m_window.length = 0;
     m_mark = 0;
     return true;
 }
 
 std::int32_t CLibDataStreamChunk::Write(const void* buffer, std::int32_t n)
 {
-    if (m_state != kWriting || n < 0 || m_position + static_cast<std::uint32_t>(n) > kMaxBodySize) {
+    if (m_state != kWriting || n < 0 || m_window.position + static_cast<std::uint32_t>(n) > kMaxBodySize) {
         SetResult(kResultShortWrite);
         return 0;
     }
@@ -140,25 +129,25 @@ std::int32_t CLibDataStreamChunk::Write(const void* buffer, std::int32_t n)
     if (got < n) {
         TakeParentError(kResultShortWrite);
     }
-    m_position += static_cast<std::uint32_t>(got);
-    m_length = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_length, m_position));
+    m_window.position += static_cast<std::uint32_t>(got);
+    m_window.length = std::max(m_window.length, m_window.position);
     return got;
 }
 
 void CLibDataStreamChunk::Close()
 {
     if (m_state == kReading) {
-        (void)SeekTo(m_length);
+        (void)SeekTo(m_window.length);
     } else if (m_state == kWriting) {
-        const std::uint8_t length[2] = {static_cast<std::uint8_t>(m_length >> 8),
-                                        static_cast<std::uint8_t>(m_length & 0xFF)};
-        if (!m_parent->Skip(-static_cast<std::int32_t>(m_position + 2)) || m_parent->Write(length, 2) != 2 ||
-            !m_parent->Skip(m_length)) {
+        std::uint8_t length[2] = {};
+        big_endian::Store16(length, static_cast<std::uint16_t>(m_window.length));
+        if (!m_parent->Skip(-static_cast<std::int32_t>(m_window.position + 2)) || m_parent->Write(length, 2) != 2 ||
+            !m_parent->Skip(m_window.length)) {
             TakeParentError(kResultShortWrite);
         }
     }
-    m_length = 0;
-    m_position = 0;
+    m_window.length = 0;
+    m_window.position = 0;
     m_state = kClosed;
 }
 

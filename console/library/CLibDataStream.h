@@ -34,7 +34,7 @@ public:
     // Reading: to the body end. Writing: patches the length; the parent then
     // stands at the body end.
     void Close() override;
-    [[nodiscard]] std::uint32_t GetSize() override { return m_length; }
+    [[nodiscard]] std::uint32_t GetSize() override { return m_window.length; }
     std::int32_t Read(void* buffer, std::int32_t n) override;
     bool SeekTo(std::uint32_t position) override;
     bool Skip(std::int32_t delta) override;
@@ -54,16 +54,17 @@ public:
         m_version = version;
     }
     [[nodiscard]] EState GetState() const noexcept { return m_state; }
-    [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_position; }
+    [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_window.position; }
 
 private:
     // A short transfer of the parent: its error, or code when it has none.
     void TakeParentError(std::int32_t code);
+    // Moves to a target inside the body, the parent along.
+    bool MoveTo(std::int64_t target);
 
     std::uint8_t m_id;
     std::uint8_t m_version;
-    std::uint16_t m_length = 0;
-    std::uint32_t m_position = 0;
+    SStreamWindow m_window;
     std::uint32_t m_mark = 0;
     CDataStreamRW* m_parent;
     EState m_state = kClosed;

@@ -3,6 +3,7 @@
 #include "console/library/LibChunkIO.h"
 #include "console/library/LibWalkers.h"
 #include "console/params/CSysPrmRW.h"
+#include "console/runtime/BigEndian.h"
 
 #include <algorithm>
 #include <array>
@@ -259,20 +260,6 @@ namespace {
 
 constexpr std::int32_t kDelayMax = 400000;
 
-std::int32_t LoadBE32(const std::uint8_t* p)
-{
-    return static_cast<std::int32_t>(std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
-                                     std::uint32_t{p[2]} << 8 | p[3]);
-}
-
-void StoreBE32(std::uint8_t* p, std::int32_t v)
-{
-    const auto u = static_cast<std::uint32_t>(v);
-    p[0] = static_cast<std::uint8_t>(u >> 24);
-    p[1] = static_cast<std::uint8_t>(u >> 16);
-    p[2] = static_cast<std::uint8_t>(u >> 8);
-    p[3] = static_cast<std::uint8_t>(u);
-}
 
 // Delay in samples of a delay in microseconds x 100 (0.01 us): 44.1 kHz when
 // the sampling-frequency setting is 1, else 48 kHz. The delay is clamped into
@@ -308,10 +295,10 @@ int ReadDelayChunk(CDataStreamRW& parent, Bytes delay, std::uint8_t id)
         return kChunkMissing;
     }
     chunk.Close();
-    const std::int32_t value = std::clamp(LoadBE32(older.data() + 4), 0, kDelayMax);
+    const std::int32_t value = std::clamp(big_endian::LoadSigned(older.data() + 4, 4), 0, kDelayMax);
     delay[0] = older[0];
-    StoreBE32(delay.data() + 4, value);
-    StoreBE32(delay.data() + 8, SamplesFromDelay(value));
+    big_endian::Store32(delay.data() + 4, static_cast<std::uint32_t>(value));
+    big_endian::Store32(delay.data() + 8, static_cast<std::uint32_t>(SamplesFromDelay(value)));
     return kChunkRead;
 }
 

@@ -7,6 +7,7 @@
 #include "console/library/CLibManager.h"
 #include "console/link/SysExWire.h"
 #include "console/params/CSceneRW.h"
+#include "console/runtime/BigEndian.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 #include "console/stage/CZiraSplitUnitInfo.h"
 
@@ -229,7 +230,7 @@ bool CZKT09LibSetupper::Prepare()
     const std::uint8_t* image = UnitImage();
     std::vector<std::uint8_t> data;
     if (image == nullptr || !ReadContent(image, data) || data.size() < 2) return false;
-    const auto format = static_cast<std::uint16_t>(data[0] << 8 | data[1]);
+    const std::uint16_t format = big_endian::Load16(data.data());
     SetContent(std::move(data), false, format);
     return true;
 }
@@ -250,7 +251,7 @@ bool CZKT09LibMemoryNameSetupper::Prepare()
     if (m_name == nullptr) return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_name);
     std::vector<std::uint8_t> data(bytes, bytes + zkt09::kMemoryNameLength);
-    const auto format = static_cast<std::uint16_t>(data[0] << 8 | data[1]);
+    const std::uint16_t format = big_endian::Load16(data.data());
     SetContent(std::move(data), false, format);
     return true;
 }
@@ -282,7 +283,7 @@ bool CLibInfoSetupperGen::TakeForm(std::vector<std::uint8_t> form, bool locked)
     constexpr std::size_t kChunkHeader = 4;
     int taken = 0;
     for (std::size_t at = lib::kHeaderSize; at + kChunkHeader <= form.size() && taken < InfoChunks();) {
-        const std::size_t length = static_cast<std::size_t>(form[at + 2] << 8 | form[at + 3]);
+        const std::size_t length = big_endian::Load16(form.data() + at + 2);
         const std::size_t end = at + kChunkHeader + length;
         if (end > form.size()) break; // a damaged length ends the walk
         if (IsInfoChunk(form[at])) {

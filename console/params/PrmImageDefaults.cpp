@@ -5,6 +5,7 @@
 #include "console/params/PrmDescriptors.h"
 #include "console/params/PrmRecordLayout.h"
 #include "console/params/SMixScenePrm.h"
+#include "console/runtime/BigEndian.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,10 @@
 namespace prm {
 
 namespace {
+
+// The byte-order modes of the images turn host-order values around, one
+// swap serving both ways: that holds on a little-endian host only.
+static_assert(big_endian::kHostReversed, "the parameter image modes are written for a little-endian host");
 
 constexpr std::uint8_t kProj[4] = {'P', 'R', 'O', 'J'};
 constexpr int kAlgoParam = 2;

@@ -1,17 +1,6 @@
 #include "console/params/PrmValueMode.h"
 
-namespace {
-
-std::int32_t LoadBE(const std::uint8_t* p, int width) noexcept
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < width; ++i) {
-        v = (v << 8) | p[i];
-    }
-    return static_cast<std::int32_t>(v);
-}
-
-} // namespace
+#include "console/runtime/BigEndian.h"
 
 std::int32_t GetTypedValueBE(const SPrmDesc* desc, const void* member) noexcept
 {
@@ -25,14 +14,13 @@ std::int32_t GetTypedValueBE(const SPrmDesc* desc, const void* member) noexcept
     case kPrmTypeU8:
         return p[0];
     case kPrmTypeS16:
-        return static_cast<std::int16_t>(LoadBE(p, 2));
+        return big_endian::LoadSigned(p, 2);
     case kPrmTypeU16:
-        return static_cast<std::uint16_t>(LoadBE(p, 2));
+        return big_endian::Load16(p);
     case kPrmTypeS32:
-        return LoadBE(p, 4);
     case kPrmTypeS32Halves:
-        return static_cast<std::int32_t>((static_cast<std::uint32_t>(LoadBE(p, 2)) << 16) |
-                                         static_cast<std::uint32_t>(LoadBE(p + 2, 2)));
+        // Two big-endian halves, the high one first, are a big-endian word.
+        return big_endian::LoadSigned(p, 4);
     default:
         return 0;
     }

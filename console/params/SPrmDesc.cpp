@@ -1,5 +1,7 @@
 #include "console/params/SPrmDesc.h"
 
+#include "console/runtime/BigEndian.h"
+
 #include <array>
 #include <cstring>
 
@@ -17,12 +19,6 @@ template <class T>
 void Store(void* p, T v) noexcept
 {
     std::memcpy(p, &v, sizeof v);
-}
-
-constexpr std::uint16_t Swap16(std::uint16_t v) noexcept { return static_cast<std::uint16_t>((v >> 8) | (v << 8)); }
-constexpr std::uint32_t Swap32(std::uint32_t v) noexcept
-{
-    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
 }
 
 struct STypeOps {
@@ -56,14 +52,9 @@ void SetHalves(void* p, std::int32_t v)
 }
 void SetNone(void*, std::int32_t) {}
 
-void Set16BE(void* p, std::int32_t v) { Store(p, Swap16(static_cast<std::uint16_t>(v))); }
-void Set32BE(void* p, std::int32_t v) { Store(p, Swap32(static_cast<std::uint32_t>(v))); }
-void SetHalvesBE(void* p, std::int32_t v)
-{
-    const auto u = static_cast<std::uint32_t>(v);
-    Store(p, Swap16(static_cast<std::uint16_t>(u >> 16)));
-    Store(static_cast<std::uint8_t*>(p) + 2, Swap16(static_cast<std::uint16_t>(u)));
-}
+void Set16BE(void* p, std::int32_t v) { big_endian::Store(static_cast<std::uint8_t*>(p), 2, static_cast<std::uint32_t>(v)); }
+// Two big-endian halves, the high one first: the bytes of a big-endian word.
+void Set32BE(void* p, std::int32_t v) { big_endian::Store(static_cast<std::uint8_t*>(p), 4, static_cast<std::uint32_t>(v)); }
 
 constexpr std::array<STypeOps, kPrmTypeCount> kTypeOps = {{
     {1, GetS8, Set8, Set8},
@@ -71,7 +62,7 @@ constexpr std::array<STypeOps, kPrmTypeCount> kTypeOps = {{
     {4, GetS32, Set32, Set32BE},
     {1, GetU8, Set8, Set8},
     {2, GetU16, Set16, Set16BE},
-    {4, GetHalves, SetHalves, SetHalvesBE},
+    {4, GetHalves, SetHalves, Set32BE},
     {0, GetNone, SetNone, SetNone},
 }};
 

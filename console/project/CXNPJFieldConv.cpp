@@ -5,6 +5,7 @@
 #include "console/files/CXNPJNamePrm.h"
 #include "console/params/PrmDescriptors.h"
 #include "console/project/XNPJIdCodes.h"
+#include "console/runtime/BigEndian.h"
 
 #include <algorithm>
 #include <array>
@@ -87,34 +88,12 @@ std::int32_t FileValue(const SField& field, const std::uint8_t* value, int block
 {
     const SPrmDesc* desc = Descriptor(block, field.param, sub);
     const bool isSigned = field.imageWidth < 0 || (desc != nullptr && desc->minimum < 0);
-    return LoadBE(value, field.width, isSigned);
+    return big_endian::LoadValue(value, field.width, isSigned);
 }
 
 CXNPJRecordPrm& AsRecord(CXNPJPrm& section) { return static_cast<CXNPJRecordPrm&>(section); }
 
 } // namespace
-
-std::int32_t LoadBE(const std::uint8_t* bytes, int width, bool isSigned) noexcept
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i) {
-        value = (value << 8) | bytes[i];
-    }
-    if (isSigned && width < 4) {
-        const std::uint32_t sign = std::uint32_t{1} << (8 * width - 1);
-        return static_cast<std::int32_t>(value ^ sign) - static_cast<std::int32_t>(sign);
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-void StoreBE(std::uint8_t* bytes, int width, std::int32_t value) noexcept
-{
-    auto v = static_cast<std::uint32_t>(value);
-    for (int i = width - 1; i >= 0; --i) {
-        bytes[i] = static_cast<std::uint8_t>(v);
-        v >>= 8;
-    }
-}
 
 std::int32_t LoadHost(const std::uint8_t* bytes, int width) noexcept
 {
@@ -154,7 +133,7 @@ void CXNPJFieldConv::Defaults(CXNPJPrm& section)
 {
     std::uint8_t* record = AsRecord(section).GetRecord();
     for (const SField& field : m_fields) {
-        StoreBE(record + field.at, field.width, field.def);
+        big_endian::Store(record + field.at, field.width, field.def);
     }
 }
 
@@ -182,7 +161,7 @@ void CXNPJFieldConv::Export(CXNPJPrm& section)
             std::copy(id.begin(), id.end(), record + field.at);
             break;
         }
-        default: StoreBE(record + field.at, field.width, ExportValue(field)); break;
+        default: big_endian::Store(record + field.at, field.width, ExportValue(field)); break;
         }
     }
 }
@@ -245,8 +224,8 @@ void CXNPJFieldConv::Import(CXNPJPrm& section)
 void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
 {
     std::uint8_t* image = m_base + field.from;
-    const std::int32_t u = LoadBE(value, field.width, false);
-    const std::int32_t s = LoadBE(value, field.width, true);
+    const std::int32_t u = big_endian::LoadValue(value, field.width, false);
+    const std::int32_t s = big_endian::LoadValue(value, field.width, true);
     switch (field.rule) {
     case R::kCopy:
         StoreHost(image, field.imageWidth, Clamp(FileValue(field, value, m_block, m_sub), m_block, field.param, m_sub));
@@ -299,10 +278,10 @@ void CXNPJDelayConv::Import(CXNPJPrm& section)
         // The samples of a record without them, from the time as stored: in
         // 64 bits, so that no stored time overflows; the import then clamps
         // both as it clamps every value.
-        const std::int64_t time = LoadBE(record.GetRecord() + 4, 4, true);
+        const std::int64_t time = big_endian::LoadValue(record.GetRecord() + 4, 4, true);
         const std::int64_t rate = *m_rate == 1 ? 441 : 480;
         const std::int64_t samples = std::clamp<std::int64_t>(time * rate / 10000, INT32_MIN, INT32_MAX);
-        StoreBE(record.GetRecord() + 8, 4, static_cast<std::int32_t>(samples));
+        big_endian::Store(record.GetRecord() + 8, 4, static_cast<std::int32_t>(samples));
     }
     CXNPJFieldConv::Import(section);
 }

@@ -148,10 +148,8 @@ private:
     bool m_signed;
 };
 
-// Big-endian and host-order value access of the converters.
-[[nodiscard]] std::int32_t LoadBE(const std::uint8_t* bytes, int width, bool isSigned) noexcept;
-void StoreBE(std::uint8_t* bytes, int width, std::int32_t value) noexcept;
-// Host order; width negative for a signed value.
+// Host-order value access of the converters (big-endian values are
+// console/runtime/BigEndian.h's); width negative for a signed value.
 [[nodiscard]] std::int32_t LoadHost(const std::uint8_t* bytes, int width) noexcept;
 void StoreHost(std::uint8_t* bytes, int width, std::int32_t value) noexcept;
 

@@ -8,6 +8,7 @@
 #include "console/project/CXNPJFieldConv.h"
 #include "console/project/XNPJSectionParts.h"
 #include "console/project/XNPJUserRecords.h"
+#include "console/runtime/BigEndian.h"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +33,7 @@ std::uint8_t* RecordOf(CXNPJPrm& section) { return static_cast<CXNPJRecordPrm&>(
 // The value through the parameter's descriptor, clamped; bytes are signed.
 void PutUserValue(std::uint8_t* user, const SXNPJUserValue& v, const std::uint8_t* record)
 {
-    const std::int32_t value = LoadBE(record + v.at, v.width, true);
+    const std::int32_t value = big_endian::LoadValue(record + v.at, v.width, true);
     std::uint8_t* member = user + v.to;
     const SPrmDesc* desc = prm::UserParamDescriptor(v.param, v.element);
     if (desc == nullptr) {
@@ -245,7 +246,7 @@ public:
     void Import(CXNPJPrm& section) override
     {
         const std::uint8_t* r = RecordOf(section);
-        const SKeyAssignment key = KeyAssignment(r[0], r[1], LoadBE(r + 2, 2, true), r[4], r[5]);
+        const SKeyAssignment key = KeyAssignment(r[0], r[1], big_endian::LoadValue(r + 2, 2, true), r[4], r[5]);
         m_to[0] = static_cast<std::uint8_t>(key.category);
         m_to[1] = static_cast<std::uint8_t>(key.item);
         StoreHost(m_to + 2, 2, key.sub);

@@ -1,6 +1,7 @@
 #include "console/project/CXNPJProjZiraPrm.h"
 
 #include "console/files/CXNPJDataStreamChunk.h"
+#include "console/runtime/BigEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -123,7 +124,7 @@ std::int32_t CXNPJProjZiraPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
     const std::int32_t n = chunk.ReadExact(head, sizeof(head));
     (void)chunk.ClearResult();
     chunk.SeekToMark();
-    const auto count = static_cast<std::uint16_t>(n >= 2 ? (head[0] << 8) | head[1] : 0xFFFF);
+    const std::uint16_t count = n >= 2 ? big_endian::Load16(head) : std::uint16_t{0xFFFF};
     if (count == 0) {
         return kReadDone;
     }

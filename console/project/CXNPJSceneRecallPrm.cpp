@@ -6,6 +6,7 @@
 #include "console/project/CXNPJFieldConv.h"
 #include "console/project/XNPJRecallRecords.h"
 #include "console/project/XNPJSectionParts.h"
+#include "console/runtime/BigEndian.h"
 
 #include <algorithm>
 #include <span>
@@ -90,14 +91,14 @@ public:
         std::uint8_t* record = RecordOf(section);
         record[0] = Flag(kFadeBit);
         record[1] = Flag(kSecondFadeBit);
-        StoreBE(record + 2, 2, LoadHost(m_info + 2, 2));
+        big_endian::Store(record + 2, 2, LoadHost(m_info + 2, 2));
     }
     void Import(CXNPJPrm& section) override
     {
         const std::uint8_t* record = RecordOf(section);
         SetFlag(kFadeBit, record[0]);
         SetFlag(kSecondFadeBit, record[1]);
-        StoreHost(m_info + 2, 2, LoadBE(record + 2, 2, false));
+        StoreHost(m_info + 2, 2, big_endian::LoadValue(record + 2, 2, false));
     }
 };
 

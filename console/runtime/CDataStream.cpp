@@ -1,7 +1,10 @@
 #include "console/runtime/CDataStream.h"
 
+#include "console/runtime/BigEndian.h"
+
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -11,12 +14,6 @@ std::uint32_t LoadLE32(const std::uint8_t* b)
 {
     return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
            (std::uint32_t{b[3]} << 24);
-}
-
-std::uint32_t LoadBE32(const std::uint8_t* b)
-{
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-           std::uint32_t{b[3]};
 }
 
 } // namespace
@@ -94,7 +91,7 @@ bool CDataStream::ReadU16BE(std::uint16_t& value)
     if (ReadExact(b, 2) != 2) {
         return false;
     }
-    value = static_cast<std::uint16_t>((b[0] << 8) | b[1]);
+    value = big_endian::Load16(b);
     return true;
 }
 
@@ -105,7 +102,7 @@ bool CDataStream::ReadU32BE(std::uint32_t& value)
     if (ReadExact(b, 4) != 4) {
         return false;
     }
-    value = LoadBE32(b);
+    value = big_endian::Load32(b);
     return true;
 }
 
@@ -154,14 +151,15 @@ bool CDataStreamRW::WriteU32LE(std::uint32_t value)
 
 bool CDataStreamRW::WriteU16BE(std::uint16_t value)
 {
-    const std::uint8_t b[2] = {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    std::uint8_t b[2] = {};
+    big_endian::Store16(b, value);
     return WriteExact(b, 2) == 2;
 }
 
 bool CDataStreamRW::WriteU32BE(std::uint32_t value)
 {
-    const std::uint8_t b[4] = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-                               static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    std::uint8_t b[4] = {};
+    big_endian::Store32(b, value);
     return WriteExact(b, 4) == 4;
 }
 
@@ -172,38 +170,54 @@ std::int32_t CDataStreamSub::Read(void* buffer, std::int32_t n)
     if (n <= 0) {
         return m_inner->Read(buffer, 0);
     }
-    const std::uint32_t room = m_length > m_position ? m_length - m_position : 0;
-    const auto count = static_cast<std::int32_t>(std::min<std::uint32_t>(static_cast<std::uint32_t>(n), room));
-    const std::int32_t got = m_inner->Read(buffer, count);
-    // Follow what the inner stream really delivered, so the window's
-    // position never runs ahead of the inner stream on a short read.
-    if (got > 0) {
-        m_position += static_cast<std::uint32_t>(got);
-    }
-    return got;
+    return m_window.Read(*m_inner, buffer, n).got;
 }
 
 bool CDataStreamSub::SeekTo(std::uint32_t position)
 {
-    if (position > m_length) {
-        return false;
-    }
-    const auto delta = static_cast<std::int32_t>(static_cast<std::int64_t>(position) - m_position);
-    m_position = position;
-    return m_inner->Skip(delta);
+    return m_window.MoveTo(*m_inner, position) == SStreamWindow::EMove::kDone;
 }
 
 bool CDataStreamSub::Skip(std::int32_t delta)
 {
-    if (delta >= 0) {
-        if (std::uint64_t{m_position} + static_cast<std::uint64_t>(delta) > m_length) {
+    return m_window.MoveTo(*m_inner, std::int64_t{m_window.position} + delta) == SStreamWindow::EMove::kDone;
+}
+
+// ---- SStreamWindow --------------------------------------------------------
+
+SStreamWindow::SRead SStreamWindow::Read(CDataStream& parent, void* buffer, std::int32_t n)
+{
+    const std::uint32_t room = length > position ? length - position : 0;
+    const auto asked =
+        n > 0 ? static_cast<std::int32_t>(std::min<std::uint32_t>(static_cast<std::uint32_t>(n), room)) : 0;
+    const std::int32_t got = asked > 0 ? std::max(parent.Read(buffer, asked), 0) : 0;
+    position += static_cast<std::uint32_t>(got);
+    return {asked, got};
+}
+
+SStreamWindow::EMove SStreamWindow::MoveTo(CDataStream& parent, std::int64_t target)
+{
+    if (target < 0 || target > length) {
+        return EMove::kOutside;
+    }
+    if (!MoveBy(parent, target - position)) {
+        return EMove::kRefused;
+    }
+    position = static_cast<std::uint32_t>(target);
+    return EMove::kDone;
+}
+
+bool SStreamWindow::MoveBy(CDataStream& stream, std::int64_t delta)
+{
+    constexpr std::int64_t kStep = std::numeric_limits<std::int32_t>::max();
+    while (delta != 0) {
+        const std::int64_t step = std::clamp(delta, -kStep, kStep);
+        if (!stream.Skip(static_cast<std::int32_t>(step))) {
             return false;
         }
-    } else if (std::int64_t{m_position} < -std::int64_t{delta}) {
-        return false;
+        delta -= step;
     }
-    m_position = static_cast<std::uint32_t>(std::int64_t{m_position} + delta);
-    return m_inner->Skip(delta);
+    return true;
 }
 
 // ---- CDataStreamTable -----------------------------------------------------

@@ -67,6 +67,34 @@ public:
     bool WriteU32BE(std::uint32_t value);
 };
 
+// Where a stream that is a window onto a parent stream stands: its length
+// and its position in it. The one routine of every such stream (sub-streams,
+// chunks of files and of library entries) for keeping reads and moves inside
+// the window while the parent moves along; each stream reports a failure in
+// its own way.
+struct SStreamWindow {
+    enum class EMove : std::uint8_t {
+        kDone,
+        kOutside, // the target lies outside the window: nothing moved
+        kRefused, // the parent refused the move
+    };
+    struct SRead {
+        std::int32_t asked; // what of n the window still held
+        std::int32_t got;   // what the parent delivered
+    };
+
+    // Reads from the parent what of n bytes the window still holds; the
+    // position follows what the parent really delivered.
+    [[nodiscard]] SRead Read(CDataStream& parent, void* buffer, std::int32_t n);
+    // To a target from 0 to the length, the parent moved by as much.
+    [[nodiscard]] EMove MoveTo(CDataStream& parent, std::int64_t target);
+    // Moves a stream by any 33-bit distance in steps it accepts.
+    [[nodiscard]] static bool MoveBy(CDataStream& stream, std::int64_t delta);
+
+    std::uint32_t length = 0;
+    std::uint32_t position = 0;
+};
+
 // A window of a given length onto another stream, starting wherever the
 // inner stream stands when first used. It has no result of its own: what it
 // records lands in the inner stream.
@@ -75,22 +103,24 @@ public:
     explicit CDataStreamSub(CDataStream& inner) noexcept : m_inner(&inner) {}
     ~CDataStreamSub() override = default;
 
-    void SetLength(std::uint32_t length) noexcept { m_length = length; }
-    [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_position; }
+    void SetLength(std::uint32_t length) noexcept { m_window.length = length; }
+    [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_window.position; }
 
     [[nodiscard]] std::int32_t GetResult() const override { return m_inner->GetResult(); }
     bool SetResult(std::int32_t code) override { return m_inner->SetResult(code); }
     [[nodiscard]] bool OpenRead() override { return false; }
-    [[nodiscard]] std::uint32_t GetSize() override { return m_length; }
+    [[nodiscard]] std::uint32_t GetSize() override { return m_window.length; }
     std::int32_t Read(void* buffer, std::int32_t n) override;
     bool SeekTo(std::uint32_t position) override;
     bool Skip(std::int32_t delta) override;
-    [[nodiscard]] std::int64_t GetRemaining() override { return std::int64_t{m_length} - m_position; }
+    [[nodiscard]] std::int64_t GetRemaining() override
+    {
+        return std::int64_t{m_window.length} - m_window.position;
+    }
 
 private:
     CDataStream* m_inner;
-    std::uint32_t m_length = 0;
-    std::uint32_t m_position = 0;
+    SStreamWindow m_window;
 };
 
 // A byte table in memory; size 0 means unbounded (compiled-in scripts whose

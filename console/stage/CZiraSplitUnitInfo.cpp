@@ -1,46 +1,26 @@
 #include "console/stage/CZiraSplitUnitInfo.h"
 
 #include "console/lcd/CHMITask.h"
+#include "console/runtime/BigEndian.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 
 #include <vector>
 
-namespace {
-
-std::uint32_t ReadBig(std::span<const std::uint8_t> bytes) noexcept
-{
-    std::uint32_t value = 0;
-    for (const std::uint8_t b : bytes) {
-        value = value << 8 | b;
-    }
-    return value;
-}
-
-void WriteBig(std::span<std::uint8_t> bytes, std::uint32_t value) noexcept
-{
-    for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) {
-        *it = static_cast<std::uint8_t>(value);
-        value >>= 8;
-    }
-}
-
-} // namespace
-
 SZiraSplitDevInfo ZiraSplitDevFromWire(std::span<const std::uint8_t, kZiraSplitDevWireSize> wire) noexcept
 {
     SZiraSplitDevInfo entry;
-    entry.serial = ReadBig(wire.subspan(0, 4));
-    entry.id = static_cast<std::int16_t>(ReadBig(wire.subspan(4, 2)));
-    entry.position = static_cast<std::int16_t>(ReadBig(wire.subspan(6, 2)));
+    entry.serial = big_endian::Load32(wire.data());
+    entry.id = static_cast<std::int16_t>(big_endian::Load16(wire.data() + 4));
+    entry.position = static_cast<std::int16_t>(big_endian::Load16(wire.data() + 6));
     entry.model = wire[8];
     return entry;
 }
 
 void ZiraSplitDevToWire(const SZiraSplitDevInfo& entry, std::span<std::uint8_t, kZiraSplitDevWireSize> wire) noexcept
 {
-    WriteBig(wire.subspan(0, 4), entry.serial);
-    WriteBig(wire.subspan(4, 2), static_cast<std::uint16_t>(entry.id));
-    WriteBig(wire.subspan(6, 2), static_cast<std::uint16_t>(entry.position));
+    big_endian::Store32(wire.data(), entry.serial);
+    big_endian::Store16(wire.data() + 4, static_cast<std::uint16_t>(entry.id));
+    big_endian::Store16(wire.data() + 6, static_cast<std::uint16_t>(entry.position));
     wire[8] = entry.model;
     wire[9] = wire[10] = wire[11] = 0;
 }
