@@ -86,7 +86,9 @@ void CExtraKeysWindow::Open()
     if (platform::NativeWindow* window = GetCocoaWindow()) window->SetTitle(kTitle);
     // The keys show the LEDs as they stand, not only their later changes.
     if (LPaneRoot* root = GetRootPane()) ShowPanelLeds(*root);
-    ShowCocoaWindow(true);
+    // Opened from the main window's menu, it leaves the focus there: the menu's
+    // shortcuts and the typing go on where they were.
+    ShowCocoaWindowInactive();
 }
 
 std::unique_ptr<LPaneRoot> CExtraKeysWindow::CreateRootPane(const LRect& rect)

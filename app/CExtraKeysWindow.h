@@ -9,8 +9,9 @@ class LPaneRoot;
 // A small window beside the main one with the console keys its panel has no
 // room for: SYSTEM, the user-defined keys and the EQ band keys. Its keys
 // press and release like the panel's and show the same LEDs; the keyboard
-// goes to the console from it as from the main window. At most one is open;
-// it closes itself with its close box or with the main window.
+// goes to the console from it as from the main window, and the menu's
+// shortcuts work in it. It opens without taking the focus. At most one is
+// open; it closes itself with its close box or with the main window.
 class CExtraKeysWindow : public LWindow {
 public:
     static constexpr int32_t kWidth = 622;

@@ -43,7 +43,11 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
                                                : platform::MidiBackEndKind::kVirtual;
     m_midi = std::make_unique<LMidiSystem>(
         platform::MakeMidiBackEnd(kind),
-        [](platform::MidiBackEnd& backEnd) { return std::make_unique<CMidiClient>(backEnd, kApplicationName); });
+        [this](platform::MidiBackEnd& backEnd) {
+            auto client = std::make_unique<CMidiClient>(backEnd, kApplicationName);
+            m_midiClient = client.get();
+            return client;
+        });
     if (auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_midi->GetBackEnd());
         backEnd != nullptr && !config.consoleSocket.empty()) {
         m_consoleSocket = std::make_unique<platform::MidiSocketEndpoint>(*backEnd, config.consoleSocket);
@@ -87,6 +91,9 @@ CKQApplication::~CKQApplication()
     }
     // The socket's reader thread feeds the input: it stops with the ports.
     m_consoleSocket.reset();
+    // The back end's thread reports setup changes until the MIDI system goes,
+    // after the frame: its posts stop here.
+    if (m_midiClient != nullptr) m_midiClient->SetPostTarget(nullptr);
     m_mainFrame.reset();
     m_console.reset();
     m_preferences.reset();
@@ -107,6 +114,7 @@ bool CKQApplication::Launch()
     console.mainFrame = m_mainFrame.get();
     EmuBindConsole(console);
     m_console->GetLink().SetPostTarget(m_mainFrame.get());
+    m_midiClient->SetPostTarget(m_mainFrame.get());
     m_app.SetMainWindow(m_mainFrame.get());
     if (m_preferences) m_app.SetStartPreferences(m_preferences->GetSnapshot());
     (void)m_mainFrame->CreateMainWindow();

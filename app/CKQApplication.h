@@ -16,6 +16,7 @@ class CAppPreferences;
 class CEmuConsoleSystem;
 class CHMIPeriodicalService;
 class CMainFrame;
+class CMidiClient;
 class LMidiDevices;
 class LMidiSystem;
 namespace platform {
@@ -82,6 +83,7 @@ private:
     CLEDBlinkServer m_blink;
     COnlineManager m_link;
     std::unique_ptr<LMidiSystem> m_midi;
+    CMidiClient* m_midiClient = nullptr;  // the MIDI system's client, made by it
     std::unique_ptr<platform::MidiSocketEndpoint> m_consoleSocket;
     std::unique_ptr<platform::PreferenceFile> m_preferenceFile;
     std::unique_ptr<CAppPreferences> m_preferences;

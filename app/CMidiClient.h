@@ -2,13 +2,28 @@
 
 #include "framework/LMidiClient.h"
 
+#include <mutex>
+
+class LThreadMsgHandler;
+
 // The application's MIDI client: every setup change becomes a device-change
 // message (537, arrival, MIDI device record) for the main frame. The change
 // arrives on the MIDI back end's thread, so the message is posted; the rescan
 // itself waits for the main frame's next tick.
+//
+// The back end's thread outlives the main frame, so the client never names
+// the frame: the start-up gives it a post target and takes it back before the
+// frame goes. Taking it back waits for a post in progress, so once it returns
+// nothing reaches the old target.
 class CMidiClient : public LMidiClient {
 public:
     using LMidiClient::LMidiClient;
 
+    void SetPostTarget(LThreadMsgHandler* target);
+
     void OnNotification(int32_t messageId) override;
+
+private:
+    std::mutex m_targetLock;
+    LThreadMsgHandler* m_target = nullptr;
 };

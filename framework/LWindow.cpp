@@ -169,6 +169,11 @@ void LWindow::ShowCocoaWindow(bool show)
     }
 }
 
+void LWindow::ShowCocoaWindowInactive()
+{
+    if (m_cocoaWindow) m_cocoaWindow->Show(false);
+}
+
 bool LWindow::GetFrame(LRect& frame) const
 {
     if (!m_cocoaWindow) return false;

@@ -63,6 +63,8 @@ public:
 
     // Make key and order front, or order out.
     void ShowCocoaWindow(bool show);
+    // Order front, leaving the key window (and the keyboard focus) as it is.
+    void ShowCocoaWindowInactive();
     [[nodiscard]] bool GetFrame(LRect& frame) const;
     [[nodiscard]] bool GetContentRect(LRect& rect) const;
     void SetFrame(const LRect& frame, bool display);

@@ -58,6 +58,31 @@ GtkWindowSystem::~GtkWindowSystem()
     if (m_mainWindow != nullptr) {
         g_object_remove_weak_pointer(G_OBJECT(m_mainWindow), reinterpret_cast<gpointer*>(&m_mainWindow));
     }
+    SetMenuAccelerators(nullptr);
+}
+
+void GtkWindowSystem::SetMenuAccelerators(GtkAccelGroup* accelerators)
+{
+    if (accelerators != nullptr) {
+        g_object_ref(accelerators);
+    }
+    if (m_menuAccelerators != nullptr) {
+        g_object_unref(m_menuAccelerators);
+    }
+    m_menuAccelerators = accelerators;
+}
+
+void GtkWindowSystem::AttachMenuAccelerators(GtkWindow* window) const
+{
+    if (m_menuAccelerators == nullptr) {
+        return;
+    }
+    for (GSList* group = gtk_accel_groups_from_object(G_OBJECT(window)); group != nullptr; group = group->next) {
+        if (group->data == m_menuAccelerators) {
+            return;
+        }
+    }
+    gtk_window_add_accel_group(window, m_menuAccelerators);
 }
 
 std::unique_ptr<NativeWindow> GtkWindowSystem::CreatePaneWindow(IntRect content, std::uint32_t style)
@@ -192,7 +217,10 @@ bool ConfirmReplace(GtkWindow* parent, const std::string& path)
 GtkWindow* GtkWindowSystem::DialogParent() const
 {
     GtkWindow* active = ActiveWindow();
-    return active != nullptr ? active : m_mainWindow;
+    if (active != nullptr && gtk_window_get_modal(active)) {
+        return active;
+    }
+    return m_mainWindow != nullptr ? m_mainWindow : active;
 }
 
 int GtkWindowSystem::RunMessageBox(const MessageBoxSpec& box)

@@ -11,6 +11,7 @@
 typedef struct _GMainLoop GMainLoop;
 
 typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkAccelGroup GtkAccelGroup;
 
 namespace platform {
 
@@ -40,9 +41,16 @@ public:
     void SetModifierFlags(std::uint32_t flags) { m_modifiers = flags; }
     // The double-click time and distance of the desktop settings.
     void GetDoubleClick(int& milliseconds, int& distance) const;
-    // What boxes and dialogs stand over: the focused window, else the main
-    // (first) pane window while it exists; none when neither is there.
+    // What boxes and dialogs stand over: the focused window when it is modal
+    // (a dialog being run, or a box), else the main (first) pane window while
+    // it exists, else the focused window; none when neither is there. A box
+    // asked for from a tool window beside the main one stands over the main one.
     [[nodiscard]] GtkWindow* DialogParent() const;
+    // The menu bar's accelerators, answered in every pane window, not only the
+    // one that holds the bar: a shortcut works in whichever has the focus.
+    void SetMenuAccelerators(GtkAccelGroup* accelerators);
+    // Gives the window the menu accelerators unless it has them.
+    void AttachMenuAccelerators(GtkWindow* window) const;
 
 private:
     struct ModalRun {
@@ -53,6 +61,7 @@ private:
     std::uint32_t m_modifiers = 0;
     std::vector<ModalRun*> m_modalRuns;
     GtkWindow* m_mainWindow = nullptr; // weak: cleared when the window goes
+    GtkAccelGroup* m_menuAccelerators = nullptr; // a reference held
 };
 
 // Modifier flags (ModifierFlag bits) from a GDK modifier state.

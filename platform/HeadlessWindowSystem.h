@@ -184,6 +184,8 @@ public:
     [[nodiscard]] int MaxWidth() const { return m_maxWidth; }
     [[nodiscard]] int MaxHeight() const { return m_maxHeight; }
     [[nodiscard]] HeadlessControl* Control(int tag);
+    // Every control of the window, from its template or made in code.
+    [[nodiscard]] const std::vector<std::unique_ptr<HeadlessControl>>& Controls() const { return m_controls; }
 
 private:
     friend class HeadlessWindowSystem;

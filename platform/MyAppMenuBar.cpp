@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/GtkWindowSystem.h"
 #include "platform/MyCocoaWindow.h"
 
 namespace platform {
@@ -60,6 +61,8 @@ std::unique_ptr<MyAppMenuBar> MyAppMenuBar::Install(
             result->m_items.push_back(Item{GTK_WIDGET(g_object_ref(widget)), menu, item.tag});
         }
     }
+    // Every pane window answers the shortcuts, as the bar's own window does.
+    glue->System().SetMenuAccelerators(accelerators);
     g_object_unref(accelerators);
     gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
     gtk_box_reorder_child(GTK_BOX(box), bar, 0);

@@ -40,7 +40,8 @@ public:
 class MyAppMenuBar {
 public:
     // Puts the menu bar above the window's content; none when the window is
-    // not a GTK window. The window keeps its content size.
+    // not a GTK window. The window keeps its content size. The items' shortcuts
+    // work in every pane window of the window system.
     [[nodiscard]] static std::unique_ptr<MyAppMenuBar> Install(NativeWindow& window, std::span<const MenuSpec> menus,
                                                                MenuCommandSink& sink);
     ~MyAppMenuBar();

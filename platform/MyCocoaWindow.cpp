@@ -129,6 +129,9 @@ void MyCocoaWindow::Show(bool makeKey)
             gtk_window_set_position(GTK_WINDOW(m_window), GTK_WIN_POS_CENTER_ON_PARENT);
         }
     }
+    // A window shown without becoming key leaves the focus where it is, also
+    // when the window manager would give a new window the focus.
+    gtk_window_set_focus_on_map(GTK_WINDOW(m_window), makeKey ? TRUE : FALSE);
     gtk_widget_show_all(m_window);
     if (makeKey) {
         gtk_window_present(GTK_WINDOW(m_window));
@@ -250,6 +253,7 @@ bool MyPaneWindow::OnKeyEvent(GdkEvent* event)
     MyCocoaWindow::OnKeyEvent(event);
     if (event->type == GDK_KEY_PRESS) {
         // Menu accelerators and mnemonics go first; F10 is left to the menu bar.
+        m_system.AttachMenuAccelerators(GTK_WINDOW(Widget()));
         if (gtk_window_activate_key(GTK_WINDOW(Widget()), &event->key)) {
             return true;
         }

@@ -53,6 +53,7 @@ public:
     MyDialogControl& AddControl(std::unique_ptr<MyDialogControl> control, IntRect rect);
     [[nodiscard]] WindowEvents* const* OwnerField() const { return &m_ownerWindow; }
     [[nodiscard]] GtkWidget* Widget() const { return m_window; }
+    [[nodiscard]] GtkWindowSystem& System() const { return m_system; }
     // The owner shows its whole content anew.
     void UpdateWindow();
     // Whether the window is transient for (stands over) the other.

@@ -18,6 +18,13 @@ constexpr std::uint8_t kModuleCodes[] = {kZiraSlotAnalogIn, kZiraSlotDigitalIn, 
 // Slot 1 has no "Blank" entry; the others list it first.
 int32_t FirstModuleEntry(int slot) noexcept { return slot == 0 ? 0 : 1; }
 
+// One row per slot, its label left of its pop-up, so the ten rows fit above
+// OK and Cancel (y 330) in the dialog's 370 pixels.
+constexpr int kFirstRowTop = 20;
+constexpr int kRowPitch = 30;
+constexpr int kPopupHeight = 26;
+constexpr int kLabelHeight = 20;
+
 } // namespace
 
 CDlgZiraNB70::CDlgZiraNB70(std::span<std::uint8_t, kZiraNB70SSlotCount> slots, LThreadMsgHandler* owner)
@@ -46,10 +53,11 @@ bool CDlgZiraNB70::OnInitDialog()
     for (int n = 0; n < kZiraNB70SSlotCount; ++n) {
         char label[16];
         std::snprintf(label, sizeof label, "Slot %d", n + 1);
-        const int32_t row = 45 * n;
-        m_labels[static_cast<std::size_t>(n)].CreateLabel(label, LRect{48, 24 + row, 128, 44 + row}, *this);
+        const int32_t top = kFirstRowTop + kRowPitch * n;
+        const int32_t labelTop = top + (kPopupHeight - kLabelHeight) / 2;
+        m_labels[static_cast<std::size_t>(n)].CreateLabel(label, LRect{40, labelTop, 110, labelTop + kLabelHeight}, *this);
         LDialogItemComboBox& popup = m_popups[static_cast<std::size_t>(n)];
-        popup.CreatePopup(LRect{44, 40 + row, 264, 66 + row}, *this);
+        popup.CreatePopup(LRect{120, top, 360, top + kPopupHeight}, *this);
         if (n > 0) (void)popup.AddItem("Blank");
         for (const char* name : kModuleNames) (void)popup.AddItem(name);
         popup.SetSelection(EntryOfCode(n, m_slots[static_cast<std::size_t>(n)]));

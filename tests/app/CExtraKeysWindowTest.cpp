@@ -99,6 +99,19 @@ TEST_F(ExtraKeysWindowTest, TheViewMenuOpensAndClosesOneWindowUnderTheMainOne)
     EXPECT_EQ(CExtraKeysWindow::Find(), nullptr);
 }
 
+TEST_F(ExtraKeysWindowTest, ItOpensWithoutTakingTheFocusFromTheMainWindow)
+{
+    auto* main = dynamic_cast<platform::HeadlessWindow*>(Frame()->GetCocoaWindow());
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->IsKey());
+    OpenExtra();
+    auto* extra = dynamic_cast<platform::HeadlessWindow*>(CExtraKeysWindow::Find()->GetCocoaWindow());
+    ASSERT_NE(extra, nullptr);
+    EXPECT_TRUE(extra->IsVisible());
+    EXPECT_FALSE(extra->IsKey());
+    EXPECT_TRUE(main->IsKey());
+}
+
 TEST_F(ExtraKeysWindowTest, OnAShortScreenItSitsOnTheBottomEdge)
 {
     LRect main;

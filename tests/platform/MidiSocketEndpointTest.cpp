@@ -1,5 +1,7 @@
 #include "platform/MidiSocketEndpoint.h"
 
+#include "tests/support/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,18 +27,6 @@ std::filesystem::path PrivateDir(const std::string& name)
     const auto dir = base / ("socket-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     return dir;
-}
-
-// Waits for a condition with a deadline of seconds.
-template <class Condition>
-bool WaitFor(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::yield();
-    }
-    return true;
 }
 
 int ConnectTo(const std::string& path)
@@ -101,7 +91,7 @@ TEST_F(SocketEndpointTest, APeerBringsTheConsoleEndpointsAndTakesThemAway)
 
     const int peer = ConnectTo(endpoint.SocketPath());
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(WaitFor([&] { return endpoint.HasPeer(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return endpoint.HasPeer(); }));
     const platform::MidiRef source = FindEndpoint(true);
     const platform::MidiRef destination = FindEndpoint(false);
     ASSERT_NE(source, 0u);
@@ -116,7 +106,7 @@ TEST_F(SocketEndpointTest, APeerBringsTheConsoleEndpointsAndTakesThemAway)
     ASSERT_EQ(midi.ConnectSource(port, source), platform::MidiStatus::kOk);
     const std::uint8_t identity[] = {0xF0, 0x7E, 0x10, 0x06, 0x02, 0xF7};
     ASSERT_EQ(::write(peer, identity, sizeof(identity)), static_cast<ssize_t>(sizeof(identity)));
-    ASSERT_TRUE(WaitFor([&] { return recorder.Count() == sizeof(identity); }));
+    ASSERT_TRUE(test::WaitFor([&] { return recorder.Count() == sizeof(identity); }));
 
     // Application to peer, through an output port.
     platform::MidiRef out = 0;
@@ -139,7 +129,7 @@ TEST_F(SocketEndpointTest, APeerBringsTheConsoleEndpointsAndTakesThemAway)
     const std::uint8_t half[] = {0xF0, 0x7D, 0x10};
     (void)::write(peer, half, sizeof(half));
     ::close(peer);
-    ASSERT_TRUE(WaitFor([&] { return !endpoint.HasPeer(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return !endpoint.HasPeer(); }));
     EXPECT_EQ(FindEndpoint(true), 0u);
     EXPECT_EQ(FindEndpoint(false), 0u);
     // Sending to the gone destination fails cleanly.

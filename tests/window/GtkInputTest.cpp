@@ -189,10 +189,12 @@ struct MenuSink : platform::MenuCommandSink {
     std::vector<int> tags;
 };
 
+// The menu of the shortcut tests: Quit (tag 7) and Extra Keys (tag 9).
+constexpr platform::MenuItemSpec kMenuItems[] = {{"_Quit", 7, "<Control>q"}, {"_Extra Keys", 9, "<Control>k"}};
+constexpr platform::MenuSpec kMenus[] = {{"_File", kMenuItems}};
+
 TEST_F(GtkInputTest, MenuAcceleratorsGoBeforeThePanes)
 {
-    static constexpr platform::MenuItemSpec kItems[] = {{"_Quit", 7, "<Control>q"}};
-    static constexpr platform::MenuSpec kMenus[] = {{"_File", kItems}};
     MenuSink sink;
     auto bar = platform::MyAppMenuBar::Install(*m_window->GetCocoaWindow(), kMenus, sink);
     ASSERT_NE(bar, nullptr);
@@ -210,6 +212,30 @@ TEST_F(GtkInputTest, MenuAcceleratorsGoBeforeThePanes)
     EXPECT_TRUE(test::ProcessEventsUntil([&] { return !sink.tags.empty(); }));
     EXPECT_EQ(sink.tags, (std::vector<int>{7}));
     EXPECT_EQ(m_log, (std::vector<std::string>{"key " + std::to_string(1024 + 'a')}));
+}
+
+TEST_F(GtkInputTest, MenuAcceleratorsWorkInAnotherPaneWindowToo)
+{
+    MenuSink sink;
+    auto bar = platform::MyAppMenuBar::Install(*m_window->GetCocoaWindow(), kMenus, sink);
+    ASSERT_NE(bar, nullptr);
+    // A second window, as the Extra Keys window stands beside the main one.
+    std::vector<std::string> otherLog;
+    WheelWindow other(otherLog);
+    other.SetContentRect(LRect::FromSize(0, 200, 160, 60));
+    other.Show();
+    auto* view = dynamic_cast<platform::MyViewForPane*>(other.GetRootPane()->GetView());
+    ASSERT_NE(view, nullptr);
+    void* window = nullptr;
+    ASSERT_TRUE(test::ProcessEventsUntil([&] {
+        window = gtk_widget_get_window(view->Widget());
+        return window != nullptr && gdk_window_is_viewable(window) != 0;
+    }));
+    constexpr unsigned kControlMask = 1u << 2;
+    ASSERT_TRUE(gdk_test_simulate_key(window, 20, 20, 'k', kControlMask, kKeyPress));
+    ASSERT_TRUE(gdk_test_simulate_key(window, 20, 20, 'k', kControlMask, kKeyRelease));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !sink.tags.empty(); }));
+    EXPECT_EQ(sink.tags, (std::vector<int>{9}));
 }
 
 } // namespace

@@ -19,6 +19,17 @@
 #include <memory>
 #include <vector>
 
+// The few toolkit calls that show which window has the focus; declared here
+// so that this test needs no toolkit headers.
+extern "C" {
+void* gtk_widget_get_window(void* widget);
+int gdk_window_is_viewable(void* window);
+int gtk_window_is_active(void* window);
+void gtk_window_present(void* window);
+void gtk_window_set_modal(void* window, int modal);
+int gtk_window_get_focus_on_map(void* window);
+}
+
 namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000;
@@ -192,6 +203,65 @@ TEST_F(GtkWindowTest, DialogsStandOverTheMainWindowAndBoxesCarryTheApplicationsN
 } // namespace
 
 namespace {
+
+void* GtkOf(const platform::NativeWindow& window)
+{
+    const auto* glue = dynamic_cast<const platform::MyCocoaWindow*>(&window);
+    return glue != nullptr ? static_cast<void*>(glue->Widget()) : nullptr;
+}
+
+// Shows the window, waits until it is on screen, then gives it the focus.
+bool Focus(platform::NativeWindow& window)
+{
+    window.Show(true);
+    if (!test::ProcessEventsUntil([&] {
+            void* gdk = gtk_widget_get_window(GtkOf(window));
+            return gdk != nullptr && gdk_window_is_viewable(gdk) != 0;
+        })) {
+        return false;
+    }
+    gtk_window_present(GtkOf(window));
+    return test::ProcessEventsUntil([&] { return gtk_window_is_active(GtkOf(window)) != 0; });
+}
+
+TEST_F(GtkWindowTest, AWindowShownWithoutFocusLeavesItWhereItIs)
+{
+    std::unique_ptr<platform::NativeWindow> main = m_windows.CreatePaneWindow({40, 40, 400, 300}, platform::kStyleTitled);
+    ASSERT_TRUE(Focus(*main));
+    std::unique_ptr<platform::NativeWindow> tool = m_windows.CreatePaneWindow({40, 400, 300, 50}, platform::kStyleTitled);
+    tool->Show(false);
+    EXPECT_EQ(gtk_window_get_focus_on_map(GtkOf(*tool)), 0);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] {
+        void* gdk = gtk_widget_get_window(GtkOf(*tool));
+        return gdk != nullptr && gdk_window_is_viewable(gdk) != 0;
+    }));
+    platform::GtkWindowSystem::ProcessEvents(100);
+    EXPECT_NE(gtk_window_is_active(GtkOf(*main)), 0);
+    EXPECT_EQ(gtk_window_is_active(GtkOf(*tool)), 0);
+    tool->Close();
+    main->Close();
+}
+
+TEST_F(GtkWindowTest, BoxesStandOverTheMainWindowWhenAToolWindowHasTheFocusAndOverAModalDialog)
+{
+    std::unique_ptr<platform::NativeWindow> main = m_windows.CreatePaneWindow({40, 40, 400, 300}, platform::kStyleTitled);
+    ASSERT_TRUE(Focus(*main));
+    EXPECT_EQ(static_cast<void*>(m_windows.DialogParent()), GtkOf(*main));
+
+    std::unique_ptr<platform::NativeWindow> tool = m_windows.CreatePaneWindow({40, 400, 300, 50}, platform::kStyleTitled);
+    ASSERT_TRUE(Focus(*tool));
+    EXPECT_EQ(static_cast<void*>(m_windows.DialogParent()), GtkOf(*main));
+
+    // A dialog being run is what a box opened from it stands over.
+    std::unique_ptr<platform::NativeWindow> dialog = m_windows.CreateFromTemplate(163);
+    ASSERT_NE(dialog, nullptr);
+    gtk_window_set_modal(GtkOf(*dialog), 1);
+    ASSERT_TRUE(Focus(*dialog));
+    EXPECT_EQ(static_cast<void*>(m_windows.DialogParent()), GtkOf(*dialog));
+    dialog->Close();
+    tool->Close();
+    main->Close();
+}
 
 struct EditEnds : LPopupEditOwner {
     void OnPopupEditEnd(const LVariString& text, bool committed) override

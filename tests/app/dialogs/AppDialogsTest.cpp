@@ -109,7 +109,6 @@ TEST_F(AppDialogsTest, SlotPopupsShowTheCodesAndAValidChoiceIsStored)
             EXPECT_EQ(dialog.SlotPopup(n).GetCount(), n == 0 ? 4 : 5);
         }
         EXPECT_EQ(dialog.SlotLabel(9).GetControl()->GetText(), "Slot 10");
-        EXPECT_EQ(static_cast<HeadlessControl*>(dialog.SlotLabel(9).GetControl())->Rect().y, 24 + 45 * 9);
         // out, out, in, in
         for (const auto& [slot, entry] : {std::pair{0, 2}, {1, 3}, {2, 1}, {3, 2}}) {
             static_cast<HeadlessControl*>(dialog.SlotPopup(slot).GetControl())->UserSelectIndex(entry);
@@ -140,6 +139,43 @@ TEST_F(AppDialogsTest, AnInvalidChoiceShowsTheErrorKeepsTheDialogOpenAndStoresNo
     EXPECT_EQ(m_windows.MessageBoxes()[0].title, "Error");
     EXPECT_NE(m_windows.MessageBoxes()[0].informative.find("slot1 and slot2 must match"), std::string::npos);
     EXPECT_EQ(slots, before);
+}
+
+TEST_F(AppDialogsTest, SlotRowsAndButtonsEachHaveTheirOwnPlaceInsideTheDialog)
+{
+    std::array<std::uint8_t, kZiraNB70SSlotCount> slots{};
+    CDlgZiraNB70 dialog(slots, nullptr);
+    Drive([&](HeadlessWindow& window) {
+        const platform::IntRect frame = window.GetFrame();
+        const auto& controls = window.Controls();
+        ASSERT_EQ(controls.size(), 2u + 2u * kZiraNB70SSlotCount); // OK, Cancel, a label and a pop-up per slot
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const platform::IntRect a = controls[i]->Rect();
+            SCOPED_TRACE(controls[i]->GetText() + " at " + std::to_string(a.x) + "," + std::to_string(a.y));
+            EXPECT_GE(a.x, 0);
+            EXPECT_GE(a.y, 0);
+            EXPECT_LE(a.Right(), frame.width);
+            EXPECT_LE(a.Bottom(), frame.height);
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const platform::IntRect b = controls[j]->Rect();
+                const bool apart = a.Right() <= b.x || b.Right() <= a.x || a.Bottom() <= b.y || b.Bottom() <= a.y;
+                EXPECT_TRUE(apart) << "overlaps " << controls[j]->GetText() << " at " << b.x << "," << b.y;
+            }
+        }
+        // Each label sits on its pop-up's row, the rows in slot order.
+        for (int n = 0; n < kZiraNB70SSlotCount; ++n) {
+            SCOPED_TRACE(n);
+            const auto label = static_cast<HeadlessControl*>(dialog.SlotLabel(n).GetControl())->Rect();
+            const auto popup = static_cast<HeadlessControl*>(dialog.SlotPopup(n).GetControl())->Rect();
+            EXPECT_GE(label.y, popup.y);
+            EXPECT_LE(label.Bottom(), popup.Bottom());
+            if (n > 0) {
+                EXPECT_GE(popup.y, static_cast<HeadlessControl*>(dialog.SlotPopup(n - 1).GetControl())->Rect().Bottom());
+            }
+        }
+        Press(window, &HeadlessWindow::UserPressEscape);
+    });
+    EXPECT_EQ(dialog.DoModal(), 2);
 }
 
 // ---- ZIRA configuration ----
