@@ -61,7 +61,9 @@ protected:
         std::vector<std::string> args{m_app->GetConsoleSocket()->SocketPath()};
         args.insert(args.end(), options.begin(), options.end());
         int fds[2] = {-1, -1};
-        if (input) ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        if (input) {
+            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        }
         m_child = SpawnSimulator(args, fds[0], -1);
         if (input) {
             ::close(fds[0]);
@@ -69,7 +71,10 @@ protected:
         }
         ASSERT_GT(m_child, 0);
     }
-    void WriteInput(const std::string& text) { ASSERT_EQ(::write(m_input, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+    void WriteInput(const std::string& text)
+    {
+        ASSERT_EQ(::write(m_input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
     void StopChild()
     {
         if (m_input >= 0) ::close(m_input);
@@ -256,7 +261,9 @@ TEST(ConsoleSimProgramTest, HelpAndBadArgumentsEndItAtOnce)
         ASSERT_GT(child, 0);
         std::string printed;
         char buffer[256];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof(buffer))) > 0;) printed.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof(buffer))) > 0;) {
+            printed.append(buffer, static_cast<std::size_t>(n));
+        }
         ::close(out[0]);
         int status = -1;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -21,8 +21,8 @@ std::optional<std::int32_t> Number(const std::string& word)
 }
 
 // Every word after the first as numbers; none when one is not a number.
-std::optional<std::vector<std::int32_t>> Arguments(std::span<const std::string> words, std::size_t count,
-                                                   std::string& error)
+std::optional<std::vector<std::int32_t>> Arguments(
+    std::span<const std::string> words, std::size_t count, std::string& error)
 {
     if (words.size() != count + 1) {
         error = words[0] + ": " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") + " expected";
@@ -122,18 +122,10 @@ std::optional<SimCommand> ParseSimCommand(std::span<const std::string> words, st
 void RunSimCommand(SimulatedConsole& console, const SimCommand& command)
 {
     switch (command.kind) {
-    case SimCommand::Kind::Value:
-        console.SendValue(command.address, command.number, command.bytes);
-        break;
-    case SimCommand::Kind::Scene:
-        console.SendSceneNumber(command.number);
-        break;
-    case SimCommand::Kind::Meters:
-        console.SendMeters(command.meters);
-        break;
-    case SimCommand::Kind::Alarm:
-        console.SendAlarm(command.number);
-        break;
+    case SimCommand::Kind::Value: console.SendValue(command.address, command.number, command.bytes); break;
+    case SimCommand::Kind::Scene: console.SendSceneNumber(command.number); break;
+    case SimCommand::Kind::Meters: console.SendMeters(command.meters); break;
+    case SimCommand::Kind::Alarm: console.SendAlarm(command.number); break;
     }
 }
 

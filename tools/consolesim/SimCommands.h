@@ -25,9 +25,9 @@ namespace consolesim {
 struct SimCommand {
     enum class Kind { Value, Scene, Meters, Alarm };
     Kind kind = Kind::Value;
-    std::int32_t address = 0;  // Value: the packed address
-    std::int32_t number = 0;   // Value, Scene, Alarm
-    int bytes = 0;             // Value
+    std::int32_t address = 0; // Value: the packed address
+    std::int32_t number = 0;  // Value, Scene, Alarm
+    int bytes = 0;            // Value
     std::vector<std::pair<std::int32_t, std::int32_t>> meters;
 };
 

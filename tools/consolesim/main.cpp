@@ -48,7 +48,7 @@ constexpr const char* kUsage =
 struct Options {
     const char* socket = nullptr;
     consolesim::SimSettings settings;
-    std::vector<consolesim::SimCommand> commands;  // sent once connected
+    std::vector<consolesim::SimCommand> commands; // sent once connected
     bool readStdin = false;
 };
 
@@ -181,7 +181,7 @@ void Serve(int fd, consolesim::SimulatedConsole& console, bool readStdin)
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         console.Receive({buffer, static_cast<std::size_t>(n)});
-        (void)console.TakeReceived();  // nobody reads the record here
+        (void)console.TakeReceived(); // nobody reads the record here
     }
 }
 
@@ -196,8 +196,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kq52-console-sim: cannot connect to %s: %s\n", options.socket, std::strerror(errno));
         return 1;
     }
-    consolesim::SimulatedConsole console([fd](std::span<const std::uint8_t> bytes) { WriteAll(fd, bytes); },
-                                         options.settings);
+    consolesim::SimulatedConsole console(
+        [fd](std::span<const std::uint8_t> bytes) { WriteAll(fd, bytes); }, options.settings);
     for (const consolesim::SimCommand& command : options.commands) consolesim::RunSimCommand(console, command);
     Serve(fd, console, options.readStdin);
     ::close(fd);
