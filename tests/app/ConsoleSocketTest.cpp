@@ -99,6 +99,19 @@ protected:
         return true;
     }
 
+    // Once the child is connected: its ports open with the transfer routing
+    // and its device byte learnt from the identity reply.
+    void OpenAndIdentify(std::int32_t device)
+    {
+        ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
+        // The new endpoints are a device change for the main frame.
+        ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
+        ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
+        Link().SetRouting(&Link().GetTransferRouting());
+        Link().SendIdentityRequest();
+        ASSERT_TRUE(RunUntil([&] { return Link().GetReceiver().GetDeviceByte() == device; }));
+    }
+
     LMidiDevice* Find(bool input)
     {
         m_app->GetMidi().Rescan();
@@ -119,15 +132,7 @@ TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
 {
     EXPECT_EQ(Find(true), nullptr);
     StartChild({"--device", "17"});
-    ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
-    // The new endpoints are a device change for the main frame.
-    ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
-    ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
-    Link().SetRouting(&Link().GetTransferRouting());
-
-    // Identity.
-    Link().SendIdentityRequest();
-    ASSERT_TRUE(RunUntil([&] { return Link().GetReceiver().GetDeviceByte() == 17; }));
+    ASSERT_NO_FATAL_FAILURE(OpenAndIdentify(17));
 
     // An edit leaves for the console; asked back, the console's copy returns.
     ASSERT_TRUE(SetPrmWithFlags(Scene(), 0x04030006, 1, 15));
@@ -226,12 +231,7 @@ TEST_F(ConsoleSocketTest, TheSimulatorSendsTheValuesItIsToldOnItsInput)
 {
     ASSERT_TRUE(SetPrmWithFlags(Scene(), 0x04030006, 0, 8));
     StartChild({"--device", "20", "--stdin"}, true);
-    ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
-    ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
-    ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
-    Link().SetRouting(&Link().GetTransferRouting());
-    Link().SendIdentityRequest();
-    ASSERT_TRUE(RunUntil([&] { return Link().GetReceiver().GetDeviceByte() == 20; }));
+    ASSERT_NO_FATAL_FAILURE(OpenAndIdentify(20));
     Link().GetTransferRouting().SetExpectedBlock(0x04030014);
     WriteInput("no such command\nvalue 0x04030014 1 1\n");
     ASSERT_TRUE(RunUntil([&] { return Scene().Get(0x04030006) == 1; }));
