@@ -48,7 +48,7 @@ find "$build/bench" -maxdepth 1 -name 'bench_*' -type f -executable -print0 2>/d
 if [ "${KQ_TEST_RELEASE:-1}" != 0 ]; then
   release=${KQ_RELEASE_BUILD_DIR:-build-release-check}
   cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_WERROR=ON -DKQ_BENCH=OFF -DKQ_PCH=ON
-  cmake --build "$release" --target kq52-editor --parallel "$jobs"
+  cmake --build "$release" --target kq52-editor kq52-console-sim --parallel "$jobs"
 fi
 
 tsan=${KQ_TSAN_BUILD_DIR:-build-tsan}

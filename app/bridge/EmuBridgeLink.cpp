@@ -27,6 +27,7 @@ constexpr int kLastSentMonitorParam = 0x0F;
 constexpr std::uint32_t kAreaLibMessage = 0x20;
 constexpr std::uint32_t kAreaLibEdit = 0x23;
 constexpr std::uint32_t kAreaUnitList = 0x30;
+constexpr std::int32_t kEntryAckOk = 1;
 
 // One parser being filled per slot; touched on the MIDI input thread, and
 // by EmuDiscardParsers once no read call runs.
@@ -234,7 +235,9 @@ void EmuApplyLibEdit(CEmuMsgParser* parser)
 {
     if (parser == nullptr) return;
     parser->Apply();
-    if (Console().link) Console().link->SendLibEntryAck(parser->GetLibKind(), parser->GetEntry(), parser->WasStored() ? 1 : 0);
+    // Always ok: the console ends its transfer on a 0, and an entry this side
+    // cannot keep is no fault of the transfer.
+    if (Console().link) Console().link->SendLibEntryAck(parser->GetLibKind(), parser->GetEntry(), kEntryAckOk);
 }
 
 CEmuMsgParser* EmuPostedParser(std::intptr_t lParam) { return BorrowPayload<CEmuMsgParser>(lParam); }

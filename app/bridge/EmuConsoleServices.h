@@ -29,8 +29,6 @@ public:
     // Library-edit parsers: the library kind and entry they carry (-1 for others).
     [[nodiscard]] virtual std::int32_t GetLibKind() const { return -1; }
     [[nodiscard]] virtual std::int32_t GetEntry() const { return -1; }
-    // After Apply: whether the entry was stored (its acknowledgement says so).
-    [[nodiscard]] virtual bool WasStored() const { return true; }
 };
 
 // Console screen toolkit: the HMI task, the key manager and the LCD mouse.

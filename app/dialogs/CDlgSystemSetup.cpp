@@ -88,8 +88,8 @@ void CDlgSystemSetup::OnFrameRateCommand() { UpdateData(true); }
 void CDlgSystemSetup::OnOK()
 {
     UpdateData(true);
-    // With no cell chosen (a "Note" unit that the dialog cannot show) the unit stays as it was.
-    if (m_delayChoice >= 0) m_block[kDelayWord] = ValueOfChoice(m_delayChoice, m_frameRate.GetSelection());
+    // With no cell chosen (a "Note" unit that the dialog cannot show) the unit becomes msec.
+    m_block[kDelayWord] = ValueOfChoice(m_delayChoice, m_frameRate.GetSelection());
     m_console.ApplyPreferences(m_block);
     EndDialog(1);
 }

@@ -142,6 +142,8 @@ public:
     bool SendLibCtrlMsg(std::int32_t kind, std::int32_t entry, std::int32_t targetKind, std::int32_t targetIndex);
     // The KP-9 unit list of a port (model code 5 only), unless it came from the console.
     bool SendUnitList(std::int32_t port, std::int32_t model, std::int32_t origin);
+    // A GET1 to the unit at (port, 0x10 | type, 0, 0); the size field carries
+    // the entry a memory-name request asks for.
     bool SendUnitLibRequest(std::int32_t port, std::int32_t unit, std::int32_t type, std::int32_t size);
     // A KP-9 library message of a type (0, 2, 4, 5) from the unit's image,
     // unless the change came from the console.

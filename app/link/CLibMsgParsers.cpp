@@ -16,14 +16,14 @@ constexpr int kEditSceneInfo = 8;
 
 void CLibMsgParser::Apply()
 {
-    m_stored = false;
     if (m_libraries == nullptr || m_core.Kind() < 0) return;
     SLinkEntry entry;
     entry.empty = m_core.IsEmptyEntry();
     entry.locked = m_core.IsLocked();
     entry.format = m_core.Format();
     entry.data = m_core.Data();
-    m_stored = m_libraries->StoreEntry(m_core.Kind(), m_core.EntryNumber(), entry);
+    // An entry that cannot be kept is dropped; its acknowledgement is ok all the same.
+    (void)m_libraries->StoreEntry(m_core.Kind(), m_core.EntryNumber(), entry);
 }
 
 void CLibEditMsgParser::Apply()

@@ -31,11 +31,9 @@ class CLibMsgParser : public CLibFramedParser<CLibEntryParserCore> {
 public:
     explicit CLibMsgParser(CLinkLibraryAccess* libraries) noexcept : m_libraries(libraries) {}
     void Apply() override;
-    [[nodiscard]] bool WasStored() const override { return m_stored; }
 
 private:
     CLinkLibraryAccess* m_libraries;
-    bool m_stored = false;
 };
 
 // A library edit (area 0x23): the operation it names on the library's
@@ -45,7 +43,6 @@ private:
 class CLibEditMsgParser : public CLibFramedParser<CLibEditParserCore> {
 public:
     void Apply() override;
-    [[nodiscard]] bool WasStored() const override { return m_result == 1; }
     [[nodiscard]] int Result() const noexcept { return m_result; }
 
 private:

@@ -3,7 +3,6 @@
 #include "app/link/CConsoleLink.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/ZKT09Image.h"
-#include "console/link/CMidiDevInfo.h"
 
 #include <vector>
 
@@ -47,12 +46,10 @@ void CZKT09LinkSender::SendMemoryName(int port, int unit, int entry, const char*
     (void)m_link.SendUnitMemoryName(port, unit, entry, name16, kOriginHere);
 }
 
-// The entry travels in the request's address (bytes 2-3, 7 bits each).
+// The entry travels in the request's size field, as in every library request.
 void CZKT09LinkSender::RequestBulk(int port, int unit, int kind, int entry)
 {
-    const CZKT09MidiDevInfo device(port, unit);
-    const std::int32_t address = device.GetLibMsgAddress(kind) | ((entry >> 7) & 0x7F) << 8 | (entry & 0x7F);
-    (void)m_link.SendUnitGET1(device.GetDeviceByte(), address, 0);
+    (void)m_link.SendUnitLibRequest(port, unit, kind, entry);
 }
 
 void CZKT09LinkSender::SendUnitList(int port) { (void)m_link.SendUnitList(port, kModelKP9, kOriginHere); }

@@ -40,6 +40,13 @@ void CZiraSplitUnitInfoZKT09::OnUnitRemoved(int unit, bool resetSynchronizer)
     }
 }
 
+void CZiraSplitUnitInfoZKT09::ReplaceUnits(std::span<const SZiraSplitDevInfo> received)
+{
+    m_replacing = true;
+    CZiraSplitUnitInfo::ReplaceUnits(received);
+    m_replacing = false;
+}
+
 void CZiraSplitUnitInfoZKT09::Rebuild(bool sendList)
 {
     if (m_server.GetPort() == GetPort()) {
@@ -52,7 +59,7 @@ void CZiraSplitUnitInfoZKT09::Rebuild(bool sendList)
         CZiraSplitUnitInfo::Rebuild(sendList);
         (void)m_server.SetUnit(GetIdAt(0));
     }
-    if (sendList) {
+    if (sendList && !m_replacing) {
         if (CZKT09LinkSends* sends = GetZKT09LinkSends()) sends->SendUnitList(GetPort());
     }
 }

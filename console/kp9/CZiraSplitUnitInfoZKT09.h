@@ -26,7 +26,10 @@ public:
     void OnUnitAdded(const SZiraSplitDevInfo& entry, bool waitForImage) override;
     void OnUnitReported(const SZiraSplitDevInfo& entry, bool waitForImage) { OnUnitAdded(entry, waitForImage); }
     // The unit left the table: the selection moves off it, the list is rebuilt.
-    void OnUnitRemoved(int unit, bool resetSynchronizer);
+    void OnUnitRemoved(int unit, bool resetSynchronizer) override;
+    // The console's list: units that left it leave the selection, and the
+    // list is not sent back to the console.
+    void ReplaceUnits(std::span<const SZiraSplitDevInfo> received) override;
     // Refills the list; keeps the selection on a listed unit; with the flag
     // the port's KP-9 order goes to the console.
     void Rebuild(bool sendList) override;
@@ -41,6 +44,7 @@ private:
     CTargetZKT09Server& m_server;
     CZKT09PrmSyncManager m_sync;
     CDataBitMap m_synchronized{128, nullptr};
+    bool m_replacing = false;  // a list from the console is being applied
 };
 
 // A port's listed units; on port B without the engineer's monitor unit

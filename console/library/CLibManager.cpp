@@ -165,7 +165,8 @@ void CLibManager::DeliverResult(int command, int entry, int result, std::uint16_
 {
     OnCommandDone(command, entry, result, origin);
     if (result == lib::kResultOK) {
-        OnEntryChanged(entry);
+        // A clear-all carries its locked flag where others carry the entry: every entry changed.
+        OnEntryChanged(command == lib::kCmdClearAll ? kAllEntries : entry);
     }
 }
 

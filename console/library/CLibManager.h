@@ -131,6 +131,9 @@ public:
     CLibManager(const CLibManager&) = delete;
     CLibManager& operator=(const CLibManager&) = delete;
 
+    // The entry number that tells listeners the whole library changed.
+    static constexpr int kAllEntries = -1;
+
     virtual int Reserved() { return 0; }
     virtual void OnEntryChanged(int /*entry*/) {}
     virtual void OnEntryRecalled(int /*entry*/) {}

@@ -120,7 +120,7 @@ int CLibSynchronizer::WriteAll(CProgressCount* progress, std::vector<const CLibD
             (void)m_manager.Lock(i, true, Origin());
         }
     }
-    m_manager.OnEntryChanged(-1);
+    m_manager.OnEntryChanged(CLibManager::kAllEntries);
     return result;
 }
 

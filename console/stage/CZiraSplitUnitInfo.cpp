@@ -4,6 +4,7 @@
 #include "console/runtime/BigEndian.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 
+#include <algorithm>
 #include <vector>
 
 SZiraSplitDevInfo ZiraSplitDevFromWire(std::span<const std::uint8_t, kZiraSplitDevWireSize> wire) noexcept
@@ -32,6 +33,8 @@ CZiraSplitUnitInfo::CZiraSplitUnitInfo(CZiraSplitDevInfoManager& manager, std::u
 
 void CZiraSplitUnitInfo::OnUnitAdded(const SZiraSplitDevInfo& /*entry*/, bool /*flag*/) {}
 
+void CZiraSplitUnitInfo::OnUnitRemoved(int /*unit*/, bool /*flag*/) {}
+
 void CZiraSplitUnitInfo::Refresh() { Rebuild(true); }
 
 void CZiraSplitUnitInfo::Rebuild(bool /*full*/)
@@ -56,11 +59,26 @@ bool CZiraSplitUnitInfo::Accepts(const SZiraSplitDevInfo& entry) const { return 
 
 void CZiraSplitUnitInfo::ReplaceUnits(std::span<const SZiraSplitDevInfo> received)
 {
-    (void)m_manager.GetTable().RemoveKind(m_kind);
+    std::vector<SZiraSplitDevInfo> entries;
     for (const SZiraSplitDevInfo& raw : received) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&raw);
-        const SZiraSplitDevInfo entry =
-            ZiraSplitDevFromWire(std::span<const std::uint8_t, kZiraSplitDevWireSize>(bytes, kZiraSplitDevWireSize));
+        entries.push_back(
+            ZiraSplitDevFromWire(std::span<const std::uint8_t, kZiraSplitDevWireSize>(bytes, kZiraSplitDevWireSize)));
+    }
+    // Listed units that are not received leave first, one by one, while the
+    // list still shows their neighbours.
+    std::vector<std::int32_t> left;
+    for (std::int32_t n = 0; n < m_count; ++n) {
+        const std::int32_t id = GetIdAt(n);
+        if (std::none_of(entries.begin(), entries.end(), [id](const SZiraSplitDevInfo& e) { return e.id == id; })) {
+            left.push_back(id);
+        }
+    }
+    for (const std::int32_t unit : left) {
+        OnUnitRemoved(unit, true);
+    }
+    (void)m_manager.GetTable().RemoveKind(m_kind);
+    for (const SZiraSplitDevInfo& entry : entries) {
         CZiraSplitDevInfoManager::PostAddUnit(m_manager, entry, false);
     }
     Rebuild(false);

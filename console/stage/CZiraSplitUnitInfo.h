@@ -20,14 +20,19 @@ public:
 
     // A unit of this list's kind was added to the port's table (flag: start its synchroniser).
     virtual void OnUnitAdded(const SZiraSplitDevInfo& entry, bool flag);
+    // A listed unit leaves the port's table; called while the list still
+    // holds it (flag: reset its synchroniser).
+    virtual void OnUnitRemoved(int unit, bool flag);
     // Rebuild(true).
     virtual void Refresh();
     // The list from the table's present units in order, then the port's listeners are told.
     virtual void Rebuild(bool full);
     [[nodiscard]] virtual bool Accepts(const SZiraSplitDevInfo& entry) const;
 
-    // The port's units of this kind become the received ones (big-endian 12-byte records).
-    void ReplaceUnits(std::span<const SZiraSplitDevInfo> received);
+    // The port's units of this kind become the received ones (big-endian
+    // 12-byte records); each listed unit that is not among them hears
+    // OnUnitRemoved.
+    virtual void ReplaceUnits(std::span<const SZiraSplitDevInfo> received);
     // The unit at from moves to to (both within the list); the table is rewritten in the new order.
     void Move(std::int32_t from, std::int32_t to);
 

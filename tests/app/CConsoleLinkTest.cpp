@@ -346,6 +346,26 @@ TEST_F(ConsoleLinkTest, KP9ValuesLeaveOnlyThroughTheCurrentStore)
     EXPECT_EQ(listener.GetCache(), 0);
 }
 
+// A memory name is asked for with the entry in the size field, the address
+// ending in 00 00; the unit's answer fills the cached name.
+TEST_F(ConsoleLinkTest, AMemoryNameIsAskedForByItsEntryInTheSizeField)
+{
+    Connect();
+    Sim().SetUnitMemoryName(4, 3, "CHORUS");
+    CZKT09MemoryManager& memories = GetZKT09Model()->Memories();
+    memories.RequestMemoryName(1, 4, 2);
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (Bytes{0xF0, 0x7D, 0x04, 0x00, 0x00, 0x38, 0x11, 0x01, 0x13, 0x00, 0x00, 0x00, 0x00, 0x00,
+                              0x03, 0x69, 0xF7}));
+    m_loop.RunPending();
+    char name[17] = {};
+    ASSERT_TRUE(memories.GetMemoryName(1, 4, 2, name, true));
+    EXPECT_STREQ(name, "CHORUS");
+    char other[17] = {};
+    EXPECT_FALSE(memories.GetMemoryName(1, 4, 0, other, true));
+}
+
 // A rename sends the name given as a KP-9 library message of type 3; the unit's acknowledgement ends it.
 TEST_F(ConsoleLinkTest, AMemoryRenameTravelsAsAKP9LibraryMessage)
 {
@@ -354,8 +374,9 @@ TEST_F(ConsoleLinkTest, AMemoryRenameTravelsAsAKP9LibraryMessage)
     memories.RequestMemoryName(1, 4, 0);
     std::vector<Bytes> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 11),
-              (Bytes{0xF0, 0x7D, 0x04, 0x00, 0x00, 0x38, 0x11, 0x01, 0x13, 0x00, 0x01}));
+    EXPECT_EQ(sent[0], (Bytes{0xF0, 0x7D, 0x04, 0x00, 0x00, 0x38, 0x11, 0x01, 0x13, 0x00, 0x00, 0x00, 0x00, 0x00,
+                              0x01, 0x6B, 0xF7}));
+    m_loop.RunPending();
     ASSERT_TRUE(memories.RenameMemory(1, 4, 2, "BRIDGE          "));
     sent = Sent();
     ASSERT_EQ(sent.size(), 1u);

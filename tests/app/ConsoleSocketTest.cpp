@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -18,6 +19,25 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
+
+// Starts the simulator program with the arguments; the descriptors given
+// (-1: inherited) become its standard input and output. 0 when it cannot start.
+pid_t SpawnSimulator(const std::vector<std::string>& arguments, int input, int output)
+{
+    std::vector<std::string> args{KQ_CONSOLE_SIM};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (input >= 0) ::posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    if (output >= 0) ::posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : 0;
+}
 
 // The application listening on a console socket, and the simulator program
 // started as a child that connects to it.
@@ -35,17 +55,30 @@ protected:
     }
     void TearDown() override { StopChild(); }
 
-    void StartChild(std::vector<std::string> options)
+    // With input, the child's standard input is a pipe that WriteInput fills.
+    void StartChild(std::vector<std::string> options, bool input = false)
     {
-        std::vector<std::string> args{KQ_CONSOLE_SIM, m_app->GetConsoleSocket()->SocketPath()};
+        std::vector<std::string> args{m_app->GetConsoleSocket()->SocketPath()};
         args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(::posix_spawn(&m_child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        int fds[2] = {-1, -1};
+        if (input) {
+            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        }
+        m_child = SpawnSimulator(args, fds[0], -1);
+        if (input) {
+            ::close(fds[0]);
+            m_input = fds[1];
+        }
+        ASSERT_GT(m_child, 0);
+    }
+    void WriteInput(const std::string& text)
+    {
+        ASSERT_EQ(::write(m_input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
     void StopChild()
     {
+        if (m_input >= 0) ::close(m_input);
+        m_input = -1;
         if (m_child <= 0) return;
         ::kill(m_child, SIGTERM);
         int status = 0;
@@ -66,6 +99,19 @@ protected:
         return true;
     }
 
+    // Once the child is connected: its ports open with the transfer routing
+    // and its device byte learnt from the identity reply.
+    void OpenAndIdentify(std::int32_t device)
+    {
+        ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
+        // The new endpoints are a device change for the main frame.
+        ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
+        ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
+        Link().SetRouting(&Link().GetTransferRouting());
+        Link().SendIdentityRequest();
+        ASSERT_TRUE(RunUntil([&] { return Link().GetReceiver().GetDeviceByte() == device; }));
+    }
+
     LMidiDevice* Find(bool input)
     {
         m_app->GetMidi().Rescan();
@@ -77,6 +123,7 @@ protected:
     CCurSceneRW& Scene() { return m_app->GetConsole().GetCurrentScene(); }
 
     pid_t m_child = 0;
+    int m_input = -1;
 };
 
 } // namespace
@@ -85,15 +132,7 @@ TEST_F(ConsoleSocketTest, TheSimulatorPlaysTheConsoleAndItsDevicesGoWithIt)
 {
     EXPECT_EQ(Find(true), nullptr);
     StartChild({"--device", "17"});
-    ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
-    // The new endpoints are a device change for the main frame.
-    ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
-    ASSERT_TRUE(Link().OpenPorts(Find(true), Find(false)));
-    Link().SetRouting(&Link().GetTransferRouting());
-
-    // Identity.
-    Link().SendIdentityRequest();
-    ASSERT_TRUE(RunUntil([&] { return Link().GetReceiver().GetDeviceByte() == 17; }));
+    ASSERT_NO_FATAL_FAILURE(OpenAndIdentify(17));
 
     // An edit leaves for the console; asked back, the console's copy returns.
     ASSERT_TRUE(SetPrmWithFlags(Scene(), 0x04030006, 1, 15));
@@ -184,4 +223,52 @@ TEST_F(ConsoleSocketTest, TheLinkGoesOnlineThroughTheSimulatorAndNoticesItLeavin
     ASSERT_FALSE(m_windows.MessageBoxes().empty());
     EXPECT_EQ(m_windows.MessageBoxes().back().message, "The USB connection was broken.");
     m_windows.SetModalDriver(nullptr);
+}
+
+// Told on its standard input, the simulator sends a value as the console
+// does when a control moves on it.
+TEST_F(ConsoleSocketTest, TheSimulatorSendsTheValuesItIsToldOnItsInput)
+{
+    ASSERT_TRUE(SetPrmWithFlags(Scene(), 0x04030006, 0, 8));
+    StartChild({"--device", "20", "--stdin"}, true);
+    ASSERT_NO_FATAL_FAILURE(OpenAndIdentify(20));
+    Link().GetTransferRouting().SetExpectedBlock(0x04030014);
+    WriteInput("no such command\nvalue 0x04030014 1 1\n");
+    ASSERT_TRUE(RunUntil([&] { return Scene().Get(0x04030006) == 1; }));
+    Link().ClosePorts();
+}
+
+// The program's own arguments: --help prints the usage and ends; a message
+// option it cannot read ends it with 2 before it connects.
+TEST(ConsoleSimProgramTest, HelpAndBadArgumentsEndItAtOnce)
+{
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        bool usageOnStdout;
+    } cases[] = {
+        {{"--help"}, 0, true},
+        {{"/nonexistent/console.sock", "--value", "0x04030014", "1", "9"}, 2, false},
+        {{"/nonexistent/console.sock", "--scene"}, 2, false},
+        {{}, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "" : c.args.front());
+        int out[2];
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        const pid_t child = SpawnSimulator(c.args, -1, out[1]);
+        ::close(out[1]);
+        ASSERT_GT(child, 0);
+        std::string printed;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof(buffer))) > 0;) {
+            printed.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(out[0]);
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(printed.rfind("usage: kq52-console-sim SOCKET", 0) == 0, c.usageOnStdout) << printed;
+    }
 }

@@ -177,9 +177,11 @@ TEST_F(OnlineSyncTest, ConsoleToComputerWithoutScenesOrLibrariesSendsTheStepsInO
     };
     ASSERT_GE(transfer.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(transfer.begin(), transfer.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
-    // Online at last: the meter request of the shown MAIN meters.
+    // Online at last: the meter request of the shown MAIN meters. The
+    // console's current mix is acknowledged as ok (00 00 01), although an
+    // empty mix is not loaded.
     const std::vector<std::string> tail{
-        "GET1 20 40 00 00 size 0 20", "PUT1 21 40 00 00 [3] 1F", "PUT1 22 00 00 01 [1] 5D",
+        "GET1 20 40 00 00 size 0 20", "PUT1 21 40 00 00 [3] 1E", "PUT1 22 00 00 01 [1] 5D",
         "GET1 22 00 00 08 size 2 54", "PUT1 10 10 00 00 [64] 4B",
     };
     ASSERT_GE(transfer.size(), tail.size());
@@ -672,4 +674,36 @@ TEST_F(OnlineEditsTest, WithScenesSynchronisedAStoredSceneAndItsInfoChangeReachT
     const std::vector<Bytes> edits = MessagesAt(sent, {0x23, 0x00, 0x00, 0x00});
     ASSERT_EQ(edits.size(), 2u);
     EXPECT_GT(edits[0].size(), edits[1].size());
+}
+
+// Every entry the console sends is acknowledged as ok, also one that this
+// side cannot keep: the console ends its transfer on a 0.
+TEST_F(OnlineEditsTest, AnEntryFromTheConsoleIsAcknowledgedOkEvenWhenNotKept)
+{
+    libraries = true;
+    scenes = true;
+    GoOnline();
+    CLibManager& gates = *CLibManager::Find(lib::kLibGate);
+    ASSERT_EQ(gates.Store(5, lib::kTargetCh, 0, "Gate"), 1);
+    consolesim::SimEntry entry;
+    entry.empty = false;
+    entry.data = StoredForm(gates, 5);
+    const struct {
+        int kind;
+        int number;
+    } cases[] = {{lib::kLibGate, 250}, {CLinkLibraryStore::kCurrentMix, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Sim().SetEntry(c.kind, c.number, entry);
+        const std::size_t before = SentSinceOnline().size();
+        Sim().SendEntry(c.kind, c.number);
+        m_loop.RunPending();
+        const std::vector<Bytes> sent = SentSinceOnline();
+        const std::vector<Bytes> since(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end());
+        const std::vector<Bytes> acks = MessagesAt(since, {0x21, static_cast<std::uint8_t>(c.kind), 0x00, 0x00});
+        ASSERT_EQ(acks.size(), 1u);
+        EXPECT_EQ(Bytes(acks[0].begin() + 11, acks[0].end() - 2),
+                  (Bytes{static_cast<std::uint8_t>(c.number >> 7), static_cast<std::uint8_t>(c.number & 0x7F), 1}));
+    }
+    EXPECT_FALSE(gates.GetData().Exists(250));
 }

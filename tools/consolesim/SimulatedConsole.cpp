@@ -1,6 +1,7 @@
 #include "tools/consolesim/SimulatedConsole.h"
 
 #include <algorithm>
+#include <string>
 
 namespace consolesim {
 
@@ -22,6 +23,9 @@ constexpr std::int32_t kRefuseAddress = 0x22000004;
 constexpr int kFramePayload = 128;
 constexpr int kHeader = 16;
 constexpr std::size_t kUnitImage = 2042;
+constexpr std::size_t kMemoryNameLength = 16;
+constexpr int kUnitTypeMemoryName = 3;
+constexpr int kUnitTypeImage = 4;
 
 std::uint32_t Nibbles(const std::uint8_t* b, int n)
 {
@@ -30,23 +34,27 @@ std::uint32_t Nibbles(const std::uint8_t* b, int n)
     return v;
 }
 
-void PutNibbles(Bytes& out, std::uint32_t v, int n)
+// v as n nibbles from at on, most significant first.
+void WriteNibbles(std::uint8_t* at, std::uint32_t v, int n)
 {
-    for (int i = n - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>((v >> (4 * i)) & 0xF));
+    for (int i = 0; i < n; ++i) at[i] = static_cast<std::uint8_t>((v >> (4 * (n - 1 - i))) & 0xF);
 }
 
+// The 16-byte information header: a 14-bit number (entry or count) in two
+// 7-bit bytes, then the format as 4 nibbles (an empty entry: 7F 7F 7F 7F),
+// the flags, 0 and the packed length as 8 nibbles.
 Bytes Header(int first, int second, std::uint32_t packedLength, bool empty, std::uint8_t flags)
 {
-    Bytes h{static_cast<std::uint8_t>((first >> 7) & 0x7F), static_cast<std::uint8_t>(first & 0x7F)};
+    Bytes h(kHeader, 0);
+    h[0] = static_cast<std::uint8_t>((first >> 7) & 0x7F);
+    h[1] = static_cast<std::uint8_t>(first & 0x7F);
     if (empty) {
-        h.insert(h.end(), 4, 0x7F);
-        h.insert(h.end(), 10, 0);
+        std::fill_n(h.begin() + 2, 4, std::uint8_t{0x7F});
         return h;
     }
-    PutNibbles(h, static_cast<std::uint32_t>(second), 4);
-    h.push_back(flags);
-    h.push_back(0);
-    PutNibbles(h, packedLength, 8);
+    WriteNibbles(h.data() + 2, static_cast<std::uint32_t>(second), 4);
+    h[6] = flags;
+    WriteNibbles(h.data() + 8, packedLength, 8);
     return h;
 }
 
@@ -119,7 +127,9 @@ void SimulatedConsole::OnMessage(const Bytes& message)
     const std::int32_t packed = Word(body.data() + 6);
     const std::span<const std::uint8_t> data = body.subspan(10, body.size() - 11);
     if (body[4] == kUnitModel) {
-        if (body[5] == kGet && !Withheld(packed)) OnUnitGet1(body[1], packed);
+        if (body[5] == kGet && data.size() == 4 && !Withheld(packed)) {
+            OnUnitGet1(body[1], packed, Linear(Word(data.data())));
+        }
         return;
     }
     if (body[4] != kConsoleModel || body[1] != m_settings.device) return;
@@ -236,23 +246,56 @@ void SimulatedConsole::SendUnitList(int kind)
         }
     }
     const Bytes packed = Pack(records);
-    Bytes header{static_cast<std::uint8_t>((count >> 7) & 0x7F), static_cast<std::uint8_t>(count & 0x7F)};
-    header.insert(header.end(), 6, 0);
-    PutNibbles(header, static_cast<std::uint32_t>(packed.size()), 8);
+    // The count where an entry's number stands; no format and no flags.
+    const Bytes header = Header(count, 0, static_cast<std::uint32_t>(packed.size()), false, 0);
     for (const Bytes& frame : LibraryFrames(DeviceByte(), kConsoleModel, 0x30000000 | kind << 16, header, packed)) {
         Emit(frame);
     }
 }
 
-void SimulatedConsole::OnUnitGet1(std::uint8_t unit, std::int32_t packed)
+void SimulatedConsole::OnUnitGet1(std::uint8_t unit, std::int32_t packed, std::int32_t entry)
 {
-    // A unit's whole parameter image (KP-9 library message type 4).
-    if ((packed & 0x00FFFFFF) != 0x140000) return;
-    Bytes image(kUnitImage);
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i + unit);
-    const Bytes data = Pack(image);
-    const Bytes header = Header(0, image[0] << 8 | image[1], static_cast<std::uint32_t>(data.size()), false, 0);
+    // A unit's library requests name the type in address byte 1, bytes 2-3
+    // are 0, and the size field carries the entry.
+    if ((packed & 0xFFFF) != 0 || ((packed >> 16) & 0x70) != 0x10) return;
+    Bytes content;
+    int second = 0;
+    switch ((packed >> 16) & 0x0F) {
+    case kUnitTypeMemoryName:
+        content = UnitMemoryName(unit, entry);
+        break;
+    case kUnitTypeImage:
+        // Byte i of the image is i + unit.
+        content.resize(kUnitImage);
+        for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<std::uint8_t>(i + unit);
+        second = content[0] << 8 | content[1];
+        break;
+    default:
+        return;
+    }
+    const Bytes data = Pack(content);
+    const Bytes header = Header(entry, second, static_cast<std::uint32_t>(data.size()), false, 0);
     for (const Bytes& frame : LibraryFrames(unit, kUnitModel, packed, header, data)) Emit(frame);
+}
+
+void SimulatedConsole::SetUnitMemoryName(std::uint8_t unit, int entry, std::string_view name)
+{
+    Bytes padded(kMemoryNameLength, ' ');
+    std::copy_n(name.begin(), std::min(name.size(), padded.size()), padded.begin());
+    std::lock_guard lock(m_mutex);
+    m_memoryNames[{unit, entry}] = std::move(padded);
+}
+
+Bytes SimulatedConsole::UnitMemoryName(std::uint8_t unit, int entry) const
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_memoryNames.find({unit, entry});
+        if (it != m_memoryNames.end()) return it->second;
+    }
+    std::string name = "MEMORY " + std::to_string(entry / 10) + std::to_string(entry % 10);
+    name.resize(kMemoryNameLength, ' ');
+    return Bytes(name.begin(), name.end());
 }
 
 Bytes SimulatedConsole::Pack(const Bytes& data)

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <random>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace consolesim {
@@ -72,6 +73,13 @@ public:
     void SendRaw(std::span<const std::uint8_t> bytes);
     // A KP-9 unit's data set.
     void SendUnitDataSet(std::uint8_t unit, std::int32_t packedAddress, std::span<const std::uint8_t> data);
+    // A library entry as kept here (SetEntry), as the console sends it while online.
+    void SendEntry(int kind, int entry);
+
+    // ---- KP-9 units: the 16-character memory names a unit answers with
+    // (entry 0 the current mix's name, 1-16 the memories; unset ones read
+    // "MEMORY nn", blank-padded).
+    void SetUnitMemoryName(std::uint8_t unit, int entry, std::string_view name);
 
     [[nodiscard]] SimSettings& Settings() { return m_settings; }
 
@@ -94,9 +102,9 @@ private:
     void OnMessage(const Bytes& message);
     void OnConsolePut1(std::int32_t packed, std::span<const std::uint8_t> data);
     void OnConsoleGet1(std::int32_t packed, std::int32_t size);
-    void OnUnitGet1(std::uint8_t unit, std::int32_t packed);
+    void OnUnitGet1(std::uint8_t unit, std::int32_t packed, std::int32_t entry);
     void OnEntryFrame(std::int32_t packed, std::span<const std::uint8_t> data);
-    void SendEntry(int kind, int entry);
+    [[nodiscard]] Bytes UnitMemoryName(std::uint8_t unit, int entry) const;
     void SendUnitList(int kind);
     // Refusal and silence; true when the message is not to be answered.
     bool Withheld(std::int32_t packed);
@@ -115,6 +123,7 @@ private:
     bool m_inMessage = false;
     bool m_silenced = false;
     std::map<std::pair<int, int>, SimEntry> m_entries;
+    std::map<std::pair<int, int>, Bytes> m_memoryNames;  // by (unit, entry)
     std::size_t m_entriesWritten = 0;
     // The entry being written to the console: its header and packed bytes so far.
     int m_writeKind = -1;

@@ -293,7 +293,7 @@ TEST_F(AppDialogsTest, TheFrameCellWithAnEmptyPopupSelects24fpsAndStores4)
     EXPECT_EQ(prefs.applies, 1);
 }
 
-TEST_F(AppDialogsTest, ANoteUnitShowsNoCellAndOkWithoutAChoiceKeepsIt)
+TEST_F(AppDialogsTest, ANoteUnitShowsNoCellAndOkWithoutAChoiceSetsMsec)
 {
     FakePreferences prefs;
     prefs.values[10] = 1;
@@ -302,7 +302,8 @@ TEST_F(AppDialogsTest, ANoteUnitShowsNoCellAndOkWithoutAChoiceKeepsIt)
         Press(window, &HeadlessWindow::UserPressReturn);
     });
     EXPECT_EQ(RunSystemSetupDialog(prefs, nullptr), 1);
-    EXPECT_EQ(prefs.values[10], 1);
+    EXPECT_EQ(prefs.values[10], 0);
+    EXPECT_EQ(prefs.applies, 1);
 }
 
 TEST_F(AppDialogsTest, AFrameRateOpensOnItsEntry)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 using namespace zkt09;
@@ -140,6 +141,39 @@ TEST_F(CTargetZKT09Test, RemovingTheSelectedUnitMovesTheSelection)
     ASSERT_TRUE(Server().SetPortAndUnit(1, 8));
     ListOf(1).OnUnitRemoved(8, true);
     EXPECT_EQ(Server().GetUnit(), 5);
+}
+
+// A unit missing from the console's list is removed as one: the selection
+// moves to its neighbour, the unit is no longer synchronised, and the
+// console's own list is not sent back to it.
+TEST_F(CTargetZKT09Test, AUnitLeavingTheConsolesListIsRemoved)
+{
+    struct SCase {
+        std::array<int, 3> listed;
+        int selected;
+        std::vector<std::uint8_t> kept;
+        int expected;
+    };
+    // The next unit, or the previous one after the last.
+    const SCase cases[] = {{{2, 5, 8}, 5, {2, 8}, 8}, {{12, 15, 18}, 18, {12, 15}, 15}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.selected);
+        Report(1, {c.listed[0], c.listed[1], c.listed[2]});
+        ASSERT_TRUE(Server().SetPortAndUnit(1, c.selected));
+        sends.Clear();
+        std::vector<std::uint8_t> wire;
+        for (const std::uint8_t unit : c.kept) {
+            const std::uint8_t record[kZiraSplitDevWireSize] = {0, 0, 0x01, unit, 0, unit, 0, 0, 5, 0, 0, 0};
+            wire.insert(wire.end(), std::begin(record), std::end(record));
+        }
+        CZiraSplitDevInfoManager::PostReplaceUnits(portB, 5, wire, static_cast<std::int32_t>(c.kept.size()));
+        EXPECT_EQ(Server().GetUnit(), c.expected);
+        EXPECT_FALSE(ListOf(1).IsSynchronized(c.selected));
+        ASSERT_EQ(ListOf(1).GetCount(), 2);
+        EXPECT_EQ(ListOf(1).GetIdAt(0), c.kept[0]);
+        EXPECT_EQ(ListOf(1).GetIdAt(1), c.kept[1]);
+        EXPECT_TRUE(sends.unitLists.empty());
+    }
 }
 
 TEST_F(CTargetZKT09Test, RebuildKeepsTheSelectionOnAListedUnit)

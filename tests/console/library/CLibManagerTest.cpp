@@ -178,7 +178,25 @@ TEST_F(LibManagerTest, LocalEditsAreEchoedWithTheirOperationCodes)
     const std::vector<SEdit> expected = {{10, 5, 7}, {10, 5, 0}, {10, 5, 5}, {10, 5, 5}, {10, 6, 2}, {10, 7, 7},
                                          {10, 7, 3}, {10, 6, 4}, {10, 6, 1}, {10, 5, 6}, {10, 5, 6}};
     EXPECT_EQ(sender.sent, expected);
-    EXPECT_EQ(listener.changed, (std::vector<int>{5, 5, 5, 5, 6, 7, 7, 6, 6, 5, 5, 0}));
+    EXPECT_EQ(listener.changed, (std::vector<int>{5, 5, 5, 5, 6, 7, 7, 6, 6, 5, 5, CLibManager::kAllEntries}));
+}
+
+// A clear-all, with or without the locked entries, changes every entry: the
+// lists hear of the whole library, whatever the flag that travels with it.
+TEST_F(LibManagerTest, AClearAllTellsListenersTheWholeLibraryChanged)
+{
+    for (const bool withLocked : {false, true}) {
+        SCOPED_TRACE(withLocked);
+        StoreGate(0, 0, -100);
+        StoreGate(1, 0, -110);
+        ASSERT_EQ(Gates().Lock(1, true), 1);
+        CCountingListener listener(Gates());
+        ASSERT_EQ(Gates().ClearAllEntries(withLocked), 1);
+        EXPECT_FALSE(Gates().GetData().Exists(0));
+        EXPECT_EQ(Gates().GetData().Exists(1), !withLocked);
+        EXPECT_EQ(listener.changed, (std::vector<int>{CLibManager::kAllEntries}));
+        ASSERT_EQ(Gates().ClearAllEntries(true), 1);
+    }
 }
 
 TEST_F(LibManagerTest, EditsFromTheConsoleOrTheSynchronisationAreNotEchoed)
