@@ -6,7 +6,6 @@
 #include "app/devices/CFile.h"
 #include "app/dialogs/CDlgPrjProgress.h"
 #include "app/link/COnlineManager.h"
-#include "console/params/CSysPrmStores.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "framework/LMessageBox.h"
 #include "platform/WindowSystem.h"
