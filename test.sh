@@ -5,7 +5,8 @@
 #    of every fuzz corpus;
 #  - a ThreadSanitizer build of the tests that use threads (build-tsan: only
 #    kq_thread_tests and the libraries it links);
-#  - the benchmarks once each in a short smoke run (they are built above);
+#  - the benchmarks once each in a short smoke run (they are built above): a
+#    benchmark that reports an error fails it, with the program's output;
 #  - a Release build of the application with warnings as errors (build-release-check;
 #    KQ_TEST_RELEASE=0 leaves it out);
 #  - where clang with libFuzzer is present, each fuzzer for a few seconds
@@ -41,9 +42,16 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_W
 build_batched "$build"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs")
-# The benchmarks, as many at a time as there are cores.
+# The benchmarks, as many at a time as there are cores: quiet when they pass;
+# a program that fails (any benchmark reporting an error) shows its output
+# and fails the run.
 find "$build/bench" -maxdepth 1 -name 'bench_*' -type f -executable -print0 2>/dev/null |
-  xargs -0 -r -n 1 -P "$jobs" sh -c '"$0" --benchmark_min_time=0.01 >/dev/null'
+  xargs -0 -r -n 1 -P "$jobs" sh -c '
+    if ! out=$("$0" --benchmark_min_time=0.01 2>&1); then
+      printf "%s\n" "$out" >&2
+      echo "test.sh: the benchmark $0 failed" >&2
+      exit 1
+    fi'
 
 if [ "${KQ_TEST_RELEASE:-1}" != 0 ]; then
   release=${KQ_RELEASE_BUILD_DIR:-build-release-check}

@@ -92,8 +92,6 @@ CMainFrame::CMainFrame(LThreadMsgHandler* owner) : LFrameWnd(nullptr, owner)
     m_deviceChangePending = false;
     ForgetPanelLeds();
     EmuInitSystem();
-    // The started console is the untitled document's unchanged state.
-    MarkDocumentClean();
 }
 
 CMainFrame::~CMainFrame()

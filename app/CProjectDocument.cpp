@@ -6,7 +6,6 @@
 #include "app/devices/CFile.h"
 #include "app/dialogs/CDlgPrjProgress.h"
 #include "app/link/COnlineManager.h"
-#include "console/params/CSysPrmStores.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "framework/LMessageBox.h"
 #include "platform/WindowSystem.h"
@@ -22,32 +21,6 @@ constexpr uint32_t kErrorBoxFlags = 0x10;
 constexpr uint32_t kPromptBoxFlags = 0x33;
 constexpr int32_t kAnswerYes = 6;
 constexpr int32_t kAnswerNo = 7;
-
-// What a project carries of the console: its memory, the personal-mixer
-// image and both ZIRA ports' information.
-std::vector<uint8_t> ConsoleState()
-{
-    std::vector<uint8_t> state;
-    CConsoleRecords* records = EmuGetConsole().records;
-    if (records == nullptr) return state;
-    CProjPrm& proj = records->Proj();
-    const uint8_t* image = proj.GetConsoleImage();
-    state.assign(image, image + prm::kConsoleImageSize);
-    const uint8_t* pmUnit = proj.GetPmUnitImage();
-    state.insert(state.end(), pmUnit, pmUnit + CProjPrm::kPmUnitImageSize);
-    for (const int32_t port : {CZiraInfo::kPortA, CZiraInfo::kPortB}) {
-        const auto bytes = ZiraPortBlockBytes(GetZiraInfo(port).Block());
-        state.insert(state.end(), bytes.begin(), bytes.end());
-    }
-    return state;
-}
-
-// The document's unchanged state; none before the console started.
-std::optional<std::vector<uint8_t>>& Baseline()
-{
-    static std::optional<std::vector<uint8_t>> baseline;
-    return baseline;
-}
 
 std::optional<std::vector<uint8_t>> SaveToMemory()
 {
@@ -150,7 +123,6 @@ int32_t SaveDocumentFile(const char* path, bool ask)
         return result;
     }
     SetTitle(name.c_str());
-    MarkDocumentClean();
     return kDocOk;
 }
 
@@ -167,21 +139,11 @@ int32_t OpenDocumentFile(const char* path)
         return result;
     }
     SetTitle(path);
-    MarkDocumentClean();
     return kDocOk;
-}
-
-void MarkDocumentClean() { Baseline() = ConsoleState(); }
-
-bool IsDocumentModified()
-{
-    const std::optional<std::vector<uint8_t>>& baseline = Baseline();
-    return baseline.has_value() && ConsoleState() != *baseline;
 }
 
 int32_t PromptSaveChanges()
 {
-    if (!IsDocumentModified()) return kPromptNo;
     std::string name = DocumentPath();
     if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
     if (name.empty()) name = kUntitledName;
@@ -206,7 +168,6 @@ void CmdFileNew()
     SetTitle(nullptr);
     EmuInitialize(1, 1, 1, 1, true);
     ResetZiraPorts();
-    MarkDocumentClean();
 }
 
 void CmdFileOpen()

@@ -34,13 +34,13 @@ inline constexpr char kUntitledName[] = "Untitled.q5pj";
 int32_t SaveDocumentFile(const char* path, bool ask);
 // Loads the file; on success the window title names it.
 int32_t OpenDocumentFile(const char* path);
-// Whether to save the changes before they are lost: 1 saved (the document
-// is untitled now), 7 no, 2 cancelled or the save failed. Without changes
-// since the document was last new, opened or saved, the answer is no.
+// Whether to save the document before New, Open, closing the window or a
+// synchronisation from the console replaces it: 1 saved (the document is
+// untitled now), 7 no, 2 cancelled or the save failed. It always asks: the
+// console's state lives in places no snapshot covers cheaply (its memory,
+// the scene memory, the libraries in the emulated flash), and a question
+// too many costs less than a show lost without one.
 [[nodiscard]] int32_t PromptSaveChanges();
-// The present console state is the document's unchanged state.
-void MarkDocumentClean();
-[[nodiscard]] bool IsDocumentModified();
 
 void CmdFileNew();
 void CmdFileOpen();

@@ -34,12 +34,17 @@ void IdleTick(benchmark::State& state)
     CLEDBlinkServer blink(milliseconds);
     milliseconds.OnTimer(nullptr);
     CLevelMeterManager* meters = GetLevelMeterManager();
+    if (meters == nullptr) {
+        state.SkipWithError("the console started without level meters");
+        system.Stop();
+        return;
+    }
     for (auto _ : state) {
         system.Tick();
         clock.Advance(10);
         milliseconds.OnTimer(nullptr);
         std::int32_t shown = 0;
-        for (std::int32_t slot = 1; meters != nullptr && slot <= kLevelMeterLastSlot; ++slot) {
+        for (std::int32_t slot = 1; slot <= kLevelMeterLastSlot; ++slot) {
             if (const CLevelMeter* meter = meters->GetMeter(slot)) shown += meter->GetSnapshot();
         }
         benchmark::DoNotOptimize(shown);

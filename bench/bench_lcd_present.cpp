@@ -31,7 +31,7 @@ struct SPresentRig {
                 ColorToARGBBytes(device.PixelAddress(x, y), 0xFF000000u | static_cast<std::uint32_t>(x * 7 + y));
             }
         }
-        (void)emu.Attach(&pane);
+        attached = emu.Attach(&pane);
     }
     ~SPresentRig() { emu.Detach(&pane); }
 
@@ -40,11 +40,16 @@ struct SPresentRig {
     CLCDGraphDevice device{&service};
     CEmuGraphDeviceLCD emu{device};
     LPane pane{nullptr, LRect{0, 0, kWidth, kHeight}};
+    bool attached = false;
 };
 
 void Present(benchmark::State& state, SRect16 rect)
 {
     SPresentRig rig;
+    if (!rig.attached) {
+        state.SkipWithError("the LCD device did not attach to the pane");
+        return;
+    }
     for (auto _ : state) {
         rig.emu.ShowRect(rect);
         benchmark::ClobberMemory();

@@ -44,6 +44,9 @@ void MeterTick(benchmark::State& state)
     }
     manager.OnPeriodic(1); // the request and the settling ticks
     manager.OnPeriodic(1);
+    if (manager.CountActive() == 0) {
+        state.SkipWithError("no meter became active");
+    }
     std::int32_t raw = 0;
     for (auto _ : state) {
         raw = (raw + 37) & 0x3FF;
@@ -53,7 +56,9 @@ void MeterTick(benchmark::State& state)
         g_clockMs += 30;
         manager.OnPeriodic(1);
     }
-    benchmark::DoNotOptimize(view.changes);
+    if (view.changes == 0) {
+        state.SkipWithError("no meter change reached its pane");
+    }
     state.counters["active"] = manager.CountActive();
     state.counters["period_percent"] = PeriodPercent(state);
     panes.clear();

@@ -22,6 +22,9 @@
 
 namespace {
 
+constexpr int kAnswerOk = 1;
+constexpr int kAnswerDoNotSave = 7;
+
 class Harness {
 public:
     Harness()
@@ -57,7 +60,6 @@ public:
     bool Synchronise(int direction)
     {
         m_direction = direction;
-        if (direction != 0) m_windows.QueueMessageBoxAnswer(1);
         COnlineManager& manager = m_app->GetLink();
         manager.ToggleOnline();
         Pump();
@@ -93,6 +95,9 @@ private:
             window.Control(CDlgSynchronize::kDirection)->UserSelectCell(m_direction);
             window.UserPressReturn();
             m_loop.RunPending();
+            // The box that follows: to the console, "Data in the CONSOLE will be
+            // overwritten." (OK); from it, whether to save the document (No).
+            m_windows.QueueMessageBoxAnswer(m_direction != 0 ? kAnswerOk : kAnswerDoNotSave);
         } else if (window.Control(CDlgSyncProgress::kBar) != nullptr) {
             Pump();
         }

@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +142,26 @@ private:
     std::unique_ptr<CLibManager> m_sceneManager;
 };
 
+// One copy of the file: read whole, written atomically beside it.
+bool CopyOnce(const fs::path& source, const std::string& target, std::vector<char>& bytes)
+{
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    CFile file;
+    return file.Open(source.c_str(), O_RDONLY) && file.Read(bytes.data(), size) == size &&
+           WriteFileAtomically(target, bytes.data(), size);
+}
+
+// The process's CPU time in milliseconds.
+double CpuMs()
+{
+    timespec now{};
+    (void)clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// The save and load, and beside it ("copy_ms", "x_copy") the CPU time of a
+// copy of the saved file, measured as many times in the same run.
+// Target: x_copy at most 10.
 void SaveAndLoadProject(benchmark::State& state)
 {
     CEmuConsoleSystem console;
@@ -152,13 +174,28 @@ void SaveAndLoadProject(benchmark::State& state)
         return;
     }
     WriteWithUsers(path, withUsers);
+    const double start = CpuMs();
     for (auto _ : state) {
         if (SaveProjectFile(path) != kDocOk || LoadProjectFile(withUsers) != kDocOk) {
             state.SkipWithError("save or load failed");
-            break;
+            return;
         }
     }
-    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+    const auto runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double saveLoadMs = (CpuMs() - start) / runs;
+    std::vector<char> bytes(static_cast<std::size_t>(fs::file_size(path)));
+    const std::string copy = (Folder() / "copy.bin").string();
+    const double copyStart = CpuMs();
+    for (benchmark::IterationCount n = 0; n < state.iterations(); ++n) {
+        if (!CopyOnce(path, copy, bytes)) {
+            state.SkipWithError("copy failed");
+            return;
+        }
+    }
+    const double copyMs = (CpuMs() - copyStart) / runs;
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["copy_ms"] = copyMs;
+    state.counters["x_copy"] = copyMs > 0 ? saveLoadMs / copyMs : 0;
 }
 BENCHMARK(SaveAndLoadProject)->Unit(benchmark::kMillisecond);
 
@@ -169,9 +206,7 @@ void CopyFileOfTheSameSize(benchmark::State& state)
     const auto size = static_cast<std::int64_t>(fs::exists(source) ? fs::file_size(source) : 34235);
     std::vector<char> bytes(static_cast<std::size_t>(size));
     for (auto _ : state) {
-        CFile file;
-        if (!file.Open(source.c_str(), O_RDONLY) || file.Read(bytes.data(), size) != size
-            || !WriteFileAtomically(target, bytes.data(), size)) {
+        if (!CopyOnce(source, target, bytes)) {
             state.SkipWithError("copy failed");
             break;
         }

@@ -16,8 +16,10 @@ void StoreScene(benchmark::State& state)
     SSceneWorld world;
     SLibScenePrm record;
     for (auto _ : state) {
-        const bool stored = world.data.Capture(record.bytes, 0, 0) && world.data.Encode(1, record, "Bench");
-        benchmark::DoNotOptimize(stored);
+        if (!world.data.Capture(record.bytes, 0, 0) || !world.data.Encode(1, record, "Bench")) {
+            state.SkipWithError("the scene was not stored");
+            break;
+        }
     }
 }
 BENCHMARK(StoreScene)->Unit(benchmark::kMillisecond);
@@ -31,9 +33,11 @@ void RecallScene(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const bool recalled = world.data.Decode(1, record) == 1 && world.data.Apply(record.bytes, 0, 1, nullptr);
+        if (world.data.Decode(1, record) != 1 || !world.data.Apply(record.bytes, 0, 1, nullptr)) {
+            state.SkipWithError("the scene was not recalled");
+            break;
+        }
         world.service.TickAll();
-        benchmark::DoNotOptimize(recalled);
     }
 }
 BENCHMARK(RecallScene)->Unit(benchmark::kMillisecond);

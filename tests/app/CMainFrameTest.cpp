@@ -235,6 +235,14 @@ TEST_F(MainFrameTest, ClosingAsksAndQuits)
 {
     platform::HeadlessWindow* window = m_windows.LastWindow();
     ASSERT_NE(window, nullptr);
+    // Cancel keeps the window; No closes it without saving.
+    m_windows.QueueMessageBoxAnswer(2);
+    window->UserClose();
+    m_windows.ReleaseClosedWindows();
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_windows.MessageBoxes()[0].message, "Save changes to \"Untitled.q5pj\"?");
+    EXPECT_FALSE(Frame()->IsWindowGone());
+    m_windows.QueueMessageBoxAnswer(7);
     window->UserClose();
     m_windows.ReleaseClosedWindows();
     EXPECT_TRUE(Frame()->IsWindowGone());
@@ -446,9 +454,12 @@ namespace {
 
 TEST_F(MainFrameTest, QuitFromTheFileMenuClosesTheMainWindowInOrder)
 {
+    m_windows.QueueMessageBoxAnswer(7);  // do not save the document
     ASSERT_TRUE(m_app->GetApp().PostMenuCommand(kCmdQuit));
     m_loop.RunPending();
     m_windows.ReleaseClosedWindows();
+    ASSERT_EQ(m_windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_windows.MessageBoxes()[0].message, "Save changes to \"Untitled.q5pj\"?");
     EXPECT_TRUE(Frame()->IsWindowGone());
     EXPECT_FALSE(Frame()->IsTimerRunning());
 }

@@ -446,6 +446,8 @@ TEST_F(OnlineKeyTest, ConfirmedDialogConnectsThroughTheConsolesPorts)
     m_windows.SetModalDriver([this](platform::HeadlessWindow& window) {
         window.UserPressReturn();
         m_loop.RunPending();
+        // From the console (the dialog's default): do not save the document first.
+        m_windows.QueueMessageBoxAnswer(7);
     });
     Click(830, 15);
     EXPECT_EQ(m_app->GetLink().GetState(), COnlineManager::kStateConnect);

@@ -5,11 +5,15 @@
 #include "app/Czkt52_emuApp.h"
 #include "app/bridge/EmuBridge.h"
 #include "app/devices/CFile.h"
+#include "console/library/CLibManager.h"
+#include "console/library/CLibManagers.h"
+#include "console/library/LibTarget.h"
 #include "console/params/CSceneRW.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -51,12 +55,63 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(ProjectDocumentTest, AStartedConsoleIsAnUnchangedDocument)
+// New, Open and closing the window ask even when nothing has changed since
+// the start; Cancel leaves the document, the console and the window as they were.
+TEST_F(ProjectDocumentTest, NewOpenAndCloseAskFirstAndCancelStopsThem)
 {
     for (int i = 0; i < 20; ++i) Tick();
-    EXPECT_FALSE(IsDocumentModified());
-    EXPECT_EQ(PromptSaveChanges(), kPromptNo);
-    EXPECT_TRUE(m_windows.MessageBoxes().empty());
+    SetFader(-120);
+    const struct {
+        const char* name;
+        void (*action)(CMainFrame&);
+    } cases[] = {
+        {"new", [](CMainFrame&) { CmdFileNew(); }},
+        {"open", [](CMainFrame&) { CmdFileOpen(); }},
+        {"close", [](CMainFrame& frame) { (void)frame.Send(kWmClose, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t boxes = m_windows.MessageBoxes().size();
+        m_windows.QueueMessageBoxAnswer(kPromptCancel);
+        c.action(*Frame());
+        m_windows.ReleaseClosedWindows();
+        ASSERT_EQ(m_windows.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(LastMessage(), "Save changes to \"Untitled.q5pj\"?");
+        EXPECT_TRUE(m_windows.FilePanels().empty());
+        EXPECT_EQ(Fader(), -120);
+        EXPECT_FALSE(Frame()->IsWindowGone());
+    }
+}
+
+// A renamed library entry lives in the emulated flash, not in the console's
+// memory: New still asks, Cancel keeps the name, Yes saves it into the file.
+TEST_F(ProjectDocumentTest, ARenamedLibraryEntryIsNotLostToNew)
+{
+    constexpr int kEntry = 5;
+    CLibManager* channels = CLibManager::Find(lib::kLibCh);
+    ASSERT_NE(channels, nullptr);
+    const auto name = [&] {
+        std::array<char, CLibData::kNameLength + 1> text{};
+        (void)channels->GetData().ReadName(kEntry, text, true);
+        return std::string(text.data());
+    };
+    ASSERT_EQ(channels->Store(kEntry, lib::kTargetCh, 0, "Kick"), 1);
+    const fs::path path = m_dir / "show.q5pj";
+    ASSERT_EQ(SaveDocumentFile(path.c_str(), false), kDocOk);
+    ASSERT_EQ(channels->Rename(kEntry, "Snare"), 1);
+
+    m_windows.QueueMessageBoxAnswer(kPromptCancel);
+    CmdFileNew();
+    EXPECT_EQ(LastMessage(), "Save changes to \"show.q5pj\"?");
+    EXPECT_EQ(name(), "Snare");
+    EXPECT_EQ(Title(), "show - KQ-52 Editor");
+
+    m_windows.QueueMessageBoxAnswer(6);
+    CmdFileNew();
+    EXPECT_EQ(Title(), "Untitled - KQ-52 Editor");
+    EXPECT_NE(name(), "Snare");
+    ASSERT_EQ(OpenDocumentFile(path.c_str()), kDocOk);
+    EXPECT_EQ(name(), "Snare");
 }
 
 } // namespace
@@ -65,9 +120,9 @@ namespace {
 
 TEST_F(ProjectDocumentTest, NewLeavesAnUnchangedUntitledDocument)
 {
+    m_windows.QueueMessageBoxAnswer(kPromptNo);
     CmdFileNew();
     for (int i = 0; i < 20; ++i) Tick();
-    EXPECT_FALSE(IsDocumentModified());
     EXPECT_EQ(Frame()->GetCocoaWindow()->GetTitle(), "Untitled - KQ-52 Editor");
 }
 
@@ -88,7 +143,6 @@ TEST_F(ProjectDocumentTest, SaveAsWritesTheProjectAndNamesTheWindow)
     const std::vector<char> bytes = Contents(path);
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "XNPJ");
-    EXPECT_FALSE(IsDocumentModified());
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 
@@ -232,13 +286,11 @@ TEST_F(ProjectDocumentTest, ADamagedProjectIsRefusedWhole)
     EXPECT_EQ(OpenDocumentFile(path.c_str()), kDocInvalidData);
     EXPECT_EQ(LastMessage(), "Invalid data.");
     EXPECT_EQ(Fader(), -300);
-    EXPECT_TRUE(IsDocumentModified());
 }
 
 TEST_F(ProjectDocumentTest, ThePromptNamesTheUntitledDocument)
 {
     SetFader(-100);
-    ASSERT_TRUE(IsDocumentModified());
     m_windows.QueueMessageBoxAnswer(2);
     EXPECT_EQ(PromptSaveChanges(), kPromptCancel);
     EXPECT_EQ(LastMessage(), "Save changes to \"Untitled.q5pj\"?");
@@ -249,7 +301,6 @@ TEST_F(ProjectDocumentTest, ThePromptNamesTheUntitledDocument)
     CmdFileNew();
     EXPECT_TRUE(m_windows.FilePanels().empty());
     EXPECT_NE(Fader(), -100);
-    EXPECT_FALSE(IsDocumentModified());
 
     // Yes on a titled document saves it and leaves the document untitled.
     const fs::path path = m_dir / "show.q5pj";

@@ -203,6 +203,7 @@ TEST_F(ConsoleSocketTest, TheLinkGoesOnlineThroughTheSimulatorAndNoticesItLeavin
             window.Control(1012)->UserClick();  // libraries off
             window.UserPressReturn();
             m_loop.RunPending();
+            m_windows.QueueMessageBoxAnswer(7);  // do not save the document first
         } else {
             settle();
         }

@@ -16,6 +16,7 @@
 #include "framework/LMidiSystem.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -104,6 +105,8 @@ protected:
             }
             window.UserPressReturn();
             m_loop.RunPending();
+            // From the console, the document's save question follows.
+            if (direction == 0) m_windows.QueueMessageBoxAnswer(saveAnswer);
             return;
         }
         if (window.Control(CDlgSyncLockConfirm::kText) != nullptr) {
@@ -133,16 +136,29 @@ protected:
     {
         for (Bytes& m : Sim().TakeReceived()) m_sent.push_back(std::move(m));
     }
+    // The texts of the boxes shown, but for the save question (SavePrompts).
     std::vector<std::string> Boxes()
     {
         std::vector<std::string> texts;
         for (const auto& box : m_windows.MessageBoxes()) {
+            if (IsSavePrompt(box)) continue;
             texts.push_back(box.informative.empty() ? box.message : box.message + "\n\n" + box.informative);
         }
         return texts;
     }
 
+    static bool IsSavePrompt(const platform::MessageBoxSpec& box)
+    {
+        return box.message.rfind("Save changes to ", 0) == 0;
+    }
+    std::size_t SavePrompts()
+    {
+        const auto& boxes = m_windows.MessageBoxes();
+        return static_cast<std::size_t>(std::count_if(boxes.begin(), boxes.end(), IsSavePrompt));
+    }
+
     int direction = 0;
+    int saveAnswer = 7;  // No: nothing is saved
     bool scenes = false;
     bool libraries = false;
     bool lockAnswerOk = true;
@@ -155,6 +171,34 @@ protected:
 };
 
 } // namespace
+
+// Data from the console replaces the document: the save question comes
+// first, and Cancel leaves the link offline before a port opens. From the
+// computer nothing of the document is lost, so nothing is asked.
+TEST_F(OnlineSyncTest, OnlyASynchronisationFromTheConsoleAsksToSaveFirst)
+{
+    Plug();
+    saveAnswer = 2;
+    PressOnline();
+    Collect();
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+    EXPECT_EQ(SavePrompts(), 1u);
+    EXPECT_EQ(m_windows.MessageBoxes().back().message, "Save changes to \"Untitled.q5pj\"?");
+    EXPECT_TRUE(SentSince().empty());
+
+    saveAnswer = 7;
+    PressOnline();
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    EXPECT_EQ(SavePrompts(), 2u);
+
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+    direction = 1;
+    m_windows.QueueMessageBoxAnswer(1);  // "Data in the CONSOLE will be overwritten."
+    PressOnline();
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    EXPECT_EQ(SavePrompts(), 2u);
+}
 
 TEST_F(OnlineSyncTest, ConsoleToComputerWithoutScenesOrLibrariesSendsTheStepsInOrder)
 {
@@ -296,7 +340,7 @@ TEST_F(OnlineSyncTest, FailuresShowTheirTextsAndEndOffline)
         if (c.plug) Plug(settings);
         m_app->GetMidi().Rescan();
         direction = c.direction;
-        const std::size_t boxes = m_windows.MessageBoxes().size();
+        const std::size_t boxes = Boxes().size();
         if (direction != 0) m_windows.QueueMessageBoxAnswer(1);
         PressOnline();
         EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);

@@ -43,6 +43,49 @@ public:
     int ticks = 0;
 };
 
+// The toolkit's window system, but message boxes are answered from a queue
+// (0 when none is queued) and recorded instead of shown: New and quitting
+// ask whether to save the document first.
+class AnsweredBoxes final : public platform::WindowSystem {
+public:
+    explicit AnsweredBoxes(platform::WindowSystem& shown) : m_shown(shown) {}
+
+    std::unique_ptr<platform::NativeWindow> CreatePaneWindow(platform::IntRect content, std::uint32_t style) override
+    {
+        return m_shown.CreatePaneWindow(content, style);
+    }
+    std::unique_ptr<platform::NativeWindow> CreateFromTemplate(int number) override
+    {
+        return m_shown.CreateFromTemplate(number);
+    }
+    std::unique_ptr<platform::NativeView> CreateView(platform::ViewEvents& holder, platform::IntRect frame) override
+    {
+        return m_shown.CreateView(holder, frame);
+    }
+    platform::IntRect WorkArea() const override { return m_shown.WorkArea(); }
+    std::uint32_t CurrentModifierFlags() const override { return m_shown.CurrentModifierFlags(); }
+    int RunModal(platform::NativeWindow& window) override { return m_shown.RunModal(window); }
+    void StopModal(int code) override { m_shown.StopModal(code); }
+    bool RunFilePanel(const platform::FilePanelSpec& panel, std::string& path) override
+    {
+        return m_shown.RunFilePanel(panel, path);
+    }
+    int RunMessageBox(const platform::MessageBoxSpec& box) override
+    {
+        messages.push_back(box.message);
+        if (answers.empty()) return 0;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+
+    std::vector<int> answers;
+    std::vector<std::string> messages;
+
+private:
+    platform::WindowSystem& m_shown;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_display = platform::GtkWindowSystem::Initialise(); }
@@ -50,7 +93,7 @@ protected:
     void SetUp() override
     {
         KQ_REQUIRE_DISPLAY(s_display);
-        platform::InstallWindowSystem(&m_windows);
+        platform::InstallWindowSystem(&m_boxes);
         SKQAppConfig config;
         config.preferencesPath = (OutputFolder() / "main-window-test" / "preferences.ini").string();
         config.midiBackEnd = "virtual";
@@ -72,6 +115,7 @@ protected:
 
     static inline bool s_display = false;
     platform::GtkWindowSystem m_windows;
+    AnsweredBoxes m_boxes{m_windows};
     std::unique_ptr<KQApp> m_app;
 };
 
@@ -159,11 +203,15 @@ TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
     EXPECT_FALSE(menu->IsItemEnabled(kCmdZiraSetup));
     EXPECT_TRUE(menu->IsItemEnabled(kCmdSystemSetup));
     m_app->app.GetLink().SetState(COnlineManager::kStateOffline);
+    // New and quitting ask whether to save first; No goes on.
+    m_boxes.answers = {7, 7};
     EXPECT_TRUE(menu->ChooseItem(kCmdFileNew));
 
     // Quit on request: the window closes and the frame stays until the end.
     m_app->delegate.RequestQuit();
     EXPECT_TRUE(test::ProcessEventsUntil([&] { return frame->IsWindowGone(); }));
+    EXPECT_EQ(m_boxes.messages,
+              (std::vector<std::string>{"Save changes to \"Untitled.q5pj\"?", "Save changes to \"Untitled.q5pj\"?"}));
     EXPECT_EQ(frame->GetCocoaWindow(), nullptr);
     EXPECT_FALSE(frame->IsTimerRunning());
     m_app->delegate.ApplicationWillTerminate();
@@ -172,6 +220,7 @@ TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheMainLoop)
 {
     ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
+    m_boxes.answers = {7};
     auto quit = platform::CurrentRunLoop().AddTimer(300, [this] { m_app->delegate.RequestQuit(); });
     m_app->delegate.Run();
     EXPECT_TRUE(m_app->app.GetMainFrame()->IsWindowGone());
