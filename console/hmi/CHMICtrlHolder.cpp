@@ -126,3 +126,5 @@ void CHMIPaneCtrlHolder::OnChanged(std::int32_t index)
     CHMICtrlHolder::OnChanged(index);
     RequestRedraw();
 }
+
+void CHMIPaneCtrlHolder::Refresh() { RequestRedraw(); }

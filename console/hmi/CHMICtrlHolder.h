@@ -80,7 +80,8 @@ private:
     CHMICursor* m_cursor = nullptr;
 };
 
-// A pane that shows a control: redraws when the control changes.
+// A pane that shows a control: redraws when the control changes, through
+// it or from outside (its parameter or variable written elsewhere).
 class CHMIPaneCtrlHolder : public CHMIPane, public CHMICtrlHolder {
 public:
     // Record: the pane's, then the control factory and the control's record.
@@ -96,4 +97,5 @@ public:
                             CHMIControl::Factory factory);
 
     void OnChanged(std::int32_t index) override;
+    void Refresh() override;
 };

@@ -134,8 +134,10 @@ public:
 
     // Toggles between the ends of the range, then the callback; false when not available.
     bool Execute() override;
-    // A control change redraws the keys while the commander sits on one.
+    // A control change, through the key or from outside, redraws the keys
+    // while the commander sits on one.
     void OnChanged(std::int32_t index) override;
+    void Refresh() override { RebuildKeysIfAssigned(); }
     void DrawLabel(CHMIGraphPort& port, const SRect16& rect) override;
     [[nodiscard]] virtual bool IsOn();
 

@@ -22,5 +22,5 @@ public:
     // The control changed: the holder's handling, then the pane redraws.
     virtual void OnControlChanged(std::int32_t index) { CHMIPaneCtrlHolder::OnChanged(index); }
     // The control's source changed from outside: the pane redraws.
-    virtual void RefreshPane() { RequestRedraw(); }
+    virtual void RefreshPane() { CHMIPaneCtrlHolder::Refresh(); }
 };

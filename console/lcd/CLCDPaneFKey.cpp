@@ -23,6 +23,9 @@ CLCDPaneFKey::CLCDPaneFKey(CDataStream& stream, CHMIPane* parent)
     : CHMIPane(stream, parent), CHMIMouseCommander(this), m_key(HMIReadU8(stream))
 {
     SetSize(kWidth, kHeight);
+    // The row sits in the frame, behind whatever screen or popup is active;
+    // the keys act for that window, so a click on them counts all the same.
+    SetAcceptsWhileInactive(true);
     if (CHMIFKeyManager* keys = Keys(); keys != nullptr && m_key < keys->GetKeyCount()) {
         Listen(*keys, m_key);
     }

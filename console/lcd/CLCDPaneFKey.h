@@ -16,7 +16,8 @@ public:
     static constexpr std::int16_t kHeight = 48;
 
     // Record: position, soft-key number byte. Listens to that key of the
-    // current F-key manager.
+    // current F-key manager; takes clicks while its window is behind the
+    // active one.
     CLCDPaneFKey(CDataStream& stream, CHMIPane* parent);
     ~CLCDPaneFKey() override = default;
 

@@ -55,6 +55,13 @@ void CUICtrlPrmTargetCh::Rebind()
     (void)Bind(ref.base, ref.cell);
 }
 
+void CUICtrlPrmTargetCh::BindParam(int param, int sub)
+{
+    m_param = param;
+    m_sub = sub;
+    Rebind();
+}
+
 CUICtrlPrmTargetChV::CUICtrlPrmTargetChV(CDataStream& stream, CHMICtrlHolder* holder)
     : CUICtrlPrmTargetCh(holder, GetTargetChVServer(), stream)
 {

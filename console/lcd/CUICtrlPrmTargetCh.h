@@ -37,6 +37,8 @@ public:
 
     // Binds the listener to the server's reference of the parameter.
     void Rebind() override;
+    // Another parameter of the strip: bound at once.
+    void BindParam(int param, int sub = 0);
 
     [[nodiscard]] CTargetChServer* GetTargetServer() const noexcept { return m_server; }
     [[nodiscard]] int GetParam() const noexcept { return m_param; }

@@ -11,12 +11,13 @@
 
 class CHMILayoutBuilder;
 
-class _CUICtrlVar : public CHMIControl, public CPrmListenerVar<std::int32_t> {
+// A control on a 32-bit variable.
+class CUICtrlVarLong : public CHMIControl, public CPrmListenerVar<std::int32_t> {
 public:
     // Record: the variable reference (none: the control's own variable).
-    _CUICtrlVar(CDataStream& stream, CHMICtrlHolder* holder);
+    CUICtrlVarLong(CDataStream& stream, CHMICtrlHolder* holder);
     // variable null: the control's own variable.
-    _CUICtrlVar(CHMICtrlHolder* holder, std::int32_t* variable);
+    CUICtrlVarLong(CHMICtrlHolder* holder, std::int32_t* variable);
 
     static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
     static void WriteRecord(CHMILayoutBuilder& builder, std::int32_t* variable);

@@ -20,12 +20,12 @@ CPrmListenersAnchor* AnchorOf(CPrmNotifier* notifier, const void* variable)
 
 } // namespace
 
-_CPrmListenerVar::_CPrmListenerVar(CHMIPane* pane) noexcept : CPrmListener(pane)
+CPrmListenerVarBase::CPrmListenerVarBase(CHMIPane* pane) noexcept : CPrmListener(pane)
 {
     SetNotifier(GetVarPrmNotifier());
 }
 
-void _CPrmListenerVar::BindVariable(void* variable)
+void CPrmListenerVarBase::BindVariable(void* variable)
 {
     m_variable = variable;
     if (variable == nullptr) {
@@ -37,7 +37,7 @@ void _CPrmListenerVar::BindVariable(void* variable)
     (void)Bind(0, nullptr);
 }
 
-void _CPrmListenerVar::AttachToNotifier(CPrmNotifier* notifier)
+void CPrmListenerVarBase::AttachToNotifier(CPrmNotifier* notifier)
 {
     LeaveAnchor();
     if (CPrmListenersAnchor* anchor = AnchorOf(notifier, m_variable)) {
@@ -46,11 +46,11 @@ void _CPrmListenerVar::AttachToNotifier(CPrmNotifier* notifier)
     }
 }
 
-CPrmRW& _CPrmListenerVar::GetStore() { return GetNullPrmRW(); }
+CPrmRW& CPrmListenerVarBase::GetStore() { return GetNullPrmRW(); }
 
-void _CPrmListenerVar::MarkChanged() { MarkVariableChanged(m_variable); }
+void CPrmListenerVarBase::MarkChanged() { MarkVariableChanged(m_variable); }
 
-void _CPrmListenerVar::MarkVariableChanged(const void* variable)
+void CPrmListenerVarBase::MarkVariableChanged(const void* variable)
 {
     CPrmNotifier* notifier = GetVarPrmNotifier();
     if (CPrmListenersAnchor* anchor = AnchorOf(notifier, variable)) {

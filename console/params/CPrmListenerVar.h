@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
-class _CPrmListenerVar : public CPrmListener {
+// The part that does not depend on the variable's type: binding, the
+// notifier anchor, marking the location changed.
+class CPrmListenerVarBase : public CPrmListener {
 public:
-    explicit _CPrmListenerVar(CHMIPane* pane = nullptr) noexcept;
+    explicit CPrmListenerVarBase(CHMIPane* pane = nullptr) noexcept;
 
     // Binds the variable (none: unbound).
     void BindVariable(void* variable);
@@ -30,10 +32,11 @@ private:
     void* m_variable = nullptr;
 };
 
+// A listener on a variable of type T.
 template <class T>
-class CPrmListenerVar : public _CPrmListenerVar {
+class CPrmListenerVar : public CPrmListenerVarBase {
 public:
-    using _CPrmListenerVar::_CPrmListenerVar;
+    using CPrmListenerVarBase::CPrmListenerVarBase;
 
     // The variable's value (0 without one).
     [[nodiscard]] std::int32_t Read() override

@@ -10,26 +10,32 @@ namespace {
 
 const std::string kMainCLabel = "LINK to\rMAIN L/R";
 
+int KindOf(const CTargetChServer* target) { return target != nullptr ? target->GetKind() : CTargetCh::kNone; }
+
 } // namespace
 
 CLCDFKeyCmdrChLink::CLCDFKeyCmdrChLink(CDataStream& stream) : CTargetChListener(GetSelectedCh())
 {
     SetLabel(HMIReadRef<const char>(stream));
-    auto control = std::make_unique<CUICtrlPrmTargetCh>(this, GetServer(), kLinkParam);
+    auto control = std::make_unique<CUICtrlPrmTargetCh>(this, GetServer(), LinkParamOf(KindOf(GetServer())));
     control->AdoptLock(std::make_unique<CUICtrlLockSelCh>());
+    m_control = control.get();
     SetControl(std::move(control));
+}
+
+int CLCDFKeyCmdrChLink::LinkParamOf(int kind) noexcept
+{
+    return kind == CTargetCh::kMainC ? kMainCLinkParam : kLinkParam;
 }
 
 const std::string& CLCDFKeyCmdrChLink::GetLabel() const
 {
-    const CTargetChServer* target = GetServer();
-    return target != nullptr && target->GetKind() == CTargetCh::kMainC ? kMainCLabel : CLCDFKeyCmdrCtrl::GetLabel();
+    return KindOf(GetServer()) == CTargetCh::kMainC ? kMainCLabel : CLCDFKeyCmdrCtrl::GetLabel();
 }
 
 bool CLCDFKeyCmdrChLink::IsAvailable()
 {
-    const CTargetChServer* target = GetServer();
-    switch (target != nullptr ? target->GetKind() : CTargetCh::kNone) {
+    switch (KindOf(GetServer())) {
     case CTargetCh::kCh:
     case CTargetCh::kAux:
     case CTargetCh::kMtx:
@@ -38,4 +44,10 @@ bool CLCDFKeyCmdrChLink::IsAvailable()
     default:
         return false;
     }
+}
+
+void CLCDFKeyCmdrChLink::FollowTarget()
+{
+    m_control->BindParam(LinkParamOf(KindOf(GetServer())));
+    RebuildKeysIfAssigned();
 }

@@ -3,27 +3,40 @@
 // The soft key that links the selected channel with its stereo partner (or
 // MAIN C with MAIN L/R): a switch over the link parameter of whatever
 // channel the selected-channel server holds, under the selected channel's
-// edit lock.
+// edit lock. CH, AUX and MTX link through their stereo-link parameter,
+// MAIN C through its link to MAIN L/R.
 
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/params/CTargetChServer.h"
 
 #include <string>
 
+class CUICtrlPrmTargetCh;
+
 class CLCDFKeyCmdrChLink : public CLCDFKeyCmdrCtrl, public CTargetChListener {
 public:
-    // The link parameter of a strip section.
+    // The stereo link of a strip section.
     static constexpr int kLinkParam = 3;
+    // MAIN C's link to MAIN L/R.
+    static constexpr int kMainCLinkParam = 97;
 
     // Record: label. Follows the selected channel.
     explicit CLCDFKeyCmdrChLink(CDataStream& stream);
     static void WriteRecord(CHMILayoutBuilder& builder, const char* label) { builder.Str(label); }
 
+    // The parameter the key switches for a target kind.
+    [[nodiscard]] static int LinkParamOf(int kind) noexcept;
+
     // "LINK to" / "MAIN L/R" for MAIN C, else the stream's label.
     [[nodiscard]] const std::string& GetLabel() const override;
     // CH, AUX, MTX and MAIN C link; DCA, MUTE and MAIN do not.
     [[nodiscard]] bool IsAvailable() override;
-    // The keys redraw when the channel changes.
-    void OnTargetKindChanged() override { RebuildKeysIfAssigned(); }
-    void OnTargetChanged() override { RebuildKeysIfAssigned(); }
+    // The control moves to the new channel's link parameter; the keys redraw.
+    void OnTargetKindChanged() override { FollowTarget(); }
+    void OnTargetChanged() override { FollowTarget(); }
+
+private:
+    void FollowTarget();
+
+    CUICtrlPrmTargetCh* m_control; // owned by the commander
 };

@@ -89,12 +89,12 @@ TEST_F(TargetChControlsTest, VariableControlsShareTheirVariable)
 {
     std::int32_t variable = 3;
     CHMILayoutBuilder b;
-    _CUICtrlVar::WriteRecord(b, &variable);
-    _CUICtrlVar::WriteRecord(b, nullptr);
+    CUICtrlVarLong::WriteRecord(b, &variable);
+    CUICtrlVarLong::WriteRecord(b, nullptr);
     SRecord r = Open(b);
-    _CUICtrlVar a(*r.stream, nullptr);
-    _CUICtrlVar own(*r.stream, nullptr);
-    _CUICtrlVar b2(nullptr, &variable);
+    CUICtrlVarLong a(*r.stream, nullptr);
+    CUICtrlVarLong own(*r.stream, nullptr);
+    CUICtrlVarLong b2(nullptr, &variable);
     EXPECT_EQ(a.GetVariableRef(), &variable);
     EXPECT_NE(own.GetVariableRef(), &variable);
     CRecListener listener;

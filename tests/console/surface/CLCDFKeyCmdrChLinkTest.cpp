@@ -69,4 +69,59 @@ TEST_F(ChLinkKeyTest, PressingTogglesTheSelectedChannelsLink)
     EXPECT_EQ(key->IsOn(), before);
 }
 
+// A soft-key manager that counts the rebuilds it is asked for.
+class CCountingFKeys : public CLCDFKeyManager {
+public:
+    void RequestRebuild() override
+    {
+        ++requests;
+        CLCDFKeyManager::RequestRebuild();
+    }
+    int requests = 0;
+};
+
+// The key switches the link parameter of the selected kind: the stereo link
+// of CH, AUX and MTX, MAIN C's link to MAIN L/R; it shows an outside change
+// of that parameter and leaves the other one alone.
+TEST_F(ChLinkKeyTest, TheKeyShowsAndSwitchesTheLinkParameterOfTheSelectedKind)
+{
+    constexpr prm::Address kMainCLink = 0x13000061;
+    constexpr prm::Address kMainCStereo = 0x13000003;
+    const struct {
+        int kind;
+        int index;
+        prm::Address link;  // what the key shows and writes
+        prm::Address other; // what it leaves alone
+    } cases[] = {{CTargetCh::kCh, 4, 0x04040003, kMainCLink},
+                 {CTargetCh::kAux, 1, 0x07000003, kMainCLink},
+                 {CTargetCh::kMtx, 0, 0x11000003, kMainCLink},
+                 {CTargetCh::kMainC, 0, kMainCLink, kMainCStereo}};
+    CHMIFKeyManager* const previous = GetCurrentFKeyManager();
+    CCountingFKeys keys;
+    SetCurrentFKeyManager(&keys);
+    key->SetAssignedKey(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Select(c.kind, c.index);
+        PutLive(c.link, 0);
+        service.Tick(2);
+        ASSERT_FALSE(key->IsOn());
+        const std::int32_t other = live.Get(c.other);
+
+        keys.requests = 0;
+        PutLive(c.link, 1); // from outside the key
+        service.Tick(2);
+        EXPECT_TRUE(key->IsOn());
+        EXPECT_GT(keys.requests, 0); // the row redraws
+
+        EXPECT_TRUE(key->Execute());
+        service.Tick(2);
+        EXPECT_EQ(live.Get(c.link), 0);
+        EXPECT_FALSE(key->IsOn());
+        EXPECT_EQ(live.Get(c.other), other);
+    }
+    key->SetAssignedKey(-1);
+    SetCurrentFKeyManager(previous);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDMouse.h"
 #include "console/lcd/CLCDPaneDial.h"
+#include "console/lcd/CLCDPaneValueBox.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/lcd/CUIModelInfo.h"
@@ -15,10 +16,12 @@
 #include "console/screens/system/CSysDelayUnitFps.h"
 #include "console/screens/system/SystemIcons.h"
 #include "tests/console/lcd/LCDTestSupport.h"
+#include "tests/console/screens/system/SystemScreenTestSupport.h"
 #include "tests/console/surface/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@ namespace {
 constexpr std::uint32_t kFrequency = 0x17000000;
 constexpr std::uint32_t kDelayUnit = 0x17000024;
 constexpr std::uint32_t kPanel = 0x17000025;
+constexpr std::uint32_t kDisplay = 0x17000026;
 constexpr std::int32_t kEnter = 1922;
 
 struct SModel : CUIModelInfo {
@@ -37,16 +41,6 @@ struct SModel : CUIModelInfo {
     int code = 2;
     unsigned build = 0;
 };
-
-// Every pane of kind T under the pane, in building order.
-template <class T>
-void Collect(CHMIPane& pane, std::vector<T*>& found)
-{
-    if (auto* match = dynamic_cast<T*>(&pane); match != nullptr) {
-        found.push_back(match);
-    }
-    pane.GetChildren().ForEach([&found](CHMIPane& child) { Collect(child, found); });
-}
 
 // A popup the tests let stand for a page of another part.
 CHMILayout& TestPage()
@@ -89,17 +83,9 @@ protected:
     template <class T>
     std::vector<T*> Find()
     {
-        std::vector<T*> found;
-        if (screen != nullptr) Collect(*screen, found);
-        return found;
+        return test::PanesOf<T>(screen);
     }
-    CLCDCrsRadioBlue* Radio(const char* caption)
-    {
-        for (CLCDCrsRadioBlue* radio : Find<CLCDCrsRadioBlue>()) {
-            if (radio->GetTitle() != nullptr && std::string(radio->GetTitle()) == caption) return radio;
-        }
-        return nullptr;
-    }
+    CLCDCrsRadioBlue* Radio(const char* caption) { return test::RadioCaptioned(screen, caption); }
     CSysCrsVBoxDelayUnitFps* FpsBox() { return Find<CSysCrsVBoxDelayUnitFps>().at(0); }
     std::string FpsText()
     {
@@ -246,6 +232,35 @@ TEST_F(SystemScreenTest, TheFrameRateBoxStepsAmongTheFrameRatesOnly)
         FpsBox()->GetControl()->StepValue(c.step, 0);
         EXPECT_EQ(sys.Get(kDelayUnit), c.to);
     }
+}
+
+// The box beside a dial shows the dial's value as soon as the dial turns,
+// drawn as a full redraw of the screen draws it.
+TEST_F(SystemScreenTest, TurningTheDisplayDialRedrawsItsBoxAtOnce)
+{
+    CLCDPaneValueBox* box = test::BoxCaptioned(screen, "DISPLAY");
+    ASSERT_NE(box, nullptr);
+    CLCDCrsDialSP* dial = Find<CLCDCrsDialSP>().at(1);
+    Ticks(2);
+    ASSERT_EQ(sys.Get(kDisplay), 7);
+    const std::vector<std::uint32_t> before = test::PixelsUnder(device, *box);
+
+    CHMICursor& cursor = *dial; // a value key or the data dial steps the cursor
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_TRUE(cursor.StepValue(-1, 0));
+    }
+    EXPECT_EQ(sys.Get(kDisplay), 4);
+    service.Tick(2);
+    Ticks(2);
+    std::array<char, CLCDPaneValueBox::kTextSize> text{};
+    box->FormatValue(box->GetShownValue(), text);
+    EXPECT_STREQ(text.data(), "4");
+    const std::vector<std::uint32_t> shown = test::PixelsUnder(device, *box);
+    EXPECT_NE(shown, before);
+
+    screen->RequestRedraw();
+    Ticks(2);
+    EXPECT_EQ(test::PixelsUnder(device, *box), shown);
 }
 
 TEST_F(SystemScreenTest, ShiftEnterOnThePanelDialOpensPanelBlackout)
