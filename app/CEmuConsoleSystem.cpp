@@ -57,6 +57,8 @@
 #include "console/params/SMixScenePrm.h"
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
+#include "console/screens/channel/ChEditPopup.h"
+#include "console/screens/eq/EqPopup.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
@@ -174,6 +176,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meters.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    m_eqPopup.reset();
+    m_chEditKeys.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
     m_libProgressLayout.reset();
@@ -506,6 +510,8 @@ void CEmuConsoleSystem::BuildFrame()
     m_eqScales = std::make_unique<CEQGraphScales>(*m_drawObjects);
     // The SYSTEM screen with its screen key (the key handler joins the UI manager's list).
     m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
+    m_chEditKeys = std::make_unique<CChEditPopupKeys>();
+    m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
     m_firstScreen = std::make_unique<CHMILayout>();
     CHMILayoutBuilder b;
     b.Add<CLCDScreen>(static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr)).End();
