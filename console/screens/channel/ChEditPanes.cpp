@@ -196,6 +196,11 @@ const CHMILayout* CChEditPanePrmSwitcher::GetLayoutScript() const { return m_bui
 void CChEditPanePrmSwitcher::OnChanged(std::int32_t index)
 {
     CHMICtrlHolder::OnChanged(index);
+    Reevaluate();
+}
+
+void CChEditPanePrmSwitcher::Reevaluate()
+{
     const CHMILayout* chosen = HasLayout() ? (IsLayoutB() ? m_b : m_a) : nullptr;
     if (chosen == m_built) {
         return;

@@ -110,8 +110,9 @@ public:
 
     void ReadProperties(CHMIPaneStream& stream) override;
     [[nodiscard]] const CHMILayout* GetLayoutScript() const override;
-    // A new value may choose the other layout.
+    // A new value, by an edit or from outside, may choose the other layout.
     void OnChanged(std::int32_t index) override;
+    void Refresh() override { Reevaluate(); }
 
     // ---- virtual operations, in their fixed order ----------------------------------
     // True for layout B (the base chooses neither).
@@ -122,6 +123,8 @@ public:
     [[nodiscard]] const CHMILayout* GetLayoutB() const noexcept { return m_b; }
 
 private:
+    void Reevaluate();
+
     const CHMILayout* m_a;
     const CHMILayout* m_b;
     const CHMILayout* m_built = nullptr;

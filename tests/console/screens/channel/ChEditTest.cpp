@@ -9,7 +9,16 @@
 
 #include "app/bridge/EmuBridge.h"
 #include "app/CEmuConsoleSystem.h"
+#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDFKeyCmdr.h"
+#include "console/lcd/CLCDGraphDevice.h"
+#include "console/lcd/CLCDPalette.h"
+#include "console/lcd/CLCDSubDisplay.h"
+#include "console/lcd/CLCDPaneFrame.h"
+#include "console/surface/CUICtrlPrmSelCh.h"
+#include "console/surface/CUILEDManager.h"
+#include "console/surface/CUISelectedEqBand.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CPrmRW.h"
@@ -20,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <utility>
 #include <string>
 
@@ -195,6 +205,7 @@ TEST_F(ChEditBridgeTest, ShiftCompSwitchesTheSelectedChannelsCompressor)
     ASSERT_EQ(Get(kCh3Comp), 0);
     ShiftPress(kHostComp);
     EXPECT_EQ(Get(kCh3Comp), 1);
+    EXPECT_EQ(&system->GetSubDisplay().manager.GetCurrentLayer(), &system->GetSubDisplay().prm);
     ShiftPress(kHostComp);
     EXPECT_EQ(Get(kCh3Comp), 0);
 
@@ -302,6 +313,166 @@ TEST_F(ChEditBridgeTest, TheMainMeterFollowsTheMeteringPointOfTheKind)
         EXPECT_EQ(position.GetPosition(), row.expected);
     }
     EXPECT_GT(position.changes, 0);
+}
+
+// ---- panes in a window -----------------------------------------------------------------------
+
+constexpr std::int16_t kGateKeyIn = 18;
+constexpr std::int16_t kGateFilterType = 36;
+
+// A parameter control of the selected channel.
+void SelChControl(CHMILayoutBuilder& b, std::int32_t param) { CUICtrlPrmSelCh::WriteRecord(b, param); }
+
+class ChEditPanesTest : public ChEditBridgeTest {
+protected:
+    ChEditPanesTest()
+    {
+        CHMILayoutBuilder a;
+        a.Add<CHMIPaneRect>(std::int16_t{0}, std::int16_t{0}, std::int16_t{10}, std::int16_t{10}).End();
+        a.BuildInto(layoutA);
+        CHMILayoutBuilder bl;
+        bl.Add<CLCDPaneInfoBox>(std::int16_t{0}, std::int16_t{0}, std::int16_t{10}, std::int16_t{10}).End();
+        bl.BuildInto(layoutB);
+
+        CHMILayoutBuilder b;
+        b.Add<CLCDWinPopupChEdit>(std::int16_t{100}, std::int16_t{60}, std::int16_t{500}, std::int16_t{300}, "TEST",
+                                  static_cast<const SHMIDrawScript*>(nullptr), std::uint32_t{0x20}, std::int16_t{13})
+            .Children();
+        b.Add<CChEditCrsBtnKeyIn>(std::int16_t{10}, std::int16_t{10}, &CUICtrlPrmSelCh::Create);
+        SelChControl(b, kGateKeyIn);
+        CChEditCrsBtnKeyIn::WriteKeyInFields(b, 1, 4, 255);
+        b.Add<CChEditPaneSwKeyInFilterQ>(std::int16_t{10}, std::int16_t{60}, std::int16_t{40}, std::int16_t{20});
+        CHMICtrlHolder::WriteHolderRecord(b, &CUICtrlPrmSelCh::Create);
+        SelChControl(b, kGateFilterType);
+        CChEditPanePrmSwitcher::WriteLayouts(b, &layoutA, &layoutB);
+        b.Add<CChEditPaneEqBandHeader>(std::int16_t{10}, std::int16_t{100}, std::int16_t{80}, std::int16_t{20}, "PARAM 1",
+                                       &EqBandHandler4(), std::int8_t{0});
+        b.Add<CChEditPaneSrcInfo>(std::int16_t{10}, std::int16_t{130}, std::int16_t{150}, std::int16_t{36});
+        b.Add<AddLCDFKeyCmd<CChEditFKeyCmdrCopyLib>>(std::uint8_t{2}, "COPY", &CloseWindowFKeyCallback, 0);
+        b.End().End();
+        b.BuildInto(popup);
+    }
+    void Open()
+    {
+        window = OpenWindow(&popup, nullptr);
+        ASSERT_NE(window, nullptr);
+        Ticks(3);
+    }
+    template <class T>
+    T* Find()
+    {
+        T* found = nullptr;
+        window->GetChildren().ForEach([&found](CHMIPane& child) {
+            if (found == nullptr) found = dynamic_cast<T*>(&child);
+        });
+        return found;
+    }
+    // How many pixels of the pane on the LCD are in the palette colour.
+    int CountColour(const CHMIPane& pane, int index)
+    {
+        const SRect16 r = pane.GetAbsRect();
+        const SColorARGB want = LCDIndexColor(index);
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                SColorARGB c;
+                std::memcpy(&c, system->GetLcdDevice().PixelAddress(x, y), sizeof c);
+                n += c == want ? 1 : 0;
+            }
+        return n;
+    }
+    // Whether the window is still among the LCD's windows (never touching a closed one).
+    bool IsOpen()
+    {
+        for (CHMIWindow* w = system->GetToolkit().lcdGroup.GetFront(); w != nullptr; w = w->GetNext()) {
+            if (w == window) return true;
+        }
+        return false;
+    }
+
+    CHMILayout layoutA, layoutB, popup;
+    CHMIWindow* window = nullptr;
+};
+
+TEST_F(ChEditPanesTest, TheKeyInButtonShowsSelfAChannelOrNothing)
+{
+    Select(CTargetCh::kCh, 3);
+    const prm::Address keyIn = CTargetCh(CTargetCh::kCh, 3).PrmAddress(kGateKeyIn, 0);
+    ASSERT_TRUE(GetCurrentPrmRW().SetClamped(keyIn, -1));
+    Open();
+    auto* button = Find<CChEditCrsBtnKeyIn>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetPairMode(), 1);
+    const int self = CountColour(*button, 15);
+    EXPECT_GT(self, 0);
+    ASSERT_TRUE(GetCurrentPrmRW().SetClamped(keyIn, 60));
+    Ticks(3);
+    const int nothing = CountColour(*button, 15);
+    EXPECT_LT(nothing, self);
+    ASSERT_TRUE(GetCurrentPrmRW().SetClamped(keyIn, 2));
+    Ticks(3);
+    EXPECT_GT(CountColour(*button, 15), nothing); // MAIN C's caption
+    EXPECT_EQ(button->ValueTarget(2).GetKind(), CTargetCh::kMainC);
+
+    // The popup it opens learns what to edit: the even member, groups 4 and none.
+    SetKeyInSelectLayout(nullptr);
+    EXPECT_FALSE(button->Press()); // KEY-IN SELECT does not exist yet
+    EXPECT_EQ(ChEditKeyInSelect().channel, 2);
+    EXPECT_EQ(ChEditKeyInSelect().channelGroup, 4);
+}
+
+TEST_F(ChEditPanesTest, TheFilterBlockBuildsItsBandPassLayoutForType2)
+{
+    Select(CTargetCh::kCh, 0);
+    const prm::Address type = CTargetCh(CTargetCh::kCh, 0).PrmAddress(kGateFilterType, 0);
+    ASSERT_TRUE(GetCurrentPrmRW().SetClamped(type, 0));
+    Open();
+    auto* block = Find<CChEditPaneSwKeyInFilterQ>();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetLayoutScript(), &layoutA);
+    ASSERT_TRUE(GetCurrentPrmRW().SetClamped(type, 2));
+    Ticks(3);
+    EXPECT_EQ(block->GetLayoutScript(), &layoutB);
+    EXPECT_NE(dynamic_cast<CLCDPaneInfoBox*>(block->GetChildren().Head()), nullptr);
+}
+
+TEST_F(ChEditPanesTest, HeaderSourceInfoAndCopyKeyFollowTheSelection)
+{
+    Select(CTargetCh::kCh, 0);
+    Open();
+    auto* header = Find<CChEditPaneEqBandHeader>();
+    ASSERT_NE(header, nullptr);
+    Ticks(3);
+    EXPECT_GT(CountColour(*header, 71), 60 * 12);
+    auto* info = Find<CChEditPaneSrcInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetName().GetTarget().GetIndex(), 0);
+
+    CHMIFKeyManager& keys = system->GetToolkit().lcdFKeyManager;
+    keys.Rebuild();
+    CHMIFKeyCmdr* copy = keys.GetBuffer(0).At(2);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->IsAvailable());
+
+    Select(CTargetCh::kCh, 5);
+    EXPECT_EQ(info->GetName().GetTarget().GetIndex(), 5);
+    // A kind without a gate closes the popup (its mask is 0x20).
+    Select(CTargetCh::kAux, 0);
+    EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(ChEditPanesTest, ThePopupCountsAsAScreenAndLightsItsLed)
+{
+    Select(CTargetCh::kCh, 0);
+    Open();
+    EXPECT_NE(window->GetFlags() & CHMIWindow::kFlagNoKeyFeed, 0u);
+    EXPECT_EQ(window->GetLayer(), CLCDWindowPopup::kLayer);
+    EXPECT_EQ(system->GetLEDManager().GetUseCount(13), 1);
+    Select(CTargetCh::kCh, 1);
+    EXPECT_TRUE(IsOpen());
+    Select(CTargetCh::kDca, 0);
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ(system->GetLEDManager().GetUseCount(13), 0);
 }
 
 } // namespace

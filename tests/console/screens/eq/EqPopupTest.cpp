@@ -18,6 +18,7 @@
 #include "console/surface/CEqEditWidgets.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUISelectedCh.h"
+#include "console/surface/CUISelectedEqBand.h"
 #include "tests/app/EmuSystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,22 @@ TEST_F(EqPopupTest, HpfOnIsOfferedOnlyForInputChannelsAndCloseCloses)
     EXPECT_FALSE(hpf->IsAvailable());
     Press(kHostF8);
     EXPECT_EQ(Popup(), nullptr);
+}
+
+TEST_F(EqPopupTest, TheBandKeysSelectTheBandTheColumnsFollow)
+{
+    OpenOnCh1();
+    const auto columns = Find<CChEditPaneEqBandHolder>();
+    ASSERT_EQ(columns.size(), 4u);
+    for (int band = 0; band < 4; ++band) {
+        SCOPED_TRACE(band);
+        Press(0x1106 + band); // BAND 1-4 of the extra keys
+        EXPECT_EQ(EqBandHandler4().GetBand(), band);
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ(columns[static_cast<std::size_t>(n)]->GetSelBandState(),
+                      n == band ? CUISelEqBandListener::kThisBand : CUISelEqBandListener::kOtherBand);
+        }
+    }
 }
 
 } // namespace
