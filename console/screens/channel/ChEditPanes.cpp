@@ -227,10 +227,11 @@ CChEditPaneLinkSwitcher::CChEditPaneLinkSwitcher(CDataStream& stream, CHMIPane* 
 
 void CChEditPaneLinkSwitcher::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y,
                                           std::int16_t width, std::int16_t height, const CHMILayout* unlinked,
-                                          const CHMILayout* linked)
+                                          const SHMIDrawScript* unlinkedScript, const CHMILayout* linked,
+                                          const SHMIDrawScript* linkedScript)
 {
-    CLCDPanePrmBlk::WriteRecord(builder, x, y, width, height, unlinked, static_cast<const SHMIDrawScript*>(nullptr));
-    builder.Ref(linked).Ref(static_cast<const SHMIDrawScript*>(nullptr));
+    CLCDPanePrmBlk::WriteRecord(builder, x, y, width, height, unlinked, unlinkedScript);
+    builder.Ref(linked).Ref(linkedScript);
 }
 
 std::int32_t CChEditPaneLinkSwitcher::GetMode()

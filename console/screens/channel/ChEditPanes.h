@@ -155,7 +155,8 @@ public:
         return HMICreatePane<CChEditPaneLinkSwitcher>(stream, parent);
     }
     static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
-                            std::int16_t height, const CHMILayout* unlinked, const CHMILayout* linked);
+                            std::int16_t height, const CHMILayout* unlinked, const SHMIDrawScript* unlinkedScript,
+                            const CHMILayout* linked, const SHMIDrawScript* linkedScript);
 
     [[nodiscard]] std::int32_t GetMode() override;
     [[nodiscard]] const CHMILayout* GetLayoutScript() const override;

@@ -14,6 +14,7 @@
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/meter/CLCDPaneLvMeter.h"
+#include "console/meter/CLevelMeterGraphics.h"
 #include "console/meter/CLevelMeterListener.h"
 #include "console/screens/channel/ChEditPanes.h"
 #include "console/screens/eq/EqPopup.h"
@@ -139,10 +140,17 @@ void Switch(CHMILayoutBuilder& b, S y, S width, S height, CHMIControl::Factory c
     CEqEditPanePrmSwitcher::WriteStreams(b, without, with);
 }
 
+// The meters' shared scale: 1 beside one meter, 2 beside a pair.
+const SHMIDrawScript* MeterScale(int n)
+{
+    const CLevelMeterGraphics* graphics = GetLevelMeterGraphics();
+    return graphics != nullptr ? graphics->GetMediumScaleScript(n) : nullptr;
+}
+
 // A meter block: mono or left/right by the stereo link.
 void MeterBlock(CHMILayoutBuilder& b, S x, const CHMILayout* mono, const CHMILayout* stereo)
 {
-    b.Add<CChEditPaneLinkSwitcher>(x, S{24}, S{36}, S{135}, mono, stereo);
+    b.Add<CChEditPaneLinkSwitcher>(x, S{24}, S{36}, S{135}, mono, MeterScale(1), stereo, MeterScale(2));
 }
 
 void MonoMeter(CHMILayout& layout, std::int16_t slot)

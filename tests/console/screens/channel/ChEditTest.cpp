@@ -16,6 +16,7 @@
 #include "console/lcd/CLCDPalette.h"
 #include "console/lcd/CLCDSubDisplay.h"
 #include "console/lcd/CLCDPaneFrame.h"
+#include "console/lcd/CLCDPaneValueBox.h"
 #include "console/surface/CUICtrlPrmSelCh.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUISelectedEqBand.h"
@@ -319,6 +320,8 @@ TEST_F(ChEditBridgeTest, TheMainMeterFollowsTheMeteringPointOfTheKind)
 
 constexpr std::int16_t kGateKeyIn = 18;
 constexpr std::int16_t kGateFilterType = 36;
+constexpr std::int16_t kFaderParam = 8;
+constexpr std::int32_t kHostF4 = 0x0303;
 
 // A parameter control of the selected channel.
 void SelChControl(CHMILayoutBuilder& b, std::int32_t param) { CUICtrlPrmSelCh::WriteRecord(b, param); }
@@ -349,6 +352,10 @@ protected:
                                        &EqBandHandler4(), std::int8_t{0});
         b.Add<CChEditPaneSrcInfo>(std::int16_t{10}, std::int16_t{130}, std::int16_t{150}, std::int16_t{36});
         b.Add<AddLCDFKeyCmd<CChEditFKeyCmdrCopyLib>>(std::uint8_t{2}, "COPY", &CloseWindowFKeyCallback, 0);
+        b.Add<AddLCDFKeyCmd<CChEditFKeyCmdrLink>>(std::uint8_t{3}, "LINK");
+        b.Add<CLCDPaneValueBoxDSH>(std::int16_t{200}, std::int16_t{10}, &CChEditCtrlPrmSelCh::Create);
+        SelChControl(b, kFaderParam);
+        CLCDPaneValueBox::WriteLabels(b, "FADER", nullptr);
         b.End().End();
         b.BuildInto(popup);
     }
@@ -473,6 +480,35 @@ TEST_F(ChEditPanesTest, ThePopupCountsAsAScreenAndLightsItsLed)
     Select(CTargetCh::kDca, 0);
     EXPECT_FALSE(IsOpen());
     EXPECT_EQ(system->GetLEDManager().GetUseCount(13), 0);
+}
+
+TEST_F(ChEditPanesTest, TheLinkKeyAsksForAnUnlinkedPairAndUnlinksAtOnce)
+{
+    Select(CTargetCh::kCh, 5);
+    Open();
+    Press(kHostF4);
+    CLCDWindowPopupMsg* message = Message();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetText1().rfind("LINK CH5 (", 0), 0u);
+    Press(kHostF8);
+    EXPECT_EQ(Get(0x04040003), 1);
+    // A linked pair unlinks without a question.
+    Press(kHostF4);
+    EXPECT_EQ(Message(), nullptr);
+    EXPECT_EQ(Get(0x04040003), 0);
+}
+
+TEST_F(ChEditPanesTest, TheOwnLockControlFollowsTheSelectionUnderTheChannelRight)
+{
+    Select(CTargetCh::kCh, 0);
+    Open();
+    CLCDPaneValueBoxDSH* box = Find<CLCDPaneValueBoxDSH>();
+    ASSERT_NE(box, nullptr);
+    auto* control = dynamic_cast<CChEditCtrlPrmSelCh*>(box->GetControl());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(&control->GetLock(), static_cast<CHMICtrlLock*>(control));
+    Select(CTargetCh::kCh, 4);
+    EXPECT_EQ(control->GetOfstAddr().GetAddress(), CTargetCh(CTargetCh::kCh, 4).PrmAddress(kFaderParam, 0));
 }
 
 } // namespace
