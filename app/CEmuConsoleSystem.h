@@ -244,9 +244,9 @@ private:
     std::unique_ptr<CLibProgressLayout> m_libProgressLayout; // library commands run under it
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<CSystemScreens> m_systemScreens;
-    // The channel-edit popups' keys and the EQUALIZER popup (its key joins the UI manager's list).
-    std::unique_ptr<CChEditPopupKeys> m_chEditKeys;
+    // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
+    std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs
     std::unique_ptr<CSysPrmListeners> m_sysListeners;    // while the HMI task runs

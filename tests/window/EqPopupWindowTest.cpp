@@ -46,7 +46,7 @@ std::uint32_t Rgb(int paletteIndex)
 
 class EqPopupWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_display = platform::GtkWindowSystem::Initialise(); }
+    static void SetUpTestSuite() { s_display = test::OpenDisplay(); }
 
     void SetUp() override
     {

@@ -210,6 +210,12 @@ TEST_F(ChEditBridgeTest, ShiftCompSwitchesTheSelectedChannelsCompressor)
     ShiftPress(kHostComp);
     EXPECT_EQ(Get(kCh3Comp), 0);
 
+    // SHIFT+GATE/EXP switches the gate the same way.
+    const prm::Address gate = CTargetCh(CTargetCh::kCh, 2).PrmAddress(16, 0);
+    ASSERT_EQ(Get(gate), 0);
+    ShiftPress(0x0D00);
+    EXPECT_EQ(Get(gate), 1);
+
     // Without the compressor right nothing changes.
     ASSERT_TRUE(GetUsrPrmRW().SetClamped(kCompGroupRight, 0));
     ShiftPress(kHostComp);
@@ -326,6 +332,35 @@ constexpr std::int32_t kHostF4 = 0x0303;
 // A parameter control of the selected channel.
 void SelChControl(CHMILayoutBuilder& b, std::int32_t param) { CUICtrlPrmSelCh::WriteRecord(b, param); }
 
+// A graph whose curve is one row at the height its one value names.
+class CRowPrms : public CChEditGraphPrms {
+public:
+    CRowPrms() : CChEditGraphPrms(m_values.data(), 1) {}
+    void Compute() override { ++computed; }
+    void DrawCurve(CHMIGraphPort& port) override
+    {
+        port.SetPenColor(1);
+        port.FillRectXY(0, GetPrm(0), 60, GetPrm(0) + 1);
+    }
+    int computed = 0;
+
+private:
+    std::array<std::int32_t, 1> m_values{};
+};
+
+class CRowGraph : public CChEditPaneGraph {
+public:
+    CRowGraph(CDataStream& stream, CHMIPane* parent) : CChEditPaneGraph(stream, parent, m_prms, GetSelectedCh()) {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent) { return HMICreatePane<CRowGraph>(stream, parent); }
+    bool Update() override
+    {
+        const CTargetChServer* server = GetServer();
+        m_prms.SetPrm(0, server != nullptr ? 5 + server->GetIndex() : 0);
+        return m_prms.IsDirty();
+    }
+    CRowPrms m_prms;
+};
+
 class ChEditPanesTest : public ChEditBridgeTest {
 protected:
     ChEditPanesTest()
@@ -356,6 +391,7 @@ protected:
         b.Add<CLCDPaneValueBoxDSH>(std::int16_t{200}, std::int16_t{10}, &CChEditCtrlPrmSelCh::Create);
         SelChControl(b, kFaderParam);
         CLCDPaneValueBox::WriteLabels(b, "FADER", nullptr);
+        b.Add<CRowGraph>(std::int16_t{300}, std::int16_t{100}, std::int16_t{60}, std::int16_t{40});
         b.End().End();
         b.BuildInto(popup);
     }
@@ -509,6 +545,30 @@ TEST_F(ChEditPanesTest, TheOwnLockControlFollowsTheSelectionUnderTheChannelRight
     EXPECT_EQ(&control->GetLock(), static_cast<CHMICtrlLock*>(control));
     Select(CTargetCh::kCh, 4);
     EXPECT_EQ(control->GetOfstAddr().GetAddress(), CTargetCh(CTargetCh::kCh, 4).PrmAddress(kFaderParam, 0));
+}
+
+TEST_F(ChEditPanesTest, AGraphCopiesItsCurveOverItsBackgroundAndFollowsTheChannel)
+{
+    Select(CTargetCh::kCh, 0);
+    Open();
+    auto* graph = Find<CRowGraph>();
+    ASSERT_NE(graph, nullptr);
+    graph->RefreshNow();
+    Ticks(3);
+    const SRect16 r = graph->GetAbsRect();
+    const auto at = [this](int x, int y) {
+        SColorARGB c;
+        std::memcpy(&c, system->GetLcdDevice().PixelAddress(x, y), sizeof c);
+        return c;
+    };
+    EXPECT_EQ(at(r.left + 10, r.top + 5), LCDIndexColor(CChEditPaneGraph::kCurveColor));
+    EXPECT_EQ(at(r.left + 10, r.top + 6), LCDIndexColor(CChEditPaneGraph::kBackColor));
+    const int computed = graph->m_prms.computed;
+    Select(CTargetCh::kCh, 3);
+    Ticks(3);
+    EXPECT_GT(graph->m_prms.computed, computed);
+    EXPECT_EQ(at(r.left + 10, r.top + 8), LCDIndexColor(CChEditPaneGraph::kCurveColor));
+    EXPECT_EQ(at(r.left + 10, r.top + 5), LCDIndexColor(CChEditPaneGraph::kBackColor));
 }
 
 } // namespace

@@ -140,6 +140,23 @@ TEST_F(EqPopupTest, TheEqKeyOpensThePageOfTheSelectedChannelsKind)
     EXPECT_EQ(Leds(15), 1);
     EXPECT_EQ(Find<CChEditPaneEqBandHolder>().size(), 4u);
 
+    // The SEL key of strip 3 moves the popup to CH 3: the page stays, its controls follow.
+    const auto holders = Find<CChEditPaneEqBandHolder>();
+    Press(kHostSelCh1 + 2);
+    EXPECT_EQ(system->GetSelectedCh().GetIndex(), 2);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_EQ(Find<CChEditPaneEqBandHolder>(), holders);
+    auto dials = Find<CLCDCrsDialSG>(holders[0]);
+    ASSERT_EQ(dials.size(), 1u);
+    auto* freq = dynamic_cast<CHMICtrlPrm*>(dials[0]->GetControl());
+    ASSERT_NE(freq, nullptr);
+    EXPECT_EQ(freq->GetOfstAddr().GetAddress(), ChPrm(CTargetCh::kCh, 2, 59, 0));
+
+    // LIBRARY opens nothing while the libraries have no popups.
+    Press(0x0303);
+    EXPECT_NE(Popup(), nullptr);
+    EXPECT_EQ(system->GetToolkit().lcdGroup.GetFront(), Popup());
+
     Select(CTargetCh::kAux, 0);
     ASSERT_NE(Popup(), nullptr);
     EXPECT_EQ(Title(), "8-BAND EQ");
