@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CEmuConsoleSystem.h"
+#include "app/bridge/EmuBridge.h"
 #include "app/link/CConsoleLink.h"
 #include "app/link/CDlgOnlineSync.h"
 #include "app/link/CLinkStores.h"
@@ -12,6 +13,7 @@
 #include "console/library/LibTarget.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CWholeSceneSendGate.h"
+#include "console/screens/eq/EqPopup.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "framework/LMidiSystem.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
@@ -672,4 +674,30 @@ TEST_F(OnlineEditsTest, WithScenesSynchronisedAStoredSceneAndItsInfoChangeReachT
     const std::vector<Bytes> edits = MessagesAt(sent, {0x23, 0x00, 0x00, 0x00});
     ASSERT_EQ(edits.size(), 2u);
     EXPECT_GT(edits[0].size(), edits[1].size());
+}
+
+TEST_F(OnlineEditsTest, EachEqPopupEditReachesTheConsoleAsOneParameterChange)
+{
+    GoOnline();
+    EmuKeyDown(0x0D02); // EQ of the selected CH 1
+    EmuKeyUp(0x0D02);
+    for (int i = 0; i < 5; ++i) Tick();
+    ASSERT_NE(CEqPopupScreens::Get()->GetKey().FindOpen(), nullptr);
+    const auto puts = [this] {
+        std::vector<std::string> out;
+        for (const Bytes& m : SentSinceOnline()) {
+            if (m.size() > 13 && m[6] == 0x12) out.push_back(Describe(m));
+        }
+        return out;
+    };
+    const std::size_t before = puts().size();
+    EmuKeyDown(0x0301); // F2: EQ ON
+    EmuKeyUp(0x0301);
+    for (int i = 0; i < 5; ++i) Tick();
+    const std::vector<std::string> afterOn = puts();
+    EXPECT_EQ(afterOn.size(), before + 1) << ::testing::PrintToString(afterOn);
+    EmuKeyDown(0x0300); // F1: HPF ON
+    EmuKeyUp(0x0300);
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(puts().size(), before + 2);
 }
