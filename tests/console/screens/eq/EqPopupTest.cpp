@@ -396,4 +396,18 @@ TEST_F(EqPopupTest, TheBandKeysSelectTheBandTheColumnsFollow)
     }
 }
 
+TEST_F(EqPopupTest, TheInputMeterMovesWithItsSlotsLevel)
+{
+    OpenOnCh1();
+    auto meters = Find<CLCDPaneLvMeterVMF>();
+    ASSERT_EQ(meters.size(), 2u); // input and output, mono
+    EXPECT_EQ(meters[0]->GetListener().GetSlot(), 74);
+    EXPECT_EQ(meters[1]->GetListener().GetSlot(), 76);
+    const int before = meters[0]->GetDrawnRows();
+    EmuMeterData((74 << 8) | 0x7F); // slot 74, a raw level of 0x27F
+    Ticks(10);
+    EXPECT_GT(meters[0]->GetDrawnRows(), before);
+    EXPECT_EQ(meters[1]->GetDrawnRows(), before);
+}
+
 } // namespace
