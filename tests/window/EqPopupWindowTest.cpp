@@ -113,6 +113,19 @@ TEST_F(EqPopupWindowTest, TheEqKeyShowsTheFourBandPageOnTheLcd)
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(surface->SavePng((OutputFolder() / "eq-4band.png").string()));
 
+    // AUX 1 turns the page into the 8-band one: its graph reaches further down.
+    ASSERT_TRUE(GetSelectedCh()->Set(CTargetCh::kAux, 0));
+    const auto eightBand = [&] {
+        return view->ReadPixels({0, 0, kWidth, kHeight}, pixels) && pixels.size() == std::size_t{kWidth} * kHeight &&
+               lcd(310, 250) == Rgb(0) && lcd(200, 305) == Rgb(71);
+    };
+    EXPECT_TRUE(test::ProcessEventsUntil(eightBand));
+    copy = pixels;
+    for (std::uint32_t& p : copy) p |= 0xFF000000u;
+    auto eight = platform::ImageSurface::WrapARGB(copy.data(), kWidth, kHeight, kWidth * 4);
+    ASSERT_NE(eight, nullptr);
+    EXPECT_TRUE(eight->SavePng((OutputFolder() / "eq-8band.png").string()));
+
     m_app->delegate.RequestQuit();
     EXPECT_TRUE(test::ProcessEventsUntil([&] { return frame->IsWindowGone(); }));
     m_app->delegate.ApplicationWillTerminate();
