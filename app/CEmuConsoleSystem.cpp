@@ -57,6 +57,8 @@
 #include "console/params/SMixScenePrm.h"
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
+#include "console/screens/channel/ChEditPopup.h"
+#include "console/screens/eq/EqPopup.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
@@ -174,6 +176,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meters.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    m_eqPopup.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
     m_libProgressLayout.reset();
@@ -455,6 +458,7 @@ void CEmuConsoleSystem::CreatePanelObjects()
 {
     m_panelLayer = std::make_unique<CUIPanelLayer>(*m_selectedCh, *m_selectedAux, m_service.get());
     m_dirSwitches = std::make_unique<SUISelChDirSwitches>(*m_selectedCh, m_service.get());
+    m_chEditKeys = std::make_unique<CChEditPopupKeys>();
     m_sysListeners = std::make_unique<CSysPrmListeners>();
     m_encoder = std::make_unique<CUIEncoder>(*m_selectedCh, m_service.get());
     BuildVolumeHandlers(m_volumeHandlers);
@@ -480,6 +484,7 @@ void CEmuConsoleSystem::DeletePanelObjects()
     }
     m_encoder.reset();
     m_sysListeners.reset();
+    m_chEditKeys.reset();
     m_dirSwitches.reset();
     m_panelLayer.reset();
 }
@@ -506,6 +511,7 @@ void CEmuConsoleSystem::BuildFrame()
     m_eqScales = std::make_unique<CEQGraphScales>(*m_drawObjects);
     // The SYSTEM screen with its screen key (the key handler joins the UI manager's list).
     m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
+    m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
     m_firstScreen = std::make_unique<CHMILayout>();
     CHMILayoutBuilder b;
     b.Add<CLCDScreen>(static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr)).End();

@@ -27,6 +27,8 @@ class CZKT09SurfaceServices;
 class CZKT90PrmStore;
 class CEmuUnitStores;
 class CSystemScreens;
+class CEqPopupScreens;
+class CChEditPopupKeys;
 class CLinkLibraryStore;
 class CEmuLibraries;
 class CEmuSceneServices;
@@ -242,6 +244,9 @@ private:
     std::unique_ptr<CLibProgressLayout> m_libProgressLayout; // library commands run under it
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<CSystemScreens> m_systemScreens;
+    // The EQUALIZER popup (its key joins the UI manager's list).
+    std::unique_ptr<CEqPopupScreens> m_eqPopup;
+    std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs
     std::unique_ptr<CSysPrmListeners> m_sysListeners;    // while the HMI task runs

@@ -35,6 +35,8 @@ set(KQ_LAYERS
   "console/screens/library: console/library"
   "console/screens/scene: console/screens/library"
   "console/screens/system: console/surface"
+  "console/screens/channel: console/surface"
+  "console/screens/eq: console/screens/channel"
   # The application over the whole console.
   "app/devices: framework console/screens/system console/screens/scene console/link console/project console/fx console/library/presets"
   "app/bridge: app/devices"
@@ -42,7 +44,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs"
+  "app: app/emu app/panel app/dialogs console/screens/eq"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

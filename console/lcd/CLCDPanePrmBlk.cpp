@@ -117,7 +117,12 @@ const CLCDFrameDraw* SharedBlueB()
 } // namespace
 
 CLCDPanePrmBlkSelChF::CLCDPanePrmBlkSelChF(CDataStream& stream, CHMIPane* parent)
-    : CLCDPanePrmBlkSelCh(stream, parent), m_frame(SharedBlueB())
+    : CLCDPanePrmBlkSelChF(stream, parent, SharedBlueB())
+{
+}
+
+CLCDPanePrmBlkSelChF::CLCDPanePrmBlkSelChF(CDataStream& stream, CHMIPane* parent, const CLCDFrameDraw* frame)
+    : CLCDPanePrmBlkSelCh(stream, parent), m_frame(frame)
 {
 }
 

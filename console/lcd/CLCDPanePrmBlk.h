@@ -127,6 +127,10 @@ public:
     void DrawSelf(CHMIGraphPort& port) override;
     void EraseBeforeRebuild() override;
 
+protected:
+    // Framed by another shared drawer (null: none).
+    CLCDPanePrmBlkSelChF(CDataStream& stream, CHMIPane* parent, const CLCDFrameDraw* frame);
+
 private:
     void DrawFrame(CHMIGraphPort& port);
 

@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CEmuConsoleSystem.h"
+#include "app/bridge/EmuBridge.h"
 #include "app/link/CConsoleLink.h"
 #include "app/link/CDlgOnlineSync.h"
 #include "app/link/CLinkStores.h"
@@ -12,6 +13,7 @@
 #include "console/library/LibTarget.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CWholeSceneSendGate.h"
+#include "console/screens/eq/EqPopup.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "framework/LMidiSystem.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
@@ -750,4 +752,30 @@ TEST_F(OnlineEditsTest, AnEntryFromTheConsoleIsAcknowledgedOkEvenWhenNotKept)
                   (Bytes{static_cast<std::uint8_t>(c.number >> 7), static_cast<std::uint8_t>(c.number & 0x7F), 1}));
     }
     EXPECT_FALSE(gates.GetData().Exists(250));
+}
+
+TEST_F(OnlineEditsTest, EachEqPopupEditReachesTheConsoleAsOneParameterChange)
+{
+    GoOnline();
+    EmuKeyDown(0x0D02); // EQ of the selected CH 1
+    EmuKeyUp(0x0D02);
+    for (int i = 0; i < 5; ++i) Tick();
+    ASSERT_NE(CEqPopupScreens::Get()->GetKey().FindOpen(), nullptr);
+    const auto puts = [this] {
+        std::vector<std::string> out;
+        for (const Bytes& m : SentSinceOnline()) {
+            if (m.size() > 13 && m[6] == 0x12) out.push_back(Describe(m));
+        }
+        return out;
+    };
+    const std::size_t before = puts().size();
+    EmuKeyDown(0x0301); // F2: EQ ON
+    EmuKeyUp(0x0301);
+    for (int i = 0; i < 5; ++i) Tick();
+    const std::vector<std::string> afterOn = puts();
+    EXPECT_EQ(afterOn.size(), before + 1) << ::testing::PrintToString(afterOn);
+    EmuKeyDown(0x0300); // F1: HPF ON
+    EmuKeyUp(0x0300);
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(puts().size(), before + 2);
 }

@@ -1,0 +1,134 @@
+// The EQUALIZER popup in the running application on a real display (run
+// under xvfb-run): CH 1 is selected with its SEL key, the panel's EQ key
+// opens the 4-band page, and the main window shows it on its LCD; a
+// screenshot of the window is kept in the build folder.
+
+#include "GtkTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/Czkt52_emuApp.h"
+#include "app/KQ_68_JTXAppDelegate.h"
+#include "app/bridge/EmuBridge.h"
+#include "console/lcd/CLCDPalette.h"
+#include "console/screens/eq/EqPopup.h"
+#include "console/surface/CUISelectedCh.h"
+#include "framework/LPaneRoot.h"
+#include "platform/BitmapContext.h"
+#include "platform/Clock.h"
+#include "platform/GtkWindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 965;
+constexpr int kHeight = 685;
+constexpr int kLcdX = 11;
+constexpr int kLcdY = 11;
+
+std::filesystem::path OutputFolder()
+{
+    const char* env = std::getenv("KQ_TEST_TMP");
+    std::filesystem::path folder = env && *env ? env : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::uint32_t Rgb(int paletteIndex)
+{
+    const SColorARGB c = LCDIndexColor(paletteIndex);
+    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+
+class EqPopupWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_display = test::OpenDisplay(); }
+
+    void SetUp() override
+    {
+        KQ_REQUIRE_DISPLAY(s_display);
+        platform::InstallWindowSystem(&m_windows);
+        SKQAppConfig config;
+        config.preferencesPath = (OutputFolder() / "eq-popup-window-test" / "preferences.ini").string();
+        config.midiBackEnd = "virtual";
+        m_app = std::make_unique<KQApp>(config);
+        m_app->app.StartMainThread();
+    }
+
+    void TearDown() override
+    {
+        m_app.reset();
+        platform::InstallWindowSystem(nullptr);
+    }
+
+    struct KQApp {
+        explicit KQApp(const SKQAppConfig& config) : app(config, platform::SystemClock()), delegate(app) {}
+        CKQApplication app;
+        KQ_68_JTXAppDelegate delegate;
+    };
+
+    static inline bool s_display = false;
+    platform::GtkWindowSystem m_windows;
+    std::unique_ptr<KQApp> m_app;
+};
+
+TEST_F(EqPopupWindowTest, TheEqKeyShowsTheFourBandPageOnTheLcd)
+{
+    ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
+    CMainFrame* frame = m_app->app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    LPaneRoot* root = frame->GetRootPane();
+    ASSERT_NE(root, nullptr);
+    platform::NativeView* view = root->GetView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(CEqPopupScreens::Get(), nullptr);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return GetSelectedCh() != nullptr && GetSelectedCh()->IsValid(); }));
+
+    EmuKeyDown(0x0900); // SEL of strip 1: CH 1
+    EmuKeyUp(0x0900);
+    EmuKeyDown(0x0D02); // EQ
+    EmuKeyUp(0x0D02);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return CEqPopupScreens::Get()->GetKey().FindOpen() != nullptr; }));
+
+    // The window shows the popup: its body beside the input meter, the
+    // black graph, the LO column's header.
+    std::vector<std::uint32_t> pixels;
+    const auto lcd = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(kLcdY + y) * kWidth + static_cast<std::size_t>(kLcdX + x)] & 0xFFFFFFu;
+    };
+    const auto shown = [&] {
+        return view->ReadPixels({0, 0, kWidth, kHeight}, pixels) && pixels.size() == std::size_t{kWidth} * kHeight &&
+               lcd(30, 150) == Rgb(66) && lcd(310, 120) == Rgb(0) && lcd(150, 240) == Rgb(71);
+    };
+    EXPECT_TRUE(test::ProcessEventsUntil(shown));
+    ASSERT_EQ(pixels.size(), std::size_t{kWidth} * kHeight);
+
+    std::vector<std::uint32_t> copy(pixels);
+    for (std::uint32_t& p : copy) p |= 0xFF000000u;
+    auto surface = platform::ImageSurface::WrapARGB(copy.data(), kWidth, kHeight, kWidth * 4);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->SavePng((OutputFolder() / "eq-4band.png").string()));
+
+    // AUX 1 turns the page into the 8-band one: its graph reaches further down.
+    ASSERT_TRUE(GetSelectedCh()->Set(CTargetCh::kAux, 0));
+    const auto eightBand = [&] {
+        return view->ReadPixels({0, 0, kWidth, kHeight}, pixels) && pixels.size() == std::size_t{kWidth} * kHeight &&
+               lcd(310, 250) == Rgb(0) && lcd(200, 305) == Rgb(71);
+    };
+    EXPECT_TRUE(test::ProcessEventsUntil(eightBand));
+    copy = pixels;
+    for (std::uint32_t& p : copy) p |= 0xFF000000u;
+    auto eight = platform::ImageSurface::WrapARGB(copy.data(), kWidth, kHeight, kWidth * 4);
+    ASSERT_NE(eight, nullptr);
+    EXPECT_TRUE(eight->SavePng((OutputFolder() / "eq-8band.png").string()));
+
+    m_app->delegate.RequestQuit();
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return frame->IsWindowGone(); }));
+    m_app->delegate.ApplicationWillTerminate();
+}
+
+} // namespace
