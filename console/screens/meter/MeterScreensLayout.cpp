@@ -21,6 +21,7 @@
 #include "console/meter/MeterScalePainters.h"
 #include "console/screens/meter/CLCDCrsMeterHolder.h"
 #include "console/screens/meter/CLCDScreenMeter.h"
+#include "console/screens/meter/CLCDScreenMeterLV.h"
 #include "console/screens/meter/MeterScreens.h"
 #include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUICtrlPrm.h"
@@ -137,6 +138,7 @@ CMeterScreens::CMeterScreens(const CLCDDrawObjects& objects)
 CMeterScreens::~CMeterScreens()
 {
     SetMeterLayerLayouts({});
+    SetMeterLVLayouts({});
     if (g_screens == this) {
         g_screens = nullptr;
     }
