@@ -13,8 +13,8 @@ namespace {
 
 constinit SMeterLayerLayouts g_layouts{};
 
-constexpr std::uint8_t kBusBack = 3;
-constexpr std::uint8_t kChBack = 63;
+using meter_colors::kBusBack;
+using meter_colors::kChBack;
 
 constexpr std::array<SMeterLayerFrames, 3> kFramesKQ52{{
     {{{139, 258, 542, 379}, kChBack}, {}},

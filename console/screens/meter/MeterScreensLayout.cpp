@@ -35,8 +35,8 @@ using S = std::int16_t;
 
 constinit CMeterScreens* g_screens = nullptr;
 
-constexpr std::uint8_t kBusBack = 3;
-constexpr std::uint8_t kChBack = 63;
+using meter_colors::kBusBack;
+using meter_colors::kChBack;
 constexpr std::uint8_t kMuteGroupOn = 3;
 constexpr std::uint8_t kPeakHoldOn = 2;
 constexpr std::int8_t kDialFrameStyle = 4;

@@ -143,6 +143,49 @@ TEST_F(MeterLayerViewTest, AChannelStripCarriesDynamicsMetersAndTheirLetters)
     EXPECT_EQ(In<CMeterLVPanePrmBlkIB>(2), nullptr);
 }
 
+TEST_F(MeterLayerViewTest, ThePreampFollowsTheBoardOfThePatchedInput)
+{
+    const std::int32_t port = GetCurrentPrmRW().Get(0x03000000); // CH 1's input patch
+    ASSERT_GE(port, 0);
+    const prm::Address board = 0x01000000u | static_cast<prm::Address>(port) << 16;
+    const prm::Address phase = CTargetCh(CTargetCh::kCh, 0).PrmAddress(4);
+    struct SCase {
+        std::int32_t type;
+        int mode;
+        int phantom; // -1: no button
+        int pad;
+        int gain;
+    };
+    const SCase cases[] = {{1, 1, 3, 2, 1}, {3, 2, 13, 12, 11}, {5, 3, -1, -1, 17}, {2, 0, -1, -1, -1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        PutPrm(board, c.type);
+        CMeterLVPanePrmBlkIB* block = In<CMeterLVPanePrmBlkIB>(0);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->GetMode(), c.mode);
+        CLCDCrsVImgBtn2S* phantom = ButtonOf(0, meter_lv_art::PhantomFace());
+        CLCDCrsVImgBtn2S* pad = ButtonOf(0, meter_lv_art::PadFace());
+        ASSERT_NE(ButtonOf(0, meter_lv_art::PhaseFace()), nullptr);
+        EXPECT_EQ(BoundAddress(ButtonOf(0, meter_lv_art::PhaseFace())), phase);
+        if (c.phantom < 0) {
+            EXPECT_EQ(phantom, nullptr);
+            EXPECT_EQ(pad, nullptr);
+        } else {
+            ASSERT_NE(phantom, nullptr);
+            ASSERT_NE(pad, nullptr);
+            EXPECT_EQ(BoundAddress(phantom), board | static_cast<prm::Address>(c.phantom));
+            EXPECT_EQ(BoundAddress(pad), board | static_cast<prm::Address>(c.pad));
+        }
+        CLCDCrsDialSSR* gain = In<CLCDCrsDialSSR>(0);
+        if (c.gain < 0) {
+            EXPECT_EQ(gain, nullptr);
+        } else {
+            ASSERT_NE(gain, nullptr);
+            EXPECT_EQ(BoundAddress(gain), board | static_cast<prm::Address>(c.gain));
+        }
+    }
+}
+
 TEST_F(MeterLayerViewTest, AnUnlinkedAuxHasNoPanAndALinkedPairShowsBalance)
 {
     Press(test::kHostLayerKey + 2);
@@ -175,6 +218,21 @@ TEST_F(MeterLayerViewTest, MovingTheCursorAcrossStripsSelectsTheirChannels)
     Select(CTargetCh::kCh, 20);
     EXPECT_EQ(Focused()->GetPane()->GetAbsRect().top, row);
     EXPECT_LT(Focused()->GetPane()->GetAbsRect().left, Strip(9)->GetAbsRect().right);
+}
+
+TEST_F(MeterLayerViewTest, AStripThatLosesTheFocusHandsItOnWithoutSelecting)
+{
+    CLCDCrsVImgBtn2S* solo = ButtonOf(12, meter_lv_art::SoloFace());
+    ASSERT_NE(solo, nullptr);
+    FocusWidgetCursor(solo->CHMIPane::GetCursor());
+    Ticks(3);
+    ASSERT_TRUE(Selected().Equals(CTargetCh::kCh, 12));
+    // Layer 2 turns strip 12 into DCA 1: its channel content and the focused button go.
+    Press(test::kHostLayerKey + 2);
+    EXPECT_EQ(Strip(12)->GetMode(), 2);
+    EXPECT_NE(Focused(), nullptr);
+    EXPECT_TRUE(Selected().Equals(CTargetCh::kCh, 12));
+    EXPECT_FALSE(View()->IsSyncingFocus());
 }
 
 TEST_F(MeterLayerViewTest, SpareTargetsStayNoneBeyondTheSixteenPositions)

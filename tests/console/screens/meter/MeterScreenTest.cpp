@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::uint32_t kHomeScreen = 0x18000016;
 constexpr std::uint32_t kMonitorEnable = 0x17000029;
-constexpr std::uint32_t kChPoint = 0x17000007;
-constexpr std::uint32_t kBusPoint = 0x17000008;
+using meter_screen::kChPoint;
+using meter_screen::kBusPoint;
 
 class MeterScreenTest : public test::MeterScreenFixture {
 protected:

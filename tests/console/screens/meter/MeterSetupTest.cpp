@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr std::uint32_t kOverLevel = 0x17000004;
-constexpr std::uint32_t kHoldTime = 0x17000005;
-constexpr std::uint32_t kChPoint = 0x17000007;
-constexpr std::uint32_t kBusPoint = 0x17000008;
-constexpr std::uint32_t kMainMode = 0x17000009;
+using meter_screen::kOverLevel;
+using meter_screen::kHoldTime;
+using meter_screen::kChPoint;
+using meter_screen::kBusPoint;
+using meter_screen::kMainMode;
 
 struct SRadioCase {
     const char* label;
