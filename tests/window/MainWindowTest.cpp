@@ -2,6 +2,7 @@
 // starts, shows the 965 x 685 panel drawn, ticks, answers its menu and quits
 // when asked; a screenshot of the panel is kept in the build folder.
 
+#include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/Czkt52_emuApp.h"
@@ -27,13 +28,7 @@
 
 namespace {
 
-std::filesystem::path OutputFolder()
-{
-    const char* env = std::getenv("KQ_TEST_TMP");
-    std::filesystem::path folder = env && *env ? env : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using test::OutputFolder;
 
 // Counts the millisecond service's ticks.
 class TickCounter : public LHMIPeriodical {
@@ -43,36 +38,9 @@ public:
     int ticks = 0;
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::AppWindowFixture {
 protected:
-    static void SetUpTestSuite() { s_display = platform::GtkWindowSystem::Initialise(); }
-
-    void SetUp() override
-    {
-        KQ_REQUIRE_DISPLAY(s_display);
-        platform::InstallWindowSystem(&m_windows);
-        SKQAppConfig config;
-        config.preferencesPath = (OutputFolder() / "main-window-test" / "preferences.ini").string();
-        config.midiBackEnd = "virtual";
-        m_app = std::make_unique<KQApp>(config);
-        m_app->app.StartMainThread();
-    }
-
-    void TearDown() override
-    {
-        m_app.reset();
-        platform::InstallWindowSystem(nullptr);
-    }
-
-    struct KQApp {
-        explicit KQApp(const SKQAppConfig& config) : app(config, platform::SystemClock()), delegate(app) {}
-        CKQApplication app;
-        KQ_68_JTXAppDelegate delegate;
-    };
-
-    static inline bool s_display = false;
-    platform::GtkWindowSystem m_windows;
-    std::unique_ptr<KQApp> m_app;
+    MainWindowTest() : AppWindowFixture("main-window-test") {}
 };
 
 TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)

@@ -2,6 +2,7 @@
 // xvfb-run), online with the simulated console: the console's levels move
 // the meters, and a screenshot of the window is kept in the build folder.
 
+#include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/Czkt52_emuApp.h"
@@ -38,44 +39,20 @@ constexpr int kHeight = 685;
 constexpr int kLcdLeft = 11;
 constexpr int kLcdTop = 11;
 
-std::filesystem::path OutputFolder()
-{
-    const char* env = std::getenv("KQ_TEST_TMP");
-    std::filesystem::path folder = env && *env ? env : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using test::OutputFolder;
 
-class MeterScreenWindowTest : public ::testing::Test {
+class MeterScreenWindowTest : public test::AppWindowFixture {
 protected:
-    void SetUp() override
-    {
-        KQ_REQUIRE_DISPLAY(test::OpenDisplay());
-        platform::InstallWindowSystem(&m_windows);
-        SKQAppConfig config;
-        config.preferencesPath = (OutputFolder() / "meter-window-test" / "preferences.ini").string();
-        config.midiBackEnd = "virtual";
-        m_app = std::make_unique<KQApp>(config);
-        m_app->app.StartMainThread();
-    }
+    MeterScreenWindowTest() : AppWindowFixture("meter-window-test") {}
     void TearDown() override
     {
         if (m_app != nullptr) {
             m_app->app.GetConsole().GetLink().ClosePorts();
         }
         m_endpoint.reset();
-        m_app.reset();
-        platform::InstallWindowSystem(nullptr);
+        AppWindowFixture::TearDown();
     }
 
-    struct KQApp {
-        explicit KQApp(const SKQAppConfig& config) : app(config, platform::SystemClock()), delegate(app) {}
-        CKQApplication app;
-        KQ_68_JTXAppDelegate delegate;
-    };
-
-    platform::GtkWindowSystem m_windows;
-    std::unique_ptr<KQApp> m_app;
     std::unique_ptr<consolesim::VirtualConsoleEndpoint> m_endpoint;
 };
 

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/screens/meter/CLCDScreenMeterLV.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUISelectedCh.h"
 
@@ -106,9 +107,7 @@ void CLCDPaneMeterLayer::ReadProperties(CHMIPaneStream& stream)
     CHMIPaneRect::ReadProperties(stream);
     m_code = GetModelConfig().GetMeterLayerViewKind();
     // What the layout builds must not become the enclosing build's current objects.
-    const SHMIBuildContext saved = HMIBuildContext();
-    Rebuild();
-    HMIBuildContext() = saved;
+    RebuildKeepingContexts(*this);
 }
 
 SRect16 CLCDPaneMeterLayer::GetClientRect() const

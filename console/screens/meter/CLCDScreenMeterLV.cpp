@@ -55,6 +55,18 @@ void SetMeterLVStripContext(CHMIPane* pane, int position)
     g_context.target = GetMeterLVStripTarget(pane, position);
 }
 
+void RebuildKeepingContexts(CHMIPane& pane, std::optional<int> position)
+{
+    const SHMIBuildContext saved = HMIBuildContext();
+    const SMeterLVBuildContext strip = g_context;
+    if (position.has_value()) {
+        SetMeterLVStripContext(&pane, *position);
+    }
+    pane.Rebuild();
+    HMIBuildContext() = saved;
+    g_context = strip;
+}
+
 CHMIPane* SetMeterLVCurrentStrip::Create(CHMIPaneStream& stream, CHMIPane* parent)
 {
     const auto position = static_cast<std::int8_t>(HMIReadU8(stream));
@@ -253,11 +265,7 @@ void CMeterLVPaneSwitcher::UpdateLayoutKind()
         return;
     }
     m_kind = kind;
-    const SHMIBuildContext saved = HMIBuildContext();
-    const SMeterLVBuildContext strip = g_context;
-    Rebuild();
-    HMIBuildContext() = saved;
-    g_context = strip;
+    RebuildKeepingContexts(*this);
 }
 
 const CHMILayout* CMeterLVPaneSwitcher::GetLayoutScript() const

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class CHMICursor;
 
@@ -78,6 +79,9 @@ struct SetMeterLVCurrentStrip {
 };
 // Sets the context as the command does, for a pane of the screen.
 void SetMeterLVStripContext(CHMIPane* pane, int position);
+// Rebuilds the pane's children (in the strip context of the position, when
+// one is given) and leaves the enclosing build's contexts as they were.
+void RebuildKeepingContexts(CHMIPane& pane, std::optional<int> position = std::nullopt);
 
 // The pages and backgrounds of the switcher, by layout kind; the meter
 // screens install them at start-up.

@@ -119,12 +119,7 @@ void CMeterLVPaneChStrip::RebuildStrip()
     auto* screen = dynamic_cast<CLCDScreenMeterLV*>(GetRoot());
     const bool hadFocus = screen != nullptr && screen->GetFocused() != nullptr;
     SetEnabled(IsValidTarget(GetServer()));
-    const SHMIBuildContext saved = HMIBuildContext();
-    const SMeterLVBuildContext strip = MeterLVBuildContext();
-    SetMeterLVStripContext(this, GetPosition());
-    Rebuild();
-    HMIBuildContext() = saved;
-    MeterLVBuildContext() = strip;
+    RebuildKeepingContexts(*this, GetPosition());
     if (hadFocus && screen->GetFocused() == nullptr) {
         // The focus moves on, but the move selects nothing.
         const bool sync = screen->IsSyncingFocus();
@@ -230,12 +225,7 @@ void CMeterLVPaneBlock::Refresh()
 void CMeterLVPaneBlock::RebuildContent()
 {
     // Content rebuilt later binds to this block's strip.
-    const SHMIBuildContext saved = HMIBuildContext();
-    const SMeterLVBuildContext strip = MeterLVBuildContext();
-    SetMeterLVStripContext(this, m_position);
-    Rebuild();
-    HMIBuildContext() = saved;
-    MeterLVBuildContext() = strip;
+    RebuildKeepingContexts(*this, m_position);
     RequestRedraw();
 }
 

@@ -205,18 +205,7 @@ void CMeterScreens::WriteLayerViewLayouts(const CLCDDrawObjects& objects)
     });
     SetMeterLVLayouts({page, pageBack});
 
-    CHMILayoutBuilder b;
-    b.Add<CLCDScreenMeterLV>("METER", static_cast<const SHMIDrawScript*>(nullptr));
-    b.Add<SetWindowKeyCallbackCmd>(&OnMeterScreenKey);
-    b.Add<SetWindowLedCmd>(meter_screen::kScreenLed);
-    b.Add<SetScreenKeyCmd>(meter_screen::kScreenKey);
-    b.Children();
-    b.Add<CMeterLVPaneSwitcher>(S{0}, S{0});
-    b.Add<CLCDPaneTabCurLine>(S{-1}, S{0});
-    b.Add<SelectMemorizerEntryCmd>(static_cast<CHMIMemorizer*>(&m_memorizer),
-                                   static_cast<const CHMILayout*>(&m_layerView));
-    b.Include(&m_tabRow);
-    b.Add<AddLCDFKeyCmd<CLCDFKeyTabCurrentB>>(std::uint8_t{1}, "LAYER\rVIEW");
-    b.End().End();
-    b.BuildInto(m_layerView);
+    WriteTabScreen(
+        m_layerView, &CLCDScreenMeterLV::Create,
+        [](CHMILayoutBuilder& b) { b.Add<CMeterLVPaneSwitcher>(S{0}, S{0}); }, 1, "LAYER\rVIEW");
 }

@@ -11,10 +11,12 @@
 #include "console/lcd/CUIValueFormatter.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CHMIFKeyCmdr;
+class CHMILayoutBuilder;
 class CHMIWindow;
 class CLCDDrawObjects;
 class CUITabScrKeyHandler;
@@ -76,6 +78,11 @@ private:
     void WriteMeterStrips();
     void WriteSetupLayout(bool withMainMode);
     void WriteLayerViewLayouts(const CLCDDrawObjects& objects);
+    // A screen of the tab row: the screen object, its keys and LED, the page
+    // the writer adds, the tab line, the memorizer mark and the tab row with
+    // the screen's own current tab.
+    void WriteTabScreen(CHMILayout& layout, HMIElementFn screen, const std::function<void(CHMILayoutBuilder&)>& page,
+                        std::uint8_t tab, const char* label);
 
     CHMIDrawScriptData m_meterBack;
     CHMIDrawScriptData m_chRowScript;

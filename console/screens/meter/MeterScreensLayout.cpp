@@ -213,21 +213,31 @@ void CMeterScreens::WriteTabRow()
     b.BuildInto(m_tabRow);
 }
 
-void CMeterScreens::WriteMeterLayout()
+void CMeterScreens::WriteTabScreen(CHMILayout& layout, HMIElementFn screen,
+                                   const std::function<void(CHMILayoutBuilder&)>& page, std::uint8_t tab,
+                                   const char* label)
 {
     CHMILayoutBuilder b;
-    b.Add<CLCDScreenMeter>("METER", static_cast<const SHMIDrawScript*>(nullptr));
+    b.Element(screen);
+    CLCDScreen::WriteRecord(b, "METER", nullptr);
     b.Add<SetWindowKeyCallbackCmd>(&OnMeterScreenKey);
     b.Add<SetWindowLedCmd>(meter_screen::kScreenLed);
     b.Add<SetScreenKeyCmd>(meter_screen::kScreenKey);
     b.Children();
-    b.Add<CLCDPaneMeterLayer>(S{0}, S{0}, S{-1}, S{-1});
+    page(b);
     b.Add<CLCDPaneTabCurLine>(S{-1}, S{0});
-    b.Add<SelectMemorizerEntryCmd>(static_cast<CHMIMemorizer*>(&m_memorizer), static_cast<const CHMILayout*>(&m_meter));
+    b.Add<SelectMemorizerEntryCmd>(static_cast<CHMIMemorizer*>(&m_memorizer), static_cast<const CHMILayout*>(&layout));
     b.Include(&m_tabRow);
-    b.Add<AddLCDFKeyCmd<CLCDFKeyTabCurrentB>>(std::uint8_t{0}, "METER");
+    b.Add<AddLCDFKeyCmd<CLCDFKeyTabCurrentB>>(tab, label);
     b.End().End();
-    b.BuildInto(m_meter);
+    b.BuildInto(layout);
+}
+
+void CMeterScreens::WriteMeterLayout()
+{
+    WriteTabScreen(
+        m_meter, &CLCDScreenMeter::Create,
+        [](CHMILayoutBuilder& b) { b.Add<CLCDPaneMeterLayer>(S{0}, S{0}, S{-1}, S{-1}); }, 0, "METER");
 }
 
 // The KQ-52 layout of the layer pane, in screen positions.
