@@ -145,6 +145,23 @@ TEST_F(MeterScreenTest, AStripBindsItsFaderMeterAndNumberBoxToItsChannel)
     EXPECT_TRUE(PixelIs(at.x + 1, at.y + 12, CTargetCh::ColorOfValue(5)));
 }
 
+TEST_F(MeterScreenTest, AStripFaderStepsItsLevelUnlessTheUserLacksTheChannel)
+{
+    const prm::Address level = CTargetCh(CTargetCh::kCh, 4).PrmAddress(8);
+    PutPrm(level, -100);
+    Select(CTargetCh::kCh, 4);
+    EmuMouseWheel(0, 120);
+    Ticks(3);
+    const std::int32_t stepped = GetCurrentPrmRW().Get(level);
+    EXPECT_GT(stepped, -100);
+    // Without the right to CH 5 the fader refuses.
+    (void)GetUsrPrmRW().SetClamped(0x18000004u | 4u << 8, 0);
+    Ticks(3);
+    EmuMouseWheel(0, 120);
+    Ticks(3);
+    EXPECT_EQ(GetCurrentPrmRW().Get(level), stepped);
+}
+
 TEST_F(MeterScreenTest, MovingTheCursorSelectsTheStripsChannelWhereItHasOne)
 {
     Select(CTargetCh::kCh, 4);
