@@ -90,11 +90,12 @@ void MeterScreenTick(benchmark::State& state)
 }
 BENCHMARK(MeterScreenTick);
 
-void LayerViewTickAfterLayerChange(benchmark::State& state)
+// The fader layer changing before every tick while a screen is shown.
+void TickAfterLayerChange(benchmark::State& state, bool layerView)
 {
     CConsole console;
     console.Press(kMeterKey);
-    console.Press(kLayerViewKey);
+    if (layerView) console.Press(kLayerViewKey);
     CLevelMeterManager* meters = GetLevelMeterManager();
     std::int32_t raw = 0;
     int layer = 0;
@@ -108,6 +109,14 @@ void LayerViewTickAfterLayerChange(benchmark::State& state)
     state.counters["meters"] = meters->CountActive();
     state.counters["period_percent"] = PeriodPercent(state);
 }
+
+// LAYER VIEW: 16 strips re-targeted each tick.
+void LayerViewTickAfterLayerChange(benchmark::State& state) { TickAfterLayerChange(state, true); }
 BENCHMARK(LayerViewTickAfterLayerChange);
+
+// The same layer changes under the METER screen (only its frame redraws):
+// what the rest of the console spends on a layer change.
+void MeterScreenTickAfterLayerChange(benchmark::State& state) { TickAfterLayerChange(state, false); }
+BENCHMARK(MeterScreenTickAfterLayerChange);
 
 } // namespace

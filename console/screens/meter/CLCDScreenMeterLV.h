@@ -10,6 +10,7 @@
 #include "console/lcd/CLCDScreen.h"
 #include "console/params/CPrmListenerName.h"
 #include "console/params/CTargetChServer.h"
+#include "console/screens/meter/CMeterDeferredDraw.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "console/surface/CUIPanelLayer.h"
 
@@ -163,10 +164,13 @@ public:
     void DrawSelf(CHMIGraphPort& port) override;
     void OnTargetChanged() override;
     void OnLayerChanged() override { RequestRedraw(); }
+    // On the next tick: name, colour and target change together.
+    void RequestRedraw() override { m_draw.Request(); }
     // The top row's text.
     [[nodiscard]] std::string GetNumberText() const;
 
 private:
+    CMeterDeferredDraw m_draw{this, [this] { Draw(); }};
     CPrmListenerChName m_name{static_cast<CHMIPane*>(this)};
     CPrmListener m_color{static_cast<CHMIPane*>(this)};
 };

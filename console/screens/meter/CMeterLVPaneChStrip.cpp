@@ -1,6 +1,7 @@
 #include "console/screens/meter/CMeterLVPaneChStrip.h"
 
 #include "console/hmi/CHMICrsGroup.h"
+#include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/lcd/CEQFreqAxis.h"
@@ -107,7 +108,7 @@ void CMeterLVPaneChStrip::UpdateMode()
 {
     const int mode = ModeOfTarget();
     if (mode == m_mode) {
-        RequestRedraw();
+        // Same layout: the fader moves when its control tells it.
         return;
     }
     m_mode = mode;
@@ -135,10 +136,28 @@ const CHMILayout* CMeterLVPaneChStrip::GetLayoutScript() const
     return m_mode == kModeChannel || m_mode == kModeDca ? m_contents[m_mode - 1] : nullptr;
 }
 
+void CMeterLVPaneChStrip::RedrawFader()
+{
+    DrawOnOwnPort([this](CHMIGraphPort& port) {
+        port.SetPenColor(meter_lv::kStripColor);
+        port.FillRect(GetTravelRect());
+        DrawFaderArea(port);
+        DrawKnob(port);
+        if (CHMICursor* cursor = CHMIPane::GetCursor(); cursor != nullptr) {
+            cursor->DrawHighlight();
+        }
+    });
+}
+
 void CMeterLVPaneChStrip::DrawBackground(CHMIGraphPort& port)
 {
     port.SetPenColor(meter_lv::kStripColor);
     port.FillRect(GetSizeRect());
+    DrawFaderArea(port);
+}
+
+void CMeterLVPaneChStrip::DrawFaderArea(CHMIGraphPort& port)
+{
     if (m_mode > 0 && GetBackgroundImage() != nullptr) {
         port.MoveTo(GetTravelRect().left - 3, GetTravelRect().top + 2);
         port.DrawImage(GetBackgroundImage()->bytes.data());
@@ -566,8 +585,8 @@ void CMeterLVPaneMeterVSF::ReadProperties(CHMIPaneStream& stream)
 void CMeterLVPaneMeterVSF::OnTargetChanged()
 {
     const CTargetChServer* target = GetServer();
+    // The new slot's level redraws the bar.
     SetSlot(IsValidTarget(target) ? target->GetMeterIndex() : -1);
-    RequestRedraw();
 }
 
 CMeterLVPaneEQGraph::CMeterLVPaneEQGraph(CDataStream& stream, CHMIPane* parent)

@@ -15,6 +15,7 @@
 #include "console/lcd/CLCDSubDispPrmDraw.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/params/CTargetChServer.h"
+#include "console/screens/meter/CMeterDeferredDraw.h"
 #include "console/surface/CLCDPaneEQGraphTargetCh.h"
 
 #include <array>
@@ -70,6 +71,10 @@ public:
     void OnTargetChanged() override { UpdateMode(); }
     void OnTargetKindChanged() override { UpdateMode(); }
     void DrawName(CHMIGraphPort& port) override;
+    // The fader's part of the strip only, on the next tick: the blocks above
+    // it redraw themselves.
+    void Redraw() override { m_faderDraw.Request(); }
+    void RedrawFader();
 
     // A new mode rebuilds the strip.
     void UpdateMode();
@@ -79,10 +84,13 @@ public:
 protected:
     [[nodiscard]] int ModeOfTarget() const;
     void RebuildStrip();
+    // The fader's background picture.
+    void DrawFaderArea(CHMIGraphPort& port);
 
 private:
     const CHMILayout* m_contents[2] = {nullptr, nullptr};
     int m_mode = -1;
+    CMeterDeferredDraw m_faderDraw{this, [this] { RedrawFader(); }};
 };
 
 // The KQ-52 strip: 37 wide, the fader further right.

@@ -91,6 +91,21 @@ TEST_F(MeterLayerViewTest, FTwoShowsTheSixteenStripsOfTheLayer)
     EXPECT_EQ(BoundAddress(Strip(3)), CTargetCh(CTargetCh::kCh, 3).PrmAddress(8));
 }
 
+TEST_F(MeterLayerViewTest, TheFaderKnobFollowsTheLevelOnTheNextTick)
+{
+    CMeterLVPaneChStrip* strip = Strip(2);
+    const SPoint16 origin = strip->GetAbsOrigin();
+    // The knob's index line: the white middle row of the knob picture.
+    const auto indexAt = [&](SPoint16 knob) { return PixelIs(origin.x + knob.x + 7, origin.y + knob.y + 10, 15); };
+    const SPoint16 before = strip->GetKnobPosition();
+    EXPECT_TRUE(indexAt(before));
+    PutPrm(CTargetCh(CTargetCh::kCh, 2).PrmAddress(8), 0);
+    const SPoint16 after = strip->GetKnobPosition();
+    ASSERT_LT(after.y, before.y - 10);
+    EXPECT_TRUE(indexAt(after));
+    EXPECT_FALSE(indexAt(before));
+}
+
 TEST_F(MeterLayerViewTest, LayerKeysRetargetTheStrips)
 {
     Press(test::kHostLayerKey + 1);
