@@ -7,11 +7,15 @@
 #include "console/meter/CLevelMeter.h"
 #include "console/meter/CLevelMeterManager.h"
 #include "console/screens/meter/CLCDCrsMeterHolder.h"
+#include "console/screens/meter/CMeterLVPaneChStrip.h"
 #include "console/screens/meter/MeterScreens.h"
+#include "console/surface/CModelConfig.h"
 #include "console/surface/CUIGlobalKeyHandler.h"
 #include "tests/console/screens/meter/MeterTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -314,6 +318,26 @@ TEST_F(MeterScreenTest, TheMeterKeyReturnsToTheTabShownLast)
     Press(0x0C08);
     Press(test::kMeterHostKey);
     EXPECT_NE(Meter(), nullptr);
+}
+
+TEST_F(MeterScreenTest, ThePlansWithoutAKQ52LayoutShowNoStrips)
+{
+    // The 48-channel plan of this program, the KQ-52 plan again at the end.
+    struct SPlanGuard {
+        SPlanGuard() { SelectModelConfig(2); }
+        ~SPlanGuard() { SelectModelConfig(3); }
+    };
+    std::optional<SPlanGuard> plan(std::in_place);
+    Press(test::kHostFKey + 1);
+    EXPECT_EQ(Find<CMeterLVPaneChStrip>().size(), 0u);
+    Press(test::kHostFKey + 0);
+    ASSERT_NE(Meter(), nullptr);
+    EXPECT_EQ(Find<CLCDCrsMeterHolder>().size(), 0u);
+    EXPECT_TRUE(Layer()->GetDrawnFrames().first.IsEmpty());
+    plan.reset();
+    Press(test::kHostFKey + 1);
+    Press(test::kHostFKey + 0);
+    EXPECT_EQ(Find<CLCDCrsMeterHolderCh>().size(), 51u);
 }
 
 TEST_F(MeterScreenTest, PeakClearClearsEveryHeldPeak)
