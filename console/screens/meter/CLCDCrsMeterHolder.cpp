@@ -68,7 +68,8 @@ constexpr SHMIPackedImage kStripImage{kStrip};
 constexpr SHMIPackedImage kStereoStripImage{kStereoStrip};
 constexpr SHMIPackedImage kDcaStripImage{kDcaStrip};
 
-const SHMIPackedImage& NoBack() { return kTrackImage; }
+// The strips draw their own background; the fader's picture slot holds the track.
+const SHMIPackedImage& TrackPicture() { return kTrackImage; }
 
 // A meter pane that the strip's tree owns.
 CLCDPaneLvMeterVS* MakeMeter(CHMIPane* strip, SPoint16 at, std::int32_t slot)
@@ -85,7 +86,7 @@ SLCDFaderGeometry Moved(std::int16_t width, std::int16_t height, std::int16_t dx
     return {width,
             height,
             kLCDFaderVSS.knob,
-            &NoBack,
+            &TrackPicture,
             {static_cast<std::int16_t>(travel.left + dx), static_cast<std::int16_t>(travel.top + dy),
              static_cast<std::int16_t>(travel.right + dx), static_cast<std::int16_t>(travel.bottom + dy)},
             {static_cast<std::int16_t>(level.left + dx), static_cast<std::int16_t>(level.top + dy),
@@ -199,6 +200,7 @@ CLCDCrsMeterHolderCh::CLCDCrsMeterHolderCh(CDataStream& stream, CHMIPane* parent
 {
 }
 
+// The server goes after the strip's parts: it must not reach them any more.
 CLCDCrsMeterHolderCh::~CLCDCrsMeterHolderCh() { m_built = false; }
 
 void CLCDCrsMeterHolderCh::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int8_t kind,

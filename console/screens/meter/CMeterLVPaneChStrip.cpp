@@ -11,6 +11,7 @@
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/runtime/CDataStream.h"
+#include "console/screens/meter/CLCDCrsMeterHolder.h"
 #include "console/screens/meter/CLCDScreenMeterLV.h"
 #include "console/surface/CUICtrlLock.h"
 
@@ -73,7 +74,7 @@ CMeterLVPaneChStrip::CMeterLVPaneChStrip(CDataStream& stream, CHMIPane* parent)
     CLCDSubDispPrmDraw::SetHolder(this);
     if (CHMIControl* control = GetControl(); control != nullptr) {
         control->SetStepper(&UIValueSteppers().fineLevel);
-        control->SetDefault(97);
+        control->SetDefault(meter_strip::kFaderDefaultStep);
     }
 }
 

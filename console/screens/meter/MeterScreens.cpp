@@ -4,7 +4,6 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/meter/CLevelMeterManager.h"
 
-#include <cstdio>
 
 void CMeterVFrmtHoldTime::Format(std::int32_t value, std::span<char> buffer) const
 {
