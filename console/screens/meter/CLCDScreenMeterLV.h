@@ -134,7 +134,11 @@ public:
                             std::int16_t height, std::uint8_t bank);
 
     void DrawSelf(CHMIGraphPort& port) override;
-    void OnLayerChanged() override { RequestRedraw(); }
+    // The title only: the names redraw themselves on the same change.
+    void OnLayerChanged() override
+    {
+        DrawOnOwnPort([this](CHMIGraphPort& port) { DrawSelf(port); });
+    }
     [[nodiscard]] int GetBackColor() const override { return kColor; }
     // "CH", "AUX", "MTX" / "DCA" or "USER" by the layer.
     struct STitles {
