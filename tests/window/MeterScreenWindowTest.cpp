@@ -15,6 +15,7 @@
 #include "console/lcd/CLCDPalette.h"
 #include "console/screens/meter/CLCDCrsMeterHolder.h"
 #include "console/screens/meter/CLCDScreenMeterLV.h"
+#include "console/screens/meter/CMeterLVPaneChStrip.h"
 #include "framework/LMidiSystem.h"
 #include "framework/LPaneRoot.h"
 #include "platform/BitmapContext.h"
@@ -143,17 +144,49 @@ TEST_F(MeterScreenWindowTest, TheMeterScreenShowsTheConsolesLevels)
         EXPECT_TRUE(surface->SavePng((OutputFolder() / name).string()));
     };
     save("meter-screen.png");
+    // Silence first, so that LAYER VIEW opens with empty meters.
+    std::vector<std::pair<std::int32_t, std::int32_t>> silence(levels);
+    for (auto& level : silence) level.second = 0;
+    ASSERT_TRUE(test::ProcessEventsUntil([&] {
+        m_endpoint->Console().SendMeters(silence);
+        return ch16->GetMeter()->GetDrawnRows() == 0;
+    }));
     EmuKeyDown(0x0301);
     EmuKeyUp(0x0301);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return dynamic_cast<CLCDScreenMeterLV*>(GetCurrentLCDScreen()) != nullptr; }));
     const SPoint16 strip = GetCurrentLCDScreen()->FindDescendantById(1000)->GetAbsOrigin();
-    // The strip colour shows in the window once the screen is drawn and handed on.
+    std::vector<CMeterLVPaneMeterVSF*> lvMeters;
+    test::CollectPanes(*GetCurrentLCDScreen()->FindDescendantById(1015), lvMeters);
+    ASSERT_EQ(lvMeters.size(), 1u);
+    const SPoint16 lvMeter = lvMeters[0]->GetAbsOrigin();
+    const auto lvColumn = [&] {
+        std::vector<uint32_t> out;
+        if (!view->ReadPixels({0, 0, kWidth, kHeight}, pixels) || pixels.size() != static_cast<size_t>(kWidth * kHeight)) {
+            return out;
+        }
+        for (int y = 0; y < lvMeters[0]->Height(); ++y) {
+            out.push_back(pixels[static_cast<size_t>(kLcdTop + lvMeter.y + y) * kWidth + static_cast<size_t>(kLcdLeft + lvMeter.x + 3)]);
+        }
+        return out;
+    };
+    // The screen is drawn and handed on: the strip colour shows in the window.
+    std::vector<uint32_t> lvEmpty;
     ASSERT_TRUE(test::ProcessEventsUntil([&] {
-        m_endpoint->Console().SendMeters(levels);
-        return view->ReadPixels({0, 0, kWidth, kHeight}, pixels) && pixels.size() == static_cast<size_t>(kWidth * kHeight) &&
+        lvEmpty = lvColumn();
+        return !lvEmpty.empty() &&
                (pixels[static_cast<size_t>(kLcdTop + strip.y + 300) * kWidth + static_cast<size_t>(kLcdLeft + strip.x + 1)] &
                 0xFFFFFFu) == (LCDPalette()[68] & 0xFFFFFFu);
     }));
+    // The console's levels light CH 16's meter there too.
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] {
+            m_endpoint->Console().SendMeters(levels);
+            const std::vector<uint32_t> now = lvColumn();
+            int differing = 0;
+            for (size_t i = 0; i < now.size() && i < lvEmpty.size(); ++i) differing += now[i] != lvEmpty[i] ? 1 : 0;
+            return lvMeters[0]->GetDrawnRows() > 10 && differing > 10;
+        },
+        std::chrono::seconds(10)));
     save("meter-layer-view.png");
 
     m_app->delegate.RequestQuit();
