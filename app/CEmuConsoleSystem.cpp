@@ -60,6 +60,7 @@
 #include "console/screens/channel/ChEditPopup.h"
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
+#include "console/screens/meter/MeterScreens.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
 #include "console/surface/CLCDFrameLayout.h"
@@ -177,6 +178,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
 
     // The frame's data and servers (its window went with the task's end).
     m_eqPopup.reset();
+    m_meterScreens.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
     m_libProgressLayout.reset();
@@ -512,6 +514,8 @@ void CEmuConsoleSystem::BuildFrame()
     // The SYSTEM screen with its screen key (the key handler joins the UI manager's list).
     m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
+    // The METER, LAYER VIEW and METER SETUP screens with the METER key.
+    m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     m_firstScreen = std::make_unique<CHMILayout>();
     CHMILayoutBuilder b;
     b.Add<CLCDScreen>(static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr)).End();

@@ -29,6 +29,7 @@ class CEmuUnitStores;
 class CSystemScreens;
 class CEqPopupScreens;
 class CChEditPopupKeys;
+class CMeterScreens;
 class CLinkLibraryStore;
 class CEmuLibraries;
 class CEmuSceneServices;
@@ -247,6 +248,7 @@ private:
     // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
+    std::unique_ptr<CMeterScreens> m_meterScreens;
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs
     std::unique_ptr<CSysPrmListeners> m_sysListeners;    // while the HMI task runs

@@ -37,8 +37,9 @@ set(KQ_LAYERS
   "console/screens/system: console/surface"
   "console/screens/channel: console/surface"
   "console/screens/eq: console/screens/channel"
+  "console/screens/meter: console/surface"
   # The application over the whole console.
-  "app/devices: framework console/screens/system console/screens/scene console/link console/project console/fx console/library/presets"
+  "app/devices: framework console/screens/system console/screens/meter console/screens/scene console/link console/project console/fx console/library/presets"
   "app/bridge: app/devices"
   "app/link: app/bridge"
   "app/emu: app/link"

@@ -3,6 +3,7 @@
 // opens the 4-band page, and the main window shows it on its LCD; a
 // screenshot of the window is kept in the build folder.
 
+#include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/Czkt52_emuApp.h"
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -30,50 +30,15 @@ constexpr int kHeight = 685;
 constexpr int kLcdX = 11;
 constexpr int kLcdY = 11;
 
-std::filesystem::path OutputFolder()
-{
-    const char* env = std::getenv("KQ_TEST_TMP");
-    std::filesystem::path folder = env && *env ? env : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 std::uint32_t Rgb(int paletteIndex)
 {
     const SColorARGB c = LCDIndexColor(paletteIndex);
     return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
 }
 
-class EqPopupWindowTest : public ::testing::Test {
+class EqPopupWindowTest : public test::AppWindowFixture {
 protected:
-    static void SetUpTestSuite() { s_display = test::OpenDisplay(); }
-
-    void SetUp() override
-    {
-        KQ_REQUIRE_DISPLAY(s_display);
-        platform::InstallWindowSystem(&m_windows);
-        SKQAppConfig config;
-        config.preferencesPath = (OutputFolder() / "eq-popup-window-test" / "preferences.ini").string();
-        config.midiBackEnd = "virtual";
-        m_app = std::make_unique<KQApp>(config);
-        m_app->app.StartMainThread();
-    }
-
-    void TearDown() override
-    {
-        m_app.reset();
-        platform::InstallWindowSystem(nullptr);
-    }
-
-    struct KQApp {
-        explicit KQApp(const SKQAppConfig& config) : app(config, platform::SystemClock()), delegate(app) {}
-        CKQApplication app;
-        KQ_68_JTXAppDelegate delegate;
-    };
-
-    static inline bool s_display = false;
-    platform::GtkWindowSystem m_windows;
-    std::unique_ptr<KQApp> m_app;
+    EqPopupWindowTest() : AppWindowFixture("eq-popup-window-test") {}
 };
 
 TEST_F(EqPopupWindowTest, TheEqKeyShowsTheFourBandPageOnTheLcd)
@@ -111,7 +76,7 @@ TEST_F(EqPopupWindowTest, TheEqKeyShowsTheFourBandPageOnTheLcd)
     for (std::uint32_t& p : copy) p |= 0xFF000000u;
     auto surface = platform::ImageSurface::WrapARGB(copy.data(), kWidth, kHeight, kWidth * 4);
     ASSERT_NE(surface, nullptr);
-    EXPECT_TRUE(surface->SavePng((OutputFolder() / "eq-4band.png").string()));
+    EXPECT_TRUE(surface->SavePng((test::OutputFolder() / "eq-4band.png").string()));
 
     // AUX 1 turns the page into the 8-band one: its graph reaches further down.
     ASSERT_TRUE(GetSelectedCh()->Set(CTargetCh::kAux, 0));
@@ -124,7 +89,7 @@ TEST_F(EqPopupWindowTest, TheEqKeyShowsTheFourBandPageOnTheLcd)
     for (std::uint32_t& p : copy) p |= 0xFF000000u;
     auto eight = platform::ImageSurface::WrapARGB(copy.data(), kWidth, kHeight, kWidth * 4);
     ASSERT_NE(eight, nullptr);
-    EXPECT_TRUE(eight->SavePng((OutputFolder() / "eq-8band.png").string()));
+    EXPECT_TRUE(eight->SavePng((test::OutputFolder() / "eq-8band.png").string()));
 
     m_app->delegate.RequestQuit();
     EXPECT_TRUE(test::ProcessEventsUntil([&] { return frame->IsWindowGone(); }));

@@ -2,6 +2,7 @@
 // starts, shows the 965 x 685 panel drawn, ticks, answers its menu and quits
 // when asked; a screenshot of the panel is kept in the build folder.
 
+#include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/Czkt52_emuApp.h"
@@ -27,13 +28,7 @@
 
 namespace {
 
-std::filesystem::path OutputFolder()
-{
-    const char* env = std::getenv("KQ_TEST_TMP");
-    std::filesystem::path folder = env && *env ? env : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using test::OutputFolder;
 
 // Counts the millisecond service's ticks.
 class TickCounter : public LHMIPeriodical {
@@ -43,80 +38,9 @@ public:
     int ticks = 0;
 };
 
-// The toolkit's window system, but message boxes are answered from a queue
-// (0 when none is queued) and recorded instead of shown: New and quitting
-// ask whether to save the document first.
-class AnsweredBoxes final : public platform::WindowSystem {
-public:
-    explicit AnsweredBoxes(platform::WindowSystem& shown) : m_shown(shown) {}
-
-    std::unique_ptr<platform::NativeWindow> CreatePaneWindow(platform::IntRect content, std::uint32_t style) override
-    {
-        return m_shown.CreatePaneWindow(content, style);
-    }
-    std::unique_ptr<platform::NativeWindow> CreateFromTemplate(int number) override
-    {
-        return m_shown.CreateFromTemplate(number);
-    }
-    std::unique_ptr<platform::NativeView> CreateView(platform::ViewEvents& holder, platform::IntRect frame) override
-    {
-        return m_shown.CreateView(holder, frame);
-    }
-    platform::IntRect WorkArea() const override { return m_shown.WorkArea(); }
-    std::uint32_t CurrentModifierFlags() const override { return m_shown.CurrentModifierFlags(); }
-    int RunModal(platform::NativeWindow& window) override { return m_shown.RunModal(window); }
-    void StopModal(int code) override { m_shown.StopModal(code); }
-    bool RunFilePanel(const platform::FilePanelSpec& panel, std::string& path) override
-    {
-        return m_shown.RunFilePanel(panel, path);
-    }
-    int RunMessageBox(const platform::MessageBoxSpec& box) override
-    {
-        messages.push_back(box.message);
-        if (answers.empty()) return 0;
-        const int answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
-    }
-
-    std::vector<int> answers;
-    std::vector<std::string> messages;
-
-private:
-    platform::WindowSystem& m_shown;
-};
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::AppWindowFixture {
 protected:
-    static void SetUpTestSuite() { s_display = platform::GtkWindowSystem::Initialise(); }
-
-    void SetUp() override
-    {
-        KQ_REQUIRE_DISPLAY(s_display);
-        platform::InstallWindowSystem(&m_boxes);
-        SKQAppConfig config;
-        config.preferencesPath = (OutputFolder() / "main-window-test" / "preferences.ini").string();
-        config.midiBackEnd = "virtual";
-        m_app = std::make_unique<KQApp>(config);
-        m_app->app.StartMainThread();
-    }
-
-    void TearDown() override
-    {
-        m_app.reset();
-        platform::InstallWindowSystem(nullptr);
-    }
-
-    struct KQApp {
-        explicit KQApp(const SKQAppConfig& config) : app(config, platform::SystemClock()), delegate(app) {}
-        CKQApplication app;
-        KQ_68_JTXAppDelegate delegate;
-    };
-
-    static inline bool s_display = false;
-    platform::GtkWindowSystem m_windows;
-    AnsweredBoxes m_boxes{m_windows};
-    std::unique_ptr<KQApp> m_app;
+    MainWindowTest() : AppWindowFixture("main-window-test") {}
 };
 
 TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)

@@ -1,0 +1,111 @@
+#pragma once
+
+// The whole application on a real display: built with the virtual MIDI back
+// end and preferences of its own in the test folder, its main thread
+// started; each test launches it.
+
+#include "GtkTestSupport.h"
+#include "app/CKQApplication.h"
+#include "app/KQ_68_JTXAppDelegate.h"
+#include "platform/Clock.h"
+#include "platform/GtkWindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// KQ_TEST_TMP, else the system's temporary folder; created.
+inline std::filesystem::path OutputFolder()
+{
+    const char* env = std::getenv("KQ_TEST_TMP");
+    std::filesystem::path folder = env && *env ? env : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The toolkit's window system, but message boxes are answered from a queue
+// and recorded instead of shown (a real box would wait for a person): New,
+// Open and quitting ask whether to save the document first. With nothing
+// queued a box is answered No, so that a test's quit is never refused.
+class AnsweredBoxes final : public platform::WindowSystem {
+public:
+    static constexpr int kAnswerNo = 7;
+
+    explicit AnsweredBoxes(platform::WindowSystem& shown) : m_shown(shown) {}
+
+    std::unique_ptr<platform::NativeWindow> CreatePaneWindow(platform::IntRect content, std::uint32_t style) override
+    {
+        return m_shown.CreatePaneWindow(content, style);
+    }
+    std::unique_ptr<platform::NativeWindow> CreateFromTemplate(int number) override
+    {
+        return m_shown.CreateFromTemplate(number);
+    }
+    std::unique_ptr<platform::NativeView> CreateView(platform::ViewEvents& holder, platform::IntRect frame) override
+    {
+        return m_shown.CreateView(holder, frame);
+    }
+    platform::IntRect WorkArea() const override { return m_shown.WorkArea(); }
+    std::uint32_t CurrentModifierFlags() const override { return m_shown.CurrentModifierFlags(); }
+    int RunModal(platform::NativeWindow& window) override { return m_shown.RunModal(window); }
+    void StopModal(int code) override { m_shown.StopModal(code); }
+    bool RunFilePanel(const platform::FilePanelSpec& panel, std::string& path) override
+    {
+        return m_shown.RunFilePanel(panel, path);
+    }
+    int RunMessageBox(const platform::MessageBoxSpec& box) override
+    {
+        messages.push_back(box.message);
+        if (answers.empty()) return kAnswerNo;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+
+    std::vector<int> answers;
+    std::vector<std::string> messages;
+
+private:
+    platform::WindowSystem& m_shown;
+};
+
+class AppWindowFixture : public ::testing::Test {
+protected:
+    // The folder of the test's preferences under the output folder.
+    explicit AppWindowFixture(std::string name) : m_name(std::move(name)) {}
+
+    void SetUp() override
+    {
+        KQ_REQUIRE_DISPLAY(OpenDisplay());
+        platform::InstallWindowSystem(&m_boxes);
+        SKQAppConfig config;
+        config.preferencesPath = (OutputFolder() / m_name / "preferences.ini").string();
+        config.midiBackEnd = "virtual";
+        m_app = std::make_unique<KQApp>(config);
+        m_app->app.StartMainThread();
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        platform::InstallWindowSystem(nullptr);
+    }
+
+    struct KQApp {
+        explicit KQApp(const SKQAppConfig& config) : app(config, platform::SystemClock()), delegate(app) {}
+        CKQApplication app;
+        KQ_68_JTXAppDelegate delegate;
+    };
+
+    std::string m_name;
+    platform::GtkWindowSystem m_windows;
+    AnsweredBoxes m_boxes{m_windows};
+    std::unique_ptr<KQApp> m_app;
+};
+
+} // namespace test
