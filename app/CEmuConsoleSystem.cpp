@@ -58,6 +58,7 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
+#include "console/screens/scene/SceneScreens.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
 #include "console/surface/CLCDFrameLayout.h"
@@ -174,6 +175,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meters.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    m_sceneScreens.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
     m_libProgressLayout.reset();
@@ -506,6 +508,9 @@ void CEmuConsoleSystem::BuildFrame()
     m_eqScales = std::make_unique<CEQGraphScales>(*m_drawObjects);
     // The SYSTEM screen with its screen key (the key handler joins the UI manager's list).
     m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
+    // The scene screens with the SCENE key and the panel's scene keys; they
+    // show the scene messages and what the top bar says of the cursor scene.
+    m_sceneScreens = std::make_unique<CSceneScreens>(*m_drawObjects);
     m_firstScreen = std::make_unique<CHMILayout>();
     CHMILayoutBuilder b;
     b.Add<CLCDScreen>(static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr)).End();

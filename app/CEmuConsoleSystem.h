@@ -26,6 +26,7 @@ class CZKT09LinkSender;
 class CZKT09SurfaceServices;
 class CZKT90PrmStore;
 class CEmuUnitStores;
+class CSceneScreens;
 class CSystemScreens;
 class CLinkLibraryStore;
 class CEmuLibraries;
@@ -242,6 +243,7 @@ private:
     std::unique_ptr<CLibProgressLayout> m_libProgressLayout; // library commands run under it
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<CSystemScreens> m_systemScreens;
+    std::unique_ptr<CSceneScreens> m_sceneScreens; // the scene screens, keys and messages
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs
     std::unique_ptr<CSysPrmListeners> m_sysListeners;    // while the HMI task runs

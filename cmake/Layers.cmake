@@ -33,7 +33,7 @@ set(KQ_LAYERS
   "console/project: console/files console/kp9 console/library"
   "console/surface: console/kp9 console/meter"
   "console/screens/library: console/library"
-  "console/screens/scene: console/screens/library"
+  "console/screens/scene: console/screens/library console/surface"
   "console/screens/system: console/surface"
   # The application over the whole console.
   "app/devices: framework console/screens/system console/screens/scene console/link console/project console/fx console/library/presets"
