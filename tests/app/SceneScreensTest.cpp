@@ -11,6 +11,8 @@
 #include "console/lcd/CLCDCrsNameEdit.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDPaneValueBox.h"
+#include "console/lcd/CLCDGraphDevice.h"
+#include "console/lcd/CLCDPalette.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/MessageWindowRequest.h"
 #include "console/params/CPrmRW.h"
@@ -57,6 +59,8 @@ protected:
         (void)user.SetClamped(scene::kStoreRight, 1);
         (void)user.SetClamped(scene::kConfirmRecall, 0);
         (void)user.SetClamped(scene::kConfirmStore, 0);
+        // Every scene list opens at the top.
+        scene::SetListScrollMemory(0);
         Ticks(3);
     }
 
@@ -663,6 +667,78 @@ TEST_F(SceneScreensTest, NameEditRenamesOnlyAChangedName)
         EXPECT_EQ(renames.numbers.empty(), *typed == '\0');
     }
     EXPECT_EQ(dateOf(), date);
+}
+
+TEST_F(SceneScreensTest, RowsDrawTheirGridCategoryMarksAndKP9Memory)
+{
+    struct SRow {
+        std::uint8_t flags;
+        std::uint8_t memory;
+        bool allKept;
+    };
+    // 0 filter off, 1 filter on with everything kept, 2 filter on with nothing
+    // kept, 3 linked to memory 5, 4 linked to memory 100, 5 not linked.
+    const std::array<SRow, 6> rows{{{0x00, 0, false}, {0x02, 0, true}, {0x02, 0, false},
+                                    {0x04, 5, false}, {0x04, 100, false}, {0x00, 7, false}}};
+    for (int n = 0; n < static_cast<int>(rows.size()); ++n) {
+        StoreScene(n, "Row");
+        std::array<std::uint8_t, scene::kInfoSize> info{};
+        const SRow& row = rows[static_cast<std::size_t>(n)];
+        info[0] = row.flags;
+        info[1] = row.memory;
+        if (row.allKept) std::fill(info.begin() + 4, info.end(), std::uint8_t{0xFF});
+        ASSERT_TRUE(Scenes().GetData().SetInfo(n, info));
+    }
+    Scenes().PostSetCurrentScene(1, false, true);
+    Cursor(15);
+    OpenScene();
+    Ticks(10);
+    const CLCDCrsSceneList& list = *Find<CLCDCrsSceneList>(GetCurrentLCDScreen()).at(0);
+    const SPoint16 origin = list.GetAbsOrigin();
+    const auto colour = [](int index) { return LCDPalette()[static_cast<std::size_t>(index)] & 0xFFFFFFu; };
+    const auto pixel = [this](int x, int y) {
+        const std::uint8_t* p = system->GetLcdDevice().PixelAddress(x, y);
+        return static_cast<std::uint32_t>(p[1]) << 16 | static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+    };
+    // Pixels of a palette colour in a part of a row (x from left, y from the row top).
+    const auto count = [&](int row, int left, int right, int index) {
+        int found = 0;
+        for (int y = 2; y < 18; ++y) {
+            for (int x = left; x < right; ++x) {
+                found += pixel(origin.x + x, origin.y + 20 * row + y) == colour(index) ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    for (int x : {0, 40, 204, 342, 681, 465, 465 + 19 * 9}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(pixel(origin.x + x, origin.y + 10), colour(scene::kGridPen));
+        EXPECT_EQ(pixel(origin.x + x, origin.y + 20 * 12 + 10), colour(scene::kGridPen)); // an empty row
+    }
+    // The line under each row.
+    EXPECT_EQ(pixel(origin.x + 20, origin.y + 19), colour(scene::kGridPen));
+    EXPECT_EQ(pixel(origin.x + 20, origin.y + 20 * 12 + 19), colour(scene::kGridPen));
+    for (int i = 0; i < scene::kCategoryCount; ++i) {
+        SCOPED_TRACE(i);
+        const int left = 470 + 19 * i;
+        EXPECT_GT(count(0, left, left + 10, scene::kGridPen), 0);       // filter off: marks in 32
+        EXPECT_EQ(count(1, left, left + 10, scene::kGridPen), 0);       // all kept: no mark
+        EXPECT_EQ(count(1, left, left + 10, scene::kCurrentPen), 0);
+        EXPECT_GT(count(2, left, left + 10, scene::kRowPen), 0);        // none kept: the mark
+    }
+    // The current scene's row is drawn in 38 while the cursor is elsewhere.
+    EXPECT_GT(count(1, 45, 200, scene::kCurrentPen), 0);
+    EXPECT_EQ(count(1, 45, 200, scene::kRowPen), 0);
+    // KP-9 memory: "05" from x 651, "100" from x 647, "---" in 32 when not linked.
+    EXPECT_GT(count(3, 651, 670, scene::kRowPen), 0);
+    EXPECT_EQ(count(3, 640, 650, scene::kRowPen), 0);
+    EXPECT_GT(count(4, 647, 651, scene::kRowPen), 0);
+    EXPECT_GT(count(5, 647, 670, scene::kGridPen), 0);
+    EXPECT_EQ(count(5, 647, 670, scene::kRowPen), 0);
+    // With the cursor on the current scene its row is the cursor row.
+    Cursor(1);
+    Ticks(10);
+    EXPECT_EQ(count(1, 45, 200, scene::kCurrentPen), 0);
 }
 
 } // namespace

@@ -211,7 +211,8 @@ void CLCDCrsSceneListBase::DrawRowGrid(CHMIGraphPort& port, const SRect16& rect)
         VLine(port, rect.left + x, rect.top, rect.bottom);
     }
     VLine(port, rect.right - 1, rect.top, rect.bottom);
-    port.FillRectXY(rect.left, rect.bottom, rect.right, rect.bottom + 1);
+    // The row's last line (its rectangle ends below it).
+    port.FillRectXY(rect.left, rect.bottom - 1, rect.right - 1, rect.bottom);
 }
 
 void CLCDCrsSceneListBase::DrawMark(CHMIGraphPort& port, const SRect16& rect, int left, int right, const char* text)

@@ -2,6 +2,18 @@
 
 #include "console/screens/scene/CSceneManager.h"
 
+int scene::CursorScene()
+{
+    const CSceneManager* manager = GetSceneManager();
+    return manager != nullptr ? manager->GetCursor() : -1;
+}
+
+bool scene::SceneExists(int scene)
+{
+    const CSceneManager* manager = GetSceneManager();
+    return manager != nullptr && manager->IsValidEntry(scene) && manager->GetData().Exists(scene);
+}
+
 CUICtrlLockUser& scene::StoreLock() noexcept
 {
     static CUICtrlLockUser lock(kStoreRight);

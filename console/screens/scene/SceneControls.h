@@ -18,6 +18,10 @@
 #include <memory>
 
 namespace scene {
+// The scene manager's cursor scene (-1 without a manager), and whether a scene is stored.
+[[nodiscard]] int CursorScene();
+[[nodiscard]] bool SceneExists(int scene);
+
 // The store right (scene store, clear, lock and every scene popup control).
 [[nodiscard]] CUICtrlLockUser& StoreLock() noexcept;
 // Puts the store right on the control just built.

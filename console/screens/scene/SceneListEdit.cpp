@@ -7,6 +7,7 @@
 #include "console/library/LibResultCaution.h"
 #include "console/screens/scene/CLCDCrsSceneList.h"
 #include "console/screens/scene/SceneControls.h"
+#include "console/screens/scene/SceneMessages.h"
 #include "console/screens/scene/SceneScreens.h"
 
 #include <cstdio>
@@ -18,10 +19,9 @@ using Popup = CSceneMessenger::EPopup;
 // The list of a window that is still open, or null.
 CLCDCrsSceneListBase* ListOf(CHMIWindow* window)
 {
-    bool open = false;
-    GetHMIWindowGroups().ForEach([&](CHMIWindowGroup& group) { open = open || group.Contains(window); });
-    return window != nullptr && open ? dynamic_cast<CLCDCrsSceneListBase*>(window->FindDescendantById(scene::kListId))
-                                     : nullptr;
+    return scene::IsOpenWindow(window)
+               ? dynamic_cast<CLCDCrsSceneListBase*>(window->FindDescendantById(scene::kListId))
+               : nullptr;
 }
 
 // The popup's list with its manager and scene when the store right allows

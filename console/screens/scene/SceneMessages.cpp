@@ -7,6 +7,7 @@
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/lcd/MessageWindowRequest.h"
 #include "console/params/UserRights.h"
+#include "console/screens/scene/SceneControls.h"
 #include "console/surface/CUIUserBtnHandler.h"
 
 #include <optional>
@@ -52,18 +53,6 @@ bool PressAnswer()
     return true;
 }
 
-bool IsOpen(CHMIWindow* window)
-{
-    bool open = false;
-    GetHMIWindowGroups().ForEach([&](CHMIWindowGroup& group) { open = open || group.Contains(window); });
-    return window != nullptr && open;
-}
-
-int CursorScene()
-{
-    const CSceneManager* manager = GetSceneManager();
-    return manager != nullptr ? manager->GetCursor() : -1;
-}
 
 void WritePopup(CHMILayout& layout, CHMIWindow::KeyCallback filter)
 {
@@ -78,6 +67,13 @@ void WritePopup(CHMILayout& layout, CHMIWindow::KeyCallback filter)
 }
 
 } // namespace
+
+bool scene::IsOpenWindow(const CHMIWindow* window)
+{
+    bool open = false;
+    GetHMIWindowGroups().ForEach([&](CHMIWindowGroup& group) { open = open || group.Contains(window); });
+    return window != nullptr && open;
+}
 
 bool scene::StoreKeyFilter(CHMIWindow* /*window*/, std::int32_t key)
 {
@@ -104,7 +100,7 @@ bool scene::RecallKeyFilter(CHMIWindow* window, std::int32_t key)
     if (const auto user = SceneUserKey(key); user.has_value()) {
         const auto* popup = dynamic_cast<CLCDWinPopupSceneMsg*>(window);
         const int t = popup != nullptr ? popup->GetScene() : -1;
-        const int s = CursorScene();
+        const int s = scene::CursorScene();
         bool match = false;
         switch (user->subFunction) {
         case 0: match = t == s - 1; break;
@@ -196,7 +192,7 @@ void CSceneMessengerLCD::CloseWindowChain(CHMIWindow* window)
 {
     // The store popup goes, then the window that opened it.
     CHMIWindow* opener = window;
-    if (IsOpen(window) && window->GetWindowId() == scene::kStoreWindowId) {
+    if (scene::IsOpenWindow(window) && window->GetWindowId() == scene::kStoreWindowId) {
         opener = window->GetOpener();
     }
     CloseWindowsWithId(scene::kStoreWindowId);

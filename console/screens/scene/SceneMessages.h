@@ -26,6 +26,9 @@ inline constexpr prm::Address kUserKeyFunction = 0x18000010;
 inline constexpr prm::Address kUserKeySubFunction = 0x18000011;
 inline constexpr prm::Address kUserKeyScene = 0x18000012;
 
+// Whether the window is still open in a window group (a late answer may name a closed one).
+[[nodiscard]] bool IsOpenWindow(const CHMIWindow* window);
+
 // The key filters of the store and the recall popups; true when the key was taken.
 bool StoreKeyFilter(CHMIWindow* window, std::int32_t key);
 bool RecallKeyFilter(CHMIWindow* window, std::int32_t key);

@@ -6,6 +6,7 @@
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/library/CCmdLibHandler.h"
 #include "console/params/CPrmSoloManager.h"
+#include "console/screens/library/CLCDCrsLibNameEdit.h"
 #include "console/screens/scene/CLCDCrsSceneList.h"
 #include "console/screens/scene/SceneControls.h"
 #include "console/screens/scene/SceneScreens.h"
@@ -30,12 +31,8 @@ constexpr int kLinkOffline = 0;
 
 CSceneManager* Manager() { return GetSceneManager(); }
 
-int CursorScene() { return Manager() != nullptr ? Manager()->GetCursor() : -1; }
-
-bool SceneExists(int scene)
-{
-    return Manager() != nullptr && Manager()->IsValidEntry(scene) && Manager()->GetData().Exists(scene);
-}
+using scene::CursorScene;
+using scene::SceneExists;
 
 // The stored name of the scene, 16 characters, or "" for none.
 std::string StoredName(int scene)
@@ -50,13 +47,6 @@ std::string StoredName(int scene)
 void CopyInto(char* buffer, int length, const std::string& text)
 {
     std::memcpy(buffer, text.data(), std::min(text.size(), static_cast<std::size_t>(length)));
-}
-
-CHMIWindow* OpenerOf(CHMIPane* pane)
-{
-    auto* window = pane != nullptr ? dynamic_cast<CHMIWindow*>(pane->GetRoot()) : nullptr;
-    // While the window is being built its opener is the opening argument.
-    return window != nullptr ? window->GetOpener() : GetWindowOpeningArgument();
 }
 
 CLCDCrsSceneNameEdit* SceneFieldOf(CHMIFKeyCmdr* commander)
@@ -90,7 +80,7 @@ void scene::LoadStoreKP9Settings()
 
 CLCDCrsSceneListBase* scene::FindOpenerSceneList(CHMIPane* pane)
 {
-    CHMIWindow* opener = OpenerOf(pane);
+    CHMIWindow* opener = FindPaneWindowOpener(pane);
     return opener != nullptr ? dynamic_cast<CLCDCrsSceneListBase*>(opener->FindDescendantById(kListId)) : nullptr;
 }
 

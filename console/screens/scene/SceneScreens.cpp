@@ -20,12 +20,7 @@ CSceneManager* Manager() { return GetSceneManager(); }
 
 CHMIWindow* WindowOf(CHMIFKeyCmdr* commander) { return commander != nullptr ? commander->GetOwnerWindow() : nullptr; }
 
-bool CursorExists()
-{
-    CSceneManager* manager = Manager();
-    return manager != nullptr && manager->IsValidEntry(manager->GetCursor()) &&
-           manager->GetData().Exists(manager->GetCursor());
-}
+bool CursorExists() { return scene::SceneExists(scene::CursorScene()); }
 
 // The panel's scene keys.
 bool SceneDownKey(std::uint16_t /*code*/)
@@ -63,13 +58,10 @@ public:
         }
     }
 
-    int GetCursorScene() override { return Manager() != nullptr ? Manager()->GetCursor() : -1; }
+    int GetCursorScene() override { return scene::CursorScene(); }
     int GetCurrentScene() override { return Manager() != nullptr ? Manager()->GetCurrentNumber() : -1; }
     bool IsCurrentModified() override { return Manager() != nullptr && Manager()->IsModified(); }
-    bool Exists(int scene) override
-    {
-        return Manager() != nullptr && Manager()->IsValidEntry(scene) && Manager()->GetData().Exists(scene);
-    }
+    bool Exists(int scene) override { return scene::SceneExists(scene); }
     bool IsLocked(int scene) override { return Exists(scene) && Manager()->GetData().IsLocked(scene); }
     std::string GetName(int scene) override
     {
