@@ -595,20 +595,6 @@ void CHMIGraphPort::ForEachBlitPixel(const SBlitSource& src, int bitsPerPixel, F
 }
 
 template <class F>
-void CHMIGraphPort::MaskedHLine(int x0, int y, int x1, F&& put)
-{
-    MoveTo(x1, y);
-    x0 += m_origin.x;
-    x1 += m_origin.x;
-    y += m_origin.y;
-    if (y < 0 || y >= m_device->Height()) return;
-    if (!ClipSpan(x0, x1, m_device->Width())) return;
-    m_device->MarkDirty(x0, y, x1, y);
-    for (int x = x0; x <= x1; ++x)
-        if (IsPixelVisible(x, y) && m_pattern->Has(x, y)) put(x, y);
-}
-
-template <class F>
 void CHMIGraphPort::MaskedHRuns(int x0, int y, int x1, F&& run)
 {
     MoveTo(x1, y);
@@ -632,6 +618,15 @@ void CHMIGraphPort::MaskedHRuns(int x0, int y, int x1, F&& run)
         }
     }
     if (start >= 0) run(start, x1, y);
+}
+
+template <class F>
+void CHMIGraphPort::MaskedHLine(int x0, int y, int x1, F&& put)
+{
+    MaskedHRuns(x0, y, x1, [&](int first, int last, int yy) {
+        for (int x = first; x <= last; ++x)
+            if (m_pattern->Has(x, yy)) put(x, yy);
+    });
 }
 
 template <class F>
