@@ -8,6 +8,7 @@
 #include "app/KQ_68_JTXAppDelegate.h"
 #include "app/bridge/EmuBridge.h"
 #include "app/link/COnlineManager.h"
+#include "console/lcd/CLCDPalette.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "framework/LPaneRoot.h"
@@ -193,28 +194,23 @@ TEST_F(MainWindowTest, TheSceneKeyShowsTheSceneScreenOnTheLcd)
     ASSERT_EQ(scenes->Recall(0, 0, 0, nullptr), 1);
     ASSERT_TRUE(scenes->SetCursor(1, false));
 
-    std::vector<uint32_t> before;
-    EXPECT_TRUE(test::ProcessEventsUntil([&] { return view->ReadPixels({0, 0, 965, 685}, before) && !before.empty(); }));
     EmuKeyDown(0x0C07); // the SCENE key
     EmuKeyUp(0x0C07);
     EXPECT_TRUE(test::ProcessEventsUntil([&] {
         const CLCDScreen* screen = GetCurrentLCDScreen();
         return screen != nullptr && screen->GetTitle() != nullptr && std::string(screen->GetTitle()) == "SCENE";
     }));
-    // The list reaches the window: the LCD's screen area changes.
+    // The list reaches the window: its header band (palette colour 32) and
+    // the cursor row (colour 36) stand in the LCD at (11, 11).
     std::vector<uint32_t> pixels;
-    const auto changed = [&] {
-        if (!view->ReadPixels({0, 0, 965, 685}, pixels) || pixels.size() != before.size()) return false;
-        int differing = 0;
-        for (int y = 60; y < 420; ++y) {
-            for (int x = 20; x < 700; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y) * 965 + static_cast<std::size_t>(x);
-                differing += pixels[at] != before[at] ? 1 : 0;
-            }
-        }
-        return differing > 10000;
+    const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 965 + static_cast<size_t>(x)] & 0xFFFFFF; };
+    const auto shown = [&] {
+        return view->ReadPixels({0, 0, 965, 685}, pixels) && pixels.size() == 965u * 685u &&
+               at(11 + 100, 11 + 70) == (LCDPalette()[32] & 0xFFFFFFu) &&
+               at(11 + 100, 11 + 93 + 20 + 10) == (LCDPalette()[36] & 0xFFFFFFu);
     };
-    EXPECT_TRUE(test::ProcessEventsUntil(changed));
+    EXPECT_TRUE(test::ProcessEventsUntil(shown));
+    ASSERT_EQ(pixels.size(), 965u * 685u);
     std::vector<uint32_t> copy(pixels);
     for (uint32_t& p : copy) p |= 0xFF000000u;
     auto surface = platform::ImageSurface::WrapARGB(copy.data(), 965, 685, 965 * 4);
