@@ -310,12 +310,14 @@ bool CHMIGraphPort::IsPixelVisible(int x, int y) const
     return !m_maskActive || IsMaskBitSet(x, y);
 }
 
-bool CHMIGraphPort::IsMaskBitSet(int x, int y) const
+bool CHMIGraphPort::IsMaskBitSet(int x, int y) const { return (MaskByte(x, y) & (0x80 >> (x & 7))) != 0; }
+
+int CHMIGraphPort::MaskByte(int x, int y) const
 {
-    if (m_maskStride == 0) return false;
+    if (m_maskStride == 0) return 0;
     const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * m_maskStride + x / 8 - m_maskBaseOffset;
-    if (offset < 0 || static_cast<std::size_t>(offset) >= m_maskCapacity) return false;
-    return (m_mask[static_cast<std::size_t>(offset)] & (0x80u >> (x & 7))) != 0;
+    if (offset < 0 || static_cast<std::size_t>(offset) >= m_maskCapacity) return 0;
+    return m_mask[static_cast<std::size_t>(offset)];
 }
 
 // --- shapes ---------------------------------------------------------------
@@ -608,14 +610,30 @@ void CHMIGraphPort::MaskedHRuns(int x0, int y, int x1, F&& run)
     if (y < m_clip.top || y >= m_clip.bottom) return;
     x0 = std::max<int>(x0, m_clip.left);
     x1 = std::min<int>(x1, m_clip.right - 1);
+    if (!m_maskActive) {
+        run(x0, x1, y);
+        return;
+    }
     int start = -1;
-    for (int x = x0; x <= x1; ++x) {
-        const bool visible = !m_maskActive || IsMaskBitSet(x, y);
+    const auto visibleFor = [&](int x, bool visible) {
         if (visible && start < 0) start = x;
         if (!visible && start >= 0) {
             run(start, x - 1, y);
             start = -1;
         }
+    };
+    for (int x = x0; x <= x1;) {
+        // Eight pixels of a whole mask byte at once when it is all set or all clear.
+        if ((x & 7) == 0 && x + 7 <= x1) {
+            const int byte = MaskByte(x, y);
+            if (byte == 0xFF || byte == 0) {
+                visibleFor(x, byte == 0xFF);
+                x += 8;
+                continue;
+            }
+        }
+        visibleFor(x, IsMaskBitSet(x, y));
+        ++x;
     }
     if (start >= 0) run(start, x1, y);
 }

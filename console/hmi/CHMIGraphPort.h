@@ -243,6 +243,8 @@ protected:
     void MaskedHRuns(int x0, int y, int x1, F&& run);
     // The mask's bit of a device pixel (the mask being active).
     [[nodiscard]] bool IsMaskBitSet(int x, int y) const;
+    // The mask byte holding that bit (0 outside the mask).
+    [[nodiscard]] int MaskByte(int x, int y) const;
     template <class F>
     void MaskedVLine(int x, int y0, int y1, F&& put);
     template <class F>

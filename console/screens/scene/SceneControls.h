@@ -10,6 +10,7 @@
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDPaneVImg.h"
+#include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/lcd/CUICtrlVarBitMap.h"
 #include "console/lcd/CUIValueFormatter.h"
 #include "console/params/CPrmListenerVar.h"
@@ -26,6 +27,15 @@ namespace scene {
 [[nodiscard]] CUICtrlLockUser& StoreLock() noexcept;
 // Puts the store right on the control just built.
 inline void GuardWithStoreRight(CHMILayoutBuilder& b) { b.Add<SetCtrlLockCmd>(static_cast<CHMICtrlLock*>(&StoreLock())); }
+
+// A select-button box with its caption at (captionX, captionY); its children follow.
+inline void CaptionedBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
+                         const char* caption, std::int16_t captionX, std::int16_t captionY)
+{
+    b.Add<CLCDPaneSelBtnBox>(x, y, width, height, caption);
+    b.Add<SetSelBtnCaptionPos>(captionX, captionY);
+    b.Children();
+}
 } // namespace scene
 
 // A control over an integer variable of type T. Record: the variable

@@ -113,7 +113,7 @@ constexpr int kOutputScopePrm = 0x18;
 void ParameterScopeBox(CHMILayoutBuilder& b, int parameter, std::span<const SScopeButton> buttons)
 {
     b.Add<CHMIPane>(S{43}, S{10}).Children();
-    b.Add<CLCDPaneSelBtnBox>(S{0}, S{0}, S{616}, S{83}, "PARAMETER SCOPE").Children();
+    scene::CaptionedBox(b, S{0}, S{0}, S{616}, S{83}, "PARAMETER SCOPE", S{246}, S{5});
     for (const SScopeButton& button : buttons) {
         Guarded<CLCDCrsSelBtnBlueRev>(b, button.x, button.y, SysElement(parameter, button.element), button.label);
     }
@@ -188,7 +188,7 @@ void CSceneScreens::WriteRecallPrmLayouts()
                                           nullptr, tab >= 0 ? &m_detail[static_cast<std::size_t>(tab)] : nullptr);
     }
     b.End();
-    b.Add<CLCDPaneSelBtnBox>(S{339}, S{10}, S{164}, S{65}, "FADE").Children();
+    scene::CaptionedBox(b, S{339}, S{10}, S{164}, S{65}, "FADE", S{67}, S{15});
     Guarded<CLCDCrsSelBtnBlue>(b, S{5}, S{22}, BitRecord(info, 0, 8), "USE FADE");
     b.Add<CLCDCrsValueBoxSqr>(S{97}, S{22}, &CUICtrlVarInt<std::uint16_t>::Create);
     CUICtrlVarInt<std::uint16_t>::WriteRecord(b, scene::RecallPrmFadeTime(), 0, 1000);
@@ -196,7 +196,7 @@ void CSceneScreens::WriteRecallPrmLayouts()
     scene::GuardWithStoreRight(b);
     Guarded<CLCDCrsSelBtnBlue>(b, S{5}, S{42}, BitRecord(info, 6, 8), "PAN");
     b.End();
-    b.Add<CLCDPaneSelBtnBox>(S{517}, S{10}, S{177}, S{65}, "KP-9 MEMORY").Children();
+    scene::CaptionedBox(b, S{517}, S{10}, S{177}, S{65}, "KP-9 MEMORY", S{67}, S{15});
     Guarded<CLCDCrsSelBtnBlue>(b, S{15}, S{42}, BitRecord(info, 2, 8), "RECALL from");
     b.Add<CLCDCrsValueBoxSqr>(S{129}, S{42}, &CUICtrlVarInt<std::uint8_t>::Create);
     CUICtrlVarInt<std::uint8_t>::WriteRecord(b, info + scene::kInfoKP9Memory, 0, 16);
@@ -221,7 +221,7 @@ void CSceneScreens::WriteRecallPrmLayouts()
         d.Add<SetMemorizerIndexCmd>(static_cast<CHMIMemorizer*>(&m_detailTabs), static_cast<U8>(tab));
         d.Children();
         Frame(d);
-        d.Add<CLCDPaneSelBtnBox>(S{8}, S{30}, S{685}, S{204}, "RECALL CHANNELS").Children();
+        scene::CaptionedBox(d, S{8}, S{30}, S{685}, S{204}, "RECALL CHANNELS", S{282}, S{5});
         const auto column = [&d](S x) { d.Add<CHMIPane>(x, S{42}).Children(); };
         const auto row = [](int j) { return static_cast<S>(20 * j); };
         switch (tab) {
@@ -308,7 +308,7 @@ void CSceneScreens::WriteGlobalScopeLayouts()
             ParameterScopeBox(b, tab == 0 ? kInputScopePrm : kOutputScopePrm,
                               tab == 0 ? std::span<const SScopeButton>(kInputScope)
                                        : std::span<const SScopeButton>(kOutputScope));
-            b.Add<CLCDPaneSelBtnBox>(S{43}, S{103}, S{616}, S{204}, "CHANNEL SCOPE").Children();
+            scene::CaptionedBox(b, S{43}, S{103}, S{616}, S{204}, "CHANNEL SCOPE", S{254}, S{5});
             if (tab == 0) {
                 for (int c = 0; c < 4; ++c) {
                     ScopeChannels(b, static_cast<S>(5 + 160 * c), S{42}, 0x0B, CTargetCh::kCh, 8, 8 * c);
@@ -322,12 +322,12 @@ void CSceneScreens::WriteGlobalScopeLayouts()
             AllAndClear(b, S{521}, S{571});
             b.End();
         } else {
-            b.Add<CLCDPaneSelBtnBox>(S{45}, S{96}, S{337}, S{123}, "DCA/MUTE GROUP").Children();
+            scene::CaptionedBox(b, S{45}, S{96}, S{337}, S{123}, "DCA/MUTE GROUP", S{109}, S{5});
             ScopeChannels(b, S{5}, S{42}, 0x11, CTargetCh::kDca, 4);
             ScopeChannels(b, S{205}, S{42}, 0x10, CTargetCh::kMute, 4);
             AllAndClear(b, S{236}, S{286});
             b.End();
-            b.Add<CLCDPaneSelBtnBox>(S{466}, S{96}, S{177}, S{142}, "OTHER").Children();
+            scene::CaptionedBox(b, S{466}, S{96}, S{177}, S{142}, "OTHER", S{22}, S{5});
             constexpr std::array<const char*, 5> kOther{"FX1-4", "GEQ1-4", "EXT FX1-4", "IN PATCH", "OUT PATCH"};
             for (int j = 0; j < 5; ++j) {
                 Guarded<CLCDCrsSelBtnBlueRev>(b, S{5}, static_cast<S>(42 + 20 * j), SysElement(0x12 + j, 0),

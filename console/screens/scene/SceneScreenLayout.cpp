@@ -245,7 +245,7 @@ void CSceneScreens::WriteNameLayouts()
         b.Children();
         b.Add<CallFunctionCmd>([](CHMIPaneStream& /*stream*/, CHMIPane* /*parent*/) { scene::LoadStoreKP9Settings(); });
         body(b, true);
-        b.Add<CLCDPaneSelBtnBox>(S{513}, S{25}, S{177}, S{65}, "KP-9 MEMORY").Children();
+        scene::CaptionedBox(b, S{513}, S{25}, S{177}, S{65}, "KP-9 MEMORY", S{67}, S{15});
         b.Add<CLCDCrsSelBtnBlue>(S{15}, S{43}, CUICtrlVarInt<std::uint8_t>::Record(&kp9.link, 0, 1), "STORE to");
         scene::GuardWithStoreRight(b);
         b.Add<CLCDCrsValueBoxSqr>(S{129}, S{42}, &CUICtrlVarInt<std::uint16_t>::Create);
