@@ -61,6 +61,7 @@
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/screens/meter/MeterScreens.h"
+#include "console/screens/scene/SceneScreens.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
 #include "console/surface/CLCDFrameLayout.h"
@@ -179,6 +180,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     // The frame's data and servers (its window went with the task's end).
     m_eqPopup.reset();
     m_meterScreens.reset();
+    m_sceneScreens.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
     m_libProgressLayout.reset();
@@ -516,6 +518,9 @@ void CEmuConsoleSystem::BuildFrame()
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
+    // The scene screens with the SCENE key and the panel's scene keys; they
+    // show the scene messages and what the top bar says of the cursor scene.
+    m_sceneScreens = std::make_unique<CSceneScreens>(*m_drawObjects);
     m_firstScreen = std::make_unique<CHMILayout>();
     CHMILayoutBuilder b;
     b.Add<CLCDScreen>(static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr)).End();

@@ -26,6 +26,7 @@ class CZKT09LinkSender;
 class CZKT09SurfaceServices;
 class CZKT90PrmStore;
 class CEmuUnitStores;
+class CSceneScreens;
 class CSystemScreens;
 class CEqPopupScreens;
 class CChEditPopupKeys;
@@ -249,6 +250,7 @@ private:
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;
+    std::unique_ptr<CSceneScreens> m_sceneScreens; // the scene screens, keys and messages
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs
     std::unique_ptr<CSysPrmListeners> m_sysListeners;    // while the HMI task runs

@@ -33,7 +33,7 @@ set(KQ_LAYERS
   "console/project: console/files console/kp9 console/library"
   "console/surface: console/kp9 console/meter"
   "console/screens/library: console/library"
-  "console/screens/scene: console/screens/library"
+  "console/screens/scene: console/screens/library console/surface"
   "console/screens/system: console/surface"
   "console/screens/channel: console/surface"
   "console/screens/eq: console/screens/channel"

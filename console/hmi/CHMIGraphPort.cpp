@@ -307,11 +307,17 @@ void CHMIGraphPort::ClearVisibilityMask() { m_maskActive = false; }
 bool CHMIGraphPort::IsPixelVisible(int x, int y) const
 {
     if (!PtInRect16(m_clip, {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)})) return false;
-    if (!m_maskActive) return true;
-    if (m_maskStride == 0) return false;
+    return !m_maskActive || IsMaskBitSet(x, y);
+}
+
+bool CHMIGraphPort::IsMaskBitSet(int x, int y) const { return (MaskByte(x, y) & (0x80 >> (x & 7))) != 0; }
+
+int CHMIGraphPort::MaskByte(int x, int y) const
+{
+    if (m_maskStride == 0) return 0;
     const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * m_maskStride + x / 8 - m_maskBaseOffset;
-    if (offset < 0 || static_cast<std::size_t>(offset) >= m_maskCapacity) return false;
-    return (m_mask[static_cast<std::size_t>(offset)] & (0x80u >> (x & 7))) != 0;
+    if (offset < 0 || static_cast<std::size_t>(offset) >= m_maskCapacity) return 0;
+    return m_mask[static_cast<std::size_t>(offset)];
 }
 
 // --- shapes ---------------------------------------------------------------
@@ -591,7 +597,7 @@ void CHMIGraphPort::ForEachBlitPixel(const SBlitSource& src, int bitsPerPixel, F
 }
 
 template <class F>
-void CHMIGraphPort::MaskedHLine(int x0, int y, int x1, F&& put)
+void CHMIGraphPort::MaskedHRuns(int x0, int y, int x1, F&& run)
 {
     MoveTo(x1, y);
     x0 += m_origin.x;
@@ -600,8 +606,45 @@ void CHMIGraphPort::MaskedHLine(int x0, int y, int x1, F&& put)
     if (y < 0 || y >= m_device->Height()) return;
     if (!ClipSpan(x0, x1, m_device->Width())) return;
     m_device->MarkDirty(x0, y, x1, y);
-    for (int x = x0; x <= x1; ++x)
-        if (IsPixelVisible(x, y) && m_pattern->Has(x, y)) put(x, y);
+    // The clip rectangle cuts the span once; the mask splits it into runs.
+    if (y < m_clip.top || y >= m_clip.bottom) return;
+    x0 = std::max<int>(x0, m_clip.left);
+    x1 = std::min<int>(x1, m_clip.right - 1);
+    if (!m_maskActive) {
+        run(x0, x1, y);
+        return;
+    }
+    int start = -1;
+    const auto visibleFor = [&](int x, bool visible) {
+        if (visible && start < 0) start = x;
+        if (!visible && start >= 0) {
+            run(start, x - 1, y);
+            start = -1;
+        }
+    };
+    for (int x = x0; x <= x1;) {
+        // Eight pixels of a whole mask byte at once when it is all set or all clear.
+        if ((x & 7) == 0 && x + 7 <= x1) {
+            const int byte = MaskByte(x, y);
+            if (byte == 0xFF || byte == 0) {
+                visibleFor(x, byte == 0xFF);
+                x += 8;
+                continue;
+            }
+        }
+        visibleFor(x, IsMaskBitSet(x, y));
+        ++x;
+    }
+    if (start >= 0) run(start, x1, y);
+}
+
+template <class F>
+void CHMIGraphPort::MaskedHLine(int x0, int y, int x1, F&& put)
+{
+    MaskedHRuns(x0, y, x1, [&](int first, int last, int yy) {
+        for (int x = first; x <= last; ++x)
+            if (m_pattern->Has(x, yy)) put(x, yy);
+    });
 }
 
 template <class F>
@@ -918,6 +961,14 @@ void CHMIGraphPort32::HLine(int x0, int y, int x1)
 {
     if (Device().Pixels() == nullptr) return;
     const SColorARGB pen = m_penPixel;
+    if (pen.IsPainted() && Pattern().IsSolid()) {
+        // A solid line is written run by run: the rows of the frame buffer are contiguous.
+        MaskedHRuns(x0, y, x1, [&](int first, int last, int yy) {
+            std::uint8_t* at = Device().PixelAddress(first, yy);
+            for (int x = first; x <= last; ++x, at += sizeof pen) std::memcpy(at, &pen, sizeof pen);
+        });
+        return;
+    }
     MaskedHLine(x0, y, x1, [&](int x, int yy) {
         if (pen.IsPainted()) Put(x, yy, pen);
     });

@@ -237,6 +237,14 @@ protected:
     // each pixel of the span that lies in the clip rect, mask and pattern.
     template <class F>
     void MaskedHLine(int x0, int y, int x1, F&& put);
+    // The same frame for a solid span: run(first, last, y) for each run of
+    // visible device pixels, so that a run is written at once.
+    template <class F>
+    void MaskedHRuns(int x0, int y, int x1, F&& run);
+    // The mask's bit of a device pixel (the mask being active).
+    [[nodiscard]] bool IsMaskBitSet(int x, int y) const;
+    // The mask byte holding that bit (0 outside the mask).
+    [[nodiscard]] int MaskByte(int x, int y) const;
     template <class F>
     void MaskedVLine(int x, int y0, int y1, F&& put);
     template <class F>

@@ -95,6 +95,8 @@ public:
     [[nodiscard]] const std::string& GetText2() const noexcept { return m_text2; }
     [[nodiscard]] const std::string& GetButtonLabel() const noexcept { return m_button; }
     [[nodiscard]] const std::string& GetTitleText() const noexcept { return m_title; }
+    // The argument of the request that filled it.
+    [[nodiscard]] std::intptr_t GetArgument() const noexcept { return m_argument; }
     // Where text 1 and text 2 stand: the client centre less 8, then the offset.
     [[nodiscard]] std::int32_t GetTextY(int line) const;
 

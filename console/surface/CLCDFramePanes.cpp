@@ -5,11 +5,15 @@
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyImages.h"
 #include "console/lcd/CUITargetChDraw.h"
+#include "console/params/CPrmSoloManager.h"
 #include "console/params/CTargetChTable.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CUISelectedCh.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,14 @@ void CLCDFrameBlinker::Start()
     }
     m_blinking = true;
     m_phase = 0;
+    SetPeriodAndArm(kIntervalMs);
+}
+
+void CLCDFrameBlinker::Restart(int phase)
+{
+    m_blinking = true;
+    m_phase = phase;
+    Halt();
     SetPeriodAndArm(kIntervalMs);
 }
 
@@ -292,10 +304,109 @@ void CLCDPaneCurUser::OnUserChanged()
 
 // ---- CLCDPaneCurScene -------------------------------------------------------------------
 
+namespace {
+
+constinit CLCDCurSceneSource* g_curSceneSource = nullptr;
+
+std::vector<CLCDPaneCurScene*>& CurScenePanes()
+{
+    static std::vector<CLCDPaneCurScene*> panes;
+    return panes;
+}
+
+constexpr int kScenePen = 15;
+constexpr int kSceneBack = 96;
+
+} // namespace
+
+void SetCurSceneSource(CLCDCurSceneSource* source) noexcept { g_curSceneSource = source; }
+
+CLCDCurSceneSource* GetCurSceneSource() noexcept { return g_curSceneSource; }
+
+void NotifyCurSceneChanged()
+{
+    for (CLCDPaneCurScene* pane : std::vector<CLCDPaneCurScene*>(CurScenePanes())) {
+        pane->Reset();
+    }
+}
+
 CLCDPaneCurScene::CLCDPaneCurScene(CDataStream& stream, CHMIPane* parent) : CHMIPane(stream, parent)
 {
     SetSize(kWidth, kHeight);
-    (void)m_scene.BindAddress(kSceneAddress);
+    (void)m_mark.BindAddress(kSceneAddress);
+    CurScenePanes().push_back(this);
+    Reset();
+}
+
+CLCDPaneCurScene::~CLCDPaneCurScene() { std::erase(CurScenePanes(), this); }
+
+void CLCDPaneCurScene::Reset()
+{
+    CLCDCurSceneSource* source = GetCurSceneSource();
+    const int current = source != nullptr ? source->GetCurrentScene() : -1;
+    if (source == nullptr || current < 0 || current == source->GetCursorScene()) {
+        m_blinker.StopBlink();
+    } else {
+        m_blinker.Restart(1);
+    }
+    RequestRedraw();
+}
+
+bool CLCDPaneCurScene::IsEditedShown()
+{
+    CLCDCurSceneSource* source = GetCurSceneSource();
+    if (source == nullptr) {
+        return false;
+    }
+    const int scene = source->GetCursorScene();
+    if (scene < 0 || scene != source->GetCurrentScene() || !source->Exists(scene)) {
+        return false;
+    }
+    return GetOnlineState() == kOnlineStateOnline ? m_mark.Read() != 0 : source->IsCurrentModified();
+}
+
+void CLCDPaneCurScene::DrawSelf(CHMIGraphPort& port)
+{
+    CLCDCurSceneSource* source = GetCurSceneSource();
+    const SLCDFonts* fonts = Fonts();
+    port.SetColors(kScenePen, kSceneBack);
+    port.EraseRect(GetSizeRect());
+    if (source == nullptr || fonts == nullptr) {
+        return;
+    }
+    const int scene = source->GetCursorScene();
+    if (scene >= 0 && IsNumberShown()) {
+        port.SetFont(fonts->font20pl);
+        port.MoveTo(49, 1);
+        port.DrawIntZeroPad(scene, 3);
+    }
+    DrawNameAndLock(port, *source, scene);
+    if (IsEditedShown()) {
+        port.SetColors(kSceneBack, kScenePen);
+        port.EraseRectXY(87, 1, 102, 17);
+        port.SetFont(fonts->font14pl);
+        port.MoveTo(90, 4);
+        port.DrawString("E");
+    }
+}
+
+void CLCDPaneCurScene::DrawNameAndLock(CHMIGraphPort& port, CLCDCurSceneSource& source, int scene)
+{
+    if (scene < 0 || !source.Exists(scene)) {
+        return;
+    }
+    port.SetFont(Fonts()->font14pl);
+    std::string name = source.GetName(scene);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) {
+        name.pop_back();
+    }
+    port.MoveTo(144, 25);
+    port.DrawStringRight(name.c_str());
+    if (source.IsLocked(scene)) {
+        port.FrameRectXY(105, 1, 147, 18);
+        port.MoveTo(126, 4);
+        port.DrawStringCentered("LOCK");
+    }
 }
 
 // ---- CLCDPaneFrameHelp ------------------------------------------------------------------

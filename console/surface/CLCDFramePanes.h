@@ -31,6 +31,8 @@ public:
 
     explicit CLCDFrameBlinker(CHMIPane& pane);
     void Start();
+    // Blinks from the phase on, the next step one interval from now.
+    void Restart(int phase);
     void StopBlink();
     void OnPeriodic(std::int32_t ticks) override;
     [[nodiscard]] int GetPhase() const noexcept { return m_phase; }
@@ -168,23 +170,66 @@ private:
     CPrmListenerUserName m_name{this};
 };
 
-// The current scene. The scene memory reaches it through the system
-// parameter of the current scene number.
+// What the top bar shows of the scene memory. The scene screens install
+// it and call NotifyCurSceneChanged on every scene event; without it the
+// pane shows nothing.
+class CLCDCurSceneSource {
+public:
+    virtual ~CLCDCurSceneSource() = default;
+    // The cursor scene and the current scene (-1 none).
+    [[nodiscard]] virtual int GetCursorScene() = 0;
+    [[nodiscard]] virtual int GetCurrentScene() = 0;
+    // The current-scene record's modified flag.
+    [[nodiscard]] virtual bool IsCurrentModified() = 0;
+    [[nodiscard]] virtual bool Exists(int scene) = 0;
+    [[nodiscard]] virtual bool IsLocked(int scene) = 0;
+    // The entry name, 16 characters ("" for none).
+    [[nodiscard]] virtual std::string GetName(int scene) = 0;
+};
+void SetCurSceneSource(CLCDCurSceneSource* source) noexcept;
+[[nodiscard]] CLCDCurSceneSource* GetCurSceneSource() noexcept;
+// Every top-bar scene pane shows the scene memory anew.
+void NotifyCurSceneChanged();
+
+// The cursor scene in the top bar: its number (blinking every 275 ms while
+// it is not the current scene), name, LOCK and the edited mark "E" of the
+// current scene (online the console's mark 0x1700003E, offline the
+// modified flag).
 class CLCDPaneCurScene : public CHMIPane {
 public:
     static constexpr std::uint32_t kSceneAddress = 0x1700003E;
-    static constexpr std::int16_t kWidth = 140;
+    static constexpr std::int16_t kWidth = 147;
     static constexpr std::int16_t kHeight = 40;
 
     CLCDPaneCurScene(CDataStream& stream, CHMIPane* parent);
+    ~CLCDPaneCurScene() override;
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CLCDPaneCurScene>(stream, parent);
     }
     using CHMIPane::WriteRecord;
 
+    void DrawSelf(CHMIGraphPort& port) override;
+    // A scene event or a change of the console's mark: shown anew, and the
+    // number blinks exactly while the cursor scene is not a current scene.
+    void Reset();
+    [[nodiscard]] const CLCDFrameBlinker& GetBlinker() const noexcept { return m_blinker; }
+    [[nodiscard]] bool IsNumberShown() const noexcept { return !m_blinker.IsBlinking() || m_blinker.GetPhase() != 0; }
+    [[nodiscard]] bool IsEditedShown();
+
 private:
-    CPrmListenerSys m_scene{this};
+    class CMarkListener : public CPrmListenerSys {
+    public:
+        explicit CMarkListener(CLCDPaneCurScene& pane) noexcept : m_pane(pane) {}
+        void OnValueChanged() override { m_pane.Reset(); }
+
+    private:
+        CLCDPaneCurScene& m_pane;
+    };
+    void DrawNameAndLock(CHMIGraphPort& port, CLCDCurSceneSource& source, int scene);
+
+    CMarkListener m_mark{*this};
+    CLCDFrameBlinker m_blinker{*this};
 };
 
 // The help box: its frame script around the mirror of the sub display,

@@ -7,7 +7,11 @@
 #include "app/CMainFrame.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"
+#include "app/bridge/EmuBridge.h"
 #include "app/link/COnlineManager.h"
+#include "console/lcd/CLCDPalette.h"
+#include "console/lcd/CLCDScreen.h"
+#include "console/screens/scene/CSceneManager.h"
 #include "framework/LPaneRoot.h"
 #include "framework/LPeriodicalService.h"
 #include "platform/BitmapContext.h"
@@ -138,6 +142,54 @@ TEST_F(MainWindowTest, StartsShowsThePanelAndQuitsOnRequest)
               (std::vector<std::string>{"Save changes to \"Untitled.q5pj\"?", "Save changes to \"Untitled.q5pj\"?"}));
     EXPECT_EQ(frame->GetCocoaWindow(), nullptr);
     EXPECT_FALSE(frame->IsTimerRunning());
+    m_app->delegate.ApplicationWillTerminate();
+}
+
+TEST_F(MainWindowTest, TheSceneKeyShowsTheSceneScreenOnTheLcd)
+{
+    ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
+    CMainFrame* frame = m_app->app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    platform::NativeView* view = frame->GetRootPane()->GetView();
+    ASSERT_NE(view, nullptr);
+    CSceneManager* scenes = GetSceneManager();
+    ASSERT_NE(scenes, nullptr);
+    // Three stored scenes, the second one filtered with its CH category partly kept.
+    for (const auto& [number, name] : {std::pair<int, const char*>{0, "Opening"}, {1, "Band set"}, {2, "Encore"}}) {
+        ASSERT_EQ(scenes->Store(number, 0, 0, reinterpret_cast<const char*>(scenes->BuildStoreRecord(name, {}).data())),
+                  1);
+    }
+    std::array<std::uint8_t, scene::kInfoSize> info{};
+    info[0] = 0x03;
+    info[6] = 0x0F;
+    ASSERT_TRUE(scenes->GetData().SetInfo(1, info));
+    ASSERT_EQ(scenes->Recall(0, 0, 0, nullptr), 1);
+    ASSERT_TRUE(scenes->SetCursor(1, false));
+
+    EmuKeyDown(0x0C07); // the SCENE key
+    EmuKeyUp(0x0C07);
+    EXPECT_TRUE(test::ProcessEventsUntil([&] {
+        const CLCDScreen* screen = GetCurrentLCDScreen();
+        return screen != nullptr && screen->GetTitle() != nullptr && std::string(screen->GetTitle()) == "SCENE";
+    }));
+    // The list reaches the window: its header band (palette colour 32) and
+    // the cursor row (colour 36) stand in the LCD at (11, 11).
+    std::vector<uint32_t> pixels;
+    const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 965 + static_cast<size_t>(x)] & 0xFFFFFF; };
+    const auto shown = [&] {
+        return view->ReadPixels({0, 0, 965, 685}, pixels) && pixels.size() == 965u * 685u &&
+               at(11 + 100, 11 + 70) == (LCDPalette()[32] & 0xFFFFFFu) &&
+               at(11 + 100, 11 + 93 + 20 + 10) == (LCDPalette()[36] & 0xFFFFFFu);
+    };
+    EXPECT_TRUE(test::ProcessEventsUntil(shown));
+    ASSERT_EQ(pixels.size(), 965u * 685u);
+    std::vector<uint32_t> copy(pixels);
+    for (uint32_t& p : copy) p |= 0xFF000000u;
+    auto surface = platform::ImageSurface::WrapARGB(copy.data(), 965, 685, 965 * 4);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->SavePng((OutputFolder() / "scene-screen.png").string()));
+    m_app->delegate.RequestQuit();
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return frame->IsWindowGone(); }));
     m_app->delegate.ApplicationWillTerminate();
 }
 

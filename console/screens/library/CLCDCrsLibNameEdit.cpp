@@ -39,18 +39,18 @@ bool BeginText(CHMIGraphPort& port)
     return true;
 }
 
-CHMIWindow* OpenerOf(CHMIPane* pane)
+} // namespace
+
+CHMIWindow* FindPaneWindowOpener(CHMIPane* pane)
 {
     auto* window = pane != nullptr ? dynamic_cast<CHMIWindow*>(pane->GetRoot()) : nullptr;
     // While the window is being built its opener is the opening argument.
     return window != nullptr ? window->GetOpener() : GetWindowOpeningArgument();
 }
 
-} // namespace
-
 CLCDCrsLibList* FindOpenerLibList(CHMIPane* pane)
 {
-    CHMIWindow* opener = OpenerOf(pane);
+    CHMIWindow* opener = FindPaneWindowOpener(pane);
     return opener != nullptr ? dynamic_cast<CLCDCrsLibList*>(opener->FindDescendantById(kListId)) : nullptr;
 }
 
@@ -134,7 +134,7 @@ void CLCDCrsLibStoreNameEdit::ReadRowName(std::span<char> buffer)
 
 void DrawLibOpenerTitle(CHMIPane& pane, CHMIGraphPort& port, std::int32_t /*data*/)
 {
-    CHMIWindow* opener = OpenerOf(&pane);
+    CHMIWindow* opener = FindPaneWindowOpener(&pane);
     if (opener != nullptr && opener->GetTitle() != nullptr && BeginText(port)) {
         port.DrawString(opener->GetTitle());
     }

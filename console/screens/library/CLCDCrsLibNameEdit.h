@@ -14,6 +14,7 @@
 #include <string>
 
 class CHMIFKeyCmdr;
+class CHMIWindow;
 class CLCDCrsLibList;
 
 class CLCDCrsLibNameEdit : public CLCDCrsNameEditGen, public CLibStateReceiver {
@@ -64,6 +65,9 @@ protected:
     void ReadRowName(std::span<char> buffer) override;
 };
 
+// The window that opened the pane's window (while that window is being
+// built, the window being opened with), or null.
+[[nodiscard]] CHMIWindow* FindPaneWindowOpener(CHMIPane* pane);
 // The library list of the window that opened the pane's window, or null.
 [[nodiscard]] CLCDCrsLibList* FindOpenerLibList(CHMIPane* pane);
 

@@ -7,17 +7,17 @@ namespace {
 
 constexpr std::int16_t kListId = static_cast<std::int16_t>(0xFF04);
 
-CLCDCrsLibList* FindLibList(CHMIFKeyCmdr& commander)
+CLCDCrsLibListBase* FindLibList(CHMIFKeyCmdr& commander)
 {
     CHMIWindow* window = commander.GetOwnerWindow();
-    return window != nullptr ? dynamic_cast<CLCDCrsLibList*>(window->FindDescendantById(kListId)) : nullptr;
+    return window != nullptr ? dynamic_cast<CLCDCrsLibListBase*>(window->FindDescendantById(kListId)) : nullptr;
 }
 
 // Runs an operation of the list's core; true when the key found its list.
 template <class Op>
 bool WithCore(CHMIFKeyCmdr* commander, Op op)
 {
-    CLCDCrsLibList* list = commander != nullptr ? FindLibList(*commander) : nullptr;
+    auto* list = commander != nullptr ? dynamic_cast<CLCDCrsLibList*>(FindLibList(*commander)) : nullptr;
     lib::LibListCore* core = list != nullptr ? list->Core() : nullptr;
     if (core == nullptr) {
         return false;
@@ -43,11 +43,11 @@ void CLCDFKeyLibList::WriteRecord(CHMILayoutBuilder& builder, const char* label,
     builder.U8(option);
 }
 
-CLCDCrsLibList* CLCDFKeyLibList::FindList() { return FindLibList(*this); }
+CLCDCrsLibListBase* CLCDFKeyLibList::FindList() { return FindLibList(*this); }
 
 int CLCDFKeyLibList::GetState()
 {
-    CLCDCrsLibList* list = FindList();
+    CLCDCrsLibListBase* list = FindList();
     if (list == nullptr || (m_option != kShowLocked && m_option != kShowPreview)) {
         return -1;
     }

@@ -7,7 +7,7 @@
 
 #include "console/lcd/CLCDFKeyCmdr.h"
 
-class CLCDCrsLibList;
+class CLCDCrsLibListBase;
 
 class CLCDFKeyLibList : public CLCDFKeyCmdr {
 public:
@@ -19,8 +19,8 @@ public:
     static void WriteRecord(CHMILayoutBuilder& builder, const char* label, Callback callback, std::int32_t argument,
                             std::uint8_t option);
 
-    // The list of the key's window, or null.
-    [[nodiscard]] CLCDCrsLibList* FindList();
+    // The list of the key's window (a library or scene list), or null.
+    [[nodiscard]] CLCDCrsLibListBase* FindList();
     // -1 no state, 0 unlatched, 1 latched.
     [[nodiscard]] int GetState();
 

@@ -35,10 +35,15 @@ void CLibMessenger::Error(const char* text) { PostMessageWindowRequest(kMsgWinEr
 
 void CLibMessenger::Confirm(const char* text, const char* question, const char* button, Action onOK)
 {
-    (void)PostCloseWindowsWithId(WindowId());
-    PendingAction() = std::move(onOK);
     CUIMsgWinReqConfirm request(text, question);
     request.buttonLabel = button;
+    OpenConfirmation(request, std::move(onOK));
+}
+
+void CLibMessenger::OpenConfirmation(CUIMsgWinRequest& request, Action onOK)
+{
+    (void)PostCloseWindowsWithId(WindowId());
+    PendingAction() = std::move(onOK);
     request.windowId = WindowId();
     request.onOK = &RunPendingAction;
     (void)request.Open();

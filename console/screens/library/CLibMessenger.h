@@ -10,6 +10,7 @@
 #include <functional>
 
 class CHMIWindow;
+class CUIMsgWinRequest;
 
 class CLibMessenger {
 public:
@@ -35,6 +36,9 @@ public:
     virtual void CloseOpener(CHMIWindow* opener);
 
 protected:
+    // Opens the request under this messenger's window id (closing an open
+    // one first) with the action as the OK answer.
+    void OpenConfirmation(CUIMsgWinRequest& request, Action onOK);
     // The id of this messenger's message windows.
     [[nodiscard]] virtual std::int16_t WindowId() const noexcept { return kLibMessageWindowId; }
 

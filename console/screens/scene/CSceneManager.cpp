@@ -25,6 +25,7 @@ constexpr std::uint8_t kInfoKP9Link = 0x04;
 constexpr std::uint8_t kInfoLcr = 0x80;
 constexpr std::uint32_t kUndoFlags = 13;
 constexpr int kSceneKind = 0;
+using Popup = CSceneMessenger::EPopup;
 
 [[nodiscard]] bool Refuses(prm::Address right) { return !user_rights::IsAllowed(right); }
 
@@ -390,9 +391,9 @@ void CTargetScene::OpenStore(int number, CHMIWindow* opener)
     }
     CSceneMessenger& messages = GetSceneMessenger();
     if (Refuses(scene::kStoreRight)) {
-        messages.Caution(scene::kNotAllowed);
+        messages.SceneCaution(Popup::kPlain, scene::kNotAllowed);
     } else if (IsValidEntry(number) && GetData().IsLocked(number)) {
-        messages.Error(scene::kDataLocked);
+        messages.SceneError(Popup::kStore, scene::kDataLocked);
     } else {
         messages.OpenStoreWindow(number, opener);
     }
@@ -402,11 +403,11 @@ void CTargetScene::RequestStore(int number, const char* name, scene::SKP9StoreOp
 {
     CSceneMessenger& messages = GetSceneMessenger();
     if (Refuses(scene::kStoreRight)) {
-        messages.Caution(scene::kNotAllowed);
+        messages.SceneCaution(Popup::kStore, scene::kNotAllowed);
         return;
     }
     if (IsValidEntry(number) && GetData().IsLocked(number)) {
-        messages.Error(scene::kDataLocked);
+        messages.SceneError(Popup::kStore, scene::kDataLocked);
         return;
     }
     const auto record = BuildStoreRecord(name, option);
@@ -414,7 +415,7 @@ void CTargetScene::RequestStore(int number, const char* name, scene::SKP9StoreOp
         StoreNow(number, record, opener);
         return;
     }
-    messages.Confirm(SceneQuestion("Store to", number).c_str(), nullptr, "STORE",
+    messages.SceneConfirm(Popup::kStore, number, SceneQuestion("Store to", number).c_str(), nullptr, "STORE",
                      [this, number, record, opener] { StoreNow(number, record, opener); });
 }
 
@@ -436,18 +437,20 @@ bool CTargetScene::RequestRecall(int number, CHMIWindow* opener, bool confirmed,
     CSceneMessenger& messages = GetSceneMessenger();
     if (!confirmed) {
         if (Refuses(scene::kRecallRight)) {
-            messages.Caution(scene::kNotAllowed);
+            messages.SceneCaution(Popup::kPlain, scene::kNotAllowed);
             return false;
         }
         if (askConfirm && user_rights::Read(scene::kConfirmRecall) != 0) {
-            messages.Confirm(SceneQuestion("Recall from", number).c_str(), nullptr, "RECALL",
+            messages.SceneConfirm(Popup::kRecall, number, SceneQuestion("Recall from", number).c_str(), nullptr,
+                                  "RECALL",
                              [this, number, opener] { (void)RequestRecall(number, opener, false, false); });
             return false;
         }
         std::array<std::uint8_t, scene::kInfoSize> info{};
         if (ReadInfo(number, info) && (info[0] & kInfoLcr) != 0 && GetSysPrmRW().Get(scene::kLcrSetting) == 0) {
             CConfirmMsgCreater question("RECALL", nullptr, false);
-            messages.Confirm("The Scene is stored with different LCR System settings.", question.Build(), "RECALL",
+            messages.SceneConfirm(Popup::kRecall, number, "The Scene is stored with different LCR System settings.",
+                                  question.Build(), "RECALL",
                              [this, number, opener] { (void)RequestRecall(number, opener, true, true); });
             return false;
         }
@@ -471,17 +474,18 @@ bool CTargetScene::RequestClear(int number, bool confirmed)
     }
     CSceneMessenger& messages = GetSceneMessenger();
     if (Refuses(scene::kStoreRight)) {
-        messages.Caution(scene::kNotAllowed);
+        messages.SceneCaution(Popup::kPlain, scene::kNotAllowed);
         return false;
     }
     if (GetData().IsLocked(number)) {
-        messages.Error(scene::kDataLocked);
+        messages.SceneError(Popup::kStore, scene::kDataLocked);
         return false;
     }
     char verb[32];
     std::snprintf(verb, sizeof verb, "clear %s #%03d", "SCENE", number);
     CConfirmMsgCreater question(verb, nullptr, false);
-    messages.Confirm(question.Build(), nullptr, "CLEAR", [this, number] { (void)RequestClear(number, true); });
+    messages.SceneConfirm(Popup::kPlain, number, question.Build(), nullptr, "CLEAR",
+                          [this, number] { (void)RequestClear(number, true); });
     return false;
 }
 
@@ -519,7 +523,7 @@ void CTargetScene::RequestUndo(bool confirmed)
         (void)PerformUndo();
         return;
     }
-    messages.Confirm("Undo last RECALL?", nullptr, "UNDO", [this] { RequestUndo(true); });
+    messages.SceneConfirm(Popup::kPlain, -1, "Undo last RECALL?", nullptr, "UNDO", [this] { RequestUndo(true); });
 }
 
 bool CTargetScene::PerformUndo()

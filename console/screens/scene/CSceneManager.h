@@ -72,6 +72,21 @@ struct SKP9StoreOption {
 // one id; the scene screens fill the SCENE STORE window and the closing of
 // the windows that asked.
 class CSceneMessenger : public CLibMessenger {
+public:
+    // The scene message windows: the plain one, and the two whose keys
+    // answer a store or a recall confirmation.
+    enum class EPopup : std::uint8_t { kPlain, kStore, kRecall };
+
+    // The message in the given window; the base shows the message boxes.
+    virtual void SceneCaution(EPopup /*popup*/, const char* text) { Caution(text); }
+    virtual void SceneError(EPopup /*popup*/, const char* text) { Error(text); }
+    // A confirmation about a scene (its number is what the window's keys compare).
+    virtual void SceneConfirm(EPopup /*popup*/, int /*scene*/, const char* text, const char* question,
+                              const char* button, Action onOK)
+    {
+        Confirm(text, question, button, std::move(onOK));
+    }
+
 protected:
     [[nodiscard]] std::int16_t WindowId() const noexcept override { return scene::kSceneMessageWindowId; }
 };

@@ -29,6 +29,17 @@ public:
     std::vector<int> infos;
 };
 
+// The scene library whose stored bytes of one entry cannot be read.
+class CSceneDataWithBadEntry : public CLibDataScene {
+public:
+    using CLibDataScene::CLibDataScene;
+    [[nodiscard]] const std::uint8_t* GetRaw(int n, std::size_t* size) override
+    {
+        return n == unreadable ? nullptr : CLibDataScene::GetRaw(n, size);
+    }
+    int unreadable = -1;
+};
+
 class CSceneFixture : public CLibKindFixture {
 public:
     CSceneFixture()
@@ -68,7 +79,7 @@ public:
     CRecordingMessengerT<CSceneMessenger> messages;
     CRecordingSceneSender sender;
     CLibDataInfoMemory index{0, lib.store};
-    CLibDataScene data{index};
+    CSceneDataWithBadEntry data{index};
     CSceneManager scenes{data};
 };
 
