@@ -451,7 +451,7 @@ TEST_F(SceneScreensTest, ParamEditKeepsOrRecallsWholeCategoriesAndWritesTheInfoO
     // ALL-kept and recalled in turn: the mask bit and all 32 channel bits follow.
     buffer.info[6] = 0;
     buffer.states[3] = 0;
-    _CPrmListenerVar::MarkVariableChanged(&buffer.states[3]);
+    CPrmListenerVarBase::MarkVariableChanged(&buffer.states[3]);
     Ticks(3);
     ASSERT_TRUE(buttons[3]->Press());
     Ticks(3);
@@ -502,7 +502,9 @@ TEST_F(SceneScreensTest, DetailPairsTheMainChannelsAndAllClearsEveryBit)
     EXPECT_EQ(buffer.info[10], 0x04);
     // Every bus bit set makes the category all kept with its mask bits.
     for (CLCDCrsSelBtnTypGrpChNameBoxRev* button : buttons) {
-        if (button->GetValueIndex() == 0) ASSERT_TRUE(button->Press());
+        if (button->GetValueIndex() == 0) {
+            ASSERT_TRUE(button->Press());
+        }
         Ticks(2);
     }
     Ticks(3);
@@ -513,7 +515,7 @@ TEST_F(SceneScreensTest, DetailPairsTheMainChannelsAndAllClearsEveryBit)
     ASSERT_EQ(FrontTitle(), "RECALL PARAMETER DETAIL");
     EXPECT_EQ(CSceneScreens::Get()->GetDetailTab(), 0);
     buffer.info[6] = 0xFF;
-    _CPrmListenerVar::MarkVariableChanged(&buffer.info[6]);
+    CPrmListenerVarBase::MarkVariableChanged(&buffer.info[6]);
     Ticks(3);
     EXPECT_EQ(buffer.states[3], scene::kStatePart);
     auto* all = Titled<CLCDCrsSelBtnAllRev>(Front(), "ALL");

@@ -186,10 +186,10 @@ void CSceneRecallPrmServer::Load(const std::uint8_t* info)
     }
     // The controls of the buffer show it anew.
     for (const std::uint8_t& byte : m_buffer.info) {
-        _CPrmListenerVar::MarkVariableChanged(&byte);
+        CPrmListenerVarBase::MarkVariableChanged(&byte);
     }
     for (const std::uint8_t& byte : m_buffer.states) {
-        _CPrmListenerVar::MarkVariableChanged(&byte);
+        CPrmListenerVarBase::MarkVariableChanged(&byte);
     }
 }
 
@@ -314,7 +314,7 @@ void CUICtrlVarRecallFltCh::SetRaw(std::int32_t raw)
     const auto next = static_cast<std::uint8_t>(raw != 0 ? (byte | bit) : (byte & ~bit));
     if (next != byte) {
         byte = next;
-        _CPrmListenerVar::MarkVariableChanged(&byte);
+        CPrmListenerVarBase::MarkVariableChanged(&byte);
     }
 }
 
