@@ -253,14 +253,27 @@ constexpr std::array kSceneLayouts = {
 
 } // namespace
 
-const SPrmRecordLayout* SceneBlockLayout(int block) noexcept
-{
+namespace {
+
+// The scene layouts by block number, for lookups made once per value.
+constexpr auto kLayoutByBlock = [] {
+    std::array<const SPrmRecordLayout*, kBlockMainC + 1> byBlock{};
     for (const SBlockLayout& b : kSceneLayouts) {
-        if (b.block == block) {
-            return b.layout;
+        if (byBlock[static_cast<std::size_t>(b.block)] == nullptr) {
+            byBlock[static_cast<std::size_t>(b.block)] = b.layout;
         }
     }
-    return nullptr;
+    return byBlock;
+}();
+
+} // namespace
+
+const SPrmRecordLayout* SceneBlockLayout(int block) noexcept
+{
+    if (block < 0 || block >= static_cast<int>(kLayoutByBlock.size())) {
+        return nullptr;
+    }
+    return kLayoutByBlock[static_cast<std::size_t>(block)];
 }
 
 const SPrmRecordLayout& OutChannelLibLayout() noexcept { return kOutChLibLayout; }
