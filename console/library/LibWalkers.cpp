@@ -3,6 +3,7 @@
 #include "console/params/PrmDescriptors.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,55 @@ const SShape& Shape(ELibShape shape)
     return shapes[static_cast<std::size_t>(shape)];
 }
 
+// One value place of a shape: what WalkParam finds for (param, element).
+struct SStep {
+    const SPrmDesc* desc;
+    int offset; // -1: no place in the record
+    int param;
+    int element;
+};
+
+// The places of a shape's parameters 0 to 127, found once: the walks run for
+// every bus of every scene saved or loaded.
+struct SShapeSteps {
+    std::vector<SStep> steps;
+    std::array<std::uint32_t, 129> first{}; // steps of parameter p: first[p] to first[p + 1]
+};
+
+SShapeSteps BuildSteps(const SShape& s)
+{
+    SShapeSteps built;
+    for (int param = 0; param < 128; ++param) {
+        built.first[static_cast<std::size_t>(param)] = static_cast<std::uint32_t>(built.steps.size());
+        const SPrmDesc* first = s.desc(param, 0);
+        for (int e = 0; first != nullptr && e < first->count; ++e) {
+            const SPrmDesc* desc = s.desc(param, e);
+            const int offset = prm::PrmFieldOffset(*s.layout, param, e, first->count);
+            built.steps.push_back({desc, desc != nullptr ? offset : -1, param, e});
+        }
+    }
+    built.first[128] = static_cast<std::uint32_t>(built.steps.size());
+    return built;
+}
+
+const SShapeSteps& Steps(ELibShape shape)
+{
+    static const std::array<SShapeSteps, 15> steps = [] {
+        std::array<SShapeSteps, 15> all;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all[i] = BuildSteps(Shape(static_cast<ELibShape>(i)));
+        }
+        return all;
+    }();
+    return steps[static_cast<std::size_t>(shape)];
+}
+
+void Visit(std::span<std::uint8_t> record, const SStep& step, CLibValueCtrl& control)
+{
+    const bool placed = step.offset >= 0 && step.offset + PrmValueWidth(step.desc) <= static_cast<int>(record.size());
+    control.Visit(step.desc, placed ? record.data() + step.offset : nullptr, step.param, step.element);
+}
+
 void WalkParam(std::span<std::uint8_t> record, const SShape& s, int param, CLibValueCtrl& control)
 {
     const SPrmDesc* first = s.desc(param, 0);
@@ -58,9 +108,7 @@ void WalkParam(std::span<std::uint8_t> record, const SShape& s, int param, CLibV
     for (int e = 0; e < first->count; ++e) {
         const SPrmDesc* desc = s.desc(param, e);
         const int offset = prm::PrmFieldOffset(*s.layout, param, e, first->count);
-        const bool placed = desc != nullptr && offset >= 0 &&
-                            offset + PrmValueWidth(desc) <= static_cast<int>(record.size());
-        control.Visit(desc, placed ? record.data() + offset : nullptr, param, e);
+        Visit(record, SStep{desc, desc != nullptr ? offset : -1, param, e}, control);
     }
 }
 
@@ -69,8 +117,16 @@ void WalkParam(std::span<std::uint8_t> record, const SShape& s, int param, CLibV
 void LibWalkRange(std::span<std::uint8_t> record, ELibShape shape, int first, int end, CLibValueCtrl& control)
 {
     const SShape& s = Shape(shape);
+    const SShapeSteps& steps = Steps(shape);
     for (int p = first; p < end; ++p) {
-        WalkParam(record, s, p, control);
+        if (p < 0 || p >= 128) {
+            WalkParam(record, s, p, control);
+            continue;
+        }
+        const auto at = static_cast<std::size_t>(p);
+        for (std::uint32_t i = steps.first[at]; i < steps.first[at + 1]; ++i) {
+            Visit(record, steps.steps[i], control);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "console/params/PrmDescTables.h"
 
 #include <array>
+#include <atomic>
 
 namespace {
 
@@ -10,6 +11,7 @@ constexpr std::array<int, 19> kFxParamCounts = {92, 33, 38, 26, 20, 84, 22, 7, 9
 
 const CPrmUnitTypeInfo kBaseInfo;
 const CPrmUnitTypeInfo* g_unitTypeInfo = &kBaseInfo;
+std::atomic<std::uint64_t> g_unitTypeInfoGeneration{0};
 
 } // namespace
 
@@ -47,4 +49,10 @@ const SPrmDesc* CPrmUnitTypeInfo::GeqParamDescriptor(int type, int param, int /*
 
 const CPrmUnitTypeInfo& GetPrmUnitTypeInfo() noexcept { return *g_unitTypeInfo; }
 
-void SetPrmUnitTypeInfo(const CPrmUnitTypeInfo* info) noexcept { g_unitTypeInfo = info != nullptr ? info : &kBaseInfo; }
+void SetPrmUnitTypeInfo(const CPrmUnitTypeInfo* info) noexcept
+{
+    g_unitTypeInfo = info != nullptr ? info : &kBaseInfo;
+    ++g_unitTypeInfoGeneration;
+}
+
+std::uint64_t PrmUnitTypeInfoGeneration() noexcept { return g_unitTypeInfoGeneration.load(); }

@@ -7,6 +7,8 @@
 
 #include "console/params/SPrmDesc.h"
 
+#include <cstdint>
+
 class CPrmUnitTypeInfo {
 public:
     virtual ~CPrmUnitTypeInfo() = default;
@@ -24,3 +26,6 @@ public:
 // passing null restores the base.
 [[nodiscard]] const CPrmUnitTypeInfo& GetPrmUnitTypeInfo() noexcept;
 void SetPrmUnitTypeInfo(const CPrmUnitTypeInfo* info) noexcept;
+// Changes with every SetPrmUnitTypeInfo: what is built from the type
+// information is built again when it differs.
+[[nodiscard]] std::uint64_t PrmUnitTypeInfoGeneration() noexcept;

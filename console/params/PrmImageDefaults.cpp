@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,53 @@ constexpr std::uint8_t kProj[4] = {'P', 'R', 'O', 'J'};
 constexpr int kAlgoParam = 2;
 constexpr int kNameParam = 0;
 constexpr int kFxSecondHalfFirstSub = 56;
+
+// The byte moves of a change of byte order over one element: one per value
+// wider than a byte, in the order the walk visits them. Either direction
+// moves the same bytes.
+class CSwapPlan {
+public:
+    void Note(int offset, int type) { m_swaps.push_back({static_cast<std::uint16_t>(offset), static_cast<std::int16_t>(type)}); }
+
+    void Apply(std::uint8_t* element) const noexcept
+    {
+        for (const SSwap& swap : m_swaps) {
+            std::uint8_t* v = element + swap.offset;
+            switch (swap.type) {
+            case kPrmTypeS16:
+            case kPrmTypeU16:
+                std::swap(v[0], v[1]);
+                break;
+            case kPrmTypeS32:
+                std::swap(v[0], v[3]);
+                std::swap(v[1], v[2]);
+                break;
+            case kPrmTypeS32Halves: // each 16-bit half turns on its own
+                std::swap(v[0], v[1]);
+                std::swap(v[2], v[3]);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+private:
+    struct SSwap {
+        std::uint16_t offset;
+        std::int16_t type;
+    };
+    std::vector<SSwap> m_swaps;
+};
+
+// A walk's mode; while a plan is built, the values a byte-order walk would
+// turn are noted in it and left as they are.
+struct SWalkMode {
+    SWalkMode(int m, CSwapPlan* p = nullptr) : mode(m), plan(p) {} // NOLINT: every mode is a walk mode
+    operator int() const noexcept { return mode; }                  // NOLINT: compared as the mode
+    int mode;
+    CSwapPlan* plan;
+};
 
 // A walk over the parameters of one record: every value place of parameters
 // first..last, each visited once even where several sub-indexes or
@@ -87,9 +135,15 @@ auto SysDescs()
 // Applies the mode with the descriptor default, or with the default that
 // defaultOf answers (it answers the descriptor default where nothing differs).
 template <class DefaultOf>
-auto ModeAct(std::uint8_t* record, int mode, DefaultOf defaultOf)
+auto ModeAct(std::uint8_t* record, SWalkMode mode, DefaultOf defaultOf)
 {
     return [record, mode, defaultOf](const SPrmDesc* d, int off, int p, int inst, int s) {
+        if (mode.plan != nullptr) {
+            if (PrmValueWidth(d) > 1) {
+                mode.plan->Note(off, d->type);
+            }
+            return true;
+        }
         return ApplyPrmValueModeWithDefault(mode, d, record + off, defaultOf(p, inst, s, d));
     };
 }
@@ -101,7 +155,7 @@ auto DescDefault()
 
 // Writes a name of count characters, space-padded; in check mode a name with
 // an invalid character is rewritten whole. False when it was rewritten.
-bool ApplyName(int block, std::uint8_t* element, int mode, const std::string& text)
+bool ApplyName(int block, std::uint8_t* element, SWalkMode mode, const std::string& text)
 {
     const SPrmDesc* d = GetBlockPrmDesc(block, kNameParam, -1);
     const SPrmRecordLayout* layout = SceneBlockLayout(block);
@@ -205,7 +259,7 @@ SKindParams InputKindParams(int kind) noexcept
     }
 }
 
-bool ApplyInputBoard(std::uint8_t* element, int index, int mode)
+bool ApplyInputBoard(std::uint8_t* element, int index, SWalkMode mode)
 {
     const SPrmRecordLayout& layout = *SceneBlockLayout(kBlockInPort);
     bool ok = true;
@@ -230,7 +284,7 @@ bool ApplyInputBoard(std::uint8_t* element, int index, int mode)
     return walk.Run(params.first, params.last, BlockDescs(kBlockInPort), ModeAct(element, mode, DescDefault())) && ok;
 }
 
-bool ApplyOutputBoard(std::uint8_t* element, int index, int mode)
+bool ApplyOutputBoard(std::uint8_t* element, int index, SWalkMode mode)
 {
     const SPrmRecordLayout& layout = *SceneBlockLayout(kBlockOutPort);
     const SPrmDesc* kindDesc = GetBlockPrmDesc(kBlockOutPort, 0, 0);
@@ -260,7 +314,7 @@ bool ApplyOutputBoard(std::uint8_t* element, int index, int mode)
 
 // A strip or group: name, then every other parameter with its defaults.
 template <class DefaultOf>
-bool ApplyNamedElement(int block, int index, std::uint8_t* element, int mode, DefaultOf defaultOf)
+bool ApplyNamedElement(int block, int index, std::uint8_t* element, SWalkMode mode, DefaultOf defaultOf)
 {
     const SPrmRecordLayout* layout = SceneBlockLayout(block);
     const SMixSceneBlock* info = FindMixSceneBlock(block);
@@ -272,7 +326,7 @@ bool ApplyNamedElement(int block, int index, std::uint8_t* element, int mode, De
     return walk.Run(1, 127, BlockDescs(block), ModeAct(element, mode, defaultOf)) && ok;
 }
 
-bool ApplyChannel(int c, std::uint8_t* element, int mode)
+bool ApplyChannel(int c, std::uint8_t* element, SWalkMode mode)
 {
     return ApplyNamedElement(kBlockCh, c, element, mode, [c](int p, int, int, const SPrmDesc* d) {
         if (p == 3 && (c == 24 || c == 26 || c == 28 || c == 30)) {
@@ -288,7 +342,7 @@ bool ApplyChannel(int c, std::uint8_t* element, int mode)
     });
 }
 
-bool ApplyMain(int block, int index, std::uint8_t* element, int mode)
+bool ApplyMain(int block, int index, std::uint8_t* element, SWalkMode mode)
 {
     return ApplyNamedElement(block, index, element, mode, [block, index](int p, int, int, const SPrmDesc* d) {
         if (p == 87 && block == kBlockMain) {
@@ -298,49 +352,53 @@ bool ApplyMain(int block, int index, std::uint8_t* element, int mode)
     });
 }
 
-// Effect (block 13) and GEQ (block 14) units: the algorithm parameters are
-// described by the unit's type; for type 12 the first of them selects the
-// descriptors of the others.
-bool ApplyUnit(int block, int n, std::uint8_t* element, int mode)
+// The unit's type, read in the order the unit is in.
+int UnitType(int block, const std::uint8_t* element)
+{
+    const int typeOff = PrmFieldOffset(*SceneBlockLayout(block), 1, 0, 1);
+    return typeOff >= 0 ? GetTypedValue(GetBlockPrmDesc(block, 1, 0), element + typeOff) : -1;
+}
+
+// The unit's name and the parameters other than the algorithm's.
+bool ApplyUnitFields(int block, int n, std::uint8_t* element, SWalkMode mode)
 {
     const SPrmRecordLayout& layout = *SceneBlockLayout(block);
     const SMixSceneBlock& info = *FindMixSceneBlock(block);
     const bool fx = block == kBlockFx;
     const int defaultType = fx ? kDefaultFxTypes[static_cast<std::size_t>(n & 3)] : 12;
     const std::string name = fx ? FxAlgorithmName(defaultType) : std::string("GEQ");
-    bool ok = ApplyName(block, element, mode, name);
-
-    // The unit's type is read in host order: before turning it big-endian,
-    // after defaulting or checking it.
-    const SPrmDesc* typeDesc = GetBlockPrmDesc(block, 1, 0);
-    const int typeOff = PrmFieldOffset(layout, 1, 0, 1);
-    auto readType = [&] { return typeOff >= 0 ? GetTypedValue(typeDesc, element + typeOff) : -1; };
-    const int typeBefore = readType();
+    const bool ok = ApplyName(block, element, mode, name);
 
     SRecordWalk walk{layout, info.size};
-    // The algorithm parameters are walked below with the type's descriptors.
+    // The algorithm parameters are walked apart with the type's descriptors.
     for (int s = 0; s < 128; ++s) {
         const int off = PrmFieldOffset(layout, kAlgoParam, s, 128);
         if (off >= 0 && off < info.size) {
             walk.visited[static_cast<std::size_t>(off)] = true;
         }
     }
-    ok = walk.Run(1, 127, BlockDescs(block),
-                  ModeAct(element, mode, [fx, n, defaultType](int p, int, int, const SPrmDesc* d) {
-                      if (p == 1) {
-                          return defaultType;
-                      }
-                      if (fx && n >= 2 && p == 3) {
-                          return 1;
-                      }
-                      if (fx && n >= 2 && p == 5) {
-                          return n + 46;
-                      }
-                      return d->defaultValue;
-                  })) &&
-         ok;
+    return walk.Run(1, 127, BlockDescs(block),
+                    ModeAct(element, mode, [fx, n, defaultType](int p, int, int, const SPrmDesc* d) {
+                        if (p == 1) {
+                            return defaultType;
+                        }
+                        if (fx && n >= 2 && p == 3) {
+                            return 1;
+                        }
+                        if (fx && n >= 2 && p == 5) {
+                            return n + 46;
+                        }
+                        return d->defaultValue;
+                    })) &&
+           ok;
+}
 
-    const int type = mode == kPrmModeToBE ? typeBefore : readType();
+// The algorithm parameters of a unit of the given type.
+bool ApplyUnitAlgorithm(int block, std::uint8_t* element, int mode, int type)
+{
+    const SPrmRecordLayout& layout = *SceneBlockLayout(block);
+    const bool fx = block == kBlockFx;
+    const bool ok = true;
     const CPrmUnitTypeInfo& types = GetPrmUnitTypeInfo();
     const int count = fx ? types.FxTypeParamCount(type) : types.GeqTypeParamCount(type);
     auto algoDesc = [fx, type](int s, int subType) {
@@ -402,8 +460,23 @@ bool ApplyUnit(int block, int n, std::uint8_t* element, int mode)
     return ok && algoOk;
 }
 
+// Effect (block 13) and GEQ (block 14) units: the algorithm parameters are
+// described by the unit's type; for type 12 the first of them selects the
+// descriptors of the others. The unit's type is read in host order: before
+// turning it big-endian, after defaulting or checking it.
+bool ApplyUnit(int block, int n, std::uint8_t* element, SWalkMode mode)
+{
+    const int typeBefore = UnitType(block, element);
+    const bool ok = ApplyUnitFields(block, n, element, mode);
+    if (mode.plan != nullptr) {
+        return ok; // the algorithm's places depend on the unit's type
+    }
+    const int type = mode == kPrmModeToBE ? typeBefore : UnitType(block, element);
+    return ApplyUnitAlgorithm(block, element, mode, type) && ok;
+}
+
 template <class DefaultOf>
-bool ApplyPlain(int block, std::uint8_t* element, int mode, DefaultOf defaultOf)
+bool ApplyPlain(int block, std::uint8_t* element, SWalkMode mode, DefaultOf defaultOf)
 {
     const SPrmRecordLayout* layout = SceneBlockLayout(block);
     const SMixSceneBlock* info = FindMixSceneBlock(block);
@@ -412,6 +485,50 @@ bool ApplyPlain(int block, std::uint8_t* element, int mode, DefaultOf defaultOf)
     }
     SRecordWalk walk{*layout, info->size};
     return walk.Run(0, 127, BlockDescs(block), ModeAct(element, mode, defaultOf));
+}
+
+bool ApplyElement(int block, int index, std::uint8_t* element, SWalkMode mode)
+{
+    switch (block) {
+    case kBlockInPort:
+        return ApplyInputBoard(element, index, mode);
+    case kBlockOutPort:
+        return ApplyOutputBoard(element, index, mode);
+    case kBlockInPatch:
+        return ApplyPlain(block, element, mode,
+                          [index](int, int, int, const SPrmDesc*) { return DefaultInputPatchSource(index); });
+    case kBlockOutPatch:
+        return ApplyPlain(block, element, mode,
+                          [index](int, int, int, const SPrmDesc*) { return DefaultOutputPatchSource(index); });
+    case kBlockCh:
+        return ApplyChannel(index, element, mode);
+    case kBlockMain:
+    case kBlockMainC:
+        return ApplyMain(block, index, element, mode);
+    case kBlockAux:
+    case kBlockMtx:
+    case kBlockMuteGrp:
+    case kBlockDca:
+        return ApplyNamedElement(block, index, element, mode, DescDefault());
+    case kBlockTalkback:
+    case kBlockOsc: {
+        // One record for both blocks, each value visited once.
+        SRecordWalk walk{*SceneBlockLayout(kBlockTalkback), FindMixSceneBlock(kBlockTalkback)->size};
+        bool ok = walk.Run(0, 127, BlockDescs(kBlockTalkback), ModeAct(element, mode, DescDefault()));
+        SRecordWalk osc{*SceneBlockLayout(kBlockOsc), walk.size};
+        osc.visited = walk.visited;
+        return osc.Run(0, 127, BlockDescs(kBlockOsc), ModeAct(element, mode, DescDefault())) && ok;
+    }
+    case kBlockFx:
+    case kBlockGeq:
+        return ApplyUnit(block, index, element, mode);
+    case kBlockMemRec:
+        return ApplyPlain(block, element, mode, [](int p, int, int s, const SPrmDesc* d) {
+            return p == 0 ? (s == 0 ? 0 : 1) : d->defaultValue;
+        });
+    default:
+        return ApplyPlain(block, element, mode, DescDefault());
+    }
 }
 
 } // namespace
@@ -507,65 +624,179 @@ void DefaultOutputPatch(std::uint8_t* member, int mode, int output)
 
 bool ApplyMixElementMode(int block, int index, std::uint8_t* element, int mode)
 {
-    switch (block) {
-    case kBlockInPort:
-        return ApplyInputBoard(element, index, mode);
-    case kBlockOutPort:
-        return ApplyOutputBoard(element, index, mode);
-    case kBlockInPatch:
-        return ApplyPlain(block, element, mode,
-                          [index](int, int, int, const SPrmDesc*) { return DefaultInputPatchSource(index); });
-    case kBlockOutPatch:
-        return ApplyPlain(block, element, mode,
-                          [index](int, int, int, const SPrmDesc*) { return DefaultOutputPatchSource(index); });
-    case kBlockCh:
-        return ApplyChannel(index, element, mode);
-    case kBlockMain:
-    case kBlockMainC:
-        return ApplyMain(block, index, element, mode);
-    case kBlockAux:
-    case kBlockMtx:
-    case kBlockMuteGrp:
-    case kBlockDca:
-        return ApplyNamedElement(block, index, element, mode, DescDefault());
-    case kBlockTalkback:
-    case kBlockOsc: {
-        // One record for both blocks, each value visited once.
-        SRecordWalk walk{*SceneBlockLayout(kBlockTalkback), FindMixSceneBlock(kBlockTalkback)->size};
-        bool ok = walk.Run(0, 127, BlockDescs(kBlockTalkback), ModeAct(element, mode, DescDefault()));
-        SRecordWalk osc{*SceneBlockLayout(kBlockOsc), walk.size};
-        osc.visited = walk.visited;
-        return osc.Run(0, 127, BlockDescs(kBlockOsc), ModeAct(element, mode, DescDefault())) && ok;
-    }
-    case kBlockFx:
-    case kBlockGeq:
-        return ApplyUnit(block, index, element, mode);
-    case kBlockMemRec:
-        return ApplyPlain(block, element, mode, [](int p, int, int s, const SPrmDesc* d) {
-            return p == 0 ? (s == 0 ? 0 : 1) : d->defaultValue;
-        });
-    default:
-        return ApplyPlain(block, element, mode, DescDefault());
-    }
+    return ApplyElement(block, index, element, mode);
 }
 
-std::uint32_t SetMixImageDefaults(std::uint8_t* mix, int mode)
+namespace {
+
+// Every element of the image, each through its block's walk.
+std::uint32_t WalkMixImage(std::uint8_t* mix, int mode)
 {
     std::uint32_t mask = 0;
-    if (mix == nullptr) {
-        return mask;
-    }
     for (const SMixSceneBlock& b : kMixSceneBlocks) {
         if (b.block == kBlockOsc) {
-            continue; // defaulted with the talkback record it shares
+            continue; // walked with the talkback record it shares
         }
         for (int e = 0; e < b.count; ++e) {
-            if (!ApplyMixElementMode(b.block, e, mix + b.offset + e * b.size, mode)) {
+            if (!ApplyElement(b.block, e, mix + b.offset + e * b.size, mode)) {
                 mask |= 1u << MixPartBit(b.block);
             }
         }
     }
     return mask;
+}
+
+bool IsPort(int block) noexcept { return block == kBlockInPort || block == kBlockOutPort; }
+bool IsUnit(int block) noexcept { return block == kBlockFx || block == kBlockGeq; }
+
+// A change of byte order walks every value of the image through the
+// descriptor tables, twice for each scene saved or loaded. The places it
+// turns are fixed for a block, apart from a port board's (its kind tag picks
+// them) and a unit's algorithm parameters (its type picks them): so the walks
+// are noted once, per block and per kind tag, and the units' algorithm
+// parameters are still walked with the type they hold.
+class CMixSwapPlans {
+public:
+    CMixSwapPlans()
+    {
+        std::vector<std::uint8_t> scratch;
+        for (const SMixSceneBlock& b : kMixSceneBlocks) {
+            if (b.block == kBlockOsc) {
+                continue;
+            }
+            scratch.assign(static_cast<std::size_t>(b.size), 0);
+            if (!IsPort(b.block)) {
+                (void)ApplyElement(b.block, 0, scratch.data(), SWalkMode(kPrmModeToBE, &m_blocks.at(static_cast<std::size_t>(b.block))));
+                continue;
+            }
+            for (int kind = -128; kind < 128; ++kind) {
+                scratch[0] = static_cast<std::uint8_t>(kind);
+                (void)ApplyElement(b.block, 0, scratch.data(), SWalkMode(kPrmModeToBE, &Port(b.block, kind)));
+            }
+        }
+    }
+
+    void Turn(const SMixSceneBlock& b, std::uint8_t* element, int mode) const
+    {
+        if (IsPort(b.block)) {
+            Port(b.block, static_cast<std::int8_t>(element[0])).Apply(element);
+            return;
+        }
+        const int typeBefore = IsUnit(b.block) ? UnitType(b.block, element) : -1;
+        m_blocks.at(static_cast<std::size_t>(b.block)).Apply(element);
+        if (IsUnit(b.block)) {
+            const int type = mode == kPrmModeToBE ? typeBefore : UnitType(b.block, element);
+            (void)ApplyUnitAlgorithm(b.block, element, mode, type);
+        }
+    }
+
+private:
+    static constexpr std::size_t kKinds = 256;
+
+    CSwapPlan& Port(int block, int kind) { return m_ports.at(PortSlot(block, kind)); }
+    const CSwapPlan& Port(int block, int kind) const { return m_ports.at(PortSlot(block, kind)); }
+    static std::size_t PortSlot(int block, int kind)
+    {
+        return (block == kBlockInPort ? 0 : kKinds) + static_cast<std::size_t>(kind + 128);
+    }
+
+    std::array<CSwapPlan, kBlockMainC + 1> m_blocks;
+    std::array<CSwapPlan, 2 * kKinds> m_ports;
+};
+
+const CMixSwapPlans& MixSwapPlans()
+{
+    static const CMixSwapPlans plans;
+    return plans;
+}
+
+std::uint32_t TurnMixImage(std::uint8_t* mix, int mode)
+{
+    const CMixSwapPlans& plans = MixSwapPlans();
+    for (const SMixSceneBlock& b : kMixSceneBlocks) {
+        if (b.block == kBlockOsc) {
+            continue;
+        }
+        for (int e = 0; e < b.count; ++e) {
+            plans.Turn(b, mix + b.offset + e * b.size, mode);
+        }
+    }
+    return 0; // a change of byte order resets nothing
+}
+
+// The default image, built once for each installed effect type table (the
+// units' algorithm defaults come from it). Defaulting writes the same bytes
+// whatever the image held and leaves the others (gaps between fields,
+// algorithm parameters past the type's count) alone: those written are found
+// by defaulting an image of zeros and one of 0xFF, and only they are copied.
+class CDefaultMixImage {
+public:
+    std::uint32_t CopyInto(std::uint8_t* mix)
+    {
+        const std::lock_guard lock(m_mutex);
+        const std::uint64_t generation = PrmUnitTypeInfoGeneration();
+        if (!m_built || generation != m_generation) {
+            Build();
+            m_generation = generation;
+            m_built = true;
+        }
+        for (const SRun& run : m_runs) {
+            std::memcpy(mix + run.offset, m_image.data() + run.offset, run.size);
+        }
+        return m_mask;
+    }
+
+private:
+    struct SRun {
+        std::size_t offset;
+        std::size_t size;
+    };
+
+    void Build()
+    {
+        m_image.assign(kMixSceneSize, 0x00);
+        std::vector<std::uint8_t> ones(kMixSceneSize, 0xFF);
+        m_mask = WalkMixImage(m_image.data(), kPrmModeDefault);
+        (void)WalkMixImage(ones.data(), kPrmModeDefault);
+        m_runs.clear();
+        for (std::size_t i = 0; i < m_image.size(); ++i) {
+            if (m_image[i] != ones[i]) {
+                continue;
+            }
+            if (!m_runs.empty() && m_runs.back().offset + m_runs.back().size == i) {
+                ++m_runs.back().size;
+            } else {
+                m_runs.push_back({i, 1});
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    bool m_built = false;
+    std::uint64_t m_generation = 0;
+    std::vector<std::uint8_t> m_image;
+    std::vector<SRun> m_runs;
+    std::uint32_t m_mask = 0;
+};
+
+} // namespace
+
+std::uint32_t SetMixImageDefaults(std::uint8_t* mix, int mode)
+{
+    if (mix == nullptr) {
+        return 0;
+    }
+    switch (mode) {
+    case kPrmModeDefault: {
+        static CDefaultMixImage defaults;
+        return defaults.CopyInto(mix);
+    }
+    case kPrmModeToBE:
+    case kPrmModeFromBE:
+        return TurnMixImage(mix, mode);
+    default:
+        return WalkMixImage(mix, mode);
+    }
 }
 
 bool ApplyMonitorRecordMode(std::uint8_t* record, int mode)

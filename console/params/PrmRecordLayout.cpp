@@ -13,7 +13,16 @@ int PrmFieldOffset(const SPrmRecordLayout& layout, int param, int sub, int count
     } else if (sub < 0 || sub >= count) {
         return -1;
     }
-    for (const SPrmField& f : layout.fields) {
+    std::size_t from = 0;
+    if (layout.index != nullptr && layout.index->fields == layout.fields.data() && param >= 0 &&
+        param < kPrmIndexedParams) {
+        const int first = layout.index->first[static_cast<std::size_t>(param)];
+        if (first < 0) {
+            return -1;
+        }
+        from = static_cast<std::size_t>(first);
+    }
+    for (const SPrmField& f : layout.fields.subspan(from)) {
         if (f.param != param) {
             continue;
         }

@@ -7,6 +7,7 @@
 
 #include "console/params/SPrmDesc.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -20,10 +21,34 @@ struct SPrmField {
     std::int16_t kind;       // kind tag the element must hold, -1 for any
 };
 
+// The first field of each parameter 0-127 (-1: none) of one field table, so
+// that a lookup does not search the table from its start.
+inline constexpr int kPrmIndexedParams = 128;
+struct SPrmFieldIndex {
+    const SPrmField* fields; // the table indexed
+    std::array<std::int16_t, kPrmIndexedParams> first;
+};
+
+template <std::size_t N>
+[[nodiscard]] constexpr SPrmFieldIndex MakePrmFieldIndex(const std::array<SPrmField, N>& fields) noexcept
+{
+    SPrmFieldIndex index{fields.data(), {}};
+    index.first.fill(-1);
+    for (std::size_t i = N; i-- > 0;) {
+        const int param = fields[i].param;
+        if (param >= 0 && param < kPrmIndexedParams) {
+            index.first[static_cast<std::size_t>(param)] = static_cast<std::int16_t>(i);
+        }
+    }
+    return index;
+}
+
 struct SPrmRecordLayout {
     std::span<const SPrmField> fields;
     int size;
     bool anySub; // the record's values have no sub-index: any sub-index addresses the value
+    // Used only while it indexes the fields above (a copy given other fields searches).
+    const SPrmFieldIndex* index = nullptr;
 };
 
 // Record sizes of the blocks' elements.

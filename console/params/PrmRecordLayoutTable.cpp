@@ -176,31 +176,52 @@ constexpr std::array kNetStatus = {
     F(11, 0), F(12, 1), F(13, 8), F(14, 12), F(15, 16), F(16, 20), F(17, 120), F(18, 121), F(19, 122), F(20, 123),
 };
 
+// ---- indexes of the larger tables ---------------------------------------------------
+constexpr SPrmFieldIndex kChIndex = MakePrmFieldIndex(kCh);
+constexpr SPrmFieldIndex kAuxIndex = MakePrmFieldIndex(kAux);
+constexpr SPrmFieldIndex kMainIndex = MakePrmFieldIndex(kMain);
+constexpr SPrmFieldIndex kMtxIndex = MakePrmFieldIndex(kMtx);
+constexpr SPrmFieldIndex kOutChLibIndex = MakePrmFieldIndex(kOutChLib);
+constexpr SPrmFieldIndex kInPortIndex = MakePrmFieldIndex(kInPort);
+constexpr SPrmFieldIndex kOutPortIndex = MakePrmFieldIndex(kOutPort);
+constexpr SPrmFieldIndex kFxIndex = MakePrmFieldIndex(kFx);
+constexpr SPrmFieldIndex kGeqIndex = MakePrmFieldIndex(kGeq);
+constexpr SPrmFieldIndex kSysIndex = MakePrmFieldIndex(kSys);
+constexpr SPrmFieldIndex kSys2Index = MakePrmFieldIndex(kSys2);
+constexpr SPrmFieldIndex kUserIndex = MakePrmFieldIndex(kUser);
+constexpr SPrmFieldIndex kNetIndex = MakePrmFieldIndex(kNet);
+constexpr SPrmFieldIndex kNetStatusIndex = MakePrmFieldIndex(kNetStatus);
+constexpr SPrmFieldIndex kMuteGrpIndex = MakePrmFieldIndex(kMuteGrp);
+constexpr SPrmFieldIndex kDcaIndex = MakePrmFieldIndex(kDca);
+constexpr SPrmFieldIndex kTalkbackIndex = MakePrmFieldIndex(kTalkback);
+constexpr SPrmFieldIndex kOscIndex = MakePrmFieldIndex(kOsc);
+constexpr SPrmFieldIndex kMonitorIndex = MakePrmFieldIndex(kMonitor);
+
 // ---- layouts ------------------------------------------------------------------------
-constexpr SPrmRecordLayout kChLayout{kCh, kChRecordSize, false};
-constexpr SPrmRecordLayout kAuxLayout{kAux, kAuxRecordSize, false};
-constexpr SPrmRecordLayout kMainLayout{kMain, kMainRecordSize, false};
-constexpr SPrmRecordLayout kMtxLayout{kMtx, kMtxRecordSize, false};
-constexpr SPrmRecordLayout kOutChLibLayout{kOutChLib, kOutChLibRecordSize, false};
-constexpr SPrmRecordLayout kInPortLayout{kInPort, 16, false};
-constexpr SPrmRecordLayout kOutPortLayout{kOutPort, 16, false};
+constexpr SPrmRecordLayout kChLayout{kCh, kChRecordSize, false, &kChIndex};
+constexpr SPrmRecordLayout kAuxLayout{kAux, kAuxRecordSize, false, &kAuxIndex};
+constexpr SPrmRecordLayout kMainLayout{kMain, kMainRecordSize, false, &kMainIndex};
+constexpr SPrmRecordLayout kMtxLayout{kMtx, kMtxRecordSize, false, &kMtxIndex};
+constexpr SPrmRecordLayout kOutChLibLayout{kOutChLib, kOutChLibRecordSize, false, &kOutChLibIndex};
+constexpr SPrmRecordLayout kInPortLayout{kInPort, 16, false, &kInPortIndex};
+constexpr SPrmRecordLayout kOutPortLayout{kOutPort, 16, false, &kOutPortIndex};
 constexpr SPrmRecordLayout kInPatchLayout{kInPatch, 1, true};
 constexpr SPrmRecordLayout kOutPatchLayout{kOutPatch, 2, true};
-constexpr SPrmRecordLayout kTalkbackLayout{kTalkback, 26, false};
-constexpr SPrmRecordLayout kOscLayout{kOsc, 26, false};
-constexpr SPrmRecordLayout kMonitorLayout{kMonitor, 32, false};
-constexpr SPrmRecordLayout kMuteGrpLayout{kMuteGrp, 56, false};
-constexpr SPrmRecordLayout kDcaLayout{kDca, 60, false};
-constexpr SPrmRecordLayout kFxLayout{kFx, 284, false};
-constexpr SPrmRecordLayout kGeqLayout{kGeq, 278, false};
+constexpr SPrmRecordLayout kTalkbackLayout{kTalkback, 26, false, &kTalkbackIndex};
+constexpr SPrmRecordLayout kOscLayout{kOsc, 26, false, &kOscIndex};
+constexpr SPrmRecordLayout kMonitorLayout{kMonitor, 32, false, &kMonitorIndex};
+constexpr SPrmRecordLayout kMuteGrpLayout{kMuteGrp, 56, false, &kMuteGrpIndex};
+constexpr SPrmRecordLayout kDcaLayout{kDca, 60, false, &kDcaIndex};
+constexpr SPrmRecordLayout kFxLayout{kFx, 284, false, &kFxIndex};
+constexpr SPrmRecordLayout kGeqLayout{kGeq, 278, false, &kGeqIndex};
 constexpr SPrmRecordLayout kExtInsLayout{kExtIns, 8, true};
 constexpr SPrmRecordLayout kMemRecLayout{kMemRec, 8, false};
 constexpr SPrmRecordLayout kTempoLayout{kTempo, 6, true};
-constexpr SPrmRecordLayout kSysLayout{kSys, kSysRecordSize, false};
-constexpr SPrmRecordLayout kSys2Layout{kSys2, kSys2RecordSize, false};
-constexpr SPrmRecordLayout kUserLayout{kUser, kUserRecordSize, false};
-constexpr SPrmRecordLayout kNetLayout{kNet, kNetRecordSize + kNetIdRecordSize, false};
-constexpr SPrmRecordLayout kNetStatusLayout{kNetStatus, kNetStatusRecordSize, false};
+constexpr SPrmRecordLayout kSysLayout{kSys, kSysRecordSize, false, &kSysIndex};
+constexpr SPrmRecordLayout kSys2Layout{kSys2, kSys2RecordSize, false, &kSys2Index};
+constexpr SPrmRecordLayout kUserLayout{kUser, kUserRecordSize, false, &kUserIndex};
+constexpr SPrmRecordLayout kNetLayout{kNet, kNetRecordSize + kNetIdRecordSize, false, &kNetIndex};
+constexpr SPrmRecordLayout kNetStatusLayout{kNetStatus, kNetStatusRecordSize, false, &kNetStatusIndex};
 
 constexpr SPrmRecordLayout kFilterSub{kFilter, 8, false};
 constexpr SPrmRecordLayout kGateSub{kGate, 40, false};
@@ -232,14 +253,27 @@ constexpr std::array kSceneLayouts = {
 
 } // namespace
 
-const SPrmRecordLayout* SceneBlockLayout(int block) noexcept
-{
+namespace {
+
+// The scene layouts by block number, for lookups made once per value.
+constexpr auto kLayoutByBlock = [] {
+    std::array<const SPrmRecordLayout*, kBlockMainC + 1> byBlock{};
     for (const SBlockLayout& b : kSceneLayouts) {
-        if (b.block == block) {
-            return b.layout;
+        if (byBlock[static_cast<std::size_t>(b.block)] == nullptr) {
+            byBlock[static_cast<std::size_t>(b.block)] = b.layout;
         }
     }
-    return nullptr;
+    return byBlock;
+}();
+
+} // namespace
+
+const SPrmRecordLayout* SceneBlockLayout(int block) noexcept
+{
+    if (block < 0 || block >= static_cast<int>(kLayoutByBlock.size())) {
+        return nullptr;
+    }
+    return kLayoutByBlock[static_cast<std::size_t>(block)];
 }
 
 const SPrmRecordLayout& OutChannelLibLayout() noexcept { return kOutChLibLayout; }

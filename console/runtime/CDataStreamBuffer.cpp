@@ -120,7 +120,8 @@ std::int32_t CDataStreamBuffer::Write(const void* buffer, std::int32_t n)
         }
         if (m_capacity < needed) {
             // The new block exists before the old one goes, so nothing is lost.
-            auto grown = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(needed));
+            // Only the written bytes are copied over; the rest is written before it is read.
+            auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(needed));
             std::memcpy(grown.get(), m_data, m_length);
             m_owned = std::move(grown);
             m_data = m_owned.get();

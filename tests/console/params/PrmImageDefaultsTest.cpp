@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,105 @@ TEST_F(ConsoleImageWithFxTypes, ByteOrderRoundTripKeepsUnitParameters)
     EXPECT_EQ(unit0[13], 0x0C);
     ApplyConsoleImageMode(image.data(), kPrmModeFromBE);
     EXPECT_EQ(image, before);
+}
+
+// The whole-image modes against the walk of each element on its own.
+std::vector<std::uint8_t> WalkEachElement(std::vector<std::uint8_t> mix, int mode)
+{
+    for (const SMixSceneBlock& b : kMixSceneBlocks) {
+        if (b.block == kBlockOsc) {
+            continue; // walked with the talkback record
+        }
+        for (int e = 0; e < b.count; ++e) {
+            (void)ApplyMixElementMode(b.block, e, mix.data() + b.offset + e * b.size, mode);
+        }
+    }
+    return mix;
+}
+
+std::vector<std::uint8_t> WholeImage(std::vector<std::uint8_t> mix, int mode)
+{
+    (void)SetMixImageDefaults(mix.data(), mode);
+    return mix;
+}
+
+// Mix images to convert: defaults with the effect types installed and units
+// of other types, and bytes at random (every kind tag and unit type).
+std::vector<std::vector<std::uint8_t>> SampleMixImages()
+{
+    std::vector<std::uint8_t> defaults(kMixSceneSize, 0);
+    (void)SetMixImageDefaults(defaults.data(), kPrmModeDefault);
+    std::vector<std::uint8_t> units = defaults;
+    const SMixSceneBlock* fx = FindMixSceneBlock(kBlockFx);
+    for (int n = 0; n < fx->count; ++n) {
+        std::uint8_t* unit = units.data() + fx->offset + n * fx->size;
+        const std::int16_t type = static_cast<std::int16_t>(n == 0 ? 12 : n + 12);
+        std::memcpy(unit + 12, &type, 2);
+        unit[14] = 3;        // sub-type of the first half
+        unit[14 + 112] = 7;  // sub-type of the second half
+        for (int v = 1; v < 40; ++v) {
+            unit[14 + 2 * v] = static_cast<std::uint8_t>(v);
+        }
+    }
+    std::mt19937 random(51);
+    std::vector<std::uint8_t> noise(kMixSceneSize);
+    for (std::uint8_t& byte : noise) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    return {defaults, units, noise};
+}
+
+class MixImageModes : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { SetPrmUnitTypeInfo(GetParam() ? &info : nullptr); }
+    void TearDown() override { SetPrmUnitTypeInfo(nullptr); }
+
+    const CFxPrmUnitTypeInfo info;
+};
+
+TEST_P(MixImageModes, WholeImageConvertsAsEachElementWalked)
+{
+    const auto samples = SampleMixImages();
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        for (const int mode : {kPrmModeToBE, kPrmModeFromBE, kPrmModeCheck}) {
+            SCOPED_TRACE(testing::Message() << "sample " << i << ", mode " << mode);
+            EXPECT_EQ(WholeImage(samples[i], mode), WalkEachElement(samples[i], mode));
+        }
+    }
+}
+
+TEST_P(MixImageModes, DefaultsWriteWhatTheWalkWritesAndLeaveTheRest)
+{
+    for (const std::uint8_t fill : {0x00, 0xA5, 0xFF}) {
+        SCOPED_TRACE(static_cast<int>(fill));
+        const std::vector<std::uint8_t> image(kMixSceneSize, fill);
+        EXPECT_EQ(WholeImage(image, kPrmModeDefault), WalkEachElement(image, kPrmModeDefault));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EffectTypeTable, MixImageModes, ::testing::Bool());
+
+// The default image follows the effect type table installed at the time:
+// one built before the table is installed is not handed out after.
+TEST(MixImageDefaults, FollowTheInstalledEffectTypeTable)
+{
+    const CFxPrmUnitTypeInfo info;
+    SetPrmUnitTypeInfo(nullptr);
+    const std::vector<std::uint8_t> before = WholeImage(std::vector<std::uint8_t>(kMixSceneSize, 0), kPrmModeDefault);
+    SetPrmUnitTypeInfo(&info);
+    const std::vector<std::uint8_t> with = WholeImage(std::vector<std::uint8_t>(kMixSceneSize, 0), kPrmModeDefault);
+    SetPrmUnitTypeInfo(nullptr);
+    const std::vector<std::uint8_t> after = WholeImage(std::vector<std::uint8_t>(kMixSceneSize, 0), kPrmModeDefault);
+
+    EXPECT_NE(with, before) << "the table gives the units' algorithm parameters other defaults";
+    EXPECT_EQ(after, before);
+    const SMixSceneBlock* fx = FindMixSceneBlock(kBlockFx);
+    const std::uint8_t* unit2 = with.data() + fx->offset + 2 * fx->size;
+    for (int n = 0; n < FxTypeParamCount(4); ++n) {
+        SCOPED_TRACE(n);
+        const SPrmDesc* d = FxParamDescriptor(4, n, 0);
+        EXPECT_EQ(GetTypedValue(d, unit2 + 14 + 2 * n), d->defaultValue);
+    }
 }
 
 } // namespace

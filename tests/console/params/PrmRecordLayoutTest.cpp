@@ -179,4 +179,31 @@ TEST(PrmRecordLayoutTest, RecordsHoldTheirParametersWithoutOverlap)
     ExpectNoOverlap(out, "output port", OutPort, 2);
 }
 
+// The indexed tables answer as a search from the first field does.
+TEST(PrmRecordLayoutTest, IndexedLookupsAnswerAsTheSearch)
+{
+    std::vector<const prm::SPrmRecordLayout*> layouts = {&prm::SysRecordLayout(), &prm::Sys2RecordLayout(),
+                                                         &prm::UserRecordLayout(), &prm::NetRecordLayout(),
+                                                         &prm::NetStatusRecordLayout(), &prm::OutChannelLibLayout()};
+    for (int block = 1; block <= 19; ++block) {
+        layouts.push_back(prm::SceneBlockLayout(block));
+    }
+    for (const prm::SPrmRecordLayout* layout : layouts) {
+        ASSERT_NE(layout, nullptr);
+        prm::SPrmRecordLayout searched = *layout;
+        searched.index = nullptr;
+        for (int param = -1; param <= 128; ++param) {
+            for (int kind = -1; kind <= 5; ++kind) {
+                for (const int sub : {0, 1, 7}) {
+                    SCOPED_TRACE(testing::Message() << "param " << param << ", kind " << kind << ", sub " << sub);
+                    EXPECT_EQ(prm::PrmFieldOffset(*layout, param, sub, 8, kind),
+                              prm::PrmFieldOffset(searched, param, sub, 8, kind));
+                    EXPECT_EQ(prm::PrmFieldOffset(*layout, param, sub, 8, kind, 1, 4),
+                              prm::PrmFieldOffset(searched, param, sub, 8, kind, 1, 4));
+                }
+            }
+        }
+    }
+}
+
 } // namespace
