@@ -46,7 +46,11 @@ std::string GetTargetChKindName(int kind)
 
 // ---- CLCDFrameBlinker -------------------------------------------------------------------
 
-CLCDFrameBlinker::CLCDFrameBlinker(CHMIPane& pane) : m_pane(pane) { Halt(); }
+CLCDFrameBlinker::CLCDFrameBlinker(CHMIPane& pane, std::function<bool()> keepBlinking)
+    : m_pane(pane), m_keepBlinking(std::move(keepBlinking))
+{
+    Halt();
+}
 
 void CLCDFrameBlinker::Start()
 {
@@ -75,8 +79,16 @@ void CLCDFrameBlinker::StopBlink()
 
 void CLCDFrameBlinker::OnPeriodic(std::int32_t /*ticks*/)
 {
-    m_phase = (m_phase + 1) % 3;
-    m_pane.RequestRedraw();
+    const bool wasHidden = IsHidden();
+    if (m_keepBlinking && !m_keepBlinking()) {
+        StopBlink();
+    } else {
+        m_phase = (m_phase + 1) % 3;
+    }
+    // Phases 1 and 2 look the same: only a change between shown and hidden redraws.
+    if (IsHidden() != wasHidden) {
+        m_pane.RequestRedraw();
+    }
 }
 
 // ---- CLCDPaneSelChName ------------------------------------------------------------------
@@ -114,7 +126,15 @@ CLCDPaneSelChAsgn::CLCDPaneSelChAsgn(CDataStream& stream, CHMIPane* parent)
     : CHMIPane(stream, parent), CTargetChListener(GetSelectedCh()), CUIZIRAStatusListener(this)
 {
     SetSize(kWidth, kHeight);
+    (void)m_portA.BindAddress(CLCDPaneZiraStatus::kPortAAddress);
+    (void)m_portB.BindAddress(CLCDPaneZiraStatus::kPortBAddress);
     Rebind();
+}
+
+bool CLCDPaneSelChAsgn::ZiraReportsBlink()
+{
+    return m_portA.Read() == CLCDPaneZiraStatus::kBlinkingState ||
+           m_portB.Read() == CLCDPaneZiraStatus::kBlinkingState;
 }
 
 void CLCDPaneSelChAsgn::Rebind()
@@ -159,14 +179,11 @@ int CLCDPaneSelChAsgn::ComputeState()
 void CLCDPaneSelChAsgn::Recompute()
 {
     (void)RefreshCache();
-    const int state = ComputeState();
-    if (state != m_state) {
-        m_state = state;
-        if (state == kUnassigned) {
-            m_blinker.Start();
-        } else {
-            m_blinker.StopBlink();
-        }
+    m_state = ComputeState();
+    if (m_state == kUnassigned && ZiraReportsBlink()) {
+        m_blinker.Start();
+    } else {
+        m_blinker.StopBlink();
     }
     RequestRedraw();
 }
@@ -176,7 +193,7 @@ void CLCDPaneSelChAsgn::DrawSelf(CHMIGraphPort& port)
     (void)port.SetBackColor(GetBackColor());
     port.EraseRect(GetSizeRect());
     const SLCDFonts* fonts = Fonts();
-    if (m_state == kNothing || (m_state == kUnassigned && m_blinker.GetPhase() == 0) || fonts == nullptr) {
+    if (m_state == kNothing || (m_state == kUnassigned && m_blinker.IsHidden()) || fonts == nullptr) {
         return;
     }
     GetLCDDrawObjects()->drawScript.SetLCDTextStyle(port);

@@ -19,17 +19,21 @@
 #include "console/surface/CUIUserListener.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The kind text of a selected-channel kind ("" for none).
 [[nodiscard]] std::string GetTargetChKindName(int kind);
 
-// Blinks in three phases (0, 1, 2) every 275 ms while started.
+// Blinks in three phases (0, 1, 2) every 275 ms while started. Its panes
+// hide in phase 0 and show in phases 1 and 2, so a step redraws the pane
+// only when it shows or hides it. With a condition, a step first asks it and
+// stops the blink when it no longer holds.
 class CLCDFrameBlinker : public CHMIPeriodical {
 public:
     static constexpr double kIntervalMs = 275.0;
 
-    explicit CLCDFrameBlinker(CHMIPane& pane);
+    explicit CLCDFrameBlinker(CHMIPane& pane, std::function<bool()> keepBlinking = {});
     void Start();
     // Blinks from the phase on, the next step one interval from now.
     void Restart(int phase);
@@ -37,9 +41,12 @@ public:
     void OnPeriodic(std::int32_t ticks) override;
     [[nodiscard]] int GetPhase() const noexcept { return m_phase; }
     [[nodiscard]] bool IsBlinking() const noexcept { return m_blinking; }
+    // Phase 0 of a running blink hides what blinks.
+    [[nodiscard]] bool IsHidden() const noexcept { return m_blinking && m_phase == 0; }
 
 private:
     CHMIPane& m_pane;
+    std::function<bool()> m_keepBlinking;
     int m_phase = 0;
     bool m_blinking = false;
 };
@@ -71,7 +78,9 @@ public:
     void OnTargetChanged() override { RequestRedraw(); }
 };
 
-// The input patch of the selected channel, or "NO ASSIGN".
+// The input patch of the selected channel, or "NO ASSIGN". An unassigned
+// channel blinks while a stage-network port reports link state 1 (its lamp
+// blinks); otherwise it is shown steadily.
 class CLCDPaneSelChAsgn : public CHMIPane, public CTargetChListener, public CPrmListener, public CUIZIRAStatusListener {
 public:
     static constexpr std::int16_t kWidth = 180;
@@ -99,9 +108,12 @@ private:
     void Rebind();
     void Recompute();
     [[nodiscard]] int ComputeState();
+    [[nodiscard]] bool ZiraReportsBlink();
 
     int m_state = kNothing;
-    CLCDFrameBlinker m_blinker{*this};
+    CPrmListenerSys m_portA{static_cast<CPrmListener*>(this)};
+    CPrmListenerSys m_portB{static_cast<CPrmListener*>(this)};
+    CLCDFrameBlinker m_blinker{*this, [this] { return ZiraReportsBlink(); }};
 };
 
 // The link lamp of one stage-network port: its control shows the port's
@@ -109,6 +121,10 @@ private:
 class CLCDPaneZiraStatus : public CLCDPaneCtrlHolder {
 public:
     static constexpr std::int16_t kLampSize = 10;
+    // The link state of port A and port B; 1 blinks.
+    static constexpr std::uint32_t kPortAAddress = 0x17000038;
+    static constexpr std::uint32_t kPortBAddress = 0x17000039;
+    static constexpr std::int32_t kBlinkingState = 1;
 
     CLCDPaneZiraStatus(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)

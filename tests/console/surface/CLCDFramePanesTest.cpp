@@ -148,7 +148,8 @@ TEST_F(FramePanesTest, AssignmentStateFollowsTheSelectedChannel)
         EXPECT_EQ(pane->GetState(), c.state);
         EXPECT_FALSE(pane->GetBlinker().IsBlinking());
     }
-    // An input channel without a patch blinks.
+    // An input channel without a patch blinks while a stage-network port reports 1.
+    PutSysAddress(kPortA, CLCDPaneZiraStatus::kBlinkingState);
     PutLive(0x03030000, -1);
     ASSERT_TRUE(selected.Set(CTargetCh::kCh, 3));
     Flush();
@@ -166,6 +167,81 @@ TEST_F(FramePanesTest, AssignmentStateFollowsTheSelectedChannel)
         }
     }
     EXPECT_TRUE(inked);
+}
+
+// The rects the LCD hands to its display.
+class RecordingDisplay : public CLCDDisplaySink {
+public:
+    void ShowRect(const SRect16& rect) override { shown.push_back(rect); }
+    std::vector<SRect16> shown;
+};
+
+// An unassigned input channel blinks only while a port's lamp blinks, and a
+// blink step redraws only when it shows or hides the text.
+TEST_F(FramePanesTest, AnUnassignedChannelBlinksOnlyWhileAPortReportsOne)
+{
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) { b.Add<CLCDPaneSelChAsgn>(std::int16_t{202}, std::int16_t{28}); }),
+              nullptr);
+    auto* pane = First<CLCDPaneSelChAsgn>();
+    ASSERT_NE(pane, nullptr);
+    RecordingDisplay display;
+    device.SetDisplay(&display);
+    auto inked = [this] {
+        for (int x = 202; x < 382; ++x) {
+            for (int y = 28; y < 38; ++y) {
+                if (PixelIs(x, y, 10)) return true;
+            }
+        }
+        return false;
+    };
+    // One blink step: the tick that reaches it, then the redraw and the hand-over.
+    auto step = [this] {
+        Ticks(static_cast<int>(CLCDFrameBlinker::kIntervalMs / CHMIPeriodicalService::kTickPeriodMs));
+        Ticks(1);
+        device.OnPeriodical();
+    };
+    PutLive(0x03030000, -1);
+    ASSERT_TRUE(selected.Set(CTargetCh::kCh, 3));
+    Flush();
+    device.OnPeriodical();
+    // No port reports 1 (offline): "NO ASSIGN" stands still and nothing is shown again.
+    EXPECT_EQ(pane->GetState(), CLCDPaneSelChAsgn::kUnassigned);
+    EXPECT_FALSE(pane->GetBlinker().IsBlinking());
+    EXPECT_TRUE(inked());
+    display.shown.clear();
+    for (int i = 0; i < 4; ++i) step();
+    EXPECT_TRUE(display.shown.empty());
+    EXPECT_TRUE(inked());
+
+    const struct {
+        prm::Address port;
+    } ports[] = {{CLCDPaneZiraStatus::kPortAAddress}, {CLCDPaneZiraStatus::kPortBAddress}};
+    for (const auto& c : ports) {
+        SCOPED_TRACE(c.port);
+        PutSysAddress(c.port, CLCDPaneZiraStatus::kBlinkingState);
+        Flush();
+        ASSERT_TRUE(pane->GetBlinker().IsBlinking());
+        EXPECT_FALSE(inked()); // phase 0 hides
+        display.shown.clear();
+        step(); // phase 1 shows
+        EXPECT_TRUE(inked());
+        EXPECT_EQ(display.shown.size(), 1u);
+        step(); // phase 2 looks like phase 1: nothing to show
+        EXPECT_TRUE(inked());
+        EXPECT_EQ(display.shown.size(), 1u);
+        step(); // phase 0 hides again
+        EXPECT_FALSE(inked());
+        EXPECT_EQ(display.shown.size(), 2u);
+        // The port stops reporting 1: the next step stops the blink with the text shown.
+        PutSysAddress(c.port, 2);
+        step();
+        EXPECT_FALSE(pane->GetBlinker().IsBlinking());
+        EXPECT_TRUE(inked());
+        display.shown.clear();
+        step();
+        EXPECT_TRUE(display.shown.empty());
+    }
+    device.SetDisplay(nullptr);
 }
 
 TEST_F(FramePanesTest, SelectedChannelNameShowsKindAndNumber)
