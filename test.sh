@@ -41,7 +41,7 @@ build=${KQ_BUILD_DIR:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_WERROR=ON "${one_off[@]}"
 build_batched "$build"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs")
+(cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs" --timeout 900)
 # The benchmarks, as many at a time as there are cores: quiet when they pass;
 # a program that fails (any benchmark reporting an error) shows its output
 # and fails the run.
@@ -62,7 +62,7 @@ fi
 tsan=${KQ_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_TSAN=ON -DKQ_WERROR=ON -DKQ_BENCH=OFF "${one_off[@]}"
 build_batched "$tsan" --target kq_thread_tests
-(cd "$tsan" && ctest -L tsan --output-on-failure)
+(cd "$tsan" && ctest -L tsan --output-on-failure --timeout 900)
 
 # True when clang can link a program with the given sanitizers.
 clang_links() {
