@@ -20,6 +20,12 @@
 
 namespace test {
 
+// The main window's content size and where the LCD lies in it.
+constexpr int kMainWindowWidth = 965;
+constexpr int kMainWindowHeight = 685;
+constexpr int kLcdLeft = 11;
+constexpr int kLcdTop = 11;
+
 // KQ_TEST_TMP, else the system's temporary folder; created.
 inline std::filesystem::path OutputFolder()
 {

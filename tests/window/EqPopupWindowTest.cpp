@@ -25,11 +25,6 @@
 
 namespace {
 
-constexpr int kWidth = 965;
-constexpr int kHeight = 685;
-constexpr int kLcdX = 11;
-constexpr int kLcdY = 11;
-
 std::uint32_t Rgb(int paletteIndex)
 {
     const SColorARGB c = LCDIndexColor(paletteIndex);
@@ -63,31 +58,31 @@ TEST_F(EqPopupWindowTest, TheEqKeyShowsTheFourBandPageOnTheLcd)
     // black graph, the LO column's header.
     std::vector<std::uint32_t> pixels;
     const auto lcd = [&](int x, int y) {
-        return pixels[static_cast<std::size_t>(kLcdY + y) * kWidth + static_cast<std::size_t>(kLcdX + x)] & 0xFFFFFFu;
+        return pixels[static_cast<std::size_t>(test::kLcdTop + y) * test::kMainWindowWidth + static_cast<std::size_t>(test::kLcdLeft + x)] & 0xFFFFFFu;
     };
     const auto shown = [&] {
-        return view->ReadPixels({0, 0, kWidth, kHeight}, pixels) && pixels.size() == std::size_t{kWidth} * kHeight &&
+        return view->ReadPixels({0, 0, test::kMainWindowWidth, test::kMainWindowHeight}, pixels) && pixels.size() == std::size_t{test::kMainWindowWidth} * test::kMainWindowHeight &&
                lcd(30, 150) == Rgb(66) && lcd(310, 120) == Rgb(0) && lcd(150, 240) == Rgb(71);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
-    ASSERT_EQ(pixels.size(), std::size_t{kWidth} * kHeight);
+    ASSERT_EQ(pixels.size(), std::size_t{test::kMainWindowWidth} * test::kMainWindowHeight);
 
     std::vector<std::uint32_t> copy(pixels);
     for (std::uint32_t& p : copy) p |= 0xFF000000u;
-    auto surface = platform::ImageSurface::WrapARGB(copy.data(), kWidth, kHeight, kWidth * 4);
+    auto surface = platform::ImageSurface::WrapARGB(copy.data(), test::kMainWindowWidth, test::kMainWindowHeight, test::kMainWindowWidth * 4);
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(surface->SavePng((test::OutputFolder() / "eq-4band.png").string()));
 
     // AUX 1 turns the page into the 8-band one: its graph reaches further down.
     ASSERT_TRUE(GetSelectedCh()->Set(CTargetCh::kAux, 0));
     const auto eightBand = [&] {
-        return view->ReadPixels({0, 0, kWidth, kHeight}, pixels) && pixels.size() == std::size_t{kWidth} * kHeight &&
+        return view->ReadPixels({0, 0, test::kMainWindowWidth, test::kMainWindowHeight}, pixels) && pixels.size() == std::size_t{test::kMainWindowWidth} * test::kMainWindowHeight &&
                lcd(310, 250) == Rgb(0) && lcd(200, 305) == Rgb(71);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(eightBand));
     copy = pixels;
     for (std::uint32_t& p : copy) p |= 0xFF000000u;
-    auto eight = platform::ImageSurface::WrapARGB(copy.data(), kWidth, kHeight, kWidth * 4);
+    auto eight = platform::ImageSurface::WrapARGB(copy.data(), test::kMainWindowWidth, test::kMainWindowHeight, test::kMainWindowWidth * 4);
     ASSERT_NE(eight, nullptr);
     EXPECT_TRUE(eight->SavePng((test::OutputFolder() / "eq-8band.png").string()));
 

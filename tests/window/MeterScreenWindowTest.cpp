@@ -35,11 +35,6 @@
 
 namespace {
 
-constexpr int kWidth = 965;
-constexpr int kHeight = 685;
-constexpr int kLcdLeft = 11;
-constexpr int kLcdTop = 11;
-
 using test::OutputFolder;
 
 class MeterScreenWindowTest : public test::AppWindowFixture {
@@ -103,11 +98,11 @@ TEST_F(MeterScreenWindowTest, TheMeterScreenShowsTheConsolesLevels)
     std::vector<uint32_t> pixels;
     const auto column = [&] {
         std::vector<uint32_t> out;
-        if (!view->ReadPixels({0, 0, kWidth, kHeight}, pixels) || pixels.size() != static_cast<size_t>(kWidth * kHeight)) {
+        if (!view->ReadPixels({0, 0, test::kMainWindowWidth, test::kMainWindowHeight}, pixels) || pixels.size() != static_cast<size_t>(test::kMainWindowWidth * test::kMainWindowHeight)) {
             return out;
         }
         for (int y = 0; y < ch16->GetMeter()->Height(); ++y) {
-            out.push_back(pixels[static_cast<size_t>(kLcdTop + meter.y + y) * kWidth + static_cast<size_t>(kLcdLeft + meter.x + 2)]);
+            out.push_back(pixels[static_cast<size_t>(test::kLcdTop + meter.y + y) * test::kMainWindowWidth + static_cast<size_t>(test::kLcdLeft + meter.x + 2)]);
         }
         return out;
     };
@@ -118,7 +113,7 @@ TEST_F(MeterScreenWindowTest, TheMeterScreenShowsTheConsolesLevels)
     ASSERT_TRUE(test::ProcessEventsUntil([&] {
         empty = column();
         return !empty.empty() &&
-               (pixels[static_cast<size_t>(kLcdTop + box.y + 12) * kWidth + static_cast<size_t>(kLcdLeft + box.x + 1)] &
+               (pixels[static_cast<size_t>(test::kLcdTop + box.y + 12) * test::kMainWindowWidth + static_cast<size_t>(test::kLcdLeft + box.x + 1)] &
                 0xFFFFFFu) == boxColour;
     }));
     const auto changed = [&] {
@@ -139,7 +134,7 @@ TEST_F(MeterScreenWindowTest, TheMeterScreenShowsTheConsolesLevels)
     const auto save = [&](const char* name) {
         std::vector<uint32_t> copy(pixels);
         for (uint32_t& p : copy) p |= 0xFF000000u;
-        auto surface = platform::ImageSurface::WrapARGB(copy.data(), kWidth, kHeight, kWidth * 4);
+        auto surface = platform::ImageSurface::WrapARGB(copy.data(), test::kMainWindowWidth, test::kMainWindowHeight, test::kMainWindowWidth * 4);
         ASSERT_NE(surface, nullptr);
         EXPECT_TRUE(surface->SavePng((OutputFolder() / name).string()));
     };
@@ -161,11 +156,11 @@ TEST_F(MeterScreenWindowTest, TheMeterScreenShowsTheConsolesLevels)
     const SPoint16 lvMeter = lvMeters[0]->GetAbsOrigin();
     const auto lvColumn = [&] {
         std::vector<uint32_t> out;
-        if (!view->ReadPixels({0, 0, kWidth, kHeight}, pixels) || pixels.size() != static_cast<size_t>(kWidth * kHeight)) {
+        if (!view->ReadPixels({0, 0, test::kMainWindowWidth, test::kMainWindowHeight}, pixels) || pixels.size() != static_cast<size_t>(test::kMainWindowWidth * test::kMainWindowHeight)) {
             return out;
         }
         for (int y = 0; y < lvMeters[0]->Height(); ++y) {
-            out.push_back(pixels[static_cast<size_t>(kLcdTop + lvMeter.y + y) * kWidth + static_cast<size_t>(kLcdLeft + lvMeter.x + 3)]);
+            out.push_back(pixels[static_cast<size_t>(test::kLcdTop + lvMeter.y + y) * test::kMainWindowWidth + static_cast<size_t>(test::kLcdLeft + lvMeter.x + 3)]);
         }
         return out;
     };
@@ -174,7 +169,7 @@ TEST_F(MeterScreenWindowTest, TheMeterScreenShowsTheConsolesLevels)
     ASSERT_TRUE(test::ProcessEventsUntil([&] {
         lvEmpty = lvColumn();
         return !lvEmpty.empty() &&
-               (pixels[static_cast<size_t>(kLcdTop + strip.y + 300) * kWidth + static_cast<size_t>(kLcdLeft + strip.x + 1)] &
+               (pixels[static_cast<size_t>(test::kLcdTop + strip.y + 300) * test::kMainWindowWidth + static_cast<size_t>(test::kLcdLeft + strip.x + 1)] &
                 0xFFFFFFu) == (LCDPalette()[68] & 0xFFFFFFu);
     }));
     // The console's levels light CH 16's meter there too.
