@@ -58,7 +58,9 @@ void CLCDPaneEQGraphBase::RenderInto(CHMIGraphDevice1& image)
 void CLCDPaneEQGraphBase::CopyImage(CHMIOffScreen1& image, CHMIGraphPort& port, std::uint8_t pen, std::uint8_t back)
 {
     port.SetColors(pen, back);
-    image.CopyRectTo(GetSizeRect(), port, m_copyAt);
+    CHMIGraphDevice1& device = image.Device1();
+    const SRect16 whole{0, 0, static_cast<std::int16_t>(device.Width()), static_cast<std::int16_t>(device.Height())};
+    image.CopyRectTo(whole, port, m_copyAt);
 }
 
 void CLCDPaneEQGraphBase::DrawSelf(CHMIGraphPort& port)

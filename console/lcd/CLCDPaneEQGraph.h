@@ -61,10 +61,12 @@ public:
 protected:
     // Clears the image and fills one response row per column.
     void RenderInto(CHMIGraphDevice1& image);
-    // Copies an image at the copy position: set pixels in the pen, clear
-    // ones in the background colour (255: left as they are).
+    // Copies an image (all of it) at the copy position: set pixels in the
+    // pen, clear ones in the background colour (255: left as they are).
     void CopyImage(CHMIOffScreen1& image, CHMIGraphPort& port, std::uint8_t pen, std::uint8_t back);
     [[nodiscard]] CHMIOffScreen1& MainImage() noexcept { return m_image; }
+    // Where the images land in the pane (the origin unless moved).
+    void SetImageOrigin(SPoint16 origin) noexcept { m_copyAt = origin; }
 
 private:
     CEQFreqAxis& m_axis;

@@ -80,7 +80,21 @@ void CUIKeyManager::UpdateShiftLed()
 void CUIKeyManager::KeyDownToManager(std::int32_t code)
 {
     m_lastKey = code;
+    m_shortcutUsed = 0;
     CHMIKeyManager::KeyDownToManager(code);
+}
+
+void CUIKeyManager::KeyUpToManager(std::int32_t code)
+{
+    m_shortcutUsed = 0;
+    CHMIKeyManager::KeyUpToManager(code);
+}
+
+void MarkShiftShortcutUsed() noexcept
+{
+    if (auto* keys = dynamic_cast<CUIKeyManager*>(GetCurrentKeyManager()); keys != nullptr) {
+        keys->SetShortcutUsed();
+    }
 }
 
 bool CUIKeyManager::TestKeyBit(EKeySet set, int group, int index)

@@ -64,8 +64,11 @@ public:
     // While locked the flags are forced to 0; the SHIFT LED follows the
     // host Shift key; SHIFT listeners hear a change of the SHIFT bit.
     void OnFlagsChanged(std::uint16_t oldFlags) override;
-    // Remembers the key as the last key, then dispatches.
+    // Remembers the key as the last key, clears the shortcut-used flag,
+    // then dispatches.
     void KeyDownToManager(std::int32_t code) override;
+    // Clears the shortcut-used flag, then dispatches.
+    void KeyUpToManager(std::int32_t code) override;
     [[nodiscard]] bool TestKeyBit(EKeySet set, int group, int index) override;
     void SetKeyBit(EKeySet set, int group, int index, bool on) override;
     [[nodiscard]] bool IsModifierKey(std::int32_t code) override { return GetKeyGroup(code) == kGroupModifier; }
@@ -81,6 +84,10 @@ public:
     void SyncHostModifiers();
     void SetHostModifiers(const CUIHostModifiers* host) noexcept { m_host = host; }
     [[nodiscard]] std::int32_t GetLastKey() const noexcept { return m_lastKey; }
+    // A SHIFT shortcut marks the key event it handled; the mark lasts until
+    // the next key event is passed on.
+    void SetShortcutUsed() noexcept { m_shortcutUsed = 1; }
+    [[nodiscard]] std::uint8_t GetShortcutUsed() const noexcept { return m_shortcutUsed; }
 
 private:
     using KeyWords = std::array<std::uint16_t, kGroups>;
@@ -88,9 +95,14 @@ private:
 
     const CUIHostModifiers* m_host = nullptr;
     std::int32_t m_lastKey = -1;
+    std::uint8_t m_shortcutUsed = 0;
     KeyWords m_held{};
     KeyWords m_repeatable{};
 };
+
+// Marks the shortcut-used flag of the current key manager, when it is the
+// console's.
+void MarkShiftShortcutUsed() noexcept;
 
 // The SHIFT listeners (kept when listeners joined before the key manager).
 [[nodiscard]] CObjAnchor<CUIShiftKeyListener>& ShiftKeyListeners() noexcept;

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/params/CPrmRW.h"
+#include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUISelectedCh.h"
 
 #include <memory>
@@ -69,6 +70,7 @@ CUIPUWKeyChEditWithSW::CUIPUWKeyChEditWithSW(std::int32_t code, const CHMILayout
 bool CUIPUWKeyChEditWithSW::OnKeyDown(std::int32_t code)
 {
     if (code == (GetKeyCode() | ch_edit::kShift) && MatchesSelected()) {
+        MarkShiftShortcutUsed();
         CUICtrlLockSelCh lock(m_switch.channelGroup, m_switch.busGroup);
         if (lock.CheckAndReport()) {
             return true;

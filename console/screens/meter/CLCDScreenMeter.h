@@ -95,6 +95,8 @@ public:
     void DrawFrames(CHMIGraphPort& port);
     [[nodiscard]] int GetLayoutCode() const noexcept { return m_code; }
     [[nodiscard]] const SMeterLayerFrames& GetDrawnFrames() const noexcept { return m_drawn; }
+    // The listener of the frame option; a change of the option redraws the pane.
+    [[nodiscard]] CPrmListenerUser& GetFrameOptionListener() noexcept { return m_option; }
 
 private:
     int m_code = -1;

@@ -43,7 +43,7 @@ SLCDFaderGeometry StripGeometry()
              static_cast<std::int16_t>(level.right + dx), static_cast<std::int16_t>(level.bottom + dy)}};
 }
 
-// The EQ thumbnails' own axis: 17 points, 20 Hz to 20 kHz.
+// The EQ thumbnails' own axis, 20 Hz to 20 kHz (a point per curve column).
 CEQFreqAxis& ThumbnailAxis()
 {
     static CEQFreqAxis axis(20.0, 20000.0);
@@ -51,6 +51,13 @@ CEQFreqAxis& ThumbnailAxis()
 }
 
 bool IsValidTarget(const CTargetChServer* target) { return target != nullptr && target->IsValid(); }
+
+// A thumbnail's curve keeps the size its stream gives; the pane grows by a
+// 1-pixel margin on every side, which the frame takes.
+void AddFrameMargin(CHMIPane& pane)
+{
+    pane.SetSize(static_cast<std::int16_t>(pane.Width() + 2), static_cast<std::int16_t>(pane.Height() + 2));
+}
 
 void FramePane(CHMIGraphPort& port, const CHMIPane& pane)
 {
@@ -195,26 +202,20 @@ CMeterLVPaneChStripKQ52::CMeterLVPaneChStripKQ52(CDataStream& stream, CHMIPane* 
 // ---- blocks ----------------------------------------------------------------------------------
 
 CMeterLVPaneBlock::CMeterLVPaneBlock(CDataStream& stream, CHMIPane* parent)
-    : CHMIPaneRect(stream, parent),
-      CTargetChListener(MeterLVBuildContext().target),
+    : CLCDPanePrmBlkChPrm(stream, parent, MeterLVBuildContext().target),
       m_position(MeterLVBuildContext().position)
 {
-    for (const CHMILayout*& content : m_contents) {
+    for (const CHMILayout*& content : m_more) {
         content = HMIReadRef<const CHMILayout>(stream);
     }
-    m_script = HMIReadRef<const SHMIDrawScript>(stream);
-    m_mask = HMIReadU32(stream);
 }
 
 void CMeterLVPaneBlock::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
                                     std::int16_t height, std::array<const CHMILayout*, 3> contents,
                                     const SHMIDrawScript* script, std::uint32_t mask)
 {
-    CHMIPaneRect::WriteRecord(builder, x, y, width, height);
-    for (const CHMILayout* content : contents) {
-        builder.Ref(content);
-    }
-    builder.Ref(script).U32(mask);
+    CLCDPanePrmBlkChPrm::WriteRecord(builder, x, y, width, height, contents[0], script, mask);
+    builder.Ref(contents[1]).Ref(contents[2]);
 }
 
 std::uint32_t CMeterLVPaneBlock::KindFlags() const
@@ -223,45 +224,25 @@ std::uint32_t CMeterLVPaneBlock::KindFlags() const
     return IsValidTarget(target) ? target->GetKindFlags() : 0;
 }
 
-int CMeterLVPaneBlock::GetModeOfTarget() const { return (KindFlags() & m_mask) != 0 ? 1 : 0; }
-
-void CMeterLVPaneBlock::ReadProperties(CHMIPaneStream& stream)
-{
-    CHMIPaneRect::ReadProperties(stream);
-    m_mode = GetModeOfTarget();
-    RebuildContent();
-}
-
 void CMeterLVPaneBlock::Refresh()
 {
-    const int mode = GetModeOfTarget();
-    if (mode == m_mode) {
-        return;
-    }
-    m_mode = mode;
-    RebuildContent();
-}
-
-void CMeterLVPaneBlock::RebuildContent()
-{
     // Content rebuilt later binds to this block's strip.
-    RebuildKeepingContexts(*this, m_position);
-    RequestRedraw();
+    const SMeterLVBuildContext saved = MeterLVBuildContext();
+    SetMeterLVStripContext(this, m_position);
+    CLCDPanePrmBlkChPrm::Refresh();
+    MeterLVBuildContext() = saved;
 }
 
 const CHMILayout* CMeterLVPaneBlock::GetLayoutScript() const
 {
-    return m_mode >= 1 && m_mode <= 3 ? m_contents[static_cast<std::size_t>(m_mode - 1)] : nullptr;
-}
-
-void CMeterLVPaneBlock::DrawSelf(CHMIGraphPort& port)
-{
-    if (m_mode != 0 && m_script != nullptr) {
-        RunHMIDrawScript(*m_script, port);
+    const std::int32_t mode = GetStoredMode();
+    if (mode == 1) {
+        return GetFirstLayout();
     }
+    return mode == 2 || mode == 3 ? m_more[static_cast<std::size_t>(mode - 2)] : nullptr;
 }
 
-int CMeterLVPanePrmBlkIB::GetModeOfTarget() const
+std::int32_t CMeterLVPanePrmBlkIB::GetMode()
 {
     const CTargetChServer* target = GetServer();
     if (!IsValidTarget(target)) {
@@ -290,7 +271,7 @@ void CMeterLVPanePrmBlkIB::EraseBeforeRebuild()
     port->EraseRectXY(0, 41, Width(), Height());
 }
 
-int CMeterLVPanePrmBlkPan::GetModeOfTarget() const
+std::int32_t CMeterLVPanePrmBlkPan::GetMode()
 {
     const std::uint32_t flags = KindFlags();
     if ((flags & meter_lv::kFlagPan) != 0) {
@@ -299,9 +280,9 @@ int CMeterLVPanePrmBlkPan::GetModeOfTarget() const
     return (flags & meter_lv::kFlagBalance) != 0 ? 2 : 0;
 }
 
-int CMeterLVPaneEqBlkKQ52::GetModeOfTarget() const
+std::int32_t CMeterLVPaneEqBlkKQ52::GetMode()
 {
-    if ((KindFlags() & GetMask()) == 0) {
+    if ((KindFlags() & GetKindMask()) == 0) {
         return 0;
     }
     return GetServer()->GetKind() == CTargetCh::kCh ? 1 : 2;
@@ -593,6 +574,8 @@ void CMeterLVPaneMeterVSF::OnTargetChanged()
 CMeterLVPaneEQGraph::CMeterLVPaneEQGraph(CDataStream& stream, CHMIPane* parent)
     : CLCDPaneEQGraphTargetCh(stream, parent, ThumbnailAxis(), MeterLVBuildContext().target)
 {
+    SetImageOrigin({1, 1});
+    AddFrameMargin(*this);
 }
 
 void CMeterLVPaneEQGraph::DrawSelf(CHMIGraphPort& port)
@@ -604,6 +587,8 @@ void CMeterLVPaneEQGraph::DrawSelf(CHMIGraphPort& port)
 CMeterLVPaneEQGraph8::CMeterLVPaneEQGraph8(CDataStream& stream, CHMIPane* parent)
     : CLCDPaneEQGraph8TargetCh(stream, parent, ThumbnailAxis(), MeterLVBuildContext().target)
 {
+    SetImageOrigin({1, 1});
+    AddFrameMargin(*this);
 }
 
 void CMeterLVPaneEQGraph8::DrawSelf(CHMIGraphPort& port)

@@ -11,6 +11,7 @@
 #include "console/hmi/CHMIPane.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFader.h"
+#include "console/lcd/CLCDPanePrmBlk.h"
 #include "console/lcd/CLCDPaneVImg.h"
 #include "console/lcd/CLCDSubDispPrmDraw.h"
 #include "console/meter/CLCDPaneLvMeter.h"
@@ -105,42 +106,31 @@ public:
 
 // ---- blocks ------------------------------------------------------------------------------
 
-// A block of a strip: up to three content streams chosen by a mode, a
-// background script while the mode is not 0, and a kind-flag mask. Binds
-// to the strip target and its position from the build context. Record:
-// position, size, three content streams, script, mask.
-class CMeterLVPaneBlock : public CHMIPaneRect, public CTargetChListener {
+// A block of a strip: a channel block on the strip target with up to three
+// content streams chosen by its mode (the first is the channel block's
+// layout), its background script while the mode is not 0, and its
+// kind-flag mask; it remembers the strip position of the build context.
+// Record: the channel block's (position, size, first content, script,
+// mask), then the second and third contents.
+class CMeterLVPaneBlock : public CLCDPanePrmBlkChPrm {
 public:
     CMeterLVPaneBlock(CDataStream& stream, CHMIPane* parent);
     static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
                             std::int16_t height, std::array<const CHMILayout*, 3> contents,
                             const SHMIDrawScript* script, std::uint32_t mask);
 
-    void ReadProperties(CHMIPaneStream& stream) override;
     [[nodiscard]] const CHMILayout* GetLayoutScript() const override;
-    void DrawSelf(CHMIGraphPort& port) override;
-    void OnTargetChanged() override { Refresh(); }
-    void OnTargetLinkChanged() override { Refresh(); }
+    // A new mode rebuilds the content in the context of the block's strip.
+    void Refresh() override;
     void OnTargetPortChanged() override { Refresh(); }
 
-    // The mode of the current target (0: empty).
-    [[nodiscard]] virtual int GetModeOfTarget() const;
-    // A new mode rebuilds the block.
-    void Refresh();
-    [[nodiscard]] int GetMode() const noexcept { return m_mode; }
-
 protected:
+    // The kind flags of the target (0 without one).
     [[nodiscard]] std::uint32_t KindFlags() const;
-    [[nodiscard]] std::uint32_t GetMask() const noexcept { return m_mask; }
 
 private:
-    void RebuildContent();
-
-    std::array<const CHMILayout*, 3> m_contents{};
-    const SHMIDrawScript* m_script = nullptr;
-    std::uint32_t m_mask = 0;
+    std::array<const CHMILayout*, 2> m_more{};
     std::int8_t m_position;
-    int m_mode = 0;
 };
 
 // Mode 1 while the target's kind flags meet the mask.
@@ -161,7 +151,7 @@ public:
     {
         return HMICreatePane<CMeterLVPanePrmBlkIB>(stream, parent);
     }
-    [[nodiscard]] int GetModeOfTarget() const override;
+    [[nodiscard]] std::int32_t GetMode() override;
     // Leaves the phase button between rows 25 and 40 alone.
     void EraseBeforeRebuild() override;
 };
@@ -174,7 +164,7 @@ public:
     {
         return HMICreatePane<CMeterLVPanePrmBlkPan>(stream, parent);
     }
-    [[nodiscard]] int GetModeOfTarget() const override;
+    [[nodiscard]] std::int32_t GetMode() override;
 };
 
 // With the EQ bit: 1 (4-band) for an input channel, 2 (8-band) for the rest.
@@ -185,7 +175,7 @@ public:
     {
         return HMICreatePane<CMeterLVPaneEqBlkKQ52>(stream, parent);
     }
-    [[nodiscard]] int GetModeOfTarget() const override;
+    [[nodiscard]] std::int32_t GetMode() override;
 };
 
 // ---- controls ------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDPaneValueBox.h"
 #include "console/surface/CUICtrlPrmSelCh.h"
+#include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUISelectedEqBand.h"
 #include "console/lcd/CHMIToolkit.h"
@@ -220,6 +221,39 @@ TEST_F(ChEditBridgeTest, ShiftCompSwitchesTheSelectedChannelsCompressor)
     ASSERT_TRUE(GetUsrPrmRW().SetClamped(kCompGroupRight, 0));
     ShiftPress(kHostComp);
     EXPECT_EQ(Get(kCh3Comp), 0);
+}
+
+TEST_F(ChEditBridgeTest, ShiftSwitchMarksTheShortcutUsedUntilTheNextKeyEvent)
+{
+    CUIKeyManager& keys = system->GetKeyManager();
+    Select(CTargetCh::kCh, 2);
+    ASSERT_EQ(keys.GetShortcutUsed(), 0);
+
+    // The press of SHIFT+COMP marks it; passing on the release clears it.
+    windows.SetModifierFlags(platform::kModifierShift);
+    EmuKeyDown(kHostComp);
+    EXPECT_EQ(keys.GetShortcutUsed(), 1);
+    EmuKeyUp(kHostComp);
+    EXPECT_EQ(keys.GetShortcutUsed(), 0);
+
+    // The next press of another key clears it too, even when the mark is
+    // refused by the lock (a vetoed switch still used the shortcut).
+    ASSERT_TRUE(GetUsrPrmRW().SetClamped(kCompGroupRight, 0));
+    EmuKeyDown(kHostComp);
+    EXPECT_EQ(keys.GetShortcutUsed(), 1);
+    windows.SetModifierFlags(0);
+    EmuKeyDown(kHostF7);
+    EXPECT_EQ(keys.GetShortcutUsed(), 0);
+    EmuKeyUp(kHostF7);
+    EmuKeyUp(kHostComp);
+
+    // With a DCA selected the SHIFT code is no shortcut of the key.
+    Select(CTargetCh::kDca, 0);
+    windows.SetModifierFlags(platform::kModifierShift);
+    EmuKeyDown(kHostComp);
+    EXPECT_EQ(keys.GetShortcutUsed(), 0);
+    EmuKeyUp(kHostComp);
+    windows.SetModifierFlags(0);
 }
 
 TEST_F(ChEditBridgeTest, ShiftOnAKindWithoutTheSectionTogglesNothing)

@@ -4,6 +4,8 @@
 #include "console/lcd/CLCDMouse.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneVImg.h"
+#include "console/lcd/CLCDSubDisplay.h"
+#include "console/lcd/CUIValueFormatter.h"
 #include "console/screens/meter/CMeterLVGrpAsgn.h"
 #include "console/screens/meter/CMeterLVPaneChStrip.h"
 #include "console/screens/meter/MeterScreens.h"
@@ -177,7 +179,7 @@ TEST_F(MeterLayerViewTest, ThePreampFollowsTheBoardOfThePatchedInput)
         PutPrm(board, c.type);
         CMeterLVPanePrmBlkIB* block = In<CMeterLVPanePrmBlkIB>(0);
         ASSERT_NE(block, nullptr);
-        EXPECT_EQ(block->GetMode(), c.mode);
+        EXPECT_EQ(block->GetStoredMode(), c.mode);
         CLCDCrsVImgBtn2S* phantom = ButtonOf(0, meter_lv_art::PhantomFace());
         CLCDCrsVImgBtn2S* pad = ButtonOf(0, meter_lv_art::PadFace());
         ASSERT_NE(ButtonOf(0, meter_lv_art::PhaseFace()), nullptr);
@@ -201,18 +203,95 @@ TEST_F(MeterLayerViewTest, ThePreampFollowsTheBoardOfThePatchedInput)
     }
 }
 
+// The drawer that a control's cursor shows on the sub display.
+CLCDSubDispPrmDraw* DrawerOf(CHMIPane* control)
+{
+    auto* frame = dynamic_cast<CLCDCursorFrame*>(control);
+    return frame != nullptr ? dynamic_cast<CLCDSubDispPrmDraw*>(frame->GetAttached()) : nullptr;
+}
+
+TEST_F(MeterLayerViewTest, TheStripControlsNameTheirChannelOnTheSubDisplay)
+{
+    // Stepping the strip with the cursor brings up the sub display.
+    CLCDSubDisplay& display = system->GetSubDisplay();
+    FocusWidgetCursor(Strip(0)->CHMIPane::GetCursor());
+    Ticks(3);
+    ASSERT_NE(&display.manager.GetCurrentLayer(), &display.prm);
+    EmuMouseWheel(0, 120);
+    Ticks(3);
+    EXPECT_EQ(&display.manager.GetCurrentLayer(), &display.prm);
+
+    PutPrm(CTargetCh(CTargetCh::kCh, 0).PrmAddress(8), -125);
+    SSubDispText shown = SubDispText(*Strip(0), Strip(0)->GetControl()->GetRaw());
+    EXPECT_EQ(shown.title, "CH1 FADER");
+    EXPECT_EQ(shown.value, "-12.5dB");
+
+    CLCDCrsDialSSN* pan = In<CLCDCrsDialSSN>(1);
+    ASSERT_NE(pan, nullptr);
+    ASSERT_NE(DrawerOf(pan), nullptr);
+    shown = SubDispText(*DrawerOf(pan), CUIValueFormatterPan::kCentre);
+    EXPECT_EQ(shown.title, "CH2 PAN");
+    EXPECT_EQ(shown.value, "C");
+
+    // The preamp: its value 20 pixels further left while PAD is on.
+    const std::int32_t port = GetCurrentPrmRW().Get(0x03000000); // CH 1's input patch
+    ASSERT_GE(port, 0);
+    const prm::Address board = 0x01000000u | static_cast<prm::Address>(port) << 16;
+    PutPrm(board, 1);
+    auto* preamp = In<CMeterLVCrsPreampGain>(0);
+    ASSERT_NE(preamp, nullptr);
+    EXPECT_EQ(SubDispText(*DrawerOf(preamp), 0).title, "CH1 PREAMP SENS");
+    EXPECT_EQ(SubDispText(*DrawerOf(preamp), 0).valueEnd, 0);
+    PutPrm(board | 2u, 1);
+    EXPECT_EQ(SubDispText(*DrawerOf(preamp), 0).valueEnd, CMeterLVCrsPreampGain::kPadShift);
+    // A stereo board's gain has the same title.
+    PutPrm(board, 5);
+    CLCDCrsDialSSR* sens = In<CLCDCrsDialSSR>(0);
+    ASSERT_NE(DrawerOf(sens), nullptr);
+    EXPECT_EQ(SubDispText(*DrawerOf(sens), 0).title, "CH1 PREAMP SENS");
+
+    // On the bus layer: a linked AUX's balance and a DCA's fader.
+    PutPrm(CTargetCh(CTargetCh::kAux, 0).PrmAddress(3), 1);
+    Press(test::kHostLayerKey + 2);
+    ASSERT_NE(DrawerOf(In<CLCDCrsDialSSN>(0)), nullptr);
+    EXPECT_EQ(SubDispText(*DrawerOf(In<CLCDCrsDialSSN>(0)), 0).title, "AUX1 BALANCE");
+    EXPECT_EQ(SubDispText(*Strip(13), Strip(13)->GetControl()->GetRaw()).title, "DCA2 FADER");
+}
+
+TEST_F(MeterLayerViewTest, TheEqThumbnailIsFramedInAOnePixelMargin)
+{
+    CMeterLVPaneEQGraph* graph = In<CMeterLVPaneEQGraph>(3);
+    ASSERT_NE(graph, nullptr);
+    // The stream gives 17 x 13; the pane fills its 19 x 15 block.
+    EXPECT_EQ(graph->Width(), 19);
+    EXPECT_EQ(graph->Height(), 15);
+    EXPECT_EQ(graph->GetParent()->Width(), 19);
+    EXPECT_EQ(graph->GetImage().Width(), 17);
+    constexpr int kFrameColour = 0;
+    const SPoint16 at = graph->GetAbsOrigin();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{18, 0}, std::pair{0, 14}, std::pair{18, 14}, std::pair{0, 7}}) {
+        EXPECT_TRUE(PixelIs(at.x + x, at.y + y, kFrameColour)) << x << "," << y;
+    }
+    // A flat EQ, switched off: its centre row inside the margin, from the
+    // first column to the last of the curve.
+    const int centre = 1 + 13 / 2;
+    EXPECT_TRUE(PixelIs(at.x + 1, at.y + centre, CLCDPaneEQGraphBase::kOffColor));
+    EXPECT_TRUE(PixelIs(at.x + 17, at.y + centre, CLCDPaneEQGraphBase::kOffColor));
+    EXPECT_TRUE(PixelIs(at.x + 18, at.y + centre, kFrameColour));
+}
+
 TEST_F(MeterLayerViewTest, AnUnlinkedAuxHasNoPanAndALinkedPairShowsBalance)
 {
     Press(test::kHostLayerKey + 2);
     CMeterLVPanePrmBlkPan* pan = In<CMeterLVPanePrmBlkPan>(0);
     ASSERT_NE(pan, nullptr);
-    EXPECT_EQ(pan->GetMode(), 0);
+    EXPECT_EQ(pan->GetStoredMode(), 0);
     EXPECT_EQ(In<CLCDCrsDialSSN>(0), nullptr);
     PutPrm(CTargetCh(CTargetCh::kAux, 0).PrmAddress(3), 1);
-    EXPECT_EQ(In<CMeterLVPanePrmBlkPan>(0)->GetMode(), 2);
+    EXPECT_EQ(In<CMeterLVPanePrmBlkPan>(0)->GetStoredMode(), 2);
     EXPECT_NE(In<CLCDCrsDialSSN>(0), nullptr);
     Press(test::kHostLayerKey + 0);
-    EXPECT_EQ(In<CMeterLVPanePrmBlkPan>(0)->GetMode(), 1); // an input channel always pans
+    EXPECT_EQ(In<CMeterLVPanePrmBlkPan>(0)->GetStoredMode(), 1); // an input channel always pans
 }
 
 TEST_F(MeterLayerViewTest, MovingTheCursorAcrossStripsSelectsTheirChannels)

@@ -4,6 +4,8 @@
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/lcd/CLCDMouse.h"
+#include "console/lcd/CLCDSubDisplay.h"
+#include "console/params/CPrmRW.h"
 #include "console/meter/CLevelMeter.h"
 #include "console/meter/CLevelMeterManager.h"
 #include "console/screens/meter/CLCDCrsMeterHolder.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -278,6 +281,69 @@ TEST_F(MeterScreenTest, TheMonitorStripTakesTheCursorOnlyWhileEnabled)
     EXPECT_TRUE(Mon()->CHMIPane::GetCursor()->CanFocus());
     FocusWidgetCursor(Mon()->CHMIPane::GetCursor());
     EXPECT_EQ(Focused(), Mon()->CHMIPane::GetCursor());
+}
+
+TEST_F(MeterScreenTest, AStripWithTheCursorNamesItsChannelOnTheSubDisplay)
+{
+    // Stepping the strip with the cursor brings up the sub display.
+    CLCDSubDisplay& display = system->GetSubDisplay();
+    Select(CTargetCh::kCh, 4);
+    ASSERT_NE(&display.manager.GetCurrentLayer(), &display.prm);
+    EmuMouseWheel(0, 120);
+    Ticks(3);
+    EXPECT_EQ(&display.manager.GetCurrentLayer(), &display.prm);
+
+    PutPrm(CTargetCh(CTargetCh::kCh, 4).PrmAddress(8), -125);
+    struct SCase {
+        int kind;
+        int index;
+        const char* title;
+    };
+    const SCase cases[] = {
+        {CTargetCh::kCh, 4, "CH5 FADER"},      {CTargetCh::kAux, 2, "AUX3 FADER"},
+        {CTargetCh::kMtx, 3, "MTX4 FADER"},    {CTargetCh::kMain, 0, "MAIN L FADER"},
+        {CTargetCh::kMain, 1, "MAIN R FADER"}, {CTargetCh::kMainC, 0, "MAIN C FADER"},
+        {CTargetCh::kDca, 1, "DCA2 FADER"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        CLCDCrsMeterHolderCh* strip = Strip(c.kind, c.index);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(SubDispText(*strip, strip->GetControl()->GetRaw()).title, c.title);
+    }
+    // The value is the strip's level, ending at the right edge.
+    CLCDCrsMeterHolderCh* ch5 = Strip(CTargetCh::kCh, 4);
+    const SSubDispText shown = SubDispText(*ch5, ch5->GetControl()->GetRaw());
+    EXPECT_EQ(shown.value, "-12.5dB");
+    EXPECT_EQ(shown.valueEnd, 0);
+
+    EXPECT_EQ(SubDispText(*Mon(), Mon()->GetControl()->GetRaw()).title, "MONITOR LEVEL");
+}
+
+// The frame option redraws the layer pane: a pixel of its background
+// spoilt behind its back comes back, and only then. The user store holds no
+// parameter 0x20 (its table ends at 30), so no stored change can come; the
+// listener is told as the user notifier would tell it.
+TEST_F(MeterScreenTest, TheFrameOptionRedrawsTheLayerPane)
+{
+    CPrmListenerUser& option = Layer()->GetFrameOptionListener();
+    EXPECT_EQ(option.GetAddress(), CLCDPaneMeterLayer::kFrameOption);
+    EXPECT_FALSE(GetUsrPrmRW().SetClamped(CLCDPaneMeterLayer::kFrameOption, 1));
+
+    const SPoint16 at = OnLcd(300, 200);
+    std::uint8_t* pixel = system->GetLcdDevice().PixelAddress(at.x, at.y);
+    const std::array<std::uint8_t, 4> drawn{pixel[0], pixel[1], pixel[2], pixel[3]};
+    const auto restored = [&] { return pixel[1] == drawn[1] && pixel[2] == drawn[2] && pixel[3] == drawn[3]; };
+    pixel[1] = static_cast<std::uint8_t>(drawn[1] ^ 0x5A);
+    pixel[2] = static_cast<std::uint8_t>(drawn[2] ^ 0xA5);
+    Ticks(5);
+    ASSERT_FALSE(restored()) << "something else redraws the pane";
+
+    option.OnValueChanged();
+    Ticks(3);
+    EXPECT_TRUE(restored());
+    // The KQ-52 frames do not depend on the option.
+    ExpectFrame({139, 258, 542, 379}, 48);
 }
 
 // Counts the presses of a console key.

@@ -8,6 +8,9 @@
 #include "app/bridge/EmuBridge.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIPane.h"
+#include "console/hmi/CHMITextFont.h"
+#include "console/lcd/CLCDSubDispPrmDraw.h"
+#include "console/lcd/CLCDSubDisplay.h"
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDPalette.h"
 #include "console/lcd/CLCDScreen.h"
@@ -41,6 +44,16 @@ void CollectPanes(CHMIPane& pane, std::vector<T*>& found)
     }
     pane.GetChildren().ForEach([&found](CHMIPane& child) { CollectPanes(child, found); });
 }
+
+// A font that keeps the characters drawn with it instead of drawing them.
+class CTextRecorderFont : public CHMITextFont {
+public:
+    static constexpr int kWidth = 6;
+    CTextRecorderFont() : CHMITextFont(nullptr, kWidth, 12, 32, 126) {}
+    [[nodiscard]] int GetCharWidth(int /*ch*/) const override { return kWidth; }
+    int DrawGlyph(CHMIGraphPort& port, int ch) const override;
+    mutable std::string text;
+};
 
 class MeterScreenFixture : public ::testing::Test {
 protected:
@@ -132,8 +145,41 @@ protected:
         Ticks(3);
     }
 
+    // What a sub-display drawer writes: its title, and the value's text
+    // with the pen's distance from the right edge where the value ends.
+    struct SSubDispText {
+        std::string title;
+        std::string value;
+        int valueEnd = 0;
+    };
+    [[nodiscard]] SSubDispText SubDispText(CLCDSubDispPrmDraw& drawer, std::int32_t value)
+    {
+        CLCDSubDisplay& display = system->GetSubDisplay();
+        CHMIGraphPort& port = display.prm;
+        CTextRecorderFont font;
+        port.SetFont(font);
+        SSubDispText shown;
+        port.MoveTo(0, 0);
+        drawer.DrawName(port);
+        shown.title = font.text;
+        font.text.clear();
+        port.MoveTo(139, 18);
+        drawer.DrawValue(port, value);
+        shown.value = font.text;
+        shown.valueEnd = 139 - port.PenPos().x;
+        port.SetFont(display.font);
+        return shown;
+    }
+
     platform::HeadlessWindowSystem windows;
     std::unique_ptr<CEmuConsoleSystem> system;
 };
+
+inline int CTextRecorderFont::DrawGlyph(CHMIGraphPort& port, int ch) const
+{
+    text += static_cast<char>(ch);
+    port.Move(kWidth, 0);
+    return kWidth;
+}
 
 } // namespace test
