@@ -29,6 +29,7 @@
 #include "console/screens/scene/SceneRecallPrmEdit.h"
 #include "console/screens/scene/SceneScreens.h"
 #include "console/surface/CLCDFramePanes.h"
+#include "console/surface/CUISelectedCh.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ constexpr std::int32_t kHostRecall = 0x1103;
 constexpr std::int32_t kHostStore = 0x1104;
 constexpr std::int32_t kHostF1 = 0x0300;
 constexpr std::int32_t kHostUser0 = 0x1000;
+constexpr std::int32_t kHostSel1 = 0x0900;
 
 template <class T>
 void Collect(CHMIPane& pane, std::vector<T*>& found)
@@ -630,6 +632,11 @@ TEST_F(SceneScreensTest, QuickViewIsItsOwnPopupWhoseStoreKeyPassesItToSceneStore
     }
     // RECALL on an empty scene does nothing: the popup stays.
     Press(kHostRecall);
+    EXPECT_EQ(Front(), quick);
+    // A key the popup leaves goes on to the panel strips: SEL of strip 2
+    // selects CH 2 with the popup still open.
+    Press(kHostSel1 + 1);
+    EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kCh, 1));
     EXPECT_EQ(Front(), quick);
     // The scene STORE key presses F2: SCENE STORE opens over the popup, and
     // its store closes both.
