@@ -26,16 +26,16 @@ CUIWindowStateListener::~CUIWindowStateListener()
     }
 }
 
-CUIWindowStateHolder::CUIWindowStateHolder(CDataStream& stream, CHMIPane* parent)
-    : CHMIPane(stream, parent), m_server(HMIReadRef<CUIWindowStateServer>(stream))
-{
-}
-
-CUIWindowStateHolder::~CUIWindowStateHolder()
+CUIWindowStateNotifier::~CUIWindowStateNotifier()
 {
     if (m_server != nullptr) {
         m_server->Notify();
     }
+}
+
+CUIWindowStateHolder::CUIWindowStateHolder(CDataStream& stream, CHMIPane* parent)
+    : CHMIPane(stream, parent), CUIWindowStateNotifier(HMIReadRef<CUIWindowStateServer>(stream))
+{
 }
 
 void CUIWindowStateHolder::WriteRecord(CHMILayoutBuilder& builder, CUIWindowStateServer* server)

@@ -45,22 +45,31 @@ private:
     CUIWindowStateServer* m_server;
 };
 
-// In the watched window: notifies its server when it goes with the window.
-// Record: position, server reference.
-class CUIWindowStateHolder : public CHMIPane {
+// Notifies its server when it goes: a part of the watched window, or the
+// window itself.
+class CUIWindowStateNotifier {
 public:
-    CUIWindowStateHolder(CDataStream& stream, CHMIPane* parent);
-    ~CUIWindowStateHolder() override;
-    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
-    {
-        return HMICreatePane<CUIWindowStateHolder>(stream, parent);
-    }
-    static void WriteRecord(CHMILayoutBuilder& builder, CUIWindowStateServer* server);
+    explicit CUIWindowStateNotifier(CUIWindowStateServer* server) noexcept : m_server(server) {}
+    CUIWindowStateNotifier(const CUIWindowStateNotifier&) = delete;
+    CUIWindowStateNotifier& operator=(const CUIWindowStateNotifier&) = delete;
+    virtual ~CUIWindowStateNotifier();
 
     [[nodiscard]] CUIWindowStateServer* GetServer() const noexcept { return m_server; }
 
 private:
     CUIWindowStateServer* m_server;
+};
+
+// In the watched window: notifies its server when it goes with the window.
+// Record: position, server reference.
+class CUIWindowStateHolder : public CHMIPane, public CUIWindowStateNotifier {
+public:
+    CUIWindowStateHolder(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CUIWindowStateHolder>(stream, parent);
+    }
+    static void WriteRecord(CHMILayoutBuilder& builder, CUIWindowStateServer* server);
 };
 
 // A single-instance window whose opening is announced.

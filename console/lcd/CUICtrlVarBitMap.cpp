@@ -7,13 +7,18 @@
 
 #include <memory>
 
-CUICtrlVarBitMap::CUICtrlVarBitMap(CDataStream& stream, CHMICtrlHolder* holder) : CHMIControl(holder)
+CUICtrlVarBitMap::CUICtrlVarBitMap(CHMICtrlHolder* holder, std::uint8_t* bytes, std::int32_t index,
+                                   std::int32_t count)
+    : CHMIControl(holder)
 {
     SetStepper(GetDefaultValueStepper());
-    auto* bytes = HMIReadRef<std::uint8_t>(stream);
-    const std::int32_t index = HMIReadS32(stream);
-    const std::int32_t count = HMIReadS32(stream);
     Init(index, bytes, count);
+}
+
+CUICtrlVarBitMap::CUICtrlVarBitMap(CDataStream& stream, CHMICtrlHolder* holder)
+    // Braces: the fields are read in their order.
+    : CUICtrlVarBitMap{holder, HMIReadRef<std::uint8_t>(stream), HMIReadS32(stream), HMIReadS32(stream)}
+{
 }
 
 CHMIControl* CUICtrlVarBitMap::Create(CDataStream& stream, CHMICtrlHolder* holder)

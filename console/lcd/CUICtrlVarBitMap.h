@@ -22,4 +22,8 @@ public:
     }
     // The bit changed: the control's listeners refresh.
     void OnValueChanged() override;
+
+protected:
+    // Over bit `index` of `count` bits at `bytes`, for kinds with their own record.
+    CUICtrlVarBitMap(CHMICtrlHolder* holder, std::uint8_t* bytes, std::int32_t index, std::int32_t count);
 };

@@ -11,7 +11,9 @@
 #include "console/library/CLibManagers.h"
 #include "console/library/CPrmSyncManager.h"
 #include "console/library/LibTarget.h"
+#include "console/params/CPrmRW.h"
 #include "console/params/CSceneRW.h"
+#include "console/params/CSysPrmStores.h"
 #include "console/params/CWholeSceneSendGate.h"
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/scene/CSceneManager.h"
@@ -778,4 +780,50 @@ TEST_F(OnlineEditsTest, EachEqPopupEditReachesTheConsoleAsOneParameterChange)
     EmuKeyUp(0x0300);
     for (int i = 0; i < 5; ++i) Tick();
     EXPECT_EQ(puts().size(), before + 2);
+}
+
+// A person on the SCENE screen: STORE (with its popup) and RECALL of the
+// cursor scene reach the simulated console.
+TEST_F(OnlineEditsTest, RecallAndStorePressedOnTheSceneScreenReachTheConsole)
+{
+    scenes = true;
+    GoOnline();
+    CUsrPrmRW& user = m_app->GetConsole().GetSysStores().CurrentUser();
+    (void)user.SetClamped(scene::kRecallRight, 1);
+    (void)user.SetClamped(scene::kStoreRight, 1);
+    (void)user.SetClamped(scene::kConfirmRecall, 0);
+    (void)user.SetClamped(scene::kConfirmStore, 0);
+    const auto press = [this](std::int32_t hostKey) {
+        EmuKeyDown(hostKey);
+        EmuKeyUp(hostKey);
+        for (int i = 0; i < 5; ++i) Tick();
+        m_loop.RunPending();
+    };
+    press(0x0C07); // SCENE
+    for (int i = 0; i < 3; ++i) press(0x1102); // NEXT to scene 3
+    CSceneManager& sceneMemory = *GetSceneManager();
+    ASSERT_EQ(sceneMemory.GetCursor(), 3);
+    const std::size_t before = SentSinceOnline().size();
+    press(0x0301); // F2 STORE opens SCENE STORE
+    press(0x1104); // the panel's STORE stores there
+    ASSERT_TRUE(sceneMemory.GetData().Exists(3));
+    std::vector<Bytes> sent = SentSinceOnline();
+    std::vector<Bytes> since(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end());
+    // The whole entry of scene 3, and the console's current scene becomes 3.
+    const std::vector<Bytes> stored = MessagesAt(since, {0x23, 0x00, 0x00, 0x00});
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(Bytes(stored[0].begin() + 11, stored[0].begin() + 13), (Bytes{0x00, 0x03}));
+    const std::vector<Bytes> numbers = MessagesAt(since, {0x22, 0x00, 0x00, 0x08});
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(Bytes(numbers[0].begin() + 11, numbers[0].end() - 2), (Bytes{0x00, 0x03}));
+
+    const std::size_t stores = sent.size();
+    press(0x0300); // F1 RECALL
+    EXPECT_EQ(sceneMemory.GetCurrentNumber(), 3);
+    sent = SentSinceOnline();
+    since.assign(sent.begin() + static_cast<std::ptrdiff_t>(stores), sent.end());
+    // The recall goes as the scene library's control message naming scene 3.
+    const std::vector<Bytes> recalls = MessagesAt(since, {0x28, 0x00, 0x01, 0x00});
+    ASSERT_EQ(recalls.size(), 1u) << ::testing::PrintToString(SentSince(m_before + stores));
+    EXPECT_EQ(Bytes(recalls[0].begin() + 11, recalls[0].end() - 2), (Bytes{0x00, 0x03}));
 }

@@ -14,6 +14,9 @@
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDPalette.h"
 #include "console/lcd/CLCDScreen.h"
+#include "console/hmi/CHMITextFont.h"
+#include "console/lcd/CLCDSubDisplay.h"
+#include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/MessageWindowRequest.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CPrmSoloManager.h"
@@ -21,9 +24,12 @@
 #include "console/screens/scene/CLCDCrsSceneList.h"
 #include "console/screens/scene/SceneMessages.h"
 #include "console/screens/scene/SceneNameEdit.h"
+#include "console/screens/scene/SceneQuickView.h"
+#include "console/screens/scene/SceneControls.h"
 #include "console/screens/scene/SceneRecallPrmEdit.h"
 #include "console/screens/scene/SceneScreens.h"
 #include "console/surface/CLCDFramePanes.h"
+#include "console/surface/CUISelectedCh.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +45,7 @@ constexpr std::int32_t kHostRecall = 0x1103;
 constexpr std::int32_t kHostStore = 0x1104;
 constexpr std::int32_t kHostF1 = 0x0300;
 constexpr std::int32_t kHostUser0 = 0x1000;
+constexpr std::int32_t kHostSel1 = 0x0900;
 
 template <class T>
 void Collect(CHMIPane& pane, std::vector<T*>& found)
@@ -48,6 +55,16 @@ void Collect(CHMIPane& pane, std::vector<T*>& found)
     }
     pane.GetChildren().ForEach([&found](CHMIPane& child) { Collect(child, found); });
 }
+
+// Counts the notices of a window-state server.
+class CWindowStateCount : public CUIWindowStateListener {
+public:
+    CWindowStateCount(CUIWindowStateServer& server, int& count) : CUIWindowStateListener(&server), m_count(count) {}
+    void OnWindowStateChanged() override { ++m_count; }
+
+private:
+    int& m_count;
+};
 
 class SceneScreensTest : public test::EmuSystemFixture {
 protected:
@@ -585,14 +602,7 @@ TEST_F(SceneScreensTest, QuickViewOpensThroughItsOpenerAndAnswersTheSceneKeys)
     StoreScene(0, "Zero");
     ASSERT_NE(CSceneScreens::Get(), nullptr);
     int notified = 0;
-    class CCount : public CUIWindowStateListener {
-    public:
-        CCount(CUIWindowStateServer& server, int& count) : CUIWindowStateListener(&server), m_count(count) {}
-        void OnWindowStateChanged() override { ++m_count; }
-
-    private:
-        int& m_count;
-    } counter(CSceneScreens::Get()->QuickViewState(), notified);
+    CWindowStateCount counter(CSceneScreens::Get()->QuickViewState(), notified);
     ASSERT_TRUE(CSceneScreens::Get()->QuickView().Open(GetCurrentLCDScreen(), 0));
     Ticks(3);
     ASSERT_EQ(FrontTitle(), "SCENE QUICKVIEW");
@@ -603,6 +613,73 @@ TEST_F(SceneScreensTest, QuickViewOpensThroughItsOpenerAndAnswersTheSceneKeys)
     Press(kHostRecall);
     EXPECT_EQ(Scenes().GetCurrentNumber(), 0);
     EXPECT_NE(FrontTitle(), "SCENE QUICKVIEW");
+}
+
+TEST_F(SceneScreensTest, QuickViewIsItsOwnPopupWhoseStoreKeyPassesItToSceneStore)
+{
+    int notified = 0;
+    CWindowStateCount counter(CSceneScreens::Get()->QuickViewState(), notified);
+    Cursor(8);
+    ASSERT_TRUE(CSceneScreens::Get()->QuickView().Open(GetCurrentLCDScreen(), 0));
+    Ticks(3);
+    auto* quick = dynamic_cast<CLCDWinPopupSceneMemory*>(Front());
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->GetServer(), &CSceneScreens::Get()->QuickViewState());
+    const std::array<const char*, 8> labels{"RECALL", "STORE", "", "CLEAR", "", "LOCK", "UNDO\rRECALL", "CLOSE"};
+    for (int n = 0; n < 8; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(KeyLabel(n), labels[static_cast<std::size_t>(n)]);
+    }
+    // RECALL on an empty scene does nothing: the popup stays.
+    Press(kHostRecall);
+    EXPECT_EQ(Front(), quick);
+    // A key the popup leaves goes on to the panel strips: SEL of strip 2
+    // selects CH 2 with the popup still open.
+    Press(kHostSel1 + 1);
+    EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kCh, 1));
+    EXPECT_EQ(Front(), quick);
+    // The scene STORE key presses F2: SCENE STORE opens over the popup, and
+    // its store closes both.
+    const int opened = notified;
+    Press(kHostStore);
+    ASSERT_EQ(FrontTitle(), "SCENE STORE");
+    EXPECT_EQ(FindAll<CLCDWinPopupSceneMemory>().size(), 1u);
+    GetCurrentNameEdit()->PutChar('Q');
+    Press(kHostStore);
+    EXPECT_TRUE(Scenes().GetData().Exists(8));
+    EXPECT_TRUE(FindAll<CLCDWinPopupSceneMemory>().empty());
+    // Its going is told to the server.
+    EXPECT_GT(notified, opened);
+}
+
+TEST_F(SceneScreensTest, RecallFilterKeyTogglesTheFilterBitOnlyWithTheStoreRight)
+{
+    StoreScene(6, "Six");
+    Cursor(6);
+    OpenScene();
+    SoftKey(3);
+    ASSERT_EQ(FrontTitle(), "RECALL PARAMETER EDIT");
+    EXPECT_EQ(KeyLabel(0), "RECALL\rFILTER");
+    auto* key = dynamic_cast<CLCDFKeyCmdrCtrl*>(GetCurrentFKeyManager()->GetBuffer(0).At(0));
+    ASSERT_NE(key, nullptr);
+    EXPECT_NE(dynamic_cast<CUICtrlScnRecallFltSw*>(key->GetControl()), nullptr);
+    std::uint8_t& flags = scene::RecallPrmBuffer().info[0];
+    const std::uint8_t before = flags;
+    struct SCase {
+        std::int32_t right;
+        std::uint8_t expected;
+    };
+    // Allowed it flips bit 1 and back; refused it leaves the byte as it was.
+    for (const SCase c : {SCase{1, static_cast<std::uint8_t>(before ^ 0x02)}, SCase{1, before}, SCase{0, before}}) {
+        SCOPED_TRACE(c.right);
+        SetUser(scene::kStoreRight, c.right);
+        SoftKey(0);
+        EXPECT_EQ(flags, c.expected);
+        // A refusal shows "OPERATION DENIED" on the sub display.
+        CLCDSubDisplay* sub = GetLCDSubDisplay();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(&sub->manager.GetCurrentLayer() == &sub->prm, c.right == 0);
+    }
 }
 
 TEST_F(SceneScreensTest, MemoryListOpensTheKP9ListOnlyOnlineWithAUnitBesidesTheMonitor)
@@ -728,6 +805,28 @@ TEST_F(SceneScreensTest, RowsDrawTheirGridCategoryMarksAndKP9Memory)
         EXPECT_EQ(count(1, left, left + 10, scene::kCurrentPen), 0);
         EXPECT_GT(count(2, left, left + 10, scene::kRowPen), 0);        // none kept: the mark
     }
+    // The mark is glyph 128 of the list font drawn from (d - 1, 4): the ink
+    // of a category cell is the glyph's, pixel for pixel.
+    const CLCDTextFont14pl font;
+    SGlyphDesc glyph;
+    ASSERT_TRUE(font.GetGlyph(scene::kRecallMarkGlyph, glyph));
+    ASSERT_EQ(glyph.bytesPerRow, 1);
+    int ink = 0;
+    for (int r = 0; r < glyph.height; ++r) {
+        for (int j = 0; j < glyph.width; ++j) {
+            const int bit = 7 - j - glyph.shift;
+            const bool set = bit >= 0 && bit < 8 && ((glyph.bitmap[r] >> bit) & 1) != 0;
+            ink += set ? 1 : 0;
+            for (int i : {0, 8}) {
+                SCOPED_TRACE(testing::Message() << "category " << i << " row " << r << " column " << j);
+                const int d = 471 + 19 * i;
+                const bool drawn = pixel(origin.x + d - 1 + j, origin.y + 20 * 2 + 4 + r) == colour(scene::kRowPen);
+                EXPECT_EQ(drawn, set);
+            }
+        }
+    }
+    EXPECT_GT(ink, 8); // a tick, not a dot
+    EXPECT_EQ(count(2, 470, 470 + 19, scene::kRowPen), ink);
     // The current scene's row is drawn in 38 while the cursor is elsewhere.
     EXPECT_GT(count(1, 45, 200, scene::kCurrentPen), 0);
     EXPECT_EQ(count(1, 45, 200, scene::kRowPen), 0);

@@ -12,6 +12,7 @@
 #include "console/lcd/CLCDPalette.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/screens/scene/CSceneManager.h"
+#include "console/screens/scene/SceneScreens.h"
 #include "framework/LPaneRoot.h"
 #include "framework/LPeriodicalService.h"
 #include "platform/BitmapContext.h"
@@ -188,6 +189,35 @@ TEST_F(MainWindowTest, TheSceneKeyShowsTheSceneScreenOnTheLcd)
     auto surface = platform::ImageSurface::WrapARGB(copy.data(), 965, 685, 965 * 4);
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(surface->SavePng((OutputFolder() / "scene-screen.png").string()));
+
+    // SCENE QUICKVIEW through its opener: its list's header band reaches the
+    // bottom part of the LCD, and its soft keys replace the screen's (F3 has
+    // none).
+    ASSERT_NE(CSceneScreens::Get(), nullptr);
+    const std::vector<uint32_t> scenePixels(pixels);
+    ASSERT_TRUE(CSceneScreens::Get()->QuickView().Open(GetCurrentLCDScreen(), 0));
+    const int quickY = 11 + 427 - 167 + 9 + 37 + 11 + 20;
+    const auto keyChanged = [&] {
+        for (int y = 445; y < 480; ++y) {
+            for (int x = 185; x < 245; ++x) {
+                const size_t i = static_cast<size_t>(y) * 965 + static_cast<size_t>(x);
+                if ((pixels[i] & 0xFFFFFF) != (scenePixels[i] & 0xFFFFFF)) return true;
+            }
+        }
+        return false;
+    };
+    const auto quickShown = [&] {
+        return view->ReadPixels({0, 0, 965, 685}, pixels) && pixels.size() == 965u * 685u &&
+               at(11 + 100, quickY) == (LCDPalette()[32] & 0xFFFFFFu) &&
+               at(11 + 100, quickY - 70) != (LCDPalette()[32] & 0xFFFFFFu) && keyChanged();
+    };
+    EXPECT_TRUE(test::ProcessEventsUntil(quickShown));
+    ASSERT_EQ(pixels.size(), 965u * 685u);
+    copy = pixels;
+    for (uint32_t& p : copy) p |= 0xFF000000u;
+    surface = platform::ImageSurface::WrapARGB(copy.data(), 965, 685, 965 * 4);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->SavePng((OutputFolder() / "scene-quickview.png").string()));
     m_app->delegate.RequestQuit();
     EXPECT_TRUE(test::ProcessEventsUntil([&] { return frame->IsWindowGone(); }));
     m_app->delegate.ApplicationWillTerminate();

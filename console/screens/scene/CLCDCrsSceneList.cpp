@@ -36,9 +36,6 @@ constexpr SMark kFadeMark{423, 462, "FADE"};
 
 void VLine(CHMIGraphPort& port, int x, int top, int bottom) { port.FillRectXY(x, top, x + 1, bottom); }
 
-// The 7 x 7 tick of a recalled category.
-constexpr std::array<std::uint8_t, 7> kMarkRows{0x02, 0x06, 0x0E, 0x9C, 0xF8, 0x70, 0x20};
-
 void ClosePreviewOf(CSceneManager* manager)
 {
     if (manager != nullptr && manager->HasPreview()) {
@@ -54,13 +51,8 @@ void scene::SetListScrollMemory(std::int16_t first) noexcept { g_scrollMemory = 
 
 void scene::DrawRecallMark(CHMIGraphPort& port, int x, int y)
 {
-    for (int row = 0; row < static_cast<int>(kMarkRows.size()); ++row) {
-        for (int column = 0; column < 8; ++column) {
-            if ((kMarkRows[static_cast<std::size_t>(row)] & (0x80u >> column)) != 0) {
-                port.FillRectXY(x + column, y + row + 1, x + column + 1, y + row + 2);
-            }
-        }
-    }
+    port.MoveTo(x, y);
+    port.DrawChar(kRecallMarkGlyph);
 }
 
 // ---- the narrow list ---------------------------------------------------------------------

@@ -32,8 +32,9 @@ inline constexpr int kMarkGlyph = 128;
 [[nodiscard]] std::int16_t GetListScrollMemory() noexcept;
 void SetListScrollMemory(std::int16_t first) noexcept;
 
-// The small mark of a recalled category (glyph 128 of the list font) with
-// its top left at (x, y).
+// The small mark of a recalled category: glyph 128 of the list font, drawn
+// as text from (x, y).
+inline constexpr int kRecallMarkGlyph = 128;
 void DrawRecallMark(CHMIGraphPort& port, int x, int y);
 } // namespace scene
 

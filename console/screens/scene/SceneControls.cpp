@@ -36,3 +36,16 @@ const CUIValueFormatter000M& KP9MemoryFormatter() noexcept
     static const CUIValueFormatter000M formatter;
     return formatter;
 }
+
+// ---- CUICtrlScnRecallFltSw ---------------------------------------------------------------------
+
+CUICtrlScnRecallFltSw::CUICtrlScnRecallFltSw(CDataStream& stream, CHMICtrlHolder* holder)
+    : CUICtrlVarBitMap(holder, HMIReadRef<std::uint8_t>(stream), kBit, kBits)
+{
+    SetLock(&scene::StoreLock());
+}
+
+CHMIControl* CUICtrlScnRecallFltSw::Create(CDataStream& stream, CHMICtrlHolder* holder)
+{
+    return std::make_unique<CUICtrlScnRecallFltSw>(stream, holder).release();
+}

@@ -89,6 +89,19 @@ private:
             [=](CHMILayoutBuilder& b) { CUICtrlVarBitMap::WriteRecord(b, bytes, index, count); }};
 }
 
+// The recall filter switch of a scene info: bit 1 of its byte 0, guarded
+// by the store right in itself (a refused right is reported and the bit
+// stays). Record: the info (reference).
+class CUICtrlScnRecallFltSw : public CUICtrlVarBitMap {
+public:
+    static constexpr std::int32_t kBit = 1;
+    static constexpr std::int32_t kBits = 8;
+
+    CUICtrlScnRecallFltSw(CDataStream& stream, CHMICtrlHolder* holder);
+    static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
+    static void WriteRecord(CHMILayoutBuilder& builder, std::uint8_t* info) { builder.Ref(info); }
+};
+
 // A KP-9 memory number: "%03d" from 100, "%02d" from 1, else "---".
 class CUIValueFormatter000M : public CUIValueFormatter {
 public:

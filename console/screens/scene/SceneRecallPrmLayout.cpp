@@ -204,9 +204,8 @@ void CSceneScreens::WriteRecallPrmLayouts()
     scene::GuardWithStoreRight(b);
     b.Add<CHMIPaneScript>(S{10}, S{7}, m_kp9IconScript.Script());
     b.End();
-    b.Add<AddLCDFKeyCmd<CLCDFKeyCmdrCtrl>>(U8{0}, std::type_identity<CUICtrlVarBitMap>{}, "RECALL\rFILTER", info,
-                                          std::int32_t{1}, std::int32_t{8});
-    scene::GuardWithStoreRight(b);
+    b.Add<AddLCDFKeyCmd<CLCDFKeyCmdrCtrl>>(U8{0}, std::type_identity<CUICtrlScnRecallFltSw>{}, "RECALL\rFILTER",
+                                          info);
     b.Add<AddLCDFKeyCmdrCmd>(U8{3}, "DETAIL", &scene::RecallPrmDetailFKey, 0);
     b.Add<AddLCDFKeyCmdrCmd>(U8{6}, "CANCEL", &CloseWindowFKeyCallback, 0);
     b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "OK", &scene::RecallPrmOKFKey, 0);

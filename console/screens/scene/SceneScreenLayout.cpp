@@ -20,6 +20,7 @@
 #include "console/screens/scene/SceneControls.h"
 #include "console/screens/scene/SceneListEdit.h"
 #include "console/screens/scene/SceneNameEdit.h"
+#include "console/screens/scene/SceneQuickView.h"
 #include "console/screens/scene/SceneScreens.h"
 
 namespace {
@@ -93,18 +94,6 @@ void ListBlock(CHMILayoutBuilder& b, S x, S y, S frameWidth, S frameHeight, cons
     b.End();
 }
 
-bool QuickViewKeys(CHMIWindow* /*window*/, std::int32_t key)
-{
-    CHMIKeyManager* keys = GetCurrentKeyManager();
-    const std::int32_t plain = keys != nullptr ? keys->StripModifiers(key) : key;
-    CHMIFKeyManager* fkeys = GetCurrentFKeyManager();
-    if (fkeys == nullptr || (plain != scene::kKeyRecall && plain != scene::kKeyStore)) {
-        return false;
-    }
-    (void)fkeys->PressKey(plain == scene::kKeyRecall ? 0 : 1);
-    return true;
-}
-
 } // namespace
 
 // ---- scripts ---------------------------------------------------------------------------------
@@ -176,11 +165,10 @@ void CSceneScreens::WriteSceneLayout()
 void CSceneScreens::WriteQuickViewLayout()
 {
     CHMILayoutBuilder b;
-    b.Add<CLCDWindowPopupX>(S{-1}, S{-1}, S{-1}, S{167}, "SCENE QUICKVIEW", kNoScript);
-    b.Add<SetWindowKeyCallbackCmd>(&QuickViewKeys);
+    b.Add<CLCDWinPopupSceneMemory>(S{-1}, S{-1}, S{-1}, S{167}, "SCENE QUICKVIEW", kNoScript, &m_quickViewState);
+    b.Add<SetWindowKeyCallbackCmd>(&CLCDWinPopupSceneMemory::KeyFilter);
     b.Children();
     Frame(b);
-    b.Add<CUIWindowStateHolder>(&m_quickViewState);
     ListBlock<CLCDCrsSceneList>(b, S{7}, S{11}, S{688}, S{99}, m_wideHeader.Script(), S{682}, U8{3}, S{689}, S{65});
     LatchedKey(b, 0, "RECALL", &scene::RecallClosingFKey);
     Key(b, 1, "STORE", &scene::StoreClosingFKey);
