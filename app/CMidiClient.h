@@ -1,10 +1,7 @@
 #pragma once
 
 #include "framework/LMidiClient.h"
-
-#include <mutex>
-
-class LThreadMsgHandler;
+#include "framework/LPostTarget.h"
 
 // The application's MIDI client: every setup change becomes a device-change
 // message (537, arrival, MIDI device record) for the main frame. The change
@@ -13,17 +10,15 @@ class LThreadMsgHandler;
 //
 // The back end's thread outlives the main frame, so the client never names
 // the frame: the start-up gives it a post target and takes it back before the
-// frame goes. Taking it back waits for a post in progress, so once it returns
-// nothing reaches the old target.
+// frame goes.
 class CMidiClient : public LMidiClient {
 public:
     using LMidiClient::LMidiClient;
 
-    void SetPostTarget(LThreadMsgHandler* target);
+    void SetPostTarget(LThreadMsgHandler* target) { m_target.Set(target); }
 
     void OnNotification(int32_t messageId) override;
 
 private:
-    std::mutex m_targetLock;
-    LThreadMsgHandler* m_target = nullptr;
+    LPostTarget m_target;
 };

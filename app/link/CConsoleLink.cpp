@@ -63,20 +63,19 @@ sysex::CSysExStoreView LiveView() { return sysex::CSysExStoreView(GetCurrentPrmR
 
 bool CLinkPosterToFrame::Post(std::int32_t message, std::intptr_t a, std::intptr_t b)
 {
-    LThreadMsgHandler* frame = GetTarget();
-    return frame != nullptr && frame->Post(message, a, b);
+    return m_frame.With([&](LThreadMsgHandler& frame) { return frame.Post(message, a, b); });
 }
 
 bool CLinkPosterToFrame::PostDataSet(std::unique_ptr<SLinkDataSet> dataSet)
 {
-    LThreadMsgHandler* frame = GetTarget();
-    return frame != nullptr && PostOwned(*frame, kMsgDataSet, 0, std::move(dataSet));
+    return m_frame.With(
+        [&](LThreadMsgHandler& frame) { return PostOwned(frame, kMsgDataSet, 0, std::move(dataSet)); });
 }
 
 bool CLinkPosterToFrame::PostZiraRecord(std::int32_t port, std::unique_ptr<SLinkZiraRecord> record)
 {
-    LThreadMsgHandler* frame = GetTarget();
-    return frame != nullptr && PostOwned(*frame, kMsgUnitInfo, port, std::move(record));
+    return m_frame.With(
+        [&](LThreadMsgHandler& frame) { return PostOwned(frame, kMsgUnitInfo, port, std::move(record)); });
 }
 
 // -------------------------------------------------------------------- hooks

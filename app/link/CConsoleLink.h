@@ -16,6 +16,7 @@
 #include "console/link/CMidiDevInfo.h"
 #include "console/link/ConsoleSysExMap.h"
 #include "console/meter/CLevelMeterSender.h"
+#include "framework/LPostTarget.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,15 +30,14 @@ class LVariData;
 // Posts to the main frame; with no frame the results are dropped.
 class CLinkPosterToFrame : public CLinkPoster {
 public:
-    void SetTarget(LThreadMsgHandler* frame) noexcept { m_frame.store(frame, std::memory_order_release); }
-    [[nodiscard]] LThreadMsgHandler* GetTarget() const noexcept { return m_frame.load(std::memory_order_acquire); }
+    void SetTarget(LThreadMsgHandler* frame) { m_frame.Set(frame); }
 
     bool Post(std::int32_t message, std::intptr_t a, std::intptr_t b) override;
     bool PostDataSet(std::unique_ptr<SLinkDataSet> dataSet) override;
     bool PostZiraRecord(std::int32_t port, std::unique_ptr<SLinkZiraRecord> record) override;
 
 private:
-    std::atomic<LThreadMsgHandler*> m_frame{nullptr};
+    LPostTarget m_frame;
 };
 
 // Meters and library parsers through the emulator bridge.
@@ -70,7 +70,7 @@ public:
     CConsoleLink& operator=(const CConsoleLink&) = delete;
 
     // Main thread: where received results go (none: dropped).
-    void SetPostTarget(LThreadMsgHandler* frame) noexcept { m_poster.SetTarget(frame); }
+    void SetPostTarget(LThreadMsgHandler* frame) { m_poster.SetTarget(frame); }
     // The output first, then the input; false (both closed) when either fails.
     [[nodiscard]] bool OpenPorts(LMidiDevice* input, LMidiDevice* output);
     // Output, then input; no read call runs once it returns.
