@@ -62,6 +62,7 @@
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/screens/meter/MeterScreens.h"
 #include "console/screens/scene/SceneScreens.h"
+#include "console/screens/select/SelectPopups.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
 #include "console/surface/CLCDFrameLayout.h"
@@ -178,6 +179,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meters.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    m_selectPopups.reset();
     m_eqPopup.reset();
     m_meterScreens.reset();
     m_sceneScreens.reset();
@@ -516,6 +518,8 @@ void CEmuConsoleSystem::BuildFrame()
     // The SYSTEM screen with its screen key (the key handler joins the UI manager's list).
     m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
+    // The source and destination select popups of the effect units, GEQs and external inserts.
+    m_selectPopups = std::make_unique<CSelectPopups>();
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     // The scene screens with the SCENE key and the panel's scene keys; they

@@ -230,8 +230,9 @@ CTargetCh CUIPanelChStripMain::NextSelectionTarget(const CTargetCh& current, boo
 {
     same = false;
     if (OnFaderActive()) {
+        // The shown bus is offered as a new choice each time: repeated
+        // presses keep it rather than cycling as an AUX strip would.
         const CTargetCh& bus = GetSelectedAux()->GetBus();
-        same = current == bus;
         return CTargetCh(bus.GetKind(), bus.GetIndex());
     }
     if (current.Equals(kMain, 0)) {

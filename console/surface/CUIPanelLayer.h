@@ -85,7 +85,8 @@ public:
     [[nodiscard]] bool IsOwnTarget(const CTargetCh& target) const override;
     void SelectRemembered(const CTargetCh& target) override;
     [[nodiscard]] CTargetCh SelectionTarget() override;
-    // MAIN 0 -> MAIN 1 -> MAIN C -> MAIN 0; the send bus while ON FADER is on.
+    // MAIN 0 -> MAIN 1 -> MAIN C -> MAIN 0 (same only from MAIN C); the send
+    // bus while ON FADER is on, never the same.
     [[nodiscard]] CTargetCh NextSelectionTarget(const CTargetCh& current, bool& same) const override;
 
     [[nodiscard]] bool IsMainCChosen() const noexcept { return m_mainC; }

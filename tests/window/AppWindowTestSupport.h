@@ -7,6 +7,8 @@
 #include "GtkTestSupport.h"
 #include "app/CKQApplication.h"
 #include "app/KQ_68_JTXAppDelegate.h"
+#include "console/lcd/CLCDPalette.h"
+#include "platform/BitmapContext.h"
 #include "platform/Clock.h"
 #include "platform/GtkWindowSystem.h"
 
@@ -34,6 +36,37 @@ inline std::filesystem::path OutputFolder()
     std::filesystem::create_directories(folder);
     return folder;
 }
+
+// The RGB that the window shows for an LCD palette index.
+inline std::uint32_t LcdRgb(int paletteIndex)
+{
+    const SColorARGB c = LCDIndexColor(paletteIndex);
+    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+
+// The main window's pixels, and the one at (x, y) of the LCD in them.
+struct SWindowPixels {
+    std::vector<std::uint32_t> pixels;
+
+    [[nodiscard]] bool Read(platform::NativeView& view)
+    {
+        return view.ReadPixels({0, 0, kMainWindowWidth, kMainWindowHeight}, pixels) &&
+               pixels.size() == std::size_t{kMainWindowWidth} * kMainWindowHeight;
+    }
+    [[nodiscard]] std::uint32_t Lcd(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(kLcdTop + y) * kMainWindowWidth + static_cast<std::size_t>(kLcdLeft + x)] &
+               0xFFFFFFu;
+    }
+    // As a PNG file of the name in the output folder.
+    [[nodiscard]] bool Save(const char* name) const
+    {
+        std::vector<std::uint32_t> copy(pixels);
+        for (std::uint32_t& p : copy) p |= 0xFF000000u;
+        auto surface = platform::ImageSurface::WrapARGB(copy.data(), kMainWindowWidth, kMainWindowHeight, kMainWindowWidth * 4);
+        return surface != nullptr && surface->SavePng((OutputFolder() / name).string());
+    }
+};
 
 // The toolkit's window system, but message boxes are answered from a queue
 // and recorded instead of shown (a real box would wait for a person): New,

@@ -45,6 +45,16 @@ protected:
         return dynamic_cast<CUIPanelChFaderPrm*>(PanelFaderTable()[static_cast<std::size_t>(index)]);
     }
 
+    // Sends on fader for an AUX bus, active.
+    void StartSendsOnFader(int bus)
+    {
+        PutUser(CUISelectedAux::kOnFaderEnable, 1);
+        aux.SelectBus(CTargetCh::kAux, bus);
+        aux.ToggleMode();
+        service.Tick(3);
+        ASSERT_TRUE(aux.IsOnFaderActive());
+    }
+
     CRecStripPanel panel;
     CUISelectedCh selected{&service};
     CUISelectedAux aux{selected, &service};
@@ -113,11 +123,7 @@ TEST_F(PanelLayerTest, AFaderWithoutAChannelSpringsBackHalfASecondAfterItsLastMo
 
 TEST_F(PanelLayerTest, SendsOnFaderBindTheSendsAndTheMainFaderTheBus)
 {
-    PutUser(CUISelectedAux::kOnFaderEnable, 1);
-    aux.SelectBus(CTargetCh::kAux, 3);
-    aux.ToggleMode();
-    service.Tick(3);
-    ASSERT_TRUE(aux.IsOnFaderActive());
+    StartSendsOnFader(3);
     ASSERT_NE(PrmFader(0), nullptr);
     EXPECT_EQ(PrmFader(0)->GetAddress(), ChPrm(0, 72, 3));
     ASSERT_NE(PrmFader(16), nullptr);
@@ -240,6 +246,26 @@ TEST_F(PanelLayerTest, AnAssignersTargetBlinksAndTheMainSelStepsThroughTheMains)
     EXPECT_EQ(panel.sel[7], kLampBlink);
     ClearPanelSelOverride(&assigner);
     EXPECT_EQ(PanelHandlers().sel, &layer.AsSel());
+}
+
+TEST_F(PanelLayerTest, WithSendsOnFaderTheMainSelOffersTheShownBusAsANewChoice)
+{
+    StartSendsOnFader(3);
+    CTestAssigner assigner;
+    SetPanelSelOverride(0, &assigner);
+    // Whether or not the bus is the assignment already, the press offers it with the flag off.
+    for (const CTargetCh& from : {CTargetCh(CTargetCh::kCh, 2), CTargetCh(CTargetCh::kAux, 3)}) {
+        SCOPED_TRACE(from.GetName());
+        assigner.target = from;
+        assigner.Refresh(-1);
+        assigner.assigned.clear();
+        layer.OnStripKeyDown(CUIPanelLayer::kSelGroup, 16);
+        ASSERT_EQ(assigner.assigned.size(), 1u);
+        EXPECT_TRUE(assigner.assigned[0].first.Equals(CTargetCh::kAux, 3));
+        EXPECT_FALSE(assigner.assigned[0].second);
+    }
+    EXPECT_EQ(panel.sel[16], kLampBlink); // the master strip stands for the bus
+    ClearPanelSelOverride(&assigner);
 }
 
 TEST_F(PanelLayerTest, AUserWithoutTheUserLayersStaysOnTheCurrentLayer)

@@ -54,16 +54,6 @@ protected:
         Ticks(5);
     }
 
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) system->Tick();
-    }
-    void Press(std::int32_t hostKey)
-    {
-        EmuKeyDown(hostKey);
-        EmuKeyUp(hostKey);
-        Ticks(3);
-    }
     void Select(int kind, int index)
     {
         ASSERT_TRUE(system->GetSelectedCh().Set(kind, index));

@@ -1,0 +1,39 @@
+#include "console/screens/rack/CUICtrlLockRack.h"
+
+#include "console/params/CTargetRack.h"
+
+namespace {
+
+constinit CUICtrlLockSelFx g_fxLock;
+constinit CUICtrlLockSelFxDst g_fxDstLock;
+constinit CUICtrlLockSelGeq g_geqLock;
+constinit CUICtrlLockSelExtInsSrc g_extInsSrcLock;
+
+[[nodiscard]] bool UnitAllowed(prm::Address right, int unit) { return user_rights::IsAllowed(user_rights::WithSub(right, unit)); }
+
+} // namespace
+
+bool CUICtrlLockSelFx::IsLocked() { return !UnitAllowed(rack_rights::kFx, GetTargetFxServer().GetTarget()); }
+
+bool CUICtrlLockSelFxDst::IsLocked()
+{
+    return CUICtrlLockSelFx::IsLocked() || !user_rights::IsAllowed(rack_rights::kInputPatch);
+}
+
+bool CUICtrlLockSelGeq::IsLocked() { return !UnitAllowed(rack_rights::kGeq, GetTargetGeqServer().GetTarget()); }
+
+bool CUICtrlLockSelExtIns::IsLocked()
+{
+    return !UnitAllowed(rack_rights::kExtIns, GetTargetExtInsServer().GetTarget());
+}
+
+bool CUICtrlLockSelExtInsSrc::IsLocked()
+{
+    return CUICtrlLockSelExtIns::IsLocked() || !user_rights::IsAllowed(rack_rights::kInputPatch) ||
+           !user_rights::IsAllowed(rack_rights::kOutputPatch);
+}
+
+CUICtrlLockSelFx& FxSourceLock() noexcept { return g_fxLock; }
+CUICtrlLockSelFxDst& FxDestinationLock() noexcept { return g_fxDstLock; }
+CUICtrlLockSelGeq& GeqSourceLock() noexcept { return g_geqLock; }
+CUICtrlLockSelExtInsSrc& ExtInsSourceLock() noexcept { return g_extInsSrcLock; }
