@@ -6,6 +6,7 @@
 #include "app/link/CConsoleLink.h"
 #include "app/link/CDlgOnlineSync.h"
 #include "app/link/CLinkStores.h"
+#include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/library/CLibManager.h"
 #include "console/library/CLibManagers.h"
@@ -14,9 +15,11 @@
 #include "console/params/CPrmRW.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
+#include "console/params/CTargetRack.h"
 #include "console/params/CWholeSceneSendGate.h"
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/scene/CSceneManager.h"
+#include "console/screens/select/SelectPopups.h"
 #include "framework/LMidiSystem.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
@@ -780,6 +783,40 @@ TEST_F(OnlineEditsTest, EachEqPopupEditReachesTheConsoleAsOneParameterChange)
     EmuKeyUp(0x0300);
     for (int i = 0; i < 5; ++i) Tick();
     EXPECT_EQ(puts().size(), before + 2);
+}
+
+// The FX source popup opened as the rack's source button opens it: a SEL
+// key and SELECT NONE change FX 2's input L, and each change reaches the console.
+TEST_F(OnlineEditsTest, EachFxSourcePopupChoiceReachesTheConsole)
+{
+    GoOnline();
+    (void)GetTargetFxServer().Set(1, 0, true);
+    CHMIWindowGroup* lcd = GetCurrentWindowGroup();
+    ASSERT_NE(lcd, nullptr);
+    ASSERT_TRUE(CSelectPopups::Get()->FxSrcTabMemorizer().OpenTab(-1, lcd->GetFront()));
+    const auto puts = [this] {
+        std::vector<std::string> out;
+        for (const Bytes& m : SentSinceOnline()) {
+            if (m.size() > 13 && m[6] == 0x12) out.push_back(Describe(m));
+        }
+        return out;
+    };
+    const auto press = [this](std::int32_t hostKey) {
+        EmuKeyDown(hostKey);
+        EmuKeyUp(hostKey);
+        for (int i = 0; i < 5; ++i) Tick();
+    };
+    constexpr prm::Address kSource = 0x0d010005;
+    ASSERT_TRUE(GetCurrentPrmRW().SetClamped(kSource, 7));
+    for (int i = 0; i < 5; ++i) Tick();
+    const std::size_t before = puts().size();
+    press(0x0900); // SEL of strip 1: CH 1
+    EXPECT_EQ(GetCurrentPrmRW().Get(kSource), 0);
+    EXPECT_EQ(puts().size(), before + 1);
+    press(0x0305); // F6: SELECT NONE
+    EXPECT_EQ(GetCurrentPrmRW().Get(kSource), -1);
+    EXPECT_EQ(puts().size(), before + 2);
+    (void)GetTargetFxServer().Set(0, 0, true);
 }
 
 // A person on the SCENE screen: STORE (with its popup) and RECALL of the

@@ -25,8 +25,8 @@ constinit CUICtrlLockUser g_inputPatchbayLock{rack_rights::kInputPatch};
 constexpr SPoint16 kDstPen{9, 8};
 constexpr SPoint16 kDstName{55, 4};
 constexpr std::uint8_t kUnitBack = 0;
-constexpr int kNameLength = 12;
-constexpr prm::Address kNameStep = 256;
+constexpr int kFxNameLength = 12;
+constexpr prm::Address kFxNameStep = 256;
 
 [[nodiscard]] std::int32_t ReadPatch(int channel) { return GetCurrentPrmRW().Get(InputPatchSourceAddress(channel)); }
 
@@ -193,7 +193,7 @@ void CLCDPaneSelDstInfo::DrawSelf(CHMIGraphPort& port)
 }
 
 CLCDPaneSelDstInfoFx::CLCDPaneSelDstInfoFx(CDataStream& stream, CHMIPane* parent)
-    : CLCDPaneSelDstInfo(stream, parent), m_name(kNameLength, kNameStep, this)
+    : CLCDPaneSelDstInfo(stream, parent), m_name(kFxNameLength, kFxNameStep, this)
 {
 }
 

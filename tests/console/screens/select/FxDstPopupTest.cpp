@@ -13,7 +13,7 @@
 namespace {
 
 constexpr prm::Address Patch(int channel) { return 0x03000000u | channel << 16; }
-constexpr prm::Address FxSource(int unit, int input) { return 0x0d000005u | unit << 16 | input << 8; }
+using test::FxSource;
 constexpr prm::Address kConfirmPatchbay = 0x18000213;
 constexpr prm::Address kInputPatchRight = 0x1800010C;
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr prm::Address FxSource(int unit, int input) { return 0x0d000005u | unit << 16 | input << 8; }
+using test::FxSource;
 constexpr prm::Address GeqSource(int unit) { return 0x0e000005u | unit << 16; }
 constexpr prm::Address ExtSource(int unit) { return 0x0f000003u | unit << 16; }
 constexpr prm::Address ExtEnable(int unit) { return 0x0f000002u | unit << 16; }
@@ -272,6 +272,29 @@ TEST_F(SelSrcPopupTest, WithoutTheUnitsRightNothingChangesAndTheRefusalIsShown)
     PutUser(0x18000007 | 0 << 8, 0);
     PressSel(aux1);
     EXPECT_EQ(Get(FxSource(1, 0)), 34);
+}
+
+TEST_F(SelSrcPopupTest, EachPageReopensWithTheCursorWhereItWasLeft)
+{
+    constexpr std::int32_t kHostDown = 0x0001;
+    OpenFx(3, 0);
+    PressF(1); // BUS INSERT
+    const auto focusedId = [this] {
+        CHMICrsGroup* group = Popup<CLCDWinPopupSelSrc>()->GetCrsGroup();
+        return group != nullptr && group->GetFocused() != nullptr ? group->GetFocused()->GetId() : -100;
+    };
+    const std::int16_t first = focusedId();
+    Press(kHostDown);
+    Press(kHostDown);
+    const std::int16_t moved = focusedId();
+    ASSERT_NE(moved, first);
+    PressF(0); // the CH page keeps a memory of its own
+    EXPECT_NE(focusedId(), moved);
+    PressF(1);
+    EXPECT_EQ(focusedId(), moved);
+    PressF(7);
+    OpenFx(3, 0);
+    EXPECT_EQ(focusedId(), moved);
 }
 
 TEST_F(SelSrcPopupTest, TheExtInsPopupClosesWhenItsInsertIsSwitchedOff)

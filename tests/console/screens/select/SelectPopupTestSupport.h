@@ -76,6 +76,12 @@ private:
     CUIPanelOutput* m_next;
 };
 
+// The source parameter of an effect unit's input.
+[[nodiscard]] constexpr prm::Address FxSource(int unit, int input)
+{
+    return 0x0d000005u | static_cast<prm::Address>(unit) << 16 | static_cast<prm::Address>(input) << 8;
+}
+
 // The radio of the value among the radios, or null.
 [[nodiscard]] inline CLCDCrsRadioBlue* RadioOf(const std::vector<CLCDCrsRadioBlue*>& radios, std::int32_t value)
 {
