@@ -297,6 +297,43 @@ TEST_F(SelSrcPopupTest, EachPageReopensWithTheCursorWhereItWasLeft)
     EXPECT_EQ(focusedId(), moved);
 }
 
+// The unit box of the diagram as drawn, against the box drawn again with a text.
+TEST_F(SelSrcPopupTest, TheExtInsDiagramNamesItsInsertAndIsAlwaysInserted)
+{
+    Put(ExtEnable(1), 1);
+    OpenExt(1);
+    auto* diagram = FindOne<CLCDPaneSelSrcInfo>(Popup<CLCDWinPopupSelSrc>());
+    ASSERT_NE(diagram, nullptr);
+    std::string text;
+    EXPECT_TRUE(diagram->GetInsertText(text));
+    EXPECT_EQ(text, "EXT INSERT");
+    Put(ExtSource(1), -1);
+    EXPECT_TRUE(diagram->GetInsertText(text));
+
+    SRect16 box = CLCDPaneSelSrcInfo::kUnitBox;
+    const SRect16 at = diagram->GetAbsRect();
+    OffsetRect16(box, at.left, at.top);
+    const auto pixels = [&] {
+        std::vector<std::uint32_t> out;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                out.push_back(*reinterpret_cast<const std::uint32_t*>(system->GetLcdDevice().PixelAddress(x, y)));
+        return out;
+    };
+    const std::vector<std::uint32_t> shown = pixels();
+    const auto drawn = [&](const char* label) {
+        std::unique_ptr<CHMIGraphPort> port = Popup<CLCDWinPopupSelSrc>()->CreateGraphPort();
+        port->SetOrigin(at.left, at.top);
+        port->SetColors(CLCDPaneSelSrcInfo::kPen, CLCDPaneSelSrcInfo::kUnitBack);
+        port->EraseRect(CLCDPaneSelSrcInfo::kUnitBox);
+        UseSelLabelFont(*port);
+        DrawSelText(*port, 160, 15, label, true);
+        return pixels();
+    };
+    EXPECT_NE(drawn("EXT FX1"), shown);
+    EXPECT_EQ(drawn("EXT FX2"), shown);
+}
+
 TEST_F(SelSrcPopupTest, TheExtInsPopupClosesWhenItsInsertIsSwitchedOff)
 {
     Put(ExtEnable(3), 1);
