@@ -233,7 +233,7 @@ CLCDCrsRadioSelDstWC::CLCDCrsRadioSelDstWC(CDataStream& stream, CHMIPane* parent
     : CLCDCrsRadioSelDst(stream, parent), CPrmListener(static_cast<CHMIPane*>(this))
 {
     (void)BindAddress(HMIReadU32(stream));
-    OnPatchChanged();
+    TakePatch();
 }
 
 void CLCDCrsRadioSelDstWC::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y,
@@ -246,10 +246,15 @@ void CLCDCrsRadioSelDstWC::WriteRecord(CHMILayoutBuilder& builder, std::int16_t 
 
 void CLCDCrsRadioSelDstWC::OnPatchChanged()
 {
+    TakePatch();
+    CPrmListener::OnValueChanged();
+}
+
+void CLCDCrsRadioSelDstWC::TakePatch()
+{
     if (CHMIControl* control = GetControl(); control != nullptr) {
         control->SetRaw(Read());
     }
-    CPrmListener::OnValueChanged();
 }
 
 void CLCDCrsRadioSelDstWC::TakePort(std::int32_t port)

@@ -188,6 +188,8 @@ public:
     void OnPatchChanged();
 
 private:
+    // The control mirrors the channel's input patch.
+    void TakePatch();
     void TakePort(std::int32_t port);
 };
 
