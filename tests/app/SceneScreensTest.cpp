@@ -81,16 +81,6 @@ protected:
         Ticks(3);
     }
 
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) system->Tick();
-    }
-    void Press(std::int32_t hostKey)
-    {
-        EmuKeyDown(hostKey);
-        EmuKeyUp(hostKey);
-        Ticks(3);
-    }
     void SoftKey(int n) { Press(kHostF1 + n); }
     CSceneManager& Scenes() { return *GetSceneManager(); }
     void StoreScene(int n, const char* name, scene::SKP9StoreOption option = {})
