@@ -52,11 +52,20 @@ TEST_F(ChDisplayWindowTest, TheFirstScreenIsChannelDisplayOfCh1)
                       static_cast<std::size_t>(test::kLcdLeft + x)] &
                0xFFFFFFu;
     };
+    // The soft-key row has drawn F1's label in its pen.
+    const auto F1LabelShown = [&] {
+        for (int y = 430; y < 475; ++y) {
+            for (int x = 10; x < 90; ++x) {
+                if (lcd(x, y) == Rgb(15)) return true;
+            }
+        }
+        return false;
+    };
     const auto shown = [&] {
         return view->ReadPixels({0, 0, test::kMainWindowWidth, test::kMainWindowHeight}, pixels) &&
                pixels.size() == std::size_t{test::kMainWindowWidth} * test::kMainWindowHeight &&
                lcd(area.left + 136, area.top + 100) == Rgb(0) && lcd(area.left + 582, area.top + 100) == Rgb(0) &&
-               lcd(area.left + 137, area.top + 100) != Rgb(0);
+               lcd(area.left + 137, area.top + 100) != Rgb(0) && F1LabelShown();
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     ASSERT_EQ(pixels.size(), std::size_t{test::kMainWindowWidth} * test::kMainWindowHeight);

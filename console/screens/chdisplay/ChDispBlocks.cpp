@@ -262,6 +262,36 @@ std::int32_t CChDispPaneVBoxGainIB::GetShownValue()
 
 void CChDispPaneVBoxGainIB::OnValueChanged() { RequestRedraw(); }
 
+CChDispCrsDialGainATT::CChDispCrsDialGainATT(CDataStream& stream, CHMIPane* parent, bool attenuator)
+    : CLCDCrsDialSR(stream, parent), CPrmListenerSys(static_cast<CHMIPane*>(this)), m_attenuator(attenuator)
+{
+    (void)BindAddress(ch_disp::kPreampKnob);
+}
+
+bool CChDispCrsDialGainATT::IsRedFace() const { return (GetCache() != 0) == m_attenuator; }
+
+SDialPictures CChDispCrsDialGainATT::Pictures() const
+{
+    return GetLargeDialPictures(IsRedFace() ? EDialColor::kRed : EDialColor::kPurple);
+}
+
+CLCDCursorAttachment* CChDispSubDispDrawPreamp::Make() { return std::make_unique<CChDispSubDispDrawPreamp>().release(); }
+
+void CChDispSubDispDrawPreamp::Read(CDataStream& stream)
+{
+    CLCDSubDispDrawSelCh::Read(stream);
+    m_padParam = static_cast<int>(HMIReadU32(stream));
+}
+
+std::int32_t CChDispSubDispDrawPreamp::ShownValue(std::int32_t value) const
+{
+    CUISelectedCh* selected = GetSelectedCh();
+    if (selected == nullptr) return value;
+    SPrmOfstAddr pad;
+    pad.Set(static_cast<prm::Address>(m_padParam & 0xFF), &selected->GetCell(CTargetChServer::ECell::kInputPort));
+    return pad.IsValid() && pad.Read(GetCurrentPrmRW()) != 0 ? value - CChDispPaneVBoxGainIB::kPadSteps : value;
+}
+
 CChDispPanePrmBlkCompLmt::CChDispPanePrmBlkCompLmt(CDataStream& stream, CHMIPane* parent)
     : CLCDPanePrmBlkSelChF(stream, parent), m_limLayout(HMIReadRef<const CHMILayout>(stream))
 {

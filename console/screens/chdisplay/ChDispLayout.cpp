@@ -275,9 +275,12 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(st
         Button(b, S{11}, S{26}, SelCh(pad, &CUICtrlPrmSelChIB::Create), "PAD", 3);
         Lock(b, 0, kNone);
         Id(b, ch_disp::kIdPad);
-        DialOf<CLCDCrsDialSR>(b, S{80}, S{22}, gain, &steps.normal0, &CUICtrlPrmSelChIB::Create);
+        DialOf<CChDispCrsDialGain>(b, S{80}, S{22}, gain, &steps.normal0, &CUICtrlPrmSelChIB::Create);
         Lock(b, 0, kNone, &CUICtrlLockSelChPaGain::Make);
-        SubDisplay2S(b, "PREAMP", Fmt(fmt.gainIB), "SENS");
+        b.Add<LayoutCmdAttachCursorObject>(&CChDispSubDispDrawPreamp::Make)
+            .Str("PREAMP")
+            .Ref(Fmt(fmt.gainIB))
+            .U32(static_cast<std::uint32_t>(pad));
         Neighbour(b, CHMICursor::kUp, CHMICursor::kNeighbourNone);
         b.Add<CChDispPaneVBoxGainIB>(S{66}, S{52}, &CUICtrlPrmSelChIB::Create);
         CUICtrlPrmSelCh::WriteRecord(b, gain);
@@ -290,7 +293,7 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(st
     {
         CHMILayoutBuilder b;
         ValueBoxDSV(b, S{66}, S{52}, 17, "SENS", Fmt(fmt.gainStIn), &CUICtrlPrmSelChIB::Create);
-        DialOf<CLCDCrsDialSR>(b, S{80}, S{22}, 17, &steps.normal0, &CUICtrlPrmSelChIB::Create);
+        DialOf<CChDispCrsDialGain>(b, S{80}, S{22}, 17, &steps.normal0, &CUICtrlPrmSelChIB::Create);
         SubDisplay2S(b, "PREAMP", Fmt(fmt.gainStIn), "SENS");
         Lock(b, 0, kNone, &CUICtrlLockSelChPaGain::Make);
         Neighbour(b, CHMICursor::kUp, CHMICursor::kNeighbourNone);
@@ -298,7 +301,7 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(st
     }
     {
         CHMILayoutBuilder b;
-        Button(b, S{11}, S{77}, SelCh(4), "PHASE", 1);
+        b.Add<CLCDCrsColorBtnSwBF>(S{11}, S{77}, SelCh(4), &ChDispPhaseImage(), std::uint8_t{1});
         Lock(b, 1, kNone);
         Neighbour(b, CHMICursor::kUp, ch_disp::kIdPad);
         b.Add<CChDispPanePrmBlkIB>(S{0}, S{27}, S{-1}, S{-1}, &d.ibA, &d.ibB, &d.ibC);
@@ -319,7 +322,7 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(st
     {
         CHMILayoutBuilder b;
         ValueBoxDSV(b, S{3}, S{79}, 5, "ATT", Fmt(fmt.level));
-        DialOf<CLCDCrsDialSR>(b, S{17}, S{49}, 5, &steps.gain);
+        DialOf<CChDispCrsDialATT>(b, S{17}, S{49}, 5, &steps.gain);
         Lock(b, 2, 0);
         Neighbour(b, CHMICursor::kUp, CHMICursor::kNeighbourNone);
         OverloadGroup(b, S{49}, 52);
@@ -548,8 +551,8 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(st
                                            static_cast<const CHMILayout*>(nullptr));
         b.Add<AddLCDFKeyCmd<CChEditFKeyCmdrLink>>(std::uint8_t{0}, "LINK");
         b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{1}, "NAME\rEDIT", &NameEditKey, 0);
-        b.Add<AddLCDFKeyCmd<CChEditFKeyCmdrCopyLib>>(std::uint8_t{2}, "COPY", &ChannelCopyKey, 0);
-        b.Add<AddLCDFKeyCmd<CChEditFKeyCmdrCopyLib>>(std::uint8_t{3}, "LIBRARY", &LibraryKey, 0);
+        b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrCopyLib>>(std::uint8_t{2}, "COPY", &ChannelCopyKey, 0);
+        b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrCopyLib>>(std::uint8_t{3}, "LIBRARY", &LibraryKey, 0);
         b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrMixCh>>(std::uint8_t{4}, "GROUP\rASSIGN",
                                                   static_cast<CHMIFKeyCmdr::Callback>(&TryOpenWindowFromStream),
                                                   RefArgument(&d.groupAssign));

@@ -14,6 +14,7 @@
 #include "console/lcd/CLCDCrsEnterAction.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
+#include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
 #include "console/lcd/CLCDPaneValueBox.h"
@@ -22,10 +23,13 @@
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmListenerName.h"
+#include "console/params/CPrmListenerSys.h"
 #include "console/params/CTargetChServer.h"
 #include "console/params/CUICenterBus.h"
 #include "console/screens/channel/ChEditGraphs.h"
 #include "console/screens/channel/ChEditPanes.h"
+#include "console/screens/channel/ChEditSoftKeys.h"
+#include "console/surface/CLCDSubDispDrawSelCh.h"
 #include "console/surface/CUIFKeyCmdrSwitchAuxMtx.h"
 #include "console/surface/CUISelectedCh.h"
 
@@ -86,6 +90,9 @@ inline constexpr const char* kCopyMainMixText = "Copy MAIN mix levels to all AUX
 // The insert code of a strip: CH index, MAIN + 32, AUX + 34, MTX + 50, MAIN C
 // + 55; -1 for other kinds.
 [[nodiscard]] int ChDispInsertCode(const CTargetCh& target) noexcept;
+
+// The phase switch's label: a slashed circle.
+[[nodiscard]] const SHMIPackedImage& ChDispPhaseImage() noexcept;
 
 // ---- seams: what other screens open ----------------------------------------------------
 
@@ -276,6 +283,60 @@ public:
 private:
     void BindPad();
     int m_padParam;
+};
+
+// The preamp gain dial; its face shows what the panel's preamp knob edits:
+// the SR face while the knob edits the gain (system parameter 0x17000023 is
+// 0), SP otherwise. The attenuator dial shows the opposite.
+class CChDispCrsDialGainATT : public CLCDCrsDialSR, public CPrmListenerSys {
+public:
+    [[nodiscard]] const SHMIPackedImage* GetFaceImage() override { return Pictures().face; }
+    [[nodiscard]] const SHMIPackedImage* GetKnobImage() override { return Pictures().knob; }
+    void OnValueChanged() override { RequestRedraw(); }
+    // True while the dial shows the red (SR) face.
+    [[nodiscard]] bool IsRedFace() const;
+
+protected:
+    CChDispCrsDialGainATT(CDataStream& stream, CHMIPane* parent, bool attenuator);
+
+private:
+    [[nodiscard]] SDialPictures Pictures() const;
+    bool m_attenuator;
+};
+
+class CChDispCrsDialGain : public CChDispCrsDialGainATT {
+public:
+    CChDispCrsDialGain(CDataStream& stream, CHMIPane* parent) : CChDispCrsDialGainATT(stream, parent, false) {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CChDispCrsDialGain>(stream, parent);
+    }
+};
+
+class CChDispCrsDialATT : public CChDispCrsDialGainATT {
+public:
+    CChDispCrsDialATT(CDataStream& stream, CHMIPane* parent) : CChDispCrsDialGainATT(stream, parent, true) {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CChDispCrsDialATT>(stream, parent);
+    }
+};
+
+// The preamp gain on the sub display: "SENS" and the gain's text, 20 steps
+// lower while the pad is on. Record: title, formatter, the pad's
+// input-board parameter (u32).
+class CChDispSubDispDrawPreamp : public CLCDSubDispDrawSelCh {
+public:
+    CChDispSubDispDrawPreamp() noexcept : CLCDSubDispDrawSelCh(nullptr, nullptr, "SENS") {}
+    static CLCDCursorAttachment* Make();
+    void Read(CDataStream& stream) override;
+    void Show(std::int32_t value) override { CLCDSubDispDrawSelCh::Show(ShownValue(value)); }
+    // The value shown for the gain value.
+    [[nodiscard]] std::int32_t ShownValue(std::int32_t value) const;
+    void SetPadParam(int param) noexcept { m_padParam = param; }
+
+private:
+    int m_padParam = 0;
 };
 
 // The COMP block for input channels (mode 1), LIMITER for buses (mode 2).
@@ -584,6 +645,12 @@ public:
     void DrawLabel(CHMIGraphPort& port, const SRect16& rect) override;
     void OnTargetChanged() override;
     void OnTargetKindChanged() override { OnTargetChanged(); }
+};
+
+// COPY and LIBRARY: offered, and labelled, for channels and buses only.
+class CChDispFKeyCmdrCopyLib : public CChEditFKeyCmdrCopyLib {
+public:
+    using CChEditFKeyCmdrCopyLib::CChEditFKeyCmdrCopyLib;
 };
 
 // F6: GEQ EDIT on buses.

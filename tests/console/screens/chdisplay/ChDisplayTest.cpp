@@ -449,10 +449,24 @@ TEST_F(ChDisplayTest, PreampContentFollowsTheInputBoardAndThePadCorrectsSens)
     boxes[0]->FormatValue(boxes[0]->GetShownValue(), text);
     UIValueFormatters().gainIB.Format(10, expected);
     EXPECT_STREQ(text.data(), expected.data());
+    CChDispSubDispDrawPreamp drawer;
+    drawer.SetPadParam(12);
+    EXPECT_EQ(drawer.ShownValue(30), 10);
     Put(0x0100000C | kPort << 16, 0);
     boxes[0]->FormatValue(boxes[0]->GetShownValue(), text);
     UIValueFormatters().gainIB.Format(30, expected);
     EXPECT_STREQ(text.data(), expected.data());
+    EXPECT_EQ(drawer.ShownValue(30), 30);
+
+    // The gain dial's face follows the function of the panel's preamp knob.
+    const auto dials = Find<CChDispCrsDialGain>(ib);
+    ASSERT_EQ(dials.size(), 1u);
+    EXPECT_TRUE(dials[0]->IsRedFace());
+    EXPECT_EQ(dials[0]->GetFaceImage(), GetLargeDialPictures(EDialColor::kRed).face);
+    PutSys(ch_disp::kPreampKnob, 1);
+    Ticks(2);
+    EXPECT_FALSE(dials[0]->IsRedFace());
+    EXPECT_EQ(dials[0]->GetFaceImage(), GetLargeDialPictures(EDialColor::kPurple).face);
 
     Put(0x01000000 | kPort << 16, 7);
     Ticks(2);
