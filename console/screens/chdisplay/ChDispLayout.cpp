@@ -16,6 +16,7 @@
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/meter/CLevelMeterGraphics.h"
 #include "console/meter/CLevelMeterListener.h"
+#include "console/meter/MeterScalePainters.h"
 #include "console/screens/channel/ChEditPopup.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/chdisplay/ChDisplay.h"
@@ -198,12 +199,18 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(st
     ol(d.hpfDraw, S{49}, nullptr);
     {
         CHMIDrawScriptBuilder b;
-        b.LCDTextStyle().SmallTextStyle().TextAt(S{43}, S{0}, "GR");
+        b.LCDTextStyle().Routine(&DrawVsLabelImage).Point(S{29}, S{21});
+        b.SmallTextStyle().TextAt(S{43}, S{0}, "GR").Pen(100);
+        b.Routine(&DrawVsTickImage).Point(S{40}, S{23}).Routine(&DrawVsTickImage).Point(S{55}, S{23});
         Finish(d.dynScale, b);
     }
-    for (auto [script, x] : {std::pair{&d.dynMono, S{12}}, std::pair{&d.dynSt, S{8}}}) {
+    // The input scale: its plain variant left of the meter, the shifted one right of it.
+    constexpr auto kSecondVariant = static_cast<S>(23 | meter_scale::kShiftBit);
+    for (auto [script, scaleX, inX] : {std::tuple{&d.dynMono, S{8}, S{12}}, std::tuple{&d.dynSt, S{0}, S{8}}}) {
         CHMIDrawScriptBuilder b;
-        b.Sub(d.dynScale.Script()).LCDTextStyle().SmallTextStyle().TextAt(x, S{0}, "IN");
+        b.Sub(d.dynScale.Script());
+        b.Routine(&DrawVsScaleImage).Point(scaleX, S{23}).Routine(&DrawVsScaleImage).Point(S{22}, kSecondVariant);
+        b.LCDTextStyle().SmallTextStyle().TextAt(inX, S{0}, "IN");
         Finish(*script, b);
     }
     {
