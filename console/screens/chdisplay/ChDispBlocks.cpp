@@ -19,6 +19,7 @@
 namespace {
 
 constinit std::array<SChDispPage, 5> g_centrePages{};
+constinit const CHMILayout* g_dcaPage = nullptr;
 
 [[nodiscard]] std::uint32_t Flags(const CTargetChListener& listener)
 {
@@ -59,6 +60,10 @@ SChDispPage GetChDispCenterPage(int mode) noexcept
                                                                        : SChDispPage{};
 }
 
+void SetChDispDcaPage(const CHMILayout* page) noexcept { g_dcaPage = page; }
+
+const CHMILayout* GetChDispDcaPage() noexcept { return g_dcaPage; }
+
 // ---- page host and centre ------------------------------------------------------------------
 
 CChDispPaneTargetChSwitcher::CChDispPaneTargetChSwitcher(CDataStream& stream, CHMIPane* parent)
@@ -74,7 +79,8 @@ std::int32_t CChDispPaneTargetChSwitcher::GetMode()
 
 const CHMILayout* CChDispPaneTargetChSwitcher::GetLayoutScript() const
 {
-    return GetStoredMode() == CTargetCh::kDca ? GetSecondLayout() : GetFirstLayout();
+    if (GetStoredMode() != CTargetCh::kDca) return GetFirstLayout();
+    return GetSecondLayout() != nullptr ? GetSecondLayout() : g_dcaPage;
 }
 
 std::int32_t CChDispPanePrmBlkCenter::GetMode()

@@ -492,7 +492,7 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(st
         b.Add<CLCDCrsFaderVM>(S{599}, S{173}, &CUICtrlPrmSelCh::Create);
         CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kFader);
         Id(b, ch_disp::kIdFader);
-        b.Add<SetCtrlStepperCmd>(&steps.coarseLevel);
+        b.Add<SetCtrlStepperCmd>(&steps.fineLevel);
         Lock(b, 7, 2);
         b.Add<SetCtrlDefaultCmd>(97);
         b.Add<CLCDPaneValueBoxStd>(S{586}, S{336}, &CUICtrlPrmSelCh::Create);

@@ -132,7 +132,7 @@ public:
 
 // The page host: its mode is the target kind (-1 none); the DCA page for a
 // DCA, the main page for every other kind. Only a kind change rebuilds.
-// Record: rect, main page, DCA page.
+// Record: rect, main page, DCA page (null: the one SetChDispDcaPage names).
 class CChDispPaneTargetChSwitcher : public CLCDPanePrmBlk, public CTargetChListener {
 public:
     CChDispPaneTargetChSwitcher(CDataStream& stream, CHMIPane* parent);
@@ -169,6 +169,9 @@ struct SChDispPage {
 };
 void SetChDispCenterPage(int mode, SChDispPage page) noexcept;
 [[nodiscard]] SChDispPage GetChDispCenterPage(int mode) noexcept;
+// The DCA page the page host builds for a DCA (null: an empty page).
+void SetChDispDcaPage(const CHMILayout* page) noexcept;
+[[nodiscard]] const CHMILayout* GetChDispDcaPage() noexcept;
 
 // The titled frame of the centre pages. Record: rect, title.
 class CChDispPaneSendsFrm : public CHMIPaneRect {
@@ -651,6 +654,8 @@ public:
 class CChDispFKeyCmdrCopyLib : public CChEditFKeyCmdrCopyLib {
 public:
     using CChEditFKeyCmdrCopyLib::CChEditFKeyCmdrCopyLib;
+    // Nothing (not handled) while not offered.
+    bool Execute() override { return IsAvailable() && CChEditFKeyCmdrCopyLib::Execute(); }
 };
 
 // F6: GEQ EDIT on buses.

@@ -12,7 +12,9 @@
 #include "console/lcd/CHMITask.h"
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDPalette.h"
+#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/lcd/CLCDPaneDial.h"
+#include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/MessageWindowRequest.h"
@@ -52,6 +54,15 @@ protected:
     }
 
     void PressF(int n) { Press(kHostF1 + n - 1); }
+    // A value written past the checkers (which keep one unit per insert
+    // point), as a loaded mix may hold it.
+    void PutUnchecked(prm::Address address, std::int32_t value)
+    {
+        auto* store = dynamic_cast<CPrmFlagRW*>(&GetCurrentPrmRW());
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(SetPrmWithFlags(*store, address, value, kPrmFlagClamp));
+        Ticks(2);
+    }
     static void PutSys(prm::Address address, std::int32_t value)
     {
         ASSERT_TRUE(GetSysPrmRW().SetClamped(address, value));
@@ -269,6 +280,50 @@ TEST_F(ChDisplayTest, TheSameKindRebuildsNoBlockAndAnotherKindRebuildsThePage)
     EXPECT_NE(One<CChDispPanePrmBlkPREAMP>(), nullptr);
 }
 
+TEST_F(ChDisplayTest, TheCentreAndDcaPagesAreTheOnesInstalled)
+{
+    CHMILayout page;
+    {
+        CHMILayoutBuilder b;
+        b.Add<CHMIPaneRect>(std::int16_t{3}, std::int16_t{4}, std::int16_t{20}, std::int16_t{10}).End();
+        b.BuildInto(page);
+    }
+    SetChDispCenterPage(2, {&page, nullptr});
+    SetChDispDcaPage(&page);
+    Select(CTargetCh::kAux, 0);
+    CChDispPanePrmBlkCenter* centre = One<CChDispPanePrmBlkCenter>();
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->CountChildren(), 1);
+    Select(CTargetCh::kMtx, 0);
+    EXPECT_EQ(centre->CountChildren(), 0);
+    Select(CTargetCh::kDca, 0);
+    const auto hosts = Find<CChDispPaneTargetChSwitcher>();
+    ASSERT_EQ(hosts.size(), 1u);
+    EXPECT_EQ(hosts[0]->CountChildren(), 1);
+    EXPECT_EQ(One<CChDispPanePrmBlkCenter>(), nullptr);
+    SetChDispCenterPage(2, {});
+    SetChDispDcaPage(nullptr);
+}
+
+TEST_F(ChDisplayTest, TheFaderResetsTo0dBAndTheScreenKeepsItsCursor)
+{
+    const auto faders = Find<CLCDCrsFaderVM>();
+    ASSERT_EQ(faders.size(), 1u);
+    Put(ChPrm(CTargetCh::kCh, 0, ch_disp::kFader), -300);
+    ASSERT_TRUE(faders[0]->GetControl()->ResetToDefault());
+    Ticks(2);
+    EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 0, ch_disp::kFader)), 0);
+
+    Touch(*faders[0], 15, 80);
+    ASSERT_NE(Screen()->GetFocused(), nullptr);
+    ASSERT_EQ(Screen()->GetFocused()->GetId(), ch_disp::kIdFader);
+    Press(kHostSystem);
+    Press(kHostChDisp);
+    ASSERT_NE(Screen(), nullptr);
+    ASSERT_NE(Screen()->GetFocused(), nullptr);
+    EXPECT_EQ(Screen()->GetFocused()->GetId(), ch_disp::kIdFader);
+}
+
 TEST_F(ChDisplayTest, AuxPanBalanceFollowsTheLinkAndBindsParameter9)
 {
     Select(CTargetCh::kAux, 0);
@@ -361,11 +416,110 @@ TEST_F(ChDisplayTest, ClearAllOfADcaAsksThenRemovesEveryMembership)
 
 TEST_F(ChDisplayTest, GeqEditSearchesTheUnitsFromTheTop)
 {
-    Put(0x0e010005, 32); // GEQ 2 on MAIN L
-    Put(0x0e030005, 32); // GEQ 4 on MAIN L
+    PutUnchecked(0x0e010005, 32); // GEQ 2 on MAIN L
+    PutUnchecked(0x0e030005, 32); // GEQ 4 on MAIN L
+    ASSERT_EQ(Get(0x0e010005), 32);
     Select(CTargetCh::kMain, 0);
     PressF(6);
     EXPECT_EQ(GetTargetGeqServer().GetTarget(), 3);
+}
+
+// What the installed openers were asked.
+struct SOpened {
+    EChDispSeam seam = EChDispSeam::kCount;
+    std::int32_t argument = -1;
+    int count = 0;
+};
+SOpened g_opened;
+
+template <EChDispSeam Seam>
+bool RecordOpen(std::int32_t argument, CHMIWindow* /*opener*/)
+{
+    g_opened.seam = Seam;
+    g_opened.argument = argument;
+    ++g_opened.count;
+    return true;
+}
+
+class ChDisplaySeamTest : public ChDisplayTest {
+protected:
+    ChDisplaySeamTest()
+    {
+        g_opened = {};
+        SetChDispOpener(EChDispSeam::kGeqEdit, &RecordOpen<EChDispSeam::kGeqEdit>);
+        SetChDispOpener(EChDispSeam::kFxEdit, &RecordOpen<EChDispSeam::kFxEdit>);
+        SetChDispOpener(EChDispSeam::kEffects, &RecordOpen<EChDispSeam::kEffects>);
+        SetChDispOpener(EChDispSeam::kPatchbay, &RecordOpen<EChDispSeam::kPatchbay>);
+        SetChDispOpener(EChDispSeam::kDcaGroup, &RecordOpen<EChDispSeam::kDcaGroup>);
+    }
+    ~ChDisplaySeamTest() override
+    {
+        for (const EChDispSeam seam : {EChDispSeam::kGeqEdit, EChDispSeam::kFxEdit, EChDispSeam::kEffects,
+                                       EChDispSeam::kPatchbay, EChDispSeam::kDcaGroup}) {
+            SetChDispOpener(seam, nullptr);
+        }
+    }
+};
+
+TEST_F(ChDisplaySeamTest, GeqEditFallsBackToAGraphicEqEffectThenToTheEffectsPage)
+{
+    Select(CTargetCh::kAux, 1); // insert code 35
+    Put(0x0d020001, 12);        // FX 3 is a graphic EQ, side B on AUX 2
+    Put(0x0d020105, 35);
+    PressF(6);
+    EXPECT_EQ(g_opened.seam, EChDispSeam::kFxEdit);
+    EXPECT_EQ(g_opened.argument, 2 << 8 | 1);
+    int side = -1;
+    EXPECT_EQ(GetTargetFxServer().GetTarget(&side), 2);
+    EXPECT_EQ(side, 1);
+
+    Put(0x0d020105, 0);
+    PressF(6);
+    EXPECT_EQ(g_opened.seam, EChDispSeam::kEffects);
+    EXPECT_EQ(g_opened.argument, static_cast<std::int32_t>(EChDispInsert::kGeq));
+}
+
+TEST_F(ChDisplaySeamTest, TheInsertIndicatorSelectsTheLowestUnitAndOpensItsPage)
+{
+    PutUnchecked(0x0e000005, 32); // GEQ 1 and GEQ 3 on MAIN L
+    PutUnchecked(0x0e020005, 32);
+    ASSERT_EQ(Get(0x0e000005), 32);
+    Select(CTargetCh::kMain, 0);
+    for (CChDispCrsInsert* insert : Find<CChDispCrsInsert>()) {
+        if (insert->GetKind() == EChDispInsert::kGeq) Touch(*insert);
+    }
+    EXPECT_EQ(GetTargetGeqServer().GetTarget(), 0);
+    EXPECT_EQ(g_opened.seam, EChDispSeam::kEffects);
+    EXPECT_EQ(g_opened.argument, static_cast<std::int32_t>(EChDispInsert::kGeq));
+}
+
+TEST_F(ChDisplaySeamTest, F8OpensThePatchbayOrTheDcaGroupScreen)
+{
+    Select(CTargetCh::kMtx, 2);
+    PressF(8);
+    EXPECT_EQ(g_opened.seam, EChDispSeam::kPatchbay);
+    EXPECT_EQ(g_opened.argument, 2);
+    Select(CTargetCh::kDca, 1);
+    PressF(8);
+    EXPECT_EQ(g_opened.seam, EChDispSeam::kDcaGroup);
+    EXPECT_EQ(g_opened.argument, 1);
+}
+
+TEST_F(ChDisplayTest, LibraryOpensTheChannelOrOutputChannelLibrary)
+{
+    static std::vector<EChEditLibrary> asked;
+    asked.clear();
+    SetChEditLibraryOpener([](EChEditLibrary library, CHMIWindow* /*opener*/) {
+        asked.push_back(library);
+        return true;
+    });
+    PressF(4);
+    Select(CTargetCh::kAux, 0);
+    PressF(4);
+    Select(CTargetCh::kDca, 0);
+    PressF(4);
+    SetChEditLibraryOpener(nullptr);
+    EXPECT_EQ(asked, (std::vector<EChEditLibrary>{EChEditLibrary::kChannel, EChEditLibrary::kOutputChannel}));
 }
 
 TEST_F(ChDisplayTest, SeamsAnswerNotBuiltUntilInstalledAndThenOpenFromTheScreen)
