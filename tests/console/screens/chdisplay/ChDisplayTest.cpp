@@ -391,6 +391,13 @@ TEST_F(ChDisplayTest, CopyMainMixCopiesFadersIntoTheAuxSendsOfEveryLeadChannel)
     EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 5, ch_disp::kAuxSendLevel, 2)), ch6Before);
     EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 4, ch_disp::kAuxSendPan, 2)), panBefore);
 
+    // The question goes when the selection leaves the AUX kind.
+    PressF(7);
+    ASSERT_NE(Message(), nullptr);
+    Select(CTargetCh::kMtx, 0);
+    EXPECT_EQ(Message(), nullptr);
+    Select(CTargetCh::kAux, 2);
+
     Link(CTargetCh::kAux, 2, true);
     Put(ChPrm(CTargetCh::kCh, 4, ch_disp::kFader), -200);
     PressF(7);
@@ -412,6 +419,32 @@ TEST_F(ChDisplayTest, ClearAllOfADcaAsksThenRemovesEveryMembership)
     PressF(8);
     EXPECT_EQ(Get(ch3), 0);
     EXPECT_EQ(Get(aux1), 0);
+}
+
+TEST_F(ChDisplayTest, ClearAllUnderTheDcaLockAsksNothing)
+{
+    (void)GetUsrPrmRW().SetClamped(0x1800000B, 0);
+    Select(CTargetCh::kDca, 1);
+    EXPECT_TRUE(Key(7)->Press());
+    Ticks(2);
+    EXPECT_EQ(Message(), nullptr);
+}
+
+TEST_F(ChDisplayTest, GroupIndicatorsShowTheMembershipsOfTheLeadChannel)
+{
+    Link(CTargetCh::kCh, 2, true);
+    Put(CTargetCh(CTargetCh::kCh, 2).GetGroupAssignAddress(CTargetCh::kDca, 1, true), 1);
+    Select(CTargetCh::kCh, 3);
+    const auto dcas = Find<CChDispCrsGrpInfoDCA>();
+    ASSERT_EQ(dcas.size(), 1u);
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(dcas[0]->IsMember(g), g == 1);
+    }
+    const SRect16 r = dcas[0]->GetAbsRect();
+    EXPECT_TRUE(AnyPixelIn({static_cast<std::int16_t>(r.left + 13), r.top, static_cast<std::int16_t>(r.left + 23), r.bottom},
+                           ch_disp::kMemberColor));
+    EXPECT_FALSE(AnyPixelIn({r.left, r.top, static_cast<std::int16_t>(r.left + 12), r.bottom}, ch_disp::kMemberColor));
 }
 
 TEST_F(ChDisplayTest, GeqEditSearchesTheUnitsFromTheTop)
