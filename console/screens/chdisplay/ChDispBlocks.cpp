@@ -657,12 +657,12 @@ void CChDispCrsGrpInfo8::DrawSelf(CHMIGraphPort& port)
 {
     port.SetPenColor(ch_disp::kIndicatorBack);
     port.FillRect(GetSizeRect());
-    SetLCDPaneTextStyle(port);
+    port.SetTransparentBack();
+    const SHMIPackedImage& numbers = ChDispGroupNumbersImage();
     for (int g = 0; g < 4; ++g) {
         port.SetPenColor(IsMember(g) ? ch_disp::kMemberColor : ch_disp::kNonMemberColor);
-        port.MoveTo(10 * g + 3, 0);
-        const char digit[2] = {static_cast<char>('1' + g), '\0'};
-        port.DrawString(digit);
+        port.MoveTo(10 * g + 3, 3);
+        port.DrawImageRows(numbers.bytes.data(), ch_disp::kGroupGlyphRows * g, ch_disp::kGroupGlyphRows);
     }
 }
 

@@ -425,9 +425,9 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(st
         Finish(d.balance, b);
     }
     const auto soloMute = [&](CHMILayoutBuilder& b) {
-        b.Add<CLCDCrsColorBtnSS>(S{0}, S{0}, SelCh(7), "S", std::uint8_t{2});
+        b.Add<CLCDCrsColorBtnSS>(S{0}, S{0}, SelCh(7), &ChDispSoloImage(), std::uint8_t{2});
         Neighbour(b, CHMICursor::kLeft, ch_disp::kIdFader);
-        b.Add<CLCDCrsColorBtnSS>(S{22}, S{0}, SelCh(6), "M", std::uint8_t{3});
+        b.Add<CLCDCrsColorBtnSS>(S{22}, S{0}, SelCh(6), &ChDispMuteImage(), std::uint8_t{3});
         Lock(b, 12, 7, &CUICtrlLockSelChMute::Make);
         Id(b, ch_disp::kIdMute);
     };
@@ -449,7 +449,10 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(st
     {
         CHMILayoutBuilder b;
         soloMute(b);
-        b.Add<CLCDCrsColorBtnXwBF>(S{0}, S{15}, SelCh(95), "LR", std::uint8_t{2}, S{20}, S{22});
+        // The L/R switch's label is a picture: the framed button's record written by hand.
+        b.Element(&CLCDCrsColorBtnXwBF::Create);
+        CLCDCrsColorBtnBase::WriteRecord(b, S{0}, S{15}, SelCh(95), &ChDispLeftRightImage(), std::uint8_t{2});
+        b.Point(S{20}, S{22});
         Lock(b, 13, 9);
         Id(b, ch_disp::kIdToMain);
         Neighbour(b, CHMICursor::kDown, CHMICursor::kNeighbourNone);

@@ -84,6 +84,7 @@ inline constexpr std::uint32_t kWriteFlags = 15;
 inline constexpr std::uint8_t kMemberColor = 37;
 inline constexpr std::uint8_t kNonMemberColor = 6;
 inline constexpr std::uint8_t kIndicatorBack = 64;
+inline constexpr int kGroupGlyphRows = 10;
 inline constexpr const char* kCopyMainMixText = "Copy MAIN mix levels to all AUX%d send levels?";
 } // namespace ch_disp
 
@@ -91,8 +92,14 @@ inline constexpr const char* kCopyMainMixText = "Copy MAIN mix levels to all AUX
 // + 55; -1 for other kinds.
 [[nodiscard]] int ChDispInsertCode(const CTargetCh& target) noexcept;
 
-// The phase switch's label: a slashed circle.
+// The screen's own labels: the phase switch's slashed circle; S, M and LR
+// (1-bit, drawn in the pen); the group numbers 1 to 4, one glyph per
+// kGroupGlyphRows rows (1-bit).
 [[nodiscard]] const SHMIPackedImage& ChDispPhaseImage() noexcept;
+[[nodiscard]] const SHMIPackedImage& ChDispSoloImage() noexcept;
+[[nodiscard]] const SHMIPackedImage& ChDispMuteImage() noexcept;
+[[nodiscard]] const SHMIPackedImage& ChDispLeftRightImage() noexcept;
+[[nodiscard]] const SHMIPackedImage& ChDispGroupNumbersImage() noexcept;
 
 // ---- seams: what other screens open ----------------------------------------------------
 
