@@ -755,6 +755,35 @@ TEST_F(ChDisplayTest, LcrCannotBeSwitchedOnInCentreBusModeButOff)
     EXPECT_EQ(Get(lcrOn), 1);
 }
 
+TEST_F(ChDisplayTest, SwitchesEditOnlyWithTheUsersRights)
+{
+    const struct {
+        int param;
+        prm::Address right; // the current user's right that the switch's lock reads
+    } rows[] = {
+        {16, 0x18000005 + 4 * 256},  // GATE: input-channel group 4
+        {6, 0x18000005 + 12 * 256},  // MUTE: input-channel group 12
+        {95, 0x18000005 + 13 * 256}, // L/R: input-channel group 13
+        {4, 0x18000004},             // phase: the right for CH 1
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.param);
+        CLCDCrsColorBtnBase* button = nullptr;
+        for (CLCDCrsColorBtnBase* candidate : Find<CLCDCrsColorBtnBase>()) {
+            const auto* control = dynamic_cast<const CHMICtrlPrm*>(candidate->GetControl());
+            if (control != nullptr && control->GetAddress() == ChPrm(CTargetCh::kCh, 0, row.param)) button = candidate;
+        }
+        ASSERT_NE(button, nullptr);
+        const std::int32_t before = Get(ChPrm(CTargetCh::kCh, 0, row.param));
+        (void)GetUsrPrmRW().SetClamped(row.right, 0);
+        Touch(*button);
+        EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 0, row.param)), before);
+        (void)GetUsrPrmRW().SetClamped(row.right, 1);
+        Touch(*button);
+        EXPECT_NE(Get(ChPrm(CTargetCh::kCh, 0, row.param)), before);
+    }
+}
+
 // ---- GROUP ASSIGN --------------------------------------------------------------------------------
 
 TEST_F(ChDisplayTest, TheMuteIndicatorOpensGroupAssignOnTheFirstMuteButton)
