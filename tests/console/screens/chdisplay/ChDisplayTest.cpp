@@ -660,12 +660,21 @@ TEST_F(ChDisplayTest, PreampContentFollowsTheInputBoardAndThePadCorrectsSens)
     EXPECT_EQ(ib->GetStoredMode(), 0);
     EXPECT_TRUE(Find<CChDispPaneVBoxGainIB>(ib).empty());
     EXPECT_EQ(Find<CLCDPaneClipIndi1>(One<CChDispPanePrmBlkPREAMP>()).size(), 1u);
+    bool phase = false;
+    for (CLCDCrsColorBtnSwBF* button : Find<CLCDCrsColorBtnSwBF>(One<CChDispPanePrmBlkPREAMP>())) {
+        const auto* control = dynamic_cast<const CHMICtrlPrm*>(button->GetControl());
+        phase |= control != nullptr && control->GetAddress() == ChPrm(CTargetCh::kCh, 0, 4);
+    }
+    EXPECT_TRUE(phase);
 }
 
 TEST_F(ChDisplayTest, AnAuxShowsAttAndLim)
 {
     Select(CTargetCh::kAux, 0);
     EXPECT_EQ(One<CChDispPanePrmBlkPREAMP>()->GetStoredMode(), 2);
+    const auto boxes = Find<CLCDPaneValueBoxDSV>(One<CChDispPanePrmBlkPREAMP>());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_STREQ(boxes[0]->GetCaption(), "ATT");
     const auto lim = Find<CChDispCrsLmtBtn>();
     ASSERT_EQ(lim.size(), 1u);
     EXPECT_STREQ(lim[0]->GetTitle(), "LIM");
