@@ -34,22 +34,14 @@ constinit std::int16_t g_requestedFocus = 0;
 
 [[nodiscard]] bool IsGroupKind(int kind) { return kind == CTargetCh::kDca || kind == CTargetCh::kMute; }
 
-const std::string& Label(const char* text)
-{
-    static std::array<std::string, 8> labels{};
-    static std::size_t used = 0;
-    for (std::size_t i = 0; i < used; ++i) {
-        if (labels[i] == text) return labels[i];
-    }
-    labels[used] = text;
-    return labels[used++];
-}
-
-const std::string& NoLabel()
-{
-    static const std::string none;
-    return none;
-}
+// The soft keys' labels that depend on the kind.
+const std::string kGeqEditLabel = "GEQ\rEDIT";
+const std::string kCopyMainMixLabel = "COPY\rMAIN MIX";
+const std::string kCopyMtxMixLabel = "COPY\rMTX MIX";
+const std::string kClearAllLabel = "CLEAR\rALL";
+const std::string kDcaGroupLabel = "DCA\rGROUP";
+const std::string kPatchbayLabel = "Patchbay";
+const std::string kNoLabel;
 
 // The GEQ units 3 down to 0 whose insert source is the code.
 [[nodiscard]] int FindGeqUnit(int code)
@@ -154,7 +146,7 @@ void CChDispFKeyCmdrMixCh::OnTargetChanged()
 const std::string& CChDispFKeyCmdrF6::GetLabel() const
 {
     const int kind = SelectedKind();
-    return CTargetCh::IsOutputKindOf(kind) ? Label("GEQ\rEDIT") : NoLabel();
+    return CTargetCh::IsOutputKindOf(kind) ? kGeqEditLabel : kNoLabel;
 }
 
 bool CChDispFKeyCmdrF6::Execute()
@@ -183,11 +175,11 @@ bool ChDispGeqEdit(const CTargetCh& target, CHMIWindow* opener)
 const std::string& CChDispFKeyCmdrF7::GetLabel() const
 {
     switch (SelectedKind()) {
-    case CTargetCh::kAux: return Label("COPY\rMAIN MIX");
-    case CTargetCh::kMtx: return Label("COPY\rMTX MIX");
+    case CTargetCh::kAux: return kCopyMainMixLabel;
+    case CTargetCh::kMtx: return kCopyMtxMixLabel;
     case CTargetCh::kDca:
-    case CTargetCh::kMute: return Label("CLEAR\rALL");
-    default: return NoLabel();
+    case CTargetCh::kMute: return kClearAllLabel;
+    default: return kNoLabel;
     }
 }
 
@@ -267,10 +259,10 @@ bool CChDispFKeyCmdrF8::IsAvailable()
 const std::string& CChDispFKeyCmdrF8::GetLabel() const
 {
     switch (SelectedKind()) {
-    case CTargetCh::kDca: return Label("DCA\rGROUP");
+    case CTargetCh::kDca: return kDcaGroupLabel;
     case CTargetCh::kMute:
-    case CTargetCh::kNone: return NoLabel();
-    default: return Label("Patchbay");
+    case CTargetCh::kNone: return kNoLabel;
+    default: return kPatchbayLabel;
     }
 }
 
