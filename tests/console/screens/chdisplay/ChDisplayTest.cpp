@@ -682,6 +682,35 @@ TEST_F(ChDisplayTest, AnAuxShowsAttAndLim)
     EXPECT_STREQ(lim[0]->GetTitle(), "COMP");
 }
 
+TEST_F(ChDisplayTest, ALinkedBusInCompressorModeShowsTheCompressorMeters)
+{
+    Link(CTargetCh::kAux, 0, true);
+    Put(ChPrm(CTargetCh::kAux, 0, ch_disp::kDynamicsType), 1);
+    const struct {
+        int index;
+        std::int32_t gainReduction;
+    } rows[] = {{0, 62}, {1, 63}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.index);
+        Select(CTargetCh::kAux, row.index);
+        const auto switchers = Find<CChDispPaneLmtMeterSwitcher>();
+        ASSERT_EQ(switchers.size(), 1u);
+        EXPECT_EQ(switchers[0]->GetStoredMode(), 4);
+        std::vector<std::int32_t> inputs;
+        for (CLCDPaneLvMeterVSF* meter : Find<CLCDPaneLvMeterVSF>(switchers[0])) {
+            inputs.push_back(meter->GetListener().GetSlot());
+        }
+        EXPECT_EQ(inputs, (std::vector<std::int32_t>{60, 61}));
+        const auto gr = Find<CLCDPaneLvMeterGrVSF>(switchers[0]);
+        ASSERT_EQ(gr.size(), 1u);
+        EXPECT_EQ(gr[0]->GetListener().GetSlot(), row.gainReduction);
+    }
+    Put(ChPrm(CTargetCh::kAux, 0, ch_disp::kDynamicsType), 0);
+    EXPECT_EQ(Find<CChDispPaneLmtMeterSwitcher>()[0]->GetStoredMode(), 2);
+    Link(CTargetCh::kAux, 0, false);
+    EXPECT_EQ(Find<CChDispPaneLmtMeterSwitcher>()[0]->GetStoredMode(), 1);
+}
+
 TEST_F(ChDisplayTest, InsertIndicatorsTellSidesAndSwitches)
 {
     const struct {
