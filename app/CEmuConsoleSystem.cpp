@@ -58,6 +58,7 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/screens/channel/ChEditPopup.h"
+#include "console/screens/chdisplay/ChDisplay.h"
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/screens/meter/MeterScreens.h"
@@ -181,13 +182,13 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     // The frame's data and servers (its window went with the task's end).
     m_selectPopups.reset();
     m_eqPopup.reset();
+    m_chDisplay.reset();
     m_meterScreens.reset();
     m_sceneScreens.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
     m_libProgressLayout.reset();
     m_progressLayouts.reset();
-    m_firstScreen.reset();
     m_frameLayouts.reset();
     m_titleServer.reset();
     m_rtcManager.reset();
@@ -504,8 +505,8 @@ void CEmuConsoleSystem::InstallEqBandHook()
 // The LCD's permanent frame: the console clock, the screen-title server, the
 // frame's layout data, the command progress windows and the EQ graph scales.
 // The HMI task's start binds the clock, opens the background window and
-// shows the first screen; until the screens exist, that is an empty one with
-// no title.
+// shows the home screen: CHANNEL DISPLAY, or METER while the Home Screen
+// preference says Meter.
 void CEmuConsoleSystem::BuildFrame()
 {
     m_rtcSource = std::make_unique<CEmuRtcSource>();
@@ -525,17 +526,17 @@ void CEmuConsoleSystem::BuildFrame()
     // The scene screens with the SCENE key and the panel's scene keys; they
     // show the scene messages and what the top bar says of the cursor scene.
     m_sceneScreens = std::make_unique<CSceneScreens>(*m_drawObjects);
-    m_firstScreen = std::make_unique<CHMILayout>();
-    CHMILayoutBuilder b;
-    b.Add<CLCDScreen>(static_cast<const char*>(nullptr), static_cast<const SHMIDrawScript*>(nullptr)).End();
-    b.BuildInto(*m_firstScreen);
+    // CHANNEL DISPLAY with the CH DISP key; reselecting a strip opens it.
+    m_chDisplay = std::make_unique<CChDisplayScreens>(*m_drawObjects);
 
     SHMITaskHooks& hooks = m_toolkit->task.Hooks();
     hooks.bindClock = [this] { m_rtcManager->BindDateFormat(); };
     hooks.createBackground = [this]() -> CHMIWindow* {
         return std::make_unique<CLCDWindowBG>(&m_toolkit->lcdGroup).release();
     };
-    hooks.startScreen = [this] { (void)ShowScreen(m_firstScreen.get()); };
+    hooks.startScreen = [this] {
+        (void)ShowScreen(IsHomeScreenMeter() ? m_meterScreens->GetMeterLayout() : m_chDisplay->GetScreenLayout());
+    };
 }
 
 // The steps of the HMI task's start that belong to objects built here.

@@ -28,6 +28,7 @@ class CZKT90PrmStore;
 class CEmuUnitStores;
 class CSceneScreens;
 class CSystemScreens;
+class CChDisplayScreens;
 class CEqPopupScreens;
 class CSelectPopups;
 class CChEditPopupKeys;
@@ -242,7 +243,6 @@ private:
     std::unique_ptr<CUIRtcManager> m_rtcManager;
     std::unique_ptr<CLCDScrTitleServer> m_titleServer;
     std::unique_ptr<CLCDFrameLayouts> m_frameLayouts;
-    std::unique_ptr<CHMILayout> m_firstScreen;
     std::unique_ptr<CCmdProgressLayouts> m_progressLayouts;
     std::unique_ptr<CLibProgressLayout> m_libProgressLayout; // library commands run under it
     std::unique_ptr<CEQGraphScales> m_eqScales;
@@ -250,6 +250,7 @@ private:
     // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
+    std::unique_ptr<CChDisplayScreens> m_chDisplay; // the CHANNEL DISPLAY screen, its key and opener
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;
     std::unique_ptr<CSceneScreens> m_sceneScreens; // the scene screens, keys and messages

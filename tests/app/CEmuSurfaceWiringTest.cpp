@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIManager.h"
+#include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CLCDCrsNameEdit.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/params/CUICenterBus.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,21 +59,32 @@ TEST_F(EmuSurfaceWiringTest, TheStartMakesTheSurfaceManagersCurrent)
 TEST_F(EmuSurfaceWiringTest, AHostKeyWithShiftHeldArrivesWithTheShiftFlag)
 {
     system->Start();
-    CRecHandler plain(257);
+    // The plain key opens CH DISPLAY; another screen is shown first, so that
+    // a plain 257 would show.
+    const auto screenTitle = [this] {
+        for (int i = 0; i < 3; ++i) system->Tick();
+        const CLCDScreen* screen = GetCurrentLCDScreen();
+        return std::string(screen != nullptr && screen->GetTitle() != nullptr ? screen->GetTitle() : "");
+    };
+    EmuKeyDown(0x0C08); // SYSTEM
+    EmuKeyUp(0x0C08);
+    ASSERT_EQ(screenTitle(), "SYSTEM");
     CRecHandler shifted(0x1000 | 257);
     windows.SetModifierFlags(platform::kModifierShift);
     EmuKeyDown(0x0C01); // the CH DISPLAY screen key
     EmuKeyUp(0x0C01);
     EXPECT_EQ(shifted.taken, 1);
-    EXPECT_EQ(plain.taken, 0);
+    EXPECT_EQ(screenTitle(), "SYSTEM");
     EXPECT_TRUE(system->GetKeyManager().IsHostShiftDown());
     windows.SetModifierFlags(platform::kModifierControl);
     EmuKeyDown(0x0C01);
     EXPECT_EQ(system->GetKeyManager().GetModifiers(), CHMIKeyManager::kKeyFlagHelp);
     EXPECT_TRUE(system->GetKeyManager().IsHostControlDown());
     windows.SetModifierFlags(0);
+    EmuKeyUp(0x0C01);
     EmuKeyDown(0x0C01);
-    EXPECT_EQ(plain.taken, 1);
+    EmuKeyUp(0x0C01);
+    EXPECT_EQ(screenTitle(), "CHANNEL\rDISPLAY");
 }
 
 TEST_F(EmuSurfaceWiringTest, HostTypingBecomesTextInputOnlyWhileANameFieldExists)

@@ -5,11 +5,15 @@
 
 #include "app/CEmuConsoleSystem.h"
 #include "app/bridge/EmuBridge.h"
+#include "console/hmi/CHMIPane.h"
+#include "console/params/CPrmRW.h"
+#include "console/surface/CUISelectedCh.h"
 #include "platform/HeadlessWindowSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace test {
 
@@ -22,7 +26,7 @@ protected:
         platform::InstallWindowSystem(nullptr);
     }
 
-    // Ticks of the console's 10 ms tick.
+    // Ticks of the HMI task.
     void Ticks(int n)
     {
         for (int i = 0; i < n; ++i) system->Tick();
@@ -34,9 +38,30 @@ protected:
         EmuKeyUp(hostKey);
         Ticks(3);
     }
+    // The selected channel moved, then three ticks.
+    void Select(int kind, int index)
+    {
+        ASSERT_TRUE(system->GetSelectedCh().Set(kind, index));
+        Ticks(3);
+    }
+    // A value of the current store, then two ticks.
+    void Put(prm::Address address, std::int32_t value)
+    {
+        ASSERT_TRUE(GetCurrentPrmRW().SetClamped(address, value));
+        Ticks(2);
+    }
+    [[nodiscard]] static std::int32_t Get(prm::Address address) { return GetCurrentPrmRW().Get(address); }
 
     platform::HeadlessWindowSystem windows;
     std::unique_ptr<CEmuConsoleSystem> system = std::make_unique<CEmuConsoleSystem>();
 };
+
+// The panes of class T in the tree below `pane`, the pane included.
+template <class T>
+void CollectPanes(CHMIPane& pane, std::vector<T*>& found)
+{
+    if (auto* match = dynamic_cast<T*>(&pane); match != nullptr) found.push_back(match);
+    pane.GetChildren().ForEach([&found](CHMIPane& child) { CollectPanes(child, found); });
+}
 
 } // namespace test

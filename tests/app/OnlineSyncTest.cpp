@@ -17,10 +17,13 @@
 #include "console/params/CSysPrmStores.h"
 #include "console/params/CTargetRack.h"
 #include "console/params/CWholeSceneSendGate.h"
+#include "console/lcd/CLCDCrsColorBtn.h"
+#include "console/screens/chdisplay/ChDisplay.h"
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/screens/select/SelectPopups.h"
 #include "framework/LMidiSystem.h"
+#include "tests/app/EmuSystemTestSupport.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
 #include <algorithm>
@@ -228,12 +231,13 @@ TEST_F(OnlineSyncTest, ConsoleToComputerWithoutScenesOrLibrariesSendsTheStepsInO
     };
     ASSERT_GE(transfer.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(transfer.begin(), transfer.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
-    // Online at last: the meter request of the shown MAIN meters. The
+    // Online at last: the meter request of the shown meters (the frame's
+    // MAIN meters and CH DISPLAY's meters of the selected channel). The
     // console's current mix is acknowledged as ok (00 00 01), although an
     // empty mix is not loaded.
     const std::vector<std::string> tail{
         "GET1 20 40 00 00 size 0 20", "PUT1 21 40 00 00 [3] 1E", "PUT1 22 00 00 01 [1] 5D",
-        "GET1 22 00 00 08 size 2 54", "PUT1 10 10 00 00 [64] 4B",
+        "GET1 22 00 00 08 size 2 54", "PUT1 10 10 00 00 [64] 56",
     };
     ASSERT_GE(transfer.size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(transfer.end() - static_cast<std::ptrdiff_t>(tail.size()), transfer.end()), tail);
@@ -863,4 +867,46 @@ TEST_F(OnlineEditsTest, RecallAndStorePressedOnTheSceneScreenReachTheConsole)
     const std::vector<Bytes> recalls = MessagesAt(since, {0x28, 0x00, 0x01, 0x00});
     ASSERT_EQ(recalls.size(), 1u) << ::testing::PrintToString(SentSince(m_before + stores));
     EXPECT_EQ(Bytes(recalls[0].begin() + 11, recalls[0].end() - 2), (Bytes{0x00, 0x03}));
+}
+
+// CHANNEL DISPLAY online: a touch on its GATE switch reaches the console as
+// one parameter change, and the console's level of the selected channel
+// moves the strip meter.
+TEST_F(OnlineEditsTest, ChannelDisplayEditsReachTheConsoleAndItsStripMeterMoves)
+{
+    GoOnline();
+    auto* screen = dynamic_cast<CLCDScreenChDisp*>(GetCurrentLCDScreen());
+    ASSERT_NE(screen, nullptr);
+    std::vector<CLCDCrsColorBtnSwBF*> buttons;
+    test::CollectPanes(*screen, buttons);
+    CLCDCrsColorBtnSwBF* gate = nullptr;
+    for (CLCDCrsColorBtnSwBF* button : buttons) {
+        const auto* control = dynamic_cast<const CHMICtrlPrm*>(button->GetControl());
+        if (control != nullptr && control->GetAddress() == CTargetCh(CTargetCh::kCh, 0).PrmAddress(16)) gate = button;
+    }
+    ASSERT_NE(gate, nullptr);
+    const auto puts = [this] {
+        std::size_t n = 0;
+        for (const Bytes& m : SentSinceOnline()) n += m.size() > 13 && m[6] == 0x12 ? 1 : 0;
+        return n;
+    };
+    const std::size_t before = puts();
+    const SRect16 at = gate->GetAbsRect();
+    EmuLcdMouseDown(at.left + 5, at.top + 5);
+    EmuLcdMouseUp(at.left + 5, at.top + 5);
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(GetCurrentPrmRW().Get(CTargetCh(CTargetCh::kCh, 0).PrmAddress(16)), 1);
+    EXPECT_EQ(puts(), before + 1);
+
+    std::vector<CChDispPaneLvMeterMain*> strip;
+    test::CollectPanes(*screen, strip);
+    ASSERT_EQ(strip.size(), 1u);
+    EXPECT_EQ(strip[0]->GetDrawnRows(), 0);
+    const std::pair<std::int32_t, std::int32_t> level{strip[0]->GetListener().GetSlot(), 900};
+    for (int i = 0; i < 20 && strip[0]->GetDrawnRows() == 0; ++i) {
+        Sim().SendMeters(std::span(&level, 1));
+        m_loop.RunPending();
+        Tick();
+    }
+    EXPECT_GT(strip[0]->GetDrawnRows(), 0);
 }

@@ -12,13 +12,13 @@
 #include "console/screens/meter/CMeterLVPaneChStrip.h"
 #include "console/screens/meter/MeterScreens.h"
 #include "console/surface/CModelConfig.h"
-#include "console/surface/CUIGlobalKeyHandler.h"
 #include "tests/console/screens/meter/MeterTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -347,27 +347,21 @@ TEST_F(MeterScreenTest, TheFrameOptionRedrawsTheLayerPane)
 }
 
 // Counts the presses of a console key.
-class CKeyCounter : public CUIGlobalKeyHandler {
-public:
-    using CUIGlobalKeyHandler::CUIGlobalKeyHandler;
-    bool OnOwnKey() override
-    {
-        ++presses;
-        return true;
-    }
-    int presses = 0;
-};
-
 TEST_F(MeterScreenTest, TheMeterKeyGoesToChDisplayUnlessMeterIsTheHomeScreen)
 {
-    CKeyCounter chDisplay(257);
+    // The key posted goes to CH DISPLAY's screen key, which shows that screen.
+    const auto chDisplayShown = [] {
+        const CLCDScreen* screen = GetCurrentLCDScreen();
+        return screen != nullptr && screen->GetTitle() != nullptr && std::string(screen->GetTitle()) == "CHANNEL\rDISPLAY";
+    };
     (void)GetUsrPrmRW().SetClamped(kHomeScreen, 1);
     Press(test::kMeterHostKey);
     EXPECT_NE(Meter(), nullptr);
-    EXPECT_EQ(chDisplay.presses, 0);
+    EXPECT_FALSE(chDisplayShown());
     (void)GetUsrPrmRW().SetClamped(kHomeScreen, 0);
     Press(test::kMeterHostKey);
-    EXPECT_EQ(chDisplay.presses, 1);
+    EXPECT_TRUE(chDisplayShown());
+    EXPECT_EQ(Meter(), nullptr);
 }
 
 TEST_F(MeterScreenTest, TheMeterKeyReturnsToTheTabShownLast)

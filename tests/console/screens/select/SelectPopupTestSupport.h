@@ -117,17 +117,11 @@ protected:
 
     void PressF(int n) { Press(kHostF1 + n); }
     void PressSel(int strip) { Press(kHostSel1 + strip); }
-    void Put(prm::Address address, std::int32_t value)
-    {
-        ASSERT_TRUE(GetCurrentPrmRW().SetClamped(address, value));
-        Ticks(2);
-    }
     void PutUser(prm::Address address, std::int32_t value)
     {
         ASSERT_TRUE(GetUsrPrmRW().SetClamped(address, value));
         Ticks(2);
     }
-    [[nodiscard]] std::int32_t Get(prm::Address address) { return GetCurrentPrmRW().Get(address); }
     [[nodiscard]] CHMIWindow* Front() { return system->GetToolkit().lcdGroup.GetFront(); }
     // Opens the memorizer's current tab over the front window, as the rack's buttons do.
     void Open(CUITabWindowMemorizer& memorizer)
