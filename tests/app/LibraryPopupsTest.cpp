@@ -18,6 +18,7 @@
 #include "console/library/CLibRecallFilter.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CSysPrmStores.h"
+#include "console/params/CPrmCheckerFx.h"
 #include "console/params/CTargetRack.h"
 #include "console/params/SPrmDesc.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
@@ -156,6 +157,11 @@ protected:
             if (button->GetTitle() != nullptr && std::string(button->GetTitle()) == label) return button;
         }
         return nullptr;
+    }
+    void SelectRow(CLCDCrsLibList& list, int row)
+    {
+        ASSERT_TRUE(list.GetScrollList().Select(row) || list.GetScrollList().GetSelected() == row);
+        Ticks(2);
     }
     CLibManagerServer& Manager(int id) { return *static_cast<CLibManagerServer*>(CLibManager::Find(id)); }
 
@@ -364,6 +370,191 @@ TEST_F(LibraryPopupsTest, ClosingTheOpenerClosesTheLibraryAndTheListReopensWhere
     OpenKind(EChEditLibrary::kGate);
     ASSERT_NE(List(), nullptr);
     EXPECT_EQ(List()->GetScrollList().GetSelected(), 40);
+}
+
+TEST_F(LibraryPopupsTest, APatchbayRecallAsksBeforeItTouchesAnEnabledInsertsConsolePort)
+{
+    const prm::Address insert1 = 0x0F010002;
+    const int port = ExtInsConsolePortIndex(1);
+    auto patch = [](int ch) { return prm::MakeAddress(3, ch, 0, 0); };
+    Put(patch(4), port);
+    Put(patch(5), 3);
+    ASSERT_EQ(Manager(lib::kLibInPb).Store(0, 0, 0, "Ins"), 1);
+    Put(patch(4), 7);
+    Put(patch(5), 9);
+
+    // With the insert off no question is asked.
+    Put(insert1, 0);
+    OpenPopup(ELibPopup::kInPb);
+    ASSERT_EQ(FrontTitle(), "INPUT PATCHBAY LIBRARY");
+    EXPECT_EQ(KeyLabel(1), "");
+    CLCDCrsLibList* list = List();
+    ASSERT_NE(list, nullptr);
+    SelectRow(*list, list->Core()->PresetCount());
+    SoftKey(3);
+    EXPECT_EQ(Store().Get(patch(4)), port);
+    EXPECT_NE(FrontTitle(), "CONFIRMATION");
+
+    // Insert 1 on: the question; "DON'T\rDISABLE" leaves CH 5 without a port.
+    Put(patch(4), 7);
+    Put(patch(5), 9);
+    Put(insert1, 1);
+    OpenPopup(ELibPopup::kInPb);
+    ASSERT_NE(List(), nullptr);
+    SelectRow(*List(), List()->Core()->PresetCount());
+    SoftKey(3);
+    ASSERT_EQ(FrontTitle(), "CONFIRMATION");
+    Ticks(5);
+    EXPECT_EQ(KeyLabel(5), "DON'T\rDISABLE");
+    EXPECT_EQ(KeyLabel(7), "DISABLE");
+    SoftKey(5);
+    EXPECT_EQ(Store().Get(patch(4)), -1);
+    EXPECT_EQ(Store().Get(patch(5)), 3);
+    EXPECT_NE(FrontTitle(), "INPUT PATCHBAY LIBRARY");
+    EXPECT_NE(FrontTitle(), "CONFIRMATION");
+}
+
+TEST_F(LibraryPopupsTest, AnOutputPatchThatLeavesTheInsertsConsoleOutWithoutASourceAsksNothing)
+{
+    const prm::Address insert0 = 0x0F000002;
+    const prm::Address consoleOut = prm::MakeAddress(12, ConsoleOutPatchIndex(0), 0, 0);
+    Put(consoleOut, -1);
+    ASSERT_EQ(Manager(lib::kLibOutPb).Store(0, 0, 0, "Out"), 1);
+    Put(insert0, 1);
+    OpenPopup(ELibPopup::kOutPb);
+    ASSERT_EQ(FrontTitle(), "OUTPUT PATCHBAY LIBRARY");
+    auto* list = List<CLCDCrsOutPbLibList>();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(Manager(lib::kLibOutPb).GetData().RecordSize()));
+    ASSERT_EQ(Manager(lib::kLibOutPb).ReadEntry(0, record), 1);
+    EXPECT_EQ(list->GetExtFxConflicts(record), 0u);
+    ASSERT_TRUE(list->GetScrollList().Select(list->Core()->PresetCount()));
+    Ticks(2);
+    SoftKey(3);
+    EXPECT_NE(FrontTitle(), "CONFIRMATION");
+}
+
+class FxLibraryTest : public LibraryPopupsTest {
+protected:
+    static constexpr int kNoShare = 9;
+    static constexpr std::uint32_t kClampOnly = 8;
+    prm::Address Type(int unit) { return 0x0D000001u | static_cast<prm::Address>(unit) << 16; }
+    // Every unit first to a type without a share, so that no step breaks the memory rule.
+    // The types are set as a loaded image would hold them, past the type checkers.
+    void Types(std::initializer_list<int> types)
+    {
+        auto& store = dynamic_cast<CPrmFlagRW&>(Store());
+        int unit = 0;
+        for (const int type : types) {
+            ASSERT_TRUE(SetPrmWithFlags(store, Type(unit++), type, kClampOnly));
+        }
+        Ticks(2);
+    }
+    // Entry n of the FX library with the type of unit 0.
+    void StoreFx(int n, int type)
+    {
+        Types({type});
+        ASSERT_EQ(Manager(lib::kLibFx).Store(n, 0, 0, "Fx"), 1);
+    }
+    int UserRow(int n) { return List()->Core()->PresetCount() + n; }
+};
+
+TEST_F(FxLibraryTest, EntriesThatBreakTheMemoryOrStReverbRuleAreMarkedAndRefused)
+{
+        StoreFx(0, 5);
+    StoreFx(1, 1);
+    StoreFx(2, 6);
+    // The other three units: 52 + 28 + 7 = 87.
+    Types({kNoShare, 13, 2, 6});
+    ASSERT_TRUE(GetTargetFxServer().Set(0, 0, false) || GetTargetFxServer().GetTarget() == 0);
+    OpenPopup(ELibPopup::kFx);
+    ASSERT_EQ(FrontTitle(), "FX LIBRARY");
+    EXPECT_EQ(KeyLabel(0), "DETAIL");
+    auto* list = List<CLCDCrsFxLibList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(lib_popup::FxLibOtherRam(0), 87);
+    EXPECT_FALSE(list->RowFits(UserRow(0)));
+    EXPECT_TRUE(list->RowFits(UserRow(2))); // 7 more: exactly 94
+    ASSERT_TRUE(list->GetScrollList().Select(UserRow(0)));
+    Ticks(2);
+    SoftKey(1);
+    EXPECT_FALSE(list->IsPreviewing());
+    SoftKey(3);
+    EXPECT_EQ(FrontTitle(), "MESSAGE");
+    EXPECT_EQ(Store().Get(Type(0)), kNoShare);
+
+    // A sum of exactly 100 fits: 52 + 28 + 20 is not a type, 44 + 28 + 28 is.
+    Types({kNoShare, 1, 2, 2});
+    EXPECT_EQ(lib_popup::FxLibOtherRam(0), 100);
+    EXPECT_TRUE(lib_popup::FxLibRamFits(0, kNoShare));
+    EXPECT_FALSE(lib_popup::FxLibRamFits(0, 3));
+    // St.REVERB in FX 1 refuses a St.REVERB entry into FX 2, not into FX 1.
+    Types({1, kNoShare, kNoShare, kNoShare});
+    EXPECT_FALSE(lib_popup::FxLibStReverbFree(1, 1));
+    EXPECT_TRUE(lib_popup::FxLibStReverbFree(0, 1));
+    EXPECT_TRUE(lib_popup::FxLibCanRecall(0, 1));
+}
+
+TEST_F(FxLibraryTest, DetailShowsTheSharesAndStoringNamesTheUnitFirst)
+{
+        ASSERT_TRUE(GetTargetFxServer().Set(1, 0, false) || GetTargetFxServer().GetTarget() == 1);
+    Types({13, kNoShare, 2, 6});
+    FxLibListDetail() = 0;
+    OpenPopup(ELibPopup::kFx);
+    ASSERT_EQ(FrontTitle(), "FX LIBRARY");
+    EXPECT_TRUE(Find<CLCDPaneFxLibRamAcsInfo>().empty());
+    SoftKey(0);
+    Ticks(2);
+    EXPECT_EQ(FxLibListDetail(), 1);
+    ASSERT_EQ(Find<CLCDPaneFxLibRamAcsInfo>().size(), 1u);
+    ASSERT_NE(List<CLCDCrsFxLibListDetail>(), nullptr);
+    auto boxes = Find<CLCDPaneFxLibTargetFxInfo>();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->GetText(), "FX2");
+    EXPECT_EQ(lib_popup::FxLibOtherRam(1), 87);
+
+    SoftKey(0);
+    Ticks(2);
+    EXPECT_EQ(FxLibListDetail(), 0);
+    EXPECT_TRUE(Find<CLCDPaneFxLibRamAcsInfo>().empty());
+
+    auto* list = List<CLCDCrsFxLibList>();
+    ASSERT_NE(list, nullptr);
+    SelectRow(*list, list->Core()->PresetCount() + 3);
+    EXPECT_EQ(list->StoreNow("AB"), 1);
+    char name[13] = {};
+    for (int i = 0; i < 12; ++i) name[i] = static_cast<char>(Store().Get(FxPrmAddress(1, 0, i)));
+    EXPECT_STREQ(name, "AB          ");
+}
+
+TEST_F(FxLibraryTest, TheGeqLibraryTakesGeqEntriesOnly)
+{
+    ASSERT_TRUE(GetTargetGeqServer().Select(2, false) || GetTargetGeqServer().GetTarget() == 2);
+    OpenPopup(ELibPopup::kGeq);
+    ASSERT_EQ(FrontTitle(), "FX LIBRARY");
+    auto boxes = Find<CLCDPaneFxLibTargetGeqInfo>();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->GetText(), "GEQ3");
+    auto* list = List<CLCDCrsGeqLibList>();
+    ASSERT_NE(list, nullptr);
+    for (const auto& [type, fits] : {std::pair{0, true}, std::pair{12, true}, std::pair{1, false}, std::pair{-1, false}}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(lib_popup::IsGeqEntryType(type), fits);
+    }
+    // An empty row is refused silently.
+    const int empty = list->Core()->PresetCount() + 50;
+    ASSERT_TRUE(list->GetScrollList().Select(empty));
+    Ticks(2);
+    EXPECT_FALSE(list->RowFits(empty));
+    SoftKey(3);
+    EXPECT_EQ(FrontTitle(), "FX LIBRARY");
+    // A 12-character name is written whole.
+    EXPECT_EQ(list->StoreNow("ABCDEFGHIJKL"), 1);
+    char name[13] = {};
+    for (int i = 0; i < 12; ++i) name[i] = static_cast<char>(Store().Get(GeqParamAddress(2, 0, i)));
+    EXPECT_STREQ(name, "ABCDEFGHIJKL");
+    EXPECT_EQ(Manager(lib::kLibGeq).GetEntryInfo(50) >= 0, true);
+    EXPECT_TRUE(list->RowFits(empty) == lib_popup::IsGeqEntryType(list->RowType(empty)));
 }
 
 } // namespace
