@@ -141,7 +141,9 @@ protected:
     {
         g_popup = static_cast<std::intptr_t>(popup);
         ASSERT_NE(OpenWindowFromStream(&testWindow), nullptr);
-        Ticks(3);
+        // The soft keys are refilled from the new front window within a few ticks.
+        for (int i = 0; i < 20 && KeyLabel(5) != "OTHER"; ++i) Ticks(1);
+        ASSERT_EQ(KeyLabel(5), "OTHER");
         SoftKey(5);
     }
     CPrmRW& Store() { return GetCurrentPrmRW(); }
@@ -404,6 +406,10 @@ TEST_F(LibraryPopupsTest, APatchbayRecallAsksBeforeItTouchesAnEnabledInsertsCons
     SelectRow(*List(), List()->Core()->PresetCount());
     SoftKey(3);
     ASSERT_EQ(FrontTitle(), "CONFIRMATION");
+    auto* question = dynamic_cast<CLCDWindowPopupMsg*>(Front());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetText1(), "CONSOLE IN are used for EXT FX.");
+    EXPECT_EQ(question->GetText2(), "Do you want to disable EXT FX?");
     Ticks(5);
     EXPECT_EQ(KeyLabel(5), "DON'T\rDISABLE");
     EXPECT_EQ(KeyLabel(7), "DISABLE");
@@ -412,6 +418,19 @@ TEST_F(LibraryPopupsTest, APatchbayRecallAsksBeforeItTouchesAnEnabledInsertsCons
     EXPECT_EQ(Store().Get(patch(5)), 3);
     EXPECT_NE(FrontTitle(), "INPUT PATCHBAY LIBRARY");
     EXPECT_NE(FrontTitle(), "CONFIRMATION");
+
+    // "DISABLE" recalls as stored; the insert checker then releases the insert.
+    Put(patch(4), 7);
+    OpenPopup(ELibPopup::kInPb);
+    ASSERT_NE(List(), nullptr) << FrontTitle();
+    SelectRow(*List(), List()->Core()->PresetCount());
+    SoftKey(3);
+    ASSERT_EQ(FrontTitle(), "CONFIRMATION");
+    Ticks(5);
+    SoftKey(7);
+    EXPECT_EQ(Store().Get(patch(4)), port);
+    EXPECT_EQ(Store().Get(insert1), 0);
+    EXPECT_TRUE(Find<CLCDCrsLibList>().empty());
 }
 
 TEST_F(LibraryPopupsTest, AnOutputPatchThatLeavesTheInsertsConsoleOutWithoutASourceAsksNothing)
@@ -475,13 +494,38 @@ TEST_F(FxLibraryTest, EntriesThatBreakTheMemoryOrStReverbRuleAreMarkedAndRefused
     EXPECT_EQ(lib_popup::FxLibOtherRam(0), 87);
     EXPECT_FALSE(list->RowFits(UserRow(0)));
     EXPECT_TRUE(list->RowFits(UserRow(2))); // 7 more: exactly 94
-    ASSERT_TRUE(list->GetScrollList().Select(UserRow(0)));
-    Ticks(2);
+    EXPECT_EQ(list->RowPen(UserRow(0)), lib_popup::kUnfitPen);
+    EXPECT_NE(list->RowPen(UserRow(2)), lib_popup::kUnfitPen);
+    SelectRow(*list, UserRow(0));
+    // The cursor row is never drawn in 5.
+    EXPECT_EQ(list->RowPen(UserRow(0)), -1);
     SoftKey(1);
     EXPECT_FALSE(list->IsPreviewing());
     SoftKey(3);
-    EXPECT_EQ(FrontTitle(), "MESSAGE");
+    auto* message = dynamic_cast<CLCDWindowPopupMsg*>(Front());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetTitleText(), "MESSAGE");
+    EXPECT_EQ(message->GetText1(), "Total memory (RAM) usage by effects cannot exceed 100%.");
+    EXPECT_EQ(message->GetText2(), "Press DETAIL for more information.");
     EXPECT_EQ(Store().Get(Type(0)), kNoShare);
+    (void)message->RequestClose();
+    Ticks(3);
+
+    // FX 2 selected while FX 1 runs St.REVERB: the St.REVERB entry is refused first.
+    Types({1, kNoShare, kNoShare, kNoShare});
+    ASSERT_TRUE(GetTargetFxServer().Set(1, 0, false));
+    Ticks(3);
+    OpenPopup(ELibPopup::kFx);
+    list = List<CLCDCrsFxLibList>();
+    ASSERT_NE(list, nullptr);
+    SelectRow(*list, UserRow(1));
+    SoftKey(3);
+    message = dynamic_cast<CLCDWindowPopupMsg*>(Front());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetText1(), "Only one St.REVERB can be active at a time.");
+    EXPECT_EQ(Store().Get(Type(1)), kNoShare);
+    (void)message->RequestClose();
+    Ticks(3);
 
     // A sum of exactly 100 fits: 52 + 28 + 20 is not a type, 44 + 28 + 28 is.
     Types({kNoShare, 1, 2, 2});
@@ -507,6 +551,16 @@ TEST_F(FxLibraryTest, DetailShowsTheSharesAndStoringNamesTheUnitFirst)
     Ticks(2);
     EXPECT_EQ(FxLibListDetail(), 1);
     ASSERT_EQ(Find<CLCDPaneFxLibRamAcsInfo>().size(), 1u);
+    EXPECT_EQ(CLCDPaneFxLibRamAcsInfo::TotalText(), "87%");
+    EXPECT_EQ(CLCDPaneFxLibRamAcsInfo::AvailableText(), "13% Available for FX2");
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(CLCDPaneFxLibRamAcsInfo::LinePen(n), n == 1 ? 34 : 93);
+    }
+    // A loaded image may hold more than 100: the bar stays inside its outline.
+    const int inner = CLCDPaneFxLibRamAcsInfo::kBar.right - CLCDPaneFxLibRamAcsInfo::kBar.left - 2;
+    EXPECT_EQ(CLCDPaneFxLibRamAcsInfo::BarWidth(156), inner);
+    EXPECT_EQ(CLCDPaneFxLibRamAcsInfo::BarWidth(50), inner / 2);
     ASSERT_NE(List<CLCDCrsFxLibListDetail>(), nullptr);
     auto boxes = Find<CLCDPaneFxLibTargetFxInfo>();
     ASSERT_EQ(boxes.size(), 1u);
@@ -525,6 +579,31 @@ TEST_F(FxLibraryTest, DetailShowsTheSharesAndStoringNamesTheUnitFirst)
     char name[13] = {};
     for (int i = 0; i < 12; ++i) name[i] = static_cast<char>(Store().Get(FxPrmAddress(1, 0, i)));
     EXPECT_STREQ(name, "AB          ");
+}
+
+TEST_F(FxLibraryTest, AGeqEntryOfTypeTwelveRecallsIntoTheSelectedUnit)
+{
+    auto& store = dynamic_cast<CPrmFlagRW&>(Store());
+    // GEQ 1 runs type 12 (GEQ x1); the entry stored from it carries that type.
+    ASSERT_TRUE(SetPrmWithFlags(store, GeqParamAddress(0, 1, 0), 12, kClampOnly) ||
+                Store().Get(GeqParamAddress(0, 1, 0)) == 12);
+    ASSERT_TRUE(GetTargetGeqServer().Select(0, false) || GetTargetGeqServer().GetTarget() == 0);
+    ASSERT_EQ(Manager(lib::kLibGeq).Store(3, 1, 0, "Twelve"), 1);
+    ASSERT_EQ(Manager(lib::kLibGeq).GetEntryInfo(3), Store().Get(GeqParamAddress(0, 1, 0)));
+    ASSERT_TRUE(GetTargetGeqServer().Select(1, false) || GetTargetGeqServer().GetTarget() == 1);
+    Ticks(2);
+    (void)SetPrmWithFlags(store, GeqParamAddress(1, 1, 0), 0, kClampOnly);
+    ASSERT_EQ(Store().Get(GeqParamAddress(1, 1, 0)), 0);
+    OpenPopup(ELibPopup::kGeq);
+    auto* list = List<CLCDCrsGeqLibList>();
+    ASSERT_NE(list, nullptr);
+    const int row = list->Core()->PresetCount() + 3;
+    SelectRow(*list, row);
+    EXPECT_TRUE(list->RowFits(row));
+    SoftKey(3);
+    EXPECT_EQ(Store().Get(GeqParamAddress(1, 1, 0)), 12);
+    // A recall that succeeded closes the popup.
+    EXPECT_TRUE(Find<CLCDCrsGeqLibList>().empty());
 }
 
 TEST_F(FxLibraryTest, TheGeqLibraryTakesGeqEntriesOnly)

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -294,18 +295,27 @@ int CLCDCrsUnitLibList::RowType(std::int32_t row)
     return manager.GetData().Exists(n) ? manager.GetEntryInfo(n) : -1;
 }
 
+int CLCDCrsUnitLibList::RowPen(std::int32_t row)
+{
+    lib::LibListCore* core = Core();
+    if (core == nullptr || row == GetScrollList().GetSelected()) {
+        return -1;
+    }
+    if (!RowFits(row)) {
+        return lib_popup::kUnfitPen;
+    }
+    return core->IsPresetRow(row) ? kPresetPen : -1;
+}
+
 void CLCDCrsUnitLibList::DrawRow(CHMIGraphPort& port, std::int32_t row, const SRect16& rect)
 {
     lib::LibListCore* core = Core();
     if (core == nullptr || row < 0 || row >= core->RowCount()) {
         return;
     }
-    const bool current = row == GetScrollList().GetSelected();
     const int type = RowType(row);
-    if (!current && !RowFits(row)) {
-        (void)port.SetPenColor(lib_popup::kUnfitPen);
-    } else if (!current && core->IsPresetRow(row)) {
-        (void)port.SetPenColor(kPresetPen);
+    if (const int pen = RowPen(row); pen >= 0) {
+        (void)port.SetPenColor(pen);
     }
     const int top = rect.top + 4;
     port.MoveTo(rect.left + kNoX, top);
@@ -466,6 +476,29 @@ int CLCDPaneFxLibRamAcsInfo::BarWidth(int sum) noexcept
     return std::clamp(inner * sum / lib_popup::kRamLimit, 0, inner);
 }
 
+int CLCDPaneFxLibRamAcsInfo::LinePen(int n) { return n == GetTargetFxServer().GetTarget() ? 34 : 93; }
+
+std::string CLCDPaneFxLibRamAcsInfo::UnitLabel(int n)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "FX%d:", n + 1);
+    return text;
+}
+
+std::string CLCDPaneFxLibRamAcsInfo::TotalText()
+{
+    return std::to_string(lib_popup::FxLibOtherRam(GetTargetFxServer().GetTarget())) + "%";
+}
+
+std::string CLCDPaneFxLibRamAcsInfo::AvailableText()
+{
+    const int unit = GetTargetFxServer().GetTarget();
+    char text[40];
+    std::snprintf(text, sizeof text, "%d%% Available for FX%d", lib_popup::kRamLimit - lib_popup::FxLibOtherRam(unit),
+                  unit + 1);
+    return text;
+}
+
 void CLCDPaneFxLibRamAcsInfo::DrawSelf(CHMIGraphPort& port)
 {
     const CLCDDrawObjects* objects = GetLCDDrawObjects();
@@ -474,22 +507,16 @@ void CLCDPaneFxLibRamAcsInfo::DrawSelf(CHMIGraphPort& port)
     if (objects != nullptr) {
         port.SetFont(objects->fonts.font5x9pl);
     }
-    const int unit = GetTargetFxServer().GetTarget();
-    int others = 0;
-    char text[32];
     for (int n = 0; n < lib_popup::kFxUnits; ++n) {
         const int type = UnitType(n);
-        const int share = FxTypeRamPercent(type);
-        (void)port.SetPenColor(n == unit ? 34 : 93);
-        others += n == unit ? 0 : share;
         const int y = 12 * n;
-        std::snprintf(text, sizeof text, "FX%d:", n + 1);
+        (void)port.SetPenColor(LinePen(n));
         port.MoveTo(26, y);
-        port.DrawString(text);
+        port.DrawString(UnitLabel(n).c_str());
         port.MoveTo(49, y);
         port.DrawString(FxTypeName(type));
         port.MoveTo(143, y);
-        port.DrawIntRight(share);
+        port.DrawIntRight(FxTypeRamPercent(type));
         port.DrawString("%");
     }
     (void)port.SetPenColor(34);
@@ -498,6 +525,7 @@ void CLCDPaneFxLibRamAcsInfo::DrawSelf(CHMIGraphPort& port)
     (void)port.SetPenColor(32);
     port.FrameRect(kBar);
     (void)port.SetPenColor(93);
+    const int others = lib_popup::FxLibOtherRam(GetTargetFxServer().GetTarget());
     port.FillRectXY(kBar.left + 1, kBar.top + 1, kBar.left + 1 + BarWidth(others), kBar.bottom - 1);
     (void)port.SetPenColor(34);
     port.MoveTo(143, 77);
@@ -506,9 +534,8 @@ void CLCDPaneFxLibRamAcsInfo::DrawSelf(CHMIGraphPort& port)
     if (objects != nullptr) {
         port.SetFont(objects->fonts.font14pl);
     }
-    std::snprintf(text, sizeof text, "%d%% Available for FX%d", lib_popup::kRamLimit - others, unit + 1);
     port.MoveTo(29, 110);
-    port.DrawString(text);
+    port.DrawString(AvailableText().c_str());
 }
 
 // ---- channel library parts -------------------------------------------------------------------

@@ -165,6 +165,9 @@ public:
     [[nodiscard]] bool CanPreviewCurrent() override { return RowFits(GetScrollList().GetSelected()); }
 
     void DrawRow(CHMIGraphPort& port, std::int32_t row, const SRect16& rect) override;
+    // The row's text colour: 5 for a row that does not fit (never the
+    // cursor row), the preset colour for other preset rows; -1 keeps the list's.
+    [[nodiscard]] int RowPen(std::int32_t row);
     // Writes the 12 name characters of the unit (blank-padded) first.
     std::int32_t StoreNow(const char* name) override;
 
@@ -310,6 +313,14 @@ public:
     void OnRackTargetChanged() override { RequestRedraw(); }
     // The width of the bar's fill for a sum (kept inside the outline).
     [[nodiscard]] static int BarWidth(int sum) noexcept;
+
+    // What the pane shows for the selected unit: unit n's line ("FX2:",
+    // its type name, its share) and pen (34 the target, else 93), the other
+    // units' total ("87%") and what is left ("13% Available for FX2").
+    [[nodiscard]] static int LinePen(int n);
+    [[nodiscard]] static std::string UnitLabel(int n);
+    [[nodiscard]] static std::string TotalText();
+    [[nodiscard]] static std::string AvailableText();
 
 private:
     std::array<std::unique_ptr<CPrmListener>, lib_popup::kFxUnits> m_types;
