@@ -312,6 +312,22 @@ TEST_F(LibraryPopupsTest, TheChannelLibraryFollowsTheSelectedChannelAndSetsItsDe
     EXPECT_TRUE(Button("Phase")->IsOn());
 }
 
+TEST_F(LibraryPopupsTest, TheChannelLibrarysStoreWindowClosesWhenTheSelectedKindChanges)
+{
+    Select(CTargetCh::kCh, 0);
+    OpenKind(EChEditLibrary::kOutputChannel);
+    ASSERT_EQ(FrontTitle(), "CHANNEL LIBRARY");
+    SelectRow(*List(), List()->Core()->PresetCount() + 4);
+    SoftKey(4);
+    ASSERT_EQ(FrontTitle(), "LIBRARY STORE");
+    EXPECT_NE(dynamic_cast<CLCDWinPopupChLibNameEdit*>(Front()), nullptr);
+    // Another channel of the same kind keeps it; an AUX closes it, the library stays and switches.
+    Select(CTargetCh::kCh, 3);
+    EXPECT_EQ(FrontTitle(), "LIBRARY STORE");
+    Select(CTargetCh::kAux, 2);
+    EXPECT_EQ(FrontTitle(), "AUX/MTX/MAIN LIBRARY");
+}
+
 TEST_F(LibraryPopupsTest, TheLimiterKeyOpensTheCompressorOrTheLimiterLibraryByTheDynamicsType)
 {
     Select(CTargetCh::kAux, 0);
