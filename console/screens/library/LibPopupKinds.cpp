@@ -295,13 +295,13 @@ int CLCDCrsUnitLibList::RowType(std::int32_t row)
     return manager.GetData().Exists(n) ? manager.GetEntryInfo(n) : -1;
 }
 
-int CLCDCrsUnitLibList::RowPen(std::int32_t row)
+int CLCDCrsUnitLibList::RowPen(std::int32_t row, int type)
 {
     lib::LibListCore* core = Core();
     if (core == nullptr || row == GetScrollList().GetSelected()) {
         return -1;
     }
-    if (!RowFits(row)) {
+    if (!TypeFits(type)) {
         return lib_popup::kUnfitPen;
     }
     return core->IsPresetRow(row) ? kPresetPen : -1;
@@ -314,7 +314,7 @@ void CLCDCrsUnitLibList::DrawRow(CHMIGraphPort& port, std::int32_t row, const SR
         return;
     }
     const int type = RowType(row);
-    if (const int pen = RowPen(row); pen >= 0) {
+    if (const int pen = RowPen(row, type); pen >= 0) {
         (void)port.SetPenColor(pen);
     }
     const int top = rect.top + 4;
@@ -367,7 +367,7 @@ CLCDCrsFxLibList::CLCDCrsFxLibList(CDataStream& stream, CHMIPane* parent) : CLCD
     }
 }
 
-bool CLCDCrsFxLibList::RowFits(std::int32_t row) { return lib_popup::FxLibCanRecall(GetTargetIndex(), RowType(row)); }
+bool CLCDCrsFxLibList::TypeFits(int type) { return lib_popup::FxLibCanRecall(GetTargetIndex(), type); }
 
 bool CLCDCrsFxLibList::CanRecallCurrent()
 {

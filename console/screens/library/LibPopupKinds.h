@@ -160,18 +160,20 @@ public:
 
     // The effect type stored in a row's entry, -1 for an empty row.
     [[nodiscard]] int RowType(std::int32_t row);
-    // Whether a row may be recalled into the unit.
-    [[nodiscard]] virtual bool RowFits(std::int32_t row) = 0;
+    // Whether an entry of a type may be recalled into the unit, and a row's entry.
+    [[nodiscard]] virtual bool TypeFits(int type) = 0;
+    [[nodiscard]] bool RowFits(std::int32_t row) { return TypeFits(RowType(row)); }
     [[nodiscard]] bool CanPreviewCurrent() override { return RowFits(GetScrollList().GetSelected()); }
 
     void DrawRow(CHMIGraphPort& port, std::int32_t row, const SRect16& rect) override;
     // The row's text colour: 5 for a row that does not fit (never the
     // cursor row), the preset colour for other preset rows; -1 keeps the list's.
-    [[nodiscard]] int RowPen(std::int32_t row);
+    [[nodiscard]] int RowPen(std::int32_t row) { return RowPen(row, RowType(row)); }
     // Writes the 12 name characters of the unit (blank-padded) first.
     std::int32_t StoreNow(const char* name) override;
 
 protected:
+    [[nodiscard]] int RowPen(std::int32_t row, int type);
     [[nodiscard]] virtual bool HasRamColumn() const { return false; }
     // The address of name character i of the target unit.
     [[nodiscard]] virtual prm::Address NameAddress(int character) const = 0;
@@ -186,7 +188,7 @@ public:
     }
     [[nodiscard]] int GetTargetKind() const override { return 0; }
     [[nodiscard]] int GetTargetIndex() const override { return GetTargetFxServer().GetTarget(); }
-    [[nodiscard]] bool RowFits(std::int32_t row) override;
+    [[nodiscard]] bool TypeFits(int type) override;
     // The St.REVERB message, else the RAM message, for a row that does not fit.
     [[nodiscard]] bool CanRecallCurrent() override;
     void OnRackTargetChanged() override;
@@ -223,7 +225,7 @@ public:
     }
     [[nodiscard]] int GetTargetKind() const override { return 1; }
     [[nodiscard]] int GetTargetIndex() const override { return GetTargetGeqServer().GetTarget(); }
-    [[nodiscard]] bool RowFits(std::int32_t row) override { return lib_popup::IsGeqEntryType(RowType(row)); }
+    [[nodiscard]] bool TypeFits(int type) override { return lib_popup::IsGeqEntryType(type); }
     // Silently refused for an entry that is not a GEQ entry.
     [[nodiscard]] bool CanRecallCurrent() override { return RowFits(GetScrollList().GetSelected()); }
     void OnRackTargetChanged() override;
