@@ -622,6 +622,23 @@ TEST_F(FxLibraryTest, AGeqEntryOfTypeTwelveRecallsIntoTheSelectedUnit)
     EXPECT_TRUE(Find<CLCDCrsGeqLibList>().empty());
 }
 
+TEST_F(FxLibraryTest, AnotherUnitSelectedWhileOpenClosesTheFxAndGeqPopups)
+{
+    ASSERT_TRUE(GetTargetFxServer().Set(0, 0, false) || GetTargetFxServer().GetTarget() == 0);
+    OpenPopup(ELibPopup::kFx);
+    ASSERT_NE(List<CLCDCrsFxLibList>(), nullptr);
+    ASSERT_TRUE(GetTargetFxServer().Set(2, 0, false));
+    Ticks(3);
+    EXPECT_TRUE(Find<CLCDCrsFxLibList>().empty());
+
+    ASSERT_TRUE(GetTargetGeqServer().Select(0, false) || GetTargetGeqServer().GetTarget() == 0);
+    OpenPopup(ELibPopup::kGeq);
+    ASSERT_NE(List<CLCDCrsGeqLibList>(), nullptr);
+    ASSERT_TRUE(GetTargetGeqServer().Select(3, false));
+    Ticks(3);
+    EXPECT_TRUE(Find<CLCDCrsGeqLibList>().empty());
+}
+
 TEST_F(FxLibraryTest, TheGeqLibraryTakesGeqEntriesOnly)
 {
     ASSERT_TRUE(GetTargetGeqServer().Select(2, false) || GetTargetGeqServer().GetTarget() == 2);

@@ -41,6 +41,13 @@ std::string FrontTitle()
     return front != nullptr && front->GetTitle() != nullptr ? front->GetTitle() : "";
 }
 
+std::string KeyLabel(int n)
+{
+    CHMIFKeyManager* keys = GetCurrentFKeyManager();
+    CHMIFKeyCmdr* key = keys != nullptr ? keys->GetBuffer(0).At(n) : nullptr;
+    return key != nullptr ? key->GetLabel() : "";
+}
+
 class LibraryPopupWindowTest : public test::AppWindowFixture {
 protected:
     LibraryPopupWindowTest() : AppWindowFixture("library-popup-window-test") {}
@@ -62,27 +69,30 @@ TEST_F(LibraryPopupWindowTest, TheEqualizersLibraryKeyShowsTheEqLibraryOnTheLcd)
     EmuKeyDown(0x0D02); // EQ
     EmuKeyUp(0x0D02);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return CEqPopupScreens::Get()->GetKey().FindOpen() != nullptr; }));
-    ASSERT_TRUE(test::ProcessEventsUntil([] {
-        CHMIFKeyManager* keys = GetCurrentFKeyManager();
-        CHMIFKeyCmdr* key = keys != nullptr ? keys->GetBuffer(0).At(3) : nullptr;
-        return key != nullptr && key->GetLabel() == "LIBRARY";
-    }));
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyLabel(3) == "LIBRARY"; }));
     EmuKeyDown(0x0303); // F4: LIBRARY
     EmuKeyUp(0x0303);
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return FrontTitle() == "4-BAND EQ LIBRARY"; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return FrontTitle() == "4-BAND EQ LIBRARY" && KeyLabel(1) == "PREVIEW"; }));
 
     // The docked popup's list: the selected first row in the cursor colour,
-    // the second row black.
+    // the second row black; F1 carries no label (the EQUALIZER's F1 reads
+    // "HPF ON"), so a line through its label band is of one colour.
     std::vector<std::uint32_t> pixels;
     const auto lcd = [&](int x, int y) {
         return pixels[static_cast<std::size_t>(test::kLcdTop + y) * test::kMainWindowWidth +
                       static_cast<std::size_t>(test::kLcdLeft + x)] &
                0xFFFFFFu;
     };
+    const auto blankF1 = [&] {
+        for (int x = 19; x < 75; ++x) {
+            if (lcd(x, 454) != lcd(19, 454)) return false;
+        }
+        return true;
+    };
     const auto shown = [&] {
         return view->ReadPixels({0, 0, test::kMainWindowWidth, test::kMainWindowHeight}, pixels) &&
                pixels.size() == std::size_t{test::kMainWindowWidth} * test::kMainWindowHeight &&
-               lcd(289, 252) == Rgb(kCursorBack) && lcd(289, 272) == Rgb(0);
+               lcd(289, 252) == Rgb(kCursorBack) && lcd(289, 272) == Rgb(0) && blankF1();
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown)) << std::hex << lcd(289, 252) << " " << lcd(289, 272);
     ASSERT_EQ(pixels.size(), std::size_t{test::kMainWindowWidth} * test::kMainWindowHeight);

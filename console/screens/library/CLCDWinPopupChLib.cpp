@@ -125,6 +125,7 @@ void CLCDPanePrmBoxLibTargCh::DrawSelf(CHMIGraphPort& port)
     if (server == nullptr || !server->IsValid()) {
         return;
     }
+    port.SetTransparentBack();
     port.MoveTo(kTextAt.x, kTextAt.y);
     port.DrawString(server->GetName().c_str());
     // The name, cut to its rectangle.
