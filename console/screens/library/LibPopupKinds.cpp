@@ -480,9 +480,7 @@ int CLCDPaneFxLibRamAcsInfo::LinePen(int n) { return n == GetTargetFxServer().Ge
 
 std::string CLCDPaneFxLibRamAcsInfo::UnitLabel(int n)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "FX%d:", n + 1);
-    return text;
+    return "FX" + std::to_string(n + 1) + ":";
 }
 
 std::string CLCDPaneFxLibRamAcsInfo::TotalText()
@@ -493,10 +491,8 @@ std::string CLCDPaneFxLibRamAcsInfo::TotalText()
 std::string CLCDPaneFxLibRamAcsInfo::AvailableText()
 {
     const int unit = GetTargetFxServer().GetTarget();
-    char text[40];
-    std::snprintf(text, sizeof text, "%d%% Available for FX%d", lib_popup::kRamLimit - lib_popup::FxLibOtherRam(unit),
-                  unit + 1);
-    return text;
+    return std::to_string(lib_popup::kRamLimit - lib_popup::FxLibOtherRam(unit)) + "% Available for FX" +
+           std::to_string(unit + 1);
 }
 
 void CLCDPaneFxLibRamAcsInfo::DrawSelf(CHMIGraphPort& port)
