@@ -59,8 +59,10 @@
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/screens/channel/ChEditPopup.h"
 #include "console/screens/chdisplay/ChDisplay.h"
+#include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
+#include "console/screens/library/LibPopups.h"
 #include "console/screens/meter/MeterScreens.h"
 #include "console/screens/scene/SceneScreens.h"
 #include "console/screens/select/SelectPopups.h"
@@ -96,6 +98,21 @@ void RedrawPane(CHMIPane* pane)
     if (pane != nullptr) {
         pane->RequestRedraw();
     }
+}
+
+// The channel-edit popups' LIBRARY keys: one opener for every kind they name.
+bool OpenChEditLibraryPopup(EChEditLibrary library, CHMIWindow* opener)
+{
+    switch (library) {
+    case EChEditLibrary::kChannel:
+    case EChEditLibrary::kOutputChannel: return OpenChannelLibrary(opener);
+    case EChEditLibrary::kGate: return OpenGateLibrary(opener);
+    case EChEditLibrary::kComp: return OpenCompLibrary(opener);
+    case EChEditLibrary::kEq4Band:
+    case EChEditLibrary::kEq8Band: return OpenEqLibPopup(opener);
+    case EChEditLibrary::kLimiter: return OpenOutDynLibrary(opener);
+    }
+    return false;
 }
 
 } // namespace
@@ -181,6 +198,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
 
     // The frame's data and servers (its window went with the task's end).
     m_selectPopups.reset();
+    SetChEditLibraryOpener(nullptr);
+    m_libPopups.reset();
     m_eqPopup.reset();
     m_chDisplay.reset();
     m_meterScreens.reset();
@@ -521,6 +540,9 @@ void CEmuConsoleSystem::BuildFrame()
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
     // The source and destination select popups of the effect units, GEQs and external inserts.
     m_selectPopups = std::make_unique<CSelectPopups>();
+    // The library popups of the LIBRARY keys (the managers exist by now).
+    m_libPopups = std::make_unique<CLibPopupScreens>();
+    SetChEditLibraryOpener(&OpenChEditLibraryPopup);
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     // The scene screens with the SCENE key and the panel's scene keys; they

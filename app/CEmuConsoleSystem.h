@@ -31,6 +31,7 @@ class CSystemScreens;
 class CChDisplayScreens;
 class CEqPopupScreens;
 class CSelectPopups;
+class CLibPopupScreens;
 class CChEditPopupKeys;
 class CMeterScreens;
 class CLinkLibraryStore;
@@ -251,6 +252,7 @@ private:
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
     std::unique_ptr<CChDisplayScreens> m_chDisplay; // the CHANNEL DISPLAY screen, its key and opener
+    std::unique_ptr<CLibPopupScreens> m_libPopups; // the LIBRARY keys' popups
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;
     std::unique_ptr<CSceneScreens> m_sceneScreens; // the scene screens, keys and messages

@@ -36,3 +36,33 @@ void CUICtrlVarLong::OnValueChanged()
     CPrmListenerVar<std::int32_t>::OnValueChanged();
     GetListeners().ForEach([](CHMICtrlListener& listener) { listener.Refresh(); });
 }
+
+template <class T>
+CUICtrlVar<T>::CUICtrlVar(CDataStream& stream, CHMICtrlHolder* holder) : CHMIControl(holder)
+{
+    SetStepper(GetDefaultValueStepper());
+    this->BindVariable(HMIReadRef<T>(stream));
+    m_minimum = static_cast<std::int8_t>(HMIReadU8(stream));
+    m_maximum = static_cast<std::int8_t>(HMIReadU8(stream));
+}
+
+template <class T>
+CHMIControl* CUICtrlVar<T>::Create(CDataStream& stream, CHMICtrlHolder* holder)
+{
+    return std::make_unique<CUICtrlVar<T>>(stream, holder).release();
+}
+
+template <class T>
+void CUICtrlVar<T>::WriteRecord(CHMILayoutBuilder& builder, T* variable, std::int8_t minimum, std::int8_t maximum)
+{
+    builder.Ref(variable).U8(static_cast<std::uint8_t>(minimum)).U8(static_cast<std::uint8_t>(maximum));
+}
+
+template <class T>
+void CUICtrlVar<T>::OnValueChanged()
+{
+    CPrmListenerVar<T>::OnValueChanged();
+    GetListeners().ForEach([](CHMICtrlListener& listener) { listener.Refresh(); });
+}
+
+template class CUICtrlVar<char>;

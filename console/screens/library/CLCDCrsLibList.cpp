@@ -64,6 +64,12 @@ public:
     }
     [[nodiscard]] int GetTargetKind() const override { return m_list.GetTargetKind(); }
     [[nodiscard]] int GetTargetIndex() const override { return m_list.GetTargetIndex(); }
+    [[nodiscard]] bool CanRecallCurrent() override { return m_list.CanRecallCurrent(); }
+    [[nodiscard]] bool CanPreviewCurrent() override { return m_list.CanPreviewCurrent(); }
+    [[nodiscard]] int RecallNow(std::optional<std::uint32_t> bits) override { return m_list.RecallNow(bits); }
+    std::int32_t StoreNow(const char* name) override { return m_list.StoreNow(name); }
+    [[nodiscard]] int BaseRecallNow(std::optional<std::uint32_t> bits) { return LibListCore::RecallNow(bits); }
+    std::int32_t BaseStoreNow(const char* name) { return LibListCore::StoreNow(name); }
 
 private:
     CLCDCrsLibList& m_list;
@@ -80,12 +86,7 @@ CLCDCrsLibList::CLCDCrsLibList(CDataStream& stream, CHMIPane* parent) : CLCDCrsL
         return;
     }
     m_core = std::make_unique<CCore>(*this, *m_manager, filter);
-    if (auto* server = dynamic_cast<CLibManagerServer*>(m_manager); server != nullptr) {
-        m_notifier = std::make_unique<CLibStateNotifier>(*server, *this);
-        if (server->GetParent() != nullptr) {
-            m_presetNotifier = std::make_unique<CLibStateNotifier>(*server->GetParent(), *this);
-        }
-    }
+    ResubscribeLibrary();
     CHMIScrollList& list = GetScrollList();
     list.SetCount(m_core->RowCount());
     list.SetVisibleRows(rows);
@@ -105,6 +106,39 @@ void CLCDCrsLibList::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std
 {
     CLCDCrsScrollListV::WriteRecord(builder, x, y, width, height);
     builder.U8(rows).Ref(filter).Ref(manager).S16(first).S16(selected);
+}
+
+void CLCDCrsLibList::ResubscribeLibrary()
+{
+    m_notifier.reset();
+    m_presetNotifier.reset();
+    if (auto* server = dynamic_cast<CLibManagerServer*>(m_manager); server != nullptr) {
+        m_notifier = std::make_unique<CLibStateNotifier>(*server, *this);
+        if (server->GetParent() != nullptr) {
+            m_presetNotifier = std::make_unique<CLibStateNotifier>(*server->GetParent(), *this);
+        }
+    }
+}
+
+void CLCDCrsLibList::SwitchManager(CLibManager& manager)
+{
+    if (m_core == nullptr || &manager == m_manager) {
+        return;
+    }
+    m_manager = &manager;
+    m_core->SetManager(manager);
+    ResubscribeLibrary();
+    RequestRedraw();
+}
+
+int CLCDCrsLibList::RecallNow(std::optional<std::uint32_t> bits)
+{
+    return m_core != nullptr ? static_cast<CCore&>(*m_core).BaseRecallNow(bits) : kNoResult;
+}
+
+std::int32_t CLCDCrsLibList::StoreNow(const char* name)
+{
+    return m_core != nullptr ? static_cast<CCore&>(*m_core).BaseStoreNow(name) : kNoResult;
 }
 
 bool CLCDCrsLibList::IsCurrentLocked() { return m_core != nullptr && m_core->IsCurrentLocked(); }
@@ -151,10 +185,10 @@ void CLCDCrsLibList::DrawRow(CHMIGraphPort& port, std::int32_t row, const SRect1
     port.DrawString(m_core->RowLabel(row).c_str());
     port.MoveTo(rect.left + lib::kNameColumn + 52, rect.top + 4);
     port.DrawString(m_core->RowName(row).c_str());
-    DrawStatus(port, row, rect);
+    DrawStatus(port, row, rect, rect.left + kStatusX);
 }
 
-void CLCDCrsLibList::DrawStatus(CHMIGraphPort& port, std::int32_t row, const SRect16& rect)
+void CLCDCrsLibList::DrawStatus(CHMIGraphPort& port, std::int32_t row, const SRect16& rect, int x)
 {
     const bool preset = m_core->IsPresetRow(row);
     const bool locked = !preset && m_core->RowManager(row).GetData().IsLocked(m_core->RowNumber(row));
@@ -162,7 +196,7 @@ void CLCDCrsLibList::DrawStatus(CHMIGraphPort& port, std::int32_t row, const SRe
         return;
     }
     const int width = preset ? 54 : 41;
-    const int left = rect.left + kStatusX + (preset ? 0 : 8);
+    const int left = x + (preset ? 0 : 8);
     const int top = rect.top + (rect.bottom - rect.top - 16) / 2;
     port.FrameRectXY(left, top, left + width, top + 16);
     port.MoveTo(left + width / 2, top + 2);

@@ -41,6 +41,8 @@ public:
     static constexpr int kStatusX = 225;
     static constexpr int kPresetPen = 38;
     static constexpr int kEmptyPen = 5;
+    // A recall or store that ran nothing shows nothing.
+    static constexpr int kNoResult = -1;
 
     // Record: position and size, visible rows, the recall filter (or none),
     // the library's manager, the first and the selected row.
@@ -59,6 +61,16 @@ public:
 
     [[nodiscard]] bool IsCurrentLocked() override;
     [[nodiscard]] bool IsPreviewing() override;
+
+    // ---- what a kind may change of the operations on the current row
+    // Asked before RECALL and PREVIEW; a kind that refuses shows its own message.
+    [[nodiscard]] virtual bool CanRecallCurrent() { return true; }
+    [[nodiscard]] virtual bool CanPreviewCurrent() { return true; }
+    // The recall itself (the base: the library's recall through the list's filter).
+    [[nodiscard]] virtual int RecallNow(std::optional<std::uint32_t> bits);
+    // The store itself (the base: the store command with its progress).
+    virtual std::int32_t StoreNow(const char* name);
+
     void OnUpdate() override;
     void DrawRow(CHMIGraphPort& port, std::int32_t row, const SRect16& rect) override;
 
@@ -68,12 +80,18 @@ public:
 protected:
     // The soft keys show the current row's state again (while the list is shown).
     void RenewKeys();
+    // Another library with the same rows: the list acts on it and listens to
+    // it and its presets from now on.
+    void SwitchManager(CLibManager& manager);
+    // Drops the library subscriptions and listens again to the library in use and its presets.
+    void ResubscribeLibrary();
+    // The status marks of a row, the marks' left edge at x.
+    void DrawStatus(CHMIGraphPort& port, std::int32_t row, const SRect16& rect, int x);
 
 private:
     class CCore;
     // The keys, when the entry is the current row's or every entry (negative).
     void RenewKeysFor(int entry);
-    void DrawStatus(CHMIGraphPort& port, std::int32_t row, const SRect16& rect);
 
     CLibManager* m_manager = nullptr;
     std::unique_ptr<lib::LibListCore> m_core;

@@ -32,6 +32,14 @@ const CHMILayout* WindowStream(std::intptr_t argument)
     return argument > 0 ? GetHMIRefRegistry().Get<const CHMILayout>(static_cast<std::uint32_t>(argument)) : nullptr;
 }
 
+// The word a key's argument names, when it names one.
+std::optional<std::uint32_t> WordBits(std::intptr_t argument)
+{
+    const auto* word =
+        argument > 0 ? GetHMIRefRegistry().Get<std::uint32_t>(static_cast<std::uint32_t>(argument)) : nullptr;
+    return word != nullptr ? std::optional<std::uint32_t>(*word) : std::nullopt;
+}
+
 } // namespace
 
 CLCDFKeyLibList::CLCDFKeyLibList(CDataStream& stream) : CLCDFKeyCmdr(stream), m_option(HMIReadU8(stream)) {}
@@ -98,4 +106,15 @@ bool LibListNameEditFKeyCallback(std::intptr_t stream, CHMIFKeyCmdr* commander)
     return WithCore(commander, [stream](lib::LibListCore& core, CHMIWindow* window) {
         core.OpenNameEditCurrent(window, WindowStream(stream));
     });
+}
+
+bool LibListPreviewWithBitsFKeyCallback(std::intptr_t word, CHMIFKeyCmdr* commander)
+{
+    return WithCore(commander, [word](lib::LibListCore& core, CHMIWindow*) { core.PreviewCurrent(WordBits(word)); });
+}
+
+bool LibListRecallWithBitsFKeyCallback(std::intptr_t word, CHMIFKeyCmdr* commander)
+{
+    return WithCore(commander,
+                    [word](lib::LibListCore& core, CHMIWindow* window) { core.RecallCurrent(WordBits(word), window); });
 }

@@ -41,3 +41,7 @@ bool LibListStoreFKeyCallback(std::intptr_t argument, CHMIFKeyCmdr* commander);
 bool LibListClearFKeyCallback(std::intptr_t argument, CHMIFKeyCmdr* commander);
 bool LibListLockFKeyCallback(std::intptr_t argument, CHMIFKeyCmdr* commander);
 bool LibListNameEditFKeyCallback(std::intptr_t argument, CHMIFKeyCmdr* commander);
+// PREVIEW and RECALL whose argument names a 32-bit word (a reference) from
+// which the list rebuilds its filter first.
+bool LibListPreviewWithBitsFKeyCallback(std::intptr_t word, CHMIFKeyCmdr* commander);
+bool LibListRecallWithBitsFKeyCallback(std::intptr_t word, CHMIFKeyCmdr* commander);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kTextRightMargin = 4;
-
 } // namespace
 
 int lib::ChLibContentOf(const CTargetChServer* server)
@@ -123,13 +121,20 @@ std::string CLCDPanePrmBoxLibTargCh::GetText() const
 void CLCDPanePrmBoxLibTargCh::DrawSelf(CHMIGraphPort& port)
 {
     CLCDPanePrmBox::DrawSelf(port);
-    std::string text = GetText();
-    const int room = kWidth - kTextAt.x - kTextRightMargin;
-    while (!text.empty() && port.StringWidth(text.c_str()) > room) {
-        text.pop_back();
+    const CTargetChServer* server = GetServer();
+    if (server == nullptr || !server->IsValid()) {
+        return;
     }
+    port.SetTransparentBack();
     port.MoveTo(kTextAt.x, kTextAt.y);
-    port.DrawString(text.c_str());
+    port.DrawString(server->GetName().c_str());
+    // The name, cut to its rectangle.
+    std::string name = m_name.GetText();
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0' || port.StringWidth(name.c_str()) > kNameRect.Width())) {
+        name.pop_back();
+    }
+    port.MoveTo(kNameRect.left, kTextAt.y);
+    port.DrawString(name.c_str());
 }
 
 void CLCDPanePrmBoxLibTargCh::OnTargetChanged()

@@ -63,7 +63,9 @@ class CLCDPanePrmBoxLibTargCh : public CLCDPanePrmBox, public CTargetChListener 
 public:
     static constexpr std::int16_t kWidth = 133;
     static constexpr std::int16_t kHeight = 36;
+    // Kind and number at kTextAt, the name in kNameRect.
     static constexpr SPoint16 kTextAt{14, 13};
+    static constexpr SRect16 kNameRect{59, 9, 120, 27};
 
     // Record: the pane position.
     CLCDPanePrmBoxLibTargCh(CDataStream& stream, CHMIPane* parent);

@@ -33,6 +33,14 @@ void CLibMessenger::Caution(const char* text) { PostMessageWindowRequest(kMsgWin
 
 void CLibMessenger::Error(const char* text) { PostMessageWindowRequest(kMsgWinError, text, nullptr, WindowId()); }
 
+void CLibMessenger::Message(const char* text, const char* second)
+{
+    (void)PostCloseWindowsWithId(WindowId());
+    CUIMsgWinReqMessage request(text, second);
+    request.windowId = WindowId();
+    (void)request.Open();
+}
+
 void CLibMessenger::Confirm(const char* text, const char* question, const char* button, Action onOK)
 {
     CUIMsgWinReqConfirm request(text, question);

@@ -23,6 +23,8 @@ public:
 
     virtual void Caution(const char* text);
     virtual void Error(const char* text);
+    // A MESSAGE box of one or two lines with OK.
+    virtual void Message(const char* text, const char* second);
     // A confirmation of one or two lines with its button; OK runs the action.
     virtual void Confirm(const char* text, const char* question, const char* button, Action onOK);
     // A library result code: the library caution box for a negative one.

@@ -30,18 +30,31 @@ CLibManager* ParentOf(CLibManager& manager)
 } // namespace
 
 LibListCore::LibListCore(CLibManager& manager, CLibRecallFilter* filter)
-    : m_manager(manager), m_parent(ParentOf(manager)), m_filter(filter),
+    : m_manager(&manager), m_parent(ParentOf(manager)), m_filter(filter),
       m_presets(m_parent != nullptr ? m_parent->GetData().Count() : 0)
 {
 }
 
 LibListCore::~LibListCore() { ClosePreview(); }
 
-int LibListCore::RowCount() const { return m_presets + m_manager.GetData().Count(); }
+void LibListCore::SetManager(CLibManager& manager)
+{
+    if (&manager == m_manager) {
+        return;
+    }
+    ClosePreview();
+    m_manager = &manager;
+    // The rows stay: a library without presets of its own keeps showing the old ones.
+    if (CLibManager* parent = ParentOf(manager); parent != nullptr) {
+        m_parent = parent;
+    }
+}
 
-bool LibListCore::IsPresetRow(int row) const { return row < m_presets || m_manager.GetData().IsPreset(); }
+int LibListCore::RowCount() const { return m_presets + m_manager->GetData().Count(); }
 
-CLibManager& LibListCore::RowManager(int row) const { return row < m_presets ? *m_parent : m_manager; }
+bool LibListCore::IsPresetRow(int row) const { return row < m_presets || m_manager->GetData().IsPreset(); }
+
+CLibManager& LibListCore::RowManager(int row) const { return row < m_presets ? *m_parent : *m_manager; }
 
 std::string LibListCore::RowLabel(int row) const
 {
@@ -122,7 +135,7 @@ void LibListCore::ApplyFilterBits(std::optional<std::uint32_t> bits)
 
 void LibListCore::RecallCurrent(std::optional<std::uint32_t> bits, CHMIWindow* window)
 {
-    if (!ExistsCurrent()) {
+    if (!CanRecallCurrent() || !ExistsCurrent()) {
         return;
     }
     CLibMessenger& messages = GetLibMessenger();
@@ -214,9 +227,9 @@ std::int32_t LibListCore::StoreNow(const char* name)
     // The name block of the kind: the name, zero-padded.
     std::array<char, 64> block{};
     if (name != nullptr) {
-        std::snprintf(block.data(), static_cast<std::size_t>(m_manager.GetData().NameLength()) + 1, "%s", name);
+        std::snprintf(block.data(), static_cast<std::size_t>(m_manager->GetData().NameLength()) + 1, "%s", name);
     }
-    return RunLibCommand(CCmdHandler::New<CCmdLibStore>(m_manager, RowNumber(m_current), GetTargetKind(),
+    return RunLibCommand(CCmdHandler::New<CCmdLibStore>(*m_manager, RowNumber(m_current), GetTargetKind(),
                                                         GetTargetIndex(), block.data()));
 }
 
@@ -235,7 +248,7 @@ void LibListCore::ClearCurrent()
 void LibListCore::ClearNow()
 {
     if (!IsPresetRow(m_current)) {
-        RunLibCommand(CCmdHandler::New<CCmdLibClear>(m_manager, RowNumber(m_current)));
+        RunLibCommand(CCmdHandler::New<CCmdLibClear>(*m_manager, RowNumber(m_current)));
     }
 }
 
@@ -244,11 +257,14 @@ void LibListCore::ToggleLockCurrent()
     if (!IsUserEntry() || Refuses(kLibEditRight)) {
         return;
     }
-    RunLibCommand(CCmdHandler::New<CCmdLibSetLock>(m_manager, RowNumber(m_current), !IsCurrentLocked()));
+    RunLibCommand(CCmdHandler::New<CCmdLibSetLock>(*m_manager, RowNumber(m_current), !IsCurrentLocked()));
 }
 
 void LibListCore::PreviewCurrent(std::optional<std::uint32_t> bits)
 {
+    if (!CanPreviewCurrent()) {
+        return;
+    }
     if (!IsPreviewing() && ExistsCurrent() && Refuses(kLibRecallRight)) {
         GetLibMessenger().Caution(kNotAllowed);
         return;
@@ -277,7 +293,7 @@ void LibListCore::RenameCurrent(const char* name)
     if (!ExistsCurrent() || !StoreCheck()) {
         return;
     }
-    const auto length = static_cast<std::size_t>(m_manager.GetData().NameLength());
+    const auto length = static_cast<std::size_t>(m_manager->GetData().NameLength());
     std::string edited = name != nullptr ? std::string(name).substr(0, length) : std::string();
     while (!edited.empty() && edited.back() == ' ') {
         edited.pop_back();
@@ -285,7 +301,7 @@ void LibListCore::RenameCurrent(const char* name)
     if (edited == RowName(m_current)) {
         return;
     }
-    RunLibCommand(CCmdHandler::New<CCmdLibSetName>(m_manager, RowNumber(m_current), edited.c_str()));
+    RunLibCommand(CCmdHandler::New<CCmdLibSetName>(*m_manager, RowNumber(m_current), edited.c_str()));
 }
 
 void LibListCore::ClosePreview()

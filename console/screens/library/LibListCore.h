@@ -34,6 +34,16 @@ public:
     [[nodiscard]] virtual int GetTargetKind() const = 0;
     [[nodiscard]] virtual int GetTargetIndex() const = 0;
 
+    // The library the list acts on, and a switch to another library with the
+    // same rows (closes this list's preview first).
+    [[nodiscard]] CLibManager& GetManager() const noexcept { return *m_manager; }
+    void SetManager(CLibManager& manager);
+
+    // Asked before RECALL and PREVIEW act on the current row; a kind that
+    // refuses shows its own message.
+    [[nodiscard]] virtual bool CanRecallCurrent() { return true; }
+    [[nodiscard]] virtual bool CanPreviewCurrent() { return true; }
+
     // ---- rows
     [[nodiscard]] int PresetCount() const noexcept { return m_presets; }
     [[nodiscard]] int RowCount() const;
@@ -58,7 +68,7 @@ public:
 
     // ---- operations on the current row
     void RecallCurrent(std::optional<std::uint32_t> bits, CHMIWindow* window);
-    [[nodiscard]] int RecallNow(std::optional<std::uint32_t> bits);
+    [[nodiscard]] virtual int RecallNow(std::optional<std::uint32_t> bits);
     // The store check of STORE and NAME EDIT: a user row, the edit right, not locked.
     [[nodiscard]] bool StoreCheck();
     // The STORE key: the LIBRARY STORE window (the stream, or the
@@ -70,7 +80,7 @@ public:
     // closes once the entry is stored.
     void StoreCurrent(const char* name, CHMIWindow* storeWindow);
     // The manager's result.
-    std::int32_t StoreNow(const char* name);
+    virtual std::int32_t StoreNow(const char* name);
     void ClearCurrent();
     void ClearNow();
     void ToggleLockCurrent();
@@ -88,7 +98,7 @@ private:
     // The store or name window of the current row, opened by the list's window.
     void OpenRowWindow(CHMIWindow* window, const CHMILayout* stream, bool nameEdit);
 
-    CLibManager& m_manager;
+    CLibManager* m_manager;
     CLibManager* m_parent;
     CLibRecallFilter* m_filter;
     int m_presets;

@@ -112,4 +112,41 @@ TEST_F(TargetChControlsTest, VariableControlsShareTheirVariable)
     EXPECT_EQ(variable, 5);
 }
 
+TEST_F(TargetChControlsTest, AByteControlClampsToItsRangeAndTellsTheByteListenersOnTheNextFlush)
+{
+    char byte = 0;
+    CHMILayoutBuilder b;
+    CUICtrlVar<char>::WriteRecord(b, &byte, 0, 1);
+    CUICtrlVar<char>::WriteRecord(b, &byte, -2, 5);
+    CUICtrlVar<char>::WriteRecord(b, nullptr, 0, 1);
+    SRecord r = Open(b);
+    CUICtrlVar<char> key(*r.stream, nullptr);
+    CUICtrlVar<char> other(*r.stream, nullptr);
+    CUICtrlVar<char> unbound(*r.stream, nullptr);
+    std::int32_t lo = 9;
+    std::int32_t hi = 9;
+    key.GetRange(lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 1);
+    other.GetRange(lo, hi);
+    EXPECT_EQ(lo, -2);
+    EXPECT_EQ(hi, 5);
+    EXPECT_EQ(unbound.GetRaw(), 0);
+
+    CRecListener listener;
+    listener.Attach(&other);
+    std::int32_t index = 7; // above the range: the highest value
+    key.SetValue(index);
+    EXPECT_EQ(byte, 1);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(listener.refreshes, 0);
+    service.Tick();
+    EXPECT_EQ(listener.refreshes, 1);
+    EXPECT_EQ(other.GetRaw(), 1);
+    // Writing the value it holds notifies nothing.
+    key.SetRaw(1);
+    service.Tick();
+    EXPECT_EQ(listener.refreshes, 1);
+}
+
 } // namespace

@@ -559,7 +559,6 @@ TEST_F(ChDisplayTest, SeamsAnswerNotBuiltUntilInstalledAndThenOpenFromTheScreen)
 {
     EXPECT_FALSE(Key(2)->Press());
     EXPECT_FALSE(Key(3)->Press());
-    EXPECT_FALSE(Key(4)->Press());
     EXPECT_FALSE(Key(8)->Press());
     static CHMIWindow* seen = nullptr;
     SetChDispOpener(EChDispSeam::kNameEdit, [](std::int32_t, CHMIWindow* opener) {

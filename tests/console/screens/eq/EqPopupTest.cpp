@@ -122,9 +122,15 @@ TEST_F(EqPopupTest, TheEqKeyOpensThePageOfTheSelectedChannelsKind)
     ASSERT_NE(freq, nullptr);
     EXPECT_EQ(freq->GetOfstAddr().GetAddress(), ChPrm(CTargetCh::kCh, 2, 59, 0));
 
-    // LIBRARY opens nothing while the libraries have no popups.
+    // LIBRARY opens the EQ library over the popup; its CLOSE returns to the popup.
     Press(0x0303);
     EXPECT_NE(Popup(), nullptr);
+    CHMIWindow* library = system->GetToolkit().lcdGroup.GetFront();
+    ASSERT_NE(library, nullptr);
+    ASSERT_NE(library->GetTitle(), nullptr);
+    EXPECT_EQ(std::string(library->GetTitle()), "4-BAND EQ LIBRARY");
+    EXPECT_EQ(library->GetOpener(), Popup());
+    Press(0x0307);
     EXPECT_EQ(system->GetToolkit().lcdGroup.GetFront(), Popup());
 
     Select(CTargetCh::kAux, 0);
