@@ -19,7 +19,7 @@
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/CUISelectedEqBand.h"
-#include "tests/app/EmuSystemTestSupport.h"
+#include "tests/app/EmuScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,35 +35,10 @@ constexpr std::int32_t kHostF6 = 0x0305;
 constexpr std::int32_t kHostF8 = 0x0307;
 constexpr prm::Address kEqGroupRight = 0x18000005 + 6 * 256;
 
-template <class T>
-void Collect(CHMIPane& pane, std::vector<T*>& found)
-{
-    if (auto* match = dynamic_cast<T*>(&pane); match != nullptr) {
-        found.push_back(match);
-    }
-    pane.GetChildren().ForEach([&found](CHMIPane& child) { Collect(child, found); });
-}
+using test::ChPrm;
 
-prm::Address ChPrm(int kind, int index, int param, int sub = 0) { return CTargetCh(kind, index).PrmAddress(param, sub); }
-
-class EqPopupTest : public test::EmuSystemFixture {
+class EqPopupTest : public test::EmuScreenFixture {
 protected:
-    EqPopupTest()
-    {
-        system->Start();
-        Ticks(5);
-    }
-
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) system->Tick();
-    }
-    void Press(std::int32_t hostKey)
-    {
-        EmuKeyDown(hostKey);
-        EmuKeyUp(hostKey);
-        Ticks(3);
-    }
     void Select(int kind, int index)
     {
         ASSERT_TRUE(system->GetSelectedCh().Set(kind, index));
@@ -74,7 +49,6 @@ protected:
         ASSERT_TRUE(GetCurrentPrmRW().SetClamped(address, value));
         Ticks(2);
     }
-    [[nodiscard]] std::int32_t Get(prm::Address address) { return GetCurrentPrmRW().Get(address); }
     void OpenOnCh1()
     {
         Press(kHostSelCh1);
@@ -97,7 +71,7 @@ protected:
     {
         std::vector<T*> found;
         CHMIPane* from = root != nullptr ? root : Popup();
-        if (from != nullptr) Collect(*from, found);
+        if (from != nullptr) test::CollectPanes(*from, found);
         return found;
     }
     [[nodiscard]] CChEditPaneEQGraph* Graph()
@@ -113,12 +87,6 @@ protected:
         EmuLcdMouseMove(abs.left + to.x, abs.top + to.y);
         EmuLcdMouseUp(abs.left + to.x, abs.top + to.y);
         Ticks(2);
-    }
-    [[nodiscard]] bool LcdPixelIs(int x, int y, int index)
-    {
-        SColorARGB c;
-        std::memcpy(&c, system->GetLcdDevice().PixelAddress(x, y), sizeof c);
-        return c == LCDIndexColor(index);
     }
     [[nodiscard]] int Leds(int led) { return system->GetLEDManager().GetUseCount(led); }
 };

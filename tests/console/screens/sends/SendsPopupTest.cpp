@@ -22,7 +22,7 @@
 #include "console/params/UserRights.h"
 #include "console/surface/CUISelectedAux.h"
 #include "console/surface/CUISelectedCh.h"
-#include "tests/app/EmuSystemTestSupport.h"
+#include "tests/app/EmuScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,35 +38,12 @@ constexpr std::int32_t kHostOnFader = 0x1105;
 constexpr std::int32_t kHostAux1 = 0x0E00;
 constexpr std::int32_t kHostF1 = 0x0300;
 
-template <class T>
-void Collect(CHMIPane& pane, std::vector<T*>& found)
-{
-    if (auto* match = dynamic_cast<T*>(&pane); match != nullptr) {
-        found.push_back(match);
-    }
-    pane.GetChildren().ForEach([&found](CHMIPane& child) { Collect(child, found); });
-}
+using test::ChPrm;
 
-prm::Address ChPrm(int kind, int index, int param, int sub = 0) { return CTargetCh(kind, index).PrmAddress(param, sub); }
-
-class SendsPopupTest : public test::EmuSystemFixture {
+class SendsPopupTest : public test::EmuScreenFixture {
 protected:
-    SendsPopupTest()
-    {
-        system->Start();
-        Ticks(5);
-    }
+    SendsPopupTest() : EmuScreenFixture(5) {}
 
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) system->Tick();
-    }
-    void Press(std::int32_t hostKey)
-    {
-        EmuKeyDown(hostKey);
-        EmuKeyUp(hostKey);
-        Ticks(5);
-    }
     void PressF(int n) { Press(kHostF1 + n - 1); }
     void Select(int kind, int index)
     {
@@ -79,7 +56,6 @@ protected:
         Ticks(3);
     }
     void Deny(prm::Address right, int sub) { ASSERT_TRUE(GetUsrPrmRW().SetClamped(user_rights::WithSub(right, sub), 0)); }
-    [[nodiscard]] std::int32_t Get(prm::Address address) { return GetCurrentPrmRW().Get(address); }
     // SEL of strip n (CH n), SENDS ON FADER on, the bus key, SENDS.
     void OpenFromPanel(int ch, std::int32_t busKey)
     {
@@ -104,15 +80,7 @@ protected:
     template <class T>
     std::vector<T*> Find(CHMIPane* root)
     {
-        std::vector<T*> found;
-        if (root != nullptr) Collect(*root, found);
-        return found;
-    }
-    [[nodiscard]] bool LcdPixelIs(int x, int y, int index)
-    {
-        SColorARGB c;
-        std::memcpy(&c, system->GetLcdDevice().PixelAddress(x, y), sizeof c);
-        return c == LCDIndexColor(index);
+        return test::PanesOf<T>(root);
     }
     // The row of the focused cursor of a sends page.
     [[nodiscard]] int FocusedRow(CLCDWinPopupBusSends* w)

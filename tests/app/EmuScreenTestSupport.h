@@ -1,0 +1,57 @@
+#pragma once
+
+// A started console side for the tests of LCD screens: ticks, panel keys
+// pressed through the bridge, parameter reads and the LCD's pixels (the
+// panes of a kind below a pane: CollectPanes and PanesOf).
+
+#include "app/bridge/EmuBridge.h"
+#include "console/hmi/CHMIPane.h"
+#include "console/lcd/CLCDGraphDevice.h"
+#include "console/lcd/CLCDPalette.h"
+#include "console/params/CPrmRW.h"
+#include "console/params/CTargetCh.h"
+#include "tests/app/EmuSystemTestSupport.h"
+#include "tests/console/screens/system/SystemScreenTestSupport.h"
+
+#include <cstring>
+#include <vector>
+
+namespace test {
+
+inline prm::Address ChPrm(int kind, int index, int param, int sub = 0)
+{
+    return CTargetCh(kind, index).PrmAddress(param, sub);
+}
+
+class EmuScreenFixture : public EmuSystemFixture {
+protected:
+    // Started; `pressTicks` ticks follow each key press.
+    explicit EmuScreenFixture(int pressTicks = 3) : m_pressTicks(pressTicks)
+    {
+        system->Start();
+        Ticks(5);
+    }
+
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) system->Tick();
+    }
+    void Press(std::int32_t hostKey)
+    {
+        EmuKeyDown(hostKey);
+        EmuKeyUp(hostKey);
+        Ticks(m_pressTicks);
+    }
+    [[nodiscard]] std::int32_t Get(prm::Address address) { return GetCurrentPrmRW().Get(address); }
+    [[nodiscard]] bool LcdPixelIs(int x, int y, int index)
+    {
+        SColorARGB c;
+        std::memcpy(&c, system->GetLcdDevice().PixelAddress(x, y), sizeof c);
+        return c == LCDIndexColor(index);
+    }
+
+private:
+    int m_pressTicks;
+};
+
+} // namespace test
