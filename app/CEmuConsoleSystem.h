@@ -30,6 +30,7 @@ class CSceneScreens;
 class CSystemScreens;
 class CEqPopupScreens;
 class CSendsScreens;
+class CChNameScreens;
 class CChEditPopupKeys;
 class CMeterScreens;
 class CLinkLibraryStore;
@@ -250,6 +251,7 @@ private:
     // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSendsScreens> m_sendsPopups;
+    std::unique_ptr<CChNameScreens> m_chNameEdit;
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;
     std::unique_ptr<CSceneScreens> m_sceneScreens; // the scene screens, keys and messages
