@@ -61,6 +61,7 @@
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/sends/SendsPopups.h"
 #include "console/screens/chname/ChNameEdit.h"
+#include "console/screens/chcopy/ChCopy.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/screens/meter/MeterScreens.h"
 #include "console/screens/scene/SceneScreens.h"
@@ -180,6 +181,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meters.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    m_chCopy.reset();
     m_chNameEdit.reset();
     m_sendsPopups.reset();
     m_eqPopup.reset();
@@ -524,6 +526,8 @@ void CEmuConsoleSystem::BuildFrame()
     m_sendsPopups = std::make_unique<CSendsScreens>(*m_drawObjects);
     // NAME EDIT, opened by the screens that rename a channel or group.
     m_chNameEdit = std::make_unique<CChNameScreens>(*m_drawObjects);
+    // CHANNEL COPY of the selected channel.
+    m_chCopy = std::make_unique<CChCopyScreens>(*m_drawObjects);
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     // The scene screens with the SCENE key and the panel's scene keys; they

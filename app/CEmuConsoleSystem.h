@@ -31,6 +31,7 @@ class CSystemScreens;
 class CEqPopupScreens;
 class CSendsScreens;
 class CChNameScreens;
+class CChCopyScreens;
 class CChEditPopupKeys;
 class CMeterScreens;
 class CLinkLibraryStore;
@@ -252,6 +253,7 @@ private:
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSendsScreens> m_sendsPopups;
     std::unique_ptr<CChNameScreens> m_chNameEdit;
+    std::unique_ptr<CChCopyScreens> m_chCopy;
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;
     std::unique_ptr<CSceneScreens> m_sceneScreens; // the scene screens, keys and messages

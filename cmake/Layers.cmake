@@ -39,6 +39,7 @@ set(KQ_LAYERS
   "console/screens/eq: console/screens/channel"
   "console/screens/sends: console/screens/channel"
   "console/screens/chname: console/screens/channel"
+  "console/screens/chcopy: console/screens/channel"
   "console/screens/meter: console/surface"
   # The application over the whole console.
   "app/devices: framework console/screens/system console/screens/meter console/screens/scene console/link console/project console/fx console/library/presets"
@@ -47,7 +48,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/sends console/screens/chname"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/sends console/screens/chname console/screens/chcopy"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

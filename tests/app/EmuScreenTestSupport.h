@@ -10,6 +10,7 @@
 #include "console/lcd/CLCDPalette.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetCh.h"
+#include "console/surface/CUISelectedCh.h"
 #include "tests/app/EmuSystemTestSupport.h"
 #include "tests/console/screens/system/SystemScreenTestSupport.h"
 
@@ -41,6 +42,17 @@ protected:
         EmuKeyDown(hostKey);
         EmuKeyUp(hostKey);
         Ticks(m_pressTicks);
+    }
+    void Select(int kind, int index)
+    {
+        ASSERT_TRUE(system->GetSelectedCh().Set(kind, index));
+        Ticks(3);
+    }
+    // Written through the current store, then the listeners' ticks.
+    void Put(prm::Address address, std::int32_t value)
+    {
+        ASSERT_TRUE(GetCurrentPrmRW().SetClamped(address, value));
+        Ticks(3);
     }
     [[nodiscard]] std::int32_t Get(prm::Address address) { return GetCurrentPrmRW().Get(address); }
     [[nodiscard]] bool LcdPixelIs(int x, int y, int index)

@@ -39,16 +39,6 @@ using test::ChPrm;
 
 class EqPopupTest : public test::EmuScreenFixture {
 protected:
-    void Select(int kind, int index)
-    {
-        ASSERT_TRUE(system->GetSelectedCh().Set(kind, index));
-        Ticks(3);
-    }
-    void Put(prm::Address address, std::int32_t value)
-    {
-        ASSERT_TRUE(GetCurrentPrmRW().SetClamped(address, value));
-        Ticks(2);
-    }
     void OpenOnCh1()
     {
         Press(kHostSelCh1);

@@ -45,16 +45,6 @@ protected:
     SendsPopupTest() : EmuScreenFixture(5) {}
 
     void PressF(int n) { Press(kHostF1 + n - 1); }
-    void Select(int kind, int index)
-    {
-        ASSERT_TRUE(system->GetSelectedCh().Set(kind, index));
-        Ticks(3);
-    }
-    void Put(prm::Address address, std::int32_t value)
-    {
-        ASSERT_TRUE(GetCurrentPrmRW().SetClamped(address, value));
-        Ticks(3);
-    }
     void Deny(prm::Address right, int sub) { ASSERT_TRUE(GetUsrPrmRW().SetClamped(user_rights::WithSub(right, sub), 0)); }
     // SEL of strip n (CH n), SENDS ON FADER on, the bus key, SENDS.
     void OpenFromPanel(int ch, std::int32_t busKey)
