@@ -229,6 +229,8 @@ void CChNameCrsTemplateN::OnBuilt()
     CLCDCrsScrollDTree::OnBuilt();
     if (auto* categories = InWindowOf<CChNameCrsTemplateC>(this); categories != nullptr) {
         GetMasterListener().Attach(&categories->GetScrollList());
+        // The category list chose its first row before this list listened.
+        categories->SetTree(categories->GetTree());
     }
 }
 

@@ -269,5 +269,9 @@ bool PasteMtxMix(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
 bool OpenCopyMtxMix(CHMIWindow* opener)
 {
     const CSendsScreens* screens = CSendsScreens::Get();
-    return screens != nullptr && OpenWindow(screens->GetCopyMtxMixLayout(), opener) != nullptr;
+    if (screens == nullptr) {
+        return false;
+    }
+    CopyMtxMixDestinations() = 0;
+    return OpenWindow(screens->GetCopyMtxMixLayout(), opener) != nullptr;
 }

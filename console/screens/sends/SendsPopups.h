@@ -425,7 +425,7 @@ public:
 
 bool ConfirmPasteMtxMix(std::intptr_t argument, CHMIFKeyCmdr* commander);
 bool PasteMtxMix(std::intptr_t argument, CHMIFKeyCmdr* commander);
-// Opens COPY MTX MIX over `opener` (destinations as they are); true when it opened.
+// Clears the destinations and opens COPY MTX MIX over `opener`; true when it opened.
 bool OpenCopyMtxMix(CHMIWindow* opener);
 
 // ---- the screens' streams ---------------------------------------------------------------------------

@@ -91,6 +91,10 @@ TEST_F(ChNameEditTest, DrumsThenSnTopThenF1PutsTheTemplateIntoTheName)
     ASSERT_NE(categories, nullptr);
     ASSERT_NE(names, nullptr);
     EXPECT_EQ(categories->GetScrollList().GetCount(), 20);
+    // At first the names of the first category.
+    ASSERT_NE(names->GetTree(), nullptr);
+    EXPECT_STREQ(names->GetTree()->GetText(), "Bass");
+    EXPECT_EQ(names->GetScrollList().GetCount(), 9);
     ASSERT_TRUE(categories->GetScrollList().Select(2)); // "Drums"
     Ticks(2);
     ASSERT_NE(names->GetTree(), nullptr);

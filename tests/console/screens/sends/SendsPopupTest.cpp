@@ -393,12 +393,13 @@ TEST_F(SendsPopupTest, CopyMtxMixCopiesOnSwitchesAndLevelsOfEverySource)
         ASSERT_TRUE(GetCurrentPrmRW().SetClamped(source.PrmAddress(87, 3), 20));
     }
     Select(CTargetCh::kMtx, 0);
-    CopyMtxMixDestinations() = 0;
+    CopyMtxMixDestinations() = 0x03;
     ASSERT_TRUE(OpenCopyMtxMix(nullptr));
     Ticks(3);
     CHMIWindow* popup = Window<CLCDWinPopupCopyMtxMix>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(Title(popup), "COPY MTX MIX");
+    EXPECT_EQ(CopyMtxMixDestinations(), 0); // cleared by the opener
     const auto destinations = Find<CLCDCrsSelBtnChName>(popup);
     ASSERT_EQ(destinations.size(), 4u);
     EXPECT_TRUE(destinations[2]->Press());
