@@ -336,10 +336,14 @@ TEST_F(SendsPopupTest, AllChSendPointsWritesTheChoicesIntoEveryAllowedChannel)
     CHMIWindow* points = Front();
     ASSERT_EQ(Title(points), "ALL CH SEND POINTS");
     // One choice row for the linked AUX 1-2, two for each other pair.
-    EXPECT_EQ(Find<CLCDCrsRadioBlue>(Find<CSendPointPaneAuxSendHolder>(points)[0]).size(), 4u);
+    const auto linked = Find<CLCDCrsRadioBlue>(Find<CSendPointPaneAuxSendHolder>(points)[0]);
+    ASSERT_EQ(linked.size(), 4u);
     EXPECT_EQ(Find<CLCDCrsRadioBlue>(Find<CSendPointPaneAuxSendHolder>(points)[1]).size(), 8u);
     for (const std::int8_t choice : SendPointChoiceAux()) EXPECT_EQ(choice, -1);
-    SendPointChoiceAux()[0] = 2; // AUX 1 "PRE FD", AUX 2 "Keep"
+    EXPECT_TRUE(linked[0]->IsOn()); // "Keep"
+    EXPECT_TRUE(linked[2]->Press()); // AUX 1 "PRE FD", AUX 2 left on "Keep"
+    EXPECT_EQ(SendPointChoiceAux()[0], 2);
+    EXPECT_EQ(SendPointChoiceAux()[1], -1);
     Deny(user_rights::kChannelAccess, 6);
     PressF(8);
     EXPECT_EQ(Window<CSendPointPaneAuxSendHolder>(), nullptr);
