@@ -61,6 +61,9 @@
 #include "console/screens/chdisplay/ChDisplay.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/eq/EqPopup.h"
+#include "console/screens/sends/SendsPopups.h"
+#include "console/screens/chname/ChNameEdit.h"
+#include "console/screens/chcopy/ChCopy.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/screens/library/LibPopups.h"
 #include "console/screens/meter/MeterScreens.h"
@@ -90,6 +93,21 @@
 #include "console/surface/CZKT90PrmRW.h"
 
 namespace {
+
+// CHANNEL DISPLAY's NAME EDIT, COPY and COPY MTX MIX keys open the popups of
+// the name-edit, channel-copy and sends screens; null takes them away again.
+void InstallChDisplayOpeners(bool install)
+{
+    SetChDispOpener(EChDispSeam::kNameEdit, install ? [](std::int32_t, CHMIWindow* opener) {
+        return OpenChNameEdit(GetSelectedCh(), opener);
+    } : ChDispSeamOpener{nullptr});
+    SetChDispOpener(EChDispSeam::kChannelCopy, install ? [](std::int32_t, CHMIWindow* opener) {
+        return OpenChannelCopy(opener);
+    } : ChDispSeamOpener{nullptr});
+    SetChDispOpener(EChDispSeam::kCopyMtxMix, install ? [](std::int32_t, CHMIWindow* opener) {
+        return OpenCopyMtxMix(opener);
+    } : ChDispSeamOpener{nullptr});
+}
 
 // A parameter listener bound to a pane asks the pane to redraw; the redraw
 // itself happens in the window group's next redraw step.
@@ -200,6 +218,10 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_selectPopups.reset();
     SetChEditLibraryOpener(nullptr);
     m_libPopups.reset();
+    InstallChDisplayOpeners(false);
+    m_chCopy.reset();
+    m_chNameEdit.reset();
+    m_sendsPopups.reset();
     m_eqPopup.reset();
     m_chDisplay.reset();
     m_meterScreens.reset();
@@ -543,6 +565,12 @@ void CEmuConsoleSystem::BuildFrame()
     // The library popups of the LIBRARY keys (the managers exist by now).
     m_libPopups = std::make_unique<CLibPopupScreens>();
     SetChEditLibraryOpener(&OpenChEditLibraryPopup);
+    // The AUX / MTX SENDS popups with the SENDS key, ALL CH SEND POINTS and COPY MTX MIX.
+    m_sendsPopups = std::make_unique<CSendsScreens>(*m_drawObjects);
+    // NAME EDIT, opened by the screens that rename a channel or group.
+    m_chNameEdit = std::make_unique<CChNameScreens>(*m_drawObjects);
+    // CHANNEL COPY of the selected channel.
+    m_chCopy = std::make_unique<CChCopyScreens>(*m_drawObjects);
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     // The scene screens with the SCENE key and the panel's scene keys; they
@@ -550,6 +578,7 @@ void CEmuConsoleSystem::BuildFrame()
     m_sceneScreens = std::make_unique<CSceneScreens>(*m_drawObjects);
     // CHANNEL DISPLAY with the CH DISP key; reselecting a strip opens it.
     m_chDisplay = std::make_unique<CChDisplayScreens>(*m_drawObjects);
+    InstallChDisplayOpeners(true);
 
     SHMITaskHooks& hooks = m_toolkit->task.Hooks();
     hooks.bindClock = [this] { m_rtcManager->BindDateFormat(); };

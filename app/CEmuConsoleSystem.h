@@ -32,6 +32,9 @@ class CChDisplayScreens;
 class CEqPopupScreens;
 class CSelectPopups;
 class CLibPopupScreens;
+class CSendsScreens;
+class CChNameScreens;
+class CChCopyScreens;
 class CChEditPopupKeys;
 class CMeterScreens;
 class CLinkLibraryStore;
@@ -253,6 +256,9 @@ private:
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
     std::unique_ptr<CChDisplayScreens> m_chDisplay; // the CHANNEL DISPLAY screen, its key and opener
     std::unique_ptr<CLibPopupScreens> m_libPopups; // the LIBRARY keys' popups
+    std::unique_ptr<CSendsScreens> m_sendsPopups;
+    std::unique_ptr<CChNameScreens> m_chNameEdit;
+    std::unique_ptr<CChCopyScreens> m_chCopy;
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;
     std::unique_ptr<CSceneScreens> m_sceneScreens; // the scene screens, keys and messages

@@ -37,6 +37,9 @@ set(KQ_LAYERS
   "console/screens/system: console/surface"
   "console/screens/channel: console/surface"
   "console/screens/eq: console/screens/channel"
+  "console/screens/sends: console/screens/channel"
+  "console/screens/chname: console/screens/channel"
+  "console/screens/chcopy: console/screens/channel"
   "console/screens/meter: console/surface"
   "console/screens/rack: console/surface"
   "console/screens/select: console/screens/rack console/screens/channel"
@@ -48,7 +51,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

@@ -16,27 +16,28 @@
 #include <span>
 #include <string_view>
 
-template <std::size_t N>
+// Kind: the enumeration whose values are the tree's factory references.
+template <std::size_t N, class Kind = EUserDTree>
 class CUserDTreeBuilder {
 public:
     // The root (an element list without a name).
     constexpr explicit CUserDTreeBuilder(std::span<const char* const> texts) : m_texts(texts) { U32(0); }
 
     // A node without fields.
-    constexpr CUserDTreeBuilder& Leaf(EUserDTree kind, std::string_view name)
+    constexpr CUserDTreeBuilder& Leaf(Kind kind, std::string_view name)
     {
         Head(kind, name);
         return *this;
     }
     // A node with a signed code byte.
-    constexpr CUserDTreeBuilder& Code(EUserDTree kind, std::string_view name, int code)
+    constexpr CUserDTreeBuilder& Code(Kind kind, std::string_view name, int code)
     {
         Head(kind, name);
         U8(static_cast<std::uint8_t>(static_cast<std::int8_t>(code)));
         return *this;
     }
     // A node with a target channel (kind, index).
-    constexpr CUserDTreeBuilder& Target(EUserDTree kind, std::string_view name, int targetKind, int targetIndex)
+    constexpr CUserDTreeBuilder& Target(Kind kind, std::string_view name, int targetKind, int targetIndex)
     {
         Head(kind, name);
         U8(static_cast<std::uint8_t>(static_cast<std::int8_t>(targetKind)));
@@ -44,7 +45,7 @@ public:
         return *this;
     }
     // A counted list labelled by a format.
-    constexpr CUserDTreeBuilder& Format(EUserDTree kind, std::string_view name, int count, std::string_view format)
+    constexpr CUserDTreeBuilder& Format(Kind kind, std::string_view name, int count, std::string_view format)
     {
         Head(kind, name);
         U16(static_cast<std::uint16_t>(count));
@@ -52,7 +53,7 @@ public:
         return *this;
     }
     // A node whose children are plain named nodes.
-    constexpr CUserDTreeBuilder& Strings(EUserDTree kind, std::string_view name,
+    constexpr CUserDTreeBuilder& Strings(Kind kind, std::string_view name,
                                         std::initializer_list<std::string_view> items)
     {
         Head(kind, name);
@@ -63,7 +64,7 @@ public:
         return *this;
     }
     // A node whose element list follows up to the matching Close.
-    constexpr CUserDTreeBuilder& Open(EUserDTree kind, std::string_view name) { return Leaf(kind, name); }
+    constexpr CUserDTreeBuilder& Open(Kind kind, std::string_view name) { return Leaf(kind, name); }
     constexpr CUserDTreeBuilder& Close()
     {
         U32(0);
@@ -76,7 +77,7 @@ public:
     [[nodiscard]] constexpr std::size_t Size() const noexcept { return m_size; }
 
 private:
-    constexpr void Head(EUserDTree kind, std::string_view name)
+    constexpr void Head(Kind kind, std::string_view name)
     {
         U32(static_cast<std::uint32_t>(kind));
         U32(TextRef(name));

@@ -9,6 +9,7 @@
 #include "console/params/CPrmRW.h"
 #include "console/surface/CUISelectedCh.h"
 #include "platform/HeadlessWindowSystem.h"
+#include "tests/support/PaneSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +56,5 @@ protected:
     platform::HeadlessWindowSystem windows;
     std::unique_ptr<CEmuConsoleSystem> system = std::make_unique<CEmuConsoleSystem>();
 };
-
-// The panes of class T in the tree below `pane`, the pane included.
-template <class T>
-void CollectPanes(CHMIPane& pane, std::vector<T*>& found)
-{
-    if (auto* match = dynamic_cast<T*>(&pane); match != nullptr) found.push_back(match);
-    pane.GetChildren().ForEach([&found](CHMIPane& child) { CollectPanes(child, found); });
-}
 
 } // namespace test

@@ -557,8 +557,7 @@ TEST_F(ChDisplayTest, LibraryOpensTheChannelOrOutputChannelLibrary)
 
 TEST_F(ChDisplayTest, SeamsAnswerNotBuiltUntilInstalledAndThenOpenFromTheScreen)
 {
-    EXPECT_FALSE(Key(2)->Press());
-    EXPECT_FALSE(Key(3)->Press());
+    // No patchbay screen exists yet: F8 opens nothing and is not reported handled.
     EXPECT_FALSE(Key(8)->Press());
     static CHMIWindow* seen = nullptr;
     SetChDispOpener(EChDispSeam::kNameEdit, [](std::int32_t, CHMIWindow* opener) {
@@ -568,6 +567,29 @@ TEST_F(ChDisplayTest, SeamsAnswerNotBuiltUntilInstalledAndThenOpenFromTheScreen)
     EXPECT_TRUE(Key(2)->Press());
     EXPECT_EQ(seen, Screen());
     SetChDispOpener(EChDispSeam::kNameEdit, nullptr);
+    EXPECT_FALSE(Key(2)->Press());
+}
+
+TEST_F(ChDisplayTest, NameEditCopyAndCopyMtxMixOpenTheirPopupsOverTheScreen)
+{
+    struct Case {
+        int kind;
+        int fkey;
+        const char* title;
+    };
+    for (const Case& c : {Case{CTargetCh::kCh, 2, "NAME EDIT"}, Case{CTargetCh::kCh, 3, "CHANNEL COPY"},
+                          Case{CTargetCh::kAux, 3, "AUX/MTX/MAIN COPY"}, Case{CTargetCh::kMtx, 7, "COPY MTX MIX"}}) {
+        SCOPED_TRACE(c.title);
+        Select(c.kind, 0);
+        ASSERT_NE(Screen(), nullptr);
+        PressF(c.fkey);
+        ASSERT_NE(Front(), nullptr);
+        ASSERT_NE(Front()->GetTitle(), nullptr);
+        EXPECT_STREQ(Front()->GetTitle(), c.title);
+        EXPECT_EQ(Front()->GetOpener(), Screen());
+        Front()->RequestClose();
+        Ticks(3);
+    }
 }
 
 // ---- meters ---------------------------------------------------------------------------------------

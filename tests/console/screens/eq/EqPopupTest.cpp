@@ -19,7 +19,7 @@
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/CUISelectedEqBand.h"
-#include "tests/app/EmuSystemTestSupport.h"
+#include "tests/app/EmuScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +35,10 @@ constexpr std::int32_t kHostF6 = 0x0305;
 constexpr std::int32_t kHostF8 = 0x0307;
 constexpr prm::Address kEqGroupRight = 0x18000005 + 6 * 256;
 
-prm::Address ChPrm(int kind, int index, int param, int sub = 0) { return CTargetCh(kind, index).PrmAddress(param, sub); }
+using test::ChPrm;
 
-class EqPopupTest : public test::EmuSystemFixture {
+class EqPopupTest : public test::EmuScreenFixture {
 protected:
-    EqPopupTest()
-    {
-        system->Start();
-        Ticks(5);
-    }
-
     void OpenOnCh1()
     {
         Press(kHostSelCh1);
@@ -83,12 +77,6 @@ protected:
         EmuLcdMouseMove(abs.left + to.x, abs.top + to.y);
         EmuLcdMouseUp(abs.left + to.x, abs.top + to.y);
         Ticks(2);
-    }
-    [[nodiscard]] bool LcdPixelIs(int x, int y, int index)
-    {
-        SColorARGB c;
-        std::memcpy(&c, system->GetLcdDevice().PixelAddress(x, y), sizeof c);
-        return c == LCDIndexColor(index);
     }
     [[nodiscard]] int Leds(int led) { return system->GetLEDManager().GetUseCount(led); }
 };

@@ -8,6 +8,7 @@
 #include "console/hmi/CHMIPane.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDPaneValueBox.h"
+#include "tests/support/PaneSearch.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,24 +16,6 @@
 #include <vector>
 
 namespace test {
-
-// Every pane of kind T under the pane (itself included), in building order.
-template <class T>
-void CollectPanes(CHMIPane& pane, std::vector<T*>& found)
-{
-    if (auto* match = dynamic_cast<T*>(&pane); match != nullptr) {
-        found.push_back(match);
-    }
-    pane.GetChildren().ForEach([&found](CHMIPane& child) { CollectPanes(child, found); });
-}
-
-template <class T>
-std::vector<T*> PanesOf(CHMIPane* root)
-{
-    std::vector<T*> found;
-    if (root != nullptr) CollectPanes(*root, found);
-    return found;
-}
 
 inline CLCDCrsRadioBlue* RadioCaptioned(CHMIPane* root, const char* caption)
 {
