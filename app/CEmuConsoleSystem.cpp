@@ -58,6 +58,7 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/screens/channel/ChEditPopup.h"
+#include "console/screens/dynamics/DynPopups.h"
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/screens/meter/MeterScreens.h"
@@ -178,6 +179,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meters.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    m_dynamics.reset();
     m_eqPopup.reset();
     m_meterScreens.reset();
     m_sceneScreens.reset();
@@ -516,6 +518,8 @@ void CEmuConsoleSystem::BuildFrame()
     // The SYSTEM screen with its screen key (the key handler joins the UI manager's list).
     m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
+    // The COMPRESSOR, GATE / EXPANDER and LIMITER popups that the dynamics keys open.
+    m_dynamics = std::make_unique<CDynamicsScreens>(*m_drawObjects);
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     // The scene screens with the SCENE key and the panel's scene keys; they

@@ -29,6 +29,7 @@ class CEmuUnitStores;
 class CSceneScreens;
 class CSystemScreens;
 class CEqPopupScreens;
+class CDynamicsScreens;
 class CChEditPopupKeys;
 class CMeterScreens;
 class CLinkLibraryStore;
@@ -248,6 +249,7 @@ private:
     std::unique_ptr<CSystemScreens> m_systemScreens;
     // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
+    std::unique_ptr<CDynamicsScreens> m_dynamics; // before the panel keys that open them
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;
     std::unique_ptr<CSceneScreens> m_sceneScreens; // the scene screens, keys and messages

@@ -37,6 +37,7 @@ set(KQ_LAYERS
   "console/screens/system: console/surface"
   "console/screens/channel: console/surface"
   "console/screens/eq: console/screens/channel"
+  "console/screens/dynamics: console/screens/channel"
   "console/screens/meter: console/surface"
   # The application over the whole console.
   "app/devices: framework console/screens/system console/screens/meter console/screens/scene console/link console/project console/fx console/library/presets"
@@ -45,7 +46,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/dynamics"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

@@ -6,7 +6,11 @@
 
 #include "GtkTestSupport.h"
 #include "app/CKQApplication.h"
+#include "app/CMainFrame.h"
 #include "app/KQ_68_JTXAppDelegate.h"
+#include "console/lcd/CLCDPalette.h"
+#include "framework/LPaneRoot.h"
+#include "platform/BitmapContext.h"
 #include "platform/Clock.h"
 #include "platform/GtkWindowSystem.h"
 
@@ -81,6 +85,39 @@ private:
     platform::WindowSystem& m_shown;
 };
 
+// A palette colour as the window shows it (0xRRGGBB).
+inline std::uint32_t LcdRgb(int paletteIndex)
+{
+    const SColorARGB c = LCDIndexColor(paletteIndex);
+    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+
+// The main window's pixels (0xAARRGGBB rows of kMainWindowWidth).
+struct SWindowPixels {
+    std::vector<std::uint32_t> pixels;
+
+    // Reads the whole window; false when the view gave less.
+    bool Read(platform::NativeView& view)
+    {
+        return view.ReadPixels({0, 0, kMainWindowWidth, kMainWindowHeight}, pixels) &&
+               pixels.size() == std::size_t{kMainWindowWidth} * kMainWindowHeight;
+    }
+    // The colour of an LCD point (0xRRGGBB).
+    [[nodiscard]] std::uint32_t Lcd(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(kLcdTop + y) * kMainWindowWidth + static_cast<std::size_t>(kLcdLeft + x)] &
+               0xFFFFFFu;
+    }
+    // Saves what was read as a PNG in the output folder.
+    bool SavePng(const std::string& name) const
+    {
+        std::vector<std::uint32_t> copy(pixels);
+        for (std::uint32_t& p : copy) p |= 0xFF000000u;
+        auto surface = platform::ImageSurface::WrapARGB(copy.data(), kMainWindowWidth, kMainWindowHeight, kMainWindowWidth * 4);
+        return surface != nullptr && surface->SavePng((OutputFolder() / name).string());
+    }
+};
+
 class AppWindowFixture : public ::testing::Test {
 protected:
     // The folder of the test's preferences under the output folder.
@@ -95,6 +132,22 @@ protected:
         config.midiBackEnd = "virtual";
         m_app = std::make_unique<KQApp>(config);
         m_app->app.StartMainThread();
+    }
+    // Launches the application; the main window's view, or null.
+    platform::NativeView* LaunchMainView()
+    {
+        if (!m_app->delegate.ApplicationDidFinishLaunching(nullptr)) return nullptr;
+        CMainFrame* frame = m_app->app.GetMainFrame();
+        LPaneRoot* root = frame != nullptr ? frame->GetRootPane() : nullptr;
+        return root != nullptr ? root->GetView() : nullptr;
+    }
+    // Quits the launched application and waits for its window to go.
+    void Quit()
+    {
+        CMainFrame* frame = m_app->app.GetMainFrame();
+        m_app->delegate.RequestQuit();
+        EXPECT_TRUE(ProcessEventsUntil([&] { return frame == nullptr || frame->IsWindowGone(); }));
+        m_app->delegate.ApplicationWillTerminate();
     }
     void TearDown() override
     {

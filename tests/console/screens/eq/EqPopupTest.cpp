@@ -35,46 +35,10 @@ constexpr std::int32_t kHostF6 = 0x0305;
 constexpr std::int32_t kHostF8 = 0x0307;
 constexpr prm::Address kEqGroupRight = 0x18000005 + 6 * 256;
 
-template <class T>
-void Collect(CHMIPane& pane, std::vector<T*>& found)
-{
-    if (auto* match = dynamic_cast<T*>(&pane); match != nullptr) {
-        found.push_back(match);
-    }
-    pane.GetChildren().ForEach([&found](CHMIPane& child) { Collect(child, found); });
-}
-
 prm::Address ChPrm(int kind, int index, int param, int sub = 0) { return CTargetCh(kind, index).PrmAddress(param, sub); }
 
-class EqPopupTest : public test::EmuSystemFixture {
+class EqPopupTest : public test::EmuStartedFixture {
 protected:
-    EqPopupTest()
-    {
-        system->Start();
-        Ticks(5);
-    }
-
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) system->Tick();
-    }
-    void Press(std::int32_t hostKey)
-    {
-        EmuKeyDown(hostKey);
-        EmuKeyUp(hostKey);
-        Ticks(3);
-    }
-    void Select(int kind, int index)
-    {
-        ASSERT_TRUE(system->GetSelectedCh().Set(kind, index));
-        Ticks(3);
-    }
-    void Put(prm::Address address, std::int32_t value)
-    {
-        ASSERT_TRUE(GetCurrentPrmRW().SetClamped(address, value));
-        Ticks(2);
-    }
-    [[nodiscard]] std::int32_t Get(prm::Address address) { return GetCurrentPrmRW().Get(address); }
     void OpenOnCh1()
     {
         Press(kHostSelCh1);
@@ -97,7 +61,7 @@ protected:
     {
         std::vector<T*> found;
         CHMIPane* from = root != nullptr ? root : Popup();
-        if (from != nullptr) Collect(*from, found);
+        if (from != nullptr) test::CollectPanes(*from, found);
         return found;
     }
     [[nodiscard]] CChEditPaneEQGraph* Graph()

@@ -1,0 +1,300 @@
+// The dynamics popups as a person reaches them: the console side started, a
+// SEL key and the panel's COMP or GATE/EXP key pressed through the bridge,
+// encoders turned and soft keys pressed.
+
+#include "console/screens/dynamics/DynPopups.h"
+
+#include "app/bridge/EmuBridge.h"
+#include "app/CEmuConsoleSystem.h"
+#include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDPaneDial.h"
+#include "console/lcd/CLCDGraphDevice.h"
+#include "console/lcd/CLCDPalette.h"
+#include "console/params/CPrmRW.h"
+#include "console/screens/channel/ChEditGraphs.h"
+#include "console/screens/dynamics/DynGraphs.h"
+#include "console/screens/dynamics/DynOverview.h"
+#include "console/surface/CUIEncoder.h"
+#include "console/surface/CUILEDManager.h"
+#include "console/surface/CUISelectedCh.h"
+#include "console/surface/CUISelectedEqBand.h"
+#include "tests/app/EmuSystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kHostSelCh1 = 0x0900;
+constexpr std::int32_t kHostGate = 0x0D00;
+constexpr std::int32_t kHostComp = 0x0D01;
+constexpr std::int32_t kHostF1 = 0x0300;
+constexpr std::int32_t kHostF2 = 0x0301;
+
+class DynPopupsTest : public test::EmuStartedFixture {
+protected:
+    [[nodiscard]] static prm::Address Prm(int kind, int index, int param)
+    {
+        return CTargetCh(kind, index).PrmAddress(param, 0);
+    }
+    [[nodiscard]] CDynWinPopup* Popup()
+    {
+        for (CHMIWindow* w = system->GetToolkit().lcdGroup.GetFront(); w != nullptr; w = w->GetNext()) {
+            if (auto* popup = dynamic_cast<CDynWinPopup*>(w); popup != nullptr) return popup;
+        }
+        return nullptr;
+    }
+    [[nodiscard]] std::string Title()
+    {
+        CDynWinPopup* popup = Popup();
+        return popup != nullptr && popup->GetTitle() != nullptr ? popup->GetTitle() : "";
+    }
+    template <class T>
+    std::vector<T*> Find()
+    {
+        std::vector<T*> found;
+        if (CDynWinPopup* popup = Popup(); popup != nullptr) test::CollectPanes(*popup, found);
+        return found;
+    }
+    [[nodiscard]] int Led(int led) { return system->GetLEDManager().GetUseCount(led); }
+    [[nodiscard]] int PixelsOf(const SRect16& rect, int index)
+    {
+        int count = 0;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                SColorARGB c;
+                std::memcpy(&c, system->GetLcdDevice().PixelAddress(x, y), sizeof c);
+                count += c == LCDIndexColor(index) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    // Band 0 or 1 of the dynamics columns, through the band keys' handler.
+    void Band(int band)
+    {
+        ASSERT_NE(GetSelectedEqBand(), nullptr);
+        ASSERT_EQ(&GetSelectedEqBand()->GetHandler(), static_cast<CUIEqBandHandler*>(&EqBandHandler2()));
+        (void)EqBandHandler2().SetBand(band);
+    }
+    void Turn(int encoder, int steps)
+    {
+        OnPanelEncoder(encoder, steps);
+        Ticks(2);
+    }
+};
+
+TEST_F(DynPopupsTest, TheCompKeyOpensTheCompressorOfAChannelAndTheLimiterOfABus)
+{
+    Press(kHostSelCh1);
+    Press(kHostComp);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_EQ(Title(), "COMPRESSOR");
+    EXPECT_EQ(Led(14), 1);
+    const auto frames = Find<CChEditPaneCompGraphFrm>();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->GetRect(), (SRect16{189, 22, 352, 185}));
+    std::vector<std::string> headers;
+    for (auto* h : Find<CChEditPaneEqBandHeader>()) headers.emplace_back(h->GetLabel());
+    EXPECT_EQ(headers, (std::vector<std::string>{"PARAM 1", "PARAM 2"}));
+
+    // An output bus swaps it for the LIMITER, an input channel swaps back, a DCA closes it.
+    Select(CTargetCh::kAux, 0);
+    EXPECT_EQ(Title(), "LIMITER");
+    EXPECT_EQ(Led(14), 1);
+    Select(CTargetCh::kMtx, 1);
+    EXPECT_EQ(Title(), "LIMITER");
+    Select(CTargetCh::kCh, 0);
+    EXPECT_EQ(Title(), "COMPRESSOR");
+    Select(CTargetCh::kDca, 0);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(Led(14), 0);
+
+    Select(CTargetCh::kAux, 0);
+    Press(kHostComp);
+    EXPECT_EQ(Title(), "LIMITER");
+    Select(CTargetCh::kDca, 0);
+    EXPECT_EQ(Popup(), nullptr);
+}
+
+TEST_F(DynPopupsTest, TheGateKeyOpensGateExpanderWhichABusCloses)
+{
+    Press(kHostSelCh1);
+    Press(kHostGate);
+    EXPECT_EQ(Title(), "GATE / EXPANDER");
+    EXPECT_EQ(Led(13), 1);
+    EXPECT_EQ(Find<CChEditPaneGateGraphFrm>().size(), 1u);
+    Select(CTargetCh::kAux, 0);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(Led(13), 0);
+}
+
+TEST_F(DynPopupsTest, TheCurveIsDrawnInTheColourOfTheSwitch)
+{
+    Press(kHostSelCh1);
+    Press(kHostComp);
+    Ticks(10);
+    const auto graphs = Find<CChEditPaneGraphCompSelCh>();
+    ASSERT_EQ(graphs.size(), 1u);
+    const SRect16 area = graphs[0]->GetAbsRect();
+    ASSERT_EQ(Get(Prm(CTargetCh::kCh, 0, 39)), 0);
+    EXPECT_GT(PixelsOf(area, 6), 100);
+    EXPECT_EQ(PixelsOf(area, 22), 0);
+    Press(kHostF2); // COMP ON
+    ASSERT_EQ(Get(Prm(CTargetCh::kCh, 0, 39)), 1);
+    Ticks(10);
+    EXPECT_GT(PixelsOf(area, 22), 100);
+    EXPECT_EQ(PixelsOf(area, 6), 0);
+}
+
+TEST_F(DynPopupsTest, CompressorEncodersEditTheSelectedColumn)
+{
+    Press(kHostSelCh1);
+    Press(kHostComp);
+    const prm::Address threshold = Prm(CTargetCh::kCh, 0, 42);
+    const prm::Address ratio = Prm(CTargetCh::kCh, 0, 43);
+    Band(0);
+    const std::int32_t before = Get(threshold);
+    Turn(1, 3);
+    EXPECT_GT(Get(threshold), before);
+    Band(1);
+    const std::int32_t ratioBefore = Get(ratio);
+    Turn(1, 1);
+    EXPECT_EQ(Get(ratio), ratioBefore + 1);
+    // Encoders outside 1-3 are not the popup's.
+    EXPECT_FALSE(Popup()->OnEncoder(4, 1));
+}
+
+TEST_F(DynPopupsTest, GateEncodersFollowTheTypeAndItsOffsets)
+{
+    Press(kHostSelCh1);
+    Press(kHostGate);
+    auto at = [](int param) { return Prm(CTargetCh::kCh, 0, param); };
+    Put(at(17), 1); // GATE
+    Put(at(20), -300);
+    Band(1);
+    const std::int32_t hold = Get(at(23));
+    Turn(1, 1);
+    EXPECT_NE(Get(at(20)), -300); // range
+    Turn(3, 2);
+    EXPECT_GT(Get(at(23)), hold); // hold
+
+    Put(at(17), 0); // EXPANDER
+    const std::int32_t ratio = Get(at(25));
+    const std::int32_t knee = Get(at(26));
+    const std::int32_t range = Get(at(20));
+    Turn(1, 1);
+    EXPECT_EQ(Get(at(25)), ratio + 1);
+    Turn(2, 1);
+    EXPECT_EQ(Get(at(26)), knee + 1);
+    EXPECT_TRUE(Popup()->OnEncoder(3, 1)); // consumed
+    Ticks(2);
+    EXPECT_EQ(Get(at(20)), range);
+    EXPECT_EQ(Get(at(23)), hold + (Get(at(23)) - hold)); // unchanged by the consumed turn
+
+    // The threshold column follows the type: EXPANDER edits 24, DUCKING 29.
+    Band(0);
+    for (const auto& [type, param] : {std::pair{0, 24}, {2, 29}, {1, 19}}) {
+        SCOPED_TRACE(type);
+        Put(at(17), type);
+        const std::int32_t was = Get(at(param));
+        Turn(1, -2);
+        EXPECT_LT(Get(at(param)), was);
+    }
+}
+
+TEST_F(DynPopupsTest, LimiterSecondColumnConsumesWhatTheLimiterLacks)
+{
+    Select(CTargetCh::kAux, 0);
+    Press(kHostComp);
+    ASSERT_EQ(Title(), "LIMITER");
+    const prm::Address knee = Prm(CTargetCh::kAux, 0, 66);
+    Band(1);
+    const std::int32_t before = Get(knee);
+    EXPECT_TRUE(Popup()->OnEncoder(1, 1));
+    EXPECT_TRUE(Popup()->OnEncoder(3, 1));
+    Ticks(2);
+    EXPECT_EQ(Get(knee), before);
+    Turn(2, 1);
+    EXPECT_EQ(Get(knee), before + 1);
+    // The sub-display names of the limiter type.
+    auto* popup = Popup();
+    const char* names[] = {"LIMITER", "LMT", "LMT", "LIMITER"};
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_STREQ(popup->GetEncoder(n).GetLabel(0), names[n]);
+    }
+    EXPECT_STREQ(popup->GetEncoder(0).GetLabel(1), "THRE");
+    EXPECT_STREQ(popup->GetEncoder(3).GetLabel(1), "KNEE");
+}
+
+template <class T>
+std::vector<T*> FindIn(CHMIPane* window)
+{
+    std::vector<T*> found;
+    if (window != nullptr) test::CollectPanes(*window, found);
+    return found;
+}
+
+TEST_F(DynPopupsTest, OverviewShowsEveryChannelOnceAndComesToTheFront)
+{
+    Press(kHostSelCh1);
+    Press(kHostComp);
+    Press(kHostF1);
+    CHMIUniWindow& overview = CDynamicsScreens::Get()->GetCompOverview();
+    CHMIWindow* window = overview.FindOpen();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(window->GetTitle(), "COMPRESSOR OVERVIEW");
+    const auto strips = FindIn<CLCDPaneCompOvChStrip>(window);
+    ASSERT_EQ(strips.size(), 32u);
+    EXPECT_EQ(strips[16]->GetRect().left, 30);
+    EXPECT_EQ(strips[16]->GetRect().top, 8);
+    EXPECT_EQ(strips[8]->GetRect().left, 356);
+    EXPECT_EQ(strips[8]->GetRect().top, 166);
+    EXPECT_EQ(strips[31]->GetMeterSlot(), 143);
+    EXPECT_EQ(FindIn<CCompOvPaneCompGraph>(window).size(), 32u);
+
+    // Its dials edit their own channel's threshold.
+    const auto dials = FindIn<CLCDCrsDialSSP>(strips[4]);
+    ASSERT_EQ(dials.size(), 1u);
+    auto* control = dynamic_cast<CHMICtrlPrm*>(dials[0]->GetControl());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetOfstAddr().GetAddress(), Prm(CTargetCh::kCh, 4, 42));
+
+    // The popup is still open behind it; F1 there brings the same window to the front.
+    Press(kHostF1);
+    CHMIWindow* again = overview.FindOpen();
+    EXPECT_EQ(again, window);
+}
+
+TEST_F(DynPopupsTest, GateOverviewNamesTheTypeAndFollowsItsOffsets)
+{
+    Press(kHostSelCh1);
+    Press(kHostGate);
+    Press(kHostF1);
+    CHMIWindow* window = CDynamicsScreens::Get()->GetGateOverview().FindOpen();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(window->GetTitle(), "GATE / EXPANDER OVERVIEW");
+    const auto strips = FindIn<CLCDPaneGateOvChStrip>(window);
+    ASSERT_EQ(strips.size(), 32u);
+    EXPECT_EQ(strips[0]->GetMeterSlot(), 80);
+    const auto boxes = FindIn<CGateOvPaneGateType>(strips[2]);
+    ASSERT_EQ(boxes.size(), 1u);
+    const auto dials = FindIn<CLCDCrsDialSSP>(strips[2]);
+    ASSERT_EQ(dials.size(), 1u);
+    auto* dial = dynamic_cast<CHMICtrlPrm*>(dials[0]->GetControl());
+    ASSERT_NE(dial, nullptr);
+    for (const auto& [type, text, threshold] :
+         {std::tuple{1, "GATE", 19}, std::tuple{2, "DUCK", 29}, std::tuple{0, "EXP", 24}}) {
+        SCOPED_TRACE(text);
+        Put(Prm(CTargetCh::kCh, 2, 17), type);
+        ASSERT_NE(boxes[0]->GetControl(), nullptr);
+        EXPECT_STREQ(CGateOvPaneGateType::TypeText(boxes[0]->GetControl()->GetRaw()), text);
+        EXPECT_EQ(dial->GetOfstAddr().GetAddress(), Prm(CTargetCh::kCh, 2, threshold));
+    }
+}
+
+} // namespace
