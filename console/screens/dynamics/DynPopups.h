@@ -179,6 +179,8 @@ public:
     [[nodiscard]] const CHMILayout* GetLimiterLayout() const noexcept { return &m_limiter; }
     [[nodiscard]] const CHMILayout* GetCompStripLayout() const noexcept { return &m_compStrip; }
     [[nodiscard]] const CHMILayout* GetGateStripLayout() const noexcept { return &m_gateStrip; }
+    // KEY-IN SELECT's pages 0-4.
+    [[nodiscard]] const CHMILayout* GetKeyInPage(int page) const;
     // The single-instance overview windows.
     [[nodiscard]] CHMIUniWindow& GetCompOverview() noexcept { return m_compOverview; }
     [[nodiscard]] CHMIUniWindow& GetGateOverview() noexcept { return m_gateOverview; }
@@ -191,6 +193,7 @@ private:
     void WriteScripts(const CLCDDrawObjects& objects);
     void WriteLayouts();
     void WriteOverviews();
+    void WriteKeyInPages();
 
     std::unique_ptr<SParts> m_parts;
     CHMILayout m_comp;
@@ -198,6 +201,7 @@ private:
     CHMILayout m_limiter;
     CHMILayout m_compStrip;
     CHMILayout m_gateStrip;
+    std::array<CHMILayout, 5> m_keyInPages;
     CHMILayout m_compOverviewLayout;
     CHMILayout m_gateOverviewLayout;
     CHMIUniWindow m_compOverview{&m_compOverviewLayout};

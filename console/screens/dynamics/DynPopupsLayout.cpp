@@ -25,6 +25,11 @@
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/dynamics/DynGraphs.h"
 #include "console/screens/dynamics/DynOverview.h"
+#include "console/screens/dynamics/KeyInSelect.h"
+#include "console/hmi/CHMIRefRegistry.h"
+#include "console/lcd/CLCDFramePicture.h"
+#include "console/lcd/CLCDPaneFKey.h"
+#include "console/lcd/CLCDPaneWinClose.h"
 #include "console/lcd/CUICtrlPrmTargetCh.h"
 #include "console/screens/dynamics/DynPopups.h"
 #include "console/surface/CLCDSubDispDrawSelCh.h"
@@ -146,7 +151,7 @@ void GrMeter(CHMILayoutBuilder& b, std::int16_t slot)
 
 // The parts the streams include.
 struct CDynamicsScreens::SParts {
-    CHMIDrawScriptData overviewFill, background, upperLabels, lmtLabels, filterLabels, keyInMono, keyInLinked;
+    CHMIDrawScriptData keyInBack, overviewFill, background, upperLabels, lmtLabels, filterLabels, keyInMono, keyInLinked;
     SMeterLayouts compKeyIn{66}, compInput{60}, compOutput{64};
     SMeterLayouts gateKeyIn{58}, gateInput{54}, gateOutput{60};
     SMeterLayouts lmtInput{68}, lmtOutput{72}, lmtCompInput{60}, lmtCompOutput{64};
@@ -194,12 +199,15 @@ CDynamicsScreens::CDynamicsScreens(const CLCDDrawObjects& objects) : m_parts(std
     WriteScripts(objects);
     WriteLayouts();
     WriteOverviews();
+    WriteKeyInPages();
     SetChEditDynamicsLayouts({&m_gate, &m_comp, &m_limiter});
+    SetKeyInSelectLayout(&m_keyInPages[0]);
 }
 
 CDynamicsScreens::~CDynamicsScreens()
 {
     SetChEditDynamicsLayouts({});
+    SetKeyInSelectLayout(nullptr);
     if (g_screens == this) {
         g_screens = nullptr;
     }
@@ -535,4 +543,122 @@ void CDynamicsScreens::WriteOverviews()
     };
     overview(m_compOverviewLayout, "COMPRESSOR OVERVIEW", false);
     overview(m_gateOverviewLayout, "GATE / EXPANDER OVERVIEW", true);
+}
+
+namespace {
+
+// The arrow head from the current source to the destination: 7 x 13, our own pixels.
+constexpr int kArrowW = 7;
+constexpr int kArrowH = 13;
+constexpr auto kArrow = lcd_picture::MakePicture<kArrowW, kArrowH>(false, [](int x, int y) {
+    const int reach = kArrowH / 2 - (y > kArrowH / 2 ? y - kArrowH / 2 : kArrowH / 2 - y);
+    return std::uint8_t{x <= reach ? 0 : 255};
+});
+constexpr SHMIPackedImage kArrowImage{kArrow};
+
+constexpr std::array<const char*, key_in_select::kPages> kTabLabels = {"CH 1-32", "BUS", "ZIRA A", "ZIRA B",
+                                                                      "CONSOLE"};
+
+struct SPortColumn {
+    std::int16_t code;
+    std::uint8_t number, count;
+    S x, y;
+};
+
+void PortColumns(CHMILayoutBuilder& b, std::span<const SPortColumn> columns)
+{
+    for (const SPortColumn& c : columns) {
+        b.Add<CChEditPaneKeyInHolderP>(c.x, c.y, c.code, c.number, c.count);
+    }
+}
+
+} // namespace
+
+const CHMILayout* CDynamicsScreens::GetKeyInPage(int page) const
+{
+    return page >= 0 && page < key_in_select::kPages ? &m_keyInPages[static_cast<std::size_t>(page)] : nullptr;
+}
+
+void CDynamicsScreens::WriteKeyInPages()
+{
+    SParts& p = *m_parts;
+    {
+        CHMIDrawScriptBuilder b;
+        b.Pen(0).HLine(S{0}, S{89}, S{701}).Frame(SRect16{55, 34, 188, 81}).Frame(SRect16{285, 34, 418, 81});
+        b.HLine(S{191}, S{56}, S{273}).Image(S{274}, S{50}, &kArrowImage);
+        b.LCDTextStyle().TextAt(S{80}, S{14}, "Current KEY").TextAt(S{250}, S{14}, "Assign KEY for this DYNAMICS");
+        b.End();
+        b.BuildInto(p.keyInBack);
+    }
+    std::array<std::int32_t, key_in_select::kPages> refs{};
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        refs[i] = static_cast<std::int32_t>(GetHMIRefRegistry().Add(&m_keyInPages[i]));
+    }
+    for (int page = 0; page < key_in_select::kPages; ++page) {
+        CHMILayoutBuilder b;
+        b.Add<CLCDWinPopupKeyIn>(S{-1}, S{-1}, S{-1}, S{374}, "KEY-IN SELECT", static_cast<const SHMIDrawScript*>(nullptr))
+            .Children();
+        b.Add<CLCDPaneWinCloseSelCh>(S{0}, S{0});
+        b.Add<CHMIPaneScript>(S{0}, S{0}, p.keyInBack.Script());
+        b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{89}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
+        b.Add<CLCDPaneInfoKeyInSrc>(S{58}, S{37}, S{126}, S{40});
+        b.Add<CLCDPaneInfoKeyInDst>(S{288}, S{37}, S{126}, S{40});
+        b.End();
+        b.Add<CLCDPaneFrameBlueB>(S{0}, S{90}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
+        b.Add<CLCDPaneSelBtnBox>(S{43}, S{8}, S{616}, S{214}, "Select KEY-IN signal");
+        b.Add<SetSelBtnCaptionPos>(S{241}, S{5});
+        b.Children();
+        switch (page) {
+        case 0:
+            b.Add<CLCDCrsRadioBlue>(S{5}, S{32}, KeyInSelfControl(), "SELF", std::int8_t{-1});
+            for (std::uint8_t c = 0; c < 4; ++c) {
+                b.Add<CChEditPaneKeyInHolder>(static_cast<S>(5 + 160 * c), S{52}, std::uint8_t{CTargetCh::kCh},
+                                              static_cast<std::uint8_t>(8 * c), std::uint8_t{8});
+            }
+            break;
+        case 1:
+            b.Add<CChEditPaneKeyInHolder>(S{145}, S{52}, std::uint8_t{CTargetCh::kAux}, std::uint8_t{0}, std::uint8_t{8});
+            b.Add<CChEditPaneKeyInHolder>(S{345}, S{52}, std::uint8_t{CTargetCh::kMtx}, std::uint8_t{0}, std::uint8_t{4});
+            b.Add<CChEditPaneKeyInHolder>(S{345}, S{152}, std::uint8_t{CTargetCh::kMain}, std::uint8_t{0}, std::uint8_t{2});
+            b.Add<CChEditPaneKeyInHolder>(S{345}, S{192}, std::uint8_t{CTargetCh::kMainC}, std::uint8_t{0}, std::uint8_t{1});
+            break;
+        case 2:
+        case 3: {
+            const std::int16_t first = page == 2 ? 68 : 108;
+            const std::array<SPortColumn, 5> columns = {{
+                {first, 0, 8, 85, 52},
+                {static_cast<std::int16_t>(first + 8), 8, 8, 185, 52},
+                {static_cast<std::int16_t>(first + 16), 16, 8, 285, 52},
+                {static_cast<std::int16_t>(first + 24), 24, 8, 385, 52},
+                {static_cast<std::int16_t>(first + 32), 32, 8, 485, 52},
+            }};
+            PortColumns(b, columns);
+            break;
+        }
+        default: {
+            const std::array<SPortColumn, 3> columns = {{
+                {148, 0, 4, 185, 72},
+                {152, 4, 4, 285, 72},
+                {156, 8, 4, 385, 72},
+            }};
+            PortColumns(b, columns);
+            break;
+        }
+        }
+        b.End().End();
+        b.Add<CLCDPaneTabCurLineG>(static_cast<S>(page + 1), S{0});
+        for (int tab = 0; tab < key_in_select::kPages; ++tab) {
+            const auto position = static_cast<std::uint8_t>(tab);
+            if (tab == page) {
+                b.Add<AddLCDFKeyCmd<CLCDFKeyTabCurrentG>>(position, kTabLabels[static_cast<std::size_t>(tab)]);
+            } else {
+                b.Add<AddLCDFKeyCmd<CLCDFKeyTabOthersG>>(position, kTabLabels[static_cast<std::size_t>(tab)],
+                                                          &SwitchWindowFKeyCallback, refs[static_cast<std::size_t>(tab)]);
+            }
+        }
+        b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{5}, "SELECT\rSELF", &SelectKeyInSelf, 0);
+        b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
+        b.End().End();
+        b.BuildInto(m_keyInPages[static_cast<std::size_t>(page)]);
+    }
 }

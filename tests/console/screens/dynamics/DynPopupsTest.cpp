@@ -15,6 +15,10 @@
 #include "console/screens/channel/ChEditGraphs.h"
 #include "console/screens/dynamics/DynGraphs.h"
 #include "console/screens/dynamics/DynOverview.h"
+#include "console/screens/dynamics/KeyInSelect.h"
+#include "console/lcd/CLCDSelBtnCtrl.h"
+#include "console/params/CUsrPrmRW.h"
+#include "console/screens/channel/ChEditPanes.h"
 #include "console/surface/CUIEncoder.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUISelectedCh.h"
@@ -295,6 +299,114 @@ TEST_F(DynPopupsTest, GateOverviewNamesTheTypeAndFollowsItsOffsets)
         EXPECT_STREQ(CGateOvPaneGateType::TypeText(boxes[0]->GetControl()->GetRaw()), text);
         EXPECT_EQ(dial->GetOfstAddr().GetAddress(), Prm(CTargetCh::kCh, 2, threshold));
     }
+}
+
+// Clicks the KEY-IN SOURCE button (the `n`th of the popup) with the LCD mouse.
+class KeyInSelectTest : public DynPopupsTest {
+protected:
+    CLCDWinPopupKeyIn* OpenFrom(int channel, std::int32_t hostKey, std::size_t n = 0)
+    {
+        Press(kHostSelCh1 + channel);
+        Press(hostKey);
+        const auto buttons = Find<CChEditCrsBtnKeyIn>();
+        if (buttons.size() <= n) return nullptr;
+        const SRect16 r = buttons[n]->GetAbsRect();
+        EmuLcdMouseDown(r.left + 5, r.top + 5);
+        EmuLcdMouseUp(r.left + 5, r.top + 5);
+        Ticks(3);
+        return dynamic_cast<CLCDWinPopupKeyIn*>(system->GetToolkit().lcdGroup.GetFront());
+    }
+    template <class T>
+    std::vector<T*> FindInFront()
+    {
+        return FindIn<T>(system->GetToolkit().lcdGroup.GetFront());
+    }
+};
+
+TEST_F(KeyInSelectTest, TheKeyInButtonOpensThePagesAndMainSelCyclesThroughTheMains)
+{
+    CLCDWinPopupKeyIn* page = OpenFrom(2, kHostComp);
+    ASSERT_NE(page, nullptr);
+    EXPECT_STREQ(page->GetTitle(), "KEY-IN SELECT");
+    const auto boxes = FindInFront<CLCDPaneSelBtnBox>();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_STREQ(boxes[0]->GetCaption(), "Select KEY-IN signal");
+    EXPECT_EQ(FindInFront<CLCDCrsRadioChName>().size(), 32u);
+
+    const prm::Address keyIn = 0x04020029;
+    ASSERT_EQ(KeyInSelectAddress(), keyIn);
+    ASSERT_EQ(Get(keyIn), -1);
+    for (const std::int32_t expected : {0, 1, 2, -1}) {
+        page->OnSelKey(CTargetCh(CTargetCh::kMain, 0));
+        Ticks(2);
+        EXPECT_EQ(Get(keyIn), expected);
+    }
+    // A channel: its direct out; the same channel again: SELF; a DCA: nothing.
+    page->OnSelKey(CTargetCh(CTargetCh::kCh, 0));
+    Ticks(2);
+    EXPECT_EQ(Get(keyIn), 23);
+    page->OnSelKey(CTargetCh(CTargetCh::kDca, 0));
+    Ticks(2);
+    EXPECT_EQ(Get(keyIn), 23);
+    page->OnSelKey(CTargetCh(CTargetCh::kCh, 0));
+    Ticks(2);
+    EXPECT_EQ(Get(keyIn), -1);
+
+    // The radio of the current code is on; another radio writes its own.
+    Put(keyIn, 23);
+    const auto radios = FindInFront<CLCDCrsRadioChName>();
+    EXPECT_EQ(radios[0]->GetImageIndex(), 1);
+    EXPECT_EQ(radios[1]->GetImageIndex(), 0);
+    EXPECT_TRUE(radios[4]->Press());
+    Ticks(2);
+    EXPECT_EQ(Get(keyIn), 27);
+
+    // The BUS tab closes the page and opens the next with the same context.
+    Press(0x0301);
+    auto* bus = dynamic_cast<CLCDWinPopupKeyIn*>(system->GetToolkit().lcdGroup.GetFront());
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(FindInFront<CLCDCrsRadioChName>().size(), 8u + 4u + 2u + 1u);
+    EXPECT_EQ(KeyInSelectAddress(), keyIn);
+    Press(0x0305); // SELECT SELF
+    EXPECT_EQ(Get(keyIn), -1);
+    Press(0x0302); // ZIRA A
+    const auto ports = FindInFront<CChEditCrsRadioKeyInP>();
+    ASSERT_EQ(ports.size(), 40u);
+    EXPECT_EQ(ports[0]->GetOwnValue(), 68);
+    EXPECT_EQ(ports[39]->GetOwnValue(), 107);
+
+    // A new selected channel closes it.
+    Select(CTargetCh::kCh, 5);
+    EXPECT_EQ(dynamic_cast<CLCDWinPopupKeyIn*>(system->GetToolkit().lcdGroup.GetFront()), nullptr);
+}
+
+TEST_F(KeyInSelectTest, TheRightButtonOfALinkedPairEditsTheOddChannel)
+{
+    Put(CTargetCh(CTargetCh::kCh, 2).PrmAddress(3, 0), 1); // CH 3/4 linked
+    CLCDWinPopupKeyIn* page = OpenFrom(2, kHostComp, 1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(KeyInSelectAddress(), 0x04030029u);
+    const auto destination = FindInFront<CLCDPaneInfoKeyInDst>();
+    ASSERT_EQ(destination.size(), 1u);
+    EXPECT_EQ(destination[0]->GetName().GetTarget().GetIndex(), 3);
+}
+
+TEST_F(KeyInSelectTest, TheLockRefusesEveryWrite)
+{
+    CLCDWinPopupKeyIn* page = OpenFrom(2, kHostGate);
+    ASSERT_NE(page, nullptr);
+    const prm::Address keyIn = CTargetCh(CTargetCh::kCh, 2).PrmAddress(18, 0);
+    EXPECT_EQ(KeyInSelectAddress(), keyIn);
+    Put(keyIn, 23);
+    ASSERT_TRUE(GetUsrPrmRW().SetClamped(0x18000005 + 4 * 256, 0)); // input group 4 locked
+    Ticks(2);
+    EXPECT_FALSE(SelectKeyInSelf(0, nullptr));
+    page->OnSelKey(CTargetCh(CTargetCh::kMain, 0));
+    const auto radios = FindInFront<CLCDCrsRadioChName>();
+    ASSERT_FALSE(radios.empty());
+    (void)radios[3]->Press();
+    Ticks(2);
+    EXPECT_EQ(Get(keyIn), 23);
 }
 
 } // namespace
