@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -299,6 +300,91 @@ TEST_F(DynPopupsTest, GateOverviewNamesTheTypeAndFollowsItsOffsets)
         EXPECT_STREQ(CGateOvPaneGateType::TypeText(boxes[0]->GetControl()->GetRaw()), text);
         EXPECT_EQ(dial->GetOfstAddr().GetAddress(), Prm(CTargetCh::kCh, 2, threshold));
     }
+}
+
+TEST_F(DynPopupsTest, RenamingAChannelRedrawsOnlyItsStrip)
+{
+    Press(kHostSelCh1);
+    Press(kHostComp);
+    Press(kHostF1);
+    CHMIWindow* window = CDynamicsScreens::Get()->GetCompOverview().FindOpen();
+    ASSERT_NE(window, nullptr);
+    const auto strips = FindIn<CLCDPaneCompOvChStrip>(window);
+    ASSERT_EQ(strips.size(), 32u);
+    // The first rename also marks the scene modified in the top bar.
+    ASSERT_TRUE(CTargetCh::WriteStripName(CTargetCh::kCh, 4, "VOX"));
+    Ticks(10);
+    // What is drawn after each rename, collected tick by tick (the LCD's
+    // presenter takes the dirty area every 32 ms, so a tick's drawing may
+    // be handed on before it is looked at: one of three renames is seen).
+    const SRect16 strip = strips[4]->GetAbsRect();
+    bool seen = false;
+    for (const char* name : {"VOX 1", "VOX 2", "VOX 3"}) {
+        (void)system->GetLcdDevice().TakeDirtyRect();
+        ASSERT_TRUE(CTargetCh::WriteStripName(CTargetCh::kCh, 4, name));
+        SRect16 drawn{0, 0, 0, 0};
+        for (int tick = 0; tick < 4; ++tick) {
+            Ticks(1);
+            const SRect16 d = system->GetLcdDevice().TakeDirtyRect();
+            if (d.IsEmpty()) continue;
+            drawn = drawn.IsEmpty() ? d : SRect16{std::min(drawn.left, d.left), std::min(drawn.top, d.top),
+                                                  std::max(drawn.right, d.right), std::max(drawn.bottom, d.bottom)};
+        }
+        if (drawn.IsEmpty()) continue;
+        seen = true;
+        EXPECT_GE(drawn.left, strip.left);
+        EXPECT_LE(drawn.right, strip.right);
+        EXPECT_GE(drawn.top, strip.top);
+        EXPECT_LE(drawn.bottom, strip.bottom);
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(DynPopupsTest, WithAutoGainAGainAboveSixDbIsDrawnInTheWarningPen)
+{
+    Press(kHostSelCh1);
+    Press(kHostComp);
+    const auto boxes = Find<CChDetailPaneVBoxCompGain>();
+    ASSERT_EQ(boxes.size(), 1u);
+    const SRect16 box = boxes[0]->GetAbsRect();
+    const prm::Address gain = Prm(CTargetCh::kCh, 0, 47);
+    const prm::Address autoGain = Prm(CTargetCh::kCh, 0, 48);
+    struct SCase {
+        std::int32_t autoGain, gain;
+        bool warned;
+    };
+    for (const SCase& c : {SCase{1, 60, false}, SCase{1, 61, true}, SCase{0, 61, false}}) {
+        SCOPED_TRACE(c.gain);
+        Put(autoGain, c.autoGain);
+        Put(gain, c.gain);
+        Ticks(5);
+        EXPECT_EQ(PixelsOf(box, CChDetailPaneVBoxCompGain::kWarnPen) > 0, c.warned);
+        EXPECT_EQ(PixelsOf(box, 34) > 0, !c.warned);
+    }
+}
+
+TEST_F(DynPopupsTest, TheLimiterCurveIsFlatAboveItsThreshold)
+{
+    Select(CTargetCh::kAux, 0);
+    Press(kHostComp);
+    Put(Prm(CTargetCh::kAux, 0, 64), -120);
+    Put(Prm(CTargetCh::kAux, 0, 66), 0);
+    Ticks(5);
+    const auto graphs = Find<CChEditPaneGraphLmt>();
+    ASSERT_EQ(graphs.size(), 1u);
+    const SRect16 area = graphs[0]->GetAbsRect();
+    const SRect16 local{0, 0, static_cast<std::int16_t>(area.right - area.left),
+                        static_cast<std::int16_t>(area.bottom - area.top)};
+    // The flat part: one row at 0.75 from the corner to the right edge, in colour 6 while off.
+    const SPoint16 corner = MapGraphPoint(local, 0.75, 0.75);
+    const SRect16 flat{static_cast<std::int16_t>(area.left + corner.x + 2), static_cast<std::int16_t>(area.top + corner.y),
+                       static_cast<std::int16_t>(area.right - 1), static_cast<std::int16_t>(area.top + corner.y + 1)};
+    EXPECT_EQ(PixelsOf(flat, 6), flat.right - flat.left);
+    const SRect16 above{flat.left, static_cast<std::int16_t>(area.top), flat.right, static_cast<std::int16_t>(flat.top - 1)};
+    EXPECT_EQ(PixelsOf(above, 6), 0);
+    Put(Prm(CTargetCh::kAux, 0, 61), 1);
+    Ticks(5);
+    EXPECT_EQ(PixelsOf(flat, 22), flat.right - flat.left);
 }
 
 // Clicks the KEY-IN SOURCE button (the `n`th of the popup) with the LCD mouse.
