@@ -14,7 +14,6 @@ constexpr int kGridLines = 7;
 constexpr double kGridStep = 0.125;
 constexpr SFillPattern kEveryOther = SFillPattern::FromWord(0xAAAAAAAAu);
 constexpr SFillPattern kRuns = SFillPattern::FromWord(0x00FF00FFu);
-constexpr SFillPattern kDotted = SFillPattern::FromWord(0x55555555u);
 
 constexpr std::array<int, 5> kCompParams = {42, 43, 44, 47, 48};
 constexpr std::array<int, 5> kGateParams = {17, 19, 25, 20, 26};
@@ -221,19 +220,13 @@ CDynPaneKeyInFltGraph::CDynPaneKeyInFltGraph(CDataStream& stream, CHMIPane* pare
     BindTo(TypeListener(), server, params[1]);
     BindTo(FreqListener(), server, params[2]);
     BindTo(QListener(), server, params[3]);
+    m_scale.SetMargin(kOverhang);
 }
 
 void CDynPaneKeyInFltGraph::DrawOverlay(CHMIGraphPort& port)
 {
-    const int w = Width();
-    const int h = Height();
-    port.SetColors(dyn_graph::kGridColor, 255);
-    port.SetPattern(kDotted);
-    for (int i = 0; i <= 4; ++i) {
-        const int y = i * h / 4;
-        port.FillRectXY(-2, y, w + 3, y + 1);
-    }
-    port.SetPattern(kFillSolid);
+    m_scale.SetWidth(Width());
+    m_scale.Draw(port, Width(), Height(), kLevelLines);
 }
 
 CCompPaneKeyInFltGraph::CCompPaneKeyInFltGraph(CDataStream& stream, CHMIPane* parent)

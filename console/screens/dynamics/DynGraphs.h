@@ -186,12 +186,20 @@ using CChEditPaneGateGraphFrm = CDynPaneGraphFrm<CLCDPaneFrameBlueQS, 12>;
 // ---- key-in filter graphs ---------------------------------------------------------------------
 
 // A key-in filter graph of the selected channel over four parameters (on,
-// type, frequency, Q), with five dotted level lines behind the curve.
+// type, frequency, Q), with five dotted level lines and the frequency
+// columns of its scale drawer.
 class CDynPaneKeyInFltGraph : public CLCDPaneKeyInFltGraph, public CTargetChListener {
 public:
+    static constexpr int kLevelLines = 5;
+    static constexpr int kOverhang = 2;
+
     CDynPaneKeyInFltGraph(CDataStream& stream, CHMIPane* parent, std::span<const int, 4> params);
     void DrawOverlay(CHMIGraphPort& port) override;
     void OnTargetChanged() override { Refresh(); }
+    [[nodiscard]] const CLCDGraphScaleDraw5& GetScale() const noexcept { return m_scale; }
+
+private:
+    CLCDGraphScaleDraw5 m_scale;
 };
 
 class CCompPaneKeyInFltGraph : public CDynPaneKeyInFltGraph {

@@ -50,12 +50,12 @@ constexpr auto kOnFace = lcd_picture::MakePicture<kFaceWidth, 2 * kFaceState>(tr
     const bool on = row >= kFaceState;
     const int y = row % kFaceState;
     if (y == 0 || x == 0 || y == kFaceState - 1 || x == kFaceWidth - 1) {
-        return std::uint8_t{on ? 13 : 10};
+        return static_cast<std::uint8_t>(on ? 13 : 10);
     }
     if (OnGlyph(x, y)) {
-        return std::uint8_t{on ? 0 : 13};
+        return static_cast<std::uint8_t>(on ? 0 : 13);
     }
-    return std::uint8_t{on ? 59 : 72};
+    return static_cast<std::uint8_t>(on ? 59 : 72);
 });
 constexpr SHMIPackedImage kOnFaceImage{kOnFace};
 

@@ -20,6 +20,7 @@
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/meter/CLevelMeterGraphics.h"
 #include "console/meter/CLevelMeterListener.h"
+#include "console/meter/MeterScalePainters.h"
 #include "console/screens/channel/ChEditGraphs.h"
 #include "console/screens/channel/ChEditPanes.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
@@ -151,7 +152,7 @@ void GrMeter(CHMILayoutBuilder& b, std::int16_t slot)
 
 // The parts the streams include.
 struct CDynamicsScreens::SParts {
-    CHMIDrawScriptData keyInBack, overviewFill, background, upperLabels, lmtLabels, filterLabels, keyInMono, keyInLinked;
+    CHMIDrawScriptData grScale, keyInBack, overviewFill, background, upperLabels, lmtLabels, filterLabels, keyInMono, keyInLinked;
     SMeterLayouts compKeyIn{66}, compInput{60}, compOutput{64};
     SMeterLayouts gateKeyIn{58}, gateInput{54}, gateOutput{60};
     SMeterLayouts lmtInput{68}, lmtOutput{72}, lmtCompInput{60}, lmtCompOutput{64};
@@ -224,14 +225,24 @@ void CDynamicsScreens::WriteScripts(const CLCDDrawObjects& objects)
         b.BuildInto(p.background);
     }
     {
+        // The gain-reduction meter's scale, drawn by the upper frame that
+        // covers the background there: ticks on both sides, the numbers right of it.
         CHMIDrawScriptBuilder b;
-        b.LCDTextStyle().Font(&objects.fonts.font5x9pl).TextAt(S{18}, S{39}, "KEY-IN").TextAt(S{69}, S{39}, "INPUT");
+        b.Routine(&DrawTicksVm).Point(S{121}, S{63}).Routine(&DrawTicksVm).Point(S{136}, S{63});
+        b.LCDTextStyle().Routine(&DrawScaleVm).Point(S{140}, S{60}).End();
+        b.BuildInto(p.grScale);
+    }
+    {
+        CHMIDrawScriptBuilder b;
+        b.Sub(p.grScale.Script()).LCDTextStyle().Font(&objects.fonts.font5x9pl).TextAt(S{18}, S{39}, "KEY-IN");
+        b.TextAt(S{69}, S{39}, "INPUT");
         b.TextAt(S{124}, S{39}, "GR").TextAt(S{365}, S{39}, "OUTPUT").End();
         b.BuildInto(p.upperLabels);
     }
     {
         CHMIDrawScriptBuilder b;
-        b.LCDTextStyle().Font(&objects.fonts.font5x9pl).TextAt(S{69}, S{39}, "INPUT").TextAt(S{124}, S{39}, "GR");
+        b.Sub(p.grScale.Script()).LCDTextStyle().Font(&objects.fonts.font5x9pl).TextAt(S{69}, S{39}, "INPUT");
+        b.TextAt(S{124}, S{39}, "GR");
         b.TextAt(S{365}, S{39}, "OUTPUT").End();
         b.BuildInto(p.lmtLabels);
     }
@@ -552,7 +563,7 @@ constexpr int kArrowW = 7;
 constexpr int kArrowH = 13;
 constexpr auto kArrow = lcd_picture::MakePicture<kArrowW, kArrowH>(false, [](int x, int y) {
     const int reach = kArrowH / 2 - (y > kArrowH / 2 ? y - kArrowH / 2 : kArrowH / 2 - y);
-    return std::uint8_t{x <= reach ? 0 : 255};
+    return static_cast<std::uint8_t>(x <= reach ? 0 : 255);
 });
 constexpr SHMIPackedImage kArrowImage{kArrow};
 
