@@ -59,6 +59,18 @@ void DrawKindNumberName(CHMIGraphPort& port, const CTargetCh& target, SPoint16 a
 
 } // namespace
 
+const char* KeyInSourceSecondLine(std::int32_t code, int keyInParam)
+{
+    if (code == key_in::kSelf) {
+        return keyInParam == key_in_select::kGateKeyIn ? "POST HPF" : "POST GATE";
+    }
+    const CTargetCh target = KeyInCodeToTarget(code);
+    if (!target.IsValid()) {
+        return nullptr;
+    }
+    return target.GetKind() == CTargetCh::kCh ? "DIRECT OUT" : "OUTPUT";
+}
+
 SHMICtrlRecord KeyInSelfControl() { return {&CChEditCtrlPrmKeyIn::Create, [](CHMILayoutBuilder&) {}}; }
 
 prm::Address KeyInSelectAddress()
@@ -245,17 +257,16 @@ void CLCDPaneInfoKeyInSrc::DrawContent(CHMIGraphPort& port)
     }
     const std::int32_t code = Read();
     const int w = Width();
+    const char* second = KeyInSourceSecondLine(code, KeyInSelectParam());
     if (code == key_in::kSelf) {
         port.MoveTo(w / 2, 6);
         port.DrawStringCentered("SELF");
-        port.MoveTo(w / 2, 24);
-        port.DrawStringCentered(KeyInSelectParam() == key_in_select::kGateKeyIn ? "POST HPF" : "POST GATE");
-        return;
-    }
-    if (const CTargetCh target = KeyInCodeToTarget(code); target.IsValid()) {
+    } else if (const CTargetCh target = KeyInCodeToTarget(code); target.IsValid()) {
         DrawKindNumberName(port, target, {9, 6}, {55, 2}, fonts->font14p);
+    }
+    if (second != nullptr) {
         port.MoveTo(w / 2, 24);
-        port.DrawStringCentered(target.GetKind() == CTargetCh::kCh ? "DIRECT OUT" : "OUTPUT");
+        port.DrawStringCentered(second);
         return;
     }
     if (code < key_in::kFirstPort || code > key_in::kLastPort) {

@@ -32,6 +32,11 @@ inline constexpr int kPages = 5;
 // Writes a code unless the lock refuses; true when it was not refused.
 bool WriteKeyInCode(std::int32_t code);
 
+// The second line of the "Current KEY" box for a code of a key-in
+// parameter: "POST HPF" (gate) or "POST GATE" (compressor) for SELF,
+// "DIRECT OUT" for a channel, "OUTPUT" for a bus; null for anything else.
+[[nodiscard]] const char* KeyInSourceSecondLine(std::int32_t code, int keyInParam);
+
 // A page. Its SEL assigner picks the source with the strips' SEL keys (a
 // part of its own: a window's key handling and a SEL handler's strip
 // presses share a name).

@@ -211,6 +211,31 @@ TEST_F(DynPopupsTest, GateEncodersFollowTheTypeAndItsOffsets)
     }
 }
 
+TEST_F(DynPopupsTest, TheGateThresholdDialFollowsTheTypeAndKeepsEachTypesValue)
+{
+    Press(kHostSelCh1);
+    Press(kHostGate);
+    std::vector<std::string> captions;
+    for (auto* box : Find<CLCDPaneSelBtnBox>()) captions.emplace_back(box->GetCaption() != nullptr ? box->GetCaption() : "");
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "TYPE"), captions.end());
+    const auto headers = Find<CChEditPaneEqBandHeader>();
+    ASSERT_EQ(headers.size(), 2u);
+    std::vector<CLCDCrsDialSB*> dials;
+    test::CollectPanes(*headers[0], dials);
+    ASSERT_EQ(dials.size(), 1u);
+    auto* dial = dynamic_cast<CHMICtrlPrm*>(dials[0]->GetControl());
+    ASSERT_NE(dial, nullptr);
+    auto at = [](int param) { return Prm(CTargetCh::kCh, 0, param); };
+    Put(at(19), -300);
+    for (const auto& [type, param] : {std::pair{0, 24}, std::pair{2, 29}, std::pair{1, 19}}) {
+        SCOPED_TRACE(type);
+        Put(at(17), type);
+        EXPECT_EQ(dial->GetOfstAddr().GetAddress(), at(param));
+        EXPECT_EQ(dial->GetRaw(), Get(at(param)));
+    }
+    EXPECT_EQ(dial->GetRaw(), -300);
+}
+
 TEST_F(DynPopupsTest, LimiterSecondColumnConsumesWhatTheLimiterLacks)
 {
     Select(CTargetCh::kAux, 0);
@@ -464,6 +489,29 @@ TEST_F(KeyInSelectTest, TheKeyInButtonOpensThePagesAndMainSelCyclesThroughTheMai
     // A new selected channel closes it.
     Select(CTargetCh::kCh, 5);
     EXPECT_EQ(dynamic_cast<CLCDWinPopupKeyIn*>(system->GetToolkit().lcdGroup.GetFront()), nullptr);
+}
+
+TEST(KeyInSource, TheSecondLineNamesWhereTheKeyIsTaken)
+{
+    struct SCase {
+        std::int32_t code;
+        int param;
+        const char* text;
+    };
+    const SCase cases[] = {
+        {-1, key_in_select::kCompKeyIn, "POST GATE"}, {-1, key_in_select::kGateKeyIn, "POST HPF"},
+        {23, key_in_select::kCompKeyIn, "DIRECT OUT"}, {54, key_in_select::kGateKeyIn, "DIRECT OUT"},
+        {7, key_in_select::kCompKeyIn, "OUTPUT"},      {0, key_in_select::kCompKeyIn, "OUTPUT"},
+        {2, key_in_select::kCompKeyIn, "OUTPUT"},      {18, key_in_select::kCompKeyIn, "OUTPUT"},
+        {3, key_in_select::kCompKeyIn, nullptr},       {68, key_in_select::kCompKeyIn, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        const char* text = KeyInSourceSecondLine(c.code, c.param);
+        EXPECT_EQ(text != nullptr ? std::string(text) : std::string(), c.text != nullptr ? std::string(c.text) : std::string());
+    }
+    EXPECT_EQ(KeyInCodeToTarget(23).GetName(), "CH1");
+    EXPECT_EQ(KeyInCodeToTarget(7).GetName(), "AUX1");
 }
 
 TEST_F(KeyInSelectTest, TheRightButtonOfALinkedPairEditsTheOddChannel)
