@@ -50,7 +50,7 @@ private:
     bool m_gate;
     std::int32_t m_meterSlot = -1;
     CTargetChServer m_target;
-    CPrmListenerChName m_name{this};
+    CPrmListenerChName m_name{this}; // the name and the colour label: either redraws the strip
 };
 
 class CLCDPaneCompOvChStrip : public CDynPaneOvChStrip {

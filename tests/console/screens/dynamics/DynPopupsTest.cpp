@@ -339,14 +339,20 @@ TEST_F(DynPopupsTest, RenamingAChannelRedrawsOnlyItsStrip)
     // The first rename also marks the scene modified in the top bar.
     ASSERT_TRUE(CTargetCh::WriteStripName(CTargetCh::kCh, 4, "VOX"));
     Ticks(10);
-    // What is drawn after each rename, collected tick by tick (the LCD's
-    // presenter takes the dirty area every 32 ms, so a tick's drawing may
-    // be handed on before it is looked at: one of three renames is seen).
+    // What is drawn after each rename or new colour, collected tick by tick
+    // (the LCD's presenter takes the dirty area every 32 ms, so a tick's
+    // drawing may be handed on before it is looked at: some changes are seen).
     const SRect16 strip = strips[4]->GetAbsRect();
-    bool seen = false;
-    for (const char* name : {"VOX 1", "VOX 2", "VOX 3"}) {
+    bool seenName = false;
+    bool seenColour = false;
+    for (int n = 1; n <= 10; ++n) {
         (void)system->GetLcdDevice().TakeDirtyRect();
-        ASSERT_TRUE(CTargetCh::WriteStripName(CTargetCh::kCh, 4, name));
+        const bool name = n % 2 == 1;
+        if (name) {
+            ASSERT_TRUE(CTargetCh::WriteStripName(CTargetCh::kCh, 4, "VOX " + std::to_string(n)));
+        } else {
+            ASSERT_TRUE(GetCurrentPrmRW().SetClamped(Prm(CTargetCh::kCh, 4, 1), n / 2));
+        }
         SRect16 drawn{0, 0, 0, 0};
         for (int tick = 0; tick < 4; ++tick) {
             Ticks(1);
@@ -356,13 +362,14 @@ TEST_F(DynPopupsTest, RenamingAChannelRedrawsOnlyItsStrip)
                                                   std::max(drawn.right, d.right), std::max(drawn.bottom, d.bottom)};
         }
         if (drawn.IsEmpty()) continue;
-        seen = true;
+        (name ? seenName : seenColour) = true;
         EXPECT_GE(drawn.left, strip.left);
         EXPECT_LE(drawn.right, strip.right);
         EXPECT_GE(drawn.top, strip.top);
         EXPECT_LE(drawn.bottom, strip.bottom);
     }
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(seenName);
+    EXPECT_TRUE(seenColour);
 }
 
 TEST_F(DynPopupsTest, WithAutoGainAGainAboveSixDbIsDrawnInTheWarningPen)
