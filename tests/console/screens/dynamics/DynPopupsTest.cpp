@@ -294,10 +294,16 @@ TEST_F(DynPopupsTest, OverviewShowsEveryChannelOnceAndComesToTheFront)
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->GetOfstAddr().GetAddress(), Prm(CTargetCh::kCh, 4, 42));
 
-    // The popup is still open behind it; F1 there brings the same window to the front.
-    Press(kHostF1);
-    CHMIWindow* again = overview.FindOpen();
-    EXPECT_EQ(again, window);
+    // OVERVIEW again brings the same window to the front instead of building a second one.
+    EXPECT_TRUE(OpenDynOverview(0, nullptr));
+    Ticks(2);
+    EXPECT_EQ(overview.FindOpen(), window);
+    EXPECT_EQ(system->GetToolkit().lcdGroup.GetFront(), window);
+    int overviews = 0;
+    for (CHMIWindow* w = system->GetToolkit().lcdGroup.GetFront(); w != nullptr; w = w->GetNext()) {
+        overviews += dynamic_cast<CLCDWinPopupGCOvView*>(w) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(overviews, 1);
 }
 
 TEST_F(DynPopupsTest, GateOverviewNamesTheTypeAndFollowsItsOffsets)
