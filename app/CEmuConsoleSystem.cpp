@@ -60,6 +60,7 @@
 #include "console/screens/channel/ChEditPopup.h"
 #include "console/screens/chdisplay/ChDisplay.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
+#include "console/screens/dynamics/DynPopups.h"
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/sends/SendsPopups.h"
 #include "console/screens/chname/ChNameEdit.h"
@@ -222,6 +223,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_chCopy.reset();
     m_chNameEdit.reset();
     m_sendsPopups.reset();
+    m_dynamics.reset();
     m_eqPopup.reset();
     m_chDisplay.reset();
     m_meterScreens.reset();
@@ -571,6 +573,8 @@ void CEmuConsoleSystem::BuildFrame()
     m_chNameEdit = std::make_unique<CChNameScreens>(*m_drawObjects);
     // CHANNEL COPY of the selected channel.
     m_chCopy = std::make_unique<CChCopyScreens>(*m_drawObjects);
+    // The COMPRESSOR, GATE / EXPANDER and LIMITER popups that the dynamics keys open.
+    m_dynamics = std::make_unique<CDynamicsScreens>(*m_drawObjects);
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     // The scene screens with the SCENE key and the panel's scene keys; they

@@ -9,11 +9,10 @@
 // 10 ms (Google Benchmark prints an inverted rate with the unit "s": read
 // 0.5s as 0.5 %). "meters" counts the active meters the screen shows.
 
-#include "app/CEmuConsoleSystem.h"
+#include "BenchConsole.h"
 #include "app/bridge/EmuBridge.h"
 #include "console/meter/CLevelMeter.h"
 #include "console/meter/CLevelMeterManager.h"
-#include "platform/HeadlessWindowSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,45 +25,8 @@ constexpr std::int32_t kMeterKey = 0x0C00;
 constexpr std::int32_t kLayerViewKey = 0x0301;
 constexpr std::int32_t kLayerKey = 0x0800;
 
-benchmark::Counter PeriodPercent(benchmark::State& state)
-{
-    return benchmark::Counter(static_cast<double>(state.iterations()) * 1e-4,
-                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-class CConsole {
-public:
-    CConsole()
-    {
-        platform::InstallWindowSystem(&m_windows);
-        m_system = std::make_unique<CEmuConsoleSystem>();
-        m_system->Start();
-        Ticks(3);
-    }
-    ~CConsole()
-    {
-        m_system.reset();
-        platform::InstallWindowSystem(nullptr);
-    }
-    CConsole(const CConsole&) = delete;
-    CConsole& operator=(const CConsole&) = delete;
-
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) m_system->Tick();
-    }
-    void Press(std::int32_t key)
-    {
-        EmuKeyDown(key);
-        EmuKeyUp(key);
-        Ticks(3);
-    }
-    void Tick() { m_system->Tick(); }
-
-private:
-    platform::HeadlessWindowSystem m_windows;
-    std::unique_ptr<CEmuConsoleSystem> m_system;
-};
+using bench::CConsole;
+using bench::PeriodPercent;
 
 // Fresh levels for every slot, as a console sending every meter would.
 void FreshLevels(CLevelMeterManager& meters, std::int32_t& raw)

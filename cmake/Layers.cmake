@@ -40,6 +40,7 @@ set(KQ_LAYERS
   "console/screens/sends: console/screens/channel"
   "console/screens/chname: console/screens/channel"
   "console/screens/chcopy: console/screens/channel"
+  "console/screens/dynamics: console/screens/channel"
   "console/screens/meter: console/surface"
   "console/screens/rack: console/surface"
   "console/screens/select: console/screens/rack console/screens/channel"
@@ -51,7 +52,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

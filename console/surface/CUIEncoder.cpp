@@ -14,10 +14,13 @@
 #include "console/lcd/CUIValueStepperTable.h"
 #include "console/lcd/UILevelTables.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/CTargetChTable.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/CUISelectedEqBand.h"
 #include "console/surface/CUIValueStepperEncoder.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -477,8 +480,23 @@ CUIEncoderHndlrSelChComp::CUIEncoderHndlrSelChComp(int parameter, const char* na
 
 CUIEncoderHndlrSelChGate::CUIEncoderHndlrSelChGate(int parameter, const char* name,
                                                    const CUIValueFormatter* formatter, CHMIValueStepper* stepper)
-    : CUIEncoderHndlrSelChDyn(kGate, parameter, name, formatter, stepper)
+    : CUIEncoderHndlrSelChDyn(kGate, parameter, name, formatter, stepper), m_parameter(parameter)
 {
+}
+
+prm::Address CUIEncoderHndlrSelChGate::Choose()
+{
+    const auto roles = prm::GateRoleCodes();
+    CUISelectedCh* selected = GetSelectedCh();
+    if (selected == nullptr || std::find(roles.begin(), roles.end(), m_parameter) == roles.end()) {
+        return CUIEncoderHndlrSelChDyn::Choose();
+    }
+    const SPrmOfstAddr ref = selected->GetSectionPrmRef(m_parameter);
+    if (ref.cell == nullptr || ref.cell->valid == 0) {
+        return prm::kNoAddress;
+    }
+    UseCell(ref.cell);
+    return ref.base;
 }
 
 CUIEncoderHndlrSelChLmt::CUIEncoderHndlrSelChLmt(int parameter, const char* name,

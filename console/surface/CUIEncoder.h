@@ -223,10 +223,18 @@ public:
                              CHMIValueStepper* stepper = nullptr);
 };
 
+// The type-dependent gate parameters (threshold, range, attack, release,
+// hold) go through the selected channel's gate offsets.
 class CUIEncoderHndlrSelChGate : public CUIEncoderHndlrSelChDyn {
 public:
     CUIEncoderHndlrSelChGate(int parameter, const char* name, const CUIValueFormatter* formatter = nullptr,
                              CHMIValueStepper* stepper = nullptr);
+
+protected:
+    [[nodiscard]] prm::Address Choose() override;
+
+private:
+    int m_parameter;
 };
 
 class CUIEncoderHndlrSelChLmt : public CUIEncoderHndlrSelChDyn {

@@ -57,4 +57,14 @@ protected:
     std::unique_ptr<CEmuConsoleSystem> system = std::make_unique<CEmuConsoleSystem>();
 };
 
+// The console side started (the HMI task running, its first screen shown).
+class EmuStartedFixture : public EmuSystemFixture {
+protected:
+    EmuStartedFixture()
+    {
+        system->Start();
+        Ticks(5);
+    }
+};
+
 } // namespace test

@@ -40,6 +40,8 @@ constexpr std::int32_t kHostF1 = 0x0300;
 constexpr std::int32_t kHostSel1 = 0x0900;
 constexpr std::int32_t kHostEq = 0x0D02;
 constexpr std::int32_t kHostChDisp = 0x0C01;
+constexpr std::int32_t kHostGateExp = 0x0D00;
+constexpr std::int32_t kHostComp = 0x0D01;
 constexpr prm::Address kConfirmRecall = 0x18000113;
 constexpr prm::Address kConfirmStore = 0x18000013;
 
@@ -326,6 +328,33 @@ TEST_F(LibraryPopupsTest, ChDisplaysLibraryKeyOpensTheChannelLibraryOfTheSelecte
     // A DCA has no library: the popup closes and CH DISPLAY shows again.
     Select(CTargetCh::kDca, 0);
     EXPECT_EQ(FrontTitle(), "CHANNEL\rDISPLAY");
+}
+
+TEST_F(LibraryPopupsTest, TheDynamicsPopupsLibraryKeysOpenTheirLibraries)
+{
+    struct Case {
+        int kind;
+        std::int32_t key;
+        const char* popup;
+        const char* library;
+    };
+    for (const Case& c : {Case{CTargetCh::kCh, kHostComp, "COMPRESSOR", "COMP LIBRARY"},
+                          Case{CTargetCh::kCh, kHostGateExp, "GATE / EXPANDER", "GATE/EXP LIBRARY"},
+                          Case{CTargetCh::kAux, kHostComp, "LIMITER", "LIMITER LIBRARY"}}) {
+        SCOPED_TRACE(c.library);
+        Select(c.kind, 0);
+        Press(c.key);
+        ASSERT_EQ(FrontTitle(), c.popup);
+        ASSERT_EQ(KeyLabel(3), "LIBRARY");
+        SoftKey(3);
+        EXPECT_EQ(FrontTitle(), c.library);
+        // Closing the popup that opened it closes the library too.
+        ASSERT_NE(Front()->GetOpener(), nullptr);
+        Front()->GetOpener()->RequestClose();
+        Ticks(3);
+        EXPECT_NE(FrontTitle(), c.library);
+        EXPECT_NE(FrontTitle(), c.popup);
+    }
 }
 
 TEST_F(LibraryPopupsTest, TheChannelLibrarysStoreWindowClosesWhenTheSelectedKindChanges)

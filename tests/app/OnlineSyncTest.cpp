@@ -19,7 +19,10 @@
 #include "console/params/CWholeSceneSendGate.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/screens/chdisplay/ChDisplay.h"
+#include "console/screens/channel/ChEditPopup.h"
 #include "console/screens/eq/EqPopup.h"
+#include "console/surface/CUIEncoder.h"
+#include "console/surface/CUISelectedEqBand.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/screens/select/SelectPopups.h"
 #include "framework/LMidiSystem.h"
@@ -821,6 +824,32 @@ TEST_F(OnlineEditsTest, EachFxSourcePopupChoiceReachesTheConsole)
     EXPECT_EQ(GetCurrentPrmRW().Get(kSource), -1);
     EXPECT_EQ(puts().size(), before + 2);
     (void)GetTargetFxServer().Set(0, 0, true);
+}
+
+TEST_F(OnlineEditsTest, EachCompressorEditReachesTheConsole)
+{
+    GoOnline();
+    EmuKeyDown(0x0D01); // COMP of the selected CH 1
+    EmuKeyUp(0x0D01);
+    for (int i = 0; i < 5; ++i) Tick();
+    ASSERT_NE(CChEditPopupKeys::Get(), nullptr);
+    ASSERT_NE(CChEditPopupKeys::Get()->Comp().FindOpen(), nullptr);
+    const auto puts = [this] {
+        std::size_t n = 0;
+        for (const Bytes& m : SentSinceOnline()) n += m.size() > 13 && m[6] == 0x12 ? 1 : 0;
+        return n;
+    };
+    const std::size_t before = puts();
+    for (const std::int32_t key : {0x0301, 0x0302}) { // COMP ON, AUTO GAIN
+        EmuKeyDown(key);
+        EmuKeyUp(key);
+        for (int i = 0; i < 5; ++i) Tick();
+    }
+    EXPECT_EQ(puts(), before + 2);
+    (void)EqBandHandler2().SetBand(0);
+    OnPanelEncoder(1, 2); // the threshold
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(puts(), before + 3);
 }
 
 // A person on the SCENE screen: STORE (with its popup) and RECALL of the

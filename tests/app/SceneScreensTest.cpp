@@ -47,15 +47,6 @@ constexpr std::int32_t kHostF1 = 0x0300;
 constexpr std::int32_t kHostUser0 = 0x1000;
 constexpr std::int32_t kHostSel1 = 0x0900;
 
-template <class T>
-void Collect(CHMIPane& pane, std::vector<T*>& found)
-{
-    if (auto* match = dynamic_cast<T*>(&pane); match != nullptr) {
-        found.push_back(match);
-    }
-    pane.GetChildren().ForEach([&found](CHMIPane& child) { Collect(child, found); });
-}
-
 // Counts the notices of a window-state server.
 class CWindowStateCount : public CUIWindowStateListener {
 public:
@@ -115,7 +106,7 @@ protected:
     std::vector<T*> Find(CHMIPane* root)
     {
         std::vector<T*> found;
-        if (root != nullptr) Collect(*root, found);
+        if (root != nullptr) test::CollectPanes(*root, found);
         return found;
     }
     // Every pane of kind T in every window.
@@ -125,7 +116,7 @@ protected:
         std::vector<T*> found;
         GetHMIWindowGroups().ForEach([&](CHMIWindowGroup& group) {
             for (CHMIWindow* window = group.GetFront(); window != nullptr; window = window->GetNext()) {
-                Collect(*window, found);
+                test::CollectPanes(*window, found);
             }
         });
         return found;

@@ -6,8 +6,10 @@
 
 #include "GtkTestSupport.h"
 #include "app/CKQApplication.h"
+#include "app/CMainFrame.h"
 #include "app/KQ_68_JTXAppDelegate.h"
 #include "console/lcd/CLCDPalette.h"
+#include "framework/LPaneRoot.h"
 #include "platform/BitmapContext.h"
 #include "platform/Clock.h"
 #include "platform/GtkWindowSystem.h"
@@ -59,7 +61,7 @@ struct SWindowPixels {
                0xFFFFFFu;
     }
     // As a PNG file of the name in the output folder.
-    [[nodiscard]] bool Save(const char* name) const
+    [[nodiscard]] bool SavePng(const std::string& name) const
     {
         std::vector<std::uint32_t> copy(pixels);
         for (std::uint32_t& p : copy) p |= 0xFF000000u;
@@ -128,6 +130,22 @@ protected:
         config.midiBackEnd = "virtual";
         m_app = std::make_unique<KQApp>(config);
         m_app->app.StartMainThread();
+    }
+    // Launches the application; the main window's view, or null.
+    platform::NativeView* LaunchMainView()
+    {
+        if (!m_app->delegate.ApplicationDidFinishLaunching(nullptr)) return nullptr;
+        CMainFrame* frame = m_app->app.GetMainFrame();
+        LPaneRoot* root = frame != nullptr ? frame->GetRootPane() : nullptr;
+        return root != nullptr ? root->GetView() : nullptr;
+    }
+    // Quits the launched application and waits for its window to go.
+    void Quit()
+    {
+        CMainFrame* frame = m_app->app.GetMainFrame();
+        m_app->delegate.RequestQuit();
+        EXPECT_TRUE(ProcessEventsUntil([&] { return frame == nullptr || frame->IsWindowGone(); }));
+        m_app->delegate.ApplicationWillTerminate();
     }
     void TearDown() override
     {

@@ -61,12 +61,6 @@ protected:
         ASSERT_NE(surface, nullptr);
         EXPECT_TRUE(surface->SavePng((OutputFolder() / name).string()));
     }
-    void Quit()
-    {
-        m_app->delegate.RequestQuit();
-        EXPECT_TRUE(ProcessEventsUntil([this] { return m_frame->IsWindowGone(); }));
-        m_app->delegate.ApplicationWillTerminate();
-    }
 
     CMainFrame* m_frame = nullptr;
     platform::NativeView* m_view = nullptr;

@@ -50,7 +50,7 @@ TEST_F(SelectPopupWindowTest, TheFxSourcePopupShowsItsSourceOnTheLcd)
     EXPECT_EQ(window.Lcd(70, 159), test::LcdRgb(64));
     EXPECT_EQ(window.Lcd(300, 146), test::LcdRgb(0));
     EXPECT_EQ(window.Lcd(640, 205), test::LcdRgb(63));
-    EXPECT_TRUE(window.Save("fx-source.png"));
+    EXPECT_TRUE(window.SavePng("fx-source.png"));
 
     m_app->delegate.RequestQuit();
     EXPECT_TRUE(test::ProcessEventsUntil([&] { return frame->IsWindowGone(); }));

@@ -59,6 +59,11 @@ CChEditPaneGraph::CChEditPaneGraph(CDataStream& stream, CHMIPane* parent, CChEdi
 
 void CChEditPaneGraph::DrawSelf(CHMIGraphPort& port)
 {
+    // A size measured from the parent is known only once the pane is placed.
+    if (m_image.Device1().Width() != Width() || m_image.Device1().Height() != Height()) {
+        m_image.Resize(Width(), Height());
+        m_prms.SetDirty(true);
+    }
     if (m_prms.IsDirty()) {
         m_prms.Compute();
         m_image.SetColors(0, 0);

@@ -118,10 +118,31 @@ CHMIControl* CChEditCtrlPrmSelChPhantom::Create(CDataStream& stream, CHMICtrlHol
 
 // ---- the dynamics keys ------------------------------------------------------------------------
 
+namespace {
+
+constinit SChEditDynamicsLayouts g_dynamicsLayouts{};
+constinit CChEditPopupKeys* g_popupKeys = nullptr;
+
+} // namespace
+
+void SetChEditDynamicsLayouts(const SChEditDynamicsLayouts& layouts) noexcept { g_dynamicsLayouts = layouts; }
+
 CChEditPopupKeys::CChEditPopupKeys()
-    : m_gate(kGateKey, nullptr, ch_edit::kMaskGate, {kGateSwitch, "GATE", kGateGroup, ch_edit::kNoGroup}),
-      m_comp(kCompKey, nullptr, ch_edit::kMaskComp, {kCompSwitch, "COMP", kCompGroup, ch_edit::kNoGroup}),
-      m_limiter(kCompKey, nullptr, ch_edit::kMaskLimiter,
+    : m_gate(kGateKey, g_dynamicsLayouts.gate, ch_edit::kMaskGate,
+             {kGateSwitch, "GATE", kGateGroup, ch_edit::kNoGroup}),
+      m_comp(kCompKey, g_dynamicsLayouts.comp, ch_edit::kMaskComp,
+             {kCompSwitch, "COMP", kCompGroup, ch_edit::kNoGroup}),
+      m_limiter(kCompKey, g_dynamicsLayouts.limiter, ch_edit::kMaskLimiter,
                 {kLimiterSwitch, "LIMITER", ch_edit::kNoGroup, kLimiterGroup}, "COMP")
 {
+    g_popupKeys = this;
 }
+
+CChEditPopupKeys::~CChEditPopupKeys()
+{
+    if (g_popupKeys == this) {
+        g_popupKeys = nullptr;
+    }
+}
+
+CChEditPopupKeys* CChEditPopupKeys::Get() noexcept { return g_popupKeys; }

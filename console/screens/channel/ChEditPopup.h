@@ -136,9 +136,18 @@ public:
     static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
 };
 
+// The streams of the dynamics popups, installed by the dynamics screens
+// before the keys are built (null: that key opens nothing).
+struct SChEditDynamicsLayouts {
+    const CHMILayout* gate = nullptr;
+    const CHMILayout* comp = nullptr;
+    const CHMILayout* limiter = nullptr;
+};
+void SetChEditDynamicsLayouts(const SChEditDynamicsLayouts& layouts) noexcept;
+
 // The dynamics keys: GATE/EXPANDER (384), COMPRESSOR for input channels and
-// LIMITER for buses (385). Their popups come with the dynamics screens; until
-// then the plain keys open nothing and SHIFT still switches the section.
+// LIMITER for buses (385). Without installed streams the plain keys open
+// nothing and SHIFT still switches the section.
 class CChEditPopupKeys {
 public:
     static constexpr std::int32_t kGateKey = 384;
@@ -151,6 +160,12 @@ public:
     static constexpr std::uint8_t kLimiterGroup = 5;
 
     CChEditPopupKeys();
+    ~CChEditPopupKeys();
+    CChEditPopupKeys(const CChEditPopupKeys&) = delete;
+    CChEditPopupKeys& operator=(const CChEditPopupKeys&) = delete;
+
+    // The keys while they live, else null.
+    [[nodiscard]] static CChEditPopupKeys* Get() noexcept;
 
     [[nodiscard]] CUIPUWKeyChEditWithSW& Gate() noexcept { return m_gate; }
     [[nodiscard]] CUIPUWKeyChEditWithSW& Comp() noexcept { return m_comp; }
