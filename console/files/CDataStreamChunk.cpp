@@ -5,7 +5,7 @@
 #include <algorithm>
 
 CDataStreamChunk::CDataStreamChunk(CDataStreamRW& parent, const char* tag) noexcept
-    : m_tag(PackTag(tag)), m_parent(&parent)
+    : m_tag(PackTag(tag)), m_parent(&parent), m_target(&parent)
 {
 }
 
@@ -47,7 +47,46 @@ bool CDataStreamChunk::OpenRead()
         return false;
     }
     m_state = kStateReading;
+    Attach();
     return true;
+}
+
+namespace {
+// The mark every file chunk answers as its nest kind.
+constexpr char kChunkNest = 'C';
+} // namespace
+
+const void* CDataStreamChunk::GetNestKind() const noexcept
+{
+    return &kChunkNest;
+}
+
+void CDataStreamChunk::Attach()
+{
+    auto* outer = m_parent->GetNestKind() == &kChunkNest ? static_cast<CDataStreamChunk*>(m_parent) : nullptr;
+    m_outer = outer != nullptr && outer->m_state == m_state ? outer : nullptr;
+    m_target = m_outer != nullptr ? m_outer->m_target : m_parent;
+}
+
+void CDataStreamChunk::Settle(std::int64_t moved)
+{
+    if (m_outer == nullptr || m_outer->m_state != m_state) {
+        return;
+    }
+    SStreamWindow& outer = m_outer->m_window;
+    const std::int64_t start = outer.position;
+    outer.position = static_cast<std::uint32_t>(start + moved);
+    if (m_state == kStateWriting) {
+        outer.length = static_cast<std::uint32_t>(std::max<std::int64_t>(outer.length, start + m_window.length));
+    }
+}
+
+void CDataStreamChunk::TakeTargetResult(std::int32_t fallback)
+{
+    if (m_outer != nullptr) {
+        m_outer->TakeTargetResult(fallback);
+    }
+    TakeParentResult(fallback);
 }
 
 bool CDataStreamChunk::FindChunk()
@@ -82,19 +121,61 @@ void CDataStreamChunk::Close()
 {
     if (m_state == kStateReading) {
         (void)SeekTo(m_window.length);
+        Settle(m_window.position);
     } else if (m_state == kStateWriting) {
-        // Back to the size field, patch it, then forward past the payload.
-        std::uint8_t size[4] = {};
-        big_endian::Store32(size, m_window.length);
+        CloseWriting();
+    }
+    m_window.length = 0;
+    m_window.position = 0;
+    m_state = kStateClosed;
+    m_outer = nullptr;
+    m_target = m_parent;
+}
+
+void CDataStreamChunk::CloseWriting()
+{
+    // Back to the size field, patch it, then forward past the payload.
+    std::uint8_t size[4] = {};
+    big_endian::Store32(size, m_window.length);
+    if (m_outer == nullptr) {
         if (SStreamWindow::MoveBy(*m_parent, -(std::int64_t{m_window.position} + 4))) {
             if (m_parent->WriteExact(size, 4) == 4) {
                 (void)SStreamWindow::MoveBy(*m_parent, m_window.length);
             }
         }
+        return;
     }
-    m_window.length = 0;
-    m_window.position = 0;
-    m_state = kStateClosed;
+    // Inside a nest: the same steps on the stream beneath it, counting how
+    // far the enclosing chunk has moved from where this payload began.
+    std::int64_t moved = m_window.position;
+    if (MoveThrough(-(moved + 4))) {
+        const std::int32_t put = WriteThrough(size, 4);
+        moved = -4 + put;
+        if (put != 4) {
+            (void)m_outer->SetResult(kResultShortWrite);
+        } else if (MoveThrough(m_window.length)) {
+            moved = m_window.length;
+        }
+    }
+    Settle(moved);
+}
+
+bool CDataStreamChunk::MoveThrough(std::int64_t delta)
+{
+    if (SStreamWindow::MoveBy(*m_target, delta)) {
+        return true;
+    }
+    m_outer->TakeTargetResult(kResultShortRead);
+    return false;
+}
+
+std::int32_t CDataStreamChunk::WriteThrough(const void* buffer, std::int32_t n)
+{
+    const std::int32_t put = std::max(m_target->Write(buffer, n), 0);
+    if (put < n) {
+        m_outer->TakeTargetResult(kResultShortWrite);
+    }
+    return put;
 }
 
 std::int32_t CDataStreamChunk::Read(void* buffer, std::int32_t n)
@@ -106,9 +187,9 @@ std::int32_t CDataStreamChunk::Read(void* buffer, std::int32_t n)
     if (n <= 0) {
         return 0;
     }
-    const SStreamWindow::SRead read = m_window.Read(*m_parent, buffer, n);
+    const SStreamWindow::SRead read = m_window.Read(*m_target, buffer, n);
     if (read.got < read.asked) {
-        TakeParentResult(kResultShortRead);
+        TakeTargetResult(kResultShortRead);
     } else if (read.asked < n) {
         (void)SetResult(kResultShortRead);
     }
@@ -128,11 +209,11 @@ bool CDataStreamChunk::Skip(std::int32_t delta)
 bool CDataStreamChunk::MoveTo(std::int64_t target)
 {
     const SStreamWindow::EMove move =
-        m_state == kStateClosed ? SStreamWindow::EMove::kOutside : m_window.MoveTo(*m_parent, target);
+        m_state == kStateClosed ? SStreamWindow::EMove::kOutside : m_window.MoveTo(*m_target, target);
     if (move == SStreamWindow::EMove::kOutside) {
         (void)SetResult(kResultShortRead);
     } else if (move == SStreamWindow::EMove::kRefused) {
-        TakeParentResult(kResultShortRead);
+        TakeTargetResult(kResultShortRead);
     }
     return move == SStreamWindow::EMove::kDone;
 }
@@ -168,6 +249,7 @@ bool CDataStreamChunk::BeginWrite()
     m_state = kStateWriting;
     m_window.length = 0;
     m_window.position = 0;
+    Attach();
     return true;
 }
 
@@ -180,9 +262,9 @@ std::int32_t CDataStreamChunk::Write(const void* buffer, std::int32_t n)
     if (n <= 0) {
         return 0;
     }
-    const std::int32_t put = std::max(m_parent->Write(buffer, n), 0);
+    const std::int32_t put = std::max(m_target->Write(buffer, n), 0);
     if (put < n) {
-        TakeParentResult(kResultShortWrite);
+        TakeTargetResult(kResultShortWrite);
     }
     m_window.position += static_cast<std::uint32_t>(put);
     m_window.length = std::max(m_window.length, m_window.position);

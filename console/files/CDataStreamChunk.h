@@ -9,6 +9,13 @@
 // the chunk and every enclosing chunk as damaged: that result is sticky (a
 // clear does not lift it), so a reader that forgives a missing section still
 // stops at once on a damaged one, and the search never moves backwards.
+//
+// A chunk opened inside an open chunk of the same direction moves its bytes
+// straight to the stream beneath the whole nest, so a small read or write
+// costs the same at any depth. The enclosing chunk's window catches up when
+// the inner one closes; a failure is handed through every level in the order
+// a pass through each of them would have taken. While an inner chunk is open
+// its enclosing chunk is used only through it, as the nesting implies.
 
 #include "console/runtime/CDataStream.h"
 
@@ -56,6 +63,8 @@ public:
     // Forward scan over the siblings from where the parent stands.
     [[nodiscard]] virtual bool FindChunk();
 
+    [[nodiscard]] const void* GetNestKind() const noexcept override;
+
     [[nodiscard]] std::uint32_t GetTag() const noexcept { return m_tag; }
     [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_window.position; }
     [[nodiscard]] State GetState() const noexcept { return m_state; }
@@ -69,10 +78,25 @@ private:
     void TakeParentResult(std::int32_t fallback);
     // Moves to a target inside the payload, the parent along.
     bool MoveTo(std::int64_t target);
+    // Once open: the stream the bytes go to, and the enclosing chunk owed
+    // this chunk's movement.
+    void Attach();
+    // The enclosing chunk takes over how far this chunk moved it.
+    void Settle(std::int64_t moved);
+    // What a failed transfer leaves in each level, from the outermost
+    // chunk over the stream in.
+    void TakeTargetResult(std::int32_t fallback);
+    // A move and a write as the enclosing chunk would take them, straight
+    // to the stream beneath the nest.
+    bool MoveThrough(std::int64_t delta);
+    std::int32_t WriteThrough(const void* buffer, std::int32_t n);
+    void CloseWriting();
 
     std::uint32_t m_tag;
     SStreamWindow m_window;
     std::uint32_t m_mark = 0;
     CDataStreamRW* m_parent;
+    CDataStreamRW* m_target;
+    CDataStreamChunk* m_outer = nullptr;
     State m_state = kStateClosed;
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace files {
@@ -57,8 +58,10 @@ struct XNPJSkeleton::SRow {
 };
 
 // Builds the sections of a run of rows: a row's subtree is the rows behind
-// it that stand deeper.
+// it that stand deeper. Subtrees are views of the rows, never copies.
 class XNPJSkeleton::Builder {
+    using Rows = std::span<const SRow>;
+
 public:
     Builder(XNPJSkeleton& skeleton, bool online, CXNPJSectionBinder* binder)
         : m_skeleton(skeleton), m_online(online), m_binder(binder)
@@ -67,7 +70,7 @@ public:
 
     // The sections of the rows at the run's first depth, each with its subtree.
     // The flags of the rows built, when asked for, in the same order.
-    std::vector<CXNPJPrm*> BuildRun(const std::vector<SRow>& rows, std::size_t& i, CXNPJPrm* parent,
+    std::vector<CXNPJPrm*> BuildRun(Rows rows, std::size_t& i, CXNPJPrm* parent,
                                     std::vector<std::uint8_t>* flags = nullptr)
     {
         std::vector<CXNPJPrm*> built;
@@ -76,8 +79,7 @@ public:
             const SRow& row = rows[i++];
             const std::size_t end = SubtreeEnd(rows, i, depth);
             if (Wanted(row)) {
-                std::vector<SRow> below(rows.begin() + static_cast<std::ptrdiff_t>(i),
-                                        rows.begin() + static_cast<std::ptrdiff_t>(end));
+                const Rows below = rows.subspan(i, end - i);
                 const std::size_t pathLength = Enter(row);
                 if (CXNPJPrm* section = BuildBound(row, below, parent)) {
                     built.push_back(section);
@@ -92,17 +94,21 @@ public:
         return built;
     }
 
-    static std::vector<SRow> TreeRows()
+    // The tree's rows, laid out once: every skeleton walks the same table.
+    static Rows TreeRows()
     {
-        std::vector<SRow> rows;
-        for (const SXNPJNode& node : GetXNPJTree()) {
-            rows.push_back({node.depth, node.tag, node.kind, node.size, node.flags});
-        }
+        static const std::vector<SRow> rows = [] {
+            std::vector<SRow> all;
+            for (const SXNPJNode& node : GetXNPJTree()) {
+                all.push_back({node.depth, node.tag, node.kind, node.size, node.flags});
+            }
+            return all;
+        }();
         return rows;
     }
 
 private:
-    static std::size_t SubtreeEnd(const std::vector<SRow>& rows, std::size_t i, std::uint8_t depth)
+    static std::size_t SubtreeEnd(Rows rows, std::size_t i, std::uint8_t depth)
     {
         while (i < rows.size() && rows[i].depth > depth) {
             ++i;
@@ -132,7 +138,7 @@ private:
         }
     }
 
-    CXNPJPrm* BuildBound(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    CXNPJPrm* BuildBound(const SRow& row, Rows below, CXNPJPrm* parent)
     {
         if (m_binder == nullptr) {
             return Build(row, below, parent);
@@ -174,7 +180,7 @@ private:
         return made;
     }
 
-    CXNPJPrm* Build(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    CXNPJPrm* Build(const SRow& row, Rows below, CXNPJPrm* parent)
     {
         switch (row.kind) {
         case EXNPJNode::kContainer:
@@ -217,13 +223,13 @@ private:
         }
     }
 
-    CXNPJPrm& BuildContainer(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent,
+    CXNPJPrm& BuildContainer(const SRow& row, Rows below, CXNPJPrm* parent,
                              EXNPJPattern pattern)
     {
         return Fill(Make<Flagged<CXNPJContainerPrm>>(row.flags, parent, row.tag, pattern), below);
     }
 
-    CXNPJContainerPrm& Fill(CXNPJContainerPrm& container, const std::vector<SRow>& below)
+    CXNPJContainerPrm& Fill(CXNPJContainerPrm& container, Rows below)
     {
         std::size_t i = 0;
         std::vector<std::uint8_t> flags;
@@ -240,31 +246,32 @@ private:
 
     // The rows below a list: the leads, then the item row and its subtree,
     // built once for every item.
-    CXNPJItemListPrm& BuildList(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent,
-                                EXNPJPattern pattern)
+    CXNPJItemListPrm& BuildList(const SRow& row, Rows below, CXNPJPrm* parent, EXNPJPattern pattern)
     {
-        const auto item = ItemRow(below);
-        const char* itemTag = item != below.end() ? item->tag : "";
+        const std::size_t item = ItemRow(below);
+        const char* itemTag = item < below.size() ? below[item].tag : "";
         auto& list = row.kind == EXNPJNode::kEq
                          ? static_cast<CXNPJItemListPrm&>(Make<Flagged<CXNPJMixEqPrm>>(row.flags, parent, row.tag, itemTag))
                          : Make<Flagged<CXNPJItemListPrm>>(row.flags, parent, row.tag, itemTag, pattern);
-        const std::vector<SRow> leads(below.begin(), item);
         std::size_t i = 0;
-        for (CXNPJPrm* lead : BuildRun(leads, i, &list)) {
+        for (CXNPJPrm* lead : BuildRun(below.first(item), i, &list)) {
             list.AddLead(*lead);
         }
-        BuildItems(row, std::vector<SRow>(item, below.end()), &list, [&list](CXNPJPrm& built) { list.AddItem(built); });
+        BuildItems(row, below.subspan(item), &list, [&list](CXNPJPrm& built) { list.AddItem(built); });
         return list;
     }
 
-    static std::vector<SRow>::const_iterator ItemRow(const std::vector<SRow>& below)
+    // The index of the item row, the size when there is none.
+    static std::size_t ItemRow(Rows below)
     {
-        return std::find_if(below.begin(), below.end(), [](const SRow& r) { return (r.flags & kXNPJRepeated) != 0; });
+        const auto item =
+            std::find_if(below.begin(), below.end(), [](const SRow& r) { return (r.flags & kXNPJRepeated) != 0; });
+        return static_cast<std::size_t>(item - below.begin());
     }
 
     // The item row and its subtree, built once for every item of the list row.
     template <typename Add>
-    void BuildItems(const SRow& row, const std::vector<SRow>& items, CXNPJPrm* parent, Add add)
+    void BuildItems(const SRow& row, Rows items, CXNPJPrm* parent, Add add)
     {
         const int outer = m_item;
         for (std::uint16_t n = 0; n < row.size && !items.empty(); ++n) {
@@ -279,7 +286,7 @@ private:
 
     // A named group; one of the scene's or the oscillator's is reached
     // through its container too.
-    CXNPJPrm& BuildGroup(const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    CXNPJPrm& BuildGroup(const SRow& row, Rows below, CXNPJPrm* parent)
     {
         CXNPJItemListPrm& list = BuildList(row, below, parent, EXNPJPattern::kNamedGroup);
         EXNPJSceneGroup group = EXNPJSceneGroup::kCh;
@@ -295,7 +302,7 @@ private:
     // A container whose groups answer through it, built while it is the
     // current one of its kind.
     template <typename T>
-    T& BuildCounting(T*& current, const SRow& row, const std::vector<SRow>& below, CXNPJPrm* parent)
+    T& BuildCounting(T*& current, const SRow& row, Rows below, CXNPJPrm* parent)
     {
         auto& made = Make<Flagged<T>>(row.flags, parent, row.tag);
         T* outer = std::exchange(current, &made);
@@ -306,14 +313,14 @@ private:
 
     // A strip's group of sends: the sends are the strip's members, the
     // group a view of them.
-    CXNPJPrm& BuildSends(const SRow& row, const std::vector<SRow>& below, CXNPJMixChKindPrm& strip)
+    CXNPJPrm& BuildSends(const SRow& row, Rows below, CXNPJMixChKindPrm& strip)
     {
         EXNPJSends group = EXNPJSends::kAux;
         (void)CXNPJMixChPrm::FindSendGroup(row.tag, group);
-        const auto item = ItemRow(below);
+        const std::size_t item = ItemRow(below);
         auto& sends = Make<Flagged<CXNPJMixChSendsPrm>>(row.flags, strip, row.tag,
-                                                        item != below.end() ? item->tag : "", group);
-        BuildItems(row, std::vector<SRow>(item, below.end()), &sends,
+                                                        item < below.size() ? below[item].tag : "", group);
+        BuildItems(row, below.subspan(item), &sends,
                    [&strip, group](CXNPJPrm& built) { strip.AddSend(group, built); });
         return sends;
     }

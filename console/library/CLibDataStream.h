@@ -72,8 +72,8 @@ private:
 
 // The stream over the body of one stored entry (after its 8-byte header).
 // Reading views the store; writing collects into an owned buffer, grown in
-// steps of 128 bytes, that is stored as the entry when the stream closes (or
-// is destroyed).
+// whole steps of 128 bytes (at least doubling), that is stored as the entry
+// when the stream closes (or is destroyed).
 class CLibDataStream : public CDataStreamRW {
 public:
     static constexpr std::uint32_t kBufferStep = 128;

@@ -4,6 +4,10 @@
 #include "console/params/CSceneRW.h"
 #include "console/params/PrmDescriptors.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 void CLibValueCtrl::Visit(const SPrmDesc* desc, void* member, int param, int element)
 {
     if (desc == nullptr || member == nullptr || (m_skip != nullptr && m_skip(param))) {
@@ -84,14 +88,77 @@ void CLibValueCtrlPatchWrite::VisitValue(const SPrmDesc* desc, void* member, int
 
 // ---- element images -------------------------------------------------------------------
 
-void CLibValueCtrlImage::VisitValue(const SPrmDesc* desc, void* member, int param, int element)
+namespace {
+
+// Where a parameter element lies in an element image of its block: its own
+// descriptor and its offset (-1 none).
+struct SImagePlace {
+    const SPrmDesc* own;
+    int offset;
+};
+
+SImagePlace FindImagePlace(int block, int param, int element)
 {
-    const SPrmDesc* own = prm::GetBlockPrmDesc(m_block, param, element);
-    const SPrmDesc* first = prm::GetBlockPrmDesc(m_block, param, 0);
-    const prm::SPrmRecordLayout* layout = prm::SceneBlockLayout(m_block);
+    const SPrmDesc* own = prm::GetBlockPrmDesc(block, param, element);
+    const SPrmDesc* first = prm::GetBlockPrmDesc(block, param, 0);
+    const prm::SPrmRecordLayout* layout = prm::SceneBlockLayout(block);
     const int offset = own != nullptr && first != nullptr && layout != nullptr
                            ? prm::PrmFieldOffset(*layout, param, element, first->count)
                            : -1;
+    return {own, offset};
+}
+
+constexpr int kPlaceBlocks = 32;
+constexpr int kPlaceParams = 128;
+
+// The places of a block's parameters 0 to 127, found once: image visitors
+// run for every bus of every scene saved or loaded.
+struct SBlockPlaces {
+    std::vector<SImagePlace> places;
+    std::array<std::uint32_t, kPlaceParams + 1> first{}; // parameter p: first[p] to first[p + 1]
+};
+
+SBlockPlaces BuildPlaces(int block)
+{
+    SBlockPlaces built;
+    for (int param = 0; param < kPlaceParams; ++param) {
+        built.first[static_cast<std::size_t>(param)] = static_cast<std::uint32_t>(built.places.size());
+        const SPrmDesc* first = prm::GetBlockPrmDesc(block, param, 0);
+        for (int e = 0; first != nullptr && e < first->count; ++e) {
+            built.places.push_back(FindImagePlace(block, param, e));
+        }
+    }
+    built.first[kPlaceParams] = static_cast<std::uint32_t>(built.places.size());
+    return built;
+}
+
+// The found place, or the search for one outside the table.
+SImagePlace ImagePlace(int block, int param, int element)
+{
+    static const std::array<SBlockPlaces, kPlaceBlocks> blocks = [] {
+        std::array<SBlockPlaces, kPlaceBlocks> all;
+        for (int block = 0; block < kPlaceBlocks; ++block) {
+            if (prm::SceneBlockLayout(block) != nullptr) {
+                all[static_cast<std::size_t>(block)] = BuildPlaces(block);
+            }
+        }
+        return all;
+    }();
+    if (block >= 0 && block < kPlaceBlocks && param >= 0 && param < kPlaceParams && element >= 0) {
+        const SBlockPlaces& places = blocks[static_cast<std::size_t>(block)];
+        const std::uint32_t at = places.first[static_cast<std::size_t>(param)] + static_cast<std::uint32_t>(element);
+        if (at < places.first[static_cast<std::size_t>(param) + 1]) {
+            return places.places[at];
+        }
+    }
+    return FindImagePlace(block, param, element);
+}
+
+} // namespace
+
+void CLibValueCtrlImage::VisitValue(const SPrmDesc* desc, void* member, int param, int element)
+{
+    const auto [own, offset] = ImagePlace(m_block, param, element);
     const bool has = offset >= 0 && offset + PrmValueWidth(own) <= static_cast<int>(m_image.size());
     std::uint8_t* place = has ? m_image.data() + offset : nullptr;
     if (m_direction == EDirection::kWrite) {

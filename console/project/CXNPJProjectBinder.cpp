@@ -11,11 +11,48 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace project {
 
 namespace {
+
+// The rows of a record table by path, in table order. Every section of
+// every tree built is bound through these tables, so they are indexed once.
+template <typename Row>
+class CPathIndex {
+public:
+    explicit CPathIndex(std::span<const Row> rows)
+    {
+        for (const Row& row : rows) {
+            m_rows[row.path].push_back(&row);
+        }
+    }
+
+    [[nodiscard]] std::span<const Row* const> Find(std::string_view path) const
+    {
+        const auto found = m_rows.find(path);
+        return found != m_rows.end() ? std::span<const Row* const>(found->second) : std::span<const Row* const>();
+    }
+
+private:
+    std::unordered_map<std::string_view, std::vector<const Row*>> m_rows;
+};
+
+const CPathIndex<SStripRecord>& StripIndex()
+{
+    static const CPathIndex<SStripRecord> index(StripRecords());
+    return index;
+}
+
+const CPathIndex<SImageRecord>& ImageIndex()
+{
+    static const CPathIndex<SImageRecord> index(ImageRecords());
+    return index;
+}
 
 constexpr int kMix = 8;           // the mix image in the console memory
 constexpr int kSysOffset = 14980; // the system image: byte 0 the sampling frequency
@@ -133,8 +170,9 @@ bool CXNPJProjectBinder::BindStrip(const files::SXNPJPlace& place, CXNPJPrm& sec
         m_eqConvs[bands] = static_cast<const CXNPJEqConv*>(m_converters.back().get());
         return true;
     }
-    for (const SStripRecord& record : StripRecords()) {
-        if (below != record.path || (record.kinds & (1u << block->kind)) == 0) {
+    for (const SStripRecord* row : StripIndex().Find(below)) {
+        const SStripRecord& record = *row;
+        if ((record.kinds & (1u << block->kind)) == 0) {
             continue;
         }
         const int item = record.step != 0 ? Item(place, 1) : 0;
@@ -170,10 +208,8 @@ std::uint8_t* CXNPJProjectBinder::EqStaging(const std::uint8_t* bands)
 
 bool CXNPJProjectBinder::BindImageRecord(const files::SXNPJPlace& place, CXNPJPrm& section)
 {
-    for (const SImageRecord& record : ImageRecords()) {
-        if (place.path != record.path) {
-            continue;
-        }
+    for (const SImageRecord* row : ImageIndex().Find(place.path)) {
+        const SImageRecord& record = *row;
         const int at = record.base + record.steps[0] * Item(place, 0) + record.steps[1] * Item(place, 1);
         Attach<CXNPJFieldConv>(section, record.fields, m_image.console + at, record.block, 0);
         return true;

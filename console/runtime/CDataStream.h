@@ -60,6 +60,11 @@ public:
     // Answers n, or records -2 and answers 0 when the write came short.
     virtual std::int32_t WriteExact(const void* buffer, std::int32_t n);
 
+    // Streams that open inside each other as one kind (chunks of a file)
+    // answer the same non-null mark here, so that one can recognise an
+    // enclosing one of its own kind without asking the type system.
+    [[nodiscard]] virtual const void* GetNestKind() const noexcept { return nullptr; }
+
     bool WriteU8(std::uint8_t value);
     bool WriteU16LE(std::uint16_t value);
     bool WriteU32LE(std::uint32_t value);

@@ -119,13 +119,17 @@ std::int32_t CDataStreamBuffer::Write(const void* buffer, std::int32_t n)
             return 0;
         }
         if (m_capacity < needed) {
-            // The new block exists before the old one goes, so nothing is lost.
-            // Only the written bytes are copied over; the rest is written before it is read.
-            auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(needed));
+            // At least doubled, so that a large body written in small pieces
+            // is copied over a few times, not once per unit. The new block
+            // exists before the old one goes, so nothing is lost. Only the
+            // written bytes are copied over; the rest is written before it is read.
+            const std::uint64_t doubled = std::uint64_t{m_capacity} * 2;
+            const std::uint64_t size = doubled > needed && doubled <= UINT32_MAX ? doubled : needed;
+            auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
             std::memcpy(grown.get(), m_data, m_length);
             m_owned = std::move(grown);
             m_data = m_owned.get();
-            m_capacity = static_cast<std::uint32_t>(needed);
+            m_capacity = static_cast<std::uint32_t>(size);
         }
     } else {
         const std::uint32_t room = m_capacity > m_position ? m_capacity - m_position : 0;

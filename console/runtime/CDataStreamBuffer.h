@@ -7,7 +7,7 @@
 
 // A stream over a block of memory: either a caller's bytes (read or
 // overwritten in place, never grown) or a block of its own that grows in
-// whole growth units while it is written.
+// whole growth units while it is written, at least doubling each time.
 class CDataStreamBuffer : public CDataStreamRW {
 public:
     static constexpr std::uint32_t kDefaultGrowthUnit = 1024;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -60,6 +62,126 @@ TEST(CDataStreamChunkTest, NestedChunksPatchTheirOwnHeadersAndTheDestructorClose
         // Both are left open: destruction closes the inner one first.
     }
     EXPECT_EQ(test::Written(stream), Chunk("OUTR", Chunk("INNR", Bytes{0x12, 0x34})));
+}
+
+// ---- Nests ----------------------------------------------------------------
+
+// A chunk inside a chunk moves its bytes straight to the stream beneath the
+// nest; every enclosing chunk must stand where a pass through it would have
+// left it once the inner one closes.
+TEST(CDataStreamChunkTest, EnclosingChunksCatchUpWhenAnInnerWriteCloses)
+{
+    CDataStreamBuffer stream;
+    ASSERT_TRUE(stream.BeginWrite());
+    {
+        CDataStreamChunk outer(stream, "OUTR");
+        ASSERT_TRUE(outer.BeginWrite());
+        EXPECT_TRUE(outer.WriteU8(0xA0));
+        CDataStreamChunk middle(outer, "MIDL");
+        ASSERT_TRUE(middle.BeginWrite());
+        {
+            CDataStreamChunk inner(middle, "INNR");
+            ASSERT_TRUE(inner.BeginWrite() && inner.WriteAll(TenBytes().data(), 10));
+            // Back inside the payload: the size stays the highest written.
+            ASSERT_TRUE(inner.Skip(-8) && inner.WriteU8(0xEE));
+        }
+        EXPECT_EQ(middle.GetPosition(), 18u);
+        EXPECT_EQ(middle.GetSize(), 18u);
+        EXPECT_TRUE(middle.WriteU8(0xB0));
+        {
+            CDataStreamChunk sibling(middle, "SIBL");
+            ASSERT_TRUE(sibling.BeginWrite());
+            EXPECT_TRUE(sibling.WriteU16BE(0x0102));
+        }
+        // A placeholder patched from the middle chunk after its children.
+        ASSERT_TRUE(middle.SeekTo(0));
+        EXPECT_TRUE(middle.WriteU8(0x55));
+        ASSERT_TRUE(middle.SeekTo(middle.GetSize()));
+        middle.Close();
+        EXPECT_EQ(outer.GetPosition(), 1u + 8u + 29u);
+        EXPECT_EQ(outer.GetSize(), outer.GetPosition());
+        EXPECT_TRUE(outer.WriteU8(0xC0));
+    }
+    const Bytes inner = Chunk("INNR", Bytes{0, 1, 0xEE, 3, 4, 5, 6, 7, 8, 9});
+    Bytes middle = Cat({inner, Bytes{0xB0}, Chunk("SIBL", Bytes{1, 2})});
+    middle[0] = 0x55;
+    EXPECT_EQ(test::Written(stream), Chunk("OUTR", Cat({Bytes{0xA0}, Chunk("MIDL", middle), Bytes{0xC0}})));
+    EXPECT_EQ(stream.GetPosition(), stream.GetLength());
+}
+
+TEST(CDataStreamChunkTest, EnclosingChunksCatchUpWhenAnInnerReadCloses)
+{
+    const Bytes middle = Cat({Chunk("SKIP", {7, 7}), Chunk("INNR", TenBytes()), Bytes{0xB0}, Chunk("SIBL", {1, 2})});
+    ReadStream stream(Cat({Chunk("OUTR", Cat({Bytes{0xA0}, Chunk("MIDL", middle), Bytes{0xC0}})), Chunk("NEXT", {})}));
+    CDataStreamChunk outer(*stream, "OUTR");
+    ASSERT_TRUE(outer.OpenRead());
+    EXPECT_EQ(outer.ReadByte(), 0xA0);
+    {
+        CDataStreamChunk mid(outer, "MIDL");
+        ASSERT_TRUE(mid.OpenRead());
+        mid.SetMark();
+        {
+            CDataStreamChunk inner(mid, "INNR");
+            ASSERT_TRUE(inner.OpenRead());
+            ASSERT_TRUE(inner.Skip(3));
+            std::array<std::uint8_t, 4> out{};
+            EXPECT_EQ(inner.Read(out.data(), 4), 4);
+            EXPECT_EQ(out, (std::array<std::uint8_t, 4>{3, 4, 5, 6}));
+            // Left before its end: closing moves past the rest.
+        }
+        EXPECT_EQ(mid.GetPosition(), 10u + 18u);
+        EXPECT_EQ(mid.ReadByte(), 0xB0);
+        {
+            CDataStreamChunk sibling(mid, "SIBL");
+            ASSERT_TRUE(sibling.OpenRead());
+            EXPECT_EQ(sibling.ReadByte(), 1);
+        }
+        EXPECT_EQ(mid.GetRemaining(), 0);
+        mid.SeekToMark();
+        CDataStreamChunk skipped(mid, "SKIP");
+        ASSERT_TRUE(skipped.OpenRead());
+        EXPECT_EQ(skipped.GetSize(), 2u);
+    }
+    EXPECT_EQ(outer.GetPosition(), 1u + 8u + static_cast<std::uint32_t>(middle.size()));
+    EXPECT_EQ(outer.ReadByte(), 0xC0);
+    outer.Close();
+    CDataStreamChunk next(*stream, "NEXT");
+    EXPECT_TRUE(next.OpenRead());
+}
+
+TEST(CDataStreamChunkTest, AFailureDeepInANestReachesEveryLevel)
+{
+    const char* const tags[] = {"OUTR", "MIDL", "INNR"};
+    for (std::size_t depth = 1; depth <= std::size(tags); ++depth) {
+        SCOPED_TRACE(depth);
+        // Room for the headers and two payload bytes.
+        std::vector<std::uint8_t> room(8 * depth + 2);
+        CDataStreamBuffer limited(room.data(), static_cast<std::uint32_t>(room.size()));
+        ASSERT_TRUE(limited.BeginWrite());
+        std::vector<std::unique_ptr<CDataStreamChunk>> nest;
+        for (std::size_t level = 0; level < depth; ++level) {
+            CDataStreamRW& parent = nest.empty() ? static_cast<CDataStreamRW&>(limited) : *nest.back();
+            nest.push_back(std::make_unique<CDataStreamChunk>(parent, tags[level]));
+            ASSERT_TRUE(nest.back()->BeginWrite());
+        }
+        const Bytes ten = TenBytes();
+        EXPECT_EQ(nest.back()->Write(ten.data(), 10), 2);
+        for (const auto& level : nest) {
+            EXPECT_EQ(level->GetResult(), CExceptionResult::kResultShortWrite) << level->GetTag();
+        }
+        // Closed from the inside out, each level counts what the inner ones took.
+        Bytes expected{0, 1};
+        while (!nest.empty()) {
+            const std::size_t level = nest.size() - 1;
+            nest.back()->Close();
+            expected = Chunk(tags[level], expected);
+            nest.pop_back();
+            if (!nest.empty()) {
+                EXPECT_EQ(nest.back()->GetSize(), expected.size());
+            }
+        }
+        EXPECT_EQ(test::Written(limited), expected);
+    }
 }
 
 TEST(CDataStreamChunkTest, ReadsAreCutAtThePayloadEnd)

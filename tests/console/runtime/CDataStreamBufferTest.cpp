@@ -70,6 +70,38 @@ TEST(CDataStreamBufferTest, WithoutMemoryReadAndWriteFailWithoutTouchingTheResul
     EXPECT_TRUE(stream.OpenRead());
 }
 
+// Growth at least doubles the block, so a long body written in small pieces
+// is copied over a few times; a write larger than that takes whole units.
+TEST(CDataStreamBufferTest, GrowthDoublesOrTakesTheUnitsAWriteNeeds)
+{
+    struct SCase {
+        std::uint32_t piece;
+        std::uint32_t pieces;
+        std::uint32_t capacity;
+    };
+    const SCase cases[] = {
+        {1, 16, 16},   // fits the first unit
+        {1, 17, 32},   // one byte over: doubled
+        {1, 100, 128}, // 16, 32, 64, 128
+        {40, 1, 48},   // more than double at once: the units it needs
+        {40, 2, 96},   // 48 doubled
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.piece * c.pieces);
+        CDataStreamBuffer stream(16);
+        ASSERT_TRUE(stream.BeginWrite());
+        std::vector<std::uint8_t> expected;
+        for (std::uint32_t n = 0; n < c.pieces; ++n) {
+            const std::vector<std::uint8_t> piece(c.piece, static_cast<std::uint8_t>(n + 1));
+            ASSERT_EQ(stream.Write(piece.data(), static_cast<std::int32_t>(c.piece)), static_cast<std::int32_t>(c.piece));
+            expected.insert(expected.end(), piece.begin(), piece.end());
+        }
+        EXPECT_EQ(stream.GetCapacity(), c.capacity);
+        EXPECT_EQ(stream.GetCapacity() % 16, 0u) << "whole units";
+        EXPECT_EQ(std::vector<std::uint8_t>(stream.GetData(), stream.GetData() + stream.GetLength()), expected);
+    }
+}
+
 TEST(CDataStreamBufferTest, CloseFreesTheOwnedBlock)
 {
     CDataStreamBuffer stream(16);
