@@ -13,6 +13,8 @@ constinit CLCDDrawObjects* g_current = nullptr;
 
 CLCDDrawObjects* GetLCDDrawObjects() noexcept { return g_current; }
 
+const SLCDFonts* GetLCDFonts() noexcept { return g_current != nullptr ? &g_current->fonts : nullptr; }
+
 CLCDDrawObjects::CLCDDrawObjects(const SLCDFonts& lcdFonts)
     : fonts(lcdFonts), drawScript(lcdFonts.font14pl, lcdFonts.font5x9pl),
       m_previous(CHMIDrawScript::SetCurrent(&drawScript)), m_previousObjects(std::exchange(g_current, this))

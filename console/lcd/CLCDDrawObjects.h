@@ -33,6 +33,8 @@ private:
 // The drawing objects of the run (null outside their life): LCD panes draw
 // nothing that needs them without.
 [[nodiscard]] CLCDDrawObjects* GetLCDDrawObjects() noexcept;
+// Their fonts (null outside their life).
+[[nodiscard]] const SLCDFonts* GetLCDFonts() noexcept;
 
 // Built by the console's start-up after BuildHMIGraphics, from its fonts.
 [[nodiscard]] std::unique_ptr<CLCDDrawObjects> BuildLCDDrawObjects(const SLCDFonts& fonts);

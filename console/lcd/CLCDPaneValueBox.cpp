@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kOneContext = 1;
 
-const SLCDFonts* Fonts()
-{
-    CLCDDrawObjects* objects = GetLCDDrawObjects();
-    return objects != nullptr ? &objects->fonts : nullptr;
-}
-
 const SLCDFrameDrawers* SharedDrawers()
 {
     CLCDDrawObjects* objects = GetLCDDrawObjects();
@@ -152,7 +146,7 @@ void CLCDPaneValueBox::SetValueColors(CHMIGraphPort& port)
 
 const CHMITextFont* CLCDPaneValueBox::GetValueFont()
 {
-    const SLCDFonts* fonts = Fonts();
+    const SLCDFonts* fonts = GetLCDFonts();
     return fonts != nullptr ? &fonts->font14p : nullptr;
 }
 

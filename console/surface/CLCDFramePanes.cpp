@@ -21,12 +21,6 @@ constexpr int kTextPen = 15;
 constexpr int kUnassignedPen = 10;
 constexpr int kClockBack = 96;
 
-const SLCDFonts* Fonts()
-{
-    const CLCDDrawObjects* objects = GetLCDDrawObjects();
-    return objects != nullptr ? &objects->fonts : nullptr;
-}
-
 // The input-patch source of input channel i.
 constexpr std::uint32_t InputPatchAddress(int channel)
 {
@@ -104,7 +98,7 @@ void CLCDPaneSelChName::DrawSelf(CHMIGraphPort& port)
     port.SetColors(kTextPen, GetBackColor());
     port.EraseRect(GetSizeRect());
     const CTargetChServer* target = GetServer();
-    const SLCDFonts* fonts = Fonts();
+    const SLCDFonts* fonts = GetLCDFonts();
     if (target == nullptr || fonts == nullptr || target->GetKind() < 0) {
         return;
     }
@@ -192,7 +186,7 @@ void CLCDPaneSelChAsgn::DrawSelf(CHMIGraphPort& port)
 {
     (void)port.SetBackColor(GetBackColor());
     port.EraseRect(GetSizeRect());
-    const SLCDFonts* fonts = Fonts();
+    const SLCDFonts* fonts = GetLCDFonts();
     if (m_state == kNothing || (m_state == kUnassigned && m_blinker.IsHidden()) || fonts == nullptr) {
         return;
     }
@@ -284,7 +278,7 @@ void CLCDPaneCurTime::OnRtcSecond()
 void CLCDPaneCurTime::DrawSelf(CHMIGraphPort& port)
 {
     CUIRtcManager* clock = GetUIRtcManager();
-    const SLCDFonts* fonts = Fonts();
+    const SLCDFonts* fonts = GetLCDFonts();
     if (clock == nullptr || fonts == nullptr) {
         return;
     }
@@ -304,7 +298,7 @@ void CLCDPaneCurUser::DrawSelf(CHMIGraphPort& port)
 {
     port.SetColors(kTextPen, GetBackColor());
     port.EraseRect(GetSizeRect());
-    if (const SLCDFonts* fonts = Fonts(); fonts != nullptr) {
+    if (const SLCDFonts* fonts = GetLCDFonts(); fonts != nullptr) {
         port.SetFont(fonts->font14pl);
     }
     port.MoveTo(Width() - 1, 0);
@@ -385,7 +379,7 @@ bool CLCDPaneCurScene::IsEditedShown()
 void CLCDPaneCurScene::DrawSelf(CHMIGraphPort& port)
 {
     CLCDCurSceneSource* source = GetCurSceneSource();
-    const SLCDFonts* fonts = Fonts();
+    const SLCDFonts* fonts = GetLCDFonts();
     port.SetColors(kScenePen, kSceneBack);
     port.EraseRect(GetSizeRect());
     if (source == nullptr || fonts == nullptr) {
@@ -412,7 +406,7 @@ void CLCDPaneCurScene::DrawNameAndLock(CHMIGraphPort& port, CLCDCurSceneSource& 
     if (scene < 0 || !source.Exists(scene)) {
         return;
     }
-    port.SetFont(Fonts()->font14pl);
+    port.SetFont(GetLCDFonts()->font14pl);
     std::string name = source.GetName(scene);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) {
         name.pop_back();

@@ -59,12 +59,6 @@ constexpr auto kOnFace = lcd_picture::MakePicture<kFaceWidth, 2 * kFaceState>(tr
 });
 constexpr SHMIPackedImage kOnFaceImage{kOnFace};
 
-const SLCDFonts* Fonts()
-{
-    CLCDDrawObjects* objects = GetLCDDrawObjects();
-    return objects != nullptr ? &objects->fonts : nullptr;
-}
-
 void CentreCross(CHMIGraphPort& port, int width, int height)
 {
     port.SetColors(kCrossPen, 255);
@@ -127,7 +121,7 @@ void CDynPaneOvChStrip::DrawSelf(CHMIGraphPort& port)
     port.EraseRectXY(0, 16, dyn_overview::kStripWidth, 28);
     port.SetColors(dyn_overview::kStripBack, dyn_overview::kStripBack);
     port.EraseRectXY(0, 29, dyn_overview::kStripWidth, dyn_overview::kStripHeight);
-    const SLCDFonts* fonts = Fonts();
+    const SLCDFonts* fonts = GetLCDFonts();
     if (fonts == nullptr) {
         return;
     }
@@ -188,7 +182,7 @@ void CGateOvPaneGateType::DrawSelf(CHMIGraphPort& port)
 {
     port.SetColors(kTypeBack, kTypeBack);
     port.EraseRect(GetSizeRect());
-    const SLCDFonts* fonts = Fonts();
+    const SLCDFonts* fonts = GetLCDFonts();
     CHMIControl* control = GetControl();
     if (fonts == nullptr || control == nullptr) {
         return;

@@ -21,12 +21,6 @@ constexpr int kRowPitch = 20;
 constexpr int kInputChannels = 32;
 constexpr std::uint8_t kInputPatchBlock = 3;
 
-const SLCDFonts* Fonts()
-{
-    CLCDDrawObjects* objects = GetLCDDrawObjects();
-    return objects != nullptr ? &objects->fonts : nullptr;
-}
-
 CUICtrlLockSelCh& Lock()
 {
     static CUICtrlLockSelCh lock;
@@ -251,7 +245,7 @@ CLCDPaneInfoKeyInSrc::CLCDPaneInfoKeyInSrc(CDataStream& stream, CHMIPane* parent
 
 void CLCDPaneInfoKeyInSrc::DrawContent(CHMIGraphPort& port)
 {
-    const SLCDFonts* fonts = Fonts();
+    const SLCDFonts* fonts = GetLCDFonts();
     if (fonts == nullptr) {
         return;
     }
@@ -291,7 +285,7 @@ CLCDPaneInfoKeyInDst::CLCDPaneInfoKeyInDst(CDataStream& stream, CHMIPane* parent
 
 void CLCDPaneInfoKeyInDst::DrawContent(CHMIGraphPort& port)
 {
-    const SLCDFonts* fonts = Fonts();
+    const SLCDFonts* fonts = GetLCDFonts();
     if (fonts == nullptr) {
         return;
     }

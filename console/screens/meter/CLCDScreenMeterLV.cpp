@@ -31,12 +31,6 @@ bool Contains(const SRect16& rect, SPoint16 point)
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
-const SLCDFonts* Fonts()
-{
-    const CLCDDrawObjects* objects = GetLCDDrawObjects();
-    return objects != nullptr ? &objects->fonts : nullptr;
-}
-
 } // namespace
 
 SMeterLVBuildContext& MeterLVBuildContext() noexcept { return g_context; }
@@ -311,7 +305,7 @@ void CMeterLVPaneNameBoxKQ52::DrawSelf(CHMIGraphPort& port)
 {
     port.SetPenColor(kColor);
     port.FillRect(GetSizeRect());
-    if (const SLCDFonts* fonts = Fonts(); fonts != nullptr) {
+    if (const SLCDFonts* fonts = GetLCDFonts(); fonts != nullptr) {
         port.SetFont(fonts->font14pl);
     }
     port.SetPenColor(kPen);
@@ -378,7 +372,7 @@ void CMeterLVPaneChNameKQ52::DrawSelf(CHMIGraphPort& port)
     if (!valid) {
         return;
     }
-    const SLCDFonts* fonts = Fonts();
+    const SLCDFonts* fonts = GetLCDFonts();
     if (fonts == nullptr) {
         return;
     }

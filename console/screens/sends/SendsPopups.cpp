@@ -24,12 +24,6 @@ constexpr std::int16_t kRowX = 126;
 constexpr std::int16_t kLabelRight = 124;
 constexpr std::int16_t kRowLineY = 40;
 
-const SLCDFonts* Fonts()
-{
-    const CLCDDrawObjects* objects = GetLCDDrawObjects();
-    return objects != nullptr ? &objects->fonts : nullptr;
-}
-
 const SSendsRowLayouts& RowsOf(int kind)
 {
     static const SSendsRowLayouts none;
@@ -248,7 +242,7 @@ template <class Base>
 void CChDetailPaneSendsBG<Base>::DrawSelf(CHMIGraphPort& port)
 {
     Base::DrawSelf(port);
-    const SLCDFonts* fonts = Fonts();
+    const SLCDFonts* fonts = GetLCDFonts();
     if (fonts == nullptr) {
         return;
     }
