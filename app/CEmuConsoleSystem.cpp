@@ -62,6 +62,8 @@
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/screens/meter/MeterScreens.h"
 #include "console/screens/scene/SceneScreens.h"
+#include "console/screens/rack/RackPanes.h"
+#include "console/screens/rack/RackScreens.h"
 #include "console/screens/select/SelectPopups.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
@@ -179,6 +181,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meters.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    SetRackPopups({});
+    m_rackScreens.reset();
     m_selectPopups.reset();
     m_eqPopup.reset();
     m_meterScreens.reset();
@@ -520,6 +524,10 @@ void CEmuConsoleSystem::BuildFrame()
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
     // The source and destination select popups of the effect units, GEQs and external inserts.
     m_selectPopups = std::make_unique<CSelectPopups>();
+    // The EFFECTS and EXTERNAL INSERT screens with keys 258 and 259; their buttons open the select popups.
+    m_rackScreens = std::make_unique<CRackScreens>();
+    SetRackPopups({&m_selectPopups->FxSrcTabMemorizer(), &m_selectPopups->GeqSrcTabMemorizer(),
+                   &m_selectPopups->ExtInsSrcTabMemorizer(), &m_selectPopups->FxDstTabMemorizer()});
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     // The scene screens with the SCENE key and the panel's scene keys; they
