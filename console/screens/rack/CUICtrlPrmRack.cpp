@@ -10,7 +10,7 @@ CHMIControl* MakeControl(CDataStream& stream, CHMICtrlHolder* holder)
     return std::make_unique<T>(stream, holder).release();
 }
 
-[[nodiscard]] int UnitOf(prm::Address address) noexcept { return static_cast<int>((address >> 16) & 0xff); }
+[[nodiscard]] int UnitOfWord(prm::Address address) noexcept { return static_cast<int>((address >> 16) & 0xff); }
 
 } // namespace
 
@@ -19,7 +19,7 @@ CHMIControl* MakeControl(CDataStream& stream, CHMICtrlHolder* holder)
 CUICtrlPrmFx::CUICtrlPrmFx(CDataStream& stream, CHMICtrlHolder* holder)
     : CUICtrlPrm(stream, holder), m_word(GetAddress())
 {
-    (void)m_link.BindAddress(FxLinkParamAddress(UnitOf(m_word)));
+    (void)m_link.BindAddress(FxLinkParamAddress(UnitOfWord(m_word)));
     CUICtrlPrmFx::Rebind();
 }
 
@@ -48,7 +48,7 @@ CUICtrlPrmGeq::CUICtrlPrmGeq(CHMICtrlHolder* holder, prm::Address address) : CUI
 
 void CUICtrlPrmGeq::Follow()
 {
-    (void)m_link.BindAddress(GeqPairLinkAddress(UnitOf(m_word)));
+    (void)m_link.BindAddress(GeqPairLinkAddress(UnitOfWord(m_word)));
     CUICtrlPrmGeq::Rebind();
 }
 

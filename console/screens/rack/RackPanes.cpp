@@ -68,6 +68,9 @@ void TextAt(CHMIGraphPort& port, int x, int y, const char* text, bool centred)
     if (auto* geq = dynamic_cast<CUICtrlPrmGeq*>(control); geq != nullptr) {
         return geq->GetWord();
     }
+    if (auto* selected = dynamic_cast<CUICtrlPrmSelLinked*>(control); selected != nullptr) {
+        return selected->GetStoredAddress();
+    }
     if (auto* listener = dynamic_cast<CPrmListener*>(control); listener != nullptr) {
         return listener->GetAddress();
     }
@@ -515,9 +518,15 @@ CLCDCrsRackFxInfo::CLCDCrsRackFxInfo(CDataStream& stream, CHMIPane* parent)
     HMIBuildContext().pane = this;
     SetSize(kWidth, kHeight);
     for (int i = 0; i < kNameLength; ++i) {
-        auto listener = std::make_unique<CPrmListener>(static_cast<CHMIPane*>(this));
-        (void)listener->BindAddress(FxPrmAddress(GetUnit(), 0, i));
-        m_name.push_back(std::move(listener));
+        m_name.push_back(std::make_unique<CPrmListener>(static_cast<CHMIPane*>(this)));
+    }
+    BindName();
+}
+
+void CLCDCrsRackFxInfo::BindName()
+{
+    for (int i = 0; i < kNameLength; ++i) {
+        (void)m_name[static_cast<std::size_t>(i)]->BindAddress(FxPrmAddress(GetUnit(), 0, i));
     }
 }
 

@@ -343,6 +343,10 @@ public:
     bool OpenLibrary();
     [[nodiscard]] int GetUnit() const;
 
+protected:
+    // The name listeners follow the unit of the control.
+    void BindName();
+
 private:
     std::vector<std::unique_ptr<CPrmListener>> m_name;
 };

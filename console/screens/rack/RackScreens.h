@@ -48,6 +48,11 @@ public:
     [[nodiscard]] const CHMILayout* GetGeqLayout() const noexcept { return &m_geq; }
     [[nodiscard]] const CHMILayout* GetExtInsLayout() const noexcept { return &m_extIns; }
     [[nodiscard]] CLCDTabScreenMemorizer& GetMemorizer() noexcept { return m_tabs; }
+    // The rack rows of the selected FX and GEQ that FX EDIT and GEQ EDIT
+    // include at their top, and the GEQ strip's background script.
+    [[nodiscard]] const CHMILayout* GetFxStripLayout() const noexcept { return &m_fxStrip; }
+    [[nodiscard]] const CHMILayout* GetGeqStripLayout() const noexcept { return &m_geqStrip; }
+    [[nodiscard]] const SHMIDrawScript* GetGeqStripScript() const noexcept { return m_geqStripBack.Script(); }
 
     [[nodiscard]] static CRackScreens* Get() noexcept;
 
@@ -64,6 +69,8 @@ private:
                     std::int16_t led, SHMICrsMemory* memory);
     void WriteGeqSubLayouts(int unit);
     void WriteExtInsSubLayout(int unit);
+    void WriteFxStrip();
+    void WriteGeqStrip();
 
     CHMIDrawScriptData m_fxBack;
     CHMIDrawScriptData m_geqBack;
@@ -71,7 +78,10 @@ private:
     CHMIDrawScriptData m_fxRowText;
     CHMIDrawScriptData m_geqRowText;
     CHMIDrawScriptData m_extInsText;
+    CHMIDrawScriptData m_geqStripBack;
     CHMILayout m_tabRow;
+    CHMILayout m_fxStrip;
+    CHMILayout m_geqStrip;
     CHMILayout m_fx;
     CHMILayout m_geq;
     CHMILayout m_extIns;

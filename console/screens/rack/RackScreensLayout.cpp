@@ -20,6 +20,7 @@
 #include "console/screens/rack/CUICtrlLockRack.h"
 #include "console/screens/rack/CUICtrlPrmRack.h"
 #include "console/screens/rack/RackPanes.h"
+#include "console/screens/rack/RackSelPanes.h"
 #include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUIGlobalKeyHandler.h"
 #include "console/surface/CUITabScrKeyHandler.h"
@@ -32,8 +33,9 @@ using S = std::int16_t;
 constinit CRackScreens* g_screens = nullptr;
 
 constexpr std::uint8_t kLabelBack = 66;
-constexpr std::uint8_t kContentBack = 67;
+constexpr std::uint8_t kRowContentBack = 67;
 constexpr std::uint8_t kTextPen = 34;
+constexpr std::uint8_t kTransparent = 255;
 constexpr S kRowPitch = 91;
 constexpr int kUnits = CTargetRack::kUnits;
 constexpr prm::Address kFxBlock = 0x0d000000;
@@ -72,21 +74,21 @@ void RackButton(CHMILayoutBuilder& b, HMIElementFn element, S x, S y, S w, S h, 
     CLCDCrsColorBtnXwBF::WriteRecord(b, x, y, Control(factory, address), label, colour, w, h);
 }
 
-// Row frame of the background script: the label column and the content box.
-void RowBackground(CHMIDrawScriptBuilder& b, S y, S labelRight, S contentRight)
+// Row frame of the background script at (x, y): the label column and the content box.
+void RowBackground(CHMIDrawScriptBuilder& b, S x, S y, S labelRight, S contentRight)
 {
-    b.FillIn(kLabelBack, {10, static_cast<S>(y + 1), static_cast<S>(9 + labelRight - 1), static_cast<S>(y + 89)});
-    b.Pen(0).Frame({9, y, static_cast<S>(9 + labelRight), static_cast<S>(y + 90)});
-    b.FillIn(kContentBack, {static_cast<S>(9 + labelRight + 2), static_cast<S>(y + 1), static_cast<S>(9 + contentRight - 1),
-                            static_cast<S>(y + 89)});
-    b.Pen(0).Frame({static_cast<S>(9 + labelRight + 1), y, static_cast<S>(9 + contentRight), static_cast<S>(y + 90)});
+    const auto at = [x](int dx) { return static_cast<S>(x + dx); };
+    b.FillIn(kLabelBack, {at(1), static_cast<S>(y + 1), at(labelRight - 1), static_cast<S>(y + 89)});
+    b.Pen(0).Frame({x, y, at(labelRight), static_cast<S>(y + 90)});
+    b.FillIn(kRowContentBack, {at(labelRight + 2), static_cast<S>(y + 1), at(contentRight - 1), static_cast<S>(y + 89)});
+    b.Pen(0).Frame({at(labelRight + 1), y, at(contentRight), static_cast<S>(y + 90)});
 }
 
 void ScreenBackground(CHMIDrawScriptBuilder& b, S labelRight, S contentRight)
 {
     b.Pen(0).Frame({8, 8, 712, 373});
     for (int k = 0; k < kUnits; ++k) {
-        RowBackground(b, static_cast<S>(9 + kRowPitch * k), labelRight, contentRight);
+        RowBackground(b, S{9}, static_cast<S>(9 + kRowPitch * k), labelRight, contentRight);
     }
 }
 
@@ -165,6 +167,8 @@ CRackScreens::CRackScreens()
     WriteFxLayout();
     WriteGeqLayout();
     WriteExtInsLayout();
+    WriteFxStrip();
+    WriteGeqStrip();
     m_effectsKey = std::make_unique<CUITabScrKeyHandler>(rack_screen::kEffectsKey, m_tabs);
     m_extInsKey = std::make_unique<CUIScrKeyHandler>(rack_screen::kExtInsKey, &m_extIns);
     g_screens = this;
@@ -191,8 +195,8 @@ void CRackScreens::WriteScripts()
     {
         CHMIDrawScriptBuilder b;
         ScreenBackground(b, 68, 613);
-        b.FillIn(kContentBack, {624, 10, 710, 189}).Pen(0).Frame({623, 9, 711, 190});
-        b.FillIn(kContentBack, {624, 192, 710, 371}).Pen(0).Frame({623, 191, 711, 372});
+        b.FillIn(kRowContentBack, {624, 10, 710, 189}).Pen(0).Frame({623, 9, 711, 190});
+        b.FillIn(kRowContentBack, {624, 192, 710, 371}).Pen(0).Frame({623, 191, 711, 372});
         b.End();
         b.BuildInto(m_geqBack);
     }
@@ -204,7 +208,7 @@ void CRackScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Pen(kTextPen);
+        b.Colors(kTextPen, kTransparent);
         if (objects != nullptr) {
             b.Font(&objects->fonts.font14pl);
         }
@@ -218,7 +222,7 @@ void CRackScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Pen(13);
+        b.Colors(13, kRowContentBack);
         if (objects != nullptr) {
             b.Font(&objects->fonts.font5x9pl);
         }
@@ -230,12 +234,21 @@ void CRackScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Pen(kTextPen);
+        b.Colors(kTextPen, kTransparent);
         if (objects != nullptr) {
             b.Font(&objects->fonts.font14pl);
         }
         b.TextAt(204, 17, "INSERT").End();
         b.BuildInto(m_extInsText);
+    }
+    {
+        CHMIDrawScriptBuilder b;
+        b.HLineIn(0, 0, 90, 702);
+        RowBackground(b, S{0}, S{0}, 68, 613);
+        b.VLineIn(0, 613, 0, 90);
+        b.FillIn(kRowContentBack, {615, 1, 701, 89}).Pen(0).Frame({614, 0, 702, 90});
+        b.End();
+        b.BuildInto(m_geqStripBack);
     }
 }
 
@@ -368,6 +381,98 @@ void CRackScreens::ExtInsRow(CHMILayoutBuilder& b, int n)
     b.Add<CLCDPanePrmBlkRackExtIns>(S{149}, S{0}, S{553}, S{90}, &m_extInsSub[static_cast<std::size_t>(n)],
                                     static_cast<std::uint8_t>(n));
     b.End();
+}
+
+namespace {
+
+// A control of the selected unit on (parameter, sub-index).
+SHMICtrlRecord SelControl(CHMIControl::Factory factory, int param)
+{
+    return {factory, [param](CHMILayoutBuilder& b) { CUICtrlPrmS::WriteRecord(b, param); }};
+}
+
+void SubIndex(CHMILayoutBuilder& b, int sub)
+{
+    if (sub != 0) {
+        b.Add<SetPrmSubIndexCmd>(static_cast<S>(sub));
+    }
+}
+
+void SharedLock(CHMILayoutBuilder& b, CHMICtrlLock& lock) { b.Add<SetCtrlLockCmd>(&lock); }
+
+void SelButton(CHMILayoutBuilder& b, HMIElementFn element, S x, S y, S w, S h, CHMIControl::Factory factory, int param,
+               int sub, const char* label, std::uint8_t colour, CHMICtrlLock& lock)
+{
+    b.Element(element);
+    CLCDCrsColorBtnXwBF::WriteRecord(b, x, y, SelControl(factory, param), label, colour, w, h);
+    SubIndex(b, sub);
+    SharedLock(b, lock);
+}
+
+template <class Meter>
+void SelMeter(CHMILayoutBuilder& b, S x, S y, int base)
+{
+    b.Add<Meter>(x, y, static_cast<S>(base));
+}
+
+} // namespace
+
+void CRackScreens::WriteFxStrip()
+{
+    CHMILayoutBuilder b;
+    b.Add<CLCDPaneSelFxNumber>(S{0}, S{0}).Children();
+    b.Add<CLCDPaneFrameBlueB>(S{69}, S{0}, S{633}, S{90}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
+    for (int side = 0; side < 2; ++side) {
+        b.Element(&CLCDCrsBtnSelSrcEditFx::Create);
+        SelControl(&CUICtrlPrmSelFx::Create, 5).Write(b, S{30}, static_cast<S>(13 + 37 * side));
+        SubIndex(b, side);
+    }
+    SelMeter<CLCDPaneLvMeterVSFSelFx_L>(b, 159, 22, 175);
+    SelMeter<CLCDPaneLvMeterVSFSelFx_R>(b, 169, 22, 176);
+    b.Element(&CLCDCrsRackSelFxInfo::Create);
+    SelControl(&CUICtrlPrmSelFxDummy::Create, 1).Write(b, S{210}, S{9});
+    SharedLock(b, FxSourceLock());
+    SelMeter<CLCDPaneLvMeterVSFSelFx_L>(b, 343, 22, 167);
+    SelMeter<CLCDPaneLvMeterVSFSelFx_R>(b, 353, 22, 168);
+    SelButton(b, &CLCDCrsColorBtnXwBFEditFx::Create, 400, 39, 42, 22, &CUICtrlPrmSelFx::Create, 3, 0, "LINK", 1,
+              FxSourceLock());
+    for (int side = 0; side < 2; ++side) {
+        SelButton(b, &CLCDCrsColorBtnXwBFEditFx::Create, 452, static_cast<S>(27 + 24 * side), 42, 22,
+                  &CUICtrlPrmSelFx::Create, 4, side, side == 0 ? "L" : "R", 2, FxSourceLock());
+    }
+    b.Add<CLCDPanePrmBlkRackFxDst>(S{508}, S{1}, CLCDPanePrmBlkRackFxDst::kSelectedUnit);
+    b.End();
+    b.End();
+    b.End();
+    b.BuildInto(m_fxStrip);
+}
+
+void CRackScreens::WriteGeqStrip()
+{
+    CHMILayoutBuilder b;
+    b.Add<CLCDPaneSelGeqNumber>(S{0}, S{0}).Children();
+    b.Add<CHMIPane>(S{69}, S{0}).Children();
+    b.Element(&CLCDCrsBtnSelSrcEditGeq::Create);
+    SelControl(&CUICtrlPrmSelGeq::Create, 5).Write(b, S{7}, S{7});
+    SelMeter<CLCDPaneLvMeterVSFSelGeq>(b, 121, 18, 159);
+    b.Add<CHMIPane>(S{152}, S{27}).Children();
+    for (int band = 0; band < 31; ++band) {
+        b.Element(&CLCDPaneFaderGEqVS::Create);
+        SelControl(&CUICtrlPrmSelGeq::Create, 2).Write(b, static_cast<S>(9 * band), S{0});
+        SubIndex(b, band + 2);
+        SharedLock(b, GeqSourceLock());
+        b.Add<SetCtrlDefaultCmd>(0);
+    }
+    b.End();
+    SelMeter<CLCDPaneLvMeterVSFSelGeq>(b, 445, 18, 163);
+    SelButton(b, &CLCDCrsColorBtnXwBFEditGeq::Create, 474, 27, 62, 35, &CUICtrlPrmSelGeq::Create, 4, 0, "BYPASS", 2,
+              GeqSourceLock());
+    b.End();
+    SelButton(b, &CLCDCrsColorBtnXwBFEditSelGeqLink::Create, 626, 27, 62, 35, &CUICtrlPrmSelGeq::Create, 8, 0, "LINK",
+              1, SelGeqLinkLock());
+    b.End();
+    b.End();
+    b.BuildInto(m_geqStrip);
 }
 
 void CRackScreens::WriteFxLayout()
