@@ -62,6 +62,7 @@
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/screens/meter/MeterScreens.h"
 #include "console/screens/scene/SceneScreens.h"
+#include "console/screens/channel/ChEditPanes.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackScreens.h"
 #include "console/screens/select/SelectPopups.h"
@@ -181,6 +182,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meters.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    SetRackPortNamers(nullptr, nullptr);
     SetRackPopups({});
     m_rackScreens.reset();
     m_selectPopups.reset();
@@ -528,6 +530,8 @@ void CEmuConsoleSystem::BuildFrame()
     m_rackScreens = std::make_unique<CRackScreens>();
     SetRackPopups({&m_selectPopups->FxSrcTabMemorizer(), &m_selectPopups->GeqSrcTabMemorizer(),
                    &m_selectPopups->ExtInsSrcTabMemorizer(), &m_selectPopups->FxDstTabMemorizer()});
+    // RETURN ports are input ports: they take the channel screens' input-port names.
+    SetRackPortNamers(&GetInputPortName, nullptr);
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     // The scene screens with the SCENE key and the panel's scene keys; they

@@ -56,6 +56,11 @@ public:
 
     [[nodiscard]] static CRackScreens* Get() noexcept;
 
+    // Shows a screen (0 FX, 1 GEQ, 2 EXTERNAL INSERT) with the cursor on the
+    // first control of the unit's row, so that focusing it keeps the unit
+    // selected (-1: the cursor the screen remembers).
+    bool ShowWithUnit(int screen, int unit);
+
 private:
     void WriteScripts();
     void WriteTabRow();

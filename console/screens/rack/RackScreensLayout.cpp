@@ -128,29 +128,38 @@ bool EditGeq(int unit)
 bool OpenEffectsPage(int tab, int unit)
 {
     CRackScreens* screens = CRackScreens::Get();
-    if (screens == nullptr) {
-        return false;
-    }
-    if (unit >= 0) {
-        if (tab == 0) {
-            (void)GetTargetFxServer().Set(unit, -1, false);
-        } else {
-            (void)GetTargetGeqServer().Select(unit, false);
-        }
-    }
-    return ShowScreen(tab == 0 ? screens->GetFxLayout() : screens->GetGeqLayout());
+    return screens != nullptr && screens->ShowWithUnit(tab == 0 ? 0 : 1, unit);
 }
 
 bool OpenExtInsPage(int insert)
 {
     CRackScreens* screens = CRackScreens::Get();
-    if (screens == nullptr) {
+    return screens != nullptr && screens->ShowWithUnit(2, insert);
+}
+
+namespace {
+
+// The first control of row 0 of each screen (the source buttons, ENABLE) on
+// the LCD (the screen's area starts at (1, 46)); the rows lie 91 pixels apart.
+constexpr std::array<SRect16, 3> kFirstControl = {{{109, 68, 211, 103}, {86, 62, 188, 97}, {88, 96, 150, 131}}};
+
+} // namespace
+
+bool CRackScreens::ShowWithUnit(int screen, int unit)
+{
+    static constexpr std::array<CHMILayout CRackScreens::*, 3> kLayouts{&CRackScreens::m_fx, &CRackScreens::m_geq,
+                                                                     &CRackScreens::m_extIns};
+    if (screen < 0 || screen > 2) {
         return false;
     }
-    if (insert >= 0) {
-        (void)GetTargetExtInsServer().Select(insert, false);
+    if (unit >= 0 && unit < kUnits) {
+        const SRect16& first = kFirstControl[static_cast<std::size_t>(screen)];
+        const auto dy = static_cast<S>(kRowPitch * unit);
+        SHMICrsMemory& memory = m_cursors[static_cast<std::size_t>(screen)];
+        memory.index = 0;
+        memory.rect = {first.left, static_cast<S>(first.top + dy), first.right, static_cast<S>(first.bottom + dy)};
     }
-    return ShowScreen(screens->GetExtInsLayout());
+    return ShowScreen(&(this->*kLayouts[static_cast<std::size_t>(screen)]));
 }
 
 // ---- CRackScreens ---------------------------------------------------------------------------

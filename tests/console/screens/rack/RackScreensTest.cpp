@@ -13,6 +13,7 @@
 #include "console/screens/select/CLCDWinPopupSelSrc.h"
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
 
+#include <array>
 #include <string>
 
 namespace {
@@ -468,6 +469,87 @@ TEST_F(RackScreensTest, WithoutTheOutputPatchRightNoEnableActs)
         EXPECT_EQ(Get(Ext(n, 2)), before);
         EXPECT_EQ(Popup<CLCDWindowPopupMsg>(), nullptr);
     }
+}
+
+TEST_F(RackScreensTest, EachScreenLightsItsLedAndRemembersItsCursor)
+{
+    ASSERT_NE(GetCurrentLEDManager(), nullptr);
+    CHMILEDManager& leds = *GetCurrentLEDManager();
+    Press(kHostIntFx);
+    EXPECT_GT(leds.GetUseCount(rack_screen::kEffectsLed), 0);
+    EXPECT_EQ(leds.GetUseCount(rack_screen::kExtInsLed), 0);
+    auto* bypass = Bound<CLCDCrsColorBtnXwBFRackFx>(Fx(3, 4, 0));
+    ASSERT_NE(bypass, nullptr);
+    Focus(*bypass);
+    const std::int32_t id = static_cast<CHMICursor*>(bypass)->GetId();
+    Press(kHostExtFx);
+    EXPECT_EQ(leds.GetUseCount(rack_screen::kEffectsLed), 0);
+    EXPECT_GT(leds.GetUseCount(rack_screen::kExtInsLed), 0);
+    Press(kHostIntFx);
+    CHMICrsGroup* group = Screen()->GetCrsGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->GetFocused(), nullptr);
+    EXPECT_EQ(group->GetFocused()->GetId(), id);
+}
+
+TEST_F(RackScreensTest, RowLabelsAreDrawnInTheLabelColumn)
+{
+    Press(kHostIntFx);
+    PressF(0);
+    Ticks(3);
+    // Row FX 2 at (9, 100) on the screen, the screen at (1, 46) on the LCD:
+    // the label " FX2" centred on (34, 36) has pen-34 pixels around that
+    // point, and none in the empty corner of the column.
+    const int x0 = 1 + 9;
+    const int y0 = 46 + 100;
+    int inked = 0;
+    for (int y = y0 + 30; y < y0 + 50; ++y) {
+        for (int x = x0 + 14; x < x0 + 54; ++x) inked += LcdPixelIs(x, y, 34) ? 1 : 0;
+    }
+    EXPECT_GT(inked, 20);
+    EXPECT_TRUE(LcdPixelIs(x0 + 4, y0 + 80, 66));
+}
+
+TEST_F(RackScreensTest, TheInfoPaneDrawsThePictogramOfTheAlgorithmsCategory)
+{
+    struct SCase {
+        std::int32_t type;
+        std::array<bool, 3> inked; // upper box's lower edge, lower box's upper edge, summing node
+    };
+    // 3 DELAY x2: two boxes; 12 GEQ x1: one small box and a through line; 2: the summing node.
+    const SCase cases[] = {{3, {true, true, false}}, {12, {true, false, false}}, {2, {false, false, true}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        PutChecked(Fx(1, 1), c.type);
+        ASSERT_EQ(Get(Fx(1, 1)), c.type);
+        Press(kHostIntFx);
+        PressF(0);
+        Ticks(3);
+        auto* info = Bound<CLCDCrsRackFxInfo>(Fx(1, 1));
+        ASSERT_NE(info, nullptr);
+        const SRect16 abs = info->GetAbsRect();
+        const auto ink = [&](int x, int y) { return LcdPixelIs(abs.left + x, abs.top + y, 10); };
+        EXPECT_EQ(ink(50, 35), c.inked[0]);
+        EXPECT_EQ(ink(50, 39), c.inked[1]);
+        EXPECT_EQ(ink(25, 36), c.inked[2]);
+        EXPECT_TRUE(ink(80, 29)); // the common output side
+    }
+}
+
+TEST_F(RackScreensTest, OtherScreensOpenThePagesWithAUnitSelected)
+{
+    ASSERT_TRUE(OpenEffectsPage(1, 2));
+    Ticks(10);
+    EXPECT_EQ(OnScreen<CLCDPanePrmBlkGeqPeq>().size(), 4u);
+    EXPECT_EQ(GetTargetGeqServer().GetTarget(), 2);
+    ASSERT_TRUE(OpenEffectsPage(0, 3));
+    Ticks(10);
+    EXPECT_EQ(OnScreen<CLCDCrsRackFxInfo>().size(), 4u);
+    EXPECT_EQ(GetTargetFxServer().GetTarget(), 3);
+    ASSERT_TRUE(OpenExtInsPage(1));
+    Ticks(10);
+    EXPECT_EQ(OnScreen<CLCDCrsColorBtnXwBFRackExtInsDummy>().size(), 4u);
+    EXPECT_EQ(GetTargetExtInsServer().GetTarget(), 1);
 }
 
 } // namespace
