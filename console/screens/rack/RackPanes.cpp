@@ -631,11 +631,18 @@ void DrawFxPictogram(CHMIGraphPort& port, int category)
 // ---- GEQ thumbnail and link bracket -------------------------------------------------------------
 
 CLCDPanePrmBlkGeqPeq::CLCDPanePrmBlkGeqPeq(CDataStream& stream, CHMIPane* parent)
-    : CLCDPanePrmBlk(stream, parent, ESecond::kLayout)
+    : CLCDPanePrmBlk(stream, parent, ESecond::kLayout), m_unit(HMIReadU8(stream))
 {
-    const int unit = HMIReadU8(stream);
-    (void)BindAddress(GeqParamAddress(unit, 1, 0));
-    (void)m_curve.BindAddress(GeqParamAddress(unit, 2, 0));
+    (void)m_link.BindAddress(GeqPairLinkAddress(m_unit));
+    (void)BindAddress(GeqParamAddress(m_unit, 1, 0));
+    (void)m_curve.BindAddress(GeqParamAddress(m_unit, 2, 0));
+}
+
+void CLCDPanePrmBlkGeqPeq::Rebind()
+{
+    (void)BindAddress(GeqParamAddress(m_unit, 1, 0));
+    (void)m_curve.BindAddress(GeqParamAddress(m_unit, 2, 0));
+    Refresh();
 }
 
 void CLCDPanePrmBlkGeqPeq::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y,

@@ -373,17 +373,24 @@ public:
     [[nodiscard]] const CHMILayout* GetLayoutScript() const override;
     [[nodiscard]] const SHMIDrawScript* GetDrawScript() const override { return nullptr; }
     void OnValueChanged() override { Refresh(); }
+    // The pair's link changed: the type and curve-mode listeners bind again and re-read.
+    void Rebind();
 
 private:
-    class CModeListener : public CPrmListener {
+    template <void (CLCDPanePrmBlkGeqPeq::*Action)()>
+    class COwnerListener : public CPrmListener {
     public:
-        explicit CModeListener(CLCDPanePrmBlkGeqPeq& owner) noexcept : m_owner(owner) {}
-        void OnValueChanged() override { m_owner.Refresh(); }
+        explicit COwnerListener(CLCDPanePrmBlkGeqPeq& owner) noexcept : m_owner(owner) {}
+        void OnValueChanged() override { (m_owner.*Action)(); }
 
     private:
         CLCDPanePrmBlkGeqPeq& m_owner;
     };
-    CModeListener m_curve{*this};
+    void RefreshMode() { Refresh(); }
+
+    int m_unit;
+    COwnerListener<&CLCDPanePrmBlkGeqPeq::RefreshMode> m_curve{*this};
+    COwnerListener<&CLCDPanePrmBlkGeqPeq::Rebind> m_link{*this};
 };
 
 // The curve of a GEQ's 8 PEQ bands; binds its bands again when the pair's link changes.
