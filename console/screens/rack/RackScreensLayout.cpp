@@ -12,6 +12,9 @@
 #include "console/lcd/CLCDPaneFKey.h"
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDPaneFrame.h"
+#include "console/lcd/CLCDPaneValueBox.h"
+#include "console/lcd/CLCDCursorFrame.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/meter/CLCDPaneLvMeter.h"
@@ -64,6 +67,24 @@ void Meter(CHMILayoutBuilder& b, HMIElementFn meter, S x, S y, int slot)
 {
     b.Element(meter);
     CLCDPaneLvMeter::WriteRecord(b, x, y, static_cast<S>(slot));
+}
+
+// SEND or RETURN of an insert at x: the port pane, the framed level with its
+// value box and dial (the insert's right, the level table).
+void PortColumn(CHMILayoutBuilder& b, HMIElementFn info, S x, prm::Address port, prm::Address level, prm::Address right)
+{
+    constexpr std::int8_t kDialFrameStyle = 4;
+    b.Element(info);
+    Control(&CUICtrlPrm::Create, port).Write(b, x, S{33});
+    b.Add<CLCDPaneFrameVBoxDSH>(x, S{33}, S{120}, S{42});
+    b.Add<CLCDPaneValueBoxDSH>(static_cast<S>(x + 35), S{39}, &CUICtrlPrm::Create);
+    CHMICtrlPrm::WriteRecord(b, level);
+    CLCDPaneValueBox::WriteLabels(b, "LEVEL", &UIValueFormatters().level);
+    b.Add<CLCDCrsDialSPRackExtIns>(static_cast<S>(x + 5), S{39}, &CUICtrlPrm::Create);
+    CHMICtrlPrm::WriteRecord(b, level);
+    b.Add<LayoutCmdCursorMarginPreset>(kDialFrameStyle);
+    b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().fineLevel));
+    UserLock(b, right);
 }
 
 // A framed colour button on a unit parameter with the unit's right.
@@ -360,17 +381,9 @@ void CRackScreens::WriteExtInsSubLayout(int n)
     b.Add<CHMIPane>(S{149}, S{0}).Children();
     b.Element(&CLCDCrsBtnSelSrcRackExtIns::Create);
     Control(&CUICtrlPrm::Create, ExtInsParamAddress(n, 3)).Write(b, S{26}, S{35});
-    b.Element(&CLCDPaneRackExtInsSendInfo::Create);
-    Control(&CUICtrlPrm::Create, ExtInsParamAddress(n, 1)).Write(b, S{155}, S{33});
-    b.Element(&CLCDCrsDialSPRackExtIns::Create);
-    Control(&CUICtrlPrm::Create, ExtInsParamAddress(n, 5)).Write(b, S{160}, S{39});
-    UserLock(b, right);
+    PortColumn(b, &CLCDPaneRackExtInsSendInfo::Create, 155, ExtInsParamAddress(n, 1), ExtInsParamAddress(n, 5), right);
     Meter(b, &CLCDPaneLvMeterVSF::Create, 297, 26, 187 + n);
-    b.Element(&CLCDPaneRackExtInsRtnInfo::Create);
-    Control(&CUICtrlPrm::Create, ExtInsParamAddress(n, 0)).Write(b, S{355}, S{33});
-    b.Element(&CLCDCrsDialSPRackExtIns::Create);
-    Control(&CUICtrlPrm::Create, ExtInsParamAddress(n, 4)).Write(b, S{360}, S{39});
-    UserLock(b, right);
+    PortColumn(b, &CLCDPaneRackExtInsRtnInfo::Create, 355, ExtInsParamAddress(n, 0), ExtInsParamAddress(n, 4), right);
     Meter(b, &CLCDPaneLvMeterVSF::Create, 493, 26, 183 + n);
     b.End();
     b.End();

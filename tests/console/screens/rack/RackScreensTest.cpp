@@ -5,6 +5,8 @@
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/lcd/CLCDPaneFader.h"
+#include "console/meter/CLevelMeter.h"
+#include "console/meter/CLevelMeterManager.h"
 #include "console/params/CPrmCheckerFx.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackScreens.h"
@@ -427,6 +429,11 @@ TEST_F(RackScreensTest, EnablingAnInsertWhosePairIsPatchedAsksFirst)
     EXPECT_EQ(Get(Ext(1, 2)), 1);
     EXPECT_EQ(Get(InPatch(19)), -1);
     EXPECT_EQ(OnScreen<CLCDCrsBtnSelSrcRackExtIns>().size(), 1u);
+    const auto dials = OnScreen<CLCDCrsDialSPRackExtIns>();
+    ASSERT_EQ(dials.size(), 2u);
+    (void)GetTargetExtInsServer().Select(3, true);
+    Focus(*dials[0]);
+    EXPECT_EQ(GetTargetExtInsServer().GetTarget(), 1);
     // Disabling never asks.
     enable = Bound<CLCDCrsColorBtnXwBFRackExtInsDummy>(Ext(1, 2));
     Click(*enable);
@@ -534,6 +541,57 @@ TEST_F(RackScreensTest, TheInfoPaneDrawsThePictogramOfTheAlgorithmsCategory)
         EXPECT_EQ(ink(25, 36), c.inked[2]);
         EXPECT_TRUE(ink(80, 29)); // the common output side
     }
+}
+
+TEST_F(RackScreensTest, PeakClearClearsTheHeldPeaksOfEveryMeter)
+{
+    CLevelMeterManager* meters = GetLevelMeterManager();
+    ASSERT_NE(meters, nullptr);
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(0x17000006, 1)); // peak hold on
+    Press(kHostExtFx);
+    const auto held = [meters] {
+        int n = 0;
+        for (std::int32_t slot = 1; slot <= kLevelMeterLastSlot; ++slot) {
+            if (CLevelMeter* meter = meters->GetMeter(slot); meter != nullptr && meter->GetPeak() > 0) ++n;
+        }
+        return n;
+    };
+    for (std::int32_t slot = 1; slot <= kLevelMeterLastSlot; ++slot) {
+        if (CLevelMeter* meter = meters->GetMeter(slot); meter != nullptr) meter->SetRawLevel(0x3FF);
+    }
+    Ticks(5);
+    for (std::int32_t slot = 1; slot <= kLevelMeterLastSlot; ++slot) {
+        if (CLevelMeter* meter = meters->GetMeter(slot); meter != nullptr) meter->SetRawLevel(0);
+    }
+    Ticks(5);
+    ASSERT_GT(held(), 0);
+    EXPECT_EQ(FKeyLabel(5), "PEAK\rCLEAR");
+    PressF(5);
+    EXPECT_EQ(held(), 0);
+}
+
+TEST_F(RackScreensTest, RenamingAUnitRedrawsItsInfoPane)
+{
+    Press(kHostIntFx);
+    PressF(0);
+    auto* info = Bound<CLCDCrsRackFxInfo>(Fx(0, 1));
+    ASSERT_NE(info, nullptr);
+    Ticks(3);
+    // The name line: the pane's top 20 rows on the LCD, as pen-10 pixels.
+    const auto nameInk = [this, info] {
+        const SRect16 abs = info->GetAbsRect();
+        std::vector<bool> ink;
+        for (int y = abs.top; y < abs.top + 20; ++y) {
+            for (int x = abs.left; x < abs.right; ++x) ink.push_back(LcdPixelIs(x, y, 10));
+        }
+        return ink;
+    };
+    const std::vector<bool> before = nameInk();
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(GetCurrentPrmRW().SetClamped(Fx(0, 0, i), i < 6 ? 'M' : ' '));
+    }
+    Ticks(3);
+    EXPECT_NE(nameInk(), before);
 }
 
 TEST_F(RackScreensTest, OtherScreensOpenThePagesWithAUnitSelected)
