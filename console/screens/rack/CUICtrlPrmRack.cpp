@@ -1,5 +1,8 @@
 #include "console/screens/rack/CUICtrlPrmRack.h"
 
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIStreamCmd.h"
+
 #include <memory>
 
 namespace {
@@ -126,6 +129,14 @@ CUICtrlPrmSelFx::CUICtrlPrmSelFx(CDataStream& stream, CHMICtrlHolder* holder) : 
 CUICtrlPrmSelGeq::CUICtrlPrmSelGeq(CDataStream& stream, CHMICtrlHolder* holder)
     : CUICtrlPrmSelLinked(stream, holder, kSelGeq)
 {
+}
+
+void BindFxPrmIndex(CHMIPaneStream& stream, CHMIPane* parent) { (void)SetPrmSubIndexCmd::Create(stream, parent); }
+
+void WriteBindFxPrmIndex(CHMILayoutBuilder& builder, std::int16_t index)
+{
+    builder.Add<CallFunctionCmd>(&BindFxPrmIndex);
+    SetPrmSubIndexCmd::WriteRecord(builder, index);
 }
 
 // ---- CUICtrlPrmSelUnit ---------------------------------------------------------------------------

@@ -124,6 +124,13 @@ public:
     void SetRaw(std::int32_t /*raw*/) override {}
 };
 
+// The effect pages' stream routine (run by the call-function command): reads
+// a 16-bit index and binds the select control built last to (its parameter,
+// index); builds nothing. The set-index command does the same.
+void BindFxPrmIndex(CHMIPaneStream& stream, CHMIPane* parent);
+// Writes the call of the routine with its index.
+void WriteBindFxPrmIndex(CHMILayoutBuilder& builder, std::int16_t index);
+
 // Parameter (number, sub-index) of the selected GEQ; it follows the selected pair's link.
 class CUICtrlPrmSelGeq : public CUICtrlPrmSelLinked, public CTargetGeqListener {
 public:

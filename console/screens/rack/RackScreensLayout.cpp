@@ -416,7 +416,7 @@ SHMICtrlRecord SelControl(CHMIControl::Factory factory, int param)
 void SubIndex(CHMILayoutBuilder& b, int sub)
 {
     if (sub != 0) {
-        b.Add<SetPrmSubIndexCmd>(static_cast<S>(sub));
+        WriteBindFxPrmIndex(b, static_cast<S>(sub));
     }
 }
 

@@ -11,6 +11,9 @@
 #include "console/screens/rack/RackSelPanes.h"
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr prm::Address GeqBand(int unit, int band)
@@ -58,6 +61,13 @@ TEST_F(RackStripsTest, TheFxStripFollowsTheSelectedUnit)
     EXPECT_TRUE(EditFx(2) || GetTargetFxServer().GetTarget() == 2);
     Ticks(3);
     EXPECT_EQ(slots(), (std::vector<std::int32_t>{171, 172, 179, 180}));
+    // The R source button's control, bound to index 1 by the stream routine, moved to FX 3.
+    std::vector<prm::Address> sources;
+    for (auto* b : Find<CLCDCrsBtnSelSrcEditFx>(popup)) {
+        sources.push_back(static_cast<CUICtrlPrmSelFx*>(b->GetControl())->GetStoredAddress());
+    }
+    std::sort(sources.begin(), sources.end());
+    EXPECT_EQ(sources, (std::vector<prm::Address>{0x0d020005u, 0x0d020105u}));
     // The same panes, now on FX 3: LINK acts on FX 3.
     EXPECT_EQ(Find<CLCDCrsColorBtnXwBFEditFx>(popup), buttons);
     CLCDCrsColorBtnXwBFEditFx* link = nullptr;
