@@ -561,6 +561,12 @@ bool CLCDCrsRackFxInfo::OnKeyDown(std::int32_t key)
     return CHMICursor::OnKeyDown(key);
 }
 
+void CLCDCrsRackFxInfo::OnClick()
+{
+    FocusOwnerPane();
+    (void)OpenLibrary();
+}
+
 void CLCDCrsRackFxInfo::OnStateChanged()
 {
     Update(*this);

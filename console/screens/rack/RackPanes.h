@@ -338,6 +338,8 @@ public:
     void DrawSelf(CHMIGraphPort& port) override;
     bool OnKeyDown(std::int32_t key) override;
     [[nodiscard]] bool Press() override { return OpenLibrary(); }
+    // A click focuses the pane first (selecting its unit), then opens the library.
+    void OnClick() override;
     void OnStateChanged() override;
     void SelectUnit() override;
     bool OpenLibrary();

@@ -253,11 +253,13 @@ TEST_F(RackScreensTest, BypassAndInfoPaneSelectTheirUnitAndSide)
 }
 
 int g_libraryUnit = -2;
+int g_librarySelected = -2; // the selected FX when the library opened
 CHMIWindow* g_libraryOver = nullptr;
 bool RecordLibrary(int unit, CHMIWindow* over)
 {
     g_libraryUnit = unit;
     g_libraryOver = over;
+    g_librarySelected = GetTargetFxServer().GetTarget();
     return true;
 }
 
@@ -273,7 +275,22 @@ TEST_F(RackScreensTest, EnterOnTheInfoPaneOpensTheLibraryOnTheFocusedUnit)
     SetFxLibraryOpener(nullptr);
     EXPECT_EQ(g_libraryUnit, -1);
     EXPECT_EQ(g_libraryOver, Screen());
-    EXPECT_EQ(GetTargetFxServer().GetTarget(), 2);
+    EXPECT_EQ(g_librarySelected, 2);
+}
+
+TEST_F(RackScreensTest, AClickOnTheInfoPaneSelectsItsUnitBeforeTheLibraryOpens)
+{
+    SetFxLibraryOpener(&RecordLibrary);
+    g_librarySelected = -2;
+    Press(kHostIntFx);
+    PressF(0);
+    (void)GetTargetFxServer().Set(0, 0, true);
+    auto* info = Bound<CLCDCrsRackFxInfo>(Fx(3, 1));
+    ASSERT_NE(info, nullptr);
+    Click(*info);
+    SetFxLibraryOpener(nullptr);
+    EXPECT_EQ(g_librarySelected, 3);
+    EXPECT_EQ(g_libraryUnit, -1);
 }
 
 TEST_F(RackScreensTest, LinkFoldsTheRightBypassOntoTheLeftAtOnce)
