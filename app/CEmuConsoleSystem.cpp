@@ -69,6 +69,9 @@
 #include "console/screens/library/LibPopups.h"
 #include "console/screens/meter/MeterScreens.h"
 #include "console/screens/scene/SceneScreens.h"
+#include "console/screens/channel/ChEditPanes.h"
+#include "console/screens/rack/RackPanes.h"
+#include "console/screens/rack/RackScreens.h"
 #include "console/screens/select/SelectPopups.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
@@ -107,6 +110,10 @@ void InstallChDisplayOpeners(bool install)
     } : ChDispSeamOpener{nullptr});
     SetChDispOpener(EChDispSeam::kCopyMtxMix, install ? [](std::int32_t, CHMIWindow* opener) {
         return OpenCopyMtxMix(opener);
+    } : ChDispSeamOpener{nullptr});
+    // The insert indicators and F6's fallback: the rack page of the unit just selected.
+    SetChDispOpener(EChDispSeam::kEffects, install ? [](std::int32_t page, CHMIWindow*) {
+        return page == static_cast<std::int32_t>(EChDispInsert::kExt) ? OpenExtInsPage(-1) : OpenEffectsPage(page, -1);
     } : ChDispSeamOpener{nullptr});
 }
 
@@ -216,6 +223,10 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meters.reset();
 
     // The frame's data and servers (its window went with the task's end).
+    SetRackPortNamers(nullptr, nullptr);
+    SetFxLibraryOpener(nullptr);
+    SetRackPopups({});
+    m_rackScreens.reset();
     m_selectPopups.reset();
     SetChEditLibraryOpener(nullptr);
     m_libPopups.reset();
@@ -575,6 +586,14 @@ void CEmuConsoleSystem::BuildFrame()
     m_chCopy = std::make_unique<CChCopyScreens>(*m_drawObjects);
     // The COMPRESSOR, GATE / EXPANDER and LIMITER popups that the dynamics keys open.
     m_dynamics = std::make_unique<CDynamicsScreens>(*m_drawObjects);
+    // The EFFECTS and EXTERNAL INSERT screens with keys 258 and 259; their buttons open the select popups.
+    m_rackScreens = std::make_unique<CRackScreens>();
+    SetRackPopups({&m_selectPopups->FxSrcTabMemorizer(), &m_selectPopups->GeqSrcTabMemorizer(),
+                   &m_selectPopups->ExtInsSrcTabMemorizer(), &m_selectPopups->FxDstTabMemorizer()});
+    // RETURN ports are input ports: they take the channel screens' input-port names.
+    SetRackPortNamers(&GetInputPortName, nullptr);
+    // The info pane opens the FX library of the unit its focus selected.
+    SetFxLibraryOpener([](int, CHMIWindow* over) { return OpenFxLibrary(over); });
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     // The scene screens with the SCENE key and the panel's scene keys; they

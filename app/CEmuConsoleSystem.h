@@ -36,6 +36,7 @@ class CSendsScreens;
 class CChNameScreens;
 class CChCopyScreens;
 class CDynamicsScreens;
+class CRackScreens;
 class CChEditPopupKeys;
 class CMeterScreens;
 class CLinkLibraryStore;
@@ -261,6 +262,7 @@ private:
     std::unique_ptr<CChNameScreens> m_chNameEdit;
     std::unique_ptr<CChCopyScreens> m_chCopy;
     std::unique_ptr<CDynamicsScreens> m_dynamics; // before the panel keys that open them
+    std::unique_ptr<CRackScreens> m_rackScreens;   // EFFECTS and EXTERNAL INSERT
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;
     std::unique_ptr<CSceneScreens> m_sceneScreens; // the scene screens, keys and messages

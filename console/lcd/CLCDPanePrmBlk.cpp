@@ -53,6 +53,18 @@ const CHMILayout* CLCDPanePrmBlk::GetLayoutScript() const
     return m_mode != 0 ? m_first : nullptr;
 }
 
+const CHMILayout* CLCDPanePrmBlk::LayoutOfTwoModes() const
+{
+    switch (m_mode) {
+    case 1:
+        return m_first;
+    case 2:
+        return m_secondLayout;
+    default:
+        return nullptr;
+    }
+}
+
 const SHMIDrawScript* CLCDPanePrmBlk::GetDrawScript() const
 {
     return m_mode != 0 ? m_script : nullptr;
@@ -201,17 +213,7 @@ std::int32_t CLCDPaneToggleCtrlPrmBlk::GetMode()
     return v == hi ? 2 : 0;
 }
 
-const CHMILayout* CLCDPaneToggleCtrlPrmBlk::GetLayoutScript() const
-{
-    switch (GetStoredMode()) {
-    case 1:
-        return GetFirstLayout();
-    case 2:
-        return GetSecondLayout();
-    default:
-        return nullptr;
-    }
-}
+const CHMILayout* CLCDPaneToggleCtrlPrmBlk::GetLayoutScript() const { return LayoutOfTwoModes(); }
 
 void CLCDPaneToggleCtrlPrmBlk::OnChanged(std::int32_t index)
 {

@@ -51,6 +51,8 @@ public:
 
 protected:
     CLCDPanePrmBlk(CDataStream& stream, CHMIPane* parent, ESecond second);
+    // Mode 1 the first layout, mode 2 the second, else none.
+    [[nodiscard]] const CHMILayout* LayoutOfTwoModes() const;
 
 private:
     // Builds the children of the stored mode; the build context of an

@@ -24,6 +24,8 @@
 #include "console/surface/CUIEncoder.h"
 #include "console/surface/CUISelectedEqBand.h"
 #include "console/screens/scene/CSceneManager.h"
+#include "console/screens/rack/CUICtrlPrmRack.h"
+#include "console/screens/rack/RackPanes.h"
 #include "console/screens/select/SelectPopups.h"
 #include "framework/LMidiSystem.h"
 #include "tests/app/EmuSystemTestSupport.h"
@@ -850,6 +852,59 @@ TEST_F(OnlineEditsTest, EachCompressorEditReachesTheConsole)
     OnPanelEncoder(1, 2); // the threshold
     for (int i = 0; i < 5; ++i) Tick();
     EXPECT_EQ(puts(), before + 3);
+}
+
+// The EFFECTS screen opened with INT FX: a click on FX 1's L BYPASS and on
+// GEQ 1's BYPASS each reach the console as one parameter change.
+TEST_F(OnlineEditsTest, RackButtonsClickedOnTheEffectsScreenReachTheConsole)
+{
+    GoOnline();
+    const auto puts = [this] {
+        std::vector<std::string> out;
+        for (const Bytes& m : SentSinceOnline()) {
+            // One-value data sets: parameter changes (the meter requests that
+            // follow a screen change carry a block).
+            if (m.size() > 13 && m[6] == 0x12 && Describe(m).find(" [1] ") != std::string::npos) {
+                out.push_back(Describe(m));
+            }
+        }
+        return out;
+    };
+    const auto press = [this](std::int32_t hostKey) {
+        EmuKeyDown(hostKey);
+        EmuKeyUp(hostKey);
+        for (int i = 0; i < 5; ++i) Tick();
+    };
+    const auto click = [this](prm::Address address) {
+        CHMIWindowGroup* lcd = GetCurrentWindowGroup();
+        CLCDCrsColorBtnXwBFRack* found = nullptr;
+        std::function<void(CHMIPane&)> walk = [&](CHMIPane& pane) {
+            if (auto* b = dynamic_cast<CLCDCrsColorBtnXwBFRack*>(&pane); b != nullptr) {
+                auto* fx = dynamic_cast<CUICtrlPrmFx*>(b->GetControl());
+                auto* geq = dynamic_cast<CUICtrlPrmGeq*>(b->GetControl());
+                if ((fx != nullptr && fx->GetWord() == address) || (geq != nullptr && geq->GetWord() == address)) found = b;
+            }
+            pane.GetChildren().ForEach(walk);
+        };
+        for (CHMIWindow* w = lcd != nullptr ? lcd->GetFront() : nullptr; w != nullptr; w = w->GetNext()) walk(*w);
+        ASSERT_NE(found, nullptr);
+        const SRect16 r = found->GetAbsRect();
+        EmuLcdMouseDown((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        EmuLcdMouseUp((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        for (int i = 0; i < 5; ++i) Tick();
+    };
+    press(0x0C02); // INT FX
+    press(0x0300); // F1: the FX tab
+    const std::size_t before = puts().size();
+    const std::int32_t bypass = GetCurrentPrmRW().Get(0x0d000004);
+    click(0x0d000004);
+    EXPECT_NE(GetCurrentPrmRW().Get(0x0d000004), bypass);
+    EXPECT_EQ(puts().size(), before + 1);
+    press(0x0301); // F2: the GEQ tab
+    const std::int32_t geqBypass = GetCurrentPrmRW().Get(0x0e000004);
+    click(0x0e000004);
+    EXPECT_NE(GetCurrentPrmRW().Get(0x0e000004), geqBypass);
+    EXPECT_EQ(puts().size(), before + 2);
 }
 
 // A person on the SCENE screen: STORE (with its popup) and RECALL of the

@@ -52,8 +52,43 @@ public:
     [[nodiscard]] bool IsLocked() override;
 };
 
+// Refused without the selected GEQ's right or the right of the other GEQ of its pair.
+class CUICtrlLockSelGeqLink : public CUICtrlLockSelGeq {
+public:
+    constexpr CUICtrlLockSelGeqLink() noexcept = default;
+    [[nodiscard]] bool IsLocked() override;
+};
+
+// The ENABLE of one external insert: refused unless the insert's right and
+// both patch rights are set. Its stream fields: the insert number (1 byte).
+class CUICtrlLockExtInsSrc : public CUICtrlLock {
+public:
+    constexpr CUICtrlLockExtInsSrc() noexcept = default;
+    void ReadFromStream(CDataStream& stream) override;
+    [[nodiscard]] bool IsLocked() override;
+    static CHMICtrlLock* Make();
+    [[nodiscard]] int GetInsert() const noexcept { return m_insert; }
+
+private:
+    std::uint8_t m_insert = 255;
+};
+
+// The LINK of a GEQ pair: refused unless both GEQs of the pair have their
+// right. Its stream fields: a unit of the pair (1 byte).
+class CUICtrlLockGeqLink : public CUICtrlLock {
+public:
+    constexpr CUICtrlLockGeqLink() noexcept = default;
+    void ReadFromStream(CDataStream& stream) override;
+    [[nodiscard]] bool IsLocked() override;
+    static CHMICtrlLock* Make();
+
+private:
+    std::uint8_t m_unit = 255;
+};
+
 // The global lock objects (never deleted before exit).
 [[nodiscard]] CUICtrlLockSelFx& FxSourceLock() noexcept;
 [[nodiscard]] CUICtrlLockSelFxDst& FxDestinationLock() noexcept;
 [[nodiscard]] CUICtrlLockSelGeq& GeqSourceLock() noexcept;
 [[nodiscard]] CUICtrlLockSelExtInsSrc& ExtInsSourceLock() noexcept;
+[[nodiscard]] CUICtrlLockSelGeqLink& SelGeqLinkLock() noexcept;

@@ -4,7 +4,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUITargetChDraw.h"
-#include "console/screens/select/InsertPoints.h"
+#include "console/screens/rack/InsertPoints.h"
 
 #include <array>
 #include <cstdio>

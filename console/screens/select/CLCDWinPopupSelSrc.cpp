@@ -2,7 +2,7 @@
 
 #include "console/params/CPrmRW.h"
 #include "console/screens/rack/CUICtrlLockRack.h"
-#include "console/screens/select/InsertPoints.h"
+#include "console/screens/rack/InsertPoints.h"
 
 #include <memory>
 

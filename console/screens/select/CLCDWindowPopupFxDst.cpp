@@ -10,7 +10,7 @@
 #include "console/screens/channel/ChEditPanes.h"
 #include "console/screens/rack/CUICtrlLockRack.h"
 #include "console/screens/select/CLCDPaneSelSrc.h"
-#include "console/screens/select/InsertPoints.h"
+#include "console/screens/rack/InsertPoints.h"
 #include "console/surface/CUIPanelLayer.h"
 
 #include <array>

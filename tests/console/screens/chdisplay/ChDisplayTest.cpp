@@ -526,6 +526,23 @@ TEST_F(ChDisplaySeamTest, TheInsertIndicatorSelectsTheLowestUnitAndOpensItsPage)
     EXPECT_EQ(g_opened.argument, static_cast<std::int32_t>(EChDispInsert::kGeq));
 }
 
+TEST_F(ChDisplayTest, TheInsertIndicatorOpensTheEffectsScreen)
+{
+    PutUnchecked(0x0e010005, 32); // GEQ 2 on MAIN L
+    ASSERT_EQ(Get(0x0e010005), 32);
+    Select(CTargetCh::kMain, 0);
+    CChDispCrsInsert* geq = nullptr;
+    for (CChDispCrsInsert* insert : Find<CChDispCrsInsert>()) {
+        if (insert->GetKind() == EChDispInsert::kGeq) geq = insert;
+    }
+    ASSERT_NE(geq, nullptr);
+    EXPECT_EQ(CChDispCrsInsert::GeqState(1, 32), 1);
+    Touch(*geq);
+    Ticks(3);
+    EXPECT_EQ(GetTargetGeqServer().GetTarget(), 1);
+    EXPECT_EQ(ScreenTitle(), "EFFECTS");
+}
+
 TEST_F(ChDisplaySeamTest, F8OpensThePatchbayOrTheDcaGroupScreen)
 {
     Select(CTargetCh::kMtx, 2);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,65 @@ TEST_F(RackControlsTest, TheGeqControlMovesWithTheSelectionAndItsPairLink)
     EXPECT_EQ(geq.GetAddress(), 0x0e010702u);
     geq.SetAddress(0x0e020005);
     EXPECT_EQ(geq.GetAddress(), 0x0e020005u);
+}
+
+TEST_F(RackControlsTest, TheFxControlMovesWithTheSelectionAndFoldsWhileLinked)
+{
+    auto control = Build(&CUICtrlPrmSelFx::Create, 5);
+    auto& fx = static_cast<CUICtrlPrmSelFx&>(*control);
+    fx.BindPrm(5, 1); // the set-index command's call
+    EXPECT_EQ(fx.GetAddress(), 0x0d000105u);
+    EXPECT_EQ(fx.GetLinkListenerAddress(), 0x0d000003u);
+    ASSERT_TRUE(GetTargetFxServer().Set(2, -1, false));
+    EXPECT_EQ(fx.GetAddress(), 0x0d020105u);
+    EXPECT_EQ(fx.GetLinkListenerAddress(), 0x0d020003u);
+    // The R bypass of a linked DELAY x2 is its L bypass, at once.
+    PutLive(0x0d020001, 3);
+    PutLive(0x0d020003, 0);
+    service.Tick(20);
+    fx.BindPrm(4, 1);
+    EXPECT_EQ(fx.GetAddress(), 0x0d020104u);
+    PutLive(0x0d020003, 1);
+    service.Tick(20);
+    EXPECT_EQ(fx.GetAddress(), 0x0d020004u);
+    PutLive(0x0d020003, 0);
+    service.Tick(20);
+    EXPECT_EQ(fx.GetAddress(), 0x0d020104u);
+}
+
+TEST_F(RackControlsTest, DummiesShowTheirParameterAndNeverWriteIt)
+{
+    PutLive(0x0d010001, 3);
+    auto control = Build(&CUICtrlPrmSelFxDummy::Create, 1);
+    ASSERT_TRUE(GetTargetFxServer().Set(1, -1, false));
+    EXPECT_EQ(control->GetRaw(), 3);
+    control->StepValue(1, 0);
+    std::int32_t index = 0;
+    control->SetValue(index);
+    EXPECT_EQ(GetCurrentPrmRW().Get(0x0d010001), 3);
+}
+
+TEST_F(RackControlsTest, TheGeqLinkLocksNeedBothRightsOfThePair)
+{
+    struct SCase {
+        int unit;       // the stored unit or the selected GEQ
+        int forbidden;  // the GEQ whose right is removed
+        bool locked;
+    };
+    const SCase cases[] = {{0, 1, true}, {1, 0, true}, {0, 2, false}, {2, 3, true}, {3, 0, false}, {2, 2, true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unit << " without " << c.forbidden);
+        PutUser(Right(rack_rights::kGeq, c.forbidden), 0);
+        ASSERT_TRUE(GetTargetGeqServer().Select(c.unit, true) || GetTargetGeqServer().GetTarget() == c.unit);
+        EXPECT_EQ(SelGeqLinkLock().IsLocked(), c.locked);
+        CUICtrlLockGeqLink pair;
+        const std::array<std::uint8_t, 1> unit{static_cast<std::uint8_t>(c.unit)};
+        CHMIStream stream(unit);
+        ASSERT_TRUE(stream.OpenRead());
+        pair.ReadFromStream(stream);
+        EXPECT_EQ(pair.IsLocked(), c.locked);
+        PutUser(Right(rack_rights::kGeq, c.forbidden), 1);
+    }
 }
 
 TEST_F(RackControlsTest, TheExtInsControlKeepsTheInsertSelectedWhenItWasBound)

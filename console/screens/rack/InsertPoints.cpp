@@ -1,4 +1,4 @@
-#include "console/screens/select/InsertPoints.h"
+#include "console/screens/rack/InsertPoints.h"
 
 #include "console/params/CTargetRack.h"
 
