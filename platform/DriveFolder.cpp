@@ -1,5 +1,7 @@
 #include "platform/DriveFolder.h"
 
+#include "platform/AtomicFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -324,6 +326,17 @@ std::int32_t DriveFolder::MakeFolder(const char* path)
         return parent.Release();
     }
     return ::mkdirat(parent.Get(), leaf.c_str(), 0755) == 0 ? 0 : DriveCauseOf(errno);
+}
+
+std::int32_t DriveFolder::WriteAtomically(const char* path, const void* bytes, std::int64_t size, bool replace)
+{
+    std::string leaf;
+    FdGuard parent(OpenParent(path, leaf));
+    if (parent.Get() < 0) {
+        return parent.Release();
+    }
+    int error = 0;
+    return WriteFileAtomicallyAt(parent.Get(), leaf, bytes, size, replace, error) ? 0 : DriveCauseOf(error);
 }
 
 std::int32_t DriveFolder::Status(const char* path, DriveEntry& entry)

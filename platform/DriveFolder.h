@@ -58,6 +58,9 @@ public:
     // Never replaces an existing target (kDriveExists).
     [[nodiscard]] std::int32_t Rename(const char* from, const char* to);
     [[nodiscard]] std::int32_t MakeFolder(const char* path);
+    // The whole file at once, atomically; without replace an existing file
+    // stays and the answer is kDriveExists.
+    [[nodiscard]] std::int32_t WriteAtomically(const char* path, const void* bytes, std::int64_t size, bool replace);
     [[nodiscard]] std::int32_t Status(const char* path, DriveEntry& entry);
     // Copies the bytes under a temporary name, then moves them into place
     // without replacing anything.

@@ -130,6 +130,11 @@ std::int32_t CUsbMemory::MakeFolder(const char* path)
     return m_folder.MakeFolder(path);
 }
 
+std::int32_t CUsbMemory::WriteAtomically(const char* path, const void* bytes, std::int64_t size, bool replace)
+{
+    return m_folder.WriteAtomically(path, bytes, size, replace);
+}
+
 std::int32_t CUsbMemory::GetStatus(const char* path, SDiskFindRecord& record)
 {
     platform::DriveEntry entry;

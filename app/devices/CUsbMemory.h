@@ -26,6 +26,7 @@ public:
     std::int32_t Remove(const char* path) override;
     std::int32_t Rename(const char* from, const char* to) override;
     std::int32_t MakeFolder(const char* path) override;
+    std::int32_t WriteAtomically(const char* path, const void* bytes, std::int64_t size, bool replace) override;
     std::int32_t GetStatus(const char* path, SDiskFindRecord& record) override;
     std::int32_t Copy(const char* from, const char* to) override;
     std::int32_t FindFirst(const char* pattern, SDiskFindRecord& record) override;

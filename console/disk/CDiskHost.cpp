@@ -16,6 +16,7 @@ public:
     std::int32_t Remove(const char*) override { return kNoHost; }
     std::int32_t Rename(const char*, const char*) override { return kNoHost; }
     std::int32_t MakeFolder(const char*) override { return kNoHost; }
+    std::int32_t WriteAtomically(const char*, const void*, std::int64_t, bool) override { return kNoHost; }
     std::int32_t GetStatus(const char*, SDiskFindRecord&) override { return kNoHost; }
     std::int32_t Copy(const char*, const char*) override { return kNoHost; }
     std::int32_t FindFirst(const char*, SDiskFindRecord&) override { return kNoHost; }

@@ -53,6 +53,10 @@ public:
     // Never replaces an existing target.
     [[nodiscard]] virtual std::int32_t Rename(const char* from, const char* to) = 0;
     [[nodiscard]] virtual std::int32_t MakeFolder(const char* path) = 0;
+    // The whole file at once: a failure leaves an existing file as it was;
+    // without replace an existing file is kept (a cause).
+    [[nodiscard]] virtual std::int32_t WriteAtomically(const char* path, const void* bytes, std::int64_t size,
+                                                       bool replace) = 0;
     [[nodiscard]] virtual std::int32_t GetStatus(const char* path, SDiskFindRecord& record) = 0;
     [[nodiscard]] virtual std::int32_t Copy(const char* from, const char* to) = 0;
     // A search handle with the first entry of the pattern (a folder with the
