@@ -51,7 +51,11 @@ std::string CUsbMemory::DefaultFolder()
 
 std::int32_t CUsbMemory::Open(const char* path, EDiskOpenMode mode)
 {
-    return m_folder.Open(path, ModeOf(mode));
+    const std::int32_t handle = m_folder.Open(path, ModeOf(mode));
+    if (handle >= 0 && mode != EDiskOpenMode::kRead) {
+        m_writing.insert(handle);
+    }
+    return handle;
 }
 
 std::int32_t CUsbMemory::Read(std::int32_t handle, void* buffer, std::int32_t n)
@@ -107,7 +111,8 @@ std::int64_t CUsbMemory::GetSize(std::int32_t handle)
 
 std::int32_t CUsbMemory::Close(std::int32_t handle)
 {
-    const bool synced = ::fsync(handle) == 0 || errno == EINVAL;
+    const bool writing = m_writing.erase(handle) != 0;
+    const bool synced = !writing || ::fsync(handle) == 0 || errno == EINVAL;
     const int error = errno;
     if (::close(handle) != 0) {
         return platform::DriveCauseOf(errno);

@@ -6,6 +6,7 @@
 #include "console/disk/CDiskHost.h"
 #include "platform/DriveFolder.h"
 
+#include <set>
 #include <string>
 
 class CUsbMemory final : public CDiskHost {
@@ -37,4 +38,6 @@ public:
 
 private:
     platform::DriveFolder m_folder;
+    // Handles open for writing: only these are synced at their close.
+    std::set<std::int32_t> m_writing;
 };

@@ -93,7 +93,8 @@ std::int32_t CDiskCmdProjLoad::Execute(std::intptr_t mask)
         m_failed.CopyFrom(reader.GetFailedMap());
     }
     file.Close();
-    return result;
+    // A file whose framing contradicts itself is no project the console knows.
+    return result == CExceptionResult::kResultDamaged ? kResultUnknownFormat : result;
 }
 
 void CDiskCmdProjLoad::Finish(std::int32_t result)

@@ -215,3 +215,26 @@ TEST(DriveCauseTest, ErrnoValuesMapToTheirCauses)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DriveFolderTest, AnAtomicWriteReplacesOnlyWhenToldAndFailsWithoutATrace)
+{
+    platform::DriveFolder folder(m_drive.string(), "D:");
+    Write(m_drive / "P" / "OLD.Q5PJ", "old bytes");
+    EXPECT_EQ(folder.WriteAtomically("D:\\P\\OLD.Q5PJ", "new", 3, false), platform::kDriveExists);
+    // A write that cannot complete (bytes the system refuses to read).
+    EXPECT_NE(folder.WriteAtomically("D:\\P\\OLD.Q5PJ", nullptr, 100, true), 0);
+    std::ifstream old(m_drive / "P" / "OLD.Q5PJ");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old bytes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_drive / "P"), {}), 1);
+
+    EXPECT_EQ(folder.WriteAtomically("D:\\P\\OLD.Q5PJ", "new", 3, true), 0);
+    EXPECT_EQ(folder.WriteAtomically("D:\\P\\NEW.Q5PJ", "fresh", 5, false), 0);
+    std::ifstream replaced(m_drive / "P" / "OLD.Q5PJ");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(replaced), {}), "new");
+    EXPECT_EQ(folder.WriteAtomically("D:\\..\\x", "x", 1, true), platform::kDriveRejected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_drive / "P"), {}), 2);
+}
+
+} // namespace

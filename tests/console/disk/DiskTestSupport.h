@@ -28,23 +28,40 @@ inline std::filesystem::path MakeTempFolder(const char* stem)
     return pattern;
 }
 
+// A temporary drive folder installed as the disk host while it lives.
+class TempDrive {
+public:
+    TempDrive() : m_base(MakeTempFolder("kq-disk")), m_drive(m_base / "drive"), m_host(m_drive.string())
+    {
+        SetDiskHost(&m_host);
+    }
+    ~TempDrive()
+    {
+        SetDiskHost(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_base, ignored);
+    }
+    TempDrive(const TempDrive&) = delete;
+    TempDrive& operator=(const TempDrive&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& Folder() const noexcept { return m_drive; }
+    [[nodiscard]] CUsbMemory& Host() noexcept { return m_host; }
+
+private:
+    std::filesystem::path m_base;
+    std::filesystem::path m_drive;
+    CUsbMemory m_host;
+};
+
 class DriveFolderFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_base = MakeTempFolder("kq-disk");
-        ASSERT_FALSE(m_base.empty());
-        m_drive = m_base / "drive";
-        m_host = std::make_unique<CUsbMemory>(m_drive.string());
-        SetDiskHost(m_host.get());
+        m_temp = std::make_unique<TempDrive>();
+        m_drive = m_temp->Folder();
+        ASSERT_FALSE(m_drive.empty());
     }
-    void TearDown() override
-    {
-        SetDiskHost(nullptr);
-        m_host.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_base, ignored);
-    }
+    void TearDown() override { m_temp.reset(); }
     // A file of the drive by its host path below the drive folder.
     void WriteHostFile(const std::string& relative, const std::string& bytes)
     {
@@ -58,9 +75,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::filesystem::path m_base;
+    std::unique_ptr<TempDrive> m_temp;
     std::filesystem::path m_drive;
-    std::unique_ptr<CUsbMemory> m_host;
 };
 
 } // namespace test
