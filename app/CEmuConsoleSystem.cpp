@@ -19,6 +19,7 @@
 #include "app/emu/CEmuLibraryStore.h"
 #include "app/emu/CEmuProjectService.h"
 #include "app/devices/CUsbMemory.h"
+#include "console/disk/CDiskFile.h"
 #include "console/disk/CDiskPlaylist.h"
 #include "console/disk/CDiskProjCmd.h"
 #include "app/emu/CEmuRtcSource.h"
@@ -101,6 +102,15 @@ void RedrawPane(CHMIPane* pane)
     }
 }
 
+// The system store whose date-format setting the file lists read.
+CSysPrmRW* g_dateFormatStore = nullptr;
+constexpr prm::Address kDateFormatPrm = 0x17000022;
+
+std::int32_t ReadDateFormat()
+{
+    return g_dateFormatStore != nullptr ? g_dateFormatStore->Get(kDateFormatPrm) : 0;
+}
+
 } // namespace
 
 // The bridge's way into the HMI task. The task starts once and ends once,
@@ -179,6 +189,10 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_libraries.reset();
     m_linkLibraries.reset();
     m_units.reset();
+    if (g_dateFormatStore == &m_sysStores->Ui()) {
+        SetDateFormatReader(nullptr);
+        g_dateFormatStore = nullptr;
+    }
     if (GetDiskProjectHost() == m_projects.get()) {
         SetDiskProjectHost(nullptr);
     }
@@ -577,6 +591,8 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     m_libraryManagers->BindLink(*m_link);
     m_projects = std::make_unique<CEmuProjectService>(*m_records, *m_sysStores, *m_liveMix);
     SetDiskProjectHost(m_projects.get());
+    g_dateFormatStore = &m_sysStores->Ui();
+    SetDateFormatReader(&ReadDateFormat);
     if (!host.usbMemoryFolder.empty()) {
         m_usbMemory = std::make_unique<CUsbMemory>(host.usbMemoryFolder);
         SetDiskHost(m_usbMemory.get());

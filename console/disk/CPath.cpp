@@ -250,10 +250,12 @@ std::int32_t CDiskPath::Rename(const char* newName)
         source = temporary;
     }
     CPath target(*this);
-    if (!target.SetLeaf(newName)) {
-        return DiskCode(-10);
+    std::int32_t r = target.SetLeaf(newName) ? DiskHost().Rename(source.GetText(), target.GetText()) : -10;
+    if (r < 0 && std::strcmp(source.GetText(), GetText()) != 0) {
+        // The file goes back to its old name rather than stay under the temporary one.
+        (void)DiskHost().Rename(source.GetText(), GetText());
     }
-    return DiskCode(DiskHost().Rename(source.GetText(), target.GetText()));
+    return DiskCode(r);
 }
 
 std::int32_t CDiskPath::CopyFrom(const CPath& source)

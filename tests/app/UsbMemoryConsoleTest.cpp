@@ -5,6 +5,7 @@
 #include "app/bridge/EmuBridge.h"
 #include "console/disk/CDiskFile.h"
 #include "console/disk/CDiskProjCmd.h"
+#include "console/params/CPrmRW.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "framework/LVariData.h"
 #include "tests/support/TempFolderTest.h"
@@ -99,6 +100,21 @@ TEST_F(UsbMemoryConsoleTest, FormatMakesTheSystemFoldersAndTheDriveGoesWithTheCo
     m_system.reset();
     EXPECT_EQ(GetDiskProjectHost(), nullptr);
     EXPECT_EQ(EmuDriveReady(), -5001);
+}
+
+TEST_F(UsbMemoryConsoleTest, FileDatesFollowTheConsolesDateFormat)
+{
+    // 5 March 2010, 14:07 packed.
+    const std::uint32_t packed = (30u << 25 | 3u << 21 | 5u << 16) | (14u << 11 | 7u << 5);
+    ASSERT_NE(EmuGetConsole().systemStore, nullptr);
+    const struct {
+        std::int32_t format;
+        const char* text;
+    } cases[] = {{2, "2010/03/05 14:07"}, {1, "05/03/2010 14:07"}, {0, "03/05/2010 14:07"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SetPrmWithFlags(*EmuGetConsole().systemStore, 0x17000022, c.format, 13));
+        EXPECT_EQ(FormatFileDate(packed, -1), c.text);
+    }
 }
 
 } // namespace

@@ -109,6 +109,14 @@ TEST_F(CDiskPathTest, ACaseOnlyRenamePassesThroughATemporaryName)
     CDiskPath taken("a.wav", true, 0);
     EXPECT_EQ(taken.Rename("A.WAV"), kFsAlreadyExists);
     EXPECT_EQ(ReadHostFile("a.wav"), "a");
+
+    // The new name is taken by another file: the file keeps its old name.
+    std::filesystem::remove(m_drive / "A.WAV~");
+    WriteHostFile("A.WAV", "other");
+    EXPECT_EQ(taken.Rename("A.WAV"), kFsAlreadyExists);
+    EXPECT_EQ(ReadHostFile("a.wav"), "a");
+    EXPECT_EQ(ReadHostFile("A.WAV"), "other");
+    EXPECT_FALSE(std::filesystem::exists(m_drive / "A.WAV~"));
 }
 
 TEST_F(CDiskPathTest, RenameAndCopyNeverReplace)
