@@ -208,6 +208,15 @@ TEST_F(CDiskCmdTest, SavingAgainAsksBeforeReplacing)
     EXPECT_EQ(Message(), nullptr);
 }
 
+TEST_F(CDiskCmdTest, ReplacingAFolderEndsWithoutAMessage)
+{
+    fs::create_directories(m_temp.Folder() / "OXA/KQ-52/PROJ/DIR.Q5PJ");
+    Write("OXA/KQ-52/PROJ/DIR.Q5PJ/KEEP", "k");
+    CCmdHandler::New<CDiskCmdProjSaveGen>(m_projects, "DIR")->Start(1);
+    EXPECT_EQ(Message(), nullptr);
+    EXPECT_EQ(Read("OXA/KQ-52/PROJ/DIR.Q5PJ/KEEP"), "k");
+}
+
 TEST_F(CDiskCmdTest, LoadingTakesOnlyTheMaskedSections)
 {
     CCmdHandler::New<CDiskCmdProjSaveGen>(m_projects, "LIVE")->Start(0);
