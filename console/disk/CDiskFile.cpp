@@ -1,5 +1,7 @@
 #include "console/disk/CDiskFile.h"
 
+#include "console/hmi/CHMIGraphPort.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -355,6 +357,18 @@ std::string FormatFileSize(std::uint64_t bytes)
     std::snprintf(text.data(), text.size(), "%4llu%s",
                   static_cast<unsigned long long>(quotient + (dropped != 0 ? 1 : 0)), kSizeUnits[unit]);
     return text.data();
+}
+
+void DrawFileDate(CHMIGraphPort& port, std::uint32_t packed, std::int32_t format)
+{
+    port.DrawString(FormatFileDate(packed, format).c_str());
+}
+
+void DrawFileSize(CHMIGraphPort& port, std::uint64_t bytes)
+{
+    // The places the number does not use stay empty: the text ends at the pen.
+    const std::string text = FormatFileSize(bytes);
+    port.DrawStringRight(text.c_str() + text.find_first_not_of(' '));
 }
 
 const char* FindExtension(const char* name, bool leadingDot)

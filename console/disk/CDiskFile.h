@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class CHMIGraphPort;
+
 // File-system result codes: a negative host answer r is recorded as r - 5000.
 enum : std::int32_t {
     kFsNotEnoughMemory = -5001,
@@ -100,6 +102,10 @@ using DateFormatReader = std::int32_t (*)();
 void SetDateFormatReader(DateFormatReader reader) noexcept;
 // The size as the file lists show it: "   1KB", "  10MB".
 [[nodiscard]] std::string FormatFileSize(std::uint64_t bytes);
+// The date's text at the pen position.
+void DrawFileDate(CHMIGraphPort& port, std::uint32_t packed, std::int32_t format);
+// The size's text, ending at the pen position.
+void DrawFileSize(CHMIGraphPort& port, std::uint64_t bytes);
 // The text after the last "."; without the flag a leading dot does not count.
 [[nodiscard]] const char* FindExtension(const char* name, bool leadingDot);
 [[nodiscard]] bool HasExtension(const char* name, const char* extension);

@@ -1,10 +1,12 @@
 #include "console/disk/CDiskFile.h"
+#include "console/hmi/CHMIGraphPort.h"
 
 #include "tests/console/disk/DiskTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -223,6 +225,33 @@ TEST(FileSizeTest, SizesRoundUpInTheirUnit)
     for (const auto& [bytes, text] : cases) {
         EXPECT_EQ(FormatFileSize(bytes), text) << bytes;
     }
+}
+
+// The drawing of one function against the drawing of a text, pen for pen.
+bool DrawsLike(const std::function<void(CHMIGraphPort&)>& draw, const char* text, bool rightAligned)
+{
+    CHMIOffScreen8 one(120, 14);
+    CHMIOffScreen8 two(120, 14);
+    for (CHMIOffScreen8* port : {&one, &two}) {
+        port->SetColors(9, 2);
+        port->MoveTo(rightAligned ? 110 : 2, 11);
+    }
+    draw(one);
+    if (rightAligned) {
+        two.Move(-two.StringWidth(text), 0);
+    }
+    two.DrawString(text);
+    return std::memcmp(one.Device().Pixels(), two.Device().Pixels(), 120 * 14) == 0 &&
+           one.PenPos().x == two.PenPos().x;
+}
+
+TEST(FileTextDrawingTest, SizesEndAtThePenAndDatesStartThere)
+{
+    EXPECT_TRUE(DrawsLike([](CHMIGraphPort& p) { DrawFileSize(p, 1025); }, "2KB", true));
+    EXPECT_TRUE(DrawsLike([](CHMIGraphPort& p) { DrawFileSize(p, 10240000); }, "10MB", true));
+    EXPECT_FALSE(DrawsLike([](CHMIGraphPort& p) { DrawFileSize(p, 1025); }, "2KB", false));
+    const std::uint32_t packed = (30u << 25 | 3u << 21 | 5u << 16) | (14u << 11 | 7u << 5);
+    EXPECT_TRUE(DrawsLike([packed](CHMIGraphPort& p) { DrawFileDate(p, packed, 2); }, "2010/03/05 14:07", false));
 }
 
 TEST(ExtensionTest, ExtensionsAreFoundAndComparedIgnoringCase)
