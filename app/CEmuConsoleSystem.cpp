@@ -18,6 +18,10 @@
 #include "app/emu/CEmuLibraries.h"
 #include "app/emu/CEmuLibraryStore.h"
 #include "app/emu/CEmuProjectService.h"
+#include "app/devices/CUsbMemory.h"
+#include "console/disk/CDiskFile.h"
+#include "console/disk/CDiskPlaylist.h"
+#include "console/disk/CDiskProjCmd.h"
 #include "app/emu/CEmuRtcSource.h"
 #include "app/emu/CEmuSceneServices.h"
 #include "app/emu/CEmuSurface.h"
@@ -141,6 +145,15 @@ bool OpenChEditLibraryPopup(EChEditLibrary library, CHMIWindow* opener)
     return false;
 }
 
+// The system store whose date-format setting the file lists read.
+CSysPrmRW* g_dateFormatStore = nullptr;
+constexpr prm::Address kDateFormatPrm = 0x17000022;
+
+std::int32_t ReadDateFormat()
+{
+    return g_dateFormatStore != nullptr ? g_dateFormatStore->Get(kDateFormatPrm) : 0;
+}
+
 } // namespace
 
 // The bridge's way into the HMI task. The task starts once and ends once,
@@ -219,7 +232,18 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_libraries.reset();
     m_linkLibraries.reset();
     m_units.reset();
+    if (g_dateFormatStore == &m_sysStores->Ui()) {
+        SetDateFormatReader(nullptr);
+        g_dateFormatStore = nullptr;
+    }
+    if (GetDiskProjectHost() == m_projects.get()) {
+        SetDiskProjectHost(nullptr);
+    }
     m_projects.reset();
+    if (m_usbMemory != nullptr && &DiskHost() == m_usbMemory.get()) {
+        SetDiskHost(nullptr);
+    }
+    m_usbMemory.reset();
     m_meters.reset();
 
     // The frame's data and servers (its window went with the task's end).
@@ -640,6 +664,13 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     m_analyzer->SetSender(m_link.get());
     m_libraryManagers->BindLink(*m_link);
     m_projects = std::make_unique<CEmuProjectService>(*m_records, *m_sysStores, *m_liveMix);
+    SetDiskProjectHost(m_projects.get());
+    g_dateFormatStore = &m_sysStores->Ui();
+    SetDateFormatReader(&ReadDateFormat);
+    if (!host.usbMemoryFolder.empty()) {
+        m_usbMemory = std::make_unique<CUsbMemory>(host.usbMemoryFolder);
+        SetDiskHost(m_usbMemory.get());
+    }
     m_initialize = std::make_unique<CEmuInitialize>(&m_records->Proj(), m_liveMix.get(), &m_sysStores->FromConsole(),
                                                     m_libraries.get());
     m_initialize->SetUserStores(&m_sysStores->CurrentUser(), &m_records->Users());
@@ -666,7 +697,13 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
     EmuBindConsole(console);
 }
 
-void CEmuConsoleSystem::Start() { EmuInitSystem(); }
+// The play-list task's drive step is never dispatched: the song list is
+// built at start-up (and after each mount) directly.
+void CEmuConsoleSystem::Start()
+{
+    EmuInitSystem();
+    (void)GetDiskPlaylist().Rebuild();
+}
 
 void CEmuConsoleSystem::Tick() { m_bridge->TickTask(); }
 

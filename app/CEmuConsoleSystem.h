@@ -19,8 +19,10 @@
 #include <vector>
 #include <cstddef>
 #include <memory>
+#include <string>
 
 class CAppPreferences;
+class CUsbMemory;
 class CConsoleLink;
 class CZKT09LinkSender;
 class CZKT09SurfaceServices;
@@ -104,6 +106,7 @@ class CEmuInitialize;
 struct SEmuConsoleHost {
     CAppPreferences* preferences = nullptr; // loaded by the start-up when given
     LThreadMsgHandler* mainFrame = nullptr; // receives the bridge's private messages
+    std::string usbMemoryFolder;            // the USB memory's host folder; empty: no USB memory
 };
 
 class CEmuConsoleSystem {
@@ -197,6 +200,7 @@ private:
     std::unique_ptr<CEmuFlashStores> m_flashStores;
     std::unique_ptr<CFlashMemory> m_flash;
     std::unique_ptr<CFaderCalibrator> m_calibrator;
+    std::unique_ptr<CUsbMemory> m_usbMemory; // installed as the disk host while it lives
     // Console runtime.
     std::unique_ptr<CHMIPeriodicalService> m_service;
     std::array<std::unique_ptr<CRtmTask>, kWorkerTaskCount> m_tasks;

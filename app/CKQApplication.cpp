@@ -6,6 +6,7 @@
 #include "app/CProjectDocument.h"
 #include "app/bridge/EmuBridge.h"
 #include "app/devices/CAppPreferences.h"
+#include "app/devices/CUsbMemory.h"
 #include "app/link/CConsoleLink.h"
 #include "app/panel/CPanelImages.h"
 #include "framework/LMidiSystem.h"
@@ -68,6 +69,9 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
     SEmuConsoleHost host;
     host.preferences = m_preferences.get();
     host.mainFrame = &m_app;
+    // The USB memory's drive D: is a folder of the computer, a preference of ours.
+    host.usbMemoryFolder =
+        ReadProfileString(*m_preferenceFile, "Drive", "UsbMemoryFolder", CUsbMemory::DefaultFolder());
     m_console = std::make_unique<CEmuConsoleSystem>(host);
     m_link.BindLink(&m_console->GetLink(), m_midi.get());
     m_link.SetSavePrompt(&PromptSaveChanges);

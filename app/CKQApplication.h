@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Czkt52_emuApp.h"
-#include "app/devices/CDrive.h"
 #include "app/link/COnlineManager.h"
 #include "app/panel/CLEDBlinkServer.h"
 #include "app/panel/CMainPaneScript.h"
@@ -70,7 +69,6 @@ public:
     [[nodiscard]] platform::MidiSocketEndpoint* GetConsoleSocket() noexcept { return m_consoleSocket.get(); }
     [[nodiscard]] CHMIPeriodicalService& GetConsoleService() noexcept;
     [[nodiscard]] CEmuConsoleSystem& GetConsole() noexcept { return *m_console; }
-    [[nodiscard]] CDrive& GetDrive() noexcept { return m_drive; }
 
     // The application of the running program; none before it is built.
     [[nodiscard]] static CKQApplication* Get() noexcept;
@@ -88,7 +86,6 @@ private:
     std::unique_ptr<platform::PreferenceFile> m_preferenceFile;
     std::unique_ptr<CAppPreferences> m_preferences;
     std::unique_ptr<CEmuConsoleSystem> m_console;
-    CDrive m_drive{0};
     Czkt52_emuApp m_app;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

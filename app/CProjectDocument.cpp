@@ -4,6 +4,7 @@
 #include "app/Czkt52_emuApp.h"
 #include "app/bridge/EmuBridge.h"
 #include "app/devices/CFile.h"
+#include "platform/AtomicFile.h"
 #include "app/dialogs/CDlgPrjProgress.h"
 #include "app/link/COnlineManager.h"
 #include "console/stage/CZiraInfoPrms.h"
@@ -82,7 +83,7 @@ int32_t SaveProjectFile(const std::string& path)
 {
     const std::optional<std::vector<uint8_t>> bytes = SaveToMemory();
     if (!bytes) return kDocInvalidData;
-    if (!WriteFileAtomically(path, bytes->data(), static_cast<int64_t>(bytes->size()))) return kDocOpenFailed;
+    if (!platform::WriteFileAtomically(path, bytes->data(), static_cast<int64_t>(bytes->size()))) return kDocOpenFailed;
     return kDocOk;
 }
 

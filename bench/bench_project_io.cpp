@@ -7,6 +7,7 @@
 #include "app/CEmuConsoleSystem.h"
 #include "app/CProjectDocument.h"
 #include "app/devices/CFile.h"
+#include "platform/AtomicFile.h"
 #include "console/library/CLibDataInfo.h"
 #include "console/library/CLibDataScene.h"
 #include "console/library/CLibManagers.h"
@@ -148,7 +149,7 @@ bool CopyOnce(const fs::path& source, const std::string& target, std::vector<cha
     const auto size = static_cast<std::int64_t>(bytes.size());
     CFile file;
     return file.Open(source.c_str(), O_RDONLY) && file.Read(bytes.data(), size) == size &&
-           WriteFileAtomically(target, bytes.data(), size);
+           platform::WriteFileAtomically(target, bytes.data(), size);
 }
 
 // The process's CPU time in milliseconds.

@@ -31,6 +31,7 @@ set(KQ_LAYERS
   "console/fx: console/lcd"
   "console/link: console/kp9 console/library"
   "console/project: console/files console/kp9 console/library"
+  "console/disk: console/project"
   "console/surface: console/kp9 console/meter"
   "console/screens/library: console/library"
   "console/screens/scene: console/screens/library console/surface"
@@ -46,7 +47,7 @@ set(KQ_LAYERS
   "console/screens/select: console/screens/rack console/screens/channel"
   "console/screens/chdisplay: console/screens/channel"
   # The application over the whole console.
-  "app/devices: framework console/screens/system console/screens/meter console/screens/scene console/link console/project console/fx console/library/presets"
+  "app/devices: framework console/screens/system console/screens/meter console/screens/scene console/link console/project console/disk console/fx console/library/presets"
   "app/bridge: app/devices"
   "app/link: app/bridge"
   "app/emu: app/link"

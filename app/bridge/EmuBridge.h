@@ -147,7 +147,7 @@ void EmuApplyLibEdit(CEmuMsgParser* parser);
 // Main frame side: the parser a message above carries; the message owns it.
 [[nodiscard]] CEmuMsgParser* EmuPostedParser(std::intptr_t lParam);
 
-// --- stubs of console devices ---------------------------------------------------------
+// --- the console's USB memory (0 or a file-system code) --------------------------------
 [[nodiscard]] std::int32_t EmuDriveReady();
 [[nodiscard]] std::int32_t EmuDriveFormat();
 

@@ -1,7 +1,24 @@
 #include "app/bridge/EmuBridge.h"
 
-// The console's drive: no drive is attached to the desktop.
+#include "console/disk/CDiskFile.h"
+#include "console/disk/CDiskHost.h"
+#include "console/disk/CDriveInfo.h"
 
-std::int32_t EmuDriveReady() { return 0; }
+// The console's USB memory: ready when its medium answers.
+std::int32_t EmuDriveReady()
+{
+    SMediaInfo media;
+    return DiskCode(DiskHost().QueryMedia(media));
+}
 
-std::int32_t EmuDriveFormat() { return 0; }
+// Empties the medium, makes the system folders and mounts it again.
+std::int32_t EmuDriveFormat()
+{
+    if (const std::int32_t formatted = DiskCode(DiskHost().Format()); formatted != 0) {
+        return formatted;
+    }
+    if (const std::int32_t folders = CreateSystemFolders(); folders != 0) {
+        return folders;
+    }
+    return MountDrive();
+}

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 constexpr mode_t kFileMode = 0644;
@@ -69,25 +68,4 @@ bool CFile::Close()
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
     return closed;
-}
-
-bool WriteFileAtomically(const std::string& path, const void* bytes, std::int64_t size)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    std::string pattern = folder + (slash == std::string::npos ? "/" : "") + ".kq52-save-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    CFile file;
-    file.Adopt(fd);
-    const bool written =
-        ::fchmod(fd, kFileMode) == 0 && file.Write(bytes, size) == size && file.Flush() && file.GetSize() == size;
-    const bool closed = file.Close();
-    if (!written || !closed || ::rename(name.data(), path.c_str()) != 0) {
-        (void)::unlink(name.data());
-        return false;
-    }
-    return true;
 }

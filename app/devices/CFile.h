@@ -32,8 +32,3 @@ public:
 private:
     int m_fd = -1;
 };
-
-// Writes the bytes to a temporary file in the target's folder, flushes and
-// checks it, then renames it over the target. Any failure removes the
-// temporary file and leaves an existing target as it was.
-[[nodiscard]] bool WriteFileAtomically(const std::string& path, const void* bytes, std::int64_t size);

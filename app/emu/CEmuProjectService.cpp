@@ -1,6 +1,7 @@
 #include "app/emu/CEmuProjectService.h"
 
 #include "app/devices/CModelInfo.h"
+#include "console/disk/CDiskProjCmd.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
@@ -83,15 +84,8 @@ std::int32_t CEmuProjectService::WriteProject(CDataStreamRW& stream)
 
 std::int32_t CEmuProjectService::ReadProject(CDataStreamRW& stream)
 {
-    GetZiraInfo(CZiraInfo::kPortA).ClearPending();
-    GetZiraInfo(CZiraInfo::kPortB).ClearPending();
     project::CDataReadProj reader(stream, *this);
-    const std::int32_t result = reader.Execute();
-    if (result == 0) {
-        GetZiraInfo(CZiraInfo::kPortA).ApplyPending();
-        GetZiraInfo(CZiraInfo::kPortB).ApplyPending();
-    }
-    return result;
+    return ReadProjectApplyingPorts(reader);
 }
 
 std::string CEmuProjectService::GetModelName() const { return CModelInfoServer::Global().GetModelName(); }

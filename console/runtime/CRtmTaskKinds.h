@@ -5,6 +5,7 @@
 // the surface (console/surface/CTempoTask.h). The HMI task, which has, derives
 // from CRtmTask with its own rows.
 
+#include "console/runtime/CObjList.h"
 #include "console/runtime/CRtmTask.h"
 
 #include <cstdint>
@@ -32,9 +33,25 @@ public:
     static void EventHandler(CRtmTask* owner, std::intptr_t mask);
 };
 
+// Who hears of the USB memory's mounts and changes (console/disk).
+class CDriveInfoListener;
+
+// The drive's state: present and mounted (both true from the start), and
+// the listeners in their order of construction.
 class CDiskTask : public CRtmWorkerTask {
 public:
+    static constexpr std::uint32_t kMountedBit = 0x10;
     CDiskTask();
+
+    [[nodiscard]] bool IsDrivePresent() const noexcept { return m_present; }
+    [[nodiscard]] bool IsDriveMounted() const noexcept { return m_mounted; }
+    void SetDriveMounted(bool mounted) noexcept { m_mounted = mounted; }
+    [[nodiscard]] CObjAnchor<CDriveInfoListener>& GetDriveListeners() noexcept { return m_driveListeners; }
+
+private:
+    bool m_present = true;
+    bool m_mounted = true;
+    CObjAnchor<CDriveInfoListener> m_driveListeners;
 };
 
 class CCommandTask : public CRtmWorkerTask {

@@ -7,7 +7,6 @@
 #include "app/CProjectDocument.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"
-#include "app/devices/CDrive.h"
 #include "app/dialogs/CDlgPreferences.h"
 #include "app/link/COnlineManager.h"
 #include "console/lcd/CUIZIRAStatusListener.h"
@@ -368,15 +367,6 @@ TEST_F(MainFrameTest, ConnectMessageAsksTheLinkToConnect)
 
 } // namespace
 
-TEST(DriveTest, EmulatedUsbMemory)
-{
-    CDrive drive;
-    EXPECT_EQ(drive.GetNumber(), 0);
-    EXPECT_STREQ(drive.GetRoot(), "D:");
-    SDriveMediaInfo info;
-    EXPECT_EQ(drive.GetMediaInfo(info), 0);
-    EXPECT_EQ(info.kind, 3);
-}
 
 namespace {
 

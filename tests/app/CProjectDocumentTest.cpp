@@ -5,6 +5,7 @@
 #include "app/Czkt52_emuApp.h"
 #include "app/bridge/EmuBridge.h"
 #include "app/devices/CFile.h"
+#include "platform/AtomicFile.h"
 #include "console/library/CLibManager.h"
 #include "console/library/CLibManagers.h"
 #include "console/library/LibTarget.h"
@@ -235,7 +236,7 @@ TEST_F(ProjectDocumentTest, AnAtomicWriteThatFailsLeavesTheOldFileByteForByte)
     std::ofstream(path, std::ios::binary) << "OLD CONTENT";
     // The write cannot complete: more bytes than the buffer holds are
     // refused by the system (a bad address), so the check fails.
-    EXPECT_FALSE(WriteFileAtomically(path.string(), nullptr, 100));
+    EXPECT_FALSE(platform::WriteFileAtomically(path.string(), nullptr, 100));
     const std::vector<char> bytes = Contents(path);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "OLD CONTENT");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);

@@ -717,8 +717,9 @@ TEST_F(BridgeTest, InitializeTakesTheSectionsOfNonZeroBytes)
     EmuInitialize(1, 0, 7, 0, true);
     EmuInitialize(0, 2, 0, 1, false);
     EXPECT_EQ(m_log, (Log{"initialize 5 1", "initialize 10 0"}));
-    EXPECT_EQ(EmuDriveReady(), 0);
-    EXPECT_EQ(EmuDriveFormat(), 0);
+    // Without a USB memory folder the drive has no medium.
+    EXPECT_EQ(EmuDriveReady(), -5001);
+    EXPECT_EQ(EmuDriveFormat(), -5001);
 }
 
 // --------------------------------------------------------------- parser feeds

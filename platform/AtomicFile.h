@@ -1,0 +1,22 @@
+#pragma once
+
+// Whole-file saves that never leave a half-written file: the bytes go to a
+// temporary file beside the target, are synced and checked, and only then
+// take the target's name. Any failure removes the temporary file and leaves
+// an existing target byte for byte as it was.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// In the folder of the descriptor. Without replace an existing target is
+// kept and the save fails with EEXIST. error: the errno of a failure.
+[[nodiscard]] bool WriteFileAtomicallyAt(int folder, const std::string& leaf, const void* bytes, std::int64_t size,
+                                         bool replace, int& error);
+
+// A path of the computer; replaces an existing file unless told not to.
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, const void* bytes, std::int64_t size,
+                                       bool replace = true);
+
+} // namespace platform

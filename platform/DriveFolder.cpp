@@ -1,0 +1,521 @@
+#include "platform/DriveFolder.h"
+
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kNameMax = 255;
+constexpr std::size_t kPathMax = 4000;
+
+// A descriptor closed at the end of its scope.
+class FdGuard {
+public:
+    explicit FdGuard(int fd) noexcept : m_fd(fd) {}
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    ~FdGuard()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    [[nodiscard]] int Get() const noexcept { return m_fd; }
+    int Release() noexcept { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+bool IsAddressable(const std::string& name)
+{
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return c == '\\' || c == '/' || u < 0x20 || u == 0x7f;
+    });
+}
+
+std::int32_t CheckComponent(const std::string& part)
+{
+    if (part == "." || part == "..") {
+        return kDriveRejected;
+    }
+    if (!IsAddressable(part)) {
+        // A backslash cannot reach here: it separates components.
+        return kDriveInvalid;
+    }
+    return part.size() > kNameMax ? kDriveTooLong : 0;
+}
+
+DriveEntry EntryOf(const std::string& name, const struct stat& st)
+{
+    DriveEntry entry;
+    entry.name = name;
+    entry.folder = S_ISDIR(st.st_mode);
+    entry.size = entry.folder ? 0 : static_cast<std::uint64_t>(st.st_size);
+    entry.modified = st.st_mtime;
+    return entry;
+}
+
+bool MakeFolders(const std::string& folder)
+{
+    std::string made;
+    std::size_t at = 0;
+    while (at != std::string::npos) {
+        at = folder.find('/', at + 1);
+        made = folder.substr(0, at);
+        if (!made.empty() && ::mkdir(made.c_str(), 0755) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string RealPath(const char* path)
+{
+    if (path == nullptr) {
+        return {};
+    }
+    std::array<char, PATH_MAX> buffer{};
+    return ::realpath(path, buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
+}
+
+// Removes everything inside an open folder; never follows a symlink and
+// never enters a folder of another file system.
+std::int32_t EmptyFolder(int dirFd, dev_t device)
+{
+    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) {
+        return DriveCauseOf(errno);
+    }
+    DIR* dir = ::fdopendir(listFd);
+    if (dir == nullptr) {
+        ::close(listFd);
+        return DriveCauseOf(errno);
+    }
+    std::vector<std::string> names;
+    while (const dirent* ent = ::readdir(dir)) {
+        const std::string name = ent->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    std::int32_t result = 0;
+    for (const auto& name : names) {
+        struct stat st{};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            result = DriveCauseOf(errno);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            if (::unlinkat(dirFd, name.c_str(), 0) != 0) {
+                result = DriveCauseOf(errno);
+            }
+            continue;
+        }
+        if (st.st_dev != device) {
+            result = kDriveRejected;
+            continue;
+        }
+        FdGuard sub(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (sub.Get() < 0) {
+            result = DriveCauseOf(errno);
+            continue;
+        }
+        if (const std::int32_t inner = EmptyFolder(sub.Get(), device); inner != 0) {
+            result = inner;
+            continue;
+        }
+        if (::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) != 0) {
+            result = DriveCauseOf(errno);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::int32_t DriveCauseOf(int error) noexcept
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return kDriveMissing;
+    case EEXIST:
+        return kDriveExists;
+    case EISDIR:
+        return kDriveIsFolder;
+    case ENOTEMPTY:
+        return kDriveNotEmpty;
+    case EACCES:
+    case EPERM:
+    case EXDEV:
+    case ELOOP:
+    case EROFS:
+        return kDriveRejected;
+    case ENOSPC:
+    case EDQUOT:
+        return kDriveFull;
+    case ENAMETOOLONG:
+        return kDriveTooLong;
+    default:
+        return kDriveFailed;
+    }
+}
+
+DriveFolder::DriveFolder(std::string folder, std::string root) : m_folder(std::move(folder)), m_root(std::move(root))
+{
+}
+
+DriveFolder::~DriveFolder()
+{
+    if (m_rootFd >= 0) {
+        ::close(m_rootFd);
+    }
+}
+
+std::int32_t DriveFolder::OpenRoot()
+{
+    if (m_rootFd >= 0) {
+        return 0;
+    }
+    if (m_folder.empty() || !MakeFolders(m_folder)) {
+        return kDriveFailed;
+    }
+    m_rootFd = ::open(m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return m_rootFd >= 0 ? 0 : DriveCauseOf(errno);
+}
+
+std::int32_t DriveFolder::MapPath(const char* path, std::string& relative) const
+{
+    relative.clear();
+    if (path == nullptr) {
+        return kDriveInvalid;
+    }
+    const std::string text = path;
+    if (text.compare(0, m_root.size(), m_root) != 0 ||
+        (text.size() > m_root.size() && text[m_root.size()] != '\\')) {
+        return kDriveRejected;
+    }
+    std::size_t at = m_root.size();
+    while (at < text.size()) {
+        const std::size_t next = std::min(text.find('\\', at + 1), text.size());
+        const std::string part = text.substr(at + 1, next - at - 1);
+        at = next;
+        if (part.empty()) {
+            continue;
+        }
+        if (const std::int32_t bad = CheckComponent(part); bad != 0) {
+            return bad;
+        }
+        relative += relative.empty() ? part : "/" + part;
+    }
+    return relative.size() > kPathMax ? kDriveTooLong : 0;
+}
+
+std::int32_t DriveFolder::OpenBeneath(const std::string& relative, int flags, int mode)
+{
+    if (const std::int32_t r = OpenRoot(); r != 0) {
+        return r;
+    }
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
+    how.mode = (flags & O_CREAT) != 0 ? static_cast<std::uint64_t>(mode) : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const char* name = relative.empty() ? "." : relative.c_str();
+    const long fd = ::syscall(SYS_openat2, m_rootFd, name, &how, sizeof how);
+    return fd >= 0 ? static_cast<std::int32_t>(fd) : DriveCauseOf(errno);
+}
+
+std::int32_t DriveFolder::OpenParent(const char* path, std::string& leaf)
+{
+    std::string relative;
+    if (const std::int32_t r = MapPath(path, relative); r != 0) {
+        return r;
+    }
+    if (relative.empty()) {
+        // The root itself has no parent inside the drive.
+        return kDriveRejected;
+    }
+    const std::size_t slash = relative.rfind('/');
+    leaf = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    return OpenBeneath(slash == std::string::npos ? std::string() : relative.substr(0, slash),
+                       O_PATH | O_DIRECTORY);
+}
+
+std::int32_t DriveFolder::Open(const char* path, DriveOpenMode mode)
+{
+    std::string relative;
+    if (const std::int32_t r = MapPath(path, relative); r != 0) {
+        return r;
+    }
+    if (relative.empty()) {
+        return kDriveIsFolder;
+    }
+    int flags = O_RDONLY;
+    if (mode == DriveOpenMode::kWrite) {
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
+    } else if (mode == DriveOpenMode::kAppend) {
+        flags = O_RDWR | O_CREAT | O_APPEND;
+    }
+    FdGuard fd(OpenBeneath(relative, flags, 0644));
+    if (fd.Get() < 0) {
+        return fd.Release();
+    }
+    struct stat st{};
+    if (::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        return kDriveIsFolder;
+    }
+    return fd.Release();
+}
+
+std::int32_t DriveFolder::Remove(const char* path)
+{
+    std::string leaf;
+    FdGuard parent(OpenParent(path, leaf));
+    if (parent.Get() < 0) {
+        return parent.Release();
+    }
+    struct stat st{};
+    if (::fstatat(parent.Get(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return DriveCauseOf(errno);
+    }
+    const int flags = S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0;
+    return ::unlinkat(parent.Get(), leaf.c_str(), flags) == 0 ? 0 : DriveCauseOf(errno);
+}
+
+std::int32_t DriveFolder::Rename(const char* from, const char* to)
+{
+    std::string fromLeaf;
+    std::string toLeaf;
+    FdGuard fromParent(OpenParent(from, fromLeaf));
+    if (fromParent.Get() < 0) {
+        return fromParent.Release();
+    }
+    FdGuard toParent(OpenParent(to, toLeaf));
+    if (toParent.Get() < 0) {
+        return toParent.Release();
+    }
+    const long r = ::syscall(SYS_renameat2, fromParent.Get(), fromLeaf.c_str(), toParent.Get(), toLeaf.c_str(),
+                             RENAME_NOREPLACE);
+    return r == 0 ? 0 : DriveCauseOf(errno);
+}
+
+std::int32_t DriveFolder::MakeFolder(const char* path)
+{
+    std::string leaf;
+    FdGuard parent(OpenParent(path, leaf));
+    if (parent.Get() < 0) {
+        return parent.Release();
+    }
+    return ::mkdirat(parent.Get(), leaf.c_str(), 0755) == 0 ? 0 : DriveCauseOf(errno);
+}
+
+std::int32_t DriveFolder::WriteAtomically(const char* path, const void* bytes, std::int64_t size, bool replace)
+{
+    std::string leaf;
+    FdGuard parent(OpenParent(path, leaf));
+    if (parent.Get() < 0) {
+        return parent.Release();
+    }
+    int error = 0;
+    return WriteFileAtomicallyAt(parent.Get(), leaf, bytes, size, replace, error) ? 0 : DriveCauseOf(error);
+}
+
+std::int32_t DriveFolder::Status(const char* path, DriveEntry& entry)
+{
+    std::string relative;
+    if (const std::int32_t r = MapPath(path, relative); r != 0) {
+        return r;
+    }
+    FdGuard fd(OpenBeneath(relative, O_PATH));
+    if (fd.Get() < 0) {
+        return fd.Release();
+    }
+    struct stat st{};
+    if (::fstat(fd.Get(), &st) != 0) {
+        return DriveCauseOf(errno);
+    }
+    const std::size_t slash = relative.rfind('/');
+    entry = EntryOf(slash == std::string::npos ? relative : relative.substr(slash + 1), st);
+    return 0;
+}
+
+std::int32_t DriveFolder::Copy(const char* from, const char* to)
+{
+    FdGuard source(Open(from, DriveOpenMode::kRead));
+    if (source.Get() < 0) {
+        return source.Release();
+    }
+    std::string leaf;
+    FdGuard parent(OpenParent(to, leaf));
+    if (parent.Get() < 0) {
+        return parent.Release();
+    }
+    if (::faccessat(parent.Get(), leaf.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
+        return kDriveExists;
+    }
+    const std::string temporary = ".~" + leaf.substr(0, kNameMax - 8) + ".copy";
+    FdGuard target(::openat(parent.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (target.Get() < 0) {
+        return DriveCauseOf(errno);
+    }
+    std::array<char, 65536> buffer{};
+    std::int32_t result = 0;
+    for (;;) {
+        const ssize_t got = ::read(source.Get(), buffer.data(), buffer.size());
+        if (got <= 0) {
+            result = got < 0 ? DriveCauseOf(errno) : 0;
+            break;
+        }
+        ssize_t done = 0;
+        while (done < got) {
+            const ssize_t put = ::write(target.Get(), buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put <= 0) {
+                result = put < 0 ? DriveCauseOf(errno) : kDriveFull;
+                break;
+            }
+            done += put;
+        }
+        if (result != 0) {
+            break;
+        }
+    }
+    if (result == 0 && ::fsync(target.Get()) != 0) {
+        result = DriveCauseOf(errno);
+    }
+    if (::close(target.Release()) != 0 && result == 0) {
+        result = DriveCauseOf(errno);
+    }
+    if (result == 0 && ::syscall(SYS_renameat2, parent.Get(), temporary.c_str(), parent.Get(), leaf.c_str(),
+                                 RENAME_NOREPLACE) != 0) {
+        result = DriveCauseOf(errno);
+    }
+    if (result != 0) {
+        ::unlinkat(parent.Get(), temporary.c_str(), 0);
+    }
+    return result;
+}
+
+std::int32_t DriveFolder::FindFirst(const char* pattern, DriveEntry& entry)
+{
+    std::string relative;
+    const std::string text = pattern != nullptr ? pattern : "";
+    const bool all = text.size() >= 2 && text.compare(text.size() - 2, 2, "\\*") == 0;
+    const std::string folderText = all ? text.substr(0, text.size() - 2) : text;
+    if (const std::int32_t r = MapPath(folderText.c_str(), relative); r != 0) {
+        return r;
+    }
+    std::vector<DriveEntry> entries;
+    if (!all) {
+        DriveEntry one;
+        if (const std::int32_t r = Status(folderText.c_str(), one); r != 0) {
+            return r;
+        }
+        entries.push_back(one);
+    } else {
+        const int fd = OpenBeneath(relative, O_RDONLY | O_DIRECTORY);
+        if (fd < 0) {
+            return fd;
+        }
+        DIR* dir = ::fdopendir(fd);
+        if (dir == nullptr) {
+            ::close(fd);
+            return DriveCauseOf(errno);
+        }
+        while (const dirent* ent = ::readdir(dir)) {
+            const std::string name = ent->d_name;
+            struct stat st{};
+            if (name == "." || name == ".." || !IsAddressable(name) ||
+                ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                continue;
+            }
+            entries.push_back(EntryOf(name, st));
+        }
+        ::closedir(dir);
+        std::sort(entries.begin(), entries.end(),
+                  [](const DriveEntry& a, const DriveEntry& b) { return a.name < b.name; });
+        if (!relative.empty()) {
+            DriveEntry dot{".", 0, true, 0};
+            DriveEntry dotdot{"..", 0, true, 0};
+            entries.insert(entries.begin(), {dot, dotdot});
+        }
+    }
+    if (entries.empty()) {
+        return kDriveMissing;
+    }
+    const std::int32_t handle = m_nextSearch++;
+    entry = entries.front();
+    m_searches[handle] = {std::move(entries), 1};
+    return handle;
+}
+
+std::int32_t DriveFolder::FindNext(std::int32_t handle, DriveEntry& entry)
+{
+    const auto found = m_searches.find(handle);
+    if (found == m_searches.end()) {
+        return kDriveInvalid;
+    }
+    auto& [entries, next] = found->second;
+    if (next >= entries.size()) {
+        return kDriveMissing;
+    }
+    entry = entries[next++];
+    return 0;
+}
+
+void DriveFolder::FindClose(std::int32_t handle)
+{
+    m_searches.erase(handle);
+}
+
+std::int32_t DriveFolder::Format()
+{
+    const std::string real = RealPath(m_folder.c_str());
+    if (real.empty() || real == "/" || real == RealPath(std::getenv("HOME"))) {
+        return kDriveRejected;
+    }
+    if (const std::int32_t r = OpenRoot(); r != 0) {
+        return r;
+    }
+    FdGuard dir(::openat(m_rootFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st{};
+    if (dir.Get() < 0 || ::fstat(dir.Get(), &st) != 0) {
+        return DriveCauseOf(errno);
+    }
+    return EmptyFolder(dir.Get(), st.st_dev);
+}
+
+std::int32_t DriveFolder::QuerySpace(DriveSpace& space)
+{
+    if (const std::int32_t r = OpenRoot(); r != 0) {
+        return r;
+    }
+    FdGuard dir(::openat(m_rootFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct statvfs vfs{};
+    if (dir.Get() < 0 || ::fstatvfs(dir.Get(), &vfs) != 0) {
+        return DriveCauseOf(errno);
+    }
+    space.total = static_cast<std::uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+    space.free = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    return 0;
+}
+
+} // namespace platform

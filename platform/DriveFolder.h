@@ -1,0 +1,100 @@
+#pragma once
+
+// One host folder standing in for a removable drive. Paths arrive in the
+// console's notation ("D:\OXA\SONG.WAV"); the folder strips the root, turns
+// the backslashes into '/' and resolves the rest strictly beneath itself:
+// no "." or ".." component, no other root and no symlink leading out are
+// ever followed. Every operation answers 0 (or a count or handle) on success
+// and a negative cause on failure (the enum below); the console adds its
+// offset to turn a cause into its own file-system code.
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum DriveCause : std::int32_t {
+    kDriveFailed = -1,
+    kDriveInvalid = -2,
+    kDriveRejected = -5,
+    kDriveExists = -9,
+    kDriveTooLong = -10,
+    kDriveFull = -13,
+    kDriveMissing = -14,
+    kDriveIsFolder = -15,
+    kDriveNotEmpty = -20,
+};
+
+enum class DriveOpenMode : std::uint8_t { kRead, kWrite, kAppend };
+
+struct DriveEntry {
+    std::string name;
+    std::uint64_t size = 0;
+    bool folder = false;
+    std::time_t modified = 0;
+};
+
+struct DriveSpace {
+    std::uint64_t total = 0;
+    std::uint64_t free = 0;
+};
+
+class DriveFolder {
+public:
+    // The folder is made (with its parents) on first use.
+    DriveFolder(std::string folder, std::string root);
+    DriveFolder(const DriveFolder&) = delete;
+    DriveFolder& operator=(const DriveFolder&) = delete;
+    ~DriveFolder();
+
+    [[nodiscard]] const std::string& GetFolder() const noexcept { return m_folder; }
+
+    // A descriptor (>= 0) of the file, or a cause.
+    [[nodiscard]] std::int32_t Open(const char* path, DriveOpenMode mode);
+    [[nodiscard]] std::int32_t Remove(const char* path);
+    // Never replaces an existing target (kDriveExists).
+    [[nodiscard]] std::int32_t Rename(const char* from, const char* to);
+    [[nodiscard]] std::int32_t MakeFolder(const char* path);
+    // The whole file at once, atomically; without replace an existing file
+    // stays and the answer is kDriveExists.
+    [[nodiscard]] std::int32_t WriteAtomically(const char* path, const void* bytes, std::int64_t size, bool replace);
+    [[nodiscard]] std::int32_t Status(const char* path, DriveEntry& entry);
+    // Copies the bytes under a temporary name, then moves them into place
+    // without replacing anything.
+    [[nodiscard]] std::int32_t Copy(const char* from, const char* to);
+    // A search handle (>= 0) with its first entry, or a cause. A leaf "*"
+    // lists the folder ("." and ".." first except in the root, then the
+    // entries in name order, leaving out names the console cannot address);
+    // any other leaf gives that one entry.
+    [[nodiscard]] std::int32_t FindFirst(const char* pattern, DriveEntry& entry);
+    [[nodiscard]] std::int32_t FindNext(std::int32_t handle, DriveEntry& entry);
+    void FindClose(std::int32_t handle);
+    // Empties the folder without following a symlink or crossing into another
+    // file system; refuses "/" and the home folder.
+    [[nodiscard]] std::int32_t Format();
+    [[nodiscard]] std::int32_t QuerySpace(DriveSpace& space);
+
+    // The relative host path of a console path ("" for the root), or a cause.
+    [[nodiscard]] std::int32_t MapPath(const char* path, std::string& relative) const;
+
+private:
+    [[nodiscard]] std::int32_t OpenRoot();
+    // A descriptor of the folder holding the path's last component, which
+    // goes to leaf; or a cause.
+    [[nodiscard]] std::int32_t OpenParent(const char* path, std::string& leaf);
+    [[nodiscard]] std::int32_t OpenBeneath(const std::string& relative, int flags, int mode = 0);
+
+    std::string m_folder;
+    std::string m_root;
+    int m_rootFd = -1;
+    std::int32_t m_nextSearch = 0;
+    std::map<std::int32_t, std::pair<std::vector<DriveEntry>, std::size_t>> m_searches;
+};
+
+// The cause of an errno value.
+[[nodiscard]] std::int32_t DriveCauseOf(int error) noexcept;
+
+} // namespace platform

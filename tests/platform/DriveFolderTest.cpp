@@ -1,0 +1,240 @@
+#include "platform/DriveFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DriveFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* env = std::getenv("KQ_TEST_TMP");
+        fs::path base = env != nullptr ? env : fs::temp_directory_path();
+        fs::create_directories(base);
+        std::string pattern = (base / "kq-drivefolder-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_base = pattern;
+        m_drive = m_base / "usb";
+        m_outside = m_base / "outside";
+        fs::create_directories(m_outside);
+        Write(m_outside / "secret", "secret");
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(m_base, ignored);
+    }
+    static void Write(const fs::path& path, const std::string& bytes)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> List(platform::DriveFolder& folder, const char* pattern)
+    {
+        std::vector<std::string> names;
+        platform::DriveEntry entry;
+        const std::int32_t handle = folder.FindFirst(pattern, entry);
+        if (handle < 0) {
+            return names;
+        }
+        do {
+            names.push_back(entry.name + (entry.folder ? "/" : ""));
+        } while (folder.FindNext(handle, entry) == 0);
+        folder.FindClose(handle);
+        return names;
+    }
+
+    fs::path m_base;
+    fs::path m_drive;
+    fs::path m_outside;
+};
+
+TEST_F(DriveFolderTest, ConsolePathsMapBeneathTheFolderOrAreRefused)
+{
+    platform::DriveFolder folder(m_drive.string(), "D:");
+    const struct {
+        const char* path;
+        std::int32_t result;
+        const char* relative;
+    } cases[] = {
+        {"D:\\", 0, ""},
+        {"D:", 0, ""},
+        {"D:\\OXA\\KQ-52\\PROJ", 0, "OXA/KQ-52/PROJ"},
+        {"D:\\OXA\\..\\..\\x", platform::kDriveRejected, ""},
+        {"D:\\..", platform::kDriveRejected, ""},
+        {"D:\\.\\x", platform::kDriveRejected, ""},
+        {"E:\\x", platform::kDriveRejected, ""},
+        {"D:x", platform::kDriveRejected, ""},
+        {"\\x", platform::kDriveRejected, ""},
+        {"/etc/passwd", platform::kDriveRejected, ""},
+        {"D:\\a/b", platform::kDriveInvalid, ""},
+        {"D:\\a\x01", platform::kDriveInvalid, ""},
+        {"D:\\a\\..", platform::kDriveRejected, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string relative = "unchanged";
+        EXPECT_EQ(folder.MapPath(c.path, relative), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(relative, c.relative);
+        }
+    }
+    std::string relative;
+    EXPECT_EQ(folder.MapPath(("D:\\" + std::string(256, 'n')).c_str(), relative), platform::kDriveTooLong);
+    EXPECT_EQ(folder.MapPath(nullptr, relative), platform::kDriveInvalid);
+}
+
+TEST_F(DriveFolderTest, ASymlinkLeadingOutsideIsNeverFollowed)
+{
+    platform::DriveFolder folder(m_drive.string(), "D:");
+    ASSERT_EQ(folder.MakeFolder("D:\\IN"), 0);
+    fs::create_directory_symlink(m_outside, m_drive / "OUT");
+    fs::create_symlink(m_outside / "secret", m_drive / "IN" / "LINK");
+    fs::create_directory_symlink("IN", m_drive / "ALIAS");
+    fs::create_directory_symlink(m_drive / "IN", m_drive / "ABSOLUTE");
+    Write(m_drive / "IN" / "F", "inside");
+
+    EXPECT_EQ(folder.Open("D:\\OUT\\secret", platform::DriveOpenMode::kRead), platform::kDriveRejected);
+    EXPECT_EQ(folder.Open("D:\\IN\\LINK", platform::DriveOpenMode::kRead), platform::kDriveRejected);
+    EXPECT_EQ(folder.Open("D:\\OUT\\new", platform::DriveOpenMode::kWrite), platform::kDriveRejected);
+    EXPECT_EQ(folder.MakeFolder("D:\\OUT\\made"), platform::kDriveRejected);
+    EXPECT_EQ(folder.Remove("D:\\OUT\\secret"), platform::kDriveRejected);
+    EXPECT_EQ(folder.Rename("D:\\IN\\F", "D:\\OUT\\F"), platform::kDriveRejected);
+    EXPECT_EQ(folder.Copy("D:\\OUT\\secret", "D:\\IN\\COPY"), platform::kDriveRejected);
+    platform::DriveEntry entry;
+    EXPECT_EQ(folder.Status("D:\\IN\\LINK", entry), platform::kDriveRejected);
+    EXPECT_LT(folder.FindFirst("D:\\OUT\\*", entry), 0);
+    EXPECT_FALSE(fs::exists(m_outside / "new"));
+    EXPECT_FALSE(fs::exists(m_outside / "made"));
+    EXPECT_TRUE(fs::exists(m_outside / "secret"));
+
+    // A relative link that stays inside the folder is an ordinary way in; an
+    // absolute one cannot be judged and is refused.
+    EXPECT_EQ(folder.Open("D:\\ABSOLUTE\\F", platform::DriveOpenMode::kRead), platform::kDriveRejected);
+    const std::int32_t fd = folder.Open("D:\\ALIAS\\F", platform::DriveOpenMode::kRead);
+    EXPECT_GE(fd, 0);
+    ::close(fd);
+}
+
+TEST_F(DriveFolderTest, ListingsGiveDotsThenNamesInOrder)
+{
+    platform::DriveFolder folder(m_drive.string(), "D:");
+    EXPECT_TRUE(List(folder, "D:\\*").empty());
+    Write(m_drive / "b.wav", "b");
+    Write(m_drive / "A.WAV", "a");
+    Write(m_drive / "back\\slash", "x");
+    fs::create_directories(m_drive / "SUB");
+    Write(m_drive / "SUB" / "x.wav", "12345");
+    EXPECT_EQ(List(folder, "D:\\*"), (std::vector<std::string>{"A.WAV", "SUB/", "b.wav"}));
+    EXPECT_EQ(List(folder, "D:\\SUB\\*"), (std::vector<std::string>{"./", "../", "x.wav"}));
+    EXPECT_EQ(List(folder, "D:\\SUB\\x.wav"), (std::vector<std::string>{"x.wav"}));
+    platform::DriveEntry entry;
+    EXPECT_EQ(folder.Status("D:\\SUB\\x.wav", entry), 0);
+    EXPECT_EQ(entry.size, 5u);
+    EXPECT_FALSE(entry.folder);
+    EXPECT_EQ(folder.FindFirst("D:\\NONE\\*", entry), platform::kDriveMissing);
+}
+
+TEST_F(DriveFolderTest, RenameCopyAndMakeFolderNeverReplace)
+{
+    platform::DriveFolder folder(m_drive.string(), "D:");
+    Write(m_drive / "A", "a");
+    Write(m_drive / "B", "b");
+    EXPECT_EQ(folder.Rename("D:\\A", "D:\\B"), platform::kDriveExists);
+    EXPECT_EQ(folder.Copy("D:\\A", "D:\\B"), platform::kDriveExists);
+    EXPECT_EQ(folder.MakeFolder("D:\\B"), platform::kDriveExists);
+    EXPECT_EQ(folder.Copy("D:\\A", "D:\\C"), 0);
+    EXPECT_EQ(folder.Rename("D:\\NONE", "D:\\D"), platform::kDriveMissing);
+    std::ifstream b(m_drive / "B");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(b), {}), "b");
+    std::ifstream c(m_drive / "C");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(c), {}), "a");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_drive), {}), 3);
+}
+
+TEST_F(DriveFolderTest, FormatEmptiesTheFolderWithoutFollowingLinks)
+{
+    platform::DriveFolder folder(m_drive.string(), "D:");
+    Write(m_drive / "X" / "Y" / "F", "f");
+    Write(m_drive / "G", "g");
+    fs::create_directory_symlink(m_outside, m_drive / "X" / "OUT");
+    EXPECT_EQ(folder.Format(), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_drive), {}), 0);
+    EXPECT_TRUE(fs::exists(m_outside / "secret"));
+    platform::DriveSpace space;
+    EXPECT_EQ(folder.QuerySpace(space), 0);
+    EXPECT_GT(space.total, 0u);
+    EXPECT_LE(space.free, space.total);
+}
+
+TEST_F(DriveFolderTest, FormatRefusesTheRootAndTheHomeFolder)
+{
+    platform::DriveFolder root("/", "D:");
+    EXPECT_EQ(root.Format(), platform::kDriveRejected);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && fs::is_directory(home)) {
+        platform::DriveFolder homeFolder(home, "D:");
+        EXPECT_EQ(homeFolder.Format(), platform::kDriveRejected);
+    }
+    // Another name of the home folder is the home folder.
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved != nullptr ? saved : "";
+    ::setenv("HOME", m_outside.c_str(), 1);
+    fs::create_directory_symlink(m_outside, m_base / "home-alias");
+    platform::DriveFolder alias((m_base / "home-alias").string(), "D:");
+    EXPECT_EQ(alias.Format(), platform::kDriveRejected);
+    if (saved != nullptr) {
+        ::setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
+    EXPECT_TRUE(fs::exists(m_outside / "secret"));
+}
+
+TEST(DriveCauseTest, ErrnoValuesMapToTheirCauses)
+{
+    const std::pair<int, std::int32_t> cases[] = {
+        {ENOENT, platform::kDriveMissing},    {EEXIST, platform::kDriveExists},
+        {EISDIR, platform::kDriveIsFolder},   {ENOTEMPTY, platform::kDriveNotEmpty},
+        {EACCES, platform::kDriveRejected},   {ENOSPC, platform::kDriveFull},
+        {ENAMETOOLONG, platform::kDriveTooLong}, {EIO, platform::kDriveFailed},
+    };
+    for (const auto& [error, cause] : cases) {
+        EXPECT_EQ(platform::DriveCauseOf(error), cause) << error;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DriveFolderTest, AnAtomicWriteReplacesOnlyWhenToldAndFailsWithoutATrace)
+{
+    platform::DriveFolder folder(m_drive.string(), "D:");
+    Write(m_drive / "P" / "OLD.Q5PJ", "old bytes");
+    EXPECT_EQ(folder.WriteAtomically("D:\\P\\OLD.Q5PJ", "new", 3, false), platform::kDriveExists);
+    // A write that cannot complete (bytes the system refuses to read).
+    EXPECT_NE(folder.WriteAtomically("D:\\P\\OLD.Q5PJ", nullptr, 100, true), 0);
+    std::ifstream old(m_drive / "P" / "OLD.Q5PJ");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old bytes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_drive / "P"), {}), 1);
+
+    EXPECT_EQ(folder.WriteAtomically("D:\\P\\OLD.Q5PJ", "new", 3, true), 0);
+    EXPECT_EQ(folder.WriteAtomically("D:\\P\\NEW.Q5PJ", "fresh", 5, false), 0);
+    std::ifstream replaced(m_drive / "P" / "OLD.Q5PJ");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(replaced), {}), "new");
+    EXPECT_EQ(folder.WriteAtomically("D:\\..\\x", "x", 1, true), platform::kDriveRejected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_drive / "P"), {}), 2);
+}
+
+} // namespace
