@@ -159,6 +159,32 @@ TEST(CXNPJLibPackTest, UndecodableEntryGoesOutAsDefault)
     EXPECT_EQ(loaded->record, ChannelRecord(host, "")) << "the default channel";
 }
 
+// An entry missing parts of its record (a stored entry without some of its
+// chunks) goes out the same whichever entry was written before it.
+TEST(CXNPJLibPackTest, EntryMissingPartsTakesNothingOfThePreviousEntry)
+{
+    constexpr int kPartial = 5;
+    constexpr std::size_t kNameBytes = 6;
+    const auto loadedPartial = [](bool withNeighbour) {
+        test::ProjectHost host;
+        test::MemoryLibrary& channels = host.libraries.Of(kChannelLibrary);
+        if (withNeighbour) {
+            channels.Put(kPartial - 1, "Full", kDate, false, ChannelRecord(host, "FULL  "));
+        }
+        channels.Put(kPartial, "Part", kDate, false, ChannelRecord(host, "PART  "));
+        channels.partial = kPartial;
+        channels.partialBytes = kNameBytes;
+        test::ProjectHost other;
+        EXPECT_EQ(other.Load(host.Save()), 0);
+        const auto& loaded = other.libraries.Of(kChannelLibrary).entries[kPartial];
+        return loaded.has_value() ? loaded->record : Bytes{};
+    };
+    const Bytes alone = loadedPartial(false);
+    ASSERT_FALSE(alone.empty());
+    EXPECT_EQ(Slice(alone, 0, kNameBytes), Bytes({'P', 'A', 'R', 'T', ' ', ' '}));
+    EXPECT_EQ(loadedPartial(true), alone);
+}
+
 class CXNPJLibPackReadTest : public ::testing::Test {
 protected:
     void SetUp() override
