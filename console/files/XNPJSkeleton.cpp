@@ -143,7 +143,7 @@ private:
         if (m_binder == nullptr) {
             return Build(row, below, parent);
         }
-        if (row.depth == 1 && !m_binder->WantsTopSection(row.tag)) {
+        if (row.depth == 1 ? !m_binder->WantsTopSection(row.tag) : !m_binder->WantsSection(m_place)) {
             return nullptr;
         }
         m_place.size = row.size;

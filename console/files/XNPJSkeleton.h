@@ -44,6 +44,8 @@ public:
     virtual void BindSection(const SXNPJPlace& /*place*/, CXNPJPrm& /*section*/) {}
     // Whether a top section is built at all.
     [[nodiscard]] virtual bool WantsTopSection(const char* /*tag*/) const { return true; }
+    // Whether a section below the top is built, and with it what stands below it.
+    [[nodiscard]] virtual bool WantsSection(const SXNPJPlace& /*place*/) const { return true; }
 };
 
 class XNPJSkeleton {

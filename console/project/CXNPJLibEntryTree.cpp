@@ -32,6 +32,19 @@ const SStripRecord& FaderRecord()
     return fader;
 }
 
+// Whether a place stands on the way to the section at path, is its first
+// item, or stands inside it.
+bool Leads(const files::SXNPJPlace& place, const char* path)
+{
+    const std::string_view target(path);
+    const std::string_view at(place.path);
+    if (at.size() > target.size()) {
+        return at.substr(0, target.size()) == target && at[target.size()] == '/';
+    }
+    const bool onTheWay = target.substr(0, at.size()) == at && (at.size() == target.size() || target[at.size()] == '/');
+    return onTheWay && IsFirstItem(place);
+}
+
 // A loaded effect algorithm: 0 to 12 and 16 to 18.
 bool IsLoadableAlgorithm(int algorithm)
 {
@@ -64,6 +77,13 @@ public:
     [[nodiscard]] bool WantsTopSection(const char* tag) const override
     {
         return std::string_view(tag, 4) == std::string_view(m_kind.top, 4);
+    }
+
+    // Only the data sections and the way to them: an entry reads and writes
+    // nothing else of the mix.
+    [[nodiscard]] bool WantsSection(const files::SXNPJPlace& place) const override
+    {
+        return Leads(place, m_kind.data) || (m_kind.extra != nullptr && Leads(place, m_kind.extra));
     }
 
     void BindSection(const files::SXNPJPlace& place, CXNPJPrm& section) override

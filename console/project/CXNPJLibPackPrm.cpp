@@ -67,7 +67,11 @@ void CXNPJConvLibPrm::SetDefaults()
 
 void CXNPJConvLibPrm::ExportRecord()
 {
-    // An entry that cannot be decoded goes out as a default entry.
+    // A stored entry leaves the bytes of the parts it does not carry as they
+    // were: they start cleared for every entry, so no entry takes the values
+    // of the one written before it. An entry that cannot be decoded goes out
+    // as a default entry.
+    std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
     if (!m_library.ReadEntry(m_index, m_record)) {
         LoadDefaultEntry();
         return;

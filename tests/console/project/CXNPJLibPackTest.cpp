@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -157,6 +158,76 @@ TEST(CXNPJLibPackTest, UndecodableEntryGoesOutAsDefault)
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->name, "Broken      ");
     EXPECT_EQ(loaded->record, ChannelRecord(host, "")) << "the default channel";
+}
+
+// An entry missing parts of its record (a stored entry without some of its
+// chunks) goes out the same whichever entry was written before it.
+TEST(CXNPJLibPackTest, EntryMissingPartsTakesNothingOfThePreviousEntry)
+{
+    constexpr int kPartial = 5;
+    constexpr std::size_t kNameBytes = 6;
+    const auto loadedPartial = [](bool withNeighbour) {
+        test::ProjectHost host;
+        test::MemoryLibrary& channels = host.libraries.Of(kChannelLibrary);
+        if (withNeighbour) {
+            channels.Put(kPartial - 1, "Full", kDate, false, ChannelRecord(host, "FULL  "));
+        }
+        channels.Put(kPartial, "Part", kDate, false, ChannelRecord(host, "PART  "));
+        channels.partial = kPartial;
+        channels.partialBytes = kNameBytes;
+        test::ProjectHost other;
+        EXPECT_EQ(other.Load(host.Save()), 0);
+        const auto& loaded = other.libraries.Of(kChannelLibrary).entries[kPartial];
+        return loaded.has_value() ? loaded->record : Bytes{};
+    };
+    const Bytes alone = loadedPartial(false);
+    ASSERT_FALSE(alone.empty());
+    EXPECT_EQ(Slice(alone, 0, kNameBytes), Bytes({'P', 'A', 'R', 'T', ' ', ' '}));
+    EXPECT_EQ(loadedPartial(true), alone);
+}
+
+// An entry's data section is built without the rest of the mix around it;
+// an entry holding the current mix's part writes that part's bytes exactly as
+// the whole mix writes them.
+TEST(CXNPJLibPackTest, EntryDataIsWrittenAsTheMixWritesIt)
+{
+    std::vector<const project::SXNPJLibKind*> kinds{&project::SceneLibKind()};
+    for (const project::SXNPJLibKind& kind : project::LibPackKinds()) {
+        kinds.push_back(&kind);
+    }
+    for (const project::SXNPJLibKind* kind : kinds) {
+        const std::string data(kind->data);
+        if (data.rfind("MIX ", 0) != 0) {
+            continue;
+        }
+        SCOPED_TRACE(kind->tag);
+        test::ProjectHost host;
+        std::vector<std::uint8_t> record(static_cast<std::size_t>(kind->recordSize), 0);
+        for (const project::SXNPJLibPart& part : kind->parts) {
+            if (part.area == project::EXNPJLibArea::kConsole) {
+                std::memcpy(record.data() + part.record, host.live->console + part.at, part.size);
+            }
+        }
+        host.libraries.Of(kind->libraryId).Put(0, "Part", kDate, false, record);
+        const Bytes file = host.Save();
+        const SFound pack = kind->recall ? Path(file, {{"SCN ", 0}, {kind->tag, 0}})
+                                         : Path(file, {{"LIB ", 0}, {kind->tag, 0}});
+        const std::vector<SFound> entries = Entries(file, pack);
+        ASSERT_EQ(entries.size(), 1u);
+        Bytes section = Whole(file, Child(file, entries[0], 2, data.substr(data.size() - 4)));
+        if (kind->faderGroup) {
+            // The output channel's strip carries a fader group the mix's strip
+            // has not: its header and that group are left out of the match.
+            const std::string group = "GRP ";
+            const auto at = std::find_end(section.begin(), section.end(), group.begin(), group.end());
+            ASSERT_NE(at, section.end());
+            section = Bytes(section.begin() + 8, at);
+        }
+        const SFound mix = Path(file, {{"MIX ", 0}});
+        const auto begin = file.begin() + static_cast<std::ptrdiff_t>(mix.at);
+        const auto end = file.begin() + static_cast<std::ptrdiff_t>(mix.End());
+        EXPECT_NE(std::search(begin, end, section.begin(), section.end()), end) << section.size() << " bytes";
+    }
 }
 
 class CXNPJLibPackReadTest : public ::testing::Test {

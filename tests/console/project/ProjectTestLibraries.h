@@ -30,7 +30,9 @@ public:
             return false;
         }
         const auto& stored = entries[static_cast<std::size_t>(n)]->record;
-        std::copy(stored.begin(), stored.end(), record.begin());
+        // A stored entry missing parts leaves the caller's bytes past what it carries.
+        const std::size_t carried = n == partial ? std::min(partialBytes, stored.size()) : stored.size();
+        std::copy(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(carried), record.begin());
         return true;
     }
     std::string GetName(int n) override
@@ -83,6 +85,8 @@ public:
     int m_recordSize;
     std::vector<std::optional<project::SProjectLibEntry>> entries;
     int undecodable = -1;
+    int partial = -1;
+    std::size_t partialBytes = 0;
     int clears = 0;
     int writes = 0;
     int commits = 0;
