@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CHMITask.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
@@ -315,7 +316,9 @@ void OpenDcaGrpAsgnPopup(int dca, int tab)
     if (g_screens == nullptr) {
         return;
     }
-    if (CHMIWindowGroup* group = GetCurrentWindowGroup(); group != nullptr) {
+    // The panel's SEL route may run outside the LCD group's own handling.
+    const CHMITask* task = GetHMITask();
+    if (CLCDWindowGroup* group = task != nullptr ? task->GetLCDGroup() : nullptr; group != nullptr) {
         (void)group->CloseLayerRange(kFirstClosedLayer, kLastClosedLayer);
     }
     (void)g_screens->GetDcaTarget().Set(CTargetCh::kDca, dca);

@@ -11,6 +11,7 @@
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/screens/chdisplay/ChDisplay.h"
+#include "console/screens/chname/ChNameEdit.h"
 #include "console/surface/CUILEDManager.h"
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
 
@@ -70,6 +71,15 @@ protected:
             if (button->GetChannel().GetNameListener().Equals(kind, index)) return button;
         }
         return nullptr;
+    }
+    // Whether any open window holds a pane of class T.
+    template <class T>
+    [[nodiscard]] bool AnyWindowHolds()
+    {
+        for (CHMIWindow* w = Front(); w != nullptr; w = w->GetNext()) {
+            if (!Find<T>(w).empty()) return true;
+        }
+        return false;
     }
     [[nodiscard]] CHMICursor* Focused() const
     {
@@ -462,7 +472,12 @@ TEST_F(GroupScreensTest, DcaSelActionOpensThePageOfThatDca)
     const int dca2 = StripOf(CTargetCh::kDca, 1);
     ASSERT_GE(dca2, 0);
     PutUser(kDcaSelAction, 1);
+    // A popup that leaves the SEL keys to the panel (NAME EDIT) is closed first.
+    Press(kHostDcaGroup);
+    F(7);
+    ASSERT_TRUE(AnyWindowHolds<CChNameCrsNameEdit>());
     PressSel(dca2);
+    EXPECT_FALSE(AnyWindowHolds<CChNameCrsNameEdit>());
     auto* popup = Popup<CLCDWinPopupDcaGrpAsgn>();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(DcaTarget().Equals(CTargetCh::kDca, 1));
@@ -550,6 +565,39 @@ TEST_F(GroupScreensTest, MuteAssignPagesSkipDcaStripsAndShareALinkedPair)
     EXPECT_TRUE(b->IsOn());
     Click(*b);
     EXPECT_EQ(Get(0x0A000406), 0);
+}
+
+TEST_F(GroupScreensTest, NameEditEditsTheGroupShownAndAPageKeepsItsGroup)
+{
+    // MUTE GROUP: focusing the column of group 3 makes it current; NAME EDIT edits it.
+    Press(kHostMuteGroup);
+    const auto columns = Find<CLCDCrsColorBtnMwBF>(MuteScreen());
+    ASSERT_EQ(columns.size(), 4u);
+    MuteScreen()->GetCurrentCrsGroup()->SetFocus(CursorOf(columns[2]));
+    EXPECT_TRUE(MuteTarget().Equals(CTargetCh::kMute, 2));
+    F(7);
+    const auto editors = Find<CChNameCrsNameEdit>(Front());
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_TRUE(editors[0]->GetChannel().Equals(CTargetCh::kMute, 2));
+    Press(kHostMuteGroup);
+    ASSERT_NE(MuteScreen(), nullptr);
+
+    // A page built for group 2 keeps it while the SEL keys follow the group current at the press.
+    Put(MuteGrp(1, 4, 0), 0);
+    Put(MuteGrp(3, 4, 0), 0);
+    (void)MuteTarget().Set(CTargetCh::kMute, 1);
+    F(8);
+    CGrpAsgnCrsSelBtn* ch1 = Button<CLCDWinPopupMuteGrpAsgn>(CTargetCh::kCh, 0);
+    ASSERT_NE(ch1, nullptr);
+    EXPECT_EQ(ch1->GetMemberAddress(), MuteGrp(1, 4, 0));
+    (void)MuteTarget().Set(CTargetCh::kMute, 3);
+    Ticks(2);
+    EXPECT_EQ(ch1->GetMemberAddress(), MuteGrp(1, 4, 0));
+    const int strip = StripOf(CTargetCh::kCh, 0);
+    ASSERT_GE(strip, 0);
+    PressSel(strip);
+    EXPECT_EQ(Get(MuteGrp(3, 4, 0)), 1);
+    EXPECT_EQ(Get(MuteGrp(1, 4, 0)), 0);
 }
 
 TEST_F(GroupScreensTest, MemberAddressFunctionsByKind)
