@@ -63,6 +63,7 @@
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/screens/channel/ChEditPopup.h"
 #include "console/screens/chdisplay/ChDisplay.h"
+#include "console/screens/groups/GroupScreens.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/dynamics/DynPopups.h"
 #include "console/screens/eq/EqPopup.h"
@@ -255,6 +256,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     SetChEditLibraryOpener(nullptr);
     m_libPopups.reset();
     InstallChDisplayOpeners(false);
+    m_groupScreens.reset();
     m_chCopy.reset();
     m_chNameEdit.reset();
     m_sendsPopups.reset();
@@ -626,6 +628,9 @@ void CEmuConsoleSystem::BuildFrame()
     // CHANNEL DISPLAY with the CH DISP key; reselecting a strip opens it.
     m_chDisplay = std::make_unique<CChDisplayScreens>(*m_drawObjects);
     InstallChDisplayOpeners(true);
+    // DCA GROUP and MUTE GROUP with their keys; the panel's DCA SEL route
+    // and CH DISPLAY's DCA GROUP key open them.
+    m_groupScreens = std::make_unique<CGroupScreens>(*m_drawObjects);
 
     SHMITaskHooks& hooks = m_toolkit->task.Hooks();
     hooks.bindClock = [this] { m_rtcManager->BindDateFormat(); };

@@ -31,6 +31,7 @@ class CEmuUnitStores;
 class CSceneScreens;
 class CSystemScreens;
 class CChDisplayScreens;
+class CGroupScreens;
 class CEqPopupScreens;
 class CSelectPopups;
 class CLibPopupScreens;
@@ -261,6 +262,7 @@ private:
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
     std::unique_ptr<CChDisplayScreens> m_chDisplay; // the CHANNEL DISPLAY screen, its key and opener
+    std::unique_ptr<CGroupScreens> m_groupScreens;  // DCA GROUP and MUTE GROUP, their keys and openers
     std::unique_ptr<CLibPopupScreens> m_libPopups; // the LIBRARY keys' popups
     std::unique_ptr<CSendsScreens> m_sendsPopups;
     std::unique_ptr<CChNameScreens> m_chNameEdit;

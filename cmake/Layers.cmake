@@ -46,6 +46,7 @@ set(KQ_LAYERS
   "console/screens/rack: console/surface"
   "console/screens/select: console/screens/rack console/screens/channel"
   "console/screens/chdisplay: console/screens/channel"
+  "console/screens/groups: console/screens/chdisplay console/screens/chname"
   # The application over the whole console.
   "app/devices: framework console/screens/system console/screens/meter console/screens/scene console/link console/project console/disk console/fx console/library/presets"
   "app/bridge: app/devices"
@@ -53,7 +54,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"
