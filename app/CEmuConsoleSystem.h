@@ -29,6 +29,7 @@ class CEmuUnitStores;
 class CSceneScreens;
 class CSystemScreens;
 class CChDisplayScreens;
+class CChDispPages;
 class CEqPopupScreens;
 class CSelectPopups;
 class CLibPopupScreens;
@@ -256,6 +257,7 @@ private:
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
     std::unique_ptr<CChDisplayScreens> m_chDisplay; // the CHANNEL DISPLAY screen, its key and opener
+    std::unique_ptr<CChDispPages> m_chDispPages;    // its centre pages
     std::unique_ptr<CLibPopupScreens> m_libPopups; // the LIBRARY keys' popups
     std::unique_ptr<CSendsScreens> m_sendsPopups;
     std::unique_ptr<CChNameScreens> m_chNameEdit;

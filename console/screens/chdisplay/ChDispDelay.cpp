@@ -129,3 +129,23 @@ void CChDispPaneDlyTimeInfo::DrawValueText(CHMIGraphPort& port, const char* text
     port.MoveTo(Width(), Height() / 2 - 5);
     port.DrawStringRight(text);
 }
+
+// === CChDispPaneVBoxDlyTime ==========================================================
+
+CChDispPaneVBoxDlyTime::CChDispPaneVBoxDlyTime(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneValueBoxDSH(stream, parent)
+{
+    SetFormatter(&m_formatter);
+}
+
+void CChDispPaneVBoxDlyTime::ReadProperties(CHMIPaneStream& stream)
+{
+    CLCDPaneValueBoxDSH::ReadProperties(stream);
+    SetFormatter(&m_formatter);
+}
+
+void CChDispPaneVBoxDlyTime::DrawCaption(CHMIGraphPort& port)
+{
+    port.MoveTo(GetCaptionOrigin().x, GetCaptionOrigin().y);
+    port.DrawStringCentered(m_formatter.GetUnitLabel());
+}

@@ -5,12 +5,15 @@
 // control binds whichever the unit names and limits samples to 400 ms at the
 // current sampling frequency; the readout shows any delay as a time.
 
+#include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneValueBox.h"
 #include "console/lcd/CUIValueFormatter.h"
 #include "console/params/CPrmListenerSys.h"
 #include "console/surface/CUICtrlPrmSelCh.h"
+#include "console/surface/CUIValueStepperDlyTime.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace ch_disp {
@@ -70,3 +73,42 @@ public:
 private:
     CPrmListenerSys m_rate{static_cast<CHMIPane*>(this)};
 };
+
+// The delay in the current unit under the unit's caption ("TIME", "SAMPLE",
+// "DISTANCE", "FRAME"), which it reads on every draw.
+class CChDispPaneVBoxDlyTime : public CLCDPaneValueBoxDSH {
+public:
+    CChDispPaneVBoxDlyTime(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CChDispPaneVBoxDlyTime>(stream, parent);
+    }
+    void ReadProperties(CHMIPaneStream& stream) override;
+    void DrawCaption(CHMIGraphPort& port) override;
+    [[nodiscard]] const CUIValueFormatterDlyTime& GetDelayFormatter() const noexcept { return m_formatter; }
+
+private:
+    CUIValueFormatterDlyTime m_formatter{this};
+};
+
+// A delay dial that steps in the current unit: its control's stepper is
+// one it owns.
+template <class Dial>
+class CChDispCrsDialDlyTimeOf : public Dial {
+public:
+    CChDispCrsDialDlyTimeOf(CDataStream& stream, CHMIPane* parent)
+        : Dial(stream, parent), m_stepper(std::make_unique<CUIValueStepperDlyTime>(this->GetControl()))
+    {
+        if (CHMIControl* control = this->GetControl(); control != nullptr) m_stepper->Attach(*control);
+    }
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CChDispCrsDialDlyTimeOf>(stream, parent);
+    }
+    [[nodiscard]] CUIValueStepperDlyTime& GetDelayStepper() const noexcept { return *m_stepper; }
+
+private:
+    std::unique_ptr<CUIValueStepperDlyTime> m_stepper;
+};
+using CChDispCrsDialDlyTime = CChDispCrsDialDlyTimeOf<CLCDCrsDialSP>;
+using CChDispCrsDialDlyTimeS = CChDispCrsDialDlyTimeOf<CLCDCrsDialSSP>;

@@ -1,0 +1,144 @@
+// CHANNEL DISPLAY's input page as a person reaches it: CH 1 selected, the
+// panel's CH DISP key pressed through the bridge.
+
+#include "console/screens/chdisplay/ChDispPages.h"
+
+#include "console/hmi/CHMIControl.h"
+#include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDPaneFader.h"
+#include "console/lcd/CLCDPaneValueBar.h"
+#include "console/lcd/CLCDScreen.h"
+#include "console/surface/CChDispPaneEqBandHolder.h"
+#include "tests/app/EmuScreenTestSupport.h"
+#include "tests/support/PaneSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kHostChDisp = 0x0C01;
+
+class ChDispInputPageTest : public test::EmuScreenFixture {
+protected:
+    ChDispInputPageTest()
+    {
+        Press(kHostChDisp);
+        Ticks(3);
+    }
+    template <class T>
+    std::vector<T*> All()
+    {
+        return test::PanesOf<T>(GetCurrentLCDScreen());
+    }
+    [[nodiscard]] CChDispPaneAuxSendHolder* AuxHolder(int bus)
+    {
+        for (CChDispPaneAuxSendHolder* h : All<CChDispPaneAuxSendHolder>()) {
+            if (h->GetBus() == bus) return h;
+        }
+        return nullptr;
+    }
+    // The ids of the send bars below a pane.
+    static std::set<int> BarIds(CHMIPane* root)
+    {
+        std::set<int> ids;
+        for (CLCDCrsVBarSendH* bar : test::PanesOf<CLCDCrsVBarSendH>(root)) {
+            if (bar->GetControl() != nullptr) ids.insert(bar->GetControl()->GetId());
+        }
+        return ids;
+    }
+};
+
+TEST_F(ChDispInputPageTest, TheCentreShowsTheBlocksOfAnInputChannel)
+{
+    ASSERT_NE(GetCurrentLCDScreen(), nullptr);
+    EXPECT_EQ(All<CChDispPanePrmBlkEq4g>().size(), 1u);
+    EXPECT_EQ(All<CChDispPaneEqGraph4>().size(), 1u);
+    EXPECT_EQ(All<CChDispPaneAuxSendsFrm>().size(), 1u);
+    EXPECT_EQ(All<CChDispPaneMtxSendsFrm>().size(), 1u);
+    EXPECT_EQ(All<CChDispPaneEqBandHolderLO>().size(), 1u);
+    EXPECT_EQ(All<CChDispPaneEqBandHolderHI>().size(), 1u);
+}
+
+TEST_F(ChDispInputPageTest, PairHoldersSitInTheirCells)
+{
+    const std::vector<CChDispPaneAuxSendHolder*> aux = All<CChDispPaneAuxSendHolder>();
+    const std::vector<CChDispPaneMtxSendHolder*> mtx = All<CChDispPaneMtxSendHolder>();
+    ASSERT_EQ(aux.size(), 4u);
+    ASSERT_EQ(mtx.size(), 2u);
+    struct SCell {
+        int bus;
+        int x;
+        int y;
+    };
+    for (const SCell c : {SCell{0, 3, 17}, SCell{2, 3, 101}, SCell{4, 82, 17}, SCell{6, 82, 101}}) {
+        SCOPED_TRACE(c.bus);
+        CChDispPaneAuxSendHolder* h = AuxHolder(c.bus);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->GetRect(), (SRect16{static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y),
+                                        static_cast<std::int16_t>(c.x + 78), static_cast<std::int16_t>(c.y + 83)}));
+    }
+    for (CChDispPaneMtxSendHolder* h : mtx) {
+        const int x = h->GetBus() == 0 ? 3 : 82;
+        EXPECT_EQ(h->GetRect(), (SRect16{static_cast<std::int16_t>(x), 17, static_cast<std::int16_t>(x + 78), 100}));
+    }
+}
+
+TEST_F(ChDispInputPageTest, OnlyAuxSendLevelsCarryIds)
+{
+    std::set<int> aux;
+    for (CChDispPaneAuxSendHolder* h : All<CChDispPaneAuxSendHolder>()) {
+        const std::set<int> ids = BarIds(h);
+        aux.insert(ids.begin(), ids.end());
+    }
+    EXPECT_EQ(aux, (std::set<int>{3000, 3001, 3002, 3003, 3004, 3005, 3006, 3007}));
+    for (CChDispPaneMtxSendHolder* h : All<CChDispPaneMtxSendHolder>()) {
+        for (const int id : BarIds(h)) EXPECT_LT(id, 3000);
+    }
+}
+
+TEST_F(ChDispInputPageTest, ALinkedPairShowsItsPanAndOneSendWithoutTheSeparator)
+{
+    CChDispPaneAuxSendHolder* h = AuxHolder(0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->GetSeparatorColor(), 0);
+    EXPECT_TRUE(test::PanesOf<CLCDCrsFaderPanHS>(h).empty());
+    Put(test::ChPrm(CTargetCh::kAux, 0, ch_sends::kBusLink), 1);
+    h = AuxHolder(0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->GetSeparatorColor(), ch_disp::kHolderBack);
+    EXPECT_EQ(test::PanesOf<CLCDCrsFaderPanHS>(h).size(), 1u);
+    EXPECT_EQ(BarIds(h), (std::set<int>{3001}));
+    // The send level is in the lower half.
+    const std::vector<CLCDCrsVBarSendH*> bars = test::PanesOf<CLCDCrsVBarSendH>(h);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_GE(bars[0]->GetAbsRect().top - h->GetAbsRect().top, ch_disp::kLowerHalfY);
+}
+
+TEST_F(ChDispInputPageTest, TheGraphGridColumnsMarkTheDecades)
+{
+    const std::vector<CChDispPaneEqGraph4*> graphs = All<CChDispPaneEqGraph4>();
+    ASSERT_EQ(graphs.size(), 1u);
+    EXPECT_EQ(graphs[0]->Width(), 121);
+    EXPECT_EQ(graphs[0]->Height(), 41);
+    const auto columns = graphs[0]->GetScale().GetColumns();
+    std::vector<int> shown(columns.begin(), columns.end());
+    for (const int x : {0, 28, 68, 108, 120}) {
+        EXPECT_NE(std::find(shown.begin(), shown.end(), x), shown.end()) << x;
+    }
+}
+
+TEST_F(ChDispInputPageTest, AnAuxHasNoInputPage)
+{
+    Select(CTargetCh::kAux, 0);
+    Ticks(3);
+    EXPECT_TRUE(All<CChDispPaneAuxSendsFrm>().empty());
+    Select(CTargetCh::kCh, 4);
+    Ticks(3);
+    EXPECT_EQ(All<CChDispPaneAuxSendsFrm>().size(), 1u);
+}
+
+} // namespace
