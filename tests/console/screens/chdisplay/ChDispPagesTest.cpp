@@ -118,6 +118,33 @@ TEST_F(ChDispInputPageTest, ALinkedPairShowsItsPanAndOneSendWithoutTheSeparator)
     EXPECT_GE(bars[0]->GetAbsRect().top - h->GetAbsRect().top, ch_disp::kLowerHalfY);
 }
 
+TEST_F(ChDispInputPageTest, TheSeparatorIsDrawnOnlyBetweenTwoBuses)
+{
+    CChDispPaneAuxSendHolder* h = AuxHolder(2);
+    ASSERT_NE(h, nullptr);
+    SRect16 abs = h->GetAbsRect();
+    const int y = abs.top + ch_disp::kHalfHeight;
+    EXPECT_TRUE(LcdPixelIs(abs.left + 40, y, 0));
+    EXPECT_TRUE(LcdPixelIs(abs.left + 40, y - 3, ch_disp::kHolderBack));
+    Put(test::ChPrm(CTargetCh::kAux, 2, ch_sends::kBusLink), 1);
+    Ticks(3);
+    h = AuxHolder(2);
+    ASSERT_NE(h, nullptr);
+    abs = h->GetAbsRect();
+    EXPECT_TRUE(LcdPixelIs(abs.left + 2, abs.top + ch_disp::kHalfHeight, ch_disp::kHolderBack));
+}
+
+TEST_F(ChDispInputPageTest, TheFramesDrawTheirCellGrid)
+{
+    const std::vector<CChDispPaneAuxSendsFrm*> frames = All<CChDispPaneAuxSendsFrm>();
+    ASSERT_EQ(frames.size(), 1u);
+    const SRect16 abs = frames[0]->GetAbsRect();
+    // The vertical line between the columns and the outline's left edge.
+    EXPECT_TRUE(LcdPixelIs(abs.left + 81, abs.top + 50, 0));
+    EXPECT_TRUE(LcdPixelIs(abs.left + 2, abs.top + 50, 0));
+    EXPECT_TRUE(LcdPixelIs(abs.left + 1, abs.top + 50, CChDispPaneSendsFrm::kBandColor));
+}
+
 TEST_F(ChDispInputPageTest, TheGraphGridColumnsMarkTheDecades)
 {
     const std::vector<CChDispPaneEqGraph4*> graphs = All<CChDispPaneEqGraph4>();
