@@ -7,7 +7,9 @@
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDPaneValueBar.h"
+#include "console/lcd/CLCDPaneValueBox.h"
 #include "console/lcd/CLCDScreen.h"
+#include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
 #include "tests/app/EmuScreenTestSupport.h"
 #include "tests/support/PaneSearch.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <vector>
 
@@ -155,6 +158,25 @@ TEST_F(ChDispInputPageTest, TheGraphGridColumnsMarkTheDecades)
     std::vector<int> shown(columns.begin(), columns.end());
     for (const int x : {0, 28, 68, 108, 120}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), x), shown.end()) << x;
+    }
+}
+
+TEST_F(ChDispInputPageTest, TheDirectOutBoxShowsTheChannelsPoint)
+{
+    CLCDCrsValueBoxSqr* box = nullptr;
+    for (CLCDCrsValueBoxSqr* b : All<CLCDCrsValueBoxSqr>()) {
+        auto* control = dynamic_cast<CUICtrlPrm*>(b->GetControl());
+        if (control != nullptr && control->GetAddress() == test::ChPrm(CTargetCh::kCh, 0, ch_disp::kDirectOutPoint)) {
+            box = b;
+        }
+    }
+    ASSERT_NE(box, nullptr);
+    const char* const points[] = {"PRE PHASE", "PRE EQ", "PRE FADER", "POST FADER"};
+    for (int value = 0; value < 4; ++value) {
+        Put(test::ChPrm(CTargetCh::kCh, 0, ch_disp::kDirectOutPoint), value);
+        std::array<char, 16> text{};
+        box->FormatValue(box->GetControl()->GetRaw(), text);
+        EXPECT_STREQ(text.data(), points[value]);
     }
 }
 
