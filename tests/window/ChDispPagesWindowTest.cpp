@@ -51,6 +51,21 @@ TEST_F(ChDispPagesWindowTest, TheChDispKeyShowsTheInputPageOfCh1OnTheLcd)
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     SaveWindow("chdisp-input.png");
 
+    // AUX 1: the output page with its 8-band graph.
+    ASSERT_TRUE(GetSelectedCh()->Set(CTargetCh::kAux, 0));
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [] { return !test::PanesOf<CChDispPaneEQGraph8>(GetCurrentLCDScreen()).empty(); }));
+    CChDispPaneEQGraph8* graph = test::PanesOf<CChDispPaneEQGraph8>(GetCurrentLCDScreen()).front();
+    const SRect16 g = graph->GetAbsRect();
+    // The grid's 1 kHz column at x 136 in the grid colour, the next column black.
+    const auto output = [&] {
+        return ReadWindow() && Lcd(g.left + 136, g.top + 2) == LcdRgb(CLCDGraphScaleDraw::kGridColor) &&
+               Lcd(g.left + 137, g.top + 2) == LcdRgb(0);
+    };
+    EXPECT_TRUE(test::ProcessEventsUntil(output));
+    SaveWindow("chdisp-aux-output.png");
+    SaveWindow("chdisp-aux-output.png");
+
     Quit();
 }
 

@@ -6,7 +6,10 @@
 #include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDDrawObjects.h"
+#include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFader.h"
+#include "console/lcd/CLCDPaneFrame.h"
+#include "console/screens/chdisplay/ChDispDelay.h"
 #include "console/lcd/CLCDPaneValueBar.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
@@ -18,7 +21,9 @@
 #include "console/surface/CUICtrlLock.h"
 
 #include <array>
+#include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -99,6 +104,20 @@ void PanHalf(CHMILayout& layout, int param, CHMIControl::Factory control, CLCDCu
     Finish(layout, b);
 }
 
+// The EQ overload lamp on the selected channel's slot, and two silent panes
+// that keep the pair's slots listened to.
+void OverloadLamp(CHMILayoutBuilder& b, S x)
+{
+    b.Add<CLCDPaneClipIndi1>(x, S{5}, kOverloadSlot);
+    CUISelectedCh* selected = GetSelectedCh();
+    if (selected == nullptr) return;
+    b.Add<AttachMeterOffsetCmd>(&selected->GetWatched(CUISelectedCh::kIndexOdd));
+    b.Add<CChDispPaneLvMeterNone>(S{0}, S{0}, kOverloadSlot);
+    b.Add<AttachMeterOffsetCmd>(&selected->GetWatched(CUISelectedCh::kIndexOddUnlinked));
+    b.Add<CChDispPaneLvMeterNone>(S{0}, S{0}, kOverloadSlot);
+    b.Add<AttachMeterOffsetCmd>(&selected->GetWatched(CUISelectedCh::kLinkedOrOdd));
+}
+
 // The holders of a frame: one per even bus.
 template <class Holder>
 void Holders(CHMILayout& layout, int buses, int perColumn)
@@ -145,6 +164,54 @@ void CChDispPaneEqGraph4::ReadProperties(CHMIPaneStream& stream)
 }
 
 void CChDispPaneEqGraph4::DrawOverlay(CHMIGraphPort& port) { m_scale.Draw(port, Width(), Height(), kGridLines); }
+
+// === the 8-band graph ===============================================================
+
+namespace {
+
+CEQFreqAxis& Eq8Axis()
+{
+    static CEQFreqAxis axis;
+    return axis;
+}
+
+constexpr SFillPattern kGrid8Dotted = SFillPattern::FromWord(0xAAAAAAAAu);
+constexpr SFillPattern kGrid8Dashed = SFillPattern::FromWord(0x00FF00FFu);
+constexpr int kGrid8Overhang = 3;
+constexpr int kGrid8Rows = 8;
+
+} // namespace
+
+CChDispPaneEQGraph8::CChDispPaneEQGraph8(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneEQGraph8SelCh(stream, parent, Eq8Axis())
+{
+    SetShowMarkers(true);
+}
+
+void CChDispPaneEQGraph8::ReadProperties(CHMIPaneStream& stream)
+{
+    CLCDPaneEQGraph8SelCh::ReadProperties(stream);
+    const double span = std::log(CEQFreqAxis::kDefaultSpan);
+    for (std::size_t i = 0; i < kGridFreqs.size(); ++i) {
+        m_gridX[i] = static_cast<int>(std::log(kGridFreqs[i] / CEQFreqAxis::kDefaultStartHz) / span * Width());
+    }
+    m_gridX.back() -= 1;
+}
+
+void CChDispPaneEQGraph8::DrawOverlay(CHMIGraphPort& port)
+{
+    const int w = Width();
+    const int h = Height();
+    port.SetColors(CLCDGraphScaleDraw::kGridColor, CLCDPaneEQGraphBase::kTransparent);
+    port.SetPattern(kGrid8Dotted);
+    for (int k = 0; k <= kGrid8Rows; ++k) {
+        const int y = k == kGrid8Rows ? h - 1 : k * h / kGrid8Rows;
+        port.FillRectXY(-kGrid8Overhang, y, w + kGrid8Overhang, y + 1);
+    }
+    port.SetPattern(kGrid8Dashed);
+    for (const int x : m_gridX) port.FillRectXY(x, 0, x + 1, h);
+    port.SetPattern(kFillSolid);
+}
 
 // === pair holders ===================================================================
 
@@ -253,7 +320,8 @@ template class CChDispPaneSendsBG<CChEditPaneMtxSendsBG>;
 // === the streams ====================================================================
 
 struct CChDispPages::SData {
-    CHMIDrawScriptData centreDraw, eq4Draw;
+    CHMIDrawScriptData centreDraw, eq4Draw, outCommonDraw, outGraphDraw, outBandDraw, outDrawAux, outStyle;
+    CHMILayout outCommon, outDelay, outAux, outMain;
     CHMILayout centre, eq4, auxSend, auxPan, mtxSend, mtxPan, auxHolders, mtxHolders;
     SChDispHalfLayouts aux{&auxSend, &auxPan};
     SChDispHalfLayouts mtx{&mtxSend, &mtxPan};
@@ -314,14 +382,7 @@ CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : m_data(std::make_un
         b.Add<CLCDCrsColorBtnSwBF>(S{4}, S{6}, SelCh(ch_disp::kEqOn), "EQ", std::uint8_t{2});
         Lock(b, 6, 1);
         b.Add<CChDispPaneEqGraph4>(S{13}, S{55}, S{121}, S{41});
-        b.Add<CLCDPaneClipIndi1>(S{132}, S{5}, kOverloadSlot);
-        if (CUISelectedCh* selected = GetSelectedCh(); selected != nullptr) {
-            b.Add<AttachMeterOffsetCmd>(&selected->GetWatched(CUISelectedCh::kIndexOdd));
-            b.Add<CChDispPaneLvMeterNone>(S{0}, S{0}, kOverloadSlot);
-            b.Add<AttachMeterOffsetCmd>(&selected->GetWatched(CUISelectedCh::kIndexOddUnlinked));
-            b.Add<CChDispPaneLvMeterNone>(S{0}, S{0}, kOverloadSlot);
-            b.Add<AttachMeterOffsetCmd>(&selected->GetWatched(CUISelectedCh::kLinkedOrOdd));
-        }
+        OverloadLamp(b, S{132});
         Finish(d.eq4, b);
     }
     {
@@ -351,11 +412,138 @@ CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : m_data(std::make_un
         Finish(d.centre, b);
     }
     SetChDispCenterPage(1, {&d.centre, d.centreDraw.Script()});
+    BuildOutputPages(frames);
+}
+
+void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
+{
+    SData& d = *m_data;
+    {
+        CHMIDrawScriptBuilder b;
+        b.LCDTextStyle().TextAt(S{114}, S{12}, "8-BAND").SmallTextStyle().TextAt(S{262}, S{17}, "OL");
+        Finish(d.outCommonDraw, b);
+    }
+    {
+        CHMIDrawScriptBuilder b;
+        b.FrameDraw(&frames.blueS1, SRect16{0, 0, 270, 182}).Pen(kPlainPen).Fill(SRect16{2, 2, 268, 180});
+        b.SmallTextStyle().Pen(10);
+        const std::array<std::pair<S, const char*>, 10> freqs = {{{4, "20"}, {36, "50"}, {58, "100"}, {81, "200"},
+                                                                  {113, "500"}, {141, "1k"}, {164, "2k"},
+                                                                  {196, "5k"}, {219, "10k"}, {238, "20k"}}};
+        for (const auto& [x, text] : freqs) b.TextAt(x, S{170}, text);
+        const std::array<std::pair<S, const char*>, 9> gains = {{{255, "20"}, {256, "15"}, {256, "10"}, {260, "5"},
+                                                                 {260, "0"}, {260, "5"}, {256, "10"}, {256, "15"},
+                                                                 {255, "20"}}};
+        for (std::size_t i = 0; i < gains.size(); ++i) {
+            b.TextAt(gains[i].first, static_cast<S>(4 + 20 * i), gains[i].second);
+        }
+        Finish(d.outGraphDraw, b);
+    }
+    {
+        CHMIDrawScriptBuilder b;
+        b.FrameDraw(&frames.blueS1, SRect16{0, 0, 270, 118})
+            .Colors(35, 32)
+            .SmallTextStyle()
+            .Erase(SRect16{2, 2, 267, 116})
+            .CharAt(S{2}, S{51}, 'Q')
+            .CharAt(S{3}, S{75}, 'F')
+            .CharAt(S{2}, S{99}, 'G')
+            .Pen(kPlainPen);
+        for (const S y : {S{20}, S{44}, S{68}, S{92}}) b.HLine(S{2}, y, S{11});
+        b.VLine(S{12}, S{2}, S{115});
+        for (S x = 44; x <= 236; x = static_cast<S>(x + 32)) b.VLine(x, S{2}, S{19});
+        Finish(d.outBandDraw, b);
+    }
+    {
+        CHMIDrawScriptBuilder b;
+        b.FrameDraw(&frames.blueB, SRect16{278, 0, 445, 112})
+            .FrameDraw(&frames.blueB, SRect16{278, 113, 445, 273})
+            .FrameDraw(&frames.blueB, SRect16{278, 274, 445, 363})
+            .Pen(kPlainPen)
+            .VLine(S{277}, S{0}, S{362})
+            .HLine(S{278}, S{112}, S{444})
+            .HLine(S{278}, S{273}, S{444});
+        Finish(d.outDrawAux, b);
+    }
+    {
+        CHMIDrawScriptBuilder b;
+        b.LCDTextStyle();
+        Finish(d.outStyle, b);
+    }
+    {
+        CHMILayoutBuilder b;
+        b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{277}, S{363}, d.outCommonDraw.Script());
+        b.Add<CLCDCrsColorBtnSwBF>(S{5}, S{6}, SelCh(ch_disp::kEqOn), "EQ", std::uint8_t{2});
+        Lock(b, 6, 1);
+        OverloadLamp(b, S{262});
+        b.Add<CHMIPaneScript>(S{4}, S{43}, d.outGraphDraw.Script()).Children();
+        b.Add<CChDispPaneEQGraph8>(S{9}, S{7}, S{241}, S{161});
+        b.End();
+        b.Add<CHMIPaneScript>(S{4}, S{238}, d.outBandDraw.Script()).Children();
+        for (std::uint8_t band = 0; band < 8; ++band) {
+            b.Add<CChDispPaneEqBandHolder8>(static_cast<S>(13 + 32 * band), S{2}, band);
+        }
+        b.End();
+        Finish(d.outCommon, b);
+    }
+    {
+        CHMILayoutBuilder b;
+        b.Add<CHMIPane>(S{302}, S{280}).Children();
+        b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(ch_disp::kDelayOn), "DELAY", std::uint8_t{2});
+        b.Add<SetPaneSizeCmd>(S{55}, S{22});
+        Lock(b, CUICtrlLockTargetCh::kNoGroup, 6);
+        b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), ch_disp::kIdFader);
+        b.Add<CChDispPaneDlyTimeInfo>(S{57}, S{3}, &CUICtrlPrmSelChDlyTime::Create);
+        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kDelayTime);
+        CLCDPaneValueBoxSqr::WriteSize(b, S{64}, S{16}, nullptr);
+        b.Add<CLCDPaneFrameVBoxDSH>(S{1}, S{31}, S{120}, S{42});
+        b.Add<CChDispPaneVBoxDlyTime>(S{36}, S{37}, &CUICtrlPrmSelChDlyTime::Create);
+        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kDelayTime);
+        CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
+        b.Add<CChDispCrsDialDlyTime>(S{6}, S{37}, &CUICtrlPrmSelChDlyTime::Create);
+        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kDelayTime);
+        b.Add<LayoutCmdCursorMargins>(S{-4}, S{-5}, S{84}, S{5});
+        Lock(b, CUICtrlLockTargetCh::kNoGroup, 6);
+        b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), ch_disp::kIdFader);
+        b.End();
+        Finish(d.outDelay, b);
+    }
+    {
+        CHMILayoutBuilder b;
+        b.Include(&d.outCommon);
+        b.Add<CHMIPaneRect>(S{278}, S{0}, S{167}, S{363}).Children();
+        b.Add<CChDispPaneMtxSendsFrm>(S{2}, S{116}, S{163}, S{103}, "MTX SENDS");
+        b.End();
+        b.Include(&d.outDelay);
+        Finish(d.outMain, b);
+    }
+    {
+        const CChDisplayScreens* screens = CChDisplayScreens::Get();
+        CHMILayoutBuilder b;
+        b.Include(&d.outCommon);
+        b.Add<CHMIPaneRect>(S{278}, S{0}, S{167}, S{363}).Children();
+        b.Add<CChDispPaneMtxSendsFrm>(S{2}, S{116}, S{163}, S{103}, "MTX SENDS");
+        b.Add<CLCDPanePrmBlkCenterBus>(S{18}, S{2}, S{46}, S{71}, screens != nullptr ? screens->GetLcrLayout() : nullptr,
+                                       d.outStyle.Script());
+        b.Add<CLCDPaneValueBoxDSV>(S{90}, S{86}, &CUICtrlPrmSelCh::Create);
+        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kBusPan);
+        CLCDPaneValueBox::WriteLabels(b, "PAN", &UIValueFormatters().pan);
+        b.Add<CLCDCrsDialSP>(S{104}, S{56}, &CUICtrlPrmSelCh::Create);
+        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kBusPan);
+        b.Add<LayoutCmdCursorMargins>(S{-16}, S{-2}, S{16}, S{22});
+        b.Add<SetCtrlStepperCmd>(&UIValueSteppers().normal0);
+        Lock(b, CUICtrlLockTargetCh::kNoGroup, 9);
+        b.End();
+        b.Include(&d.outDelay);
+        Finish(d.outAux, b);
+    }
+    SetChDispCenterPage(2, {&d.outAux, d.outDrawAux.Script()});
+    SetChDispCenterPage(3, {&d.outMain, d.outDrawAux.Script()});
 }
 
 CChDispPages::~CChDispPages()
 {
-    SetChDispCenterPage(1, {});
+    for (int mode = 1; mode <= 3; ++mode) SetChDispCenterPage(mode, {});
     if (g_pages == this) g_pages = nullptr;
 }
 

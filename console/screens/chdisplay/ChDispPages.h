@@ -10,16 +10,21 @@
 #include "console/screens/chdisplay/ChDisplay.h"
 #include "console/surface/CLCDPaneEQGraphTargetCh.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class CLCDDrawObjects;
+struct SLCDFrameDrawers;
 
 namespace ch_disp {
 inline constexpr std::uint32_t kMaskHpf = 0x10;
 inline constexpr std::uint32_t kMaskEq4 = 0x100;
 inline constexpr int kEqOn = 54;
 inline constexpr int kDirectOutPoint = 80;
+inline constexpr int kDelayOn = 99;
+inline constexpr int kBusPan = 78;
 inline constexpr std::int16_t kFirstSendId = 3000;
 inline constexpr std::uint8_t kFrameBack = 64;
 inline constexpr std::uint8_t kHolderBack = 68;
@@ -62,6 +67,25 @@ public:
 
 private:
     CLCDGraphScaleDraw5 m_scale;
+};
+
+// The output page's 241 x 161 8-band graph over the page's own axis: band
+// handles the mouse drags, a grid at 20 Hz .. 20 kHz and every 5 dB.
+class CChDispPaneEQGraph8 : public CLCDPaneEQGraph8SelCh {
+public:
+    static constexpr std::array<std::uint16_t, 10> kGridFreqs = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+
+    CChDispPaneEQGraph8(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CChDispPaneEQGraph8>(stream, parent);
+    }
+    void ReadProperties(CHMIPaneStream& stream) override;
+    void DrawOverlay(CHMIGraphPort& port) override;
+    [[nodiscard]] std::span<const int, kGridFreqs.size()> GetGridColumns() const noexcept { return m_gridX; }
+
+private:
+    std::array<int, kGridFreqs.size()> m_gridX{};
 };
 
 // The half layouts of a pair holder: send level, and the pan of a linked pair.
@@ -178,6 +202,8 @@ public:
     [[nodiscard]] const CHMILayout* MtxHolders() const noexcept;
 
 private:
+    void BuildOutputPages(const SLCDFrameDrawers& frames);
+
     struct SData;
     std::unique_ptr<SData> m_data;
 };

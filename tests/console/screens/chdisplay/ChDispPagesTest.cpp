@@ -3,6 +3,8 @@
 
 #include "console/screens/chdisplay/ChDispPages.h"
 
+#include "console/screens/chdisplay/ChDispDelay.h"
+
 #include "console/hmi/CHMIControl.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDPaneFader.h"
@@ -188,6 +190,60 @@ TEST_F(ChDispInputPageTest, AnAuxHasNoInputPage)
     Select(CTargetCh::kCh, 4);
     Ticks(3);
     EXPECT_EQ(All<CChDispPaneAuxSendsFrm>().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+class ChDispOutputPageTest : public ChDispInputPageTest {
+protected:
+    ChDispOutputPageTest() { Select(CTargetCh::kAux, 0); }
+    [[nodiscard]] CUICtrlPrmSelChDlyTime* DelayControl()
+    {
+        for (CChDispCrsDialDlyTime* dial : All<CChDispCrsDialDlyTime>()) {
+            return dynamic_cast<CUICtrlPrmSelChDlyTime*>(dial->GetControl());
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ChDispOutputPageTest, AnAuxShowsTheEightBandEqDelayAndMatrixSends)
+{
+    EXPECT_TRUE(All<CChDispPaneAuxSendsFrm>().empty());
+    EXPECT_EQ(All<CChDispPaneEQGraph8>().size(), 1u);
+    EXPECT_EQ(All<CChDispPaneEqBandHolder8>().size(), 8u);
+    EXPECT_EQ(All<CChDispPaneMtxSendsFrm>().size(), 1u);
+    EXPECT_EQ(All<CChDispPaneDlyTimeInfo>().size(), 1u);
+    EXPECT_EQ(All<CChDispPaneVBoxDlyTime>().size(), 1u);
+    Select(CTargetCh::kMain, 0);
+    EXPECT_EQ(All<CChDispPaneEQGraph8>().size(), 1u);
+    EXPECT_EQ(All<CChDispPaneMtxSendsFrm>().size(), 1u);
+}
+
+TEST_F(ChDispOutputPageTest, TheGraphGridMarksItsTenFrequencies)
+{
+    const std::vector<CChDispPaneEQGraph8*> graphs = All<CChDispPaneEQGraph8>();
+    ASSERT_EQ(graphs.size(), 1u);
+    const auto columns = graphs[0]->GetGridColumns();
+    EXPECT_EQ(std::vector<int>(columns.begin(), columns.end()),
+              (std::vector<int>{0, 31, 56, 80, 112, 136, 160, 192, 216, 240}));
+}
+
+TEST_F(ChDispOutputPageTest, TheDelayDialFollowsTheUnitAndTheBus)
+{
+    CUICtrlPrmSelChDlyTime* control = DelayControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetAddress(), test::ChPrm(CTargetCh::kAux, 0, ch_disp::kDelayTime));
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(ch_disp::kDelayUnit, -1));
+    Ticks(3);
+    EXPECT_EQ(control->GetAddress(), test::ChPrm(CTargetCh::kAux, 0, ch_disp::kDelaySamples));
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(ch_disp::kDelayUnit, 0));
+    Ticks(3);
+    Select(CTargetCh::kAux, 3);
+    control = DelayControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetAddress(), test::ChPrm(CTargetCh::kAux, 3, ch_disp::kDelayTime));
 }
 
 } // namespace
