@@ -321,7 +321,7 @@ template class CChDispPaneSendsBG<CChEditPaneMtxSendsBG>;
 
 struct CChDispPages::SData {
     CHMIDrawScriptData centreDraw, eq4Draw, outCommonDraw, outGraphDraw, outBandDraw, outDrawAux, outStyle;
-    CHMILayout outCommon, outDelay, outAux, outMain;
+    CHMILayout outCommon, outDelay, outAux, outMain, auxAsgnMain, auxAsgnLrC;
     CHMILayout centre, eq4, auxSend, auxPan, mtxSend, mtxPan, auxHolders, mtxHolders;
     SChDispHalfLayouts aux{&auxSend, &auxPan};
     SChDispHalfLayouts mtx{&mtxSend, &mtxPan};
@@ -518,6 +518,24 @@ void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
         Finish(d.outMain, b);
     }
     {
+        CHMILayoutBuilder b;
+        b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(ch_disp::kAuxToMain), "MAIN", std::uint8_t{2});
+        Lock(b, 13, 9);
+        Finish(d.auxAsgnMain, b);
+    }
+    {
+        CHMILayoutBuilder b;
+        // The L/R switch's label is a picture: the framed button's record written by hand.
+        b.Element(&CLCDCrsColorBtnXwBF::Create);
+        CLCDCrsColorBtnBase::WriteRecord(b, S{0}, S{0}, SelCh(ch_disp::kAuxToLr), &ChDispLeftRightImage(),
+                                         std::uint8_t{2});
+        b.Point(S{20}, S{22});
+        Lock(b, 13, 9);
+        b.Add<CLCDCrsColorBtnXwBF>(S{22}, S{0}, SelCh(ch_disp::kAuxToC), "C", std::uint8_t{1}, S{20}, S{22});
+        Lock(b, 13, 9);
+        Finish(d.auxAsgnLrC, b);
+    }
+    {
         const CChDisplayScreens* screens = CChDisplayScreens::Get();
         CHMILayoutBuilder b;
         b.Include(&d.outCommon);
@@ -525,6 +543,8 @@ void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
         b.Add<CChDispPaneMtxSendsFrm>(S{2}, S{116}, S{163}, S{103}, "MTX SENDS");
         b.Add<CLCDPanePrmBlkCenterBus>(S{18}, S{2}, S{46}, S{71}, screens != nullptr ? screens->GetLcrLayout() : nullptr,
                                        d.outStyle.Script());
+        b.Add<CChDispPanePrmBlkOutLCR>(S{97}, S{6}, S{42}, S{25}, static_cast<const CHMILayout*>(nullptr),
+                                       std::uint32_t{0}, &d.auxAsgnMain, &d.auxAsgnLrC);
         b.Add<CLCDPaneValueBoxDSV>(S{90}, S{86}, &CUICtrlPrmSelCh::Create);
         CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kBusPan);
         CLCDPaneValueBox::WriteLabels(b, "PAN", &UIValueFormatters().pan);

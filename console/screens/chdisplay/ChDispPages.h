@@ -25,6 +25,9 @@ inline constexpr int kEqOn = 54;
 inline constexpr int kDirectOutPoint = 80;
 inline constexpr int kDelayOn = 99;
 inline constexpr int kBusPan = 78;
+inline constexpr int kAuxToMain = 75;
+inline constexpr int kAuxToLr = 95;
+inline constexpr int kAuxToC = 96;
 inline constexpr std::int16_t kFirstSendId = 3000;
 inline constexpr std::uint8_t kFrameBack = 64;
 inline constexpr std::uint8_t kHolderBack = 68;
@@ -86,6 +89,17 @@ public:
 
 private:
     std::array<int, kGridFreqs.size()> m_gridX{};
+};
+
+// An AUX bus's MAIN assignment: the MAIN switch while its LCR is on, the
+// L/R and C switches while it is off.
+class CChDispPanePrmBlkOutLCR : public CChDispPanePrmBlkMainLCR {
+public:
+    using CChDispPanePrmBlkMainLCR::CChDispPanePrmBlkMainLCR;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CChDispPanePrmBlkOutLCR>(stream, parent);
+    }
 };
 
 // The half layouts of a pair holder: send level, and the pan of a linked pair.

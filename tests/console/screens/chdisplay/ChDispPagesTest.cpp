@@ -9,6 +9,7 @@
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDPaneValueBar.h"
+#include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDPaneValueBox.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/surface/CUICtrlPrm.h"
@@ -244,6 +245,31 @@ TEST_F(ChDispOutputPageTest, TheDelayDialFollowsTheUnitAndTheBus)
     control = DelayControl();
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->GetAddress(), test::ChPrm(CTargetCh::kAux, 3, ch_disp::kDelayTime));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChDispOutputPageTest, AnAuxAssignsToMainByItsLcrSwitch)
+{
+    // The address each switch of the assignment block edits.
+    const auto edited = [this] {
+        std::set<prm::Address> addresses;
+        for (CChDispPanePrmBlkOutLCR* block : All<CChDispPanePrmBlkOutLCR>()) {
+            for (CLCDCrsColorBtnBase* button : test::PanesOf<CLCDCrsColorBtnBase>(block)) {
+                if (auto* control = dynamic_cast<CUICtrlPrm*>(button->GetControl()); control != nullptr) {
+                    addresses.insert(control->GetAddress());
+                }
+            }
+        }
+        return addresses;
+    };
+    Put(test::ChPrm(CTargetCh::kAux, 0, ch_disp::kLcrOn), 1);
+    EXPECT_EQ(edited(), (std::set<prm::Address>{test::ChPrm(CTargetCh::kAux, 0, ch_disp::kAuxToMain)}));
+    Put(test::ChPrm(CTargetCh::kAux, 0, ch_disp::kLcrOn), 0);
+    EXPECT_EQ(edited(), (std::set<prm::Address>{test::ChPrm(CTargetCh::kAux, 0, ch_disp::kAuxToLr),
+                                                test::ChPrm(CTargetCh::kAux, 0, ch_disp::kAuxToC)}));
 }
 
 } // namespace
