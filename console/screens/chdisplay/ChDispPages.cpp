@@ -320,8 +320,8 @@ template class CChDispPaneSendsBG<CChEditPaneMtxSendsBG>;
 // === the streams ====================================================================
 
 struct CChDispPages::SData {
-    CHMIDrawScriptData centreDraw, eq4Draw, outCommonDraw, outGraphDraw, outBandDraw, outDrawAux, outStyle;
-    CHMILayout outCommon, outDelay, outAux, outMain, auxAsgnMain, auxAsgnLrC;
+    CHMIDrawScriptData centreDraw, eq4Draw, outCommonDraw, outGraphDraw, outBandDraw, outDrawAux, outDrawMtx, outStyle;
+    CHMILayout outCommon, outDelay, outAux, outMain, outMtx, auxAsgnMain, auxAsgnLrC;
     CHMILayout centre, eq4, auxSend, auxPan, mtxSend, mtxPan, auxHolders, mtxHolders;
     SChDispHalfLayouts aux{&auxSend, &auxPan};
     SChDispHalfLayouts mtx{&mtxSend, &mtxPan};
@@ -467,6 +467,15 @@ void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
     }
     {
         CHMIDrawScriptBuilder b;
+        b.FrameDraw(&frames.blueB, SRect16{278, 0, 445, 273})
+            .FrameDraw(&frames.blueB, SRect16{278, 274, 445, 363})
+            .Pen(kPlainPen)
+            .VLine(S{277}, S{0}, S{362})
+            .HLine(S{278}, S{273}, S{444});
+        Finish(d.outDrawMtx, b);
+    }
+    {
+        CHMIDrawScriptBuilder b;
         b.LCDTextStyle();
         Finish(d.outStyle, b);
     }
@@ -557,13 +566,19 @@ void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
         b.Include(&d.outDelay);
         Finish(d.outAux, b);
     }
+    {
+        CHMILayoutBuilder b;
+        b.Include(&d.outCommon).Include(&d.outDelay);
+        Finish(d.outMtx, b);
+    }
     SetChDispCenterPage(2, {&d.outAux, d.outDrawAux.Script()});
+    SetChDispCenterPage(4, {&d.outMtx, d.outDrawMtx.Script()});
     SetChDispCenterPage(3, {&d.outMain, d.outDrawAux.Script()});
 }
 
 CChDispPages::~CChDispPages()
 {
-    for (int mode = 1; mode <= 3; ++mode) SetChDispCenterPage(mode, {});
+    for (int mode = 1; mode <= 4; ++mode) SetChDispCenterPage(mode, {});
     if (g_pages == this) g_pages = nullptr;
 }
 

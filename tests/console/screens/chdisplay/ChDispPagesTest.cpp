@@ -220,6 +220,13 @@ TEST_F(ChDispOutputPageTest, AnAuxShowsTheEightBandEqDelayAndMatrixSends)
     Select(CTargetCh::kMain, 0);
     EXPECT_EQ(All<CChDispPaneEQGraph8>().size(), 1u);
     EXPECT_EQ(All<CChDispPaneMtxSendsFrm>().size(), 1u);
+    // A matrix sends to no matrix; a DCA has no output page.
+    Select(CTargetCh::kMtx, 2);
+    EXPECT_EQ(All<CChDispPaneEQGraph8>().size(), 1u);
+    EXPECT_TRUE(All<CChDispPaneMtxSendsFrm>().empty());
+    EXPECT_EQ(All<CChDispPaneDlyTimeInfo>().size(), 1u);
+    Select(CTargetCh::kDca, 1);
+    EXPECT_TRUE(All<CChDispPaneEQGraph8>().empty());
 }
 
 TEST_F(ChDispOutputPageTest, TheGraphGridMarksItsTenFrequencies)
