@@ -64,6 +64,7 @@
 #include "console/screens/channel/ChEditPopup.h"
 #include "console/screens/chdisplay/ChDisplay.h"
 #include "console/screens/groups/GroupScreens.h"
+#include "console/screens/chdisplay/ChDispPages.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/dynamics/DynPopups.h"
 #include "console/screens/eq/EqPopup.h"
@@ -262,6 +263,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_sendsPopups.reset();
     m_dynamics.reset();
     m_eqPopup.reset();
+    m_chDispPages.reset();
     m_chDisplay.reset();
     m_meterScreens.reset();
     m_sceneScreens.reset();
@@ -627,6 +629,7 @@ void CEmuConsoleSystem::BuildFrame()
     m_sceneScreens = std::make_unique<CSceneScreens>(*m_drawObjects);
     // CHANNEL DISPLAY with the CH DISP key; reselecting a strip opens it.
     m_chDisplay = std::make_unique<CChDisplayScreens>(*m_drawObjects);
+    m_chDispPages = std::make_unique<CChDispPages>(*m_drawObjects);
     InstallChDisplayOpeners(true);
     // DCA GROUP and MUTE GROUP with their keys; the panel's DCA SEL route
     // and CH DISPLAY's DCA GROUP key open them.

@@ -26,6 +26,7 @@ set(KQ_LAYERS
   "console/library/presets: console/library"
   "console/library/presets/tools: console/library/presets"
   "console/stage: console/lcd"
+  "console/routing: console/stage"
   "console/kp9: console/stage"
   "console/meter: console/library"
   "console/fx: console/lcd"

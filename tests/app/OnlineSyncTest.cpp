@@ -237,12 +237,13 @@ TEST_F(OnlineSyncTest, ConsoleToComputerWithoutScenesOrLibrariesSendsTheStepsInO
     ASSERT_GE(transfer.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(transfer.begin(), transfer.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
     // Online at last: the meter request of the shown meters (the frame's
-    // MAIN meters and CH DISPLAY's meters of the selected channel). The
+    // MAIN meters and CH DISPLAY's meters of the selected channel, its input
+    // page's EQ overload lamp among them). The
     // console's current mix is acknowledged as ok (00 00 01), although an
     // empty mix is not loaded.
     const std::vector<std::string> tail{
         "GET1 20 40 00 00 size 0 20", "PUT1 21 40 00 00 [3] 1E", "PUT1 22 00 00 01 [1] 5D",
-        "GET1 22 00 00 08 size 2 54", "PUT1 10 10 00 00 [64] 56",
+        "GET1 22 00 00 08 size 2 54", "PUT1 10 10 00 00 [64] 0E",
     };
     ASSERT_GE(transfer.size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(transfer.end() - static_cast<std::ptrdiff_t>(tail.size()), transfer.end()), tail);

@@ -596,3 +596,5 @@ const CHMILayout* CChDisplayScreens::GetCloseOnDcaLayout() const noexcept { retu
 const CHMILayout* CChDisplayScreens::GetLcrLayout() const noexcept { return &m_data->lcr; }
 const CHMILayout* CChDisplayScreens::GetAttLayout() const noexcept { return &m_data->att; }
 const CHMILayout* CChDisplayScreens::GetHpfLayout() const noexcept { return &m_data->hpf; }
+const SHMIDrawScript* CChDisplayScreens::GetAttDraw() const noexcept { return m_data->attDraw.Script(); }
+const SHMIDrawScript* CChDisplayScreens::GetHpfDraw() const noexcept { return m_data->hpfDraw.Script(); }

@@ -796,6 +796,8 @@ public:
     [[nodiscard]] const CHMILayout* GetLcrLayout() const noexcept;
     [[nodiscard]] const CHMILayout* GetAttLayout() const noexcept;
     [[nodiscard]] const CHMILayout* GetHpfLayout() const noexcept;
+    [[nodiscard]] const SHMIDrawScript* GetAttDraw() const noexcept;
+    [[nodiscard]] const SHMIDrawScript* GetHpfDraw() const noexcept;
 
     [[nodiscard]] static CChDisplayScreens* Get() noexcept;
 
