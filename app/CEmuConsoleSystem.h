@@ -35,6 +35,7 @@ class CLibPopupScreens;
 class CSendsScreens;
 class CChNameScreens;
 class CChCopyScreens;
+class CZKT09Screens;
 class CDynamicsScreens;
 class CChEditPopupKeys;
 class CMeterScreens;
@@ -260,6 +261,7 @@ private:
     std::unique_ptr<CSendsScreens> m_sendsPopups;
     std::unique_ptr<CChNameScreens> m_chNameEdit;
     std::unique_ptr<CChCopyScreens> m_chCopy;
+    std::unique_ptr<CZKT09Screens> m_kp9Screens;
     std::unique_ptr<CDynamicsScreens> m_dynamics; // before the panel keys that open them
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;
