@@ -21,6 +21,14 @@ using S = std::int16_t;
 
 constinit std::array<ZKT09PageLayoutGetter, static_cast<std::size_t>(EZKT09Page::kCount)> g_pages{};
 
+// Where the MANAGER's list comes back to when it opens again: its first
+// visible row and its cursor column.
+struct SManagerListMemory {
+    std::int16_t first = 0;
+    std::uint8_t column = kp9::kColName;
+};
+constinit SManagerListMemory g_managerList{};
+
 // Pixel spans of the columns inside a row (right edge exclusive).
 struct SSpan {
     int left;
@@ -362,7 +370,7 @@ bool CLCDCrsZKT09ListBase::ButtonDown(int /*button*/, SPoint16 local)
 }
 
 CLCDCrsZKT09List::CLCDCrsZKT09List(CDataStream& stream, CHMIPane* parent)
-    : CLCDCrsZKT09ListBase(stream, parent, kRows, kp9::kColNumber, nullptr, nullptr)
+    : CLCDCrsZKT09ListBase(stream, parent, kRows, kp9::kColNumber, &g_managerList.first, &g_managerList.column)
 {
 }
 

@@ -164,6 +164,20 @@ TEST_F(ZKT09ManagerTest, ZiraASwitchesThePortKeepingTheUnitAndCountsItsUnits)
     EXPECT_EQ(Manager(), nullptr);
 }
 
+TEST_F(ZKT09ManagerTest, TheListComesBackOnItsColumnWhenOpenedAgain)
+{
+    Report(0, {3, 7});
+    Press(kHostZiraA);
+    ASSERT_NE(List(), nullptr);
+    SelectColumn(kp9::kColMute);
+    Press(kHostZiraA);
+    ASSERT_EQ(Manager(), nullptr);
+    Press(kHostZiraA);
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->GetColumn(), kp9::kColMute);
+    SelectColumn(kp9::kColName);
+}
+
 TEST_F(ZKT09ManagerTest, TheUserKeyOpenerIsTheManagers)
 {
     ASSERT_NE(UserBtnServices().zkt09Manager, nullptr);
