@@ -7,6 +7,7 @@
 #include "console/lcd/CLCDFramePicture.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDPaneModelInfo.h"
+#include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/surface/CUIActionKeyHandler.h"
@@ -70,9 +71,18 @@ bool OnZKT09ManagerKey(std::uint16_t code)
     return screens != nullptr && screens->OnManagerKey(code);
 }
 
+// SETUP and COPY need the selected unit on its port's list, COPY a second
+// unit to copy to.
 bool OpenZKT09PageKey(std::intptr_t page, CHMIFKeyCmdr* commander)
 {
-    (void)OpenZKT09Page(static_cast<EZKT09Page>(page), commander->GetOwnerWindow());
+    const auto which = static_cast<EZKT09Page>(page);
+    const CTargetZKT09Server* server = GetTargetZKT09Server();
+    if (which == EZKT09Page::kSetup || which == EZKT09Page::kCopy) {
+        const CTargetZKT09List list(server != nullptr ? server->GetPort() : 0);
+        if (server == nullptr || list.GetRowOfTarget(*server) < 0) return true;
+        if (which == EZKT09Page::kCopy && list.GetCount() <= 1) return true;
+    }
+    (void)OpenZKT09Page(which, commander->GetOwnerWindow());
     return true;
 }
 

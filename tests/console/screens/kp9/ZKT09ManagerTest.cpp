@@ -4,6 +4,7 @@
 
 #include "console/screens/kp9/ZKT09Manager.h"
 
+#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09LinkSends.h"
 #include "console/kp9/CZKT09Model.h"
@@ -176,6 +177,36 @@ TEST_F(ZKT09ManagerTest, TheListComesBackOnItsColumnWhenOpenedAgain)
     ASSERT_NE(List(), nullptr);
     EXPECT_EQ(List()->GetColumn(), kp9::kColMute);
     SelectColumn(kp9::kColName);
+}
+
+// A page another screen will own, as a plain popup.
+const CHMILayout* TestPage()
+{
+    static CHMILayout layout;
+    if (layout.Bytes().empty()) {
+        CHMILayoutBuilder b;
+        b.Add<CLCDWindowPopup>(std::int16_t{-1}, std::int16_t{-1}, std::int16_t{200}, std::int16_t{100}, "TEST PAGE",
+                               static_cast<const SHMIDrawScript*>(nullptr));
+        b.End();
+        b.BuildInto(layout);
+    }
+    return &layout;
+}
+
+TEST_F(ZKT09ManagerTest, CopyWantsASecondUnitOnThePort)
+{
+    constexpr std::int32_t kHostF3 = 0x0302;
+    SetZKT09PageLayout(EZKT09Page::kCopy, &TestPage);
+    const auto front = [this] { return system->GetToolkit().lcdGroup.GetFront(); };
+    Report(0, {3});
+    Press(kHostZiraA);
+    ASSERT_NE(Manager(), nullptr);
+    Press(kHostF3);
+    EXPECT_EQ(front(), Manager());
+    Report(0, {7});
+    Press(kHostF3);
+    EXPECT_EQ(std::string(front()->GetTitle()), "TEST PAGE");
+    SetZKT09PageLayout(EZKT09Page::kCopy, nullptr);
 }
 
 TEST_F(ZKT09ManagerTest, TheUserKeyOpenerIsTheManagers)
