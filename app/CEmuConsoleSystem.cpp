@@ -71,6 +71,7 @@
 #include "console/screens/sends/SendsPopups.h"
 #include "console/screens/chname/ChNameEdit.h"
 #include "console/screens/chcopy/ChCopy.h"
+#include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
 #include "console/screens/library/LibPopups.h"
 #include "console/screens/meter/MeterScreens.h"
@@ -612,6 +613,8 @@ void CEmuConsoleSystem::BuildFrame()
     m_chNameEdit = std::make_unique<CChNameScreens>(*m_drawObjects);
     // CHANNEL COPY of the selected channel.
     m_chCopy = std::make_unique<CChCopyScreens>(*m_drawObjects);
+    // The KP-9 MANAGER with the keys 396-397 and the user key's opener.
+    m_kp9Screens = std::make_unique<CZKT09Screens>(*m_drawObjects);
     // The COMPRESSOR, GATE / EXPANDER and LIMITER popups that the dynamics keys open.
     m_dynamics = std::make_unique<CDynamicsScreens>(*m_drawObjects);
     // The EFFECTS and EXTERNAL INSERT screens with keys 258 and 259; their buttons open the select popups.

@@ -39,6 +39,7 @@ class CLibPopupScreens;
 class CSendsScreens;
 class CChNameScreens;
 class CChCopyScreens;
+class CZKT09Screens;
 class CDynamicsScreens;
 class CRackScreens;
 class CChEditPopupKeys;
@@ -269,6 +270,7 @@ private:
     std::unique_ptr<CSendsScreens> m_sendsPopups;
     std::unique_ptr<CChNameScreens> m_chNameEdit;
     std::unique_ptr<CChCopyScreens> m_chCopy;
+    std::unique_ptr<CZKT09Screens> m_kp9Screens;
     std::unique_ptr<CDynamicsScreens> m_dynamics; // before the panel keys that open them
     std::unique_ptr<CRackScreens> m_rackScreens;   // EFFECTS and EXTERNAL INSERT
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs

@@ -14,7 +14,7 @@ class LPaneRoot;
 // open; it closes itself with its close box or with the main window.
 class CExtraKeysWindow : public LWindow {
 public:
-    static constexpr int32_t kWidth = 622;
+    static constexpr int32_t kWidth = 718;
     static constexpr int32_t kHeight = 50;
     // The gap between the main window's bottom edge and this window (less
     // when the screen is too short for it).

@@ -76,7 +76,8 @@ constexpr std::array<SPanelKeyRow, 3> kLayerKeys{{
 
 // The keys of the console the panel above has no room for, in the extra
 // keys window: SYSTEM, the eight user-defined keys (an Alt-click holds one,
-// for the buttons that act while held) and the four EQ band keys.
+// for the buttons that act while held), the four EQ band keys and the two
+// KP-9 MANAGER keys of the ZIRA ports (they have no LED).
 constexpr std::array<SPanelKeyRow, 1> kSystemKey{{
     {K::SwLEDwTS, 0, 0, 135, "SYSTEM", nullptr, 0x0C08, 408, -1},
 }};
@@ -92,6 +93,12 @@ constexpr std::array<SPanelKeyRow, 8> kUserKeys{{
     {K::SwLEDwTS2Hold, 301, 0, 134, "USER", "8", 0x1007, 507, -1},
 }};
 
+constexpr std::uint16_t kNoLed = 0xFFFF;
+constexpr std::array<SPanelKeyRow, 2> kKP9Keys{{
+    {K::SwLEDwTS2, 0, 0, 134, "KP-9", "ZIRA A", 0x0D0C, kNoLed, -1},
+    {K::SwLEDwTS2, 43, 0, 134, "KP-9", "ZIRA B", 0x0D0D, kNoLed, -1},
+}};
+
 constexpr std::array<SPanelKeyRow, 4> kEqBandKeys{{
     {K::SwLEDwTS2, 0, 0, 134, "BAND", "1", 0x1106, 800, -1},
     {K::SwLEDwTS2, 43, 0, 134, "BAND", "2", 0x1107, 801, -1},
@@ -99,10 +106,11 @@ constexpr std::array<SPanelKeyRow, 4> kEqBandKeys{{
     {K::SwLEDwTS2, 129, 0, 134, "BAND", "4", 0x1109, 803, -1},
 }};
 
-constexpr std::array<SPanelKeyGroup, 3> kExtraGroups{{
+constexpr std::array<SPanelKeyGroup, 4> kExtraGroups{{
     {11, 11, 64, 28, kSystemKey},
     {86, 11, 343, 28, kUserKeys},
     {440, 11, 171, 28, kEqBandKeys},
+    {622, 11, 85, 28, kKP9Keys},
 }};
 
 using S = EStripItem;

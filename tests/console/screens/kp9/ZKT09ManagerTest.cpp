@@ -1,0 +1,360 @@
+// The KP-9 MANAGER opened as a person opens it, with the panel keys 396
+// (ZIRA A) and 397 (ZIRA B) through the bridge: its unit list, count, port,
+// engineer's monitor and soft keys, offline and online.
+
+#include "console/screens/kp9/ZKT09Manager.h"
+
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIWindow.h"
+#include "console/kp9/CZKT09LinkSends.h"
+#include "console/kp9/CZKT09Model.h"
+#include "console/kp9/CZiraSplitUnitInfoZKT09.h"
+#include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDWindowPopup.h"
+#include "console/params/CPrmSoloManager.h"
+#include "console/stage/CZiraSplitDevInfoManager.h"
+#include "console/surface/CUIUserBtnServices.h"
+#include "tests/app/EmuScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kHostZiraA = 0x0D0C;
+constexpr std::int32_t kHostZiraB = 0x0D0D;
+constexpr std::int32_t kHostF1 = 0x0300;
+constexpr std::int32_t kHostF6 = 0x0305;
+constexpr std::int32_t kHostF8 = 0x0307;
+constexpr std::int32_t kHostEnter = 0x040D;
+
+struct SRecorder : CZKT09LinkSends {
+    std::vector<std::pair<prm::Address, std::int32_t>> values;
+    void SendValue(prm::Address address, std::int32_t value) override { values.emplace_back(address, value); }
+    void SendBulk(int, int, int, int, int) override {}
+    void SendMemoryName(int, int, int, const char*, int) override {}
+    void RequestBulk(int, int, int, int) override {}
+    void SendUnitList(int) override {}
+};
+
+prm::Address On(prm::Address address, int port, int unit) { return ZKT09OnUnit(address, port, unit); }
+
+class ZKT09ManagerTest : public test::EmuScreenFixture {
+protected:
+    ~ZKT09ManagerTest() override
+    {
+        SetZKT09LinkSends(nullptr);
+        SetOnlineStateQuery(nullptr);
+    }
+
+    [[nodiscard]] CLCDWinPopupZKT09Manager* Manager()
+    {
+        for (CHMIWindow* w = system->GetToolkit().lcdGroup.GetFront(); w != nullptr; w = w->GetNext()) {
+            if (auto* popup = dynamic_cast<CLCDWinPopupZKT09Manager*>(w); popup != nullptr) return popup;
+        }
+        return nullptr;
+    }
+    [[nodiscard]] CLCDWindowPopupMsg* Message()
+    {
+        return dynamic_cast<CLCDWindowPopupMsg*>(system->GetToolkit().lcdGroup.GetFront());
+    }
+    template <class T>
+    [[nodiscard]] T* Pane()
+    {
+        const auto panes = test::PanesOf<T>(Manager());
+        return panes.empty() ? nullptr : panes.front();
+    }
+    [[nodiscard]] CLCDCrsZKT09List* List() { return Pane<CLCDCrsZKT09List>(); }
+    [[nodiscard]] CTargetZKT09Server& Server() { return *GetTargetZKT09Server(); }
+    [[nodiscard]] CLCDFKeyCmdrZKT09EngMon* Key()
+    {
+        CHMIFKeyManager* keys = GetCurrentFKeyManager();
+        return keys != nullptr ? dynamic_cast<CLCDFKeyCmdrZKT09EngMon*>(keys->GetBuffer(0).At(5)) : nullptr;
+    }
+    [[nodiscard]] bool EngMonOffered() { return Key() != nullptr && !Key()->GetLabel().empty(); }
+
+    // Units the console reports on a port, listed at once.
+    void Report(int port, std::initializer_list<int> units)
+    {
+        CZiraSplitDevInfoManager& manager = GetZiraSplitDevManager(port);
+        for (const int unit : units) {
+            SZiraSplitDevInfo entry;
+            entry.serial = static_cast<std::uint32_t>(0x100 + unit);
+            entry.id = static_cast<std::int16_t>(unit);
+            entry.model = CZiraSplitDevInfoManager::kPersonalMixerKind;
+            CZiraSplitDevInfoManager::PostAddUnit(manager, entry, false);
+        }
+        manager.GetUnitList().Rebuild(false);
+        Ticks(3);
+    }
+    void GoOnline()
+    {
+        SetZKT09LinkSends(&sends);
+        SetOnlineStateQuery(+[] { return kOnlineStateOnline; });
+    }
+    void PutUnit(prm::Address address, std::int32_t value)
+    {
+        ASSERT_TRUE(GetCurZKT09PrmRW().SetClamped(address, value));
+        Ticks(3);
+    }
+    void PutSys(prm::Address address, std::int32_t value)
+    {
+        ASSERT_TRUE(GetSysPrmRW().SetClamped(address, value));
+        Ticks(3);
+    }
+    // Pixels of a colour in a rect of a row of the list, in row coordinates.
+    int CountInRow(int row, SRect16 rect, int colour)
+    {
+        const SPoint16 at = List()->GetAbsOrigin();
+        const int top = at.y + row * kp9::kRowHeight - List()->GetScrollList().GetFirst() * kp9::kRowHeight;
+        int n = 0;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) n += LcdPixelIs(at.x + x, top + y, colour) ? 1 : 0;
+        }
+        return n;
+    }
+    void SelectColumn(int column)
+    {
+        while (List()->GetColumn() > column) ASSERT_TRUE(List()->SetColumn(List()->GetColumn() - 1));
+        while (List()->GetColumn() < column) ASSERT_TRUE(List()->SetColumn(List()->GetColumn() + 1));
+    }
+
+    SRecorder sends;
+};
+
+TEST_F(ZKT09ManagerTest, ZiraBShowsTheVirtualUnitOfflineAndTheSameKeyClosesIt)
+{
+    Press(kHostZiraB);
+    CLCDWinPopupZKT09Manager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(std::string(manager->GetTitle()), "KP-9 MANAGER");
+    EXPECT_EQ(manager->GetLayer(), CLCDWindowPopup::kLayer);
+    EXPECT_EQ(Pane<CLCDPaneTargetZKT09Port>()->GetText(), "ZIRA B");
+    EXPECT_EQ(Pane<CLCDPaneZKT09NumOfUnits>()->GetText(), "1 unit");
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->UnitAtRow(0), kp9::kVirtualUnit);
+    EXPECT_EQ(List()->GetScrollList().GetSelected(), 0);
+    EXPECT_EQ(Server().GetUnit(), kp9::kVirtualUnit);
+    // "---" in the MEMORY column while offline, nothing past the list's one unit.
+    EXPECT_GT(CountInRow(0, {219, 9, 245, 21}, kp9::kPen), 0);
+    EXPECT_EQ(CountInRow(1, {113, 6, 204, 24}, kp9::kPen), 0);
+    // The virtual unit is never offered as the engineer's monitor.
+    EXPECT_FALSE(EngMonOffered());
+    Press(kHostZiraB);
+    EXPECT_EQ(Manager(), nullptr);
+}
+
+TEST_F(ZKT09ManagerTest, ZiraASwitchesThePortKeepingTheUnitAndCountsItsUnits)
+{
+    Press(kHostZiraB);
+    Press(kHostZiraA);
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_EQ(Server().GetPort(), 0);
+    EXPECT_EQ(Server().GetUnit(), kp9::kVirtualUnit);
+    EXPECT_EQ(Pane<CLCDPaneTargetZKT09Port>()->GetText(), "ZIRA A");
+    EXPECT_EQ(Pane<CLCDPaneZKT09NumOfUnits>()->GetText(), "0 unit");
+    Report(0, {3, 7});
+    EXPECT_EQ(Pane<CLCDPaneZKT09NumOfUnits>()->GetText(), "2 units");
+    EXPECT_EQ(List()->GetScrollList().GetCount(), 2);
+    Press(kHostZiraA);
+    EXPECT_EQ(Manager(), nullptr);
+}
+
+TEST_F(ZKT09ManagerTest, TheListComesBackOnItsColumnWhenOpenedAgain)
+{
+    Report(0, {3, 7});
+    Press(kHostZiraA);
+    ASSERT_NE(List(), nullptr);
+    SelectColumn(kp9::kColMute);
+    Press(kHostZiraA);
+    ASSERT_EQ(Manager(), nullptr);
+    Press(kHostZiraA);
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->GetColumn(), kp9::kColMute);
+    SelectColumn(kp9::kColName);
+}
+
+// A page another screen will own, as a plain popup.
+const CHMILayout* TestPage()
+{
+    static CHMILayout layout;
+    if (layout.Bytes().empty()) {
+        CHMILayoutBuilder b;
+        b.Add<CLCDWindowPopup>(std::int16_t{-1}, std::int16_t{-1}, std::int16_t{200}, std::int16_t{100}, "TEST PAGE",
+                               static_cast<const SHMIDrawScript*>(nullptr));
+        b.End();
+        b.BuildInto(layout);
+    }
+    return &layout;
+}
+
+TEST_F(ZKT09ManagerTest, CopyWantsASecondUnitOnThePort)
+{
+    constexpr std::int32_t kHostF3 = 0x0302;
+    SetZKT09PageLayout(EZKT09Page::kCopy, &TestPage);
+    const auto front = [this] { return system->GetToolkit().lcdGroup.GetFront(); };
+    Report(0, {3});
+    Press(kHostZiraA);
+    ASSERT_NE(Manager(), nullptr);
+    Press(kHostF3);
+    EXPECT_EQ(front(), Manager());
+    Report(0, {7});
+    Press(kHostF3);
+    EXPECT_EQ(std::string(front()->GetTitle()), "TEST PAGE");
+    SetZKT09PageLayout(EZKT09Page::kCopy, nullptr);
+}
+
+TEST_F(ZKT09ManagerTest, TheUserKeyOpenerIsTheManagers)
+{
+    ASSERT_NE(UserBtnServices().zkt09Manager, nullptr);
+    EXPECT_EQ(UserBtnServices().zkt09Manager->GetStream(), CZKT09Screens::Get()->GetManagerLayout());
+}
+
+TEST_F(ZKT09ManagerTest, RowsFollowTheSelectedUnitBothWays)
+{
+    Report(0, {3, 7, 9});
+    Press(kHostZiraA);
+    ASSERT_NE(List(), nullptr);
+    ASSERT_TRUE(List()->GetScrollList().Select(2));
+    Ticks(3);
+    EXPECT_EQ(Server().GetUnit(), 9);
+    ASSERT_TRUE(Server().SetUnit(3));
+    Ticks(3);
+    EXPECT_EQ(List()->GetScrollList().GetSelected(), 0);
+}
+
+TEST_F(ZKT09ManagerTest, PrevAndNextUnitStepAlongThePortsListAndStopAtItsEnds)
+{
+    Report(0, {3, 7, 9});
+    ASSERT_TRUE(Server().SetPortAndUnit(0, 3));
+    const std::array<std::pair<bool, int>, 5> kSteps{{{true, 7}, {true, 9}, {true, 9}, {false, 7}, {false, 3}}};
+    for (const auto& [forward, unit] : kSteps) {
+        EXPECT_TRUE(forward ? SelectNextZKT09Unit(2, nullptr) : SelectPrevZKT09Unit(1, nullptr));
+        EXPECT_EQ(Server().GetUnit(), unit);
+    }
+    EXPECT_TRUE(SelectPrevZKT09Unit(1, nullptr));
+    EXPECT_EQ(Server().GetUnit(), 3);
+}
+
+TEST_F(ZKT09ManagerTest, OnPortAAUnitWithTheMonitorsIdKeepsItsRow)
+{
+    Report(0, {3, 7});
+    PutSys(kp9::kEngMonUnit, 7);
+    Press(kHostZiraA);
+    ASSERT_TRUE(Server().SetPortAndUnit(0, 7));
+    Press(kHostZiraA);
+    Press(kHostZiraA);
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->GetScrollList().GetSelected(), 1);
+    EXPECT_EQ(Server().GetUnit(), 7);
+}
+
+TEST_F(ZKT09ManagerTest, OnlineEnterTogglesSafeAndMuteAndSendsThem)
+{
+    Report(0, {3, 7});
+    GoOnline();
+    Press(kHostZiraA);
+    ASSERT_NE(List(), nullptr);
+    SelectColumn(kp9::kColSafe);
+    sends.values.clear();
+    Press(kHostEnter);
+    ASSERT_EQ(sends.values.size(), 1u);
+    EXPECT_EQ(sends.values[0], std::make_pair(On(kp9::kMemorySafe, 0, 3), 1));
+    EXPECT_GT(CountInRow(0, {273, 10, 273 + 9, 20}, 0), 0); // the mark in the cursor cell: pen 0 on 36
+    SelectColumn(kp9::kColMute);
+    Press(kHostEnter);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(On(kp9::kMute, 0, 3)), 1);
+    EXPECT_GT(CountInRow(0, {322, 10, 322 + 9, 20}, 0), 0); // cursor cell pen 0 on 36
+    // The muted icon: its lower picture.
+    EXPECT_GT(CountInRow(0, {53, 1, 96, 27}, 38), 0);
+}
+
+TEST_F(ZKT09ManagerTest, OfflineEnterOnTheEditableColumnsIsNotHandled)
+{
+    Report(0, {3, 7});
+    Press(kHostZiraA);
+    ASSERT_NE(List(), nullptr);
+    for (int column = kp9::kColName; column <= kp9::kColMute; ++column) {
+        SCOPED_TRACE(column);
+        SelectColumn(column);
+        EXPECT_FALSE(List()->ActivateRow(0));
+    }
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(On(kp9::kMute, 0, 3)), 0);
+}
+
+TEST_F(ZKT09ManagerTest, MuteClearUnmutesEveryListedUnitOfTheShownPort)
+{
+    Report(0, {3, 7, 9});
+    PutUnit(On(kp9::kMute, 0, 7), 1);
+    PutUnit(On(kp9::kMute, 0, 12), 1); // not on the port's list
+    PutUnit(On(kp9::kMute, 1, 1), 1);  // the other port
+    Press(kHostZiraB);
+    Press(kHostZiraA);
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_TRUE(CZKT09AllUnitsPrm(kp9::kMute, 0).IsOn());
+    Press(kHostF1);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(On(kp9::kMute, 0, 7)), 0);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(On(kp9::kMute, 0, 12)), 1);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(On(kp9::kMute, 1, 1)), 1);
+    EXPECT_FALSE(CZKT09AllUnitsPrm(kp9::kMute, 0).IsOn());
+}
+
+class ZKT09EngMonTest : public ZKT09ManagerTest {
+protected:
+    void OpenOnUnit(int port, int unit, std::uint16_t version)
+    {
+        std::uint8_t* image = GetZKT09Model()->Current().GetUnitImage(port, unit);
+        ASSERT_NE(image, nullptr);
+        std::copy_n(reinterpret_cast<const std::uint8_t*>(&version), sizeof version, image + 2012);
+        const std::string name = "MIX 1   ";
+        for (int i = 0; i < 8; ++i) PutUnit(On(kp9::kUnitName, port, unit) | static_cast<prm::Address>(i << 7), name[i]);
+        Press(port == 0 ? kHostZiraA : kHostZiraB);
+        ASSERT_TRUE(Server().SetPortAndUnit(port, unit));
+        Ticks(3);
+    }
+};
+
+TEST_F(ZKT09EngMonTest, AnOldUnitIsAskedToBeUpdated)
+{
+    Report(1, {4});
+    OpenOnUnit(1, 4, 0x1002);
+    ASSERT_NE(Key(), nullptr);
+    EXPECT_EQ(Key()->GetLabel(), "SET AS\rENG MON");
+    Press(kHostF6);
+    ASSERT_NE(Message(), nullptr);
+    EXPECT_EQ(Message()->GetText1(), "This function is not supported in this KP-9.");
+    EXPECT_EQ(Message()->GetText2(), "Please update this KP-9.");
+}
+
+TEST_F(ZKT09EngMonTest, SetMakesThePortBUnitTheMonitorAndItLeavesTheList)
+{
+    Report(1, {4, 6});
+    OpenOnUnit(1, 4, 0x1003);
+    const int before = CTargetZKT09List(1).GetCount();
+    Press(kHostF6);
+    ASSERT_NE(Message(), nullptr);
+    EXPECT_EQ(Message()->GetText1(), "Are you sure you want to Set \"MIX 1\"");
+    EXPECT_EQ(Message()->GetText2(), "as ENGINEER'S MONITOR?");
+    EXPECT_EQ(Message()->GetButtonLabel(), "SET");
+    Press(kHostF8);
+    EXPECT_EQ(GetSysPrmRW().Get(kp9::kEngMonUnit), 4);
+    EXPECT_EQ(CTargetZKT09List(1).GetCount(), before - 1);
+    EXPECT_EQ(Key()->GetLabel(), "ENG MON\rSETUP");
+}
+
+TEST_F(ZKT09EngMonTest, OnPortAItIsNotOffered)
+{
+    Report(0, {4});
+    OpenOnUnit(0, 4, 0x1003);
+    EXPECT_FALSE(EngMonOffered());
+    Press(kHostF6);
+    EXPECT_EQ(Message(), nullptr);
+    EXPECT_LT(GetSysPrmRW().Get(kp9::kEngMonUnit), 0);
+}
+
+} // namespace
