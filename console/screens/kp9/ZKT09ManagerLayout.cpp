@@ -21,7 +21,7 @@ using U8 = std::uint8_t;
 constinit CZKT09Screens* g_screens = nullptr;
 
 constexpr int kIconWidth = 43;
-constexpr int kIconRows = 52;
+constexpr int kIconImageRows = 52;
 constexpr int kPictureWidth = 68;
 constexpr int kPictureRows = 40;
 constexpr std::uint8_t kBody = 74;
@@ -33,8 +33,8 @@ constexpr std::uint8_t kMuted = 38;
 // lower picture is the muted unit, its keys lit red.
 constexpr std::uint8_t IconPixel(int x, int y)
 {
-    const bool muted = y >= kIconRows / 2;
-    const int r = y % (kIconRows / 2);
+    const bool muted = y >= kIconImageRows / 2;
+    const int r = y % (kIconImageRows / 2);
     if (x < 1 || x > 41 || r < 1 || r > 24) return lcd_picture::kClear;
     if (x == 1 || x == 41 || r == 1 || r == 24) return kEdge;
     for (int k = 0; k < 4; ++k) {
@@ -62,7 +62,7 @@ constexpr std::uint8_t PicturePixel(int x, int y)
     return kBody;
 }
 
-constexpr auto kIcon = lcd_picture::MakePicture<kIconWidth, kIconRows>(false, &IconPixel);
+constexpr auto kIcon = lcd_picture::MakePicture<kIconWidth, kIconImageRows>(false, &IconPixel);
 constexpr auto kPicture = lcd_picture::MakePicture<kPictureWidth, kPictureRows>(false, &PicturePixel);
 
 bool OnZKT09ManagerKey(std::uint16_t code)

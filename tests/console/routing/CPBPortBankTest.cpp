@@ -42,7 +42,9 @@ TEST(PortBank, RowsMapToPortsAndPortsBackToRows)
         select.SetBank(c.bank);
         EXPECT_EQ(select.GetPortNumber(c.row), c.input);
         EXPECT_EQ(select.GetOutputPortNumber(c.row), c.output);
-        if (c.input >= 0) EXPECT_EQ(select.GetBankRow(c.input), c.row);
+        if (c.input >= 0) {
+            EXPECT_EQ(select.GetBankRow(c.input), c.row);
+        }
     }
 }
 

@@ -26,13 +26,13 @@
 
 namespace {
 
-constexpr std::int32_t kHostChDisp = 0x0C01;
+constexpr std::int32_t kHostChDisplayKey = 0x0C01;
 
 class ChDispInputPageTest : public test::EmuScreenFixture {
 protected:
     ChDispInputPageTest()
     {
-        Press(kHostChDisp);
+        Press(kHostChDisplayKey);
         Ticks(3);
     }
     template <class T>

@@ -625,7 +625,9 @@ TEST_F(GroupScreensTest, MemberAddressFunctionsByKind)
         EXPECT_EQ(DcaMemberAddress(CTargetCh(row.kind, row.index), 2, a), row.dcaOk);
         EXPECT_EQ(a, row.dca);
         EXPECT_EQ(MuteMemberAddress(CTargetCh(row.kind, row.index), 2, a), row.muteOk);
-        if (row.muteOk) EXPECT_EQ(a, row.mute);
+        if (row.muteOk) {
+            EXPECT_EQ(a, row.mute);
+        }
         EXPECT_FALSE(NoMemberAddress(CTargetCh(row.kind, row.index), 2, a));
     }
     for (const auto& [x, group] : {std::pair{200, 0}, {279, 0}, {280, 1}, {519, 3}, {520, 4}, {199, -1}}) {
