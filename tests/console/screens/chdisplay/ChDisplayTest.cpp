@@ -294,8 +294,10 @@ TEST_F(ChDisplayTest, TheCentreAndDcaPagesAreTheOnesInstalled)
     CChDispPanePrmBlkCenter* centre = One<CChDispPanePrmBlkCenter>();
     ASSERT_NE(centre, nullptr);
     EXPECT_EQ(centre->CountChildren(), 1);
-    Select(CTargetCh::kMtx, 0);
-    EXPECT_EQ(centre->CountChildren(), 0);
+    // Another kind rebuilds the page host, and the centre with it.
+    Select(CTargetCh::kCh, 0);
+    ASSERT_NE(One<CChDispPanePrmBlkCenter>(), nullptr);
+    EXPECT_FALSE(Find<CChDispPaneSendsFrm>().empty());
     Select(CTargetCh::kDca, 0);
     const auto hosts = Find<CChDispPaneTargetChSwitcher>();
     ASSERT_EQ(hosts.size(), 1u);
