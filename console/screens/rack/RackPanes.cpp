@@ -715,7 +715,7 @@ void CLCDPaneRackGeqLinkInfo::DrawSelf(CHMIGraphPort& port)
 
 void DrawRackUnitLabel(CHMIGraphPort& port, const char* kind, int unit)
 {
-    std::array<char, 8> text{};
+    std::array<char, 16> text{};
     (void)std::snprintf(text.data(), text.size(), "%3s%1d", kind, unit + 1);
     port.SetPenColor(kLabelPen);
     port.SetTransparentBack();
@@ -736,7 +736,7 @@ void DrawExtInsRowLabel(CHMIPane& /*pane*/, CHMIGraphPort& port, std::int32_t un
     port.SetTransparentBack();
     UseFont(port, &SLCDFonts::font20p);
     TextAt(port, 34, 27, "EXT", true);
-    std::array<char, 8> text{};
+    std::array<char, 16> text{};
     (void)std::snprintf(text.data(), text.size(), "%2s%1d", "FX", unit + 1);
     TextAt(port, 34, 51, text.data(), true);
 }

@@ -4,6 +4,7 @@
 // (the heads of FX EDIT and GEQ EDIT): unit labels, meters, and the buttons
 // and info pane whose focus keeps the selected unit.
 
+#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/screens/rack/RackPanes.h"
 

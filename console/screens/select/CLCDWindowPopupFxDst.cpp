@@ -147,7 +147,7 @@ void CLCDPaneSelDst::DrawSelf(CHMIGraphPort& port)
         DrawSelText(port, kDstPen.x, kDstPen.y, "NONE", false);
         return;
     }
-    std::array<char, 8> text{};
+    std::array<char, 16> text{};
     (void)std::snprintf(text.data(), text.size(), "%s%d", "CH", first + 1);
     DrawSelText(port, kDstPen.x, kDstPen.y, text.data(), false);
     DrawTargetChLabel(port, m_name, kDstName, m_name.GetStripColor(), port.Font());
