@@ -44,7 +44,7 @@ constexpr int kAuxGridBottom = 185;
 constexpr int kMtxGridBottom = 100;
 constexpr int kGridColumnX = 81;
 
-const char* const kDirectOutPoints[] = {"PRE PHASE", "PRE EQ", "PRE FADER", "POST FADER", nullptr};
+constexpr const char* kDirectOutPoints[] = {"PRE PHASE", "PRE EQ", "PRE FADER", "POST FADER", nullptr};
 constinit const CUIValueFormatterStr kDirectOutFormatter{kDirectOutPoints};
 
 // The page's own frequency axis of the 4-band graph.
