@@ -75,9 +75,9 @@ TEST(CFileReadWavTest, DamagedHeadersAreRefused)
 
 class ReadWavInfoTest : public test::DriveFolderFixture {
 protected:
-    bool Accepts(const test::SWavSpec& spec, CFileInfoWav& song)
+    bool Accepts(const test::SWavFormat& format, CFileInfoWav& song)
     {
-        WriteHostFile("S/T.WAV", test::Wav(spec));
+        WriteHostFile("S/T.WAV", test::Wav(format));
         return ReadWavInfo(song, CPath("\\S", false, 0), "T.WAV");
     }
 };
@@ -103,7 +103,7 @@ TEST_F(ReadWavInfoTest, OnlyPlayableFormatsAreAccepted)
 {
     const struct {
         const char* what;
-        test::SWavSpec spec;
+        test::SWavFormat format;
     } refused[] = {
         {"tag 3", {.tag = 3}},
         {"3 channels", {.channels = 3}},
@@ -115,7 +115,7 @@ TEST_F(ReadWavInfoTest, OnlyPlayableFormatsAreAccepted)
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
         CFileInfoWav song;
-        EXPECT_FALSE(Accepts(c.spec, song));
+        EXPECT_FALSE(Accepts(c.format, song));
     }
     CFileInfoWav mono;
     EXPECT_TRUE(Accepts({.channels = 1, .bits = 8}, mono));

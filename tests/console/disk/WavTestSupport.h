@@ -21,7 +21,7 @@ inline std::string Chunk(const char* tag, std::uint32_t size, const std::string&
     return bytes + payload;
 }
 
-struct SWavSpec {
+struct SWavFormat {
     std::uint16_t tag = 1;
     std::uint16_t channels = 2;
     std::uint32_t rate = 44100;
@@ -30,16 +30,16 @@ struct SWavSpec {
     std::uint32_t dataSize = 8;
 };
 
-inline std::string FormatChunk(const SWavSpec& spec)
+inline std::string FormatChunk(const SWavFormat& format)
 {
     std::string fmt;
-    const std::uint32_t align = spec.channels * (spec.bits / 8u);
-    PutLe(fmt, spec.tag, 2);
-    PutLe(fmt, spec.channels, 2);
-    PutLe(fmt, spec.rate, 4);
-    PutLe(fmt, spec.byteRate != 0 ? spec.byteRate : spec.rate * align, 4);
+    const std::uint32_t align = format.channels * (format.bits / 8u);
+    PutLe(fmt, format.tag, 2);
+    PutLe(fmt, format.channels, 2);
+    PutLe(fmt, format.rate, 4);
+    PutLe(fmt, format.byteRate != 0 ? format.byteRate : format.rate * align, 4);
     PutLe(fmt, align, 2);
-    PutLe(fmt, spec.bits, 2);
+    PutLe(fmt, format.bits, 2);
     return Chunk("fmt ", 16, fmt);
 }
 
@@ -51,9 +51,9 @@ inline std::string Riff(const std::string& chunks)
     return bytes + "WAVE" + chunks;
 }
 
-inline std::string Wav(const SWavSpec& spec = {})
+inline std::string Wav(const SWavFormat& format = {})
 {
-    return Riff(FormatChunk(spec) + Chunk("data", spec.dataSize, std::string(8, '\0')));
+    return Riff(FormatChunk(format) + Chunk("data", format.dataSize, std::string(8, '\0')));
 }
 
 } // namespace test
