@@ -101,7 +101,7 @@
 #include "console/surface/CUIUserBtnManager.h"
 #include "console/surface/CUIVolumeHandler.h"
 #include "console/surface/CZKT09SurfaceServices.h"
-#include "console/surface/CZKT90PrmRW.h"
+#include "console/recorder/CTransportKeys.h"
 
 namespace {
 
@@ -423,8 +423,9 @@ void CEmuConsoleSystem::BuildParameters()
     StartZKT09Model(m_service.get(), proj.GetPmUnitImage());
     m_personalMixersStarted = true;
     m_kp9Views = std::make_unique<CZKT09SurfaceServices>();
-    // The HR-90 store before the HMI task's start, whose listeners bind to it.
-    m_recorders = std::make_unique<CZKT90PrmStore>(m_service.get());
+    // The HR-90 store before the HMI task's start, whose listeners bind to
+    // it; then the transports and the transport keys.
+    m_recorders = std::make_unique<CRecorders>(m_service.get());
 
     // The tempo task follows the live mix's tempo from here on.
     auto& tempo = static_cast<CTempoTask&>(*m_tasks[0]);

@@ -26,7 +26,7 @@ class CUsbMemory;
 class CConsoleLink;
 class CZKT09LinkSender;
 class CZKT09SurfaceServices;
-class CZKT90PrmStore;
+class CRecorders;
 class CEmuUnitStores;
 class CSceneScreens;
 class CSystemScreens;
@@ -213,7 +213,7 @@ private:
     // The surface's views of the personal mixers and of port B (while the model runs).
     std::unique_ptr<CZKT09SurfaceServices> m_kp9Views;
     // The HR-90 recorders' parameters and their notifier, which the HR-90 listeners bind to.
-    std::unique_ptr<CZKT90PrmStore> m_recorders;
+    std::unique_ptr<CRecorders> m_recorders;
     std::unique_ptr<CConsoleRecords> m_records;
     std::unique_ptr<CSysPrmStores> m_sysStores;
     std::unique_ptr<CCurSceneRW> m_currentScene;

@@ -34,6 +34,7 @@ set(KQ_LAYERS
   "console/project: console/files console/kp9 console/library"
   "console/disk: console/project"
   "console/surface: console/kp9 console/meter"
+  "console/recorder: console/surface console/disk"
   "console/screens/library: console/library"
   "console/screens/scene: console/screens/library console/surface"
   "console/screens/system: console/surface"
@@ -56,7 +57,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/recorder"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

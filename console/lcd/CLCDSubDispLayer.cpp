@@ -207,10 +207,10 @@ void CLCDSubDispLayerRECExt::OnValueChanged()
     const CUITransport* transport = GetTransport();
     if (transport == nullptr) return;
     switch (transport->GetState()) {
-    case CUITransport::kPlay:
-    case CUITransport::kPlayPaused: PostState(kStatePlay); break;
-    case CUITransport::kRecord:
-    case CUITransport::kRecordPaused: PostState(kStateRecord); break;
+    case CUITransport::kPaused:
+    case CUITransport::kPlaying: PostState(kStatePlay); break;
+    case CUITransport::kRecordStandby:
+    case CUITransport::kRecording: PostState(kStateRecord); break;
     default: break;
     }
 }

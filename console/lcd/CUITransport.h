@@ -1,15 +1,16 @@
 #pragma once
 
 // What the sub display needs of the recorders' transports: their state and
-// name. The memory recorder's transport and the HR-90 units' transports are
-// registered here by the recorder code; until then there are none.
+// name. The recorder code registers the memory recorder's transport and the
+// HR-90 units' transports here while they live.
 
 #include <cstddef>
 
 class CUITransport {
 public:
-    // Transport states as the sub display reads them.
-    enum : int { kStopped = 0, kPlay = 1, kPlayPaused = 2, kRecord = 3, kRecordPaused = 4 };
+    // Transport states: the sub display shows the play mark while paused or
+    // playing and the record mark in record standby or while recording.
+    enum : int { kStopped = 0, kPaused = 1, kPlaying = 2, kRecordStandby = 3, kRecording = 4 };
 
     CUITransport() = default;
     CUITransport(const CUITransport&) = delete;
@@ -17,6 +18,8 @@ public:
     virtual ~CUITransport() = default;
 
     [[nodiscard]] virtual int GetState() const = 0;
+    // The recorder's status changed: the transport takes its state from it.
+    virtual void Refresh() {}
     // Copies at most length - 1 characters of the name and a terminator;
     // false when the transport has no name.
     virtual bool GetName(char* buffer, std::size_t length) const = 0;

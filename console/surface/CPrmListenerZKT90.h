@@ -15,8 +15,10 @@ class CPrmRW;
 // The every-unit HR-90 store (the store that holds nothing while none is set).
 [[nodiscard]] CPrmRW& GetZKT90PrmRW() noexcept;
 [[nodiscard]] CPrmNotifier* GetZKT90PrmNotifier() noexcept;
-// Null clears either.
-void SetZKT90PrmStore(CPrmRW* store, CPrmNotifier* notifier) noexcept;
+// The store of writes that come from outside (the current store while none is set).
+[[nodiscard]] CPrmRW& GetZKT90RemotePrmRW() noexcept;
+// Null clears any of them.
+void SetZKT90PrmStore(CPrmRW* store, CPrmNotifier* notifier, CPrmRW* remote = nullptr) noexcept;
 
 // A listener on an HR-90 parameter, told by the HR-90 notifier.
 class CPrmListenerZKT90 : public CPrmListener {
@@ -30,8 +32,11 @@ class CZKT90PrmInfoManager {
 public:
     static constexpr prm::Address kUnitOn = 0x0C000000;
 
-    // Writes unit u's unit-on parameter (1 on, 0 off) unless it already says
-    // so; a unit set off has its off-line handling run.
+    // Unit u's unit-on parameter reads 1 in the current store.
+    [[nodiscard]] static bool IsUnitOnline(int unit);
+    // Writes unit u's unit-on parameter (1 on, 0 off) through the remote
+    // store unless it already says so; a unit set off has its off-line
+    // handling run.
     static void SetUnitOnline(int unit, bool on);
 };
 

@@ -250,7 +250,7 @@ void CSysPrmMidiTransport::OnTransportState(int unit, std::int32_t state)
 void CSysPrmMidiTransport::OnRecordState(int unit)
 {
     if (CUITransport* transport = GetZKT90Transport(unit)) {
-        (void)transport->GetState();
+        transport->Refresh();
     }
 }
 

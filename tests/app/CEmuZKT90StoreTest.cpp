@@ -24,18 +24,21 @@ TEST_F(EmuZKT90StoreTest, AnHR90UnitsTransportStateReachesSystemParameter81)
     EXPECT_EQ(sys.Get(kParameter81Unit2), 0);
 }
 
-TEST_F(EmuZKT90StoreTest, SysExTransmitOffTakesUnit0OffLineInTheStore)
+TEST_F(EmuZKT90StoreTest, SysExTransmitOffTakesUnit0OffLineAndResetsItsImage)
 {
     system->Start();
-    constexpr prm::Address kUnit0On = CZKT90PrmInfoManager::kUnitOn;
+    constexpr prm::Address kUnit0Status = CSysPrmMidiTransport::kUnitRecord;
     constexpr prm::Address kSysExTransmitMidi = 0x17000219;
     CPrmRW& sys = system->GetSysStores().Ui();
     ASSERT_TRUE(sys.SetClamped(kSysExTransmitMidi, 1));
+    ASSERT_TRUE(GetZKT90PrmRW().SetClamped(kUnit0Status, 2));
     system->Tick();
-    EXPECT_EQ(GetZKT90PrmRW().Get(kUnit0On), 1);
+    EXPECT_EQ(GetZKT90PrmRW().Get(kUnit0Status), 2);
     ASSERT_TRUE(sys.SetClamped(kSysExTransmitMidi, 0));
     system->Tick();
-    EXPECT_EQ(GetZKT90PrmRW().Get(kUnit0On), 0);
+    // Off line, the unit's image is back to its defaults, the on-line flag included.
+    EXPECT_EQ(GetZKT90PrmRW().Get(kUnit0Status), -1);
+    EXPECT_EQ(GetZKT90PrmRW().Get(CZKT90PrmInfoManager::kUnitOn), 1);
 }
 
 TEST_F(EmuZKT90StoreTest, TheStoreLivesWithTheSystem)

@@ -34,7 +34,7 @@ public:
         std::snprintf(buffer, length, "%s", name);
         return true;
     }
-    int state = kPlay;
+    int state = kPlaying;
     const char* name = "MEMORY RECORDER 1";
 };
 
@@ -233,7 +233,7 @@ TEST_F(SubDisplayTest, ARecorderTitleStaysFortyTicksAfterTheRecorderStops)
 TEST_F(SubDisplayTest, TheChosenHR90RecorderShowsItsState)
 {
     CNamedTransport unit2;
-    unit2.state = CUITransport::kRecordPaused;
+    unit2.state = CUITransport::kRecording;
     unit2.name = "HR-90";
     SetZKT90Transport(2, &unit2);
     display.Start();

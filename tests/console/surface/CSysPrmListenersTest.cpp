@@ -86,13 +86,10 @@ public:
 // Counts the refreshes of an HR-90 transport.
 class CCountingTransport : public CUITransport {
 public:
-    int GetState() const override
-    {
-        ++asked;
-        return kStopped;
-    }
+    int GetState() const override { return kStopped; }
+    void Refresh() override { ++asked; }
     bool GetName(char*, std::size_t) const override { return false; }
-    mutable int asked = 0;
+    int asked = 0;
 };
 
 std::vector<int> g_offlineUnits;
