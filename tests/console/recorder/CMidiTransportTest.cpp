@@ -4,6 +4,7 @@
 #include "console/recorder/ZKT90TimeCode.h"
 #include "console/surface/CPrmListenerZKT90.h"
 #include "tests/console/params/PrmTestSupport.h"
+#include "tests/console/recorder/RecorderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@ namespace {
 using T = STimeFields;
 using zkt90::UnitAddress;
 
-std::uint32_t g_now = 0;
-std::uint32_t FakeClock() noexcept { return g_now; }
 
 // The system parameter that holds each unit's MIDI time-code kind.
 class CMtcKinds : public CPrmRW {
@@ -42,10 +41,10 @@ protected:
     // Plays from the given time and lets ms milliseconds pass in one step.
     T PlayFor(CZKT90Transport& t, const T& from, std::uint32_t startMs, std::uint32_t ms)
     {
-        g_now = startMs;
+        test::RecorderNow() = startMs;
         t.Locate(EncodeBcdTime(from));
         SetStatus(t.GetUnit(), 1);
-        g_now = startMs + ms;
+        test::RecorderNow() = startMs + ms;
         t.AdvanceTimeCode();
         return DecodeBcdTime(t.GetPosition());
     }
@@ -59,7 +58,7 @@ protected:
     CMtcKinds mtc;
     test::CManualService service;
     CZKT90PrmStore hr90{&service};
-    CZKT90Transports transports{&service, &FakeClock};
+    CZKT90Transports transports{&service, &test::RecorderClock};
     CZKT90Transport& unit0 = *transports.Get(0);
 };
 
@@ -113,7 +112,7 @@ TEST_F(MidiTransportTest, PlayingAdvancesWholeFramesOfTheUnitsTimeCodeRate)
     EXPECT_EQ(PlayFor(unit0, {0, 0, 0, 0}, 1000, 100), (T{0, 0, 0, 2}));
     EXPECT_EQ(unit0.GetReferenceTime(), 1080u);
     // Less than a frame: nothing moves.
-    g_now = 1099;
+    test::RecorderNow() = 1099;
     unit0.AdvanceTimeCode();
     EXPECT_EQ(DecodeBcdTime(unit0.GetPosition()), (T{0, 0, 0, 2}));
     EXPECT_EQ(unit0.GetReferenceTime(), 1080u);
@@ -124,29 +123,29 @@ TEST_F(MidiTransportTest, TheMillisecondClockWrapsWithoutStoppingTheTransport)
     mtc.kinds[0] = 3;
     EXPECT_EQ(PlayFor(unit0, {1, 0, 0, 0}, 0xFFFFFFF0u, 0x64), (T{1, 0, 0, 2}));
     // A clock that went back moves nothing.
-    g_now = unit0.GetReferenceTime() - 5;
+    test::RecorderNow() = unit0.GetReferenceTime() - 5;
     unit0.AdvanceTimeCode();
     EXPECT_EQ(DecodeBcdTime(unit0.GetPosition()), (T{1, 0, 0, 2}));
 }
 
 TEST_F(MidiTransportTest, AStoppedTransportStandsAndItsReferenceFollowsTheClock)
 {
-    g_now = 500;
+    test::RecorderNow() = 500;
     unit0.Locate(EncodeBcdTime({0, 0, 10, 0}));
-    g_now = 900;
+    test::RecorderNow() = 900;
     unit0.AdvanceTimeCode();
     EXPECT_EQ(DecodeBcdTime(unit0.GetPosition()), (T{0, 0, 10, 0}));
     EXPECT_EQ(unit0.GetReferenceTime(), 900u);
     // The counter runs every third tick of the service.
     SetStatus(0, 1);
-    g_now = 1001;  // 101 ms: three frames at 30 fps
+    test::RecorderNow() = 1001;  // 101 ms: three frames at 30 fps
     service.Tick(3);
     EXPECT_EQ(DecodeBcdTime(unit0.GetPosition()), (T{0, 0, 10, 3}));
 }
 
 TEST_F(MidiTransportTest, MidiLocateOffsetMovesBySecondsAcrossMidnight)
 {
-    CMidiTransport midi(&service, &FakeClock);
+    CMidiTransport midi(&service, &test::RecorderClock);
     midi.LocateOffset(EncodeBcdTime({0, 0, 59, 10}), 1);
     EXPECT_EQ(DecodeBcdTime(midi.GetPosition()), (T{0, 1, 0, 10}));
     midi.LocateOffset(EncodeBcdTime({0, 0, 0, 5}), -1);

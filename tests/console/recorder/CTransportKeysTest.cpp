@@ -6,6 +6,7 @@
 #include "console/surface/CPrmListenerZKT90.h"
 #include "console/surface/CUIManager.h"
 #include "tests/console/params/PrmTestSupport.h"
+#include "tests/console/recorder/RecorderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ namespace {
 using zkt90::UnitAddress;
 namespace keys = transport_keys;
 
-std::uint32_t g_now = 0;
-std::uint32_t FakeClock() noexcept { return g_now; }
 
 // The system settings the keys read.
 class CSettings : public CPrmRW {
@@ -73,7 +72,7 @@ protected:
 
     CSettings settings;
     test::CManualService service;
-    CRecorders recorders{&service, &FakeClock};
+    CRecorders recorders{&service, &test::RecorderClock};
 };
 
 TEST_F(TransportKeysTest, TheMemoryRecorderTakesTheKeysWhileHR90KeysAreOff)
