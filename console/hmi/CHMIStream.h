@@ -84,6 +84,21 @@ struct SHMIBuildContext {
 
 [[nodiscard]] SHMIBuildContext& HMIBuildContext() noexcept;
 
+// A nested build (children built from a layout while an enclosing stream is
+// being read): what the nested build makes current must not become the
+// enclosing build's current object, so the context comes back at the end
+// of the scope.
+class CHMIBuildContextScope {
+public:
+    CHMIBuildContextScope() noexcept : m_saved(HMIBuildContext()) {}
+    ~CHMIBuildContextScope() { HMIBuildContext() = m_saved; }
+    CHMIBuildContextScope(const CHMIBuildContextScope&) = delete;
+    CHMIBuildContextScope& operator=(const CHMIBuildContextScope&) = delete;
+
+private:
+    SHMIBuildContext m_saved;
+};
+
 // Bounded little-endian reader over one stream's bytes, with the mark that
 // constructors set at the start of their record.
 class CHMIStream : public CDataStream {

@@ -43,9 +43,8 @@ void CLCDPanePrmBlk::RebuildChildren()
 {
     // Every entry, the F-key commander and handler included: what the
     // children build must not become the enclosing stream's current object.
-    const SHMIBuildContext saved = HMIBuildContext();
+    const CHMIBuildContextScope nested;
     Rebuild();
-    HMIBuildContext() = saved;
 }
 
 const CHMILayout* CLCDPanePrmBlk::GetLayoutScript() const

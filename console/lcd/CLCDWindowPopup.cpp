@@ -188,13 +188,12 @@ void CLCDWindowPopupMsg::Fill(const CUIMsgWinRequest& request)
     m_line2 = request.line2Offset;
     {
         // A nested build: the enclosing build's context comes back after it.
-        const SHMIBuildContext saved = HMIBuildContext();
+        const CHMIBuildContextScope nested;
         HMIBuildContext().fkeyHandler = this;
         for (const CHMILayout* body : {request.body1, request.body2}) {
             CHMIPaneStream stream(body);
             (void)BuildPanesFromStream(stream, this, nullptr);
         }
-        HMIBuildContext() = saved;
     }
     RenumberCursors();
     SetGraphPort(nullptr);

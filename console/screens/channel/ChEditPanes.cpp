@@ -185,10 +185,9 @@ void CChEditPanePrmSwitcher::WriteLayouts(CHMILayoutBuilder& builder, const CHMI
 void CChEditPanePrmSwitcher::ReadProperties(CHMIPaneStream& stream)
 {
     CHMIPaneRect::ReadProperties(stream);
-    const SHMIBuildContext saved = HMIBuildContext();
+    const CHMIBuildContextScope nested;
     m_built = HasLayout() ? (IsLayoutB() ? m_b : m_a) : nullptr;
     (void)BuildFromLayoutScript();
-    HMIBuildContext() = saved;
 }
 
 const CHMILayout* CChEditPanePrmSwitcher::GetLayoutScript() const { return m_built; }
@@ -206,9 +205,8 @@ void CChEditPanePrmSwitcher::Reevaluate()
         return;
     }
     m_built = chosen;
-    const SHMIBuildContext saved = HMIBuildContext();
+    const CHMIBuildContextScope nested;
     Rebuild();
-    HMIBuildContext() = saved;
 }
 
 bool CChEditPaneSwKeyInFilterQ::IsLayoutB()

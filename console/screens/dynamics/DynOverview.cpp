@@ -94,9 +94,10 @@ void CDynPaneOvChStrip::ReadProperties(CHMIPaneStream& stream)
     CHMIPane::ReadProperties(stream);
     CTargetChServer* previous = GetTargetChVServer();
     SetTargetChVServer(&m_target);
-    const SHMIBuildContext saved = HMIBuildContext();
-    (void)BuildFromLayoutScript();
-    HMIBuildContext() = saved;
+    {
+        const CHMIBuildContextScope nested;
+        (void)BuildFromLayoutScript();
+    }
     SetTargetChVServer(previous);
     if (CLevelMeterListener* meter = CLevelMeterListener::GetLastConstructed(); meter != nullptr) {
         m_meterSlot = (m_gate ? dyn_overview::kGateGrSlot : dyn_overview::kCompGrSlot) + m_index;

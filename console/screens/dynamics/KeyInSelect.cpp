@@ -189,9 +189,8 @@ void CChEditPaneKeyInHolder::WriteRecord(CHMILayoutBuilder& builder, std::int16_
 void CChEditPaneKeyInHolder::ReadProperties(CHMIPaneStream& stream)
 {
     CHMIPane::ReadProperties(stream);
-    const SHMIBuildContext saved = HMIBuildContext();
+    const CHMIBuildContextScope nested;
     (void)BuildFromLayoutScript();
-    HMIBuildContext() = saved;
 }
 
 CChEditPaneKeyInHolderP::CChEditPaneKeyInHolderP(CDataStream& stream, CHMIPane* parent) : CHMIPane(stream, parent)
@@ -219,9 +218,8 @@ void CChEditPaneKeyInHolderP::WriteRecord(CHMILayoutBuilder& builder, std::int16
 void CChEditPaneKeyInHolderP::ReadProperties(CHMIPaneStream& stream)
 {
     CHMIPane::ReadProperties(stream);
-    const SHMIBuildContext saved = HMIBuildContext();
+    const CHMIBuildContextScope nested;
     (void)BuildFromLayoutScript();
-    HMIBuildContext() = saved;
 }
 
 CChEditCrsRadioKeyInP::CChEditCrsRadioKeyInP(CDataStream& stream, CHMIPane* parent)

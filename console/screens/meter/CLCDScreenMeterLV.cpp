@@ -51,13 +51,12 @@ void SetMeterLVStripContext(CHMIPane* pane, int position)
 
 void RebuildKeepingContexts(CHMIPane& pane, std::optional<int> position)
 {
-    const SHMIBuildContext saved = HMIBuildContext();
+    const CHMIBuildContextScope nested;
     const SMeterLVBuildContext strip = g_context;
     if (position.has_value()) {
         SetMeterLVStripContext(&pane, *position);
     }
     pane.Rebuild();
-    HMIBuildContext() = saved;
     g_context = strip;
 }
 

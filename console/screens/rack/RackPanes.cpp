@@ -303,9 +303,8 @@ void CLCDPanePrmBlkRackFxDst::UpdateMode()
     if (m_forced || mode != m_shownMode) {
         m_shownMode = mode;
         WriteButtons();
-        const SHMIBuildContext saved = HMIBuildContext();
+        const CHMIBuildContextScope nested;
         Rebuild();
-        HMIBuildContext() = saved;
     }
     m_forced = false;
 }
