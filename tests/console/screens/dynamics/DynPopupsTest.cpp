@@ -389,6 +389,37 @@ TEST_F(DynPopupsTest, OverviewShowsEveryChannelOnceAndComesToTheFront)
     EXPECT_EQ(overviews, 1);
 }
 
+TEST_F(DynPopupsTest, ThePopupBroughtToTheFrontClosesOnlyTheOverviewItOpened)
+{
+    Press(kHostSelCh1);
+    Press(kHostComp);
+    CDynWinPopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    CHMIUniWindow& overview = CDynamicsScreens::Get()->GetCompOverview();
+    CHMIWindowGroup& group = system->GetToolkit().lcdGroup;
+    struct SCase {
+        const char* name;
+        bool fromPopup;
+        bool closes;
+    };
+    for (const SCase& c : {SCase{"OVERVIEW key", true, true}, SCase{"no opener", false, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.fromPopup) {
+            Press(kHostF1);
+        } else {
+            ASSERT_TRUE(OpenDynOverview(0, nullptr));
+        }
+        Ticks(2);
+        CHMIWindow* window = overview.FindOpen();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(group.GetFront(), window);
+        group.BringToFront(*popup);
+        Ticks(2);
+        EXPECT_EQ(group.GetFront(), static_cast<CHMIWindow*>(popup));
+        EXPECT_EQ(overview.FindOpen() == nullptr, c.closes);
+    }
+}
+
 TEST_F(DynPopupsTest, GateOverviewNamesTheTypeAndFollowsItsOffsets)
 {
     Press(kHostSelCh1);
