@@ -71,7 +71,8 @@ void CLCDPaneEQGraphBase::DrawSelf(CHMIGraphPort& port)
             m_dirty = false;
             RenderCurve();
         }
-        CopyImage(m_image, port, m_curveColor, m_backColor);
+        const bool under = DrawUnderlay(port);
+        CopyImage(m_image, port, m_curveColor, under ? kTransparent : m_backColor);
     }
     DrawOverlay(port);
 }

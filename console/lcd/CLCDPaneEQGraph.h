@@ -33,8 +33,8 @@ public:
     // axis one point per column.
     CLCDPaneEQGraphBase(CDataStream& stream, CHMIPane* parent, CEQFreqAxis& axis);
 
-    // The curve unless the delayed redraw is counting down (rendered first
-    // when it changed), then the overlay.
+    // The underlay and the curve unless the delayed redraw is counting down
+    // (rendered first when it changed), then the overlay.
     void DrawSelf(CHMIGraphPort& port) override;
     // Arms the delayed redraw instead of drawing at once (at once while no
     // service runs the delay).
@@ -45,6 +45,9 @@ public:
     virtual void RenderCurve() { RenderInto(m_image.Device1()); }
     [[nodiscard]] virtual CFix15 GetColumnValue(std::int32_t column) = 0;
     [[nodiscard]] virtual bool IsCurveChanged() = 0;
+    // Drawn before the curve; true when it drew, and the curve's clear
+    // pixels then leave the drawing visible instead of painting the back colour.
+    virtual bool DrawUnderlay(CHMIGraphPort& /*port*/) { return false; }
 
     // The row of a value in an image whose centre row is `half`: above it
     // for boosts, below it for cuts, half the height per 20 dB.
@@ -57,6 +60,7 @@ public:
     [[nodiscard]] std::uint8_t GetCurveColor() const noexcept { return m_curveColor; }
     void SetCurveColor(std::uint8_t color) noexcept { m_curveColor = color; }
     void SetDirty() noexcept { m_dirty = true; }
+    [[nodiscard]] std::uint8_t GetGraphBackColor() const noexcept { return m_backColor; }
 
 protected:
     // Clears the image and fills one response row per column.

@@ -19,6 +19,9 @@
 #include "console/params/CWholeSceneSendGate.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/screens/chdisplay/ChDisplay.h"
+#include "console/screens/dynamics/DynOverview.h"
+#include "console/screens/dynamics/DynPopups.h"
+#include "console/meter/CLCDPaneLvMeter.h"
 #include "console/screens/channel/ChEditPopup.h"
 #include "console/screens/eq/EqPopup.h"
 #include "console/surface/CUIEncoder.h"
@@ -994,4 +997,57 @@ TEST_F(OnlineEditsTest, ChannelDisplayEditsReachTheConsoleAndItsStripMeterMoves)
         Tick();
     }
     EXPECT_GT(strip[0]->GetDrawnRows(), 0);
+}
+
+// COMPRESSOR online: the console's levels move every meter of the popup
+// (key-in, input, gain reduction and output) and the overview's
+// gain-reduction meters.
+TEST_F(OnlineEditsTest, TheConsolesLevelsMoveTheCompressorsMeters)
+{
+    GoOnline();
+    EmuKeyDown(0x0D01); // COMP of the selected CH 1
+    EmuKeyUp(0x0D01);
+    for (int i = 0; i < 5; ++i) Tick();
+    CHMIWindowGroup* lcd = GetCurrentWindowGroup();
+    ASSERT_NE(lcd, nullptr);
+    auto* popup = dynamic_cast<CLCDWinPopupCOMP*>(lcd->GetFront());
+    ASSERT_NE(popup, nullptr);
+    const auto moveAll = [this](const std::vector<CLCDPaneLvMeterBmp*>& meters) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> levels;
+        std::vector<int> before;
+        for (CLCDPaneLvMeterBmp* meter : meters) {
+            levels.emplace_back(meter->GetListener().GetSlot(), 900);
+            before.push_back(meter->GetDrawnRows());
+        }
+        const auto moved = [&](std::size_t i) { return meters[i]->GetDrawnRows() != before[i]; };
+        const auto allMoved = [&] {
+            for (std::size_t i = 0; i < meters.size(); ++i) {
+                if (!moved(i)) return false;
+            }
+            return true;
+        };
+        for (int i = 0; i < 20 && !allMoved(); ++i) {
+            Sim().SendMeters(levels);
+            m_loop.RunPending();
+            Tick();
+        }
+        for (std::size_t i = 0; i < meters.size(); ++i) {
+            SCOPED_TRACE(meters[i]->GetListener().GetSlot());
+            EXPECT_TRUE(moved(i)) << before[i];
+        }
+    };
+    std::vector<CLCDPaneLvMeterBmp*> meters;
+    test::CollectPanes(*popup, meters);
+    ASSERT_EQ(meters.size(), 4u);
+    moveAll(meters);
+
+    EmuKeyDown(0x0300); // F1: COMPRESSOR OVERVIEW
+    EmuKeyUp(0x0300);
+    for (int i = 0; i < 5; ++i) Tick();
+    CHMIWindow* overview = CDynamicsScreens::Get()->GetCompOverview().FindOpen();
+    ASSERT_NE(overview, nullptr);
+    std::vector<CLCDPaneLvMeterBmp*> strips;
+    test::CollectPanes(*overview, strips);
+    ASSERT_EQ(strips.size(), 32u);
+    moveAll({strips[1], strips[31]});
 }

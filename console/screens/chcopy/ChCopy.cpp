@@ -1,5 +1,6 @@
 #include "console/screens/chcopy/ChCopy.h"
 
+#include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
@@ -218,7 +219,10 @@ void CLCDWinPopupChCopy::OnTargetChanged()
     }
     SetTitle(page == ch_copy::kPageBus ? "AUX/MTX/MAIN COPY" : "CHANNEL COPY");
     RequestRedraw();
-    // The page body follows through its own listener.
+    // The page body follows through its own listener; PASTE is the page's key.
+    if (CHMIFKeyManager* fkeys = GetCurrentFKeyManager(); fkeys != nullptr) {
+        fkeys->RequestRebuild();
+    }
 }
 
 // ---- the page ------------------------------------------------------------------------------------
@@ -357,6 +361,29 @@ void CChCopyCrsSelBtnLCR::DrawSelf(CHMIGraphPort& port)
 CChCopyPaneDestHolder::CChCopyPaneDestHolder(CDataStream& stream, CHMIPane* parent)
     : CHMIPane(stream, parent), m_kind(HMIReadU8(stream)), m_first(HMIReadU8(stream)), m_count(HMIReadU8(stream))
 {
+    CHMILayoutBuilder b;
+    for (int i = 0; i < m_count; ++i) {
+        WriteChCopyDestCell(b, 0, static_cast<std::int16_t>(kCellPitch * (i % kCellsPerColumn)), m_kind, m_first + i);
+    }
+    b.End();
+    b.BuildInto(m_cells);
+}
+
+void CChCopyPaneDestHolder::ReadProperties(CHMIPaneStream& stream)
+{
+    CHMIPane::ReadProperties(stream);
+    const SHMIBuildContext saved = HMIBuildContext();
+    (void)BuildFromLayoutScript();
+    HMIBuildContext() = saved;
+}
+
+void WriteChCopyDestCell(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, int kind, int index)
+{
+    auto* flag = reinterpret_cast<std::int8_t*>(ChCopyDestination(kind, index));
+    const SHMICtrlRecord control{&CHMICtrlChar::Create, [flag](CHMILayoutBuilder& w) {
+                                     CHMICtrlChar::WriteRecord(w, flag, std::int8_t{0}, std::int8_t{1});
+                                 }};
+    builder.Add<CLCDCrsSelBtnChName>(x, y, control, static_cast<std::int8_t>(kind), static_cast<std::int8_t>(index));
 }
 
 void CChCopyPaneDestHolder::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::uint8_t kind,

@@ -160,6 +160,9 @@ private:
 // count (u8 each); its children are the cells.
 class CChCopyPaneDestHolder : public CHMIPane {
 public:
+    static constexpr std::int16_t kCellPitch = 20;
+    static constexpr int kCellsPerColumn = 8;
+
     CChCopyPaneDestHolder(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
@@ -167,6 +170,9 @@ public:
     }
     static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::uint8_t kind,
                             std::uint8_t first, std::uint8_t count);
+    // Builds its cells, one per channel, from the destination cell template.
+    void ReadProperties(CHMIPaneStream& stream) override;
+    [[nodiscard]] const CHMILayout* GetLayoutScript() const override { return &m_cells; }
 
     [[nodiscard]] int GetKind() const noexcept { return m_kind; }
     [[nodiscard]] int GetFirst() const noexcept { return m_first; }
@@ -176,7 +182,12 @@ private:
     std::uint8_t m_kind;
     std::uint8_t m_first;
     std::uint8_t m_count;
+    CHMILayout m_cells;
 };
+
+// The destination cell template: the name select button of one channel at
+// a position, ticking that channel's destination flag.
+void WriteChCopyDestCell(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, int kind, int index);
 
 // PASTE (F3): the confirmation; its PASTE copies.
 bool ConfirmChCopyPaste(std::intptr_t argument, CHMIFKeyCmdr* commander);

@@ -83,17 +83,7 @@ void Option(CHMILayoutBuilder& b, const SOption& o)
 
 void DestColumn(CHMILayoutBuilder& b, const SDestColumn& c)
 {
-    b.Add<CChCopyPaneDestHolder>(c.x, c.y, static_cast<std::uint8_t>(c.kind), c.first, c.count).Children();
-    for (int i = 0; i < c.count; ++i) {
-        const int index = c.first + i;
-        auto* flag = reinterpret_cast<std::int8_t*>(ChCopyDestination(c.kind, index));
-        const SHMICtrlRecord control{&CHMICtrlChar::Create, [flag](CHMILayoutBuilder& w) {
-                                         CHMICtrlChar::WriteRecord(w, flag, std::int8_t{0}, std::int8_t{1});
-                                     }};
-        b.Add<CLCDCrsSelBtnChName>(S{0}, static_cast<S>(20 * (i % 8)), control, static_cast<std::int8_t>(c.kind),
-                                   static_cast<std::int8_t>(index));
-    }
-    b.End();
+    b.Add<CChCopyPaneDestHolder>(c.x, c.y, static_cast<std::uint8_t>(c.kind), c.first, c.count);
 }
 
 struct SPage {
@@ -131,7 +121,6 @@ struct CChCopyScreens::SData {
             .Children();
         b.Add<CChCopyPanePage>(S{0}, S{0}, S{-1}, S{-1}, static_cast<const CHMILayout*>(nullptr),
                                static_cast<const CHMILayout*>(nullptr));
-        b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{2}, "PASTE", &ConfirmChCopyPaste, 0);
         b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
         b.End().End();
         b.BuildInto(window);
@@ -157,6 +146,8 @@ struct CChCopyScreens::SData {
         b.Add<CLCDCrsSelBtnALL>(page.destAll, S{3});
         b.Add<CLCDCrsSelBtnCLR>(static_cast<S>(page.destAll + 50), S{3});
         b.End().End();
+        b.Add<CHMIPaneFKeyHandler>(S{0}, S{0});
+        b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{2}, "PASTE", &ConfirmChCopyPaste, 0);
         b.End();
         b.BuildInto(layout);
     }

@@ -224,6 +224,11 @@ void CChNameCrsTemplateC::OnBuilt()
 
 bool CChNameCrsTemplateC::ActivateRow(std::int32_t /*row*/) { return RecallFrom(InWindowOf<CChNameCrsTemplateN>(this)); }
 
+CChNameCrsTemplateN::CChNameCrsTemplateN(CDataStream& stream, CHMIPane* parent) : CLCDCrsScrollDTree(stream, parent)
+{
+    SetScrollBarId(ch_name::kNameBarId);
+}
+
 void CChNameCrsTemplateN::OnBuilt()
 {
     CLCDCrsScrollDTree::OnBuilt();

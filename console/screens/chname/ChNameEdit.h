@@ -29,6 +29,8 @@ inline constexpr int kColourPrm = 1;
 inline constexpr int kLength = 6;
 inline constexpr int kCategories = 20;
 inline constexpr std::int16_t kNameListId = static_cast<std::int16_t>(65287);
+// The NAME list's scroll bar (the CATEGORY list keeps the lists' default bar).
+inline constexpr std::int16_t kNameBarId = 1000;
 } // namespace ch_name
 
 // The server whose channel NAME EDIT edits: set by the opener, kept after closing.
@@ -135,7 +137,7 @@ private:
 // The NAME list: the names of the category list's selection.
 class CChNameCrsTemplateN : public CLCDCrsScrollDTree {
 public:
-    using CLCDCrsScrollDTree::CLCDCrsScrollDTree;
+    CChNameCrsTemplateN(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CChNameCrsTemplateN>(stream, parent);

@@ -41,7 +41,7 @@ struct CChNameScreens::SData {
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, frame.Script());
         b.Add<CLCDPaneScrollBarVwF>(S{219}, S{67}, S{0}, S{130});
         b.Add<CLCDPaneScrollBarVwF>(S{363}, S{67}, S{0}, S{130});
-        b.Add<SetPaneIdCmd>(S{1000});
+        b.Add<SetPaneIdCmd>(ch_name::kNameBarId);
         b.Add<CChNamePaneChInfo>(S{426}, S{96}, S{60}, S{12});
         b.Add<CLCDPaneNameEditFrame>(S{410}, S{116}, S{169}, S{28}).Children();
         b.Add<CChNameCrsNameEdit>(S{57}, S{8});

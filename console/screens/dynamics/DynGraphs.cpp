@@ -223,10 +223,14 @@ CDynPaneKeyInFltGraph::CDynPaneKeyInFltGraph(CDataStream& stream, CHMIPane* pare
     m_scale.SetMargin(kOverhang);
 }
 
-void CDynPaneKeyInFltGraph::DrawOverlay(CHMIGraphPort& port)
+bool CDynPaneKeyInFltGraph::DrawUnderlay(CHMIGraphPort& port)
 {
+    port.SetColors(GetGraphBackColor(), GetGraphBackColor());
+    port.SetPattern(kFillSolid);
+    port.FillRectXY(0, 0, Width(), Height());
     m_scale.SetWidth(Width());
     m_scale.Draw(port, Width(), Height(), kLevelLines);
+    return true;
 }
 
 CCompPaneKeyInFltGraph::CCompPaneKeyInFltGraph(CDataStream& stream, CHMIPane* parent)

@@ -194,7 +194,8 @@ public:
     static constexpr int kOverhang = 2;
 
     CDynPaneKeyInFltGraph(CDataStream& stream, CHMIPane* parent, std::span<const int, 4> params);
-    void DrawOverlay(CHMIGraphPort& port) override;
+    // The scale lines, behind the curve on the back colour.
+    bool DrawUnderlay(CHMIGraphPort& port) override;
     void OnTargetChanged() override { Refresh(); }
     [[nodiscard]] const CLCDGraphScaleDraw5& GetScale() const noexcept { return m_scale; }
 

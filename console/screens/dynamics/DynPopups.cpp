@@ -15,22 +15,13 @@
 
 namespace {
 
-// Attack, release and hold (0.1 ms or ms by the formatter) in steps that grow with the value.
-constexpr std::array<short, 30> kTimes = {0,   1,   2,   3,   5,    7,    10,   15,   20,   30,
-                                          50,  70,  100, 150, 200,  300,  400,  500,  700,  1000,
-                                          1500, 2000, 2500, 3000, 4000, 5000, 6000, 7000, 7500, 8000};
-
 constexpr int kEncodersPerBand = 3;
 
 const CUIValueFormatter* Level() { return &UIValueFormatters().level; }
 
 } // namespace
 
-CUIValueStepperTable<short>& DynTimeStepper() noexcept
-{
-    static CUIValueStepperTable<short> stepper(kTimes, true, 0, static_cast<std::int32_t>(kTimes.size()) - 1);
-    return stepper;
-}
+CUIValueStepperTable<short>& DynTimeStepper() { return UIValueSteppers().table0to124; }
 
 // ---- the shared popup ---------------------------------------------------------------------------
 

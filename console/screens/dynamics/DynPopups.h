@@ -35,8 +35,9 @@ inline constexpr int kDynamicsType = 62;
 enum EGateType : std::int32_t { kExpander = 0, kGate = 1, kDucking = 2 };
 } // namespace dyn_popup
 
-// The attack, release and hold steps (one table for all three).
-[[nodiscard]] CUIValueStepperTable<short>& DynTimeStepper() noexcept;
+// The attack, release and hold steps (one table for all three): the
+// toolkit's time steps, 0 to 8000 in growing steps.
+[[nodiscard]] CUIValueStepperTable<short>& DynTimeStepper();
 
 // What a dynamics popup shares: its encoder set on the two columns of the
 // dynamics band handler.

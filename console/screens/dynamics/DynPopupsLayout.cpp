@@ -179,7 +179,7 @@ void KeyInButtons(CHMILayout& layout, const SDynKind& kind, bool linked)
 void QBox(CHMILayout& layout, const SDynKind& kind)
 {
     CHMILayoutBuilder b;
-    Row<CLCDCrsDialSP>(b, S{0}, {kind.filterQ, "Q", Fmt(UIValueFormatters().q), &GetIdentityValueStepper()}, kind.name,
+    Row<CLCDCrsDialSP>(b, S{0}, {kind.filterQ, "Q", Fmt(UIValueFormatters().q), &UIValueSteppers().table30to96}, kind.name,
                        kind.group, ch_edit::kNoGroup);
     Finish(layout, b);
 }

@@ -10,6 +10,7 @@
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CPrmListenerName.h"
+#include "console/params/CUICenterBus.h"
 #include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUIPanelLayer.h"
 
@@ -136,8 +137,8 @@ public:
     void DrawContent(CHMIGraphPort& port) override;
 };
 
-// The "Assign KEY for this DYNAMICS" box.
-class CLCDPaneInfoKeyInDst : public CLCDPaneInfoBox {
+// The "Assign KEY for this DYNAMICS" box; redrawn when the centre-bus setting changes.
+class CLCDPaneInfoKeyInDst : public CLCDPaneInfoBox, public CUICenterBusListener {
 public:
     CLCDPaneInfoKeyInDst(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
@@ -145,6 +146,7 @@ public:
         return HMICreatePane<CLCDPaneInfoKeyInDst>(stream, parent);
     }
     void DrawContent(CHMIGraphPort& port) override;
+    void OnCenterBusChanged() override { RequestRedraw(); }
     [[nodiscard]] const CPrmListenerChName& GetName() const noexcept { return m_name; }
 
 private:

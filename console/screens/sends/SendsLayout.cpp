@@ -102,7 +102,7 @@ void SendRow(CHMILayout& layout, const SSendPrms& prms)
 void PanLink(CHMILayout& layout, const SSendPrms& prms)
 {
     CHMILayoutBuilder b;
-    b.Add<CChDetailCrsBtnPanLink>(S{0}, S{0}, SendCtrl(prms.panLink), "PAN\rLINK", kLinkColour);
+    b.Add<CChDetailCrsBtnPanLink>(S{0}, S{0}, SendCtrl(prms.panLink), "PAN", kLinkColour);
     Lock(b);
     Finish(layout, b);
 }
@@ -136,7 +136,7 @@ void AuxLink(CHMILayout& layout)
     CHMILayoutBuilder b;
     b.Add<CChDetailPaneAuxLink>(S{637}, S{0});
     const SHMICtrlRecord control{&CUICtrlPrm::Create, [](CHMILayoutBuilder& w) { w.U32(0); }};
-    b.Add<CChDetailCrsBtnAuxLink>(S{652}, S{23}, control, "AUX\rLINK", kLinkColour);
+    b.Add<CChDetailCrsBtnAuxLink>(S{652}, S{23}, control, "AUX", kLinkColour);
     Finish(layout, b);
 }
 
@@ -256,7 +256,7 @@ struct CSendsScreens::SData {
                 b.Add<CChDetailCrsBtnMtxLink>(S{652}, static_cast<S>(y + 23),
                                               SHMICtrlRecord{&CUICtrlPrm::Create,
                                                              [link](CHMILayoutBuilder& w) { w.U32(link); }},
-                                              "MTX\rLINK", kLinkColour);
+                                              "MTX", kLinkColour);
             }
             SendsKeys(b, &SetAllMtxSendsOn, &SetMtxSendUnity);
             Finish(mtxBody, b);

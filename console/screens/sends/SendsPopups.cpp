@@ -273,8 +273,24 @@ void CChDetailPaneBusLink::DrawSelf(CHMIGraphPort& port)
     port.FillRectXY(31, 60, 33, 67);
 }
 
+CChDetailCrsBtnLinkFace::CChDetailCrsBtnLinkFace(CDataStream& stream, CHMIPane* parent)
+    : CLCDCrsColorBtnSwBF(stream, parent)
+{
+    SetSize(kSize, kSize);
+}
+
+void CChDetailCrsBtnLinkFace::DrawCaption(CHMIGraphPort& port)
+{
+    if (GetTitle() != nullptr) {
+        port.MoveTo(kFirstAt.x, kFirstAt.y);
+        port.DrawString(GetTitle());
+    }
+    port.MoveTo(kLinkAt.x, kLinkAt.y);
+    port.DrawString("LINK");
+}
+
 CChDetailCrsBtnBusLink::CChDetailCrsBtnBusLink(CDataStream& stream, CHMIPane* parent, int kind)
-    : CLCDCrsColorBtnSwBF(stream, parent), m_pair(kind, SendCurrentBus() & ~1)
+    : CChDetailCrsBtnLinkFace(stream, parent), m_pair(kind, SendCurrentBus() & ~1)
 {
     CHMIControl* control = GetControl();
     if (control == nullptr) {

@@ -203,10 +203,22 @@ public:
     }
 };
 
+// The face of the link buttons: 35 x 35, the stream's caption ("AUX", "MTX"
+// or "PAN") above "LINK", each at its own place.
+class CChDetailCrsBtnLinkFace : public CLCDCrsColorBtnSwBF {
+public:
+    static constexpr std::int16_t kSize = 35;
+    static constexpr SPoint16 kFirstAt{5, 6};
+    static constexpr SPoint16 kLinkAt{4, 19};
+
+    CChDetailCrsBtnLinkFace(CDataStream& stream, CHMIPane* parent);
+    void DrawCaption(CHMIGraphPort& port) override;
+};
+
 // LINK of a pair: an unlinked pair is linked only after the LINK
 // confirmation; a linked pair is unlinked at once. Its lock is the pair's
 // own strip without group tests.
-class CChDetailCrsBtnBusLink : public CLCDCrsColorBtnSwBF {
+class CChDetailCrsBtnBusLink : public CChDetailCrsBtnLinkFace {
 public:
     [[nodiscard]] bool Press() override;
     [[nodiscard]] const CTargetCh& GetPair() const noexcept { return m_pair; }
@@ -243,9 +255,9 @@ public:
     }
 };
 
-class CChDetailCrsBtnPanLink : public CLCDCrsColorBtnSwBF {
+class CChDetailCrsBtnPanLink : public CChDetailCrsBtnLinkFace {
 public:
-    using CLCDCrsColorBtnSwBF::CLCDCrsColorBtnSwBF;
+    using CChDetailCrsBtnLinkFace::CChDetailCrsBtnLinkFace;
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CChDetailCrsBtnPanLink>(stream, parent);

@@ -4,6 +4,8 @@
 
 #include "console/screens/chcopy/ChCopy.h"
 
+#include "console/hmi/CHMIFKeyHandler.h"
+#include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDWindowPopup.h"
@@ -12,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,6 +80,76 @@ TEST_F(ChCopyTest, ThePageFollowsTheSourceAndAGroupClosesIt)
 
     Select(CTargetCh::kDca, 0);
     EXPECT_EQ(Popup(), nullptr);
+}
+
+TEST_F(ChCopyTest, HoldersBuildTheirCellsAndPasteIsThePagesKey)
+{
+    // The soft keys of each handler of the popup, with whether the page holds it.
+    const auto keys = [this] {
+        std::vector<std::pair<std::string, bool>> found;
+        CLCDWinPopupChCopy* popup = Popup();
+        const auto pages = test::PanesOf<CChCopyPanePage>(popup);
+        const auto inPage = [&](const CHMIFKeyHandler* h) {
+            for (auto* pane : test::PanesOf<CHMIPaneFKeyHandler>(pages.empty() ? nullptr : pages[0])) {
+                if (static_cast<const CHMIFKeyHandler*>(pane) == h) return true;
+            }
+            return false;
+        };
+        std::vector<CHMIFKeyHandler*> handlers{static_cast<CHMIFKeyHandler*>(popup)};
+        for (CHMIFKeyHandler* h = popup->GetFKeyHandlers().Head(); h != nullptr; h = h->GetNextLinked()) {
+            handlers.push_back(h);
+        }
+        for (CHMIFKeyHandler* h : handlers) {
+            for (int i = 0; i < h->CountCommanders(); ++i) found.emplace_back(h->CommanderAt(i)->GetLabel(), inPage(h));
+        }
+        return found;
+    };
+    using Keys = std::vector<std::pair<std::string, bool>>;
+    struct SCase {
+        int kind;
+        std::size_t holders;
+        int cells;
+    };
+    for (const SCase& c : {SCase{CTargetCh::kCh, 4, 32}, SCase{CTargetCh::kAux, 4, 15}}) {
+        SCOPED_TRACE(c.kind);
+        Select(c.kind, 1);
+        if (Popup() == nullptr) Open();
+        Ticks(2);
+        const Keys k = keys();
+        EXPECT_NE(std::find(k.begin(), k.end(), std::pair<std::string, bool>{"PASTE", true}), k.end());
+        EXPECT_NE(std::find(k.begin(), k.end(), std::pair<std::string, bool>{"CLOSE", false}), k.end());
+        EXPECT_EQ(std::count_if(k.begin(), k.end(), [](const auto& e) { return e.first == "PASTE"; }), 1);
+        // Each holder's cells: its channels in order, eight to a column, 20 apart, ticking their own flags.
+        const auto holders = test::PanesOf<CChCopyPaneDestHolder>(Popup());
+        ASSERT_EQ(holders.size(), c.holders);
+        int cells = 0;
+        for (CChCopyPaneDestHolder* holder : holders) {
+            const auto buttons = test::PanesOf<CLCDCrsSelBtnChName>(holder);
+            ASSERT_EQ(static_cast<int>(buttons.size()), holder->GetCount());
+            for (int i = 0; i < holder->GetCount(); ++i) {
+                CLCDCrsSelBtnChName& cell = *buttons[static_cast<std::size_t>(i)];
+                const CTargetCh& target = cell.GetChannel().GetNameListener().GetTarget();
+                EXPECT_EQ(target.GetKind(), holder->GetKind());
+                EXPECT_EQ(target.GetIndex(), holder->GetFirst() + i);
+                EXPECT_EQ(static_cast<CHMIPane&>(cell).GetRect().left, 0);
+                EXPECT_EQ(static_cast<CHMIPane&>(cell).GetRect().top, 20 * (i % 8));
+                std::uint8_t* flag = ChCopyDestination(holder->GetKind(), holder->GetFirst() + i);
+                ASSERT_NE(flag, nullptr);
+                EXPECT_EQ(*flag, 0);
+                (void)cell.Press();
+                EXPECT_EQ(*flag, 1);
+                (void)cell.Press();
+                EXPECT_EQ(*flag, 0);
+            }
+            cells += holder->GetCount();
+        }
+        EXPECT_EQ(cells, c.cells);
+    }
+    // F3 on the rebuilt page still asks.
+    Press(kHostF3);
+    auto* message = dynamic_cast<CLCDWindowPopupMsg*>(system->GetToolkit().lcdGroup.GetFront());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetText1(), "Are you sure you want to paste?");
 }
 
 TEST_F(ChCopyTest, OptionsTheSourceLacksAreLeftOut)

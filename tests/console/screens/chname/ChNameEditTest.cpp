@@ -5,7 +5,9 @@
 #include "console/screens/chname/ChNameEdit.h"
 
 #include "console/hmi/CHMIWindow.h"
+#include "app/bridge/EmuBridge.h"
 #include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDPaneScrollList.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/UserRights.h"
 #include "tests/app/EmuScreenTestSupport.h"
@@ -111,6 +113,56 @@ TEST_F(ChNameEditTest, DrumsThenSnTopThenF1PutsTheTemplateIntoTheName)
     ASSERT_TRUE(names->GetScrollList().Select(12)); // "HH"
     EXPECT_TRUE(names->ActivateRow(12));
     EXPECT_EQ(StoredName(CTargetCh::kCh, 4), "HH    ");
+}
+
+TEST_F(ChNameEditTest, EachListMovesItsOwnScrollBarAndEachBarScrollsItsOwnList)
+{
+    Open(CTargetCh::kCh, 0);
+    auto* categories = One<CChNameCrsTemplateC>();
+    auto* names = One<CChNameCrsTemplateN>();
+    ASSERT_NE(categories, nullptr);
+    ASSERT_NE(names, nullptr);
+    const auto bars = test::PanesOf<CLCDPaneScrollBarVwF>(window);
+    ASSERT_EQ(bars.size(), 2u);
+    CLCDPaneScrollBarVwF& categoryBar = *bars[0];
+    CLCDPaneScrollBarVwF& nameBar = *bars[1];
+    ASSERT_LT(categoryBar.GetAbsRect().left, nameBar.GetAbsRect().left);
+    ASSERT_TRUE(categories->GetScrollList().Select(2)); // "Drums": more names than rows
+    Ticks(2);
+    ASSERT_GT(names->GetScrollList().GetCount(), names->GetScrollList().GetVisibleRows());
+
+    // Scrolling a list moves its own bar only.
+    ASSERT_TRUE(categories->GetScrollList().Select(19));
+    Ticks(2);
+    EXPECT_GT(categories->GetScrollList().GetFirst(), 0);
+    EXPECT_EQ(categoryBar.GetRecord().first, categories->GetScrollList().GetFirst());
+    EXPECT_EQ(categoryBar.GetRecord().count, 20);
+    EXPECT_EQ(nameBar.GetRecord().count, names->GetScrollList().GetCount());
+    ASSERT_TRUE(categories->GetScrollList().Select(2));
+    ASSERT_TRUE(names->GetScrollList().Select(22));
+    Ticks(2);
+    EXPECT_GT(nameBar.GetRecord().first, 0);
+    EXPECT_EQ(nameBar.GetRecord().first, names->GetScrollList().GetFirst());
+    EXPECT_EQ(categoryBar.GetRecord().first, categories->GetScrollList().GetFirst());
+
+    // A click on a bar's track below its thumb scrolls that bar's list a page
+    // down (the NAME list follows a new category, so it is clicked first).
+    (void)names->GetScrollList().Scroll(0, 0.0);
+    (void)categories->GetScrollList().Scroll(0, 0.0);
+    Ticks(2);
+    const auto clickBelowThumb = [this](const CLCDPaneScrollBarVwF& bar) {
+        const SRect16 r = bar.GetAbsRect();
+        EmuLcdMouseDown((r.left + r.right) / 2, r.bottom - 4);
+        EmuLcdMouseUp((r.left + r.right) / 2, r.bottom - 4);
+        Ticks(2);
+    };
+    clickBelowThumb(nameBar);
+    EXPECT_GT(names->GetScrollList().GetFirst(), 0);
+    EXPECT_EQ(nameBar.GetRecord().first, names->GetScrollList().GetFirst());
+    EXPECT_EQ(categories->GetScrollList().GetFirst(), 0);
+    clickBelowThumb(categoryBar);
+    EXPECT_GT(categories->GetScrollList().GetFirst(), 0);
+    EXPECT_EQ(categoryBar.GetRecord().first, categories->GetScrollList().GetFirst());
 }
 
 TEST_F(ChNameEditTest, TheColourButtonOfTheLabelIsTheSelectedOne)

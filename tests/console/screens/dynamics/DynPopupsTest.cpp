@@ -12,6 +12,7 @@
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDPalette.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/CUICenterBus.h"
 #include "console/screens/channel/ChEditGraphs.h"
 #include "console/screens/dynamics/DynGraphs.h"
 #include "console/screens/dynamics/DynOverview.h"
@@ -155,6 +156,34 @@ TEST_F(DynPopupsTest, TheCurveIsDrawnInTheColourOfTheSwitch)
     EXPECT_EQ(PixelsOf(area, 6), 0);
 }
 
+TEST_F(DynPopupsTest, TheKeyInFilterScaleLiesBehindItsCurve)
+{
+    Press(kHostSelCh1);
+    Press(kHostComp);
+    Ticks(10);
+    const auto graphs = Find<CCompPaneKeyInFltGraph>();
+    ASSERT_EQ(graphs.size(), 1u);
+    CCompPaneKeyInFltGraph& graph = *graphs[0];
+    const SRect16 area = graph.GetAbsRect();
+    const std::uint8_t curve = graph.GetCurveColor();
+    // Every pixel of the curve shows in the curve's colour, also where a scale line crosses it.
+    int curvePixels = 0;
+    int wrong = 0;
+    for (int y = 0; y < graph.Height(); ++y) {
+        for (int x = 0; x < graph.Width(); ++x) {
+            if (!graph.GetImage().GetBit(x, y)) continue;
+            ++curvePixels;
+            SColorARGB c;
+            std::memcpy(&c, system->GetLcdDevice().PixelAddress(area.left + x, area.top + y), sizeof c);
+            wrong += c == LCDIndexColor(curve) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(curvePixels, graph.Width());
+    EXPECT_EQ(wrong, 0);
+    // The scale is still drawn where the curve leaves room.
+    EXPECT_GT(PixelsOf(area, CLCDGraphScaleDraw::kGridColor), graph.Width());
+}
+
 TEST_F(DynPopupsTest, CompressorEncodersEditTheSelectedColumn)
 {
     Press(kHostSelCh1);
@@ -171,6 +200,60 @@ TEST_F(DynPopupsTest, CompressorEncodersEditTheSelectedColumn)
     EXPECT_EQ(Get(ratio), ratioBefore + 1);
     // Encoders outside 1-3 are not the popup's.
     EXPECT_FALSE(Popup()->OnEncoder(4, 1));
+}
+
+TEST_F(DynPopupsTest, TimesAndTheKeyInQStepThroughTheToolkitsTables)
+{
+    // Attack, release and hold step through the frequency table's first 125
+    // entries (0 to 8000), with 40 entries a decade above 100.
+    struct SCase {
+        int kind;
+        std::int32_t hostKey;
+        int band;
+        int encoder;
+        int param;
+        std::int32_t from;
+        int steps;
+        std::int32_t to;
+    };
+    const SCase cases[] = {
+        {CTargetCh::kCh, kHostComp, 0, 2, 45, 300, 1, 315},   {CTargetCh::kCh, kHostComp, 0, 3, 46, 250, -1, 237},
+        {CTargetCh::kCh, kHostComp, 0, 3, 46, 7100, 5, 8000}, {CTargetCh::kCh, kHostGate, 1, 3, 23, 100, 2, 112},
+        {CTargetCh::kAux, kHostComp, 0, 2, 67, 0, 3, 3},      {CTargetCh::kAux, kHostComp, 0, 3, 68, 1000, -1, 944},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.param);
+        if (CDynWinPopup* open = Popup(); open != nullptr) (void)open->RequestClose();
+        Select(c.kind, 0);
+        Press(c.hostKey);
+        ASSERT_NE(Popup(), nullptr);
+        if (c.hostKey == kHostGate) Put(Prm(c.kind, 0, 17), 1); // GATE
+        Put(Prm(c.kind, 0, c.param), c.from);
+        Band(c.band);
+        Turn(c.encoder, c.steps);
+        EXPECT_EQ(Get(Prm(c.kind, 0, c.param)), c.to);
+    }
+
+    // The key-in filter's Q (Q x 100) steps through the same table's entries 30 to 96.
+    (void)Popup()->RequestClose();
+    Select(CTargetCh::kCh, 0);
+    Press(kHostComp);
+    const prm::Address q = Prm(CTargetCh::kCh, 0, 53);
+    Put(Prm(CTargetCh::kCh, 0, 50), 2); // BPF shows the Q dial
+    Put(q, 100);
+    CHMICtrlPrm* control = nullptr;
+    for (auto* dial : Find<CLCDCrsDialSP>()) {
+        auto* prm = dynamic_cast<CHMICtrlPrm*>(dial->GetControl());
+        if (prm != nullptr && prm->GetListener().GetAddress() == q) control = prm;
+    }
+    ASSERT_NE(control, nullptr);
+    control->StepValue(1, 0);
+    Ticks(2);
+    EXPECT_EQ(Get(q), 106);
+    Put(q, 1500);
+    control->StepValue(3, 0);
+    Ticks(2);
+    EXPECT_EQ(Get(q), 1600);
 }
 
 TEST_F(DynPopupsTest, GateEncodersFollowTheTypeAndItsOffsets)
@@ -304,6 +387,37 @@ TEST_F(DynPopupsTest, OverviewShowsEveryChannelOnceAndComesToTheFront)
         overviews += dynamic_cast<CLCDWinPopupGCOvView*>(w) != nullptr ? 1 : 0;
     }
     EXPECT_EQ(overviews, 1);
+}
+
+TEST_F(DynPopupsTest, ThePopupBroughtToTheFrontClosesOnlyTheOverviewItOpened)
+{
+    Press(kHostSelCh1);
+    Press(kHostComp);
+    CDynWinPopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    CHMIUniWindow& overview = CDynamicsScreens::Get()->GetCompOverview();
+    CHMIWindowGroup& group = system->GetToolkit().lcdGroup;
+    struct SCase {
+        const char* name;
+        bool fromPopup;
+        bool closes;
+    };
+    for (const SCase& c : {SCase{"OVERVIEW key", true, true}, SCase{"no opener", false, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.fromPopup) {
+            Press(kHostF1);
+        } else {
+            ASSERT_TRUE(OpenDynOverview(0, nullptr));
+        }
+        Ticks(2);
+        CHMIWindow* window = overview.FindOpen();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(group.GetFront(), window);
+        group.BringToFront(*popup);
+        Ticks(2);
+        EXPECT_EQ(group.GetFront(), static_cast<CHMIWindow*>(popup));
+        EXPECT_EQ(overview.FindOpen() == nullptr, c.closes);
+    }
 }
 
 TEST_F(DynPopupsTest, GateOverviewNamesTheTypeAndFollowsItsOffsets)
@@ -536,6 +650,43 @@ TEST_F(KeyInSelectTest, TheRightButtonOfALinkedPairEditsTheOddChannel)
     const auto destination = FindInFront<CLCDPaneInfoKeyInDst>();
     ASSERT_EQ(destination.size(), 1u);
     EXPECT_EQ(destination[0]->GetName().GetTarget().GetIndex(), 3);
+}
+
+TEST_F(KeyInSelectTest, TheDestinationBoxIsRedrawnWhenTheCentreBusChanges)
+{
+    ASSERT_NE(OpenFrom(2, kHostComp), nullptr);
+    const auto destination = FindInFront<CLCDPaneInfoKeyInDst>();
+    ASSERT_EQ(destination.size(), 1u);
+    const SRect16 box = destination[0]->GetAbsRect();
+    const bool on = CUICenterBusWatcher::IsCenterBusOn();
+    Ticks(2);
+    const auto snapshot = [&] {
+        std::vector<SColorARGB> pixels;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                SColorARGB c;
+                std::memcpy(&c, system->GetLcdDevice().PixelAddress(x, y), sizeof c);
+                pixels.push_back(c);
+            }
+        }
+        return pixels;
+    };
+    const std::vector<SColorARGB> drawn = snapshot();
+    // Wipe the box, then flip the setting: only a redraw brings its drawing back.
+    for (const bool next : {!on, on}) {
+        SCOPED_TRACE(next);
+        const SColorARGB wipe = LCDIndexColor(22);
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                std::memcpy(system->GetLcdDevice().PixelAddress(x, y), &wipe, sizeof wipe);
+            }
+        }
+        ASSERT_NE(snapshot(), drawn);
+        ASSERT_TRUE(GetSysPrmRW().SetClamped(CUICenterBusWatcher::kUseAddress, next ? 1 : 0));
+        Ticks(2);
+        EXPECT_EQ(CUICenterBusWatcher::IsCenterBusOn(), next);
+        EXPECT_TRUE(snapshot() == drawn);
+    }
 }
 
 TEST_F(KeyInSelectTest, TheLockRefusesEveryWrite)

@@ -145,6 +145,54 @@ TEST_F(SendsPopupTest, TheSendsKeyOpensTheAuxPageOnTheRowOfTheSelectedAux)
     EXPECT_EQ(Find<CSendPointPaneMtxSendHolder>(Front()).size(), 2u);
 }
 
+TEST_F(SendsPopupTest, LinkButtonsAre35SquareWithTheirTwoLabelsInPlace)
+{
+    Put(AuxPairLinkAddress(0), 1); // AUX 1-2 linked: a PAN LINK shows
+    Put(AuxPairLinkAddress(2), 0);
+    OpenFromPanel(5, kHostAux1);
+    auto* page = Window<CLCDWinPopupAuxSends>();
+    ASSERT_NE(page, nullptr);
+    Ticks(10);
+    std::vector<CChDetailCrsBtnLinkFace*> buttons;
+    for (auto* b : Find<CChDetailCrsBtnAuxLink>(page)) buttons.push_back(b);
+    const auto panLinks = Find<CChDetailCrsBtnPanLink>(page);
+    ASSERT_EQ(panLinks.size(), 1u);
+    buttons.push_back(panLinks[0]);
+    ASSERT_EQ(buttons.size(), 5u);
+    // The first label from (5, 6), "LINK" from (4, 19): text in both bands
+    // and nothing of it left of those places or above the first.
+    const auto check = [this](CChDetailCrsBtnLinkFace& button, const char* first) {
+        SCOPED_TRACE(first);
+        EXPECT_STREQ(button.GetTitle(), first);
+        EXPECT_EQ(button.Width(), 35);
+        EXPECT_EQ(button.Height(), 35);
+        const SRect16 r = button.GetAbsRect();
+        const int pen = button.IsOn() ? 72 : 15;
+        const auto textIn = [&](int left, int top, int right, int bottom) {
+            int n = 0;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) n += LcdPixelIs(r.left + x, r.top + y, pen) ? 1 : 0;
+            }
+            return n;
+        };
+        EXPECT_GT(textIn(5, 6, 35, 19), 10);
+        EXPECT_GT(textIn(4, 19, 35, 33), 10);
+        EXPECT_EQ(textIn(3, 3, 5, 19), 0);
+        EXPECT_EQ(textIn(3, 3, 35, 6), 0);
+        EXPECT_EQ(textIn(3, 19, 4, 33), 0);
+    };
+    for (std::size_t i = 0; i + 1 < buttons.size(); ++i) check(*buttons[i], "AUX");
+    check(*buttons.back(), "PAN");
+
+    PressF(2);
+    auto* mtx = Window<CLCDWinPopupMtxSends>();
+    ASSERT_NE(mtx, nullptr);
+    Ticks(10);
+    const auto mtxLinks = Find<CChDetailCrsBtnMtxLink>(mtx);
+    ASSERT_EQ(mtxLinks.size(), 2u);
+    for (auto* b : mtxLinks) check(*b, "MTX");
+}
+
 TEST_F(SendsPopupTest, AnMtxSendBusOpensTheMtxPageOnItsRow)
 {
     OpenFromPanel(5, 0x0F01); // MTX 2
