@@ -121,7 +121,7 @@ void PeakHold(CHMILayoutBuilder& b, S x, S y, const SHMIDrawScript* caption)
 // ---- CMeterScreens -------------------------------------------------------------------------
 
 CMeterScreens::CMeterScreens(const CLCDDrawObjects& objects)
-    : m_memorizer({&m_meter, &m_layerView, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr})
+    : m_memorizer({&m_meter, &m_layerView, &m_nameList, nullptr, nullptr, nullptr, nullptr, nullptr})
 {
     WriteScripts(objects);
     WriteTabRow();
@@ -215,7 +215,7 @@ void CMeterScreens::WriteTabRow()
 
 void CMeterScreens::WriteTabScreen(CHMILayout& layout, HMIElementFn screen,
                                    const std::function<void(CHMILayoutBuilder&)>& page, std::uint8_t tab,
-                                   const char* label)
+                                   const char* label, const std::function<void(CHMILayoutBuilder&)>& keys)
 {
     CHMILayoutBuilder b;
     b.Element(screen);
@@ -229,8 +229,17 @@ void CMeterScreens::WriteTabScreen(CHMILayout& layout, HMIElementFn screen,
     b.Add<SelectMemorizerEntryCmd>(static_cast<CHMIMemorizer*>(&m_memorizer), static_cast<const CHMILayout*>(&layout));
     b.Include(&m_tabRow);
     b.Add<AddLCDFKeyCmd<CLCDFKeyTabCurrentB>>(tab, label);
+    if (keys) {
+        keys(b);
+    }
     b.End().End();
     b.BuildInto(layout);
+}
+
+void CMeterScreens::WriteNameListScreen(HMIElementFn screen, const std::function<void(CHMILayoutBuilder&)>& page,
+                                        const std::function<void(CHMILayoutBuilder&)>& keys)
+{
+    WriteTabScreen(m_nameList, screen, page, 2, "NAME\rLIST", keys);
 }
 
 void CMeterScreens::WriteMeterLayout()
