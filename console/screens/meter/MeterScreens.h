@@ -83,11 +83,12 @@ private:
     void WriteMeterStrips();
     void WriteSetupLayout(bool withMainMode);
     void WriteLayerViewLayouts(const CLCDDrawObjects& objects);
-    // A screen of the tab row: the screen object, its keys and LED, the page
-    // the writer adds, the tab line, the memorizer mark and the tab row with
-    // the screen's own current tab.
-    void WriteTabScreen(CHMILayout& layout, HMIElementFn screen, const std::function<void(CHMILayoutBuilder&)>& page,
-                        std::uint8_t tab, const char* label,
+    // A screen of the tab row: the screen object, its key hook (none: null),
+    // keys and LED, the page the writer adds, the tab line, the memorizer
+    // mark and the tab row with the screen's own current tab, then its own keys.
+    using KeyHook = bool (*)(CHMIWindow* window, std::int32_t key);
+    void WriteTabScreen(CHMILayout& layout, HMIElementFn screen, KeyHook hook,
+                        const std::function<void(CHMILayoutBuilder&)>& page, std::uint8_t tab, const char* label,
                         const std::function<void(CHMILayoutBuilder&)>& keys = nullptr);
 
     CHMIDrawScriptData m_meterBack;

@@ -213,14 +213,16 @@ void CMeterScreens::WriteTabRow()
     b.BuildInto(m_tabRow);
 }
 
-void CMeterScreens::WriteTabScreen(CHMILayout& layout, HMIElementFn screen,
+void CMeterScreens::WriteTabScreen(CHMILayout& layout, HMIElementFn screen, KeyHook hook,
                                    const std::function<void(CHMILayoutBuilder&)>& page, std::uint8_t tab,
                                    const char* label, const std::function<void(CHMILayoutBuilder&)>& keys)
 {
     CHMILayoutBuilder b;
     b.Element(screen);
     CLCDScreen::WriteRecord(b, "METER", nullptr);
-    b.Add<SetWindowKeyCallbackCmd>(&OnMeterScreenKey);
+    if (hook != nullptr) {
+        b.Add<SetWindowKeyCallbackCmd>(hook);
+    }
     b.Add<SetWindowLedCmd>(meter_screen::kScreenLed);
     b.Add<SetScreenKeyCmd>(meter_screen::kScreenKey);
     b.Children();
@@ -239,13 +241,13 @@ void CMeterScreens::WriteTabScreen(CHMILayout& layout, HMIElementFn screen,
 void CMeterScreens::WriteNameListScreen(HMIElementFn screen, const std::function<void(CHMILayoutBuilder&)>& page,
                                         const std::function<void(CHMILayoutBuilder&)>& keys)
 {
-    WriteTabScreen(m_nameList, screen, page, 2, "NAME\rLIST", keys);
+    WriteTabScreen(m_nameList, screen, nullptr, page, 2, "NAME\rLIST", keys);
 }
 
 void CMeterScreens::WriteMeterLayout()
 {
     WriteTabScreen(
-        m_meter, &CLCDScreenMeter::Create,
+        m_meter, &CLCDScreenMeter::Create, &OnMeterScreenKey,
         [](CHMILayoutBuilder& b) { b.Add<CLCDPaneMeterLayer>(S{0}, S{0}, S{-1}, S{-1}); }, 0, "METER");
 }
 

@@ -293,6 +293,22 @@ TEST_F(NameListTest, TheMeterKeyAgainStaysWhileMeterIsHomeAndLeadsHomeOtherwise)
     EXPECT_EQ(GetCurrentLCDScreen()->GetScreenKey(), 257);
 }
 
+TEST_F(NameListTest, ShiftF6IsNoMeterSetupHere)
+{
+    OpenNameList();
+    windows.SetModifierFlags(platform::kModifierShift);
+    EmuKeyDown(kHostF1 + 5);
+    EmuKeyUp(kHostF1 + 5);
+    windows.SetModifierFlags(0);
+    Ticks(3);
+    // The METER screens' SHIFT+F6 (METER SETUP) is not this screen's: its F6 is NAME EDIT.
+    for (CHMIWindow* w = Front(); w != nullptr; w = w->GetNext()) {
+        EXPECT_STRNE(w->GetTitle() != nullptr ? w->GetTitle() : "", "METER SETUP");
+    }
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_STREQ(Front()->GetTitle(), "NAME EDIT");
+}
+
 TEST_F(NameListTest, TheFixedMainBracketIsDrawingOnly)
 {
     OpenNameList();
