@@ -109,6 +109,8 @@ CNameListCrsChNameCh::CNameListCrsChNameCh(CHMIPane* parent, int kind, int index
     (void)Set(kind, index);
 }
 
+CNameListCrsChNameCh::~CNameListCrsChNameCh() { DeleteChildren(); }
+
 bool CNameListCrsChNameCh::IsFocused() const
 {
     const CHMICrsGroup* group = GetGroup();

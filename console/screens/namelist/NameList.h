@@ -99,6 +99,8 @@ private:
 class CNameListCrsChNameCh : public CNameListCrsChName, public CTargetChServer {
 public:
     CNameListCrsChNameCh(CHMIPane* parent, int kind, int index);
+    // The link mark goes before the server it follows.
+    ~CNameListCrsChNameCh() override;
 
     [[nodiscard]] const CTargetCh& GetTargetStrip() const override { return *this; }
     // Focus arriving selects the strip (the selected channel refuses MUTE
