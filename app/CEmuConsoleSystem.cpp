@@ -64,6 +64,7 @@
 #include "console/screens/channel/ChEditPopup.h"
 #include "console/screens/chdisplay/ChDisplay.h"
 #include "console/screens/groups/GroupScreens.h"
+#include "console/screens/namelist/NameList.h"
 #include "console/screens/chdisplay/ChDispPages.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/dynamics/DynPopups.h"
@@ -258,6 +259,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     SetChEditLibraryOpener(nullptr);
     m_libPopups.reset();
     InstallChDisplayOpeners(false);
+    m_nameList.reset();
     m_groupScreens.reset();
     m_chCopy.reset();
     m_chNameEdit.reset();
@@ -638,6 +640,8 @@ void CEmuConsoleSystem::BuildFrame()
     // DCA GROUP and MUTE GROUP with their keys; the panel's DCA SEL route
     // and CH DISPLAY's DCA GROUP key open them.
     m_groupScreens = std::make_unique<CGroupScreens>(*m_drawObjects);
+    // NAME LIST, the METER key's third tab, and CH DISPLAY's DCA page.
+    m_nameList = std::make_unique<CNameListScreens>(*m_drawObjects);
 
     SHMITaskHooks& hooks = m_toolkit->task.Hooks();
     hooks.bindClock = [this] { m_rtcManager->BindDateFormat(); };

@@ -32,6 +32,7 @@ class CSceneScreens;
 class CSystemScreens;
 class CChDisplayScreens;
 class CGroupScreens;
+class CNameListScreens;
 class CChDispPages;
 class CEqPopupScreens;
 class CSelectPopups;
@@ -265,6 +266,7 @@ private:
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
     std::unique_ptr<CChDisplayScreens> m_chDisplay; // the CHANNEL DISPLAY screen, its key and opener
     std::unique_ptr<CGroupScreens> m_groupScreens;  // DCA GROUP and MUTE GROUP, their keys and openers
+    std::unique_ptr<CNameListScreens> m_nameList;   // NAME LIST and CH DISPLAY's DCA page
     std::unique_ptr<CChDispPages> m_chDispPages;    // its centre pages
     std::unique_ptr<CLibPopupScreens> m_libPopups; // the LIBRARY keys' popups
     std::unique_ptr<CSendsScreens> m_sendsPopups;

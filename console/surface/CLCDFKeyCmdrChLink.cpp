@@ -14,11 +14,18 @@ int KindOf(const CTargetChServer* target) { return target != nullptr ? target->G
 
 } // namespace
 
-CLCDFKeyCmdrChLink::CLCDFKeyCmdrChLink(CDataStream& stream) : CTargetChListener(GetSelectedCh())
+CLCDFKeyCmdrChLink::CLCDFKeyCmdrChLink(CDataStream& stream)
+    : CLCDFKeyCmdrChLink(stream, GetSelectedCh(), std::make_unique<CUICtrlLockSelCh>())
+{
+}
+
+CLCDFKeyCmdrChLink::CLCDFKeyCmdrChLink(CDataStream& stream, CTargetChServer* server,
+                                       std::unique_ptr<CHMICtrlLock> lock)
+    : CTargetChListener(server)
 {
     SetLabel(HMIReadRef<const char>(stream));
-    auto control = std::make_unique<CUICtrlPrmTargetCh>(this, GetServer(), LinkParamOf(KindOf(GetServer())));
-    control->AdoptLock(std::make_unique<CUICtrlLockSelCh>());
+    auto control = std::make_unique<CUICtrlPrmTargetCh>(this, server, LinkParamOf(KindOf(server)));
+    control->AdoptLock(std::move(lock));
     m_control = control.get();
     SetControl(std::move(control));
 }

@@ -9,6 +9,7 @@
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/params/CTargetChServer.h"
 
+#include <memory>
 #include <string>
 
 class CUICtrlPrmTargetCh;
@@ -34,6 +35,11 @@ public:
     // The control moves to the new channel's link parameter; the keys redraw.
     void OnTargetKindChanged() override { FollowTarget(); }
     void OnTargetChanged() override { FollowTarget(); }
+
+protected:
+    // Record: label. Follows `server` instead of the selected channel, its
+    // control under `lock`.
+    CLCDFKeyCmdrChLink(CDataStream& stream, CTargetChServer* server, std::unique_ptr<CHMICtrlLock> lock);
 
 private:
     void FollowTarget();

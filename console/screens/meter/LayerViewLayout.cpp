@@ -206,6 +206,6 @@ void CMeterScreens::WriteLayerViewLayouts(const CLCDDrawObjects& objects)
     SetMeterLVLayouts({page, pageBack});
 
     WriteTabScreen(
-        m_layerView, &CLCDScreenMeterLV::Create,
+        m_layerView, &CLCDScreenMeterLV::Create, &OnMeterScreenKey,
         [](CHMILayoutBuilder& b) { b.Add<CMeterLVPaneSwitcher>(S{0}, S{0}); }, 1, "LAYER\rVIEW");
 }

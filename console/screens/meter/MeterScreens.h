@@ -2,8 +2,8 @@
 
 // The meter screens: the METER screen, the METER LAYER VIEW screen and the
 // METER SETUP popups, their shared tab row and the METER key. The NAME LIST
-// tab belongs to the group screens; until they exist its entry is empty and
-// its soft key opens nothing.
+// tab is written by its own screen into the slot the tab row names; until
+// then the slot is empty and its soft key opens nothing.
 
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
@@ -67,6 +67,11 @@ public:
         return withMainMode ? &m_setupMain : &m_setup;
     }
     [[nodiscard]] CLCDTabScreenMemorizer& GetMemorizer() noexcept { return m_memorizer; }
+    // The NAME LIST tab: its screen, its keys written after the current tab
+    // key (a later key of the same position wins), built into the slot.
+    void WriteNameListScreen(HMIElementFn screen, const std::function<void(CHMILayoutBuilder&)>& page,
+                             const std::function<void(CHMILayoutBuilder&)>& keys);
+    [[nodiscard]] const CHMILayout* GetNameListLayout() const noexcept { return &m_nameList; }
 
     // The one set of the run (null outside its life).
     [[nodiscard]] static CMeterScreens* Get() noexcept;
@@ -78,11 +83,13 @@ private:
     void WriteMeterStrips();
     void WriteSetupLayout(bool withMainMode);
     void WriteLayerViewLayouts(const CLCDDrawObjects& objects);
-    // A screen of the tab row: the screen object, its keys and LED, the page
-    // the writer adds, the tab line, the memorizer mark and the tab row with
-    // the screen's own current tab.
-    void WriteTabScreen(CHMILayout& layout, HMIElementFn screen, const std::function<void(CHMILayoutBuilder&)>& page,
-                        std::uint8_t tab, const char* label);
+    // A screen of the tab row: the screen object, its key hook (none: null),
+    // keys and LED, the page the writer adds, the tab line, the memorizer
+    // mark and the tab row with the screen's own current tab, then its own keys.
+    using KeyHook = bool (*)(CHMIWindow* window, std::int32_t key);
+    void WriteTabScreen(CHMILayout& layout, HMIElementFn screen, KeyHook hook,
+                        const std::function<void(CHMILayoutBuilder&)>& page, std::uint8_t tab, const char* label,
+                        const std::function<void(CHMILayoutBuilder&)>& keys = nullptr);
 
     CHMIDrawScriptData m_meterBack;
     CHMIDrawScriptData m_chRowScript;
@@ -96,6 +103,7 @@ private:
     CHMILayout m_meter;
     CHMILayout m_meterStrips;
     CHMILayout m_layerView;
+    CHMILayout m_nameList;
     CHMILayout m_setup;
     CHMILayout m_setupMain;
     CLCDTabScreenMemorizer m_memorizer;

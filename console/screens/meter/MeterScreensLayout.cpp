@@ -121,7 +121,7 @@ void PeakHold(CHMILayoutBuilder& b, S x, S y, const SHMIDrawScript* caption)
 // ---- CMeterScreens -------------------------------------------------------------------------
 
 CMeterScreens::CMeterScreens(const CLCDDrawObjects& objects)
-    : m_memorizer({&m_meter, &m_layerView, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr})
+    : m_memorizer({&m_meter, &m_layerView, &m_nameList, nullptr, nullptr, nullptr, nullptr, nullptr})
 {
     WriteScripts(objects);
     WriteTabRow();
@@ -213,14 +213,16 @@ void CMeterScreens::WriteTabRow()
     b.BuildInto(m_tabRow);
 }
 
-void CMeterScreens::WriteTabScreen(CHMILayout& layout, HMIElementFn screen,
+void CMeterScreens::WriteTabScreen(CHMILayout& layout, HMIElementFn screen, KeyHook hook,
                                    const std::function<void(CHMILayoutBuilder&)>& page, std::uint8_t tab,
-                                   const char* label)
+                                   const char* label, const std::function<void(CHMILayoutBuilder&)>& keys)
 {
     CHMILayoutBuilder b;
     b.Element(screen);
     CLCDScreen::WriteRecord(b, "METER", nullptr);
-    b.Add<SetWindowKeyCallbackCmd>(&OnMeterScreenKey);
+    if (hook != nullptr) {
+        b.Add<SetWindowKeyCallbackCmd>(hook);
+    }
     b.Add<SetWindowLedCmd>(meter_screen::kScreenLed);
     b.Add<SetScreenKeyCmd>(meter_screen::kScreenKey);
     b.Children();
@@ -229,14 +231,23 @@ void CMeterScreens::WriteTabScreen(CHMILayout& layout, HMIElementFn screen,
     b.Add<SelectMemorizerEntryCmd>(static_cast<CHMIMemorizer*>(&m_memorizer), static_cast<const CHMILayout*>(&layout));
     b.Include(&m_tabRow);
     b.Add<AddLCDFKeyCmd<CLCDFKeyTabCurrentB>>(tab, label);
+    if (keys) {
+        keys(b);
+    }
     b.End().End();
     b.BuildInto(layout);
+}
+
+void CMeterScreens::WriteNameListScreen(HMIElementFn screen, const std::function<void(CHMILayoutBuilder&)>& page,
+                                        const std::function<void(CHMILayoutBuilder&)>& keys)
+{
+    WriteTabScreen(m_nameList, screen, nullptr, page, 2, "NAME\rLIST", keys);
 }
 
 void CMeterScreens::WriteMeterLayout()
 {
     WriteTabScreen(
-        m_meter, &CLCDScreenMeter::Create,
+        m_meter, &CLCDScreenMeter::Create, &OnMeterScreenKey,
         [](CHMILayoutBuilder& b) { b.Add<CLCDPaneMeterLayer>(S{0}, S{0}, S{-1}, S{-1}); }, 0, "METER");
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/CEmuConsoleSystem.h"
 #include "app/bridge/EmuBridge.h"
+#include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDCrsRadio.h"
@@ -123,6 +124,13 @@ protected:
         Ticks(2);
     }
     [[nodiscard]] CHMIWindow* Front() { return system->GetToolkit().lcdGroup.GetFront(); }
+    // Soft key n (1 to 8) of the key row, rebuilt first.
+    [[nodiscard]] CHMIFKeyCmdr* KeyAt(int n)
+    {
+        CHMIFKeyManager& keys = system->GetToolkit().lcdFKeyManager;
+        keys.Rebuild();
+        return keys.GetBuffer(0).At(n - 1);
+    }
     // Opens the memorizer's current tab over the front window, as the rack's buttons do.
     void Open(CUITabWindowMemorizer& memorizer)
     {
