@@ -77,6 +77,7 @@
 #include "console/screens/meter/MeterScreens.h"
 #include "console/screens/scene/SceneScreens.h"
 #include "console/screens/channel/ChEditPanes.h"
+#include "console/routing/PBPortNames.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackScreens.h"
 #include "console/screens/select/SelectPopups.h"
@@ -251,6 +252,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
 
     // The frame's data and servers (its window went with the task's end).
     SetRackPortNamers(nullptr, nullptr);
+    SetInputPortNamer(nullptr);
     SetFxLibraryOpener(nullptr);
     SetRackPopups({});
     m_rackScreens.reset();
@@ -621,8 +623,10 @@ void CEmuConsoleSystem::BuildFrame()
     m_rackScreens = std::make_unique<CRackScreens>();
     SetRackPopups({&m_selectPopups->FxSrcTabMemorizer(), &m_selectPopups->GeqSrcTabMemorizer(),
                    &m_selectPopups->ExtInsSrcTabMemorizer(), &m_selectPopups->FxDstTabMemorizer()});
-    // RETURN ports are input ports: they take the channel screens' input-port names.
-    SetRackPortNamers(&GetInputPortName, nullptr);
+    // Port names of the patch model: the channel screens' source and key-in
+    // names, the rack's RETURN (input) and SEND (output) ports.
+    SetInputPortNamer(&GetInputPortLongName);
+    SetRackPortNamers(&GetInputPortName, &GetOutputPortLongName);
     // The info pane opens the FX library of the unit its focus selected.
     SetFxLibraryOpener([](int, CHMIWindow* over) { return OpenFxLibrary(over); });
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.

@@ -33,7 +33,7 @@ set(KQ_LAYERS
   "console/link: console/kp9 console/library"
   "console/project: console/files console/kp9 console/library"
   "console/disk: console/project"
-  "console/surface: console/kp9 console/meter"
+  "console/surface: console/kp9 console/meter console/routing"
   "console/screens/library: console/library"
   "console/screens/scene: console/screens/library console/surface"
   "console/screens/system: console/surface"
