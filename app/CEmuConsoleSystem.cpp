@@ -78,6 +78,7 @@
 #include "console/screens/scene/SceneScreens.h"
 #include "console/screens/channel/ChEditPanes.h"
 #include "console/routing/PBPortNames.h"
+#include "console/screens/patchbay/PatchbayScreens.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackScreens.h"
 #include "console/screens/select/SelectPopups.h"
@@ -122,6 +123,10 @@ void InstallChDisplayOpeners(bool install)
     // The insert indicators and F6's fallback: the rack page of the unit just selected.
     SetChDispOpener(EChDispSeam::kEffects, install ? [](std::int32_t page, CHMIWindow*) {
         return page == static_cast<std::int32_t>(EChDispInsert::kExt) ? OpenExtInsPage(-1) : OpenEffectsPage(page, -1);
+    } : ChDispSeamOpener{nullptr});
+    // F8: the patchbay at the selected channel's port.
+    SetChDispOpener(EChDispSeam::kPatchbay, install ? [](std::int32_t, CHMIWindow*) {
+        return OpenPatchbayForTargetFKey(0, nullptr);
     } : ChDispSeamOpener{nullptr});
 }
 
@@ -260,6 +265,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     SetChEditLibraryOpener(nullptr);
     m_libPopups.reset();
     InstallChDisplayOpeners(false);
+    m_patchbay.reset();
     m_groupScreens.reset();
     m_chCopy.reset();
     m_chNameEdit.reset();
@@ -637,6 +643,8 @@ void CEmuConsoleSystem::BuildFrame()
     // CHANNEL DISPLAY with the CH DISP key; reselecting a strip opens it.
     m_chDisplay = std::make_unique<CChDisplayScreens>(*m_drawObjects);
     m_chDispPages = std::make_unique<CChDispPages>(*m_drawObjects);
+    // INPUT and OUTPUT PATCHBAY with the PATCHBAY key; CH DISPLAY's F8 jumps there.
+    m_patchbay = std::make_unique<CPatchbayScreens>();
     InstallChDisplayOpeners(true);
     // DCA GROUP and MUTE GROUP with their keys; the panel's DCA SEL route
     // and CH DISPLAY's DCA GROUP key open them.

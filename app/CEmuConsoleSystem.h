@@ -77,6 +77,7 @@ class CHMIPeriodicalService;
 class CHMIToolkit;
 class CLCDDrawObjects;
 class CModelInfoBinding;
+class CPatchbayScreens;
 class CLCDGraphDevice;
 class CLCDMouse;
 class CLibDataMemory;
@@ -264,6 +265,7 @@ private:
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
     std::unique_ptr<CChDisplayScreens> m_chDisplay; // the CHANNEL DISPLAY screen, its key and opener
+    std::unique_ptr<CPatchbayScreens> m_patchbay;   // INPUT and OUTPUT PATCHBAY, key 260
     std::unique_ptr<CGroupScreens> m_groupScreens;  // DCA GROUP and MUTE GROUP, their keys and openers
     std::unique_ptr<CChDispPages> m_chDispPages;    // its centre pages
     std::unique_ptr<CLibPopupScreens> m_libPopups; // the LIBRARY keys' popups

@@ -152,6 +152,7 @@ CLCDPaneMatrixScrollListH::CLCDPaneMatrixScrollListH(CDataStream& stream, CHMIPa
 void CLCDPaneMatrixScrollListH::ReadProperties(CHMIPaneStream& stream)
 {
     CLCDPaneScrollListH::ReadProperties(stream);
+    InitColumns();
     KeepPlace(GetScrollList(), m_saved);
 }
 
@@ -463,6 +464,13 @@ SRect16 CLCDCrsMatrixFrame::GetRect()
             static_cast<std::int16_t>(m_cursorRect.top + 2 + origin.y),
             static_cast<std::int16_t>(m_cursorRect.right - 2 + origin.x),
             static_cast<std::int16_t>(m_cursorRect.bottom - 2 + origin.y)};
+}
+
+int CLCDCrsMatrixFrame::GetFrameRect(SRect16& rect)
+{
+    if (m_cursorRect.Width() <= 0) return CLCDCursorFrame::GetFrameRect(rect);
+    rect = m_cursorRect;
+    return GetLineCount();
 }
 
 void CLCDCrsMatrixFrame::DrawHighlight()

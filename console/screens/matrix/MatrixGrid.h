@@ -109,6 +109,10 @@ public:
     void SetColumns(std::int32_t count, std::int32_t limit, std::int32_t available);
     [[nodiscard]] std::int32_t GetLimit() const noexcept { return m_limit; }
 
+protected:
+    // Sets the first columns when the list is read, before its saved place is taken.
+    virtual void InitColumns() {}
+
 private:
     SHMIScrollMemory* m_saved;
     std::int32_t m_limit = 0;
@@ -220,6 +224,8 @@ public:
     bool OnKeyDown(std::int32_t key) override;
     [[nodiscard]] SRect16 GetRect() override;
     void DrawHighlight() override;
+    // The outline goes round the cursor cell, not round the frame.
+    int GetFrameRect(SRect16& rect) override;
     virtual void OnScrolled();
     // The screen's action on the cursor cell; true when done.
     virtual bool Execute() = 0;

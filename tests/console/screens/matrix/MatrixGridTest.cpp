@@ -36,11 +36,7 @@ public:
     {
         return HMICreatePane<CTestColumns>(stream, parent);
     }
-    void ReadProperties(CHMIPaneStream& stream) override
-    {
-        CLCDPaneMatrixScrollListH::ReadProperties(stream);
-        SetColumns(40, 40, 16);
-    }
+    void InitColumns() override { SetColumns(40, 40, 16); }
 };
 
 // A row of 21 cells bound to the patch of its row.
@@ -304,6 +300,24 @@ TEST_F(MatrixGridTest, ColumnLinesMarkTheirSourceRowAlsoWhereTheyLeadNowhere)
     ASSERT_EQ(g_executed.size(), 1U);
     EXPECT_EQ(g_executed[0].row, 7);
     EXPECT_EQ(g_executed[0].column, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MatrixGridTest, ScrollingTheRowsRebindsTheLinesToTheRowsShown)
+{
+    OpenRows();
+    scene.Put(PatchOf(20), 7);
+    (void)Rows()->GetScrollList().Select(20); // scrolls row 20 into view
+    Rows()->GetScrollList().Update();
+    const std::int32_t first = Rows()->GetScrollList().GetFirst();
+    ASSERT_GT(first, 0);
+    const int line = 20 - first;
+    EXPECT_EQ(Line(line)->GetAddress(), PatchOf(20));
+    EXPECT_EQ(Line(line)->GetCellState(7), kAssignedOnCursor);
+    EXPECT_EQ(Line(0)->GetAddress(), PatchOf(first));
 }
 
 } // namespace
