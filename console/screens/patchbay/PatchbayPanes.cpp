@@ -420,6 +420,16 @@ void CPBPaneCurOutputInfo2::DrawContent(CHMIGraphPort& port)
     port.DrawString(name.c_str());
 }
 
+void CPBPaneScrollBarHwF::DrawSelf(CHMIGraphPort& port)
+{
+    if (!IsBlank()) {
+        CLCDPaneScrollBarHwF::DrawSelf(port);
+        return;
+    }
+    (void)port.SetBackColor(GetParent() != nullptr ? GetParent()->GetBackColor() : GetBackColor());
+    port.EraseRect(GetSizeRect());
+}
+
 // === meters ====================================================================================
 
 namespace {

@@ -291,6 +291,18 @@ public:
     void DrawContent(CHMIGraphPort& port) override;
 };
 
+// The column scroll bar: blank, in its parent's colour, while every column fits.
+class CPBPaneScrollBarHwF : public CLCDPaneScrollBarHwF {
+public:
+    using CLCDPaneScrollBarHwF::CLCDPaneScrollBarHwF;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneScrollBarHwF>(stream, parent);
+    }
+    void DrawSelf(CHMIGraphPort& port) override;
+    [[nodiscard]] bool IsBlank() const noexcept { return GetRecord().count <= GetRecord().visible; }
+};
+
 // ---- meters -----------------------------------------------------------------------------------
 
 // One port's level under its column, 25 x 16: a level lamp over colour 67

@@ -124,7 +124,7 @@ void CPatchbayScreens::WriteScreen(CHMILayout& layout, bool input)
     b.Add<SetScreenKeyCmd>(patchbay::kKey);
     b.Children();
     b.Add<CLCDPaneScrollBarVwF>(S{692}, S{109}, S{19}, S{243});
-    b.Add<CLCDPaneScrollBarHwF>(S{134}, S{357}, S{554}, S{19});
+    b.Add<CPBPaneScrollBarHwF>(S{134}, S{357}, S{554}, S{19});
     if (input) {
         b.Add<CPBCrsMatrixFrmInput>(S{12}, S{72}, S{676}, S{281}).Children();
         b.Add<CPBPaneBankInfo>(S{45}, S{7});

@@ -282,3 +282,42 @@ TEST_F(PatchbayScreensTest, MetersShowTheSlotsOfTheColumnsShownAndThePairNamesOn
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PatchbayScreensTest, TheColumnBarIsBlankWhileEveryColumnFits)
+{
+    Press(kHostPatchbay);
+    F(2);
+    auto* bar = FindOne<CPBPaneScrollBarHwF>(GetCurrentLCDScreen());
+    ASSERT_NE(bar, nullptr);
+    auto thumbShown = [&] {
+        const SRect16 abs = bar->GetAbsRect();
+        for (int x = abs.left; x < abs.right; ++x) {
+            if (LcdPixelIs(x, (abs.top + abs.bottom) / 2, CLCDPaneScrollBar::kThumbColor)) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(bar->IsBlank()); // ZIRA A: 40 columns
+    EXPECT_TRUE(thumbShown());
+    F(5); // CONSOLE: 10 columns
+    EXPECT_TRUE(bar->IsBlank());
+    EXPECT_FALSE(thumbShown());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatchbayScreensTest, LibraryOpensThePatchbayLibraryOfTheScreenShown)
+{
+    Press(kHostPatchbay);
+    F(6);
+    CHMIWindow* front = Front();
+    ASSERT_NE(front, nullptr);
+    EXPECT_NE(front, static_cast<CHMIWindow*>(GetCurrentLCDScreen()));
+    ASSERT_NE(front->GetTitle(), nullptr);
+    EXPECT_EQ(std::string(front->GetTitle()), "INPUT PATCHBAY LIBRARY");
+}
+
+} // namespace
