@@ -420,6 +420,27 @@ void CPBPaneCurOutputInfo2::DrawContent(CHMIGraphPort& port)
     port.DrawString(name.c_str());
 }
 
+CPBFKeyCmdrCtrlBankSel::CPBFKeyCmdrCtrlBankSel(CDataStream& stream)
+    : CLCDFKeyCmdr(stream), m_bank(static_cast<std::int32_t>(GetArgument()))
+{}
+
+void CPBFKeyCmdrCtrlBankSel::WriteRecord(CHMILayoutBuilder& builder, const char* label, std::int32_t bank)
+{
+    CHMIFKeyCmdr::WriteRecord(builder, label, nullptr, bank);
+}
+
+bool CPBFKeyCmdrCtrlBankSel::Execute()
+{
+    GetBankSelect().SetBank(m_bank);
+    return true;
+}
+
+void CPBFKeyCmdrCtrlBankSel::OnBankChanged()
+{
+    if (GetAssignedKey() < 0) return;
+    if (CHMIFKeyManager* keys = GetCurrentFKeyManager(); keys != nullptr) keys->RequestRebuild();
+}
+
 void CPBPaneScrollBarHwF::DrawSelf(CHMIGraphPort& port)
 {
     if (!IsBlank()) {

@@ -4,6 +4,7 @@
 // matrices (channels by ports, sources by ports) over the ports of the
 // shown bank, their headings, the bank label and the CURRENT ASSIGN boxes.
 
+#include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/params/CPrmListener.h"
@@ -289,6 +290,24 @@ public:
         return HMICreatePane<CPBPaneCurOutputInfo2>(stream, parent);
     }
     void DrawContent(CHMIGraphPort& port) override;
+};
+
+// A bank soft key: selects its bank and stands in its on style while that
+// bank is shown. Record: the commander's (label, callback, argument = the bank).
+class CPBFKeyCmdrCtrlBankSel : public CLCDFKeyCmdr, public CPBPortBankListener {
+public:
+    explicit CPBFKeyCmdrCtrlBankSel(CDataStream& stream);
+    static void WriteRecord(CHMILayoutBuilder& builder, const char* label, std::int32_t bank);
+    bool Execute() override;
+    [[nodiscard]] bool IsOn() const noexcept { return GetBankSelect().GetBank() == m_bank; }
+    void OnBankChanged() override;
+
+protected:
+    [[nodiscard]] ELCDFKeyImage GetKeyImage() override { return IsOn() ? ELCDFKeyImage::kOn : ELCDFKeyImage::kOff; }
+    [[nodiscard]] int GetLabelPen() override { return IsOn() ? kOnLabelPen : kLabelPen; }
+
+private:
+    std::int32_t m_bank;
 };
 
 // The column scroll bar: blank, in its parent's colour, while every column fits.

@@ -40,12 +40,6 @@ constexpr std::array<std::uint8_t, 4 + 13 * 2> MakeTriangle()
 constexpr auto kTriangle = MakeTriangle();
 constexpr SHMIPackedImage kTriangleImage{kTriangle};
 
-bool SetBankFKey(std::intptr_t bank, CHMIFKeyCmdr* /*commander*/)
-{
-    GetPortBankSelect().SetBank(static_cast<int>(bank));
-    return true;
-}
-
 bool PreampFKey(std::intptr_t /*argument*/, CHMIFKeyCmdr* /*commander*/)
 {
     return g_preamp != nullptr && g_preamp(nullptr);
@@ -55,8 +49,8 @@ void BankKeys(CHMILayoutBuilder& b)
 {
     static constexpr std::array<const char*, 3> kLabels{"ZIRA A", "ZIRA B", "CONSOLE"};
     for (int bank = 0; bank < 3; ++bank) {
-        b.Add<AddLCDFKeyCmdrCmd>(static_cast<U8>(2 + bank), kLabels[static_cast<std::size_t>(bank)], &SetBankFKey,
-                                 bank);
+        b.Add<AddLCDFKeyCmd<CPBFKeyCmdrCtrlBankSel>>(static_cast<U8>(2 + bank), kLabels[static_cast<std::size_t>(bank)],
+                                                    std::int32_t{bank});
     }
 }
 

@@ -129,6 +129,14 @@ TEST_F(PatchbayScreensTest, BankKeysRelayTheColumns)
     F(3);
     EXPECT_EQ(GetPortBankSelect().GetBank(), CPBPortBank::kZiraA);
     EXPECT_EQ(ById<CPBPaneOutputListH>(kColumnListId)->GetScrollList().GetCount(), 40);
+    // Only the key of the bank shown stands on.
+    CHMIFKeyManager& keys = system->GetToolkit().lcdFKeyManager;
+    keys.Rebuild();
+    for (int n = 2; n <= 4; ++n) {
+        auto* key = dynamic_cast<CPBFKeyCmdrCtrlBankSel*>(keys.GetBuffer(0).At(n));
+        ASSERT_NE(key, nullptr) << n;
+        EXPECT_EQ(key->IsOn(), n == 2) << n;
+    }
 }
 
 TEST_F(PatchbayScreensTest, AClickOnTheChannelsOwnPortUnpatchesWithoutAQuestion)
