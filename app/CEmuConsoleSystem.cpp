@@ -78,6 +78,8 @@
 #include "console/screens/meter/MeterScreens.h"
 #include "console/screens/scene/SceneScreens.h"
 #include "console/screens/channel/ChEditPanes.h"
+#include "console/routing/PBPortNames.h"
+#include "console/screens/patchbay/PatchbayScreens.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackScreens.h"
 #include "console/screens/select/SelectPopups.h"
@@ -122,6 +124,10 @@ void InstallChDisplayOpeners(bool install)
     // The insert indicators and F6's fallback: the rack page of the unit just selected.
     SetChDispOpener(EChDispSeam::kEffects, install ? [](std::int32_t page, CHMIWindow*) {
         return page == static_cast<std::int32_t>(EChDispInsert::kExt) ? OpenExtInsPage(-1) : OpenEffectsPage(page, -1);
+    } : ChDispSeamOpener{nullptr});
+    // F8: the patchbay at the selected channel's port.
+    SetChDispOpener(EChDispSeam::kPatchbay, install ? [](std::int32_t, CHMIWindow*) {
+        return OpenPatchbayForTargetFKey(0, nullptr);
     } : ChDispSeamOpener{nullptr});
 }
 
@@ -252,6 +258,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
 
     // The frame's data and servers (its window went with the task's end).
     SetRackPortNamers(nullptr, nullptr);
+    SetInputPortNamer(nullptr);
     SetFxLibraryOpener(nullptr);
     SetRackPopups({});
     m_rackScreens.reset();
@@ -260,6 +267,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_libPopups.reset();
     InstallChDisplayOpeners(false);
     m_nameList.reset();
+    m_patchbay.reset();
     m_groupScreens.reset();
     m_chCopy.reset();
     m_chNameEdit.reset();
@@ -624,8 +632,10 @@ void CEmuConsoleSystem::BuildFrame()
     m_rackScreens = std::make_unique<CRackScreens>();
     SetRackPopups({&m_selectPopups->FxSrcTabMemorizer(), &m_selectPopups->GeqSrcTabMemorizer(),
                    &m_selectPopups->ExtInsSrcTabMemorizer(), &m_selectPopups->FxDstTabMemorizer()});
-    // RETURN ports are input ports: they take the channel screens' input-port names.
-    SetRackPortNamers(&GetInputPortName, nullptr);
+    // Port names of the patch model: the channel screens' source and key-in
+    // names, the rack's RETURN (input) and SEND (output) ports.
+    SetInputPortNamer(&GetInputPortLongName);
+    SetRackPortNamers(&GetInputPortName, &GetOutputPortLongName);
     // The info pane opens the FX library of the unit its focus selected.
     SetFxLibraryOpener([](int, CHMIWindow* over) { return OpenFxLibrary(over); });
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
@@ -636,6 +646,8 @@ void CEmuConsoleSystem::BuildFrame()
     // CHANNEL DISPLAY with the CH DISP key; reselecting a strip opens it.
     m_chDisplay = std::make_unique<CChDisplayScreens>(*m_drawObjects);
     m_chDispPages = std::make_unique<CChDispPages>(*m_drawObjects);
+    // INPUT and OUTPUT PATCHBAY with the PATCHBAY key; CH DISPLAY's F8 jumps there.
+    m_patchbay = std::make_unique<CPatchbayScreens>();
     InstallChDisplayOpeners(true);
     // DCA GROUP and MUTE GROUP with their keys; the panel's DCA SEL route
     // and CH DISPLAY's DCA GROUP key open them.

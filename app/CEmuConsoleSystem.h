@@ -78,6 +78,7 @@ class CHMIPeriodicalService;
 class CHMIToolkit;
 class CLCDDrawObjects;
 class CModelInfoBinding;
+class CPatchbayScreens;
 class CLCDGraphDevice;
 class CLCDMouse;
 class CLibDataMemory;
@@ -265,6 +266,7 @@ private:
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
     std::unique_ptr<CChDisplayScreens> m_chDisplay; // the CHANNEL DISPLAY screen, its key and opener
+    std::unique_ptr<CPatchbayScreens> m_patchbay;   // INPUT and OUTPUT PATCHBAY, key 260
     std::unique_ptr<CGroupScreens> m_groupScreens;  // DCA GROUP and MUTE GROUP, their keys and openers
     std::unique_ptr<CNameListScreens> m_nameList;   // NAME LIST and CH DISPLAY's DCA page
     std::unique_ptr<CChDispPages> m_chDispPages;    // its centre pages

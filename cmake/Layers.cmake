@@ -33,7 +33,7 @@ set(KQ_LAYERS
   "console/link: console/kp9 console/library"
   "console/project: console/files console/kp9 console/library"
   "console/disk: console/project"
-  "console/surface: console/kp9 console/meter"
+  "console/surface: console/kp9 console/meter console/routing"
   "console/recorder: console/surface console/disk"
   "console/screens/library: console/library"
   "console/screens/scene: console/screens/library console/surface"
@@ -51,6 +51,8 @@ set(KQ_LAYERS
   "console/screens/groups: console/screens/chdisplay console/screens/chname"
   "console/screens/kp9: console/surface"
   "console/screens/namelist: console/screens/groups console/screens/meter console/screens/chcopy"
+  "console/screens/matrix: console/surface"
+  "console/screens/patchbay: console/screens/matrix console/screens/library"
   # The application over the whole console.
   "app/devices: framework console/screens/system console/screens/meter console/screens/scene console/link console/project console/disk console/fx console/library/presets"
   "app/bridge: app/devices"
@@ -58,7 +60,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/recorder console/screens/namelist"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/recorder console/screens/namelist console/screens/patchbay"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

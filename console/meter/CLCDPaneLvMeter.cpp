@@ -285,6 +285,11 @@ CLCDPaneLevelIndi::CLCDPaneLevelIndi(CDataStream& stream, CHMIPane* parent) : CL
     SetSize(kSize, kSize);
 }
 
+CLCDPaneLevelIndi::CLCDPaneLevelIndi(CHMIPane* parent, std::uint32_t position) : CLCDPaneLvMeter(parent, position)
+{
+    SetSize(kSize, kSize);
+}
+
 int CLCDPaneLevelIndi::LevelToState(std::uint16_t snapshot) noexcept
 {
     if (snapshot == 0) return 0;

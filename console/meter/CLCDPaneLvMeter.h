@@ -248,9 +248,12 @@ public:
     void SetSlot(std::int32_t slot);
     [[nodiscard]] int GetState() const noexcept { return m_state; }
 
-private:
+protected:
+    // Built by code at a position (x low, y high 16 bits), unbound.
+    CLCDPaneLevelIndi(CHMIPane* parent, std::uint32_t position);
     void DrawState(CHMIGraphPort& port) const;
 
+private:
     std::int32_t m_slot = CLevelMeterListener::kUnbound;
     int m_state = 0;
 };

@@ -7,6 +7,8 @@
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CTargetChTable.h"
+#include "console/routing/PBPortNames.h"
+#include "console/stage/CZiraInfoPrms.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUICtrlPrm.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kTextPen = 15;
 constexpr int kUnassignedPen = 10;
+constexpr int kNamedPen = 15;
 constexpr int kClockBack = 96;
 
 // The input-patch source of input channel i.
@@ -164,10 +167,10 @@ int CLCDPaneSelChAsgn::ComputeState()
     if (patch >= kConsolePortsFirst) {
         return kAssigned;
     }
-    // A stage-network port counts only with a unit there that has the
-    // channel; the unit list is the stage network's, which reports none yet.
-    (void)(patch % kZiraPortChannels);
-    return kUnassigned;
+    // A stage-network port counts only with a unit there that has the channel.
+    const CZiraInfo& zira = GetZiraInfo(patch / kZiraPortChannels);
+    const bool present = zira.GetModelCode() != kZiraCodeNone && patch % kZiraPortChannels < zira.GetInputCount();
+    return present ? kAssigned : kUnassigned;
 }
 
 void CLCDPaneSelChAsgn::Recompute()
@@ -192,10 +195,12 @@ void CLCDPaneSelChAsgn::DrawSelf(CHMIGraphPort& port)
     }
     GetLCDDrawObjects()->drawScript.SetLCDTextStyle(port);
     port.SetFont(fonts->font14pl);
-    // The port names come with the patch lists; until then none is known.
-    (void)port.SetPenColor(kUnassignedPen);
+    std::string name;
+    const CTargetChServer* target = GetServer();
+    const bool named = m_state == kAssigned && target != nullptr && GetTargetPatchName(*target, name);
+    (void)port.SetPenColor(named ? kNamedPen : kUnassignedPen);
     port.MoveTo(153, 0);
-    port.DrawStringRight("NO ASSIGN");
+    port.DrawStringRight(named ? name.c_str() : "NO ASSIGN");
 }
 
 // ---- CLCDPaneZiraStatus -----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "console/meter/CLevelMeterManager.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CUISelectedCh.h"
+#include "console/stage/CZiraInfoPrms.h"
 #include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -155,18 +156,41 @@ TEST_F(FramePanesTest, AssignmentStateFollowsTheSelectedChannel)
     Flush();
     EXPECT_EQ(pane->GetState(), CLCDPaneSelChAsgn::kUnassigned);
     EXPECT_TRUE(pane->GetBlinker().IsBlinking());
-    // A console port counts as assigned; without its port name the pane says so in colour 10.
+    auto inkedIn = [this](int colour) {
+        for (int x = 202; x < 382; ++x) {
+            for (int y = 28; y < 38; ++y) {
+                if (PixelIs(x, y, colour)) return true;
+            }
+        }
+        return false;
+    };
+    // A console port counts as assigned and shows its port name in colour 15.
     PutLive(0x03030000, 90);
     Flush();
     EXPECT_EQ(pane->GetState(), CLCDPaneSelChAsgn::kAssigned);
     EXPECT_FALSE(pane->GetBlinker().IsBlinking());
-    bool inked = false;
-    for (int x = 202; x < 382 && !inked; ++x) {
-        for (int y = 28; y < 38 && !inked; ++y) {
-            inked = PixelIs(x, y, 10);
-        }
+    EXPECT_TRUE(inkedIn(15));
+    EXPECT_FALSE(inkedIn(10));
+    // A stage-network port counts only while the unit there has the channel.
+    CZiraInfo& zira = GetZiraInfo(CZiraInfo::kPortA);
+    CZiraInfo& ziraB = GetZiraInfo(CZiraInfo::kPortB);
+    const SZiraPortBlock saved = zira.Block();
+    const SZiraPortBlock savedB = ziraB.Block();
+    zira.ResetToModel(kZiraIndexNB62); // 16 inputs
+    ziraB.Block().model = kZiraCodeNone; // no unit on port B
+    ziraB.UpdateChannelCounts();
+    struct SPortCase {
+        std::int32_t patch;
+        int state;
+    };
+    for (const SPortCase c : {SPortCase{5, CLCDPaneSelChAsgn::kAssigned}, SPortCase{20, CLCDPaneSelChAsgn::kUnassigned},
+                              SPortCase{45, CLCDPaneSelChAsgn::kUnassigned}}) {
+        PutLive(0x03030000, c.patch);
+        Flush();
+        EXPECT_EQ(pane->GetState(), c.state) << c.patch;
     }
-    EXPECT_TRUE(inked);
+    zira.Block() = saved;
+    ziraB.Block() = savedB;
 }
 
 // The rects the LCD hands to its display.

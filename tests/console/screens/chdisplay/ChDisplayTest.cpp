@@ -576,8 +576,6 @@ TEST_F(ChDisplayTest, LibraryOpensTheChannelOrOutputChannelLibrary)
 
 TEST_F(ChDisplayTest, SeamsAnswerNotBuiltUntilInstalledAndThenOpenFromTheScreen)
 {
-    // No patchbay screen exists yet: F8 opens nothing and is not reported handled.
-    EXPECT_FALSE(Key(8)->Press());
     static CHMIWindow* seen = nullptr;
     SetChDispOpener(EChDispSeam::kNameEdit, [](std::int32_t, CHMIWindow* opener) {
         seen = opener;
@@ -587,6 +585,10 @@ TEST_F(ChDisplayTest, SeamsAnswerNotBuiltUntilInstalledAndThenOpenFromTheScreen)
     EXPECT_EQ(seen, Screen());
     SetChDispOpener(EChDispSeam::kNameEdit, nullptr);
     EXPECT_FALSE(Key(2)->Press());
+    // The patchbay is installed: F8 opens it.
+    EXPECT_TRUE(Key(8)->Press());
+    Ticks(3);
+    EXPECT_EQ(ScreenTitle(), "PATCHBAY");
 }
 
 TEST_F(ChDisplayTest, NameEditCopyAndCopyMtxMixOpenTheirPopupsOverTheScreen)

@@ -1,0 +1,387 @@
+#pragma once
+
+// The panes of the INPUT and OUTPUT patchbay screens: the two patch
+// matrices (channels by ports, sources by ports) over the ports of the
+// shown bank, their headings, the bank label and the CURRENT ASSIGN boxes.
+
+#include "console/lcd/CLCDFKeyCmdr.h"
+#include "console/lcd/CLCDPaneFrame.h"
+#include "console/meter/CLCDPaneLvMeter.h"
+#include "console/params/CPrmListener.h"
+#include "console/routing/CPBPortBank.h"
+#include "console/screens/matrix/MatrixGrid.h"
+#include "console/surface/CUICtrlLock.h"
+
+#include <cstdint>
+#include <string>
+
+namespace patchbay {
+inline constexpr std::int16_t kKey = 260;
+inline constexpr std::int16_t kLed = 4;
+inline constexpr prm::Address kInputRight = 0x1800010C;
+inline constexpr prm::Address kOutputRight = 0x1800020C;
+inline constexpr prm::Address kConfirmPatchbay = 0x18000213;
+inline constexpr int kInputCells = 21;
+inline constexpr int kOutputCells = 12;
+inline constexpr int kVisibleRows = 12;
+inline constexpr int kVisibleColumns = 21;
+// The external inserts' switches; insert n sends on output port 84 + n and
+// returns on input port 84 + n (80 + n on the larger consoles).
+[[nodiscard]] constexpr prm::Address ExtInsertSwitch(int n) noexcept
+{
+    return 0x0f000002u | static_cast<prm::Address>(n) << 16;
+}
+} // namespace patchbay
+
+// Where each list stood when its screen was left: input rows, input
+// columns, output rows, output columns.
+enum class EPBSavedList : std::uint8_t { kInputRows, kInputColumns, kOutputRows, kOutputColumns };
+[[nodiscard]] SHMIScrollMemory& PatchbaySavedPosition(EPBSavedList list) noexcept;
+
+// ---- assignment -----------------------------------------------------------------------------
+
+// The assignment waiting for the user's answer.
+struct SPBPendingPatch {
+    std::int16_t bankRow = -1;
+    std::int16_t newValue = -1;
+    std::int16_t extInsert = -1;
+    prm::Address address = prm::kNoAddress;
+};
+[[nodiscard]] SPBPendingPatch& PendingPatch() noexcept;
+
+// The confirmation chain. Each step first closes the popup of the soft key
+// that called it (nothing when called directly) and touches nothing of it
+// afterwards.
+bool ConfirmExtFxInput(std::intptr_t argument, CHMIFKeyCmdr* commander);
+bool ConfirmExtFxOutput(std::intptr_t argument, CHMIFKeyCmdr* commander);
+bool ConfirmReassignInput(std::intptr_t argument, CHMIFKeyCmdr* commander);
+bool ConfirmReassignOutput(std::intptr_t argument, CHMIFKeyCmdr* commander);
+// Writes the pending value (flags 15) and then switches the recorded insert off.
+bool WritePendingPatch(std::intptr_t argument, CHMIFKeyCmdr* commander);
+
+// ---- matrices ---------------------------------------------------------------------------------
+
+class CPBCrsMatrixFrame : public CLCDCrsMatrixFrame {
+public:
+    CPBCrsMatrixFrame(CDataStream& stream, CHMIPane* parent, prm::Address right);
+    // False, reported, while the user lacks the screen's right.
+    [[nodiscard]] bool MayEdit();
+
+private:
+    CUICtrlLockUser m_lock;
+};
+
+class CPBCrsMatrixFrmInput : public CPBCrsMatrixFrame {
+public:
+    CPBCrsMatrixFrmInput(CDataStream& stream, CHMIPane* parent) : CPBCrsMatrixFrame(stream, parent, patchbay::kInputRight) {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBCrsMatrixFrmInput>(stream, parent);
+    }
+    bool Execute() override;
+};
+
+class CPBCrsMatrixFrmOutput : public CPBCrsMatrixFrame {
+public:
+    CPBCrsMatrixFrmOutput(CDataStream& stream, CHMIPane* parent) : CPBCrsMatrixFrame(stream, parent, patchbay::kOutputRight) {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBCrsMatrixFrmOutput>(stream, parent);
+    }
+    bool Execute() override;
+};
+
+// One channel row: marks the bank row of the channel's port.
+class CPBPaneMatrixInput : public CLCDPaneMatrixLineInput {
+public:
+    CPBPaneMatrixInput(CDataStream& stream, CHMIPane* parent)
+        : CLCDPaneMatrixLineInput(stream, parent, patchbay::kInputCells)
+    {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneMatrixInput>(stream, parent);
+    }
+    void OnInit() override;
+    [[nodiscard]] std::int32_t AssignedOffset(const matrix_grid::SMatrixPosition& cross) override;
+};
+
+// One port column: marks the list position of the port's source.
+class CPBPaneMatrixOutput : public CLCDPaneMatrixLineOutput {
+public:
+    CPBPaneMatrixOutput(CDataStream& stream, CHMIPane* parent)
+        : CLCDPaneMatrixLineOutput(stream, parent, patchbay::kOutputCells)
+    {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneMatrixOutput>(stream, parent);
+    }
+    void OnInit() override;
+    [[nodiscard]] std::int32_t AssignedOffset(const matrix_grid::SMatrixPosition& cross) override;
+
+private:
+    bool m_bound = false;
+};
+
+// ---- headings ---------------------------------------------------------------------------------
+
+class CPBPaneScrollListV : public CLCDPaneMatrixScrollListV {
+public:
+    CPBPaneScrollListV(CDataStream& stream, CHMIPane* parent, EPBSavedList saved, int rows);
+    void DrawItem(CHMIGraphPort& port, std::int32_t row) override;
+    // The strip of a row; kind none for rows without one.
+    [[nodiscard]] virtual CTargetCh GetRowTarget(std::int32_t row) const = 0;
+    // Rows with their own name instead of a strip's.
+    [[nodiscard]] virtual bool GetRowText(std::int32_t /*row*/, std::string& /*text*/) const { return false; }
+};
+
+class CPBPaneInputListV : public CPBPaneScrollListV {
+public:
+    CPBPaneInputListV(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneInputListV>(stream, parent);
+    }
+    [[nodiscard]] CTargetCh GetRowTarget(std::int32_t row) const override;
+};
+
+class CPBPaneOutputListV : public CPBPaneScrollListV {
+public:
+    CPBPaneOutputListV(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneOutputListV>(stream, parent);
+    }
+    [[nodiscard]] CTargetCh GetRowTarget(std::int32_t row) const override;
+    [[nodiscard]] bool GetRowText(std::int32_t row, std::string& text) const override;
+};
+
+// The ports of the shown bank; relaid on every bank or unit change.
+class CPBPaneScrollListH : public CLCDPaneMatrixScrollListH, public CPBPortBankListener {
+public:
+    CPBPaneScrollListH(CDataStream& stream, CHMIPane* parent, EPBSavedList saved);
+    void OnBankChanged() override { Relayout(); }
+    virtual void Relayout() = 0;
+
+protected:
+    void InitColumns() override { Relayout(); }
+};
+
+class CPBPaneInputListH : public CPBPaneScrollListH {
+public:
+    CPBPaneInputListH(CDataStream& stream, CHMIPane* parent)
+        : CPBPaneScrollListH(stream, parent, EPBSavedList::kInputColumns)
+    {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneInputListH>(stream, parent);
+    }
+    void Relayout() override;
+    // PLAY and the FX returns show their L or R; the others their number.
+    void DrawItem(CHMIGraphPort& port, std::int32_t row) override;
+};
+
+class CPBPaneOutputListH : public CPBPaneScrollListH {
+public:
+    CPBPaneOutputListH(CDataStream& stream, CHMIPane* parent)
+        : CPBPaneScrollListH(stream, parent, EPBSavedList::kOutputColumns)
+    {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneOutputListH>(stream, parent);
+    }
+    void Relayout() override;
+    void DrawItem(CHMIGraphPort& port, std::int32_t row) override;
+};
+
+// The bank's name over the row list, 72 x 10.
+class CPBPaneBankInfo : public CHMIPane, public CPBPortBankListener {
+public:
+    static constexpr std::int16_t kWidth = 72;
+    static constexpr std::int16_t kHeight = 10;
+    CPBPaneBankInfo(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneBankInfo>(stream, parent);
+    }
+    void DrawSelf(CHMIGraphPort& port) override;
+    void OnBankChanged() override { RequestRedraw(); }
+};
+
+// ---- CURRENT ASSIGN ---------------------------------------------------------------------------
+
+// A box that follows one list and the patch at its cursor.
+class CPBPaneCurrentInfo : public CLCDPaneInfoBox, public CPrmListener {
+public:
+    CPBPaneCurrentInfo(CDataStream& stream, CHMIPane* parent, std::int16_t followedList);
+    void ReadProperties(CHMIPaneStream& stream) override;
+    void OnValueChanged() override { RequestRedraw(); }
+    virtual void Rebind() {}
+    [[nodiscard]] std::int32_t CursorItem();
+
+private:
+    class CFollower : public CHMIScrollListener {
+    public:
+        explicit CFollower(CPBPaneCurrentInfo& box) : m_box(box) {}
+        void OnUpdate() override
+        {
+            m_box.Rebind();
+            m_box.RequestRedraw();
+        }
+
+    private:
+        CPBPaneCurrentInfo& m_box;
+    };
+    std::int16_t m_listId;
+    CFollower m_follower{*this};
+};
+
+// The cursor channel's input patch.
+class CPBPaneCurInputInfo : public CPBPaneCurrentInfo {
+public:
+    CPBPaneCurInputInfo(CDataStream& stream, CHMIPane* parent) : CPBPaneCurrentInfo(stream, parent, matrix_grid::kRowListId) {}
+    void Rebind() override;
+};
+// The port of the cursor channel.
+class CPBPaneCurInputInfo1 : public CPBPaneCurInputInfo {
+public:
+    using CPBPaneCurInputInfo::CPBPaneCurInputInfo;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneCurInputInfo1>(stream, parent);
+    }
+    void DrawContent(CHMIGraphPort& port) override;
+};
+// The cursor channel.
+class CPBPaneCurInputInfo2 : public CPBPaneCurInputInfo {
+public:
+    using CPBPaneCurInputInfo::CPBPaneCurInputInfo;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneCurInputInfo2>(stream, parent);
+    }
+    void DrawContent(CHMIGraphPort& port) override;
+};
+
+// The cursor port's output patch.
+class CPBPaneCurOutputInfo : public CPBPaneCurrentInfo {
+public:
+    CPBPaneCurOutputInfo(CDataStream& stream, CHMIPane* parent)
+        : CPBPaneCurrentInfo(stream, parent, matrix_grid::kColumnListId)
+    {}
+    void Rebind() override;
+    [[nodiscard]] int CursorPort();
+};
+// The source of the cursor port.
+class CPBPaneCurOutputInfo1 : public CPBPaneCurOutputInfo {
+public:
+    using CPBPaneCurOutputInfo::CPBPaneCurOutputInfo;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneCurOutputInfo1>(stream, parent);
+    }
+    void DrawContent(CHMIGraphPort& port) override;
+};
+// The cursor port.
+class CPBPaneCurOutputInfo2 : public CPBPaneCurOutputInfo {
+public:
+    using CPBPaneCurOutputInfo::CPBPaneCurOutputInfo;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneCurOutputInfo2>(stream, parent);
+    }
+    void DrawContent(CHMIGraphPort& port) override;
+};
+
+// A bank soft key: selects its bank and stands in its on style while that
+// bank is shown. Record: the commander's (label, callback, argument = the bank).
+class CPBFKeyCmdrCtrlBankSel : public CLCDFKeyCmdr, public CPBPortBankListener {
+public:
+    explicit CPBFKeyCmdrCtrlBankSel(CDataStream& stream);
+    static void WriteRecord(CHMILayoutBuilder& builder, const char* label, std::int32_t bank);
+    bool Execute() override;
+    [[nodiscard]] bool IsOn() const noexcept { return GetBankSelect().GetBank() == m_bank; }
+    void OnBankChanged() override;
+
+protected:
+    [[nodiscard]] ELCDFKeyImage GetKeyImage() override { return IsOn() ? ELCDFKeyImage::kOn : ELCDFKeyImage::kOff; }
+    [[nodiscard]] int GetLabelPen() override { return IsOn() ? kOnLabelPen : kLabelPen; }
+
+private:
+    std::int32_t m_bank;
+};
+
+// The column scroll bar: blank, in its parent's colour, while every column fits.
+class CPBPaneScrollBarHwF : public CLCDPaneScrollBarHwF {
+public:
+    using CLCDPaneScrollBarHwF::CLCDPaneScrollBarHwF;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneScrollBarHwF>(stream, parent);
+    }
+    void DrawSelf(CHMIGraphPort& port) override;
+    [[nodiscard]] bool IsBlank() const noexcept { return GetRecord().count <= GetRecord().visible; }
+};
+
+// ---- meters -----------------------------------------------------------------------------------
+
+// One port's level under its column, 25 x 16: a level lamp over colour 67
+// with a dark strip at its bottom, or (types -100 to -91) the name of a
+// port pair, centred on the pair's middle.
+class CPBPaneLevelMeter : public CLCDPaneLevelIndi {
+public:
+    static constexpr std::int16_t kWidth = 25;
+    static constexpr std::int16_t kHeight = 16;
+    static constexpr std::int32_t kFirstLabel = -100;
+    static constexpr std::int32_t kLastLabel = -91;
+
+    CPBPaneLevelMeter(CHMIPane* parent, std::int16_t x);
+    // A meter slot (0 and up), a label type, or -1 for nothing.
+    void SetType(std::int32_t type);
+    [[nodiscard]] std::int32_t GetType() const noexcept { return m_type; }
+    void DrawSelf(CHMIGraphPort& port) override;
+
+private:
+    std::int32_t m_type = -1;
+};
+
+// The 21 meters over the columns shown, following the bank and the column list.
+class CPBPaneMeters : public CHMIPaneRect, public CPBPortBankListener {
+public:
+    CPBPaneMeters(CDataStream& stream, CHMIPane* parent, bool input);
+    void ReadProperties(CHMIPaneStream& stream) override;
+    void OnBankChanged() override { Reassign(); }
+    void Reassign();
+    // The meter type of a column of the current bank.
+    [[nodiscard]] std::int32_t TypeOfColumn(int column) const;
+    [[nodiscard]] CPBPaneLevelMeter* GetMeter(int n) const;
+
+private:
+    class CFollower : public CHMIScrollListener {
+    public:
+        explicit CFollower(CPBPaneMeters& meters) : m_meters(meters) {}
+        void OnUpdate() override { m_meters.Reassign(); }
+
+    private:
+        CPBPaneMeters& m_meters;
+    };
+    bool m_input;
+    CFollower m_columns{*this};
+};
+
+class CPBPaneInputMeters : public CPBPaneMeters {
+public:
+    CPBPaneInputMeters(CDataStream& stream, CHMIPane* parent) : CPBPaneMeters(stream, parent, true) {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneInputMeters>(stream, parent);
+    }
+};
+
+class CPBPaneOutputMeters : public CPBPaneMeters {
+public:
+    CPBPaneOutputMeters(CDataStream& stream, CHMIPane* parent) : CPBPaneMeters(stream, parent, false) {}
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CPBPaneOutputMeters>(stream, parent);
+    }
+};
