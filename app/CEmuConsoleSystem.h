@@ -30,6 +30,7 @@ class CZKT90PrmStore;
 class CEmuUnitStores;
 class CSceneScreens;
 class CSystemScreens;
+class CDiskScreens;
 class CChDisplayScreens;
 class CGroupScreens;
 class CChDispPages;
@@ -260,6 +261,7 @@ private:
     std::unique_ptr<CLibProgressLayout> m_libProgressLayout; // library commands run under it
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<CSystemScreens> m_systemScreens;
+    std::unique_ptr<CDiskScreens> m_diskScreens;
     // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
