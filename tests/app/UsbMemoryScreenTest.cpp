@@ -4,7 +4,11 @@
 
 #include "app/CEmuConsoleSystem.h"
 #include "app/bridge/EmuBridge.h"
+#include "console/disk/CDiskCmd.h"
+#include "console/disk/CDiskFile.h"
 #include "console/disk/CDriveInfo.h"
+#include "console/library/CLibManager.h"
+#include "console/screens/library/LibHousekeeping.h"
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDScreen.h"
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,6 +38,42 @@ constexpr std::int32_t kEnterKey = 262;
 constexpr std::int32_t kRowDown = 0x0001;
 // Soft key n as the panel sends it.
 constexpr std::int32_t SoftKey(int n) { return 0x0300 + n; }
+
+// The drive as it is, except that the speed-test file is gone whenever it
+// is opened for reading.
+class CVanishingTestFile : public CDiskHost {
+public:
+    explicit CVanishingTestFile(CDiskHost& inner) : m_inner(inner) {}
+    std::int32_t Open(const char* path, EDiskOpenMode mode) override
+    {
+        if (mode == EDiskOpenMode::kRead && std::strstr(path, "_SPEEDTEST.DAT") != nullptr) {
+            (void)m_inner.Remove(path);
+        }
+        return m_inner.Open(path, mode);
+    }
+    std::int32_t Read(std::int32_t h, void* b, std::int32_t n) override { return m_inner.Read(h, b, n); }
+    std::int32_t Write(std::int32_t h, const void* b, std::int32_t n) override { return m_inner.Write(h, b, n); }
+    std::int64_t Seek(std::int32_t h, std::int64_t o, bool r) override { return m_inner.Seek(h, o, r); }
+    std::int64_t GetSize(std::int32_t h) override { return m_inner.GetSize(h); }
+    std::int32_t Close(std::int32_t h) override { return m_inner.Close(h); }
+    std::int32_t Remove(const char* p) override { return m_inner.Remove(p); }
+    std::int32_t Rename(const char* f, const char* t) override { return m_inner.Rename(f, t); }
+    std::int32_t MakeFolder(const char* p) override { return m_inner.MakeFolder(p); }
+    std::int32_t WriteAtomically(const char* p, const void* b, std::int64_t n, bool r) override
+    {
+        return m_inner.WriteAtomically(p, b, n, r);
+    }
+    std::int32_t GetStatus(const char* p, SDiskFindRecord& r) override { return m_inner.GetStatus(p, r); }
+    std::int32_t Copy(const char* f, const char* t) override { return m_inner.Copy(f, t); }
+    std::int32_t FindFirst(const char* p, SDiskFindRecord& r) override { return m_inner.FindFirst(p, r); }
+    std::int32_t FindNext(std::int32_t h, SDiskFindRecord& r) override { return m_inner.FindNext(h, r); }
+    void FindClose(std::int32_t h) override { m_inner.FindClose(h); }
+    std::int32_t Format() override { return m_inner.Format(); }
+    std::int32_t QueryMedia(SMediaInfo& info) override { return m_inner.QueryMedia(info); }
+
+private:
+    CDiskHost& m_inner;
+};
 
 class UsbMemoryScreenTest : public test::TempFolderTest {
 protected:
@@ -285,6 +326,21 @@ TEST_F(UsbMemoryScreenTest, SpeedTestShowsItsResultAndShiftF7OnlyRefreshes)
     EXPECT_FALSE(fs::exists(m_drive / "_SPEEDTEST.DAT"));
 }
 
+// A read pass that fails reports its failure, never a RESULT of "OK".
+TEST_F(UsbMemoryScreenTest, ASpeedTestWhoseFileVanishesShowsTheError)
+{
+    OpenUsbMemory();
+    CDiskHost& drive = DiskHost();
+    CVanishingTestFile vanishing(drive);
+    SetDiskHost(&vanishing);
+    SoftKeyPress(6);
+    Ticks(3);
+    SetDiskHost(&drive);
+    EXPECT_EQ(FrontTitle(), "ERROR");
+    EXPECT_EQ(FrontText(1), FileSystemErrorText(kFsNoEntry));
+    EXPECT_FALSE(fs::exists(m_drive / "_SPEEDTEST.DAT"));
+}
+
 TEST_F(UsbMemoryScreenTest, ShiftPagingMovesHalfThePageAndStopsAtTheEnd)
 {
     for (int i = 0; i < 20; ++i) {
@@ -440,6 +496,46 @@ TEST_F(LoadSaveScreenTest, LoadNeedsASectionAndAFile)
     SoftKeyPress(0);
     EXPECT_EQ(FrontTitle(), "CONFIRMATION");
     EXPECT_EQ(FrontText(1), "Are you sure you want to load project file?");
+}
+
+TEST_F(LoadSaveScreenTest, LockedLibraryEntriesAreNamedBeforeTheyAreOverwritten)
+{
+    WriteText((Projects() / "A.Q5PJ").string(), "p");
+    CLibManager* gate = GetUserLibManager(3);
+    ASSERT_NE(gate, nullptr);
+    OpenLoadSave();
+    ProjectSectionSelection() = 1u << 8 | 1u << 3; // CH and GATE
+    ASSERT_TRUE(SelectRow("A.Q5PJ"));
+    ClearAllLibraries(true);
+    // A stored form: the 8-byte header and a short body.
+    const std::vector<std::uint8_t> form{0, 0xFF, 0, 0, 0x7D, 0xA3, 0x3B, 0x85, 0xFF, 0xFF, 0, 0};
+    ASSERT_EQ(gate->SetRaw(1, form.data(), form.size()), lib::kResultOK);
+    ASSERT_EQ(gate->Lock(1, true), lib::kResultOK);
+    SoftKeyPress(0);
+    ASSERT_EQ(FrontTitle(), "CONFIRMATION");
+    SoftKeyPress(7);
+    EXPECT_EQ(FrontTitle(), "CAUTION");
+    EXPECT_EQ(FrontText(1), "Locked data exist in LIBRARY.");
+    EXPECT_EQ(FrontText(2), "Do you want to overwrite locked data?");
+    EXPECT_EQ(KeyLabel(7), "LOAD");
+    ClearAllLibraries(true);
+}
+
+TEST_F(LoadSaveScreenTest, ALoadWithNothingLockedRunsAfterTheConfirmation)
+{
+    OpenLoadSave();
+    SoftKeyPress(1);
+    SoftKeyPress(7); // PROJECT SAVE with PROJ00
+    Ticks(3);
+    ASSERT_TRUE(fs::exists(Projects() / "PROJ00.Q5PJ"));
+    ASSERT_EQ(FrontTitle(), "LOAD/SAVE");
+    ASSERT_TRUE(SelectRow("PROJ00.Q5PJ"));
+    CHMIWindow* screen = Front();
+    SoftKeyPress(0);
+    ASSERT_EQ(FrontTitle(), "CONFIRMATION");
+    SoftKeyPress(7);
+    Ticks(5);
+    EXPECT_EQ(Front(), screen);
 }
 
 TEST_F(LoadSaveScreenTest, SavePresetsTheNextFreeNameAndWritesQ5pj)
