@@ -151,8 +151,8 @@ private:
     void WriteLoadProgress();
 
     CHMIDrawScriptData m_information;
+    CHMIDrawScriptData m_informationOnFrame;
     CHMIDrawScriptData m_header;
-    CHMIDrawScriptData m_processing;
     CHMILayout m_usbMemory;
     CHMILayout m_loadSave;
     CHMILayout m_projectSave;

@@ -13,6 +13,7 @@
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/lcd/CLCDSelBtnCtrl.h"
+#include "console/lcd/CLCDWindowPopup.h"
 #include "console/lcd/LCDFKeyTables.h"
 #include "console/screens/disk/CLCDCrsFileList.h"
 #include "console/screens/disk/DiskPanes.h"
@@ -140,6 +141,15 @@ void CDiskScreens::WriteScripts(const CLCDDrawObjects& objects)
         b.BuildInto(m_information);
     }
     {
+        // The blue frame fills the client area over the window's own
+        // drawing, so it draws the INFORMATION box again in window places.
+        CHMIDrawScriptBuilder b;
+        b.SubAt(static_cast<S>(-CLCDWindowPopup::kInset),
+                static_cast<S>(-(CLCDWindowPopup::kInset + CLCDWindowPopup::kTitleBar)), m_information.Script())
+            .End();
+        b.BuildInto(m_informationOnFrame);
+    }
+    {
         CHMIDrawScriptBuilder b;
         b.LCDTextStyle()
             .Colors(34, 32)
@@ -161,7 +171,7 @@ void CDiskScreens::WriteUsbMemory()
     CHMILayoutBuilder b;
     b.Add<CLCDWindowPopup>(S{-1}, S{-1}, S{-1}, S{381}, "USB MEMORY", m_information.Script());
     b.Add<SetWindowKeyCallbackCmd>(&UsbMemoryKeyHook);
-    b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, kNoScript).Children();
+    b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, m_informationOnFrame.Script()).Children();
     b.Add<CLCDPaneDriveInfo>(S{141}, S{74});
     FileArea<CLCDCrsFileList>(b, SPoint16{233, 41}, S{230}, U8{11}, m_header.Script(), &UsbMemoryFolder());
     b.End();
