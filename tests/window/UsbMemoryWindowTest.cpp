@@ -7,8 +7,6 @@
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
 #include "app/bridge/EmuBridge.h"
-#include "console/hmi/CHMIFKeyManager.h"
-#include "console/hmi/CHMIWindow.h"
 #include "console/screens/disk/CLCDCrsFileList.h"
 
 #include <gtest/gtest.h>
@@ -30,30 +28,13 @@ constexpr int kUsbRowY = 184;
 constexpr int kLoadSaveRowX = 59;
 constexpr int kLoadSaveRowY = 164;
 
+
 using test::LcdRgb;
 
-CHMIWindow* Front()
-{
-    CHMIWindowGroup* group = GetCurrentWindowGroup();
-    return group != nullptr ? group->GetFront() : nullptr;
-}
-
-std::string FrontTitle()
-{
-    CHMIWindow* front = Front();
-    return front != nullptr && front->GetTitle() != nullptr ? front->GetTitle() : "";
-}
-
-std::string KeyLabel(int n)
-{
-    CHMIFKeyManager* keys = GetCurrentFKeyManager();
-    CHMIFKeyCmdr* key = keys != nullptr ? keys->GetBuffer(0).At(n) : nullptr;
-    return key != nullptr ? key->GetLabel() : "";
-}
 
 std::int32_t ListedRows()
 {
-    CLCDCrsFileList* list = FindFileList(Front());
+    CLCDCrsFileList* list = FindFileList(test::FrontWindow());
     return list != nullptr ? list->GetScrollList().GetCount() : -1;
 }
 
@@ -85,15 +66,15 @@ protected:
     bool OpenFromSystem(std::int32_t softKey, const char* title, std::int32_t rows)
     {
         Press(kSystemKey);
-        if (!test::ProcessEventsUntil([] { return FrontTitle() == "SYSTEM"; })) {
-            ADD_FAILURE() << "front: " << FrontTitle();
+        if (!test::ProcessEventsUntil([] { return test::FrontTitle() == "SYSTEM"; })) {
+            ADD_FAILURE() << "front: " << test::FrontTitle();
             return false;
         }
         Press(softKey);
-        const bool shown = test::ProcessEventsUntil([&] { return FrontTitle() == title && ListedRows() == rows; });
-        CLCDCrsFileList* list = FindFileList(Front());
+        const bool shown = test::ProcessEventsUntil([&] { return test::FrontTitle() == title && ListedRows() == rows; });
+        CLCDCrsFileList* list = FindFileList(test::FrontWindow());
         const CFileInfo* first = list != nullptr ? list->GetEntryAt(0) : nullptr;
-        EXPECT_TRUE(shown) << "front: " << FrontTitle() << ", rows: " << ListedRows() << " " << (first ? first->GetName() : "");
+        EXPECT_TRUE(shown) << "front: " << test::FrontTitle() << ", rows: " << ListedRows() << " " << (first ? first->GetName() : "");
         return shown;
     }
     // Waits for the first row's cursor on the LCD and keeps the screenshot.
@@ -118,7 +99,7 @@ TEST_F(UsbMemoryWindowTest, SystemF6ShowsTheDriveFolderOnTheLcd)
     platform::NativeView* view = LaunchMainView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(OpenFromSystem(0x0305, "USB MEMORY", 4)); // LIVE, NOTES.TXT, OXA, SETLIST.TXT
-    EXPECT_TRUE(test::ProcessEventsUntil([] { return KeyLabel(0) == "FORMAT"; })) << KeyLabel(0);
+    EXPECT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(0) == "FORMAT"; })) << test::SoftKeyLabel(0);
     Shoot(*view, kUsbRowX, kUsbRowY, "usb-memory.png");
     Quit();
 }
@@ -128,7 +109,7 @@ TEST_F(UsbMemoryWindowTest, SystemF3ShowsTheProjectFolderOnTheLcd)
     platform::NativeView* view = LaunchMainView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(OpenFromSystem(0x0302, "LOAD/SAVE", 2)); // .. and LIVE.Q5PJ
-    EXPECT_TRUE(test::ProcessEventsUntil([] { return KeyLabel(0) == "LOAD"; })) << KeyLabel(0);
+    EXPECT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(0) == "LOAD"; })) << test::SoftKeyLabel(0);
     Shoot(*view, kLoadSaveRowX, kLoadSaveRowY, "usb-loadsave.png");
     Quit();
 }

@@ -91,20 +91,6 @@ void WriteLabelScript(CHMIDrawScriptData& script)
     b.BuildInto(script);
 }
 
-// A name popup body: the blue frame, the name frame with its editor, the
-// name-edit keys and the latched OK.
-template <class TEditor>
-void WriteNameBody(CHMILayoutBuilder& b, const SHMIDrawScript* labels, SPoint16 frame, std::int16_t width,
-                   CHMIFKeyCmdr::Callback ok)
-{
-    b.Add<CLCDPaneFrameBlueB>(std::int16_t{0}, std::int16_t{0}, std::int16_t{-1}, std::int16_t{-1}, labels);
-    b.Add<CLCDPaneNameEditFrame>(frame.x, frame.y, width, std::int16_t{28}).Children();
-    b.Add<TEditor>(std::int16_t{13}, std::int16_t{8}).End();
-    WriteFKeyRecords(b, NameEditFKeyTable());
-    b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{7}, "OK", ok, 0);
-    b.Add<LatchFKeyCmdrCmd>();
-}
-
 void WritePopup(CHMILayout& layout, const char* title, std::int16_t height, const CHMILayout* body,
                 const std::function<void(CHMILayoutBuilder&)>& inline_body)
 {
@@ -339,6 +325,19 @@ bool IsSystemFolder(const char* textBelowRoot)
 
 // ---- the streams -----------------------------------------------------------------------
 
+void WriteNameBody(CHMILayoutBuilder& b, HMIElementFn editor, const SHMIDrawScript* labels, SPoint16 frame,
+                   std::int16_t width, const char* okLabel, CHMIFKeyCmdr::Callback ok)
+{
+    b.Add<CLCDPaneFrameBlueB>(std::int16_t{0}, std::int16_t{0}, std::int16_t{-1}, std::int16_t{-1}, labels);
+    b.Add<CLCDPaneNameEditFrame>(frame.x, frame.y, width, std::int16_t{28}).Children();
+    b.Element(editor);
+    CLCDCrsNameEdit::WriteRecord(b, 13, 8);
+    b.End();
+    WriteFKeyRecords(b, NameEditFKeyTable());
+    b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{7}, okLabel, ok, 0);
+    b.Add<LatchFKeyCmdrCmd>();
+}
+
 const SHMIDrawScript* FileNameLabelScript()
 {
     static CHMIDrawScriptData script;
@@ -353,15 +352,15 @@ const SDiskNameLayouts& GetDiskNameLayouts()
     static const auto layouts = [] {
         auto built = std::make_unique<SDiskNameLayouts>();
         WritePopup(built->fullName, "NAME EDIT", 150, nullptr, [](CHMILayoutBuilder& b) {
-            WriteNameBody<CLCDCrsFileNameEdit>(b, nullptr, SPoint16{247, 41}, 205, &RenameOk);
+            WriteNameBody(b, &CLCDCrsFileNameEdit::Create, nullptr, SPoint16{247, 41}, 205, "OK", &RenameOk);
         });
         WritePopup(built->withoutExt, "NAME EDIT", 170, nullptr, [](CHMILayoutBuilder& b) {
-            WriteNameBody<CLCDCrsFileNameEditWithoutExt>(b, FileNameLabelScript(), SPoint16{283, 61}, 133,
-                                                          &RenameKeepExtensionOk);
+            WriteNameBody(b, &CLCDCrsFileNameEditWithoutExt::Create, FileNameLabelScript(), SPoint16{283, 61}, 133,
+                          "OK", &RenameKeepExtensionOk);
         });
         {
             CHMILayoutBuilder b;
-            WriteNameBody<CLCDCrsMakeFolderNameEdit>(b, nullptr, SPoint16{265, 41}, 169, &MakeFolderOk);
+            WriteNameBody(b, &CLCDCrsMakeFolderNameEdit::Create, nullptr, SPoint16{265, 41}, 169, "OK", &MakeFolderOk);
             b.End();
             b.BuildInto(built->makeFolderBody);
         }

@@ -7,12 +7,15 @@
 #include "console/disk/CDiskCmd.h"
 #include "console/disk/CDiskDir.h"
 #include "console/hmi/CHMIFKeyManager.h"
+#include "console/hmi/CHMIGeometry.h"
+#include "console/hmi/CHMIStream.h"
 #include "console/lcd/CLCDCrsNameEdit.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+class CHMILayoutBuilder;
 class CHMIWindow;
 class CLCDCrsFileList;
 class CFileInfo;
@@ -140,5 +143,9 @@ struct SDiskNameLayouts {
     CHMILayout makeFolder;
 };
 [[nodiscard]] const SDiskNameLayouts& GetDiskNameLayouts();
+// A name popup's body: the blue frame (with its labels), the name frame
+// holding the editor element, the name-edit keys and the latched OK key.
+void WriteNameBody(CHMILayoutBuilder& b, HMIElementFn editor, const SHMIDrawScript* labels, SPoint16 frame,
+                   std::int16_t width, const char* okLabel, CHMIFKeyCmdr::Callback ok);
 // The label script of the narrow name popups ("FILE" "NAME").
 [[nodiscard]] const SHMIDrawScript* FileNameLabelScript();

@@ -58,12 +58,17 @@ void Confirm(CHMIWindow* opener, const char* verb, const char* name, const char*
     (void)request.Open(opener);
 }
 
-// Closes the answered confirmation; its opener, or null when it did not close.
-bool CloseAnswered(CHMIFKeyCmdr* commander, CHMIWindow*& opener)
+// Closes the answered confirmation and finds the file list of the window
+// that asked; false when the confirmation did not close.
+bool CloseAnswered(CHMIFKeyCmdr* commander, CHMIWindow*& opener, CLCDCrsFileList*& list)
 {
     CHMIWindow* popup = WindowOf(commander);
     opener = popup != nullptr ? popup->GetOpener() : nullptr;
-    return CloseWindowFKeyCallback(0, commander);
+    if (!CloseWindowFKeyCallback(0, commander)) {
+        return false;
+    }
+    list = FindFileList(opener);
+    return true;
 }
 
 template <class TCommand, class... A>
@@ -74,53 +79,47 @@ void RunWithProgress(const char* title, CHMIWindow* opener, std::intptr_t start,
     command->Start(start);
 }
 
-bool CopyConfirmed(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+// The answers of the confirmations: each acts on the asking list.
+using ListAnswer = void (*)(CHMIWindow* opener, CLCDCrsFileList* list);
+
+template <ListAnswer Act>
+bool Answered(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
 {
     CHMIWindow* opener = nullptr;
-    if (!CloseAnswered(commander, opener)) {
+    CLCDCrsFileList* list = nullptr;
+    if (!CloseAnswered(commander, opener, list)) {
         return false;
     }
-    CLCDCrsFileList* list = FindFileList(opener);
-    if (const CFileInfo* entry = list != nullptr ? list->GetSelectedEntry() : nullptr) {
-        list->SetClipboard(*entry);
-    }
+    Act(opener, list);
     return true;
 }
 
-bool PasteConfirmed(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+const CFileInfo* SelectedOf(CLCDCrsFileList* list) { return list != nullptr ? list->GetSelectedEntry() : nullptr; }
+
+void CopySelected(CHMIWindow* /*opener*/, CLCDCrsFileList* list)
 {
-    CHMIWindow* opener = nullptr;
-    if (!CloseAnswered(commander, opener)) {
-        return false;
+    if (const CFileInfo* entry = SelectedOf(list)) {
+        list->SetClipboard(*entry);
     }
-    CLCDCrsFileList* list = FindFileList(opener);
+}
+
+void PasteClipboard(CHMIWindow* opener, CLCDCrsFileList* list)
+{
     if (list != nullptr && list->HasClipboard()) {
         RunWithProgress<CDiskCmdFileCopy>("PASTE", opener, 0, *list);
     }
-    return true;
 }
 
-bool DeleteConfirmed(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+void DeleteSelected(CHMIWindow* opener, CLCDCrsFileList* list)
 {
-    CHMIWindow* opener = nullptr;
-    if (!CloseAnswered(commander, opener)) {
-        return false;
-    }
-    CLCDCrsFileList* list = FindFileList(opener);
-    if (const CFileInfo* entry = list != nullptr ? list->GetSelectedEntry() : nullptr) {
+    if (const CFileInfo* entry = SelectedOf(list)) {
         RunWithProgress<CDiskCmdFileDelete>("DELETE", opener, 0, *list, entry->GetName().c_str());
     }
-    return true;
 }
 
-bool FormatConfirmed(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+void FormatMedium(CHMIWindow* opener, CLCDCrsFileList* list)
 {
-    CHMIWindow* opener = nullptr;
-    if (!CloseAnswered(commander, opener)) {
-        return false;
-    }
-    RunWithProgress<CDiskCmdMediaFormat>("FORMAT", opener, 0, FindFileList(opener));
-    return true;
+    RunWithProgress<CDiskCmdMediaFormat>("FORMAT", opener, 0, list);
 }
 
 const CHMILayout* DiskMessageLayout()
@@ -166,7 +165,7 @@ bool FormatKey(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
     if (!IsDrivePresent()) {
         return ShowNotFound(window);
     }
-    Confirm(window, "format", nullptr, "FORMAT", &FormatConfirmed);
+    Confirm(window, "format", nullptr, "FORMAT", &Answered<&FormatMedium>);
     return true;
 }
 
@@ -184,7 +183,7 @@ bool CopyKey(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
         (void)error.Open(window);
         return true;
     }
-    Confirm(window, "copy", entry->GetName().c_str(), "COPY", &CopyConfirmed);
+    Confirm(window, "copy", entry->GetName().c_str(), "COPY", &Answered<&CopySelected>);
     return true;
 }
 
@@ -199,7 +198,7 @@ bool PasteKey(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
         return true;
     }
     const std::string leaf = list->GetClipboard().GetLeaf();
-    Confirm(window, "paste", leaf.c_str(), "PASTE", &PasteConfirmed);
+    Confirm(window, "paste", leaf.c_str(), "PASTE", &Answered<&PasteClipboard>);
     return true;
 }
 
@@ -217,7 +216,7 @@ bool DeleteKey(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
     if (entry->GetName() == "..") {
         return false;
     }
-    Confirm(window, "delete", entry->GetName().c_str(), "DELETE", &DeleteConfirmed);
+    Confirm(window, "delete", entry->GetName().c_str(), "DELETE", &Answered<&DeleteSelected>);
     return true;
 }
 
@@ -356,7 +355,8 @@ bool LockedDataCheck(std::intptr_t selection, CHMIFKeyCmdr* commander)
         return StartProjectLoad(selection, commander);
     }
     CHMIWindow* opener = nullptr;
-    if (!CloseAnswered(commander, opener)) {
+    CLCDCrsFileList* list = nullptr;
+    if (!CloseAnswered(commander, opener, list)) {
         return false;
     }
     CUIMsgWinReqCaution caution(line, "Do you want to overwrite locked data?");
@@ -373,11 +373,12 @@ bool LockedDataCheck(std::intptr_t selection, CHMIFKeyCmdr* commander)
 bool StartProjectLoad(std::intptr_t selection, CHMIFKeyCmdr* commander)
 {
     CHMIWindow* opener = nullptr;
-    if (!CloseAnswered(commander, opener)) {
+    CLCDCrsFileList* asking = nullptr;
+    if (!CloseAnswered(commander, opener, asking)) {
         return false;
     }
     CLCDCrsLoadSaveFileList* list = CLCDCrsLoadSaveFileList::GetCurrent();
-    const CFileInfo* entry = list != nullptr ? list->GetSelectedEntry() : nullptr;
+    const CFileInfo* entry = SelectedOf(list);
     const CDiskScreens* screens = CDiskScreens::Get();
     if (entry == nullptr || screens == nullptr) {
         return true;

@@ -41,7 +41,15 @@ struct SKey {
     U8 position;
     const char* label;
     CHMIFKeyCmdr::Callback callback;
+    std::int32_t argument = 0;
 };
+
+void WriteKeys(CHMILayoutBuilder& b, std::span<const SKey> keys)
+{
+    for (const SKey& key : keys) {
+        b.Add<AddLCDFKeyCmdrCmd>(key.position, key.label, key.callback, key.argument);
+    }
+}
 
 // The list area both screens share: bar, frame with the header, path and list.
 template <class TList>
@@ -165,8 +173,14 @@ void CDiskScreens::WriteScripts(const CLCDDrawObjects& objects)
 void CDiskScreens::WriteUsbMemory()
 {
     const SKey keys[] = {
-        {0, "FORMAT", &FormatKey},   {3, "COPY", &CopyKey},         {4, "PASTE", &PasteKey},
-        {5, "DELETE", &DeleteKey},   {6, "SPEED\rTEST", &SpeedTestKey}, {7, "CLOSE", &CloseWindowFKeyCallback},
+        {0, "FORMAT", &FormatKey},
+        {1, "MAKE\rFOLDER", &OpenWindowWithArg, StreamArgument(GetDiskNameLayouts().makeFolder)},
+        {2, "NAME\rEDIT", &NameEditKey},
+        {3, "COPY", &CopyKey},
+        {4, "PASTE", &PasteKey},
+        {5, "DELETE", &DeleteKey},
+        {6, "SPEED\rTEST", &SpeedTestKey},
+        {7, "CLOSE", &CloseWindowFKeyCallback},
     };
     CHMILayoutBuilder b;
     b.Add<CLCDWindowPopup>(S{-1}, S{-1}, S{-1}, S{381}, "USB MEMORY", m_information.Script());
@@ -175,12 +189,7 @@ void CDiskScreens::WriteUsbMemory()
     b.Add<CLCDPaneDriveInfo>(S{141}, S{74});
     FileArea<CLCDCrsFileList>(b, SPoint16{233, 41}, S{230}, U8{11}, m_header.Script(), &UsbMemoryFolder());
     b.End();
-    for (const SKey& key : keys) {
-        b.Add<AddLCDFKeyCmdrCmd>(key.position, key.label, key.callback, 0);
-    }
-    b.Add<AddLCDFKeyCmdrCmd>(U8{1}, "MAKE\rFOLDER", &OpenWindowWithArg,
-                             StreamArgument(GetDiskNameLayouts().makeFolder));
-    b.Add<AddLCDFKeyCmdrCmd>(U8{2}, "NAME\rEDIT", &NameEditKey, 0);
+    WriteKeys(b, keys);
     b.End();
     b.BuildInto(m_usbMemory);
 }
@@ -195,11 +204,14 @@ void CDiskScreens::WriteLoadSave()
     FileArea<CLCDCrsLoadSaveFileList>(b, SPoint16{4, 21}, S{250}, U8{12}, m_header.Script(), &ProjectFolder());
     SectionBox(b, S{19}, S{123}, "LOAD SECTION", kSectionButtons);
     SectionBox(b, S{148}, S{164}, "LOAD LIBRARY", kLibraryButtons);
-    b.Add<AddLCDFKeyCmdrCmd>(U8{0}, "LOAD", &LoadKey, WordArgument(&ProjectSectionSelection()));
-    b.Add<AddLCDFKeyCmdrCmd>(U8{1}, "SAVE", &SaveKey, StreamArgument(m_projectSave));
-    b.Add<AddLCDFKeyCmdrCmd>(U8{2}, "NAME\rEDIT", &NameEditKeyWithoutExt, 0);
-    b.Add<AddLCDFKeyCmdrCmd>(U8{3}, "DELETE", &DeleteKey, 0);
-    b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
+    const SKey keys[] = {
+        {0, "LOAD", &LoadKey, WordArgument(&ProjectSectionSelection())},
+        {1, "SAVE", &SaveKey, StreamArgument(m_projectSave)},
+        {2, "NAME\rEDIT", &NameEditKeyWithoutExt},
+        {3, "DELETE", &DeleteKey},
+        {7, "CLOSE", &CloseWindowFKeyCallback},
+    };
+    WriteKeys(b, keys);
     b.End();
     b.BuildInto(m_loadSave);
 }
@@ -208,12 +220,8 @@ void CDiskScreens::WriteProjectSave()
 {
     CHMILayoutBuilder b;
     b.Add<CLCDWinPopupDiskEdit>(S{-1}, S{-1}, S{-1}, S{170}, "PROJECT SAVE", kNoScript);
-    b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, FileNameLabelScript());
-    b.Add<CLCDPaneNameEditFrame>(S{288}, S{61}, S{133}, S{28}).Children();
-    b.Add<CLCDCrsProjSaveNameEdit>(S{13}, S{8}).End();
-    WriteFKeyRecords(b, NameEditFKeyTable());
-    b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "SAVE", &ProjectSaveOk, 0);
-    b.Add<LatchFKeyCmdrCmd>();
+    WriteNameBody(b, &CLCDCrsProjSaveNameEdit::Create, FileNameLabelScript(), SPoint16{288, 61}, S{133}, "SAVE",
+                  &ProjectSaveOk);
     b.End();
     b.BuildInto(m_projectSave);
 }
