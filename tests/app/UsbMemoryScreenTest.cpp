@@ -39,18 +39,11 @@ constexpr std::int32_t kRowDown = 0x0001;
 // Soft key n as the panel sends it.
 constexpr std::int32_t SoftKey(int n) { return 0x0300 + n; }
 
-// The drive as it is, except that the speed-test file is gone whenever it
-// is opened for reading.
-class CVanishingTestFile : public CDiskHost {
+// The drive as it is; kinds change one answer.
+class CDriveDecorator : public CDiskHost {
 public:
-    explicit CVanishingTestFile(CDiskHost& inner) : m_inner(inner) {}
-    std::int32_t Open(const char* path, EDiskOpenMode mode) override
-    {
-        if (mode == EDiskOpenMode::kRead && std::strstr(path, "_SPEEDTEST.DAT") != nullptr) {
-            (void)m_inner.Remove(path);
-        }
-        return m_inner.Open(path, mode);
-    }
+    explicit CDriveDecorator(CDiskHost& inner) : m_inner(inner) {}
+    std::int32_t Open(const char* path, EDiskOpenMode mode) override { return m_inner.Open(path, mode); }
     std::int32_t Read(std::int32_t h, void* b, std::int32_t n) override { return m_inner.Read(h, b, n); }
     std::int32_t Write(std::int32_t h, const void* b, std::int32_t n) override { return m_inner.Write(h, b, n); }
     std::int64_t Seek(std::int32_t h, std::int64_t o, bool r) override { return m_inner.Seek(h, o, r); }
@@ -71,8 +64,28 @@ public:
     std::int32_t Format() override { return m_inner.Format(); }
     std::int32_t QueryMedia(SMediaInfo& info) override { return m_inner.QueryMedia(info); }
 
-private:
+protected:
     CDiskHost& m_inner;
+};
+
+// The speed-test file is gone whenever it is opened for reading.
+class CVanishingTestFile : public CDriveDecorator {
+public:
+    using CDriveDecorator::CDriveDecorator;
+    std::int32_t Open(const char* path, EDiskOpenMode mode) override
+    {
+        if (mode == EDiskOpenMode::kRead && std::strstr(path, "_SPEEDTEST.DAT") != nullptr) {
+            (void)m_inner.Remove(path);
+        }
+        return m_inner.Open(path, mode);
+    }
+};
+
+// No folder can be made (-1: "Not enough memory.").
+class CNoNewFolders : public CDriveDecorator {
+public:
+    using CDriveDecorator::CDriveDecorator;
+    std::int32_t MakeFolder(const char* /*path*/) override { return -1; }
 };
 
 class UsbMemoryScreenTest : public test::TempFolderTest {
@@ -410,6 +423,26 @@ TEST_F(UsbMemoryScreenTest, MakeFolderUnderATakenNameStaysOpen)
     EXPECT_EQ(editor->GetTrimmedText(), "A.TXT");
 }
 
+TEST_F(UsbMemoryScreenTest, AMakeFolderFailureOtherThanATakenNameClosesThePopup)
+{
+    OpenUsbMemory();
+    CHMIWindow* screen = Front();
+    SoftKeyPress(1);
+    ASSERT_EQ(FrontTitle(), "MAKE FOLDER");
+    CDiskHost& drive = DiskHost();
+    CNoNewFolders failing(drive);
+    SetDiskHost(&failing);
+    SoftKeyPress(7);
+    Ticks(3);
+    SetDiskHost(&drive);
+    EXPECT_EQ(FrontTitle(), "ERROR");
+    EXPECT_EQ(FrontText(1), FileSystemErrorText(kFsNotEnoughMemory));
+    SoftKeyPress(7);
+    EXPECT_EQ(Front(), screen);
+    EXPECT_EQ(CLCDCrsMakeFolderNameEdit::GetCurrent(), nullptr);
+    EXPECT_FALSE(fs::exists(m_drive / "Folder00"));
+}
+
 TEST_F(UsbMemoryScreenTest, NameEditRenamesWithTheFullNameAndRefusesSystemFolders)
 {
     OpenUsbMemory();
@@ -569,6 +602,27 @@ TEST_F(LoadSaveScreenTest, SavePresetsTheNextFreeNameAndWritesQ5pj)
         EXPECT_EQ(FrontTitle(), "LOAD/SAVE");
         SoftKeyPress(7);
     }
+}
+
+TEST_F(LoadSaveScreenTest, SavingOverAFileAsksBeforeReplacingIt)
+{
+    WriteText((Projects() / "PROJ00.Q5PJ").string(), "old");
+    OpenLoadSave();
+    ASSERT_TRUE(SelectRow("PROJ00.Q5PJ"));
+    SoftKeyPress(1);
+    ASSERT_EQ(FrontTitle(), "PROJECT SAVE");
+    CHMIWindow* save = Front();
+    SoftKeyPress(7);
+    Ticks(3);
+    EXPECT_EQ(FrontTitle(), "CAUTION");
+    EXPECT_EQ(FrontText(1), "PROJ00.Q5PJ already exists.");
+    EXPECT_EQ(FrontText(2), "Do you want to replace it?");
+    EXPECT_EQ(ReadText((Projects() / "PROJ00.Q5PJ").string()), "old");
+    EXPECT_EQ(Front()->GetOpener(), save);
+    SoftKeyPress(7); // REPLACE
+    Ticks(3);
+    EXPECT_NE(ReadText((Projects() / "PROJ00.Q5PJ").string()), "old");
+    EXPECT_EQ(FrontTitle(), "LOAD/SAVE");
 }
 
 TEST_F(LoadSaveScreenTest, NameEditKeepsTheExtension)
