@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -598,8 +599,13 @@ TEST_F(LoadSaveScreenTest, SavePresetsTheNextFreeNameAndWritesQ5pj)
         EXPECT_EQ(editor->GetTrimmedText(), c.preset);
         SoftKeyPress(7);
         Ticks(3);
-        EXPECT_TRUE(fs::exists(Projects() / (std::string(c.preset) + ".Q5PJ")));
+        const std::string saved = std::string(c.preset) + ".Q5PJ";
+        EXPECT_TRUE(fs::exists(Projects() / saved));
         EXPECT_EQ(FrontTitle(), "LOAD/SAVE");
+        // The saved file joins the list; the selection stays where it was.
+        const std::vector<std::string> rows = Rows();
+        EXPECT_NE(std::find(rows.begin(), rows.end(), saved), rows.end());
+        EXPECT_EQ(Selected(), c.select != nullptr ? c.select : "..");
         SoftKeyPress(7);
     }
 }
