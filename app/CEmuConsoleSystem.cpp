@@ -22,6 +22,7 @@
 #include "console/disk/CDiskFile.h"
 #include "console/disk/CDiskPlaylist.h"
 #include "console/disk/CDiskProjCmd.h"
+#include "console/screens/disk/DiskScreens.h"
 #include "app/emu/CEmuRtcSource.h"
 #include "app/emu/CEmuSceneServices.h"
 #include "app/emu/CEmuSurface.h"
@@ -278,6 +279,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_chDisplay.reset();
     m_meterScreens.reset();
     m_sceneScreens.reset();
+    m_diskScreens.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
     m_libProgressLayout.reset();
@@ -612,6 +614,8 @@ void CEmuConsoleSystem::BuildFrame()
     m_eqScales = std::make_unique<CEQGraphScales>(*m_drawObjects);
     // The SYSTEM screen with its screen key (the key handler joins the UI manager's list).
     m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
+    // USB MEMORY (SYSTEM F6) and LOAD/SAVE (SYSTEM F3) over the USB memory's folder.
+    m_diskScreens = std::make_unique<CDiskScreens>(*m_drawObjects);
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
     // The source and destination select popups of the effect units, GEQs and external inserts.
     m_selectPopups = std::make_unique<CSelectPopups>();

@@ -30,6 +30,7 @@ class CRecorders;
 class CEmuUnitStores;
 class CSceneScreens;
 class CSystemScreens;
+class CDiskScreens;
 class CChDisplayScreens;
 class CGroupScreens;
 class CNameListScreens;
@@ -262,6 +263,7 @@ private:
     std::unique_ptr<CLibProgressLayout> m_libProgressLayout; // library commands run under it
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<CSystemScreens> m_systemScreens;
+    std::unique_ptr<CDiskScreens> m_diskScreens;
     // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups

@@ -38,6 +38,7 @@ set(KQ_LAYERS
   "console/screens/library: console/library"
   "console/screens/scene: console/screens/library console/surface"
   "console/screens/system: console/surface"
+  "console/screens/disk: console/screens/system console/screens/scene console/disk"
   "console/screens/channel: console/surface"
   "console/screens/eq: console/screens/channel"
   "console/screens/sends: console/screens/channel"
@@ -60,7 +61,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/recorder console/screens/namelist console/screens/patchbay"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/recorder console/screens/namelist console/screens/patchbay console/screens/disk"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

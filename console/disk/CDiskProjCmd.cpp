@@ -212,15 +212,17 @@ bool ReplaceProjectFile(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
 {
     std::unique_ptr<CDiskCmdProjSaveGen::CPathInfo> info = std::move(PendingReplace());
     CHMIWindow* caution = commander != nullptr ? commander->GetWindow() : nullptr;
+    CHMIWindow* opener = caution != nullptr ? caution->GetOpener() : nullptr;
+    // The caution goes first: the save closes its opener, and the windows
+    // that opener opened go with it.
+    if (caution != nullptr) {
+        (void)caution->RequestClose();
+    }
     if (info != nullptr) {
         auto* command = CCmdHandler::New<CDiskCmdProjSaveGen>(
             info->folder, info->baseName.c_str(), info->hasExtension ? info->extension.c_str() : nullptr);
-        CHMIWindow* opener = caution != nullptr ? caution->GetOpener() : nullptr;
         (void)OpenCmdProgressWindowTitled("SAVE", command, opener);
         command->Start(1);
-    }
-    if (caution != nullptr) {
-        (void)caution->RequestClose();
     }
     return true;
 }

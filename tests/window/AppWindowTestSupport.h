@@ -8,6 +8,8 @@
 #include "app/CKQApplication.h"
 #include "app/CMainFrame.h"
 #include "app/KQ_68_JTXAppDelegate.h"
+#include "console/hmi/CHMIFKeyManager.h"
+#include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDPalette.h"
 #include "framework/LPaneRoot.h"
 #include "platform/BitmapContext.h"
@@ -29,6 +31,25 @@ constexpr int kMainWindowWidth = 965;
 constexpr int kMainWindowHeight = 685;
 constexpr int kLcdLeft = 11;
 constexpr int kLcdTop = 11;
+
+// The front window of the current window group, its title, and the label of
+// soft key n as the soft-key manager holds it.
+inline CHMIWindow* FrontWindow()
+{
+    CHMIWindowGroup* group = GetCurrentWindowGroup();
+    return group != nullptr ? group->GetFront() : nullptr;
+}
+inline std::string FrontTitle()
+{
+    CHMIWindow* front = FrontWindow();
+    return front != nullptr && front->GetTitle() != nullptr ? front->GetTitle() : "";
+}
+inline std::string SoftKeyLabel(int n)
+{
+    CHMIFKeyManager* keys = GetCurrentFKeyManager();
+    CHMIFKeyCmdr* key = keys != nullptr ? keys->GetBuffer(0).At(n) : nullptr;
+    return key != nullptr ? key->GetLabel() : "";
+}
 
 // KQ_TEST_TMP, else the system's temporary folder; created.
 inline std::filesystem::path OutputFolder()

@@ -16,23 +16,13 @@ namespace {
 
 constinit std::array<SystemPageLayoutGetter, static_cast<std::size_t>(ESystemPage::kCount)> g_pages{};
 
-bool IsScreenPage(ESystemPage page) { return page == ESystemPage::kLoadSave || page == ESystemPage::kUsbMemory; }
-
-// Opens the page: a screen replaces the current one, a window opens in
-// front of the opener. False when the page does not exist or nothing opened.
+// Opens the page as a window in front of the opener. False when the page
+// does not exist or nothing opened.
 bool OpenPage(ESystemPage page, CHMIWindow* opener)
 {
     const CHMILayout* layout = GetSystemPageLayout(page);
     if (layout == nullptr) {
         return false;
-    }
-    if (IsScreenPage(page)) {
-        auto* group = dynamic_cast<CLCDWindowGroup*>(GetCurrentWindowGroup());
-        if (group == nullptr) {
-            return false;
-        }
-        group->RequestScreen(layout);
-        return true;
     }
     return OpenWindow(layout, opener) != nullptr;
 }

@@ -34,10 +34,10 @@ inline constexpr const char* kNotAllowed = "This operation is not allowed.";
 enum class ESystemPage : std::uint8_t {
     kInitialize,
     kZiraConfig,       // the current tab of the ZIRA configuration
-    kLoadSave,         // a screen
+    kLoadSave,
     kRemote,           // the current tab of the REMOTE settings
     kDateTime,
-    kUsbMemory,        // a screen
+    kUsbMemory,
     kSystemUpdate,
     kSelectUpdateSection,
     kZiraInformation,
