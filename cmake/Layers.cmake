@@ -46,6 +46,8 @@ set(KQ_LAYERS
   "console/screens/meter: console/surface"
   "console/screens/rack: console/surface"
   "console/screens/select: console/screens/rack console/screens/channel"
+  "console/screens/geqfader: console/screens/rack"
+  "console/screens/fxedit: console/screens/geqfader console/screens/library console/fx"
   "console/screens/chdisplay: console/screens/channel"
   "console/screens/groups: console/screens/chdisplay console/screens/chname"
   "console/screens/kp9: console/surface"
@@ -56,7 +58,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/screens/fxedit"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"
