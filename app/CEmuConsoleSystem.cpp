@@ -82,6 +82,7 @@
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackScreens.h"
 #include "console/screens/fxedit/FxEditScreens.h"
+#include "console/screens/geqedit/GeqEdit.h"
 #include "console/screens/select/SelectPopups.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
@@ -126,6 +127,9 @@ void InstallChDisplayOpeners(bool install)
     // selected, on the page it set.
     SetChDispOpener(EChDispSeam::kFxEdit, install ? [](std::int32_t, CHMIWindow*) {
         return UserBtnServices().fxEdit != nullptr && UserBtnServices().fxEdit->Open(nullptr, 0);
+    } : ChDispSeamOpener{nullptr});
+    SetChDispOpener(EChDispSeam::kGeqEdit, install ? [](std::int32_t, CHMIWindow*) {
+        return UserBtnServices().geqEdit != nullptr && UserBtnServices().geqEdit->Open(nullptr, 0);
     } : ChDispSeamOpener{nullptr});
     SetChDispOpener(EChDispSeam::kEffects, install ? [](std::int32_t page, CHMIWindow*) {
         return page == static_cast<std::int32_t>(EChDispInsert::kExt) ? OpenExtInsPage(-1) : OpenEffectsPage(page, -1);
@@ -634,6 +638,7 @@ void CEmuConsoleSystem::BuildFrame()
     // The info pane opens the FX library of the unit its focus selected.
     SetFxLibraryOpener([](int, CHMIWindow* over) { return OpenFxLibrary(over); });
     m_fxEdit = std::make_unique<CFxEditScreens>();
+    m_geqEdit = std::make_unique<CGeqEditScreens>();
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     // The scene screens with the SCENE key and the panel's scene keys; they

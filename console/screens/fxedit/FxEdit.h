@@ -156,6 +156,8 @@ private:
 // it was built (its page is about to be replaced).
 class CLCDPaneVBoxEditFxWide : public CLCDPaneValueBox {
 public:
+    static constexpr std::int16_t kWidth = 78;
+    static constexpr std::int16_t kHeight = 30;
     CLCDPaneVBoxEditFxWide(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {

@@ -147,6 +147,7 @@ void CFxEditScreens::WriteGenericPage(CHMILayout& layout, int type)
         CLCDPaneValueBox::WriteRecord(b, S{35}, S{6}, &CUICtrlPrmSelFx::Create);
         CUICtrlPrmS::WriteRecord(b, kParamGroup);
         CLCDPaneValueBox::WriteLabels(b, record != nullptr ? record->name : "", &formatter);
+        b.Add<SetPaneSizeCmd>(CLCDPaneVBoxEditFxWide::kWidth, CLCDPaneVBoxEditFxWide::kHeight);
         WriteBindFxPrmIndex(b, static_cast<S>(i));
         b.Add<SetCtrlLockCmd>(static_cast<CHMICtrlLock*>(&FxSourceLock()));
         b.End();

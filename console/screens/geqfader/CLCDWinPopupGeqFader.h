@@ -28,12 +28,13 @@ public:
     virtual void OnGeqOnFaderChanged() {}
 };
 
-// The five strip handlers in one object. Built inside a pane, it joins the
-// list of the GEQ fader popup that owns the pane (none: it never becomes
-// active) and leaves it when it goes.
-class CFxEditOnFaderHandler : public CUIPanelChSelHandler,
-                              public CUIPanelChSoloHandler,
-                              public CUIPanelChMuteHandler,
+// The five strip handlers in one object (the SEL, SOLO and MUTE parts keep
+// their operations apart). Built inside a pane, it joins the list of the
+// GEQ fader popup that owns the pane (none: it never becomes active) and
+// leaves it when it goes.
+class CFxEditOnFaderHandler : public CUIPanelChStripSelPart,
+                              public CUIPanelChStripSoloPart,
+                              public CUIPanelChStripMutePart,
                               public CUIPanelFaderHandler,
                               public CUIPanelChMeterHandler,
                               public CObjLinker<CFxEditOnFaderHandler> {

@@ -162,6 +162,9 @@ TEST_F(FxEditTest, TheGenericPageShowsTwelveCellsOfATypeWithoutPages)
     const auto boxes = test::PanesOf<CLCDPaneVBoxEditFxWide>(cells[5]);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_STREQ(boxes[0]->GetCaption(), FxParamRecord(kDualGeq, 5, 0)->name);
+    EXPECT_EQ(boxes[0]->GetRect().Width(), 78);
+    EXPECT_EQ(boxes[0]->GetRect().Height(), 30);
+    EXPECT_EQ(boxes[0]->GetRect().left, 35);
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(KeyLabel(k), k == 6 ? "LIBRARY" : "");
