@@ -48,6 +48,7 @@ set(KQ_LAYERS
   "console/screens/select: console/screens/rack console/screens/channel"
   "console/screens/geqfader: console/screens/rack"
   "console/screens/fxedit: console/screens/geqfader console/screens/library console/fx"
+  "console/screens/fxedit/pages: console/screens/fxedit"
   "console/screens/geqedit: console/screens/geqfader console/screens/library"
   "console/screens/chdisplay: console/screens/channel"
   "console/screens/groups: console/screens/chdisplay console/screens/chname"
@@ -59,7 +60,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/screens/fxedit console/screens/geqedit"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/screens/fxedit/pages console/screens/geqedit"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

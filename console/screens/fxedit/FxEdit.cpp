@@ -114,9 +114,14 @@ bool FxEditKeyAction(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
         return store.SetClamped(mode, key + 5);
     }
     if (key == fx_edit::kLibraryKey) {
-        return OpenFxLibrary(commander->GetWindow());
+        return FxEditLibraryKey(0, commander);
     }
     return GetEditFxPageServer().SetPage(key, false);
+}
+
+bool FxEditLibraryKey(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
+{
+    return commander != nullptr && OpenFxLibrary(commander->GetWindow());
 }
 
 bool FxEditKey(std::uint16_t code)
@@ -179,6 +184,12 @@ void CLCDWinPopupEditFx::OnRackTargetChanged()
 bool CLCDWinPopupEditFx::OnKeyDown(std::int32_t key)
 {
     return CLCDWinPopupGeqFader::OnKeyDown(key) || ClosePopupOnChannelKey(this, key);
+}
+
+bool CLCDWinPopupEditFx::CollectFKeys(CHMIFKeyBuffer& buffer)
+{
+    GetFKeyHandlers().ForEach([&buffer](CHMIFKeyHandler& handler) { handler.Collect(buffer); });
+    return CLCDWinPopupGeqFader::CollectFKeys(buffer);
 }
 
 prm::Address CLCDWinPopupEditFx::BandParamAddress(int band) { return SelectedFxAddress(2, band + 2); }

@@ -51,6 +51,8 @@ private:
 [[nodiscard]] const char* FxEditKeyLabel(int type, int key);
 // What F1-F7 do (key k): TEMPO, a KM-33 mode, the library, or a page.
 bool FxEditKeyAction(std::intptr_t argument, CHMIFKeyCmdr* commander);
+// The library key: the effect library popup over the key's window.
+bool FxEditLibraryKey(std::intptr_t argument, CHMIFKeyCmdr* commander);
 // The delay types' TEMPO opener (none until the tempo popup exists).
 using FxEditTempoOpener = bool (*)(CHMIFKeyCmdr* commander);
 void SetFxEditTempoOpener(FxEditTempoOpener opener) noexcept;
@@ -69,6 +71,8 @@ public:
     [[nodiscard]] CHMICtrlLock* GetBandLock() override;
     [[nodiscard]] bool UsesWindowBands() override { return false; }
     void OnRackTargetChanged() override;
+    // The page's own soft keys stand before the window's.
+    bool CollectFKeys(CHMIFKeyBuffer& buffer) override;
 
     [[nodiscard]] int GetUnit() const noexcept { return m_unit; }
     [[nodiscard]] std::int32_t GetCachedType() const noexcept { return m_type.GetCache(); }

@@ -6,7 +6,6 @@
 #include "console/screens/rack/CUICtrlLockRack.h"
 #include "console/surface/CUIPopupChannelKeys.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -84,27 +83,9 @@ prm::Address CGeqEditPaneGeqFaderHolder::BandParamAddress(int band)
 
 // ---- CGeqEditFKeyGeqLink --------------------------------------------------------------------
 
-CGeqEditFKeyGeqLink::CGeqEditFKeyGeqLink(CDataStream& stream) : CLCDFKeyCmdrCtrl(stream)
+CGeqEditFKeyGeqLink::CGeqEditFKeyGeqLink(CDataStream& stream)
+    : CGeqLinkFKeyBase(stream, &SelGeqLinkLock(), SelectedGeq())
 {
-    // Linking copies this unit onto its partner: the key needs both units' rights.
-    if (CHMIControl* control = GetControl(); control != nullptr) {
-        control->SetLock(&SelGeqLinkLock());
-    }
-    Follow();
 }
 
-void CGeqEditFKeyGeqLink::Follow()
-{
-    const int n = SelectedGeq();
-    char text[24] = {};
-    (void)std::snprintf(text, sizeof text, "LINK\rGEQ%d/%d", n | 1, (n & ~1) + 2);
-    m_label = text;
-}
-
-const std::string& CGeqEditFKeyGeqLink::GetLabel() const { return m_label; }
-
-void CGeqEditFKeyGeqLink::OnRackTargetChanged()
-{
-    Follow();
-    RebuildKeysIfAssigned();
-}
+void CGeqEditFKeyGeqLink::OnRackTargetChanged() { Follow(SelectedGeq()); }

@@ -62,15 +62,10 @@ public:
 
 // F1: the selected GEQ's pair link, with the pair's access rule; its label
 // names the pair and follows the selection.
-class CGeqEditFKeyGeqLink : public CLCDFKeyCmdrCtrl, public CTargetGeqListener {
+class CGeqEditFKeyGeqLink : public CGeqLinkFKeyBase, public CTargetGeqListener {
 public:
     explicit CGeqEditFKeyGeqLink(CDataStream& stream);
-    [[nodiscard]] const std::string& GetLabel() const override;
     void OnRackTargetChanged() override;
-
-private:
-    void Follow();
-    std::string m_label;
 };
 
 class CGeqEditScreens {

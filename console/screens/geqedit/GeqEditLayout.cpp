@@ -33,17 +33,6 @@ constexpr S kWidth = 702;
 constexpr int kLinkGroup = 8;
 constexpr int kBandGroup = 2;
 
-struct SOnFaderKey {
-    U8 position;
-    const char* label;
-    std::int32_t mode;
-};
-constexpr std::array<SOnFaderKey, 3> kOnFaderKeys = {{
-    {4, "20-630\rON FADER", 1},
-    {5, "125-4k\rON FADER", 2},
-    {6, "630-20k\rON FADER", 3},
-}};
-
 } // namespace
 
 CGeqEditScreens::CGeqEditScreens()
@@ -103,12 +92,8 @@ void CGeqEditScreens::WriteWindow()
                                       static_cast<const CHMILayout*>(&m_faders), static_cast<const CHMILayout*>(nullptr));
     b.End();
     b.Add<CLCDPaneFrameDBlueB>(S{0}, S{206}, S{-1}, S{-1}, m_stepLine.Script()).Children();
-    b.Add<CHMIPane>(S{-15}, S{-296}).Children();
-    b.Add<CLCDPaneSelBtnBox>(S{454}, S{298}, S{105}, S{26}, static_cast<const char*>(nullptr)).Children();
-    const SHMICtrlRecord step{&CUICtrlPrmSys::Create,
-                              [](CHMILayoutBuilder& w) { CUICtrlPrmSys::WriteRecord(w, geq_fader::kHalfDbStep); }};
-    b.Add<CLCDCrsSelBtnBlue>(S{4}, S{6}, step, "0.5dB STEP");
-    b.End().End().End();
+    WriteHalfDbStepBlock(b);
+    b.End();
     b.End();
     if (rack != nullptr) {
         b.Include(rack->GetGeqStripLayout());
@@ -116,9 +101,7 @@ void CGeqEditScreens::WriteWindow()
     b.Add<AddLCDFKeyCmd<CGeqEditFKeyGeqLink>>(U8{0}, std::type_identity<CUICtrlPrmSelGeq>{}, "", kLinkGroup);
     b.Add<AddLCDFKeyCmdrCmd>(U8{2}, "FLAT", &GeqEditFlatKey, 0);
     b.Add<AddLCDFKeyCmdrCmd>(U8{3}, "LIBRARY", &OpenGeqLibWindow, 0);
-    for (const SOnFaderKey& key : kOnFaderKeys) {
-        b.Add<AddLCDFKeyCmd<CFxEditFKeyGeqOnFader>>(key.position, key.label, key.mode);
-    }
+    WriteGeqOnFaderKeys(b);
     b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
     b.End().End();
     b.BuildInto(m_window);

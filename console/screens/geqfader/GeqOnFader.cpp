@@ -6,14 +6,20 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDDrawObjects.h"
+#include "console/lcd/CLCDPaneVImg.h"
+#include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/lcd/CStringMsgCreater.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/params/CPrmRW.h"
 #include "console/surface/CModelConfig.h"
+#include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CUIPanelChHandler.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -391,6 +397,51 @@ bool GeqFlatConfirmAction(std::intptr_t paneId, CHMIFKeyCmdr* commander)
     }
     (void)CloseWindowFKeyCallback(0, commander);
     return true;
+}
+
+// ---- shared pieces ---------------------------------------------------------------------------
+
+CGeqLinkFKeyBase::CGeqLinkFKeyBase(CDataStream& stream, CHMICtrlLock* lock, int unit) : CLCDFKeyCmdrCtrl(stream)
+{
+    if (CHMIControl* control = GetControl(); control != nullptr) {
+        control->SetLock(lock);
+    }
+    Follow(unit);
+}
+
+void CGeqLinkFKeyBase::Follow(int unit)
+{
+    char text[24] = {};
+    (void)std::snprintf(text, sizeof text, "LINK\rGEQ%d/%d", unit | 1, (unit & ~1) + 2);
+    m_label = text;
+    RebuildKeysIfAssigned();
+}
+
+void WriteHalfDbStepBlock(CHMILayoutBuilder& b)
+{
+    b.Add<CHMIPane>(S{-15}, S{-296}).Children();
+    b.Add<CLCDPaneSelBtnBox>(S{454}, S{298}, S{105}, S{26}, static_cast<const char*>(nullptr)).Children();
+    const SHMICtrlRecord step{&CUICtrlPrmSys::Create,
+                              [](CHMILayoutBuilder& w) { CUICtrlPrmSys::WriteRecord(w, geq_fader::kHalfDbStep); }};
+    b.Add<CLCDCrsSelBtnBlue>(S{4}, S{6}, step, "0.5dB STEP");
+    b.End().End();
+}
+
+void WriteGeqOnFaderKeys(CHMILayoutBuilder& b)
+{
+    struct SKey {
+        std::uint8_t position;
+        const char* label;
+        std::int32_t mode;
+    };
+    static constexpr std::array<SKey, 3> kKeys = {{
+        {4, "20-630\rON FADER", 1},
+        {5, "125-4k\rON FADER", 2},
+        {6, "630-20k\rON FADER", 3},
+    }};
+    for (const SKey& key : kKeys) {
+        b.Add<AddLCDFKeyCmd<CFxEditFKeyGeqOnFader>>(key.position, key.label, key.mode);
+    }
 }
 
 // ---- CFxEditFKeyGeqOnFader ----------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CHMIControl;
 
@@ -153,6 +154,27 @@ public:
 bool GeqFlatConfirmAction(std::intptr_t paneId, CHMIFKeyCmdr* commander);
 // Opens the "make GEQ flat" confirmation over the key's window unless the lock refuses.
 bool GeqFlatConfirm(CHMIFKeyCmdr* commander, CHMICtrlLock* lock);
+
+// F1 of the GEQ pages: the selected unit's pair link, always with the
+// pair's access rule (linking copies this unit onto its partner); the label
+// names the pair, "LINK\rGEQ1/2" or "LINK\rGEQ3/4".
+class CGeqLinkFKeyBase : public CLCDFKeyCmdrCtrl {
+public:
+    CGeqLinkFKeyBase(CDataStream& stream, CHMICtrlLock* lock, int unit);
+    [[nodiscard]] const std::string& GetLabel() const override { return m_label; }
+
+protected:
+    // The selection moved: a new label, the keys drawn again.
+    void Follow(int unit);
+
+private:
+    std::string m_label;
+};
+
+// The pieces GEQ EDIT and the GEQ x1 page share: the "0.5dB STEP" block
+// (a pane at (-15, -296) of its blue frame) and the three band-range keys F5-F7.
+void WriteHalfDbStepBlock(CHMILayoutBuilder& builder);
+void WriteGeqOnFaderKeys(CHMILayoutBuilder& builder);
 
 // A soft key that selects an on-fader mode (its argument); pressed while
 // latched it turns the mode off.

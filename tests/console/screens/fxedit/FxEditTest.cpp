@@ -14,17 +14,15 @@
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetRack.h"
 #include "console/params/FxTypeTable.h"
-#include "tests/app/EmuScreenTestSupport.h"
+#include "tests/console/screens/fxedit/FxEditTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace {
 
-constexpr std::int32_t kHostFxEdit1 = 0x0D04; // key 388
-constexpr std::int32_t kHostF1 = 0x0300;
-constexpr std::uint32_t kClampOnly = 8;
 constexpr int kDualGeq = 0;
 constexpr int kStReverb = 1;
 constexpr int kReverbGate = 2;
@@ -50,39 +48,27 @@ public:
     int count = 0;
 };
 
-class FxEditTest : public test::EmuScreenFixture {
+class FxEditTest : public test::FxEditFixture {
 protected:
     FxEditTest()
     {
         for (int unit = 0; unit < fx_edit::kUnits; ++unit) GetEditFxPageServer().ResetPageSilently(unit);
     }
+    // The page table as the start-up filled it comes back after each test.
     ~FxEditTest() override
     {
         for (int type = 0; type < fx_edit::kTypes; ++type)
-            for (int page = 0; page < fx_edit::kMaxPages; ++page) (void)RegisterFxEditPage(type, page, nullptr);
+            for (int page = 0; page < fx_edit::kMaxPages; ++page)
+                (void)RegisterFxEditPage(type, page, saved[static_cast<std::size_t>(type)][static_cast<std::size_t>(page)]);
     }
+    std::array<std::array<const CHMILayout*, fx_edit::kMaxPages>, fx_edit::kTypes> saved = [] {
+        std::array<std::array<const CHMILayout*, fx_edit::kMaxPages>, fx_edit::kTypes> table{};
+        for (int type = 0; type < fx_edit::kTypes; ++type)
+            for (int page = 0; page < fx_edit::kMaxPages; ++page)
+                table[static_cast<std::size_t>(type)][static_cast<std::size_t>(page)] = FxEditPageStream(type, page);
+        return table;
+    }();
 
-    [[nodiscard]] CLCDWinPopupEditFx* Window()
-    {
-        for (CHMIWindow* w = system->GetToolkit().lcdGroup.GetFront(); w != nullptr; w = w->GetNext()) {
-            if (auto* window = dynamic_cast<CLCDWinPopupEditFx*>(w); window != nullptr) return window;
-        }
-        return nullptr;
-    }
-    void PressFxEdit(int unit) { Press(kHostFxEdit1 + unit); }
-    void SoftKey(int k) { Press(kHostF1 + k); }
-    std::string KeyLabel(int k)
-    {
-        CHMIFKeyManager* keys = GetCurrentFKeyManager();
-        CHMIFKeyCmdr* key = keys != nullptr ? keys->GetBuffer(0).At(k) : nullptr;
-        return key != nullptr ? key->GetLabel() : "";
-    }
-    void SetType(int unit, int type)
-    {
-        auto& store = dynamic_cast<CPrmFlagRW&>(GetCurrentPrmRW());
-        ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(unit, 1, 0), type, kClampOnly));
-        Ticks(3);
-    }
     // The id of the test page the page area shows, -1 for another page.
     int ShownTestPage()
     {
