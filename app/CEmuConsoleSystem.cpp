@@ -30,6 +30,8 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIUniWindow.h"
+#include "console/hmi/CUIWindowState.h"
+#include "console/surface/CUIUserBtnServices.h"
 #include "console/lcd/CEQGraphScales.h"
 #include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CHMIPaneCmdInfo.h"
@@ -83,6 +85,9 @@
 #include "console/screens/patchbay/PatchbayScreens.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackScreens.h"
+#include "console/screens/fxedit/FxEditScreens.h"
+#include "console/screens/geqedit/GeqEdit.h"
+#include "console/screens/fxedit/pages/FxPageFiles.h"
 #include "console/screens/select/SelectPopups.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
@@ -123,6 +128,14 @@ void InstallChDisplayOpeners(bool install)
         return OpenCopyMtxMix(opener);
     } : ChDispSeamOpener{nullptr});
     // The insert indicators and F6's fallback: the rack page of the unit just selected.
+    // F6 on a channel inserted into an effect: FX EDIT of the unit CH DISPLAY
+    // selected, on the page it set.
+    SetChDispOpener(EChDispSeam::kFxEdit, install ? [](std::int32_t, CHMIWindow*) {
+        return UserBtnServices().fxEdit != nullptr && UserBtnServices().fxEdit->Open(nullptr, 0);
+    } : ChDispSeamOpener{nullptr});
+    SetChDispOpener(EChDispSeam::kGeqEdit, install ? [](std::int32_t, CHMIWindow*) {
+        return UserBtnServices().geqEdit != nullptr && UserBtnServices().geqEdit->Open(nullptr, 0);
+    } : ChDispSeamOpener{nullptr});
     SetChDispOpener(EChDispSeam::kEffects, install ? [](std::int32_t page, CHMIWindow*) {
         return page == static_cast<std::int32_t>(EChDispInsert::kExt) ? OpenExtInsPage(-1) : OpenEffectsPage(page, -1);
     } : ChDispSeamOpener{nullptr});
@@ -642,6 +655,9 @@ void CEmuConsoleSystem::BuildFrame()
     SetRackPortNamers(&GetInputPortName, &GetOutputPortLongName);
     // The info pane opens the FX library of the unit its focus selected.
     SetFxLibraryOpener([](int, CHMIWindow* over) { return OpenFxLibrary(over); });
+    m_fxEdit = std::make_unique<CFxEditScreens>();
+    m_fxPages = std::make_unique<CFxEditPageFiles>();
+    m_geqEdit = std::make_unique<CGeqEditScreens>();
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);
     // The scene screens with the SCENE key and the panel's scene keys; they

@@ -22,6 +22,9 @@
 #include <string>
 
 class CAppPreferences;
+class CFxEditScreens;
+class CGeqEditScreens;
+class CFxEditPageFiles;
 class CUsbMemory;
 class CConsoleLink;
 class CZKT09LinkSender;
@@ -279,6 +282,9 @@ private:
     std::unique_ptr<CZKT09Screens> m_kp9Screens;
     std::unique_ptr<CDynamicsScreens> m_dynamics; // before the panel keys that open them
     std::unique_ptr<CRackScreens> m_rackScreens;   // EFFECTS and EXTERNAL INSERT
+    std::unique_ptr<CFxEditScreens> m_fxEdit;       // FX EDIT, its keys and opener (after the rack)
+    std::unique_ptr<CFxEditPageFiles> m_fxPages;    // the FX EDIT pages in its page table
+    std::unique_ptr<CGeqEditScreens> m_geqEdit;     // GEQ EDIT, its keys and opener (after the rack)
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;
     std::unique_ptr<CSceneScreens> m_sceneScreens; // the scene screens, keys and messages

@@ -6,6 +6,7 @@
 #include "console/lcd/CHMITask.h"
 #include "console/runtime/TaskMsgBase.h"
 #include "console/surface/CUIGlobalKeyHandler.h"
+#include "console/surface/CUIPanelChHandler.h"
 
 #include <optional>
 
@@ -114,6 +115,11 @@ std::optional<bool> CUIManager::RouteByGroup(int group, int index, std::int32_t 
         g_routes.eqBands->OnBandKey(index);
         return true;
     case kGroupLayer:
+        // A window that took the faders over (GEQ bands on the faders) reads the layer keys itself.
+        if (CUIPanelFaderHandler* fader = GetCurrentPanelFaderHandler();
+            fader != nullptr && fader->OnLayerKey(code)) {
+            return true;
+        }
         return g_routes.strips != nullptr && g_routes.strips->OnLayerKey(code) ? std::optional<bool>(true)
                                                                                 : std::nullopt;
     case kGroupUser:

@@ -83,6 +83,8 @@ void TellFaderListeners()
 
 } // namespace
 
+CUIPanelFaderHandler* GetCurrentPanelFaderHandler() noexcept { return g_current.fader; }
+
 void ShowPanelFaderLayout()
 {
     if (g_current.fader != nullptr) {

@@ -195,6 +195,8 @@ void RefreshPanelMuteLeds(int strip);
 // front-most first (fader flag: rebind the faders even when the fader
 // handler stays).
 void SelectPanelHandlers(bool faderFlag);
+// The fader handler the panel's faders and layer keys go to now (none before start).
+[[nodiscard]] CUIPanelFaderHandler* GetCurrentPanelFaderHandler() noexcept;
 void SelectPanelSelHandler();
 // The current fader handler's layer LEDs and strip layout on the panel; the
 // fader-split listeners are told.

@@ -10,6 +10,8 @@
 #include "console/params/CPrmCheckerFx.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackScreens.h"
+#include "console/hmi/CUIWindowState.h"
+#include "console/surface/CUIUserBtnServices.h"
 #include "console/screens/rack/CUICtrlPrmRack.h"
 #include "console/screens/select/CLCDWindowPopupFxDst.h"
 #include "console/screens/select/CLCDWinPopupSelSrc.h"
@@ -142,16 +144,27 @@ TEST_F(RackScreensTest, EditKeysSelectTheirUnitAndTellTheListeners)
     ShowEffects();
     (void)GetTargetFxServer().Set(2, 1, true);
     CFxSelectionCounter counter;
+    // The EDIT keys open FX EDIT or GEQ EDIT over the rack: closed again
+    // before the rack's next soft key.
+    const auto closeEditor = [this] {
+        for (CLCDUniWindowWithState* editor : {UserBtnServices().fxEdit, UserBtnServices().geqEdit}) {
+            if (editor != nullptr) (void)editor->Close();
+        }
+        Ticks(3);
+    };
     PressF(4);
     int side = 5;
     EXPECT_EQ(GetTargetFxServer().GetTarget(&side), 0);
     EXPECT_EQ(side, -1);
     EXPECT_GE(counter.told, 1);
+    closeEditor();
     PressF(7);
     EXPECT_EQ(GetTargetFxServer().GetTarget(), 3);
+    closeEditor();
     PressF(1);
     PressF(6);
     EXPECT_EQ(GetTargetGeqServer().GetTarget(), 2);
+    closeEditor();
 }
 
 TEST_F(RackScreensTest, SourceButtonsNameTheirSourceAndGeqButtonsIgnoreAuxOutputs)

@@ -8,6 +8,8 @@
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/screens/rack/CUICtrlPrmRack.h"
 #include "console/screens/rack/RackScreens.h"
+#include "console/hmi/CUIWindowState.h"
+#include "console/surface/CUIUserBtnServices.h"
 #include "console/screens/rack/RackSelPanes.h"
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
 
@@ -59,6 +61,8 @@ TEST_F(RackStripsTest, TheFxStripFollowsTheSelectedUnit)
     auto buttons = Find<CLCDCrsColorBtnXwBFEditFx>(popup);
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_TRUE(EditFx(2) || GetTargetFxServer().GetTarget() == 2);
+    // FX EDIT opened over the strip: closed, so the clicks reach the strip.
+    if (CLCDUniWindowWithState* fxEdit = UserBtnServices().fxEdit; fxEdit != nullptr) (void)fxEdit->Close();
     Ticks(3);
     EXPECT_EQ(slots(), (std::vector<std::int32_t>{171, 172, 179, 180}));
     // The R source button's control, bound to index 1 by the stream routine, moved to FX 3.

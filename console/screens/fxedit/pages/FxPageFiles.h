@@ -1,0 +1,62 @@
+#pragma once
+
+// The FX EDIT pages built here and registered in the page table at start-up
+// (removed again when they go): the GEQ x1 page (type 12, page 0).
+
+#include "console/hmi/CHMIDrawScriptBuilder.h"
+#include "console/hmi/CHMIStream.h"
+#include "console/params/CTargetRack.h"
+#include "console/screens/geqfader/GeqOnFader.h"
+#include "console/surface/CUICtrlLock.h"
+
+namespace fx_pages {
+inline constexpr int kGeqX1Type = 12;
+} // namespace fx_pages
+
+// Refused unless the user holds the rights of both effect units of the
+// selected unit's pair: linking copies one unit onto the other.
+class CUICtrlLockSelFxPair : public CUICtrlLock {
+public:
+    constexpr CUICtrlLockSelFxPair() noexcept = default;
+    [[nodiscard]] bool IsLocked() override;
+};
+[[nodiscard]] CUICtrlLockSelFxPair& FxPairLinkLock() noexcept;
+
+// The band faders of the selected effect unit (first half, parameters 2..32).
+class CFxEditPaneGeqFaderHolder : public CFxEditPaneGeqFaderHolderBase, public CTargetFxListener {
+public:
+    using CFxEditPaneGeqFaderHolderBase::CFxEditPaneGeqFaderHolderBase;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CFxEditPaneGeqFaderHolder>(stream, parent);
+    }
+    [[nodiscard]] prm::Address BandParamAddress(int band) override;
+    void OnRackTargetChanged() override { BindConsoleFaders(); }
+};
+
+// F1 of the page: the selected effect unit's pair link.
+class CFxEditFKeyGeqLink : public CGeqLinkFKeyBase, public CTargetFxListener {
+public:
+    explicit CFxEditFKeyGeqLink(CDataStream& stream);
+    void OnRackTargetChanged() override;
+};
+
+// FLAT (F3) of the page: the confirmation unless the FX-select lock refuses.
+bool FxEditGeqFlatKey(std::intptr_t argument, CHMIFKeyCmdr* commander);
+
+class CFxEditPageFiles {
+public:
+    CFxEditPageFiles();
+    ~CFxEditPageFiles();
+    CFxEditPageFiles(const CFxEditPageFiles&) = delete;
+    CFxEditPageFiles& operator=(const CFxEditPageFiles&) = delete;
+
+    [[nodiscard]] const CHMILayout* GetGeqX1Page() const noexcept { return &m_geqX1; }
+
+private:
+    void WriteGeqX1();
+
+    CHMIDrawScriptData m_attBlock;
+    CHMILayout m_bandFaders;
+    CHMILayout m_geqX1;
+};
