@@ -48,7 +48,7 @@ set(KQ_LAYERS
   "console/screens/select: console/screens/rack console/screens/channel"
   "console/screens/chdisplay: console/screens/channel"
   "console/screens/groups: console/screens/chdisplay console/screens/chname"
-  "console/screens/kp9: console/surface"
+  "console/screens/kp9: console/screens/scene console/surface"
   # The application over the whole console.
   "app/devices: framework console/screens/system console/screens/meter console/screens/scene console/link console/project console/disk console/fx console/library/presets"
   "app/bridge: app/devices"

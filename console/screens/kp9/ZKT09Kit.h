@@ -17,6 +17,7 @@
 #include <string>
 
 class CHMIFKeyCmdr;
+class CHMIScrollList;
 
 namespace kp9 {
 inline constexpr std::size_t kLevelSteps = 144;
@@ -88,6 +89,15 @@ private:
     prm::Address m_address;
     int m_port;
 };
+
+// Keys 128 and 129 of a list while the computer keyboard's shift key is
+// held: the selection moves half the visible rows back or forward, and key
+// repeat stops when it cannot move; true then. False for other keys and
+// without shift.
+bool StepZKT09ListKey(CHMIScrollList& list, std::int32_t key);
+
+// The soft keys are built again when the key is on one of them.
+void RebuildZKT09FKeys(const CHMIFKeyCmdr& key);
 
 // Soft-key callbacks of the unit screens: the previous or next listed unit
 // of the selected port becomes the selected unit; always true.

@@ -329,6 +329,7 @@ bool CLCDCrsZKT09ListBase::ActivateRow(std::int32_t row)
 
 bool CLCDCrsZKT09ListBase::OnCursorKey(std::int32_t key)
 {
+    if (StepZKT09ListKey(GetScrollList(), key)) return true;
     CHMIKeyManager* keys = GetCurrentKeyManager();
     int direction = 0;
     if (keys != nullptr && keys->GetCursorDirection(key, direction) &&
@@ -485,11 +486,7 @@ void CLCDFKeyCmdrZKT09Ctrl::OnTargetChanged()
     Rebuild();
 }
 
-void CLCDFKeyCmdrZKT09Ctrl::Rebuild()
-{
-    if (GetAssignedKey() < 0) return;
-    if (CHMIFKeyManager* keys = GetCurrentFKeyManager(); keys != nullptr) keys->RequestRebuild();
-}
+void CLCDFKeyCmdrZKT09Ctrl::Rebuild() { RebuildZKT09FKeys(*this); }
 
 bool CLCDFKeyCmdrZKT09Ctrl::IsOn() const { return m_units.IsOn(); }
 
@@ -518,11 +515,7 @@ const std::string& CLCDFKeyCmdrZKT09EngMon::GetLabel() const
     return m_shown;
 }
 
-void CLCDFKeyCmdrZKT09EngMon::Rebuild()
-{
-    if (GetAssignedKey() < 0) return;
-    if (CHMIFKeyManager* keys = GetCurrentFKeyManager(); keys != nullptr) keys->RequestRebuild();
-}
+void CLCDFKeyCmdrZKT09EngMon::Rebuild() { RebuildZKT09FKeys(*this); }
 
 bool CLCDFKeyCmdrZKT09EngMon::Execute()
 {

@@ -26,6 +26,7 @@
 
 class CLCDDrawObjects;
 class CUIActionRangeKeyHandler;
+class CZKT09MemoryScreens;
 
 namespace kp9 {
 inline constexpr std::uint16_t kKeyZiraA = 396;
@@ -284,4 +285,5 @@ private:
     CUIWindowStateServer m_managerState;
     CLCDUniWindowWithState m_manager;
     std::unique_ptr<CUIActionRangeKeyHandler> m_keys;
+    std::unique_ptr<CZKT09MemoryScreens> m_memory;
 };

@@ -10,6 +10,7 @@
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/screens/kp9/ZKT09Manager.h"
+#include "console/screens/kp9/ZKT09Memory.h"
 #include "console/surface/CUIActionKeyHandler.h"
 #include "console/surface/CUIUserBtnServices.h"
 
@@ -64,6 +65,13 @@ constexpr std::uint8_t PicturePixel(int x, int y)
 
 constexpr auto kIcon = lcd_picture::MakePicture<kIconWidth, kIconImageRows>(false, &IconPixel);
 constexpr auto kPicture = lcd_picture::MakePicture<kPictureWidth, kPictureRows>(false, &PicturePixel);
+
+// ENTER on MEMORY: the tab used last.
+const CHMILayout* ZKT09MemoryPage()
+{
+    CZKT09MemoryScreens* screens = CZKT09MemoryScreens::Get();
+    return screens != nullptr ? screens->Tabs().GetCurrentEntry() : nullptr;
+}
 
 bool OnZKT09ManagerKey(std::uint16_t code)
 {
@@ -167,10 +175,14 @@ CZKT09Screens::CZKT09Screens(const CLCDDrawObjects& /*objects*/)
     m_keys = std::make_unique<CUIActionRangeKeyHandler>(kp9::kKeyZiraA, kp9::kKeyZiraB, &OnZKT09ManagerKey);
     UserBtnServices().zkt09Manager = &m_manager;
     g_screens = this;
+    m_memory = std::make_unique<CZKT09MemoryScreens>(m_data->picture);
+    SetZKT09PageLayout(EZKT09Page::kMemory, &ZKT09MemoryPage);
 }
 
 CZKT09Screens::~CZKT09Screens()
 {
+    SetZKT09PageLayout(EZKT09Page::kMemory, nullptr);
+    m_memory.reset();
     if (UserBtnServices().zkt09Manager == &m_manager) UserBtnServices().zkt09Manager = nullptr;
     if (g_screens == this) g_screens = nullptr;
 }
