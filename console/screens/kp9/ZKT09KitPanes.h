@@ -48,11 +48,12 @@ public:
     static constexpr int kNameY = 14;
     CLCDPaneZKT09NumberNameC(CDataStream& stream, CHMIPane* parent);
     void DrawSelf(CHMIGraphPort& port) override;
+    // Whether a unit is given (it shows while it is listed).
+    [[nodiscard]] bool HasUnit() const noexcept { return m_shown; }
 
 protected:
     // The unit shown: its name listener follows it.
     void ShowUnit(int port, int unit);
-    [[nodiscard]] bool IsShown() const noexcept { return m_shown; }
 
 private:
     CTargetZKT09 m_target;

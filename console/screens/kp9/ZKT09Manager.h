@@ -27,6 +27,7 @@
 class CLCDDrawObjects;
 class CUIActionRangeKeyHandler;
 class CZKT09MemoryScreens;
+class CZKT09GroupNameEdit;
 
 namespace kp9 {
 inline constexpr std::uint16_t kKeyZiraA = 396;
@@ -286,4 +287,5 @@ private:
     CLCDUniWindowWithState m_manager;
     std::unique_ptr<CUIActionRangeKeyHandler> m_keys;
     std::unique_ptr<CZKT09MemoryScreens> m_memory;
+    std::unique_ptr<CZKT09GroupNameEdit> m_groupNameEdit;
 };

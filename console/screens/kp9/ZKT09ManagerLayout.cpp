@@ -10,6 +10,7 @@
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/screens/kp9/ZKT09Manager.h"
+#include "console/screens/kp9/ZKT09GroupKit.h"
 #include "console/screens/kp9/ZKT09Memory.h"
 #include "console/surface/CUIActionKeyHandler.h"
 #include "console/surface/CUIUserBtnServices.h"
@@ -176,12 +177,14 @@ CZKT09Screens::CZKT09Screens(const CLCDDrawObjects& /*objects*/)
     UserBtnServices().zkt09Manager = &m_manager;
     g_screens = this;
     m_memory = std::make_unique<CZKT09MemoryScreens>(m_data->picture);
+    m_groupNameEdit = std::make_unique<CZKT09GroupNameEdit>();
     SetZKT09PageLayout(EZKT09Page::kMemory, &ZKT09MemoryPage);
 }
 
 CZKT09Screens::~CZKT09Screens()
 {
     SetZKT09PageLayout(EZKT09Page::kMemory, nullptr);
+    m_groupNameEdit.reset();
     m_memory.reset();
     if (UserBtnServices().zkt09Manager == &m_manager) UserBtnServices().zkt09Manager = nullptr;
     if (g_screens == this) g_screens = nullptr;
