@@ -35,6 +35,9 @@ inline constexpr prm::Address kUnitMask = 0x7Fu << 20;
 inline constexpr std::uint8_t kPen = 34;
 inline constexpr std::uint8_t kBack = 0;
 inline constexpr std::uint8_t kGrid = 32;
+// The unit icon: 43 pixels wide, two pictures of 26 rows (unmuted above).
+inline constexpr std::int16_t kIconWidth = 43;
+inline constexpr std::int16_t kIconRows = 26;
 } // namespace kp9
 
 // The group-level table: 144 levels in 0.1 dB, minus infinity first, 0 dB at

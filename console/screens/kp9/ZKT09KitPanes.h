@@ -10,11 +10,19 @@
 #include "console/kp9/CTargetZKT09.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDWindowPopup.h"
+#include "console/lcd/CLCDMouse.h"
+#include "console/lcd/CLCDPaneScrollList.h"
+#include "console/lcd/CLCDPaneVImg.h"
 #include "console/lcd/CUIZIRAStatusListener.h"
+#include "console/params/CPrmListenerSys.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
+class CHMILayout;
 class CHMILayoutBuilder;
+struct SHMIDrawScript;
 
 // A popup that belongs to the unit selected when it was built: it closes
 // once that unit is no longer listed on its port, checked on every
@@ -119,4 +127,135 @@ private:
 
     prm::Address m_address;
     CWatch m_watch{*this};
+};
+
+// The selected unit's name, 64 x 12; a click while the link is not offline
+// opens the unit NAME EDIT page.
+class CLCDPaneSelZKT09Name : public CHMIPane, public CLCDMouseCommander, public CTargetZKT09Listener {
+public:
+    static constexpr std::int16_t kWidth = 64;
+    static constexpr std::int16_t kHeight = 12;
+    CLCDPaneSelZKT09Name(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneSelZKT09Name>(stream, parent);
+    }
+    using CHMIPane::WriteRecord;
+    void DrawSelf(CHMIGraphPort& port) override;
+    void OnTargetChanged() override;
+    bool ButtonDown(int button, SPoint16 local) override;
+    [[nodiscard]] std::string GetName() const;
+
+private:
+    CPrmListenerZKT09Name m_name{this};
+};
+
+// Shown only while the selected unit is listed on its port, else erased:
+// the unit icon (the unmuted picture), or a draw script. Records: position
+// (the icon's size is its own), or position, size and the script.
+class CLCDPaneSelZKT09Icon : public CHMIPane, public CTargetZKT09Listener, public CUIZIRAStatusListener {
+public:
+    CLCDPaneSelZKT09Icon(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneSelZKT09Icon>(stream, parent);
+    }
+    using CHMIPane::WriteRecord;
+    void DrawSelf(CHMIGraphPort& port) override;
+    void OnTargetChanged() override { RequestRedraw(); }
+    void OnZiraRefresh() override { RequestRedraw(); }
+    void OnZiraPortChanged(std::int32_t /*port*/) override { RequestRedraw(); }
+};
+
+class CLCDPaneSelZKT09Script : public CHMIPaneRect, public CTargetZKT09Listener, public CUIZIRAStatusListener {
+public:
+    CLCDPaneSelZKT09Script(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneSelZKT09Script>(stream, parent);
+    }
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
+                            std::int16_t height, const SHMIDrawScript* script);
+    void DrawSelf(CHMIGraphPort& port) override;
+    void OnTargetChanged() override { RequestRedraw(); }
+    void OnZiraRefresh() override { RequestRedraw(); }
+    void OnZiraPortChanged(std::int32_t /*port*/) override { RequestRedraw(); }
+
+private:
+    const SHMIDrawScript* m_script;
+};
+
+// Whether the selected unit is listed on its port.
+[[nodiscard]] bool IsSelectedZKT09UnitListed();
+
+// A popup of the engineer's monitor unit: any change of the monitor's id closes it.
+class CLCDWinPopupEngMonZKT09 : public CLCDWindowPopupX {
+public:
+    explicit CLCDWinPopupEngMonZKT09(CDataStream& stream);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
+
+private:
+    class CWatch : public CPrmListenerSys {
+    public:
+        explicit CWatch(CLCDWinPopupEngMonZKT09& window) noexcept : m_window(window) {}
+        void OnValueChanged() override { (void)m_window.RequestClose(); }
+
+    private:
+        CLCDWinPopupEngMonZKT09& m_window;
+    };
+    CWatch m_watch{*this};
+};
+
+// The scroll bar of a KP-9 unit list (id 0xFF02): it follows its list, and
+// again whenever the selection, the ZIRA status or a port's list changes.
+class CLCDPaneZKT09ListScrollBar : public CLCDPaneScrollBarVwF,
+                                   public CTargetZKT09Listener,
+                                   public CUIZIRAStatusListener {
+public:
+    CLCDPaneZKT09ListScrollBar(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneZKT09ListScrollBar>(stream, parent);
+    }
+    using CLCDPaneScrollBarVwF::WriteRecord;
+    void OnTargetChanged() override { RefreshFromList(); }
+    void OnZiraRefresh() override { RefreshFromList(); }
+    void OnZiraPortChanged(std::int32_t /*port*/) override { RefreshFromList(); }
+};
+
+// The unit icon as a switch on its control: the upper picture while the
+// value is at its minimum, the lower one otherwise; a click while the link
+// is not offline switches between minimum and maximum. Record: the holder's.
+class CLCDPaneZKT09Icon : public CLCDPaneVImgBtn {
+public:
+    CLCDPaneZKT09Icon(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneZKT09Icon>(stream, parent);
+    }
+    // The holder's properties; the pane keeps the size of one picture.
+    void ReadProperties(CHMIPaneStream& stream) override;
+    [[nodiscard]] int GetImageIndex() override;
+    [[nodiscard]] bool Press() override;
+};
+
+// The streams several unit screens include: the unit box that heads the
+// source screens (number, mute icon and name of the selected unit) and the
+// two headings of the unit list.
+class CZKT09UnitBox {
+public:
+    static constexpr prm::Address kMute = 0x28000005;
+    CZKT09UnitBox();
+    ~CZKT09UnitBox();
+    CZKT09UnitBox(const CZKT09UnitBox&) = delete;
+    CZKT09UnitBox& operator=(const CZKT09UnitBox&) = delete;
+
+    [[nodiscard]] const CHMILayout* GetLayout() const noexcept;
+    [[nodiscard]] const SHMIDrawScript* GetHeading() const noexcept;
+    [[nodiscard]] const SHMIDrawScript* GetHeadingShort() const noexcept;
+    [[nodiscard]] static CZKT09UnitBox* Get() noexcept;
+
+private:
+    struct SData;
+    std::unique_ptr<SData> m_data;
 };

@@ -28,6 +28,8 @@ struct SManagerListMemory {
     std::uint8_t column = kp9::kColName;
 };
 constinit SManagerListMemory g_managerList{};
+// The one-line list keeps its cursor column only.
+constinit std::uint8_t g_oneLineColumn = kp9::kColName;
 
 // Pixel spans of the columns inside a row (right edge exclusive).
 struct SSpan {
@@ -373,6 +375,26 @@ bool CLCDCrsZKT09ListBase::ButtonDown(int /*button*/, SPoint16 local)
 CLCDCrsZKT09List::CLCDCrsZKT09List(CDataStream& stream, CHMIPane* parent)
     : CLCDCrsZKT09ListBase(stream, parent, kRows, kp9::kColNumber, &g_managerList.first, &g_managerList.column)
 {
+}
+
+CLCDCrsZKT09ListOneLine::CLCDCrsZKT09ListOneLine(CDataStream& stream, CHMIPane* parent)
+    : CLCDCrsZKT09ListBase(stream, parent, 1, kp9::kColName, nullptr, &g_oneLineColumn)
+{
+}
+
+bool CLCDCrsZKT09ListOneLine::OnCursorKey(std::int32_t key)
+{
+    CHMIKeyManager* keys = GetCurrentKeyManager();
+    int direction = 0;
+    const bool sideways = keys != nullptr && keys->GetCursorDirection(key, direction) &&
+                          (direction == CHMICursor::kLeft || direction == CHMICursor::kRight);
+    if (sideways || (keys != nullptr && keys->IsEnterKey(key))) return CLCDCrsZKT09ListBase::OnCursorKey(key);
+    return CHMICursor::OnKeyDown(key);
+}
+
+bool CLCDCrsZKT09ListOneLine::StepValue(std::int32_t step, std::int32_t extra)
+{
+    return CHMICursor::StepValue(step, extra);
 }
 
 // ---- port texts ------------------------------------------------------------------------------

@@ -28,6 +28,7 @@ class CLCDDrawObjects;
 class CUIActionRangeKeyHandler;
 class CZKT09MemoryScreens;
 class CZKT09GroupNameEdit;
+class CZKT09UnitBox;
 
 namespace kp9 {
 inline constexpr std::uint16_t kKeyZiraA = 396;
@@ -139,6 +140,20 @@ public:
     {
         return HMICreatePane<CLCDCrsZKT09List>(stream, parent);
     }
+};
+
+// The selected unit's row alone (the SETUP window's): 1 row, the cursor
+// never on NO., its column kept in a record of its own; keys other than
+// left, right and ENTER, and value steps, go to the ordinary cursor.
+class CLCDCrsZKT09ListOneLine : public CLCDCrsZKT09ListBase {
+public:
+    CLCDCrsZKT09ListOneLine(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDCrsZKT09ListOneLine>(stream, parent);
+    }
+    bool OnCursorKey(std::int32_t key) override;
+    bool StepValue(std::int32_t step, std::int32_t extra) override;
 };
 
 // A text of the selected port, redrawn when the selection or the port's
@@ -288,4 +303,5 @@ private:
     std::unique_ptr<CUIActionRangeKeyHandler> m_keys;
     std::unique_ptr<CZKT09MemoryScreens> m_memory;
     std::unique_ptr<CZKT09GroupNameEdit> m_groupNameEdit;
+    std::unique_ptr<CZKT09UnitBox> m_unitBox;
 };

@@ -11,6 +11,7 @@
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/kp9/ZKT09GroupKit.h"
+#include "console/screens/kp9/ZKT09KitPanes.h"
 #include "console/screens/kp9/ZKT09Memory.h"
 #include "console/surface/CUIActionKeyHandler.h"
 #include "console/surface/CUIUserBtnServices.h"
@@ -144,7 +145,7 @@ struct CZKT09Screens::SData {
         b.Add<CUIWindowStateHolder>(&server);
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
         b.Add<CHMIPane>(S{97}, S{7}).Children();
-        b.Add<CLCDPaneScrollBarVwF>(S{488}, S{16}, S{0}, S{243});
+        b.Add<CLCDPaneZKT09ListScrollBar>(S{488}, S{16}, S{0}, S{243});
         b.Add<CLCDPaneScrollFrameTSH>(S{0}, S{0}, S{487}, S{259}, listFrame.Script(), U8{29}, U8{0});
         b.Add<CLCDPaneModelIcon>(S{45}, S{184}, S{51}, S{40}, U8{1});
         b.Add<CLCDPaneModelName>(S{55}, S{236}, S{31}, S{12}, U8{kp9::kPen}, U8{kp9::kBack});
@@ -178,12 +179,14 @@ CZKT09Screens::CZKT09Screens(const CLCDDrawObjects& /*objects*/)
     g_screens = this;
     m_memory = std::make_unique<CZKT09MemoryScreens>(m_data->picture);
     m_groupNameEdit = std::make_unique<CZKT09GroupNameEdit>();
+    m_unitBox = std::make_unique<CZKT09UnitBox>();
     SetZKT09PageLayout(EZKT09Page::kMemory, &ZKT09MemoryPage);
 }
 
 CZKT09Screens::~CZKT09Screens()
 {
     SetZKT09PageLayout(EZKT09Page::kMemory, nullptr);
+    m_unitBox.reset();
     m_groupNameEdit.reset();
     m_memory.reset();
     if (UserBtnServices().zkt09Manager == &m_manager) UserBtnServices().zkt09Manager = nullptr;
