@@ -195,22 +195,16 @@ bool CZKT09GroupNameEdit::Open(CHMIWindow* opener)
 // ---- every group --------------------------------------------------------------------------------
 
 CLCDFKeyCmdrSelZKT09GrpCtrl::CLCDFKeyCmdrSelZKT09GrpCtrl(CDataStream& stream)
-    : CLCDFKeyCmdr(stream), CTargetZKT09Listener(GroupServer()), m_address(HMIReadU32(stream))
+    : CLCDFKeyCmdrZKT09Switch(stream), CTargetZKT09Listener(GroupServer())
 {
     for (int group = 0; group < kp9::kGroupCount; ++group) m_groups.push_back(std::make_unique<CPrmListenerZKT09>(&m_hub));
     Bind();
 }
 
-void CLCDFKeyCmdrSelZKT09GrpCtrl::WriteRecord(CHMILayoutBuilder& builder, const char* label, prm::Address address)
-{
-    CHMIFKeyCmdr::WriteRecord(builder, label, nullptr, 0);
-    builder.U32(address);
-}
-
 prm::Address CLCDFKeyCmdrSelZKT09GrpCtrl::GroupAddress(int group) const
 {
     const CTargetZKT09Server* server = GroupServer();
-    const prm::Address address = ZKT09OnIndex(m_address, group);
+    const prm::Address address = ZKT09OnIndex(GetAddress(), group);
     return server != nullptr && server->GetPort() >= 0 && server->GetUnit() >= 0
                ? ZKT09OnUnit(address, server->GetPort(), server->GetUnit())
                : address;
@@ -228,8 +222,6 @@ void CLCDFKeyCmdrSelZKT09GrpCtrl::OnTargetChanged()
     Bind();
     Rebuild();
 }
-
-void CLCDFKeyCmdrSelZKT09GrpCtrl::Rebuild() { RebuildZKT09FKeys(*this); }
 
 bool CLCDFKeyCmdrSelZKT09GrpCtrl::IsOn() const
 {

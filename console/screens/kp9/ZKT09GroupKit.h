@@ -15,6 +15,7 @@
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDMouse.h"
 #include "console/lcd/CLCDSubDispPrmDraw.h"
+#include "console/screens/kp9/ZKT09KitPanes.h"
 
 #include <cstdint>
 #include <memory>
@@ -130,17 +131,12 @@ private:
 // A soft key over one parameter of all 16 groups of the selected unit: lit
 // while any group holds the maximum; pressing it sets every group to the
 // minimum through the current KP-9 store. Record: label, then the address.
-class CLCDFKeyCmdrSelZKT09GrpCtrl : public CLCDFKeyCmdr, public CTargetZKT09Listener {
+class CLCDFKeyCmdrSelZKT09GrpCtrl : public CLCDFKeyCmdrZKT09Switch, public CTargetZKT09Listener {
 public:
     explicit CLCDFKeyCmdrSelZKT09GrpCtrl(CDataStream& stream);
-    static void WriteRecord(CHMILayoutBuilder& builder, const char* label, prm::Address address);
     bool Execute() override;
-    [[nodiscard]] bool IsOn() const;
+    [[nodiscard]] bool IsOn() const override;
     void OnTargetChanged() override;
-
-protected:
-    [[nodiscard]] ELCDFKeyImage GetKeyImage() override { return IsOn() ? ELCDFKeyImage::kOn : ELCDFKeyImage::kOff; }
-    [[nodiscard]] int GetLabelPen() override { return IsOn() ? kOnLabelPen : kLabelPen; }
 
 private:
     class CHub : public CPrmListenerZKT09 {
@@ -152,11 +148,9 @@ private:
         CLCDFKeyCmdrSelZKT09GrpCtrl& m_key;
     };
     void Bind();
-    void Rebuild();
     // The group's address on the selected unit.
     [[nodiscard]] prm::Address GroupAddress(int group) const;
 
-    prm::Address m_address;
     CHub m_hub{*this};
     std::vector<std::unique_ptr<CPrmListenerZKT09>> m_groups;
 };

@@ -128,23 +128,30 @@ void CLCDFKeyCmdrArrow::Draw(CHMIGraphPort& port, const SRect16& rect)
     }
 }
 
-CLCDFKeyCmdrSelZKT09Prm::CLCDFKeyCmdrSelZKT09Prm(CDataStream& stream)
-    : CLCDFKeyCmdr(stream), CTargetZKT09Listener(SelZKT09Server()), m_address(HMIReadU32(stream))
+CLCDFKeyCmdrZKT09Switch::CLCDFKeyCmdrZKT09Switch(CDataStream& stream)
+    : CLCDFKeyCmdr(stream), m_address(HMIReadU32(stream))
 {
-    (void)m_watch.BindAddress(SelectedAddress());
 }
 
-void CLCDFKeyCmdrSelZKT09Prm::WriteRecord(CHMILayoutBuilder& builder, const char* label, prm::Address address)
+void CLCDFKeyCmdrZKT09Switch::WriteRecord(CHMILayoutBuilder& builder, const char* label, prm::Address address)
 {
     CHMIFKeyCmdr::WriteRecord(builder, label, nullptr, 0);
     builder.U32(address);
 }
 
+void CLCDFKeyCmdrZKT09Switch::Rebuild() { RebuildZKT09FKeys(*this); }
+
+CLCDFKeyCmdrSelZKT09Prm::CLCDFKeyCmdrSelZKT09Prm(CDataStream& stream)
+    : CLCDFKeyCmdrZKT09Switch(stream), CTargetZKT09Listener(SelZKT09Server())
+{
+    (void)m_watch.BindAddress(SelectedAddress());
+}
+
 prm::Address CLCDFKeyCmdrSelZKT09Prm::SelectedAddress() const
 {
     const CTargetZKT09Server* server = SelZKT09Server();
-    if (server == nullptr || server->GetPort() < 0 || server->GetUnit() < 0) return m_address;
-    return ZKT09OnUnit(m_address, server->GetPort(), server->GetUnit());
+    if (server == nullptr || server->GetPort() < 0 || server->GetUnit() < 0) return GetAddress();
+    return ZKT09OnUnit(GetAddress(), server->GetPort(), server->GetUnit());
 }
 
 bool CLCDFKeyCmdrSelZKT09Prm::IsOn() const
@@ -176,8 +183,6 @@ void CLCDFKeyCmdrSelZKT09Prm::OnTargetChanged()
     (void)m_watch.BindAddress(SelectedAddress());
     Rebuild();
 }
-
-void CLCDFKeyCmdrSelZKT09Prm::Rebuild() { RebuildZKT09FKeys(*this); }
 
 // ---- the selected unit's name, icon and script ---------------------------------------------------
 

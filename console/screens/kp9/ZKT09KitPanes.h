@@ -98,20 +98,34 @@ public:
     static constexpr int kArrowHeight = 9;
 };
 
-// A switch on one parameter of the selected unit: lit at the parameter's
-// maximum; pressing it writes the minimum when it is lit, else the maximum,
-// through the current KP-9 store. Record: label, then the address.
-class CLCDFKeyCmdrSelZKT09Prm : public CLCDFKeyCmdr, public CTargetZKT09Listener {
+// A soft-key switch over KP-9 parameters: its picture and label lit while
+// IsOn; the keys are built again when its parameters change. Record: label,
+// then the parameter address.
+class CLCDFKeyCmdrZKT09Switch : public CLCDFKeyCmdr {
 public:
-    explicit CLCDFKeyCmdrSelZKT09Prm(CDataStream& stream);
+    explicit CLCDFKeyCmdrZKT09Switch(CDataStream& stream);
     static void WriteRecord(CHMILayoutBuilder& builder, const char* label, prm::Address address);
-    bool Execute() override;
-    [[nodiscard]] bool IsOn() const;
-    void OnTargetChanged() override;
+    [[nodiscard]] virtual bool IsOn() const = 0;
+    void Rebuild();
+    [[nodiscard]] prm::Address GetAddress() const noexcept { return m_address; }
 
 protected:
     [[nodiscard]] ELCDFKeyImage GetKeyImage() override { return IsOn() ? ELCDFKeyImage::kOn : ELCDFKeyImage::kOff; }
     [[nodiscard]] int GetLabelPen() override { return IsOn() ? kOnLabelPen : kLabelPen; }
+
+private:
+    prm::Address m_address;
+};
+
+// A switch on one parameter of the selected unit: lit at the parameter's
+// maximum; pressing it writes the minimum when it is lit, else the maximum,
+// through the current KP-9 store.
+class CLCDFKeyCmdrSelZKT09Prm : public CLCDFKeyCmdrZKT09Switch, public CTargetZKT09Listener {
+public:
+    explicit CLCDFKeyCmdrSelZKT09Prm(CDataStream& stream);
+    bool Execute() override;
+    [[nodiscard]] bool IsOn() const override;
+    void OnTargetChanged() override;
 
 private:
     class CWatch : public CPrmListenerZKT09 {
@@ -122,10 +136,8 @@ private:
     private:
         CLCDFKeyCmdrSelZKT09Prm& m_key;
     };
-    void Rebuild();
     [[nodiscard]] prm::Address SelectedAddress() const;
 
-    prm::Address m_address;
     CWatch m_watch{*this};
 };
 

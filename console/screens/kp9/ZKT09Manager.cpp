@@ -475,16 +475,9 @@ void CLCDPaneEngMonZKT09Name::DrawSelf(CHMIGraphPort& port)
 // ---- soft keys -------------------------------------------------------------------------------
 
 CLCDFKeyCmdrZKT09Ctrl::CLCDFKeyCmdrZKT09Ctrl(CDataStream& stream)
-    : CLCDFKeyCmdr(stream), CTargetZKT09Listener(GetTargetZKT09Server()), m_address(HMIReadU32(stream)),
-      m_units(m_address, 0)
+    : CLCDFKeyCmdrZKT09Switch(stream), CTargetZKT09Listener(GetTargetZKT09Server()), m_units(GetAddress(), 0)
 {
     BindUnits();
-}
-
-void CLCDFKeyCmdrZKT09Ctrl::WriteRecord(CHMILayoutBuilder& builder, const char* label, prm::Address address)
-{
-    CHMIFKeyCmdr::WriteRecord(builder, label, nullptr, 0);
-    builder.U32(address);
 }
 
 // The listeners follow the selected port: the key always acts on the port shown.
@@ -497,7 +490,7 @@ void CLCDFKeyCmdrZKT09Ctrl::BindUnits()
     m_listeners.clear();
     for (int unit = 0; unit < 128; ++unit) {
         auto listener = std::make_unique<CPrmListenerZKT09>(&m_hub);
-        (void)listener->BindAddress(ZKT09OnUnit(m_address, port, unit));
+        (void)listener->BindAddress(ZKT09OnUnit(GetAddress(), port, unit));
         m_listeners.push_back(std::move(listener));
     }
 }
@@ -508,7 +501,6 @@ void CLCDFKeyCmdrZKT09Ctrl::OnTargetChanged()
     Rebuild();
 }
 
-void CLCDFKeyCmdrZKT09Ctrl::Rebuild() { RebuildZKT09FKeys(*this); }
 
 bool CLCDFKeyCmdrZKT09Ctrl::IsOn() const { return m_units.IsOn(); }
 

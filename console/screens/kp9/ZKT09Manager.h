@@ -18,6 +18,7 @@
 #include "console/lcd/CUIZIRAStatusListener.h"
 #include "console/params/CPrmListenerSys.h"
 #include "console/screens/kp9/ZKT09Kit.h"
+#include "console/screens/kp9/ZKT09KitPanes.h"
 
 #include <array>
 #include <cstdint>
@@ -221,19 +222,16 @@ private:
 // A soft key over one parameter of every listed unit of the selected port:
 // lit while any holds the maximum, pressing sets every one to the minimum.
 // Record: label, callback, argument, then the parameter address.
-class CLCDFKeyCmdrZKT09Ctrl : public CLCDFKeyCmdr, public CTargetZKT09Listener, public CUIZIRAStatusListener {
+class CLCDFKeyCmdrZKT09Ctrl : public CLCDFKeyCmdrZKT09Switch,
+                              public CTargetZKT09Listener,
+                              public CUIZIRAStatusListener {
 public:
     explicit CLCDFKeyCmdrZKT09Ctrl(CDataStream& stream);
-    static void WriteRecord(CHMILayoutBuilder& builder, const char* label, prm::Address address);
     bool Execute() override;
-    [[nodiscard]] bool IsOn() const;
+    [[nodiscard]] bool IsOn() const override;
     void OnTargetChanged() override;
     void OnZiraRefresh() override { Rebuild(); }
     void OnZiraPortChanged(std::int32_t /*port*/) override { Rebuild(); }
-
-protected:
-    [[nodiscard]] ELCDFKeyImage GetKeyImage() override { return IsOn() ? ELCDFKeyImage::kOn : ELCDFKeyImage::kOff; }
-    [[nodiscard]] int GetLabelPen() override { return IsOn() ? kOnLabelPen : kLabelPen; }
 
 private:
     class CHub : public CPrmListenerZKT09 {
@@ -245,9 +243,7 @@ private:
         CLCDFKeyCmdrZKT09Ctrl& m_key;
     };
     void BindUnits();
-    void Rebuild();
 
-    prm::Address m_address;
     CZKT09AllUnitsPrm m_units;
     CHub m_hub{*this};
     std::vector<std::unique_ptr<CPrmListenerZKT09>> m_listeners;
