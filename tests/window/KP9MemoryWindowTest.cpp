@@ -4,6 +4,7 @@
 // MEMORY, whose names the simulated unit answers one at a time; a
 // screenshot of the window is kept in the build folder.
 
+#include "KP9WindowTestSupport.h"
 #include "LcdWindowTestSupport.h"
 #include "app/CExtraKeysWindow.h"
 #include "app/Czkt52_emuApp.h"
@@ -38,15 +39,6 @@ using test::LcdRgb;
 
 constexpr int kPortB = 1;
 constexpr std::array<int, 2> kUnits{3, 9};
-
-CPanePanelSwLED* PanelKey(LPane* pane, uint16_t keyId)
-{
-    for (LPane* c = pane->GetFirstChild(); c != nullptr; c = c->GetNextSibling()) {
-        if (auto* key = dynamic_cast<CPanePanelSwLED*>(c); key != nullptr && key->GetKeyId() == keyId) return key;
-        if (CPanePanelSwLED* key = PanelKey(c, keyId)) return key;
-    }
-    return nullptr;
-}
 
 // The MEMORY tab, found among the LCD's windows through the MANAGER's group.
 CHMIWindow* MemoryWindow()
@@ -119,12 +111,7 @@ TEST_F(KP9MemoryWindowTest, EnterOnMemoryShowsTheUnitsMemoryNamesOnTheLcd)
     m_app->app.GetLink().SetState(COnlineManager::kStateOnline);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return IsZKT09LinkOnline(); }));
 
-    ASSERT_TRUE(Czkt52_emuApp::Get()->PostMenuCommand(kCmdExtraKeys));
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return CExtraKeysWindow::Find() != nullptr; }));
-    CPanePanelSwLED* ziraB = PanelKey(CExtraKeysWindow::Find()->GetRootPane(), 0x0D0D);
-    ASSERT_NE(ziraB, nullptr);
-    ziraB->OnPressed();
-    ziraB->OnReleased();
+    ASSERT_NO_FATAL_FAILURE(test::ClickExtraKey(0x0D0D));
     ASSERT_TRUE(test::ProcessEventsUntil([] { return CZKT09Screens::Get()->Manager().FindOpen() != nullptr; }));
     ASSERT_TRUE(GetTargetZKT09Server()->SetPortAndUnit(kPortB, kUnits[0]));
     const auto lists = test::PanesOf<CLCDCrsZKT09List>(CZKT09Screens::Get()->Manager().FindOpen());
@@ -159,12 +146,7 @@ TEST_F(KP9MemoryWindowTest, EnterOnMemoryShowsTheUnitsMemoryNamesOnTheLcd)
         return false;
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
-    ASSERT_TRUE(test::ProcessEventsUntil([] {
-        CHMIFKeyManager* keys = GetCurrentFKeyManager();
-        const CHMIFKeyCmdr* close = keys != nullptr ? keys->GetBuffer(0).At(7) : nullptr;
-        return close != nullptr && close->GetLabel() == "CLOSE";
-    }));
-    (void)test::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
+    ASSERT_NO_FATAL_FAILURE(test::SettleCloseKey());
     ASSERT_TRUE(ReadWindow());
     SaveWindow("kp9-memory.png");
 

@@ -10,9 +10,9 @@ namespace {
 constexpr int kDialSize = 26;
 constexpr int kLedBox = 13;
 constexpr int kExtraSize = 3;
-constexpr std::uint8_t kRing = 74;
-constexpr std::uint8_t kKnob = 34;
-constexpr std::uint8_t kLit = 38;
+constexpr std::uint8_t kDialRing = 74;
+constexpr std::uint8_t kDialKnob = 34;
+constexpr std::uint8_t kDialLit = 38;
 constexpr SPoint16 kMarkAt{12, 24};
 
 // The LEDs of the ring in dial coordinates, step 0 at the lower left,
@@ -37,11 +37,11 @@ constexpr bool Near(int x, int y, SPoint16 at, int reach) noexcept
 constexpr std::uint8_t FacePixel(int x, int y)
 {
     for (const SPoint16 at : kLedAt) {
-        if (Near(x, y, at, 0)) return kRing;
+        if (Near(x, y, at, 0)) return kDialRing;
     }
     const int dx = x - 13;
     const int dy = y - 13;
-    return dx * dx + dy * dy <= 30 ? kKnob : lcd_picture::kClear;
+    return dx * dx + dy * dy <= 30 ? kDialKnob : lcd_picture::kClear;
 }
 
 // Picture n of the strip: LED n lit, seen from its box.
@@ -50,11 +50,11 @@ constexpr std::uint8_t StripPixel(int x, int y)
     const int step = y / kLedBox;
     const SPoint16 box = LedOffset(step);
     const SPoint16 led = kLedAt[static_cast<std::size_t>(step)];
-    return Near(x + box.x, y % kLedBox + box.y, led, 1) ? kLit : lcd_picture::kClear;
+    return Near(x + box.x, y % kLedBox + box.y, led, 1) ? kDialLit : lcd_picture::kClear;
 }
 
-constexpr std::uint8_t ExtraPixel(int /*x*/, int /*y*/) { return kLit; }
-constexpr std::uint8_t MarkPixel(int /*x*/, int /*y*/) { return kKnob; }
+constexpr std::uint8_t ExtraPixel(int /*x*/, int /*y*/) { return kDialLit; }
+constexpr std::uint8_t MarkPixel(int /*x*/, int /*y*/) { return kDialKnob; }
 
 constexpr auto kFace = lcd_picture::MakePicture<kDialSize, kDialSize>(false, &FacePixel);
 constexpr auto kStrip = lcd_picture::MakePicture<kLedBox, kLedBox * CLCDCrsZKT09LedDial::kSteps>(false, &StripPixel);
