@@ -13,6 +13,9 @@
 #include "console/lcd/CLCDMouse.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/lcd/CLCDPaneVImg.h"
+#include "console/lcd/CLCDPaneValueBox.h"
+#include "console/hmi/CHMICtrlHolder.h"
+#include "console/hmi/CHMIGraphPort.h"
 #include "console/lcd/CUIZIRAStatusListener.h"
 #include "console/params/CPrmListenerSys.h"
 
@@ -270,4 +273,35 @@ public:
 private:
     struct SData;
     std::unique_ptr<SData> m_data;
+};
+
+// A square value box whose text stands right-aligned, its right end a few
+// pixels inside the box (4, or 2 for the narrow kind), vertically centred.
+template <int Inset>
+class CLCDPaneZKT09LedValueBoxOf : public CLCDPaneValueBoxSqr {
+public:
+    using CLCDPaneValueBoxSqr::CLCDPaneValueBoxSqr;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneZKT09LedValueBoxOf>(stream, parent);
+    }
+    void DrawValueText(CHMIGraphPort& port, const char* text) override
+    {
+        port.MoveTo(static_cast<std::int16_t>(Width() - Inset), static_cast<std::int16_t>(Height() / 2 - 5));
+        port.DrawStringRight(text);
+    }
+};
+using CLCDPaneZKT09LedValueBox = CLCDPaneZKT09LedValueBoxOf<4>;
+using CLCDPaneZKT09LedValueBoxR = CLCDPaneZKT09LedValueBoxOf<2>;
+
+// A control holder that draws nothing of its own (a system control on
+// 0x1700003A in the screens that use it).
+class CLCDPaneZKT09Displayed : public CHMIPaneCtrlHolder {
+public:
+    using CHMIPaneCtrlHolder::CHMIPaneCtrlHolder;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneZKT09Displayed>(stream, parent);
+    }
+    void DrawSelf(CHMIGraphPort& /*port*/) override {}
 };

@@ -14,6 +14,7 @@
 #include "console/screens/kp9/ZKT09KitPanes.h"
 #include "console/screens/kp9/ZKT09Memory.h"
 #include "console/surface/CUIActionKeyHandler.h"
+#include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CUIUserBtnServices.h"
 
 namespace {
@@ -144,7 +145,11 @@ struct CZKT09Screens::SData {
             .Children();
         b.Add<CUIWindowStateHolder>(&server);
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
-        b.Add<CHMIPane>(S{97}, S{7}).Children();
+        // The displayed-unit parameter, held while the window is open.
+        b.Element(&CLCDPaneZKT09Displayed::Create);
+        CHMIPaneCtrlHolder::WriteRecord(b, S{97}, S{7}, &CUICtrlPrmSys::Create);
+        b.U32(kp9::kDisplayed);
+        b.Children();
         b.Add<CLCDPaneZKT09ListScrollBar>(S{488}, S{16}, S{0}, S{243});
         b.Add<CLCDPaneScrollFrameTSH>(S{0}, S{0}, S{487}, S{259}, listFrame.Script(), U8{29}, U8{0});
         b.Add<CLCDPaneModelIcon>(S{45}, S{184}, S{51}, S{40}, U8{1});

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace test;
@@ -32,6 +34,14 @@ const CHMILayout* DialWindow()
     b.Element(&CLCDCrsZKT09LedDialGrpLevel::Create);
     CHMIPaneCtrlHolder::WriteRecord(b, S{100}, S{40}, &CUICtrlPrmSelZKT09::Create);
     CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
+    b.Element(&CLCDPaneZKT09LedValueBox::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, S{200}, S{40}, &CUICtrlPrmSelZKT09::Create);
+    CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
+    CLCDPaneValueBoxSqr::WriteSize(b, S{41}, S{16}, nullptr);
+    b.Element(&CLCDPaneZKT09LedValueBoxR::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, S{200}, S{70}, &CUICtrlPrmSelZKT09::Create);
+    CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
+    CLCDPaneValueBoxSqr::WriteSize(b, S{41}, S{16}, nullptr);
     b.End().End().End();
     b.BuildInto(layout);
     return &layout;
@@ -102,6 +112,40 @@ TEST_F(ZKT09LedDialTest, TheLitLedAndTheMarkFollowTheGroupLevel)
     EXPECT_EQ(CLCDCrsZKT09LedDial::GetLedOffset(5).x, 0);
     EXPECT_EQ(CLCDCrsZKT09LedDial::GetLedOffset(6).x, 13);
     EXPECT_EQ(CLCDCrsZKT09LedDial::GetLedOffset(12).y, 13);
+}
+
+// The right end of the text in a value box: the last column that differs from its background.
+int TextRightEnd(CHMIPane& box, const std::function<bool(int, int)>& background)
+{
+    const SPoint16 at = box.GetAbsOrigin();
+    int right = -1;
+    for (int x = 0; x < box.Width(); ++x) {
+        for (int y = 1; y < box.Height() - 1; ++y) {
+            if (!background(at.x + x, at.y + y)) right = x;
+        }
+    }
+    return right;
+}
+
+TEST_F(ZKT09LedDialTest, TheValueBoxesEndTheirTextFourAndTwoPixelsInside)
+{
+    ASSERT_NE(Open(), nullptr);
+    PutUnit(On(kGroupLevel, 0, 3), 10);
+    CLCDPaneZKT09LedValueBox* wide = PanesOf<CLCDPaneZKT09LedValueBox>(Window<CLCDWinPopupSelZKT09>()).front();
+    CLCDPaneZKT09LedValueBoxR* narrow = PanesOf<CLCDPaneZKT09LedValueBoxR>(Window<CLCDWinPopupSelZKT09>()).front();
+    const SPoint16 corner = wide->GetAbsOrigin();
+    int back = -1;
+    for (int colour = 0; colour < 256 && back < 0; ++colour) {
+        if (LcdPixelIs(corner.x + 1, corner.y + 1, colour)) back = colour;
+    }
+    ASSERT_GE(back, 0);
+    const auto isBack = [&](int x, int y) { return LcdPixelIs(x, y, back); };
+    const int wideEnd = TextRightEnd(*wide, isBack);
+    const int narrowEnd = TextRightEnd(*narrow, isBack);
+    ASSERT_GE(wideEnd, 0);
+    EXPECT_LE(wideEnd, wide->Width() - 4);
+    EXPECT_GT(wideEnd, wide->Width() / 2);
+    EXPECT_EQ(narrowEnd - wideEnd, 2);
 }
 
 } // namespace

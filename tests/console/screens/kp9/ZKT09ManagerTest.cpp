@@ -79,6 +79,13 @@ TEST_F(ZKT09ManagerTest, ZiraBShowsTheVirtualUnitOfflineAndTheSameKeyClosesIt)
     // "---" in the MEMORY column while offline, nothing past the list's one unit.
     EXPECT_GT(CountInRow(0, {219, 9, 245, 21}, kp9::kPen), 0);
     EXPECT_EQ(CountInRow(1, {113, 6, 204, 24}, kp9::kPen), 0);
+    // The list sits in the pane that holds the displayed-unit parameter.
+    auto* displayed = Pane<CLCDPaneZKT09Displayed>();
+    ASSERT_NE(displayed, nullptr);
+    auto* control = dynamic_cast<CHMICtrlPrm*>(displayed->GetControl());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetListener().GetAddress(), kp9::kDisplayed);
+    EXPECT_EQ(List()->GetParent(), displayed);
     // The virtual unit is never offered as the engineer's monitor.
     EXPECT_FALSE(EngMonOffered());
     Press(kHostZiraB);
