@@ -54,7 +54,7 @@ set(KQ_LAYERS
   "console/screens/geqedit: console/screens/geqfader console/screens/library"
   "console/screens/chdisplay: console/screens/channel"
   "console/screens/groups: console/screens/chdisplay console/screens/chname"
-  "console/screens/kp9: console/surface"
+  "console/screens/kp9: console/screens/scene console/surface"
   "console/screens/namelist: console/screens/groups console/screens/meter console/screens/chcopy"
   "console/screens/matrix: console/surface"
   "console/screens/patchbay: console/screens/matrix console/screens/library"

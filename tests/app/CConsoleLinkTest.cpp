@@ -396,6 +396,30 @@ TEST_F(ConsoleLinkTest, AMemoryRenameTravelsAsAKP9LibraryMessage)
     EXPECT_FALSE(memories.IsRenaming());
 }
 
+// The simulated unit keeps a renamed memory's name and acknowledges it,
+// which ends the rename; told not to answer, the rename stays open.
+TEST_F(ConsoleLinkTest, TheSimulatedUnitAcknowledgesAMemoryRenameUnlessToldNotTo)
+{
+    Connect();
+    CZKT09MemoryManager& memories = GetZKT09Model()->Memories();
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered);
+        Sim().Settings().unansweredNames = !answered;
+        memories.RequestMemoryName(1, 4, 0);
+        m_loop.RunPending();
+        const char* given = answered ? "VERSE           " : "OUTRO           ";
+        ASSERT_TRUE(memories.RenameMemory(1, 4, 5, given));
+        m_loop.RunPending();
+        EXPECT_EQ(memories.IsRenaming(), !answered);
+        memories.RequestMemoryName(-1, -1, 0);
+        memories.RequestMemoryName(1, 4, 5);
+        m_loop.RunPending();
+        char name[17] = {};
+        ASSERT_TRUE(memories.GetMemoryName(1, 4, 5, name, false));
+        EXPECT_EQ(std::string(name, 16), given);
+    }
+}
+
 // A whole image made here leaves as a KP-9 library message of type 4 in the unit's byte order.
 TEST_F(ConsoleLinkTest, AKP9ImageLeavesBigEndianInFrames)
 {

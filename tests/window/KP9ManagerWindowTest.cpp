@@ -3,6 +3,7 @@
 // the virtual unit, and the main window shows it on its LCD; a screenshot of
 // the window is kept in the build folder.
 
+#include "KP9WindowTestSupport.h"
 #include "LcdWindowTestSupport.h"
 #include "app/CExtraKeysWindow.h"
 #include "app/Czkt52_emuApp.h"
@@ -20,15 +21,6 @@ namespace {
 
 using test::LcdRgb;
 
-CPanePanelSwLED* KeyWithId(LPane* pane, uint16_t keyId)
-{
-    for (LPane* c = pane->GetFirstChild(); c != nullptr; c = c->GetNextSibling()) {
-        if (auto* key = dynamic_cast<CPanePanelSwLED*>(c); key != nullptr && key->GetKeyId() == keyId) return key;
-        if (CPanePanelSwLED* key = KeyWithId(c, keyId)) return key;
-    }
-    return nullptr;
-}
-
 class KP9ManagerWindowTest : public test::LcdWindowFixture {
 protected:
     KP9ManagerWindowTest() : LcdWindowFixture("kp9-manager-window-test") {}
@@ -39,12 +31,7 @@ TEST_F(KP9ManagerWindowTest, ZiraBOfTheExtraKeysShowsTheManagerOnTheLcd)
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_NE(CZKT09Screens::Get(), nullptr);
     ASSERT_NE(Czkt52_emuApp::Get(), nullptr);
-    ASSERT_TRUE(Czkt52_emuApp::Get()->PostMenuCommand(kCmdExtraKeys));
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return CExtraKeysWindow::Find() != nullptr; }));
-    CPanePanelSwLED* ziraB = KeyWithId(CExtraKeysWindow::Find()->GetRootPane(), 0x0D0D);
-    ASSERT_NE(ziraB, nullptr);
-    ziraB->OnPressed();
-    ziraB->OnReleased();
+    ASSERT_NO_FATAL_FAILURE(test::ClickExtraKey(0x0D0D));
     ASSERT_TRUE(test::ProcessEventsUntil([] { return CZKT09Screens::Get()->Manager().FindOpen() != nullptr; }));
     CHMIWindow* popup = CZKT09Screens::Get()->Manager().FindOpen();
     const SRect16 abs = popup->GetAbsRect();
@@ -59,12 +46,7 @@ TEST_F(KP9ManagerWindowTest, ZiraBOfTheExtraKeysShowsTheManagerOnTheLcd)
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     // The soft keys are the MANAGER's, then drawn on a later tick.
-    ASSERT_TRUE(test::ProcessEventsUntil([] {
-        CHMIFKeyManager* keys = GetCurrentFKeyManager();
-        const CHMIFKeyCmdr* close = keys != nullptr ? keys->GetBuffer(0).At(7) : nullptr;
-        return close != nullptr && close->GetLabel() == "CLOSE";
-    }));
-    (void)test::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
+    ASSERT_NO_FATAL_FAILURE(test::SettleCloseKey());
     ASSERT_TRUE(ReadWindow());
     SaveWindow("kp9-manager.png");
 

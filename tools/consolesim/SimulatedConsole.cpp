@@ -1,6 +1,7 @@
 #include "tools/consolesim/SimulatedConsole.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace consolesim {
@@ -130,6 +131,7 @@ void SimulatedConsole::OnMessage(const Bytes& message)
         if (body[5] == kGet && data.size() == 4 && !Withheld(packed)) {
             OnUnitGet1(body[1], packed, Linear(Word(data.data())));
         }
+        if (body[5] == kPut && !Withheld(packed)) OnUnitPut1(body[1], packed, data);
         return;
     }
     if (body[4] != kConsoleModel || body[1] != m_settings.device) return;
@@ -276,6 +278,24 @@ void SimulatedConsole::OnUnitGet1(std::uint8_t unit, std::int32_t packed, std::i
     const Bytes data = Pack(content);
     const Bytes header = Header(entry, second, static_cast<std::uint32_t>(data.size()), false, 0);
     for (const Bytes& frame : LibraryFrames(unit, kUnitModel, packed, header, data)) Emit(frame);
+}
+
+void SimulatedConsole::OnUnitPut1(std::uint8_t unit, std::int32_t packed, std::span<const std::uint8_t> data)
+{
+    // A memory name written to a unit: one frame at offset 0, the header's
+    // entry, then the packed 16 characters. The unit keeps the name and
+    // acknowledges the entry at the reply address (type byte 0x20 | 3).
+    const bool memoryName = ((packed >> 16) & 0x7F) == (0x10 | kUnitTypeMemoryName) && (packed & 0xFFFF) == 0;
+    if (!memoryName || data.size() < static_cast<std::size_t>(kHeader)) return;
+    const int entry = data[0] << 7 | data[1];
+    const Bytes name = Unpack(Bytes(data.begin() + kHeader, data.end()));
+    if (name.size() >= kMemoryNameLength) {
+        std::lock_guard lock(m_mutex);
+        m_memoryNames[{unit, entry}] = Bytes(name.begin(), name.begin() + kMemoryNameLength);
+    }
+    if (m_settings.unansweredNames) return;
+    const std::int32_t reply = (packed & ~0x007F0000) | (0x20 | kUnitTypeMemoryName) << 16;
+    Emit(Frame(unit, kUnitModel, reply, std::array<std::uint8_t, 3>{data[0], data[1], m_settings.entryAck}));
 }
 
 void SimulatedConsole::SetUnitMemoryName(std::uint8_t unit, int entry, std::string_view name)

@@ -35,6 +35,7 @@ struct SimSettings {
     std::int32_t silentFrom = -1;
     std::uint8_t entryAck = 1;         // the ok byte of the acknowledgement of written entries
     std::vector<std::uint8_t> unitsB;  // KP-9 unit numbers on ZIRA port B
+    bool unansweredNames = false;      // KP-9 memory names written to a unit are kept but not acknowledged
 };
 
 // A library entry as the console keeps it.
@@ -103,6 +104,7 @@ private:
     void OnConsolePut1(std::int32_t packed, std::span<const std::uint8_t> data);
     void OnConsoleGet1(std::int32_t packed, std::int32_t size);
     void OnUnitGet1(std::uint8_t unit, std::int32_t packed, std::int32_t entry);
+    void OnUnitPut1(std::uint8_t unit, std::int32_t packed, std::span<const std::uint8_t> data);
     void OnEntryFrame(std::int32_t packed, std::span<const std::uint8_t> data);
     [[nodiscard]] Bytes UnitMemoryName(std::uint8_t unit, int entry) const;
     void SendUnitList(int kind);

@@ -1,12 +1,16 @@
 #include "console/screens/kp9/ZKT09Kit.h"
 
+#include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/hmi/CHMIKeyManager.h"
+#include "console/hmi/CHMIScrollList.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CPrmSoloManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -98,6 +102,28 @@ void CZKT09AllUnitsPrm::Clear() const
         (void)store.SetClamped(address, minimum);
         return false;
     });
+}
+
+// ---- list keys ---------------------------------------------------------------------------------
+
+bool StepZKT09ListKey(CHMIScrollList& list, std::int32_t key)
+{
+    constexpr std::int32_t kKeyBack = 128;
+    constexpr std::int32_t kKeyForward = 129;
+    CHMIKeyManager* keys = GetCurrentKeyManager();
+    const std::int32_t code = CHMIKeyManager::KeyIdentity(key);
+    if (keys == nullptr || (code != kKeyBack && code != kKeyForward) || !keys->IsHostShiftDown()) return false;
+    const int half = std::max(list.GetVisibleRows() / 2, 1);
+    const int before = list.GetSelected();
+    (void)list.Select(before + (code == kKeyBack ? -half : half));
+    if (list.GetSelected() == before) keys->StopRepeat();
+    return true;
+}
+
+void RebuildZKT09FKeys(const CHMIFKeyCmdr& key)
+{
+    if (key.GetAssignedKey() < 0) return;
+    if (CHMIFKeyManager* keys = GetCurrentFKeyManager(); keys != nullptr) keys->RequestRebuild();
 }
 
 // ---- unit stepping ------------------------------------------------------------------------

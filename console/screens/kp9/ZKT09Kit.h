@@ -17,6 +17,7 @@
 #include <string>
 
 class CHMIFKeyCmdr;
+class CHMIScrollList;
 
 namespace kp9 {
 inline constexpr std::size_t kLevelSteps = 144;
@@ -34,6 +35,9 @@ inline constexpr prm::Address kUnitMask = 0x7Fu << 20;
 inline constexpr std::uint8_t kPen = 34;
 inline constexpr std::uint8_t kBack = 0;
 inline constexpr std::uint8_t kGrid = 32;
+// The unit icon: 43 pixels wide, two pictures of 26 rows (unmuted above).
+inline constexpr std::int16_t kIconWidth = 43;
+inline constexpr std::int16_t kIconRows = 26;
 } // namespace kp9
 
 // The group-level table: 144 levels in 0.1 dB, minus infinity first, 0 dB at
@@ -88,6 +92,15 @@ private:
     prm::Address m_address;
     int m_port;
 };
+
+// Keys 128 and 129 of a list while the computer keyboard's shift key is
+// held: the selection moves half the visible rows back or forward, and key
+// repeat stops when it cannot move; true then. False for other keys and
+// without shift.
+bool StepZKT09ListKey(CHMIScrollList& list, std::int32_t key);
+
+// The soft keys are built again when the key is on one of them.
+void RebuildZKT09FKeys(const CHMIFKeyCmdr& key);
 
 // Soft-key callbacks of the unit screens: the previous or next listed unit
 // of the selected port becomes the selected unit; always true.

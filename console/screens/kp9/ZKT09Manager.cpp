@@ -28,6 +28,8 @@ struct SManagerListMemory {
     std::uint8_t column = kp9::kColName;
 };
 constinit SManagerListMemory g_managerList{};
+// The one-line list keeps its cursor column only.
+constinit std::uint8_t g_oneLineColumn = kp9::kColName;
 
 // Pixel spans of the columns inside a row (right edge exclusive).
 struct SSpan {
@@ -329,6 +331,7 @@ bool CLCDCrsZKT09ListBase::ActivateRow(std::int32_t row)
 
 bool CLCDCrsZKT09ListBase::OnCursorKey(std::int32_t key)
 {
+    if (StepZKT09ListKey(GetScrollList(), key)) return true;
     CHMIKeyManager* keys = GetCurrentKeyManager();
     int direction = 0;
     if (keys != nullptr && keys->GetCursorDirection(key, direction) &&
@@ -372,6 +375,26 @@ bool CLCDCrsZKT09ListBase::ButtonDown(int /*button*/, SPoint16 local)
 CLCDCrsZKT09List::CLCDCrsZKT09List(CDataStream& stream, CHMIPane* parent)
     : CLCDCrsZKT09ListBase(stream, parent, kRows, kp9::kColNumber, &g_managerList.first, &g_managerList.column)
 {
+}
+
+CLCDCrsZKT09ListOneLine::CLCDCrsZKT09ListOneLine(CDataStream& stream, CHMIPane* parent)
+    : CLCDCrsZKT09ListBase(stream, parent, 1, kp9::kColName, nullptr, &g_oneLineColumn)
+{
+}
+
+bool CLCDCrsZKT09ListOneLine::OnCursorKey(std::int32_t key)
+{
+    CHMIKeyManager* keys = GetCurrentKeyManager();
+    int direction = 0;
+    const bool sideways = keys != nullptr && keys->GetCursorDirection(key, direction) &&
+                          (direction == CHMICursor::kLeft || direction == CHMICursor::kRight);
+    if (sideways || (keys != nullptr && keys->IsEnterKey(key))) return CLCDCrsZKT09ListBase::OnCursorKey(key);
+    return CHMICursor::OnKeyDown(key);
+}
+
+bool CLCDCrsZKT09ListOneLine::StepValue(std::int32_t step, std::int32_t extra)
+{
+    return CHMICursor::StepValue(step, extra);
 }
 
 // ---- port texts ------------------------------------------------------------------------------
@@ -452,16 +475,9 @@ void CLCDPaneEngMonZKT09Name::DrawSelf(CHMIGraphPort& port)
 // ---- soft keys -------------------------------------------------------------------------------
 
 CLCDFKeyCmdrZKT09Ctrl::CLCDFKeyCmdrZKT09Ctrl(CDataStream& stream)
-    : CLCDFKeyCmdr(stream), CTargetZKT09Listener(GetTargetZKT09Server()), m_address(HMIReadU32(stream)),
-      m_units(m_address, 0)
+    : CLCDFKeyCmdrZKT09Switch(stream), CTargetZKT09Listener(GetTargetZKT09Server()), m_units(GetAddress(), 0)
 {
     BindUnits();
-}
-
-void CLCDFKeyCmdrZKT09Ctrl::WriteRecord(CHMILayoutBuilder& builder, const char* label, prm::Address address)
-{
-    CHMIFKeyCmdr::WriteRecord(builder, label, nullptr, 0);
-    builder.U32(address);
 }
 
 // The listeners follow the selected port: the key always acts on the port shown.
@@ -474,7 +490,7 @@ void CLCDFKeyCmdrZKT09Ctrl::BindUnits()
     m_listeners.clear();
     for (int unit = 0; unit < 128; ++unit) {
         auto listener = std::make_unique<CPrmListenerZKT09>(&m_hub);
-        (void)listener->BindAddress(ZKT09OnUnit(m_address, port, unit));
+        (void)listener->BindAddress(ZKT09OnUnit(GetAddress(), port, unit));
         m_listeners.push_back(std::move(listener));
     }
 }
@@ -485,11 +501,6 @@ void CLCDFKeyCmdrZKT09Ctrl::OnTargetChanged()
     Rebuild();
 }
 
-void CLCDFKeyCmdrZKT09Ctrl::Rebuild()
-{
-    if (GetAssignedKey() < 0) return;
-    if (CHMIFKeyManager* keys = GetCurrentFKeyManager(); keys != nullptr) keys->RequestRebuild();
-}
 
 bool CLCDFKeyCmdrZKT09Ctrl::IsOn() const { return m_units.IsOn(); }
 
@@ -518,11 +529,7 @@ const std::string& CLCDFKeyCmdrZKT09EngMon::GetLabel() const
     return m_shown;
 }
 
-void CLCDFKeyCmdrZKT09EngMon::Rebuild()
-{
-    if (GetAssignedKey() < 0) return;
-    if (CHMIFKeyManager* keys = GetCurrentFKeyManager(); keys != nullptr) keys->RequestRebuild();
-}
+void CLCDFKeyCmdrZKT09EngMon::Rebuild() { RebuildZKT09FKeys(*this); }
 
 bool CLCDFKeyCmdrZKT09EngMon::Execute()
 {

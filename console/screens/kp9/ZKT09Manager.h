@@ -18,6 +18,7 @@
 #include "console/lcd/CUIZIRAStatusListener.h"
 #include "console/params/CPrmListenerSys.h"
 #include "console/screens/kp9/ZKT09Kit.h"
+#include "console/screens/kp9/ZKT09KitPanes.h"
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,9 @@
 
 class CLCDDrawObjects;
 class CUIActionRangeKeyHandler;
+class CZKT09MemoryScreens;
+class CZKT09GroupNameEdit;
+class CZKT09UnitBox;
 
 namespace kp9 {
 inline constexpr std::uint16_t kKeyZiraA = 396;
@@ -139,6 +143,20 @@ public:
     }
 };
 
+// The selected unit's row alone (the SETUP window's): 1 row, the cursor
+// never on NO., its column kept in a record of its own; keys other than
+// left, right and ENTER, and value steps, go to the ordinary cursor.
+class CLCDCrsZKT09ListOneLine : public CLCDCrsZKT09ListBase {
+public:
+    CLCDCrsZKT09ListOneLine(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDCrsZKT09ListOneLine>(stream, parent);
+    }
+    bool OnCursorKey(std::int32_t key) override;
+    bool StepValue(std::int32_t step, std::int32_t extra) override;
+};
+
 // A text of the selected port, redrawn when the selection or the port's
 // units change. Record: position and size.
 class CLCDPaneTargetZKT09 : public CHMIPaneRect, public CTargetZKT09Listener, public CUIZIRAStatusListener {
@@ -204,19 +222,16 @@ private:
 // A soft key over one parameter of every listed unit of the selected port:
 // lit while any holds the maximum, pressing sets every one to the minimum.
 // Record: label, callback, argument, then the parameter address.
-class CLCDFKeyCmdrZKT09Ctrl : public CLCDFKeyCmdr, public CTargetZKT09Listener, public CUIZIRAStatusListener {
+class CLCDFKeyCmdrZKT09Ctrl : public CLCDFKeyCmdrZKT09Switch,
+                              public CTargetZKT09Listener,
+                              public CUIZIRAStatusListener {
 public:
     explicit CLCDFKeyCmdrZKT09Ctrl(CDataStream& stream);
-    static void WriteRecord(CHMILayoutBuilder& builder, const char* label, prm::Address address);
     bool Execute() override;
-    [[nodiscard]] bool IsOn() const;
+    [[nodiscard]] bool IsOn() const override;
     void OnTargetChanged() override;
     void OnZiraRefresh() override { Rebuild(); }
     void OnZiraPortChanged(std::int32_t /*port*/) override { Rebuild(); }
-
-protected:
-    [[nodiscard]] ELCDFKeyImage GetKeyImage() override { return IsOn() ? ELCDFKeyImage::kOn : ELCDFKeyImage::kOff; }
-    [[nodiscard]] int GetLabelPen() override { return IsOn() ? kOnLabelPen : kLabelPen; }
 
 private:
     class CHub : public CPrmListenerZKT09 {
@@ -228,9 +243,7 @@ private:
         CLCDFKeyCmdrZKT09Ctrl& m_key;
     };
     void BindUnits();
-    void Rebuild();
 
-    prm::Address m_address;
     CZKT09AllUnitsPrm m_units;
     CHub m_hub{*this};
     std::vector<std::unique_ptr<CPrmListenerZKT09>> m_listeners;
@@ -284,4 +297,7 @@ private:
     CUIWindowStateServer m_managerState;
     CLCDUniWindowWithState m_manager;
     std::unique_ptr<CUIActionRangeKeyHandler> m_keys;
+    std::unique_ptr<CZKT09MemoryScreens> m_memory;
+    std::unique_ptr<CZKT09GroupNameEdit> m_groupNameEdit;
+    std::unique_ptr<CZKT09UnitBox> m_unitBox;
 };

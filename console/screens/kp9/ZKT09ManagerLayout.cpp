@@ -10,7 +10,11 @@
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/screens/kp9/ZKT09Manager.h"
+#include "console/screens/kp9/ZKT09GroupKit.h"
+#include "console/screens/kp9/ZKT09KitPanes.h"
+#include "console/screens/kp9/ZKT09Memory.h"
 #include "console/surface/CUIActionKeyHandler.h"
+#include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CUIUserBtnServices.h"
 
 namespace {
@@ -64,6 +68,13 @@ constexpr std::uint8_t PicturePixel(int x, int y)
 
 constexpr auto kIcon = lcd_picture::MakePicture<kIconWidth, kIconImageRows>(false, &IconPixel);
 constexpr auto kPicture = lcd_picture::MakePicture<kPictureWidth, kPictureRows>(false, &PicturePixel);
+
+// ENTER on MEMORY: the tab used last.
+const CHMILayout* ZKT09MemoryPage()
+{
+    CZKT09MemoryScreens* screens = CZKT09MemoryScreens::Get();
+    return screens != nullptr ? screens->Tabs().GetCurrentEntry() : nullptr;
+}
 
 bool OnZKT09ManagerKey(std::uint16_t code)
 {
@@ -134,8 +145,12 @@ struct CZKT09Screens::SData {
             .Children();
         b.Add<CUIWindowStateHolder>(&server);
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
-        b.Add<CHMIPane>(S{97}, S{7}).Children();
-        b.Add<CLCDPaneScrollBarVwF>(S{488}, S{16}, S{0}, S{243});
+        // The displayed-unit parameter, held while the window is open.
+        b.Element(&CLCDPaneZKT09Displayed::Create);
+        CHMIPaneCtrlHolder::WriteRecord(b, S{97}, S{7}, &CUICtrlPrmSys::Create);
+        b.U32(kp9::kDisplayed);
+        b.Children();
+        b.Add<CLCDPaneZKT09ListScrollBar>(S{488}, S{16}, S{0}, S{243});
         b.Add<CLCDPaneScrollFrameTSH>(S{0}, S{0}, S{487}, S{259}, listFrame.Script(), U8{29}, U8{0});
         b.Add<CLCDPaneModelIcon>(S{45}, S{184}, S{51}, S{40}, U8{1});
         b.Add<CLCDPaneModelName>(S{55}, S{236}, S{31}, S{12}, U8{kp9::kPen}, U8{kp9::kBack});
@@ -167,10 +182,18 @@ CZKT09Screens::CZKT09Screens(const CLCDDrawObjects& /*objects*/)
     m_keys = std::make_unique<CUIActionRangeKeyHandler>(kp9::kKeyZiraA, kp9::kKeyZiraB, &OnZKT09ManagerKey);
     UserBtnServices().zkt09Manager = &m_manager;
     g_screens = this;
+    m_memory = std::make_unique<CZKT09MemoryScreens>(m_data->picture);
+    m_groupNameEdit = std::make_unique<CZKT09GroupNameEdit>();
+    m_unitBox = std::make_unique<CZKT09UnitBox>();
+    SetZKT09PageLayout(EZKT09Page::kMemory, &ZKT09MemoryPage);
 }
 
 CZKT09Screens::~CZKT09Screens()
 {
+    SetZKT09PageLayout(EZKT09Page::kMemory, nullptr);
+    m_unitBox.reset();
+    m_groupNameEdit.reset();
+    m_memory.reset();
     if (UserBtnServices().zkt09Manager == &m_manager) UserBtnServices().zkt09Manager = nullptr;
     if (g_screens == this) g_screens = nullptr;
 }

@@ -14,7 +14,7 @@
 #include "console/params/CPrmSoloManager.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 #include "console/surface/CUIUserBtnServices.h"
-#include "tests/app/EmuScreenTestSupport.h"
+#include "tests/console/screens/kp9/ZKT09ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,43 +26,13 @@
 
 namespace {
 
-constexpr std::int32_t kHostZiraA = 0x0D0C;
-constexpr std::int32_t kHostZiraB = 0x0D0D;
-constexpr std::int32_t kHostF1 = 0x0300;
+using namespace test;
+
 constexpr std::int32_t kHostF6 = 0x0305;
-constexpr std::int32_t kHostF8 = 0x0307;
-constexpr std::int32_t kHostEnter = 0x040D;
 
-struct SRecorder : CZKT09LinkSends {
-    std::vector<std::pair<prm::Address, std::int32_t>> values;
-    void SendValue(prm::Address address, std::int32_t value) override { values.emplace_back(address, value); }
-    void SendBulk(int, int, int, int, int) override {}
-    void SendMemoryName(int, int, int, const char*, int) override {}
-    void RequestBulk(int, int, int, int) override {}
-    void SendUnitList(int) override {}
-};
-
-prm::Address On(prm::Address address, int port, int unit) { return ZKT09OnUnit(address, port, unit); }
-
-class ZKT09ManagerTest : public test::EmuScreenFixture {
+class ZKT09ManagerTest : public ZKT09ScreenFixture {
 protected:
-    ~ZKT09ManagerTest() override
-    {
-        SetZKT09LinkSends(nullptr);
-        SetOnlineStateQuery(nullptr);
-    }
-
-    [[nodiscard]] CLCDWinPopupZKT09Manager* Manager()
-    {
-        for (CHMIWindow* w = system->GetToolkit().lcdGroup.GetFront(); w != nullptr; w = w->GetNext()) {
-            if (auto* popup = dynamic_cast<CLCDWinPopupZKT09Manager*>(w); popup != nullptr) return popup;
-        }
-        return nullptr;
-    }
-    [[nodiscard]] CLCDWindowPopupMsg* Message()
-    {
-        return dynamic_cast<CLCDWindowPopupMsg*>(system->GetToolkit().lcdGroup.GetFront());
-    }
+    [[nodiscard]] CLCDWinPopupZKT09Manager* Manager() { return Window<CLCDWinPopupZKT09Manager>(); }
     template <class T>
     [[nodiscard]] T* Pane()
     {
@@ -70,7 +40,6 @@ protected:
         return panes.empty() ? nullptr : panes.front();
     }
     [[nodiscard]] CLCDCrsZKT09List* List() { return Pane<CLCDCrsZKT09List>(); }
-    [[nodiscard]] CTargetZKT09Server& Server() { return *GetTargetZKT09Server(); }
     [[nodiscard]] CLCDFKeyCmdrZKT09EngMon* Key()
     {
         CHMIFKeyManager* keys = GetCurrentFKeyManager();
@@ -78,53 +47,20 @@ protected:
     }
     [[nodiscard]] bool EngMonOffered() { return Key() != nullptr && !Key()->GetLabel().empty(); }
 
-    // Units the console reports on a port, listed at once.
-    void Report(int port, std::initializer_list<int> units)
-    {
-        CZiraSplitDevInfoManager& manager = GetZiraSplitDevManager(port);
-        for (const int unit : units) {
-            SZiraSplitDevInfo entry;
-            entry.serial = static_cast<std::uint32_t>(0x100 + unit);
-            entry.id = static_cast<std::int16_t>(unit);
-            entry.model = CZiraSplitDevInfoManager::kPersonalMixerKind;
-            CZiraSplitDevInfoManager::PostAddUnit(manager, entry, false);
-        }
-        manager.GetUnitList().Rebuild(false);
-        Ticks(3);
-    }
-    void GoOnline()
-    {
-        SetZKT09LinkSends(&sends);
-        SetOnlineStateQuery(+[] { return kOnlineStateOnline; });
-    }
-    void PutUnit(prm::Address address, std::int32_t value)
-    {
-        ASSERT_TRUE(GetCurZKT09PrmRW().SetClamped(address, value));
-        Ticks(3);
-    }
-    void PutSys(prm::Address address, std::int32_t value)
-    {
-        ASSERT_TRUE(GetSysPrmRW().SetClamped(address, value));
-        Ticks(3);
-    }
     // Pixels of a colour in a rect of a row of the list, in row coordinates.
     int CountInRow(int row, SRect16 rect, int colour)
     {
         const SPoint16 at = List()->GetAbsOrigin();
         const int top = at.y + row * kp9::kRowHeight - List()->GetScrollList().GetFirst() * kp9::kRowHeight;
-        int n = 0;
-        for (int y = rect.top; y < rect.bottom; ++y) {
-            for (int x = rect.left; x < rect.right; ++x) n += LcdPixelIs(at.x + x, top + y, colour) ? 1 : 0;
-        }
-        return n;
+        return CountIn({static_cast<std::int16_t>(at.x + rect.left), static_cast<std::int16_t>(top + rect.top),
+                        static_cast<std::int16_t>(at.x + rect.right), static_cast<std::int16_t>(top + rect.bottom)},
+                       colour);
     }
     void SelectColumn(int column)
     {
         while (List()->GetColumn() > column) ASSERT_TRUE(List()->SetColumn(List()->GetColumn() - 1));
         while (List()->GetColumn() < column) ASSERT_TRUE(List()->SetColumn(List()->GetColumn() + 1));
     }
-
-    SRecorder sends;
 };
 
 TEST_F(ZKT09ManagerTest, ZiraBShowsTheVirtualUnitOfflineAndTheSameKeyClosesIt)
@@ -143,6 +79,13 @@ TEST_F(ZKT09ManagerTest, ZiraBShowsTheVirtualUnitOfflineAndTheSameKeyClosesIt)
     // "---" in the MEMORY column while offline, nothing past the list's one unit.
     EXPECT_GT(CountInRow(0, {219, 9, 245, 21}, kp9::kPen), 0);
     EXPECT_EQ(CountInRow(1, {113, 6, 204, 24}, kp9::kPen), 0);
+    // The list sits in the pane that holds the displayed-unit parameter.
+    auto* displayed = Pane<CLCDPaneZKT09Displayed>();
+    ASSERT_NE(displayed, nullptr);
+    auto* control = dynamic_cast<CHMICtrlPrm*>(displayed->GetControl());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetListener().GetAddress(), kp9::kDisplayed);
+    EXPECT_EQ(List()->GetParent(), displayed);
     // The virtual unit is never offered as the engineer's monitor.
     EXPECT_FALSE(EngMonOffered());
     Press(kHostZiraB);

@@ -1,0 +1,151 @@
+// The LED dials of the KP-9 screens in a test window on the LCD: the lit
+// LED and the reference mark follow the group's value, and a group dial
+// lights only once a source of the selected unit is assigned to its group.
+
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDPaneFrame.h"
+#include "console/screens/kp9/ZKT09Controls.h"
+#include "console/screens/kp9/ZKT09KitPanes.h"
+#include "console/screens/kp9/ZKT09LedDial.h"
+#include "tests/console/screens/kp9/ZKT09ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace test;
+using S = std::int16_t;
+
+constexpr int kGroup = 4;
+constexpr prm::Address kGroupLevel = 0x30000006 | static_cast<prm::Address>(kGroup) << 13;
+constexpr std::uint8_t kLitColour = 38;
+
+const CHMILayout* DialWindow()
+{
+    static CHMILayout layout;
+    if (!layout.Bytes().empty()) return &layout;
+    CHMILayoutBuilder b;
+    b.Add<CLCDWinPopupSelZKT09>(S{-1}, S{-1}, S{-1}, S{200}, "DIALS", static_cast<const SHMIDrawScript*>(nullptr))
+        .Children();
+    b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
+    b.Element(&CLCDCrsZKT09LedDialGrpLevel::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, S{100}, S{40}, &CUICtrlPrmSelZKT09::Create);
+    CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
+    b.Element(&CLCDPaneZKT09LedValueBox::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, S{200}, S{40}, &CUICtrlPrmSelZKT09::Create);
+    CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
+    CLCDPaneValueBoxSqr::WriteSize(b, S{41}, S{16}, nullptr);
+    b.Element(&CLCDPaneZKT09LedValueBoxR::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, S{200}, S{70}, &CUICtrlPrmSelZKT09::Create);
+    CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
+    CLCDPaneValueBoxSqr::WriteSize(b, S{41}, S{16}, nullptr);
+    b.End().End().End();
+    b.BuildInto(layout);
+    return &layout;
+}
+
+class ZKT09LedDialTest : public ZKT09ScreenFixture {
+protected:
+    ZKT09LedDialTest()
+    {
+        Report(0, {3});
+        EXPECT_TRUE(Server().SetPortAndUnit(0, 3));
+        Ticks(3);
+    }
+    CLCDCrsZKT09LedDialGrpLevel* Open()
+    {
+        EXPECT_NE(OpenWindow(DialWindow(), nullptr), nullptr);
+        Ticks(3);
+        const auto dials = PanesOf<CLCDCrsZKT09LedDialGrpLevel>(Window<CLCDWinPopupSelZKT09>());
+        return dials.empty() ? nullptr : dials.front();
+    }
+    int LitPixels(CLCDCrsZKT09LedDial& dial)
+    {
+        const SPoint16 at = dial.GetAbsOrigin();
+        return CountIn({at.x, at.y, static_cast<S>(at.x + dial.Width()), static_cast<S>(at.y + dial.Height())},
+                       kLitColour);
+    }
+};
+
+TEST_F(ZKT09LedDialTest, AGroupWithoutSourcesShowsItsFaceOnlyAndAnAssignedSourceLightsIt)
+{
+    CTargetZKT09 unit;
+    ASSERT_TRUE(unit.SetPortAndUnit(0, 3));
+    // No source in any group.
+    for (int s = 0; s < CLCDCrsZKT09LedGrpDial::kSources; ++s) PutUnit(unit.MakeSourceAssignAddress(s, 0, 0), -1);
+    CLCDCrsZKT09LedDialGrpLevel* dial = Open();
+    ASSERT_NE(dial, nullptr);
+    EXPECT_FALSE(dial->IsLit());
+    EXPECT_EQ(LitPixels(*dial), 0);
+    PutUnit(unit.MakeSourceAssignAddress(17, 0, 0), kGroup);
+    EXPECT_TRUE(dial->IsLit());
+    EXPECT_GT(LitPixels(*dial), 0);
+    // Another group's source does not count.
+    PutUnit(unit.MakeSourceAssignAddress(17, 0, 0), kGroup + 1);
+    EXPECT_FALSE(dial->IsLit());
+}
+
+TEST_F(ZKT09LedDialTest, TheLitLedAndTheMarkFollowTheGroupLevel)
+{
+    CTargetZKT09 unit;
+    ASSERT_TRUE(unit.SetPortAndUnit(0, 3));
+    PutUnit(unit.MakeSourceAssignAddress(0, 0, 0), kGroup);
+    CLCDCrsZKT09LedDialGrpLevel* dial = Open();
+    ASSERT_NE(dial, nullptr);
+    const struct {
+        std::int32_t value;
+        int step;
+        bool mark;
+    } kCases[] = {{-420, 0, false}, {-419, 1, false}, {0, 6, true}, {9, 6, false}, {10, 7, false}, {200, 12, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.value);
+        PutUnit(On(kGroupLevel, 0, 3), c.value);
+        EXPECT_EQ(dial->GetRawValue(), c.value);
+        EXPECT_EQ(dial->GetLedStep(), c.step);
+        EXPECT_EQ(dial->ShowsMark(), c.mark);
+    }
+    // The LED pictures stand in the quarter of the ring their step is in.
+    EXPECT_EQ(CLCDCrsZKT09LedDial::GetLedOffset(0).y, 13);
+    EXPECT_EQ(CLCDCrsZKT09LedDial::GetLedOffset(5).x, 0);
+    EXPECT_EQ(CLCDCrsZKT09LedDial::GetLedOffset(6).x, 13);
+    EXPECT_EQ(CLCDCrsZKT09LedDial::GetLedOffset(12).y, 13);
+}
+
+// The right end of the text in a value box: the last column that differs from its background.
+int TextRightEnd(CHMIPane& box, const std::function<bool(int, int)>& background)
+{
+    const SPoint16 at = box.GetAbsOrigin();
+    int right = -1;
+    for (int x = 0; x < box.Width(); ++x) {
+        for (int y = 1; y < box.Height() - 1; ++y) {
+            if (!background(at.x + x, at.y + y)) right = x;
+        }
+    }
+    return right;
+}
+
+TEST_F(ZKT09LedDialTest, TheValueBoxesEndTheirTextFourAndTwoPixelsInside)
+{
+    ASSERT_NE(Open(), nullptr);
+    PutUnit(On(kGroupLevel, 0, 3), 10);
+    CLCDPaneZKT09LedValueBox* wide = PanesOf<CLCDPaneZKT09LedValueBox>(Window<CLCDWinPopupSelZKT09>()).front();
+    CLCDPaneZKT09LedValueBoxR* narrow = PanesOf<CLCDPaneZKT09LedValueBoxR>(Window<CLCDWinPopupSelZKT09>()).front();
+    const SPoint16 corner = wide->GetAbsOrigin();
+    int back = -1;
+    for (int colour = 0; colour < 256 && back < 0; ++colour) {
+        if (LcdPixelIs(corner.x + 1, corner.y + 1, colour)) back = colour;
+    }
+    ASSERT_GE(back, 0);
+    const auto isBack = [&](int x, int y) { return LcdPixelIs(x, y, back); };
+    const int wideEnd = TextRightEnd(*wide, isBack);
+    const int narrowEnd = TextRightEnd(*narrow, isBack);
+    ASSERT_GE(wideEnd, 0);
+    EXPECT_LE(wideEnd, wide->Width() - 4);
+    EXPECT_GT(wideEnd, wide->Width() / 2);
+    EXPECT_EQ(narrowEnd - wideEnd, 2);
+}
+
+} // namespace
