@@ -517,6 +517,8 @@ CLCDCrsRackFxInfo::CLCDCrsRackFxInfo(CDataStream& stream, CHMIPane* parent)
     SetTargetCursor(this);
     HMIBuildContext().pane = this;
     SetSize(kWidth, kHeight);
+    // The highlight stands clear of the pane's own LCD frame drawing.
+    SetMargins({-kHighlightGrowth, -kHighlightGrowth, kHighlightGrowth, kHighlightGrowth});
     for (int i = 0; i < kNameLength; ++i) {
         m_name.push_back(std::make_unique<CPrmListener>(static_cast<CHMIPane*>(this)));
     }

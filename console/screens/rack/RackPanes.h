@@ -328,6 +328,8 @@ class CLCDCrsRackFxInfo : public CLCDPaneVImgBtn, public CLCDCursorFrame, public
 public:
     static constexpr std::int16_t kWidth = 109;
     static constexpr std::int16_t kHeight = 71;
+    // Pixels the cursor highlight grows beyond the pane on every side.
+    static constexpr std::int16_t kHighlightGrowth = 4;
 
     CLCDCrsRackFxInfo(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
