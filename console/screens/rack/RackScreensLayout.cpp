@@ -244,6 +244,7 @@ void CRackScreens::WriteScripts()
     {
         CHMIDrawScriptBuilder b;
         ScreenBackground(b, objects, 68, 613);
+        b.VLineIn(0, 622, 10, 371);
         b.FillIn(kRowContentBack, {624, 10, 710, 189}).Pen(0).Frame({623, 9, 711, 190});
         b.FillIn(kRowContentBack, {624, 192, 710, 371}).Pen(0).Frame({623, 191, 711, 372});
         b.End();

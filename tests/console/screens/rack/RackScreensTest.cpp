@@ -795,6 +795,13 @@ TEST_F(RackScreensTest, MeterScalesStandBesideTheMetersAndTheFramesAreLcdFrameDr
     PressF(1);
     Ticks(3);
     scalesOf(std::type_identity<CLCDPaneLvMeterVSF>{}, 8);
+    // The link column: a colour-0 line left of both boxes, each box filled whole.
+    for (int y : {10, 190, 371}) {
+        EXPECT_TRUE(LcdPixelIs(1 + 622, 46 + y, 0));
+    }
+    for (int y : {12, 188, 194, 230, 240, 369}) {
+        EXPECT_TRUE(LcdPixelIs(1 + 650, 46 + y, kContentBack)) << y;
+    }
     Put(Ext(2, 2), 1);
     Press(kHostExtFx);
     Ticks(3);
