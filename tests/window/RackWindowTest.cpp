@@ -1,7 +1,7 @@
 // The EFFECTS screen in the running application on a real display (run
 // under xvfb-run): the panel's INT FX key opens it on the FX tab, and the
-// main window shows its rows on the LCD; a screenshot of the window is kept
-// in the build folder.
+// main window shows its rows on the LCD, F2 its GEQ tab; screenshots of the
+// window are kept in the build folder.
 
 #include "AppWindowTestSupport.h"
 #include "app/CMainFrame.h"
@@ -46,6 +46,15 @@ TEST_F(RackWindowTest, IntFxShowsTheEffectsRackOnTheLcd)
     EXPECT_EQ(window.Lcd(kLeft + 20, kTop + 110), test::LcdRgb(66));
     EXPECT_EQ(window.Lcd(kLeft + 100, kTop + 104), test::LcdRgb(67));
     EXPECT_TRUE(window.SavePng("effects.png"));
+
+    // F2: the GEQ tab, whose rows end in a colour-0 line at x 622 where the
+    // FX rows' content box goes on.
+    ASSERT_EQ(window.Lcd(kLeft + 622, kTop + 50), test::LcdRgb(67));
+    EmuKeyDown(0x0301);
+    EmuKeyUp(0x0301);
+    EXPECT_TRUE(test::ProcessEventsUntil(
+        [&] { return window.Read(*view) && window.Lcd(kLeft + 622, kTop + 50) == test::LcdRgb(0); }));
+    EXPECT_TRUE(window.SavePng("effects-geq.png"));
 
     m_app->delegate.RequestQuit();
     EXPECT_TRUE(test::ProcessEventsUntil([&] { return frame->IsWindowGone(); }));

@@ -510,11 +510,8 @@ void CLCDPaneRackExtInsRtnInfo::DrawPortName(CHMIGraphPort& port) { DrawNamedPor
 
 // ---- FX info pane ------------------------------------------------------------------------------
 
-CLCDCrsRackFxInfo::CLCDCrsRackFxInfo(CDataStream& stream, CHMIPane* parent)
-    : CLCDPaneVImgBtn(stream, parent), CLCDCursorFrame(this, this)
+CLCDPaneRackFxInfo::CLCDPaneRackFxInfo(CDataStream& stream, CHMIPane* parent) : CLCDPaneVImgBtn(stream, parent)
 {
-    SetTargetCursor(this);
-    HMIBuildContext().pane = this;
     SetSize(kWidth, kHeight);
     for (int i = 0; i < kNameLength; ++i) {
         m_name.push_back(std::make_unique<CPrmListener>(static_cast<CHMIPane*>(this)));
@@ -522,16 +519,25 @@ CLCDCrsRackFxInfo::CLCDCrsRackFxInfo(CDataStream& stream, CHMIPane* parent)
     BindName();
 }
 
-void CLCDCrsRackFxInfo::BindName()
+CLCDCrsRackFxInfo::CLCDCrsRackFxInfo(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneRackFxInfo(stream, parent), CLCDCursorFrame(this, this)
+{
+    SetTargetCursor(this);
+    HMIBuildContext().pane = this;
+    // The highlight stands clear of the pane's own LCD frame drawing.
+    SetMargins({-kHighlightGrowth, -kHighlightGrowth, kHighlightGrowth, kHighlightGrowth});
+}
+
+void CLCDPaneRackFxInfo::BindName()
 {
     for (int i = 0; i < kNameLength; ++i) {
         (void)m_name[static_cast<std::size_t>(i)]->BindAddress(FxPrmAddress(GetUnit(), 0, i));
     }
 }
 
-int CLCDCrsRackFxInfo::GetUnit() const { return UnitOf(AddressOfControl(GetControl())); }
+int CLCDPaneRackFxInfo::GetUnit() const { return UnitOf(AddressOfControl(GetControl())); }
 
-void CLCDCrsRackFxInfo::DrawSelf(CHMIGraphPort& port)
+void CLCDPaneRackFxInfo::DrawSelf(CHMIGraphPort& port)
 {
     port.SetPenColor(0);
     port.FillRectXY(0, 0, Width(), Height());

@@ -322,27 +322,20 @@ public:
 
 // ---- FX info pane -----------------------------------------------------------------------------
 
-// Pictogram of the algorithm's category, unit name and algorithm name;
-// ENTER or a click opens the FX library.
-class CLCDCrsRackFxInfo : public CLCDPaneVImgBtn, public CLCDCursorFrame, public CRackFocusWatch {
+// Pictogram of the algorithm's category, unit name and algorithm name of
+// the unit of its control (on the algorithm); redrawn when the name changes.
+class CLCDPaneRackFxInfo : public CLCDPaneVImgBtn {
 public:
     static constexpr std::int16_t kWidth = 109;
     static constexpr std::int16_t kHeight = 71;
 
-    CLCDCrsRackFxInfo(CDataStream& stream, CHMIPane* parent);
+    CLCDPaneRackFxInfo(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
-        return HMICreatePane<CLCDCrsRackFxInfo>(stream, parent);
+        return HMICreatePane<CLCDPaneRackFxInfo>(stream, parent);
     }
 
     void DrawSelf(CHMIGraphPort& port) override;
-    bool OnKeyDown(std::int32_t key) override;
-    [[nodiscard]] bool Press() override { return OpenLibrary(); }
-    // A click focuses the pane first (selecting its unit), then opens the library.
-    void OnClick() override;
-    void OnStateChanged() override;
-    void SelectUnit() override;
-    bool OpenLibrary();
     [[nodiscard]] int GetUnit() const;
 
 protected:
@@ -351,6 +344,28 @@ protected:
 
 private:
     std::vector<std::unique_ptr<CPrmListener>> m_name;
+};
+
+// The focusable form: ENTER or a click opens the FX library; taking the
+// focus selects its unit.
+class CLCDCrsRackFxInfo : public CLCDPaneRackFxInfo, public CLCDCursorFrame, public CRackFocusWatch {
+public:
+    // Pixels the cursor highlight grows beyond the pane on every side.
+    static constexpr std::int16_t kHighlightGrowth = 4;
+
+    CLCDCrsRackFxInfo(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDCrsRackFxInfo>(stream, parent);
+    }
+
+    bool OnKeyDown(std::int32_t key) override;
+    [[nodiscard]] bool Press() override { return OpenLibrary(); }
+    // A click focuses the pane first (selecting its unit), then opens the library.
+    void OnClick() override;
+    void OnStateChanged() override;
+    void SelectUnit() override;
+    bool OpenLibrary();
 };
 
 // The pictogram of an algorithm category at the port's origin, in pen 10.

@@ -17,7 +17,7 @@
 class CHMIFKeyCmdr;
 class CHMILayoutBuilder;
 class CUIScrKeyHandler;
-class CUITabScrKeyHandler;
+class CUIActionKeyHandler;
 
 namespace rack_screen {
 inline constexpr std::int16_t kEffectsKey = 258;
@@ -36,6 +36,10 @@ bool EditGeq(int unit);
 // (-1: the selection stays), or the EXTERNAL INSERT screen; true when built.
 bool OpenEffectsPage(int tab, int unit);
 bool OpenExtInsPage(int insert);
+
+// The EFFECTS key's action: shows the tab shown last (FX 1-4 at start);
+// false before the screens are built.
+bool OpenEffectsTab(std::uint16_t code);
 
 class CRackScreens {
 public:
@@ -95,6 +99,6 @@ private:
     std::array<CHMILayout, 4> m_extInsSub;
     std::array<SHMICrsMemory, 3> m_cursors{};
     CLCDTabScreenMemorizer m_tabs;
-    std::unique_ptr<CUITabScrKeyHandler> m_effectsKey;
+    std::unique_ptr<CUIActionKeyHandler> m_effectsKey;
     std::unique_ptr<CUIScrKeyHandler> m_extInsKey;
 };

@@ -19,14 +19,17 @@
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/meter/CLevelMeterManager.h"
+#include "console/meter/MeterScalePainters.h"
 #include "console/params/CTargetRack.h"
+#include "console/screens/rack/CLCDPaneRackGeqFader.h"
 #include "console/screens/rack/CUICtrlLockRack.h"
 #include "console/screens/rack/CUICtrlPrmRack.h"
+#include "console/screens/rack/RackLayoutParts.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackSelPanes.h"
 #include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUIGlobalKeyHandler.h"
-#include "console/surface/CUITabScrKeyHandler.h"
+#include "console/surface/CUIActionKeyHandler.h"
 #include "console/surface/CUIUserBtnServices.h"
 
 namespace {
@@ -41,27 +44,8 @@ constexpr std::uint8_t kTextPen = 34;
 constexpr std::uint8_t kTransparent = 255;
 constexpr S kRowPitch = 91;
 constexpr int kUnits = CTargetRack::kUnits;
-constexpr prm::Address kFxBlock = 0x0d000000;
-constexpr prm::Address kGeqBlock = 0x0e000000;
 
-[[nodiscard]] prm::Address UnitAddress(prm::Address block, int unit, int param, int sub)
-{
-    return block | static_cast<prm::Address>(unit) << 16 | static_cast<prm::Address>(sub) << 8 |
-           static_cast<prm::Address>(param);
-}
-
-[[nodiscard]] prm::Address UnitRight(prm::Address right, int unit) { return right | static_cast<prm::Address>(unit) << 8; }
-
-SHMICtrlRecord Control(CHMIControl::Factory factory, prm::Address address)
-{
-    return {factory, [address](CHMILayoutBuilder& b) { CHMICtrlPrm::WriteRecord(b, address); }};
-}
-
-void UserLock(CHMILayoutBuilder& b, prm::Address right)
-{
-    b.Add<MakeCtrlLockCmd>(&CUICtrlLockUser::Make);
-    b.U32(right);
-}
+using namespace rack_layout;
 
 void Meter(CHMILayoutBuilder& b, HMIElementFn meter, S x, S y, int slot)
 {
@@ -105,8 +89,31 @@ void RowBackground(CHMIDrawScriptBuilder& b, S x, S y, S labelRight, S contentRi
     b.Pen(0).Frame({at(labelRight + 1), y, at(contentRight), static_cast<S>(y + 90)});
 }
 
-void ScreenBackground(CHMIDrawScriptBuilder& b, S labelRight, S contentRight)
+// The scale beside a small meter whose pane has its top-left at (x, y): the
+// scale picture level with the bar, one pixel right of the meter, and the
+// dB marks right of the picture.
+void MeterScale(CHMIDrawScriptBuilder& b, S x, S y, ELvMeterKind meter)
 {
+    constexpr S kMarksGap = 3;
+    constexpr S kMarksAbove = 2;
+    const SLvMeterGeometry& geometry = LvMeterGeometry(meter);
+    const auto left = static_cast<S>(x + geometry.width + 1);
+    const auto top = static_cast<S>(y + geometry.bar.y);
+    b.Routine(&DrawVsScaleImage).Point(left, top);
+    b.Routine(&DrawVsLabelImage).Point(static_cast<S>(left + kMarksGap), static_cast<S>(top - kMarksAbove));
+}
+
+// The LCD frame drawing of a box whose colour-0 frame lies one pixel inside it.
+void LcdFrame(CHMIDrawScriptBuilder& b, const CLCDDrawObjects* objects, const SRect16& outer)
+{
+    if (objects != nullptr) {
+        b.FrameDraw(&objects->frameDrawers.blueS1, outer);
+    }
+}
+
+void ScreenBackground(CHMIDrawScriptBuilder& b, const CLCDDrawObjects* objects, S labelRight, S contentRight)
+{
+    LcdFrame(b, objects, {7, 7, 713, 374});
     b.Pen(0).Frame({8, 8, 712, 373});
     for (int k = 0; k < kUnits; ++k) {
         RowBackground(b, S{9}, static_cast<S>(9 + kRowPitch * k), labelRight, contentRight);
@@ -150,6 +157,12 @@ bool OpenEffectsPage(int tab, int unit)
 {
     CRackScreens* screens = CRackScreens::Get();
     return screens != nullptr && screens->ShowWithUnit(tab == 0 ? 0 : 1, unit);
+}
+
+bool OpenEffectsTab(std::uint16_t /*code*/)
+{
+    CRackScreens* screens = CRackScreens::Get();
+    return screens != nullptr && screens->GetMemorizer().OpenTab(-1);
 }
 
 bool OpenExtInsPage(int insert)
@@ -205,7 +218,7 @@ CRackScreens::CRackScreens()
     WriteExtInsLayout();
     WriteFxStrip();
     WriteGeqStrip();
-    m_effectsKey = std::make_unique<CUITabScrKeyHandler>(rack_screen::kEffectsKey, m_tabs);
+    m_effectsKey = std::make_unique<CUIActionKeyHandler>(rack_screen::kEffectsKey, &OpenEffectsTab);
     m_extInsKey = std::make_unique<CUIScrKeyHandler>(rack_screen::kExtInsKey, &m_extIns);
     g_screens = this;
 }
@@ -224,13 +237,14 @@ void CRackScreens::WriteScripts()
     const CLCDDrawObjects* objects = GetLCDDrawObjects();
     {
         CHMIDrawScriptBuilder b;
-        ScreenBackground(b, 68, 702);
+        ScreenBackground(b, objects, 68, 702);
         b.End();
         b.BuildInto(m_fxBack);
     }
     {
         CHMIDrawScriptBuilder b;
-        ScreenBackground(b, 68, 613);
+        ScreenBackground(b, objects, 68, 613);
+        b.VLineIn(0, 622, 10, 371);
         b.FillIn(kRowContentBack, {624, 10, 710, 189}).Pen(0).Frame({623, 9, 711, 190});
         b.FillIn(kRowContentBack, {624, 192, 710, 371}).Pen(0).Frame({623, 191, 711, 372});
         b.End();
@@ -238,7 +252,7 @@ void CRackScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        ScreenBackground(b, 148, 702);
+        ScreenBackground(b, objects, 148, 702);
         b.End();
         b.BuildInto(m_extInsBack);
     }
@@ -252,7 +266,11 @@ void CRackScreens::WriteScripts()
         if (objects != nullptr) {
             b.Font(&objects->fonts.font5x9pl);
         }
-        b.TextAt(47, 3, "INSERT/SOURCE").Pen(0).Frame({209, 8, 320, 81});
+        b.TextAt(47, 3, "INSERT/SOURCE");
+        LcdFrame(b, objects, {208, 7, 321, 82});
+        b.Pen(0).Frame({209, 8, 320, 81});
+        MeterScale(b, 169, 22, ELvMeterKind::kVSF_R);
+        MeterScale(b, 353, 22, ELvMeterKind::kVSF_R);
         b.End();
         b.BuildInto(m_fxRowText);
     }
@@ -265,6 +283,8 @@ void CRackScreens::WriteScripts()
         b.TextAt(150, 71, "20").TextAt(186, 71, "50").TextAt(211, 71, "100").TextAt(237, 71, "200");
         b.TextAt(273, 71, "500").TextAt(304, 71, "1k").TextAt(330, 71, "2k").TextAt(366, 71, "5k");
         b.TextAt(392, 71, "10k").TextAt(418, 71, "20k");
+        MeterScale(b, 121, 18, ELvMeterKind::kVSF);
+        MeterScale(b, 445, 18, ELvMeterKind::kVSF);
         b.End();
         b.BuildInto(m_geqRowText);
     }
@@ -274,7 +294,10 @@ void CRackScreens::WriteScripts()
         if (objects != nullptr) {
             b.Font(&objects->fonts.font14pl);
         }
-        b.TextAt(204, 17, "INSERT").End();
+        b.TextAt(204, 17, "INSERT");
+        MeterScale(b, 446, 26, ELvMeterKind::kVSF);
+        MeterScale(b, 642, 26, ELvMeterKind::kVSF);
+        b.End();
         b.BuildInto(m_extInsText);
     }
     {
@@ -282,7 +305,8 @@ void CRackScreens::WriteScripts()
         b.HLineIn(0, 0, 90, 702);
         RowBackground(b, S{0}, S{0}, 68, 613);
         b.VLineIn(0, 613, 0, 90);
-        b.FillIn(kRowContentBack, {615, 1, 701, 89}).Pen(0).Frame({614, 0, 702, 90});
+        LcdFrame(b, objects, {614, 0, 702, 90});
+        b.FillIn(kRowContentBack, {615, 1, 701, 89});
         b.End();
         b.BuildInto(m_geqStripBack);
     }
@@ -341,16 +365,7 @@ void CRackScreens::WriteGeqSubLayouts(int n)
 {
     {
         CHMILayoutBuilder b;
-        b.Add<CHMIPane>(S{0}, S{3}).Children();
-        for (int band = 0; band < 31; ++band) {
-            b.Element(&CLCDPaneFaderGEqVS::Create);
-            Control(&CUICtrlPrmGeq::Create, UnitAddress(kGeqBlock, n, 2, band + 2)).Write(b, static_cast<S>(9 * band), S{0});
-            UserLock(b, UnitRight(rack_rights::kGeq, n));
-            b.Add<SetCtrlIdCmd>(static_cast<S>(band));
-            b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().gain));
-            b.Add<SetCtrlDefaultCmd>(0);
-        }
-        b.End();
+        b.Add<CLCDPaneRackGeqFader>(S{0}, S{3}, static_cast<std::uint8_t>(n));
         b.End();
         b.BuildInto(m_geqFaders[static_cast<std::size_t>(n)]);
     }

@@ -5,9 +5,13 @@
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/lcd/CLCDPaneFader.h"
+#include "console/meter/CLCDPaneLvMeter.h"
 #include "console/meter/CLevelMeter.h"
 #include "console/meter/CLevelMeterManager.h"
+#include "console/lcd/CLCDFrameDraw.h"
 #include "console/params/CPrmCheckerFx.h"
+#include "console/params/CUICenterBus.h"
+#include "console/screens/rack/CLCDPaneRackGeqFader.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackScreens.h"
 #include "console/hmi/CUIWindowState.h"
@@ -19,6 +23,7 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -104,6 +109,25 @@ protected:
         std::array<char, 24> text{};
         CTargetCh channel;
         return button.GetSourceText(text, channel) ? text.data() : "NONE";
+    }
+    void PaintLcd(const SRect16& r, int index)
+    {
+        const SColorARGB colour = LCDIndexColor(index);
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                std::memcpy(system->GetLcdDevice().PixelAddress(x, y), &colour, sizeof colour);
+            }
+        }
+    }
+    [[nodiscard]] int CountLcd(const SRect16& r, int index)
+    {
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                count += LcdPixelIs(x, y, index) ? 1 : 0;
+            }
+        }
+        return count;
     }
 };
 
@@ -652,6 +676,200 @@ TEST_F(RackScreensTest, OtherScreensOpenThePagesWithAUnitSelected)
     Ticks(10);
     EXPECT_EQ(OnScreen<CLCDCrsColorBtnXwBFRackExtInsDummy>().size(), 4u);
     EXPECT_EQ(GetTargetExtInsServer().GetTarget(), 1);
+}
+
+TEST_F(RackScreensTest, TheInfoPaneHighlightStandsFourPixelsClearOfThePane)
+{
+    ShowEffects();
+    PressF(0);
+    auto* info = Bound<CLCDCrsRackFxInfo>(Fx(1, 1));
+    ASSERT_NE(info, nullptr);
+    Focus(*info);
+    const SRect16 pane = info->GetAbsRect();
+    const SRect16 highlight = static_cast<CLCDCursorFrame&>(*info).GetRect();
+    EXPECT_EQ(highlight.left, pane.left - 4);
+    EXPECT_EQ(highlight.top, pane.top - 4);
+    EXPECT_EQ(highlight.right, pane.right + 4);
+    EXPECT_EQ(highlight.bottom, pane.bottom + 4);
+    const int middle = (pane.top + pane.bottom) / 2;
+    EXPECT_TRUE(LcdPixelIs(highlight.left, middle, CLCDCursorFrame::kHighlightColor));
+    EXPECT_FALSE(LcdPixelIs(pane.left - 2, middle, CLCDCursorFrame::kHighlightColor));
+}
+
+TEST_F(RackScreensTest, ThumbnailFadersAreTheBandsOfTheirUnitAndAskItsRight)
+{
+    for (int n = 0; n < 4; ++n) {
+        Put(Geq(n, 1), 12);
+        Put(Geq(n, 2, 0), 0);
+    }
+    ShowEffects();
+    PressF(1);
+    const auto holders = OnScreen<CLCDPaneRackGeqFader>();
+    ASSERT_EQ(holders.size(), 4u);
+    std::array<std::vector<CLCDPaneFaderGEqVS*>, 4> faders;
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        CLCDPaneRackGeqFader& holder = *holders[static_cast<std::size_t>(n)];
+        EXPECT_EQ(holder.GetUnit(), n);
+        EXPECT_EQ(test::PlaceOf(holder).x, 0);
+        EXPECT_EQ(test::PlaceOf(holder).y, 3);
+        auto& bands = faders[static_cast<std::size_t>(n)];
+        Collect(holder, bands);
+        ASSERT_EQ(bands.size(), 31u);
+        for (int b = 0; b < 31; ++b) {
+            auto* control = dynamic_cast<CUICtrlPrmGeq*>(bands[static_cast<std::size_t>(b)]->GetControl());
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->GetWord(), Geq(n, 2, b + 2));
+            EXPECT_EQ(control->GetId(), b);
+        }
+    }
+    PutUser(0x18000008 | 2 << 8, 0);
+    Put(Geq(2, 2, 6), 30);
+    Put(Geq(3, 2, 6), 30);
+    (void)faders[2][4]->ResetToDefault();
+    Ticks(2);
+    EXPECT_EQ(Get(Geq(2, 2, 6)), 30);
+    EXPECT_TRUE(DeniedShown());
+    EXPECT_TRUE(faders[3][4]->ResetToDefault());
+    Ticks(2);
+    EXPECT_EQ(Get(Geq(3, 2, 6)), 0);
+}
+
+TEST_F(RackScreensTest, ACentreBusChangeRedrawsTheSourceButtons)
+{
+    constexpr int kScribble = 200;
+    Put(Fx(0, 5, 0), 55);
+    Put(Geq(0, 5), 55);
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        ShowEffects();
+        PressF(tab);
+        Ticks(3);
+        CLCDCrsBtnSelSrc* button = tab == 0 ? static_cast<CLCDCrsBtnSelSrc*>(Bound<CLCDCrsBtnSelSrcRackFx>(Fx(0, 5, 0)))
+                                            : Bound<CLCDCrsBtnSelSrcRackGeq>(Geq(0, 5));
+        ASSERT_NE(button, nullptr);
+        const SRect16 area = button->GetAbsRect();
+        const int pixels = area.Width() * area.Height();
+        // A repaint asked for: what the button leaves to the background (its
+        // rounded corners) keeps the scribble.
+        PaintLcd(area, kScribble);
+        button->RequestRedraw();
+        Ticks(3);
+        const int untouched = CountLcd(area, kScribble);
+        ASSERT_LT(untouched, pixels / 10);
+        PaintLcd(area, kScribble);
+        Ticks(3);
+        ASSERT_EQ(CountLcd(area, kScribble), pixels); // nothing repaints it unasked
+        const bool wasOn = CUICenterBusWatcher::IsCenterBusOn();
+        ASSERT_TRUE(GetSysPrmRW().SetClamped(CUICenterBusWatcher::kUseAddress, wasOn ? 0 : 1));
+        Ticks(3);
+        ASSERT_NE(CUICenterBusWatcher::IsCenterBusOn(), wasOn);
+        EXPECT_EQ(CountLcd(area, kScribble), untouched);
+    }
+}
+
+TEST_F(RackScreensTest, MeterScalesStandBesideTheMetersAndTheFramesAreLcdFrameDrawings)
+{
+    constexpr int kContentBack = 67;
+    constexpr int kScaleRows = 37;
+    // The scale right of a meter pane: level with its bar, one pixel clear of it.
+    const auto scaleDrawn = [this](CHMIPane& meter) {
+        const SRect16 abs = meter.GetAbsRect();
+        const int left = abs.left + meter.Width() + 1;
+        int drawn = 0;
+        for (int y = 0; y < kScaleRows; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                drawn += LcdPixelIs(left + x, abs.top + 10 + y, kContentBack) ? 0 : 1;
+            }
+        }
+        return drawn == 3 * kScaleRows && LcdPixelIs(left - 1, abs.top + 10, kContentBack);
+    };
+    // Every meter of the kind on the screen has its scale.
+    const auto scalesOf = [&](auto kind, std::size_t count) {
+        const auto meters = OnScreen<typename decltype(kind)::type>();
+        EXPECT_EQ(meters.size(), count);
+        for (CHMIPane* meter : meters) {
+            EXPECT_TRUE(scaleDrawn(*meter));
+        }
+    };
+    ShowEffects();
+    PressF(0);
+    Ticks(3);
+    scalesOf(std::type_identity<CLCDPaneLvMeterVSF_R>{}, 8);
+    const SLCDFrameDrawDesc& drawing = LCDFrameDrawDesc(kLCDFrameBlueS1);
+    // The screen's area starts at (1, 46) on the LCD.
+    EXPECT_TRUE(LcdPixelIs(1 + 7, 46 + 190, drawing.left));
+    EXPECT_TRUE(LcdPixelIs(1 + 8, 46 + 190, 0));
+    for (CLCDCrsRackFxInfo* info : OnScreen<CLCDCrsRackFxInfo>()) {
+        const SRect16 abs = info->GetAbsRect();
+        EXPECT_TRUE(LcdPixelIs(abs.left - 2, (abs.top + abs.bottom) / 2, drawing.left));
+        EXPECT_TRUE(LcdPixelIs(abs.left - 1, (abs.top + abs.bottom) / 2, 0));
+    }
+    PressF(1);
+    Ticks(3);
+    scalesOf(std::type_identity<CLCDPaneLvMeterVSF>{}, 8);
+    // The link column: a colour-0 line left of both boxes, each box filled whole.
+    for (int y : {10, 190, 371}) {
+        EXPECT_TRUE(LcdPixelIs(1 + 622, 46 + y, 0));
+    }
+    for (int y : {12, 188, 194, 230, 240, 369}) {
+        EXPECT_TRUE(LcdPixelIs(1 + 650, 46 + y, kContentBack)) << y;
+    }
+    Put(Ext(2, 2), 1);
+    Press(kHostExtFx);
+    Ticks(3);
+    scalesOf(std::type_identity<CLCDPaneLvMeterVSF>{}, 2);
+}
+
+std::vector<int> g_sendPorts;
+std::vector<int> g_returnPorts;
+bool NameSendPort(int port, std::string& text)
+{
+    g_sendPorts.push_back(port);
+    text = "SENT";
+    return true;
+}
+bool NameReturnPort(int port, std::string& /*text*/)
+{
+    g_returnPorts.push_back(port);
+    return false;
+}
+
+TEST_F(RackScreensTest, PortPanesAskTheNamersForTheInsertsOwnPorts)
+{
+    SetRackPortNamers(&NameReturnPort, &NameSendPort);
+    for (int n = 0; n < 4; ++n) {
+        Put(Ext(n, 2), 0);
+    }
+    PutChecked(Ext(1, 2), 1);
+    ASSERT_EQ(Get(Ext(1, 2)), 1);
+    // Ports apart, so that a pane asking for the other side shows.
+    Put(Ext(1, 1), 70);
+    Put(Ext(1, 0), 71);
+    g_sendPorts.clear();
+    g_returnPorts.clear();
+    Press(kHostExtFx);
+    Ticks(3);
+    SetRackPortNamers(nullptr, nullptr);
+    ASSERT_FALSE(g_sendPorts.empty());
+    ASSERT_FALSE(g_returnPorts.empty());
+    for (int port : g_sendPorts) EXPECT_EQ(port, 70);
+    for (int port : g_returnPorts) EXPECT_EQ(port, 71);
+    // The SEND name is drawn under its label, the nameless RETURN shows none.
+    const auto penPixels = [this](CHMIPane& pane) {
+        const SRect16 abs = pane.GetAbsRect();
+        int count = 0;
+        for (int y = abs.top - 16; y < abs.top - 2; ++y) {
+            for (int x = abs.left + 30; x < abs.left + 90; ++x) count += LcdPixelIs(x, y, 34) ? 1 : 0;
+        }
+        return count;
+    };
+    const auto sends = OnScreen<CLCDPaneRackExtInsSendInfo>();
+    const auto returns = OnScreen<CLCDPaneRackExtInsRtnInfo>();
+    ASSERT_EQ(sends.size(), 1u);
+    ASSERT_EQ(returns.size(), 1u);
+    EXPECT_GT(penPixels(*sends[0]), 0);
+    EXPECT_EQ(penPixels(*returns[0]), 0);
 }
 
 } // namespace
