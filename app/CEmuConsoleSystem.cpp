@@ -65,6 +65,7 @@
 #include "console/screens/chdisplay/ChDisplay.h"
 #include "console/screens/groups/GroupScreens.h"
 #include "console/screens/chdisplay/ChDispPages.h"
+#include "console/screens/channel/PreampEdit.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/dynamics/DynPopups.h"
 #include "console/screens/eq/EqPopup.h"
@@ -265,6 +266,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_dynamics.reset();
     m_eqPopup.reset();
     m_chDispPages.reset();
+    m_preampEdit.reset();
     m_chDisplay.reset();
     m_meterScreens.reset();
     m_sceneScreens.reset();
@@ -633,6 +635,8 @@ void CEmuConsoleSystem::BuildFrame()
     // CHANNEL DISPLAY with the CH DISP key; reselecting a strip opens it.
     m_chDisplay = std::make_unique<CChDisplayScreens>(*m_drawObjects);
     m_chDispPages = std::make_unique<CChDispPages>(*m_drawObjects);
+    // PREAMP EDIT of the current port bank, opened by the input patchbay.
+    m_preampEdit = std::make_unique<CPaEditScreens>(*m_drawObjects);
     InstallChDisplayOpeners(true);
     // DCA GROUP and MUTE GROUP with their keys; the panel's DCA SEL route
     // and CH DISPLAY's DCA GROUP key open them.

@@ -33,6 +33,7 @@ class CSystemScreens;
 class CChDisplayScreens;
 class CGroupScreens;
 class CChDispPages;
+class CPaEditScreens;
 class CEqPopupScreens;
 class CSelectPopups;
 class CLibPopupScreens;
@@ -266,6 +267,7 @@ private:
     std::unique_ptr<CChDisplayScreens> m_chDisplay; // the CHANNEL DISPLAY screen, its key and opener
     std::unique_ptr<CGroupScreens> m_groupScreens;  // DCA GROUP and MUTE GROUP, their keys and openers
     std::unique_ptr<CChDispPages> m_chDispPages;    // its centre pages
+    std::unique_ptr<CPaEditScreens> m_preampEdit;   // PREAMP EDIT
     std::unique_ptr<CLibPopupScreens> m_libPopups; // the LIBRARY keys' popups
     std::unique_ptr<CSendsScreens> m_sendsPopups;
     std::unique_ptr<CChNameScreens> m_chNameEdit;
