@@ -241,6 +241,15 @@ TEST_F(PreampEditTest, AStripFollowsTheChannelItsPortFeeds)
     pad->StepValue(1, 0);
     Ticks(2);
     EXPECT_EQ(Get(PortPrm(6, 12)), before);
+    // With the right on CH 5 back, input group 0 decides.
+    (void)GetUsrPrmRW().SetClamped(ch5, 1);
+    const prm::Address group0 = user_rights::WithSub(user_rights::kChannelGroup, 0);
+    (void)GetUsrPrmRW().SetClamped(group0, 0);
+    pad->StepValue(1, 0);
+    Ticks(2);
+    EXPECT_EQ(Get(PortPrm(6, 12)), before);
+    (void)GetUsrPrmRW().SetClamped(group0, 1);
+    (void)GetUsrPrmRW().SetClamped(ch5, 0);
     // Patched elsewhere, the port is free again.
     Put(InputPatch(4), 9);
     Ticks(2);
@@ -248,6 +257,24 @@ TEST_F(PreampEditTest, AStripFollowsTheChannelItsPortFeeds)
     pad->StepValue(1, 0);
     Ticks(2);
     EXPECT_NE(Get(PortPrm(6, 12)), before);
+}
+
+TEST_F(PreampEditTest, AnotherBankIsCountedAgain)
+{
+    // ZIRA B carries six boards.
+    for (int port = 40; port < 80; ++port) Set(PortPrm(port, preamp::kBoardType), port < 46 ? kBoard3 : 0);
+    GetPortBankSelect().SetBank(CPBPortBank::kZiraB);
+    Ticks(3);
+    CPaEditPaneChStripHolder* h = Holder();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->GetList().GetCount(), 6);
+    EXPECT_EQ(h->GetList().GetFirst(), 0);
+    EXPECT_EQ(Strip(0)->GetPort(), GetPortBankSelect().GetPortNumber(0));
+    EXPECT_EQ(Strip(5)->GetStoredMode(), preamp::kBoard3);
+    EXPECT_EQ(Strip(6)->GetStoredMode(), preamp::kNoBoard);
+    GetPortBankSelect().SetBank(CPBPortBank::kZiraA);
+    Ticks(3);
+    EXPECT_EQ(h->GetList().GetCount(), 16);
 }
 
 } // namespace
