@@ -73,6 +73,9 @@ TEST_F(PreampEditWindowTest, TheSoftKeyShowsTenStripsOfZiraA)
                window.Lcd(strip.left + 3, strip.top + 2) == LcdRgb(63);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
+    EXPECT_TRUE(test::ProcessEventsUntil([group] { return group->GetActiveWindow() == FindPreampEdit(group); }));
+    int settled = 0;
+    (void)test::ProcessEventsUntil([&settled] { return ++settled > 20; });
     ASSERT_TRUE(window.Read(*view));
     EXPECT_TRUE(window.SavePng("preamp-edit.png"));
     SetCurrentWindowGroup(nullptr);

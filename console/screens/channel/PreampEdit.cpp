@@ -183,11 +183,18 @@ void CPBPanePreampChStrip::DrawHeader(CHMIGraphPort& port)
     if (!m_patched.IsValid()) {
         port.SetBackColor(kEmpty);
         port.EraseRectXY(0, kNameTop, Width(), kNameTop + kNameHeight);
-        return;
+    } else {
+        port.EraseRectXY(0, kNameTop, Width(), kNameTop + kNameHeight);
+        port.MoveTo(Width() / 2, kNameTop + 3);
+        port.DrawStringCentered(m_name.GetText().c_str());
     }
-    port.EraseRectXY(0, kNameTop, Width(), kNameTop + kNameHeight);
-    port.MoveTo(Width() / 2, kNameTop + 3);
-    port.DrawStringCentered(m_name.GetText().c_str());
+    DrawMeterScale(port);
+}
+
+void CPBPanePreampChStrip::DrawMeterScale(CHMIGraphPort& port)
+{
+    const CPaEditScreens* screens = CPaEditScreens::Get();
+    if (screens != nullptr && screens->GetMeterScale() != nullptr) RunHMIDrawScript(*screens->GetMeterScale(), port);
 }
 
 // ==== the holder =========================================================================

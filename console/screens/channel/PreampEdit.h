@@ -87,6 +87,7 @@ public:
 
 private:
     void DrawHeader(CHMIGraphPort& port);
+    void DrawMeterScale(CHMIGraphPort& port);
 
     int m_index;
     int m_port = -1;
@@ -216,6 +217,8 @@ public:
     [[nodiscard]] const CHMILayout* GetLayout() const noexcept;
     [[nodiscard]] const CHMILayout* GetModeLayout(std::int32_t mode) const noexcept;
     [[nodiscard]] const CHMILayout* GetStripsLayout() const noexcept;
+    // The meter scale a strip with a board draws beside its meter.
+    [[nodiscard]] const SHMIDrawScript* GetMeterScale() const noexcept;
 
 private:
     struct SData;

@@ -19,6 +19,7 @@
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/meter/CLCDPaneLvMeter.h"
+#include "console/meter/MeterScalePainters.h"
 #include "console/routing/CPBPaneCurPortInfo.h"
 
 namespace {
@@ -79,7 +80,7 @@ void BoardLayout(CHMILayout& layout, const SBoardPrms& prms)
 } // namespace
 
 struct CPaEditScreens::SData {
-    CHMIDrawScriptData frame;
+    CHMIDrawScriptData frame, meterScale;
     CHMILayout board1, board3, stereoIn, otherBoard, strips, window;
 };
 
@@ -115,6 +116,13 @@ CPaEditScreens::CPaEditScreens(const CLCDDrawObjects& objects) : m_data(std::mak
     }
     {
         CHMIDrawScriptBuilder s;
+        s.Routine(&DrawVsTickImage).Point(S{22}, S{53}).Routine(&DrawVsTickImage).Point(S{36}, S{53});
+        s.Routine(&DrawVsLabelImage).Point(S{41}, S{51});
+        s.End();
+        s.BuildInto(d.meterScale);
+    }
+    {
+        CHMIDrawScriptBuilder s;
         s.LCDTextStyle().FrameDraw(&objects.frameDrawers.blueS1, SRect16{409, 7, 673, 65});
         s.End();
         s.BuildInto(d.frame);
@@ -142,6 +150,7 @@ CPaEditScreens::~CPaEditScreens()
 CPaEditScreens* CPaEditScreens::Get() noexcept { return g_screens; }
 const CHMILayout* CPaEditScreens::GetLayout() const noexcept { return &m_data->window; }
 const CHMILayout* CPaEditScreens::GetStripsLayout() const noexcept { return &m_data->strips; }
+const SHMIDrawScript* CPaEditScreens::GetMeterScale() const noexcept { return m_data->meterScale.Script(); }
 
 const CHMILayout* CPaEditScreens::GetModeLayout(std::int32_t mode) const noexcept
 {
