@@ -69,6 +69,7 @@
 #include "console/screens/groups/GroupScreens.h"
 #include "console/screens/namelist/NameList.h"
 #include "console/screens/chdisplay/ChDispPages.h"
+#include "console/screens/channel/PreampEdit.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/dynamics/DynPopups.h"
 #include "console/screens/eq/EqPopup.h"
@@ -281,6 +282,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_libPopups.reset();
     InstallChDisplayOpeners(false);
     m_nameList.reset();
+    SetPatchbayPreampOpener(nullptr);
     m_patchbay.reset();
     m_groupScreens.reset();
     m_chCopy.reset();
@@ -289,6 +291,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_dynamics.reset();
     m_eqPopup.reset();
     m_chDispPages.reset();
+    m_preampEdit.reset();
     m_chDisplay.reset();
     m_meterScreens.reset();
     m_sceneScreens.reset();
@@ -668,6 +671,9 @@ void CEmuConsoleSystem::BuildFrame()
     m_chDispPages = std::make_unique<CChDispPages>(*m_drawObjects);
     // INPUT and OUTPUT PATCHBAY with the PATCHBAY key; CH DISPLAY's F8 jumps there.
     m_patchbay = std::make_unique<CPatchbayScreens>();
+    // PREAMP EDIT of the current port bank, opened by the input patchbay's F7.
+    m_preampEdit = std::make_unique<CPaEditScreens>(*m_drawObjects);
+    SetPatchbayPreampOpener([](CHMIWindow* /*opener*/) { return OpenPreampEdit(); });
     InstallChDisplayOpeners(true);
     // DCA GROUP and MUTE GROUP with their keys; the panel's DCA SEL route
     // and CH DISPLAY's DCA GROUP key open them.

@@ -38,6 +38,7 @@ class CChDisplayScreens;
 class CGroupScreens;
 class CNameListScreens;
 class CChDispPages;
+class CPaEditScreens;
 class CEqPopupScreens;
 class CSelectPopups;
 class CLibPopupScreens;
@@ -275,6 +276,7 @@ private:
     std::unique_ptr<CGroupScreens> m_groupScreens;  // DCA GROUP and MUTE GROUP, their keys and openers
     std::unique_ptr<CNameListScreens> m_nameList;   // NAME LIST and CH DISPLAY's DCA page
     std::unique_ptr<CChDispPages> m_chDispPages;    // its centre pages
+    std::unique_ptr<CPaEditScreens> m_preampEdit;   // PREAMP EDIT
     std::unique_ptr<CLibPopupScreens> m_libPopups; // the LIBRARY keys' popups
     std::unique_ptr<CSendsScreens> m_sendsPopups;
     std::unique_ptr<CChNameScreens> m_chNameEdit;

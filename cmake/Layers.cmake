@@ -39,7 +39,7 @@ set(KQ_LAYERS
   "console/screens/scene: console/screens/library console/surface"
   "console/screens/system: console/surface"
   "console/screens/disk: console/screens/system console/screens/scene console/disk"
-  "console/screens/channel: console/surface"
+  "console/screens/channel: console/surface console/routing"
   "console/screens/eq: console/screens/channel"
   "console/screens/sends: console/screens/channel"
   "console/screens/chname: console/screens/channel"

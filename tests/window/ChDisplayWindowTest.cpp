@@ -4,7 +4,10 @@
 
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
+#include "app/bridge/EmuBridge.h"
 #include "console/screens/chdisplay/ChDisplay.h"
+#include "console/screens/chdisplay/ChDispFrom.h"
+#include "tests/support/PaneSearch.h"
 #include "console/surface/CUISelectedCh.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +51,34 @@ TEST_F(ChDisplayWindowTest, TheFirstScreenIsChannelDisplayOfCh1)
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     ASSERT_TRUE(window.Read(*view));
     EXPECT_TRUE(window.SavePng("chdisplay.png"));
+    Quit();
+}
+
+TEST_F(ChDisplayWindowTest, AMatrixShowsWhatEveryBusSendsIntoIt)
+{
+    platform::NativeView* view = LaunchMainView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return GetSelectedCh() != nullptr && GetSelectedCh()->IsValid(); }));
+    ASSERT_TRUE(GetSelectedCh()->Set(CTargetCh::kMtx, 2));
+    EmuKeyDown(0x0C01); // CH DISP
+    EmuKeyUp(0x0C01);
+    const auto holders = [] { return test::PanesOf<CChDispPaneMtxFromHolder>(GetCurrentLCDScreen()); };
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return holders().size() == 10u; }));
+
+    // The FROM MAIN frame's column line in pen 0 beside the rows' background.
+    const std::vector<CChDispPaneMtxFromFrm*> frames = test::PanesOf<CChDispPaneMtxFromFrm>(GetCurrentLCDScreen());
+    ASSERT_EQ(frames.size(), 2u);
+    const SRect16 frame = frames[1]->GetAbsRect();
+    const int column = frame.left + frames[1]->Width() / 2;
+    const int row = frame.top + 30;
+    test::SWindowPixels window;
+    const auto shown = [&] {
+        return window.Read(*view) && window.Lcd(column, row) == LcdRgb(0) &&
+               window.Lcd(column - 3, row) == LcdRgb(CChEditPaneBusSendsBG::kTargetBack);
+    };
+    EXPECT_TRUE(test::ProcessEventsUntil(shown));
+    ASSERT_TRUE(window.Read(*view));
+    EXPECT_TRUE(window.SavePng("chdisplay-mtx.png"));
     Quit();
 }
 

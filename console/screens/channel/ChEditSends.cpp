@@ -23,7 +23,16 @@ prm::Address PairLink(prm::Address block, int bus) noexcept
     return block | even << 16 | static_cast<prm::Address>(ch_sends::kBusLink);
 }
 
-// The first send bar below a pane (the pane itself included).
+void BindSelChPrm(CPrmListener& listener, int param, int sub)
+{
+    if (CUISelectedCh* selected = GetSelectedCh(); selected != nullptr) {
+        const SPrmOfstAddr ref = selected->GetSectionPrmRef(param, sub);
+        listener.BindAndNotify(ref.base, ref.cell);
+    }
+}
+
+} // namespace
+
 CLCDCrsVBarSendH* FindSendBar(CHMIPane& pane)
 {
     if (auto* bar = dynamic_cast<CLCDCrsVBarSendH*>(&pane); bar != nullptr) {
@@ -35,16 +44,6 @@ CLCDCrsVBarSendH* FindSendBar(CHMIPane& pane)
     });
     return found;
 }
-
-void BindSelChPrm(CPrmListener& listener, int param, int sub)
-{
-    if (CUISelectedCh* selected = GetSelectedCh(); selected != nullptr) {
-        const SPrmOfstAddr ref = selected->GetSectionPrmRef(param, sub);
-        listener.BindAndNotify(ref.base, ref.cell);
-    }
-}
-
-} // namespace
 
 std::int8_t& SendCurrentBus() noexcept { return g_currentBus; }
 std::int8_t& SendSecondBus() noexcept { return g_secondBus; }

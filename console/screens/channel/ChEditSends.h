@@ -51,6 +51,10 @@ inline void SetSendBuildBuses(int current, int second) noexcept
     SendSecondBus() = static_cast<std::int8_t>(second);
 }
 
+class CLCDCrsVBarSendH;
+// The first send bar below a pane (the pane itself included), or null.
+[[nodiscard]] CLCDCrsVBarSendH* FindSendBar(CHMIPane& pane);
+
 // The stereo link of the pair an AUX (or MTX) belongs to: parameter 3 of the even bus.
 [[nodiscard]] prm::Address AuxPairLinkAddress(int bus) noexcept;
 [[nodiscard]] prm::Address MtxPairLinkAddress(int bus) noexcept;
@@ -193,6 +197,8 @@ protected:
     CChEditPaneBusSendsBG(CDataStream& stream, CHMIPane* parent, int kind);
     // Moves the name to bus + row (the label rows of a holder).
     void AddRow(int row);
+    // Names another strip than the bus being built.
+    void SetNameTarget(int kind, int index) { (void)m_name.SetTarget(kind, index); }
     void SetTargetBack(std::uint8_t back) noexcept { m_targetBack = back; }
     void SetColours(std::uint8_t pen, std::uint8_t back) noexcept
     {
@@ -236,6 +242,8 @@ public:
     [[nodiscard]] std::string GetNameText() const;
 
     [[nodiscard]] int GetBus() const noexcept { return m_bus; }
+    // -1: the label without a number.
+    void SetBus(int bus) noexcept { m_bus = static_cast<std::int8_t>(bus); }
 
 protected:
     CChEditSubDispDrawBus(int bus, const char* label) noexcept : m_bus(static_cast<std::int8_t>(bus)), m_label(label) {}

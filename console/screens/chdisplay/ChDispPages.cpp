@@ -10,6 +10,9 @@
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/screens/chdisplay/ChDispDelay.h"
+#include "console/screens/chdisplay/ChDispFrom.h"
+#include "console/lcd/CLCDPaneVImg.h"
+#include "console/lcd/CUIDialValueConverter.h"
 #include "console/lcd/CLCDPaneValueBar.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
@@ -43,6 +46,9 @@ constexpr std::int16_t kOverloadSlot = 76;
 constexpr int kAuxGridBottom = 185;
 constexpr int kMtxGridBottom = 100;
 constexpr int kGridColumnX = 81;
+// Cursor frames of dials that also cover their value box: below, to the right.
+constexpr std::int8_t kDialOverBoxBelowShape = 0;
+constexpr std::int8_t kDialOverBoxShape = 4;
 
 constexpr const char* kDirectOutPoints[] = {"PRE PHASE", "PRE EQ", "PRE FADER", "POST FADER", nullptr};
 constinit const CUIValueFormatterStr kDirectOutFormatter{kDirectOutPoints};
@@ -72,21 +78,42 @@ SHMICtrlRecord SelCh(int param)
     return {&CUICtrlPrmSelCh::Create, [param](CHMILayoutBuilder& b) { CUICtrlPrmSelCh::WriteRecord(b, param); }};
 }
 
-// One half of a holder: the bus row with its send level or pan.
+// One row with a send level: the bus row and its send bar. A bar whose
+// control brings its own lock gets none from the stream.
 template <class Row>
-void SendHalf(CHMILayout& layout, int param, CLCDCursorAttachment::Factory subDisplay)
+void SendRow(CHMILayout& layout, const SHMICtrlRecord& control, const char* caption,
+             CLCDCursorAttachment::Factory subDisplay, bool streamLock)
 {
     CHMILayoutBuilder b;
     b.Add<Row>(S{0}, S{0}, ch_disp::kHolderWidth, ch_disp::kHalfHeight).Children();
-    b.Add<CLCDCrsVBarSendHS>(S{6}, S{23}, &CUICtrlPrmSelChAux::Create);
-    CUICtrlPrmS::WriteRecord(b, param);
+    b.Element(&CLCDCrsVBarSendHS::Create);
+    control.Write(b, S{6}, S{23});
     b.Add<SetCtrlStepperCmd>(&UIValueSteppers().fineLevel);
-    b.Add<LayoutCmdAttachCursorObject>(subDisplay).Str("SEND").Ref(&UIValueFormatters().level);
+    b.Add<LayoutCmdAttachCursorObject>(subDisplay).Str(caption).Ref(&UIValueFormatters().level);
     b.Add<LayoutCmdCursorMargins>(S{-6}, S{-23}, S{4}, S{6});
-    Lock(b, kChannelGroup, kBusGroup);
+    if (streamLock) Lock(b, kChannelGroup, kBusGroup);
     b.Add<SetCtrlDefaultCmd>(kLevelDefault);
     b.End();
     Finish(layout, b);
+}
+
+// One half of a holder: the bus row with its send level.
+template <class Row>
+void SendHalf(CHMILayout& layout, int param, CLCDCursorAttachment::Factory subDisplay)
+{
+    const SHMICtrlRecord control{&CUICtrlPrmSelChAux::Create,
+                                 [param](CHMILayoutBuilder& b) { CUICtrlPrmS::WriteRecord(b, param); }};
+    SendRow<Row>(layout, control, "SEND", subDisplay, true);
+}
+
+// The row of a FROM holder: the send of its source bus into the selected matrix.
+template <class Row>
+void FromRow(CHMILayout& layout, const char* caption)
+{
+    const SHMICtrlRecord control{&CChDispCtrlPrmMtxFrom::Create, [](CHMILayoutBuilder& b) {
+                                     CChDispCtrlPrmMtxFrom::WriteRecord(b, ch_sends::kMtxLevel);
+                                 }};
+    SendRow<Row>(layout, control, caption, &CChEditSubDispDrawMtxFrom::Make, false);
 }
 
 template <class Row>
@@ -308,7 +335,8 @@ void CChDispPaneSendsBG<Base>::DrawSelf(CHMIGraphPort& port)
     port.SetColors(this->GetPen(), this->GetBackColor());
     port.MoveTo(9, 5);
     port.DrawStringCentered(std::to_string(this->GetBus() + 1).c_str());
-    port.SetColors(kRowPen, kPageLinePen);
+    const CTargetCh& bus = this->GetName().GetTarget();
+    port.SetColors(kRowPen, bus.IsValid() ? bus.GetStripColor() : kPageLinePen);
     port.EraseRectXY(19, 2, 19 + 57, 2 + 16);
     port.MoveTo(47, 5);
     port.DrawStringCentered(this->GetName().GetText().c_str());
@@ -321,7 +349,7 @@ template class CChDispPaneSendsBG<CChEditPaneMtxSendsBG>;
 
 struct CChDispPages::SData {
     CHMIDrawScriptData centreDraw, eq4Draw, outCommonDraw, outGraphDraw, outBandDraw, outDrawAux, outDrawMtx, outStyle;
-    CHMILayout outCommon, outDelay, outAux, outMain, outMtx, auxAsgnMain, auxAsgnLrC;
+    CHMILayout outCommon, outDelay, outAux, outMain, outMtx, auxAsgnMain, auxAsgnLrC, fromAux, fromMain;
     CHMILayout centre, eq4, auxSend, auxPan, mtxSend, mtxPan, auxHolders, mtxHolders;
     SChDispHalfLayouts aux{&auxSend, &auxPan};
     SChDispHalfLayouts mtx{&mtxSend, &mtxPan};
@@ -511,7 +539,7 @@ void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
         CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
         b.Add<CChDispCrsDialDlyTime>(S{6}, S{37}, &CUICtrlPrmSelChDlyTime::Create);
         CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kDelayTime);
-        b.Add<LayoutCmdCursorMargins>(S{-4}, S{-5}, S{84}, S{5});
+        b.Add<LayoutCmdCursorMarginPreset>(kDialOverBoxShape);
         Lock(b, CUICtrlLockTargetCh::kNoGroup, 6);
         b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), ch_disp::kIdFader);
         b.End();
@@ -559,16 +587,30 @@ void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
         CLCDPaneValueBox::WriteLabels(b, "PAN", &UIValueFormatters().pan);
         b.Add<CLCDCrsDialSP>(S{104}, S{56}, &CUICtrlPrmSelCh::Create);
         CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kBusPan);
-        b.Add<LayoutCmdCursorMargins>(S{-16}, S{-2}, S{16}, S{22});
+        b.Add<LayoutCmdCursorMarginPreset>(kDialOverBoxBelowShape);
         b.Add<SetCtrlStepperCmd>(&UIValueSteppers().normal0);
+        b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));
         Lock(b, CUICtrlLockTargetCh::kNoGroup, 9);
         b.End();
         b.Include(&d.outDelay);
         Finish(d.outAux, b);
     }
+    FromRow<CChDispPaneAuxSendsBG>(d.fromAux, "AUX");
+    FromRow<CChDispPaneFromMainBG>(d.fromMain, "MAIN");
     {
         CHMILayoutBuilder b;
-        b.Include(&d.outCommon).Include(&d.outDelay);
+        b.Include(&d.outCommon);
+        b.Add<CChDispPaneMtxFromFrm>(S{280}, S{12}, S{163}, S{187}, "FROM AUX").Children();
+        for (std::uint8_t aux = 0; aux < ch_sends::kAuxCount; ++aux) {
+            b.Add<CChDispPaneFromAuxHolder>(static_cast<S>(aux / 4 * 79), static_cast<S>(aux % 4 * ch_disp::kFromRowPitch),
+                                            static_cast<std::uint8_t>(CTargetCh::kAux), aux);
+        }
+        b.End();
+        b.Add<CChDispPaneMtxFromFrm>(S{280}, S{202}, S{163}, S{61}, "FROM MAIN").Children();
+        b.Add<CChDispPaneFromMainHolder>(S{0}, S{0}, static_cast<std::uint8_t>(CTargetCh::kMain), std::uint8_t{0});
+        b.Add<CChDispPaneFromMainHolder>(S{79}, S{0}, static_cast<std::uint8_t>(CTargetCh::kMainC), std::uint8_t{0});
+        b.End();
+        b.Include(&d.outDelay);
         Finish(d.outMtx, b);
     }
     SetChDispCenterPage(2, {&d.outAux, d.outDrawAux.Script()});
@@ -587,3 +629,5 @@ const SChDispHalfLayouts& CChDispPages::AuxHalves() const noexcept { return m_da
 const SChDispHalfLayouts& CChDispPages::MtxHalves() const noexcept { return m_data->mtx; }
 const CHMILayout* CChDispPages::AuxHolders() const noexcept { return &m_data->auxHolders; }
 const CHMILayout* CChDispPages::MtxHolders() const noexcept { return &m_data->mtxHolders; }
+const CHMILayout* CChDispPages::FromAuxLayout() const noexcept { return &m_data->fromAux; }
+const CHMILayout* CChDispPages::FromMainLayout() const noexcept { return &m_data->fromMain; }

@@ -214,6 +214,9 @@ public:
     [[nodiscard]] const SChDispHalfLayouts& MtxHalves() const noexcept;
     [[nodiscard]] const CHMILayout* AuxHolders() const noexcept;
     [[nodiscard]] const CHMILayout* MtxHolders() const noexcept;
+    // The rows of the FROM AUX and FROM MAIN holders.
+    [[nodiscard]] const CHMILayout* FromAuxLayout() const noexcept;
+    [[nodiscard]] const CHMILayout* FromMainLayout() const noexcept;
 
 private:
     void BuildOutputPages(const SLCDFrameDrawers& frames);

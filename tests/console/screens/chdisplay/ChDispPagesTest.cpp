@@ -4,9 +4,13 @@
 #include "console/screens/chdisplay/ChDispPages.h"
 
 #include "console/screens/chdisplay/ChDispDelay.h"
+#include "console/screens/chdisplay/ChDispFrom.h"
+#include "console/params/UserRights.h"
 
 #include "console/hmi/CHMIControl.h"
 #include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDCursorFrame.h"
+#include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDPaneValueBar.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
@@ -258,6 +262,31 @@ TEST_F(ChDispOutputPageTest, TheDelayDialFollowsTheUnitAndTheBus)
 
 namespace {
 
+TEST_F(ChDispOutputPageTest, DialFramesCoverTheirValueBoxes)
+{
+    // The bus pan dial: its frame reaches over the PAN box below, its steps detent at the centre.
+    CLCDCrsDialSP* pan = nullptr;
+    for (CLCDCrsDialSP* dial : All<CLCDCrsDialSP>()) {
+        auto* control = dynamic_cast<CUICtrlPrm*>(dial->GetControl());
+        if (control != nullptr && control->GetAddress() == test::ChPrm(CTargetCh::kAux, 0, ch_disp::kBusPan)) {
+            pan = dial;
+        }
+    }
+    ASSERT_NE(pan, nullptr);
+    EXPECT_EQ(&pan->GetConverter(), &GetPanDialValueConverter());
+    EXPECT_EQ(pan->GetMargins(), (SRect16{-16, -2, 16, 22}));
+    // The delay dial's frame covers the value box to its right.
+    const std::vector<CChDispCrsDialDlyTime*> delay = All<CChDispCrsDialDlyTime>();
+    ASSERT_EQ(delay.size(), 1u);
+    EXPECT_EQ(delay[0]->GetMargins(), (SRect16{-4, -5, 84, 5}));
+    const std::vector<CChDispPaneVBoxDlyTime*> boxes = All<CChDispPaneVBoxDlyTime>();
+    ASSERT_EQ(boxes.size(), 1u);
+    const SRect16 frame = static_cast<CLCDCursorFrame*>(delay[0])->GetRect();
+    const SRect16 box = boxes[0]->GetAbsRect();
+    EXPECT_LE(frame.left, box.left);
+    EXPECT_GE(frame.right, box.right);
+}
+
 TEST_F(ChDispOutputPageTest, AnAuxAssignsToMainByItsLcrSwitch)
 {
     // The address each switch of the assignment block edits.
@@ -277,6 +306,190 @@ TEST_F(ChDispOutputPageTest, AnAuxAssignsToMainByItsLcrSwitch)
     Put(test::ChPrm(CTargetCh::kAux, 0, ch_disp::kLcrOn), 0);
     EXPECT_EQ(edited(), (std::set<prm::Address>{test::ChPrm(CTargetCh::kAux, 0, ch_disp::kAuxToLr),
                                                 test::ChPrm(CTargetCh::kAux, 0, ch_disp::kAuxToC)}));
+}
+
+} // namespace
+
+namespace {
+
+// MTX 3 selected: the FROM AUX and FROM MAIN holders send into it.
+class ChDispMatrixPageTest : public ChDispInputPageTest {
+protected:
+    ChDispMatrixPageTest() { Select(CTargetCh::kMtx, 2); }
+    [[nodiscard]] CChDispPaneMtxFromHolder* Holder(int kind, int index)
+    {
+        for (CChDispPaneMtxFromHolder* h : All<CChDispPaneMtxFromHolder>()) {
+            if (h->GetSource().GetKind() == kind && h->GetSource().GetIndex() == index) return h;
+        }
+        return nullptr;
+    }
+    static CChDispCtrlPrmMtxFrom* Control(CChDispPaneMtxFromHolder* h)
+    {
+        return h != nullptr && h->GetSendBar() != nullptr
+                   ? dynamic_cast<CChDispCtrlPrmMtxFrom*>(h->GetSendBar()->GetControl())
+                   : nullptr;
+    }
+    static CChEditSubDispDrawMtxFrom* Drawer(CChDispPaneMtxFromHolder* h)
+    {
+        return h != nullptr && h->GetSendBar() != nullptr
+                   ? dynamic_cast<CChEditSubDispDrawMtxFrom*>(h->GetSendBar()->GetAttached())
+                   : nullptr;
+    }
+    // Every FROM control's address, by source.
+    std::set<prm::Address> FromAddresses()
+    {
+        std::set<prm::Address> addresses;
+        for (CChDispPaneMtxFromHolder* h : All<CChDispPaneMtxFromHolder>()) {
+            if (CChDispCtrlPrmMtxFrom* control = Control(h); control != nullptr) addresses.insert(control->GetAddress());
+        }
+        return addresses;
+    }
+    static std::set<prm::Address> Expected(int matrix)
+    {
+        std::set<prm::Address> addresses;
+        for (int aux = 0; aux < 8; ++aux) addresses.insert(test::ChPrm(CTargetCh::kAux, aux, ch_sends::kMtxLevel, matrix));
+        addresses.insert(test::ChPrm(CTargetCh::kMain, 0, ch_sends::kMtxLevel, matrix));
+        addresses.insert(test::ChPrm(CTargetCh::kMainC, 0, ch_sends::kMtxLevel, matrix));
+        return addresses;
+    }
+};
+
+TEST_F(ChDispMatrixPageTest, TenHoldersSitInTheirFramesRows)
+{
+    ASSERT_EQ(All<CChDispPaneMtxFromFrm>().size(), 2u);
+    ASSERT_EQ(All<CChDispPaneMtxFromHolder>().size(), 10u);
+    ASSERT_EQ(All<CChDispPanePrmBlkCenter>().size(), 1u);
+    const SRect16 centre = All<CChDispPanePrmBlkCenter>().front()->GetAbsRect();
+    struct SCell {
+        int kind;
+        int index;
+        int x; // relative to the centre block
+        int y;
+    };
+    const SCell cells[] = {{CTargetCh::kAux, 0, 283, 29},    {CTargetCh::kAux, 3, 283, 155},
+                           {CTargetCh::kAux, 4, 362, 29},    {CTargetCh::kAux, 7, 362, 155},
+                           {CTargetCh::kMain, 0, 283, 219},  {CTargetCh::kMainC, 0, 362, 219}};
+    for (const SCell& c : cells) {
+        SCOPED_TRACE(c.index);
+        CChDispPaneMtxFromHolder* h = Holder(c.kind, c.index);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->GetId(), ch_disp::kFromHolderId);
+        const SRect16 abs = h->GetAbsRect();
+        EXPECT_EQ(abs.left - centre.left, c.x);
+        EXPECT_EQ(abs.top - centre.top, c.y);
+        EXPECT_EQ(h->Width(), 78);
+        EXPECT_EQ(h->Height(), 41);
+    }
+}
+
+TEST_F(ChDispMatrixPageTest, EveryFromCursorEditsTheSendIntoTheSelectedMatrix)
+{
+    EXPECT_EQ(FromAddresses(), Expected(2));
+    // The on switch and point of the source follow the matrix too.
+    CChDispPaneMtxFromHolder* h = Holder(CTargetCh::kAux, 5);
+    ASSERT_NE(h, nullptr);
+    const std::int32_t onIntoMtx1 = Get(test::ChPrm(CTargetCh::kAux, 5, ch_sends::kMtxOn, 0));
+    Put(test::ChPrm(CTargetCh::kAux, 5, ch_sends::kMtxOn, 2), onIntoMtx1 != 0 ? 0 : 1);
+    EXPECT_EQ(h->GetSendBar()->OnListener().GetCache(), onIntoMtx1 != 0 ? 0 : 1);
+    Select(CTargetCh::kMtx, 0);
+    EXPECT_EQ(FromAddresses(), Expected(0));
+    h = Holder(CTargetCh::kAux, 5);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->GetSendBar()->OnListener().GetCache(), onIntoMtx1);
+    // A linked pair's sends live on its even matrix.
+    Put(test::ChPrm(CTargetCh::kMtx, 2, ch_sends::kBusLink), 1);
+    Select(CTargetCh::kMtx, 3);
+    EXPECT_EQ(FromAddresses(), Expected(2));
+}
+
+TEST_F(ChDispMatrixPageTest, AFromCursorObeysTheRightsOnItsSourceBus)
+{
+    CChDispPaneMtxFromHolder* first = Holder(CTargetCh::kAux, 0);
+    CChDispPaneMtxFromHolder* second = Holder(CTargetCh::kAux, 1);
+    ASSERT_NE(Control(first), nullptr);
+    ASSERT_NE(Control(second), nullptr);
+    const prm::Address a1 = test::ChPrm(CTargetCh::kAux, 0, ch_sends::kMtxLevel, 2);
+    const prm::Address a2 = test::ChPrm(CTargetCh::kAux, 1, ch_sends::kMtxLevel, 2);
+    (void)GetUsrPrmRW().SetClamped(
+        user_rights::WithSub(user_rights::kChannelAccess, user_rights::ChannelCode(CTargetCh::kAux, 0)), 0);
+    const std::int32_t before1 = Get(a1);
+    const std::int32_t before2 = Get(a2);
+    Control(first)->StepValue(1, 0);
+    Control(second)->StepValue(1, 0);
+    Ticks(2);
+    EXPECT_EQ(Get(a1), before1);
+    EXPECT_NE(Get(a2), before2);
+    // The bus parameter group 8 of the source decides as well.
+    (void)GetUsrPrmRW().SetClamped(user_rights::WithSub(user_rights::kBusGroup, 8), 0);
+    const std::int32_t now2 = Get(a2);
+    Control(second)->StepValue(1, 0);
+    Ticks(2);
+    EXPECT_EQ(Get(a2), now2);
+}
+
+TEST_F(ChDispMatrixPageTest, SubDisplaysNameTheSourceBus)
+{
+    CChEditSubDispDrawMtxFrom* aux3 = Drawer(Holder(CTargetCh::kAux, 2));
+    ASSERT_NE(aux3, nullptr);
+    EXPECT_STREQ(aux3->GetCaption(), "AUX");
+    EXPECT_EQ(aux3->GetBus(), 2);
+    EXPECT_NE(aux3->GetNameText().find("FROM3 AUX"), std::string::npos) << aux3->GetNameText();
+    const struct {
+        int kind;
+        const char* caption;
+    } mains[] = {{CTargetCh::kMain, "MAIN L/R"}, {CTargetCh::kMainC, "MAIN C"}};
+    for (const auto& m : mains) {
+        CChEditSubDispDrawMtxFrom* drawer = Drawer(Holder(m.kind, 0));
+        ASSERT_NE(drawer, nullptr);
+        EXPECT_STREQ(drawer->GetCaption(), m.caption);
+        EXPECT_EQ(drawer->GetBus(), -1);
+        EXPECT_NE(drawer->GetNameText().find(std::string("FROM ") + m.caption), std::string::npos)
+            << drawer->GetNameText();
+    }
+}
+
+TEST_F(ChDispMatrixPageTest, MainRowsShowTheirSideAndIgnoreTheSelectedSendBus)
+{
+    const std::vector<CChDispPaneFromMainBG*> rows = All<CChDispPaneFromMainBG>();
+    ASSERT_EQ(rows.size(), 2u);
+    for (CChDispPaneFromMainBG* row : rows) {
+        EXPECT_EQ(row->GetBackColor(), CChEditPaneBusSendsBG::kTargetBack);
+        EXPECT_FALSE(row->UpdateColours());
+        EXPECT_EQ(row->SelectedBusIndex(), -1);
+    }
+    // "C" and "L/R" where a bus row shows its number: text pixels in the pen colour.
+    for (CChDispPaneFromMainBG* row : rows) {
+        const SRect16 abs = row->GetAbsRect();
+        bool inked = false;
+        for (int x = abs.left + 1; x < abs.left + 19; ++x) {
+            for (int y = abs.top + 4; y < abs.top + 16; ++y) inked = inked || LcdPixelIs(x, y, row->GetPen());
+        }
+        EXPECT_TRUE(inked) << row->GetName().GetKind();
+    }
+}
+
+TEST_F(ChDispMatrixPageTest, BusRowsShowTheirNameInTheBussColour)
+{
+    Put(test::ChPrm(CTargetCh::kAux, 1, 1), 3);
+    Ticks(3);
+    CChDispPaneMtxFromHolder* h = Holder(CTargetCh::kAux, 1);
+    ASSERT_NE(h, nullptr);
+    const SRect16 abs = h->GetAbsRect();
+    const int colour = CTargetCh(CTargetCh::kAux, 1).GetStripColor();
+    EXPECT_NE(colour, 0);
+    // The name box's left edge, clear of the text.
+    EXPECT_TRUE(LcdPixelIs(abs.left + 20, abs.top + 3, colour));
+}
+
+TEST_F(ChDispMatrixPageTest, TheFrameGridPartsTheRowsAndColumns)
+{
+    for (CChDispPaneMtxFromFrm* frame : All<CChDispPaneMtxFromFrm>()) {
+        const SRect16 abs = frame->GetAbsRect();
+        const int centre = abs.left + (2 + frame->Width() - 2) / 2;
+        EXPECT_TRUE(LcdPixelIs(centre, abs.top + 30, 0));
+        EXPECT_TRUE(LcdPixelIs(abs.left + 2, abs.top + 30, 0));
+        EXPECT_TRUE(LcdPixelIs(abs.left + 10, abs.top + 16 + 42, 0));
+    }
 }
 
 } // namespace
