@@ -112,8 +112,23 @@
 #include "console/surface/CUIVolumeHandler.h"
 #include "console/surface/CZKT09SurfaceServices.h"
 #include "console/recorder/CTransportKeys.h"
+#include "console/recorder/ZKT90TrackNames.h"
 
 namespace {
+
+// A recorder track fed by output source `code` takes the patchbay's name of
+// that source: its fixed name, else the name of its strip.
+bool NameTrackSource(int code, char* buffer, std::size_t length)
+{
+    const int n = FindOutputSourceIndex(code);
+    std::string text;
+    (void)GetOutputSourceName(n, text);
+    if (n < 0 || text.empty() || length == 0) {
+        return false;
+    }
+    std::snprintf(buffer, length, "%s", text.c_str());
+    return true;
+}
 
 // CHANNEL DISPLAY's NAME EDIT, COPY and COPY MTX MIX keys open the popups of
 // the name-edit, channel-copy and sends screens; null takes them away again.
@@ -359,6 +374,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
         SetCurrentPrmRW(nullptr);
     }
     m_kp9Views.reset();
+    SetTrackPortNamer(nullptr);
     m_recorders.reset();
     if (m_personalMixersStarted) {
         StopZKT09Model();
@@ -454,6 +470,7 @@ void CEmuConsoleSystem::BuildParameters()
     // The HR-90 store before the HMI task's start, whose listeners bind to
     // it; then the transports and the transport keys.
     m_recorders = std::make_unique<CRecorders>(m_service.get());
+    SetTrackPortNamer(&NameTrackSource);
 
     // The tempo task follows the live mix's tempo from here on.
     auto& tempo = static_cast<CTempoTask&>(*m_tasks[0]);

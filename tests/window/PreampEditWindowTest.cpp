@@ -10,6 +10,7 @@
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/params/CPrmRW.h"
+#include "console/routing/CPBPortBank.h"
 #include "console/screens/channel/PreampEdit.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ TEST_F(PreampEditWindowTest, TheSoftKeyShowsTenStripsOfZiraA)
     ASSERT_TRUE(test::ProcessEventsUntil([] { return GetCurrentLCDScreen() != nullptr; }));
     CHMIWindowGroup* group = GetCurrentLCDScreen()->GetGroup();
     ASSERT_NE(group, nullptr);
+    // The bank shown last is the process's; an earlier test may have left another.
+    GetPortBankSelect().SetBank(CPBPortBank::kZiraA);
     // Twelve ports with boards of type 3, two stereo inputs and one other board.
     for (int port = 0; port < 16; ++port) {
         const int board = port < 12 ? 3 : port < 14 ? 5 : port < 15 ? 7 : 0x80;

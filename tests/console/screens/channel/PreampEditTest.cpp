@@ -13,6 +13,7 @@
 #include "console/lcd/CLCDSubDisplay.h"
 #include "console/params/UserRights.h"
 #include "console/routing/CPBPaneCurPortInfo.h"
+#include "console/routing/PBPortNames.h"
 #include "tests/app/EmuScreenTestSupport.h"
 #include "tests/support/PaneSearch.h"
 
@@ -107,7 +108,7 @@ TEST_F(PreampEditTest, TheSoftKeyOpensTenStripsOfTheBank)
     // The unit box names the bank.
     const auto boxes = test::PanesOf<CPBPaneCurPortInfo>(Window());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_STREQ(CPBPaneCurPortInfo::BankLongName(GetPortBankSelect().GetBank()), "ZIRA A");
+    EXPECT_STREQ(PortBankName(GetPortBankSelect().GetBank()).longName, "ZIRA A");
     Press(kHostF8);
     EXPECT_EQ(Window(), nullptr);
 }

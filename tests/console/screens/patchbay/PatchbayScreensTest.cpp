@@ -2,6 +2,7 @@
 // key, the soft keys, clicks on the matrix cells and the CH DISPLAY jump,
 // pressed through the bridge.
 
+#include "console/screens/channel/PreampEdit.h"
 #include "console/screens/patchbay/PatchbayScreens.h"
 
 #include "console/lcd/CLCDScreen.h"
@@ -240,9 +241,20 @@ namespace {
 
 int g_preampOpened = 0;
 
+// The running system wires F7 to PREAMP EDIT, which opens over the INPUT patchbay.
+TEST_F(PatchbayScreensTest, F7OpensPreampEditOverTheInputPatchbay)
+{
+    Press(kHostPatchbay);
+    F(7);
+    auto* preamp = dynamic_cast<CPaEditWinPopup*>(Front());
+    ASSERT_NE(preamp, nullptr);
+    ASSERT_NE(preamp->GetHolder(), nullptr);
+}
+
 TEST_F(PatchbayScreensTest, PreampEditOpensThroughItsOpenerAndDoesNothingWithoutOne)
 {
     Press(kHostPatchbay);
+    SetPatchbayPreampOpener(nullptr);
     F(7);
     EXPECT_NE(ById<CPBCrsMatrixFrmInput>(kFrameId), nullptr); // nothing happened
     SetPatchbayPreampOpener([](CHMIWindow*) {
