@@ -435,9 +435,9 @@ prm::Address CUIEncoderHndlrSelChPrmEq::Choose()
     return channel.PrmAddress(m_parameter, band);
 }
 
-// The Q walks the parameter's own range, as on the EQ screens.
+// The Q steps through the Q table, as on the EQ screens.
 CUIEncoderHndlrSelChPrmEqQ::CUIEncoderHndlrSelChPrmEqQ()
-    : CUIEncoderHndlrSelChPrmEq(60, &GetIdentityValueStepper(), &UIValueFormatters().q, "Q")
+    : CUIEncoderHndlrSelChPrmEq(60, &UIValueSteppers().table30to96, &UIValueFormatters().q, "Q")
 {
 }
 

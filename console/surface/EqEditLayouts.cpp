@@ -32,7 +32,7 @@ constexpr std::int16_t kHiMidId = 9001;
 constexpr std::int32_t Word(int param, int sub) { return sub << 24 | param; }
 
 // The Q steps through the parameter's own range.
-CHMIValueStepper* QStepper() { return &GetIdentityValueStepper(); }
+CHMIValueStepper* QStepper() { return &UIValueSteppers().table30to96; }
 CHMIValueStepper* FreqStepper() { return &UIValueSteppers().freq; }
 CHMIValueStepper* GainStepper() { return &UIValueSteppers().gain; }
 

@@ -73,7 +73,7 @@ struct SRow4 {
     bool centreDetent;
 };
 
-SRow4 QRow() { return {"Q", Fmt(UIValueFormatters().q), &GetIdentityValueStepper(), false}; }
+SRow4 QRow() { return {"Q", Fmt(UIValueFormatters().q), &UIValueSteppers().table30to96, false}; }
 SRow4 FreqRow() { return {"FREQ", Fmt(UIValueFormatters().freq), &UIValueSteppers().freq, false}; }
 SRow4 GainRow() { return {"GAIN", Fmt(UIValueFormatters().level), &UIValueSteppers().gain, true}; }
 

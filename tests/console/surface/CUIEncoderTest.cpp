@@ -265,3 +265,18 @@ TEST_F(EncoderTest, TheAttenuationModePutsEncoderZeroOnTheAttenuator)
 }
 
 } // namespace
+
+// Encoder 1 steps the band's Q through the Q table: one notch from Q 2.00
+// lands on the table's next entry, the value the table's own step gives.
+TEST_F(EncoderTest, TheQEncoderStepsThroughTheQTable)
+{
+    (void)EqBandHandler4().SetBand(1);
+    const prm::Address q = prm::MakeAddress(prm::kBlockCh, 0, 1, 60);
+    PutLive(prm::MakeAddress(prm::kBlockCh, 0, 1, 57), 0);
+    PutLive(q, 200);
+    OnPanelEncoder(1, 1);
+    const std::int32_t stepped = live.Get(q);
+    EXPECT_GT(stepped, 201);  // more than one hundredth of Q
+    CHMIValueStepper& table = UIValueSteppers().table30to96;
+    EXPECT_EQ(stepped, table.IndexToValue(table.ValueToIndex(200) + 1));
+}
