@@ -127,7 +127,7 @@ protected:
         Ticks(3);
     }
     // The computer's Shift key held down or let go; the next key takes it.
-    void SetShift(bool on) { m_windows.SetModifierFlags(on ? platform::kModifierShift : 0); }
+    void SetShift(bool on) { m_windows.SetModifierFlags(on ? std::uint32_t{platform::kModifierShift} : 0u); }
     CHMIWindow* Front() { return m_system->GetToolkit().lcdGroup.GetFront(); }
     std::string FrontTitle()
     {

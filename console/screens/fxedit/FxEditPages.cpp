@@ -7,7 +7,6 @@ namespace {
 
 using PageRow = std::array<const CHMILayout*, fx_edit::kMaxPages>;
 constinit std::array<PageRow, fx_edit::kTypes> g_pages{};
-constinit CUIEditFxPageServer* g_server = nullptr;
 
 [[nodiscard]] bool InTable(int type, int page) noexcept
 {

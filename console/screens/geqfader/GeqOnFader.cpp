@@ -411,7 +411,7 @@ CGeqLinkFKeyBase::CGeqLinkFKeyBase(CDataStream& stream, CHMICtrlLock* lock, int 
 
 void CGeqLinkFKeyBase::Follow(int unit)
 {
-    char text[24] = {};
+    char text[40] = {};
     (void)std::snprintf(text, sizeof text, "LINK\rGEQ%d/%d", unit | 1, (unit & ~1) + 2);
     m_label = text;
     RebuildKeysIfAssigned();

@@ -54,7 +54,7 @@ void BankKeys(CHMILayoutBuilder& b)
     }
 }
 
-void Keep(SHMIScrollMemory& memory, int first, int selected)
+void Keep(SHMIScrollMemory& memory, int /*first*/, int selected)
 {
     if (selected < 0) return;
     memory.selected = static_cast<std::int16_t>(selected);

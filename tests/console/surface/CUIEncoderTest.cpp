@@ -266,6 +266,8 @@ TEST_F(EncoderTest, TheAttenuationModePutsEncoderZeroOnTheAttenuator)
 
 } // namespace
 
+namespace {
+
 // Encoder 1 steps the band's Q through the Q table: one notch from Q 2.00
 // lands on the table's next entry, the value the table's own step gives.
 TEST_F(EncoderTest, TheQEncoderStepsThroughTheQTable)
@@ -280,3 +282,5 @@ TEST_F(EncoderTest, TheQEncoderStepsThroughTheQTable)
     CHMIValueStepper& table = UIValueSteppers().table30to96;
     EXPECT_EQ(stepped, table.IndexToValue(table.ValueToIndex(200) + 1));
 }
+
+} // namespace

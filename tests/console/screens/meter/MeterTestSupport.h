@@ -4,6 +4,7 @@
 // reached the way a person reaches them: panel keys and LCD clicks through
 // the bridge.
 
+#include "tests/support/PaneSearch.h"
 #include "app/CEmuConsoleSystem.h"
 #include "app/bridge/EmuBridge.h"
 #include "console/hmi/CHMIFKeyManager.h"
@@ -34,16 +35,6 @@ inline constexpr std::int32_t kHostCursorRight = 0x0003;
 inline constexpr std::int32_t kHostCursorLeft = 0x0002;
 inline constexpr std::int32_t kHostCursorDown = 0x0001;
 inline constexpr std::int32_t kHostEnter = 0x0400 + '\r';
-
-// Every pane of kind T under the pane, in building order.
-template <class T>
-void CollectPanes(CHMIPane& pane, std::vector<T*>& found)
-{
-    if (auto* match = dynamic_cast<T*>(&pane); match != nullptr) {
-        found.push_back(match);
-    }
-    pane.GetChildren().ForEach([&found](CHMIPane& child) { CollectPanes(child, found); });
-}
 
 // A font that keeps the characters drawn with it instead of drawing them.
 class CTextRecorderFont : public CHMITextFont {
