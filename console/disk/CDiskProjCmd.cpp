@@ -119,6 +119,12 @@ CDiskCmdProjSaveGen::CPathInfo::CPathInfo(const CPath& path) : folder(path)
     }
 }
 
+CDiskCmdProjSaveGen* CDiskCmdProjSaveGen::CPathInfo::NewCommand() const
+{
+    return CCmdHandler::New<CDiskCmdProjSaveGen>(folder, baseName.c_str(),
+                                                 hasExtension ? extension.c_str() : nullptr);
+}
+
 CDiskCmdProjSaveGen::CDiskCmdProjSaveGen(const CPath& folder, const char* name, const char* extension)
     : m_scan(folder, "PROJ", extension != nullptr ? extension : kDefaultExtension, 0), m_hasName(name != nullptr)
 {
@@ -188,7 +194,7 @@ void CDiskCmdProjSaveGen::Finish(std::int32_t result)
         return;
     }
     if (result == kFsPathOrNameExists) {
-        auto info = std::make_unique<CPathInfo>(m_scan);
+        std::unique_ptr<CPathInfo> info = MakePathInfo();
         std::string name = info->baseName + (info->hasExtension ? "." + info->extension : std::string());
         if (name.size() > kPromptNameLength) {
             name.resize(kPromptNameLength);
@@ -219,8 +225,7 @@ bool ReplaceProjectFile(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
         (void)caution->RequestClose();
     }
     if (info != nullptr) {
-        auto* command = CCmdHandler::New<CDiskCmdProjSaveGen>(
-            info->folder, info->baseName.c_str(), info->hasExtension ? info->extension.c_str() : nullptr);
+        CDiskCmdProjSaveGen* command = info->NewCommand();
         (void)OpenCmdProgressWindowTitled("SAVE", command, opener);
         command->Start(1);
     }

@@ -59,6 +59,9 @@ public:
     public:
         explicit CPathInfo(const CPath& path);
         virtual ~CPathInfo() = default;
+        // The command that saves the file again; a screen that lists the
+        // folder answers one that tells its list.
+        [[nodiscard]] virtual CDiskCmdProjSaveGen* NewCommand() const;
         CPath folder;
         std::string baseName;
         std::string extension;
@@ -75,6 +78,11 @@ public:
     virtual void OnSaved(const char* /*name*/) {}
 
     [[nodiscard]] const CPath& GetPath() const noexcept { return m_scan; }
+    // What a replace prompt keeps to save this file again.
+    [[nodiscard]] virtual std::unique_ptr<CPathInfo> MakePathInfo() const
+    {
+        return std::make_unique<CPathInfo>(m_scan);
+    }
 
 protected:
     [[nodiscard]] bool TellsDriveChanged() const override { return false; }

@@ -10,6 +10,7 @@
 #include "console/library/CLibManager.h"
 #include "console/screens/library/LibHousekeeping.h"
 #include "console/hmi/CHMIKeyManager.h"
+#include "console/lcd/CHMIPaneCmdInfo.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CLCDWindowPopup.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -378,6 +380,49 @@ TEST_F(UsbMemoryScreenTest, ShiftPagingMovesHalfThePageAndStopsAtTheEnd)
     EXPECT_EQ(list->GetScrollList().GetSelected(), last);
 }
 
+TEST_F(UsbMemoryScreenTest, DeletingTheLastRowKeepsTheWindowFullAndSelectsTheNewLastRow)
+{
+    // The drive root holds A.TXT, B.DAT and LIVE; the files added sort after them.
+    const struct {
+        int added;
+        int deleted;       // the row deleted; the selection before the delete
+        int firstBefore;   // the first visible row before the delete
+        int firstAfter;
+        int selectedAfter;
+    } cases[] = {
+        {11, 13, 3, 2, 12}, // the list's end inside the window: pulled back to stay full
+        {3, 5, 0, 0, 4},    // a list shorter than the window stays at its top
+        {11, 1, 0, 0, 1},   // a selection below the new count stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.added * 100 + c.deleted);
+        for (int i = 0; i < c.added; ++i) {
+            WriteText((m_drive / ("Z" + std::to_string(10 + i) + ".DAT")).string(), "x");
+        }
+        OpenUsbMemory();
+        CLCDCrsFileList* list = List();
+        ASSERT_NE(list, nullptr);
+        CHMIScrollList& rows = list->GetScrollList();
+        ASSERT_EQ(rows.GetVisibleRows(), 11);
+        ASSERT_EQ(rows.GetCount(), c.added + 3);
+        ASSERT_TRUE(rows.Select(c.deleted));
+        ASSERT_EQ(rows.GetFirst(), c.firstBefore);
+        const std::string name = list->GetEntryAt(c.deleted)->GetName();
+        SoftKeyPress(5);
+        ASSERT_EQ(FrontText(1), "Are you sure you want to delete " + name + "?");
+        SoftKeyPress(7);
+        Ticks(3);
+        ASSERT_FALSE(fs::exists(m_drive / name));
+        EXPECT_EQ(rows.GetCount(), c.added + 2);
+        EXPECT_EQ(rows.GetFirst(), c.firstAfter);
+        EXPECT_EQ(rows.GetSelected(), c.selectedAfter);
+        SoftKeyPress(7);
+        for (int i = 0; i < c.added; ++i) {
+            fs::remove(m_drive / ("Z" + std::to_string(10 + i) + ".DAT"));
+        }
+    }
+}
+
 TEST_F(UsbMemoryScreenTest, AFolderOfFifteenHundredEntriesListsAThousand)
 {
     for (int i = 0; i < 1500; ++i) {
@@ -572,6 +617,31 @@ TEST_F(LoadSaveScreenTest, ALoadWithNothingLockedRunsAfterTheConfirmation)
     EXPECT_EQ(Front(), screen);
 }
 
+TEST_F(LoadSaveScreenTest, TheOpenLoadProgressSwallowsScreenPanelAndTransportKeys)
+{
+    OpenLoadSave();
+    CHMIWindow* screen = Front();
+    const CDiskScreens* screens = CDiskScreens::Get();
+    ASSERT_NE(screens, nullptr);
+    // Opened without a command, the window stays until it is cancelled.
+    CHMIWindow* progress = OpenCmdProgressWindow(screens->GetLoadProgressLayout(), nullptr, screen);
+    ASSERT_NE(progress, nullptr);
+    Ticks(2);
+    ASSERT_EQ(Front(), progress);
+    EXPECT_EQ(FrontTitle(), "LOAD");
+    const std::vector<int> swallowed{2, 3, 4, 12, 13, 14};
+    for (int group = 0; group < 15; ++group) {
+        const bool expected = std::find(swallowed.begin(), swallowed.end(), group) != swallowed.end();
+        for (const std::int32_t key : {group * 128 + 5, group * 128 + 100}) {
+            EXPECT_EQ(progress->OnKeyDown(key), expected) << "group " << group << " key " << key;
+        }
+    }
+    EXPECT_EQ(Front(), progress);
+    EXPECT_EQ(CancelCmdProgressWindow(progress), 1);
+    Ticks(2);
+    EXPECT_EQ(Front(), screen);
+}
+
 TEST_F(LoadSaveScreenTest, SavePresetsTheNextFreeNameAndWritesQ5pj)
 {
     const struct {
@@ -612,9 +682,14 @@ TEST_F(LoadSaveScreenTest, SavePresetsTheNextFreeNameAndWritesQ5pj)
 
 TEST_F(LoadSaveScreenTest, SavingOverAFileAsksBeforeReplacingIt)
 {
-    WriteText((Projects() / "PROJ00.Q5PJ").string(), "old");
+    const fs::path file = Projects() / "PROJ00.Q5PJ";
+    WriteText(file.string(), "old");
+    // An old file: its listed date must differ from the saved one's.
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24 * 400));
     OpenLoadSave();
     ASSERT_TRUE(SelectRow("PROJ00.Q5PJ"));
+    const std::uint32_t oldDate = List()->GetSelectedEntry()->GetDate();
+    ASSERT_EQ(List()->GetSelectedEntry()->GetSize(), 3u);
     SoftKeyPress(1);
     ASSERT_EQ(FrontTitle(), "PROJECT SAVE");
     CHMIWindow* save = Front();
@@ -628,7 +703,15 @@ TEST_F(LoadSaveScreenTest, SavingOverAFileAsksBeforeReplacingIt)
     SoftKeyPress(7); // REPLACE
     Ticks(3);
     EXPECT_NE(ReadText((Projects() / "PROJ00.Q5PJ").string()), "old");
-    EXPECT_EQ(FrontTitle(), "LOAD/SAVE");
+    ASSERT_EQ(FrontTitle(), "LOAD/SAVE");
+    // The replaced file's row shows the saved file at once, without a new scan.
+    ASSERT_NE(List()->GetCommand(), nullptr);
+    EXPECT_EQ(List()->GetCommand()->GetEntryCount(), 2);
+    const CFileInfo* entry = List()->FindEntry("PROJ00.Q5PJ");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetSize(), fs::file_size(file));
+    EXPECT_NE(entry->GetDate(), oldDate);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"..", "PROJ00.Q5PJ"}));
 }
 
 TEST_F(LoadSaveScreenTest, NameEditKeepsTheExtension)

@@ -324,10 +324,17 @@ void CLCDCrsFileListGen<TInfo>::ApplyUpdate(std::int32_t count, std::int32_t row
 {
     CHMIScrollList& list = GetScrollList();
     if (count >= 0) {
+        const std::int32_t selected = list.GetSelected();
+        const std::int32_t first = list.GetFirst();
+        const std::int32_t visible = list.GetVisibleRows();
         list.SetCount(count);
         if (row >= 0) {
             (void)list.Select(row);
-        } else if (list.GetSelected() >= count && count > 0) {
+        } else if (count > 0 && selected >= count && first <= count && count < first + visible) {
+            // The list now ends inside the window: the window is pulled back so
+            // that it ends on the last row and stays full, and the last row is
+            // selected.
+            (void)list.SetFirst(std::max(count - visible, 0));
             (void)list.Select(count - 1);
         }
     }

@@ -18,6 +18,7 @@
 #include "console/screens/disk/CLCDCrsFileList.h"
 #include "console/screens/disk/DiskPanes.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -395,6 +396,18 @@ bool LoadProgressKeyHook(CHMIWindow* /*window*/, std::int32_t key)
     return group == 2 || group == 3 || group == 12 || group == 13;
 }
 
+CHMIPane* CLCDLoadProgressWindow::Create(CHMIPaneStream& stream, CHMIPane* /*parent*/)
+{
+    auto window = std::make_unique<CLCDLoadProgressWindow>(stream);
+    window->Build();
+    return window.release();
+}
+
+bool CLCDLoadProgressWindow::OnKeyDown(std::int32_t key)
+{
+    return LoadProgressKeyHook(this, key) || CLCDProgressWindow::OnKeyDown(key);
+}
+
 bool SaveKey(std::intptr_t stream, CHMIFKeyCmdr* commander)
 {
     CHMIWindow* window = WindowOf(commander);
@@ -466,9 +479,33 @@ void CLCDCrsProjSaveNameEdit::CDiskCmdProjSaveNameScan::Finish(std::int32_t resu
     CDiskCmdHandler::Finish(result);
 }
 
-CDiskCmdProjSave::CDiskCmdProjSave(CLCDCrsFileList& list, const char* name)
-    : CDiskCmdProjSaveGen(*list.GetFolder(), name), m_list(&list)
+CDiskCmdProjSave::CDiskCmdProjSave(CLCDCrsFileList& list, const char* name, const char* extension)
+    : CDiskCmdProjSaveGen(*list.GetFolder(), name, extension), m_list(&list)
 {
 }
 
 void CDiskCmdProjSave::OnSaved(const char* name) { m_list->UpdateEntry(name, false); }
+
+namespace {
+// The replace prompt's save goes to the list still shown, when it shows the
+// same folder; else the file is saved without a list to tell.
+class CListedPathInfo : public CDiskCmdProjSaveGen::CPathInfo {
+public:
+    using CPathInfo::CPathInfo;
+    [[nodiscard]] CDiskCmdProjSaveGen* NewCommand() const override
+    {
+        CLCDCrsLoadSaveFileList* list = CLCDCrsLoadSaveFileList::GetCurrent();
+        if (list == nullptr || list->GetFolder() == nullptr ||
+            std::strcmp(list->GetFolder()->GetText(), folder.GetText()) != 0) {
+            return CPathInfo::NewCommand();
+        }
+        return CCmdHandler::New<CDiskCmdProjSave>(*list, baseName.c_str(),
+                                                  hasExtension ? extension.c_str() : nullptr);
+    }
+};
+} // namespace
+
+std::unique_ptr<CDiskCmdProjSaveGen::CPathInfo> CDiskCmdProjSave::MakePathInfo() const
+{
+    return std::make_unique<CListedPathInfo>(GetPath());
+}

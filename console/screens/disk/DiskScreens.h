@@ -9,6 +9,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/lcd/CHMIPaneCmdInfo.h"
 #include "console/screens/disk/DiskNameEdit.h"
 
 #include <cstdint>
@@ -89,6 +90,15 @@ bool StartProjectLoad(std::intptr_t selection, CHMIFKeyCmdr* commander);
 bool ProjectSaveOk(std::intptr_t argument, CHMIFKeyCmdr* commander);
 // Screen keys, panel keys and the transport keys wait for the load.
 bool LoadProgressKeyHook(CHMIWindow* window, std::int32_t key);
+
+// The LOAD progress window: the keys the load waits for are swallowed
+// before a progress window leaves its other keys to the windows behind.
+class CLCDLoadProgressWindow : public CLCDProgressWindow {
+public:
+    using CLCDProgressWindow::CLCDProgressWindow;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
+    bool OnKeyDown(std::int32_t key) override;
+};
 // The caution's first line for locked scenes and libraries (null: none locked).
 [[nodiscard]] const char* LockedDataText(bool scenes, bool libraries) noexcept;
 // Whether the selection's scenes or libraries hold locked entries.
@@ -116,10 +126,13 @@ public:
     };
 };
 
+// Saves into the LOAD/SAVE list's folder and tells the list of the saved
+// file, also when the file is saved again after the replace prompt.
 class CDiskCmdProjSave : public CDiskCmdProjSaveGen {
 public:
-    CDiskCmdProjSave(CLCDCrsFileList& list, const char* name);
+    CDiskCmdProjSave(CLCDCrsFileList& list, const char* name, const char* extension = nullptr);
     void OnSaved(const char* name) override;
+    [[nodiscard]] std::unique_ptr<CPathInfo> MakePathInfo() const override;
 
 private:
     CLCDCrsFileList* m_list;

@@ -230,9 +230,8 @@ void CDiskScreens::WriteLoadProgress()
 {
     const CCmdProgressLayouts* progress = GetCmdProgressLayouts();
     CHMILayoutBuilder b;
-    b.Add<CLCDProgressWindow>(S{-1}, S{-1}, S{-1}, S{183}, "LOAD",
-                              progress != nullptr ? progress->GetScript() : kNoScript);
-    b.Add<SetWindowKeyCallbackCmd>(&LoadProgressKeyHook);
+    b.Add<CLCDLoadProgressWindow>(S{-1}, S{-1}, S{-1}, S{183}, "LOAD",
+                                  progress != nullptr ? progress->GetScript() : kNoScript);
     if (progress != nullptr) {
         b.Include(&progress->GetContent());
     }
