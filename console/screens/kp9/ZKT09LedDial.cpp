@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/hmi/CHMIValueStepper.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/lcd/CLCDFramePicture.h"
 
@@ -106,9 +107,17 @@ int CLCDCrsZKT09LedDial::GetLedStep()
     return m_kind.has_value() ? ZKT09LedStep(*m_kind, GetRawValue()) : GetKnobStep();
 }
 
+std::optional<std::int32_t> CLCDCrsZKT09LedDial::GetReference()
+{
+    if (!m_kind.has_value()) return std::nullopt;
+    return ZKT09DialReference(*m_kind);
+}
+
 bool CLCDCrsZKT09LedDial::ShowsMark()
 {
-    return m_kind.has_value() && GetControl() != nullptr && GetRawValue() == ZKT09DialReference(*m_kind);
+    if (GetControl() == nullptr) return false;
+    const std::optional<std::int32_t> reference = GetReference();
+    return reference.has_value() && GetRawValue() == *reference;
 }
 
 void CLCDCrsZKT09LedDial::DrawExtras(CHMIGraphPort& port, int step)
@@ -186,4 +195,13 @@ bool CLCDCrsZKT09LedGrpDial::IsLit()
         if (source->Read() == group) return true;
     }
     return false;
+}
+
+// ---- the plain level dial ---------------------------------------------------------------------
+
+std::optional<std::int32_t> CLCDCrsZKT09LedDialLevel::GetReference()
+{
+    CHMIControl* control = GetControl();
+    if (control == nullptr || !control->HasDefault()) return std::nullopt;
+    return control->GetStepper().IndexToValue(control->GetDefault());
 }

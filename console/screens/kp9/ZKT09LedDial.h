@@ -42,6 +42,8 @@ public:
     [[nodiscard]] bool ShowsMark();
 
 protected:
+    // The value the mark stands for; none for no mark.
+    [[nodiscard]] virtual std::optional<std::int32_t> GetReference();
     CLCDCrsZKT09LedDial(CDataStream& stream, CHMIPane* parent, std::optional<EZKT09Dial> kind);
     [[nodiscard]] std::optional<EZKT09Dial> GetKind() const noexcept { return m_kind; }
 
@@ -66,6 +68,25 @@ private:
     void BindSources();
 
     std::array<std::unique_ptr<CPrmListenerZKT09>, kSources> m_sources;
+};
+
+// The plain level dial of a group: lit and dressed like the group level
+// dial, but its LED follows the toolkit's step over the control's range and
+// its mark stands at the control's own default value (none without one).
+class CLCDCrsZKT09LedDialLevel : public CLCDCrsZKT09LedGrpDial {
+public:
+    CLCDCrsZKT09LedDialLevel(CDataStream& stream, CHMIPane* parent)
+        : CLCDCrsZKT09LedGrpDial(stream, parent, EZKT09Dial::kGroupLevel)
+    {
+    }
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDCrsZKT09LedDialLevel>(stream, parent);
+    }
+    [[nodiscard]] int GetLedStep() override { return GetKnobStep(); }
+
+protected:
+    [[nodiscard]] std::optional<std::int32_t> GetReference() override;
 };
 
 // The group dials by kind: level, reverb send, pan, EQ gain and EQ frequency.

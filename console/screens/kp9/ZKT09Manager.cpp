@@ -434,7 +434,7 @@ std::string CLCDPaneTargetZKT09Port::GetText() const
 // ---- the engineer's monitor --------------------------------------------------------------------
 
 CLCDPaneEngMonZKT09Name::CLCDPaneEngMonZKT09Name(CDataStream& stream, CHMIPane* parent)
-    : CHMIPaneRect(stream, parent), m_textX(HMIReadS16(stream))
+    : CHMIPaneRect(stream, parent), CLCDMouseCommander(this), m_textX(HMIReadS16(stream))
 {
     m_unit.BindAddress(kp9::kEngMonUnit);
     Rebind();
@@ -465,11 +465,53 @@ void CLCDPaneEngMonZKT09Name::DrawSelf(CHMIGraphPort& port)
     port.EraseRect(GetSizeRect());
     const std::int32_t unit = GetZKT09EngMonUnit();
     if (unit < 0) return;
+    if (IsFocused()) {
+        port.SetColors(kp9::kBack, CLCDCursorFrame::kHighlightColor);
+        port.EraseRect(GetSizeRect());
+    }
     if (const CZKT09Screens* screens = CZKT09Screens::Get(); screens != nullptr) {
         port.MoveTo(0, 1);
         port.DrawImageRows(screens->UnitIcon().bytes.data(), 0, kIconRows);
     }
     DrawText(port, m_textX, (Height() - 10) / 2, NameOf(m_name));
+}
+
+std::string CLCDPaneEngMonZKT09Name::GetName() { return GetZKT09EngMonUnit() < 0 ? std::string() : NameOf(m_name); }
+
+bool CLCDPaneEngMonZKT09Name::OpenEditor()
+{
+    return GetZKT09EngMonUnit() >= 0 && OpenZKT09Page(EZKT09Page::kEngMonName, dynamic_cast<CHMIWindow*>(GetRoot()));
+}
+
+bool CLCDPaneEngMonZKT09Name::ButtonDown(int /*button*/, SPoint16 /*local*/)
+{
+    (void)OpenEditor();
+    return true;
+}
+
+CLCDCrsEngMonZKT09Name::CLCDCrsEngMonZKT09Name(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneEngMonZKT09Name(stream, parent), CLCDCursorFrame(this, nullptr)
+{
+    SetEnabled(GetZKT09EngMonUnit() >= 0);
+}
+
+void CLCDCrsEngMonZKT09Name::Rebind()
+{
+    CLCDPaneEngMonZKT09Name::Rebind();
+    SetEnabled(GetZKT09EngMonUnit() >= 0);
+}
+
+bool CLCDCrsEngMonZKT09Name::OnKeyDown(std::int32_t key)
+{
+    CHMIKeyManager* keys = GetCurrentKeyManager();
+    if (keys != nullptr && keys->IsEnterKey(key)) return OpenEditor();
+    return CLCDCursorFrame::OnKeyDown(key);
+}
+
+void CLCDCrsEngMonZKT09Name::OnStateChanged()
+{
+    CLCDCursorFrame::OnStateChanged();
+    RequestRedraw();
 }
 
 // ---- soft keys -------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "console/kp9/CPrmListenerZKT09.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/CTargetZKT09.h"
+#include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/lcd/CLCDWindowPopup.h"
@@ -23,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CLCDDrawObjects;
@@ -52,6 +54,7 @@ enum class EZKT09Page : std::uint8_t {
     kArrangeUnit,  // ENTER on NO.
     kUnitNameEdit, // ENTER on UNIT NAME
     kMemory,       // ENTER on MEMORY
+    kEngMonName,   // the engineer's monitor name edit
     kCount,
 };
 using ZKT09PageLayoutGetter = const CHMILayout* (*)();
@@ -191,8 +194,9 @@ public:
 };
 
 // The engineer's monitor: its icon (erased while there is none) and its
-// name from a text x. Record: position, size, text x.
-class CLCDPaneEngMonZKT09Name : public CHMIPaneRect {
+// name from a text x; a click opens the monitor's name edit. Record:
+// position, size, text x.
+class CLCDPaneEngMonZKT09Name : public CHMIPaneRect, public CLCDMouseCommander {
 public:
     CLCDPaneEngMonZKT09Name(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
@@ -202,6 +206,15 @@ public:
     static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
                             std::int16_t height, std::int16_t textX);
     void DrawSelf(CHMIGraphPort& port) override;
+    bool ButtonDown(int button, SPoint16 local) override;
+    // Opens the monitor's name edit over this window; false when it did not open.
+    virtual bool OpenEditor();
+    [[nodiscard]] virtual bool IsFocused() const { return false; }
+    [[nodiscard]] std::string GetName();
+
+protected:
+    // The monitor changed: the name follows it.
+    virtual void Rebind();
 
 private:
     class CWatch : public CPrmListenerSys {
@@ -212,11 +225,28 @@ private:
     private:
         CLCDPaneEngMonZKT09Name& m_pane;
     };
-    void Rebind();
 
     CWatch m_unit{*this};
     CPrmListenerZKT09Name m_name{this};
     std::int16_t m_textX;
+};
+
+// The same, focusable while a monitor is set: filled in the cursor's colour
+// while focused; ENTER opens the name edit.
+class CLCDCrsEngMonZKT09Name : public CLCDPaneEngMonZKT09Name, public CLCDCursorFrame {
+public:
+    CLCDCrsEngMonZKT09Name(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDCrsEngMonZKT09Name>(stream, parent);
+    }
+    using CLCDPaneEngMonZKT09Name::WriteRecord;
+    [[nodiscard]] bool IsFocused() const override { return GetHighlightState() == kFocused; }
+    bool OnKeyDown(std::int32_t key) override;
+    void OnStateChanged() override;
+
+protected:
+    void Rebind() override;
 };
 
 // A soft key over one parameter of every listed unit of the selected port:

@@ -3,6 +3,7 @@
 // lights only once a source of the selected unit is assigned to its group.
 
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIValueStepper.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/screens/kp9/ZKT09Controls.h"
@@ -33,6 +34,9 @@ const CHMILayout* DialWindow()
     b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
     b.Element(&CLCDCrsZKT09LedDialGrpLevel::Create);
     CHMIPaneCtrlHolder::WriteRecord(b, S{100}, S{40}, &CUICtrlPrmSelZKT09::Create);
+    CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
+    b.Element(&CLCDCrsZKT09LedDialLevel::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, S{100}, S{100}, &CUICtrlPrmSelZKT09::Create);
     CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
     b.Element(&CLCDPaneZKT09LedValueBox::Create);
     CHMIPaneCtrlHolder::WriteRecord(b, S{200}, S{40}, &CUICtrlPrmSelZKT09::Create);
@@ -112,6 +116,55 @@ TEST_F(ZKT09LedDialTest, TheLitLedAndTheMarkFollowTheGroupLevel)
     EXPECT_EQ(CLCDCrsZKT09LedDial::GetLedOffset(5).x, 0);
     EXPECT_EQ(CLCDCrsZKT09LedDial::GetLedOffset(6).x, 13);
     EXPECT_EQ(CLCDCrsZKT09LedDial::GetLedOffset(12).y, 13);
+}
+
+TEST_F(ZKT09LedDialTest, ThePlainLevelDialStepsOverItsControlsRangeAndMarksItsDefault)
+{
+    CTargetZKT09 unit;
+    ASSERT_TRUE(unit.SetPortAndUnit(0, 3));
+    for (int s = 1; s < CLCDCrsZKT09LedGrpDial::kSources; ++s) PutUnit(unit.MakeSourceAssignAddress(s, 0, 0), -1);
+    PutUnit(unit.MakeSourceAssignAddress(0, 0, 0), kGroup);
+    ASSERT_NE(Open(), nullptr);
+    const auto levels = PanesOf<CLCDCrsZKT09LedDialLevel>(Window<CLCDWinPopupSelZKT09>());
+    ASSERT_EQ(levels.size(), 1U);
+    CLCDCrsZKT09LedDialLevel& level = *levels.front();
+    EXPECT_TRUE(level.IsLit());
+    CHMIControl* control = level.GetControl();
+    ASSERT_NE(control, nullptr);
+    std::int32_t lo = 0;
+    std::int32_t hi = 0;
+    control->GetRange(lo, hi);
+    ASSERT_LT(lo, hi);
+
+    // From the bottom of the range to its top the LED climbs the whole
+    // ring, never turning back, and not by the group level dial's bounds.
+    int last = -1;
+    int apart = 0;
+    for (std::int32_t v = lo; v <= hi; v += 10) {
+        PutUnit(On(kGroupLevel, 0, 3), v);
+        const int step = level.GetLedStep();
+        EXPECT_GE(step, last) << v;
+        apart += step != ZKT09LedStep(EZKT09Dial::kGroupLevel, v) ? 1 : 0;
+        last = step;
+    }
+    EXPECT_GT(apart, 0);
+    PutUnit(On(kGroupLevel, 0, 3), lo);
+    EXPECT_EQ(level.GetLedStep(), 0);
+    PutUnit(On(kGroupLevel, 0, 3), hi);
+    EXPECT_EQ(level.GetLedStep(), CLCDCrsZKT09LedDial::kSteps - 1);
+
+    // Its mark follows the control's default, not the group level's 0 dB.
+    const std::int32_t reference = lo + (hi - lo) / 2;
+    control->SetDefault(control->GetStepper().ValueToIndex(reference));
+    PutUnit(On(kGroupLevel, 0, 3), 0);
+    EXPECT_FALSE(level.ShowsMark());
+    PutUnit(On(kGroupLevel, 0, 3), reference);
+    EXPECT_TRUE(level.ShowsMark());
+
+    // Like every group dial it goes dark once its group has no source.
+    PutUnit(unit.MakeSourceAssignAddress(0, 0, 0), kGroup + 1);
+    EXPECT_FALSE(level.IsLit());
+    EXPECT_EQ(LitPixels(level), 0);
 }
 
 // The right end of the text in a value box: the last column that differs from its background.

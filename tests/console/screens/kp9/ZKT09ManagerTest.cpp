@@ -122,20 +122,6 @@ TEST_F(ZKT09ManagerTest, TheListComesBackOnItsColumnWhenOpenedAgain)
     SelectColumn(kp9::kColName);
 }
 
-// A page another screen will own, as a plain popup.
-const CHMILayout* TestPage()
-{
-    static CHMILayout layout;
-    if (layout.Bytes().empty()) {
-        CHMILayoutBuilder b;
-        b.Add<CLCDWindowPopup>(std::int16_t{-1}, std::int16_t{-1}, std::int16_t{200}, std::int16_t{100}, "TEST PAGE",
-                               static_cast<const SHMIDrawScript*>(nullptr));
-        b.End();
-        b.BuildInto(layout);
-    }
-    return &layout;
-}
-
 TEST_F(ZKT09ManagerTest, CopyWantsASecondUnitOnThePort)
 {
     constexpr std::int32_t kHostF3 = 0x0302;

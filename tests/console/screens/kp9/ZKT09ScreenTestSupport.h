@@ -4,6 +4,7 @@
 // bridge, units reported on a port, the link online with every KP-9
 // message recorded, and the windows and panes on the LCD.
 
+#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09LinkSends.h"
 #include "console/kp9/CZKT09Model.h"
@@ -71,6 +72,20 @@ struct SZKT09Recorder : CZKT09LinkSends {
 [[nodiscard]] inline prm::Address On(prm::Address address, int port, int unit)
 {
     return ZKT09OnUnit(address, port, unit);
+}
+
+// A page another screen will own, as a plain popup.
+inline const CHMILayout* TestPage()
+{
+    static CHMILayout layout;
+    if (layout.Bytes().empty()) {
+        CHMILayoutBuilder b;
+        b.Add<CLCDWindowPopup>(std::int16_t{-1}, std::int16_t{-1}, std::int16_t{200}, std::int16_t{100}, "TEST PAGE",
+                               static_cast<const SHMIDrawScript*>(nullptr));
+        b.End();
+        b.BuildInto(layout);
+    }
+    return &layout;
 }
 
 class ZKT09ScreenFixture : public EmuScreenFixture {
