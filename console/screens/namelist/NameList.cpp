@@ -123,6 +123,9 @@ void CNameListCrsChNameCh::OnStateChanged()
     if (!IsFocused()) {
         return;
     }
+    if (auto* screen = dynamic_cast<CLCDScreenNameList*>(GetRoot()); screen != nullptr && screen->HoldsSelection(*this)) {
+        return;
+    }
     if (CUISelectedCh* selected = GetSelectedCh(); selected != nullptr) {
         (void)selected->Set(GetKind(), CTargetCh::GetIndex());
     }
@@ -263,6 +266,7 @@ CLCDScreenNameList::CLCDScreenNameList(CDataStream& stream) : CLCDScreen(stream)
     const CUISelectedCh* selected = GetSelectedCh();
     if (selected != nullptr) {
         SetNameListTarget(selected->IsValid() ? selected->GetKind() : CTargetCh::kNone, selected->GetIndex());
+        m_holding = !selected->IsValid();
     }
 }
 
@@ -304,6 +308,7 @@ void CLCDScreenNameList::OnTargetChanged()
         SetNameListTarget(CTargetCh::kNone, 0);
         return;
     }
+    m_holding = false;
     const int kind = selected->GetKind();
     const int index = selected->GetIndex();
     CHMICrsGroup* group = GetCurrentCrsGroup();
@@ -311,4 +316,16 @@ void CLCDScreenNameList::OnTargetChanged()
         group->SetFocus(cell);
     }
     SetNameListTarget(kind, index);
+}
+
+bool CLCDScreenNameList::HoldsSelection(const CHMICursor& cell)
+{
+    if (!m_holding) {
+        return false;
+    }
+    if (m_heldCell == nullptr) {
+        m_heldCell = &cell;
+    }
+    m_holding = m_heldCell == &cell;
+    return m_holding;
 }

@@ -195,6 +195,15 @@ public:
     void OnTargetKindChanged() override { OnTargetChanged(); }
 
     [[nodiscard]] CHMICursor* FindCell(int kind, int index) const;
+
+    // Opened with no strip selected, the cursor still has to stand somewhere;
+    // where the toolkit first puts it selects nothing. True for focus on that
+    // first cell; a move to another cell or a new selection ends it.
+    [[nodiscard]] bool HoldsSelection(const CHMICursor& cell);
+
+private:
+    bool m_holding = false;
+    const CHMICursor* m_heldCell = nullptr;
 };
 
 // The screen's stream and script, the COPY popup, `NameListTarget` and

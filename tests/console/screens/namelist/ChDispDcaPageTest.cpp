@@ -9,9 +9,12 @@
 #include "console/lcd/CLCDScreen.h"
 #include "console/screens/chdisplay/ChDisplay.h"
 #include "console/screens/groups/GroupScreens.h"
+#include "tests/console/screens/namelist/CenterBusTestSupport.h"
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,26 @@ protected:
         GetCurrentLCDScreen()->GetCurrentCrsGroup()->SetFocus(cell);
         Ticks(2);
         Press(kHostEnter);
+    }
+    void PutName(int dca, const char* name)
+    {
+        for (int k = 0; k < 6; ++k) {
+            const std::int32_t c = k < static_cast<int>(std::strlen(name)) ? name[k] : 0;
+            Put(CTargetCh(CTargetCh::kDca, dca).PrmAddress(0, k), c);
+        }
+    }
+    // The LCD pixels of a rectangle, row by row.
+    [[nodiscard]] std::vector<SColorARGB> Pixels(const SRect16& rect)
+    {
+        std::vector<SColorARGB> pixels;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                SColorARGB c;
+                std::memcpy(&c, system->GetLcdDevice().PixelAddress(x, y), sizeof c);
+                pixels.push_back(c);
+            }
+        }
+        return pixels;
     }
 };
 
@@ -178,6 +201,58 @@ TEST_F(ChDispDcaPageTest, MembersShowTheirNameAndOthersOnlyTheirNumberInPen5)
     const SRect16 other = Cell(CTargetCh::kCh, 1)->GetAbsRect();
     EXPECT_TRUE(LcdPixelIs(member.left + 32, member.top + 1, CTargetCh::ColorOfValue(3)));
     EXPECT_TRUE(LcdPixelIs(other.left + 32, other.top + 1, 0));
+}
+
+TEST_F(ChDispDcaPageTest, TheLevelBoxIsCaptionedWithTheSelectedDcasName)
+{
+    PutName(1, "WWWWWW");
+    PutName(2, "");
+    Put(Member(1, 5), 0);
+    Put(Member(2, 5), 0);
+    OpenPage(1);
+    Ticks(3);
+    CChDispPaneDcaGrpValueBox* box = FindOne<CChDispPaneDcaGrpValueBox>(GetCurrentLCDScreen());
+    ASSERT_NE(box, nullptr);
+    const SRect16 area = box->GetAbsRect();
+    const std::vector<SColorARGB> named = Pixels(area);
+
+    // The same level under a DCA without a name: only the caption differs.
+    Select(CTargetCh::kDca, 2);
+    Ticks(3);
+    const std::vector<SColorARGB> unnamed = Pixels(area);
+    ASSERT_EQ(named.size(), unnamed.size());
+    const int width = area.right - area.left;
+    const int centre = box->GetCaptionOrigin().x;
+    int left = 0;
+    int right = 0;
+    for (std::size_t n = 0; n < named.size(); ++n) {
+        if (!(named[n] == unnamed[n])) {
+            (static_cast<int>(n) % width < centre ? left : right) += 1;
+        }
+    }
+    // Six wide letters centred on the caption's origin.
+    EXPECT_GT(left, 10);
+    EXPECT_GT(right, 10);
+
+    Select(CTargetCh::kDca, 1);
+    Ticks(3);
+    EXPECT_TRUE(Pixels(area) == named);
+}
+
+TEST_F(ChDispDcaPageTest, AuxCellsKeepTheirOwnBusAndFlagWhenTheCentreBusChanges)
+{
+    OpenPage(1);
+    const auto cells = Find<CChDispCrsDcaGrpAsgnChNameAux>(GetCurrentLCDScreen());
+    ASSERT_EQ(cells.size(), 8u);
+    // Moved off by something else, a cell comes back at the next change.
+    ASSERT_TRUE(const_cast<CTargetCh&>(cells[3]->GetTargetStrip()).Set(CTargetCh::kAux, 6));
+    test::ForEachCenterBusSetting([this] { Ticks(3); }, [&cells] {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(cells[i]->GetTargetStrip().Equals(CTargetCh::kAux, static_cast<int>(i)));
+            EXPECT_EQ(cells[i]->GetAddress(), Member(1, 8, static_cast<int>(i)));
+        }
+    });
 }
 
 } // namespace

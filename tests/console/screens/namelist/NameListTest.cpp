@@ -13,6 +13,7 @@
 #include "console/screens/chcopy/ChCopy.h"
 #include "console/screens/chname/ChNameEdit.h"
 #include "console/screens/meter/MeterScreens.h"
+#include "tests/console/screens/namelist/CenterBusTestSupport.h"
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
 
 #include <string>
@@ -36,6 +37,16 @@ protected:
         Press(kHostMeter);
         F(3);
         ASSERT_NE(Screen(), nullptr);
+    }
+    // The METER screen selects a strip of its own, so the selection is
+    // cleared just before the tab key.
+    void OpenWithNothingSelected()
+    {
+        Press(kHostMeter);
+        ASSERT_TRUE(system->GetSelectedCh().Clear());
+        F(3);
+        ASSERT_NE(Screen(), nullptr);
+        Ticks(3);
     }
     [[nodiscard]] static CLCDScreenNameList* Screen()
     {
@@ -156,6 +167,59 @@ TEST_F(NameListTest, TheCursorStartsOnTheSelectedStripAndFollowsTheSelKeys)
     FocusCell(CTargetCh::kCh, 9);
     EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kCh, 9));
     EXPECT_TRUE(Target().Equals(CTargetCh::kCh, 9));
+}
+
+TEST_F(NameListTest, OpenedWithNothingSelectedTheCursorSelectsNothingUntilItMoves)
+{
+    OpenWithNothingSelected();
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_FALSE(system->GetSelectedCh().IsValid());
+    EXPECT_FALSE(Target().IsValid());
+    EXPECT_EQ(Label(5), "");
+    EXPECT_EQ(Label(7), "");
+    // The first cell's highlight being refreshed is no move either.
+    Screen()->GetCurrentCrsGroup()->RefreshFocusState();
+    Ticks(3);
+    EXPECT_FALSE(system->GetSelectedCh().IsValid());
+
+    // A real move selects, and so does coming back to where it stood.
+    auto* first = dynamic_cast<CNameListCrsChNameCh*>(Focused());
+    ASSERT_NE(first, nullptr);
+    const int kind = first->GetKind();
+    const int index = first->CTargetCh::GetIndex();
+    FocusCell(CTargetCh::kCh, 9);
+    EXPECT_TRUE(system->GetSelectedCh().Equals(CTargetCh::kCh, 9));
+    FocusCell(kind, index);
+    EXPECT_TRUE(system->GetSelectedCh().Equals(kind, index));
+    EXPECT_TRUE(Target().Equals(kind, index));
+}
+
+TEST_F(NameListTest, OpenedWithNothingSelectedASelKeyStillMovesTheCursor)
+{
+    OpenWithNothingSelected();
+    const int strip = StripOf(CTargetCh::kAux, 0);
+    ASSERT_GE(strip, 0);
+    PressSel(strip);
+    Ticks(3);
+    EXPECT_EQ(Focused(), Cell(CTargetCh::kAux, 0));
+    EXPECT_TRUE(Target().Equals(CTargetCh::kAux, 0));
+}
+
+TEST_F(NameListTest, AuxCellsReturnToTheirOwnBusWhenTheCentreBusChanges)
+{
+    OpenNameList();
+    const auto cells = Find<CNameListCrsChNameAux>(Screen());
+    ASSERT_EQ(cells.size(), 8u);
+    // Moved off by something else, a cell comes back at the next change.
+    ASSERT_TRUE(cells[2]->Set(CTargetCh::kAux, 6));
+    test::ForEachCenterBusSetting([this] { Ticks(3); }, [&cells] {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(cells[i]->Equals(CTargetCh::kAux, static_cast<int>(i)));
+            EXPECT_TRUE(cells[i]->GetNameListener().GetTarget().Equals(CTargetCh::kAux, static_cast<int>(i)));
+            EXPECT_EQ(cells[i]->GetId(), NameListCellId(CTargetCh::kAux, static_cast<int>(i)));
+        }
+    });
 }
 
 TEST_F(NameListTest, OnAMuteGroupTheSelectionStaysLinkAndCopyGoAndNameEditEditsTheGroup)
