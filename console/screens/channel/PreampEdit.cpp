@@ -121,6 +121,8 @@ bool CPBPanePreampChStrip::BuildFromLayoutScript()
 
 void CPBPanePreampChStrip::SetPort(int port)
 {
+    const std::int32_t mode = GetStoredMode();
+    const bool hadIndex = preamp::IndexInBank(m_port) >= 0;
     m_port = port;
     if (port >= 0) {
         SetPrmOffset(m_cell, static_cast<std::int32_t>(PortAddress(port, 0)));
@@ -132,7 +134,11 @@ void CPBPanePreampChStrip::SetPort(int port)
         meter->SetSlot(preamp::MeterSlotOfPort(port));
     }
     (void)RefreshCache();
-    RequestRedraw();
+    if (GetStoredMode() == mode && (preamp::IndexInBank(port) >= 0) == hadIndex) {
+        RedrawHeader();
+    } else {
+        RequestRedraw();
+    }
 }
 
 bool CPBPanePreampChStrip::RefreshCache()
@@ -151,7 +157,8 @@ bool CPBPanePreampChStrip::RefreshCache()
         (void)m_name.Clear();
     } else {
         (void)m_patched.Set(CTargetCh::kCh, channel);
-        (void)m_name.Set(CTargetCh::kCh, channel);
+        // Silent: whoever asked for the new channel redraws the header.
+        (void)m_name.SetSilent(CTargetCh::kCh, channel);
     }
     SetCache(channel);
     return true;
@@ -162,8 +169,14 @@ void CPBPanePreampChStrip::DrawSelf(CHMIGraphPort& port)
     port.SetColors(0, kBack);
     port.EraseRectXY(0, 0, Width(), kTopFill);
     DrawHeader(port);
+    if (GetStoredMode() != preamp::kNoBoard && preamp::IndexInBank(m_port) >= 0) DrawMeterScale(port);
     port.SetPenColor(0);
     for (const int y : {17, 37, 98, 154}) port.FillRectXY(0, y, Width(), y + 2);
+}
+
+void CPBPanePreampChStrip::RedrawHeader()
+{
+    DrawOnOwnPort([this](CHMIGraphPort& port) { DrawHeader(port); });
 }
 
 void CPBPanePreampChStrip::DrawHeader(CHMIGraphPort& port)
@@ -188,7 +201,6 @@ void CPBPanePreampChStrip::DrawHeader(CHMIGraphPort& port)
         port.MoveTo(Width() / 2, kNameTop + 3);
         port.DrawStringCentered(m_name.GetText().c_str());
     }
-    DrawMeterScale(port);
 }
 
 void CPBPanePreampChStrip::DrawMeterScale(CHMIGraphPort& port)

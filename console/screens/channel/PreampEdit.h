@@ -83,9 +83,25 @@ public:
     // Any input patch may have changed: the channel the port feeds.
     void AttachToNotifier(CPrmNotifier* notifier) override { AttachToNotifierWide(notifier); }
     bool RefreshCache() override;
-    void OnValueChanged() override { RequestRedraw(); }
+    // Only the number and name depend on the patch.
+    void OnValueChanged() override { RedrawHeader(); }
 
 private:
+    // The channel's name: a rename or recolour redraws the header only.
+    class CName : public CPrmListenerChName {
+    public:
+        explicit CName(CPBPanePreampChStrip& strip) : m_strip(strip) {}
+        void OnValueChanged() override { m_strip.RedrawHeader(); }
+
+    private:
+        CPBPanePreampChStrip& m_strip;
+    };
+
+    // A scroll within one kind of board keeps the children and the static
+    // art (separators, meter scale): the controls and the meter redraw
+    // themselves when their new port's values differ, so only the header's
+    // number and name are drawn again.
+    void RedrawHeader();
     void DrawHeader(CHMIGraphPort& port);
     void DrawMeterScale(CHMIGraphPort& port);
 
@@ -93,7 +109,7 @@ private:
     int m_port = -1;
     SPrmOffset m_cell;
     CTargetCh m_patched;
-    CPrmListenerChName m_name{this};
+    CName m_name{*this};
 };
 
 // The strip whose content is being built (null outside a strip's build).

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <typeinfo>
 #include <vector>
@@ -173,6 +175,49 @@ TEST_F(PreampEditTest, MovingRightFromTheTenthStripScrollsByOnePort)
     Ticks(2);
     EXPECT_EQ(h->GetList().GetSelected(), 15);
     EXPECT_EQ(Strip(9)->GetPort(), 15);
+}
+
+// A scroll redraws only what its new ports change; the strips' headers (port
+// number, channel name, separators) must then show what a full redraw shows.
+TEST_F(PreampEditTest, AScrolledStripShowsWhatAFullRedrawShows)
+{
+    Put(InputPatch(4), 7);                    // CH 5 from port 8: a name moves along
+    Put(PortPrm(5, 11), 40);                  // a gain unlike its neighbours'
+    Put(PortPrm(10, 12), 1);                  // a PAD on beside PADs off
+    Put(PortPrm(11, preamp::kBoardType), 5);  // another kind of board: its strip is rebuilt
+    CPaEditPaneChStripHolder* h = Holder();
+    ASSERT_NE(h, nullptr);
+    const SRect16 r = h->GetAbsRect();
+    constexpr int kHeaderRows = 39;
+    const auto pixels = [&] {
+        std::vector<std::uint32_t> all;
+        for (int y = r.top; y < r.top + kHeaderRows; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                std::uint32_t p = 0;
+                std::memcpy(&p, system->GetLcdDevice().PixelAddress(x, y), sizeof p);
+                all.push_back(p);
+            }
+        }
+        return all;
+    };
+    const auto differing = [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+        return n;
+    };
+    std::vector<std::uint32_t> shown = pixels();
+    for (const int step : {1, 1, 1, -1, 1, -1, -1, -1}) {
+        SCOPED_TRACE(h->GetList().GetFirst());
+        (void)h->GetList().Select(step > 0 ? h->GetList().GetFirst() + preamp::kStrips : h->GetList().GetFirst() - 1);
+        h->GetList().Update();
+        Ticks(2);
+        const std::vector<std::uint32_t> scrolled = pixels();
+        EXPECT_GT(differing(scrolled, shown), 0u); // the numbers at least moved
+        Window()->RequestRedraw();
+        Ticks(2);
+        shown = pixels();
+        EXPECT_EQ(differing(scrolled, shown), 0u);
+    }
 }
 
 TEST_F(PreampEditTest, TheSensitivityCountsThePad)
