@@ -21,7 +21,7 @@ constexpr int kMonitor = 5;
 constexpr int kOther = 6;
 constexpr std::uint8_t kFocusBack = 36;
 
-const CHMILayout* EngMonWindow()
+const CHMILayout* EngMonNameWindow()
 {
     static CHMILayout layout;
     if (!layout.Bytes().empty()) return &layout;
@@ -52,7 +52,7 @@ protected:
     }
     CLCDCrsEngMonZKT09Name* Open()
     {
-        EXPECT_NE(OpenWindow(EngMonWindow(), nullptr), nullptr);
+        EXPECT_NE(OpenWindow(EngMonNameWindow(), nullptr), nullptr);
         Ticks(5);
         const auto panes = PanesOf<CLCDCrsEngMonZKT09Name>(Front());
         return panes.empty() ? nullptr : panes.front();
