@@ -238,7 +238,19 @@ CFxEditPaneGeqFaderHolderBase::~CFxEditPaneGeqFaderHolderBase() = default;
 void CFxEditPaneGeqFaderHolderBase::ReadProperties(CHMIPaneStream& stream)
 {
     CLCDPanePrmBlk::ReadProperties(stream);
+    LabelBandFaders();
     BindConsoleFaders();
+}
+
+void CFxEditPaneGeqFaderHolderBase::LabelBandFaders()
+{
+    for (CHMIPane* child = GetChildren().Head(); child != nullptr; child = child->GetNextLinked()) {
+        auto* fader = dynamic_cast<CLCDCrsFaderEditGeq*>(child);
+        const CHMIControl* control = fader != nullptr ? fader->GetControl() : nullptr;
+        if (control != nullptr) {
+            fader->InitSubDispLabel(GeqBandLabel(control->GetId()));
+        }
+    }
 }
 
 bool CFxEditPaneGeqFaderHolderBase::IsBandOnFader(int band)
@@ -351,18 +363,14 @@ void CFxEditPaneGeqFaderHolderBase::DrawSelf(CHMIGraphPort& port)
     }
 }
 
-// ---- CFxEditPaneGeqFader ------------------------------------------------------------------------
+// ---- CLCDCrsFaderEditGeq ------------------------------------------------------------------------
 
-CFxEditPaneGeqFader::CFxEditPaneGeqFader(CDataStream& stream, CHMIPane* parent) : CLCDCrsFaderGEqVM(stream, parent) {}
-
-bool CFxEditPaneGeqFader::IsBandOnConsoleFader()
+CLCDCrsFaderEditGeq::CLCDCrsFaderEditGeq(CDataStream& stream, CHMIPane* parent) : CLCDCrsFaderGEqVM(stream, parent)
 {
-    auto* holder = dynamic_cast<CFxEditPaneGeqFaderHolderBase*>(GetParent());
-    const CHMIControl* control = GetControl();
-    return holder != nullptr && control != nullptr && holder->IsBandOnFader(control->GetId());
+    SetPeriodAndArm(kFocusIntervalMs);
 }
 
-void CFxEditPaneGeqFader::DrawKnobAt(CHMIGraphPort& port, SPoint16 knob)
+void CLCDCrsFaderEditGeq::DrawKnobAt(CHMIGraphPort& port, SPoint16 knob)
 {
     CLCDCrsFaderGEqVM::DrawKnobAt(port, knob);
     if (IsBandOnConsoleFader()) {
@@ -370,6 +378,30 @@ void CFxEditPaneGeqFader::DrawKnobAt(CHMIGraphPort& port, SPoint16 knob)
         port.SetPenColor(93);
         port.FillRectXY(knob.x + 2, knob.y + 4, knob.x + 14, knob.y + 7);
     }
+}
+
+void CLCDCrsFaderEditGeq::OnStateChanged()
+{
+    m_redrawPending = GetHighlightState() == kFocused ? 1 : 0;
+    CLCDCrsFaderGEqVM::OnStateChanged();
+}
+
+void CLCDCrsFaderEditGeq::OnPeriodic(std::int32_t /*ticks*/)
+{
+    if (m_redrawPending == 0) {
+        return;
+    }
+    m_redrawPending = 0;
+    ForwardTargetToHolder();
+}
+
+// ---- CFxEditPaneGeqFader ------------------------------------------------------------------------
+
+bool CFxEditPaneGeqFader::IsBandOnConsoleFader()
+{
+    auto* holder = dynamic_cast<CFxEditPaneGeqFaderHolderBase*>(GetParent());
+    const CHMIControl* control = GetControl();
+    return holder != nullptr && control != nullptr && holder->IsBandOnFader(control->GetId());
 }
 
 // ---- FLAT ---------------------------------------------------------------------------------------

@@ -124,6 +124,8 @@ public:
     void BindConsoleFaders();
     // Bands 0..30 back to their defaults (clamp, check, forward).
     void ResetBandsToDefault();
+    // Each band fader's sub display names its band (its control id).
+    void LabelBandFaders();
 
 private:
     class CModeListener : public CPrmListenerVar<char> {
@@ -137,16 +139,38 @@ private:
     CModeListener m_mode{*this};
 };
 
-// An LCD band fader; its knob shows whether the band sits on a console fader.
-class CFxEditPaneGeqFader : public CLCDCrsFaderGEqVM, public CUIGeqOnFaderListener {
+// An LCD band fader. Its knob shows whether the band sits on a console
+// fader. When it becomes the focused cursor of the active window it marks a
+// redraw as pending, and the next tick of its 100 ms periodical shows the
+// band's gain on the sub display: a fader that only passes the focus on
+// (a burst of band moves) shows nothing.
+class CLCDCrsFaderEditGeq : public CLCDCrsFaderGEqVM, public CUIGeqOnFaderListener, public CHMIPeriodical {
 public:
-    CFxEditPaneGeqFader(CDataStream& stream, CHMIPane* parent);
+    static constexpr double kFocusIntervalMs = 100.0;
+
+    CLCDCrsFaderEditGeq(CDataStream& stream, CHMIPane* parent);
+
+    void DrawKnobAt(CHMIGraphPort& port, SPoint16 knob) override;
+    void OnStateChanged() override;
+    void OnPeriodic(std::int32_t ticks) override;
+
+    // Whether the band of this fader sits on a console fader now.
+    [[nodiscard]] virtual bool IsBandOnConsoleFader() { return false; }
+    [[nodiscard]] bool IsRedrawPending() const noexcept { return m_redrawPending != 0; }
+
+private:
+    std::uint8_t m_redrawPending = 0;
+};
+
+// A band fader of a holder: on a console fader while the holder's range holds its band.
+class CFxEditPaneGeqFader : public CLCDCrsFaderEditGeq {
+public:
+    using CLCDCrsFaderEditGeq::CLCDCrsFaderEditGeq;
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CFxEditPaneGeqFader>(stream, parent);
     }
-    void DrawKnobAt(CHMIGraphPort& port, SPoint16 knob) override;
-    [[nodiscard]] bool IsBandOnConsoleFader();
+    [[nodiscard]] bool IsBandOnConsoleFader() override;
 };
 
 // The FLAT answer: the holder with the answer's pane id in the window that
