@@ -12,8 +12,11 @@
 #include "console/screens/fxedit/FxEdit.h"
 #include "console/screens/fxedit/FxEditScreens.h"
 #include "console/screens/geqedit/GeqEdit.h"
+#include "console/params/CPrmRW.h"
+#include "console/params/CTargetRack.h"
 #include "console/surface/CUISelectedCh.h"
 #include "framework/LPaneRoot.h"
+#include "tests/console/screens/fxedit/pages/ChStripTestLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,48 @@ TEST_F(FxEditWindowTest, EditGeq1ShowsGeqEditWithBandsOnTheFaders)
     ASSERT_TRUE(pixels.Read(*view));
     EXPECT_TRUE(pixels.SavePng("geqedit.png"));
     SetGeqOnFaderMode(0);
+    Stop();
+}
+
+TEST_F(FxEditWindowTest, TheChStripBlocksShowTheKnobsOfTheirSidesChoice)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    // FX 1 runs CH STRIP x2: side A on GATE and Enhancer, side B on EXPANDER and De-esser.
+    constexpr std::uint32_t kClampOnly = 8;
+    auto& store = dynamic_cast<CPrmFlagRW&>(GetCurrentPrmRW());
+    // Checked, so that the new type's parameters take their defaults.
+    constexpr std::uint32_t kChecked = 9;
+    ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(0, 1, 0), fx_chstrip::kType, kChecked));
+    ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(0, 2, fx_chstrip::kGateModeIndex), 1, kClampOnly));
+    ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(0, 2, fx_chstrip::kGateModeIndex + fx_chstrip::kSideBOffset), 0,
+                                kClampOnly));
+    ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(0, 2, fx_chstrip::kEnhancerSelIndex + fx_chstrip::kSideBOffset), 1,
+                                kClampOnly));
+    (void)GetTargetFxServer().Set(0, -1, false);
+    test::CChStripTestLayouts layouts;
+    test::SWindowPixels before;
+    ASSERT_TRUE(before.Read(*view));
+    CHMIWindow* popup = OpenWindow(layouts.Popup(), nullptr);
+    ASSERT_NE(popup, nullptr);
+    auto* gateA = FindPane<CLCDPanePrmBlkFxChStripGate>(popup);
+    ASSERT_NE(gateA, nullptr);
+    EXPECT_EQ(gateA->GetStoredMode(), 3);
+    const SRect16 abs = gateA->GetAbsRect();
+    // The block's knobs reach the LCD: most of its rect changed.
+    test::SWindowPixels pixels;
+    const auto shown = [&] {
+        if (!pixels.Read(*view)) return false;
+        int changed = 0;
+        for (int y = abs.top; y < abs.bottom; ++y)
+            for (int x = abs.left; x < abs.right; ++x) changed += pixels.Lcd(x, y) != before.Lcd(x, y) ? 1 : 0;
+        return changed * 2 > (abs.bottom - abs.top) * (abs.right - abs.left);
+    };
+    EXPECT_TRUE(test::ProcessEventsUntil(shown));
+    (void)test::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
+    ASSERT_TRUE(pixels.Read(*view));
+    EXPECT_TRUE(pixels.SavePng("fxb-chstrip.png"));
+    (void)popup->RequestClose();
     Stop();
 }
 

@@ -3,70 +3,34 @@
 // builds from its MODE or SEL and the A/B link, the rebuild only on a new
 // key, the side-A layout on both sides while linked, and a new unit.
 
-#include "console/screens/fxedit/pages/ChStripPanes.h"
+#include "tests/console/screens/fxedit/pages/ChStripTestLayouts.h"
 
-#include "console/fx/CUIValueFormatterFxPrmInfo.h"
 #include "console/hmi/CHMIControl.h"
-#include "console/hmi/CHMICtrlHolder.h"
-#include "console/hmi/CHMILayoutBuilder.h"
-#include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
-#include "console/lcd/CLCDPaneDial.h"
-#include "console/lcd/CLCDPaneValueBox.h"
-#include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetRack.h"
-#include "console/params/FxTypeTable.h"
-#include "console/screens/fxedit/FxEdit.h"
-#include "console/screens/rack/CUICtrlPrmRack.h"
-#include "console/surface/CUICtrlPrm.h"
 #include "tests/console/screens/fxedit/FxEditTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using S = std::int16_t;
-
-constexpr int kType = fx_chstrip::kType;
-constexpr int kB = fx_chstrip::kSideBOffset;
-constexpr int kAlgo = 2;
-
-// Side-A knobs of each sub-layout; side B's are 51 further on.
-const std::vector<int> kExpanderKnobs{2, 3, 4};  // THRE, RATIO, KNEE
-const std::vector<int> kGateKnobs{2, 5, 8};      // THRE, RANGE, HOLD
-const std::vector<int> kEnhancerKnobs{20, 19, 21}; // SENS, FREQ, MIX
-const std::vector<int> kDeEsserKnobs{19, 22};    // FREQ, THRE
+using Layouts = test::CChStripTestLayouts;
+constexpr int kType = Layouts::kType;
+constexpr int kB = Layouts::kB;
+constexpr int kAlgo = Layouts::kAlgo;
+const std::vector<int>& kExpanderKnobs = Layouts::kExpanderKnobs;
+const std::vector<int>& kGateKnobs = Layouts::kGateKnobs;
+const std::vector<int>& kEnhancerKnobs = Layouts::kEnhancerKnobs;
+const std::vector<int>& kDeEsserKnobs = Layouts::kDeEsserKnobs;
 
 class ChStripPanesTest : public test::FxEditFixture {
 protected:
-    ChStripPanesTest()
-    {
-        WriteKnobs(m_expA, kExpanderKnobs, 0);
-        WriteKnobs(m_expB, kExpanderKnobs, kB);
-        WriteKnobs(m_gateA, kGateKnobs, 0);
-        WriteKnobs(m_gateB, kGateKnobs, kB);
-        WriteKnobs(m_enhA, kEnhancerKnobs, 0);
-        WriteKnobs(m_enhB, kEnhancerKnobs, kB);
-        WriteKnobs(m_deEsA, kDeEsserKnobs, 0);
-        WriteKnobs(m_deEsB, kDeEsserKnobs, kB);
-        RegisterFxChStripGateLayouts(&m_expA, &m_expB, &m_gateA, &m_gateB);
-        RegisterFxChStripEnhLayouts(&m_enhA, &m_enhB, &m_deEsA, &m_deEsB);
-        WritePopup();
-    }
-    ~ChStripPanesTest() override
-    {
-        RegisterFxChStripGateLayouts(nullptr, nullptr, nullptr, nullptr);
-        RegisterFxChStripEnhLayouts(nullptr, nullptr, nullptr, nullptr);
-    }
-
     // Unit `unit` runs CH STRIP x2 and is selected, the popup opens over the screen.
     void OpenOn(int unit)
     {
@@ -74,11 +38,11 @@ protected:
         (void)GetTargetFxServer().Set(unit, -1, false);
         Ticks(3);
         ASSERT_EQ(GetTargetFxServer().GetTarget(), unit);
-        (void)OpenWindow(&m_popup, system->GetToolkit().lcdGroup.GetFront());
+        (void)OpenWindow(layouts.Popup(), system->GetToolkit().lcdGroup.GetFront());
         Ticks(3);
         popup = nullptr;
         for (CHMIWindow* w = system->GetToolkit().lcdGroup.GetFront(); w != nullptr && popup == nullptr; w = w->GetNext()) {
-            if (w->GetTitle() != nullptr && std::string(w->GetTitle()) == "CH STRIP") popup = w;
+            if (w->GetTitle() != nullptr && std::string(w->GetTitle()) == Layouts::kTitle) popup = w;
         }
         ASSERT_NE(popup, nullptr);
         gate = test::PanesOf<CLCDPanePrmBlkFxChStripGate>(popup);
@@ -118,52 +82,11 @@ protected:
         return b;
     }
 
+    Layouts layouts;
     CHMIWindow* popup = nullptr;
     std::vector<CLCDPanePrmBlkFxChStripGate*> gate;
     std::vector<CLCDPanePrmBlkFxChStripEnh*> enh;
 
-private:
-    // A parameter knob per index: the dial and its value box below it.
-    void WriteKnobs(CHMILayout& layout, const std::vector<int>& knobs, int offset)
-    {
-        CHMILayoutBuilder b;
-        S x = 4;
-        for (int n : knobs) {
-            const int index = n + offset;
-            auto& formatter = m_formatters.emplace_back(FxParamRecord(kType, index, 0));
-            b.Element(&CLCDCrsDialSP::Create);
-            CHMIPaneCtrlHolder::WriteRecord(b, static_cast<S>(x + 24), S{2}, &CUICtrlPrmSelFx::Create);
-            CUICtrlPrmS::WriteRecord(b, kAlgo);
-            WriteBindFxPrmIndex(b, static_cast<S>(index));
-            b.Element(&CLCDPaneVBoxEditFxWide::Create);
-            CLCDPaneValueBox::WriteRecord(b, x, S{36}, &CUICtrlPrmSelFx::Create);
-            CUICtrlPrmS::WriteRecord(b, kAlgo);
-            CLCDPaneValueBox::WriteLabels(b, formatter.GetPrmInfo()->name, &formatter);
-            b.Add<SetPaneSizeCmd>(CLCDPaneVBoxEditFxWide::kWidth, CLCDPaneVBoxEditFxWide::kHeight);
-            WriteBindFxPrmIndex(b, static_cast<S>(index));
-            x = static_cast<S>(x + 84);
-        }
-        b.End();
-        b.BuildInto(layout);
-    }
-    void WritePopup()
-    {
-        CHMILayoutBuilder b;
-        b.Add<CLCDWindowPopup>(S{1}, S{46}, S{720}, S{230}, "CH STRIP", static_cast<const SHMIDrawScript*>(nullptr))
-            .Children();
-        for (std::uint8_t side = 0; side < 2; ++side) {
-            const S y = static_cast<S>(28 + 96 * side);
-            b.Element(&CLCDPanePrmBlkFxChStripGate::Create);
-            CLCDPanePrmBlkFxChStrip::WriteRecord(b, S{8}, y, S{256}, S{68}, side);
-            b.Element(&CLCDPanePrmBlkFxChStripEnh::Create);
-            CLCDPanePrmBlkFxChStrip::WriteRecord(b, S{360}, y, S{256}, S{68}, side);
-        }
-        b.End().End();
-        b.BuildInto(m_popup);
-    }
-
-    std::deque<CUIValueFormatterFxPrmInfo> m_formatters;
-    CHMILayout m_expA, m_expB, m_gateA, m_gateB, m_enhA, m_enhB, m_deEsA, m_deEsB, m_popup;
 };
 
 TEST_F(ChStripPanesTest, EachSideBuildsTheLayoutOfItsKey)
