@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIRefRegistry.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/params/CPrmRW.h"
@@ -24,7 +25,7 @@ constexpr S kTabPitch = 78;
 constexpr S kBodyBottom = 327;
 constexpr S kPageTop = 91;
 
-constinit FxEditTempoOpener g_tempo = nullptr;
+constinit const CHMILayout* g_tempo = nullptr;
 
 std::array<SHMICrsMemory, fx_edit::kUnits> g_cursors{};
 
@@ -93,7 +94,9 @@ const char* FxEditKeyLabel(int type, int key)
     return key == fx_edit::kLibraryKey ? "LIBRARY" : "";
 }
 
-void SetFxEditTempoOpener(FxEditTempoOpener opener) noexcept { g_tempo = opener; }
+void SetFxEditTempoStream(const CHMILayout* stream) noexcept { g_tempo = stream; }
+
+const CHMILayout* FxEditTempoStream() noexcept { return g_tempo; }
 
 bool FxEditKeyAction(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
 {
@@ -103,7 +106,7 @@ bool FxEditKeyAction(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
     const int key = commander->GetPosition();
     const int type = SelectedFxType();
     if (IsDelayType(type) && key == fx_edit::kTempoKey) {
-        return g_tempo != nullptr && g_tempo(commander);
+        return g_tempo != nullptr && OpenWindowWithArg(GetHMIRefRegistry().Add(g_tempo), commander);
     }
     if (type == fx_edit::kKM33 && key <= 2) {
         CPrmRW& store = GetCurrentPrmRW();

@@ -53,9 +53,12 @@ private:
 bool FxEditKeyAction(std::intptr_t argument, CHMIFKeyCmdr* commander);
 // The library key: the effect library popup over the key's window.
 bool FxEditLibraryKey(std::intptr_t argument, CHMIFKeyCmdr* commander);
-// The delay types' TEMPO opener (none until the tempo popup exists).
-using FxEditTempoOpener = bool (*)(CHMIFKeyCmdr* commander);
-void SetFxEditTempoOpener(FxEditTempoOpener opener) noexcept;
+// The TEMPO popup's stream that F6 of the delay types opens over FX EDIT
+// (`OpenWindowWithArg`, the key's window as opener). It belongs to the
+// tempo screens, which register it at start-up; until then there is none
+// and F6 stays unhandled.
+void SetFxEditTempoStream(const CHMILayout* stream) noexcept;
+[[nodiscard]] const CHMILayout* FxEditTempoStream() noexcept;
 // The key action of 388..391.
 bool FxEditKey(std::uint16_t code);
 

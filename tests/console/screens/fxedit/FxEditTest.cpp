@@ -11,6 +11,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDPaneDial.h"
+#include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetRack.h"
 #include "console/params/FxTypeTable.h"
@@ -251,6 +252,57 @@ TEST_F(FxEditTest, LibraryKeyOpensTheEffectLibraryOverTheWindow)
     CHMIWindow* front = system->GetToolkit().lcdGroup.GetFront();
     ASSERT_NE(front, nullptr);
     EXPECT_STREQ(front->GetTitle(), "FX LIBRARY");
+}
+
+// The TEMPO popup comes from the tempo screens; a stand-in stream shows
+// that F6 opens what is registered, over FX EDIT, on the delay types only.
+class FxEditTempoTest : public FxEditTest {
+protected:
+    FxEditTempoTest()
+    {
+        CHMILayoutBuilder b;
+        b.Add<CLCDWindowPopup>(std::int16_t{100}, std::int16_t{100}, std::int16_t{300}, std::int16_t{120}, "TEMPO TEST",
+                               static_cast<const SHMIDrawScript*>(nullptr));
+        b.End();
+        b.BuildInto(tempo);
+    }
+    ~FxEditTempoTest() override { SetFxEditTempoStream(nullptr); }
+
+    CHMIWindow* Front() { return system->GetToolkit().lcdGroup.GetFront(); }
+    CHMILayout tempo;
+};
+
+TEST_F(FxEditTempoTest, TheDelayTypesTempoKeyOpensTheRegisteredStreamOverFxEdit)
+{
+    struct Case {
+        int type;
+        bool opens;
+    };
+    for (const Case c : {Case{kDelayX2, true}, Case{kMTapDelay, true}, Case{kStReverb, false}, Case{kKM33, false}}) {
+        SCOPED_TRACE(c.type);
+        SetType(0, c.type);
+        PressFxEdit(0);
+        ASSERT_NE(Window(), nullptr);
+        // Nothing registered: F6 leaves FX EDIT in front.
+        SetFxEditTempoStream(nullptr);
+        SoftKey(5);
+        EXPECT_EQ(Front(), Window());
+
+        SetFxEditTempoStream(&tempo);
+        EXPECT_EQ(FxEditTempoStream(), &tempo);
+        SoftKey(5);
+        CHMIWindow* front = Front();
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->GetTitle() != nullptr && std::string(front->GetTitle()) == "TEMPO TEST", c.opens);
+        if (c.opens) {
+            EXPECT_EQ(front->GetOpener(), Window());
+            (void)front->RequestClose();
+            Ticks(3);
+        }
+        EXPECT_EQ(Front(), Window());
+        PressFxEdit(0); // the same key closes FX EDIT
+        EXPECT_EQ(Window(), nullptr);
+    }
 }
 
 } // namespace
