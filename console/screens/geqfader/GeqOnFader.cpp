@@ -12,6 +12,7 @@
 #include "console/lcd/CLCDPaneVImg.h"
 #include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/lcd/CStringMsgCreater.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/params/CPrmRW.h"
 #include "console/surface/CModelConfig.h"
@@ -59,6 +60,21 @@ void SetGeqOnFaderMode(int mode)
 
 int GeqOnFaderRangeStart(int mode) noexcept { return mode == 2 ? 8 : (mode == 3 ? 15 : 0); }
 
+// ---- CGeqBandSubDispDraw ----------------------------------------------------------------------
+
+// The same gain text as the LCD band faders (the plain number would read
+// "-70" for -7.0 dB).
+CGeqBandSubDispDraw::CGeqBandSubDispDraw() noexcept : CLCDSubDispPrmDraw(nullptr, &UIValueFormatters().db01) {}
+
+void CGeqBandSubDispDraw::DrawName(CHMIGraphPort& port)
+{
+    if (const char* label = GetCaption(); label != nullptr) {
+        port.DrawString(label);
+    }
+    port.DrawString(CLCDCrsFaderGEqVM::kUnit);
+    port.DrawString(CLCDCrsFaderGEqVM::kName);
+}
+
 // ---- CUIPanelGeqFaderPrm ----------------------------------------------------------------------
 
 CUIPanelGeqFaderPrm::CUIPanelGeqFaderPrm(CLCDWinPopupGeqFader* owner) : CHMIPeriodical(true), m_owner(owner)
@@ -79,6 +95,7 @@ void CUIPanelGeqFaderPrm::SetBand(int band) noexcept
 {
     m_band = band;
     m_label = GeqBandLabel(band);
+    m_subDisp.SetCaption(m_label);
 }
 
 int CUIPanelGeqFaderPrm::GetPosition()
@@ -134,6 +151,7 @@ void CUIPanelGeqFaderPrm::OnPeriodic(std::int32_t /*ticks*/)
     m_lastWritten = m_target;
     WriteBand(*this, m_target);
     RefreshPanelMuteLeds(-1);
+    m_subDisp.Show(m_target);
 }
 
 void CUIPanelGeqFaderPrm::CursorToBand()

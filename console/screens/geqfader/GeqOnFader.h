@@ -9,6 +9,7 @@
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
+#include "console/lcd/CLCDSubDispPrmDraw.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmListenerVar.h"
 #include "console/runtime/CHMIPeriodical.h"
@@ -39,8 +40,16 @@ void SetGeqOnFaderMode(int mode);
 // The first band of a mode's range: 0 for modes 0 and 1, 8 for 2, 15 for 3.
 [[nodiscard]] int GeqOnFaderRangeStart(int mode) noexcept;
 
+// What the sub display shows for a band: "<label>Hz GAIN" over its gain in dB.
+class CGeqBandSubDispDraw : public CLCDSubDispPrmDraw {
+public:
+    CGeqBandSubDispDraw() noexcept;
+    void DrawName(CHMIGraphPort& port) override;
+};
+
 // One console fader on one band: the fader law of the window base, the
-// "0.5dB STEP" snap, and at most one parameter write per 50 ms.
+// "0.5dB STEP" snap, and at most one parameter write per 50 ms; each write
+// shows the band on the sub display.
 class CUIPanelGeqFaderPrm : public CUIPanelChFader, public CPrmListener, public CHMIPeriodical {
 public:
     explicit CUIPanelGeqFaderPrm(CLCDWinPopupGeqFader* owner);
@@ -59,9 +68,12 @@ public:
     [[nodiscard]] const char* GetBandLabel() const noexcept { return m_label; }
     [[nodiscard]] std::int32_t GetCurrent() const noexcept { return m_current; }
     [[nodiscard]] std::int32_t GetTarget() const noexcept { return m_target; }
+    [[nodiscard]] CGeqBandSubDispDraw& GetSubDisp() noexcept { return m_subDisp; }
 
 private:
     void CursorToBand();
+
+    CGeqBandSubDispDraw m_subDisp;
 
     CLCDWinPopupGeqFader* m_owner;
     CHMICtrlLock* m_lock = nullptr;

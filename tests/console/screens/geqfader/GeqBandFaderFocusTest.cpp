@@ -1,7 +1,8 @@
 // The LCD band faders of GEQ EDIT (key 392 through the bridge): a fader
 // that becomes the focused cursor shows its band and gain on the sub
 // display on the next tick of its 100 ms periodical, not at once; a fader
-// that loses the focus before that tick shows nothing.
+// that loses the focus before that tick shows nothing. A console fader that
+// moves a band shows the band with each write.
 
 #include "console/screens/geqfader/GeqOnFader.h"
 
@@ -9,6 +10,9 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDSubDisplay.h"
+#include "console/params/CPrmRW.h"
+#include "console/params/CTargetRack.h"
+#include "console/surface/CUIPanelChHandler.h"
 #include "tests/app/EmuScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +91,31 @@ TEST_F(GeqBandFaderFocusTest, ABandThatLosesTheFocusBeforeTheTickShowsNothing)
     Ticks(10);
     EXPECT_FALSE(band4->IsRedrawPending());
     EXPECT_TRUE(SubDisplayShowsAValue());
+}
+
+TEST_F(GeqBandFaderFocusTest, EachConsoleFaderWriteShowsItsBand)
+{
+    ASSERT_NE(window, nullptr);
+    SetGeqOnFaderMode(2);
+    Ticks(3);
+    CUIPanelFaderHandler* handler = GetCurrentPanelFaderHandler();
+    auto* fader1 = handler != nullptr ? dynamic_cast<CUIPanelGeqFaderPrm*>(handler->GetFader(0)) : nullptr;
+    ASSERT_NE(fader1, nullptr);
+    EXPECT_STREQ(fader1->GetSubDisp().GetCaption(), "125");
+    // The band already has the focus, so the focus rule shows nothing here.
+    window->SetFocus(Band(8));
+    Ticks(kQuietTicks);
+    ASSERT_FALSE(SubDisplayShowsAValue());
+
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(geq_fader::kHalfDbStep, 0));
+    EmuFaderMove(0, 64);
+    Ticks(10);
+    EXPECT_EQ(GetCurrentPrmRW().Get(GeqParamAddress(0, 2, 8 + 2)), -74);
+    EXPECT_FALSE(Band(8)->IsRedrawPending());
+    EXPECT_TRUE(SubDisplayShowsAValue());
+    // No move, no write: the sub display goes back and stays back.
+    Ticks(kQuietTicks);
+    EXPECT_FALSE(SubDisplayShowsAValue());
 }
 
 } // namespace
