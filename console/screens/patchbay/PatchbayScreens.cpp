@@ -33,7 +33,8 @@ constexpr std::array<std::uint8_t, 4 + 13 * 2> MakeTriangle()
         const int reach = 6 - (y < 7 ? 6 - y : y - 6);
         std::uint8_t bits = 0;
         for (int x = 0; x <= reach; ++x) bits = static_cast<std::uint8_t>(bits | 0x80 >> x);
-        picture[static_cast<std::size_t>(4 + 2 * y)] = bits;
+        // A row is a little-endian 16-bit word whose high byte holds the first eight pixels.
+        picture[static_cast<std::size_t>(4 + 2 * y + 1)] = bits;
     }
     return picture;
 }

@@ -534,3 +534,35 @@ TEST_F(PatchbayScreensTest, TheTopBarNamesTheSelectedBussFirstPort)
 }
 
 } // namespace
+
+namespace {
+
+// What the screen draws inside the matrix frame stays visible: the frame
+// draws its outline only, over the corner of the bank label, the text
+// "INPUTS" or "OUTPUTS", the heading triangle and the row list's left edge.
+TEST_F(PatchbayScreensTest, TheScreensCornerShowsThroughTheMatrixFrame)
+{
+    Press(kHostPatchbay);
+    CLCDScreen* screen = GetCurrentLCDScreen();
+    ASSERT_NE(screen, nullptr);
+    const SPoint16 at{screen->GetAbsRect().left, screen->GetAbsRect().top};
+    auto inked = [&](const SRect16& r, int colour) {
+        for (int x = r.left; x < r.right; ++x) {
+            for (int y = r.top; y < r.bottom; ++y) {
+                if (LcdPixelIs(at.x + x, at.y + y, colour)) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inked({57, 95, 110, 109}, 34));  // "INPUTS" in the text style
+    EXPECT_TRUE(LcdPixelIs(at.x + 20, at.y + 105, 66)); // the corner's own background
+    EXPECT_TRUE(inked({145, 86, 150, 99}, 34)); // the triangle, left of the headings
+    EXPECT_TRUE(inked({148, 46, 155, 59}, 34)); // and between the CURRENT ASSIGN boxes
+    EXPECT_TRUE(LcdPixelIs(at.x + 38, at.y + 200, 0)); // the row list's left edge
+    F(2);
+    screen = GetCurrentLCDScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(inked({57, 95, 110, 109}, 34)); // "OUTPUTS"
+}
+
+} // namespace
