@@ -566,3 +566,30 @@ TEST_F(PatchbayScreensTest, TheScreensCornerShowsThroughTheMatrixFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PatchbayScreensTest, TheSourceBoxFollowsTheStripItShows)
+{
+    Put(Out(80), 0); // MAIN L on CONSOLE OUT 1
+    Press(kHostPatchbay);
+    F(2);
+    F(5);
+    auto* box = FindOne<CPBPaneCurOutputInfo1>(GetCurrentLCDScreen());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetNameListener().GetTarget(), CTargetCh(CTargetCh::kMain, 0));
+    const auto before = Snapshot(*system, box->GetAbsRect());
+    ASSERT_TRUE(CTargetCh::WriteStripName(CTargetCh::kMain, 0, "FOH L"));
+    Ticks(3);
+    EXPECT_NE(Snapshot(*system, box->GetAbsRect()), before);
+    // A new source on the port: the box names that strip now, on its colour.
+    Put(Out(80), 23 + 4); // CH 5
+    EXPECT_EQ(box->GetNameListener().GetTarget(), CTargetCh(CTargetCh::kCh, 4));
+    const SRect16 abs = box->GetAbsRect();
+    EXPECT_TRUE(LcdPixelIs(abs.left + 51 + 1, abs.top + 1 + 1, CTargetCh(CTargetCh::kCh, 4).GetStripColor()));
+    // A named source has no strip.
+    Put(Out(80), 148); // CONSOLE IN 1
+    EXPECT_FALSE(box->GetNameListener().GetTarget().IsValid());
+}
+
+} // namespace
