@@ -56,6 +56,9 @@ public:
     [[nodiscard]] int GetOutputPortNumber(int row) const noexcept;
 
     [[nodiscard]] CObjAnchor<CPBPortBankListener>& GetListeners() noexcept { return m_listeners; }
+    // Tells every listener as for a new bank while the bank stays: the
+    // geometry of the bank changed under it.
+    void AnnounceLayout() { NotifyBankChanged(); }
 
 protected:
     // Every listener in list order.

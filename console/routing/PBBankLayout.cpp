@@ -2,6 +2,7 @@
 
 #include "console/lcd/CLCDFramePicture.h"
 #include "console/lcd/CUIModelInfo.h"
+#include "console/routing/CPBZiraInfo.h"
 #include "console/routing/PBPortNames.h"
 #include "console/stage/CZiraInfoPrms.h"
 
@@ -17,7 +18,6 @@ constexpr int kConsoleInputColumns = 22;
 constexpr int kConsoleOutputColumns = 10;
 constexpr int kKQ52 = 2;
 constexpr int kConsolePicture = 9;
-constexpr int kNoUnit = 255;
 
 // Our own unit art: a unit front in the LCD palette, a dark case with a
 // lighter panel, a row of jacks along the bottom and a status light.
@@ -75,7 +75,7 @@ bool IsKQ52()
 
 std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
-void ZiraInputs(const CZiraInfo& info, SPBBankLayout& layout)
+void ZiraInputs(const CPBZiraInfo& info, SPBBankLayout& layout)
 {
     layout.unitInputs = layout.inputAvailable = Byte(info.GetInputCount());
     layout.inputCount = layout.inputLimit = kZiraColumns;
@@ -83,10 +83,10 @@ void ZiraInputs(const CZiraInfo& info, SPBBankLayout& layout)
 
 } // namespace
 
-int GetZiraPortRows(const CZiraInfo& info)
+int GetZiraPortRows(const CPBZiraInfo& info)
 {
-    if (info.IsSplitPort()) return 0;
-    CZiraModelInfo model(info);
+    if (info.GetRecord().IsSplitPort()) return 0;
+    CZiraModelInfo model(info.GetRecord());
     const int index = model.GetModelIndex();
     if (index == 4 || (index >= 7 && index <= 13)) return kZiraColumns;
     return info.GetOutputCount();
@@ -101,15 +101,15 @@ const SHMIPackedImage* GetZiraUnitPicture(int model, std::int16_t* halfWidth, st
     return &image;
 }
 
-void FillZiraUnitInfo(const CZiraInfo& info, SPBBankLayout& layout)
+void FillZiraUnitInfo(const CPBZiraInfo& info, SPBBankLayout& layout)
 {
-    CZiraModelInfo model(info);
+    CZiraModelInfo model(info.GetRecord());
     layout.picture = GetZiraUnitPicture(model.GetModelIndex(), &layout.halfWidth, &layout.halfHeight);
     if (layout.picture == nullptr) layout.halfWidth = layout.halfHeight = 0;
     layout.unitName.fill('\0');
     const char* name = model.GetModelName();
     std::strncpy(layout.unitName.data(), name != nullptr ? name : "", layout.unitName.size() - 1);
-    if (info.GetModelCode() == kNoUnit) layout.unitPresent = false;
+    if (!info.HasUnit()) layout.unitPresent = false;
 }
 
 bool GetPortBankLayout(int bank, SPBBankLayout& layout)
@@ -127,7 +127,7 @@ bool GetPortBankLayout(int bank, SPBBankLayout& layout)
         layout.unitOutputs = layout.outputAvailable = layout.outputCount = layout.outputLimit = kConsoleOutputColumns;
         return true;
     }
-    const CZiraInfo& info = GetZiraInfo(bank == 0 ? CZiraInfo::kPortA : CZiraInfo::kPortB);
+    const CPBZiraInfo& info = GetPBZiraInfo(bank == 0 ? CZiraInfo::kPortA : CZiraInfo::kPortB);
     ZiraInputs(info, layout);
     const std::uint8_t rows = Byte(GetZiraPortRows(info));
     layout.unitOutputs = layout.outputAvailable = rows;

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-class CZiraInfo;
+class CPBZiraInfo;
 
 struct SPBBankLayout {
     const char* bankName = "";
@@ -33,11 +33,11 @@ struct SPBBankLayout {
 
 // Output columns of a ZIRA port: 0 for the split port, 40 for consoles and
 // the 40-channel units, else the unit's output count.
-[[nodiscard]] int GetZiraPortRows(const CZiraInfo& info);
+[[nodiscard]] int GetZiraPortRows(const CPBZiraInfo& info);
 // False for banks other than ZIRA A, ZIRA B and CONSOLE.
 bool GetPortBankLayout(int bank, SPBBankLayout& layout);
 // Picture, name and presence of the unit on a port.
-void FillZiraUnitInfo(const CZiraInfo& info, SPBBankLayout& layout);
+void FillZiraUnitInfo(const CPBZiraInfo& info, SPBBankLayout& layout);
 // The picture of a unit model (0-13; 9 is this console), with its half
 // sizes; null for other codes.
 [[nodiscard]] const SHMIPackedImage* GetZiraUnitPicture(int model, std::int16_t* halfWidth = nullptr,

@@ -323,18 +323,3 @@ int GetInputPatchOfTarget(const CTargetCh& target)
     }
     return GetCurrentPrmRW().Get(patch::InputPatchAddress(target.GetIndex()));
 }
-
-bool GetTargetPatchName(const CTargetCh& target, std::string& text)
-{
-    text.clear();
-    SPBPortInfo info;
-    bool further = false;
-    if (target.GetKind() == CTargetCh::kCh) {
-        if (!GetInputPortInfo(GetInputPatchOfTarget(target), info)) return false;
-    } else if (!GetOutputPortInfo(FindFirstOutputPort(target, &further), info)) {
-        return false;
-    }
-    FormatPortShortName(info, text);
-    if (further) text += "...";
-    return true;
-}

@@ -99,11 +99,6 @@ bool GetOutputSourceName(int n, std::string& text);
 // The input patch of an input channel from the current store; -1 for other kinds.
 [[nodiscard]] int GetInputPatchOfTarget(const CTargetCh& target);
 
-// The patch of a strip as the narrow lists name it: an input channel's port,
-// or a bus's first output port followed by "..." when more ports carry it.
-// Empty text and false when the strip has no port.
-bool GetTargetPatchName(const CTargetCh& target, std::string& text);
-
 // The names the channel and stage screens call these by.
 [[nodiscard]] inline int FindOutputPortOfTarget(const CTargetCh& target) { return FindFirstOutputPort(target); }
 [[nodiscard]] inline int FindPortByKey(int code) noexcept { return FindOutputSourceIndex(code); }

@@ -7,8 +7,8 @@
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CTargetChTable.h"
+#include "console/routing/CPBZiraInfo.h"
 #include "console/routing/PBPortNames.h"
-#include "console/stage/CZiraInfoPrms.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUICtrlPrm.h"
@@ -23,12 +23,6 @@ constexpr int kTextPen = 15;
 constexpr int kUnassignedPen = 10;
 constexpr int kNamedPen = 15;
 constexpr int kClockBack = 96;
-
-// The input-patch source of input channel i.
-constexpr std::uint32_t InputPatchAddress(int channel)
-{
-    return 0x03000000u | static_cast<std::uint32_t>(channel) << 16;
-}
 
 constexpr std::int32_t kZiraPortChannels = 40;
 constexpr std::int32_t kConsolePortsFirst = 80;
@@ -137,10 +131,10 @@ bool CLCDPaneSelChAsgn::ZiraReportsBlink()
 void CLCDPaneSelChAsgn::Rebind()
 {
     const CTargetChServer* target = GetServer();
-    if (target != nullptr && target->GetKind() == CTargetCh::kCh) {
-        (void)BindAddress(InputPatchAddress(target->GetIndex()));
+    if (target != nullptr && target->IsValid()) {
+        (void)m_patch.Set(target->GetKind(), target->GetIndex());
     } else {
-        Unbind();
+        (void)m_patch.Clear();
     }
     Recompute();
 }
@@ -160,7 +154,7 @@ int CLCDPaneSelChAsgn::ComputeState()
     default:
         return kNothing;
     }
-    const std::int32_t patch = GetCache();
+    const std::int32_t patch = m_patch.GetCache();
     if (patch < 0) {
         return kUnassigned;
     }
@@ -168,14 +162,11 @@ int CLCDPaneSelChAsgn::ComputeState()
         return kAssigned;
     }
     // A stage-network port counts only with a unit there that has the channel.
-    const CZiraInfo& zira = GetZiraInfo(patch / kZiraPortChannels);
-    const bool present = zira.GetModelCode() != kZiraCodeNone && patch % kZiraPortChannels < zira.GetInputCount();
-    return present ? kAssigned : kUnassigned;
+    return GetPBZiraInfo(patch / kZiraPortChannels).HasInput(patch % kZiraPortChannels) ? kAssigned : kUnassigned;
 }
 
 void CLCDPaneSelChAsgn::Recompute()
 {
-    (void)RefreshCache();
     m_state = ComputeState();
     if (m_state == kUnassigned && ZiraReportsBlink()) {
         m_blinker.Start();
@@ -196,8 +187,7 @@ void CLCDPaneSelChAsgn::DrawSelf(CHMIGraphPort& port)
     GetLCDDrawObjects()->drawScript.SetLCDTextStyle(port);
     port.SetFont(fonts->font14pl);
     std::string name;
-    const CTargetChServer* target = GetServer();
-    const bool named = m_state == kAssigned && target != nullptr && GetTargetPatchName(*target, name);
+    const bool named = m_state == kAssigned && GetPatchName(m_patch, name);
     (void)port.SetPenColor(named ? kNamedPen : kUnassignedPen);
     port.MoveTo(153, 0);
     port.DrawStringRight(named ? name.c_str() : "NO ASSIGN");

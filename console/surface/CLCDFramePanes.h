@@ -14,6 +14,7 @@
 #include "console/params/CTargetChServer.h"
 #include "console/params/CUICenterBus.h"
 #include "console/params/CUIRtcManager.h"
+#include "console/routing/CPrmListenerChPB.h"
 #include "console/runtime/CHMIPeriodical.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUIUserListener.h"
@@ -78,7 +79,7 @@ public:
     void OnTargetChanged() override { RequestRedraw(); }
 };
 
-// The input patch of the selected channel, or "NO ASSIGN". An unassigned
+// The patch of the selected channel or bus, or "NO ASSIGN". An unassigned
 // channel blinks while a stage-network port reports link state 1 (its lamp
 // blinks); otherwise it is shown steadily.
 class CLCDPaneSelChAsgn : public CHMIPane, public CTargetChListener, public CPrmListener, public CUIZIRAStatusListener {
@@ -111,6 +112,8 @@ private:
     [[nodiscard]] bool ZiraReportsBlink();
 
     int m_state = kNothing;
+    // The selected strip's patch: a channel's input port, a bus's first output port.
+    CPrmListenerChPB m_patch{static_cast<CPrmListener*>(this)};
     CPrmListenerSys m_portA{static_cast<CPrmListener*>(this)};
     CPrmListenerSys m_portB{static_cast<CPrmListener*>(this)};
     CLCDFrameBlinker m_blinker{*this, [this] { return ZiraReportsBlink(); }};

@@ -47,6 +47,8 @@ TEST_F(PatchbayWindowTest, ThePatchbayKeyShowsTheInputMatrixOfTheConsoleBankOnTh
                Lcd(frame.left + 152 + 25 * 3, frame.top + 42 + 20 * 3) == LcdRgb(32) &&
                Lcd(frame.left + 148, frame.top + 42 + 20 * 3) == LcdRgb(0);
     }));
+    int settledInput = 0;
+    (void)test::ProcessEventsUntil([&] { return ReadWindow() && ++settledInput > 20; });
     SaveWindow("patchbay-input.png");
     Key(0x0301); // F2 OUTPUT
     ASSERT_TRUE(test::ProcessEventsUntil([] {
@@ -58,6 +60,9 @@ TEST_F(PatchbayWindowTest, ThePatchbayKeyShowsTheInputMatrixOfTheConsoleBankOnTh
         return ReadWindow() && Lcd(frame.left + 150 + 12, frame.top + 40 + 9) == LcdRgb(0) &&
                Lcd(frame.left + 150 + 25 + 2, frame.top + 40 + 20 + 2) == LcdRgb(32);
     }));
+    // Let the soft-key row and the meters settle before the picture is kept.
+    int settled = 0;
+    (void)test::ProcessEventsUntil([&] { return ReadWindow() && ++settled > 20; });
     SaveWindow("patchbay-output.png");
 }
 

@@ -133,6 +133,12 @@ void CLCDPaneMatrixScrollListV::DrawRowBackground(CHMIGraphPort& port, std::int3
     port.MoveTo(rect.left + 2, rect.top + 4);
 }
 
+void CLCDPaneMatrixScrollListV::OnUpdate()
+{
+    RefreshRows();
+    CLCDPaneScrollListV::OnUpdate();
+}
+
 bool CLCDPaneMatrixScrollListV::HandleKey(std::int32_t key)
 {
     return IsMatrixFrameFocused(*this) && CLCDPaneScrollListV::HandleKey(key);
@@ -146,6 +152,8 @@ std::int32_t CLCDPaneMatrixScrollListV::KeyToStep(int direction)
 CLCDPaneMatrixScrollListH::CLCDPaneMatrixScrollListH(CDataStream& stream, CHMIPane* parent, SHMIScrollMemory* saved)
     : CLCDPaneScrollListH(stream, parent), m_saved(saved)
 {
+    // The headings stand over the cells: 23-pixel columns 25 apart.
+    SetRowPitch(kColumnPitch, kColumnPitch - kCellWidth);
     SetScrollBarId(kHBarId);
 }
 

@@ -82,6 +82,8 @@ public:
     void DrawRowBackground(CHMIGraphPort& port, std::int32_t row, const SRect16& rect) override;
     bool HandleKey(std::int32_t key) override;
     [[nodiscard]] std::int32_t KeyToStep(int direction) override;
+    // Every change of the list lets the rows follow their items before the redraw.
+    void OnUpdate() override;
     virtual void RefreshRows() {}
 
 private:

@@ -5,6 +5,8 @@
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDDrawObjects.h"
+#include "console/lcd/CLCDFrameDraw.h"
+#include "console/lcd/CUITargetChDraw.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/UserRights.h"
@@ -26,6 +28,11 @@ constexpr int kInsertCount = 4;
 constexpr int kNamePen = 15;
 constexpr int kBankPen = 35;
 constexpr int kRowNameX = 62;
+constexpr int kNameBoxX = 51;
+constexpr int kNameBoxY = 1;
+constexpr int kMainNumberGap = 5;
+constexpr int kPortTextGap = 4;
+constexpr int kHeadingTextGap = 1;
 
 constinit std::array<SHMIScrollMemory, 4> g_saved{{{0, 0}, {0, 0}, {0, 0}, {0, 0}}};
 constinit SPBPendingPatch g_pending{};
@@ -33,6 +40,22 @@ constinit SPBPendingPatch g_pending{};
 void UseFont14(CHMIGraphPort& port)
 {
     if (const SLCDFonts* fonts = GetLCDFonts()) port.SetFont(fonts->font14pl);
+}
+
+// A text whose blanks are drawn as gaps of their own width ("D OUT").
+void DrawSpacedText(CHMIGraphPort& port, const char* text, int gap)
+{
+    std::string word;
+    for (const char* c = text;; ++c) {
+        if (*c != ' ' && *c != '\0') {
+            word += *c;
+            continue;
+        }
+        port.DrawString(word.c_str());
+        word.clear();
+        if (*c == '\0') return;
+        port.Move(gap, 0);
+    }
 }
 
 // Closes the message popup a soft key belongs to.
@@ -154,6 +177,11 @@ CPBCrsMatrixFrame::CPBCrsMatrixFrame(CDataStream& stream, CHMIPane* parent, prm:
 
 bool CPBCrsMatrixFrame::MayEdit() { return !m_lock.CheckAndReport(); }
 
+void CPBCrsMatrixFrame::DrawFrame(CHMIGraphPort& port)
+{
+    if (const CLCDFrameDraw* drawer = GetDrawer(); drawer != nullptr) drawer->Draw(port, GetLocalRect());
+}
+
 bool CPBCrsMatrixFrmInput::Execute()
 {
     if (!MayEdit()) return false;
@@ -218,7 +246,28 @@ std::int32_t CPBPaneMatrixOutput::AssignedOffset(const SMatrixPosition& cross)
 CPBPaneScrollListV::CPBPaneScrollListV(CDataStream& stream, CHMIPane* parent, EPBSavedList saved, int rows)
     : CLCDPaneMatrixScrollListV(stream, parent, &PatchbaySavedPosition(saved))
 {
+    for (CPrmListenerChName& name : m_names) name.SetPane(this);
     GetScrollList().SetCount(rows);
+}
+
+void CPBPaneScrollListV::ReadProperties(CHMIPaneStream& stream)
+{
+    m_read = true;
+    CLCDPaneMatrixScrollListV::ReadProperties(stream);
+}
+
+void CPBPaneScrollListV::RefreshRows()
+{
+    if (!m_read) return;
+    const CHMIScrollList& list = GetScrollList();
+    bool moved = false;
+    for (int i = 0; i < patchbay::kVisibleRows; ++i) {
+        const std::int32_t row = list.GetFirst() + i;
+        const CTargetCh target = row < list.GetCount() ? GetRowTarget(row) : CTargetCh(CTargetCh::kNone, -1);
+        // Rows without a strip point their listener at none.
+        moved = m_names[static_cast<std::size_t>(i)].SetSilent(target.GetKind(), target.GetIndex()) || moved;
+    }
+    if (moved) RequestRedraw();
 }
 
 void CPBPaneScrollListV::DrawItem(CHMIGraphPort& port, std::int32_t row)
@@ -249,10 +298,15 @@ CPBPaneInputListV::CPBPaneInputListV(CDataStream& stream, CHMIPane* parent)
 CTargetCh CPBPaneInputListV::GetRowTarget(std::int32_t row) const { return MakeInputChTarget(row); }
 
 CPBPaneOutputListV::CPBPaneOutputListV(CDataStream& stream, CHMIPane* parent)
-    : CPBPaneScrollListV(stream, parent, EPBSavedList::kOutputRows, kOutputSourceCount)
+    : CPBPaneScrollListV(stream, parent, EPBSavedList::kOutputRows, kOutputSourceCount), CUICenterBusListener(true)
 {}
 
-CTargetCh CPBPaneOutputListV::GetRowTarget(std::int32_t row) const { return GetOutputSourceTarget(row); }
+CTargetCh CPBPaneOutputListV::GetRowTarget(std::int32_t row) const
+{
+    const CTargetCh target = GetOutputSourceTarget(row);
+    if (!target.IsValid() || !CUICenterBusWatcher::IsShownUnderCenterBus(target)) return {CTargetCh::kNone, -1};
+    return target;
+}
 
 bool CPBPaneOutputListV::GetRowText(std::int32_t row, std::string& text) const
 {
@@ -297,8 +351,16 @@ void CPBPaneOutputListH::DrawItem(CHMIGraphPort& port, std::int32_t row)
 {
     SPBPortInfo info;
     if (GetOutputPortInfo(GetBankSelect().GetOutputPortNumber(row), info) && info.suffix != nullptr) {
-        UseFont14(port);
-        port.DrawStringCentered(info.suffix);
+        // The pen stands at the column's centre, 3 below its top: "D OUT" in
+        // the small font along the top, its L or R below it.
+        const SPoint16 pen = port.PenPos();
+        const int left = pen.x - kCellWidth / 2;
+        const int top = pen.y - 3;
+        if (const SLCDFonts* fonts = GetLCDFonts()) port.SetFont(fonts->font5x9pl);
+        port.MoveTo(left, top + 1);
+        DrawSpacedText(port, info.portText, kHeadingTextGap);
+        port.MoveTo(left + 9, top + 9);
+        port.DrawString(info.suffix);
         return;
     }
     CLCDPaneMatrixScrollListH::DrawItem(port, row);
@@ -335,13 +397,33 @@ void CPBPaneCurrentInfo::ReadProperties(CHMIPaneStream& stream)
 
 std::int32_t CPBPaneCurrentInfo::CursorItem() { return GetMatrixPosition(*this, m_listId).selected; }
 
+void CPBPaneCurrentInfo::ShowStrip(const CTargetCh& strip)
+{
+    m_target = strip;
+    (void)m_name.SetSilent(strip.GetKind(), strip.GetIndex());
+}
+
+void CPBPaneCurrentInfo::DrawStrip(CHMIGraphPort& port, int mainGap)
+{
+    if (!m_target.IsValid()) return;
+    (void)port.SetPenColor(kNamePen);
+    port.DrawString(GetTargetChKindName(m_target.GetKind()).c_str());
+    if (m_target.GetKind() == CTargetCh::kMain) port.Move(mainGap, 0);
+    port.DrawString(m_target.GetNumberText().c_str());
+    if (const SLCDFonts* fonts = GetLCDFonts()) {
+        DrawTargetChLabel(port, m_name, {kNameBoxX, kNameBoxY}, m_name.GetCache(), fonts->font14pl);
+    }
+}
+
 void CPBPaneCurInputInfo::Rebind()
 {
     const std::int32_t channel = CursorItem();
     if (channel >= 0 && channel < patch::kInputChannels) {
         (void)BindAddress(patch::InputPatchAddress(channel));
+        ShowStrip(MakeInputChTarget(channel));
     } else {
         Unbind();
+        ShowStrip({CTargetCh::kNone, -1});
     }
 }
 
@@ -363,17 +445,8 @@ void CPBPaneCurInputInfo1::DrawContent(CHMIGraphPort& port)
 
 void CPBPaneCurInputInfo2::DrawContent(CHMIGraphPort& port)
 {
-    const std::int32_t channel = CursorItem();
-    if (channel < 0) return;
-    const CTargetCh target = MakeInputChTarget(channel);
     port.MoveTo(4, 5);
-    (void)port.SetPenColor(kNamePen);
-    port.DrawString(target.GetName().c_str());
-    std::string name;
-    if (CTargetCh::ReadStripName(target.GetKind(), target.GetIndex(), name)) {
-        port.MoveTo(51 + 4, 5);
-        port.DrawString(name.c_str());
-    }
+    DrawStrip(port, 0);
 }
 
 int CPBPaneCurOutputInfo::CursorPort() { return GetPortBankSelect().GetOutputPortNumber(CursorItem()); }
@@ -388,17 +461,33 @@ void CPBPaneCurOutputInfo::Rebind()
     }
 }
 
+void CPBPaneCurOutputInfo1::Rebind()
+{
+    CPBPaneCurOutputInfo::Rebind();
+    ShowStrip(CursorPort() >= 0 ? SourceCodeToTarget(Read()) : CTargetCh(CTargetCh::kNone, -1));
+}
+
+void CPBPaneCurOutputInfo1::OnValueChanged()
+{
+    // A new source may be another strip: the name listener follows it.
+    ShowStrip(SourceCodeToTarget(GetCache()));
+    CPBPaneCurOutputInfo::OnValueChanged();
+}
+
 void CPBPaneCurOutputInfo1::DrawContent(CHMIGraphPort& port)
 {
     if (CursorPort() < 0) return;
-    std::string name;
     const int position = FindOutputSourceIndex(Read());
     if (position < 0) return;
-    const bool named = GetOutputSourceName(position, name);
+    std::string name;
     port.MoveTo(5, 5);
+    if (!GetOutputSourceName(position, name)) {
+        DrawStrip(port, kMainNumberGap);
+        return;
+    }
     std::size_t split = 0;
     for (const char* prefix : {"ZIRA A", "ZIRA B", "CONSOLE"}) {
-        if (named && name.rfind(prefix, 0) == 0) split = std::string(prefix).size();
+        if (name.rfind(prefix, 0) == 0) split = std::string(prefix).size();
     }
     (void)port.SetPenColor(kBankPen);
     port.DrawString(name.substr(0, split).c_str());
@@ -415,9 +504,14 @@ void CPBPaneCurOutputInfo2::DrawContent(CHMIGraphPort& port)
     port.DrawString(PortBankName(info.bank).longName);
     port.Move(6, 0);
     (void)port.SetPenColor(kNamePen);
-    std::string name;
-    FormatPortName(info, name, false, true);
-    port.DrawString(name.c_str());
+    if (info.suffix == nullptr) {
+        port.DrawString(info.portText);
+        port.DrawString(std::to_string(info.index + 1).c_str());
+        return;
+    }
+    DrawSpacedText(port, info.portText, kPortTextGap);
+    port.Move(6, 0);
+    port.DrawString(info.suffix);
 }
 
 CPBFKeyCmdrCtrlBankSel::CPBFKeyCmdrCtrlBankSel(CDataStream& stream)
@@ -465,6 +559,15 @@ constexpr std::array<SMeterBank, 3> kOutputMeters{{{325, 40}, {365, 42}, {407, 1
 constexpr std::array<const char*, 5> kPairLabels{"FX1", "FX2", "FX3", "FX4", "PLAY"};
 constexpr int kConsoleLabelColumns = 22;
 constexpr int kMeterBack = 67;
+// The bar's colours (those of the level lamps): unlit, below -18 dB, up to
+// full scale, over. With the tiny law a level below -18 dB lights at most 6
+// rows, full scale 12, and only an over level the 13th.
+constexpr int kUnlitColor = 73;
+constexpr int kLowColor = 161;
+constexpr int kHighColor = 156;
+constexpr int kOverColor = 146;
+constexpr int kGreenTopRow = 6;
+constexpr int kYellowTopRow = 12;
 
 } // namespace
 
@@ -479,14 +582,35 @@ void CPBPaneLevelMeter::SetType(std::int32_t type)
     if (type == m_type) return;
     m_type = type;
     SetSlot(type >= 0 ? type : -1);
+    m_rows = LevelRows();
     RequestRedraw();
+}
+
+int CPBPaneLevelMeter::LevelRows() const
+{
+    return m_type >= 0 ? LvMeterLevelToRows(ELvMeterLaw::kTiny, GetLevels().snapshot) : 0;
+}
+
+int CPBPaneLevelMeter::RowColor(int row) noexcept
+{
+    if (row > kYellowTopRow) return kOverColor;
+    return row > kGreenTopRow ? kHighColor : kLowColor;
+}
+
+void CPBPaneLevelMeter::DrawBar(CHMIGraphPort& port) const
+{
+    for (int row = 1; row <= kBarRows; ++row) {
+        (void)port.SetPenColor(row <= m_rows ? RowColor(row) : kUnlitColor);
+        const int y = kBar.bottom - row;
+        port.FillRectXY(kBar.left, y, kBar.right, y + 1);
+    }
 }
 
 void CPBPaneLevelMeter::DrawSelf(CHMIGraphPort& port)
 {
     (void)port.SetBackColor(kMeterBack);
     port.EraseRect(GetSizeRect());
-    if (m_type >= kFirstLabel && m_type <= kLastLabel) {
+    if (IsLabel()) {
         const int pair = (m_type - kFirstLabel) / 2;
         const bool left = (m_type - kFirstLabel) % 2 == 0;
         UseFont14(port);
@@ -497,14 +621,26 @@ void CPBPaneLevelMeter::DrawSelf(CHMIGraphPort& port)
     }
     (void)port.SetBackColor(0);
     port.EraseRectXY(0, Height() - 2, Width(), Height());
-    if (m_type >= 0) {
-        CLCDPaneLevelIndi::DrawSelf(port);
-    }
+    if (m_type >= 0) DrawBar(port);
+}
+
+void CPBPaneLevelMeter::OnLevelChanged()
+{
+    const int rows = LevelRows();
+    if (rows == m_rows) return;
+    m_rows = rows;
+    DrawOnOwnPort([this](CHMIGraphPort& port) { DrawBar(port); });
 }
 
 CPBPaneMeters::CPBPaneMeters(CDataStream& stream, CHMIPane* parent, bool input)
     : CHMIPaneRect(stream, parent), m_input(input)
 {}
+
+CPBPaneOutputMeters::CPBPaneOutputMeters(CDataStream& stream, CHMIPane* parent)
+    : CPBPaneMeters(stream, parent, false)
+{
+    (void)BindAddress(kSplitPortAddress);
+}
 
 void CPBPaneMeters::ReadProperties(CHMIPaneStream& stream)
 {

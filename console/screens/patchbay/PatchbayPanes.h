@@ -8,10 +8,14 @@
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/params/CPrmListener.h"
+#include "console/params/CPrmListenerName.h"
+#include "console/params/CPrmListenerSys.h"
+#include "console/params/CUICenterBus.h"
 #include "console/routing/CPBPortBank.h"
 #include "console/screens/matrix/MatrixGrid.h"
 #include "console/surface/CUICtrlLock.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -66,6 +70,9 @@ public:
     CPBCrsMatrixFrame(CDataStream& stream, CHMIPane* parent, prm::Address right);
     // False, reported, while the user lacks the screen's right.
     [[nodiscard]] bool MayEdit();
+    // The frame alone: its inside stays the screen's, whose script draws the
+    // bank corner ("INPUTS", the heading triangle) and the row list's edge there.
+    void DrawFrame(CHMIGraphPort& port) override;
 
 private:
     CUICtrlLockUser m_lock;
@@ -124,14 +131,30 @@ private:
 
 // ---- headings ---------------------------------------------------------------------------------
 
+// The rows' strips: each visible row keeps a name listener on its strip, so
+// that a rename or a new colour redraws the headings.
 class CPBPaneScrollListV : public CLCDPaneMatrixScrollListV {
 public:
     CPBPaneScrollListV(CDataStream& stream, CHMIPane* parent, EPBSavedList saved, int rows);
+    void ReadProperties(CHMIPaneStream& stream) override;
     void DrawItem(CHMIGraphPort& port, std::int32_t row) override;
+    // Points the row-name listeners at the strips of the rows shown (the
+    // others at none); the list redraws when any of them moved.
+    void RefreshRows() override;
     // The strip of a row; kind none for rows without one.
     [[nodiscard]] virtual CTargetCh GetRowTarget(std::int32_t row) const = 0;
     // Rows with their own name instead of a strip's.
     [[nodiscard]] virtual bool GetRowText(std::int32_t /*row*/, std::string& /*text*/) const { return false; }
+    [[nodiscard]] const CPrmListenerChName& GetRowName(int visibleRow) const
+    {
+        return m_names.at(static_cast<std::size_t>(visibleRow));
+    }
+
+private:
+    std::array<CPrmListenerChName, patchbay::kVisibleRows> m_names;
+    // The rows follow their strips from the reading of the pane on, once the
+    // derived list can name them.
+    bool m_read = false;
 };
 
 class CPBPaneInputListV : public CPBPaneScrollListV {
@@ -144,7 +167,10 @@ public:
     [[nodiscard]] CTargetCh GetRowTarget(std::int32_t row) const override;
 };
 
-class CPBPaneOutputListV : public CPBPaneScrollListV {
+// The 145 sources. A strip hidden by the centre-bus setting (MAIN C while
+// it is off, the AUX pair feeding the centre while it is on) has no row
+// strip; the rows follow when the setting changes.
+class CPBPaneOutputListV : public CPBPaneScrollListV, public CUICenterBusListener {
 public:
     CPBPaneOutputListV(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
@@ -153,6 +179,7 @@ public:
     }
     [[nodiscard]] CTargetCh GetRowTarget(std::int32_t row) const override;
     [[nodiscard]] bool GetRowText(std::int32_t row, std::string& text) const override;
+    void OnCenterBusChanged() override { RefreshRows(); }
 };
 
 // The ports of the shown bank; relaid on every bank or unit change.
@@ -209,7 +236,8 @@ public:
 
 // ---- CURRENT ASSIGN ---------------------------------------------------------------------------
 
-// A box that follows one list and the patch at its cursor.
+// A box that follows one list and the patch at its cursor. Its name
+// listener follows the strip the box names, so a rename redraws it.
 class CPBPaneCurrentInfo : public CLCDPaneInfoBox, public CPrmListener {
 public:
     CPBPaneCurrentInfo(CDataStream& stream, CHMIPane* parent, std::int16_t followedList);
@@ -217,6 +245,14 @@ public:
     void OnValueChanged() override { RequestRedraw(); }
     virtual void Rebind() {}
     [[nodiscard]] std::int32_t CursorItem();
+    [[nodiscard]] const CPrmListenerChName& GetNameListener() const noexcept { return m_name; }
+    [[nodiscard]] const CTargetCh& GetTarget() const noexcept { return m_target; }
+
+protected:
+    // The strip the box shows (none: nothing), with its name listener.
+    void ShowStrip(const CTargetCh& strip);
+    // The kind and number at the pen, then the strip's name on its colour in the 61 x 18 box at (51, 1).
+    void DrawStrip(CHMIGraphPort& port, int mainGap);
 
 private:
     class CFollower : public CHMIScrollListener {
@@ -233,6 +269,8 @@ private:
     };
     std::int16_t m_listId;
     CFollower m_follower{*this};
+    CPrmListenerChName m_name{this};
+    CTargetCh m_target;
 };
 
 // The cursor channel's input patch.
@@ -271,7 +309,7 @@ public:
     void Rebind() override;
     [[nodiscard]] int CursorPort();
 };
-// The source of the cursor port.
+// The source of the cursor port; its name listener follows a strip source.
 class CPBPaneCurOutputInfo1 : public CPBPaneCurOutputInfo {
 public:
     using CPBPaneCurOutputInfo::CPBPaneCurOutputInfo;
@@ -279,6 +317,8 @@ public:
     {
         return HMICreatePane<CPBPaneCurOutputInfo1>(stream, parent);
     }
+    void Rebind() override;
+    void OnValueChanged() override;
     void DrawContent(CHMIGraphPort& port) override;
 };
 // The cursor port.
@@ -324,8 +364,9 @@ public:
 
 // ---- meters -----------------------------------------------------------------------------------
 
-// One port's level under its column, 25 x 16: a level lamp over colour 67
-// with a dark strip at its bottom, or (types -100 to -91) the name of a
+// One port's level over its column, 25 x 16: a bar of 13 rows rising over
+// colour 67, green up to -18 dB, yellow up to full scale and red beyond,
+// with a dark strip at its bottom; or (types -100 to -91) the name of a
 // port pair, centred on the pair's middle.
 class CPBPaneLevelMeter : public CLCDPaneLevelIndi {
 public:
@@ -333,15 +374,27 @@ public:
     static constexpr std::int16_t kHeight = 16;
     static constexpr std::int32_t kFirstLabel = -100;
     static constexpr std::int32_t kLastLabel = -91;
+    static constexpr int kBarRows = 13;
+    static constexpr SRect16 kBar{7, 1, 16, 14};
 
     CPBPaneLevelMeter(CHMIPane* parent, std::int16_t x);
     // A meter slot (0 and up), a label type, or -1 for nothing.
     void SetType(std::int32_t type);
     [[nodiscard]] std::int32_t GetType() const noexcept { return m_type; }
+    [[nodiscard]] bool IsLabel() const noexcept { return m_type >= kFirstLabel && m_type <= kLastLabel; }
+    // Lit rows of the bar (0-13) for the meter's level.
+    [[nodiscard]] int GetRows() const noexcept { return m_rows; }
+    // The colour of bar row r (1 at the bottom) while lit.
+    [[nodiscard]] static int RowColor(int row) noexcept;
     void DrawSelf(CHMIGraphPort& port) override;
+    void OnLevelChanged() override;
 
 private:
+    [[nodiscard]] int LevelRows() const;
+    void DrawBar(CHMIGraphPort& port) const;
+
     std::int32_t m_type = -1;
+    int m_rows = 0;
 };
 
 // The 21 meters over the columns shown, following the bank and the column list.
@@ -377,11 +430,17 @@ public:
     }
 };
 
-class CPBPaneOutputMeters : public CPBPaneMeters {
+// The output meters also watch which ZIRA port is the split port: the
+// output columns of that port change with it although no unit changed, so
+// the whole screen is told as for a new bank.
+class CPBPaneOutputMeters : public CPBPaneMeters, public CPrmListenerSys {
 public:
-    CPBPaneOutputMeters(CDataStream& stream, CHMIPane* parent) : CPBPaneMeters(stream, parent, false) {}
+    static constexpr prm::Address kSplitPortAddress = 0x17000001;
+
+    CPBPaneOutputMeters(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CPBPaneOutputMeters>(stream, parent);
     }
+    void OnValueChanged() override { GetBankSelect().AnnounceLayout(); }
 };

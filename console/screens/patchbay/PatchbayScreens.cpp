@@ -33,7 +33,8 @@ constexpr std::array<std::uint8_t, 4 + 13 * 2> MakeTriangle()
         const int reach = 6 - (y < 7 ? 6 - y : y - 6);
         std::uint8_t bits = 0;
         for (int x = 0; x <= reach; ++x) bits = static_cast<std::uint8_t>(bits | 0x80 >> x);
-        picture[static_cast<std::size_t>(4 + 2 * y)] = bits;
+        // A row is a little-endian 16-bit word whose high byte holds the first eight pixels.
+        picture[static_cast<std::size_t>(4 + 2 * y + 1)] = bits;
     }
     return picture;
 }
@@ -83,28 +84,25 @@ CPatchbayScreens::~CPatchbayScreens()
 
 void CPatchbayScreens::WriteScripts()
 {
-    const CLCDDrawObjects* objects = GetLCDDrawObjects();
     {
         CHMIDrawScriptBuilder d;
-        const CLCDFrameDraw* blue = LCDPaneFrameDrawer(ELCDPaneFrameStyle::kBlueS);
+        // The two CURRENT ASSIGN boxes and the unit box: the blue frame with two inner lines.
+        const CLCDFrameDraw* blue = LCDPaneFrameDrawer(ELCDPaneFrameStyle::kBlueSi2);
         for (const SRect16& r : {SRect16{11, 40, 143, 66}, SRect16{160, 40, 292, 66}, SRect16{301, 8, 565, 66}}) {
             d.FrameDraw(blue, r);
         }
         d.Colors(35, 32).Erase({14, 43, 140, 63}).Erase({163, 43, 289, 63});
         d.Back(66).Erase({15, 75, 160, 110});
-        d.Colors(34, 66);
-        if (objects != nullptr) d.Font(&objects->fonts.font14pl);
+        d.LCDTextStyle();
         d.Image(148, 46, &kTriangleImage).Image(145, 86, &kTriangleImage);
         d.Pen(35).TextAt(95, 16, "CURRENT ASSIGN");
-        d.FillIn(0, {38, 112, 40, 350});
+        d.Pen(0).Fill({38, 112, 40, 350});
         d.End();
         d.BuildInto(m_frameScript);
     }
     for (bool input : {true, false}) {
         CHMIDrawScriptBuilder d;
-        d.Sub(m_frameScript.Script()).Colors(34, 66);
-        if (objects != nullptr) d.Font(&objects->fonts.font14pl);
-        d.TextAt(57, 95, input ? "INPUTS" : "OUTPUTS").End();
+        d.Sub(m_frameScript.Script()).LCDTextStyle().TextAt(57, 95, input ? "INPUTS" : "OUTPUTS").End();
         d.BuildInto(input ? m_inputBack : m_outputBack);
     }
 }

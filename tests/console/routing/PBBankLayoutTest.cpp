@@ -1,5 +1,7 @@
 #include "console/routing/PBBankLayout.h"
 
+#include "console/routing/CPBZiraInfo.h"
+
 #include "../stage/StageTestSupport.h"
 #include "console/lcd/CUIModelInfo.h"
 #include "console/stage/CZiraInfoPrms.h"
@@ -77,7 +79,7 @@ TEST_F(BankLayoutTest, TheSplitPortHasFortyOutputColumnsNoneAvailable)
     system.Put(CZiraInfo::kZiraModeAddress, 1);
     SPBBankLayout layout;
     ASSERT_TRUE(GetPortBankLayout(0, layout));
-    EXPECT_EQ(GetZiraPortRows(Port(CZiraInfo::kPortA)), 0);
+    EXPECT_EQ(GetZiraPortRows(GetPBZiraInfo(CZiraInfo::kPortA)), 0);
     EXPECT_EQ(layout.outputAvailable, 0);
     EXPECT_EQ(layout.outputCount, 40);
     EXPECT_EQ(layout.outputLimit, 40);
@@ -131,9 +133,9 @@ TEST_F(BankLayoutTest, TheConsoleBankHasTwentyTwoInputAndTenOutputColumns)
 TEST_F(BankLayoutTest, FortyChannelUnitsGiveFortyRows)
 {
     Port(CZiraInfo::kPortB).ResetToModel(7); // NB-70M
-    EXPECT_EQ(GetZiraPortRows(Port(CZiraInfo::kPortB)), 40);
+    EXPECT_EQ(GetZiraPortRows(GetPBZiraInfo(CZiraInfo::kPortB)), 40);
     Port(CZiraInfo::kPortB).ResetToModel(3); // NB-26: its own outputs
-    EXPECT_EQ(GetZiraPortRows(Port(CZiraInfo::kPortB)), 16);
+    EXPECT_EQ(GetZiraPortRows(GetPBZiraInfo(CZiraInfo::kPortB)), 16);
 }
 
 TEST(UnitPictures, EveryModelHasAPictureOfItsSize)
@@ -151,6 +153,30 @@ TEST(UnitPictures, EveryModelHasAPictureOfItsSize)
     }
     EXPECT_EQ(GetZiraUnitPicture(14), nullptr);
     EXPECT_EQ(GetZiraUnitPicture(-1), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BankLayoutTest, ThePortViewsReadTheirRecordsAsTheyAreNow)
+{
+    const CPBZiraInfo& a = GetPBZiraInfo(CZiraInfo::kPortA);
+    const CPBZiraInfo& b = GetPBZiraInfo(CZiraInfo::kPortB);
+    EXPECT_EQ(&a.GetRecord(), &Port(CZiraInfo::kPortA));
+    EXPECT_EQ(a.GetPort(), 0);
+    EXPECT_EQ(b.GetPort(), 1);
+    EXPECT_EQ(a.GetInputCount(), 16);
+    EXPECT_EQ(a.GetOutputCount(), 8);
+    EXPECT_TRUE(a.HasInput(15));
+    EXPECT_FALSE(a.HasInput(16));
+    EXPECT_FALSE(a.HasInput(-1));
+    EXPECT_FALSE(b.HasUnit());
+    EXPECT_FALSE(b.HasInput(0));
+    // The unit leaves port A: the view follows without being told.
+    Port(CZiraInfo::kPortA).Block().model = kZiraCodeNone;
+    EXPECT_FALSE(a.HasUnit());
+    EXPECT_FALSE(a.HasInput(0));
 }
 
 } // namespace

@@ -47,6 +47,16 @@ protected:
         service.Tick(2);
         Ticks(1);
     }
+    // The LCD's pixels of a rectangle, row after row.
+    std::vector<std::uint8_t> Pixels(int left, int top, int width, int height)
+    {
+        std::vector<std::uint8_t> pixels;
+        for (int y = top; y < top + height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint8_t*>(device.PixelAddress(left, y));
+            pixels.insert(pixels.end(), row, row + width * sizeof(SColorARGB));
+        }
+        return pixels;
+    }
 
     CUISelectedCh selected{&service};
     CHMILayout layout;
@@ -111,14 +121,7 @@ TEST_F(FramePanesTest, TheUserPaneFollowsTheCurrentUser)
                                     kPrmFlagClamp));
     }
     Flush();
-    auto snapshot = [this] {
-        std::vector<std::uint8_t> pixels;
-        for (int y = 27; y < 41; ++y) {
-            const auto* row = reinterpret_cast<const std::uint8_t*>(device.PixelAddress(566, y));
-            pixels.insert(pixels.end(), row, row + 74 * sizeof(SColorARGB));
-        }
-        return pixels;
-    };
+    auto snapshot = [this] { return Pixels(566, 27, 74, 14); };
     const auto before = snapshot();
     SetUsrPrmRW(&other);
     NotifyUserChanged();
@@ -191,6 +194,50 @@ TEST_F(FramePanesTest, AssignmentStateFollowsTheSelectedChannel)
     }
     zira.Block() = saved;
     ziraB.Block() = savedB;
+}
+
+// A bus shows its first output port; the name follows an output patch
+// written while the bus stays selected, with dots while more ports carry it.
+TEST_F(FramePanesTest, ABusShowsItsOutputPortAndFollowsTheOutputPatch)
+{
+    ASSERT_NE(Open([](CHMILayoutBuilder& b) { b.Add<CLCDPaneSelChAsgn>(std::int16_t{202}, std::int16_t{28}); }),
+              nullptr);
+    auto* pane = First<CLCDPaneSelChAsgn>();
+    ASSERT_NE(pane, nullptr);
+    auto inkedIn = [this](int colour) {
+        for (int x = 202; x < 382; ++x) {
+            for (int y = 28; y < 38; ++y) {
+                if (PixelIs(x, y, colour)) return true;
+            }
+        }
+        return false;
+    };
+    constexpr prm::Address kOut82 = 0x0C510000; // CONSOLE OUT 2
+    constexpr prm::Address kOut3 = 0x0C020000;  // ZIRA A OUT 3
+    constexpr std::int32_t kAux2 = 8;
+    for (std::uint32_t port = 0; port < 92; ++port) {
+        if (live.Get(0x0C000000 | port << 16) == kAux2) PutLive(0x0C000000 | port << 16, -1);
+    }
+    ASSERT_TRUE(selected.Set(CTargetCh::kAux, 1));
+    Flush();
+    EXPECT_TRUE(inkedIn(10)); // "NO ASSIGN"
+    EXPECT_FALSE(inkedIn(15));
+    auto snapshot = [this] { return Pixels(202, 28, 180, 10); };
+    PutLive(kOut82, kAux2);
+    Flush();
+    EXPECT_TRUE(inkedIn(15));
+    EXPECT_FALSE(inkedIn(10));
+    const auto onePort = snapshot();
+    PutLive(kOut3, kAux2);
+    Flush();
+    const auto twoPorts = snapshot(); // "A: OUT 3..."
+    EXPECT_NE(twoPorts, onePort);
+    PutLive(kOut3, -1);
+    Flush();
+    EXPECT_EQ(snapshot(), onePort);
+    PutLive(kOut82, -1);
+    Flush();
+    EXPECT_TRUE(inkedIn(10));
 }
 
 // The rects the LCD hands to its display.

@@ -10,10 +10,16 @@
 #include "console/routing/CPBPaneCurPortInfo.h"
 #include "console/routing/PBPortNames.h"
 #include "console/screens/patchbay/PatchbayPanes.h"
+#include "console/meter/CLevelMeterManager.h"
+#include "console/params/CUICenterBus.h"
+#include "console/routing/PBBankLayout.h"
+#include "console/surface/CLCDFramePanes.h"
 #include "console/surface/CUILEDManager.h"
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -338,6 +344,252 @@ TEST_F(PatchbayScreensTest, LibraryOpensThePatchbayLibraryOfTheScreenShown)
     EXPECT_NE(front, static_cast<CHMIWindow*>(GetCurrentLCDScreen()));
     ASSERT_NE(front->GetTitle(), nullptr);
     EXPECT_EQ(std::string(front->GetTitle()), "INPUT PATCHBAY LIBRARY");
+}
+
+} // namespace
+
+namespace {
+
+// The pixels of an LCD rectangle, to tell whether a pane drew something else.
+std::vector<std::uint8_t> Snapshot(CEmuConsoleSystem& system, const SRect16& rect)
+{
+    std::vector<std::uint8_t> pixels;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const auto* row = reinterpret_cast<const std::uint8_t*>(system.GetLcdDevice().PixelAddress(rect.left, y));
+        pixels.insert(pixels.end(), row, row + rect.Width() * sizeof(SColorARGB));
+    }
+    return pixels;
+}
+
+TEST_F(PatchbayScreensTest, RowHeadingsAndTheCurrentBoxRedrawWhenTheirChannelIsRenamed)
+{
+    Press(kHostPatchbay);
+    auto* rows = ById<CPBPaneInputListV>(kRowListId);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->GetRowName(0).GetTarget(), CTargetCh(CTargetCh::kCh, 0));
+    SRect16 heading = rows->GetAbsRect();
+    heading.bottom = static_cast<std::int16_t>(heading.top + kCellHeight);
+    auto* box = FindOne<CPBPaneCurInputInfo2>(GetCurrentLCDScreen());
+    ASSERT_NE(box, nullptr);
+    const auto headingBefore = Snapshot(*system, heading);
+    const auto boxBefore = Snapshot(*system, box->GetAbsRect());
+    ASSERT_TRUE(CTargetCh::WriteStripName(CTargetCh::kCh, 0, "KICK"));
+    Ticks(3);
+    EXPECT_NE(Snapshot(*system, heading), headingBefore);
+    EXPECT_NE(Snapshot(*system, box->GetAbsRect()), boxBefore);
+    // The box draws the name on the channel's own colour in its 61 x 18 name box.
+    const SRect16 abs = box->GetAbsRect();
+    EXPECT_TRUE(LcdPixelIs(abs.left + 51 + 1, abs.top + 1 + 1, CTargetCh(CTargetCh::kCh, 0).GetStripColor()));
+    // Scrolling points the row listeners at the rows shown.
+    rows->GetScrollList().Select(20);
+    rows->GetScrollList().Update();
+    Ticks(2);
+    const std::int32_t first = rows->GetScrollList().GetFirst();
+    ASSERT_GT(first, 0);
+    for (int i = 0; i < patchbay::kVisibleRows; ++i) {
+        EXPECT_EQ(rows->GetRowName(i).GetTarget(), CTargetCh(CTargetCh::kCh, first + i)) << i;
+    }
+}
+
+TEST_F(PatchbayScreensTest, OutputRowsFollowTheCentreBusSetting)
+{
+    constexpr prm::Address kCenterBus = CUICenterBusWatcher::kUseAddress;
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(kCenterBus, 0));
+    Ticks(3);
+    Press(kHostPatchbay);
+    F(2);
+    auto* rows = ById<CPBPaneOutputListV>(kRowListId);
+    ASSERT_NE(rows, nullptr);
+    constexpr int kMainCRow = 2;
+    EXPECT_FALSE(rows->GetRowTarget(kMainCRow).IsValid());
+    EXPECT_FALSE(rows->GetRowName(kMainCRow).GetTarget().IsValid());
+    SRect16 heading = rows->GetAbsRect();
+    heading.top = static_cast<std::int16_t>(heading.top + kMainCRow * kRowPitch);
+    heading.bottom = static_cast<std::int16_t>(heading.top + kCellHeight);
+    const auto hidden = Snapshot(*system, heading);
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(kCenterBus, 1));
+    Ticks(3);
+    EXPECT_EQ(rows->GetRowTarget(kMainCRow), CTargetCh(CTargetCh::kMainC, 0));
+    EXPECT_EQ(rows->GetRowName(kMainCRow).GetTarget(), CTargetCh(CTargetCh::kMainC, 0));
+    EXPECT_NE(Snapshot(*system, heading), hidden);
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(kCenterBus, 0));
+    Ticks(3);
+    EXPECT_EQ(Snapshot(*system, heading), hidden);
+}
+
+TEST_F(PatchbayScreensTest, TheDigitalOutputsHeadTheirColumnsWithTheirPortText)
+{
+    Press(kHostPatchbay);
+    F(2);
+    F(5);
+    auto* columns = ById<CPBPaneOutputListH>(kColumnListId);
+    ASSERT_NE(columns, nullptr);
+    const SRect16 abs = columns->GetAbsRect();
+    // Ink of the heading pen in the upper left corner of a column: the "D" of
+    // "D OUT" on columns 9 and 10 (ports 88, 89), nothing on a centred number.
+    auto inkedTopLeft = [&](int column) {
+        const int left = abs.left + kColumnPitch * column;
+        for (int x = left; x < left + 5; ++x) {
+            for (int y = abs.top + 1; y < abs.top + 9; ++y) {
+                if (LcdPixelIs(x, y, 34)) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inkedTopLeft(8));
+    EXPECT_TRUE(inkedTopLeft(9));
+    EXPECT_FALSE(inkedTopLeft(1));
+}
+
+// A meter whose level the test sets.
+class CLevelledMeter : public CPBPaneLevelMeter {
+public:
+    using CPBPaneLevelMeter::CPBPaneLevelMeter;
+    [[nodiscard]] SLvMeterLevels GetLevels() const override { return {level, 0, false}; }
+    std::uint16_t level = 0;
+};
+
+TEST_F(PatchbayScreensTest, MetersAreBarsThatFollowTheirPortsLevel)
+{
+    Press(kHostPatchbay);
+    F(2);
+    F(5);
+    auto* meters = FindOne<CPBPaneOutputMeters>(GetCurrentLCDScreen());
+    ASSERT_NE(meters, nullptr);
+    ASSERT_EQ(meters->GetMeter(0)->GetType(), 407);
+    EXPECT_EQ(meters->GetMeter(0)->GetRect().Width(), 25);
+    EXPECT_EQ(meters->GetMeter(0)->GetRect().Height(), 16);
+    // A meter of the same kind laid over the first one, owned by the tree.
+    auto* meter = std::make_unique<CLevelledMeter>(meters, std::int16_t{0}).release();
+    meter->SetGraphPort(meters->GetGraphPort());
+    meter->SetType(407);
+    Ticks(1);
+    const SRect16 abs = meter->GetAbsRect();
+    const SRect16 bar = CPBPaneLevelMeter::kBar;
+    auto rowIs = [&](int row, int colour) { return LcdPixelIs(abs.left + bar.left + 1, abs.top + bar.bottom - row, colour); };
+    struct SCase {
+        std::uint16_t level;
+        int rows;
+    };
+    for (const SCase c : {SCase{20480, 6}, SCase{20481, 7}, SCase{32768, 12}, SCase{32769, 13}, SCase{0, 0}}) {
+        meter->level = c.level;
+        meter->OnLevelChanged();
+        Ticks(1);
+        EXPECT_EQ(meter->GetRows(), c.rows) << c.level;
+        for (int row = 1; row <= CPBPaneLevelMeter::kBarRows; ++row) {
+            const int colour = row <= c.rows ? CPBPaneLevelMeter::RowColor(row) : 73;
+            EXPECT_TRUE(rowIs(row, colour)) << c.level << " row " << row;
+        }
+    }
+    // The dark strip along the bottom, the meter background around the bar.
+    EXPECT_TRUE(LcdPixelIs(abs.left + 1, abs.bottom - 1, 0));
+    EXPECT_TRUE(LcdPixelIs(abs.left + 1, abs.top + 5, 67));
+    // The colours step at -18 dB and at full scale.
+    EXPECT_EQ(CPBPaneLevelMeter::RowColor(6), CPBPaneLevelMeter::RowColor(1));
+    EXPECT_NE(CPBPaneLevelMeter::RowColor(7), CPBPaneLevelMeter::RowColor(6));
+    EXPECT_EQ(CPBPaneLevelMeter::RowColor(12), CPBPaneLevelMeter::RowColor(7));
+    EXPECT_NE(CPBPaneLevelMeter::RowColor(13), CPBPaneLevelMeter::RowColor(12));
+    // Without a slot only the strip shows.
+    meter->SetType(-1);
+    Ticks(1);
+    EXPECT_TRUE(LcdPixelIs(abs.left + bar.left + 1, abs.top + bar.bottom - 1, 67));
+}
+
+TEST_F(PatchbayScreensTest, TheOutputScreenFollowsTheSplitPort)
+{
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(CPBPaneOutputMeters::kSplitPortAddress, 0));
+    Ticks(3);
+    Press(kHostPatchbay);
+    F(2);
+    auto* columns = ById<CPBPaneOutputListH>(kColumnListId);
+    ASSERT_NE(columns, nullptr);
+    SPBBankLayout layout;
+    ASSERT_TRUE(GetPortBankLayout(CPBPortBank::kZiraA, layout));
+    EXPECT_EQ(columns->GetAvailableCount(), layout.outputAvailable);
+    ASSERT_GT(layout.outputAvailable, 0);
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(CPBPaneOutputMeters::kSplitPortAddress, 1));
+    Ticks(3);
+    EXPECT_EQ(columns->GetAvailableCount(), 0); // the split port leads to no unit's outputs
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(CPBPaneOutputMeters::kSplitPortAddress, 0));
+    Ticks(3);
+    EXPECT_EQ(columns->GetAvailableCount(), layout.outputAvailable);
+}
+
+TEST_F(PatchbayScreensTest, TheTopBarNamesTheSelectedBussFirstPort)
+{
+    for (int port = 0; port < patch::kOutputPorts; ++port) {
+        if (Get(Out(port)) == 9) Put(Out(port), -1); // AUX 3 nowhere
+    }
+    Select(CTargetCh::kAux, 2);
+    CLCDPaneSelChAsgn* bar = nullptr;
+    for (CHMIWindow* w = Front(); w != nullptr && bar == nullptr; w = w->GetNext()) {
+        bar = FindOne<CLCDPaneSelChAsgn>(w);
+    }
+    ASSERT_NE(bar, nullptr);
+    const auto unpatched = Snapshot(*system, bar->GetAbsRect());
+    Put(Out(83), 9);
+    EXPECT_NE(Snapshot(*system, bar->GetAbsRect()), unpatched);
+    Put(Out(83), -1);
+    EXPECT_EQ(Snapshot(*system, bar->GetAbsRect()), unpatched);
+}
+
+} // namespace
+
+namespace {
+
+// What the screen draws inside the matrix frame stays visible: the frame
+// draws its outline only, over the corner of the bank label, the text
+// "INPUTS" or "OUTPUTS", the heading triangle and the row list's left edge.
+TEST_F(PatchbayScreensTest, TheScreensCornerShowsThroughTheMatrixFrame)
+{
+    Press(kHostPatchbay);
+    CLCDScreen* screen = GetCurrentLCDScreen();
+    ASSERT_NE(screen, nullptr);
+    const SPoint16 at{screen->GetAbsRect().left, screen->GetAbsRect().top};
+    auto inked = [&](const SRect16& r, int colour) {
+        for (int x = r.left; x < r.right; ++x) {
+            for (int y = r.top; y < r.bottom; ++y) {
+                if (LcdPixelIs(at.x + x, at.y + y, colour)) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inked({57, 95, 110, 109}, 34));  // "INPUTS" in the text style
+    EXPECT_TRUE(LcdPixelIs(at.x + 20, at.y + 105, 66)); // the corner's own background
+    EXPECT_TRUE(inked({145, 86, 150, 99}, 34)); // the triangle, left of the headings
+    EXPECT_TRUE(inked({148, 46, 155, 59}, 34)); // and between the CURRENT ASSIGN boxes
+    EXPECT_TRUE(LcdPixelIs(at.x + 38, at.y + 200, 0)); // the row list's left edge
+    F(2);
+    screen = GetCurrentLCDScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(inked({57, 95, 110, 109}, 34)); // "OUTPUTS"
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatchbayScreensTest, TheSourceBoxFollowsTheStripItShows)
+{
+    Put(Out(80), 0); // MAIN L on CONSOLE OUT 1
+    Press(kHostPatchbay);
+    F(2);
+    F(5);
+    auto* box = FindOne<CPBPaneCurOutputInfo1>(GetCurrentLCDScreen());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetNameListener().GetTarget(), CTargetCh(CTargetCh::kMain, 0));
+    const auto before = Snapshot(*system, box->GetAbsRect());
+    ASSERT_TRUE(CTargetCh::WriteStripName(CTargetCh::kMain, 0, "FOH L"));
+    Ticks(3);
+    EXPECT_NE(Snapshot(*system, box->GetAbsRect()), before);
+    // A new source on the port: the box names that strip now, on its colour.
+    Put(Out(80), 23 + 4); // CH 5
+    EXPECT_EQ(box->GetNameListener().GetTarget(), CTargetCh(CTargetCh::kCh, 4));
+    const SRect16 abs = box->GetAbsRect();
+    EXPECT_TRUE(LcdPixelIs(abs.left + 51 + 1, abs.top + 1 + 1, CTargetCh(CTargetCh::kCh, 4).GetStripColor()));
+    // A named source has no strip.
+    Put(Out(80), 148); // CONSOLE IN 1
+    EXPECT_FALSE(box->GetNameListener().GetTarget().IsValid());
 }
 
 } // namespace
