@@ -109,6 +109,8 @@ int CLCDCrsZKT09LedDial::GetLedStep()
 
 std::optional<std::int32_t> CLCDCrsZKT09LedDial::GetReference()
 {
+    CHMIControl* control = GetControl();
+    if (control != nullptr && control->HasDefault()) return control->GetStepper().IndexToValue(control->GetDefault());
     if (!m_kind.has_value()) return std::nullopt;
     return ZKT09DialReference(*m_kind);
 }
@@ -195,13 +197,4 @@ bool CLCDCrsZKT09LedGrpDial::IsLit()
         if (source->Read() == group) return true;
     }
     return false;
-}
-
-// ---- the plain level dial ---------------------------------------------------------------------
-
-std::optional<std::int32_t> CLCDCrsZKT09LedDialLevel::GetReference()
-{
-    CHMIControl* control = GetControl();
-    if (control == nullptr || !control->HasDefault()) return std::nullopt;
-    return control->GetStepper().IndexToValue(control->GetDefault());
 }

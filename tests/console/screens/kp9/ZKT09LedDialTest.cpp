@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -24,14 +26,20 @@ constexpr int kGroup = 4;
 constexpr prm::Address kGroupLevel = 0x30000006 | static_cast<prm::Address>(kGroup) << 13;
 constexpr std::uint8_t kLitColour = 38;
 
-const CHMILayout* DialWindow()
+// A popup of the selected unit with a frame holding the panes `panes` writes.
+void WriteUnitWindow(CHMILayout& layout, const char* title, const std::function<void(CHMILayoutBuilder&)>& panes)
 {
-    static CHMILayout layout;
-    if (!layout.Bytes().empty()) return &layout;
     CHMILayoutBuilder b;
-    b.Add<CLCDWinPopupSelZKT09>(S{-1}, S{-1}, S{-1}, S{200}, "DIALS", static_cast<const SHMIDrawScript*>(nullptr))
+    b.Add<CLCDWinPopupSelZKT09>(S{-1}, S{-1}, S{-1}, S{200}, title, static_cast<const SHMIDrawScript*>(nullptr))
         .Children();
     b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
+    panes(b);
+    b.End().End().End();
+    b.BuildInto(layout);
+}
+
+void WriteDials(CHMILayoutBuilder& b)
+{
     b.Element(&CLCDCrsZKT09LedDialGrpLevel::Create);
     CHMIPaneCtrlHolder::WriteRecord(b, S{100}, S{40}, &CUICtrlPrmSelZKT09::Create);
     CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
@@ -46,8 +54,31 @@ const CHMILayout* DialWindow()
     CHMIPaneCtrlHolder::WriteRecord(b, S{200}, S{70}, &CUICtrlPrmSelZKT09::Create);
     CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
     CLCDPaneValueBoxSqr::WriteSize(b, S{41}, S{16}, nullptr);
-    b.End().End().End();
-    b.BuildInto(layout);
+}
+
+const CHMILayout* DialWindow()
+{
+    static CHMILayout layout;
+    if (layout.Bytes().empty()) WriteUnitWindow(layout, "DIALS", &WriteDials);
+    return &layout;
+}
+
+constexpr prm::Address kGroupPan = 0x30000007 | static_cast<prm::Address>(kGroup) << 13;
+constexpr std::int32_t kPanDefault = 64;
+constexpr std::uint8_t kMarkColour = 34;
+constexpr SPoint16 kMarkAt{13, 24};
+
+// A plain dial on the group's pan: no group test, the toolkit's step.
+const CHMILayout* PlainDialWindow()
+{
+    static CHMILayout layout;
+    if (layout.Bytes().empty()) {
+        WriteUnitWindow(layout, "PLAIN", [](CHMILayoutBuilder& b) {
+            b.Element(&CLCDCrsZKT09LedDial::Create);
+            CHMIPaneCtrlHolder::WriteRecord(b, S{100}, S{40}, &CUICtrlPrmSelZKT09::Create);
+            CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupPan));
+        });
+    }
     return &layout;
 }
 
@@ -125,7 +156,11 @@ TEST_F(ZKT09LedDialTest, ThePlainLevelDialStepsOverItsControlsRangeAndMarksItsDe
     for (int s = 1; s < CLCDCrsZKT09LedGrpDial::kSources; ++s) PutUnit(unit.MakeSourceAssignAddress(s, 0, 0), -1);
     PutUnit(unit.MakeSourceAssignAddress(0, 0, 0), kGroup);
     ASSERT_NE(Open(), nullptr);
-    const auto levels = PanesOf<CLCDCrsZKT09LedDialLevel>(Window<CLCDWinPopupSelZKT09>());
+    // The group level dial is a level dial too: the plain one is the one of exactly that kind.
+    std::vector<CLCDCrsZKT09LedDialLevel*> levels;
+    for (CLCDCrsZKT09LedDialLevel* dial : PanesOf<CLCDCrsZKT09LedDialLevel>(Window<CLCDWinPopupSelZKT09>())) {
+        if (typeid(*dial) == typeid(CLCDCrsZKT09LedDialLevel)) levels.push_back(dial);
+    }
     ASSERT_EQ(levels.size(), 1U);
     CLCDCrsZKT09LedDialLevel& level = *levels.front();
     EXPECT_TRUE(level.IsLit());
@@ -165,6 +200,40 @@ TEST_F(ZKT09LedDialTest, ThePlainLevelDialStepsOverItsControlsRangeAndMarksItsDe
     PutUnit(unit.MakeSourceAssignAddress(0, 0, 0), kGroup + 1);
     EXPECT_FALSE(level.IsLit());
     EXPECT_EQ(LitPixels(level), 0);
+}
+
+TEST_F(ZKT09LedDialTest, ThePlainDialMarksTheControlsDefaultValue)
+{
+    CTargetZKT09 unit;
+    ASSERT_TRUE(unit.SetPortAndUnit(0, 3));
+    // No source in the group: the plain dial does not ask.
+    for (int s = 0; s < CLCDCrsZKT09LedGrpDial::kSources; ++s) PutUnit(unit.MakeSourceAssignAddress(s, 0, 0), -1);
+    ASSERT_NE(OpenWindow(PlainDialWindow(), nullptr), nullptr);
+    Ticks(3);
+    const auto dials = PanesOf<CLCDCrsZKT09LedDial>(Window<CLCDWinPopupSelZKT09>());
+    ASSERT_EQ(dials.size(), 1U);
+    CLCDCrsZKT09LedDial& dial = *dials.front();
+    EXPECT_TRUE(dial.IsLit());
+    const SPoint16 origin = dial.GetAbsOrigin();
+    const auto markDrawn = [&] { return LcdPixelIs(origin.x + kMarkAt.x, origin.y + kMarkAt.y, kMarkColour); };
+    for (const std::int32_t value : {kPanDefault - 1, kPanDefault, kPanDefault + 1, 1, 127}) {
+        SCOPED_TRACE(value);
+        PutUnit(On(kGroupPan, 0, 3), value);
+        EXPECT_EQ(dial.GetRawValue(), value);
+        EXPECT_EQ(dial.ShowsMark(), value == kPanDefault);
+        EXPECT_EQ(markDrawn(), value == kPanDefault);
+        EXPECT_GT(LitPixels(dial), 0);
+    }
+    // A default of the control's own moves the mark with it.
+    CHMIControl* control = dial.GetControl();
+    ASSERT_NE(control, nullptr);
+    control->SetDefault(control->GetStepper().ValueToIndex(100));
+    PutUnit(On(kGroupPan, 0, 3), kPanDefault);
+    EXPECT_FALSE(dial.ShowsMark());
+    EXPECT_FALSE(markDrawn());
+    PutUnit(On(kGroupPan, 0, 3), 100);
+    EXPECT_TRUE(dial.ShowsMark());
+    EXPECT_TRUE(markDrawn());
 }
 
 // The right end of the text in a value box: the last column that differs from its background.
