@@ -420,6 +420,12 @@ void CLCDPaneTargetZKT09::DrawSelf(CHMIGraphPort& port)
     port.DrawStringCentered(GetText().c_str());
 }
 
+CLCDPaneZKT09NumOfUnits::CLCDPaneZKT09NumOfUnits(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneTargetZKT09(stream, parent)
+{
+    (void)m_engMon.BindAddress(kp9::kEngMonUnit);
+}
+
 std::string CLCDPaneZKT09NumOfUnits::GetText() const
 {
     const CTargetZKT09Server* server = GetTargetZKT09Server();

@@ -173,15 +173,19 @@ public:
     [[nodiscard]] virtual std::string GetText() const = 0;
 };
 
-// "%d unit(s)" of the selected port's list.
+// "%d unit(s)" of the selected port's list. The engineer's monitor is not
+// listed, so the count is drawn again when the monitor changes too.
 class CLCDPaneZKT09NumOfUnits : public CLCDPaneTargetZKT09 {
 public:
-    using CLCDPaneTargetZKT09::CLCDPaneTargetZKT09;
+    CLCDPaneZKT09NumOfUnits(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CLCDPaneZKT09NumOfUnits>(stream, parent);
     }
     [[nodiscard]] std::string GetText() const override;
+
+private:
+    CPrmListenerSys m_engMon{this};
 };
 
 // "ZIRA A" or "ZIRA B".

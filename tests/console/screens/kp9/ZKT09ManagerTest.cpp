@@ -370,4 +370,22 @@ TEST_F(ZKT09EngMonPanesTest, IconAndNameArePanesOfTheirOwnOnTheMonitorsId)
     EXPECT_GT(Drawn(*icon), 0);
 }
 
+TEST_F(ZKT09EngMonPanesTest, TheUnitCountIsDrawnAgainWhenAUnitBecomesTheMonitor)
+{
+    Report(1, {5, 6});
+    Press(kHostZiraB);
+    auto* count = Pane<CLCDPaneZKT09NumOfUnits>();
+    ASSERT_NE(count, nullptr);
+    const SRect16 all{0, 0, count->Width(), count->Height()};
+    const std::vector<bool> before = PenPixels(*count, all);
+    const std::string text = count->GetText();
+    PutSys(kp9::kEngMonUnit, 5);
+    // One unit fewer listed, and the pane shows it.
+    EXPECT_NE(count->GetText(), text);
+    EXPECT_NE(PenPixels(*count, all), before);
+    PutSys(kp9::kEngMonUnit, -1);
+    EXPECT_EQ(count->GetText(), text);
+    EXPECT_EQ(PenPixels(*count, all), before);
+}
+
 } // namespace
