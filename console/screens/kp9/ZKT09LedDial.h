@@ -17,18 +17,23 @@
 #include <memory>
 #include <optional>
 
+class CHMILayoutBuilder;
 struct SHMIPackedImage;
 
-// A 13-step LED dial. Record: the holder's; the kind decides the pictures.
+// A 13-step LED dial: a face and a strip of 13 LED pictures of equal
+// height, picture n showing step n lit. The kinds bring the kit's pictures.
 class CLCDCrsZKT09LedDial : public CLCDPaneDial, public CLCDCursorFrame {
 public:
     static constexpr int kSteps = 13;
     // The plain dial: its step from the toolkit's calculation, no extras.
+    // Record: the holder's, then the screen's face (none: no face) and LED
+    // strip (none: the kit's).
     CLCDCrsZKT09LedDial(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CLCDCrsZKT09LedDial>(stream, parent);
     }
+    static void WritePictures(CHMILayoutBuilder& builder, const SHMIPackedImage* face, const SHMIPackedImage* strip);
     void DrawSelf(CHMIGraphPort& port) override;
 
     // Where picture n of the LED strip stands in the dial.
@@ -52,6 +57,8 @@ private:
     void DrawExtras(CHMIGraphPort& port, int step);
 
     std::optional<EZKT09Dial> m_kind;
+    const SHMIPackedImage* m_face;
+    const SHMIPackedImage* m_strip;
 };
 
 // A dial of one group of the selected unit (the group in the index bits of

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIValueStepper.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDFramePicture.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/screens/kp9/ZKT09Controls.h"
 #include "console/screens/kp9/ZKT09KitPanes.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,15 +70,25 @@ constexpr std::int32_t kPanDefault = 64;
 constexpr std::uint8_t kMarkColour = 34;
 constexpr SPoint16 kMarkAt{13, 24};
 
-// A plain dial on the group's pan: no group test, the toolkit's step.
+// The face a screen gives its plain dial: one filled square of its own colour.
+constexpr std::uint8_t kScreenFaceColour = 77;
+constexpr auto kScreenFacePicture =
+    lcd_picture::MakePicture<26, 26>(false, [](int, int) { return kScreenFaceColour; });
+const SHMIPackedImage kScreenFace{kScreenFacePicture};
+
+// Plain dials on the group's pan: no group test, the toolkit's step; the
+// first without a face and with the kit's LEDs, the second with the screen's face.
 const CHMILayout* PlainDialWindow()
 {
     static CHMILayout layout;
     if (layout.Bytes().empty()) {
         WriteUnitWindow(layout, "PLAIN", [](CHMILayoutBuilder& b) {
-            b.Element(&CLCDCrsZKT09LedDial::Create);
-            CHMIPaneCtrlHolder::WriteRecord(b, S{100}, S{40}, &CUICtrlPrmSelZKT09::Create);
-            CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupPan));
+            for (const auto& [x, face] : {std::pair<S, const SHMIPackedImage*>{100, nullptr}, {200, &kScreenFace}}) {
+                b.Element(&CLCDCrsZKT09LedDial::Create);
+                CHMIPaneCtrlHolder::WriteRecord(b, x, S{40}, &CUICtrlPrmSelZKT09::Create);
+                CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupPan));
+                CLCDCrsZKT09LedDial::WritePictures(b, face, nullptr);
+            }
         });
     }
     return &layout;
@@ -211,7 +223,7 @@ TEST_F(ZKT09LedDialTest, ThePlainDialMarksTheControlsDefaultValue)
     ASSERT_NE(OpenWindow(PlainDialWindow(), nullptr), nullptr);
     Ticks(3);
     const auto dials = PanesOf<CLCDCrsZKT09LedDial>(Window<CLCDWinPopupSelZKT09>());
-    ASSERT_EQ(dials.size(), 1U);
+    ASSERT_EQ(dials.size(), 2U);
     CLCDCrsZKT09LedDial& dial = *dials.front();
     EXPECT_TRUE(dial.IsLit());
     const SPoint16 origin = dial.GetAbsOrigin();
@@ -234,6 +246,24 @@ TEST_F(ZKT09LedDialTest, ThePlainDialMarksTheControlsDefaultValue)
     PutUnit(On(kGroupPan, 0, 3), 100);
     EXPECT_TRUE(dial.ShowsMark());
     EXPECT_TRUE(markDrawn());
+}
+
+TEST_F(ZKT09LedDialTest, ThePlainDialDrawsThePicturesItsScreenGives)
+{
+    ASSERT_NE(OpenWindow(PlainDialWindow(), nullptr), nullptr);
+    PutUnit(On(kGroupPan, 0, 3), 20);
+    const auto dials = PanesOf<CLCDCrsZKT09LedDial>(Window<CLCDWinPopupSelZKT09>());
+    ASSERT_EQ(dials.size(), 2U);
+    const auto faceIn = [this](CLCDCrsZKT09LedDial& dial) {
+        const SPoint16 at = dial.GetAbsOrigin();
+        return CountIn({at.x, at.y, static_cast<S>(at.x + 26), static_cast<S>(at.y + 26)}, kScreenFaceColour);
+    };
+    // Without a face only the LED shows; with the screen's face, the face
+    // fills the dial but where the LED stands.
+    EXPECT_EQ(faceIn(*dials[0]), 0);
+    EXPECT_GT(LitPixels(*dials[0]), 0);
+    EXPECT_GT(faceIn(*dials[1]), 26 * 26 / 2);
+    EXPECT_EQ(LitPixels(*dials[1]), LitPixels(*dials[0]));
 }
 
 // The right end of the text in a value box: the last column that differs from its background.
