@@ -14,19 +14,23 @@ int KindOf(const CTargetChServer* target) { return target != nullptr ? target->G
 
 } // namespace
 
-CLCDFKeyCmdrChLink::CLCDFKeyCmdrChLink(CDataStream& stream)
-    : CLCDFKeyCmdrChLink(stream, GetSelectedCh(), std::make_unique<CUICtrlLockSelCh>())
+CLCDFKeyCmdrChLink::CLCDFKeyCmdrChLink(CDataStream& stream) : CLCDFKeyCmdrChLink(stream, GetSelectedCh())
 {
+    CTargetChServer* server = GetSelectedCh();
+    auto control = std::make_unique<CUICtrlPrmTargetCh>(this, server, LinkParamOf(KindOf(server)));
+    control->AdoptLock(std::make_unique<CUICtrlLockSelCh>());
+    AdoptLinkControl(std::move(control), false);
 }
 
-CLCDFKeyCmdrChLink::CLCDFKeyCmdrChLink(CDataStream& stream, CTargetChServer* server,
-                                       std::unique_ptr<CHMICtrlLock> lock)
-    : CTargetChListener(server)
+CLCDFKeyCmdrChLink::CLCDFKeyCmdrChLink(CDataStream& stream, CTargetChServer* server) : CTargetChListener(server)
 {
     SetLabel(HMIReadRef<const char>(stream));
-    auto control = std::make_unique<CUICtrlPrmTargetCh>(this, server, LinkParamOf(KindOf(server)));
-    control->AdoptLock(std::move(lock));
+}
+
+void CLCDFKeyCmdrChLink::AdoptLinkControl(std::unique_ptr<CUICtrlPrmTargetCh> control, bool followsServer)
+{
     m_control = control.get();
+    m_controlFollows = followsServer;
     SetControl(std::move(control));
 }
 
@@ -55,6 +59,8 @@ bool CLCDFKeyCmdrChLink::IsAvailable()
 
 void CLCDFKeyCmdrChLink::FollowTarget()
 {
-    m_control->BindParam(LinkParamOf(KindOf(GetServer())));
+    if (m_control != nullptr && !m_controlFollows) {
+        m_control->BindParam(LinkParamOf(KindOf(GetServer())));
+    }
     RebuildKeysIfAssigned();
 }

@@ -37,12 +37,16 @@ public:
     void OnTargetChanged() override { FollowTarget(); }
 
 protected:
-    // Record: label. Follows `server` instead of the selected channel, its
-    // control under `lock`.
-    CLCDFKeyCmdrChLink(CDataStream& stream, CTargetChServer* server, std::unique_ptr<CHMICtrlLock> lock);
+    // Record: label. Follows `server` instead of the selected channel; the
+    // kind gives the control with AdoptLinkControl.
+    CLCDFKeyCmdrChLink(CDataStream& stream, CTargetChServer* server);
+    // The key's control. One that follows the server by itself is not bound
+    // again by the key; the key only redraws.
+    void AdoptLinkControl(std::unique_ptr<CUICtrlPrmTargetCh> control, bool followsServer);
 
 private:
     void FollowTarget();
 
-    CUICtrlPrmTargetCh* m_control; // owned by the commander
+    CUICtrlPrmTargetCh* m_control = nullptr; // owned by the commander
+    bool m_controlFollows = false;
 };

@@ -10,6 +10,7 @@
 #include "app/panel/CPanePanelSwLED.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/params/CPrmRW.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "framework/LPaneRoot.h"
 
@@ -49,6 +50,26 @@ TEST_F(KP9ManagerWindowTest, ZiraBOfTheExtraKeysShowsTheManagerOnTheLcd)
     ASSERT_NO_FATAL_FAILURE(test::SettleCloseKey());
     ASSERT_TRUE(ReadWindow());
     SaveWindow("kp9-manager.png");
+
+    // The virtual unit made the engineer's monitor: its icon and name stand
+    // in the ENGINEER'S MONITOR frame below the list.
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(kp9::kEngMonUnit, kp9::kVirtualUnit));
+    const int frameLeft = left + 97;
+    const int frameTop = top + 271;
+    const auto monitorShown = [&] {
+        if (!ReadWindow()) return false;
+        bool icon = false;
+        for (int y = 5; y < 5 + 26 && !icon; ++y) {
+            for (int x = 185; x < 185 + kp9::kIconWidth && !icon; ++x) icon = Lcd(frameLeft + x, frameTop + y) != LcdRgb(0);
+        }
+        bool name = false;
+        for (int y = 9; y < 9 + 18 && !name; ++y) {
+            for (int x = 245; x < 245 + 80 && !name; ++x) name = Lcd(frameLeft + x, frameTop + y) == LcdRgb(kp9::kPen);
+        }
+        return icon && name;
+    };
+    EXPECT_TRUE(test::ProcessEventsUntil(monitorShown));
+    SaveWindow("kp9-manager-engmon.png");
 
     Quit();
 }

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIValueStepper.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/lcd/CLCDFramePicture.h"
@@ -86,12 +87,21 @@ void DrawPicture(CHMIGraphPort& port, SPoint16 at, const SHMIPackedImage& image)
 CLCDCrsZKT09LedDial::CLCDCrsZKT09LedDial(CDataStream& stream, CHMIPane* parent)
     : CLCDCrsZKT09LedDial(stream, parent, std::nullopt)
 {
+    m_face = HMIReadRef<const SHMIPackedImage>(stream);
+    if (const auto* strip = HMIReadRef<const SHMIPackedImage>(stream); strip != nullptr) m_strip = strip;
 }
 
 CLCDCrsZKT09LedDial::CLCDCrsZKT09LedDial(CDataStream& stream, CHMIPane* parent, std::optional<EZKT09Dial> kind)
-    : CLCDPaneDial(stream, parent, &Art().face, &Art().strip, kSteps), CLCDCursorFrame(this, this), m_kind(kind)
+    : CLCDPaneDial(stream, parent, &Art().face, &Art().strip, kSteps), CLCDCursorFrame(this, this), m_kind(kind),
+      m_face(&Art().face), m_strip(&Art().strip)
 {
     SetStepRange(0, kSteps - 1);
+}
+
+void CLCDCrsZKT09LedDial::WritePictures(CHMILayoutBuilder& builder, const SHMIPackedImage* face,
+                                        const SHMIPackedImage* strip)
+{
+    builder.Ref(face).Ref(strip);
 }
 
 SPoint16 CLCDCrsZKT09LedDial::GetLedOffset(int step) noexcept { return LedOffset(step); }
@@ -109,6 +119,8 @@ int CLCDCrsZKT09LedDial::GetLedStep()
 
 std::optional<std::int32_t> CLCDCrsZKT09LedDial::GetReference()
 {
+    CHMIControl* control = GetControl();
+    if (control != nullptr && control->HasDefault()) return control->GetStepper().IndexToValue(control->GetDefault());
     if (!m_kind.has_value()) return std::nullopt;
     return ZKT09DialReference(*m_kind);
 }
@@ -143,14 +155,14 @@ void CLCDCrsZKT09LedDial::DrawSelf(CHMIGraphPort& port)
 {
     port.SetColors(kp9::kBack, kp9::kBack);
     port.EraseRect(GetSizeRect());
-    DrawPicture(port, {0, 0}, Art().face);
+    if (m_face != nullptr) DrawPicture(port, {0, 0}, *m_face);
     if (!IsLit()) return;
     const int step = GetLedStep();
     if (step >= 0 && step < kSteps) {
         DrawExtras(port, step);
         const SPoint16 at = GetLedOffset(step);
         port.MoveTo(at.x, at.y);
-        port.DrawImageRows(Art().strip.bytes.data(), step * kLedBox, kLedBox);
+        port.DrawImageRows(m_strip->bytes.data(), step * kLedBox, kLedBox);
     }
     if (ShowsMark()) DrawPicture(port, kMarkAt, Art().mark);
 }
@@ -195,13 +207,4 @@ bool CLCDCrsZKT09LedGrpDial::IsLit()
         if (source->Read() == group) return true;
     }
     return false;
-}
-
-// ---- the plain level dial ---------------------------------------------------------------------
-
-std::optional<std::int32_t> CLCDCrsZKT09LedDialLevel::GetReference()
-{
-    CHMIControl* control = GetControl();
-    if (control == nullptr || !control->HasDefault()) return std::nullopt;
-    return control->GetStepper().IndexToValue(control->GetDefault());
 }

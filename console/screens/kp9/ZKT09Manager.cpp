@@ -9,6 +9,7 @@
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/params/CPrmRW.h"
+#include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CUIPopupChannelKeys.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ void DrawMark(CHMIGraphPort& port, int x, int y) { port.FillRectXY(x, y + 1, x +
 
 CPrmRW& Store() { return GetCurZKT09PrmRW(); }
 
-std::string NameOf(CPrmListenerZKT09Name& listener)
+std::string NameOf(const CPrmListenerZKT09Name& listener)
 {
     std::array<char, 9> name{};
     listener.GetName(name.data());
@@ -419,6 +420,12 @@ void CLCDPaneTargetZKT09::DrawSelf(CHMIGraphPort& port)
     port.DrawStringCentered(GetText().c_str());
 }
 
+CLCDPaneZKT09NumOfUnits::CLCDPaneZKT09NumOfUnits(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneTargetZKT09(stream, parent)
+{
+    (void)m_engMon.BindAddress(kp9::kEngMonUnit);
+}
+
 std::string CLCDPaneZKT09NumOfUnits::GetText() const
 {
     const CTargetZKT09Server* server = GetTargetZKT09Server();
@@ -433,29 +440,78 @@ std::string CLCDPaneTargetZKT09Port::GetText() const
 
 // ---- the engineer's monitor --------------------------------------------------------------------
 
-CLCDPaneEngMonZKT09Name::CLCDPaneEngMonZKT09Name(CDataStream& stream, CHMIPane* parent)
-    : CHMIPaneRect(stream, parent), CLCDMouseCommander(this), m_textX(HMIReadS16(stream))
+std::int32_t EngMonUnitOf(CHMICtrlHolder& holder)
 {
-    m_unit.BindAddress(kp9::kEngMonUnit);
+    CHMIControl* control = holder.GetControl();
+    return control != nullptr ? control->GetRaw() : -1;
+}
+
+CLCDPaneZKT09EngMonIcon::CLCDPaneZKT09EngMonIcon(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneCtrlHolder(stream, parent)
+{
+    SetSize(kp9::kIconWidth, kIconRows);
+}
+
+void CLCDPaneZKT09EngMonIcon::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y,
+                                          prm::Address unit)
+{
+    CHMIPaneCtrlHolder::WriteRecord(builder, x, y, &CUICtrlPrmSys::Create);
+    builder.U32(unit);
+}
+
+std::int32_t CLCDPaneZKT09EngMonIcon::GetUnitId() { return EngMonUnitOf(*this); }
+
+void CLCDPaneZKT09EngMonIcon::DrawSelf(CHMIGraphPort& port)
+{
+    port.SetColors(kp9::kPen, kp9::kBack);
+    port.EraseRect(GetSizeRect());
+    const CZKT09Screens* screens = CZKT09Screens::Get();
+    if (GetUnitId() < 0 || screens == nullptr) return;
+    port.MoveTo(0, 0);
+    port.DrawImageRows(screens->UnitIcon().bytes.data(), 0, kIconRows);
+}
+
+CLCDPaneEngMonZKT09Name::CLCDPaneEngMonZKT09Name(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneCtrlHolder(stream, parent), CLCDMouseCommander(this), CPrmListenerZKT09Name(this)
+{
+    const S width = HMIReadS16(stream);
+    const S height = HMIReadS16(stream);
+    SetSize(width, height);
+    m_textX = HMIReadS16(stream);
     Rebind();
 }
 
 void CLCDPaneEngMonZKT09Name::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y,
-                                           std::int16_t width, std::int16_t height, std::int16_t textX)
+                                           std::int16_t width, std::int16_t height, std::int16_t textX,
+                                           prm::Address unit)
 {
-    CHMIPaneRect::WriteRecord(builder, x, y, width, height);
-    builder.S16(textX);
+    CHMIPaneCtrlHolder::WriteRecord(builder, x, y, &CUICtrlPrmSys::Create);
+    builder.U32(unit).S16(width).S16(height).S16(textX);
 }
+
+std::int32_t CLCDPaneEngMonZKT09Name::GetUnitId() { return EngMonUnitOf(*this); }
 
 void CLCDPaneEngMonZKT09Name::Rebind()
 {
-    const std::int32_t unit = GetZKT09EngMonUnit();
+    const std::int32_t unit = GetUnitId();
     if (unit < 0) {
-        m_name.Unbind();
+        Unbind();
     } else {
-        (void)m_name.BindAddress(ZKT09OnUnit(kp9::kUnitName, kp9::kPortB, unit));
+        (void)BindAddress(ZKT09OnUnit(kp9::kUnitName, kp9::kPortB, unit));
     }
     RequestRedraw();
+}
+
+void CLCDPaneEngMonZKT09Name::OnControlChanged(std::int32_t index)
+{
+    CLCDPaneCtrlHolder::OnControlChanged(index);
+    Rebind();
+}
+
+void CLCDPaneEngMonZKT09Name::RefreshPane()
+{
+    CLCDPaneCtrlHolder::RefreshPane();
+    Rebind();
 }
 
 void CLCDPaneEngMonZKT09Name::DrawSelf(CHMIGraphPort& port)
@@ -463,24 +519,27 @@ void CLCDPaneEngMonZKT09Name::DrawSelf(CHMIGraphPort& port)
     SetLCDPaneTextStyle(port);
     port.SetColors(kp9::kPen, kp9::kBack);
     port.EraseRect(GetSizeRect());
-    const std::int32_t unit = GetZKT09EngMonUnit();
-    if (unit < 0) return;
+    if (GetUnitId() < 0) return;
     if (IsFocused()) {
         port.SetColors(kp9::kBack, CLCDCursorFrame::kHighlightColor);
         port.EraseRect(GetSizeRect());
     }
-    if (const CZKT09Screens* screens = CZKT09Screens::Get(); screens != nullptr) {
-        port.MoveTo(0, 1);
-        port.DrawImageRows(screens->UnitIcon().bytes.data(), 0, kIconRows);
+    const std::string name = GetText();
+    const int y = (Height() - 10) / 2;
+    for (int i = 0; i < kNameLength && i < static_cast<int>(name.size()); ++i) {
+        const char c = name[static_cast<std::size_t>(i)];
+        if (c == '\0' || c == ' ') continue;
+        const std::array<char, 2> one{c, '\0'};
+        port.MoveTo(m_textX + i * kCharStep, y);
+        port.DrawString(one.data());
     }
-    DrawText(port, m_textX, (Height() - 10) / 2, NameOf(m_name));
 }
 
-std::string CLCDPaneEngMonZKT09Name::GetName() { return GetZKT09EngMonUnit() < 0 ? std::string() : NameOf(m_name); }
+std::string CLCDPaneEngMonZKT09Name::GetName() { return GetUnitId() < 0 ? std::string() : NameOf(*this); }
 
 bool CLCDPaneEngMonZKT09Name::OpenEditor()
 {
-    return GetZKT09EngMonUnit() >= 0 && OpenZKT09Page(EZKT09Page::kEngMonName, dynamic_cast<CHMIWindow*>(GetRoot()));
+    return GetUnitId() >= 0 && OpenZKT09Page(EZKT09Page::kEngMonName, dynamic_cast<CHMIWindow*>(GetRoot()));
 }
 
 bool CLCDPaneEngMonZKT09Name::ButtonDown(int /*button*/, SPoint16 /*local*/)
@@ -492,13 +551,13 @@ bool CLCDPaneEngMonZKT09Name::ButtonDown(int /*button*/, SPoint16 /*local*/)
 CLCDCrsEngMonZKT09Name::CLCDCrsEngMonZKT09Name(CDataStream& stream, CHMIPane* parent)
     : CLCDPaneEngMonZKT09Name(stream, parent), CLCDCursorFrame(this, nullptr)
 {
-    SetEnabled(GetZKT09EngMonUnit() >= 0);
+    SetEnabled(GetUnitId() >= 0);
 }
 
 void CLCDCrsEngMonZKT09Name::Rebind()
 {
     CLCDPaneEngMonZKT09Name::Rebind();
-    SetEnabled(GetZKT09EngMonUnit() >= 0);
+    SetEnabled(GetUnitId() >= 0);
 }
 
 bool CLCDCrsEngMonZKT09Name::OnKeyDown(std::int32_t key)

@@ -14,6 +14,8 @@
 #include "console/kp9/CTargetZKT09.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
+#include "console/lcd/CLCDMouse.h"
+#include "console/lcd/CLCDPaneCtrlHolder.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/lcd/CUIZIRAStatusListener.h"
@@ -171,15 +173,19 @@ public:
     [[nodiscard]] virtual std::string GetText() const = 0;
 };
 
-// "%d unit(s)" of the selected port's list.
+// "%d unit(s)" of the selected port's list. The engineer's monitor is not
+// listed, so the count is drawn again when the monitor changes too.
 class CLCDPaneZKT09NumOfUnits : public CLCDPaneTargetZKT09 {
 public:
-    using CLCDPaneTargetZKT09::CLCDPaneTargetZKT09;
+    CLCDPaneZKT09NumOfUnits(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CLCDPaneZKT09NumOfUnits>(stream, parent);
     }
     [[nodiscard]] std::string GetText() const override;
+
+private:
+    CPrmListenerSys m_engMon{this};
 };
 
 // "ZIRA A" or "ZIRA B".
@@ -193,41 +199,60 @@ public:
     [[nodiscard]] std::string GetText() const override;
 };
 
-// The engineer's monitor: its icon (erased while there is none) and its
-// name from a text x; a click opens the monitor's name edit. Record:
-// position, size, text x.
-class CLCDPaneEngMonZKT09Name : public CHMIPaneRect, public CLCDMouseCommander {
+// The engineer's monitor unit's icon: the upper (unmuted) picture of the
+// unit icon while its control (the monitor's id, 0x1700003C) is 0 or more,
+// the picture's rectangle erased otherwise. Record: the holder's.
+class CLCDPaneZKT09EngMonIcon : public CLCDPaneCtrlHolder {
 public:
+    CLCDPaneZKT09EngMonIcon(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneZKT09EngMonIcon>(stream, parent);
+    }
+    // Position and a system control on the monitor's id.
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y,
+                            prm::Address unit = kp9::kEngMonUnit);
+    void DrawSelf(CHMIGraphPort& port) override;
+    // The monitor's id as the control reads it (negative: none).
+    [[nodiscard]] std::int32_t GetUnitId();
+};
+
+// The engineer's monitor unit's name: its control (the monitor's id,
+// 0x1700003C) names the unit, and the name follows every change of it. The
+// eight characters stand one by one a fixed step apart from a text x; a
+// click opens the monitor's name edit. Record: the holder's, then the size
+// and the text x.
+class CLCDPaneEngMonZKT09Name : public CLCDPaneCtrlHolder, public CLCDMouseCommander, public CPrmListenerZKT09Name {
+public:
+    static constexpr int kCharStep = 9;
+    static constexpr int kNameLength = 8;
     CLCDPaneEngMonZKT09Name(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CLCDPaneEngMonZKT09Name>(stream, parent);
     }
+    // Position, a system control on the monitor's id, size and text x.
     static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
-                            std::int16_t height, std::int16_t textX);
+                            std::int16_t height, std::int16_t textX, prm::Address unit = kp9::kEngMonUnit);
     void DrawSelf(CHMIGraphPort& port) override;
     bool ButtonDown(int button, SPoint16 local) override;
+    // The id changed, through the control or from outside: the name follows.
+    void OnControlChanged(std::int32_t index) override;
+    void RefreshPane() override;
     // Opens the monitor's name edit over this window; false when it did not open.
     virtual bool OpenEditor();
     [[nodiscard]] virtual bool IsFocused() const { return false; }
+    // The monitor's id as the control reads it (negative: none).
+    [[nodiscard]] std::int32_t GetUnitId();
+    // The shown name, trailing blanks removed; empty without a monitor.
     [[nodiscard]] std::string GetName();
+    [[nodiscard]] std::int16_t GetTextX() const noexcept { return m_textX; }
 
 protected:
-    // The monitor changed: the name follows it.
+    // The name listener moves to the monitor unit; the pane redraws.
     virtual void Rebind();
 
 private:
-    class CWatch : public CPrmListenerSys {
-    public:
-        explicit CWatch(CLCDPaneEngMonZKT09Name& pane) noexcept : m_pane(pane) {}
-        void OnValueChanged() override { m_pane.Rebind(); }
-
-    private:
-        CLCDPaneEngMonZKT09Name& m_pane;
-    };
-
-    CWatch m_unit{*this};
-    CPrmListenerZKT09Name m_name{this};
     std::int16_t m_textX;
 };
 

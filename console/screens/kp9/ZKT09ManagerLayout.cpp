@@ -159,7 +159,8 @@ struct CZKT09Screens::SData {
         b.Add<CLCDPaneTargetZKT09Port>(S{46}, S{167}, S{49}, S{12});
         b.End();
         b.Add<CLCDPaneFrameBlueSi2>(S{97}, S{271}, S{487}, S{35}, engMonFrame.Script()).Children();
-        b.Add<CLCDPaneEngMonZKT09Name>(S{185}, S{5}, S{300}, S{26}, S{60});
+        b.Add<CLCDPaneZKT09EngMonIcon>(S{185}, S{5});
+        b.Add<CLCDPaneEngMonZKT09Name>(S{245}, S{9}, S{232}, S{18}, S{4});
         b.End();
         b.Add<CHMIPaneScript>(S{215}, S{310}, hint.Script());
         b.End();

@@ -13,6 +13,7 @@
 #include "console/surface/CUICtrlPrmSelCh.h"
 #include "console/surface/CUISelectedCh.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -142,13 +143,37 @@ CNameListCrsChName* CChDispPaneChNameHolder::CreateNameCell(int kind, int index)
 CChDispPaneDcaGrpValueBox::CChDispPaneDcaGrpValueBox(CDataStream& stream, CHMIPane* parent)
     : CLCDPaneValueBoxStd(stream, parent), CTargetChListener(GetSelectedCh())
 {
+    FollowSelected();
+}
+
+void CChDispPaneDcaGrpValueBox::FollowSelected()
+{
+    const CUISelectedCh* selected = GetSelectedCh();
+    if (selected != nullptr && selected->IsValid()) {
+        (void)m_name.SetTarget(selected->GetKind(), selected->GetIndex());
+    } else {
+        (void)m_name.SetTarget(CTargetCh::kNone, -1);
+    }
+    RequestRedraw();
+}
+
+std::string CChDispPaneDcaGrpValueBox::GetCaptionText() const
+{
+    if (!m_name.GetTarget().IsValid()) {
+        return {};
+    }
+    std::string name = m_name.GetText();
+    name.erase(std::min(name.find('\0'), name.size()));
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    return name;
 }
 
 void CChDispPaneDcaGrpValueBox::DrawCaption(CHMIGraphPort& port)
 {
-    const CUISelectedCh* selected = GetSelectedCh();
-    std::string name;
-    if (selected == nullptr || !CTargetCh::ReadStripName(selected->GetKind(), selected->GetIndex(), name)) {
+    const std::string name = GetCaptionText();
+    if (name.empty()) {
         return;
     }
     const SPoint16 origin = GetCaptionOrigin();

@@ -12,6 +12,8 @@
 #include "console/lcd/CLCDPaneValueBox.h"
 #include "console/screens/namelist/NameList.h"
 
+#include <string>
+
 class CLCDDrawObjects;
 
 namespace dca_page {
@@ -29,7 +31,7 @@ public:
     CChDispCrsDcaGrpAsgnChName(CHMIPane* parent, int kind, int index);
     ~CChDispCrsDcaGrpAsgnChName() override;
 
-    [[nodiscard]] const CTargetCh& GetTargetStrip() const override { return m_member; }
+    [[nodiscard]] const CTargetCh& GetTargetServer() const override { return m_member; }
     // Members in the normal pen, others in pen 5.
     void DrawNumber(CHMIGraphPort& port) override;
     // Only members show their name.
@@ -93,7 +95,8 @@ public:
     [[nodiscard]] int GetBackColor() const override { return 0; }
 };
 
-// The DCA level box, captioned with the selected DCA's name.
+// The DCA level box, captioned with the selected DCA's name: it redraws
+// when another DCA is selected and when the shown DCA is renamed.
 class CChDispPaneDcaGrpValueBox : public CLCDPaneValueBoxStd, public CTargetChListener {
 public:
     CChDispPaneDcaGrpValueBox(CDataStream& stream, CHMIPane* parent);
@@ -102,7 +105,15 @@ public:
         return HMICreatePane<CChDispPaneDcaGrpValueBox>(stream, parent);
     }
     void DrawCaption(CHMIGraphPort& port) override;
-    void OnTargetChanged() override { RequestRedraw(); }
+    void OnTargetChanged() override { FollowSelected(); }
+    void OnTargetKindChanged() override { FollowSelected(); }
+    // The caption's text: the name without trailing blanks.
+    [[nodiscard]] std::string GetCaptionText() const;
+
+private:
+    void FollowSelected();
+
+    CPrmListenerChName m_name{this};
 };
 
 // The selected DCA's name, found again from its control on every selection change.

@@ -78,19 +78,19 @@ void CNameListCrsChName::DrawSelf(CHMIGraphPort& port)
 
 void CNameListCrsChName::DrawNumber(CHMIGraphPort& port)
 {
-    const std::string number = GetTargetStrip().GetNumberText();
+    const std::string number = GetTargetServer().GetNumberText();
     port.MoveTo(kNumberPoint.x, kNumberPoint.y);
     port.DrawStringRight(number.c_str());
 }
 
 void CNameListCrsChName::DrawName(CHMIGraphPort& port, SPoint16 point)
 {
-    DrawTargetChLabel(port, m_name, point, GetTargetStrip().GetStripColor(), Font14(port));
+    DrawTargetChLabel(port, m_name, point, GetTargetServer().GetStripColor(), Font14(port));
 }
 
 std::int32_t CNameListCrsChName::GetId()
 {
-    const CTargetCh& strip = GetTargetStrip();
+    const CTargetCh& strip = GetTargetServer();
     return NameListCellId(strip.GetKind(), strip.GetIndex());
 }
 
@@ -242,9 +242,29 @@ CHMIPane* CNameListPaneGrpHolder::CreateLinkMark(CNameListCrsChName& cell)
 
 // ---- soft keys --------------------------------------------------------------------------------
 
-CNameListFKeyCmdrLink::CNameListFKeyCmdrLink(CDataStream& stream)
-    : CLCDFKeyCmdrChLink(stream, GetNameListTarget(), std::make_unique<CUICtrlLockTargetCh>(GetNameListTarget()))
+CNameListCtrlPrmCrsCh::CNameListCtrlPrmCrsCh(CHMICtrlHolder* holder, CTargetChServer* target, std::int32_t section,
+                                             std::int32_t sub)
+    : CUICtrlPrmTargetCh(holder, target, section, sub), CUICtrlLockTargetCh(target), CTargetChListener(target),
+      m_section(section), m_sub(sub)
 {
+    SetLock(this);
+    BindPrm(section, sub);
+}
+
+CNameListCtrlPrmCrsCh::~CNameListCtrlPrmCrsCh() = default;
+
+void CNameListCtrlPrmCrsCh::BindPrm(std::int32_t section, std::int32_t sub)
+{
+    m_section = section;
+    m_sub = sub;
+    const CTargetChServer* target = CUICtrlPrmTargetCh::GetTargetServer();
+    const int kind = target != nullptr ? target->GetKind() : CTargetCh::kNone;
+    BindParam(section == kLinkSection ? CLCDFKeyCmdrChLink::LinkParamOf(kind) : section, sub);
+}
+
+CNameListFKeyCmdrLink::CNameListFKeyCmdrLink(CDataStream& stream) : CLCDFKeyCmdrChLink(stream, GetNameListTarget())
+{
+    AdoptLinkControl(std::make_unique<CNameListCtrlPrmCrsCh>(this, GetNameListTarget(), kLinkSection), true);
 }
 
 bool CNameListFKeyCmdrLink::Execute()

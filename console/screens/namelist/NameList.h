@@ -83,7 +83,7 @@ public:
     virtual void DrawNumber(CHMIGraphPort& port);
     virtual void DrawName(CHMIGraphPort& port, SPoint16 point);
     // The strip the cell shows.
-    [[nodiscard]] virtual const CTargetCh& GetTargetStrip() const = 0;
+    [[nodiscard]] virtual const CTargetCh& GetTargetServer() const = 0;
 
     [[nodiscard]] const CPrmListenerChName& GetNameListener() const noexcept { return m_name; }
 
@@ -102,7 +102,7 @@ public:
     // The link mark goes before the server it follows.
     ~CNameListCrsChNameCh() override;
 
-    [[nodiscard]] const CTargetCh& GetTargetStrip() const override { return *this; }
+    [[nodiscard]] const CTargetCh& GetTargetServer() const override { return *this; }
     // Focus arriving selects the strip (the selected channel refuses MUTE
     // groups) and makes it the soft keys' strip.
     void OnStateChanged() override;
@@ -164,9 +164,33 @@ public:
 
 // ---- soft keys ------------------------------------------------------------------------------------
 
-// LINK on `NameListTarget`: its control is the link of whatever strip the
-// target holds (MAIN C: its link to MAIN L/R), under the target's own lock.
-// Asks before linking a pair; unlinks and toggles MAIN C at once.
+// A control on one section of whatever strip `NameListTarget` holds, and
+// its own lock on that strip's rights: it keeps the section and sub-index it
+// was bound to and binds them again whenever the target moves. Section 3 is
+// the pair's stereo link; MAIN C's is its link to MAIN L/R.
+class CNameListCtrlPrmCrsCh : public CUICtrlPrmTargetCh, public CUICtrlLockTargetCh, public CTargetChListener {
+public:
+    CNameListCtrlPrmCrsCh(CHMICtrlHolder* holder, CTargetChServer* target, std::int32_t section,
+                          std::int32_t sub = 0);
+    ~CNameListCtrlPrmCrsCh() override;
+
+    // Remembers the section and sub-index and binds them on the target's strip.
+    void BindPrm(std::int32_t section, std::int32_t sub);
+    void OnTargetChanged() override { BindPrm(m_section, m_sub); }
+    void OnTargetKindChanged() override { BindPrm(m_section, m_sub); }
+
+    [[nodiscard]] std::int32_t GetSection() const noexcept { return m_section; }
+    [[nodiscard]] std::int32_t GetSubIndex() const noexcept { return m_sub; }
+
+private:
+    std::int32_t m_section;
+    std::int32_t m_sub;
+};
+
+// LINK on `NameListTarget`: its control is a `CNameListCtrlPrmCrsCh` on the
+// link section of whatever strip the target holds (MAIN C: its link to MAIN
+// L/R), under the target's own lock. Asks before linking a pair; unlinks and
+// toggles MAIN C at once.
 class CNameListFKeyCmdrLink : public CLCDFKeyCmdrChLink {
 public:
     explicit CNameListFKeyCmdrLink(CDataStream& stream);

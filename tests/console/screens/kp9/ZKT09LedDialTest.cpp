@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIValueStepper.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDFramePicture.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/screens/kp9/ZKT09Controls.h"
 #include "console/screens/kp9/ZKT09KitPanes.h"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,14 +28,20 @@ constexpr int kGroup = 4;
 constexpr prm::Address kGroupLevel = 0x30000006 | static_cast<prm::Address>(kGroup) << 13;
 constexpr std::uint8_t kLitColour = 38;
 
-const CHMILayout* DialWindow()
+// A popup of the selected unit with a frame holding the panes `panes` writes.
+void WriteUnitWindow(CHMILayout& layout, const char* title, const std::function<void(CHMILayoutBuilder&)>& panes)
 {
-    static CHMILayout layout;
-    if (!layout.Bytes().empty()) return &layout;
     CHMILayoutBuilder b;
-    b.Add<CLCDWinPopupSelZKT09>(S{-1}, S{-1}, S{-1}, S{200}, "DIALS", static_cast<const SHMIDrawScript*>(nullptr))
+    b.Add<CLCDWinPopupSelZKT09>(S{-1}, S{-1}, S{-1}, S{200}, title, static_cast<const SHMIDrawScript*>(nullptr))
         .Children();
     b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
+    panes(b);
+    b.End().End().End();
+    b.BuildInto(layout);
+}
+
+void WriteDials(CHMILayoutBuilder& b)
+{
     b.Element(&CLCDCrsZKT09LedDialGrpLevel::Create);
     CHMIPaneCtrlHolder::WriteRecord(b, S{100}, S{40}, &CUICtrlPrmSelZKT09::Create);
     CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
@@ -46,8 +56,41 @@ const CHMILayout* DialWindow()
     CHMIPaneCtrlHolder::WriteRecord(b, S{200}, S{70}, &CUICtrlPrmSelZKT09::Create);
     CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupLevel));
     CLCDPaneValueBoxSqr::WriteSize(b, S{41}, S{16}, nullptr);
-    b.End().End().End();
-    b.BuildInto(layout);
+}
+
+const CHMILayout* DialWindow()
+{
+    static CHMILayout layout;
+    if (layout.Bytes().empty()) WriteUnitWindow(layout, "DIALS", &WriteDials);
+    return &layout;
+}
+
+constexpr prm::Address kGroupPan = 0x30000007 | static_cast<prm::Address>(kGroup) << 13;
+constexpr std::int32_t kPanDefault = 64;
+constexpr std::uint8_t kMarkColour = 34;
+constexpr SPoint16 kMarkAt{13, 24};
+
+// The face a screen gives its plain dial: one filled square of its own colour.
+constexpr std::uint8_t kScreenFaceColour = 77;
+constexpr auto kScreenFacePicture =
+    lcd_picture::MakePicture<26, 26>(false, [](int, int) { return kScreenFaceColour; });
+const SHMIPackedImage kScreenFace{kScreenFacePicture};
+
+// Plain dials on the group's pan: no group test, the toolkit's step; the
+// first without a face and with the kit's LEDs, the second with the screen's face.
+const CHMILayout* PlainDialWindow()
+{
+    static CHMILayout layout;
+    if (layout.Bytes().empty()) {
+        WriteUnitWindow(layout, "PLAIN", [](CHMILayoutBuilder& b) {
+            for (const auto& [x, face] : {std::pair<S, const SHMIPackedImage*>{100, nullptr}, {200, &kScreenFace}}) {
+                b.Element(&CLCDCrsZKT09LedDial::Create);
+                CHMIPaneCtrlHolder::WriteRecord(b, x, S{40}, &CUICtrlPrmSelZKT09::Create);
+                CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(kGroupPan));
+                CLCDCrsZKT09LedDial::WritePictures(b, face, nullptr);
+            }
+        });
+    }
     return &layout;
 }
 
@@ -125,7 +168,11 @@ TEST_F(ZKT09LedDialTest, ThePlainLevelDialStepsOverItsControlsRangeAndMarksItsDe
     for (int s = 1; s < CLCDCrsZKT09LedGrpDial::kSources; ++s) PutUnit(unit.MakeSourceAssignAddress(s, 0, 0), -1);
     PutUnit(unit.MakeSourceAssignAddress(0, 0, 0), kGroup);
     ASSERT_NE(Open(), nullptr);
-    const auto levels = PanesOf<CLCDCrsZKT09LedDialLevel>(Window<CLCDWinPopupSelZKT09>());
+    // The group level dial is a level dial too: the plain one is the one of exactly that kind.
+    std::vector<CLCDCrsZKT09LedDialLevel*> levels;
+    for (CLCDCrsZKT09LedDialLevel* dial : PanesOf<CLCDCrsZKT09LedDialLevel>(Window<CLCDWinPopupSelZKT09>())) {
+        if (typeid(*dial) == typeid(CLCDCrsZKT09LedDialLevel)) levels.push_back(dial);
+    }
     ASSERT_EQ(levels.size(), 1U);
     CLCDCrsZKT09LedDialLevel& level = *levels.front();
     EXPECT_TRUE(level.IsLit());
@@ -165,6 +212,58 @@ TEST_F(ZKT09LedDialTest, ThePlainLevelDialStepsOverItsControlsRangeAndMarksItsDe
     PutUnit(unit.MakeSourceAssignAddress(0, 0, 0), kGroup + 1);
     EXPECT_FALSE(level.IsLit());
     EXPECT_EQ(LitPixels(level), 0);
+}
+
+TEST_F(ZKT09LedDialTest, ThePlainDialMarksTheControlsDefaultValue)
+{
+    CTargetZKT09 unit;
+    ASSERT_TRUE(unit.SetPortAndUnit(0, 3));
+    // No source in the group: the plain dial does not ask.
+    for (int s = 0; s < CLCDCrsZKT09LedGrpDial::kSources; ++s) PutUnit(unit.MakeSourceAssignAddress(s, 0, 0), -1);
+    ASSERT_NE(OpenWindow(PlainDialWindow(), nullptr), nullptr);
+    Ticks(3);
+    const auto dials = PanesOf<CLCDCrsZKT09LedDial>(Window<CLCDWinPopupSelZKT09>());
+    ASSERT_EQ(dials.size(), 2U);
+    CLCDCrsZKT09LedDial& dial = *dials.front();
+    EXPECT_TRUE(dial.IsLit());
+    const SPoint16 origin = dial.GetAbsOrigin();
+    const auto markDrawn = [&] { return LcdPixelIs(origin.x + kMarkAt.x, origin.y + kMarkAt.y, kMarkColour); };
+    for (const std::int32_t value : {kPanDefault - 1, kPanDefault, kPanDefault + 1, 1, 127}) {
+        SCOPED_TRACE(value);
+        PutUnit(On(kGroupPan, 0, 3), value);
+        EXPECT_EQ(dial.GetRawValue(), value);
+        EXPECT_EQ(dial.ShowsMark(), value == kPanDefault);
+        EXPECT_EQ(markDrawn(), value == kPanDefault);
+        EXPECT_GT(LitPixels(dial), 0);
+    }
+    // A default of the control's own moves the mark with it.
+    CHMIControl* control = dial.GetControl();
+    ASSERT_NE(control, nullptr);
+    control->SetDefault(control->GetStepper().ValueToIndex(100));
+    PutUnit(On(kGroupPan, 0, 3), kPanDefault);
+    EXPECT_FALSE(dial.ShowsMark());
+    EXPECT_FALSE(markDrawn());
+    PutUnit(On(kGroupPan, 0, 3), 100);
+    EXPECT_TRUE(dial.ShowsMark());
+    EXPECT_TRUE(markDrawn());
+}
+
+TEST_F(ZKT09LedDialTest, ThePlainDialDrawsThePicturesItsScreenGives)
+{
+    ASSERT_NE(OpenWindow(PlainDialWindow(), nullptr), nullptr);
+    PutUnit(On(kGroupPan, 0, 3), 20);
+    const auto dials = PanesOf<CLCDCrsZKT09LedDial>(Window<CLCDWinPopupSelZKT09>());
+    ASSERT_EQ(dials.size(), 2U);
+    const auto faceIn = [this](CLCDCrsZKT09LedDial& dial) {
+        const SPoint16 at = dial.GetAbsOrigin();
+        return CountIn({at.x, at.y, static_cast<S>(at.x + 26), static_cast<S>(at.y + 26)}, kScreenFaceColour);
+    };
+    // Without a face only the LED shows; with the screen's face, the face
+    // fills the dial but where the LED stands.
+    EXPECT_EQ(faceIn(*dials[0]), 0);
+    EXPECT_GT(LitPixels(*dials[0]), 0);
+    EXPECT_GT(faceIn(*dials[1]), 26 * 26 / 2);
+    EXPECT_EQ(LitPixels(*dials[1]), LitPixels(*dials[0]));
 }
 
 // The right end of the text in a value box: the last column that differs from its background.

@@ -286,4 +286,106 @@ TEST_F(ZKT09EngMonTest, OnPortAItIsNotOffered)
     EXPECT_LT(GetSysPrmRW().Get(kp9::kEngMonUnit), 0);
 }
 
+class ZKT09EngMonPanesTest : public ZKT09ManagerTest {
+protected:
+    void PutName(int unit, const std::string& name)
+    {
+        for (int i = 0; i < 8; ++i) {
+            const char c = i < static_cast<int>(name.size()) ? name[static_cast<std::size_t>(i)] : ' ';
+            PutUnit(On(kp9::kUnitName, kp9::kPortB, unit) | static_cast<prm::Address>(i << 7), c);
+        }
+    }
+    // The pen pixels of a rect of a pane, in pane coordinates, row by row.
+    std::vector<bool> PenPixels(CHMIPane& pane, SRect16 rect)
+    {
+        const SPoint16 at = pane.GetAbsOrigin();
+        std::vector<bool> pixels;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) pixels.push_back(LcdPixelIs(at.x + x, at.y + y, kp9::kPen));
+        }
+        return pixels;
+    }
+    // Pixels of a pane that are not the background.
+    int Drawn(CHMIPane& pane)
+    {
+        const SPoint16 at = pane.GetAbsOrigin();
+        const SRect16 r{at.x, at.y, static_cast<std::int16_t>(at.x + pane.Width()),
+                        static_cast<std::int16_t>(at.y + pane.Height())};
+        return (r.right - r.left) * (r.bottom - r.top) - CountIn(r, kp9::kBack);
+    }
+    [[nodiscard]] static prm::Address ControlAddress(CHMICtrlHolder& holder)
+    {
+        auto* control = dynamic_cast<CHMICtrlPrm*>(holder.GetControl());
+        return control != nullptr ? control->GetListener().GetAddress() : prm::kNoAddress;
+    }
+};
+
+TEST_F(ZKT09EngMonPanesTest, IconAndNameArePanesOfTheirOwnOnTheMonitorsId)
+{
+    constexpr int kMonitor = 5;
+    Report(1, {kMonitor, 6});
+    PutName(kMonitor, "IX");
+    PutSys(kp9::kEngMonUnit, kMonitor);
+    Press(kHostZiraB);
+    auto* icon = Pane<CLCDPaneZKT09EngMonIcon>();
+    auto* name = Pane<CLCDPaneEngMonZKT09Name>();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(name, nullptr);
+    // Side by side in the ENGINEER'S MONITOR frame, each holding a control on the id.
+    EXPECT_EQ(icon->GetParent(), name->GetParent());
+    EXPECT_EQ(icon->GetRect().left, 185);
+    EXPECT_EQ(icon->GetRect().top, 5);
+    EXPECT_EQ(name->GetRect().left, 245);
+    EXPECT_EQ(name->GetRect().top, 9);
+    EXPECT_EQ(ControlAddress(*icon), kp9::kEngMonUnit);
+    EXPECT_EQ(ControlAddress(*name), kp9::kEngMonUnit);
+    EXPECT_EQ(icon->GetUnitId(), kMonitor);
+    EXPECT_EQ(name->GetName(), "IX");
+    EXPECT_GT(Drawn(*icon), 0);
+
+    // One character a fixed step after the other: the second stays where it
+    // is whatever the width of the first.
+    const int step = CLCDPaneEngMonZKT09Name::kCharStep;
+    const int x = name->GetTextX();
+    const SRect16 first{static_cast<std::int16_t>(x), 0, static_cast<std::int16_t>(x + step), name->Height()};
+    const SRect16 second{static_cast<std::int16_t>(x + step), 0, static_cast<std::int16_t>(x + 2 * step),
+                         name->Height()};
+    const std::vector<bool> narrowFirst = PenPixels(*name, first);
+    const std::vector<bool> secondAfterNarrow = PenPixels(*name, second);
+    PutName(kMonitor, "LX");
+    EXPECT_EQ(name->GetName(), "LX");
+    EXPECT_NE(PenPixels(*name, first), narrowFirst);
+    EXPECT_EQ(PenPixels(*name, second), secondAfterNarrow);
+
+    // No monitor: both erase themselves.
+    PutSys(kp9::kEngMonUnit, -1);
+    EXPECT_LT(icon->GetUnitId(), 0);
+    EXPECT_EQ(name->GetName(), "");
+    EXPECT_EQ(Drawn(*icon), 0);
+    EXPECT_EQ(Drawn(*name), 0);
+    // Another monitor: the name follows the id.
+    PutName(6, "DRUMS");
+    PutSys(kp9::kEngMonUnit, 6);
+    EXPECT_EQ(name->GetName(), "DRUMS");
+    EXPECT_GT(Drawn(*icon), 0);
+}
+
+TEST_F(ZKT09EngMonPanesTest, TheUnitCountIsDrawnAgainWhenAUnitBecomesTheMonitor)
+{
+    Report(1, {5, 6});
+    Press(kHostZiraB);
+    auto* count = Pane<CLCDPaneZKT09NumOfUnits>();
+    ASSERT_NE(count, nullptr);
+    const SRect16 all{0, 0, count->Width(), count->Height()};
+    const std::vector<bool> before = PenPixels(*count, all);
+    const std::string text = count->GetText();
+    PutSys(kp9::kEngMonUnit, 5);
+    // One unit fewer listed, and the pane shows it.
+    EXPECT_NE(count->GetText(), text);
+    EXPECT_NE(PenPixels(*count, all), before);
+    PutSys(kp9::kEngMonUnit, -1);
+    EXPECT_EQ(count->GetText(), text);
+    EXPECT_EQ(PenPixels(*count, all), before);
+}
+
 } // namespace

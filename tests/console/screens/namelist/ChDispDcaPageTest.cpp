@@ -46,7 +46,7 @@ protected:
     [[nodiscard]] CChDispCrsDcaGrpAsgnChName* Cell(int kind, int index)
     {
         for (auto* cell : Find<CChDispCrsDcaGrpAsgnChName>(GetCurrentLCDScreen())) {
-            if (cell->GetTargetStrip().Equals(kind, index)) return cell;
+            if (cell->GetTargetServer().Equals(kind, index)) return cell;
         }
         return nullptr;
     }
@@ -64,6 +64,13 @@ protected:
             const std::int32_t c = k < static_cast<int>(std::strlen(name)) ? name[k] : 0;
             Put(CTargetCh(CTargetCh::kDca, dca).PrmAddress(0, k), c);
         }
+    }
+    // The page of DCA n and its level box, drawn.
+    [[nodiscard]] CChDispPaneDcaGrpValueBox* OpenLevelBox(int dca)
+    {
+        OpenPage(dca);
+        Ticks(3);
+        return FindOne<CChDispPaneDcaGrpValueBox>(GetCurrentLCDScreen());
     }
     // The LCD pixels of a rectangle, row by row.
     [[nodiscard]] std::vector<SColorARGB> Pixels(const SRect16& rect)
@@ -209,9 +216,7 @@ TEST_F(ChDispDcaPageTest, TheLevelBoxIsCaptionedWithTheSelectedDcasName)
     PutName(2, "");
     Put(Member(1, 5), 0);
     Put(Member(2, 5), 0);
-    OpenPage(1);
-    Ticks(3);
-    CChDispPaneDcaGrpValueBox* box = FindOne<CChDispPaneDcaGrpValueBox>(GetCurrentLCDScreen());
+    CChDispPaneDcaGrpValueBox* box = OpenLevelBox(1);
     ASSERT_NE(box, nullptr);
     const SRect16 area = box->GetAbsRect();
     const std::vector<SColorARGB> named = Pixels(area);
@@ -239,17 +244,46 @@ TEST_F(ChDispDcaPageTest, TheLevelBoxIsCaptionedWithTheSelectedDcasName)
     EXPECT_TRUE(Pixels(area) == named);
 }
 
+TEST_F(ChDispDcaPageTest, TheLevelBoxCaptionRedrawsWhenOnlyTheDcasNameChanges)
+{
+    PutName(1, "");
+    Put(Member(1, 5), 0);
+    CChDispPaneDcaGrpValueBox* box = OpenLevelBox(1);
+    ASSERT_NE(box, nullptr);
+    const SRect16 area = box->GetAbsRect();
+    EXPECT_EQ(box->GetCaptionText(), "");
+    const std::vector<SColorARGB> unnamed = Pixels(area);
+
+    // Renamed with the page open and DCA 2 still selected.
+    PutName(1, "WWWWWW");
+    Ticks(3);
+    EXPECT_EQ(box->GetCaptionText(), "WWWWWW");
+    EXPECT_FALSE(Pixels(area) == unnamed);
+    PutName(1, "AB");
+    Ticks(3);
+    EXPECT_EQ(box->GetCaptionText(), "AB");
+
+    PutName(1, "");
+    Ticks(3);
+    EXPECT_TRUE(Pixels(area) == unnamed);
+    // Another DCA's name does not touch the caption.
+    PutName(2, "WWWWWW");
+    Ticks(3);
+    EXPECT_EQ(box->GetCaptionText(), "");
+    EXPECT_TRUE(Pixels(area) == unnamed);
+}
+
 TEST_F(ChDispDcaPageTest, AuxCellsKeepTheirOwnBusAndFlagWhenTheCentreBusChanges)
 {
     OpenPage(1);
     const auto cells = Find<CChDispCrsDcaGrpAsgnChNameAux>(GetCurrentLCDScreen());
     ASSERT_EQ(cells.size(), 8u);
     // Moved off by something else, a cell comes back at the next change.
-    ASSERT_TRUE(const_cast<CTargetCh&>(cells[3]->GetTargetStrip()).Set(CTargetCh::kAux, 6));
+    ASSERT_TRUE(const_cast<CTargetCh&>(cells[3]->GetTargetServer()).Set(CTargetCh::kAux, 6));
     test::ForEachCenterBusSetting([this] { Ticks(3); }, [&cells] {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_TRUE(cells[i]->GetTargetStrip().Equals(CTargetCh::kAux, static_cast<int>(i)));
+            EXPECT_TRUE(cells[i]->GetTargetServer().Equals(CTargetCh::kAux, static_cast<int>(i)));
             EXPECT_EQ(cells[i]->GetAddress(), Member(1, 8, static_cast<int>(i)));
         }
     });

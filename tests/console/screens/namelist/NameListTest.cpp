@@ -255,6 +255,35 @@ TEST_F(NameListTest, LinkOnMainCTogglesItsLinkWithoutAQuestion)
     EXPECT_EQ(Get(kMainCLink), 0);
 }
 
+TEST_F(NameListTest, TheLinkKeysControlKeepsItsSectionAndFollowsTheTargetUnderItsOwnLock)
+{
+    OpenNameList();
+    auto* key = dynamic_cast<CNameListFKeyCmdrLink*>(KeyAt(5));
+    ASSERT_NE(key, nullptr);
+    auto* control = dynamic_cast<CNameListCtrlPrmCrsCh*>(key->GetControl());
+    ASSERT_NE(control, nullptr);
+    // The control asks itself: its lock guards the target's strip.
+    EXPECT_EQ(&control->GetLock(), static_cast<CHMICtrlLock*>(control));
+    EXPECT_EQ(control->GetSource(), &Target());
+    const struct {
+        int kind;
+        int index;
+        prm::Address link;
+    } kCases[] = {
+        {CTargetCh::kCh, 3, kCh3Link},          {CTargetCh::kAux, 5, 0x07040003},
+        {CTargetCh::kMtx, 2, 0x11020003},       {CTargetCh::kMainC, 0, kMainCLink},
+        {CTargetCh::kCh, 0, 0x04000003},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.index);
+        FocusCell(c.kind, c.index);
+        EXPECT_TRUE(Target().Equals(c.kind, c.index));
+        EXPECT_EQ(control->GetSection(), 3);
+        EXPECT_EQ(control->GetSubIndex(), 0);
+        EXPECT_EQ(control->GetAddress(), c.link);
+    }
+}
+
 TEST_F(NameListTest, OnMainLLinkIsBlankAndCopyOpensTheBusCopy)
 {
     OpenNameList();
