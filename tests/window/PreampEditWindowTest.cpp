@@ -1,17 +1,16 @@
 // PREAMP EDIT in the running application on a real display (run under
-// xvfb-run), opened through a soft key whose callback is OpenPreampEdit;
-// a screenshot of the window is kept in the build folder.
+// xvfb-run), opened as a person opens it: the PATCHBAY key, then F7; a
+// screenshot of the window is kept in the build folder.
 
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
 #include "app/bridge/EmuBridge.h"
-#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
-#include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/params/CPrmRW.h"
 #include "console/routing/CPBPortBank.h"
 #include "console/screens/channel/PreampEdit.h"
+#include "console/screens/patchbay/PatchbayPanes.h"
 
 #include <gtest/gtest.h>
 
@@ -47,33 +46,27 @@ TEST_F(PreampEditWindowTest, TheSoftKeyShowsTenStripsOfZiraA)
         (void)GetCurrentPrmRW().SetClamped(prm::MakeAddress(prm::kBlockInPort, port, 0, preamp::kBoardType), board);
     }
     (void)GetCurrentPrmRW().SetClamped(prm::MakeAddress(prm::kBlockInPatch, 0, 0, 0), 1);
-    CHMILayout opener;
-    {
-        CHMILayoutBuilder b;
-        b.Add<CLCDWindowPopup>(std::int16_t{-1}, std::int16_t{-1}, std::int16_t{-1}, std::int16_t{200}, "PATCH",
-                               static_cast<const SHMIDrawScript*>(nullptr))
-            .Children();
-        b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{6}, "PREAMP\rEDIT",
-                                 static_cast<CHMIFKeyCmdr::Callback>(&OpenPreampEdit), 0);
-        b.End().End();
-        b.BuildInto(opener);
-    }
-    SetCurrentWindowGroup(group);
-    ASSERT_TRUE(TryOpenWindowFromStream(&opener));
-    int waited = 0;
-    (void)test::ProcessEventsUntil([&waited] { return ++waited > 20; });
+    // As a person reaches it: the panel's PATCHBAY key, then the INPUT patchbay's F7.
+    EmuKeyDown(0x0C04);
+    EmuKeyUp(0x0C04);
+    ASSERT_TRUE(test::ProcessEventsUntil([] {
+        CLCDScreen* screen = GetCurrentLCDScreen();
+        return screen != nullptr && screen->FindById(matrix_grid::kFrameId) != nullptr;
+    }));
     EmuKeyDown(0x0306); // F7
     EmuKeyUp(0x0306);
     ASSERT_TRUE(test::ProcessEventsUntil([group] { return FindPreampEdit(group) != nullptr; }));
     CPaEditPaneChStripHolder* holder = FindPreampEdit(group)->GetHolder();
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->GetList().GetCount(), 15);
-    // The separator between the first two strips in colour 0 beside the first strip's header.
+    // The separator between the first two strips in colour 0 beside the first
+    // strip's header, and the strip's back colour down to its gain.
     const SRect16 strip = holder->GetStrip(0)->GetAbsRect();
     test::SWindowPixels window;
     const auto shown = [&] {
         return window.Read(*view) && window.Lcd(strip.right, strip.top + 100) == LcdRgb(0) &&
-               window.Lcd(strip.left + 3, strip.top + 2) == LcdRgb(63);
+               window.Lcd(strip.left + 3, strip.top + 2) == LcdRgb(63) &&
+               window.Lcd(strip.left + 3, strip.top + 120) == LcdRgb(CPBPanePreampChStrip::kBack);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     EXPECT_TRUE(test::ProcessEventsUntil([group] { return group->GetActiveWindow() == FindPreampEdit(group); }));
@@ -81,7 +74,6 @@ TEST_F(PreampEditWindowTest, TheSoftKeyShowsTenStripsOfZiraA)
     (void)test::ProcessEventsUntil([&settled] { return ++settled > 20; });
     ASSERT_TRUE(window.Read(*view));
     EXPECT_TRUE(window.SavePng("preamp-edit.png"));
-    SetCurrentWindowGroup(nullptr);
     Quit();
 }
 

@@ -2,17 +2,19 @@
 
 #include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIGraphPort.h"
-#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/lcd/CLCDSubDisplay.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/UserRights.h"
+#include "console/runtime/CDataStream.h"
 
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,7 +30,6 @@ constexpr std::array<std::int32_t, 3> kMeterBase = {197, 237, 277};
 constexpr int kHeaderHeight = 17;
 constexpr int kNameTop = 19;
 constexpr int kNameHeight = 18;
-constexpr int kTopFill = 39;
 constexpr std::uint8_t kHeaderPen = 15;
 constexpr std::uint8_t kHeaderBack = 63;
 constexpr std::uint8_t kEmpty = 8;
@@ -78,9 +79,12 @@ CPBPanePreampChStrip* PaEditBuildStrip() noexcept { return g_buildStrip; }
 
 // ==== the strip ==========================================================================
 
-CPBPanePreampChStrip::CPBPanePreampChStrip(CDataStream& stream, CHMIPane* parent)
-    : CLCDPanePrmBlk(stream, parent), m_index(HMIReadU8(stream))
+// Over the zero stream: no layout, no draw script; the rect is the index's.
+CPBPanePreampChStrip::CPBPanePreampChStrip(CHMIPane* parent, int index)
+    : CLCDPanePrmBlk(GetZeroStream(), parent), m_index(index)
 {
+    const auto left = static_cast<std::int16_t>(index * preamp::kStripPitch);
+    SetRect({left, 0, static_cast<std::int16_t>(left + preamp::kStripWidth), preamp::kStripHeight});
     SetId(preamp::kStripId);
     (void)BindAddress(prm::MakeAddress(prm::kBlockInPatch, 0, 0, 0));
 }
@@ -88,14 +92,6 @@ CPBPanePreampChStrip::CPBPanePreampChStrip(CDataStream& stream, CHMIPane* parent
 CPBPanePreampChStrip::~CPBPanePreampChStrip()
 {
     if (g_buildStrip == this) g_buildStrip = nullptr;
-}
-
-void CPBPanePreampChStrip::WriteRecord(CHMILayoutBuilder& builder, std::uint8_t index)
-{
-    CLCDPanePrmBlk::WriteRecord(builder, static_cast<std::int16_t>(index * preamp::kStripPitch), 0,
-                                preamp::kStripWidth, preamp::kStripHeight, static_cast<const CHMILayout*>(nullptr),
-                                static_cast<const SHMIDrawScript*>(nullptr));
-    builder.U8(index);
 }
 
 std::int32_t CPBPanePreampChStrip::GetMode()
@@ -166,12 +162,24 @@ bool CPBPanePreampChStrip::RefreshCache()
 
 void CPBPanePreampChStrip::DrawSelf(CHMIGraphPort& port)
 {
+    // The whole strip in its back colour: a rebuild erases it and a cursor
+    // frame leaving its control erases the outline in that colour, so a strip
+    // drawn afresh must look the same as one whose content was replaced. The
+    // bands in colour 0 then part the meter, the switches and the gain.
     port.SetColors(0, kBack);
-    port.EraseRectXY(0, 0, Width(), kTopFill);
+    port.EraseRect(GetSizeRect());
     DrawHeader(port);
     if (GetStoredMode() != preamp::kNoBoard && preamp::IndexInBank(m_port) >= 0) DrawMeterScale(port);
     port.SetPenColor(0);
     for (const int y : {17, 37, 98, 154}) port.FillRectXY(0, y, Width(), y + 2);
+}
+
+void CPBPanePreampChStrip::EraseBeforeRebuild()
+{
+    DrawOnOwnPort([this](CHMIGraphPort& port) {
+        port.SetColors(0, kBack);
+        port.EraseRectXY(0, 0, Width(), Height() + preamp::kOutlineOverhang);
+    });
 }
 
 void CPBPanePreampChStrip::RedrawHeader()
@@ -220,17 +228,15 @@ CPaEditPaneChStripHolder::CPaEditPaneChStripHolder(CDataStream& stream, CHMIPane
 void CPaEditPaneChStripHolder::ReadProperties(CHMIPaneStream& stream)
 {
     CHMIPaneRect::ReadProperties(stream);
-    const CPaEditScreens* screens = CPaEditScreens::Get();
-    if (screens == nullptr) return;
-    CHMIPaneStream strips(screens->GetStripsLayout());
-    (void)BuildPanesFromStream(strips, this, nullptr);
-    int i = 0;
-    GetChildren().ForEach([this, &i](CHMIPane& child) {
-        auto* strip = dynamic_cast<CPBPanePreampChStrip*>(&child);
-        if (strip != nullptr && i < preamp::kStrips) m_strips[static_cast<std::size_t>(i++)] = strip;
-    });
-    for (int s = 0; s < preamp::kStrips; ++s) {
-        if (GetStrip(s) != nullptr) GetStrip(s)->SetPort(GetBankSelect().GetPortNumber(s));
+    {
+        // What the strips build must not become the window stream's current object.
+        const CHMIBuildContextScope nested;
+        for (int i = 0; i < preamp::kStrips; ++i) {
+            // The holder owns its children: each strip joins them as it is made.
+            auto* strip = std::make_unique<CPBPanePreampChStrip>(this, i).release();
+            m_strips[static_cast<std::size_t>(i)] = strip;
+            strip->SetPort(GetBankSelect().GetPortNumber(i));
+        }
     }
     m_list.SetVisibleRows(preamp::kStrips);
     Recount();
@@ -245,8 +251,12 @@ void CPaEditPaneChStripHolder::ReadProperties(CHMIPaneStream& stream)
 
 void CPaEditPaneChStripHolder::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(0, 0);
+    // Below the strips in their colour: a gain's cursor outline reaches
+    // there and is erased in the strip's colour when the focus leaves it.
     const int h = Height();
+    port.SetColors(0, CPBPanePreampChStrip::kBack);
+    port.EraseRectXY(0, preamp::kStripHeight, Width(), h);
+    port.SetColors(0, 0);
     port.EraseRectXY(-2, 0, 0, h);
     for (int k = 0; k <= 8; ++k) {
         const int x = preamp::kStripWidth + preamp::kStripPitch * k;
@@ -392,6 +402,12 @@ void CPaEditCtrlPrm::BindPrm(std::int32_t number, std::int32_t sub)
 {
     SetPrm(number, sub);
     if (m_cell != nullptr) (void)Bind(static_cast<prm::Address>(number), m_cell);
+}
+
+void CPaEditCtrlPrm::OnValueChanged()
+{
+    if (auto* dial = dynamic_cast<CLCDPaneDial*>(GetHolder()); dial != nullptr && dial->IsVisible()) dial->Erase();
+    CUICtrlPrmS::OnValueChanged();
 }
 
 CHMIControl* CPaEditCtrlPrmPhantom::Create(CDataStream& stream, CHMICtrlHolder* holder)

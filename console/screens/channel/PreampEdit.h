@@ -30,6 +30,8 @@ inline constexpr int kMaxPorts = 40;
 inline constexpr int kStripPitch = 64;
 inline constexpr std::int16_t kStripWidth = 62;
 inline constexpr std::int16_t kStripHeight = 225;
+// The gain's cursor outline (dial and value box) reaches this far below its strip.
+inline constexpr std::int16_t kOutlineOverhang = 1;
 inline constexpr std::int16_t kHolderId = 1000;
 inline constexpr std::int16_t kStripId = 1001;
 inline constexpr std::int16_t kMeterId = 1002;
@@ -52,19 +54,15 @@ enum EMode : std::int32_t { kNoBoard = 0, kBoard1 = 1, kBoard3 = 2, kStereoIn = 
 [[nodiscard]] int IndexInBank(int port) noexcept;
 } // namespace preamp
 
-// One port strip, 62 x 225, pane id 1001. Record: the block's (position,
-// size, no layout, no script), then its index (u8).
+// One port strip, 62 x 225, pane id 1001. The holder creates it (no
+// stream): strip i stands at (i x 64, 0) and builds its mode's layout only
+// once it has a port with a board.
 class CPBPanePreampChStrip : public CLCDPanePrmBlk, public CPrmListener {
 public:
     static constexpr int kBack = 67;
 
-    CPBPanePreampChStrip(CDataStream& stream, CHMIPane* parent);
+    CPBPanePreampChStrip(CHMIPane* parent, int index);
     ~CPBPanePreampChStrip() override;
-    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
-    {
-        return HMICreatePane<CPBPanePreampChStrip>(stream, parent);
-    }
-    static void WriteRecord(CHMILayoutBuilder& builder, std::uint8_t index);
 
     // The port (-1 none): the controls follow it, the content its board.
     void SetPort(int port);
@@ -80,6 +78,9 @@ public:
     bool BuildFromLayoutScript() override;
     void DrawSelf(CHMIGraphPort& port) override;
     [[nodiscard]] int GetBackColor() const override { return kBack; }
+    // The old content goes with its cursor outlines, the gain's included,
+    // which reaches below the strip.
+    void EraseBeforeRebuild() override;
     // Any input patch may have changed: the channel the port feeds.
     void AttachToNotifier(CPrmNotifier* notifier) override { AttachToNotifierWide(notifier); }
     bool RefreshCache() override;
@@ -112,7 +113,8 @@ private:
     CName m_name{*this};
 };
 
-// The strip whose content is being built (null outside a strip's build).
+// The strip whose content is being built (null outside a strip's build):
+// what its controls bind to (its port cell) and lock on (its channel).
 [[nodiscard]] CPBPanePreampChStrip* PaEditBuildStrip() noexcept;
 
 // The ten strips and the scroll list over the bank's ports; pane id 1000.
@@ -125,6 +127,7 @@ public:
         return HMICreatePane<CPaEditPaneChStripHolder>(stream, parent);
     }
 
+    // Creates the ten strips on the bank's first ports, then counts the bank.
     void ReadProperties(CHMIPaneStream& stream) override;
     void DrawSelf(CHMIGraphPort& port) override;
     // The list moved: the strips take their ports, the focus its strip.
@@ -169,6 +172,10 @@ public:
     CPaEditCtrlPrm(CDataStream& stream, CHMICtrlHolder* holder);
     static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
     void BindPrm(std::int32_t number, std::int32_t sub) override;
+    // A new value (an edit, or the strip's new port): a dial's round face
+    // leaves its corners to the strip, where the old value's knob would
+    // stay, so the dial is erased before it draws the new one.
+    void OnValueChanged() override;
 
 private:
     SPrmOffset* m_cell;
@@ -232,7 +239,6 @@ public:
     [[nodiscard]] static CPaEditScreens* Get() noexcept;
     [[nodiscard]] const CHMILayout* GetLayout() const noexcept;
     [[nodiscard]] const CHMILayout* GetModeLayout(std::int32_t mode) const noexcept;
-    [[nodiscard]] const CHMILayout* GetStripsLayout() const noexcept;
     // The meter scale a strip with a board draws beside its meter.
     [[nodiscard]] const SHMIDrawScript* GetMeterScale() const noexcept;
 

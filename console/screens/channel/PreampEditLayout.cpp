@@ -81,7 +81,7 @@ void BoardLayout(CHMILayout& layout, const SBoardPrms& prms)
 
 struct CPaEditScreens::SData {
     CHMIDrawScriptData frame, meterScale;
-    CHMILayout board1, board3, stereoIn, otherBoard, strips, window;
+    CHMILayout board1, board3, stereoIn, otherBoard, window;
 };
 
 CPaEditScreens::CPaEditScreens(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>())
@@ -107,12 +107,6 @@ CPaEditScreens::CPaEditScreens(const CLCDDrawObjects& objects) : m_data(std::mak
         b.Add<SetPaneSizeCmd>(S{58}, S{50});
         b.End();
         b.BuildInto(d.otherBoard);
-    }
-    {
-        CHMILayoutBuilder b;
-        for (std::uint8_t i = 0; i < preamp::kStrips; ++i) b.Add<CPBPanePreampChStrip>(i);
-        b.End();
-        b.BuildInto(d.strips);
     }
     {
         CHMIDrawScriptBuilder s;
@@ -149,7 +143,6 @@ CPaEditScreens::~CPaEditScreens()
 
 CPaEditScreens* CPaEditScreens::Get() noexcept { return g_screens; }
 const CHMILayout* CPaEditScreens::GetLayout() const noexcept { return &m_data->window; }
-const CHMILayout* CPaEditScreens::GetStripsLayout() const noexcept { return &m_data->strips; }
 const SHMIDrawScript* CPaEditScreens::GetMeterScale() const noexcept { return m_data->meterScale.Script(); }
 
 const CHMILayout* CPaEditScreens::GetModeLayout(std::int32_t mode) const noexcept

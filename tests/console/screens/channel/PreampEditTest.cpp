@@ -1,16 +1,17 @@
-// PREAMP EDIT opened as a person opens it: a soft key whose callback is
-// OpenPreampEdit, pressed through the bridge.
+// PREAMP EDIT opened as a person opens it: the panel's PATCHBAY key, then
+// the INPUT patchbay's F7, pressed through the bridge.
 
 #include "console/screens/channel/PreampEdit.h"
 
-#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
-#include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFrame.h"
+#include "console/lcd/CLCDSubDispLayer.h"
+#include "console/lcd/CLCDSubDispPrmDraw.h"
 #include "console/lcd/CLCDSubDisplay.h"
+#include "console/meter/CLCDPaneLvMeter.h"
 #include "console/params/UserRights.h"
 #include "console/routing/CPBPaneCurPortInfo.h"
 #include "console/routing/PBPortNames.h"
@@ -27,8 +28,11 @@
 
 namespace {
 
+constexpr std::int32_t kHostPatchbay = 0x0C04;
 constexpr std::int32_t kHostF7 = 0x0306;
 constexpr std::int32_t kHostF8 = 0x0307;
+constexpr std::int32_t kHostCursorRight = 0x0003;
+constexpr std::int32_t kHostInc = 0x0400 + '+';
 constexpr int kBoard3 = 3;
 
 prm::Address PortPrm(int port, int param) { return prm::MakeAddress(prm::kBlockInPort, port, 0, param); }
@@ -42,20 +46,13 @@ protected:
         for (int port = 0; port < 16; ++port) Set(PortPrm(port, preamp::kBoardType), kBoard3);
         Set(PortPrm(16, preamp::kBoardType), 0x80);
         for (int c = 0; c < 32; ++c) Set(InputPatch(c), -1);
-        CHMILayoutBuilder b;
-        b.Add<CLCDWindowPopup>(S{-1}, S{-1}, S{-1}, S{200}, "PATCH", static_cast<const SHMIDrawScript*>(nullptr))
-            .Children();
-        b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{6}, "PREAMP\rEDIT",
-                                 static_cast<CHMIFKeyCmdr::Callback>(&OpenPreampEdit), 0);
-        b.End().End();
-        b.BuildInto(m_opener);
-        // Opened as the screens open their windows: in the LCD's group.
-        SetCurrentWindowGroup(&system->GetToolkit().lcdGroup);
-        EXPECT_TRUE(TryOpenWindowFromStream(&m_opener));
-        Ticks(3);
-        Press(kHostF7);
-        SetCurrentWindowGroup(nullptr);
+        // The bank shown last is the process's; an earlier test may have left another.
+        GetPortBankSelect().SetBank(CPBPortBank::kZiraA);
+        Press(kHostPatchbay);
+        Open();
     }
+    // The patchbay's PREAMP EDIT soft key.
+    void Open() { Press(kHostF7); }
     using S = std::int16_t;
     static void Set(prm::Address address, std::int32_t value) { (void)GetCurrentPrmRW().SetClamped(address, value); }
     [[nodiscard]] CPaEditWinPopup* Window()
@@ -91,10 +88,49 @@ protected:
         return found;
     }
 
-    CHMILayout m_opener;
+    // The pixels of the open window (empty when none is open).
+    [[nodiscard]] std::vector<std::uint32_t> WindowPixels()
+    {
+        std::vector<std::uint32_t> all;
+        CPaEditWinPopup* w = Window();
+        if (w == nullptr) return all;
+        const SRect16 r = w->GetAbsRect();
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                std::uint32_t p = 0;
+                std::memcpy(&p, system->GetLcdDevice().PixelAddress(x, y), sizeof p);
+                all.push_back(p);
+            }
+        }
+        return all;
+    }
+    [[nodiscard]] static std::size_t Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+    {
+        std::size_t n = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+        return n;
+    }
+    // The cursor of a strip's pane that shows a parameter of its port.
+    CHMICursor* CursorOf(int strip, int param)
+    {
+        CHMIControl* control = ControlOf(strip, param);
+        for (CHMIPaneCtrlHolder* h : test::PanesOf<CHMIPaneCtrlHolder>(Strip(strip))) {
+            if (h->GetControl() == control && control != nullptr) return static_cast<CHMIPane*>(h)->GetCursor();
+        }
+        return nullptr;
+    }
+    [[nodiscard]] CPBPanePreampChStrip* FocusedStrip()
+    {
+        CPaEditWinPopup* w = Window();
+        CHMICursor* focused = w != nullptr ? w->GetFocused() : nullptr;
+        return focused != nullptr && focused->GetPane() != nullptr
+                   ? dynamic_cast<CPBPanePreampChStrip*>(FindAncestorById(focused->GetPane(), preamp::kStripId))
+                   : nullptr;
+    }
+
 };
 
-TEST_F(PreampEditTest, TheSoftKeyOpensTenStripsOfTheBank)
+TEST_F(PreampEditTest, ThePatchbaysSoftKeyOpensTenStripsOfTheBank)
 {
     ASSERT_NE(Window(), nullptr);
     CPaEditPaneChStripHolder* h = Holder();
@@ -177,9 +213,12 @@ TEST_F(PreampEditTest, MovingRightFromTheTenthStripScrollsByOnePort)
     EXPECT_EQ(Strip(9)->GetPort(), 15);
 }
 
-// A scroll redraws only what its new ports change; the strips' headers (port
-// number, channel name, separators) must then show what a full redraw shows.
-TEST_F(PreampEditTest, AScrolledStripShowsWhatAFullRedrawShows)
+// A scroll redraws only what its new ports change and rebuilds the strips
+// whose kind of board differs; the focus follows the selected strip. The
+// whole window must then show what a full redraw shows (strip backgrounds,
+// cursor outlines left behind, dial knobs of the old value) and, back on
+// the first ports, what a freshly opened window on them shows.
+TEST_F(PreampEditTest, AScrolledWindowShowsWhatAFreshWindowShows)
 {
     Put(InputPatch(4), 7);                    // CH 5 from port 8: a name moves along
     Put(PortPrm(5, 11), 40);                  // a gain unlike its neighbours'
@@ -187,37 +226,35 @@ TEST_F(PreampEditTest, AScrolledStripShowsWhatAFullRedrawShows)
     Put(PortPrm(11, preamp::kBoardType), 5);  // another kind of board: its strip is rebuilt
     CPaEditPaneChStripHolder* h = Holder();
     ASSERT_NE(h, nullptr);
-    const SRect16 r = h->GetAbsRect();
-    constexpr int kHeaderRows = 39;
-    const auto pixels = [&] {
-        std::vector<std::uint32_t> all;
-        for (int y = r.top; y < r.top + kHeaderRows; ++y) {
-            for (int x = r.left; x < r.right; ++x) {
-                std::uint32_t p = 0;
-                std::memcpy(&p, system->GetLcdDevice().PixelAddress(x, y), sizeof p);
-                all.push_back(p);
-            }
-        }
-        return all;
-    };
-    const auto differing = [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i] ? 1 : 0;
-        return n;
-    };
-    std::vector<std::uint32_t> shown = pixels();
+    std::vector<std::uint32_t> shown = WindowPixels();
+    std::vector<std::uint32_t> scrolled;
     for (const int step : {1, 1, 1, -1, 1, -1, -1, -1}) {
         SCOPED_TRACE(h->GetList().GetFirst());
         (void)h->GetList().Select(step > 0 ? h->GetList().GetFirst() + preamp::kStrips : h->GetList().GetFirst() - 1);
         h->GetList().Update();
         Ticks(2);
-        const std::vector<std::uint32_t> scrolled = pixels();
-        EXPECT_GT(differing(scrolled, shown), 0u); // the numbers at least moved
+        scrolled = WindowPixels();
+        EXPECT_GT(Differing(scrolled, shown), 0u); // the numbers at least moved
         Window()->RequestRedraw();
         Ticks(2);
-        shown = pixels();
-        EXPECT_EQ(differing(scrolled, shown), 0u);
+        shown = WindowPixels();
+        EXPECT_EQ(Differing(scrolled, shown), 0u);
     }
+    ASSERT_EQ(h->GetList().GetFirst(), 0);
+    ASSERT_NE(Window()->GetFocused(), nullptr);
+    const SRect16 focus = Window()->GetFocused()->GetRect();
+    Press(kHostF8);
+    ASSERT_EQ(Window(), nullptr);
+    Open();
+    ASSERT_NE(Window(), nullptr);
+    CHMICursor* same = nullptr;
+    Window()->GetCursors().ForEach([&](CHMICursor& c) {
+        if (c.GetRect() == focus) same = &c;
+    });
+    ASSERT_NE(same, nullptr);
+    Window()->SetFocus(same);
+    Ticks(2);
+    EXPECT_EQ(Differing(WindowPixels(), scrolled), 0u);
 }
 
 TEST_F(PreampEditTest, TheSensitivityCountsThePad)
@@ -321,6 +358,136 @@ TEST_F(PreampEditTest, AnotherBankIsCountedAgain)
     GetPortBankSelect().SetBank(CPBPortBank::kZiraA);
     Ticks(3);
     EXPECT_EQ(h->GetList().GetCount(), 16);
+}
+
+// The holder makes its strips itself; a strip builds its content only on a
+// port with a board, and whatever that content builds (controls, the
+// sensitivity box, locks) binds to the strip's own port.
+TEST_F(PreampEditTest, AStripMadeInCodeBuildsItsContentOnItsPort)
+{
+    CPBPanePreampChStrip strip(nullptr, 3);
+    EXPECT_EQ(strip.GetRect(), (SRect16{192, 0, 254, 225}));
+    EXPECT_EQ(strip.GetId(), preamp::kStripId);
+    EXPECT_EQ(strip.GetIndex(), 3);
+    EXPECT_EQ(strip.GetFirstLayout(), nullptr);
+    EXPECT_EQ(strip.CountChildren(), 0);
+    Put(preamp::kTalkbackPort, 2);
+    const struct {
+        int port;
+        std::int32_t mode;
+        std::size_t controls; // +48V, PAD, gain dial, sensitivity box
+    } rows[] = {{5, preamp::kBoard3, 4}, {16, preamp::kNoBoard, 0}, {2, preamp::kBoard3, 4}, {-1, preamp::kNoBoard, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.port);
+        strip.SetPort(row.port);
+        EXPECT_EQ(PaEditBuildStrip(), nullptr);
+        EXPECT_EQ(strip.GetStoredMode(), row.mode);
+        std::size_t controls = 0;
+        for (CHMIPaneCtrlHolder* h : test::PanesOf<CHMIPaneCtrlHolder>(&strip)) {
+            auto* control = dynamic_cast<CHMICtrlPrm*>(h->GetControl());
+            if (control == nullptr) continue;
+            ++controls;
+            EXPECT_EQ(prm::IndexOf(control->GetAddress()), row.port);
+            if (auto* lock = dynamic_cast<CPaEditCtrlLockPaGain*>(&control->GetLock()); lock != nullptr) {
+                EXPECT_EQ(lock->IsTalkbackPort(), row.port == 2);
+            }
+        }
+        EXPECT_EQ(controls, row.controls);
+        const auto meters = test::PanesOf<CLCDPaneLvMeter>(&strip);
+        ASSERT_EQ(meters.size(), row.mode == preamp::kNoBoard ? 0u : 1u);
+        if (!meters.empty()) EXPECT_EQ(meters[0]->GetListener().GetMeterIndex(), preamp::MeterSlotOfPort(row.port));
+    }
+}
+
+// The talkback microphone's gain refused by the panel's INC key: the sub
+// display shows the talkback drawer's two lines, not the plain refusal.
+TEST_F(PreampEditTest, TheTalkbackPortsGainKeyShowsTheTalkbackMessage)
+{
+    Put(preamp::kTalkbackPort, 3);
+    Put(PortPrm(3, 11), 10);
+    Put(InputPatch(6), 4); // CH 7 from port 5, whose right is taken below
+    CHMICursor* tbGain = CursorOf(3, 11);
+    CHMICursor* chGain = CursorOf(4, 11);
+    ASSERT_NE(tbGain, nullptr);
+    ASSERT_NE(chGain, nullptr);
+    CLCDSubDisplay& display = system->GetSubDisplay();
+    const auto subPixels = [&display] {
+        std::vector<std::uint8_t> all;
+        for (int y = 0; y < CLCDSubDispLayer::kHeight; ++y) {
+            for (int x = 0; x < CLCDSubDispLayer::kWidth; ++x) all.push_back(*display.prm.Device().PixelAddress(x, y));
+        }
+        return all;
+    };
+    const auto secondLineInk = [&display] {
+        int ink = 0;
+        for (int y = CLCDSubDispDrawTbAlert::kSecondY; y < CLCDSubDispLayer::kHeight; ++y) {
+            for (int x = 0; x < CLCDSubDispLayer::kWidth; ++x) {
+                ink += *display.prm.Device().PixelAddress(x, y) == CLCDSubDispPrmDraw::kCaptionPen ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    // How the shared drawers show the two refusals.
+    display.tbAlert.Show(0);
+    const std::vector<std::uint8_t> talkback = subPixels();
+    display.locked.Show(0);
+    const std::vector<std::uint8_t> plain = subPixels();
+    ASSERT_NE(talkback, plain);
+    EXPECT_EQ(secondLineInk(), 0);
+
+    Window()->SetFocus(tbGain);
+    Ticks(2);
+    Press(kHostInc);
+    EXPECT_EQ(Get(PortPrm(3, 11)), 10);
+    EXPECT_EQ(&display.manager.GetCurrentLayer(), &display.prm);
+    EXPECT_EQ(subPixels(), talkback);
+    EXPECT_GT(secondLineInk(), 0); // "(TALKBACK MIC)"
+
+    // A gain refused for the rights on its channel is the plain refusal.
+    (void)GetUsrPrmRW().SetClamped(
+        user_rights::WithSub(user_rights::kChannelAccess, user_rights::ChannelCode(CTargetCh::kCh, 6)), 0);
+    const std::int32_t before = Get(PortPrm(4, 11));
+    Window()->SetFocus(chGain);
+    Ticks(2);
+    Press(kHostInc);
+    EXPECT_EQ(Get(PortPrm(4, 11)), before);
+    EXPECT_EQ(subPixels(), plain);
+}
+
+// Cursor keys through the bridge: right along the +48V row to the tenth
+// strip, then once more scrolls one port; SHIFT + right moves eight.
+TEST_F(PreampEditTest, TheCursorKeyMovesRightFromTheTenthStripByOnePort)
+{
+    CHMICursor* first = CursorOf(0, 13);
+    ASSERT_NE(first, nullptr);
+    Window()->SetFocus(first);
+    Ticks(2);
+    const std::int16_t row = first->GetRect().top;
+    CPaEditPaneChStripHolder* h = Holder();
+    ASSERT_NE(h, nullptr);
+    for (int strip = 1; strip < preamp::kStrips; ++strip) {
+        Press(kHostCursorRight);
+        EXPECT_EQ(FocusedStrip(), Strip(strip));
+        EXPECT_EQ(h->GetList().GetFirst(), 0);
+    }
+    Press(kHostCursorRight);
+    EXPECT_EQ(h->GetList().GetFirst(), 1);
+    EXPECT_EQ(h->GetList().GetSelected(), 10);
+    EXPECT_EQ(Strip(0)->GetPort(), 1);
+    EXPECT_EQ(Strip(9)->GetPort(), 10);
+    EXPECT_EQ(FocusedStrip(), Strip(9));
+    ASSERT_NE(Window()->GetFocused(), nullptr);
+    EXPECT_EQ(Window()->GetFocused()->GetRect().top, row);
+
+    // The list holds 16 ports: eight more stop at the last one.
+    windows.SetModifierFlags(platform::kModifierShift);
+    Press(kHostCursorRight);
+    windows.SetModifierFlags(0);
+    Ticks(2);
+    EXPECT_EQ(h->GetList().GetSelected(), 15);
+    EXPECT_EQ(h->GetList().GetFirst(), 6);
+    EXPECT_EQ(Strip(9)->GetPort(), 15);
+    EXPECT_EQ(FocusedStrip(), Strip(9));
 }
 
 } // namespace
