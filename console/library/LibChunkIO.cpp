@@ -110,6 +110,16 @@ int ReadChunkArray(CDataStreamRW& parent, std::span<std::uint8_t> elements, std:
         return kChunkMissing;
     }
     const std::size_t n = std::min<std::size_t>(count, elements.size() / elementSize);
+    if (storedSize == elementSize) {
+        // Elements stored as this build keeps them lie back to back: one read
+        // takes them all, stopping where an element-wise read would stop.
+        const auto all = static_cast<std::int32_t>(n * elementSize);
+        if (all > 0 && chunk.ReadExact(elements.data(), all) != all) {
+            return kChunkMissing;
+        }
+        chunk.Close();
+        return kChunkRead;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         if (!ReadItem(chunk, elements.data() + i * elementSize, elementSize, storedSize)) {
             return kChunkMissing;

@@ -214,22 +214,32 @@ void CXNPJFieldConv::Import(CXNPJPrm& section)
             return;
         }
     }
-    for (const SField& field : m_fields) {
-        ImportField(field, record + field.at);
+    const std::vector<const SPrmDesc*>& descs = FieldDescriptors();
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        ImportField(m_fields[i], descs[i], record + m_fields[i].at);
     }
 }
 
-void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
+const std::vector<const SPrmDesc*>& CXNPJFieldConv::FieldDescriptors()
+{
+    if (m_descs.size() != m_fields.size()) {
+        m_descs.clear();
+        for (const SField& field : m_fields) {
+            m_descs.push_back(Descriptor(m_block, field.param, m_sub));
+        }
+    }
+    return m_descs;
+}
+
+void CXNPJFieldConv::ImportField(const SField& field, const SPrmDesc* desc, const std::uint8_t* value)
 {
     std::uint8_t* image = m_base + field.from;
     const std::int32_t u = big_endian::LoadValue(value, field.width, false);
     const std::int32_t s = big_endian::LoadValue(value, field.width, true);
     switch (field.rule) {
-    case R::kCopy: {
-        const SPrmDesc* desc = Descriptor(m_block, field.param, m_sub);
+    case R::kCopy:
         StoreHost(image, field.imageWidth, Clamp(FileValue(field, value, desc), desc));
         break;
-    }
     case R::kExportOnly:
     case R::kConst: break;
     case R::kZero: image[0] = 0; break;
@@ -249,7 +259,7 @@ void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
     case R::kConfMode: image[0] = static_cast<std::uint8_t>(std::max(IndexOf(kConfModes, u, 0), 0)); break;
     case R::kMeterHold: image[0] = static_cast<std::uint8_t>(u == 0 ? 4 : u >= 1 && u <= 3 ? u - 1 : 1); break;
     case R::kMeterPeak: image[0] = static_cast<std::uint8_t>(IndexOf(kMeterPeaks, u, 4)); break;
-    case R::kTimes10: image[0] = static_cast<std::uint8_t>(Clamp((s + 9) / 10, Descriptor(m_block, field.param, m_sub))); break;
+    case R::kTimes10: image[0] = static_cast<std::uint8_t>(Clamp((s + 9) / 10, desc)); break;
     case R::kUiOrder: {
         const std::int32_t order = u == kNone ? -1 : u == 7 ? 1 : u >= 1 && u <= 6 ? u + 1 : 0;
         image[0] = static_cast<std::uint8_t>(order);

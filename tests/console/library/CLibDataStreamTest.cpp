@@ -170,6 +170,24 @@ TEST_F(CLibDataStreamTest, LargerStoredElementsArePassedOverInPlace)
     EXPECT_EQ(v, 0x55);
 }
 
+TEST_F(CLibDataStreamTest, AShortArrayFillsWhatItHoldsAndIsMissing)
+{
+    // Four 2-byte elements announced, five bytes of them stored: the read
+    // takes the whole elements and the lone byte, leaves the rest and fails;
+    // the chunk behind it is still found.
+    StoreBody({4, 0, 0, 9, 0, 4, 0, 2, 1, 2, 3, 4, 5, 5, 0, 0, 1, 0x55});
+    CLibDataStream s(info, 0);
+    ASSERT_TRUE(s.OpenRead());
+    std::array<std::uint8_t, 8> slots{};
+    slots.fill(0xEE);
+    EXPECT_EQ(lib::ReadChunkArray(s, std::span<std::uint8_t>(slots), 2, 4), 0);
+    EXPECT_EQ(slots, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 0xEE, 0xEE, 0xEE}));
+    (void)s.ClearResult();
+    std::uint8_t v = 0;
+    EXPECT_EQ(lib::ReadChunkRecord(s, v, 5), 1);
+    EXPECT_EQ(v, 0x55);
+}
+
 TEST_F(CLibDataStreamTest, NamesArePaddedWithSpaces)
 {
     StoreBody({0xFF, 0, 0, 10, 'L', 'I', 'V', 'E', ' ', 'V', 'O', 'C', 'A', 'L'});
