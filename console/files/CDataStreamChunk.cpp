@@ -130,10 +130,17 @@ void CDataStreamChunk::Close()
     m_state = kStateClosed;
     m_outer = nullptr;
     m_target = m_parent;
+    m_announced = -1;
 }
 
 void CDataStreamChunk::CloseWriting()
 {
+    // A payload that ended where its header said, with the chunk standing
+    // at its end, leaves everything where a patch would leave it.
+    if (m_announced == m_window.length && m_window.position == m_window.length) {
+        Settle(m_window.position);
+        return;
+    }
     // Back to the size field, patch it, then forward past the payload.
     std::uint8_t size[4] = {};
     big_endian::Store32(size, m_window.length);
@@ -235,17 +242,27 @@ std::int64_t CDataStreamChunk::GetRemaining()
 
 bool CDataStreamChunk::BeginWrite()
 {
+    if (!BeginWriteOf(m_window.length)) {
+        return false;
+    }
+    m_announced = -1; // the size is patched when the chunk closes
+    return true;
+}
+
+bool CDataStreamChunk::BeginWriteOf(std::uint32_t size)
+{
     if (m_state != kStateClosed) {
         (void)SetResult(kResultShortWrite);
         return false;
     }
     std::uint8_t header[kHeaderSize] = {};
     big_endian::Store32(header, m_tag);
-    big_endian::Store32(header + 4, m_window.length);
+    big_endian::Store32(header + 4, size);
     if (!m_parent->WriteAll(header, kHeaderSize)) {
         TakeParentResult(kResultShortWrite);
         return false;
     }
+    m_announced = size;
     m_state = kStateWriting;
     m_window.length = 0;
     m_window.position = 0;

@@ -59,6 +59,9 @@ public:
     void SetMark() override;
     [[nodiscard]] std::int64_t GetRemaining() override;
     [[nodiscard]] bool BeginWrite() override;
+    // As BeginWrite, the header announcing a payload of the given size: a
+    // payload written to exactly that size needs no patch when it closes.
+    [[nodiscard]] bool BeginWriteOf(std::uint32_t size);
     std::int32_t Write(const void* buffer, std::int32_t n) override;
     // Forward scan over the siblings from where the parent stands.
     [[nodiscard]] virtual bool FindChunk();
@@ -99,4 +102,6 @@ private:
     CDataStreamRW* m_target;
     CDataStreamChunk* m_outer = nullptr;
     State m_state = kStateClosed;
+    // The size the header already holds; none for a plain BeginWrite.
+    std::int64_t m_announced = -1;
 };

@@ -18,6 +18,7 @@ public:
     void SetDefaults() override;
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] std::int64_t GetWriteSize() override { return 2 + std::int64_t{GetByteLength()}; }
 
     // Bits beyond the table are neither set nor ever on.
     void SetBit(std::int32_t index, bool on);

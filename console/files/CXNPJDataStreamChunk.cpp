@@ -17,3 +17,8 @@ bool CXNPJDataStreamChunk::BeginWrite()
 {
     return CDataStreamChunk::BeginWrite() && WriteExact(m_version, kVersionSize) == kVersionSize;
 }
+
+bool CXNPJDataStreamChunk::BeginWriteOf(std::uint32_t payload)
+{
+    return CDataStreamChunk::BeginWriteOf(kVersionSize + payload) && WriteExact(m_version, kVersionSize) == kVersionSize;
+}

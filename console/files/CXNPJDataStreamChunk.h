@@ -20,6 +20,8 @@ public:
     // hold them is found but answers false: the section counts as absent.
     [[nodiscard]] bool OpenRead() override;
     [[nodiscard]] bool BeginWrite() override;
+    // As BeginWrite, announcing a payload of the given size behind the version bytes.
+    [[nodiscard]] bool BeginWriteOf(std::uint32_t payload);
 
     [[nodiscard]] std::uint8_t GetVersion1() const noexcept { return m_version[0]; }
     [[nodiscard]] std::uint8_t GetVersion2() const noexcept { return m_version[1]; }

@@ -48,6 +48,7 @@ public:
         const auto n = static_cast<std::int32_t>(m_entries.size());
         return chunk.WriteU16BE(m_count) && (n == 0 || chunk.WriteExact(m_entries.data(), n) == n);
     }
+    [[nodiscard]] std::int64_t GetWriteSize() override { return 2 + static_cast<std::int64_t>(m_entries.size()); }
 
 private:
     std::uint16_t m_count;

@@ -42,6 +42,7 @@ public:
     void SetDefaults() override;
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] std::int64_t GetWriteSize() override { return 1 + m_count + (m_extension != nullptr ? 1 : 0); }
 
     // The characters up to the text's end, the rest spaces (all spaces for
     // none); a longer text is cut. False only for a name without characters.

@@ -33,7 +33,8 @@ std::int32_t CXNPJPrm::ReadChunk(CDataStreamRW& stream)
 bool CXNPJPrm::WriteChunk(CDataStreamRW& stream)
 {
     CXNPJDataStreamChunk chunk(stream, m_tag);
-    if (!chunk.BeginWrite()) {
+    const std::int64_t size = GetWriteSize();
+    if (!(size >= 0 ? chunk.BeginWriteOf(static_cast<std::uint32_t>(size)) : chunk.BeginWrite())) {
         return false;
     }
     return WritePayload(chunk);

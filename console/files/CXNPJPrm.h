@@ -71,6 +71,10 @@ public:
     [[nodiscard]] virtual bool WriteChunk(CDataStreamRW& stream);
     [[nodiscard]] virtual std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) = 0;
     [[nodiscard]] virtual bool WritePayload(CXNPJDataStreamChunk& chunk) = 0;
+    // The size WritePayload is going to write, announced in the chunk's
+    // header (-1: not known before). Another size than announced is
+    // patched as an unknown one is.
+    [[nodiscard]] virtual std::int64_t GetWriteSize() { return -1; }
 
     // Defaults, swap, chunk; after a successful read swap back and import.
     [[nodiscard]] static std::int32_t ReadSection(CXNPJPrm& section, CDataStreamRW& stream);
@@ -134,6 +138,7 @@ public:
     // min(payload, record size) bytes over the start of the record.
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+    [[nodiscard]] std::int64_t GetWriteSize() override { return GetRecordSize(); }
 
     [[nodiscard]] std::uint8_t* GetRecord() noexcept { return m_record.data(); }
     [[nodiscard]] std::uint32_t GetRecordSize() const noexcept { return static_cast<std::uint32_t>(m_record.size()); }

@@ -41,6 +41,7 @@ public:
     {
         return chunk.WriteU16LE(m_length) && (m_length == 0 || chunk.WriteExact(m_data.get(), m_length) == m_length);
     }
+    [[nodiscard]] std::int64_t GetWriteSize() override { return 2 + std::int64_t{m_length}; }
 
     [[nodiscard]] T* GetData() noexcept { return m_data.get(); }
     [[nodiscard]] std::uint16_t GetLength() const noexcept { return m_length; }

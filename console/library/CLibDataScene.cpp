@@ -69,8 +69,8 @@ void VisitBuses(Span image, BusRecords& records, CLibValueCtrlImage::EDirection 
     for (const SBusKind& bus : kBuses) {
         for (int i = 0; i < bus.count; ++i, ++at) {
             Span element = image.subspan(static_cast<std::size_t>(bus.offset + i * bus.size), static_cast<std::size_t>(bus.size));
-            CLibValueCtrlImage visitor(element, bus.block, direction);
-            LibWalk(Span(records.data() + at * kOutChSize, kOutChSize), ELibShape::kOutChannel, visitor);
+            LibCopyImage(Span(records.data() + at * kOutChSize, kOutChSize), ELibShape::kOutChannel, element, bus.block,
+                         direction);
         }
     }
 }
@@ -84,9 +84,8 @@ BusRecords CaptureBuses(Span image)
 
 void ConvertBuses(BusRecords& records)
 {
-    CLibValueCtrlConvEndian convert;
     for (int at = 0; at < kBusCount; ++at) {
-        LibWalk(Span(records.data() + at * kOutChSize, kOutChSize), ELibShape::kOutChannel, convert);
+        LibConvertEndian(Span(records.data() + at * kOutChSize, kOutChSize), ELibShape::kOutChannel);
     }
 }
 

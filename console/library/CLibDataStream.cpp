@@ -103,15 +103,28 @@ void CLibDataStreamChunk::SeekToMark() { (void)SeekTo(m_mark); }
 
 bool CLibDataStreamChunk::BeginWrite()
 {
+    if (!BeginWriteOf(0)) {
+        return false;
+    }
+    m_announced = -1; // the length is patched when the chunk closes
+    return true;
+}
+
+bool CLibDataStreamChunk::BeginWriteOf(std::uint32_t length)
+{
     if (m_state != kClosed) {
         SetResult(kResultShortWrite);
         return false;
     }
-    const std::uint8_t header[kHeaderSize] = {m_id, m_version, 0, 0};
+    // A length the body cannot reach is patched as any other.
+    const std::uint32_t announced = length <= kMaxBodySize ? length : 0;
+    const std::uint8_t header[kHeaderSize] = {m_id, m_version, static_cast<std::uint8_t>(announced >> 8),
+                                              static_cast<std::uint8_t>(announced)};
     if (m_parent->Write(header, kHeaderSize) != static_cast<std::int32_t>(kHeaderSize)) {
         TakeParentError(kResultShortWrite);
         return false;
     }
+    m_announced = static_cast<std::int32_t>(announced);
     m_state = kWriting;
     m_window.position = 0;
     m_window.length = 0;
@@ -138,7 +151,8 @@ void CLibDataStreamChunk::Close()
 {
     if (m_state == kReading) {
         (void)SeekTo(m_window.length);
-    } else if (m_state == kWriting) {
+    } else if (m_state == kWriting && (m_announced < 0 || m_window.length != static_cast<std::uint32_t>(m_announced) ||
+                                       m_window.position != m_window.length)) {
         std::uint8_t length[2] = {};
         big_endian::Store16(length, static_cast<std::uint16_t>(m_window.length));
         if (!m_parent->Skip(-static_cast<std::int32_t>(m_window.position + 2)) || m_parent->Write(length, 2) != 2 ||
@@ -149,6 +163,7 @@ void CLibDataStreamChunk::Close()
     m_window.length = 0;
     m_window.position = 0;
     m_state = kClosed;
+    m_announced = -1;
 }
 
 // ---- CLibDataStream ---------------------------------------------------------------------

@@ -41,6 +41,9 @@ public:
     void SeekToMark() override;
     void SetMark() override;
     [[nodiscard]] bool BeginWrite() override;
+    // As BeginWrite, the header announcing a body of the given length: a
+    // body written to exactly that length needs no patch when it closes.
+    [[nodiscard]] bool BeginWriteOf(std::uint32_t length);
     // A body past 65,535 bytes is refused with -2 (nothing written).
     std::int32_t Write(const void* buffer, std::int32_t n) override;
     // The header search of OpenRead.
@@ -68,6 +71,8 @@ private:
     std::uint32_t m_mark = 0;
     CDataStreamRW* m_parent;
     EState m_state = kClosed;
+    // The length the header already holds; none for a plain BeginWrite.
+    std::int32_t m_announced = -1;
 };
 
 // The stream over the body of one stored entry (after its 8-byte header).

@@ -90,12 +90,7 @@ void CLibValueCtrlPatchWrite::VisitValue(const SPrmDesc* desc, void* member, int
 
 namespace {
 
-// Where a parameter element lies in an element image of its block: its own
-// descriptor and its offset (-1 none).
-struct SImagePlace {
-    const SPrmDesc* own;
-    int offset;
-};
+using SImagePlace = SLibImagePlace;
 
 SImagePlace FindImagePlace(int block, int param, int element)
 {
@@ -132,8 +127,10 @@ SBlockPlaces BuildPlaces(int block)
     return built;
 }
 
+} // namespace
+
 // The found place, or the search for one outside the table.
-SImagePlace ImagePlace(int block, int param, int element)
+SLibImagePlace LibImagePlace(int block, int param, int element)
 {
     static const std::array<SBlockPlaces, kPlaceBlocks> blocks = [] {
         std::array<SBlockPlaces, kPlaceBlocks> all;
@@ -154,11 +151,9 @@ SImagePlace ImagePlace(int block, int param, int element)
     return FindImagePlace(block, param, element);
 }
 
-} // namespace
-
 void CLibValueCtrlImage::VisitValue(const SPrmDesc* desc, void* member, int param, int element)
 {
-    const auto [own, offset] = ImagePlace(m_block, param, element);
+    const auto [own, offset] = LibImagePlace(m_block, param, element);
     const bool has = offset >= 0 && offset + PrmValueWidth(own) <= static_cast<int>(m_image.size());
     std::uint8_t* place = has ? m_image.data() + offset : nullptr;
     if (m_direction == EDirection::kWrite) {

@@ -149,6 +149,14 @@ public:
     }
 };
 
+// Where a parameter element lies in an element image of its block: its own
+// descriptor and its offset (-1: the block's images have no place for it).
+struct SLibImagePlace {
+    const SPrmDesc* own;
+    int offset;
+};
+[[nodiscard]] SLibImagePlace LibImagePlace(int block, int param, int element);
+
 // Copies between a record and an element image of the same family: from the
 // image into the record (Read) or from the record into the image (Write).
 // Only elements that both describe are copied; elements the image lacks get

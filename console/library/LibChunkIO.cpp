@@ -45,7 +45,7 @@ bool WriteChunkRecord(CDataStreamRW& parent, std::span<const std::uint8_t> recor
                       std::uint8_t version)
 {
     CLibDataStreamChunk chunk(parent, id, version);
-    if (!chunk.BeginWrite()) {
+    if (!chunk.BeginWriteOf(static_cast<std::uint32_t>(record.size()))) {
         return false;
     }
     const auto n = static_cast<std::int32_t>(record.size());
@@ -85,11 +85,11 @@ bool WriteChunkArray(CDataStreamRW& parent, std::span<const std::uint8_t> elemen
     if (count > 0xFFFF || elementSize > 0xFFFF) {
         return false;
     }
+    const auto n = static_cast<std::int32_t>(count * elementSize);
     CLibDataStreamChunk chunk(parent, id, version);
-    if (!chunk.BeginWrite()) {
+    if (!chunk.BeginWriteOf(static_cast<std::uint32_t>(4 + n))) {
         return false;
     }
-    const auto n = static_cast<std::int32_t>(count * elementSize);
     const bool written = WriteArrayHeader(chunk, static_cast<std::uint16_t>(count),
                                           static_cast<std::uint16_t>(elementSize)) &&
                          (n == 0 || chunk.WriteExact(elements.data(), n) == n);
@@ -110,6 +110,16 @@ int ReadChunkArray(CDataStreamRW& parent, std::span<std::uint8_t> elements, std:
         return kChunkMissing;
     }
     const std::size_t n = std::min<std::size_t>(count, elements.size() / elementSize);
+    if (storedSize == elementSize) {
+        // Elements stored as this build keeps them lie back to back: one read
+        // takes them all, stopping where an element-wise read would stop.
+        const auto all = static_cast<std::int32_t>(n * elementSize);
+        if (all > 0 && chunk.ReadExact(elements.data(), all) != all) {
+            return kChunkMissing;
+        }
+        chunk.Close();
+        return kChunkRead;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         if (!ReadItem(chunk, elements.data() + i * elementSize, elementSize, storedSize)) {
             return kChunkMissing;

@@ -1,8 +1,13 @@
 #include "console/library/LibWalkers.h"
 
 #include "console/params/PrmDescriptors.h"
+#include "console/params/PrmSwapPlan.h"
 
 #include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -138,3 +143,115 @@ void LibWalk(std::span<std::uint8_t> record, ELibShape shape, CLibValueCtrl& con
 }
 
 int LibShapeSize(ELibShape shape) noexcept { return Shape(shape).size; }
+
+namespace {
+
+// What a walk hands its visitor, noted: the place of each value in the
+// record and its descriptor and parameter element. A walk visits by shape
+// and record size only, never by the values, so the notes of one walk hold
+// for every record of that size.
+struct SWalkNote {
+    int offset;
+    const SPrmDesc* desc;
+    int param;
+    int element;
+};
+
+class CLibValueCtrlNote : public CLibValueCtrl {
+public:
+    explicit CLibValueCtrlNote(const std::uint8_t* base) noexcept : m_base(base) {}
+    void VisitValue(const SPrmDesc* desc, void* member, int param, int element) override
+    {
+        m_notes.push_back({static_cast<int>(static_cast<const std::uint8_t*>(member) - m_base), desc, param, element});
+    }
+    [[nodiscard]] const std::vector<SWalkNote>& Notes() const noexcept { return m_notes; }
+
+private:
+    const std::uint8_t* m_base;
+    std::vector<SWalkNote> m_notes;
+};
+
+std::vector<SWalkNote> NoteWalk(ELibShape shape, std::size_t size)
+{
+    std::vector<std::uint8_t> probe(size, 0);
+    CLibValueCtrlNote note(probe.data());
+    LibWalk(probe, shape, note);
+    return note.Notes();
+}
+
+// One value between record and image: the image offset is -1 where the
+// image has no place for it (a read then gives the record's default).
+struct SImageMove {
+    int offset;
+    const SPrmDesc* desc;
+    int imageOffset;
+    const SPrmDesc* own;
+};
+
+// Plans found once and kept: a save or load walks every bus of every scene.
+template <class Key, class Plan, class Make>
+const Plan& KeptPlan(const Key& key, Make make)
+{
+    static std::mutex guard;
+    static std::map<Key, std::unique_ptr<const Plan>> plans;
+    const std::lock_guard<std::mutex> lock(guard);
+    std::unique_ptr<const Plan>& plan = plans[key];
+    if (plan == nullptr) {
+        plan = std::make_unique<const Plan>(make());
+    }
+    return *plan;
+}
+
+const CPrmSwapPlan& EndianPlan(ELibShape shape, std::size_t size)
+{
+    return KeptPlan<std::tuple<int, std::size_t>, CPrmSwapPlan>(std::make_tuple(static_cast<int>(shape), size), [&] {
+        CPrmSwapPlan plan;
+        for (const SWalkNote& note : NoteWalk(shape, size)) {
+            plan.Note(note.offset, note.desc->type);
+        }
+        return plan;
+    });
+}
+
+const std::vector<SImageMove>& ImageMoves(ELibShape shape, std::size_t size, int block, std::size_t imageSize)
+{
+    using Key = std::tuple<int, std::size_t, int, std::size_t>;
+    return KeptPlan<Key, std::vector<SImageMove>>(Key(static_cast<int>(shape), size, block, imageSize), [&] {
+        std::vector<SImageMove> moves;
+        for (const SWalkNote& note : NoteWalk(shape, size)) {
+            const SLibImagePlace place = LibImagePlace(block, note.param, note.element);
+            const bool has = place.offset >= 0
+                          && place.offset + PrmValueWidth(place.own) <= static_cast<int>(imageSize);
+            moves.push_back({note.offset, note.desc, has ? place.offset : -1, place.own});
+        }
+        return moves;
+    });
+}
+
+} // namespace
+
+void LibConvertEndian(std::span<std::uint8_t> record, ELibShape shape)
+{
+    EndianPlan(shape, record.size()).Apply(record.data());
+}
+
+void LibCopyImage(std::span<std::uint8_t> record, ELibShape shape, std::span<std::uint8_t> image, int block,
+                  CLibValueCtrlImage::EDirection direction)
+{
+    const std::vector<SImageMove>& moves = ImageMoves(shape, record.size(), block, image.size());
+    std::uint8_t* values = record.data();
+    std::uint8_t* places = image.data();
+    if (direction == CLibValueCtrlImage::EDirection::kWrite) {
+        for (const SImageMove& move : moves) {
+            if (move.imageOffset >= 0) {
+                SetTypedValue(move.own, places + move.imageOffset, GetTypedValue(move.desc, values + move.offset));
+            }
+        }
+        return;
+    }
+    for (const SImageMove& move : moves) {
+        const std::int32_t value =
+            move.imageOffset >= 0 ? GetTypedValue(move.own, places + move.imageOffset) : move.desc->defaultValue;
+        SetTypedValue(move.desc, values + move.offset, value);
+    }
+}

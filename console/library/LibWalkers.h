@@ -34,3 +34,11 @@ void LibWalkRange(std::span<std::uint8_t> record, ELibShape shape, int first, in
 void LibWalk(std::span<std::uint8_t> record, ELibShape shape, CLibValueCtrl& control);
 // The record size of a shape.
 [[nodiscard]] int LibShapeSize(ELibShape shape) noexcept;
+
+// The walk of a shape with CLibValueCtrlConvEndian, from a swap plan noted
+// once per shape and record size: host order to big-endian and back.
+void LibConvertEndian(std::span<std::uint8_t> record, ELibShape shape);
+// The walk of a shape with CLibValueCtrlImage over an element image of the
+// block, from the moves noted once per shape, block and sizes.
+void LibCopyImage(std::span<std::uint8_t> record, ELibShape shape, std::span<std::uint8_t> image, int block,
+                  CLibValueCtrlImage::EDirection direction);

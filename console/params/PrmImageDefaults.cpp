@@ -4,6 +4,7 @@
 #include "console/params/FxTypeTable.h"
 #include "console/params/PrmDescriptors.h"
 #include "console/params/PrmRecordLayout.h"
+#include "console/params/PrmSwapPlan.h"
 #include "console/params/SMixScenePrm.h"
 #include "console/runtime/BigEndian.h"
 
@@ -28,43 +29,7 @@ constexpr int kAlgoParam = 2;
 constexpr int kNameParam = 0;
 constexpr int kFxSecondHalfFirstSub = 56;
 
-// The byte moves of a change of byte order over one element: one per value
-// wider than a byte, in the order the walk visits them. Either direction
-// moves the same bytes.
-class CSwapPlan {
-public:
-    void Note(int offset, int type) { m_swaps.push_back({static_cast<std::uint16_t>(offset), static_cast<std::int16_t>(type)}); }
-
-    void Apply(std::uint8_t* element) const noexcept
-    {
-        for (const SSwap& swap : m_swaps) {
-            std::uint8_t* v = element + swap.offset;
-            switch (swap.type) {
-            case kPrmTypeS16:
-            case kPrmTypeU16:
-                std::swap(v[0], v[1]);
-                break;
-            case kPrmTypeS32:
-                std::swap(v[0], v[3]);
-                std::swap(v[1], v[2]);
-                break;
-            case kPrmTypeS32Halves: // each 16-bit half turns on its own
-                std::swap(v[0], v[1]);
-                std::swap(v[2], v[3]);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-
-private:
-    struct SSwap {
-        std::uint16_t offset;
-        std::int16_t type;
-    };
-    std::vector<SSwap> m_swaps;
-};
+using CSwapPlan = CPrmSwapPlan;
 
 // A walk's mode; while a plan is built, the values a byte-order walk would
 // turn are noted in it and left as they are.

@@ -76,17 +76,15 @@ const SPrmDesc* Descriptor(int block, int param, int sub)
     return block == prm::kBlockSys ? prm::SysParamDescriptor(param, sub) : prm::GetBlockPrmDesc(block, param, sub);
 }
 
-std::int32_t Clamp(std::int32_t value, int block, int param, int sub)
+std::int32_t Clamp(std::int32_t value, const SPrmDesc* desc)
 {
-    const SPrmDesc* desc = Descriptor(block, param, sub);
     return desc != nullptr ? std::clamp(value, desc->minimum, desc->maximum) : value;
 }
 
 // A file value read as the parameter's range needs it: signed when the
 // range goes below 0 or the block holds a signed value.
-std::int32_t FileValue(const SField& field, const std::uint8_t* value, int block, int sub)
+std::int32_t FileValue(const SField& field, const std::uint8_t* value, const SPrmDesc* desc)
 {
-    const SPrmDesc* desc = Descriptor(block, field.param, sub);
     const bool isSigned = field.imageWidth < 0 || (desc != nullptr && desc->minimum < 0);
     return big_endian::LoadValue(value, field.width, isSigned);
 }
@@ -216,19 +214,31 @@ void CXNPJFieldConv::Import(CXNPJPrm& section)
             return;
         }
     }
-    for (const SField& field : m_fields) {
-        ImportField(field, record + field.at);
+    const std::vector<const SPrmDesc*>& descs = FieldDescriptors();
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        ImportField(m_fields[i], descs[i], record + m_fields[i].at);
     }
 }
 
-void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
+const std::vector<const SPrmDesc*>& CXNPJFieldConv::FieldDescriptors()
+{
+    if (m_descs.size() != m_fields.size()) {
+        m_descs.clear();
+        for (const SField& field : m_fields) {
+            m_descs.push_back(Descriptor(m_block, field.param, m_sub));
+        }
+    }
+    return m_descs;
+}
+
+void CXNPJFieldConv::ImportField(const SField& field, const SPrmDesc* desc, const std::uint8_t* value)
 {
     std::uint8_t* image = m_base + field.from;
     const std::int32_t u = big_endian::LoadValue(value, field.width, false);
     const std::int32_t s = big_endian::LoadValue(value, field.width, true);
     switch (field.rule) {
     case R::kCopy:
-        StoreHost(image, field.imageWidth, Clamp(FileValue(field, value, m_block, m_sub), m_block, field.param, m_sub));
+        StoreHost(image, field.imageWidth, Clamp(FileValue(field, value, desc), desc));
         break;
     case R::kExportOnly:
     case R::kConst: break;
@@ -249,7 +259,7 @@ void CXNPJFieldConv::ImportField(const SField& field, const std::uint8_t* value)
     case R::kConfMode: image[0] = static_cast<std::uint8_t>(std::max(IndexOf(kConfModes, u, 0), 0)); break;
     case R::kMeterHold: image[0] = static_cast<std::uint8_t>(u == 0 ? 4 : u >= 1 && u <= 3 ? u - 1 : 1); break;
     case R::kMeterPeak: image[0] = static_cast<std::uint8_t>(IndexOf(kMeterPeaks, u, 4)); break;
-    case R::kTimes10: image[0] = static_cast<std::uint8_t>(Clamp((s + 9) / 10, m_block, field.param, m_sub)); break;
+    case R::kTimes10: image[0] = static_cast<std::uint8_t>(Clamp((s + 9) / 10, desc)); break;
     case R::kUiOrder: {
         const std::int32_t order = u == kNone ? -1 : u == 7 ? 1 : u >= 1 && u <= 6 ? u + 1 : 0;
         image[0] = static_cast<std::uint8_t>(order);
@@ -365,7 +375,7 @@ void CXNPJNameConv::Import(CXNPJPrm& section)
     auto& name = static_cast<CXNPJNamePrm&>(section);
     CopyNameToText(reinterpret_cast<char*>(m_base), name.GetData(), name.GetCount());
     if (CXNPJNameExtPrm* extension = name.GetExtension()) {
-        m_base[name.GetCount()] = static_cast<std::uint8_t>(Clamp(extension->GetValue(), m_extBlock, m_extParam, 0));
+        m_base[name.GetCount()] = static_cast<std::uint8_t>(Clamp(extension->GetValue(), Descriptor(m_extBlock, m_extParam, 0)));
     }
 }
 

@@ -6,6 +6,7 @@
 // memory; export reads it, import writes it.
 
 #include "console/files/CXNPJPrm.h"
+#include "console/params/SPrmDesc.h"
 #include "console/project/XNPJFields.h"
 
 #include <cstdint>
@@ -27,7 +28,10 @@ public:
 
 private:
     [[nodiscard]] std::int32_t ExportValue(const SField& field) const;
-    void ImportField(const SField& field, const std::uint8_t* value);
+    void ImportField(const SField& field, const SPrmDesc* desc, const std::uint8_t* value);
+    // The clamping descriptors of the fields, found at the first import:
+    // a library pack imports every entry through the same converters.
+    [[nodiscard]] const std::vector<const SPrmDesc*>& FieldDescriptors();
     // A filter record whose code says "leave the filter as it is".
     [[nodiscard]] bool KeepsRecord(const std::uint8_t* record) const;
 
@@ -35,6 +39,7 @@ private:
     std::uint8_t* m_base;
     int m_block;
     int m_sub;
+    std::vector<const SPrmDesc*> m_descs;
 };
 
 // A strip delay: a record of at most 11 bytes (an older file) carries no

@@ -109,6 +109,66 @@ TEST(CDataStreamChunkTest, EnclosingChunksCatchUpWhenAnInnerWriteCloses)
     EXPECT_EQ(stream.GetPosition(), stream.GetLength());
 }
 
+// A header that announces its payload size up front gives the bytes and
+// the positions of one patched at the close, at any depth, whether the
+// payload ends at the announced size, short of it, past it, or the chunk
+// last stood inside its payload.
+TEST(CDataStreamChunkTest, AnnouncedSizesGiveTheBytesOfPatchedOnes)
+{
+    struct SCase {
+        std::uint32_t announced;
+        std::int32_t written;
+        bool seekBack;
+    };
+    const SCase cases[] = {{10, 10, false}, {10, 6, false}, {6, 10, false}, {10, 10, true}, {0, 0, false}};
+    // The stream's bytes, then each enclosing level's position and size
+    // after the innermost chunk closed.
+    const auto write = [](const SCase& c, std::size_t depth, bool announce) {
+        CDataStreamBuffer stream;
+        EXPECT_TRUE(stream.BeginWrite());
+        std::vector<std::unique_ptr<CDataStreamChunk>> nest;
+        std::vector<std::uint32_t> places;
+        for (std::size_t level = 0; level < depth; ++level) {
+            CDataStreamRW& parent = nest.empty() ? static_cast<CDataStreamRW&>(stream) : *nest.back();
+            nest.push_back(std::make_unique<CDataStreamChunk>(parent, "NEST"));
+            const bool inner = level + 1 == depth;
+            EXPECT_TRUE(announce && inner ? nest.back()->BeginWriteOf(c.announced) : nest.back()->BeginWrite());
+            if (!inner) {
+                EXPECT_TRUE(nest.back()->WriteU8(0xA0)); // a lead byte before the next level
+            }
+        }
+        const Bytes ten = TenBytes();
+        EXPECT_EQ(nest.back()->Write(ten.data(), c.written), c.written);
+        if (c.seekBack) {
+            EXPECT_TRUE(nest.back()->SeekTo(2) && nest.back()->WriteU8(0xEE));
+        }
+        nest.back()->Close();
+        for (std::size_t level = 0; level + 1 < nest.size(); ++level) {
+            places.push_back(nest[level]->GetPosition());
+            places.push_back(nest[level]->GetSize());
+        }
+        while (!nest.empty()) {
+            nest.pop_back();
+        }
+        places.push_back(stream.GetPosition());
+        return std::make_pair(test::Written(stream), places);
+    };
+    for (const SCase& c : cases) {
+        for (std::size_t depth = 1; depth <= 3; ++depth) {
+            SCOPED_TRACE(testing::Message() << "announced " << c.announced << " written " << c.written << " depth "
+                                            << depth);
+            const auto patched = write(c, depth, false);
+            const auto announced = write(c, depth, true);
+            EXPECT_EQ(announced.first, patched.first);
+            EXPECT_EQ(announced.second, patched.second);
+            // The innermost header holds what its payload reached.
+            const std::size_t sizeAt = 9 * (depth - 1) + 4;
+            ASSERT_GE(patched.first.size(), sizeAt + 4);
+            EXPECT_EQ(patched.first[sizeAt + 3], c.written);
+        }
+    }
+}
+
 TEST(CDataStreamChunkTest, EnclosingChunksCatchUpWhenAnInnerReadCloses)
 {
     const Bytes middle = Cat({Chunk("SKIP", {7, 7}), Chunk("INNR", TenBytes()), Bytes{0xB0}, Chunk("SIBL", {1, 2})});

@@ -170,6 +170,67 @@ TEST_F(CLibDataStreamTest, LargerStoredElementsArePassedOverInPlace)
     EXPECT_EQ(v, 0x55);
 }
 
+// A chunk whose header announces its length up front holds the bytes of one
+// patched when it closes, whether its body reaches that length, falls short
+// of it, goes past it or moves back inside itself.
+TEST_F(CLibDataStreamTest, AnnouncedLengthsGiveTheBytesOfPatchedOnes)
+{
+    const Bytes body = {0x10, 0x20, 0x30, 0x40, 0x50};
+    struct SCase {
+        std::uint32_t announced;
+        std::size_t written;
+        bool rewriteFirst;
+    };
+    const SCase cases[] = {{5, 5, false}, {5, 3, false}, {3, 5, false}, {5, 5, true}, {0, 0, false}, {0x10000, 5, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "announced " << c.announced << " written " << c.written);
+        const auto writeBody = [&](CLibDataStreamChunk& chunk) {
+            EXPECT_EQ(chunk.Write(body.data(), static_cast<std::int32_t>(c.written)), static_cast<std::int32_t>(c.written));
+            if (c.rewriteFirst) {
+                EXPECT_TRUE(chunk.SeekTo(0));
+                EXPECT_EQ(chunk.Write(body.data() + 4, 1), 1);
+            }
+        };
+        const Bytes patched = WriteEntry([&](CLibDataStream& s) {
+            CLibDataStreamChunk chunk(s, 3, 1);
+            ASSERT_TRUE(chunk.BeginWrite());
+            writeBody(chunk);
+            chunk.Close();
+            EXPECT_TRUE(lib::WriteChunkRecord(s, std::uint8_t{0x77}, 6));
+        });
+        const Bytes announced = WriteEntry([&](CLibDataStream& s) {
+            CLibDataStreamChunk chunk(s, 3, 1);
+            ASSERT_TRUE(chunk.BeginWriteOf(c.announced));
+            writeBody(chunk);
+            chunk.Close();
+            EXPECT_TRUE(lib::WriteChunkRecord(s, std::uint8_t{0x77}, 6));
+        });
+        EXPECT_EQ(announced, patched);
+        // The length field holds what the body reached.
+        ASSERT_GE(patched.size(), 4u);
+        EXPECT_EQ(patched[2], 0);
+        EXPECT_EQ(patched[3], c.written);
+    }
+}
+
+TEST_F(CLibDataStreamTest, AShortArrayFillsWhatItHoldsAndIsMissing)
+{
+    // Four 2-byte elements announced, five bytes of them stored: the read
+    // takes the whole elements and the lone byte, leaves the rest and fails;
+    // the chunk behind it is still found.
+    StoreBody({4, 0, 0, 9, 0, 4, 0, 2, 1, 2, 3, 4, 5, 5, 0, 0, 1, 0x55});
+    CLibDataStream s(info, 0);
+    ASSERT_TRUE(s.OpenRead());
+    std::array<std::uint8_t, 8> slots{};
+    slots.fill(0xEE);
+    EXPECT_EQ(lib::ReadChunkArray(s, std::span<std::uint8_t>(slots), 2, 4), 0);
+    EXPECT_EQ(slots, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 0xEE, 0xEE, 0xEE}));
+    (void)s.ClearResult();
+    std::uint8_t v = 0;
+    EXPECT_EQ(lib::ReadChunkRecord(s, v, 5), 1);
+    EXPECT_EQ(v, 0x55);
+}
+
 TEST_F(CLibDataStreamTest, NamesArePaddedWithSpaces)
 {
     StoreBody({0xFF, 0, 0, 10, 'L', 'I', 'V', 'E', ' ', 'V', 'O', 'C', 'A', 'L'});
