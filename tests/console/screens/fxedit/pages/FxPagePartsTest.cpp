@@ -1,0 +1,163 @@
+// The shared parts of the effect page files: the element factories of every
+// page file, registered once per class, and the code-drawn titles as a page
+// shows them in FX EDIT (a P.SHIFTER x2 test page with two half-page
+// titles, the left-aligned kind, and an M.TAP tap title).
+
+#include "console/screens/fxedit/pages/FxPageFactories.h"
+#include "console/screens/fxedit/pages/FxPageParts.h"
+
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDPaneBGC.h"
+#include "console/lcd/CLCDPaneDial.h"
+#include "console/screens/fxedit/FxDelayControls.h"
+#include "tests/console/screens/fxedit/FxEditTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr std::uint16_t Uses(std::initializer_list<EFxPageFile> files)
+{
+    std::uint16_t mask = 0;
+    for (EFxPageFile f : files) mask = static_cast<std::uint16_t>(mask | 1u << static_cast<unsigned>(f));
+    return mask;
+}
+
+const SFxPageFactory* Row(const char* name)
+{
+    for (const SFxPageFactory& row : FxPageFactories()) {
+        if (std::string(row.className) == name) return &row;
+    }
+    return nullptr;
+}
+
+TEST(FxPageFactoriesTest, EachClassIsRegisteredOnce)
+{
+    CHMIRefRegistry registry;
+    const int count = RegisterFxPageFactories(registry);
+    EXPECT_EQ(static_cast<std::size_t>(count), registry.Count());
+    // Twenty classes, of which the two CH STRIP panes join later.
+    EXPECT_EQ(FxPageFactories().size(), 20u);
+    EXPECT_EQ(count, 18);
+    const std::uint32_t dial = registry.AddFn(&CLCDCrsDialSP::Create);
+    const std::uint32_t delay = registry.AddFn(&CUICtrlPrmSelFxDelayUSecWS::Create);
+    EXPECT_EQ(RegisterFxPageFactories(registry), count);
+    EXPECT_EQ(static_cast<std::size_t>(count), registry.Count()); // nothing twice
+    EXPECT_EQ(registry.AddFn(&CLCDCrsDialSP::Create), dial);
+    EXPECT_EQ(registry.GetFn<CHMIControl::Factory>(delay), &CUICtrlPrmSelFxDelayUSecWS::Create);
+}
+
+TEST(FxPageFactoriesTest, EachPageFileFindsTheClassesItsStreamsUse)
+{
+    using F = EFxPageFile;
+    struct SCase {
+        const char* name;
+        std::uint16_t files;
+    };
+    const SCase cases[] = {
+        {"CHMIPaneGen", Uses({F::kPShifter, F::kDelayX2, F::kLongDelay, F::kMTapDelay, F::kChStrip, F::kXModDelay})},
+        {"CLCDPaneVBoxEditFxWideWS", Uses({F::kReverbGate, F::kStReverb, F::kChStrip})},
+        {"CLCDPaneVBoxEditFxAtkTime", Uses({F::kReverbGate, F::kChStrip})},
+        {"CLCDCrsColorBtnSwBF",
+            Uses({F::kReverbGate, F::kStChorus, F::kStFlanger, F::kStPhaser, F::kStReverb, F::kChStrip})},
+        {"CLCDCrsRadioBlue",
+            Uses({F::kPShifter, F::kDelayX2, F::kReverbGate, F::kStPhaser, F::kChStrip, F::kXModDelay})},
+        {"CLCDPaneEditFxDelayMSec", Uses({F::kDelayX2, F::kLongDelay, F::kMTapDelay, F::kChStrip, F::kXModDelay})},
+        {"CLCDPanePrmBlkFxChStripGate", Uses({F::kChStrip})},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SFxPageFactory* row = Row(c.name);
+        ASSERT_NE(row, nullptr);
+        for (int f = 0; f < kFxPageFiles; ++f) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(FxPageFileUses(*row, static_cast<F>(f)), (c.files >> f & 1u) != 0);
+        }
+    }
+    // Every file builds from scripts, panes, backgrounds, dials, controls and value boxes.
+    for (const char* common :
+        {"CHMIPaneScript", "CHMIPane", "CLCDPaneBGC", "CLCDCrsDialSP", "CUICtrlPrmSelFx", "CLCDPaneVBoxEditFxWS"}) {
+        SCOPED_TRACE(common);
+        ASSERT_NE(Row(common), nullptr);
+        for (int f = 0; f < kFxPageFiles; ++f) EXPECT_TRUE(FxPageFileUses(*Row(common), static_cast<F>(f)));
+    }
+    // A row names a pane's factory or a control's, never both.
+    for (const SFxPageFactory& row : FxPageFactories()) {
+        SCOPED_TRACE(row.className);
+        EXPECT_FALSE(row.pane != nullptr && row.control != nullptr);
+    }
+}
+
+TEST(FxPageTitlesTest, TheTapTitleNumbersFromOne)
+{
+    EXPECT_EQ(FxTapTitleText(0), "DELAY1");
+    EXPECT_EQ(FxTapTitleText(11), "DELAY12");
+}
+
+// A P.SHIFTER x2 page of two half-page titles, a left-aligned half title
+// below them and a tap title.
+class FxPageTitlesScreenTest : public test::FxEditFixture {
+protected:
+    static constexpr int kPShifter = 10;
+    FxPageTitlesScreenTest() : saved(FxEditPageStream(kPShifter, 0))
+    {
+        CHMILayoutBuilder b;
+        b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, fx_page::kPanelBack).Children();
+        WriteFxTitlePane(b, 0, 0, &DrawFxHalfPageTitle, "PITCH SHIFTER A");
+        WriteFxTitlePane(b, 0, 112, &DrawFxHalfPageTitle, "PITCH SHIFTER B");
+        b.End();
+        b.Add<CHMIPaneGen>(std::int16_t{0}, std::int16_t{210}, &DrawFxTapTitle, 11);
+        b.End();
+        b.BuildInto(page);
+        EXPECT_TRUE(RegisterFxEditPage(kPShifter, 0, &page));
+        GetEditFxPageServer().ResetPageSilently(0);
+        SetType(0, kPShifter);
+        PressFxEdit(0);
+    }
+    ~FxPageTitlesScreenTest() override { (void)RegisterFxEditPage(kPShifter, 0, saved); }
+
+    SRect16 Area()
+    {
+        const auto areas = test::PanesOf<CLCDPanePrmBlkEditFxPrms>(Window());
+        return areas.size() == 1 ? areas[0]->GetAbsRect() : SRect16{};
+    }
+    // The leftmost and rightmost columns with text colour in rows [top, bottom) of the page.
+    std::pair<int, int> TextColumns(int top, int bottom, int left = 0, int right = 702)
+    {
+        const SRect16 area = Area();
+        int first = -1;
+        int last = -1;
+        for (int x = left; x < right; ++x)
+            for (int y = top; y < bottom; ++y)
+                if (LcdPixelIs(area.left + x, area.top + y, fx_page::kTextPen)) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return {first, last};
+    }
+
+    CHMILayout page;
+    const CHMILayout* saved;
+};
+
+TEST_F(FxPageTitlesScreenTest, HalfPageTitlesAreCentredInTheirHalves)
+{
+    ASSERT_NE(Window(), nullptr);
+    for (int top : {0, 112}) {
+        SCOPED_TRACE(top);
+        const auto [first, last] = TextColumns(top + 5, top + 20);
+        ASSERT_GE(first, 0);
+        EXPECT_LE(std::abs((first + last) / 2 - fx_page::kHalfTitleCentre), 2);
+        // The rest of the half is erased in the title colour.
+        EXPECT_TRUE(LcdPixelIs(Area().left + 690, Area().top + top + 100, fx_page::kPanelBack));
+    }
+    const auto [first, last] = TextColumns(210 + 4, 210 + 18, 0, 300);
+    ASSERT_GE(first, 0);
+    EXPECT_LE(std::abs((first + last) / 2 - fx_page::kTapTitleCentre), 2);
+}
+
+} // namespace
