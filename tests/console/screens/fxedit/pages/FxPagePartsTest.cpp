@@ -161,3 +161,80 @@ TEST_F(FxPageTitlesScreenTest, HalfPageTitlesAreCentredInTheirHalves)
 }
 
 } // namespace
+
+namespace {
+
+// A DELAY x2 test page: a left-aligned half-page title over the delay block.
+class FxDelayBlockScreenTest : public test::FxEditFixture {
+protected:
+    static constexpr int kDelayX2 = 3;
+    static constexpr std::int16_t kBlockTop = 112;
+    FxDelayBlockScreenTest() : saved(FxEditPageStream(kDelayX2, 0))
+    {
+        CHMIDrawScriptBuilder d;
+        WriteFxDelayBlock(d);
+        d.End();
+        d.BuildInto(block);
+        CHMILayoutBuilder b;
+        b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, fx_page::kPanelBack).Children();
+        WriteFxTitlePane(b, 0, 0, &DrawFxHalfPageTitleLeft, "DELAY A");
+        b.End();
+        b.Add<CHMIPaneScript>(std::int16_t{0}, kBlockTop, block.Script());
+        b.End();
+        b.BuildInto(page);
+        EXPECT_TRUE(RegisterFxEditPage(kDelayX2, 0, &page));
+        GetEditFxPageServer().ResetPageSilently(0);
+        SetType(0, kDelayX2);
+        PressFxEdit(0);
+    }
+    ~FxDelayBlockScreenTest() override { (void)RegisterFxEditPage(kDelayX2, 0, saved); }
+
+    bool PageIs(int x, int y, int colour)
+    {
+        const auto areas = test::PanesOf<CLCDPanePrmBlkEditFxPrms>(Window());
+        return areas.size() == 1 && LcdPixelIs(areas[0]->GetAbsRect().left + x, areas[0]->GetAbsRect().top + y, colour);
+    }
+
+    CHMIDrawScriptData block;
+    CHMILayout page;
+    const CHMILayout* saved;
+};
+
+TEST_F(FxDelayBlockScreenTest, TheLeftTitleStartsAtItsColumnOverTheDelayBlock)
+{
+    ASSERT_NE(Window(), nullptr);
+    // The left-aligned title: text from x 283, nothing left of it.
+    int first = -1;
+    for (int x = 0; x < 702 && first < 0; ++x)
+        for (int y = 5; y < 20 && first < 0; ++y)
+            if (PageIs(x, y, fx_page::kTextPen)) first = x;
+    EXPECT_GE(first, fx_page::kHalfTitleLeft);
+    EXPECT_LT(first, fx_page::kHalfTitleLeft + 6);
+    EXPECT_TRUE(PageIs(5, 100, fx_page::kPanelBack));
+
+    // The block: boxes of 92 rows with an 18-row band and 2-pixel sides and bottom.
+    const int top = kBlockTop + 19;
+    struct SPixel {
+        int x;
+        int y;
+        bool box;
+    };
+    const SPixel pixels[] = {
+        {2 + 30, top + 50, true},     // the unit column, erased whole
+        {66 + 1, top + 2, true},      // DELAY: the band
+        {66 + 1, top + 50, true},     // its left side
+        {66 + 2, top + 50, false},    // just inside
+        {196 + 127, top + 50, true},  // LO FREQ DAMP: the right side
+        {196 + 128, top + 50, false}, // just outside
+        {563 + 60, top + 91, true},   // MIX: the bottom
+        {563 + 60, top + 89, false},  // just above it
+        {563 + 60, top + 92, false},  // below the box
+    };
+    for (const SPixel& p : pixels) {
+        SCOPED_TRACE(p.x);
+        SCOPED_TRACE(p.y);
+        EXPECT_EQ(PageIs(p.x, p.y, fx_page::kBoxBack), p.box);
+    }
+}
+
+} // namespace
