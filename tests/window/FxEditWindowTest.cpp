@@ -93,10 +93,6 @@ TEST_F(FxEditWindowTest, EditFx1OfTheEffectsRackShowsFxEditOnTheLcd)
     ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(4, "EDIT\rFX1"); }));
     Press(kHostF5);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
-    // The preset's stored delay times do not survive its recall (only their
-    // low halves are in its record): the two delays are set as the dials would.
-    (void)GetCurrentPrmRW().SetClamped(FxPrmAddress(0, 2, 16), 200000);
-    (void)GetCurrentPrmRW().SetClamped(FxPrmAddress(0, 2, 18), 250000);
     CHMIWindow* window = CFxEditScreens::Get()->Opener().FindOpen();
     auto* page = FindPane<CLCDPanePrmBlkEditFxPrms>(window);
     ASSERT_NE(page, nullptr);
