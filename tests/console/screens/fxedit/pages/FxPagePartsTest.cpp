@@ -238,3 +238,68 @@ TEST_F(FxDelayBlockScreenTest, TheLeftTitleStartsAtItsColumnOverTheDelayBlock)
 }
 
 } // namespace
+
+namespace {
+
+// A St.CHORUS test page: the shelving EQ block with a FEEDBACK box over it.
+class FxEqBlockScreenTest : public test::FxEditFixture {
+protected:
+    static constexpr int kStChorus = 7;
+    static constexpr std::int16_t kBoxX = 300;
+    static constexpr std::int16_t kBoxY = 100;
+    FxEqBlockScreenTest() : saved(FxEditPageStream(kStChorus, 0))
+    {
+        CHMIDrawScriptBuilder d;
+        WriteFxEqBlock(d, true);
+        d.Colors(fx_page::kTextPen, fx_page::kBoxBack);
+        WriteFxFeedbackBox(d, kBoxX, kBoxY);
+        d.End();
+        d.BuildInto(script);
+        CHMILayoutBuilder b;
+        b.Add<CHMIPaneScript>(std::int16_t{0}, std::int16_t{0}, script.Script());
+        b.End();
+        b.BuildInto(page);
+        EXPECT_TRUE(RegisterFxEditPage(kStChorus, 0, &page));
+        GetEditFxPageServer().ResetPageSilently(0);
+        SetType(0, kStChorus);
+        PressFxEdit(0);
+    }
+    ~FxEqBlockScreenTest() override { (void)RegisterFxEditPage(kStChorus, 0, saved); }
+
+    bool PageIs(int x, int y, int colour)
+    {
+        const auto areas = test::PanesOf<CLCDPanePrmBlkEditFxPrms>(Window());
+        return areas.size() == 1 && LcdPixelIs(areas[0]->GetAbsRect().left + x, areas[0]->GetAbsRect().top + y, colour);
+    }
+
+    CHMIDrawScriptData script;
+    CHMILayout page;
+    const CHMILayout* saved;
+};
+
+TEST_F(FxEqBlockScreenTest, TheEqBlockCentresItsBandTitlesAndTheFeedbackBoxStandsOverIt)
+{
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(PageIs(690, 220, fx_page::kPanelBack)); // erased up to (693, 227)
+    EXPECT_FALSE(PageIs(694, 228, fx_page::kPanelBack));
+    // Each band title centred on its column on row 31.
+    for (const int centre : {208, 327, 446, 565}) {
+        SCOPED_TRACE(centre);
+        int first = -1;
+        int last = -1;
+        for (int x = centre - 55; x <= centre + 55; ++x)
+            for (int y = 31; y < 45; ++y)
+                if (PageIs(x, y, fx_page::kTextPen)) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        ASSERT_GE(first, 0);
+        EXPECT_LE(std::abs((first + last) / 2 - centre), 2);
+    }
+    EXPECT_TRUE(PageIs(kBoxX + 1, kBoxY + 50, fx_page::kBoxBack));
+    EXPECT_FALSE(PageIs(kBoxX + 2, kBoxY + 50, fx_page::kBoxBack));
+    EXPECT_TRUE(PageIs(kBoxX + 127, kBoxY + 91, fx_page::kBoxBack));
+}
+
+} // namespace
