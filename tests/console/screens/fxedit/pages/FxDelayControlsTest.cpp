@@ -30,9 +30,9 @@ constexpr int kLdTime = 17;
 constexpr int kLdNote = 19;
 constexpr prm::Address kTempo = 0x12000000;
 
-class FxDelayControlsTest : public test::FxEditFixture {
+class FxDelayControlsTest : public test::FxTestPageFixture {
 protected:
-    FxDelayControlsTest() : saved(FxEditPageStream(kLongDelay, 0))
+    FxDelayControlsTest() : FxTestPageFixture(kLongDelay)
     {
         CHMILayoutBuilder b;
         b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, fx_page::kPanelBack).Children();
@@ -40,15 +40,10 @@ protected:
         WriteFxDelayTimePair(b, 329, 38, {kLdTime, kLdUnit, kLdNote, kLdMs, nullptr});
         b.End();
         b.End();
-        b.BuildInto(page);
-        EXPECT_TRUE(RegisterFxEditPage(kLongDelay, 0, &page));
-        GetEditFxPageServer().ResetPageSilently(0);
-        SetType(0, kLongDelay);
+        Show(b);
         Put(Prm(kLdUnit), 0);
         Put(Prm(kLdTime), 500000);
-        PressFxEdit(0);
     }
-    ~FxDelayControlsTest() override { (void)RegisterFxEditPage(kLongDelay, 0, saved); }
 
     static prm::Address Prm(int n) { return FxPrmAddress(0, 2, n); }
     template <class T>
@@ -87,9 +82,6 @@ protected:
                 if (LcdPixelIs(x, y, colour)) return true;
         return false;
     }
-
-    CHMILayout page;
-    const CHMILayout* saved;
 };
 
 TEST_F(FxDelayControlsTest, MetresChangeTheCaptionTextAndRange)

@@ -99,10 +99,10 @@ TEST(FxPageTitlesTest, TheTapTitleNumbersFromOne)
 
 // A P.SHIFTER x2 page of two half-page titles, a left-aligned half title
 // below them and a tap title.
-class FxPageTitlesScreenTest : public test::FxEditFixture {
+class FxPageTitlesScreenTest : public test::FxTestPageFixture {
 protected:
     static constexpr int kPShifter = 10;
-    FxPageTitlesScreenTest() : saved(FxEditPageStream(kPShifter, 0))
+    FxPageTitlesScreenTest() : FxTestPageFixture(kPShifter)
     {
         CHMILayoutBuilder b;
         b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, fx_page::kPanelBack).Children();
@@ -111,13 +111,8 @@ protected:
         b.End();
         b.Add<CHMIPaneGen>(std::int16_t{0}, std::int16_t{210}, &DrawFxTapTitle, 11);
         b.End();
-        b.BuildInto(page);
-        EXPECT_TRUE(RegisterFxEditPage(kPShifter, 0, &page));
-        GetEditFxPageServer().ResetPageSilently(0);
-        SetType(0, kPShifter);
-        PressFxEdit(0);
+        Show(b);
     }
-    ~FxPageTitlesScreenTest() override { (void)RegisterFxEditPage(kPShifter, 0, saved); }
 
     SRect16 Area()
     {
@@ -139,9 +134,6 @@ protected:
                 }
         return {first, last};
     }
-
-    CHMILayout page;
-    const CHMILayout* saved;
 };
 
 TEST_F(FxPageTitlesScreenTest, HalfPageTitlesAreCentredInTheirHalves)
@@ -165,11 +157,11 @@ TEST_F(FxPageTitlesScreenTest, HalfPageTitlesAreCentredInTheirHalves)
 namespace {
 
 // A DELAY x2 test page: a left-aligned half-page title over the delay block.
-class FxDelayBlockScreenTest : public test::FxEditFixture {
+class FxDelayBlockScreenTest : public test::FxTestPageFixture {
 protected:
     static constexpr int kDelayX2 = 3;
     static constexpr std::int16_t kBlockTop = 112;
-    FxDelayBlockScreenTest() : saved(FxEditPageStream(kDelayX2, 0))
+    FxDelayBlockScreenTest() : FxTestPageFixture(kDelayX2)
     {
         CHMIDrawScriptBuilder d;
         WriteFxDelayBlock(d);
@@ -181,23 +173,10 @@ protected:
         b.End();
         b.Add<CHMIPaneScript>(std::int16_t{0}, kBlockTop, block.Script());
         b.End();
-        b.BuildInto(page);
-        EXPECT_TRUE(RegisterFxEditPage(kDelayX2, 0, &page));
-        GetEditFxPageServer().ResetPageSilently(0);
-        SetType(0, kDelayX2);
-        PressFxEdit(0);
-    }
-    ~FxDelayBlockScreenTest() override { (void)RegisterFxEditPage(kDelayX2, 0, saved); }
-
-    bool PageIs(int x, int y, int colour)
-    {
-        const auto areas = test::PanesOf<CLCDPanePrmBlkEditFxPrms>(Window());
-        return areas.size() == 1 && LcdPixelIs(areas[0]->GetAbsRect().left + x, areas[0]->GetAbsRect().top + y, colour);
+        Show(b);
     }
 
     CHMIDrawScriptData block;
-    CHMILayout page;
-    const CHMILayout* saved;
 };
 
 TEST_F(FxDelayBlockScreenTest, TheLeftTitleStartsAtItsColumnOverTheDelayBlock)
@@ -242,12 +221,12 @@ TEST_F(FxDelayBlockScreenTest, TheLeftTitleStartsAtItsColumnOverTheDelayBlock)
 namespace {
 
 // A St.CHORUS test page: the shelving EQ block with a FEEDBACK box over it.
-class FxEqBlockScreenTest : public test::FxEditFixture {
+class FxEqBlockScreenTest : public test::FxTestPageFixture {
 protected:
     static constexpr int kStChorus = 7;
     static constexpr std::int16_t kBoxX = 300;
     static constexpr std::int16_t kBoxY = 100;
-    FxEqBlockScreenTest() : saved(FxEditPageStream(kStChorus, 0))
+    FxEqBlockScreenTest() : FxTestPageFixture(kStChorus)
     {
         CHMIDrawScriptBuilder d;
         WriteFxEqBlock(d, true);
@@ -258,23 +237,10 @@ protected:
         CHMILayoutBuilder b;
         b.Add<CHMIPaneScript>(std::int16_t{0}, std::int16_t{0}, script.Script());
         b.End();
-        b.BuildInto(page);
-        EXPECT_TRUE(RegisterFxEditPage(kStChorus, 0, &page));
-        GetEditFxPageServer().ResetPageSilently(0);
-        SetType(0, kStChorus);
-        PressFxEdit(0);
-    }
-    ~FxEqBlockScreenTest() override { (void)RegisterFxEditPage(kStChorus, 0, saved); }
-
-    bool PageIs(int x, int y, int colour)
-    {
-        const auto areas = test::PanesOf<CLCDPanePrmBlkEditFxPrms>(Window());
-        return areas.size() == 1 && LcdPixelIs(areas[0]->GetAbsRect().left + x, areas[0]->GetAbsRect().top + y, colour);
+        Show(b);
     }
 
     CHMIDrawScriptData script;
-    CHMILayout page;
-    const CHMILayout* saved;
 };
 
 TEST_F(FxEqBlockScreenTest, TheEqBlockCentresItsBandTitlesAndTheFeedbackBoxStandsOverIt)

@@ -22,9 +22,9 @@ constexpr int kRgSize = 0;
 constexpr int kRgTime = 1;
 constexpr int kRgAttack = 35;
 
-class FxValueBoxesTest : public test::FxEditFixture {
+class FxValueBoxesTest : public test::FxTestPageFixture {
 protected:
-    FxValueBoxesTest() : saved(FxEditPageStream(kReverbGate, 0))
+    FxValueBoxesTest() : FxTestPageFixture(kReverbGate)
     {
         CHMILayoutBuilder b;
         b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, fx_page::kPanelBack).Children();
@@ -33,13 +33,8 @@ protected:
         WriteFxParamKnob(b, 299, 38, kRgAttack, &UIValueSteppers().normal0, &CLCDPaneVBoxEditFxAtkTime::Create);
         b.End();
         b.End();
-        b.BuildInto(page);
-        EXPECT_TRUE(RegisterFxEditPage(kReverbGate, 0, &page));
-        GetEditFxPageServer().ResetPageSilently(0);
-        SetType(0, kReverbGate);
-        PressFxEdit(0);
+        Show(b);
     }
-    ~FxValueBoxesTest() override { (void)RegisterFxEditPage(kReverbGate, 0, saved); }
 
     static prm::Address Prm(int n) { return FxPrmAddress(0, 2, n); }
     // The parameter box of n (the wide and attack kinds are parameter boxes too).
@@ -56,9 +51,6 @@ protected:
         box.FormatValue(box.GetShownValue(), text);
         return text;
     }
-
-    CHMILayout page;
-    const CHMILayout* saved;
 };
 
 TEST_F(FxValueBoxesTest, ABoxTakesCaptionAndTextFromItsRecord)
