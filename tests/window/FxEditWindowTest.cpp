@@ -60,6 +60,17 @@ T* FindPane(CHMIPane* pane)
     return nullptr;
 }
 
+// Waits until the window shows what `shown` checks, lets it settle, and
+// keeps a screenshot of it in the test output folder.
+template <class Shown>
+void ExpectShownAndSaved(platform::NativeView& view, test::SWindowPixels& pixels, Shown shown, const char* name)
+{
+    EXPECT_TRUE(test::ProcessEventsUntil(shown));
+    (void)test::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
+    ASSERT_TRUE(pixels.Read(view));
+    EXPECT_TRUE(pixels.SavePng(name));
+}
+
 class FxEditWindowTest : public test::AppWindowFixture {
 protected:
     FxEditWindowTest() : AppWindowFixture("fxedit-window-test") {}
@@ -102,10 +113,7 @@ TEST_F(FxEditWindowTest, EditFx1OfTheEffectsRackShowsFxEditOnTheLcd)
     const auto shown = [&] {
         return pixels.Read(*view) && pixels.Lcd(abs.left + 30, abs.top + 10) == test::LcdRgb(fx_edit::kBackColor);
     };
-    EXPECT_TRUE(test::ProcessEventsUntil(shown));
-    (void)test::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
-    ASSERT_TRUE(pixels.Read(*view));
-    EXPECT_TRUE(pixels.SavePng("fxedit.png"));
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit.png");
     Stop();
 }
 
@@ -132,10 +140,7 @@ TEST_F(FxEditWindowTest, EditGeq1ShowsGeqEditWithBandsOnTheFaders)
         return pixels.Read(*view) && pixels.Lcd(abs.left + 164, abs.top + 4) == test::LcdRgb(93) &&
                pixels.Lcd(abs.left + 150, abs.top + 4) != test::LcdRgb(93);
     };
-    EXPECT_TRUE(test::ProcessEventsUntil(shown));
-    (void)test::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
-    ASSERT_TRUE(pixels.Read(*view));
-    EXPECT_TRUE(pixels.SavePng("geqedit.png"));
+    ExpectShownAndSaved(*view, pixels, shown, "geqedit.png");
     SetGeqOnFaderMode(0);
     Stop();
 }
@@ -196,10 +201,7 @@ TEST_F(FxEditWindowTest, RecallingXModDelayShowsItsPage)
         return pixels.Read(*view) && pixels.Lcd(abs.left + 33 + 64 + 2, abs.top + 35 + 2) == test::LcdRgb(63) &&
                pixels.Lcd(abs.left + 33 + 64 + 5, abs.top + 35 + 40) == test::LcdRgb(67);
     };
-    EXPECT_TRUE(test::ProcessEventsUntil(shown));
-    (void)test::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
-    ASSERT_TRUE(pixels.Read(*view));
-    EXPECT_TRUE(pixels.SavePng("fxedit-xmod.png"));
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit-xmod.png");
     Stop();
 }
 
