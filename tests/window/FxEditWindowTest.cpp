@@ -60,6 +60,13 @@ T* FindPane(CHMIPane* pane)
     return nullptr;
 }
 
+// The page area of the open FX EDIT window on the LCD (empty when none).
+SRect16 FxEditPageRect()
+{
+    auto* page = FindPane<CLCDPanePrmBlkEditFxPrms>(CFxEditScreens::Get()->Opener().FindOpen());
+    return page != nullptr ? page->GetAbsRect() : SRect16{};
+}
+
 // Waits until the window shows what `shown` checks, lets it settle, and
 // keeps a screenshot of it in the test output folder.
 template <class Shown>
@@ -104,10 +111,8 @@ TEST_F(FxEditWindowTest, EditFx1OfTheEffectsRackShowsFxEditOnTheLcd)
     ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(4, "EDIT\rFX1"); }));
     Press(kHostF5);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
-    CHMIWindow* window = CFxEditScreens::Get()->Opener().FindOpen();
-    auto* page = FindPane<CLCDPanePrmBlkEditFxPrms>(window);
-    ASSERT_NE(page, nullptr);
-    const SRect16 abs = page->GetAbsRect();
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
     // The page background inside the page frame.
     test::SWindowPixels pixels;
     const auto shown = [&] {
@@ -191,10 +196,8 @@ TEST_F(FxEditWindowTest, RecallingXModDelayShowsItsPage)
     // low halves are in its record): the two delays are set as the dials would.
     (void)GetCurrentPrmRW().SetClamped(FxPrmAddress(0, 2, 16), 200000);
     (void)GetCurrentPrmRW().SetClamped(FxPrmAddress(0, 2, 18), 250000);
-    CHMIWindow* window = CFxEditScreens::Get()->Opener().FindOpen();
-    auto* page = FindPane<CLCDPanePrmBlkEditFxPrms>(window);
-    ASSERT_NE(page, nullptr);
-    const SRect16 abs = page->GetAbsRect();
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
     // The title band of the MODULATION box, at (64, 0) of the boxes' pane at (33, 35) of the page.
     test::SWindowPixels pixels;
     const auto shown = [&] {
