@@ -126,3 +126,26 @@ void CUIValueFormatterFxPrmInfo::Format(std::int32_t value, std::span<char> buff
     }
     FormatEntry(*m_info, *entry, buffer);
 }
+
+int CUIValueFormatterFxPrmInfo::GetMaxWidth(const CHMITextFont& font) const
+{
+    // Ranges longer than this are numbers whose widest texts are their ends.
+    constexpr std::int64_t kWalkedRange = 1024;
+    if (m_info == nullptr) {
+        return 0;
+    }
+    const std::int32_t lo = m_info->desc.minimum;
+    const std::int32_t hi = m_info->desc.maximum;
+    const auto width = [&](std::int32_t value) {
+        char text[32] = {};
+        Format(value, text);
+        return MeasureText(font, text);
+    };
+    int widest = std::max(width(lo), width(hi));
+    if (std::int64_t{hi} - lo <= kWalkedRange) {
+        for (std::int32_t v = lo; v <= hi; ++v) {
+            widest = std::max(widest, width(v));
+        }
+    }
+    return widest;
+}

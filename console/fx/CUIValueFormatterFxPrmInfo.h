@@ -20,6 +20,9 @@ public:
     // Unbound: the plain number. A value outside the record's range (choices)
     // or table gives "---".
     void Format(std::int32_t value, std::span<char> buffer) const override;
+    // The widest text of the record's range (of its ends for a long range,
+    // where the widest number stands); 0 unbound.
+    [[nodiscard]] int GetMaxWidth(const CHMITextFont& font) const override;
 
 private:
     const SFxPrmInfo* m_info = nullptr;

@@ -195,22 +195,37 @@ CLCDPaneValueBoxDSH::CLCDPaneValueBoxDSH(CDataStream& stream, CHMIPane* parent) 
     SetSize(80, 30);
 }
 
-void CLCDPaneValueBoxDSH::LayoutOnRead()
-{
-    LayoutFields();
-    NarrowField(Width() - 8, Width() - 8, 6);
-}
-
-const CLCDFrameDraw* CLCDPaneValueBoxDSH::GetFrameDrawer()
+const CLCDFrameDraw* CLCDPaneValueBox::GetWideFrameDrawer()
 {
     const SLCDValueBoxDrawers& drawers = LCDValueBoxDrawers();
     return InOneContext() ? static_cast<const CLCDFrameDraw*>(&drawers.dshd) : &drawers.dsh;
 }
 
-void CLCDPaneValueBoxDSH::LayoutFields()
+void CLCDPaneValueBox::LayoutWideFields()
 {
     SetCaptionOrigin({static_cast<std::int16_t>(Width() / 2 + 2), 3});
     SetValueField({6, 16, static_cast<std::int16_t>(Width() - 6), 28});
+}
+
+void CLCDPaneValueBox::LayoutWideOnRead()
+{
+    LayoutFields();
+    NarrowField(Width() - 8, Width() - 8, 6);
+}
+
+void CLCDPaneValueBoxDSH::LayoutOnRead()
+{
+    LayoutWideOnRead();
+}
+
+const CLCDFrameDraw* CLCDPaneValueBoxDSH::GetFrameDrawer()
+{
+    return GetWideFrameDrawer();
+}
+
+void CLCDPaneValueBoxDSH::LayoutFields()
+{
+    LayoutWideFields();
 }
 
 CLCDPaneValueBoxDSSH::CLCDPaneValueBoxDSSH(CDataStream& stream, CHMIPane* parent)

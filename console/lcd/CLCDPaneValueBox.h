@@ -68,6 +68,8 @@ protected:
     CLCDPaneValueBox(CDataStream& stream, CHMIPane* parent, SSizeWord);
 
     void SetCaptionOrigin(SPoint16 origin) noexcept { m_captionOrigin = origin; }
+    // A box whose caption follows what it shows (a parameter's record, a unit).
+    void SetCaption(const char* caption) noexcept { m_caption = caption; }
     void SetValueField(const SRect16& field) noexcept { m_field = field; }
     // A box that formats its values itself names itself after it was read.
     void SetFormatter(const CUIValueFormatter* formatter) noexcept { m_formatter = formatter; }
@@ -77,6 +79,12 @@ protected:
     // when it has none), centred over `span` pixels from `offset`.
     void NarrowField(int fallback, int span, int offset);
     [[nodiscard]] bool InOneContext();
+    // The wide framed kind's pieces (caption over a field inset by 6, the
+    // field narrowed over w - 8 from x 6, the DSH frame pair), for every box
+    // drawn that way.
+    [[nodiscard]] const CLCDFrameDraw* GetWideFrameDrawer();
+    void LayoutWideFields();
+    void LayoutWideOnRead();
 
 private:
     const char* m_caption = nullptr;

@@ -9,17 +9,20 @@
 #include "app/bridge/EmuBridge.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/params/CPrmRW.h"
+#include "console/params/CTargetRack.h"
+#include "console/screens/library/CLCDCrsLibList.h"
+#include "console/screens/library/LibListCore.h"
 #include "console/screens/fxedit/FxEdit.h"
 #include "console/screens/fxedit/FxEditScreens.h"
 #include "console/screens/geqedit/GeqEdit.h"
-#include "console/params/CPrmRW.h"
-#include "console/params/CTargetRack.h"
 #include "console/surface/CUISelectedCh.h"
 #include "framework/LPaneRoot.h"
 #include "tests/console/screens/fxedit/pages/ChStripTestLayouts.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,6 +31,10 @@ constexpr std::int32_t kHostIntFx = 0x0C02;
 constexpr std::int32_t kHostF2 = 0x0301;
 constexpr std::int32_t kHostF5 = 0x0304;
 constexpr std::int32_t kHostF6 = 0x0305;
+constexpr std::int32_t kHostF4 = 0x0303;
+constexpr std::int32_t kHostF1 = 0x0300;
+constexpr std::int32_t kHostF8 = 0x0307;
+constexpr std::int32_t kHostFxEdit1 = 0x0D04; // key 388
 
 void Press(std::int32_t host)
 {
@@ -52,6 +59,24 @@ T* FindPane(CHMIPane* pane)
         if (T* found = FindPane<T>(c)) return found;
     }
     return nullptr;
+}
+
+// The page area of the open FX EDIT window on the LCD (empty when none).
+SRect16 FxEditPageRect()
+{
+    auto* page = FindPane<CLCDPanePrmBlkEditFxPrms>(CFxEditScreens::Get()->Opener().FindOpen());
+    return page != nullptr ? page->GetAbsRect() : SRect16{};
+}
+
+// Waits until the window shows what `shown` checks, lets it settle, and
+// keeps a screenshot of it in the test output folder.
+template <class Shown>
+void ExpectShownAndSaved(platform::NativeView& view, test::SWindowPixels& pixels, Shown shown, const char* name)
+{
+    EXPECT_TRUE(test::ProcessEventsUntil(shown));
+    (void)test::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
+    ASSERT_TRUE(pixels.Read(view));
+    EXPECT_TRUE(pixels.SavePng(name));
 }
 
 class FxEditWindowTest : public test::AppWindowFixture {
@@ -87,19 +112,14 @@ TEST_F(FxEditWindowTest, EditFx1OfTheEffectsRackShowsFxEditOnTheLcd)
     ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(4, "EDIT\rFX1"); }));
     Press(kHostF5);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
-    CHMIWindow* window = CFxEditScreens::Get()->Opener().FindOpen();
-    auto* page = FindPane<CLCDPanePrmBlkEditFxPrms>(window);
-    ASSERT_NE(page, nullptr);
-    const SRect16 abs = page->GetAbsRect();
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
     // The page background inside the page frame.
     test::SWindowPixels pixels;
     const auto shown = [&] {
         return pixels.Read(*view) && pixels.Lcd(abs.left + 30, abs.top + 10) == test::LcdRgb(fx_edit::kBackColor);
     };
-    EXPECT_TRUE(test::ProcessEventsUntil(shown));
-    (void)test::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
-    ASSERT_TRUE(pixels.Read(*view));
-    EXPECT_TRUE(pixels.SavePng("fxedit.png"));
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit.png");
     Stop();
 }
 
@@ -126,10 +146,7 @@ TEST_F(FxEditWindowTest, EditGeq1ShowsGeqEditWithBandsOnTheFaders)
         return pixels.Read(*view) && pixels.Lcd(abs.left + 164, abs.top + 4) == test::LcdRgb(93) &&
                pixels.Lcd(abs.left + 150, abs.top + 4) != test::LcdRgb(93);
     };
-    EXPECT_TRUE(test::ProcessEventsUntil(shown));
-    (void)test::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
-    ASSERT_TRUE(pixels.Read(*view));
-    EXPECT_TRUE(pixels.SavePng("geqedit.png"));
+    ExpectShownAndSaved(*view, pixels, shown, "geqedit.png");
     SetGeqOnFaderMode(0);
     Stop();
 }
@@ -173,6 +190,64 @@ TEST_F(FxEditWindowTest, TheChStripBlocksShowTheKnobsOfTheirSidesChoice)
     ASSERT_TRUE(pixels.Read(*view));
     EXPECT_TRUE(pixels.SavePng("fxb-chstrip.png"));
     (void)popup->RequestClose();
+    Stop();
+}
+
+// Key 388, F7 "LIBRARY" and a recall of the preset "X.MOD DELAY": the page of
+// the cross-modulation delay (screenshot "fxedit-xmod.png").
+TEST_F(FxEditWindowTest, RecallingXModDelayShowsItsPage)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    Press(kHostFxEdit1);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
+    // F7 on most effect types; the GEQ x1 page has it on F4.
+    int library = -1;
+    ASSERT_TRUE(test::ProcessEventsUntil([&] {
+        for (int k = 0; k < 8 && library < 0; ++k) {
+            if (KeyReads(k, "LIBRARY")) library = k;
+        }
+        return library >= 0;
+    }));
+    Press(kHostF1 + library);
+    CLCDCrsLibList* list = nullptr;
+    ASSERT_TRUE(test::ProcessEventsUntil([&] {
+        CHMIWindow* front = GetCurrentWindowGroup() != nullptr ? GetCurrentWindowGroup()->GetFront() : nullptr;
+        list = FindPane<CLCDCrsLibList>(front);
+        return list != nullptr;
+    }));
+    int row = -1;
+    for (int r = 0; r < list->Core()->PresetCount() && row < 0; ++r) {
+        if (list->Core()->RowName(r) == "X.MOD DELAY") row = r;
+    }
+    ASSERT_GE(row, 0);
+    (void)list->GetScrollList().Select(row);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(3, "RECALL"); }));
+    Press(kHostF4);
+    const auto recalled = [] { return GetCurrentPrmRW().Get(FxPrmAddress(0, 1, 0)) == 6; };
+    const auto asked = [] {
+        CHMIWindow* front = GetCurrentWindowGroup() != nullptr ? GetCurrentWindowGroup()->GetFront() : nullptr;
+        return front != nullptr && front->GetTitle() != nullptr && std::string(front->GetTitle()) == "CONFIRMATION";
+    };
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return recalled() || asked(); }));
+    if (!recalled()) { // the user asked to confirm recalls: F8 "RECALL"
+        ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(7, "RECALL"); }));
+        Press(kHostF8);
+    }
+    ASSERT_TRUE(test::ProcessEventsUntil(recalled));
+    // The preset's stored delay times do not survive its recall (only their
+    // low halves are in its record): the two delays are set as the dials would.
+    (void)GetCurrentPrmRW().SetClamped(FxPrmAddress(0, 2, 16), 200000);
+    (void)GetCurrentPrmRW().SetClamped(FxPrmAddress(0, 2, 18), 250000);
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
+    // The title band of the MODULATION box, at (64, 0) of the boxes' pane at (33, 35) of the page.
+    test::SWindowPixels pixels;
+    const auto shown = [&] {
+        return pixels.Read(*view) && pixels.Lcd(abs.left + 33 + 64 + 2, abs.top + 35 + 2) == test::LcdRgb(63) &&
+               pixels.Lcd(abs.left + 33 + 64 + 5, abs.top + 35 + 40) == test::LcdRgb(67);
+    };
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit-xmod.png");
     Stop();
 }
 

@@ -71,7 +71,6 @@ void DrawPageMarker(CHMIGraphPort& port, S bottom)
 
 } // namespace
 
-prm::Address SelectedFxAddress(int group, int index) { return GetTargetFxServer().GetPrmAddress(group, index); }
 
 const char* FxEditKeyLabel(int type, int key)
 {
@@ -305,18 +304,6 @@ void CLCDPaneRackEditFx::DrawSelf(CHMIGraphPort& port)
     }
     port.SetPenColor(0);
     port.FrameRectXY(1, 1, kWidth - 1, kHeight - 1);
-}
-
-CLCDPaneVBoxEditFxWide::CLCDPaneVBoxEditFxWide(CDataStream& stream, CHMIPane* parent)
-    : CLCDPaneValueBox(stream, parent), m_type(SelectedFxType())
-{
-}
-
-void CLCDPaneVBoxEditFxWide::DrawSelf(CHMIGraphPort& port)
-{
-    if (SelectedFxType() == m_type) {
-        CLCDPaneValueBox::DrawSelf(port);
-    }
 }
 
 // ---- CLCDFKeyCmdrEditFx ---------------------------------------------------------------------

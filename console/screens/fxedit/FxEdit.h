@@ -14,6 +14,7 @@
 #include "console/params/CPrmListener.h"
 #include "console/params/CTargetRack.h"
 #include "console/screens/fxedit/FxEditPages.h"
+#include "console/screens/fxedit/FxValueBoxes.h"
 #include "console/screens/geqfader/CLCDWinPopupGeqFader.h"
 
 #include <array>
@@ -32,21 +33,6 @@ inline constexpr int kKM33 = 16;
 inline constexpr std::uint32_t kWriteFlags = 15;
 } // namespace fx_edit
 
-// A parameter listener that calls its owner back (the owners listen to
-// more than one parameter).
-class CFxEditPrmWatch : public CPrmListener {
-public:
-    using Callback = void (*)(void* owner);
-    CFxEditPrmWatch(void* owner, Callback callback) noexcept : m_owner(owner), m_callback(callback) {}
-    void OnValueChanged() override { m_callback(m_owner); }
-
-private:
-    void* m_owner;
-    Callback m_callback;
-};
-
-// The selected unit's (group, index) address, the A/B link folded in.
-[[nodiscard]] prm::Address SelectedFxAddress(int group, int index);
 // The page keys' labels for type t at soft key k (0..6), "" for none.
 [[nodiscard]] const char* FxEditKeyLabel(int type, int key);
 // What F1-F7 do (key k): TEMPO, a KM-33 mode, the library, or a page.
@@ -156,24 +142,6 @@ public:
 
 private:
     std::uint16_t m_index;
-};
-
-// The generic cell's value box (78 x 30): caption and text from the
-// parameter's record; it draws nothing once the unit's type changed since
-// it was built (its page is about to be replaced).
-class CLCDPaneVBoxEditFxWide : public CLCDPaneValueBox {
-public:
-    static constexpr std::int16_t kWidth = 78;
-    static constexpr std::int16_t kHeight = 30;
-    CLCDPaneVBoxEditFxWide(CDataStream& stream, CHMIPane* parent);
-    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
-    {
-        return HMICreatePane<CLCDPaneVBoxEditFxWide>(stream, parent);
-    }
-    void DrawSelf(CHMIGraphPort& port) override;
-
-private:
-    int m_type;
 };
 
 // F1-F7 of the window: labels by the unit's type and page.

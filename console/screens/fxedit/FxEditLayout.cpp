@@ -46,12 +46,6 @@ void SelFxControl(CHMILayoutBuilder& b, int index)
 
 CFxEditScreens::CFxEditScreens()
 {
-    for (int type = 0; type < fx_edit::kTypes; ++type) {
-        for (int i = 0; i < kGenericCells; ++i) {
-            m_formatters[static_cast<std::size_t>(type)][static_cast<std::size_t>(i)].SetPrmInfo(
-                FxParamRecord(type, i, 0));
-        }
-    }
     WriteScripts();
     for (int type = 0; type < fx_edit::kTypes; ++type) {
         WriteGenericPage(m_generic[static_cast<std::size_t>(type)], type);
@@ -132,8 +126,6 @@ void CFxEditScreens::WriteGenericPage(CHMILayout& layout, int type)
     b.Add<CHMIPaneScript>(S{0}, S{0}, m_pageBack.Script());
     const int count = type >= 0 && type < fx_edit::kTypes ? std::min(kGenericCells, FxTypeParamCount(type)) : 0;
     for (int i = 0; i < count; ++i) {
-        const SFxPrmInfo* record = FxParamRecord(type, i, 0);
-        const auto& formatter = m_formatters[static_cast<std::size_t>(type)][static_cast<std::size_t>(i)];
         b.Add<CLCDPaneRackEditFx>(static_cast<S>(50 + 155 * (i % 4)), static_cast<S>(27 + 70 * (i / 4)),
                                   static_cast<std::uint16_t>(i))
             .Children();
@@ -146,8 +138,8 @@ void CFxEditScreens::WriteGenericPage(CHMILayout& layout, int type)
         b.Element(&CLCDPaneVBoxEditFxWide::Create);
         CLCDPaneValueBox::WriteRecord(b, S{35}, S{6}, &CUICtrlPrmSelFx::Create);
         CUICtrlPrmS::WriteRecord(b, kParamGroup);
-        CLCDPaneValueBox::WriteLabels(b, record != nullptr ? record->name : "", &formatter);
-        b.Add<SetPaneSizeCmd>(CLCDPaneVBoxEditFxWide::kWidth, CLCDPaneVBoxEditFxWide::kHeight);
+        CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
+        WriteFxWideBoxPrm(b, static_cast<std::uint16_t>(i));
         WriteBindFxPrmIndex(b, static_cast<S>(i));
         b.Add<SetCtrlLockCmd>(static_cast<CHMICtrlLock*>(&FxSourceLock()));
         b.End();

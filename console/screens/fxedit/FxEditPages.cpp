@@ -79,3 +79,7 @@ CUIEditFxPageServer& GetEditFxPageServer() noexcept
 }
 
 int SelectedFxType() { return GetTargetFxServer().GetFxType(); }
+
+int SelectedFxUnit() { return GetTargetFxServer().GetTarget(); }
+
+prm::Address SelectedFxAddress(int group, int index) { return GetTargetFxServer().GetPrmAddress(group, index); }

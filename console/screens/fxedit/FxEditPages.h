@@ -7,6 +7,7 @@
 // selected unit's page changes.
 
 #include "console/hmi/CHMIStream.h"
+#include "console/params/CPrmListener.h"
 #include "console/runtime/CObjList.h"
 #include "console/surface/CUIUserBtnServices.h"
 
@@ -64,3 +65,20 @@ private:
 [[nodiscard]] CUIEditFxPageServer& GetEditFxPageServer() noexcept;
 // The selected effect unit's type (group 1, index 0) in the current store.
 [[nodiscard]] int SelectedFxType();
+// The selected effect unit (0 to 3).
+[[nodiscard]] int SelectedFxUnit();
+// The selected unit's (group, index) address, the A/B link folded in.
+[[nodiscard]] prm::Address SelectedFxAddress(int group, int index);
+
+// A parameter listener that calls its owner back (the owners listen to
+// more than one parameter).
+class CFxEditPrmWatch : public CPrmListener {
+public:
+    using Callback = void (*)(void* owner);
+    CFxEditPrmWatch(void* owner, Callback callback) noexcept : m_owner(owner), m_callback(callback) {}
+    void OnValueChanged() override { m_callback(m_owner); }
+
+private:
+    void* m_owner;
+    Callback m_callback;
+};

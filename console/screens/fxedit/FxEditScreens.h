@@ -5,7 +5,6 @@
 // watch, and the keys 388-391; built once by the console's start-up, which
 // also installs the opener and the page server for the user keys.
 
-#include "console/fx/CUIValueFormatterFxPrmInfo.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CUIWindowState.h"
@@ -44,7 +43,6 @@ private:
 
     CHMIDrawScriptData m_pageBack;
     CHMIDrawScriptData m_headerBack;
-    std::array<std::array<CUIValueFormatterFxPrmInfo, kGenericCells>, fx_edit::kTypes> m_formatters{};
     std::array<CHMILayout, fx_edit::kTypes> m_generic;
     CHMILayout m_empty;
     CHMILayout m_header;

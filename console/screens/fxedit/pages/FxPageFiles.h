@@ -1,7 +1,9 @@
 #pragma once
 
 // The FX EDIT pages built here and registered in the page table at start-up
-// (removed again when they go): the GEQ x1 page (type 12, page 0).
+// (removed again when they go): the X.MOD DELAY page (type 6, page 0) and
+// the GEQ x1 page (type 12, page 0). Start-up also registers the element
+// factories of every page file.
 
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
@@ -10,6 +12,7 @@
 #include "console/surface/CUICtrlLock.h"
 
 namespace fx_pages {
+inline constexpr int kXModDelayType = 6;
 inline constexpr int kGeqX1Type = 12;
 } // namespace fx_pages
 
@@ -44,6 +47,10 @@ public:
 // FLAT (F3) of the page: the confirmation unless the FX-select lock refuses.
 bool FxEditGeqFlatKey(std::intptr_t argument, CHMIFKeyCmdr* commander);
 
+// The displayed value of the X.MOD DELAY page's left (0) or right (1) delay,
+// which that delay's box and dial share.
+[[nodiscard]] std::int32_t& XModDelayValueCell(int side) noexcept;
+
 class CFxEditPageFiles {
 public:
     CFxEditPageFiles();
@@ -52,11 +59,16 @@ public:
     CFxEditPageFiles& operator=(const CFxEditPageFiles&) = delete;
 
     [[nodiscard]] const CHMILayout* GetGeqX1Page() const noexcept { return &m_geqX1; }
+    [[nodiscard]] const CHMILayout* GetXModDelayPage() const noexcept { return &m_xmod; }
 
 private:
     void WriteGeqX1();
+    void WriteXModDelay();
+    void WriteXModDelayDrawing();
 
     CHMIDrawScriptData m_attBlock;
     CHMILayout m_bandFaders;
     CHMILayout m_geqX1;
+    CHMIDrawScriptData m_xmodBoxes;
+    CHMILayout m_xmod;
 };

@@ -63,18 +63,6 @@ bool FxEditGeqFlatKey(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
 
 // ---- the page stream ------------------------------------------------------------------------------
 
-CFxEditPageFiles::CFxEditPageFiles()
-{
-    WriteGeqX1();
-    (void)RegisterFxEditPage(fx_pages::kGeqX1Type, 0, &m_geqX1);
-}
-
-CFxEditPageFiles::~CFxEditPageFiles()
-{
-    if (FxEditPageStream(fx_pages::kGeqX1Type, 0) == &m_geqX1) {
-        (void)RegisterFxEditPage(fx_pages::kGeqX1Type, 0, nullptr);
-    }
-}
 
 void CFxEditPageFiles::WriteGeqX1()
 {

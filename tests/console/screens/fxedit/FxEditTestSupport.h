@@ -5,6 +5,7 @@
 // the keys 388-391 and F1-F8 pressed through the bridge.
 
 #include "console/hmi/CHMIFKeyManager.h"
+#include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/params/CPrmRW.h"
@@ -44,6 +45,35 @@ protected:
         ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(unit, 1, 0), type, kClampOnly));
         Ticks(3);
     }
+};
+
+// A test page of an effect type, registered in the page table while the test
+// runs (the start-up's page comes back after it) and shown on FX 1 by key 388.
+class FxTestPageFixture : public FxEditFixture {
+protected:
+    explicit FxTestPageFixture(int type) : m_type(type), m_saved(FxEditPageStream(type, 0)) {}
+    ~FxTestPageFixture() override { (void)RegisterFxEditPage(m_type, 0, m_saved); }
+
+    // The page the builder wrote, on a unit of the type.
+    void Show(CHMILayoutBuilder& builder)
+    {
+        builder.BuildInto(m_page);
+        EXPECT_TRUE(RegisterFxEditPage(m_type, 0, &m_page));
+        GetEditFxPageServer().ResetPageSilently(0);
+        SetType(0, m_type);
+        PressFxEdit(0);
+    }
+    // A pixel of the page area, in page coordinates.
+    [[nodiscard]] bool PageIs(int x, int y, int colour)
+    {
+        const auto areas = PanesOf<CLCDPanePrmBlkEditFxPrms>(Window());
+        return areas.size() == 1 && LcdPixelIs(areas[0]->GetAbsRect().left + x, areas[0]->GetAbsRect().top + y, colour);
+    }
+
+private:
+    int m_type;
+    const CHMILayout* m_saved;
+    CHMILayout m_page;
 };
 
 } // namespace test
