@@ -235,10 +235,9 @@ TEST_F(FxEditWindowTest, RecallingXModDelayShowsItsPage)
         Press(kHostF8);
     }
     ASSERT_TRUE(test::ProcessEventsUntil(recalled));
-    // The preset's stored delay times do not survive its recall (only their
-    // low halves are in its record): the two delays are set as the dials would.
-    (void)GetCurrentPrmRW().SetClamped(FxPrmAddress(0, 2, 16), 200000);
-    (void)GetCurrentPrmRW().SetClamped(FxPrmAddress(0, 2, 18), 250000);
+    // The preset's delay times arrive whole.
+    EXPECT_EQ(GetCurrentPrmRW().Get(FxPrmAddress(0, 2, 16)), 200000);
+    EXPECT_EQ(GetCurrentPrmRW().Get(FxPrmAddress(0, 2, 18)), 250000);
     const SRect16 abs = FxEditPageRect();
     ASSERT_GT(abs.Width(), 0);
     // The title band of the MODULATION box, at (64, 0) of the boxes' pane at (33, 35) of the page.

@@ -40,7 +40,7 @@ bool WriteTable(const std::string& dir, ELibPresetTable table)
         std::fprintf(f, "    {%zu, kBody%zu},\n", bodies[i].body.size(), i);
     }
     std::fprintf(f, "}};\n\n} // namespace\n\n");
-    std::fprintf(f, "std::span<const SLibPreset> %s_presets() noexcept { return kTable; }\n\n", stem.c_str());
+    std::fprintf(f, "std::span<const SLibPreset> %sPresets() noexcept { return kTable; }\n\n", stem.c_str());
     std::fprintf(f, "} // namespace lib::presets\n");
     return std::fclose(f) == 0;
 }

@@ -267,10 +267,13 @@ std::vector<SPresetBody> FxGeqBodies()
         SLibFxPrm r;
         const auto type = static_cast<std::int16_t>(p.type);
         std::memcpy(&r.bytes[kTypeOffset], &type, sizeof type);
+        // Each value in its own width: a delay time fills its slot and the
+        // next one (the second half, which has no value of its own).
         for (int n = 0; n < FxTypeParamCount(p.type); ++n) {
             const SPrmDesc* desc = FxParamDescriptor(p.type, n, 0);
-            const auto value = static_cast<std::int16_t>(desc != nullptr ? desc->defaultValue : 0);
-            std::memcpy(&r.bytes[kParamOffset + 2 * static_cast<std::size_t>(n)], &value, sizeof value);
+            if (PrmValueWidth(desc) > 0) {
+                SetTypedValue(desc, &r.bytes[kParamOffset + 2 * static_cast<std::size_t>(n)], desc->defaultValue);
+            }
         }
         out.push_back(Write(kind, r.bytes, p.name));
     }

@@ -7,6 +7,7 @@
 #include "console/library/CLibDataFx.h"
 #include "console/library/CLibDataPb.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/FxTypeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,30 @@ TEST(LibPresetsTest, EffectPresetTypes)
     // The GEQ view lists the same presets.
     CLibDataGeq geq(LibPresetInfo(ELibPresetTable::kFxGeq));
     EXPECT_EQ(geq.Count(), 61);
+}
+
+// Every effect preset holds its type's defaults, each in its own width: a
+// delay time keeps all 32 bits (200,000 us is more than 16 bits hold).
+TEST(LibPresetsTest, EffectPresetsHoldTheirTypesDefaultsInFullWidth)
+{
+    CLibDataFx fx(LibPresetInfo(ELibPresetTable::kFxGeq));
+    constexpr std::size_t kParamOffset = 14;
+    int wideValues = 0;
+    for (int n = 0; n < fx.Count(); ++n) {
+        SCOPED_TRACE(n);
+        SLibFxPrm r;
+        ASSERT_EQ(fx.Decode(n, r), 1);
+        std::int16_t type = 0;
+        std::memcpy(&type, &r.bytes[12], 2);
+        for (int i = 0; i < FxTypeParamCount(type); ++i) {
+            const SPrmDesc* desc = FxParamDescriptor(type, i, 0);
+            if (PrmValueWidth(desc) == 0) continue;
+            SCOPED_TRACE(i);
+            EXPECT_EQ(GetTypedValue(desc, &r.bytes[kParamOffset + 2 * static_cast<std::size_t>(i)]), desc->defaultValue);
+            wideValues += PrmValueWidth(desc) == 4 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(wideValues, 0);
 }
 
 TEST(LibPresetsTest, OutputCompressorViewReadsTheCompressorPresets)
