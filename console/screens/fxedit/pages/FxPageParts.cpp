@@ -134,9 +134,7 @@ void DrawFxHalfPageTitleLeft(CHMIPane& /*pane*/, CHMIGraphPort& port, std::int32
 
 std::string FxTapTitleText(std::int32_t tap)
 {
-    char text[16] = {};
-    std::snprintf(text, sizeof text, "%s%d", "DELAY", static_cast<int>(tap + 1));
-    return text;
+    return "DELAY" + std::to_string(static_cast<long long>(tap) + 1);
 }
 
 void DrawFxTapTitle(CHMIPane& /*pane*/, CHMIGraphPort& port, std::int32_t tap)
