@@ -91,7 +91,7 @@ TEST_F(PatchListenerTest, SettingSilentlyRebindsWithoutTellingAndKeepsTheSameStr
 
 TEST_F(PatchListenerTest, StripsWithoutAPatchHaveNoName)
 {
-    for (const CTargetCh strip : {CTargetCh(CTargetCh::kDca, 0), CTargetCh(CTargetCh::kMute, 1)}) {
+    for (const CTargetCh& strip : {CTargetCh(CTargetCh::kDca, 0), CTargetCh(CTargetCh::kMute, 1)}) {
         listener.Set(strip.GetKind(), strip.GetIndex());
         EXPECT_EQ(listener.GetFirstPort(), -1);
         std::string text = "x";

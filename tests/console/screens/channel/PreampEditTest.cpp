@@ -395,7 +395,9 @@ TEST_F(PreampEditTest, AStripMadeInCodeBuildsItsContentOnItsPort)
         EXPECT_EQ(controls, row.controls);
         const auto meters = test::PanesOf<CLCDPaneLvMeter>(&strip);
         ASSERT_EQ(meters.size(), row.mode == preamp::kNoBoard ? 0u : 1u);
-        if (!meters.empty()) EXPECT_EQ(meters[0]->GetListener().GetMeterIndex(), preamp::MeterSlotOfPort(row.port));
+        if (!meters.empty()) {
+            EXPECT_EQ(meters[0]->GetListener().GetMeterIndex(), preamp::MeterSlotOfPort(row.port));
+        }
     }
 }
 
