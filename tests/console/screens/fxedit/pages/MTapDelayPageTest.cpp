@@ -52,6 +52,9 @@ protected:
 
 TEST_F(MTapDelayPageTest, TheFirstPageHoldsTapsOneToSix)
 {
+    EXPECT_EQ(KeyLabel(0), "PARAM 1");
+    EXPECT_EQ(KeyLabel(1), "PARAM 2");
+    EXPECT_EQ(KeyLabel(2), "PARAM 3");
     EXPECT_EQ(KeyLabel(3), "");
     EXPECT_EQ(KeyLabel(4), "");
     EXPECT_EQ(KeyLabel(5), "TEMPO");

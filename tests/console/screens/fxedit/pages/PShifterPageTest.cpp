@@ -141,4 +141,34 @@ TEST_F(PShifterPageTest, WithoutTheUnitsRightTheButtonsAndKnobsRefuse)
     EXPECT_EQ(GetCurrentPrmRW().Get(Prm(3)), 10);
 }
 
+TEST_F(PShifterPageTest, OnFx2WithoutItsRightTheControlsRefuse)
+{
+    SetType(1, kPShifter);
+    PressFxEdit(1);
+    const prm::Address mode = FxPrmAddress(1, 2, 0);
+    const prm::Address wet = FxPrmAddress(1, 2, 3);
+    Put(mode, 2);
+    Put(wet, 10);
+    CHMIPane* panel = Panels().at(0);
+    CLCDCrsRadioBlue* slow = RadioOf(panel, 4);
+    CLCDCrsDialSP* wetDial = DialOn(panel, wet);
+    ASSERT_NE(slow, nullptr);
+    ASSERT_NE(wetDial, nullptr);
+    ASSERT_EQ(AddressOf(slow->GetControl()), mode);
+    // Without FX 2's right nothing changes.
+    ASSERT_TRUE(GetUsrPrmRW().SetClamped(user_rights::WithSub(rack_rights::kFx, 1), 0));
+    Ticks(3);
+    (void)slow->Press();
+    wetDial->GetControl()->StepValue(1, 0);
+    Ticks(3);
+    EXPECT_EQ(GetCurrentPrmRW().Get(mode), 2);
+    EXPECT_EQ(GetCurrentPrmRW().Get(wet), 10);
+    // With it back the same controls edit.
+    ASSERT_TRUE(GetUsrPrmRW().SetClamped(user_rights::WithSub(rack_rights::kFx, 1), 1));
+    Ticks(3);
+    EXPECT_TRUE(slow->Press());
+    Ticks(3);
+    EXPECT_EQ(GetCurrentPrmRW().Get(mode), 4);
+}
+
 } // namespace
