@@ -129,4 +129,23 @@ TEST_F(MTapDelayPageTest, TheUnitChosenOnTheFeedbackPageShowsOnTheTapPages)
     EXPECT_EQ(text.substr(text.size() - 2), "ms") << text;
 }
 
+TEST_F(MTapDelayPageTest, ATapsReadoutBesideItsKnobIsDrawnAndRedrawn)
+{
+    CLCDCrsDialSP* dial = TimeDialOf(Prm(45));
+    ASSERT_NE(dial, nullptr);
+    const auto readouts = test::PanesOf<CLCDPaneEditFxDelayMSec>(dial);
+    ASSERT_EQ(readouts.size(), 1u);
+    // In the title band of tap 1's box, right of its title.
+    const SRect16 box = dial->GetParent()->GetAbsRect();
+    EXPECT_EQ(readouts[0]->GetAbsRect().left - box.left, 148);
+    EXPECT_EQ(readouts[0]->GetAbsRect().top - box.top, 7);
+    Put(Prm(0), 100);
+    Ticks(5);
+    const std::vector<bool> before = PixelsOf(readouts[0], fx_page::kTextPen);
+    EXPECT_NE(std::count(before.begin(), before.end(), true), 0);
+    Put(Prm(0), 987);
+    Ticks(5);
+    EXPECT_NE(PixelsOf(readouts[0], fx_page::kTextPen), before);
+}
+
 } // namespace
