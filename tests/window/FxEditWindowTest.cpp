@@ -276,4 +276,38 @@ TEST_F(FxEditWindowTest, RecallingDelayX2ShowsItsSidePanels)
     Stop();
 }
 
+// The presets "P.SHIFTER x2" and "M.TAP DELAY" (page 0): their panels on
+// the LCD (screenshots "fxedit-pshifter.png" and "fxedit-mtap.png").
+TEST_F(FxEditWindowTest, RecallingPShifterAndMTapShowsTheirPages)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    struct SCase {
+        const char* preset;
+        int type;
+        int bandX, bandY; // a point of a box's title band in the page
+        const char* shot;
+    };
+    const SCase cases[] = {
+        {"P.SHIFTER x2", 10, 0, 0, "fxedit-pshifter.png"},
+        {"M.TAP DELAY", 5, 10 + 70 + 2, 13 + 22 + 2, "fxedit-mtap.png"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.preset);
+        ASSERT_NO_FATAL_FAILURE(RecallPreset(c.preset, c.type));
+        const SRect16 abs = FxEditPageRect();
+        ASSERT_GT(abs.Width(), 0);
+        test::SWindowPixels pixels;
+        // Panel colour inside the first panel; the tap box's band where there is one.
+        const auto shown = [&] {
+            return pixels.Read(*view) && pixels.Lcd(abs.left + 12, abs.top + 30) == test::LcdRgb(67) &&
+                   (c.bandX == 0 || pixels.Lcd(abs.left + c.bandX, abs.top + c.bandY) == test::LcdRgb(63));
+        };
+        ExpectShownAndSaved(*view, pixels, shown, c.shot);
+        Press(kHostF8); // CLOSE
+        ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() == nullptr; }));
+    }
+    Stop();
+}
+
 } // namespace
