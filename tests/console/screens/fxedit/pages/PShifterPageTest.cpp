@@ -113,6 +113,21 @@ TEST_F(PShifterPageTest, TheModeButtonsWriteThePolyModesOnly)
     }
 }
 
+TEST_F(PShifterPageTest, AModeOutsideThePolyModesLightsNone)
+{
+    // A stored 1, as a scene image loaded whole may hold, past the range check.
+    CPrmRW& store = GetCurrentPrmRW();
+    SPrmResolved resolved{};
+    ASSERT_TRUE(store.Resolve(Prm(0), resolved));
+    ASSERT_TRUE(store.SetResolved(resolved, 1));
+    store.OnChanged(resolved, 1);
+    Ticks(3);
+    ASSERT_EQ(store.Get(Prm(0)), 1);
+    const auto radios = test::PanesOf<CLCDCrsRadioBlue>(Panel(kSides[0]));
+    ASSERT_EQ(radios.size(), 3u);
+    for (CLCDCrsRadioBlue* radio : radios) EXPECT_EQ(radio->GetImageIndex(), 0) << radio->GetOwnValue();
+}
+
 TEST_F(PShifterPageTest, TheLinkFoldsPanelBOntoSideA)
 {
     Put(FxLinkParamAddress(0), 1);
