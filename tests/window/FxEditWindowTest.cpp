@@ -79,6 +79,48 @@ void ExpectShownAndSaved(platform::NativeView& view, test::SWindowPixels& pixels
     EXPECT_TRUE(pixels.SavePng(name));
 }
 
+// Key 388, F7 "LIBRARY" and a recall of the preset `name`, which turns FX 1
+// into effect `type`; F8 confirms when the user asked for it.
+void RecallPreset(const std::string& name, int type)
+{
+    Press(kHostFxEdit1);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
+    // F7 on most effect types; the GEQ x1 page has it on F4.
+    int library = -1;
+    ASSERT_TRUE(test::ProcessEventsUntil([&] {
+        for (int k = 0; k < 8 && library < 0; ++k) {
+            if (KeyReads(k, "LIBRARY")) library = k;
+        }
+        return library >= 0;
+    }));
+    Press(kHostF1 + library);
+    CLCDCrsLibList* list = nullptr;
+    ASSERT_TRUE(test::ProcessEventsUntil([&] {
+        CHMIWindow* front = GetCurrentWindowGroup() != nullptr ? GetCurrentWindowGroup()->GetFront() : nullptr;
+        list = FindPane<CLCDCrsLibList>(front);
+        return list != nullptr;
+    }));
+    int row = -1;
+    for (int r = 0; r < list->Core()->PresetCount() && row < 0; ++r) {
+        if (list->Core()->RowName(r) == name) row = r;
+    }
+    ASSERT_GE(row, 0);
+    (void)list->GetScrollList().Select(row);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(3, "RECALL"); }));
+    Press(kHostF4);
+    const auto recalled = [type] { return GetCurrentPrmRW().Get(FxPrmAddress(0, 1, 0)) == type; };
+    const auto asked = [] {
+        CHMIWindow* front = GetCurrentWindowGroup() != nullptr ? GetCurrentWindowGroup()->GetFront() : nullptr;
+        return front != nullptr && front->GetTitle() != nullptr && std::string(front->GetTitle()) == "CONFIRMATION";
+    };
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return recalled() || asked(); }));
+    if (!recalled()) { // the user asked to confirm recalls: F8 "RECALL"
+        ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(7, "RECALL"); }));
+        Press(kHostF8);
+    }
+    ASSERT_TRUE(test::ProcessEventsUntil(recalled));
+}
+
 class FxEditWindowTest : public test::AppWindowFixture {
 protected:
     FxEditWindowTest() : AppWindowFixture("fxedit-window-test") {}
@@ -199,42 +241,7 @@ TEST_F(FxEditWindowTest, RecallingXModDelayShowsItsPage)
 {
     platform::NativeView* view = Start();
     ASSERT_NE(view, nullptr);
-    Press(kHostFxEdit1);
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
-    // F7 on most effect types; the GEQ x1 page has it on F4.
-    int library = -1;
-    ASSERT_TRUE(test::ProcessEventsUntil([&] {
-        for (int k = 0; k < 8 && library < 0; ++k) {
-            if (KeyReads(k, "LIBRARY")) library = k;
-        }
-        return library >= 0;
-    }));
-    Press(kHostF1 + library);
-    CLCDCrsLibList* list = nullptr;
-    ASSERT_TRUE(test::ProcessEventsUntil([&] {
-        CHMIWindow* front = GetCurrentWindowGroup() != nullptr ? GetCurrentWindowGroup()->GetFront() : nullptr;
-        list = FindPane<CLCDCrsLibList>(front);
-        return list != nullptr;
-    }));
-    int row = -1;
-    for (int r = 0; r < list->Core()->PresetCount() && row < 0; ++r) {
-        if (list->Core()->RowName(r) == "X.MOD DELAY") row = r;
-    }
-    ASSERT_GE(row, 0);
-    (void)list->GetScrollList().Select(row);
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(3, "RECALL"); }));
-    Press(kHostF4);
-    const auto recalled = [] { return GetCurrentPrmRW().Get(FxPrmAddress(0, 1, 0)) == 6; };
-    const auto asked = [] {
-        CHMIWindow* front = GetCurrentWindowGroup() != nullptr ? GetCurrentWindowGroup()->GetFront() : nullptr;
-        return front != nullptr && front->GetTitle() != nullptr && std::string(front->GetTitle()) == "CONFIRMATION";
-    };
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return recalled() || asked(); }));
-    if (!recalled()) { // the user asked to confirm recalls: F8 "RECALL"
-        ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(7, "RECALL"); }));
-        Press(kHostF8);
-    }
-    ASSERT_TRUE(test::ProcessEventsUntil(recalled));
+    ASSERT_NO_FATAL_FAILURE(RecallPreset("X.MOD DELAY", 6));
     // The preset's delay times arrive whole.
     EXPECT_EQ(GetCurrentPrmRW().Get(FxPrmAddress(0, 2, 16)), 200000);
     EXPECT_EQ(GetCurrentPrmRW().Get(FxPrmAddress(0, 2, 18)), 250000);
@@ -247,6 +254,59 @@ TEST_F(FxEditWindowTest, RecallingXModDelayShowsItsPage)
                pixels.Lcd(abs.left + 33 + 64 + 5, abs.top + 35 + 40) == test::LcdRgb(67);
     };
     ExpectShownAndSaved(*view, pixels, shown, "fxedit-xmod.png");
+    Stop();
+}
+
+// Key 388, F7 "LIBRARY" and a recall of the preset "DELAY x2": the two side
+// panels of the dual delay (screenshot "fxedit-delayx2.png").
+TEST_F(FxEditWindowTest, RecallingDelayX2ShowsItsSidePanels)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RecallPreset("DELAY x2", 3));
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
+    // The title band of side B's DELAY box, at (66, 19) of the panel at (4, 120) of the page.
+    test::SWindowPixels pixels;
+    const auto shown = [&] {
+        return pixels.Read(*view) && pixels.Lcd(abs.left + 4 + 66 + 2, abs.top + 120 + 19 + 2) == test::LcdRgb(63) &&
+               pixels.Lcd(abs.left + 4 + 5, abs.top + 120 + 2) == test::LcdRgb(67);
+    };
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit-delayx2.png");
+    Stop();
+}
+
+// The presets "P.SHIFTER x2" and "M.TAP DELAY" (page 0): their panels on
+// the LCD (screenshots "fxedit-pshifter.png" and "fxedit-mtap.png").
+TEST_F(FxEditWindowTest, RecallingPShifterAndMTapShowsTheirPages)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    struct SCase {
+        const char* preset;
+        int type;
+        int bandX, bandY; // a point of a box's title band in the page
+        const char* shot;
+    };
+    const SCase cases[] = {
+        {"P.SHIFTER x2", 10, 0, 0, "fxedit-pshifter.png"},
+        {"M.TAP DELAY", 5, 10 + 70 + 2, 13 + 22 + 2, "fxedit-mtap.png"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.preset);
+        ASSERT_NO_FATAL_FAILURE(RecallPreset(c.preset, c.type));
+        const SRect16 abs = FxEditPageRect();
+        ASSERT_GT(abs.Width(), 0);
+        test::SWindowPixels pixels;
+        // Panel colour inside the first panel; the tap box's band where there is one.
+        const auto shown = [&] {
+            return pixels.Read(*view) && pixels.Lcd(abs.left + 12, abs.top + 30) == test::LcdRgb(67) &&
+                   (c.bandX == 0 || pixels.Lcd(abs.left + c.bandX, abs.top + c.bandY) == test::LcdRgb(63));
+        };
+        ExpectShownAndSaved(*view, pixels, shown, c.shot);
+        Press(kHostF8); // CLOSE
+        ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() == nullptr; }));
+    }
     Stop();
 }
 

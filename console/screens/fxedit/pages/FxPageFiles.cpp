@@ -8,10 +8,10 @@
 
 namespace {
 
-void UnregisterFxPage(int type, const CHMILayout* page)
+void UnregisterFxPage(int type, const CHMILayout* page, int index = 0)
 {
-    if (FxEditPageStream(type, 0) == page) {
-        (void)RegisterFxEditPage(type, 0, nullptr);
+    if (FxEditPageStream(type, index) == page) {
+        (void)RegisterFxEditPage(type, index, nullptr);
     }
 }
 
@@ -22,12 +22,25 @@ CFxEditPageFiles::CFxEditPageFiles()
     (void)RegisterFxPageFactories(GetHMIRefRegistry());
     WriteXModDelay();
     WriteGeqX1();
+    WriteDelayX2();
+    WritePShifter();
+    WriteMTapDelay();
     (void)RegisterFxEditPage(fx_pages::kXModDelayType, 0, &m_xmod);
+    (void)RegisterFxEditPage(fx_pages::kDelayX2Type, 0, &m_delayX2);
+    (void)RegisterFxEditPage(fx_pages::kPShifterType, 0, &m_pShifter);
+    for (int page = 0; page < fx_pages::kMTapDelayPages; ++page) {
+        (void)RegisterFxEditPage(fx_pages::kMTapDelayType, page, &m_mtap[static_cast<std::size_t>(page)]);
+    }
     (void)RegisterFxEditPage(fx_pages::kGeqX1Type, 0, &m_geqX1);
 }
 
 CFxEditPageFiles::~CFxEditPageFiles()
 {
+    for (int page = 0; page < fx_pages::kMTapDelayPages; ++page) {
+        UnregisterFxPage(fx_pages::kMTapDelayType, &m_mtap[static_cast<std::size_t>(page)], page);
+    }
+    UnregisterFxPage(fx_pages::kPShifterType, &m_pShifter);
+    UnregisterFxPage(fx_pages::kDelayX2Type, &m_delayX2);
     UnregisterFxPage(fx_pages::kGeqX1Type, &m_geqX1);
     UnregisterFxPage(fx_pages::kXModDelayType, &m_xmod);
 }

@@ -11,9 +11,15 @@
 #include "console/screens/geqfader/GeqOnFader.h"
 #include "console/surface/CUICtrlLock.h"
 
+#include <array>
+
 namespace fx_pages {
 inline constexpr int kXModDelayType = 6;
 inline constexpr int kGeqX1Type = 12;
+inline constexpr int kDelayX2Type = 3;
+inline constexpr int kPShifterType = 10;
+inline constexpr int kMTapDelayType = 5;
+inline constexpr int kMTapDelayPages = 3;
 } // namespace fx_pages
 
 // Refused unless the user holds the rights of both effect units of the
@@ -51,6 +57,13 @@ bool FxEditGeqFlatKey(std::intptr_t argument, CHMIFKeyCmdr* commander);
 // which that delay's box and dial share.
 [[nodiscard]] std::int32_t& XModDelayValueCell(int side) noexcept;
 
+// The displayed time of the DELAY x2 page's side A (0) or B (1).
+[[nodiscard]] std::int32_t& DelayX2ValueCell(int side) noexcept;
+
+// The displayed time of the M.TAP DELAY page's tap delay + 1 (0 to 11), or
+// of its feedback delay (12).
+[[nodiscard]] std::int32_t& MTapDelayValueCell(int delay) noexcept;
+
 class CFxEditPageFiles {
 public:
     CFxEditPageFiles();
@@ -60,15 +73,30 @@ public:
 
     [[nodiscard]] const CHMILayout* GetGeqX1Page() const noexcept { return &m_geqX1; }
     [[nodiscard]] const CHMILayout* GetXModDelayPage() const noexcept { return &m_xmod; }
+    [[nodiscard]] const CHMILayout* GetDelayX2Page() const noexcept { return &m_delayX2; }
+    [[nodiscard]] const CHMILayout* GetPShifterPage() const noexcept { return &m_pShifter; }
 
 private:
     void WriteGeqX1();
     void WriteXModDelay();
     void WriteXModDelayDrawing();
+    void WriteDelayX2();
+    void WritePShifter();
+    void WriteMTapDelay();
+    void WriteMTapDrawings();
+    void WriteMTapTaps(int page);
+    void WriteMTapFeedback();
 
     CHMIDrawScriptData m_attBlock;
     CHMILayout m_bandFaders;
     CHMILayout m_geqX1;
     CHMIDrawScriptData m_xmodBoxes;
     CHMILayout m_xmod;
+    CHMIDrawScriptData m_delayPanel;
+    CHMILayout m_delayX2;
+    CHMILayout m_pShifter;
+    CHMIDrawScriptData m_mtapUnitTile;
+    CHMIDrawScriptData m_mtapTapBox;
+    CHMIDrawScriptData m_mtapFeedbackRow;
+    std::array<CHMILayout, fx_pages::kMTapDelayPages> m_mtap;
 };

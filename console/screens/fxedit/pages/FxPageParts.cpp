@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneDial.h"
@@ -167,61 +168,124 @@ void WriteFxPageControlTail(CHMILayoutBuilder& b, int n)
 
 } // namespace
 
-void WriteFxParamKnob(
-    CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, int n, CHMIValueStepper* stepper, HMIElementFn box)
+namespace {
+
+void WriteFxParamDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, CHMIValueStepper* stepper)
 {
-    using S = std::int16_t;
     using namespace fx_page;
     b.Element(&CLCDCrsDialSP::Create);
-    CHMIPaneCtrlHolder::WriteRecord(b, static_cast<S>(boxX + kKnobDialOffset), dialY, &CUICtrlPrmSelFx::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
     CUICtrlPrmS::WriteRecord(b, kParamGroup);
     WriteFxPageControlTail(b, n);
     b.Add<SetCtrlStepperCmd>(stepper);
     b.Add<LayoutCmdCursorMarginPreset>(kKnobFrameStyle);
+}
 
+void WriteFxParamBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, HMIElementFn box)
+{
+    using namespace fx_page;
     b.Element(box != nullptr ? box : &CLCDPaneVBoxEditFxWS::Create);
-    CLCDPaneValueBox::WriteRecord(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), &CUICtrlPrmSelFx::Create);
+    CLCDPaneValueBox::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
     CUICtrlPrmS::WriteRecord(b, kParamGroup);
     CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
     CLCDPaneVBoxEditFxWS::WriteIndex(b, static_cast<std::uint16_t>(n));
     WriteFxPageControlTail(b, n);
 }
 
-void WriteFxDelayUnitBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int unit)
+} // namespace
+
+void WriteFxParamKnob(
+    CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, int n, CHMIValueStepper* stepper, HMIElementFn box)
+{
+    using S = std::int16_t;
+    using namespace fx_page;
+    WriteFxParamDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, n, stepper);
+    WriteFxParamBox(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), n, box);
+}
+
+void WriteFxParamBoxAndDial(
+    CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, int n, CHMIValueStepper* stepper)
+{
+    using S = std::int16_t;
+    using namespace fx_page;
+    WriteFxParamBox(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), n, nullptr);
+    WriteFxParamDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, n, stepper);
+}
+
+void WriteFxRadio(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int value, int n)
+{
+    const SHMICtrlRecord control{
+        &CUICtrlPrmSelFx::Create, [](CHMILayoutBuilder& r) { CUICtrlPrmS::WriteRecord(r, fx_page::kParamGroup); }};
+    b.Add<CLCDCrsRadioBlue>(x, y, control, label, static_cast<std::int8_t>(value));
+    WriteFxPageControlTail(b, n);
+}
+
+void WriteFxDelayUnitBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int unit, std::int16_t height)
 {
     using namespace fx_page;
     b.Element(&CLCDCrsVBoxSqrEditFxDelayUnit::Create);
     CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
     CUICtrlPrmS::WriteRecord(b, kParamGroup);
-    CLCDPaneValueBoxSqr::WriteSize(b, kUnitBoxWidth, kUnitBoxHeight, nullptr);
+    CLCDPaneValueBoxSqr::WriteSize(b, kUnitBoxWidth, height, nullptr);
     CLCDCrsVBoxSqrEditFx::WriteIndex(b, static_cast<std::uint16_t>(unit));
     WriteFxPageControlTail(b, unit);
 }
 
-void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay)
+namespace {
+
+void WriteFxDelayTimeDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SFxDelayTimeParams& delay)
 {
-    using S = std::int16_t;
+    using namespace fx_page;
+    b.Element(&CLCDCrsDialSP::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFxDelayUSecWS::Create);
+    CUICtrlPrmSelFxDelayUSec::WriteRecord(b, kParamGroup, static_cast<std::uint16_t>(delay.unit),
+        static_cast<std::uint16_t>(delay.note), delay.cell);
+    WriteFxPageControlTail(b, delay.time);
+    b.Add<LayoutCmdCursorMarginPreset>(kKnobFrameStyle);
+}
+
+void WriteFxDelayTimeBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SFxDelayTimeParams& delay)
+{
     using namespace fx_page;
     const auto unit = static_cast<std::uint16_t>(delay.unit);
     const auto note = static_cast<std::uint16_t>(delay.note);
-    b.Element(&CLCDCrsDialSP::Create);
-    CHMIPaneCtrlHolder::WriteRecord(
-        b, static_cast<S>(boxX + kKnobDialOffset), dialY, &CUICtrlPrmSelFxDelayUSecWS::Create);
-    CUICtrlPrmSelFxDelayUSec::WriteRecord(b, kParamGroup, unit, note, delay.cell);
-    WriteFxPageControlTail(b, delay.time);
-    b.Add<LayoutCmdCursorMarginPreset>(kKnobFrameStyle);
-
     b.Element(&CLCDPaneVBoxEditFxDelayTime::Create);
-    CLCDPaneValueBox::WriteRecord(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), &CUICtrlPrmSelFxDelayUSec::Create);
+    CLCDPaneValueBox::WriteRecord(b, x, y, &CUICtrlPrmSelFxDelayUSec::Create);
     CUICtrlPrmSelFxDelayUSec::WriteRecord(b, kParamGroup, unit, note, delay.cell);
     CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
     CLCDPaneVBoxEditFxWS::WriteIndex(b, static_cast<std::uint16_t>(delay.time));
     CLCDPaneVBoxEditFxDelayTime::WriteDelayFields(b, unit, static_cast<std::uint16_t>(delay.time), note);
     WriteFxPageControlTail(b, delay.time);
+}
+
+// The millisecond readout as the only child of the object just written.
+void WriteFxDelayReadout(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int msec)
+{
     b.Children();
     b.Element(&CLCDPaneEditFxDelayMSec::Create);
-    CHMIPaneCtrlHolder::WriteRecord(b, 14, -31, &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, kParamGroup);
-    WriteBindFxPrmIndex(b, static_cast<S>(delay.msec));
+    CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
+    CUICtrlPrmS::WriteRecord(b, fx_page::kParamGroup);
+    WriteBindFxPrmIndex(b, static_cast<std::int16_t>(msec));
     b.End();
+}
+
+} // namespace
+
+void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay)
+{
+    using S = std::int16_t;
+    using namespace fx_page;
+    WriteFxDelayTimeDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, delay);
+    WriteFxDelayTimeBox(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), delay);
+    WriteFxDelayReadout(b, 14, -31, delay.msec);
+}
+
+void WriteFxDelayTimeBoxAndDial(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY,
+    const SFxDelayTimeParams& delay, std::int16_t readoutX)
+{
+    using S = std::int16_t;
+    using namespace fx_page;
+    WriteFxDelayTimeBox(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), delay);
+    WriteFxDelayTimeDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, delay);
+    WriteFxDelayReadout(b, readoutX, -31, delay.msec);
 }

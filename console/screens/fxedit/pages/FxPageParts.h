@@ -94,8 +94,18 @@ void WriteFxTitlePane(
 void WriteFxParamKnob(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, int n, CHMIValueStepper* stepper,
     HMIElementFn box = nullptr);
 
-// The focusable box of the UNIT parameter at (x, y), 54 x 30.
-void WriteFxDelayUnitBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int unit);
+// The same knob written box first, so that the commands after it (an id, a
+// neighbour) reach the dial, its value box at (boxX, dialY + 30).
+void WriteFxParamBoxAndDial(
+    CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, int n, CHMIValueStepper* stepper);
+
+// A blue radio button at (x, y) writing value to parameter n of the selected
+// unit, with the unit's edit lock.
+void WriteFxRadio(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int value, int n);
+
+// The focusable box of the UNIT parameter at (x, y), 54 wide.
+void WriteFxDelayUnitBox(
+    CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int unit, std::int16_t height = fx_page::kUnitBoxHeight);
 
 // One delay time: which parameters it shows, and the value cell its box and
 // dial share.
@@ -109,3 +119,7 @@ struct SFxDelayTimeParams {
 // A delay time's pair: the wide-step dial at (boxX + 14, dialY) and the
 // delay-time box at (boxX, dialY + 30) with the millisecond readout inside at (14, -31).
 void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay);
+// The pair written box first, the readout a child of the dial at
+// (readoutX, -31), above and beside it in the title band of its box.
+void WriteFxDelayTimeBoxAndDial(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY,
+    const SFxDelayTimeParams& delay, std::int16_t readoutX);
