@@ -4,6 +4,7 @@
 #include "console/screens/fxedit/pages/FxPageFiles.h"
 
 #include "console/screens/fxedit/FxEditPages.h"
+#include "console/screens/fxedit/pages/ChStripPages.h"
 #include "console/screens/fxedit/pages/FxPageFactories.h"
 
 namespace {
@@ -24,10 +25,12 @@ CFxEditPageFiles::CFxEditPageFiles()
     WriteGeqX1();
     (void)RegisterFxEditPage(fx_pages::kXModDelayType, 0, &m_xmod);
     (void)RegisterFxEditPage(fx_pages::kGeqX1Type, 0, &m_geqX1);
+    m_chStrip = std::make_unique<CFxChStripPages>();
 }
 
 CFxEditPageFiles::~CFxEditPageFiles()
 {
+    m_chStrip.reset();
     UnregisterFxPage(fx_pages::kGeqX1Type, &m_geqX1);
     UnregisterFxPage(fx_pages::kXModDelayType, &m_xmod);
 }

@@ -11,6 +11,10 @@
 #include "console/screens/geqfader/GeqOnFader.h"
 #include "console/surface/CUICtrlLock.h"
 
+#include <memory>
+
+class CFxChStripPages;
+
 namespace fx_pages {
 inline constexpr int kXModDelayType = 6;
 inline constexpr int kGeqX1Type = 12;
@@ -71,4 +75,5 @@ private:
     CHMILayout m_geqX1;
     CHMIDrawScriptData m_xmodBoxes;
     CHMILayout m_xmod;
+    std::unique_ptr<CFxChStripPages> m_chStrip;
 };

@@ -157,9 +157,6 @@ void WriteFxTitlePane(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, CHMI
 
 // ---- stream writers ----------------------------------------------------------------------------
 
-namespace {
-
-// A control of the selected unit on parameter n with the unit's lock.
 void WriteFxPageControlTail(CHMILayoutBuilder& b, int n)
 {
     using S = std::int16_t;
@@ -167,26 +164,36 @@ void WriteFxPageControlTail(CHMILayoutBuilder& b, int n)
     b.Add<SetCtrlLockCmd>(static_cast<CHMICtrlLock*>(&FxSourceLock()));
 }
 
-} // namespace
+void WriteFxParamDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, CHMIValueStepper* stepper,
+    std::int8_t frameStyle)
+{
+    using namespace fx_page;
+    b.Element(&CLCDCrsDialSP::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
+    CUICtrlPrmS::WriteRecord(b, kParamGroup);
+    WriteFxPageControlTail(b, n);
+    b.Add<SetCtrlStepperCmd>(stepper);
+    b.Add<LayoutCmdCursorMarginPreset>(frameStyle);
+}
+
+void WriteFxParamBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, HMIElementFn box)
+{
+    using namespace fx_page;
+    b.Element(box != nullptr ? box : &CLCDPaneVBoxEditFxWS::Create);
+    CLCDPaneValueBox::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
+    CUICtrlPrmS::WriteRecord(b, kParamGroup);
+    CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
+    CLCDPaneVBoxEditFxWS::WriteIndex(b, static_cast<std::uint16_t>(n));
+    WriteFxPageControlTail(b, n);
+}
 
 void WriteFxParamKnob(
     CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, int n, CHMIValueStepper* stepper, HMIElementFn box)
 {
     using S = std::int16_t;
     using namespace fx_page;
-    b.Element(&CLCDCrsDialSP::Create);
-    CHMIPaneCtrlHolder::WriteRecord(b, static_cast<S>(boxX + kKnobDialOffset), dialY, &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, kParamGroup);
-    WriteFxPageControlTail(b, n);
-    b.Add<SetCtrlStepperCmd>(stepper);
-    b.Add<LayoutCmdCursorMarginPreset>(kKnobFrameStyle);
-
-    b.Element(box != nullptr ? box : &CLCDPaneVBoxEditFxWS::Create);
-    CLCDPaneValueBox::WriteRecord(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, kParamGroup);
-    CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
-    CLCDPaneVBoxEditFxWS::WriteIndex(b, static_cast<std::uint16_t>(n));
-    WriteFxPageControlTail(b, n);
+    WriteFxParamDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, n, stepper, kKnobFrameStyle);
+    WriteFxParamBox(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), n, box);
 }
 
 void WriteFxDelayUnitBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int unit)
@@ -200,7 +207,8 @@ void WriteFxDelayUnitBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, i
     WriteFxPageControlTail(b, unit);
 }
 
-void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay)
+void WriteFxDelayTimeDialAndBox(
+    CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay)
 {
     using S = std::int16_t;
     using namespace fx_page;
@@ -220,10 +228,21 @@ void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t 
     CLCDPaneVBoxEditFxWS::WriteIndex(b, static_cast<std::uint16_t>(delay.time));
     CLCDPaneVBoxEditFxDelayTime::WriteDelayFields(b, unit, static_cast<std::uint16_t>(delay.time), note);
     WriteFxPageControlTail(b, delay.time);
-    b.Children();
+}
+
+void WriteFxDelayMSecReadout(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int msec)
+{
+    using S = std::int16_t;
     b.Element(&CLCDPaneEditFxDelayMSec::Create);
-    CHMIPaneCtrlHolder::WriteRecord(b, 14, -31, &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, kParamGroup);
-    WriteBindFxPrmIndex(b, static_cast<S>(delay.msec));
+    CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
+    CUICtrlPrmS::WriteRecord(b, fx_page::kParamGroup);
+    WriteBindFxPrmIndex(b, static_cast<S>(msec));
+}
+
+void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay)
+{
+    WriteFxDelayTimeDialAndBox(b, boxX, dialY, delay);
+    b.Children();
+    WriteFxDelayMSecReadout(b, 14, -31, delay.msec);
     b.End();
 }
