@@ -323,4 +323,35 @@ TEST_F(ChStripPagesTest, WithoutTheUnitsRightNothingChanges)
     EXPECT_EQ(GetCurrentPrmRW().Get(Prm(26)), before);
 }
 
+TEST_F(ChStripPagesTest, WithoutTheUnitsRightNoControlChangesItsParameter)
+{
+    // FX 2 runs CH STRIP x2; the user holds FX 1's right but not FX 2's.
+    SetType(1, kChStrip);
+    CUsrPrmRW& user = system->GetSysStores().CurrentUser();
+    (void)user.SetClamped(0x18000007, 1);
+    (void)user.SetClamped(0x18000107, 0);
+    PressFxEdit(1);
+    ASSERT_NE(Window(), nullptr);
+    for (int page = 0; page < fx_chstrip::kPages; ++page) {
+        SCOPED_TRACE(page);
+        SoftKey(page);
+        Ticks(3);
+        ASSERT_EQ(GetEditFxPageServer().GetPage(), page);
+        int tried = 0;
+        for (CHMIPaneCtrlHolder* holder : test::PanesOf<CHMIPaneCtrlHolder>(Area())) {
+            auto* listener = dynamic_cast<CPrmListener*>(holder->GetControl());
+            if (dynamic_cast<CHMICursor*>(holder) == nullptr || listener == nullptr) continue;
+            const prm::Address address = listener->GetAddress();
+            EXPECT_EQ((address >> 16) & 0xFF, 1u);
+            const std::int32_t before = GetCurrentPrmRW().Get(address);
+            holder->GetControl()->StepValue(1, 0);
+            holder->GetControl()->StepValue(-1, 0);
+            Ticks(2);
+            EXPECT_EQ(GetCurrentPrmRW().Get(address), before) << std::hex << address;
+            ++tried;
+        }
+        EXPECT_GT(tried, 4);
+    }
+}
+
 } // namespace
