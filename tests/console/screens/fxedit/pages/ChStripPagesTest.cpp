@@ -312,6 +312,28 @@ TEST_F(ChStripPagesTest, DelayTimeFollowsItsSidesUnit)
     EXPECT_EQ(GetCurrentPrmRW().Get(Prm(105)), noteA);
 }
 
+TEST_F(ChStripPagesTest, PagesPaintTheirPanelsInsideThePageFrame)
+{
+    struct Case {
+        int page;
+        int x, y; // in page coordinates
+        int colour;
+    };
+    // The page fill left of the panels, the panels' colour, a delay box's band.
+    const Case cases[] = {{0, 5, 5, 66}, {0, 3 + 9 + 20, 3 + 2 + 60, 67}, {0, 3 + 9 + 20, 3 + 117 + 60, 67},
+        {1, 5, 5, 66}, {1, 3 + 9 + 60, 3 + 2 + 120, 67}, {2, 3 + 9 + 60, 3 + 2 + 120, 67},
+        {3, 3 + 1 + 4, 3 + 3 + 21, 63}, {3, 3 + 1 + 4, 3 + 117 + 21, 63}, {3, 3 + 1 + 470, 3 + 3 + 8, 67}};
+    Recall(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " at " << c.x << "," << c.y);
+        SoftKey(c.page);
+        Ticks(3);
+        ASSERT_NE(Area(), nullptr);
+        const SRect16 area = Area()->GetAbsRect();
+        EXPECT_TRUE(LcdPixelIs(area.left + c.x, area.top + c.y, c.colour));
+    }
+}
+
 TEST_F(ChStripPagesTest, WithoutTheUnitsRightNothingChanges)
 {
     Recall(1);
