@@ -34,6 +34,8 @@ enum : int {
 };
 
 constexpr S kDlDialY = 18;
+constexpr S kChStripUnitWidth = 54;
+constexpr S kChStripUnitHeight = 28;
 constexpr std::int16_t kNearest = -1;
 
 // The ids of one side's cursors that others name.
@@ -113,6 +115,7 @@ void CFxChStripPages::WriteDelayPage()
         b.End(); // the pane at (0, 0)
 
         WriteFxDelayUnitBox(b, S{6}, S{78}, kDlUnit + t);
+        b.Add<SetPaneSizeCmd>(kChStripUnitWidth, kChStripUnitHeight); // two pixels lower than the other pages' unit boxes
         WriteFxDelayTimeDialAndBox(
             b, S{71}, S{57}, {kDlTime + t, kDlUnit + t, kDlNote + t, kDlMsec + o, &DelayValueCell(side)});
         WriteFxDelayMSecReadout(b, S{157}, S{26}, kDlMsec + o);

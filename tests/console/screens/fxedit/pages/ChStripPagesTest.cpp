@@ -288,6 +288,14 @@ TEST_F(ChStripPagesTest, DelayTimeFollowsItsSidesUnit)
     ASSERT_NE(lower, nullptr);
     EXPECT_EQ(lower->GetValueCell(), &CFxChStripPages::DelayValueCell(1));
     EXPECT_EQ(lower->GetRaw(), 5);
+    // Each side's unit box, 54 x 28 at (6, 78) of its panel, on its own UNIT.
+    auto units = test::PanesOf<CLCDCrsVBoxSqrEditFxDelayUnit>(Window());
+    ASSERT_EQ(units.size(), 2u);
+    std::sort(units.begin(), units.end(), [](auto* a, auto* b) { return a->GetAbsRect().top < b->GetAbsRect().top; });
+    for (std::size_t side = 0; side < 2; ++side) {
+        EXPECT_EQ(static_cast<CHMIPane*>(units[side])->GetRect(), (SRect16{6, 78, 60, 106}));
+        EXPECT_EQ(IndexOf(units[side]->GetControl()), side == 0 ? 102 : 106);
+    }
     // The readouts are plain children of the side panels at (157, 26), on 42 and 93.
     auto readouts = test::PanesOf<CLCDPaneEditFxDelayMSec>(Window());
     ASSERT_EQ(readouts.size(), 2u);
