@@ -235,6 +235,31 @@ TEST_F(FxEditWindowTest, TheChStripBlocksShowTheKnobsOfTheirSidesChoice)
     Stop();
 }
 
+// FX 1 runs CH STRIP x2; key 388 and F4 "DELAY" show the delays of both
+// sides (screenshot "fxedit-chstrip-delay.png").
+TEST_F(FxEditWindowTest, ChStripDelayPageShowsBothSides)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    auto& store = dynamic_cast<CPrmFlagRW&>(GetCurrentPrmRW());
+    constexpr std::uint32_t kChecked = 9;
+    ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(0, 1, 0), fx_chstrip::kType, kChecked));
+    Press(kHostFxEdit1);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(3, "DELAY"); }));
+    Press(kHostF4);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return GetEditFxPageServer().GetPage() == 3; }));
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
+    // Side B's unit column at (2, 19) of its panel at (1, 117) of the pane at (3, 3), in the panel colour beside it.
+    test::SWindowPixels pixels;
+    const auto shown = [&] {
+        return pixels.Read(*view) && pixels.Lcd(abs.left + 3 + 1 + 4, abs.top + 3 + 117 + 21) == test::LcdRgb(63) &&
+               pixels.Lcd(abs.left + 3 + 1 + 1, abs.top + 3 + 117 + 60) == test::LcdRgb(67);
+    };
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit-chstrip-delay.png");
+    Stop();
+}
+
 // Key 388, F7 "LIBRARY" and a recall of the preset "X.MOD DELAY": the page of
 // the cross-modulation delay (screenshot "fxedit-xmod.png").
 TEST_F(FxEditWindowTest, RecallingXModDelayShowsItsPage)

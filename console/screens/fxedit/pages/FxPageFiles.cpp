@@ -4,6 +4,7 @@
 #include "console/screens/fxedit/pages/FxPageFiles.h"
 
 #include "console/screens/fxedit/FxEditPages.h"
+#include "console/screens/fxedit/pages/ChStripPages.h"
 #include "console/screens/fxedit/pages/FxPageFactories.h"
 
 namespace {
@@ -32,6 +33,7 @@ CFxEditPageFiles::CFxEditPageFiles()
         (void)RegisterFxEditPage(fx_pages::kMTapDelayType, page, &m_mtap[static_cast<std::size_t>(page)]);
     }
     (void)RegisterFxEditPage(fx_pages::kGeqX1Type, 0, &m_geqX1);
+    m_chStrip = std::make_unique<CFxChStripPages>();
 }
 
 CFxEditPageFiles::~CFxEditPageFiles()
@@ -41,6 +43,7 @@ CFxEditPageFiles::~CFxEditPageFiles()
     }
     UnregisterFxPage(fx_pages::kPShifterType, &m_pShifter);
     UnregisterFxPage(fx_pages::kDelayX2Type, &m_delayX2);
+    m_chStrip.reset();
     UnregisterFxPage(fx_pages::kGeqX1Type, &m_geqX1);
     UnregisterFxPage(fx_pages::kXModDelayType, &m_xmod);
 }

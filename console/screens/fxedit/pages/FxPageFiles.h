@@ -12,6 +12,9 @@
 #include "console/surface/CUICtrlLock.h"
 
 #include <array>
+#include <memory>
+
+class CFxChStripPages;
 
 namespace fx_pages {
 inline constexpr int kXModDelayType = 6;
@@ -99,4 +102,5 @@ private:
     CHMIDrawScriptData m_mtapTapBox;
     CHMIDrawScriptData m_mtapFeedbackRow;
     std::array<CHMILayout, fx_pages::kMTapDelayPages> m_mtap;
+    std::unique_ptr<CFxChStripPages> m_chStrip;
 };

@@ -156,9 +156,6 @@ void WriteFxTitlePane(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, CHMI
 
 // ---- stream writers ----------------------------------------------------------------------------
 
-namespace {
-
-// A control of the selected unit on parameter n with the unit's lock.
 void WriteFxPageControlTail(CHMILayoutBuilder& b, int n)
 {
     using S = std::int16_t;
@@ -166,11 +163,8 @@ void WriteFxPageControlTail(CHMILayoutBuilder& b, int n)
     b.Add<SetCtrlLockCmd>(static_cast<CHMICtrlLock*>(&FxSourceLock()));
 }
 
-} // namespace
-
-namespace {
-
-void WriteFxParamDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, CHMIValueStepper* stepper)
+void WriteFxParamDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, CHMIValueStepper* stepper,
+    std::int8_t frameStyle)
 {
     using namespace fx_page;
     b.Element(&CLCDCrsDialSP::Create);
@@ -178,7 +172,7 @@ void WriteFxParamDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int 
     CUICtrlPrmS::WriteRecord(b, kParamGroup);
     WriteFxPageControlTail(b, n);
     b.Add<SetCtrlStepperCmd>(stepper);
-    b.Add<LayoutCmdCursorMarginPreset>(kKnobFrameStyle);
+    b.Add<LayoutCmdCursorMarginPreset>(frameStyle);
 }
 
 void WriteFxParamBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, HMIElementFn box)
@@ -192,14 +186,12 @@ void WriteFxParamBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n
     WriteFxPageControlTail(b, n);
 }
 
-} // namespace
-
 void WriteFxParamKnob(
     CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, int n, CHMIValueStepper* stepper, HMIElementFn box)
 {
     using S = std::int16_t;
     using namespace fx_page;
-    WriteFxParamDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, n, stepper);
+    WriteFxParamDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, n, stepper, kKnobFrameStyle);
     WriteFxParamBox(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), n, box);
 }
 
@@ -209,7 +201,7 @@ void WriteFxParamBoxAndDial(
     using S = std::int16_t;
     using namespace fx_page;
     WriteFxParamBox(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), n, nullptr);
-    WriteFxParamDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, n, stepper);
+    WriteFxParamDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, n, stepper, kKnobFrameStyle);
 }
 
 void WriteFxRadio(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int value, int n)
@@ -262,21 +254,32 @@ void WriteFxDelayTimeBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, c
 void WriteFxDelayReadout(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int msec)
 {
     b.Children();
-    b.Element(&CLCDPaneEditFxDelayMSec::Create);
-    CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, fx_page::kParamGroup);
-    WriteBindFxPrmIndex(b, static_cast<std::int16_t>(msec));
+    WriteFxDelayMSecReadout(b, x, y, msec);
     b.End();
 }
 
 } // namespace
 
-void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay)
+void WriteFxDelayMSecReadout(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int msec)
+{
+    b.Element(&CLCDPaneEditFxDelayMSec::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
+    CUICtrlPrmS::WriteRecord(b, fx_page::kParamGroup);
+    WriteBindFxPrmIndex(b, static_cast<std::int16_t>(msec));
+}
+
+void WriteFxDelayTimeDialAndBox(
+    CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay)
 {
     using S = std::int16_t;
     using namespace fx_page;
     WriteFxDelayTimeDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, delay);
     WriteFxDelayTimeBox(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), delay);
+}
+
+void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay)
+{
+    WriteFxDelayTimeDialAndBox(b, boxX, dialY, delay);
     WriteFxDelayReadout(b, 14, -31, delay.msec);
 }
 

@@ -87,6 +87,16 @@ void WriteFxTitlePane(
 
 // ---- stream writers --------------------------------------------------------------------------
 
+// What every control of a page ends with: bound to parameter n of the
+// selected unit, guarded by the unit's edit lock.
+void WriteFxPageControlTail(CHMILayoutBuilder& b, int n);
+// The two halves of a knob, each at its own place: the dial on parameter n
+// stepping with the stepper, and the box showing n (a parameter box unless
+// another kind with the same record is named).
+void WriteFxParamDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, CHMIValueStepper* stepper,
+    std::int8_t frameStyle);
+void WriteFxParamBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, HMIElementFn box = nullptr);
+
 // A parameter's knob: the dial at (boxX + 14, dialY), its value box at
 // (boxX, dialY + 30), both on parameter n of the selected unit with the
 // unit's edit lock; the dial steps with the stepper. The box is a parameter
@@ -116,6 +126,11 @@ struct SFxDelayTimeParams {
     int msec; // the time in milliseconds (the readout)
     std::int32_t* cell;
 };
+// A delay time's dial and box as the pair places them, without the readout.
+void WriteFxDelayTimeDialAndBox(
+    CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay);
+// The millisecond readout of parameter msec at (x, y) of the current parent.
+void WriteFxDelayMSecReadout(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int msec);
 // A delay time's pair: the wide-step dial at (boxX + 14, dialY) and the
 // delay-time box at (boxX, dialY + 30) with the millisecond readout inside at (14, -31).
 void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay);
