@@ -79,6 +79,48 @@ void ExpectShownAndSaved(platform::NativeView& view, test::SWindowPixels& pixels
     EXPECT_TRUE(pixels.SavePng(name));
 }
 
+// Key 388, F7 "LIBRARY" and a recall of the named factory preset, which
+// turns FX 1 into the effect type.
+void RecallPreset(const char* name, int type)
+{
+    Press(kHostFxEdit1);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
+    // F7 on most effect types; the GEQ x1 page has it on F4.
+    int library = -1;
+    ASSERT_TRUE(test::ProcessEventsUntil([&] {
+        for (int k = 0; k < 8 && library < 0; ++k) {
+            if (KeyReads(k, "LIBRARY")) library = k;
+        }
+        return library >= 0;
+    }));
+    Press(kHostF1 + library);
+    CLCDCrsLibList* list = nullptr;
+    ASSERT_TRUE(test::ProcessEventsUntil([&] {
+        CHMIWindow* front = GetCurrentWindowGroup() != nullptr ? GetCurrentWindowGroup()->GetFront() : nullptr;
+        list = FindPane<CLCDCrsLibList>(front);
+        return list != nullptr;
+    }));
+    int row = -1;
+    for (int r = 0; r < list->Core()->PresetCount() && row < 0; ++r) {
+        if (list->Core()->RowName(r) == name) row = r;
+    }
+    ASSERT_GE(row, 0);
+    (void)list->GetScrollList().Select(row);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(3, "RECALL"); }));
+    Press(kHostF4);
+    const auto recalled = [type] { return GetCurrentPrmRW().Get(FxPrmAddress(0, 1, 0)) == type; };
+    const auto asked = [] {
+        CHMIWindow* front = GetCurrentWindowGroup() != nullptr ? GetCurrentWindowGroup()->GetFront() : nullptr;
+        return front != nullptr && front->GetTitle() != nullptr && std::string(front->GetTitle()) == "CONFIRMATION";
+    };
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return recalled() || asked(); }));
+    if (!recalled()) { // the user asked to confirm recalls: F8 "RECALL"
+        ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(7, "RECALL"); }));
+        Press(kHostF8);
+    }
+    ASSERT_TRUE(test::ProcessEventsUntil(recalled));
+}
+
 class FxEditWindowTest : public test::AppWindowFixture {
 protected:
     FxEditWindowTest() : AppWindowFixture("fxedit-window-test") {}
@@ -199,42 +241,7 @@ TEST_F(FxEditWindowTest, RecallingXModDelayShowsItsPage)
 {
     platform::NativeView* view = Start();
     ASSERT_NE(view, nullptr);
-    Press(kHostFxEdit1);
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
-    // F7 on most effect types; the GEQ x1 page has it on F4.
-    int library = -1;
-    ASSERT_TRUE(test::ProcessEventsUntil([&] {
-        for (int k = 0; k < 8 && library < 0; ++k) {
-            if (KeyReads(k, "LIBRARY")) library = k;
-        }
-        return library >= 0;
-    }));
-    Press(kHostF1 + library);
-    CLCDCrsLibList* list = nullptr;
-    ASSERT_TRUE(test::ProcessEventsUntil([&] {
-        CHMIWindow* front = GetCurrentWindowGroup() != nullptr ? GetCurrentWindowGroup()->GetFront() : nullptr;
-        list = FindPane<CLCDCrsLibList>(front);
-        return list != nullptr;
-    }));
-    int row = -1;
-    for (int r = 0; r < list->Core()->PresetCount() && row < 0; ++r) {
-        if (list->Core()->RowName(r) == "X.MOD DELAY") row = r;
-    }
-    ASSERT_GE(row, 0);
-    (void)list->GetScrollList().Select(row);
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(3, "RECALL"); }));
-    Press(kHostF4);
-    const auto recalled = [] { return GetCurrentPrmRW().Get(FxPrmAddress(0, 1, 0)) == 6; };
-    const auto asked = [] {
-        CHMIWindow* front = GetCurrentWindowGroup() != nullptr ? GetCurrentWindowGroup()->GetFront() : nullptr;
-        return front != nullptr && front->GetTitle() != nullptr && std::string(front->GetTitle()) == "CONFIRMATION";
-    };
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return recalled() || asked(); }));
-    if (!recalled()) { // the user asked to confirm recalls: F8 "RECALL"
-        ASSERT_TRUE(test::ProcessEventsUntil([] { return KeyReads(7, "RECALL"); }));
-        Press(kHostF8);
-    }
-    ASSERT_TRUE(test::ProcessEventsUntil(recalled));
+    ASSERT_NO_FATAL_FAILURE(RecallPreset("X.MOD DELAY", 6));
     // The preset's delay times arrive whole.
     EXPECT_EQ(GetCurrentPrmRW().Get(FxPrmAddress(0, 2, 16)), 200000);
     EXPECT_EQ(GetCurrentPrmRW().Get(FxPrmAddress(0, 2, 18)), 250000);
@@ -247,6 +254,32 @@ TEST_F(FxEditWindowTest, RecallingXModDelayShowsItsPage)
                pixels.Lcd(abs.left + 33 + 64 + 5, abs.top + 35 + 40) == test::LcdRgb(67);
     };
     ExpectShownAndSaved(*view, pixels, shown, "fxedit-xmod.png");
+    Stop();
+}
+
+// The stereo reverb's REVERB page after a recall of "St.REVERB"
+// (screenshot "fxedit-streverb.png").
+TEST_F(FxEditWindowTest, RecallingStReverbShowsItsReverbPage)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    // The other units run an effect without effect memory, which the reverb needs.
+    constexpr std::uint32_t kClampOnly = 8;
+    constexpr int kNoShare = 9;
+    auto& store = dynamic_cast<CPrmFlagRW&>(GetCurrentPrmRW());
+    for (int unit = 1; unit < 4; ++unit) {
+        ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(unit, 1, 0), kNoShare, kClampOnly));
+    }
+    ASSERT_NO_FATAL_FAILURE(RecallPreset("St.REVERB", 1));
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
+    // The REVERB box's title band at (86, 22) of the panel at (10, 13) of the page, the panel inside it.
+    test::SWindowPixels pixels;
+    const auto shown = [&] {
+        return pixels.Read(*view) && pixels.Lcd(abs.left + 10 + 88, abs.top + 13 + 23) == test::LcdRgb(63) &&
+               pixels.Lcd(abs.left + 10 + 90, abs.top + 13 + 45) == test::LcdRgb(67);
+    };
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit-streverb.png");
     Stop();
 }
 

@@ -8,6 +8,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/params/CTargetRack.h"
+#include "console/screens/fxedit/pages/FxPageSet.h"
 #include "console/screens/geqfader/GeqOnFader.h"
 #include "console/surface/CUICtrlLock.h"
 
@@ -71,4 +72,6 @@ private:
     CHMILayout m_geqX1;
     CHMIDrawScriptData m_xmodBoxes;
     CHMILayout m_xmod;
+    // The pages each written by its own file.
+    CFxPageSet m_pageSet;
 };

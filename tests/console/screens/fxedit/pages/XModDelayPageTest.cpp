@@ -16,7 +16,7 @@
 #include "console/screens/fxedit/pages/FxPageParts.h"
 #include "console/screens/library/CLCDCrsLibList.h"
 #include "console/screens/library/LibListCore.h"
-#include "tests/console/screens/fxedit/FxEditTestSupport.h"
+#include "tests/console/screens/fxedit/pages/FxPresetPageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,48 +27,11 @@
 namespace {
 
 constexpr int kXMod = 6;
-constexpr int kNoShare = 9; // St.PHASER uses no effect memory
 constexpr std::int32_t kHostCursorDown = 0x0001;
-constexpr prm::Address kConfirmRecall = 0x18000113;
 
-class XModDelayPageTest : public test::FxEditFixture {
+class XModDelayPageTest : public test::FxPresetPageFixture {
 protected:
-    XModDelayPageTest()
-    {
-        CUsrPrmRW& user = system->GetSysStores().CurrentUser();
-        (void)user.SetClamped(lib::kLibRecallRight, 1);
-        (void)user.SetClamped(kConfirmRecall, 0);
-        for (int unit = 0; unit < 4; ++unit) SetType(unit, kNoShare);
-        GetEditFxPageServer().ResetPageSilently(0);
-    }
-
-    static prm::Address Prm(int n) { return FxPrmAddress(0, 2, n); }
-    CHMIWindow* Front() { return system->GetToolkit().lcdGroup.GetFront(); }
-
-    // Key 388, F7 "LIBRARY", the preset's row, RECALL.
-    void RecallXModDelay()
-    {
-        PressFxEdit(0);
-        ASSERT_NE(Window(), nullptr);
-        ASSERT_EQ(KeyLabel(6), "LIBRARY");
-        SoftKey(6);
-        ASSERT_NE(Front(), nullptr);
-        ASSERT_STREQ(Front()->GetTitle(), "FX LIBRARY");
-        const auto lists = test::PanesOf<CLCDCrsLibList>(Front());
-        ASSERT_EQ(lists.size(), 1u);
-        lib::LibListCore& core = *lists[0]->Core();
-        int row = -1;
-        for (int r = 0; r < core.PresetCount() && row < 0; ++r) {
-            if (core.RowName(r) == "X.MOD DELAY") row = r;
-        }
-        ASSERT_GE(row, 0);
-        ASSERT_TRUE(lists[0]->GetScrollList().Select(row) || lists[0]->GetScrollList().GetSelected() == row);
-        Ticks(2);
-        ASSERT_EQ(KeyLabel(3), "RECALL");
-        SoftKey(3);
-        ASSERT_EQ(GetCurrentPrmRW().Get(FxPrmAddress(0, 1, 0)), kXMod);
-        ASSERT_EQ(Front(), Window());
-    }
+    void RecallXModDelay() { RecallPreset("X.MOD DELAY", kXMod); }
 
     // The delay boxes and the delay dials' controls, left first.
     std::vector<CLCDPaneVBoxEditFxDelayTime*> DelayBoxes()

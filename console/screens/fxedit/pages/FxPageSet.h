@@ -1,0 +1,58 @@
+#pragma once
+
+// A set of FX EDIT pages that owns its streams and panel drawings, and keeps
+// each page registered in the page table while the set lives.
+
+#include "console/hmi/CHMIDrawScriptBuilder.h"
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIStream.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CHMIValueStepper;
+
+class CFxPageSet {
+public:
+    CFxPageSet() = default;
+    CFxPageSet(const CFxPageSet&) = delete;
+    CFxPageSet& operator=(const CFxPageSet&) = delete;
+    ~CFxPageSet() { UnregisterAll(); }
+
+    // The drawing the builder wrote, kept for the set's life.
+    [[nodiscard]] const SHMIDrawScript* Keep(CHMIDrawScriptBuilder& drawing);
+    // The page the builder wrote, registered as (type, page).
+    bool Register(int type, int page, CHMILayoutBuilder& builder);
+    // Every page of the set still registered is removed from the table.
+    void UnregisterAll() noexcept;
+
+private:
+    struct SEntry {
+        int type;
+        int page;
+        std::unique_ptr<CHMILayout> layout;
+    };
+    std::vector<std::unique_ptr<CHMIDrawScriptData>> m_drawings;
+    std::vector<SEntry> m_pages;
+};
+
+// The skeleton every page shares: the framed page background, the pane at
+// (3, 3) and the panel pane at (x, y) in colour 67 with the panel drawing
+// first. The caller writes the controls, then closes with EndFxPageSkeleton.
+void BeginFxPageSkeleton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SHMIDrawScript* panel);
+void EndFxPageSkeleton(CHMILayoutBuilder& b);
+
+// A framed parameter cell at (x, y), 120 x 42: the dial at (x + 5, y + 6)
+// and the wide value box to its right, on parameter n of the edited unit.
+void WriteFxParamCell(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, CHMIValueStepper* stepper);
+
+// The EQ page with fixed shelving outer bands; the first parameter is the
+// EQ switch, then ATT, then LO GAIN, LO FREQ (after its TYPE and Q) and on.
+// The drawing is the shared shelving EQ panel.
+void WriteFxShelfEqPage(CHMILayoutBuilder& b, const SHMIDrawScript* panel, int first);
+// The shelving EQ panel: the title and the four band titles.
+void WriteFxShelfEqPanel(CHMIDrawScriptBuilder& d);
+
+// The stereo reverb pages (REVERB and EQ).
+void WriteStReverbPages(CFxPageSet& set);
