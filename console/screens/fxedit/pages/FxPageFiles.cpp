@@ -25,6 +25,7 @@ CFxEditPageFiles::CFxEditPageFiles()
     (void)RegisterFxEditPage(fx_pages::kXModDelayType, 0, &m_xmod);
     (void)RegisterFxEditPage(fx_pages::kGeqX1Type, 0, &m_geqX1);
     WriteStReverbPages(m_pageSet);
+    WriteLongDelayPage(m_pageSet);
 }
 
 CFxEditPageFiles::~CFxEditPageFiles()

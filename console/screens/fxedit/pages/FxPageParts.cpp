@@ -189,41 +189,57 @@ void WriteFxParamKnob(
     WriteFxPageControlTail(b, n);
 }
 
-void WriteFxDelayUnitBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int unit)
+void WriteFxDelayUnitBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int unit, std::int16_t height)
 {
     using namespace fx_page;
     b.Element(&CLCDCrsVBoxSqrEditFxDelayUnit::Create);
     CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
     CUICtrlPrmS::WriteRecord(b, kParamGroup);
-    CLCDPaneValueBoxSqr::WriteSize(b, kUnitBoxWidth, kUnitBoxHeight, nullptr);
+    CLCDPaneValueBoxSqr::WriteSize(b, kUnitBoxWidth, height, nullptr);
     CLCDCrsVBoxSqrEditFx::WriteIndex(b, static_cast<std::uint16_t>(unit));
     WriteFxPageControlTail(b, unit);
+}
+
+void WriteFxDelayTimeDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SFxDelayTimeParams& delay)
+{
+    using namespace fx_page;
+    b.Element(&CLCDCrsDialSP::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFxDelayUSecWS::Create);
+    CUICtrlPrmSelFxDelayUSec::WriteRecord(b, kParamGroup, static_cast<std::uint16_t>(delay.unit),
+        static_cast<std::uint16_t>(delay.note), delay.cell);
+    WriteFxPageControlTail(b, delay.time);
+    b.Add<LayoutCmdCursorMarginPreset>(kKnobFrameStyle);
+}
+
+void WriteFxDelayTimeBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SFxDelayTimeParams& delay)
+{
+    using namespace fx_page;
+    const auto unit = static_cast<std::uint16_t>(delay.unit);
+    const auto note = static_cast<std::uint16_t>(delay.note);
+    b.Element(&CLCDPaneVBoxEditFxDelayTime::Create);
+    CLCDPaneValueBox::WriteRecord(b, x, y, &CUICtrlPrmSelFxDelayUSec::Create);
+    CUICtrlPrmSelFxDelayUSec::WriteRecord(b, kParamGroup, unit, note, delay.cell);
+    CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
+    CLCDPaneVBoxEditFxWS::WriteIndex(b, static_cast<std::uint16_t>(delay.time));
+    CLCDPaneVBoxEditFxDelayTime::WriteDelayFields(b, unit, static_cast<std::uint16_t>(delay.time), note);
+    WriteFxPageControlTail(b, delay.time);
+}
+
+void WriteFxDelayMSecReadout(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int msec)
+{
+    b.Element(&CLCDPaneEditFxDelayMSec::Create);
+    CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
+    CUICtrlPrmS::WriteRecord(b, fx_page::kParamGroup);
+    WriteBindFxPrmIndex(b, static_cast<std::int16_t>(msec));
 }
 
 void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay)
 {
     using S = std::int16_t;
     using namespace fx_page;
-    const auto unit = static_cast<std::uint16_t>(delay.unit);
-    const auto note = static_cast<std::uint16_t>(delay.note);
-    b.Element(&CLCDCrsDialSP::Create);
-    CHMIPaneCtrlHolder::WriteRecord(
-        b, static_cast<S>(boxX + kKnobDialOffset), dialY, &CUICtrlPrmSelFxDelayUSecWS::Create);
-    CUICtrlPrmSelFxDelayUSec::WriteRecord(b, kParamGroup, unit, note, delay.cell);
-    WriteFxPageControlTail(b, delay.time);
-    b.Add<LayoutCmdCursorMarginPreset>(kKnobFrameStyle);
-
-    b.Element(&CLCDPaneVBoxEditFxDelayTime::Create);
-    CLCDPaneValueBox::WriteRecord(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), &CUICtrlPrmSelFxDelayUSec::Create);
-    CUICtrlPrmSelFxDelayUSec::WriteRecord(b, kParamGroup, unit, note, delay.cell);
-    CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
-    CLCDPaneVBoxEditFxWS::WriteIndex(b, static_cast<std::uint16_t>(delay.time));
-    CLCDPaneVBoxEditFxDelayTime::WriteDelayFields(b, unit, static_cast<std::uint16_t>(delay.time), note);
-    WriteFxPageControlTail(b, delay.time);
+    WriteFxDelayTimeDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, delay);
+    WriteFxDelayTimeBox(b, boxX, static_cast<S>(dialY + kKnobBoxDrop), delay);
     b.Children();
-    b.Element(&CLCDPaneEditFxDelayMSec::Create);
-    CHMIPaneCtrlHolder::WriteRecord(b, 14, -31, &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, kParamGroup);
-    WriteBindFxPrmIndex(b, static_cast<S>(delay.msec));
+    WriteFxDelayMSecReadout(b, 14, -31, delay.msec);
     b.End();
 }

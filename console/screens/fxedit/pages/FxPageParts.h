@@ -94,8 +94,9 @@ void WriteFxTitlePane(
 void WriteFxParamKnob(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, int n, CHMIValueStepper* stepper,
     HMIElementFn box = nullptr);
 
-// The focusable box of the UNIT parameter at (x, y), 54 x 30.
-void WriteFxDelayUnitBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int unit);
+// The focusable box of the UNIT parameter at (x, y), 54 wide, 30 high unless given.
+void WriteFxDelayUnitBox(
+    CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int unit, std::int16_t height = fx_page::kUnitBoxHeight);
 
 // One delay time: which parameters it shows, and the value cell its box and
 // dial share.
@@ -109,3 +110,8 @@ struct SFxDelayTimeParams {
 // A delay time's pair: the wide-step dial at (boxX + 14, dialY) and the
 // delay-time box at (boxX, dialY + 30) with the millisecond readout inside at (14, -31).
 void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay);
+// The pieces of a pair: the wide-step dial, the delay-time box, and the
+// millisecond readout (parameter msec) at (x, y) of its parent.
+void WriteFxDelayTimeDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SFxDelayTimeParams& delay);
+void WriteFxDelayTimeBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SFxDelayTimeParams& delay);
+void WriteFxDelayMSecReadout(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int msec);

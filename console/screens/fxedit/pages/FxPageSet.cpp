@@ -81,7 +81,9 @@ void BeginFxPageSkeleton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, c
     b.Add<CHMIPaneScript>(S{0}, S{0}, screens != nullptr ? screens->GetPageBackground() : nullptr);
     b.Add<CHMIPane>(S{3}, S{3}).Children();
     b.Add<CLCDPaneBGC>(x, y, fx_page::kPanelBack).Children();
-    b.Add<CHMIPaneScript>(S{0}, S{0}, panel);
+    if (panel != nullptr) {
+        b.Add<CHMIPaneScript>(S{0}, S{0}, panel);
+    }
 }
 
 void EndFxPageSkeleton(CHMILayoutBuilder& b)

@@ -39,7 +39,8 @@ private:
 
 // The skeleton every page shares: the framed page background, the pane at
 // (3, 3) and the panel pane at (x, y) in colour 67 with the panel drawing
-// first. The caller writes the controls, then closes with EndFxPageSkeleton.
+// first (a page with a title pane before its panel gives none and writes
+// both). The caller writes the controls, then closes with EndFxPageSkeleton.
 void BeginFxPageSkeleton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SHMIDrawScript* panel);
 void EndFxPageSkeleton(CHMILayoutBuilder& b);
 
@@ -56,3 +57,8 @@ void WriteFxShelfEqPanel(CHMIDrawScriptBuilder& d);
 
 // The stereo reverb pages (REVERB and EQ).
 void WriteStReverbPages(CFxPageSet& set);
+
+// The LONG DELAY page, and the displayed time of its tap (0 left, 1 right,
+// 2 feedback) that the tap's box and knob share.
+void WriteLongDelayPage(CFxPageSet& set);
+[[nodiscard]] std::int32_t& LongDelayValueCell(int tap) noexcept;
