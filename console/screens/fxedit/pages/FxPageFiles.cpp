@@ -26,6 +26,7 @@ CFxEditPageFiles::CFxEditPageFiles()
     (void)RegisterFxEditPage(fx_pages::kGeqX1Type, 0, &m_geqX1);
     WriteStReverbPages(m_pageSet);
     WriteLongDelayPage(m_pageSet);
+    WriteModulationPages(m_pageSet);
 }
 
 CFxEditPageFiles::~CFxEditPageFiles()

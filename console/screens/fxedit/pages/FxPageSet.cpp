@@ -93,6 +93,14 @@ void EndFxPageSkeleton(CHMILayoutBuilder& b)
     b.End();
 }
 
+SHMICtrlRecord FxParamControlRecord() { return FxParamControl(); }
+
+void WriteFxSwitchButton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int n)
+{
+    b.Add<CLCDCrsColorBtnSwBF>(x, y, FxParamControl(), label, kSwitchColour);
+    WriteLockedBinding(b, n);
+}
+
 void WriteFxParamCell(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, CHMIValueStepper* stepper)
 {
     using namespace fx_page;
@@ -126,8 +134,7 @@ void WriteFxShelfEqPage(CHMILayoutBuilder& b, const SHMIDrawScript* panel, int f
     CHMIValueStepper* normal = &UIValueSteppers().normal0;
     CHMIValueStepper* gain = &UIValueSteppers().gain;
     BeginFxPageSkeleton(b, S{1}, S{3}, panel);
-    b.Add<CLCDCrsColorBtnSwBF>(S{20}, S{10}, FxParamControl(), "ON", kSwitchColour);
-    WriteLockedBinding(b, first);
+    WriteFxSwitchButton(b, S{20}, S{10}, "ON", first);
     WriteFxParamCell(b, S{20}, S{171}, first + 1, gain);
     for (std::size_t band = 0; band < kBandColumns.size(); ++band) {
         // Per band: TYPE, GAIN, FREQ, Q; the outer bands show only FREQ and GAIN.

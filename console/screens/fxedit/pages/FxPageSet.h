@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/lcd/CLCDPaneVImg.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,12 @@ private:
 void BeginFxPageSkeleton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SHMIDrawScript* panel);
 void EndFxPageSkeleton(CHMILayoutBuilder& b);
 
+// The control record of a parameter of the edited unit.
+[[nodiscard]] SHMICtrlRecord FxParamControlRecord();
+// An on/off button at (x, y) with its label, lit in colour code 2 while
+// parameter n is on; pressing it toggles n.
+void WriteFxSwitchButton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int n);
+
 // A framed parameter cell at (x, y), 120 x 42: the dial at (x + 5, y + 6)
 // and the wide value box to its right, on parameter n of the edited unit.
 void WriteFxParamCell(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, CHMIValueStepper* stepper);
@@ -62,3 +69,6 @@ void WriteStReverbPages(CFxPageSet& set);
 // 2 feedback) that the tap's box and knob share.
 void WriteLongDelayPage(CFxPageSet& set);
 [[nodiscard]] std::int32_t& LongDelayValueCell(int tap) noexcept;
+
+// The St.CHORUS, St.FLANGER and St.PHASER pages.
+void WriteModulationPages(CFxPageSet& set);
