@@ -27,6 +27,7 @@ CFxEditPageFiles::CFxEditPageFiles()
     WriteStReverbPages(m_pageSet);
     WriteLongDelayPage(m_pageSet);
     WriteModulationPages(m_pageSet);
+    WriteReverbGatePages(m_pageSet);
 }
 
 CFxEditPageFiles::~CFxEditPageFiles()

@@ -3,6 +3,8 @@
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
+#include "console/lcd/CLCDCrsRadio.h"
+#include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneBGC.h"
@@ -99,6 +101,19 @@ void WriteFxSwitchButton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, c
 {
     b.Add<CLCDCrsColorBtnSwBF>(x, y, FxParamControl(), label, kSwitchColour);
     WriteLockedBinding(b, n);
+}
+
+void WriteFxRadioBox(
+    CHMILayoutBuilder& b, const SRect16& box, const char* caption, int n, std::span<const SFxRadio> radios)
+{
+    b.Add<CLCDPaneSelBtnBox>(box.left, box.top, static_cast<S>(box.right - box.left),
+         static_cast<S>(box.bottom - box.top), caption)
+        .Children();
+    for (const SFxRadio& radio : radios) {
+        b.Add<CLCDCrsRadioBlue>(radio.x, radio.y, FxParamControl(), radio.label, radio.value);
+        WriteLockedBinding(b, n);
+    }
+    b.End();
 }
 
 void WriteFxParamCell(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, CHMIValueStepper* stepper)

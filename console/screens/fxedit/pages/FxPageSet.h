@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CHMIValueStepper;
@@ -51,6 +52,18 @@ void EndFxPageSkeleton(CHMILayoutBuilder& b);
 // parameter n is on; pressing it toggles n.
 void WriteFxSwitchButton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int n);
 
+// A radio button of parameter n at (x, y) of its box, writing its value.
+struct SFxRadio {
+    std::int16_t x;
+    std::int16_t y;
+    const char* label;
+    std::int8_t value;
+};
+// A selection box at (x, y), width x height, with its caption (or none)
+// holding radio buttons of parameter n.
+void WriteFxRadioBox(CHMILayoutBuilder& b, const SRect16& box, const char* caption, int n,
+    std::span<const SFxRadio> radios);
+
 // A framed parameter cell at (x, y), 120 x 42: the dial at (x + 5, y + 6)
 // and the wide value box to its right, on parameter n of the edited unit.
 void WriteFxParamCell(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n, CHMIValueStepper* stepper);
@@ -62,6 +75,35 @@ void WriteFxShelfEqPage(CHMILayoutBuilder& b, const SHMIDrawScript* panel, int f
 // The shelving EQ panel: the title and the four band titles.
 void WriteFxShelfEqPanel(CHMIDrawScriptBuilder& d);
 
+// A parameter knob of a row: value box x, parameter, gain stepping, and the
+// side (2 left, 3 right) from which the cursor stays put, -1 for none.
+struct SFxRowKnob {
+    std::int16_t x;
+    int param;
+    bool gain;
+    std::int8_t stay = -1;
+    HMIElementFn box = nullptr; // another value box kind with the same record
+};
+inline constexpr std::int8_t kFxStayLeft = 2;
+inline constexpr std::int8_t kFxStayRight = 3;
+// A row pane at (x, y) of knobs at dialY with their value boxes 30 lower.
+void WriteFxKnobRow(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, std::span<const SFxRowKnob> knobs,
+    std::int16_t dialY = 38);
+// Sets the current cursor's neighbour on that side to an id no cursor of
+// FX EDIT carries, so that the cursor stays put there.
+void WriteFxStay(CHMILayoutBuilder& b, std::int8_t side);
+
+// A reverb panel: the title, the reverb box over the four lower boxes
+// (standard, standard, narrow, and MIX of the given width) and their titles.
+struct SFxReverbPanel {
+    const char* title;
+    std::int16_t left;
+    std::int16_t right;
+    std::int16_t mixWidth;
+    std::int16_t mixCentre;
+};
+void WriteFxReverbPanel(CHMIDrawScriptBuilder& d, const SFxReverbPanel& panel);
+
 // The stereo reverb pages (REVERB and EQ).
 void WriteStReverbPages(CFxPageSet& set);
 
@@ -72,3 +114,6 @@ void WriteLongDelayPage(CFxPageSet& set);
 
 // The St.CHORUS, St.FLANGER and St.PHASER pages.
 void WriteModulationPages(CFxPageSet& set);
+
+// The REVERB+GATE pages (REVERB, EQ and GATE).
+void WriteReverbGatePages(CFxPageSet& set);

@@ -19,10 +19,6 @@ using S = std::int16_t;
 constexpr int kLongDelayType = 4;
 constexpr S kDialY = 38;
 constexpr S kUnitBoxHeight = 28;
-// No cursor of FX EDIT carries this id: a move towards it stays put.
-constexpr S kStay = 1000;
-constexpr std::uint8_t kLeft = 2;
-constexpr std::uint8_t kRight = 3;
 
 enum : int {
     kLevel = 3,
@@ -48,28 +44,16 @@ const std::array<STap, 3>& Taps()
     return taps;
 }
 
-struct SKnob {
-    S x;
-    int param;
-    bool gain;
-};
-constexpr std::array<SKnob, 6> kLowerRow = {{
-    {1, 4, true}, {61, 5, false}, {131, 6, true}, {191, 7, false}, {261, 8, false}, {321, 9, false},
+constexpr std::array<SFxRowKnob, 6> kLowerRow = {{
+    {1, 4, true, kFxStayLeft}, {61, 5, false}, {131, 6, true}, {191, 7, false}, {261, 8, false},
+    {321, 9, false, kFxStayRight},
 }};
-
-CHMIValueStepper* StepperFor(bool gain)
-{
-    if (gain) {
-        return &UIValueSteppers().gain;
-    }
-    return &UIValueSteppers().normal0;
-}
 
 void WriteUpperRow(CHMILayoutBuilder& b)
 {
     b.Add<CHMIPane>(S{153}, S{22}).Children();
     WriteFxDelayUnitBox(b, S{0}, S{59}, kUnit, kUnitBoxHeight);
-    b.Add<SetCursorNeighboursCmd>(kLeft, kStay);
+    WriteFxStay(b, kFxStayLeft);
     for (const STap& tap : Taps()) {
         WriteFxDelayTimeBox(b, tap.boxX, static_cast<S>(kDialY + fx_page::kKnobBoxDrop), tap.params);
         WriteFxDelayTimeDial(b, static_cast<S>(tap.boxX + fx_page::kKnobDialOffset), kDialY, tap.params);
@@ -77,22 +61,8 @@ void WriteUpperRow(CHMILayoutBuilder& b)
         WriteFxDelayMSecReadout(b, tap.readoutX, S{-31}, tap.params.msec);
         b.End();
     }
-    WriteFxParamKnob(b, S{321}, kDialY, kLevel, StepperFor(false));
-    b.Add<SetCursorNeighboursCmd>(kRight, kStay);
-    b.End();
-}
-
-void WriteLowerRow(CHMILayoutBuilder& b)
-{
-    b.Add<CHMIPane>(S{153}, S{116}).Children();
-    for (const SKnob& knob : kLowerRow) {
-        WriteFxParamKnob(b, knob.x, kDialY, knob.param, StepperFor(knob.gain));
-        if (&knob == &kLowerRow.front()) {
-            b.Add<SetCursorNeighboursCmd>(kLeft, kStay);
-        } else if (&knob == &kLowerRow.back()) {
-            b.Add<SetCursorNeighboursCmd>(kRight, kStay);
-        }
-    }
+    WriteFxParamKnob(b, S{321}, kDialY, kLevel, &UIValueSteppers().normal0);
+    WriteFxStay(b, kFxStayRight);
     b.End();
 }
 
@@ -126,7 +96,7 @@ void WriteLongDelayPage(CFxPageSet& set)
     WriteFxTitlePane(b, S{0}, S{0}, &DrawFxPageTitle, "LONG DELAY");
     b.Add<CHMIPaneScript>(S{0}, S{0}, drawing);
     WriteUpperRow(b);
-    WriteLowerRow(b);
+    WriteFxKnobRow(b, S{153}, S{116}, kLowerRow);
     EndFxPageSkeleton(b);
     (void)set.Register(kLongDelayType, 0, b);
 }

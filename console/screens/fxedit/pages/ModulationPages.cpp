@@ -24,10 +24,6 @@ constexpr int kChorusType = 7;
 constexpr int kFlangerType = 8;
 constexpr int kPhaserType = 9;
 constexpr int kPhaserMode = 7;
-// No cursor of FX EDIT carries this id: a move towards it stays put.
-constexpr S kStay = 1000;
-constexpr std::uint8_t kLeft = 2;
-constexpr std::uint8_t kRight = 3;
 constexpr std::uint8_t kLfoPen = 10;
 
 constexpr S kChorusKnobs[] = {-14, 46, 106, 166, 226};
@@ -62,14 +58,8 @@ void WriteModulationPanel(CHMIDrawScriptBuilder& d, const SModulationPage& page)
 
 void WriteModeBox(CHMILayoutBuilder& b)
 {
-    b.Add<CLCDPaneSelBtnBox>(S{504}, S{53}, S{79}, S{65}, "MODE").Children();
-    const char* labels[] = {"4STAGE", "8STAGE"};
-    for (std::int8_t value = 0; value < 2; ++value) {
-        b.Add<CLCDCrsRadioBlue>(S{5}, static_cast<S>(24 + 20 * value), FxParamControlRecord(), labels[value], value);
-        WriteBindFxPrmIndex(b, S{kPhaserMode});
-        b.Add<SetCtrlLockCmd>(static_cast<CHMICtrlLock*>(&FxSourceLock()));
-    }
-    b.End();
+    constexpr SFxRadio kStages[] = {{5, 24, "4STAGE", 0}, {5, 44, "8STAGE", 1}};
+    WriteFxRadioBox(b, {504, 53, 504 + 79, 53 + 65}, "MODE", kPhaserMode, kStages);
 }
 
 void WriteModulationPage(CFxPageSet& set, const SModulationPage& page)
@@ -82,7 +72,7 @@ void WriteModulationPage(CFxPageSet& set, const SModulationPage& page)
     for (std::size_t n = 0; n < page.knobs.size(); ++n) {
         WriteFxParamKnob(b, page.knobs[n], S{0}, static_cast<int>(n), &UIValueSteppers().normal0);
         if (n == 0 && page.edgesStay) {
-            b.Add<SetCursorNeighboursCmd>(kLeft, kStay);
+            WriteFxStay(b, kFxStayLeft);
         }
     }
     b.End();
@@ -93,7 +83,7 @@ void WriteModulationPage(CFxPageSet& set, const SModulationPage& page)
     for (int k = 0; k < 2; ++k) {
         WriteFxSwitchButton(b, page.dir.x, static_cast<S>(page.dir.y + 30 * k), labels[k], page.dirParam + k);
         if (page.edgesStay) {
-            b.Add<SetCursorNeighboursCmd>(kRight, kStay);
+            WriteFxStay(b, kFxStayRight);
         }
     }
     EndFxPageSkeleton(b);

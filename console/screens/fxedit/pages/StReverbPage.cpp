@@ -4,6 +4,7 @@
 #include "console/screens/fxedit/pages/FxPageSet.h"
 
 #include "console/hmi/CHMIPane.h"
+#include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/screens/fxedit/pages/FxPageParts.h"
@@ -16,71 +17,75 @@ using S = std::int16_t;
 
 constexpr int kStReverbType = 1;
 constexpr int kStReverbEqSwitch = 15;
-constexpr S kRowDialY = 38;
 constexpr S kGroupWideBox = 188;
 
-struct SKnobRow {
-    S x;
-    int param;
-    bool gain;
-};
-
-constexpr std::array<SKnobRow, 7> kUpperRow = {{
+constexpr std::array<SFxRowKnob, 7> kUpperRow = {{
     {5, 0, false}, {65, 1, false}, {135, 2, false}, {195, 3, false}, {265, 4, false}, {395, 5, false},
     {455, 6, false},
 }};
-constexpr std::array<SKnobRow, 8> kLowerRow = {{
+constexpr std::array<SFxRowKnob, 8> kLowerRow = {{
     {5, 7, true}, {65, 8, false}, {135, 9, true}, {195, 10, false}, {265, 11, false}, {335, 12, false},
     {395, 13, false}, {455, 14, false},
 }};
 
-template <std::size_t N>
-void WriteKnobRow(CHMILayoutBuilder& b, S x, S y, const std::array<SKnobRow, N>& row)
+} // namespace
+
+void WriteFxStay(CHMILayoutBuilder& b, std::int8_t side)
+{
+    constexpr S kNoCursor = 1000;
+    if (side >= 0) {
+        b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(side), kNoCursor);
+    }
+}
+
+void WriteFxKnobRow(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, std::span<const SFxRowKnob> knobs,
+    std::int16_t dialY)
 {
     b.Add<CHMIPane>(x, y).Children();
-    for (const SKnobRow& knob : row) {
+    for (const SFxRowKnob& knob : knobs) {
         CHMIValueStepper* stepper = &UIValueSteppers().normal0;
         if (knob.gain) {
             stepper = &UIValueSteppers().gain;
         }
-        WriteFxParamKnob(b, knob.x, kRowDialY, knob.param, stepper);
+        WriteFxParamKnob(b, knob.x, dialY, knob.param, stepper, knob.box);
+        WriteFxStay(b, knob.stay);
     }
     b.End();
 }
 
-void WriteStReverbPanel(CHMIDrawScriptBuilder& d)
+void WriteFxReverbPanel(CHMIDrawScriptBuilder& d, const SFxReverbPanel& panel)
 {
     using namespace fx_page;
+    const S left = panel.left;
+    const S right = panel.right;
     d.LCDTextStyle().Colors(kTextPen, kPanelBack);
     d.Erase({0, 0, 682, 210});
-    d.TextFlags(341, 5, "STEREO REVERB", kDrawTextCentred);
+    d.TextFlags(341, 5, panel.title, kDrawTextCentred);
     d.Colors(kTextPen, kBoxBack);
-    d.Erase({86, 22, 604, 40});
-    d.Erase({86, 112, 604, 114});
-    d.Erase({86, 40, 88, 112});
-    d.Erase({602, 40, 604, 112});
-    WriteFxBox(d, 86, 116, kStandardBox);
-    WriteFxBox(d, 216, 116, kStandardBox);
-    WriteFxBox(d, 346, 116, kNarrowBox);
-    WriteFxBox(d, 416, 116, kGroupWideBox);
+    d.Erase({left, 22, right, 40});
+    d.Erase({left, 112, right, 114});
+    d.Erase({left, 40, static_cast<S>(left + 2), 112});
+    d.Erase({static_cast<S>(right - 2), 40, right, 112});
+    WriteFxBox(d, left, 116, kStandardBox);
+    WriteFxBox(d, static_cast<S>(left + 130), 116, kStandardBox);
+    WriteFxBox(d, static_cast<S>(left + 260), 116, kNarrowBox);
+    WriteFxBox(d, static_cast<S>(left + 330), 116, panel.mixWidth);
     d.TextFlags(341, 26, "REVERB", kDrawTextCentred);
-    d.TextFlags(150, 120, "LO FREQ DAMP", kDrawTextCentred);
-    d.TextFlags(280, 120, "HI FREQ DAMP", kDrawTextCentred);
-    d.TextFlags(380, 120, "HI CUT", kDrawTextCentred);
-    d.TextFlags(509, 120, "MIX", kDrawTextCentred);
+    d.TextFlags(static_cast<S>(left + 64), 120, "LO FREQ DAMP", kDrawTextCentred);
+    d.TextFlags(static_cast<S>(left + 194), 120, "HI FREQ DAMP", kDrawTextCentred);
+    d.TextFlags(static_cast<S>(left + 294), 120, "HI CUT", kDrawTextCentred);
+    d.TextFlags(panel.mixCentre, 120, "MIX", kDrawTextCentred);
     d.End();
 }
-
-} // namespace
 
 void WriteStReverbPages(CFxPageSet& set)
 {
     CHMIDrawScriptBuilder panel;
-    WriteStReverbPanel(panel);
+    WriteFxReverbPanel(panel, {"STEREO REVERB", 86, 604, kGroupWideBox, 509});
     CHMILayoutBuilder reverb;
     BeginFxPageSkeleton(reverb, S{7}, S{10}, set.Keep(panel));
-    WriteKnobRow(reverb, S{86}, S{22}, kUpperRow);
-    WriteKnobRow(reverb, S{86}, S{116}, kLowerRow);
+    WriteFxKnobRow(reverb, S{86}, S{22}, kUpperRow);
+    WriteFxKnobRow(reverb, S{86}, S{116}, kLowerRow);
     EndFxPageSkeleton(reverb);
     (void)set.Register(kStReverbType, 0, reverb);
 

@@ -102,6 +102,16 @@ protected:
         });
         return dials;
     }
+    // Focuses the cursor, presses the key, and returns the focused cursor.
+    CHMICursor* MoveFrom(CHMICursor* cursor, std::int32_t key)
+    {
+        CHMICrsGroup* group = cursor->GetGroup();
+        if (group == nullptr) return nullptr;
+        group->SetFocus(cursor);
+        Ticks(2);
+        Press(key);
+        return group->GetFocused();
+    }
     // Takes FX 1's right away (false) or gives it back.
     void AllowFx1(bool allowed)
     {

@@ -42,16 +42,6 @@ protected:
         box.FormatValue(box.GetShownValue(), text);
         return text;
     }
-    // Focuses the cursor, presses the key, and returns the focused cursor.
-    CHMICursor* MoveFrom(CHMICursor* cursor, std::int32_t key)
-    {
-        CHMICrsGroup* group = cursor->GetGroup();
-        if (group == nullptr) return nullptr;
-        group->SetFocus(cursor);
-        Ticks(2);
-        Press(key);
-        return group->GetFocused();
-    }
 };
 
 TEST_F(LongDelayPageTest, RecallingThePresetShowsTheSinglePage)

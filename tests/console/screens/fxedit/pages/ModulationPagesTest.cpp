@@ -39,15 +39,6 @@ protected:
         std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->GetAbsRect().top < b->GetAbsRect().top; });
         return buttons;
     }
-    CHMICursor* MoveFrom(CHMICursor* cursor, std::int32_t key)
-    {
-        CHMICrsGroup* group = cursor->GetGroup();
-        if (group == nullptr) return nullptr;
-        group->SetFocus(cursor);
-        Ticks(2);
-        Press(key);
-        return group->GetFocused();
-    }
 };
 
 TEST_F(ModulationPagesTest, EachPageShowsItsKnobsAndButtons)
