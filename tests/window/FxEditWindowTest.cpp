@@ -335,4 +335,30 @@ TEST_F(FxEditWindowTest, RecallingPShifterAndMTapShowsTheirPages)
     Stop();
 }
 
+// The stereo reverb's REVERB page after a recall of "St.REVERB"
+// (screenshot "fxedit-streverb.png").
+TEST_F(FxEditWindowTest, RecallingStReverbShowsItsReverbPage)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    // The other units run an effect without effect memory, which the reverb needs.
+    constexpr std::uint32_t kClampOnly = 8;
+    constexpr int kNoShare = 9;
+    auto& store = dynamic_cast<CPrmFlagRW&>(GetCurrentPrmRW());
+    for (int unit = 1; unit < 4; ++unit) {
+        ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(unit, 1, 0), kNoShare, kClampOnly));
+    }
+    ASSERT_NO_FATAL_FAILURE(RecallPreset("St.REVERB", 1));
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
+    // The REVERB box's title band at (86, 22) of the panel at (10, 13) of the page, the panel inside it.
+    test::SWindowPixels pixels;
+    const auto shown = [&] {
+        return pixels.Read(*view) && pixels.Lcd(abs.left + 10 + 88, abs.top + 13 + 23) == test::LcdRgb(63) &&
+               pixels.Lcd(abs.left + 10 + 90, abs.top + 13 + 45) == test::LcdRgb(67);
+    };
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit-streverb.png");
+    Stop();
+}
+
 } // namespace

@@ -34,6 +34,10 @@ CFxEditPageFiles::CFxEditPageFiles()
     }
     (void)RegisterFxEditPage(fx_pages::kGeqX1Type, 0, &m_geqX1);
     m_chStrip = std::make_unique<CFxChStripPages>();
+    WriteStReverbPages(m_pageSet);
+    WriteLongDelayPage(m_pageSet);
+    WriteModulationPages(m_pageSet);
+    WriteReverbGatePages(m_pageSet);
 }
 
 CFxEditPageFiles::~CFxEditPageFiles()

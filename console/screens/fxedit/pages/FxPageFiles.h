@@ -8,6 +8,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/params/CTargetRack.h"
+#include "console/screens/fxedit/pages/FxPageSet.h"
 #include "console/screens/geqfader/GeqOnFader.h"
 #include "console/surface/CUICtrlLock.h"
 
@@ -103,4 +104,6 @@ private:
     CHMIDrawScriptData m_mtapFeedbackRow;
     std::array<CHMILayout, fx_pages::kMTapDelayPages> m_mtap;
     std::unique_ptr<CFxChStripPages> m_chStrip;
+    // The pages each written by its own file.
+    CFxPageSet m_pageSet;
 };

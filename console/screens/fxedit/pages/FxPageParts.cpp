@@ -223,8 +223,6 @@ void WriteFxDelayUnitBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, i
     WriteFxPageControlTail(b, unit);
 }
 
-namespace {
-
 void WriteFxDelayTimeDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SFxDelayTimeParams& delay)
 {
     using namespace fx_page;
@@ -249,6 +247,8 @@ void WriteFxDelayTimeBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, c
     CLCDPaneVBoxEditFxDelayTime::WriteDelayFields(b, unit, static_cast<std::uint16_t>(delay.time), note);
     WriteFxPageControlTail(b, delay.time);
 }
+
+namespace {
 
 // The millisecond readout as the only child of the object just written.
 void WriteFxDelayReadout(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int msec)

@@ -138,3 +138,6 @@ void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t 
 // (readoutX, -31), above and beside it in the title band of its box.
 void WriteFxDelayTimeBoxAndDial(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY,
     const SFxDelayTimeParams& delay, std::int16_t readoutX);
+// The pieces of a pair: the wide-step dial and the delay-time box.
+void WriteFxDelayTimeDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SFxDelayTimeParams& delay);
+void WriteFxDelayTimeBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SFxDelayTimeParams& delay);

@@ -1,21 +1,29 @@
 #pragma once
 
-// FX EDIT on FX 1 with a factory preset recalled the way a person does it:
-// key 388 opens FX EDIT, F7 the effect library, the preset's row, RECALL.
-// Every unit starts on an effect without memory sharing and on page 0.
+// FX EDIT on FX 1 with an effect recalled the way a person does it: key 388
+// opens FX EDIT, F7 the effect library, and recalling a factory preset by
+// name turns the unit into that effect, whose page appears.
 
+#include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIWindow.h"
-#include "console/lcd/CLCDPaneValueBox.h"
 #include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDPaneDial.h"
+#include "console/lcd/CLCDPaneValueBox.h"
+#include "console/params/CPrmListener.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CSysPrmStores.h"
+#include "console/params/UserRights.h"
+#include "console/screens/fxedit/FxEdit.h"
 #include "console/screens/library/CLCDCrsLibList.h"
 #include "console/screens/library/LibListCore.h"
+#include "console/screens/rack/CUICtrlLockRack.h"
 #include "tests/console/screens/fxedit/FxEditTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -33,8 +41,9 @@ protected:
         GetEditFxPageServer().ResetPageSilently(0);
     }
 
-    static prm::Address Prm(int n) { return FxPrmAddress(0, 2, n); }
+    static prm::Address Prm(int n, int unit = 0) { return FxPrmAddress(unit, 2, n); }
     CHMIWindow* Front() { return system->GetToolkit().lcdGroup.GetFront(); }
+    std::int32_t Get(int n) { return GetCurrentPrmRW().Get(Prm(n)); }
     // What a value box shows.
     static std::string Text(CLCDPaneValueBox& box)
     {
@@ -43,7 +52,7 @@ protected:
         return text;
     }
 
-    // Recalls the preset named `name`, which turns FX 1 into effect `type`.
+    // Key 388, F7 "LIBRARY", the preset's row, RECALL.
     void RecallPreset(const std::string& name, int type)
     {
         PressFxEdit(0);
@@ -66,6 +75,68 @@ protected:
         SoftKey(3);
         ASSERT_EQ(GetCurrentPrmRW().Get(FxPrmAddress(0, 1, 0)), type);
         ASSERT_EQ(Front(), Window());
+    }
+
+    // The page area of the window, and a pane's place in it.
+    CHMIPane* PageArea()
+    {
+        const auto areas = PanesOf<CLCDPanePrmBlkEditFxPrms>(Window());
+        return areas.size() == 1 ? areas[0] : nullptr;
+    }
+    SPoint16 InPage(CHMIPane* pane)
+    {
+        const SRect16 area = PageArea()->GetAbsRect();
+        const SRect16 rect = pane->GetAbsRect();
+        return {static_cast<std::int16_t>(rect.left - area.left), static_cast<std::int16_t>(rect.top - area.top)};
+    }
+    // The parameter index a control edits on FX `unit`, -1 when it edits none there.
+    static int ParamOf(CHMIControl* control, int unit = 0)
+    {
+        const auto* listener = dynamic_cast<CPrmListener*>(control);
+        if (listener == nullptr) return -1;
+        for (int n = 0; n < 64; ++n) {
+            if (listener->GetAddress() == Prm(n, unit)) return n;
+        }
+        return -1;
+    }
+    // The page's knobs in reading order (top row first, then left to right).
+    std::vector<CLCDCrsDialSP*> Dials()
+    {
+        auto dials = PanesOf<CLCDCrsDialSP>(PageArea());
+        std::stable_sort(dials.begin(), dials.end(), [](auto* a, auto* b) {
+            const SRect16 ra = a->GetAbsRect();
+            const SRect16 rb = b->GetAbsRect();
+            return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+        });
+        return dials;
+    }
+    // Focuses the cursor, presses the key, and returns the focused cursor.
+    CHMICursor* MoveFrom(CHMICursor* cursor, std::int32_t key)
+    {
+        CHMICrsGroup* group = cursor->GetGroup();
+        if (group == nullptr) return nullptr;
+        group->SetFocus(cursor);
+        Ticks(2);
+        Press(key);
+        return group->GetFocused();
+    }
+    // Takes FX 1's right away (false) or gives it back.
+    void AllowFx1(bool allowed)
+    {
+        ASSERT_TRUE(GetUsrPrmRW().SetClamped(user_rights::WithSub(rack_rights::kFx, 0), allowed ? 1 : 0));
+        Ticks(3);
+    }
+    // Steps the control up one and back to where it was when it could, and
+    // reports whether its parameter moved.
+    bool StepChanges(CHMIControl* control, int n)
+    {
+        const std::int32_t before = Get(n);
+        (void)control->StepValue(1, 0);
+        Ticks(3);
+        if (Get(n) != before) return true;
+        (void)control->StepValue(-1, 0);
+        Ticks(3);
+        return Get(n) != before;
     }
 };
 
