@@ -67,10 +67,10 @@ void WriteWetPosition(CHMILayoutBuilder& b, int n, const SDelayIds& ids)
     b.Add<CLCDPaneSelBtnBox>(S{373}, S{3}, S{105}, S{65}, "WET POSITION");
     b.Add<SetSelBtnCaptionPos>(S{4}, S{5});
     b.Children();
-    WriteChStripRadio(b, S{5}, S{24}, "PRE DAMP", n, 0);
+    WriteFxRadio(b, S{5}, S{24}, "PRE DAMP", 0, n);
     b.Add<SetCtrlIdCmd>(ids.preDamp);
     b.Add<SetCursorNeighboursCmd>(kUp, ids.on);
-    WriteChStripRadio(b, S{5}, S{44}, "POST DAMP", n, 1);
+    WriteFxRadio(b, S{5}, S{44}, "POST DAMP", 1, n);
     b.Add<SetCtrlIdCmd>(ids.postDamp);
     b.Add<SetCursorNeighboursCmd>(kDown, ids.postDown);
     b.Add<SetCursorNeighboursCmd>(kRight, ids.wet);

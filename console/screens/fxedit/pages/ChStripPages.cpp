@@ -64,20 +64,9 @@ CHMIValueStepper* ChStripStepper(bool gain)
     return gain ? static_cast<CHMIValueStepper*>(&UIValueSteppers().gain) : &UIValueSteppers().normal0;
 }
 
-SHMICtrlRecord ChStripControl()
-{
-    return {&CUICtrlPrmSelFx::Create, [](CHMILayoutBuilder& r) { CUICtrlPrmS::WriteRecord(r, fx_page::kParamGroup); }};
-}
-
 void WriteChStripOnButton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n)
 {
-    b.Add<CLCDCrsColorBtnSwBF>(x, y, ChStripControl(), "ON", fx_chstrip_pages::kOnColor);
-    WriteFxPageControlTail(b, n);
-}
-
-void WriteChStripRadio(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* text, int n, int value)
-{
-    b.Add<CLCDCrsRadioBlue>(x, y, ChStripControl(), text, static_cast<std::int8_t>(value));
+    b.Add<CLCDCrsColorBtnSwBF>(x, y, FxParamControlRecord(), "ON", fx_chstrip_pages::kOnColor);
     WriteFxPageControlTail(b, n);
 }
 
@@ -156,8 +145,8 @@ void CFxChStripPages::WriteEnhancerPage()
         b.Add<CHMIPane>(S{0}, S{0}).Children();
         WriteChStripOnButton(b, S{10}, S{10}, kEnhSwitch + offset);
         b.Add<CLCDPaneSelBtnBox>(S{113}, S{46}, S{96}, S{46}, static_cast<const char*>(nullptr)).Children();
-        WriteChStripRadio(b, S{5}, S{5}, "ENHANCER", kEnhSel + offset, 0);
-        WriteChStripRadio(b, S{5}, S{25}, "DE-ESSER", kEnhSel + offset, 1);
+        WriteFxRadio(b, S{5}, S{5}, "ENHANCER", 0, kEnhSel + offset);
+        WriteFxRadio(b, S{5}, S{25}, "DE-ESSER", 1, kEnhSel + offset);
         b.End(); // the choice
         b.End(); // the pane at (0, 0)
         b.Element(&CLCDPanePrmBlkFxChStripEnh::Create);

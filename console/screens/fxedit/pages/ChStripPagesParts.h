@@ -18,9 +18,6 @@ inline constexpr std::uint8_t kOnColor = 2;
 
 // The gain stepper or the normal one.
 [[nodiscard]] CHMIValueStepper* ChStripStepper(bool gain);
-// A control on a group-2 parameter of the selected unit.
-[[nodiscard]] SHMICtrlRecord ChStripControl();
 // The page background, then the pane at (3, 3) opened for the side panels.
 void WriteChStripFrame(CHMILayoutBuilder& b);
 void WriteChStripOnButton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n);
-void WriteChStripRadio(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* text, int n, int value);

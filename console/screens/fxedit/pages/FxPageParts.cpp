@@ -204,11 +204,14 @@ void WriteFxParamBoxAndDial(
     WriteFxParamDial(b, static_cast<S>(boxX + kKnobDialOffset), dialY, n, stepper, kKnobFrameStyle);
 }
 
+SHMICtrlRecord FxParamControlRecord()
+{
+    return {&CUICtrlPrmSelFx::Create, [](CHMILayoutBuilder& r) { CUICtrlPrmS::WriteRecord(r, fx_page::kParamGroup); }};
+}
+
 void WriteFxRadio(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int value, int n)
 {
-    const SHMICtrlRecord control{
-        &CUICtrlPrmSelFx::Create, [](CHMILayoutBuilder& r) { CUICtrlPrmS::WriteRecord(r, fx_page::kParamGroup); }};
-    b.Add<CLCDCrsRadioBlue>(x, y, control, label, static_cast<std::int8_t>(value));
+    b.Add<CLCDCrsRadioBlue>(x, y, FxParamControlRecord(), label, static_cast<std::int8_t>(value));
     WriteFxPageControlTail(b, n);
 }
 

@@ -9,6 +9,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CLCDPaneVImg.h"
 
 #include <cstdint>
 #include <string>
@@ -112,6 +113,9 @@ void WriteFxParamBoxAndDial(
 // A blue radio button at (x, y) writing value to parameter n of the selected
 // unit, with the unit's edit lock.
 void WriteFxRadio(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int value, int n);
+
+// The control record of a parameter of the edited unit.
+[[nodiscard]] SHMICtrlRecord FxParamControlRecord();
 
 // The focusable box of the UNIT parameter at (x, y), 54 wide.
 void WriteFxDelayUnitBox(

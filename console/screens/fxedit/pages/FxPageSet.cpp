@@ -36,16 +36,6 @@ constexpr std::array<S, 4> kBandColumns = {149, 268, 387, 506};
 constexpr S kBandTop = 48;
 constexpr S kCellStep = 41;
 
-void WriteLockedBinding(CHMILayoutBuilder& b, int n)
-{
-    WriteBindFxPrmIndex(b, static_cast<S>(n));
-    b.Add<SetCtrlLockCmd>(static_cast<CHMICtrlLock*>(&FxSourceLock()));
-}
-
-SHMICtrlRecord FxParamControl()
-{
-    return {&CUICtrlPrmSelFx::Create, [](CHMILayoutBuilder& r) { CUICtrlPrmS::WriteRecord(r, fx_page::kParamGroup); }};
-}
 
 } // namespace
 
@@ -95,12 +85,10 @@ void EndFxPageSkeleton(CHMILayoutBuilder& b)
     b.End();
 }
 
-SHMICtrlRecord FxParamControlRecord() { return FxParamControl(); }
-
 void WriteFxSwitchButton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int n)
 {
-    b.Add<CLCDCrsColorBtnSwBF>(x, y, FxParamControl(), label, kSwitchColour);
-    WriteLockedBinding(b, n);
+    b.Add<CLCDCrsColorBtnSwBF>(x, y, FxParamControlRecord(), label, kSwitchColour);
+    WriteFxPageControlTail(b, n);
 }
 
 void WriteFxRadioBox(
@@ -110,8 +98,8 @@ void WriteFxRadioBox(
          static_cast<S>(box.bottom - box.top), caption)
         .Children();
     for (const SFxRadio& radio : radios) {
-        b.Add<CLCDCrsRadioBlue>(radio.x, radio.y, FxParamControl(), radio.label, radio.value);
-        WriteLockedBinding(b, n);
+        b.Add<CLCDCrsRadioBlue>(radio.x, radio.y, FxParamControlRecord(), radio.label, radio.value);
+        WriteFxPageControlTail(b, n);
     }
     b.End();
 }
@@ -127,13 +115,13 @@ void WriteFxParamCell(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int 
     CUICtrlPrmS::WriteRecord(b, kParamGroup);
     CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
     CLCDPaneVBoxEditFxWS::WriteIndex(b, static_cast<std::uint16_t>(n));
-    WriteLockedBinding(b, n);
+    WriteFxPageControlTail(b, n);
 
     b.Element(&CLCDCrsDialSP::Create);
     CHMIPaneCtrlHolder::WriteRecord(
         b, static_cast<S>(x + kCellDialX), static_cast<S>(y + kCellInset), &CUICtrlPrmSelFx::Create);
     CUICtrlPrmS::WriteRecord(b, kParamGroup);
-    WriteLockedBinding(b, n);
+    WriteFxPageControlTail(b, n);
     b.Add<LayoutCmdCursorMarginPreset>(kCellFrameStyle);
     b.Add<SetCtrlStepperCmd>(stepper);
 }

@@ -46,8 +46,6 @@ private:
 void BeginFxPageSkeleton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const SHMIDrawScript* panel);
 void EndFxPageSkeleton(CHMILayoutBuilder& b);
 
-// The control record of a parameter of the edited unit.
-[[nodiscard]] SHMICtrlRecord FxParamControlRecord();
 // An on/off button at (x, y) with its label, lit in colour code 2 while
 // parameter n is on; pressing it toggles n.
 void WriteFxSwitchButton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int n);
