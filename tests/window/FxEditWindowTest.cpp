@@ -121,6 +121,17 @@ void RecallPreset(const std::string& name, int type)
     ASSERT_TRUE(test::ProcessEventsUntil(recalled));
 }
 
+// The other units run an effect without effect memory, which the reverbs need.
+void LeaveTheEffectMemoryToFx1()
+{
+    constexpr std::uint32_t kClampOnly = 8;
+    constexpr int kNoShare = 9;
+    auto& store = dynamic_cast<CPrmFlagRW&>(GetCurrentPrmRW());
+    for (int unit = 1; unit < 4; ++unit) {
+        ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(unit, 1, 0), kNoShare, kClampOnly));
+    }
+}
+
 class FxEditWindowTest : public test::AppWindowFixture {
 protected:
     FxEditWindowTest() : AppWindowFixture("fxedit-window-test") {}
@@ -341,13 +352,7 @@ TEST_F(FxEditWindowTest, RecallingStReverbShowsItsReverbPage)
 {
     platform::NativeView* view = Start();
     ASSERT_NE(view, nullptr);
-    // The other units run an effect without effect memory, which the reverb needs.
-    constexpr std::uint32_t kClampOnly = 8;
-    constexpr int kNoShare = 9;
-    auto& store = dynamic_cast<CPrmFlagRW&>(GetCurrentPrmRW());
-    for (int unit = 1; unit < 4; ++unit) {
-        ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(unit, 1, 0), kNoShare, kClampOnly));
-    }
+    ASSERT_NO_FATAL_FAILURE(LeaveTheEffectMemoryToFx1());
     ASSERT_NO_FATAL_FAILURE(RecallPreset("St.REVERB", 1));
     const SRect16 abs = FxEditPageRect();
     ASSERT_GT(abs.Width(), 0);
@@ -358,6 +363,48 @@ TEST_F(FxEditWindowTest, RecallingStReverbShowsItsReverbPage)
                pixels.Lcd(abs.left + 10 + 90, abs.top + 13 + 45) == test::LcdRgb(67);
     };
     ExpectShownAndSaved(*view, pixels, shown, "fxedit-streverb.png");
+    Stop();
+}
+
+// LONG DELAY, St.CHORUS and the REVERB+GATE GATE page after their presets'
+// recalls: each panel on the LCD (screenshots "fxedit-longdelay.png",
+// "fxedit-chorus.png" and "fxedit-reverbgate.png").
+TEST_F(FxEditWindowTest, RecallingLongDelayChorusAndReverbGateShowsTheirPanels)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheEffectMemoryToFx1());
+    struct SCase {
+        const char* preset;
+        int type;
+        int page;
+        const char* pageKey; // the page's soft key
+        int panelX, panelY;  // a point of the panel, in the page
+        const char* shot;
+    };
+    const SCase cases[] = {
+        {"LONG DELAY", 4, 0, "", 12, 16, "fxedit-longdelay.png"},
+        {"St.CHORUS", 7, 0, "", 12, 70, "fxedit-chorus.png"},
+        {"REVERB+GATE", 2, 2, "GATE", 12, 70, "fxedit-reverbgate.png"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.preset);
+        ASSERT_NO_FATAL_FAILURE(RecallPreset(c.preset, c.type));
+        if (c.page > 0) {
+            ASSERT_TRUE(test::ProcessEventsUntil([&] { return KeyReads(c.page, c.pageKey); }));
+            Press(kHostF1 + c.page);
+            ASSERT_TRUE(test::ProcessEventsUntil([&] { return GetEditFxPageServer().GetPage() == c.page; }));
+        }
+        const SRect16 abs = FxEditPageRect();
+        ASSERT_GT(abs.Width(), 0);
+        test::SWindowPixels pixels;
+        const auto shown = [&] {
+            return pixels.Read(*view) && pixels.Lcd(abs.left + c.panelX, abs.top + c.panelY) == test::LcdRgb(67);
+        };
+        ExpectShownAndSaved(*view, pixels, shown, c.shot);
+        Press(kHostF8); // CLOSE
+        ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() == nullptr; }));
+    }
     Stop();
 }
 

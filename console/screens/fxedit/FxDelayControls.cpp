@@ -85,7 +85,14 @@ std::int32_t CUICtrlPrmSelFxDelayUSec::GetRaw()
 
 void CUICtrlPrmSelFxDelayUSec::SetRaw(std::int32_t display)
 {
-    const CFxDelayUnit& unit = FxDelayUnit(GetUnit());
+    // A UNIT outside the eight units (a scene image loaded whole may hold
+    // one) shows every time as 0 over an empty range; writing that back would
+    // wipe the stored time, so the time stays as it is until a unit is chosen.
+    const int unitValue = GetUnit();
+    if (unitValue < kFxDelayMsec || unitValue > kFxDelay30fps) {
+        return;
+    }
+    const CFxDelayUnit& unit = FxDelayUnit(unitValue);
     if (unit.ShowsNote()) {
         (void)m_note.Write(display);
     } else {

@@ -1,6 +1,7 @@
 // The CH STRIP x2 pages' registration and the enhancer/de-esser page: per
 // side an ON button, the ENHANCER / DE-ESSER choice and the enhancer block,
-// whose knobs (SENS, FREQ, MIX or FREQ, THRE) follow the choice.
+// whose knobs (SENS, FREQ, MIX or FREQ, THRE) follow the choice. Also the
+// knob layouts of the gate block (expander, or gate for GATE and DUCKING).
 
 #include "console/screens/fxedit/pages/ChStripPages.h"
 
@@ -10,6 +11,7 @@
 #include "console/lcd/CLCDPaneBGC.h"
 #include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/lcd/CUIValueStepperObjects.h"
+#include "console/screens/fxedit/FxValueBoxes.h"
 #include "console/screens/fxedit/FxEditPages.h"
 #include "console/screens/fxedit/FxEditScreens.h"
 #include "console/screens/fxedit/pages/ChStripPanes.h"
@@ -32,25 +34,37 @@ enum : int {
     kEnhThre = 22,
 };
 
+// Side-A parameters of the gate of the dynamics section.
+enum : int {
+    kGateThre = 2,
+    kGateRatio = 3,
+    kGateKnee = 4,
+    kGateRange = 5,
+    kGateAtk = 6,
+    kGateRel = 7,
+    kGateHold = 8,
+};
+
 constexpr S kEnhKnobDialY = 15;
 constexpr std::uint8_t kRight = 3;
 
 constinit std::int32_t g_delayCellA = 0;
 constinit std::int32_t g_delayCellB = 0;
 
-struct SEnhKnob {
+struct SBlockKnob {
     S boxX;
     int n;
     bool gain;
+    HMIElementFn box = nullptr; // the parameter box unless named
 };
 
-// One layout of the enhancer block; the last knob's right neighbour is the
-// unused id that keeps the focus where it is.
-void WriteEnhancerKnobs(CHMILayout& layout, std::initializer_list<SEnhKnob> knobs, int offset)
+// One layout of a block; the last knob's right neighbour is the unused id
+// that keeps the focus where it is.
+void WriteBlockKnobs(CHMILayout& layout, std::initializer_list<SBlockKnob> knobs, int offset)
 {
     CHMILayoutBuilder b;
-    for (const SEnhKnob& knob : knobs) {
-        WriteFxParamKnob(b, knob.boxX, kEnhKnobDialY, knob.n + offset, ChStripStepper(knob.gain));
+    for (const SBlockKnob& knob : knobs) {
+        WriteFxParamKnob(b, knob.boxX, kEnhKnobDialY, knob.n + offset, ChStripStepper(knob.gain), knob.box);
     }
     b.Add<SetCursorNeighboursCmd>(kRight, fx_chstrip_pages::kStayId);
     b.End();
@@ -81,11 +95,13 @@ std::int32_t& CFxChStripPages::DelayValueCell(int side) noexcept { return side =
 
 CFxChStripPages::CFxChStripPages()
 {
+    WriteGateLayouts();
     WriteEnhancerLayouts();
     WriteEnhancerPage();
     WriteEqPage(0);
     WriteEqPage(1);
     WriteDelayPage();
+    RegisterFxChStripGateLayouts(&m_gateLayouts[0], &m_gateLayouts[1], &m_gateLayouts[2], &m_gateLayouts[3]);
     RegisterFxChStripEnhLayouts(&m_enhLayouts[0], &m_enhLayouts[1], &m_enhLayouts[2], &m_enhLayouts[3]);
     for (int page = 0; page < fx_chstrip::kPages; ++page) {
         (void)RegisterFxEditPage(fx_chstrip::kType, page, GetPage(page));
@@ -102,6 +118,9 @@ CFxChStripPages::~CFxChStripPages()
     if (FxChStripEnhLayout(1) == &m_enhLayouts[0]) {
         RegisterFxChStripEnhLayouts(nullptr, nullptr, nullptr, nullptr);
     }
+    if (FxChStripGateLayout(1) == &m_gateLayouts[0]) {
+        RegisterFxChStripGateLayouts(nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 const CHMILayout* CFxChStripPages::GetPage(int page) const noexcept
@@ -114,14 +133,36 @@ const CHMILayout* CFxChStripPages::GetEnhancerLayout(int n) const noexcept
     return n >= 0 && n < 4 ? &m_enhLayouts[static_cast<std::size_t>(n)] : nullptr;
 }
 
+const CHMILayout* CFxChStripPages::GetGateLayout(int n) const noexcept
+{
+    return n >= 0 && n < 4 ? &m_gateLayouts[static_cast<std::size_t>(n)] : nullptr;
+}
+
 void CFxChStripPages::WriteEnhancerLayouts()
 {
     for (int side = 0; side < 2; ++side) {
         const int offset = side * kSideBOffset;
-        WriteEnhancerKnobs(m_enhLayouts[static_cast<std::size_t>(side)],
+        WriteBlockKnobs(m_enhLayouts[static_cast<std::size_t>(side)],
             {{2, kEnhSens, false}, {62, kEnhFreq, false}, {122, kEnhMix, false}}, offset);
-        WriteEnhancerKnobs(
+        WriteBlockKnobs(
             m_enhLayouts[static_cast<std::size_t>(2 + side)], {{62, kEnhFreq, false}, {122, kEnhThre, true}}, offset);
+    }
+}
+
+void CFxChStripPages::WriteGateLayouts()
+{
+    // The attack reads in milliseconds from the attack-time table.
+    const HMIElementFn attack = &CLCDPaneVBoxEditFxAtkTime::Create;
+    for (int side = 0; side < 2; ++side) {
+        const int offset = side * kSideBOffset;
+        WriteBlockKnobs(m_gateLayouts[static_cast<std::size_t>(side)],
+            {{2, kGateThre, true}, {62, kGateRatio, false}, {122, kGateKnee, false}, {182, kGateAtk, false, attack},
+                {242, kGateRel, false}},
+            offset);
+        WriteBlockKnobs(m_gateLayouts[static_cast<std::size_t>(2 + side)],
+            {{2, kGateThre, true}, {62, kGateRange, false}, {122, kGateAtk, false, attack}, {182, kGateHold, false},
+                {242, kGateRel, false}},
+            offset);
     }
 }
 

@@ -274,6 +274,24 @@ TEST_F(ChStripPagesTest, DelayCursorMovesCrossTheSides)
     EXPECT_EQ(IndexOfCursor(1093), 41 + kB);
 }
 
+// Down from POST DAMP B carries no id: the nearest cursor below takes the
+// focus (or it stays), never a control of side A or one above.
+TEST_F(ChStripPagesTest, DownFromPostDampBFollowsTheNearestRule)
+{
+    Recall(3);
+    CHMICursor* postB = ById(1096);
+    ASSERT_NE(postB, nullptr);
+    CHMICursor* to = Move(postB, kDown);
+    ASSERT_NE(to, nullptr);
+    EXPECT_GE(to->GetPane()->GetAbsRect().top, postB->GetPane()->GetAbsRect().top);
+    EXPECT_NE(to->GetId(), 1095);
+    EXPECT_NE(to->GetId(), 1093);
+    // While POST DAMP A's down names ON B.
+    CHMICursor* postA = ById(1045);
+    ASSERT_NE(postA, nullptr);
+    EXPECT_EQ(Move(postA, kDown), ById(1093));
+}
+
 TEST_F(ChStripPagesTest, DelayTimeFollowsItsSidesUnit)
 {
     Recall(3);

@@ -6,11 +6,15 @@
 #include "tests/console/screens/fxedit/pages/ChStripTestLayouts.h"
 
 #include "console/hmi/CHMIControl.h"
+#include "console/hmi/CHMICrsGroup.h"
+#include "console/lcd/CUIValueStepperObjects.h"
+#include "console/screens/fxedit/FxValueBoxes.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetRack.h"
 #include "tests/console/screens/fxedit/FxEditTestSupport.h"
+#include "tests/console/screens/fxedit/pages/FxPresetPageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,8 @@ const std::vector<int>& kDeEsserKnobs = Layouts::kDeEsserKnobs;
 
 class ChStripPanesTest : public test::FxEditFixture {
 protected:
+    explicit ChStripPanesTest(bool ownLayouts = true) : layouts(ownLayouts) {}
+
     // Unit `unit` runs CH STRIP x2 and is selected, the popup opens over the screen.
     void OpenOn(int unit)
     {
@@ -58,11 +64,7 @@ protected:
     // A value past the descriptor's range, as an unchecked image can hold.
     void PutRaw(int unit, int index, int value)
     {
-        CPrmRW& store = GetCurrentPrmRW();
-        SPrmResolved resolved{};
-        ASSERT_TRUE(store.Resolve(0x0d000002u | unit << 16 | index << 8, resolved));
-        ASSERT_TRUE(store.SetResolved(resolved, value));
-        store.OnChanged(resolved, value);
+        test::PutUnchecked(0x0d000002u | unit << 16 | index << 8, value);
         Ticks(3);
     }
     // The parameter indexes the block's knobs edit, in build order.
@@ -88,6 +90,83 @@ protected:
     std::vector<CLCDPanePrmBlkFxChStripEnh*> enh;
 
 };
+
+// The same popup with the gate layouts the CH STRIP page file registers.
+class ChStripGateLayoutsTest : public ChStripPanesTest {
+protected:
+    ChStripGateLayoutsTest() : ChStripPanesTest(false) {}
+};
+
+TEST_F(ChStripGateLayoutsTest, TheGateBlockShowsTheDynamicsKnobsOfItsSidesMode)
+{
+    OpenOn(0);
+    // Threshold, ratio, knee, attack, release; threshold, range, attack, hold, release.
+    const std::vector<int> expander{2, 3, 4, 6, 7};
+    const std::vector<int> gateKnobs{2, 5, 6, 8, 7};
+    struct Case {
+        int modeA, modeB, link;
+        const std::vector<int>* knobs[2];
+        bool sideB[2];
+    };
+    const Case cases[] = {
+        {0, 1, 0, {&expander, &gateKnobs}, {false, true}},
+        {1, 0, 0, {&gateKnobs, &expander}, {false, true}},
+        {2, 2, 0, {&gateKnobs, &gateKnobs}, {false, true}}, // ducking shows the gate's knobs
+        {0, 1, 1, {&expander, &expander}, {false, false}},  // linked: side A's everywhere
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.modeA << c.modeB << c.link);
+        Link(0, false);
+        PutUnfolded(0, fx_chstrip::kGateModeIndex, c.modeA);
+        PutUnfolded(0, fx_chstrip::kGateModeIndex + kB, c.modeB);
+        Link(0, c.link != 0);
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(side);
+            EXPECT_EQ(Knobs(gate[side]), c.sideB[side] ? SideB(*c.knobs[side]) : *c.knobs[side]);
+            // The threshold steps in gain steps, the others in normal ones; only
+            // the attack's box reads the attack table.
+            for (CLCDCrsDialSP* dial : test::PanesOf<CLCDCrsDialSP>(gate[side])) {
+                const int n = static_cast<int>(dynamic_cast<CPrmListener*>(dial->GetControl())->GetAddress() >> 8 & 0xFF) % kB;
+                CHMIValueStepper& expected = n == 2 ? static_cast<CHMIValueStepper&>(UIValueSteppers().gain)
+                                                    : UIValueSteppers().normal0;
+                EXPECT_EQ(&dial->GetControl()->GetStepper(), &expected) << n;
+            }
+            EXPECT_EQ(test::PanesOf<CLCDPaneVBoxEditFxAtkTime>(gate[side]).size(), 1u);
+            EXPECT_EQ(test::PanesOf<CLCDPaneVBoxEditFxWS>(gate[side]).size(), 5u);
+        }
+    }
+}
+
+TEST_F(ChStripGateLayoutsTest, TheAttackBoxReadsTheAttackTableAndTheLastKnobKeepsTheFocusOnARightMove)
+{
+    OpenOn(0);
+    Link(0, false);
+    PutUnfolded(0, fx_chstrip::kGateModeIndex, 1);
+    struct Case {
+        int raw;
+        const char* text;
+    };
+    const auto boxes = test::PanesOf<CLCDPaneVBoxEditFxAtkTime>(gate[0]);
+    ASSERT_EQ(boxes.size(), 1u);
+    for (const Case c : {Case{0, "0.0ms"}, Case{60, "20.0ms"}, Case{124, "800ms"}}) {
+        PutAlgo(0, 6, c.raw);
+        char text[CLCDPaneValueBox::kTextSize] = {};
+        boxes[0]->FormatValue(boxes[0]->GetShownValue(), text);
+        EXPECT_STREQ(text, c.text);
+    }
+    // From the release knob, the last one, a right move stays.
+    CLCDCrsDialSP* release = nullptr;
+    for (CLCDCrsDialSP* dial : test::PanesOf<CLCDCrsDialSP>(gate[0])) {
+        if ((dynamic_cast<CPrmListener*>(dial->GetControl())->GetAddress() >> 8 & 0xFF) == 7) release = dial;
+    }
+    ASSERT_NE(release, nullptr);
+    CHMICrsGroup* group = release->GetGroup();
+    ASSERT_NE(group, nullptr);
+    group->SetFocus(release);
+    Ticks(2);
+    Press(0x0003); // cursor right
+    EXPECT_EQ(group->GetFocused(), release);
+}
 
 TEST_F(ChStripPanesTest, EachSideBuildsTheLayoutOfItsKey)
 {

@@ -2,7 +2,9 @@
 
 // Small sub-layouts for the CH STRIP x2 gate and enhancer blocks (a
 // parameter knob per parameter: dial and value box) and a popup holding
-// both blocks of both sides, registered while the object lives.
+// both blocks of both sides, registered while the object lives (the ones
+// registered before come back after it). Without its own layouts the popup
+// shows the blocks with the layouts the page file registered.
 
 #include "console/fx/CUIValueFormatterFxPrmInfo.h"
 #include "console/hmi/CHMICtrlHolder.h"
@@ -35,8 +37,13 @@ public:
     static inline const std::vector<int> kEnhancerKnobs{20, 19, 21}; // SENS, FREQ, MIX
     static inline const std::vector<int> kDeEsserKnobs{19, 22};    // FREQ, THRE
 
-    CChStripTestLayouts()
+    explicit CChStripTestLayouts(bool ownLayouts = true)
+        : m_own(ownLayouts),
+          m_savedGate{FxChStripGateLayout(1), FxChStripGateLayout(2), FxChStripGateLayout(3), FxChStripGateLayout(4)},
+          m_savedEnh{FxChStripEnhLayout(1), FxChStripEnhLayout(2), FxChStripEnhLayout(3), FxChStripEnhLayout(4)}
     {
+        WritePopup();
+        if (!m_own) return;
         WriteKnobs(m_expA, kExpanderKnobs, 0);
         WriteKnobs(m_expB, kExpanderKnobs, kB);
         WriteKnobs(m_gateA, kGateKnobs, 0);
@@ -47,12 +54,12 @@ public:
         WriteKnobs(m_deEsB, kDeEsserKnobs, kB);
         RegisterFxChStripGateLayouts(&m_expA, &m_expB, &m_gateA, &m_gateB);
         RegisterFxChStripEnhLayouts(&m_enhA, &m_enhB, &m_deEsA, &m_deEsB);
-        WritePopup();
     }
     ~CChStripTestLayouts()
     {
-        RegisterFxChStripGateLayouts(nullptr, nullptr, nullptr, nullptr);
-        RegisterFxChStripEnhLayouts(nullptr, nullptr, nullptr, nullptr);
+        if (!m_own) return;
+        RegisterFxChStripGateLayouts(m_savedGate[0], m_savedGate[1], m_savedGate[2], m_savedGate[3]);
+        RegisterFxChStripEnhLayouts(m_savedEnh[0], m_savedEnh[1], m_savedEnh[2], m_savedEnh[3]);
     }
     CChStripTestLayouts(const CChStripTestLayouts&) = delete;
     CChStripTestLayouts& operator=(const CChStripTestLayouts&) = delete;
@@ -102,6 +109,9 @@ private:
         b.BuildInto(m_popup);
     }
 
+    bool m_own;
+    const CHMILayout* m_savedGate[4];
+    const CHMILayout* m_savedEnh[4];
     std::deque<CUIValueFormatterFxPrmInfo> m_formatters;
     CHMILayout m_expA, m_expB, m_gateA, m_gateB, m_enhA, m_enhB, m_deEsA, m_deEsB, m_popup;
 };

@@ -144,6 +144,35 @@ TEST_F(DelayX2PageTest, PostDampSelectsItselfAndMovesRightToTheWetKnob)
     }
 }
 
+// Up from "PRE DAMP" and down from "POST DAMP" carry no id: the nearest
+// cursor in that direction takes the focus, across the two panels as well.
+TEST_F(DelayX2PageTest, UpFromPreDampAndDownFromPostDampFollowTheNearestRule)
+{
+    constexpr std::int32_t kHostCursorUp = 0x0000;
+    constexpr std::int32_t kHostCursorDown = 0x0001;
+    CLCDCrsRadioBlue* postA = RadioOf(Panel(kSides[0]), 1);
+    CLCDCrsRadioBlue* preB = RadioOf(Panel(kSides[1]), 0);
+    ASSERT_NE(postA, nullptr);
+    ASSERT_NE(preB, nullptr);
+    // PRE DAMP B lies straight under POST DAMP A, and the other way round.
+    EXPECT_EQ(MoveFrom(postA, kHostCursorDown), preB);
+    EXPECT_EQ(MoveFrom(preB, kHostCursorUp), postA);
+    // Within a panel, up from PRE DAMP never lands lower and down from POST DAMP never higher.
+    for (const SSide& s : kSides) {
+        SCOPED_TRACE(s.panel);
+        CLCDCrsRadioBlue* pre = RadioOf(Panel(s), 0);
+        CLCDCrsRadioBlue* post = RadioOf(Panel(s), 1);
+        CHMICursor* up = MoveFrom(pre, kHostCursorUp);
+        ASSERT_NE(up, nullptr);
+        EXPECT_LE(up->GetPane()->GetAbsRect().top, pre->GetAbsRect().top);
+        EXPECT_NE(up, post);
+        CHMICursor* down = MoveFrom(post, kHostCursorDown);
+        ASSERT_NE(down, nullptr);
+        EXPECT_GE(down->GetPane()->GetAbsRect().top, post->GetAbsRect().top);
+        EXPECT_NE(down, pre);
+    }
+}
+
 TEST_F(DelayX2PageTest, InNotesTheTimeKnobStepsTheNoteAndTheReadoutKeepsTheMilliseconds)
 {
     for (const SSide& s : kSides) {

@@ -5,6 +5,7 @@
 // name turns the unit into that effect, whose page appears.
 
 #include "console/hmi/CHMICrsGroup.h"
+#include "console/hmi/CHMICtrlHolder.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDPaneDial.h"
@@ -26,6 +27,17 @@
 #include <vector>
 
 namespace test {
+
+// A value written past the descriptor's range, as an unchecked image can
+// hold, and announced to the listeners.
+inline void PutUnchecked(prm::Address address, std::int32_t value)
+{
+    CPrmRW& store = GetCurrentPrmRW();
+    SPrmResolved resolved{};
+    ASSERT_TRUE(store.Resolve(address, resolved));
+    ASSERT_TRUE(store.SetResolved(resolved, value));
+    store.OnChanged(resolved, value);
+}
 
 class FxPresetPageFixture : public FxEditFixture {
 protected:
@@ -125,6 +137,16 @@ protected:
     {
         ASSERT_TRUE(GetUsrPrmRW().SetClamped(user_rights::WithSub(rack_rights::kFx, 0), allowed ? 1 : 0));
         Ticks(3);
+    }
+    // Which pixels of the pane's rectangle hold the colour.
+    std::vector<bool> PixelsOf(CHMIPane* pane, int colour)
+    {
+        std::vector<bool> pixels;
+        const SRect16 r = pane->GetAbsRect();
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(LcdPixelIs(x, y, colour));
+        }
+        return pixels;
     }
     // Steps the control up one and back to where it was when it could, and
     // reports whether its parameter moved.

@@ -1,8 +1,7 @@
 #pragma once
 
 // Finding the parts of a two-sided effect page: its side panels top first,
-// the dial or radio button of a parameter, the focus moved by a key, and the
-// pen pixels of a pane's rectangle.
+// the dial or radio button of a parameter, and the focus moved by a key.
 
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/lcd/CLCDCrsRadio.h"
@@ -61,16 +60,6 @@ protected:
         Ticks(2);
         Press(hostKey);
         return group->GetFocused();
-    }
-    // Which pixels of the pane's rectangle hold the colour.
-    std::vector<bool> PixelsOf(CHMIPane* pane, int colour)
-    {
-        std::vector<bool> pixels;
-        const SRect16 r = pane->GetAbsRect();
-        for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) pixels.push_back(LcdPixelIs(x, y, colour));
-        }
-        return pixels;
     }
 };
 

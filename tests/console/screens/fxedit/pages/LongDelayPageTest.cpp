@@ -8,6 +8,8 @@
 #include "console/screens/fxedit/pages/FxPageSet.h"
 #include "tests/console/screens/fxedit/pages/FxPresetPageFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLongDelay = 4;
@@ -97,6 +99,28 @@ TEST_F(LongDelayPageTest, TheReadoutsSitOnTheTimeKnobsAndShowMilliseconds)
         EXPECT_EQ(readouts[tap]->GetParent(), dial);
         EXPECT_EQ(InPage(readouts[tap]).x - InPage(dial).x, offset[tap].x);
         EXPECT_EQ(InPage(readouts[tap]).y - InPage(dial).y, offset[tap].y);
+    }
+}
+
+// The readouts lie above their knobs, outside the knobs' rectangles: each is
+// drawn, and drawn again when its millisecond parameter changes.
+TEST_F(LongDelayPageTest, TheReadoutsOutsideTheirKnobsAreDrawnAndRedrawn)
+{
+    Open();
+    const auto readouts = LeftToRight<CLCDPaneEditFxDelayMSec>();
+    ASSERT_EQ(readouts.size(), 3u);
+    for (std::size_t tap = 0; tap < 3; ++tap) {
+        SCOPED_TRACE(tap);
+        const int n = static_cast<int>(tap);
+        // Wholly above the knob.
+        EXPECT_LE(readouts[tap]->GetAbsRect().bottom, readouts[tap]->GetParent()->GetAbsRect().top);
+        Put(Prm(n), 100);
+        Ticks(5);
+        const std::vector<bool> before = PixelsOf(readouts[tap], fx_page::kTextPen);
+        EXPECT_NE(std::count(before.begin(), before.end(), true), 0);
+        Put(Prm(n), 2345);
+        Ticks(5);
+        EXPECT_NE(PixelsOf(readouts[tap], fx_page::kTextPen), before);
     }
 }
 

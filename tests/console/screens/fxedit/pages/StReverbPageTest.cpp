@@ -205,4 +205,60 @@ TEST_F(StReverbPageTest, TheShelvesTypeAndQStayAsTheyAre)
     EXPECT_EQ(Get(21), 1);
 }
 
+// The mid bands' TYPE knobs of both reverbs' EQ pages, over their whole
+// range: each step up reaches the next type and its box names it, the ends
+// hold, and stepping down comes back the same way.
+TEST_F(StReverbPageTest, TheMidBandTypeKnobsStepThroughAllTenTypesOnBothReverbs)
+{
+    const std::vector<std::string> types{"PEAK", "LSV", "HSV", "LPF1", "HPF1", "LPF2", "HPF2", "BPF", "BEF", "THRU"};
+    struct Case {
+        const char* preset;
+        int type;
+        std::vector<int> bandTypes; // LO-MID and HI-MID
+    };
+    const Case cases[] = {{"St.REVERB", kStReverb, {21, 25}}, {"REVERB+GATE", 2, {19, 23}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        RecallPreset(c.preset, c.type);
+        SoftKey(1);
+        ASSERT_EQ(GetEditFxPageServer().GetPage(), 1);
+        for (int n : c.bandTypes) {
+            SCOPED_TRACE(n);
+            CLCDCrsDialSP* dial = nullptr;
+            for (CLCDCrsDialSP* d : Dials()) {
+                if (ParamOf(d->GetControl()) == n) dial = d;
+            }
+            CLCDPaneValueBox* box = nullptr;
+            for (CLCDPaneValueBox* b : test::PanesOf<CLCDPaneValueBox>(PageArea())) {
+                if (ParamOf(b->GetControl()) == n) box = b;
+            }
+            ASSERT_NE(dial, nullptr);
+            ASSERT_NE(box, nullptr);
+            EXPECT_STREQ(box->GetCaption(), "TYPE");
+            Put(Prm(n), 0);
+            std::vector<std::string> up{Text(*box)};
+            std::vector<std::int32_t> values{Get(n)};
+            for (std::size_t step = 1; step < types.size() + 2; ++step) {
+                (void)dial->GetControl()->StepValue(1, 0);
+                Ticks(3);
+                values.push_back(Get(n));
+                up.push_back(Text(*box));
+            }
+            // Ten types, then the top holds.
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                const std::size_t expected = std::min(k, types.size() - 1);
+                EXPECT_EQ(values[k], static_cast<std::int32_t>(expected)) << k;
+                EXPECT_EQ(up[k], types[expected]) << k;
+            }
+            for (std::size_t step = 0; step < types.size() + 1; ++step) {
+                (void)dial->GetControl()->StepValue(-1, 0);
+                Ticks(3);
+            }
+            EXPECT_EQ(Get(n), 0);
+            EXPECT_EQ(Text(*box), types.front());
+        }
+        Press(kHostF1 + 7); // CLOSE
+    }
+}
+
 } // namespace
