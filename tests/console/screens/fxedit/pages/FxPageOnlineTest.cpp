@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -87,6 +89,23 @@ protected:
         return found;
     }
 
+    // The PUT1s at the address that arrive within a few seconds; more than
+    // one message is waited for only while fewer have come.
+    std::vector<Bytes> WaitForPut1sAt(std::int32_t packed, std::size_t count)
+    {
+        std::vector<Bytes> found;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (found.size() < count && std::chrono::steady_clock::now() < deadline) {
+            for (Bytes& m : Put1sAt(packed)) found.push_back(std::move(m));
+            if (found.size() < count) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Ticks(1);
+            }
+        }
+        for (Bytes& m : Put1sAt(packed)) found.push_back(std::move(m)); // anything more that came
+        return found;
+    }
+
     std::unique_ptr<consolesim::VirtualConsoleEndpoint> m_endpoint;
     CLinkRoutingOnline m_online;
 };
@@ -130,14 +149,15 @@ TEST_F(FxPageOnlineTest, AKnobOfEachEffectFamilyReachesTheConsoleAsAPut1)
             return sysex::DecodeWireValue(number, wire.type);
         };
         // From the bottom of the range, one step up and back down.
+        const std::int32_t start = scene.Get(address);
         ASSERT_TRUE(scene.SetClamped(address, std::numeric_limits<std::int32_t>::min()));
         Ticks(3);
         const std::int32_t before = scene.Get(address);
-        (void)Put1sAt(packed);
+        (void)WaitForPut1sAt(packed, before != start ? 1 : 0);
         for (int step : {1, -1}) {
             (void)control->StepValue(step, 0);
             Ticks(3);
-            const std::vector<Bytes> sent = Put1sAt(packed);
+            const std::vector<Bytes> sent = WaitForPut1sAt(packed, 1);
             ASSERT_EQ(sent.size(), 1u);
             EXPECT_EQ(sent[0].size(), 13u + static_cast<std::size_t>(wire.size));
             EXPECT_EQ(held(), scene.Get(address));
