@@ -58,6 +58,7 @@ set(KQ_LAYERS
   "console/screens/namelist: console/screens/groups console/screens/meter console/screens/chcopy"
   "console/screens/matrix: console/surface"
   "console/screens/patchbay: console/screens/matrix console/screens/library"
+  "console/screens/help: console/surface"
   # The application over the whole console.
   "app/devices: framework console/screens/system console/screens/meter console/screens/scene console/link console/project console/disk console/fx console/library/presets"
   "app/bridge: app/devices"
