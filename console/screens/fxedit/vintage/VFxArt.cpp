@@ -128,11 +128,43 @@ CVFxPicture::CVFxPicture(int width, int height, const PixelFn& pixel) : m_width(
         }
     }
     m_image.bytes = m_bytes;
+    m_rowColors.assign(static_cast<std::size_t>(height), -1);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t first = At(0, y);
+        bool uniform = width > 0 && first != kClear;
+        for (int x = 1; x < width && uniform; ++x) {
+            uniform = At(x, y) == first;
+        }
+        m_rowColors[static_cast<std::size_t>(y)] = uniform ? first : -1;
+    }
 }
 
 std::uint8_t CVFxPicture::At(int x, int y) const
 {
     return VFxImagePixel(&m_image, x, y);
+}
+
+int CVFxPicture::RowColor(int y) const noexcept
+{
+    return y >= 0 && y < m_height ? m_rowColors[static_cast<std::size_t>(y)] : -1;
+}
+
+void CVFxPicture::DrawRows(CHMIGraphPort& port, int first, int count) const
+{
+    const SPoint16 pen = port.PenPos();
+    const std::uint8_t pen0 = port.GetPenColor();
+    for (int row = first; row < first + count && row < m_height; ++row) {
+        const int y = pen.y + row - first;
+        if (const int colour = RowColor(row); colour >= 0) {
+            port.SetPenColor(colour);
+            port.HLine(pen.x, y, pen.x + m_width - 1);
+        } else {
+            port.MoveTo(pen.x, y);
+            port.DrawImageRows(m_bytes.data(), row, 1);
+        }
+    }
+    port.SetPenColor(pen0);
+    port.MoveTo(pen.x, pen.y);
 }
 
 SPoint16 VFxImageSize(const SHMIPackedImage* image) noexcept
@@ -347,10 +379,8 @@ const CVFxPicture& VFxVfdEndCaps()
 SVFxPanelTiles VFxFrontPanelTiles()
 {
     static const CVFxPicture top(702, 1, [](int, int) { return std::uint8_t{97}; });
-    static const CVFxPicture body(702, 4, [](int x, int y) -> std::uint8_t {
-        // Brushed metal: a faint line every fourth row, broken now and then.
-        return y == 2 && (x / 37) % 3 != 0 ? std::uint8_t{2} : std::uint8_t{1};
-    });
+    // Brushed metal: a faint line every fourth row.
+    static const CVFxPicture body(702, 4, [](int, int y) { return y == 2 ? std::uint8_t{2} : std::uint8_t{1}; });
     static const CVFxPicture bottom(702, 1, [](int, int) { return std::uint8_t{72}; });
     return {&top, &body, &bottom};
 }
@@ -358,9 +388,7 @@ SVFxPanelTiles VFxFrontPanelTiles()
 SVFxPanelTiles VFxUnderPanelTiles()
 {
     static const CVFxPicture top(702, 4, [](int, int y) { return static_cast<std::uint8_t>(y == 0 ? 1 : 97 - y); });
-    static const CVFxPicture body(702, 4, [](int x, int y) -> std::uint8_t {
-        return y == 1 && (x / 29) % 4 == 0 ? std::uint8_t{2} : kPanel;
-    });
+    static const CVFxPicture body(702, 4, [](int, int y) { return y == 1 ? std::uint8_t{2} : kPanel; });
     static const CVFxPicture bottom(702, 1, [](int, int) { return std::uint8_t{72}; });
     return {&top, &body, &bottom};
 }

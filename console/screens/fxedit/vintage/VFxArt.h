@@ -10,6 +10,8 @@
 #include "console/hmi/CHMIGeometry.h"
 #include "console/hmi/CHMIPane.h"
 
+class CHMIGraphPort;
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -43,11 +45,17 @@ public:
     [[nodiscard]] int Height() const noexcept { return m_height; }
     // The palette index at (x, y) of the picture.
     [[nodiscard]] std::uint8_t At(int x, int y) const;
+    // The colour of a row whose pixels are all one opaque colour, else -1.
+    [[nodiscard]] int RowColor(int y) const noexcept;
+    // Rows first .. first + count - 1 at the pen, a row of one colour as a
+    // line (much cheaper than copying its pixels); the pen stays.
+    void DrawRows(CHMIGraphPort& port, int first, int count) const;
 
 private:
     int m_width;
     int m_height;
     std::vector<std::uint8_t> m_bytes;
+    std::vector<int> m_rowColors;
     SHMIPackedImage m_image;
 };
 

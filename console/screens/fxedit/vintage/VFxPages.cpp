@@ -6,6 +6,7 @@
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/screens/fxedit/FxEditPages.h"
 #include "console/lcd/CLCDCrsRadio.h"
+#include "console/lcd/CLCDSubDispPrmDraw.h"
 #include "console/lcd/CUICtrlVar.h"
 #include "console/screens/fxedit/vintage/VFxKL99.h"
 #include "console/screens/fxedit/vintage/VFxKV88.h"
@@ -58,6 +59,16 @@ void Knob(CHMILayoutBuilder& b, HMIElementFn element, S x, S y, int n,
 {
     Widget(b, element, x, y, control);
     Bind(b, n, Normal());
+}
+
+// The sub display of the knob written last: one name line, or two.
+void SubDisplay(CHMILayoutBuilder& b, const char* name, const char* second, const CUIValueFormatter* formatter)
+{
+    if (second == nullptr) {
+        b.Add<LayoutCmdAttachCursorObject>(&CLCDSubDispPrmDraw::Make).Str(name).Ref(formatter);
+    } else {
+        b.Add<LayoutCmdAttachCursorObject>(&CLCDSubDispPrmDraw2S::Make).Str(name).Ref(formatter).Str(second);
+    }
 }
 
 // A VFD window with its caption and formatter (none: the plain number).
@@ -131,14 +142,33 @@ struct SKnobAt {
     int n; // channel A
 };
 
+// A knob with its sub display's lines and formatter (none: the plain number).
+struct SDsKnob {
+    S x;
+    S y;
+    int n;
+    const char* name;
+    const char* second;
+    bool decimal;
+};
+
+void DsKnob(CHMILayoutBuilder& b, HMIElementFn element, const SDsKnob& knob, int offset,
+            CHMIControl::Factory control = &CUICtrlPrmSelFx::Create)
+{
+    Knob(b, element, knob.x, knob.y, knob.n + offset, control);
+    SubDisplay(b, knob.name, knob.second, knob.decimal ? &UIValueFormatters().decimal1 : nullptr);
+}
+
 void WriteKH44Channel(CHMILayoutBuilder& b, S y, int offset)
 {
-    constexpr SKnobAt kKnobs[] = {{36, 31, 2}, {100, 31, 3}, {174, 31, 4}, {238, 31, 5}, {318, 31, 6}, {382, 31, 7}};
+    constexpr SDsKnob kKnobs[] = {
+        {36, 31, 2, "LFO-1", "DEPTH", true},   {100, 31, 3, "LFO-1", "RATE", false},
+        {174, 31, 4, "LFO-2", "DEPTH", true},  {238, 31, 5, "LFO-2", "RATE", false},
+        {318, 31, 6, "CENTER", "FREQ", false}, {382, 31, 7, "RESONANCE", nullptr, true},
+    };
     constexpr SKnobAt kSwitches[] = {{465, 44, 8}, {522, 44, 9}, {562, 44, 10}};
     b.Add<CVFxKH44PaneBg>(S{0}, y).Children();
-    for (const SKnobAt& knob : kKnobs) {
-        Knob(b, &CVFxCrsDialSxxDS::Create, knob.x, knob.y, knob.n + offset, &CUICtrlPrmSelFxKH44::Create);
-    }
+    for (const SDsKnob& knob : kKnobs) DsKnob(b, &CVFxCrsDialSxxDS::Create, knob, offset, &CUICtrlPrmSelFxKH44::Create);
     for (const SKnobAt& sw : kSwitches) {
         Switch(b, &CVFxCrsSlideSwV::Create, sw.x, sw.y, sw.n + offset, &CUICtrlPrmSelFxKH44::Create);
     }
@@ -165,14 +195,17 @@ void WriteVFxKH44Page(CHMILayoutBuilder& b)
 
 void WriteVFxKF55Page(CHMILayoutBuilder& b)
 {
-    constexpr SKnobAt kKnobs[] = {{31, 49, 0}, {111, 49, 1}, {175, 49, 2}, {239, 49, 3}};
+    constexpr SDsKnob kKnobs[] = {{31, 49, 0, "FEEDBACK", nullptr, true},
+                                  {111, 49, 1, "CENTER", "FREQ", true},
+                                  {175, 49, 2, "RATE", nullptr, true},
+                                  {239, 49, 3, "DEPTH", nullptr, true}};
     constexpr SKnobAt kSlidesH[] = {{263, 135, 5}, {461, 115, 6}, {461, 135, 7}};
     constexpr SKnobAt kSlidesV[] = {{525, 53, 8}, {565, 53, 9}};
     constexpr int kMode = 4;
     constexpr int kLevel = 10;
     b.Add<CLCDPaneVFxBase>(S{0}, S{0}).Children();
     b.Add<CVFxKF55PaneBg>(S{0}, S{0}).Children();
-    for (const SKnobAt& knob : kKnobs) Knob(b, &CVFxCrsDialSxxDS::Create, knob.x, knob.y, knob.n);
+    for (const SDsKnob& knob : kKnobs) DsKnob(b, &CVFxCrsDialSxxDS::Create, knob, 0);
     Switch(b, &CVFxKF55ModeCrsDial::Create, 389, 49, kMode);
     for (const SKnobAt& sw : kSlidesH) Switch(b, &CVFxCrsSlideSwH::Create, sw.x, sw.y, sw.n);
     for (const SKnobAt& sw : kSlidesV) Switch(b, &CVFxCrsSlideSwV::Create, sw.x, sw.y, sw.n);
@@ -305,8 +338,11 @@ void WriteVFxKE77Page(CHMILayoutBuilder& b)
 {
     constexpr auto kLeft = static_cast<std::uint8_t>(CHMICursor::kLeft);
     constexpr auto kRight = static_cast<std::uint8_t>(CHMICursor::kRight);
-    constexpr SKnobAt kUpper[] = {{362, 41, 4}, {432, 41, 5}, {502, 41, 7}};
-    constexpr SKnobAt kLower[] = {{432, 122, 3}, {502, 122, 6}};
+    constexpr SDsKnob kUpper[] = {{362, 41, 4, "BASS", nullptr, false},
+                                  {432, 41, 5, "TREBLE", nullptr, false},
+                                  {502, 41, 7, "REVERB VOL", nullptr, false}};
+    constexpr SDsKnob kRepeat{362, 122, 2, "REPEAT RATE", nullptr, false};
+    constexpr SDsKnob kLower[] = {{432, 122, 3, "INTENSITY", nullptr, false}, {502, 122, 6, "ECHO VOL", nullptr, false}};
     struct SWindow {
         S x;
         int n;
@@ -320,14 +356,14 @@ void WriteVFxKE77Page(CHMILayoutBuilder& b)
     b.Add<CVFxKE77PaneBg>(S{60}, S{0}).Children();
     Switch(b, &CVFxKE77CrsSeesawSwV::Create, 29, 138, 0);
     Switch(b, &CVFxKE77CrsSeesawSwV::Create, 90, 138, 15);
-    Knob(b, &CVFxKE77CrsDialDS::Create, 144, 122, 8);
+    DsKnob(b, &CVFxKE77CrsDialDS::Create, {144, 122, 8, "DIRECT", nullptr, false}, 0);
     Neighbour(b, kRight, kKE77ModeId);
     Switch(b, &CVFxKE77CrsDialMS::Create, 253, 78, 1);
     b.Add<SetCtrlIdCmd>(kKE77ModeId);
-    for (const SKnobAt& knob : kUpper) Knob(b, &CVFxKE77CrsDialDS::Create, knob.x, knob.y, knob.n);
-    Knob(b, &CVFxKE77CrsDialDS::Create, 362, 122, 2);
+    for (const SDsKnob& knob : kUpper) DsKnob(b, &CVFxKE77CrsDialDS::Create, knob, 0);
+    DsKnob(b, &CVFxKE77CrsDialDS::Create, kRepeat, 0);
     Neighbour(b, kLeft, kKE77ModeId);
-    for (const SKnobAt& knob : kLower) Knob(b, &CVFxKE77CrsDialDS::Create, knob.x, knob.y, knob.n);
+    for (const SDsKnob& knob : kLower) DsKnob(b, &CVFxKE77CrsDialDS::Create, knob, 0);
     for (const SWindow& window : kWindows) {
         Window(b, &CVFxCrsValueBoxVFD3::Create, window.x, 204, window.n, window.caption,
                window.pan ? &UIValueFormatters().pan : nullptr);

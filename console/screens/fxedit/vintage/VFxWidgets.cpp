@@ -66,20 +66,17 @@ CVFxKH44PaneBg::CVFxKH44PaneBg(CDataStream& stream, CHMIPane* parent)
 void DrawVFxPanelFace(CHMIGraphPort& port, const SVFxPanelTiles& tiles, int height)
 {
     port.MoveTo(0, 0);
-    port.DrawImage(tiles.top->Image()->bytes.data());
+    tiles.top->DrawRows(port, 0, tiles.top->Height());
     port.Move(0, tiles.top->Height());
     const int body = tiles.body->Height();
     int n = height - tiles.top->Height() - tiles.bottom->Height();
-    while (n >= body) {
-        port.DrawImage(tiles.body->Image()->bytes.data());
-        port.Move(0, body);
-        n -= body;
+    while (n > 0) {
+        const int rows = std::min(n, body);
+        tiles.body->DrawRows(port, 0, rows);
+        port.Move(0, rows);
+        n -= rows;
     }
-    if (n > 0) {
-        port.DrawImageRows(tiles.body->Image()->bytes.data(), 0, n);
-        port.Move(0, n);
-    }
-    port.DrawImage(tiles.bottom->Image()->bytes.data());
+    tiles.bottom->DrawRows(port, 0, tiles.bottom->Height());
 }
 
 CVFxPaneFrontPanel::CVFxPaneFrontPanel(CDataStream& stream, CHMIPane* parent, const SHMIDrawScript* script,

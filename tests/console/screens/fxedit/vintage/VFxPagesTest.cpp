@@ -3,6 +3,7 @@
 // "KH-44 x2" or "KF-55". The pane trees, the KM-33's lit buttons, the
 // KH-44's channel coupling and the KF-55's reversed mode knob.
 
+#include "console/lcd/CLCDSubDispPrmDraw.h"
 #include "tests/console/screens/fxedit/vintage/VFxPageFixture.h"
 
 namespace {
@@ -133,6 +134,19 @@ TEST_F(VFxPagesTest, TheKH44PageStacksTwoChannelsAndCouplesChannelBsLfos)
     const auto windows = Sorted<CVFxCrsValueBoxVFD3>();
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_EQ(ParamOf(windows[1]->GetControl()), 21);
+    // The sub displays: LFO1 DEPTH 50 reads 5.0, LFO1 RATE 50 reads 50.
+    auto* depth = dynamic_cast<CLCDSubDispPrmDraw*>(knobs[0]->GetAttached());
+    auto* rate = dynamic_cast<CLCDSubDispPrmDraw*>(knobs[1]->GetAttached());
+    ASSERT_NE(depth, nullptr);
+    ASSERT_NE(rate, nullptr);
+    EXPECT_STREQ(depth->GetCaption(), "LFO-1");
+    EXPECT_STREQ(depth->GetSecondCaption(), "DEPTH");
+    ASSERT_NE(depth->GetFormatter(), nullptr);
+    char text[16] = {};
+    depth->GetFormatter()->Format(50, text);
+    EXPECT_STREQ(text, "5.0");
+    EXPECT_EQ(rate->GetFormatter(), nullptr);
+    EXPECT_STREQ(rate->GetSecondCaption(), "RATE");
     const auto under = PanesOf<CVFxPaneUnderPanel>(PageArea());
     ASSERT_EQ(under.size(), 1u);
     EXPECT_EQ(InPage(under[0]).y, 195);
