@@ -89,6 +89,7 @@
 #include "console/screens/fxedit/FxEditScreens.h"
 #include "console/screens/geqedit/GeqEdit.h"
 #include "console/screens/fxedit/pages/FxPageFiles.h"
+#include "console/screens/fxedit/vintage/VFxPages.h"
 #include "console/screens/select/SelectPopups.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
@@ -677,6 +678,7 @@ void CEmuConsoleSystem::BuildFrame()
     SetFxLibraryOpener([](int, CHMIWindow* over) { return OpenFxLibrary(over); });
     m_fxEdit = std::make_unique<CFxEditScreens>();
     m_fxPages = std::make_unique<CFxEditPageFiles>();
+    m_vintagePages = std::make_unique<CVFxPages>();
     m_geqEdit = std::make_unique<CGeqEditScreens>();
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.
     m_meterScreens = std::make_unique<CMeterScreens>(*m_drawObjects);

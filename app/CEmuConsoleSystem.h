@@ -25,6 +25,7 @@ class CAppPreferences;
 class CFxEditScreens;
 class CGeqEditScreens;
 class CFxEditPageFiles;
+class CVFxPages;
 class CUsbMemory;
 class CConsoleLink;
 class CZKT09LinkSender;
@@ -286,6 +287,7 @@ private:
     std::unique_ptr<CRackScreens> m_rackScreens;   // EFFECTS and EXTERNAL INSERT
     std::unique_ptr<CFxEditScreens> m_fxEdit;       // FX EDIT, its keys and opener (after the rack)
     std::unique_ptr<CFxEditPageFiles> m_fxPages;    // the FX EDIT pages in its page table
+    std::unique_ptr<CVFxPages> m_vintagePages;      // the vintage front panels in that table
     std::unique_ptr<CGeqEditScreens> m_geqEdit;     // GEQ EDIT, its keys and opener (after the rack)
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;

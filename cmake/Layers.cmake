@@ -51,6 +51,7 @@ set(KQ_LAYERS
   "console/screens/geqfader: console/screens/rack"
   "console/screens/fxedit: console/screens/geqfader console/screens/library console/fx"
   "console/screens/fxedit/pages: console/screens/fxedit"
+  "console/screens/fxedit/vintage: console/screens/fxedit"
   "console/screens/geqedit: console/screens/geqfader console/screens/library"
   "console/screens/chdisplay: console/screens/channel"
   "console/screens/groups: console/screens/chdisplay console/screens/chname"
@@ -66,7 +67,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/recorder console/screens/namelist console/screens/patchbay console/screens/disk console/screens/fxedit/pages console/screens/geqedit"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/recorder console/screens/namelist console/screens/patchbay console/screens/disk console/screens/fxedit/pages console/screens/fxedit/vintage console/screens/geqedit"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

@@ -408,4 +408,24 @@ TEST_F(FxEditWindowTest, RecallingLongDelayChorusAndReverbGateShowsTheirPanels)
     Stop();
 }
 
+// A recall of "KM-33" shows its front panel: the grey body and the sunken
+// LEVEL window (screenshot "fxedit-km33.png").
+TEST_F(FxEditWindowTest, RecallingKM33ShowsItsFrontPanel)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RecallPreset("KM-33", 16));
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
+    // Inside the panel's plain frame (colour 3) and inside the sunken window (colour 0).
+    test::SWindowPixels pixels;
+    const auto shown = [&] {
+        return pixels.Read(*view) && pixels.Lcd(abs.left + 40, abs.top + 10) == test::LcdRgb(3) &&
+               pixels.Lcd(abs.left + 600, abs.top + 158) == test::LcdRgb(0) &&
+               pixels.Lcd(abs.left + 2, abs.top + 0) == test::LcdRgb(97);
+    };
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit-km33.png");
+    Stop();
+}
+
 } // namespace
