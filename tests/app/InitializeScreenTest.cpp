@@ -269,6 +269,19 @@ TEST_F(InitializeScreenTest, SceneMemoryEndsWithSceneZeroCurrent)
     EXPECT_EQ(scenes->GetCursor(), 0);
 }
 
+// USER PREFERENCE puts the current user's preferences back: the faders
+// return to one strip each.
+TEST_F(InitializeScreenTest, UserPreferenceResetsTheCurrentUsersPreferences)
+{
+    const prm::Address assign2 = 0x1800000F | 2u << 8;
+    ASSERT_TRUE(GetUsrPrmRW().SetClamped(assign2, 0));
+    ASSERT_EQ(GetUsrPrmRW().Get(assign2), 0);
+    OpenWith({"USER PREFERENCE"});
+    Confirm();
+    EXPECT_EQ(GetUsrPrmRW().Get(assign2), 2);
+    EXPECT_EQ(FrontText(1), "Completed.");
+}
+
 // The desktop's Setup > Initialize... and File > New: the same command,
 // no progress window, no message.
 TEST_F(InitializeScreenTest, TheDesktopRunsTheSameCommandWithoutTheMessage)

@@ -293,3 +293,43 @@ TEST_F(SystemUpdateScreenTest, TheProgressWindowSwallowsScreenAndTransportKeys)
 }
 
 } // namespace
+
+namespace {
+
+// An update whose work answers a result of the test's choice.
+class CUpdateAnswering : public CCmdUpdateSystem {
+public:
+    explicit CUpdateAnswering(std::int32_t result) : m_result(result) {}
+    std::int32_t Execute(std::intptr_t /*type*/) override { return m_result; }
+
+private:
+    std::int32_t m_result;
+};
+
+// Each result its code, its window and the library lock.
+TEST_F(SystemUpdateScreenTest, TheResultChoosesTheCodeTheWindowAndTheLock)
+{
+    const struct {
+        std::int32_t result;
+        std::int32_t code;
+        bool closable;
+    } cases[] = {{1, 5, true}, {2, 5, true}, {3, 6, true}, {5, 7, true}, {4, 0, false}, {9, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        auto* command = CCmdHandler::New<CUpdateAnswering>(c.result);
+        EXPECT_TRUE(LibraryAnswersLocked());
+        command->Start(system_update::kTypeAll);
+        Ticks(3);
+        EXPECT_EQ(UpdateResult().code, c.code);
+        EXPECT_EQ(UpdateResultText(c.code, 0).empty(), c.code == 0);
+        EXPECT_EQ(FrontTitle(), "ERROR");
+        EXPECT_EQ(dynamic_cast<CLCDWinPopupUpdateLock*>(Front()) == nullptr, c.closable);
+        EXPECT_EQ(LibraryAnswersLocked(), !c.closable);
+        EXPECT_EQ(KeyLabel(7), c.closable ? "CLOSE" : "");
+        (void)Front()->RequestClose();
+        Ticks(2);
+        SetLibSystemLock(false);
+    }
+}
+
+} // namespace
