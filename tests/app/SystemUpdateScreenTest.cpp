@@ -8,6 +8,8 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIPaneCmdInfo.h"
 #include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDGraphDevice.h"
+#include "console/lcd/CLCDPalette.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/library/CLibManager.h"
 #include "console/params/CPrmRW.h"
@@ -330,6 +332,43 @@ TEST_F(SystemUpdateScreenTest, TheResultChoosesTheCodeTheWindowAndTheLock)
         Ticks(2);
         SetLibSystemLock(false);
     }
+}
+
+} // namespace
+
+namespace {
+
+// "Update failed." stands on the first line and the reason under it.
+TEST_F(SystemUpdateScreenTest, TheFailedWindowShowsTheReasonUnderItsLine)
+{
+    UpdateFromF7();
+    ASSERT_EQ(FrontTitle(), "ERROR");
+    const auto panes = test::PanesOf<CHMIPaneGen>(Front());
+    ASSERT_EQ(panes.size(), 1u);
+    const SPoint16 at = panes.front()->GetAbsOrigin();
+    const SColorARGB pen = LCDIndexColor(34);
+    // Pen pixels in a band of 24 rows from y, 150 pixels either side of the reason's centre.
+    const auto penPixels = [&](int y) {
+        int count = 0;
+        for (int row = y; row < y + 24; ++row) {
+            for (int x = at.x - 150; x < at.x + 150; ++x) {
+                SColorARGB c;
+                std::memcpy(&c, system->GetLcdDevice().PixelAddress(x, row), sizeof c);
+                count += c == pen ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    Ticks(2);
+    EXPECT_GT(penPixels(at.y), 0);
+    const int lineAbove = at.y - 46; // "Update failed." in the window's places
+    EXPECT_GT(penPixels(lineAbove), 0);
+
+    UpdateResult().code = 0; // no reason: nothing under the line
+    Front()->RequestRedraw();
+    Ticks(2);
+    EXPECT_EQ(penPixels(at.y), 0);
+    EXPECT_GT(penPixels(lineAbove), 0);
 }
 
 } // namespace

@@ -45,14 +45,15 @@ CHMILayoutBuilder& Frame(CHMILayoutBuilder& b, const CHMIDrawScriptData& script)
     return b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, script.Script());
 }
 
-// "Update failed." with the result's text on the line below; the caller
-// adds the keys and ends the window.
+// "Update failed." with the result's text below it: the script draws in
+// the window's places, the text pane stands in the frame's; the caller adds
+// the keys and ends the window.
 template <class TWindow>
 void FailedWindow(CHMILayoutBuilder& b, const CHMIDrawScriptData& text, const CHMIDrawScriptData& onFrame)
 {
     b.Add<TWindow>(S{-1}, S{-1}, S{-1}, kPopupHeight, "ERROR", text.Script()).Children();
     Frame(b, onFrame).Children();
-    b.Add<CHMIPaneGen>(kCentre, kLine2, &DrawUpdateResultText, 0);
+    b.Add<CHMIPaneGen>(kCentre, kLine1, &DrawUpdateResultText, 0);
     b.End();
 }
 
