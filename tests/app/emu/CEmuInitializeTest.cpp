@@ -131,7 +131,15 @@ TEST_F(EmuInitializeTest, MixerAndSystemSectionsReturnToTheDefaults)
         ASSERT_TRUE(m_system.SetClamped(c.address, values.back())) << std::hex << c.address;
         ASSERT_EQ(m_system.Get(c.address), values.back()) << std::hex << c.address;
     }
+    // Parameter 76 lies outside the system record: SYSTEM SETTING leaves it.
+    const prm::Address param76 = SysPrmAddress(76);
+    std::int32_t low76 = 0;
+    std::int32_t high76 = 0;
+    ASSERT_TRUE(m_system.GetRange(param76, low76, high76));
+    const std::int32_t other76 = m_system.GetDefault(param76) == low76 ? high76 : low76;
+    ASSERT_TRUE(m_system.SetClamped(param76, other76));
     init.RunInitialize(init_section::kSystem, false);
+    EXPECT_EQ(m_system.Get(param76), other76);
     CSysPrmRW defaults(sys.data(), nullptr);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const prm::Address address = cases[i].address;
