@@ -23,6 +23,8 @@
 #include "console/disk/CDiskPlaylist.h"
 #include "console/disk/CDiskProjCmd.h"
 #include "console/screens/disk/DiskScreens.h"
+#include "console/screens/system/InitializeScreens.h"
+#include "console/screens/system/SystemUpdateScreens.h"
 #include "app/emu/CEmuRtcSource.h"
 #include "app/emu/CEmuSceneServices.h"
 #include "app/emu/CEmuSurface.h"
@@ -269,6 +271,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_kp9Sends.reset();
     m_libraryManagers->UnbindLink();
     m_link.reset();
+    SetInitializeStores(nullptr);
     m_initialize.reset();
     m_libraries.reset();
     m_linkLibraries.reset();
@@ -312,6 +315,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meterScreens.reset();
     m_sceneScreens.reset();
     m_diskScreens.reset();
+    m_updateScreens.reset();
+    m_initializeScreens.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
     m_libProgressLayout.reset();
@@ -648,6 +653,10 @@ void CEmuConsoleSystem::BuildFrame()
     m_eqScales = std::make_unique<CEQGraphScales>(*m_drawObjects);
     // The SYSTEM screen with its screen key (the key handler joins the UI manager's list).
     m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
+    // INITIALIZE (SYSTEM F1) with its confirmations and command.
+    m_initializeScreens = std::make_unique<CInitializeScreens>();
+    // SYSTEM UPDATE (F7) and SELECT UPDATE SECTION (SHIFT+F7) with their windows.
+    m_updateScreens = std::make_unique<CSystemUpdateScreens>(*m_drawObjects);
     // USB MEMORY (SYSTEM F6) and LOAD/SAVE (SYSTEM F3) over the USB memory's folder.
     m_diskScreens = std::make_unique<CDiskScreens>(*m_drawObjects);
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
@@ -744,9 +753,15 @@ void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
         m_usbMemory = std::make_unique<CUsbMemory>(host.usbMemoryFolder);
         SetDiskHost(m_usbMemory.get());
     }
-    m_initialize = std::make_unique<CEmuInitialize>(&m_records->Proj(), m_liveMix.get(), &m_sysStores->FromConsole(),
-                                                    m_libraries.get());
-    m_initialize->SetUserStores(&m_sysStores->CurrentUser(), &m_records->Users());
+    // The desktop's initialise works on the stores that send nothing to the
+    // console (the link tells the console itself); INITIALIZE on the LCD on
+    // the stores the screens use.
+    m_initialize = std::make_unique<CEmuInitialize>(SInitializeStores{
+        m_liveMix.get(), &m_sysStores->FromConsole(), &m_sysStores->CurrentUser(), &m_records->Users(),
+        m_libraryStore.get()});
+    m_screenInitStores = SInitializeStores{m_currentScene.get(), &m_sysStores->Ui(), &m_sysStores->CurrentUser(),
+                                           &m_records->Users(), m_libraryStore.get()};
+    SetInitializeStores(&m_screenInitStores);
     m_bridge = std::make_unique<CHMIBridge>(m_toolkit->task, m_lcdMouse.get());
 
     SEmuConsole console;

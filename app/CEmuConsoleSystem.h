@@ -15,6 +15,8 @@
 //
 // The singletons are process-wide: one object at a time.
 
+#include "console/screens/system/InitializeCmd.h"
+
 #include <array>
 #include <vector>
 #include <cstddef>
@@ -34,6 +36,8 @@ class CRecorders;
 class CEmuUnitStores;
 class CSceneScreens;
 class CSystemScreens;
+class CInitializeScreens;
+class CSystemUpdateScreens;
 class CDiskScreens;
 class CChDisplayScreens;
 class CGroupScreens;
@@ -268,6 +272,8 @@ private:
     std::unique_ptr<CLibProgressLayout> m_libProgressLayout; // library commands run under it
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<CSystemScreens> m_systemScreens;
+    std::unique_ptr<CInitializeScreens> m_initializeScreens;
+    std::unique_ptr<CSystemUpdateScreens> m_updateScreens;
     std::unique_ptr<CDiskScreens> m_diskScreens;
     // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
@@ -304,6 +310,7 @@ private:
     std::unique_ptr<CEmuProjectService> m_projects;
     std::unique_ptr<CEmuLibraryStore> m_libraries;
     std::unique_ptr<CEmuInitialize> m_initialize;
+    SInitializeStores m_screenInitStores;
     std::unique_ptr<CEmuUnitStores> m_units;
     std::unique_ptr<CLinkLibraryStore> m_linkLibraries;
     std::unique_ptr<CConsoleLink> m_link;

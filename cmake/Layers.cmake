@@ -37,7 +37,7 @@ set(KQ_LAYERS
   "console/recorder: console/surface console/disk"
   "console/screens/library: console/library"
   "console/screens/scene: console/screens/library console/surface"
-  "console/screens/system: console/surface"
+  "console/screens/system: console/surface console/screens/scene console/disk"
   "console/screens/disk: console/screens/system console/screens/scene console/disk"
   "console/screens/channel: console/surface console/routing"
   "console/screens/eq: console/screens/channel"

@@ -128,6 +128,12 @@ std::uint32_t CDiskFile::GetSize()
     return size < 0 ? 0 : static_cast<std::uint32_t>(size);
 }
 
+std::int64_t CDiskFile::GetHostSize()
+{
+    const std::int64_t size = IsOpen() ? DiskHost().GetSize(m_handle) : -1;
+    return size < 0 ? -1 : size;
+}
+
 std::int32_t CDiskFile::HostRead(void* buffer, std::int32_t n)
 {
     const std::int32_t got = IsOpen() ? DiskHost().Read(m_handle, buffer, n) : kHostInvalidHandle;

@@ -41,6 +41,8 @@ public:
     [[nodiscard]] bool OpenAppend();
     void Close() override;
     [[nodiscard]] std::uint32_t GetSize() override;
+    // The open file's size as the host answers it; -1 when it cannot be taken.
+    [[nodiscard]] std::int64_t GetHostSize();
     std::int32_t Read(void* buffer, std::int32_t n) override;
     // A short write records its code (-5013 when nothing more fits).
     std::int32_t Write(const void* buffer, std::int32_t n) override;

@@ -25,6 +25,12 @@ CDiskTask* GetDiskTask() noexcept
     return dynamic_cast<CDiskTask*>(FindRtmTask(kRtmTaskDisk));
 }
 
+bool IsDriveMounted() noexcept
+{
+    const CDiskTask* task = GetDiskTask();
+    return task == nullptr || task->IsDriveMounted();
+}
+
 std::int32_t MountDrive()
 {
     SMediaInfo media;

@@ -25,6 +25,8 @@ private:
 
 // The disk task that exists, or null.
 [[nodiscard]] CDiskTask* GetDiskTask() noexcept;
+// Whether the USB memory is mounted (a console without a disk task counts it so).
+[[nodiscard]] bool IsDriveMounted() noexcept;
 
 // Mounts the drive: the medium must answer; then the drive counts as
 // mounted, every listener hears OnDriveMounted and the song list is built

@@ -5,7 +5,11 @@
 
 #include "app/CEmuConsoleSystem.h"
 #include "app/bridge/EmuBridge.h"
+#include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIPane.h"
+#include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CPrmRW.h"
 #include "console/surface/CUISelectedCh.h"
 #include "platform/HeadlessWindowSystem.h"
@@ -14,9 +18,31 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace test {
+
+// The LCD's front window, its title and (a message box's) lines, and the
+// label of soft key n (0 is F1) as the soft keys show it now.
+inline CHMIWindow* LcdFront(CEmuConsoleSystem& system) { return system.GetToolkit().lcdGroup.GetFront(); }
+inline std::string LcdFrontTitle(CEmuConsoleSystem& system)
+{
+    CHMIWindow* front = LcdFront(system);
+    return front != nullptr && front->GetTitle() != nullptr ? front->GetTitle() : "";
+}
+inline std::string LcdFrontText(CEmuConsoleSystem& system, int line)
+{
+    auto* message = dynamic_cast<CLCDWindowPopupMsg*>(LcdFront(system));
+    return message == nullptr ? "" : line == 1 ? message->GetText1() : message->GetText2();
+}
+inline std::string LcdSoftKeyLabel(CEmuConsoleSystem& system, int n)
+{
+    CHMIFKeyManager& keys = system.GetToolkit().lcdFKeyManager;
+    keys.Rebuild();
+    CHMIFKeyCmdr* commander = keys.GetBuffer(0).At(n);
+    return commander != nullptr ? commander->GetLabel() : std::string();
+}
 
 class EmuSystemFixture : public ::testing::Test {
 protected:
@@ -52,6 +78,10 @@ protected:
         Ticks(2);
     }
     [[nodiscard]] static std::int32_t Get(prm::Address address) { return GetCurrentPrmRW().Get(address); }
+    CHMIWindow* Front() { return LcdFront(*system); }
+    std::string FrontTitle() { return LcdFrontTitle(*system); }
+    std::string FrontText(int line) { return LcdFrontText(*system, line); }
+    std::string KeyLabel(int n) { return LcdSoftKeyLabel(*system, n); }
 
     platform::HeadlessWindowSystem windows;
     std::unique_ptr<CEmuConsoleSystem> system = std::make_unique<CEmuConsoleSystem>();

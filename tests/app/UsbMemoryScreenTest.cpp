@@ -19,6 +19,8 @@
 #include "console/screens/disk/DiskPanes.h"
 #include "console/screens/disk/DiskScreens.h"
 #include "platform/HeadlessWindowSystem.h"
+#include "tests/app/DiskHostDecorator.h"
+#include "tests/app/EmuSystemTestSupport.h"
 #include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
@@ -35,41 +37,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test::CDriveDecorator;
 
 constexpr std::int32_t kSystemKey = 0x0C08;
 constexpr std::int32_t kEnterKey = 262;
 constexpr std::int32_t kRowDown = 0x0001;
 // Soft key n as the panel sends it.
 constexpr std::int32_t SoftKey(int n) { return 0x0300 + n; }
-
-// The drive as it is; kinds change one answer.
-class CDriveDecorator : public CDiskHost {
-public:
-    explicit CDriveDecorator(CDiskHost& inner) : m_inner(inner) {}
-    std::int32_t Open(const char* path, EDiskOpenMode mode) override { return m_inner.Open(path, mode); }
-    std::int32_t Read(std::int32_t h, void* b, std::int32_t n) override { return m_inner.Read(h, b, n); }
-    std::int32_t Write(std::int32_t h, const void* b, std::int32_t n) override { return m_inner.Write(h, b, n); }
-    std::int64_t Seek(std::int32_t h, std::int64_t o, bool r) override { return m_inner.Seek(h, o, r); }
-    std::int64_t GetSize(std::int32_t h) override { return m_inner.GetSize(h); }
-    std::int32_t Close(std::int32_t h) override { return m_inner.Close(h); }
-    std::int32_t Remove(const char* p) override { return m_inner.Remove(p); }
-    std::int32_t Rename(const char* f, const char* t) override { return m_inner.Rename(f, t); }
-    std::int32_t MakeFolder(const char* p) override { return m_inner.MakeFolder(p); }
-    std::int32_t WriteAtomically(const char* p, const void* b, std::int64_t n, bool r) override
-    {
-        return m_inner.WriteAtomically(p, b, n, r);
-    }
-    std::int32_t GetStatus(const char* p, SDiskFindRecord& r) override { return m_inner.GetStatus(p, r); }
-    std::int32_t Copy(const char* f, const char* t) override { return m_inner.Copy(f, t); }
-    std::int32_t FindFirst(const char* p, SDiskFindRecord& r) override { return m_inner.FindFirst(p, r); }
-    std::int32_t FindNext(std::int32_t h, SDiskFindRecord& r) override { return m_inner.FindNext(h, r); }
-    void FindClose(std::int32_t h) override { m_inner.FindClose(h); }
-    std::int32_t Format() override { return m_inner.Format(); }
-    std::int32_t QueryMedia(SMediaInfo& info) override { return m_inner.QueryMedia(info); }
-
-protected:
-    CDiskHost& m_inner;
-};
 
 // The speed-test file is gone whenever it is opened for reading.
 class CVanishingTestFile : public CDriveDecorator {
@@ -130,24 +104,10 @@ protected:
     }
     // The computer's Shift key held down or let go; the next key takes it.
     void SetShift(bool on) { m_windows.SetModifierFlags(on ? std::uint32_t{platform::kModifierShift} : 0u); }
-    CHMIWindow* Front() { return m_system->GetToolkit().lcdGroup.GetFront(); }
-    std::string FrontTitle()
-    {
-        CHMIWindow* front = Front();
-        return front != nullptr && front->GetTitle() != nullptr ? front->GetTitle() : "";
-    }
-    std::string FrontText(int line)
-    {
-        auto* message = dynamic_cast<CLCDWindowPopupMsg*>(Front());
-        return message == nullptr ? "" : line == 1 ? message->GetText1() : message->GetText2();
-    }
-    std::string KeyLabel(int n)
-    {
-        CHMIFKeyManager& keys = m_system->GetToolkit().lcdFKeyManager;
-        keys.Rebuild();
-        CHMIFKeyCmdr* commander = keys.GetBuffer(0).At(n);
-        return commander != nullptr ? commander->GetLabel() : std::string();
-    }
+    CHMIWindow* Front() { return test::LcdFront(*m_system); }
+    std::string FrontTitle() { return test::LcdFrontTitle(*m_system); }
+    std::string FrontText(int line) { return test::LcdFrontText(*m_system, line); }
+    std::string KeyLabel(int n) { return test::LcdSoftKeyLabel(*m_system, n); }
     CLCDCrsFileList* List() { return FindFileList(Front()); }
     std::vector<std::string> Rows()
     {

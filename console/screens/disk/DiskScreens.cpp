@@ -17,6 +17,7 @@
 #include "console/screens/disk/CDiskCmdSpeedTest.h"
 #include "console/screens/disk/CLCDCrsFileList.h"
 #include "console/screens/disk/DiskPanes.h"
+#include "console/screens/system/SystemUpdateCmd.h"
 
 #include <cstring>
 #include <string>
@@ -29,12 +30,6 @@ bool IsDrivePresent()
 {
     const CDiskTask* task = GetDiskTask();
     return task == nullptr || task->IsDrivePresent();
-}
-
-bool IsDriveMounted()
-{
-    const CDiskTask* task = GetDiskTask();
-    return task == nullptr || task->IsDriveMounted();
 }
 
 bool ShowNotFound(CHMIWindow* opener)
@@ -296,17 +291,6 @@ void CDiskCmdUsbDeviceDescriptor::Finish(std::int32_t result)
 
 // ---- LOAD/SAVE keys --------------------------------------------------------------------
 
-const char* LockedDataText(bool scenes, bool libraries) noexcept
-{
-    if (scenes && libraries) {
-        return "Locked data exist in SCENE and LIBRARY.";
-    }
-    if (scenes) {
-        return "Locked data exist in SCENE.";
-    }
-    return libraries ? "Locked data exist in LIBRARY." : nullptr;
-}
-
 void FindLockedData(std::uint32_t selection, bool& scenes, bool& libraries)
 {
     scenes = (selection & (1u << 2)) != 0 && GetSceneManager() != nullptr && GetSceneManager()->HasLockedEntry();
@@ -390,23 +374,8 @@ bool StartProjectLoad(std::intptr_t selection, CHMIFKeyCmdr* commander)
     return true;
 }
 
-bool LoadProgressKeyHook(CHMIWindow* /*window*/, std::int32_t key)
-{
-    const std::int32_t group = (CHMIKeyManager::KeyIdentity(key) >> 7) & 0x1F;
-    return group == 2 || group == 3 || group == 12 || group == 13;
-}
-
-CHMIPane* CLCDLoadProgressWindow::Create(CHMIPaneStream& stream, CHMIPane* /*parent*/)
-{
-    auto window = std::make_unique<CLCDLoadProgressWindow>(stream);
-    window->Build();
-    return window.release();
-}
-
-bool CLCDLoadProgressWindow::OnKeyDown(std::int32_t key)
-{
-    return LoadProgressKeyHook(this, key) || CLCDProgressWindow::OnKeyDown(key);
-}
+// The load waits for the keys that a program update waits for.
+bool LoadProgressKeyHook(CHMIWindow* window, std::int32_t key) { return UpdateProgressKeyHook(window, key); }
 
 bool SaveKey(std::intptr_t stream, CHMIFKeyCmdr* commander)
 {

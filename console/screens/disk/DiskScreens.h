@@ -11,6 +11,8 @@
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CHMIPaneCmdInfo.h"
 #include "console/screens/disk/DiskNameEdit.h"
+#include "console/screens/system/InitializeScreens.h"
+#include "console/screens/system/SystemUpdateScreens.h"
 
 #include <cstdint>
 #include <memory>
@@ -91,16 +93,10 @@ bool ProjectSaveOk(std::intptr_t argument, CHMIFKeyCmdr* commander);
 // Screen keys, panel keys and the transport keys wait for the load.
 bool LoadProgressKeyHook(CHMIWindow* window, std::int32_t key);
 
-// The LOAD progress window: the keys the load waits for are swallowed
-// before a progress window leaves its other keys to the windows behind.
-class CLCDLoadProgressWindow : public CLCDProgressWindow {
-public:
-    using CLCDProgressWindow::CLCDProgressWindow;
-    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
-    bool OnKeyDown(std::int32_t key) override;
-};
-// The caution's first line for locked scenes and libraries (null: none locked).
-[[nodiscard]] const char* LockedDataText(bool scenes, bool libraries) noexcept;
+// The LOAD progress window: the keys the load waits for (those a program
+// update waits for) are swallowed before a progress window leaves its other
+// keys to the windows behind.
+using CLCDLoadProgressWindow = CLCDUpdateProgressWindow;
 // Whether the selection's scenes or libraries hold locked entries.
 void FindLockedData(std::uint32_t selection, bool& scenes, bool& libraries);
 

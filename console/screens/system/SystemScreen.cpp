@@ -10,6 +10,7 @@
 #include "console/params/CPrmRW.h"
 #include "console/surface/CUICtrlLock.h"
 
+#include <map>
 #include <string>
 
 namespace {
@@ -34,17 +35,6 @@ ESystemPage PageOf(std::intptr_t argument)
                : ESystemPage::kCount;
 }
 
-CHMIWindow* WindowOf(CHMIFKeyCmdr* commander) { return commander != nullptr ? commander->GetWindow() : nullptr; }
-
-const char* SamplingFrequencyQuestion()
-{
-    static const std::string question = [] {
-        CConfirmMsgCreater creater("set the sampling frequency", nullptr, false);
-        return std::string(creater.Build());
-    }();
-    return question.c_str();
-}
-
 bool WriteSystemSetting(std::uint32_t address, std::int32_t value)
 {
     CPrmRW& store = GetSysPrmRW();
@@ -55,6 +45,22 @@ bool WriteSystemSetting(std::uint32_t address, std::int32_t value)
 }
 
 } // namespace
+
+CHMIWindow* CommanderWindow(CHMIFKeyCmdr* commander) noexcept
+{
+    return commander != nullptr ? commander->GetWindow() : nullptr;
+}
+
+const char* SystemQuestion(const char* verb)
+{
+    static std::map<std::string, std::string> questions;
+    auto [at, added] = questions.try_emplace(verb);
+    if (added) {
+        CConfirmMsgCreater creater(verb, nullptr, false);
+        at->second = creater.Build();
+    }
+    return at->second.c_str();
+}
 
 void SetSystemPageLayout(ESystemPage page, SystemPageLayoutGetter getter) noexcept
 {
@@ -86,15 +92,13 @@ bool OpenUnlessSystemLocked(std::intptr_t page, CHMIFKeyCmdr* commander)
     if (IsSystemOperationLocked()) {
         return true;
     }
-    return OpenPage(PageOf(page), WindowOf(commander));
+    return OpenPage(PageOf(page), CommanderWindow(commander));
 }
 
 bool OpenSystemPageFKeyCallback(std::intptr_t page, CHMIFKeyCmdr* commander)
 {
-    return OpenPage(PageOf(page), WindowOf(commander));
+    return OpenPage(PageOf(page), CommanderWindow(commander));
 }
-
-bool SystemUpdateKey(std::intptr_t page, CHMIFKeyCmdr* commander) { return OpenUnlessSystemLocked(page, commander); }
 
 bool OnSystemScreenRequest(CHMIWindow* window, std::int32_t key)
 {
@@ -107,7 +111,7 @@ bool OnSystemScreenRequest(CHMIWindow* window, std::int32_t key)
 
 void ConfirmSamplingFrequency(CHMIControl* /*control*/, std::int32_t value)
 {
-    CUIMsgWinReqConfirm request(SamplingFrequencyQuestion());
+    CUIMsgWinReqConfirm request(SystemQuestion("set the sampling frequency"));
     request.buttonLabel = "SET";
     request.onOK = &SetSamplingFrequency;
     request.argument = value;

@@ -48,6 +48,12 @@ using SystemPageLayoutGetter = const CHMILayout* (*)();
 void SetSystemPageLayout(ESystemPage page, SystemPageLayoutGetter getter) noexcept;
 [[nodiscard]] const CHMILayout* GetSystemPageLayout(ESystemPage page);
 
+// The window of a soft key's commander, or null.
+[[nodiscard]] CHMIWindow* CommanderWindow(CHMIFKeyCmdr* commander) noexcept;
+// The toolkit's question sentence built from a verb ("update", ...), built
+// once per verb for the run.
+[[nodiscard]] const char* SystemQuestion(const char* verb);
+
 // True, after posting the caution "This operation is not allowed.", when
 // the current user lacks the SYSTEM right.
 bool IsSystemOperationLocked();
@@ -56,7 +62,8 @@ bool IsSystemOperationLocked();
 bool OpenUnlessSystemLocked(std::intptr_t page, CHMIFKeyCmdr* commander);
 // The page without a right check.
 bool OpenSystemPageFKeyCallback(std::intptr_t page, CHMIFKeyCmdr* commander);
-// SYSTEM UPDATE: the right check, then the update page.
+// SYSTEM UPDATE: the right check, the USB memory, then the update's confirmation
+// (SystemUpdateCmd.cpp); a refused right leaves the key unhandled.
 bool SystemUpdateKey(std::intptr_t page, CHMIFKeyCmdr* commander);
 // The screen's key hook: SHIFT+F2 ZIRA INFORMATION, SHIFT+F7 SELECT UPDATE SECTION.
 bool OnSystemScreenRequest(CHMIWindow* window, std::int32_t key);

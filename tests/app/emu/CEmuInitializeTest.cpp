@@ -5,6 +5,7 @@
 #include "console/library/CLibManagers.h"
 #include "console/library/presets/LibPresets.h"
 #include "console/params/CProjPrm.h"
+#include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmRW.h"
 #include "console/params/CSysUserPrm.h"
 #include "console/params/CUsrPrmRW.h"
@@ -23,16 +24,6 @@
 #include <vector>
 
 namespace {
-
-// The real store beneath, with the format recorded.
-struct CountingStore : CEmuLibraryStore {
-    bool FormatLibraryStore() override
-    {
-        ++formats;
-        return true;
-    }
-    int formats = 0;
-};
 
 // A stored form: the 8-byte header and a short body.
 const std::vector<std::uint8_t> kForm{0, 0xFF, 0, 0, 0x7D, 0xA3, 0x3B, 0x85, 0xFF, 0xFF, 0, 0};
@@ -70,30 +61,36 @@ protected:
     CLibDataScene sceneData{sceneIndex};
     CSceneManager scenes{sceneData};
     CProjPrm m_proj;
-    CountingStore m_store;
+    CEmuLibraryStore m_store;
+    // Stores over the project's records, as the start-up builds them.
+    CSceneRW m_scene{prm::MixSceneSpan(m_proj.GetMixImage(), prm::kMixSceneSize), m_proj.GetMonitorRecord()};
+    CPrmSysPrmRW m_system{m_proj.GetSysRecord(), m_proj.GetSysRecord2()};
+    SInitializeStores Stores() { return SInitializeStores{&m_scene, &m_system, nullptr, nullptr, &lib.store}; }
+    [[nodiscard]] int Formats() const { return lib.entries.formats - m_formatsBefore; }
+    int m_formatsBefore = lib.entries.formats;
 };
 
 TEST_F(EmuInitializeTest, ScenesAndLibrariesClearWithoutTheirLockedEntriesUnlessAsked)
 {
-    CEmuInitialize init(&m_proj, nullptr, nullptr, &m_store);
-    init.RunInitialize(CEmuInitialize::kLibraries, false);
+    CEmuInitialize init(Stores());
+    init.RunInitialize(init_section::kLibraries, false);
     EXPECT_EQ(CountEntries(*GetUserLibManager(3)), 1);
     EXPECT_TRUE(GetUserLibManager(3)->HasLockedEntry());
     EXPECT_EQ(CountEntries(scenes), 2);
     EXPECT_TRUE(m_store.HasLockedEntry(3));
     EXPECT_TRUE(m_store.HasLockedEntry(0));
 
-    init.RunInitialize(CEmuInitialize::kScenes, true);
+    init.RunInitialize(init_section::kScenes, true);
     EXPECT_EQ(CountEntries(scenes), 0);
     EXPECT_EQ(CountEntries(*GetUserLibManager(3)), 1);
-    EXPECT_EQ(m_store.formats, 0);
+    EXPECT_EQ(Formats(), 0);
 }
 
 TEST_F(EmuInitializeTest, BothSectionsWithLockedDataAlsoFormatTheFlashStore)
 {
-    CEmuInitialize init(&m_proj, nullptr, nullptr, &m_store);
-    init.RunInitialize(CEmuInitialize::kScenes | CEmuInitialize::kLibraries, true);
-    EXPECT_EQ(m_store.formats, 1);
+    CEmuInitialize init(Stores());
+    init.RunInitialize(init_section::kScenes | init_section::kLibraries, true);
+    EXPECT_EQ(Formats(), 1);
     EXPECT_FALSE(m_store.HasLockedEntry(0));
     EXPECT_FALSE(m_store.HasLockedEntry(3));
 }
@@ -107,14 +104,47 @@ TEST_F(EmuInitializeTest, MixerAndSystemSectionsReturnToTheDefaults)
     std::memset(m_proj.GetMixImage(), 0x55, prm::kMixSceneSize);
     std::memset(m_proj.GetSysRecord(), 0x55, prm::kSysRecordSize);
 
-    CEmuInitialize init(&m_proj, nullptr, nullptr, &m_store);
-    init.RunInitialize(CEmuInitialize::kMixer, false);
+    CEmuInitialize init(Stores());
+    init.RunInitialize(init_section::kMixer, false);
     EXPECT_TRUE(prm::CompareMixImages(m_proj.GetMixImage(), mix.data()));
     EXPECT_NE(std::memcmp(m_proj.GetSysRecord(), sys.data(), sys.size()), 0);
     EXPECT_EQ(CountEntries(scenes), 2);
 
-    init.RunInitialize(CEmuInitialize::kSystem, false);
-    EXPECT_EQ(std::memcmp(m_proj.GetSysRecord(), sys.data(), sys.size()), 0);
+    // SYSTEM SETTING keeps the current user's slot, the parameter after it
+    // and the scene-memory settings (11 to 24); the rest of the record takes
+    // the system defaults.
+    (void)prm::ApplySysRecordMode(m_proj.GetSysRecord(), 0);
+    const struct {
+        prm::Address address;
+        bool kept;
+    } cases[] = {
+        {0x17000032, true},  {0x17000033, true},  {0x1700000b, true},  {0x17000018, true},
+        {0x17000024, false}, {0x17000025, false}, {0x17000002, false}, {0x17000004, false},
+    };
+    // Each takes a value of its range other than its default.
+    std::vector<std::int32_t> values;
+    for (const auto& c : cases) {
+        std::int32_t low = 0;
+        std::int32_t high = 0;
+        ASSERT_TRUE(m_system.GetRange(c.address, low, high)) << std::hex << c.address;
+        values.push_back(m_system.GetDefault(c.address) == low ? high : low);
+        ASSERT_TRUE(m_system.SetClamped(c.address, values.back())) << std::hex << c.address;
+        ASSERT_EQ(m_system.Get(c.address), values.back()) << std::hex << c.address;
+    }
+    // Parameter 76 lies outside the system record: SYSTEM SETTING leaves it.
+    const prm::Address param76 = SysPrmAddress(76);
+    std::int32_t low76 = 0;
+    std::int32_t high76 = 0;
+    ASSERT_TRUE(m_system.GetRange(param76, low76, high76));
+    const std::int32_t other76 = m_system.GetDefault(param76) == low76 ? high76 : low76;
+    ASSERT_TRUE(m_system.SetClamped(param76, other76));
+    init.RunInitialize(init_section::kSystem, false);
+    EXPECT_EQ(m_system.Get(param76), other76);
+    CSysPrmRW defaults(sys.data(), nullptr);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const prm::Address address = cases[i].address;
+        EXPECT_EQ(m_system.Get(address), cases[i].kept ? values[i] : defaults.Get(address)) << std::hex << address;
+    }
 }
 
 // The user-preference section puts the current user's preferences back to
@@ -132,13 +162,16 @@ TEST_F(EmuInitializeTest, TheUserPreferenceSectionResetsTheCurrentUsersPreferenc
     const prm::Address assign2 = 0x1800000F | 2u << 8;
     ASSERT_TRUE(user.SetIfInRange(assign2, 0, 0));
 
-    CEmuInitialize init(&m_proj, nullptr, &system, &m_store);
-    init.RunInitialize(CEmuInitialize::kMixer, false);
+    SInitializeStores stores{&m_scene, &system, nullptr, nullptr, &lib.store};
+    CEmuInitialize withoutUsers(stores);
+    withoutUsers.RunInitialize(init_section::kMixer, false);
     EXPECT_EQ(user.Get(assign2), 0); // not without its section or its stores
-    init.RunInitialize(CEmuInitialize::kUserPreferences, false);
+    withoutUsers.RunInitialize(init_section::kUserPreferences, false);
     EXPECT_EQ(user.Get(assign2), 0);
-    init.SetUserStores(&user, &users);
-    init.RunInitialize(CEmuInitialize::kUserPreferences, false);
+    stores.user = &user;
+    stores.users = &users;
+    CEmuInitialize init(stores);
+    init.RunInitialize(init_section::kUserPreferences, false);
     EXPECT_EQ(user.Get(assign2), 2);
     EXPECT_EQ(std::memcmp(users.GetUserSlot(1), image.data(), image.size()), 0);
     EXPECT_EQ(CountEntries(scenes), 2); // nothing else initialised
