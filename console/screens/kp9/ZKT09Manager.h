@@ -57,6 +57,7 @@ enum class EZKT09Page : std::uint8_t {
     kUnitNameEdit, // ENTER on UNIT NAME
     kMemory,       // ENTER on MEMORY
     kEngMonName,   // the engineer's monitor name edit
+    kGroupMix,     // SETUP's F5 GROUP MIX
     kCount,
 };
 using ZKT09PageLayoutGetter = const CHMILayout* (*)();
