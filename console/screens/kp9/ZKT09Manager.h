@@ -32,6 +32,7 @@
 class CLCDDrawObjects;
 class CUIActionRangeKeyHandler;
 class CZKT09MemoryScreens;
+class CZKT09SetupScreens;
 class CZKT09GroupNameEdit;
 class CZKT09UnitBox;
 
@@ -356,4 +357,5 @@ private:
     std::unique_ptr<CZKT09MemoryScreens> m_memory;
     std::unique_ptr<CZKT09GroupNameEdit> m_groupNameEdit;
     std::unique_ptr<CZKT09UnitBox> m_unitBox;
+    std::unique_ptr<CZKT09SetupScreens> m_setup;
 };
