@@ -27,6 +27,7 @@
 class CHMIFKeyCmdr;
 class CHMIWindow;
 class CUIActionRangeKeyHandler;
+class CZKT09SetupPopups;
 
 namespace kp9 {
 inline constexpr std::uint16_t kKeySetupFirst = 398;
@@ -207,4 +208,5 @@ private:
     CUIWindowStateServer m_state;
     CLCDUniWindowWithState m_window;
     std::unique_ptr<CUIActionRangeKeyHandler> m_keys;
+    std::unique_ptr<CZKT09SetupPopups> m_popups;
 };

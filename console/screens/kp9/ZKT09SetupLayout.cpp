@@ -15,6 +15,7 @@
 #include "console/screens/kp9/ZKT09LedDial.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/kp9/ZKT09Setup.h"
+#include "console/screens/kp9/ZKT09SetupPopups.h"
 #include "console/surface/CUIActionKeyHandler.h"
 #include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CUIUserBtnServices.h"
@@ -257,10 +258,12 @@ CZKT09SetupScreens::CZKT09SetupScreens() : m_data(std::make_unique<SData>()), m_
     UserBtnServices().zkt09Setup = &m_window;
     SetZKT09PageLayout(EZKT09Page::kSetup, &SetupPage);
     g_setup = this;
+    m_popups = std::make_unique<CZKT09SetupPopups>();
 }
 
 CZKT09SetupScreens::~CZKT09SetupScreens()
 {
+    m_popups.reset();
     SetZKT09PageLayout(EZKT09Page::kSetup, nullptr);
     if (UserBtnServices().zkt09Setup == &m_window) UserBtnServices().zkt09Setup = nullptr;
     if (g_setup == this) g_setup = nullptr;
