@@ -199,6 +199,26 @@ TEST_F(ZKT09SetupTest, AFaderTakingTheCursorSelectsItsSource)
     EXPECT_FALSE(fader->IsJustActivated());
 }
 
+TEST_F(ZKT09SetupTest, ReopenedItPutsTheCursorBackWhereItWas)
+{
+    OpenFromManager();
+    auto faders = All<CLCDCrsFaderZKT09ChV>();
+    ASSERT_EQ(faders.size(), static_cast<std::size_t>(kp9::kSourceCount));
+    const SPoint16 at = faders[21]->GetAbsOrigin();
+    EmuLcdMouseDown(at.x + 6, at.y + 20);
+    EmuLcdMouseUp(at.x + 6, at.y + 20);
+    Ticks(3);
+    ASSERT_EQ(faders[21]->GetHighlightState(), CHMICursor::kFocused);
+    Press(HostF(7));
+    ASSERT_EQ(Overview(), nullptr);
+    Press(HostF(1));
+    ASSERT_NE(Overview(), nullptr);
+    faders = All<CLCDCrsFaderZKT09ChV>();
+    ASSERT_EQ(faders.size(), static_cast<std::size_t>(kp9::kSourceCount));
+    EXPECT_EQ(faders[21]->GetHighlightState(), CHMICursor::kFocused);
+    EXPECT_NE(faders[0]->GetHighlightState(), CHMICursor::kFocused);
+}
+
 TEST_F(ZKT09SetupTest, UnitKeysSelectThePortBUnitOfTheirRowAndTheShownUnitsKeyCloses)
 {
     GoOnline();
