@@ -5,6 +5,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/CZKT09PrmRW.h"
+#include "console/kp9/ZKT09Image.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CStringMsgCreater.h"
@@ -20,10 +21,6 @@ namespace {
 
 constinit char g_blinkSwitch = 0;
 constinit std::int16_t g_arrangeRow = 0;
-
-// The preference list of a unit, reset together.
-constexpr std::array<prm::Address, 7> kPreferenceList{0x50000002, 0x50000003, 0x50000005, 0x50000006,
-                                                      0x10000000, 0x10000001, 0x10000003};
 
 CHMIWindow* WindowOf(CHMIControl* control)
 {
@@ -249,8 +246,7 @@ bool ResetPreferences(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
     if (model == nullptr || !unit.IsValid() || !model->Current().CopyUnitImage(unit.port, unit.unit, image.data())) {
         return false;
     }
-    CZKT09PrmRW view(image.data());
-    for (const prm::Address address : kPreferenceList) (void)view.ResetToDefault(address);
+    (void)ResetZKT09Sections(image.data(), zkt09::kSectionPrefs);
     return model->Current().SetUnitImage(unit.port, unit.unit, image.data());
 }
 
