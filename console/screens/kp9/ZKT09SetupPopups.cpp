@@ -28,8 +28,6 @@ CHMIWindow* WindowOf(CHMIControl* control)
     return pane != nullptr ? dynamic_cast<CHMIWindow*>(pane->GetRoot()) : nullptr;
 }
 
-CHMIWindow* OwnerOf(CHMIFKeyCmdr* commander) { return commander != nullptr ? commander->GetOwnerWindow() : nullptr; }
-
 // The unit's 8 name characters, trailing blanks removed, the first kept.
 std::string UnitName(const SZKT09Unit& unit)
 {
@@ -209,6 +207,21 @@ CHMIControl* CUICtrlPrmSelZKT09Dummy::Create(CDataStream& stream, CHMICtrlHolder
 
 // ---- actions ---------------------------------------------------------------------------------
 
+CHMIWindow* ZKT09KeyOwner(CHMIFKeyCmdr* commander) { return commander != nullptr ? commander->GetOwnerWindow() : nullptr; }
+
+bool ResetSelectedZKT09Sections(std::uint32_t sections, bool wholeImage)
+{
+    const SZKT09Unit unit = SelectedZKT09Unit();
+    CZKT09Model* model = GetZKT09Model();
+    std::vector<std::uint8_t> image(kp9::kUnitImageSize);
+    if (model == nullptr || !unit.IsValid() || !model->Current().CopyUnitImage(unit.port, unit.unit, image.data())) {
+        return false;
+    }
+    (void)ResetZKT09Sections(image.data(), sections);
+    return wholeImage ? model->Current().SetUnitImage(unit.port, unit.unit, image.data())
+                      : model->Current().SetMixPart(unit.port, unit.unit, image.data());
+}
+
 namespace kp9_setup {
 
 void AskPhones(CHMIControl* control, std::int32_t /*index*/)
@@ -234,20 +247,13 @@ bool AskResetPreferences(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
     CUIMsgWinReqConfirm request("This resets the Preference settings.", question.Build());
     request.buttonLabel = "RESET";
     request.onOK = &ResetPreferences;
-    return request.Open(OwnerOf(commander));
+    return request.Open(ZKT09KeyOwner(commander));
 }
 
 bool ResetPreferences(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
 {
     (void)CloseWindowFKeyCallback(0, commander);
-    const SZKT09Unit unit = SelectedZKT09Unit();
-    CZKT09Model* model = GetZKT09Model();
-    std::vector<std::uint8_t> image(kp9::kUnitImageSize);
-    if (model == nullptr || !unit.IsValid() || !model->Current().CopyUnitImage(unit.port, unit.unit, image.data())) {
-        return false;
-    }
-    (void)ResetZKT09Sections(image.data(), zkt09::kSectionPrefs);
-    return model->Current().SetUnitImage(unit.port, unit.unit, image.data());
+    return ResetSelectedZKT09Sections(zkt09::kSectionPrefs, true);
 }
 
 bool AskReleaseEngMon(std::intptr_t argument, CHMIFKeyCmdr* commander)
@@ -259,7 +265,7 @@ bool AskReleaseEngMon(std::intptr_t argument, CHMIFKeyCmdr* commander)
     CUIMsgWinReqConfirm request(first.c_str(), "from ENGINEER'S MONITOR");
     request.buttonLabel = "RELEASE";
     request.onOK = &ReleaseEngMon;
-    return request.Open(OwnerOf(commander));
+    return request.Open(ZKT09KeyOwner(commander));
 }
 
 bool ReleaseEngMon(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
@@ -270,7 +276,7 @@ bool ReleaseEngMon(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
 
 bool StoreUnitName(std::intptr_t argument, CHMIFKeyCmdr* commander)
 {
-    CHMIWindow* window = OwnerOf(commander);
+    CHMIWindow* window = ZKT09KeyOwner(commander);
     auto* entry = window != nullptr ? dynamic_cast<CLCDCrsZKT09NameEdit*>(FindNameEditPane(window)) : nullptr;
     const bool written = entry != nullptr && entry->Store();
     (void)CloseWindowFKeyCallback(argument, commander);

@@ -221,6 +221,12 @@ public:
     void SetRaw(std::int32_t /*raw*/) override {}
 };
 
+// The window that owns a soft key (null without one).
+[[nodiscard]] CHMIWindow* ZKT09KeyOwner(CHMIFKeyCmdr* commander);
+// A copy of the selected unit's image with image sections reset goes back
+// whole (a bulk of kind 4) or as its mix part (kind 0); false without a unit.
+bool ResetSelectedZKT09Sections(std::uint32_t sections, bool wholeImage);
+
 // Soft-key and confirmation actions.
 namespace kp9_setup {
 // PHONES chosen: asks, and writes 2 to LINE OUT SOURCE only on CHANGE.

@@ -2,7 +2,6 @@
 
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
-#include "console/kp9/CZKT09PrmRW.h"
 #include "console/kp9/ZKT09Image.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CStringMsgCreater.h"
@@ -13,7 +12,6 @@
 #include "console/screens/kp9/ZKT09SetupPopups.h"
 
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -121,8 +119,6 @@ SMix MixOf(const CTargetCh& ch, int choice)
     return MainMix(ch);
 }
 
-CHMIWindow* OwnerOf(CHMIFKeyCmdr* commander) { return commander != nullptr ? commander->GetOwnerWindow() : nullptr; }
-
 } // namespace
 
 char& ZKT09CopyMixChoice() noexcept { return g_choice; }
@@ -173,12 +169,12 @@ bool ConfirmCopyMixLevel(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
     CUIMsgWinReqConfirm request(first.c_str(), "to the KP-9?");
     request.buttonLabel = "COPY";
     request.onOK = &ExecuteCopyMixLevel;
-    return request.Open(OwnerOf(commander));
+    return request.Open(ZKT09KeyOwner(commander));
 }
 
 bool ExecuteCopyMixLevel(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
 {
-    CHMIWindow* message = OwnerOf(commander);
+    CHMIWindow* message = ZKT09KeyOwner(commander);
     CHMIWindow* popup = message != nullptr ? message->GetOpener() : nullptr;
     (void)CloseWindowFKeyCallback(0, commander);
     if (popup != nullptr) (void)popup->RequestClose();
@@ -191,20 +187,13 @@ bool ConfirmSourceReset(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
     CUIMsgWinReqConfirm request(question.Build(), "This resets all AUX sw=ON, PAN=C, LEV=-Inf dB.");
     request.buttonLabel = "RESET";
     request.onOK = &ExecuteSourceReset;
-    return request.Open(OwnerOf(commander));
+    return request.Open(ZKT09KeyOwner(commander));
 }
 
 bool ExecuteSourceReset(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
 {
     (void)CloseWindowFKeyCallback(0, commander);
-    const SZKT09Unit unit = SelectedZKT09Unit();
-    CZKT09Model* model = GetZKT09Model();
-    std::vector<std::uint8_t> image(kp9::kUnitImageSize);
-    if (model == nullptr || !unit.IsValid() || !model->Current().CopyUnitImage(unit.port, unit.unit, image.data())) {
-        return true;
-    }
-    (void)ResetZKT09Sections(image.data(), zkt09::kSectionSources);
-    (void)model->Current().SetMixPart(unit.port, unit.unit, image.data());
+    (void)ResetSelectedZKT09Sections(zkt09::kSectionSources, false);
     return true;
 }
 
