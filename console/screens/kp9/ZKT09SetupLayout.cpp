@@ -29,7 +29,7 @@ using U8 = std::uint8_t;
 
 constinit CZKT09SetupScreens* g_setup = nullptr;
 
-constexpr std::uint8_t kStrip = 32;
+constexpr std::uint8_t kLabelStrip = 32;
 constexpr std::uint8_t kKnobStrip = 68;
 constexpr std::uint8_t kLabelPen = 15;
 constexpr S kFaderY = 39;
@@ -104,17 +104,17 @@ struct CZKT09SetupScreens::SData {
         }
         {
             CHMIDrawScriptBuilder d;
-            d.FillIn(kStrip, SRect16{3, 3, 355, 31});
+            d.FillIn(kLabelStrip, SRect16{3, 3, 355, 31});
             if (const CZKT09UnitBox* box = CZKT09UnitBox::Get(); box != nullptr) d.SubAt(3, 3, box->GetHeading());
             d.FrameIn(0, SRect16{0, 0, 358, 80}).End();
             d.BuildInto(unitBox);
         }
         CHMIDrawScriptBuilder d;
         // The labels stand in 20-pixel columns: the small text.
-        d.SmallTextStyle().FillIn(kStrip, SRect16{0, 3, 148, 25}).FillIn(kKnobStrip, SRect16{0, 27, 148, 47});
+        d.SmallTextStyle().FillIn(kLabelStrip, SRect16{0, 3, 148, 25}).FillIn(kKnobStrip, SRect16{0, 27, 148, 47});
         d.FillIn(0, SRect16{0, 25, 148, 27});
         for (const S x : {S{42}, S{63}, S{124}}) d.FillIn(0, SRect16{x, 3, static_cast<S>(x + 2), 47});
-        d.Colors(kLabelPen, kStrip);
+        d.Colors(kLabelPen, kLabelStrip);
         for (const SKnob& k : kKnobs) {
             const S centre = static_cast<S>(k.x + 10);
             if (k.second == nullptr) {
@@ -137,7 +137,7 @@ struct CZKT09SetupScreens::SData {
                 d.TextFlags(centre, 23, kFaderGroups[g], kDrawTextCentred);
                 if (g + 1 < kFaderGroups.size()) {
                     const auto x = static_cast<S>(131 + 132 * static_cast<int>(g));
-                    d.FillIn(kStrip, SRect16{x, 20, static_cast<S>(x + 3), 79});
+                    d.FillIn(kLabelStrip, SRect16{x, 20, static_cast<S>(x + 3), 79});
                 }
             }
             d.End();

@@ -28,7 +28,7 @@ using S8 = std::int8_t;
 constinit CZKT09SetupPopups* g_popups = nullptr;
 
 constexpr std::uint8_t kHeadBack = 64;
-constexpr std::uint8_t kPopupBack = 67;
+constexpr std::uint8_t kNamePopupBack = 67;
 constexpr S kWide = 291;
 constexpr S kNarrow = 229;
 constexpr S kHeadHeight = 16;
@@ -157,7 +157,7 @@ struct CZKT09SetupPopups::SData {
     {
         const CHMIControl::Factory mon = &CUICtrlPrmEngMonZKT09::Create;
         const SHMIDrawScript* body = Script([](CHMIDrawScriptBuilder& d) {
-            d.LCDTextStyle().Colors(kp9::kPen, kPopupBack).TextAt(20, 12, "ENGINEER'S MONITOR").TextAt(180, 12, "PREFERENCES");
+            d.LCDTextStyle().Colors(kp9::kPen, kNamePopupBack).TextAt(20, 12, "ENGINEER'S MONITOR").TextAt(180, 12, "PREFERENCES");
         });
         const SHMIDrawScript* memory = Script([](CHMIDrawScriptBuilder& d) {
             d.LCDTextStyle().Colors(kp9::kPen, kp9::kBack).TextFlags(145, 17, "MEMORY Operation is not available",
@@ -197,7 +197,7 @@ struct CZKT09SetupPopups::SData {
     void WriteNameEdit(CHMILayout& layout)
     {
         const SHMIDrawScript* frame = Script([](CHMIDrawScriptBuilder& d) {
-            d.LCDTextStyle().Colors(kp9::kPen, kPopupBack).TextAt(315, 41, "KP-9").TextAt(353, 41, "NAME");
+            d.LCDTextStyle().Colors(kp9::kPen, kNamePopupBack).TextAt(315, 41, "KP-9").TextAt(353, 41, "NAME");
         });
         CHMILayoutBuilder b;
         b.Add<Window>(S{-1}, S{-1}, S{-1}, S{170}, "NAME EDIT", kNoScript).Children();

@@ -12,6 +12,8 @@ class CHMIFKeyCmdr;
 class CHMIWindow;
 
 namespace kp9 {
+// Source s's group (-1 none, 0-15) is entry s of this area.
+inline constexpr prm::Address kSourceAssign = 0x38000000;
 inline constexpr prm::Address kMixOnlyAssigned = 0x50000007;
 // The first system version word that has the option.
 inline constexpr std::uint16_t kMixOnlyVersion = 0x1003;

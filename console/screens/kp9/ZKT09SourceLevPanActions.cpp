@@ -19,7 +19,7 @@ constinit char g_choice = kp9::kChoiceMain;
 constinit char g_copyPan = 1;
 
 constexpr std::int32_t kLevelOff = -32768;
-constexpr std::int32_t kPanCentre = 64;
+constexpr std::int32_t kSourcePanCentre = 64;
 constexpr int kAuxCount = 8;
 constexpr prm::Address kAuxLink = 0x07000003;
 constexpr prm::Address kMtxLink = 0x11000003;
@@ -83,7 +83,7 @@ bool TakesPart(int choice, int kind)
 
 struct SMix {
     std::int32_t level = kLevelOff;
-    std::int32_t pan = kPanCentre;
+    std::int32_t pan = kSourcePanCentre;
 };
 
 SMix SendMix(const CTargetCh& ch, const SSendPrms& prms, int bus)

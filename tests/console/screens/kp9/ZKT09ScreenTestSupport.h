@@ -157,4 +157,17 @@ protected:
     SZKT09Recorder sends;
 };
 
+// Online with one unit reported on port B and selected.
+class ZKT09SelectedUnitFixture : public ZKT09ScreenFixture {
+protected:
+    static constexpr int kUnit = 4;
+    ZKT09SelectedUnitFixture()
+    {
+        GoOnline();
+        Report(1, {kUnit});
+        EXPECT_TRUE(Server().SetPortAndUnit(1, kUnit));
+        Ticks(3);
+    }
+};
+
 } // namespace test

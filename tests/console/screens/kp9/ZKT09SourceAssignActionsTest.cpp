@@ -14,19 +14,9 @@ namespace {
 
 using namespace test;
 
-constexpr int kUnit = 4;
-constexpr prm::Address kAssign = 0x38000000;
-
-class ZKT09SourceAssignActionsTest : public ZKT09ScreenFixture {
+class ZKT09SourceAssignActionsTest : public ZKT09SelectedUnitFixture {
 protected:
-    ZKT09SourceAssignActionsTest()
-    {
-        GoOnline();
-        Report(1, {kUnit});
-        EXPECT_TRUE(Server().SetPortAndUnit(kp9::kPortB, kUnit));
-        Ticks(3);
-    }
-    [[nodiscard]] static prm::Address Assign(int source) { return On(ZKT09OnIndex(kAssign, source), kp9::kPortB, kUnit); }
+    [[nodiscard]] static prm::Address Assign(int source) { return On(ZKT09OnIndex(kp9::kSourceAssign, source), kp9::kPortB, kUnit); }
     void SetVersion(std::uint16_t word)
     {
         std::uint8_t* image = GetZKT09Model()->Current().GetUnitImage(kp9::kPortB, kUnit);

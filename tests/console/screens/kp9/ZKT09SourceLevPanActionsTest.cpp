@@ -4,6 +4,7 @@
 #include "console/screens/kp9/ZKT09SourceLevPanActions.h"
 
 #include "console/params/CTargetCh.h"
+#include "console/screens/kp9/ZKT09SourceAssignActions.h"
 #include "console/screens/kp9/ZKT09GroupKit.h"
 #include "console/screens/kp9/ZKT09SetupPopups.h"
 #include "tests/console/screens/kp9/ZKT09ScreenTestSupport.h"
@@ -14,17 +15,10 @@ namespace {
 
 using namespace test;
 
-constexpr int kUnit = 4;
-constexpr prm::Address kAssign = 0x38000000;
-
-class ZKT09SourceLevPanActionsTest : public ZKT09ScreenFixture {
+class ZKT09SourceLevPanActionsTest : public ZKT09SelectedUnitFixture {
 protected:
     ZKT09SourceLevPanActionsTest()
     {
-        GoOnline();
-        Report(1, {kUnit});
-        EXPECT_TRUE(Server().SetPortAndUnit(kp9::kPortB, kUnit));
-        Ticks(3);
         ZKT09CopyMixChoice() = kp9::kChoiceMain;
         ZKT09CopyMixPan() = 1;
     }
@@ -44,13 +38,13 @@ TEST_F(ZKT09SourceLevPanActionsTest, ResetPutsSourcesBackAndKeepsTheirGroupsInOn
 {
     PutUnit(Source(kp9::kSourceLevel, 4), 30);
     PutUnit(Source(kp9::kSourcePan, 4), 20);
-    PutUnit(Source(kAssign, 4), 2);
+    PutUnit(Source(kp9::kSourceAssign, 4), 2);
     sends.Clear();
     EXPECT_TRUE(kp9_levpan::ExecuteSourceReset(0, nullptr));
     Ticks(3);
     EXPECT_EQ(Get(Source(kp9::kSourceLevel, 4)), -32768);
     EXPECT_EQ(Get(Source(kp9::kSourcePan, 4)), 64);
-    EXPECT_EQ(Get(Source(kAssign, 4)), 2);
+    EXPECT_EQ(Get(Source(kp9::kSourceAssign, 4)), 2);
     ASSERT_EQ(sends.bulks.size(), 1U);
     EXPECT_EQ(sends.bulks[0].unit, kUnit);
     EXPECT_EQ(sends.bulks[0].kind, 0);
