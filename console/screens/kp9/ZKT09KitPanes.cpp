@@ -412,3 +412,4 @@ CZKT09UnitBox* CZKT09UnitBox::Get() noexcept { return g_unitBox; }
 const CHMILayout* CZKT09UnitBox::GetLayout() const noexcept { return &m_data->layout; }
 const SHMIDrawScript* CZKT09UnitBox::GetHeading() const noexcept { return m_data->heading.Script(); }
 const SHMIDrawScript* CZKT09UnitBox::GetHeadingShort() const noexcept { return m_data->headingShort.Script(); }
+const SHMIDrawScript* CZKT09UnitBox::GetBox() const noexcept { return m_data->box.Script(); }

@@ -268,6 +268,8 @@ public:
     [[nodiscard]] const CHMILayout* GetLayout() const noexcept;
     [[nodiscard]] const SHMIDrawScript* GetHeading() const noexcept;
     [[nodiscard]] const SHMIDrawScript* GetHeadingShort() const noexcept;
+    // The 211 x 50 box of number, icon and name.
+    [[nodiscard]] const SHMIDrawScript* GetBox() const noexcept;
     [[nodiscard]] static CZKT09UnitBox* Get() noexcept;
 
 private:

@@ -32,6 +32,7 @@
 class CLCDDrawObjects;
 class CUIActionRangeKeyHandler;
 class CZKT09MemoryScreens;
+class CZKT09SetupScreens;
 class CZKT09GroupNameEdit;
 class CZKT09UnitBox;
 
@@ -57,6 +58,7 @@ enum class EZKT09Page : std::uint8_t {
     kUnitNameEdit, // ENTER on UNIT NAME
     kMemory,       // ENTER on MEMORY
     kEngMonName,   // the engineer's monitor name edit
+    kGroupMix,     // SETUP's F5 GROUP MIX
     kCount,
 };
 using ZKT09PageLayoutGetter = const CHMILayout* (*)();
@@ -355,4 +357,5 @@ private:
     std::unique_ptr<CZKT09MemoryScreens> m_memory;
     std::unique_ptr<CZKT09GroupNameEdit> m_groupNameEdit;
     std::unique_ptr<CZKT09UnitBox> m_unitBox;
+    std::unique_ptr<CZKT09SetupScreens> m_setup;
 };

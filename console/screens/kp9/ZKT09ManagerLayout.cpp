@@ -13,6 +13,7 @@
 #include "console/screens/kp9/ZKT09GroupKit.h"
 #include "console/screens/kp9/ZKT09KitPanes.h"
 #include "console/screens/kp9/ZKT09Memory.h"
+#include "console/screens/kp9/ZKT09Setup.h"
 #include "console/surface/CUIActionKeyHandler.h"
 #include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CUIUserBtnServices.h"
@@ -186,12 +187,14 @@ CZKT09Screens::CZKT09Screens(const CLCDDrawObjects& /*objects*/)
     m_memory = std::make_unique<CZKT09MemoryScreens>(m_data->picture);
     m_groupNameEdit = std::make_unique<CZKT09GroupNameEdit>();
     m_unitBox = std::make_unique<CZKT09UnitBox>();
+    m_setup = std::make_unique<CZKT09SetupScreens>();
     SetZKT09PageLayout(EZKT09Page::kMemory, &ZKT09MemoryPage);
 }
 
 CZKT09Screens::~CZKT09Screens()
 {
     SetZKT09PageLayout(EZKT09Page::kMemory, nullptr);
+    m_setup.reset();
     m_unitBox.reset();
     m_groupNameEdit.reset();
     m_memory.reset();

@@ -110,7 +110,8 @@ TEST_F(ZKT09EngMonNameTest, EnterOrAClickOpensTheNameEditOnceItExists)
     CLCDCrsEngMonZKT09Name* name = Open();
     ASSERT_NE(name, nullptr);
     ASSERT_TRUE(name->IsFocused());
-    // The page is not there yet: nothing opens.
+    // Without the page (its popup built elsewhere is taken away here) nothing opens.
+    SetZKT09PageLayout(EZKT09Page::kEngMonName, nullptr);
     Press(kHostEnter);
     EXPECT_EQ(FrontTitle(), "ENG MON");
 

@@ -52,9 +52,13 @@ struct SZKT09Recorder : CZKT09LinkSends {
     std::vector<std::pair<prm::Address, std::int32_t>> values;
     std::vector<SRequest> requests;
     std::vector<SName> names;
+    std::vector<SRequest> bulks;
 
     void SendValue(prm::Address address, std::int32_t value) override { values.emplace_back(address, value); }
-    void SendBulk(int, int, int, int, int) override {}
+    void SendBulk(int port, int unit, int kind, int entry, int /*device*/) override
+    {
+        bulks.push_back({port, unit, kind, entry});
+    }
     void SendMemoryName(int port, int unit, int entry, const char* name16, int /*device*/) override
     {
         names.push_back({port, unit, entry, std::string(name16, 16)});
@@ -66,6 +70,7 @@ struct SZKT09Recorder : CZKT09LinkSends {
         values.clear();
         requests.clear();
         names.clear();
+        bulks.clear();
     }
 };
 
@@ -150,6 +155,19 @@ protected:
     }
 
     SZKT09Recorder sends;
+};
+
+// Online with one unit reported on port B and selected.
+class ZKT09SelectedUnitFixture : public ZKT09ScreenFixture {
+protected:
+    static constexpr int kUnit = 4;
+    ZKT09SelectedUnitFixture()
+    {
+        GoOnline();
+        Report(1, {kUnit});
+        EXPECT_TRUE(Server().SetPortAndUnit(1, kUnit));
+        Ticks(3);
+    }
 };
 
 } // namespace test
