@@ -33,6 +33,7 @@ class CLCDDrawObjects;
 class CUIActionRangeKeyHandler;
 class CZKT09MemoryScreens;
 class CZKT09GroupNameEdit;
+class CZKT09LibraryScreens;
 class CZKT09UnitBox;
 
 namespace kp9 {
@@ -355,4 +356,5 @@ private:
     std::unique_ptr<CZKT09MemoryScreens> m_memory;
     std::unique_ptr<CZKT09GroupNameEdit> m_groupNameEdit;
     std::unique_ptr<CZKT09UnitBox> m_unitBox;
+    std::unique_ptr<CZKT09LibraryScreens> m_library;
 };
