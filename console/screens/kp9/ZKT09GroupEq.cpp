@@ -137,3 +137,34 @@ void CLCDPaneEQGraphZKT09Grp::RefreshBands()
 {
     if (UpdateBands()) RequestRedraw();
 }
+
+char& ZKT09GroupMixEqEdit() noexcept
+{
+    static char edit = 0;
+    return edit;
+}
+
+CLCDCrsEQGraphZKT09Grp::CLCDCrsEQGraphZKT09Grp(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneEQGraphZKT09Grp(stream, parent), CLCDCursorFrame(this, nullptr)
+{
+    m_edit.BindVariable(&ZKT09GroupMixEqEdit());
+    SetSize(static_cast<std::int16_t>(Width() + 2), static_cast<std::int16_t>(Height() + 2));
+    SetImageOrigin({1, 1});
+}
+
+void CLCDCrsEQGraphZKT09Grp::DrawSelf(CHMIGraphPort& port)
+{
+    CLCDPaneEQGraphZKT09Grp::DrawSelf(port);
+    (void)port.SetPenColor(0);
+    port.FrameRectXY(0, 0, Width(), Height());
+}
+
+void CLCDCrsEQGraphZKT09Grp::OnEnter() { (void)m_edit.Write(m_edit.Read() != 0 ? 0 : 1); }
+
+void CLCDCrsEQGraphZKT09Grp::OnStateChanged()
+{
+    if (GetHighlightState() == kFocused) {
+        if (CTargetZKT09Server* unit = GetTargetZKT09Server(); unit != nullptr) (void)unit->SetGroup(CLCDPaneEQGraphZKT09Grp::GetGroup());
+    }
+    CLCDCursorFrame::OnStateChanged();
+}

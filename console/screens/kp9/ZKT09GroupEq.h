@@ -9,8 +9,10 @@
 
 #include "console/kp9/CPrmListenerZKT09.h"
 #include "console/kp9/CTargetZKT09.h"
+#include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDPaneEQGraph.h"
 #include "console/lcd/CUIValueStepperTable.h"
+#include "console/params/CPrmListenerVar.h"
 
 #include <cstdint>
 #include <span>
@@ -138,4 +140,27 @@ private:
     CPrmListenersZKT09EQMid m_mid{this};
     CPrmListenersZKT09EQHigh m_high{this};
     bool m_rebind = true;
+};
+
+// GROUP MIX's view: 0 the normal view, 1 the EQ view; kept for the run.
+[[nodiscard]] char& ZKT09GroupMixEqEdit() noexcept;
+
+// The graph as a cursor, 2 pixels larger than its curve with a black
+// outline: focusing it selects its group, ENTER switches the view.
+class CLCDCrsEQGraphZKT09Grp : public CLCDPaneEQGraphZKT09Grp, public CLCDCursorFrame {
+public:
+    CLCDCrsEQGraphZKT09Grp(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDCrsEQGraphZKT09Grp>(stream, parent);
+    }
+    using CLCDPaneEQGraphZKT09Grp::WriteRecord;
+
+    void DrawSelf(CHMIGraphPort& port) override;
+    // ENTER: the other view.
+    void OnEnter() override;
+    void OnStateChanged() override;
+
+private:
+    CPrmListenerVar<char> m_edit;
 };

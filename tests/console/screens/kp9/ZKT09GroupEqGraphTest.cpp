@@ -109,3 +109,53 @@ TEST_F(ZKT09GroupEqGraphTest, ABurstWithinTwentyTicksIsDrawnOnce)
 }
 
 } // namespace
+
+namespace {
+
+using namespace test;
+
+class ZKT09GroupEqCursorTest : public ZKT09ScreenFixture {
+protected:
+    ZKT09GroupEqCursorTest()
+    {
+        ZKT09GroupMixEqEdit() = 1;
+        Report(1, {3});
+        EXPECT_TRUE(Server().SetPortAndUnit(1, 3) || Server().GetUnit() == 3);
+        (void)Server().SetGroup(0);
+        Ticks(3);
+        CHMILayoutBuilder b;
+        b.Add<CLCDWindowPopup>(std::int16_t{-1}, std::int16_t{-1}, std::int16_t{200}, std::int16_t{100}, "GRAPH",
+                               static_cast<const SHMIDrawScript*>(nullptr))
+            .Children();
+        b.Add<CLCDCrsEQGraphZKT09Grp>(std::int16_t{10}, std::int16_t{10}, std::int16_t{17}, std::int16_t{13},
+                                      std::int8_t{11});
+        b.End().End();
+        b.BuildInto(layout);
+        window = OpenWindow(&layout, nullptr);
+        Ticks(30);
+    }
+    ~ZKT09GroupEqCursorTest() override { ZKT09GroupMixEqEdit() = 0; }
+
+    CHMILayout layout;
+    CHMIWindow* window = nullptr;
+};
+
+TEST_F(ZKT09GroupEqCursorTest, FocusSelectsTheGroupAndEnterSwitchesTheView)
+{
+    ASSERT_NE(window, nullptr);
+    auto* graph = PanesOf<CLCDCrsEQGraphZKT09Grp>(window).front();
+    EXPECT_EQ(graph->Width(), 19);
+    EXPECT_EQ(graph->Height(), 15);
+    EXPECT_EQ(graph->GetHighlightState(), CHMICursor::kFocused);
+    EXPECT_EQ(Server().GetGroup(), 11);
+    Press(kHostEnter);
+    EXPECT_EQ(ZKT09GroupMixEqEdit(), 0);
+    Press(kHostEnter);
+    EXPECT_EQ(ZKT09GroupMixEqEdit(), 1);
+    // The outline is black, the curve's inside drawn apart from it.
+    const SPoint16 at = graph->GetAbsOrigin();
+    EXPECT_TRUE(LcdPixelIs(at.x, at.y + 7, 0));
+    EXPECT_TRUE(LcdPixelIs(at.x + 18, at.y + 7, 0));
+}
+
+} // namespace
