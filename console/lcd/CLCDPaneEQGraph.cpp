@@ -31,9 +31,10 @@ bool AnyDirty(std::span<const CEQBandCurve> curves)
 
 // ---- the base ------------------------------------------------------------------------------
 
-CLCDPaneEQGraphBase::CLCDPaneEQGraphBase(CDataStream& stream, CHMIPane* parent, CEQFreqAxis& axis)
+CLCDPaneEQGraphBase::CLCDPaneEQGraphBase(CDataStream& stream, CHMIPane* parent, CEQFreqAxis& axis,
+                                         std::int32_t redrawTicks)
     : CHMIPaneRect(stream, parent), m_axis(axis), m_image(PackPoint16(Width(), Height())),
-      m_delay(this, kRedrawTicks)
+      m_delay(this, redrawTicks)
 {
     m_axis.SetCount(Width());
 }
@@ -89,8 +90,9 @@ void CLCDPaneEQGraphBase::RequestRedraw()
 
 // ---- the 4-band graph ------------------------------------------------------------------------
 
-CLCDPaneEQGraph::CLCDPaneEQGraph(CDataStream& stream, CHMIPane* parent, CEQFreqAxis& axis)
-    : CLCDPaneEQGraphBase(stream, parent, axis), m_hpfImage(PackPoint16(Width(), Height()))
+CLCDPaneEQGraph::CLCDPaneEQGraph(CDataStream& stream, CHMIPane* parent, CEQFreqAxis& axis,
+                                 std::int32_t redrawTicks)
+    : CLCDPaneEQGraphBase(stream, parent, axis, redrawTicks), m_hpfImage(PackPoint16(Width(), Height()))
 {
     for (CEQBandCurve& curve : m_curves) {
         curve.SetAxis(&axis);

@@ -30,8 +30,9 @@ public:
     static constexpr int kRangeDb = 20;
 
     // Record: position and size. The image takes the pane's size and the
-    // axis one point per column.
-    CLCDPaneEQGraphBase(CDataStream& stream, CHMIPane* parent, CEQFreqAxis& axis);
+    // axis one point per column; redraws wait the given periodical ticks.
+    CLCDPaneEQGraphBase(CDataStream& stream, CHMIPane* parent, CEQFreqAxis& axis,
+                        std::int32_t redrawTicks = kRedrawTicks);
 
     // The underlay and the curve unless the delayed redraw is counting down
     // (rendered first when it changed), then the overlay.
@@ -90,7 +91,8 @@ public:
     enum ECurve { kHpf, kLo, kLoMid, kHiMid, kHi, kCurves };
     enum class ESum { kAll, kBands, kHpfOnly };
 
-    CLCDPaneEQGraph(CDataStream& stream, CHMIPane* parent, CEQFreqAxis& axis);
+    CLCDPaneEQGraph(CDataStream& stream, CHMIPane* parent, CEQFreqAxis& axis,
+                    std::int32_t redrawTicks = kRedrawTicks);
 
     // The base drawing, then the HPF image when it is drawn apart.
     void DrawSelf(CHMIGraphPort& port) override;

@@ -34,6 +34,7 @@ class CUIActionRangeKeyHandler;
 class CZKT09MemoryScreens;
 class CZKT09SetupScreens;
 class CZKT09GroupNameEdit;
+class CZKT09LibraryScreens;
 class CZKT09UnitBox;
 
 namespace kp9 {
@@ -358,4 +359,5 @@ private:
     std::unique_ptr<CZKT09GroupNameEdit> m_groupNameEdit;
     std::unique_ptr<CZKT09UnitBox> m_unitBox;
     std::unique_ptr<CZKT09SetupScreens> m_setup;
+    std::unique_ptr<CZKT09LibraryScreens> m_library;
 };

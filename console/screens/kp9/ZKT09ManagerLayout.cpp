@@ -14,6 +14,7 @@
 #include "console/screens/kp9/ZKT09KitPanes.h"
 #include "console/screens/kp9/ZKT09Memory.h"
 #include "console/screens/kp9/ZKT09Setup.h"
+#include "console/screens/kp9/ZKT09Library.h"
 #include "console/surface/CUIActionKeyHandler.h"
 #include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CUIUserBtnServices.h"
@@ -189,12 +190,14 @@ CZKT09Screens::CZKT09Screens(const CLCDDrawObjects& /*objects*/)
     m_unitBox = std::make_unique<CZKT09UnitBox>();
     m_setup = std::make_unique<CZKT09SetupScreens>();
     SetZKT09PageLayout(EZKT09Page::kMemory, &ZKT09MemoryPage);
+    m_library = std::make_unique<CZKT09LibraryScreens>();
 }
 
 CZKT09Screens::~CZKT09Screens()
 {
     SetZKT09PageLayout(EZKT09Page::kMemory, nullptr);
     m_setup.reset();
+    m_library.reset();
     m_unitBox.reset();
     m_groupNameEdit.reset();
     m_memory.reset();

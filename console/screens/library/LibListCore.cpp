@@ -59,7 +59,11 @@ CLibManager& LibListCore::RowManager(int row) const { return row < m_presets ? *
 std::string LibListCore::RowLabel(int row) const
 {
     char text[8];
-    std::snprintf(text, sizeof text, "%c%03d", IsPresetRow(row) ? 'P' : 'U', RowNumber(row) % 1000);
+    if (m_plainNumbers) {
+        std::snprintf(text, sizeof text, RowNumber(row) > 99 ? "%03d" : "%02d", RowNumber(row) % 1000);
+    } else {
+        std::snprintf(text, sizeof text, "%c%03d", IsPresetRow(row) ? 'P' : 'U', RowNumber(row) % 1000);
+    }
     return text;
 }
 
@@ -73,6 +77,9 @@ std::string LibListCore::RowName(int row) const
 
 std::string LibListCore::NameLabel(int row) const
 {
+    if (m_plainNumbers) {
+        return RowLabel(row) + " NAME";
+    }
     const int last = RowCount() - 1;
     char text[24];
     const char letter = IsPresetRow(row) ? 'P' : 'U';

@@ -57,6 +57,9 @@ public:
     [[nodiscard]] std::string RowName(int row) const;
     // The label of the name windows: two digits when the last row number has two, else three.
     [[nodiscard]] std::string NameLabel(int row) const;
+    // Rows labelled by their bare number ("07", "123" from 100 on) in the
+    // list, the questions and the name windows, for a library without presets.
+    void SetPlainNumbers(bool plain) noexcept { m_plainNumbers = plain; }
 
     // ---- current row
     [[nodiscard]] int GetCurrent() const noexcept { return m_current; }
@@ -104,6 +107,7 @@ private:
     int m_presets;
     int m_current = 0;
     int m_previewRow = -1;
+    bool m_plainNumbers = false;
 };
 
 } // namespace lib

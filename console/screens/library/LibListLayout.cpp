@@ -74,18 +74,21 @@ void WriteUserRowKeys(CHMILayout& layout, const CHMILayout& user, const CHMILayo
     b.BuildInto(layout);
 }
 
-// The name and store bodies differ in their field and their key 7.
-template <class TField>
-void WriteBody(CHMILayout& layout, const char* okLabel, CHMIFKeyCmdr::Callback ok)
+} // namespace
+
+void WriteLibNameBody(CHMILayout& layout, HMIElementFn field, CHMIPaneGen::DrawFn label, const char* okLabel,
+                      CHMIFKeyCmdr::Callback ok)
 {
     CHMILayoutBuilder b;
     b.Add<CLCDPaneFrameBlueB>(std::int16_t{0}, std::int16_t{0}, std::int16_t{-1}, std::int16_t{-1},
         static_cast<const SHMIDrawScript*>(nullptr));
     b.Add<CHMIPane>(std::int16_t{285}, std::int16_t{21}).Children();
     b.Add<CHMIPaneGen>(std::int16_t{66}, std::int16_t{0}, &DrawLibOpenerTitle, 0);
-    b.Add<CHMIPaneGen>(std::int16_t{66}, std::int16_t{20}, &DrawLibEntryLabel, 0);
+    b.Add<CHMIPaneGen>(std::int16_t{66}, std::int16_t{20}, label, 0);
     b.Add<CLCDPaneNameEditFrame>(std::int16_t{0}, std::int16_t{40}, std::int16_t{133}, std::int16_t{28}).Children();
-    b.Add<TField>(std::int16_t{13}, std::int16_t{8}).End();
+    b.Element(field);
+    CLCDCrsNameEdit::WriteRecord(b, std::int16_t{13}, std::int16_t{8});
+    b.End();
     b.End();
     WriteFKeyRecords(b, NameEditFKeyTable());
     b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{7}, okLabel, ok, 0);
@@ -94,7 +97,7 @@ void WriteBody(CHMILayout& layout, const char* okLabel, CHMIFKeyCmdr::Callback o
     b.BuildInto(layout);
 }
 
-void WriteNameWindow(CHMILayout& layout, const char* title, const CHMILayout& body)
+void WriteLibNameWindow(CHMILayout& layout, const char* title, const CHMILayout& body)
 {
     CHMILayoutBuilder b;
     b.Add<CLCDWindowPopupX>(std::int16_t{-1}, std::int16_t{-1}, std::int16_t{-1}, kNameWindowHeight, title,
@@ -104,17 +107,16 @@ void WriteNameWindow(CHMILayout& layout, const char* title, const CHMILayout& bo
     b.BuildInto(layout);
 }
 
-} // namespace
-
 CLibListLayouts::CLibListLayouts()
 {
     WriteHeader(m_header);
     WriteCommonKeys(m_commonKeys);
     WritePreviewKey(m_previewKey);
-    WriteBody<CLCDCrsLibNameEdit>(m_nameBody, "OK", &LibNameEditOKFKeyCallback);
-    WriteNameWindow(m_nameWindow, "NAME EDIT", m_nameBody);
-    WriteBody<CLCDCrsLibStoreNameEdit>(m_storeBody, "STORE", &LibStoreNameFKeyCallback);
-    WriteNameWindow(m_storeWindow, "LIBRARY STORE", m_storeBody);
+    WriteLibNameBody(m_nameBody, &CLCDCrsLibNameEdit::Create, &DrawLibEntryLabel, "OK", &LibNameEditOKFKeyCallback);
+    WriteLibNameWindow(m_nameWindow, "NAME EDIT", m_nameBody);
+    WriteLibNameBody(m_storeBody, &CLCDCrsLibStoreNameEdit::Create, &DrawLibEntryLabel, "STORE",
+                     &LibStoreNameFKeyCallback);
+    WriteLibNameWindow(m_storeWindow, "LIBRARY STORE", m_storeBody);
     WriteUserKeys(m_userKeys, m_commonKeys, m_storeWindow, m_nameWindow);
     WriteUserRowKeys(m_userRowKeys, m_userKeys, m_previewKey);
 }

@@ -6,6 +6,8 @@
 // their bodies, and the stream command that stores a value.
 
 #include "console/hmi/CHMIDrawScriptBuilder.h"
+#include "console/hmi/CHMIFKeyManager.h"
+#include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStream.h"
 
 #include <cstdint>
@@ -43,6 +45,13 @@ private:
     CHMILayout m_storeBody;
     CHMILayout m_storeWindow;
 };
+
+// The body of a NAME EDIT or LIBRARY STORE window: the opener's title, the
+// entry label drawn by `label`, the name field in its frame, the name-edit
+// keys and F8 with its callback; and the window of 170 pixels around a body.
+void WriteLibNameBody(CHMILayout& layout, HMIElementFn field, CHMIPaneGen::DrawFn label, const char* okLabel,
+                      CHMIFKeyCmdr::Callback ok);
+void WriteLibNameWindow(CHMILayout& layout, const char* title, const CHMILayout& body);
 
 // Written once, on first use.
 [[nodiscard]] const CLibListLayouts& GetLibListLayouts();
