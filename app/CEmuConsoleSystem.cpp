@@ -23,6 +23,7 @@
 #include "console/disk/CDiskPlaylist.h"
 #include "console/disk/CDiskProjCmd.h"
 #include "console/screens/disk/DiskScreens.h"
+#include "console/screens/zira/ZiraScreens.h"
 #include "app/emu/CEmuRtcSource.h"
 #include "app/emu/CEmuSceneServices.h"
 #include "app/emu/CEmuSurface.h"
@@ -113,6 +114,7 @@
 #include "console/surface/CZKT09SurfaceServices.h"
 #include "console/recorder/CTransportKeys.h"
 #include "console/recorder/ZKT90TrackNames.h"
+#include "console/stage/CPrmZKT70RW.h"
 
 namespace {
 
@@ -311,6 +313,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_meterScreens.reset();
     m_sceneScreens.reset();
     m_diskScreens.reset();
+    m_ziraScreens.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
     m_libProgressLayout.reset();
@@ -388,6 +391,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_sysStores.reset();
     m_records.reset();
     if (m_notifiersStarted) {
+        StopZKT70Notifier();
         StopPrmNotifiers();
     }
 
@@ -434,6 +438,7 @@ void CEmuConsoleSystem::BuildRuntime()
 void CEmuConsoleSystem::BuildParameters()
 {
     StartPrmNotifiers(m_service.get());
+    StartZKT70Notifier(m_service.get());
     m_notifiersStarted = true;
 
     m_records = std::make_unique<CConsoleRecords>(*m_flash, &m_flashStores->SysUser(), m_calibrator.get());
@@ -649,6 +654,7 @@ void CEmuConsoleSystem::BuildFrame()
     m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
     // USB MEMORY (SYSTEM F6) and LOAD/SAVE (SYSTEM F3) over the USB memory's folder.
     m_diskScreens = std::make_unique<CDiskScreens>(*m_drawObjects);
+    m_ziraScreens = std::make_unique<CZiraScreens>(*m_drawObjects);
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
     // The source and destination select popups of the effect units, GEQs and external inserts.
     m_selectPopups = std::make_unique<CSelectPopups>();

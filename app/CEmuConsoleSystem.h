@@ -33,6 +33,7 @@ class CRecorders;
 class CEmuUnitStores;
 class CSceneScreens;
 class CSystemScreens;
+class CZiraScreens;
 class CDiskScreens;
 class CChDisplayScreens;
 class CGroupScreens;
@@ -268,6 +269,7 @@ private:
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<CSystemScreens> m_systemScreens;
     std::unique_ptr<CDiskScreens> m_diskScreens;
+    std::unique_ptr<CZiraScreens> m_ziraScreens; // ZIRA CONFIG (SYSTEM F2)
     // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
