@@ -12,7 +12,11 @@
 #include "app/link/CConsoleLink.h"
 #include "console/lcd/CLCDSubDisplay.h"
 #include "console/link/CConsoleAlarms.h"
+#include "console/hmi/CHMILayoutBuilder.h"
+#include "console/screens/zira/CUICtrlPrmSelZKT70.h"
+#include "console/screens/zira/ZiraInfoBlock.h"
 #include "console/screens/zira/ZiraInformation.h"
+#include "console/stage/CPrmZKT70RW.h"
 #include "console/screens/zira/ZiraPortTab.h"
 #include "console/screens/zira/ZiraScreens.h"
 #include "console/stage/CTargetZira.h"
@@ -412,6 +416,146 @@ TEST(ZiraReceivingTimeTest, HoursMinutesAndSecondsOfTheElapsedTime)
     EXPECT_EQ(FormatZiraReceivingTime(0), "00:00:00");
     EXPECT_EQ(FormatZiraReceivingTime(59 * 1000 + 999), "00:00:59");
     EXPECT_EQ(FormatZiraReceivingTime(36000 * 1000), "10:00:00");
+}
+
+// ---- merge-unit controls ----
+
+TEST_F(ZiraConfigTest, MergeUnitControlsBindTheTargetsUnitAndOnlyTheRealOneWrites)
+{
+    constexpr prm::Address kSplitMerged = 0x06000002;
+    ASSERT_TRUE(GetTargetZiraServer().SetTarget(1));
+    const auto control = [](CHMIControl::Factory factory) {
+        return SHMICtrlRecord{factory, [](CHMILayoutBuilder& b) { b.S32(static_cast<std::int32_t>(kSplitMerged)); }};
+    };
+    CHMILayoutBuilder b;
+    b.Add<CLCDWindowPopupX>(std::int16_t{-1}, std::int16_t{-1}, std::int16_t{-1}, std::int16_t{200}, "NB-70M",
+                            static_cast<const SHMIDrawScript*>(nullptr))
+        .Children();
+    b.Add<CLCDCrsRadioBlue>(std::int16_t{20}, std::int16_t{20}, control(&CUICtrlPrmSelZKT70::Create), "ON",
+                            std::int8_t{1});
+    b.Add<CLCDCrsRadioBlue>(std::int16_t{20}, std::int16_t{60}, control(&CUICtrlPrmSelZKT70Dummy::Create), "OFF",
+                            std::int8_t{0});
+    b.End().End();
+    CHMILayout layout(b.Take());
+    ASSERT_NE(OpenWindow(&layout, nullptr), nullptr);
+    Ticks(2);
+    ASSERT_TRUE(GetTargetZiraServer().SetTarget(0)); // bound already: the unit stays
+    auto* on = dynamic_cast<CUICtrlPrmSelZKT70*>(Radio("ON")->GetControl());
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(on->GetAddress(), 0x80000000u | kSplitMerged);
+
+    Click(*Radio("ON"));
+    Ticks(2);
+    EXPECT_EQ(GetCurZKT70PrmRW().Get(0x80000000u | kSplitMerged), 1);
+    EXPECT_EQ(GetCurZKT70PrmRW().Get(kSplitMerged), 0);
+    Click(*Radio("OFF"));
+    Ticks(2);
+    EXPECT_EQ(GetCurZKT70PrmRW().Get(0x80000000u | kSplitMerged), 1) << "the dummy writes nothing";
+    GetCurZKT70PrmRW().ResetUnit(1);
+}
+
+TEST_F(ZiraConfigTest, AUserWithoutTheRightIsToldAndRefused)
+{
+    constexpr prm::Address kSystemRight = 0x1800000c;
+    EXPECT_TRUE(CheckZKT70UserRight());
+    EXPECT_EQ(Front(), m_systemScreen);
+    const std::int32_t right = GetUsrPrmRW().Get(kSystemRight);
+    ASSERT_TRUE(GetUsrPrmRW().SetClamped(kSystemRight, 0));
+    EXPECT_FALSE(CheckZKT70UserRight());
+    Ticks(2);
+    EXPECT_EQ(FrontTitle(), "CAUTION");
+    EXPECT_EQ(FrontText(), "This operation is not allowed.");
+    ASSERT_TRUE(GetUsrPrmRW().SetClamped(kSystemRight, right));
+}
+
+// ---- the information block ----
+
+class ZiraInfoBlockTest : public ZiraPortTabTest {
+protected:
+    ~ZiraInfoBlockTest() override { GetCurZKT70PrmRW().ResetUnit(0); }
+    template <class T>
+    std::vector<T*> Panes() { return test::PanesOf<T>(Front()); }
+    static std::vector<std::string> Texts(const std::vector<SZiraRowText>& row)
+    {
+        std::vector<std::string> texts;
+        for (const SZiraRowText& text : row) texts.push_back(text.text);
+        return texts;
+    }
+    void SelectRow(std::int32_t row)
+    {
+        (void)List()->GetScrollList().Select(row);
+        List()->GetScrollList().Update(true);
+        Ticks(2);
+    }
+};
+
+TEST_F(ZiraInfoBlockTest, AnNB70SShowsItsSlotModules)
+{
+    CZiraInfo& port = GetZiraInfo(0);
+    port.SetUnitModel(0);
+    const std::uint8_t slots[] = {2, 2, 4, 3, 1, 3, 3, 3, 3, 3};
+    for (std::size_t s = 0; s < std::size(slots); ++s) port.Slots()[s] = slots[s];
+    port.UpdateChannelCounts();
+    port.ApplyInputKinds();
+    port.NotifyChanged();
+    Ticks(3);
+    OpenPortTab(0);
+    ASSERT_EQ(Panes<CLCDCrsZiraInfoListSlot>().size(), 1u);
+    CLCDCrsZiraInfoListSlot* list = Panes<CLCDCrsZiraInfoListSlot>().front();
+    EXPECT_EQ(list->GetScrollList().GetCount(), 10);
+    EXPECT_EQ(Texts(list->RowTexts(0)), (std::vector<std::string>{"SLOT1:", "MX-A41", "(4CH ANALOG INPUT)"}));
+    EXPECT_EQ(Texts(list->RowTexts(2)), (std::vector<std::string>{"SLOT3:", "MX-D41", "(4CH DIGITAL INPUT)"}));
+    EXPECT_EQ(Texts(list->RowTexts(3)), (std::vector<std::string>{"SLOT4:"}));
+    EXPECT_EQ(Texts(list->RowTexts(4)), (std::vector<std::string>{"SLOT5:", "MY-A41", "(4CH ANALOG OUTPUT)"}));
+    EXPECT_EQ(Texts(list->RowTexts(5)), (std::vector<std::string>{"SLOT6:"}));
+    EXPECT_EQ(Panes<CLCDPaneZiraInfo>().front()->UnitLine(), "NB-70S (12 IN/4 OUT)");
+}
+
+TEST_F(ZiraInfoBlockTest, AnNB70MShowsItsPortsWithTheirVersions)
+{
+    SetUnit(0, 7);
+    CCurZKT70PrmRW& store = GetCurZKT70PrmRW();
+    ASSERT_TRUE(store.SetClamped(zkt70::Address(0, 5, 2, 0, zkt70::kPortModel), 2));
+    const std::int32_t zira[] = {0, 0, 1, 2, 3, 4, 5};
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(store.SetClamped(zkt70::Address(0, 5, 2, i, zkt70::kPortZira), zira[i]));
+    const std::int32_t firmware[] = {1, 0, 5, 7};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(store.SetClamped(zkt70::Address(0, 5, 2, i, zkt70::kPortFirmware), firmware[i]));
+    }
+    OpenPortTab(0);
+    ASSERT_EQ(Panes<CLCDCrsZiraInfoListZKT70>().size(), 1u);
+    CLCDCrsZiraInfoListZKT70* list = Panes<CLCDCrsZiraInfoListZKT70>().front();
+    EXPECT_EQ(list->GetScrollList().GetCount(), 4);
+    EXPECT_EQ(Texts(list->RowTexts(0)), (std::vector<std::string>{"PORT1:", "NO DEVICE"}));
+    EXPECT_EQ(Texts(list->RowTexts(1)),
+              (std::vector<std::string>{"PORT2:", "NB-62", "Firmware:", "1.057", "ZIRA:", "12.345"}));
+    // Without the unit flag the list is empty.
+    ASSERT_TRUE(store.SetClamped(zkt70::Address(0, 7, 0, 0, 0), 0));
+    Ticks(3);
+    EXPECT_EQ(list->GetScrollList().GetCount(), 0);
+}
+
+TEST_F(ZiraInfoBlockTest, AKP9RowShowsThePortsUnitAboveAndNothingBelow)
+{
+    OpenPortTab(1);
+    SelectRow(1);
+    ASSERT_EQ(List()->SelectedModelIndex(), 5);
+    ASSERT_EQ(Panes<CLCDPaneZiraInfo>().size(), 1u);
+    EXPECT_EQ(Panes<CLCDPaneZiraInfo>().front()->UnitLine(), "NB-62 (16 IN/8 OUT)");
+    EXPECT_EQ(Panes<CLCDPaneZiraModelInfo>().size(), 1u);
+    EXPECT_TRUE(Panes<CLCDCrsZiraInfoListSlot>().empty());
+    EXPECT_TRUE(Panes<CLCDCrsZiraInfoListZKT70>().empty());
+    SelectRow(0);
+    EXPECT_EQ(Panes<CLCDPaneZiraInfo>().size(), 1u);
+}
+
+TEST_F(ZiraInfoBlockTest, TheSplitRowEmptiesTheBlock)
+{
+    SetMode(1);
+    OpenPortTab(0);
+    EXPECT_TRUE(Panes<CLCDPaneZiraInfo>().empty());
+    EXPECT_EQ(Panes<CLCDPanePrmBlkZiraInfo>().size(), 1u);
+    SetMode(0);
 }
 
 } // namespace

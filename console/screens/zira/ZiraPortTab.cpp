@@ -55,6 +55,8 @@ void SetZiraStreamPortCmd::WriteRecord(CHMILayoutBuilder& builder, std::uint8_t 
 
 std::int32_t GetZiraStreamPort() noexcept { return g_streamPort; }
 
+void SetZiraStreamPort(std::int32_t port) noexcept { g_streamPort = port; }
+
 std::int32_t GetZiraRememberedRow(std::int32_t port) noexcept
 {
     return g_rememberedRows[static_cast<std::size_t>(PortIndex(port))];

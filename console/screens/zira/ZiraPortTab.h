@@ -32,6 +32,7 @@ struct SetZiraStreamPortCmd {
     static void WriteRecord(CHMILayoutBuilder& builder, std::uint8_t port);
 };
 [[nodiscard]] std::int32_t GetZiraStreamPort() noexcept;
+void SetZiraStreamPort(std::int32_t port) noexcept;
 
 // The row each port's unit list shows selected when it is built again.
 [[nodiscard]] std::int32_t GetZiraRememberedRow(std::int32_t port) noexcept;

@@ -15,6 +15,7 @@
 #include "console/routing/PBBankLayout.h"
 #include "console/screens/system/SystemScreen.h"
 #include "console/screens/zira/ZiraArt.h"
+#include "console/screens/zira/ZiraInfoBlock.h"
 #include "console/screens/zira/ZiraInformation.h"
 #include "console/screens/zira/ZiraPortTab.h"
 #include "console/screens/zira/ZiraSetup.h"
@@ -82,6 +83,9 @@ struct CZiraScreens::SData {
     CHMIDrawScriptData infoInner;
     CHMIDrawScriptData infoFrame;
     CHMILayout information;
+    std::array<CHMILayout, zira_block::kModeCount> blockLayouts;
+    std::array<const CHMILayout*, zira_block::kModeCount> blockModes{&blockLayouts[0], &blockLayouts[1],
+                                                                     &blockLayouts[2]};
 
     // F1-F3 switch to their tab window, F8 closes.
     void WriteKeyRow()
@@ -186,6 +190,26 @@ struct CZiraScreens::SData {
         b.BuildInto(information);
     }
 
+    // The information block's three layouts: the unit alone, with its slots, with its ports.
+    void WriteBlockLayouts()
+    {
+        for (int mode = 1; mode <= zira_block::kModeCount; ++mode) {
+            CHMILayoutBuilder b;
+            b.Element(&CLCDPaneScrollFrameRL::Create);
+            CHMIPaneRect::WriteRecord(b, S{0}, S{0}, S{303}, S{314});
+            b.Element(&CLCDPaneZiraInfo::Create);
+            CHMIPaneRect::WriteRecord(b, S{3}, S{3}, S{297}, S{140});
+            switch (mode) {
+            case 1: b.Element(&CLCDPaneZiraModelInfo::Create); break;
+            case 2: b.Element(&CLCDCrsZiraInfoListSlot::Create); break;
+            default: b.Element(&CLCDCrsZiraInfoListZKT70::Create); break;
+            }
+            CHMIPaneRect::WriteRecord(b, S{5}, S{149}, S{293}, S{160});
+            b.End();
+            b.BuildInto(blockLayouts[static_cast<std::size_t>(mode - 1)]);
+        }
+    }
+
     // ZIRA A (port 0) or ZIRA B (port 1): the port page over the port.
     void WritePort(int tab, std::uint8_t port)
     {
@@ -204,6 +228,8 @@ struct CZiraScreens::SData {
         b.Add<CLCDPaneConsoleInfo>(S{9}, S{93});
         b.Add<CLCDPaneZiraConnectLine>(S{75}, S{27});
         b.End();
+        b.Add<CLCDPanePrmBlkZiraInfo>(S{391}, S{7}, S{303}, S{314}, static_cast<const CHMILayout*>(&blockLayouts[0]),
+                                      static_cast<const SHMIDrawScript*>(nullptr));
         WriteTabTail(b, tab);
         b.Add<AddLCDFKeyCmd<CLCDFKeyCmdrZiraUnitSetup>>(U8{4});
         b.End().End();
@@ -216,6 +242,8 @@ CZiraScreens::CZiraScreens(const CLCDDrawObjects& objects) : m_data(std::make_un
     m_data->WriteKeyRow();
     m_data->WriteSetup();
     m_data->WriteUnitHeader();
+    m_data->WriteBlockLayouts();
+    SetZiraInfoBlockLayouts(&m_data->blockModes);
     m_data->WritePort(zira_tabs::kZiraA, 0);
     m_data->WritePort(zira_tabs::kZiraB, 1);
     m_data->WriteInformationArt();
@@ -232,6 +260,7 @@ CZiraScreens::~CZiraScreens()
         SetSystemPageLayout(ESystemPage::kZiraConfig, nullptr);
         SetSystemPageLayout(ESystemPage::kZiraInformation, nullptr);
         SetZiraExampleArt(nullptr);
+        SetZiraInfoBlockLayouts(nullptr);
         g_screens = nullptr;
     }
 }
