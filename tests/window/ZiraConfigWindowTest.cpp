@@ -44,6 +44,10 @@ TEST_F(ZiraConfigWindowTest, ZiraBShowsThePortsUnitAndTheVirtualKP9)
     Press(SoftKey(1));
     ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "ZIRA CONFIG"; })) << test::FrontTitle();
     ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(2) == "ZIRA B"; })) << test::SoftKeyLabel(2);
+    // SETUP first: the FOH example's console label at its place on the LCD.
+    test::SWindowPixels setup;
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return setup.Read(*view) && setup.Lcd(420, 300) != 0; }));
+    EXPECT_TRUE(setup.SavePng("zira-setup.png"));
     Press(SoftKey(2));
     ASSERT_TRUE(test::ProcessEventsUntil([] { return UnitList() != nullptr && UnitList()->GetPort() == 1; }));
     CLCDCrsZiraUnitList* list = UnitList();
