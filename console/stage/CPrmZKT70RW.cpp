@@ -1,5 +1,6 @@
 #include "console/stage/CPrmZKT70RW.h"
 
+#include "console/lcd/ZiraRefreshNotifier.h"
 #include "console/params/CPrmNotifier.h"
 #include "console/stage/CZiraInfoPrms.h"
 
@@ -213,9 +214,17 @@ CCurZKT70PrmRW& GetCurZKT70PrmRW() noexcept
 
 CPrmNotifier* GetZKT70PrmNotifier() noexcept { return g_notifier.get(); }
 
-void StartZKT70Notifier(CPeriodicalService* service) { g_notifier = std::make_unique<CPrmNotifier32>(service); }
+void StartZKT70Notifier(CPeriodicalService* service)
+{
+    g_notifier = std::make_unique<CPrmNotifier32>(service);
+    SetZiraRefreshNotifier(g_notifier.get());
+}
 
-void StopZKT70Notifier() noexcept { g_notifier.reset(); }
+void StopZKT70Notifier() noexcept
+{
+    if (GetZiraRefreshNotifier() == g_notifier.get()) SetZiraRefreshNotifier(nullptr);
+    g_notifier.reset();
+}
 
 // ---- listeners ----
 

@@ -150,7 +150,8 @@ public:
 // The merge-unit notifier: null until StartZKT70Notifier.
 [[nodiscard]] CPrmNotifier* GetZKT70PrmNotifier() noexcept;
 // Builds the notifier on the periodical service (the current HMI service
-// for null); its tick flushes it like the other notifiers.
+// for null); its tick flushes it like the other notifiers, and so does a
+// ZIRA refresh.
 void StartZKT70Notifier(CPeriodicalService* service);
 void StopZKT70Notifier() noexcept;
 

@@ -1,6 +1,8 @@
 #include "console/stage/CLCDWinPopupZKT70.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/ZiraRefreshNotifier.h"
+#include "console/stage/CPrmZKT70RW.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "tests/console/lcd/LCDTestSupport.h"
 
@@ -82,6 +84,30 @@ TEST_F(PopupZKT70Test, ARefreshClosesAPopupWhoseUnitWentAway)
     GetZiraInfo(0).SetUnitModel(-1);
     GetZiraStatusListeners().ForEach([](CUIZIRAStatusListener& l) { l.OnZiraRefresh(); });
     EXPECT_FALSE(IsOpen(popup));
+}
+
+// A ZIRA refresh flushes the merge-unit notifier before the stage-network
+// panes redraw: they read the merge units' latest values.
+TEST_F(PopupZKT70Test, AZiraRefreshFlushesTheMergeUnitNotifierFirst)
+{
+    StartZKT70Notifier(&toolkit->service);
+    ASSERT_EQ(GetZiraRefreshNotifier(), GetZKT70PrmNotifier());
+    const prm::Address flag = zkt70::Address(1, zkt70::kBlockUnitFlag, 0, 0, 0);
+    CPrmListenerZKT70 listener;
+    (void)listener.BindAddress(flag);
+    ASSERT_EQ(listener.GetCache(), 1);
+    struct CProbe : CUIZIRAStatusListener {
+        explicit CProbe(CPrmListenerZKT70& l) : watched(l) {}
+        void OnZiraRefresh() override { seen = watched.GetCache(); }
+        CPrmListenerZKT70& watched;
+        std::int32_t seen = -1;
+    } probe(listener);
+    ASSERT_TRUE(GetCurZKT70PrmRW().SetClamped(flag, 0));
+    toolkit->task.PostZiraRefresh();
+    EXPECT_EQ(probe.seen, 0);
+    GetCurZKT70PrmRW().ResetUnit(1);
+    StopZKT70Notifier();
+    EXPECT_EQ(GetZiraRefreshNotifier(), nullptr);
 }
 
 } // namespace
