@@ -503,6 +503,7 @@ TEST_F(ZiraInfoBlockTest, AnNB70SShowsItsSlotModules)
     ASSERT_EQ(Panes<CLCDCrsZiraInfoListSlot>().size(), 1u);
     CLCDCrsZiraInfoListSlot* list = Panes<CLCDCrsZiraInfoListSlot>().front();
     EXPECT_EQ(list->GetScrollList().GetCount(), 10);
+    EXPECT_EQ(static_cast<CHMICursor*>(list)->GetNeighbour(CHMICursor::kUp), CHMICursor::kNeighbourNone);
     EXPECT_EQ(Texts(list->RowTexts(0)), (std::vector<std::string>{"SLOT1:", "MX-A41", "(4CH ANALOG INPUT)"}));
     EXPECT_EQ(Texts(list->RowTexts(2)), (std::vector<std::string>{"SLOT3:", "MX-D41", "(4CH DIGITAL INPUT)"}));
     EXPECT_EQ(Texts(list->RowTexts(3)), (std::vector<std::string>{"SLOT4:"}));
@@ -526,6 +527,7 @@ TEST_F(ZiraInfoBlockTest, AnNB70MShowsItsPortsWithTheirVersions)
     ASSERT_EQ(Panes<CLCDCrsZiraInfoListZKT70>().size(), 1u);
     CLCDCrsZiraInfoListZKT70* list = Panes<CLCDCrsZiraInfoListZKT70>().front();
     EXPECT_EQ(list->GetScrollList().GetCount(), 4);
+    EXPECT_EQ(static_cast<CHMICursor*>(list)->GetNeighbour(CHMICursor::kUp), CHMICursor::kNeighbourNone);
     EXPECT_EQ(Texts(list->RowTexts(0)), (std::vector<std::string>{"PORT1:", "NO DEVICE"}));
     EXPECT_EQ(Texts(list->RowTexts(1)),
               (std::vector<std::string>{"PORT2:", "NB-62", "Firmware:", "1.057", "ZIRA:", "12.345"}));

@@ -1,5 +1,6 @@
 #include "console/screens/zira/ZiraScreens.h"
 
+#include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
@@ -205,6 +206,8 @@ struct CZiraScreens::SData {
             default: b.Element(&CLCDCrsZiraInfoListZKT70::Create); break;
             }
             CHMIPaneRect::WriteRecord(b, S{5}, S{149}, S{293}, S{160});
+            // The lists do not hand the cursor upwards.
+            if (mode != 1) b.Add<SetCursorNeighboursCmd>(static_cast<U8>(CHMICursor::kUp), CHMICursor::kNeighbourNone);
             b.End();
             b.BuildInto(blockLayouts[static_cast<std::size_t>(mode - 1)]);
         }
