@@ -25,6 +25,7 @@
 #include "console/screens/disk/DiskScreens.h"
 #include "console/screens/system/InitializeScreens.h"
 #include "console/screens/system/SystemUpdateScreens.h"
+#include "console/screens/zira/ZiraScreens.h"
 #include "app/emu/CEmuRtcSource.h"
 #include "app/emu/CEmuSceneServices.h"
 #include "app/emu/CEmuSurface.h"
@@ -116,6 +117,7 @@
 #include "console/surface/CZKT09SurfaceServices.h"
 #include "console/recorder/CTransportKeys.h"
 #include "console/recorder/ZKT90TrackNames.h"
+#include "console/stage/CPrmZKT70RW.h"
 
 namespace {
 
@@ -317,6 +319,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_diskScreens.reset();
     m_updateScreens.reset();
     m_initializeScreens.reset();
+    m_ziraScreens.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
     m_libProgressLayout.reset();
@@ -394,6 +397,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_sysStores.reset();
     m_records.reset();
     if (m_notifiersStarted) {
+        StopZKT70Notifier();
         StopPrmNotifiers();
     }
 
@@ -440,6 +444,7 @@ void CEmuConsoleSystem::BuildRuntime()
 void CEmuConsoleSystem::BuildParameters()
 {
     StartPrmNotifiers(m_service.get());
+    StartZKT70Notifier(m_service.get());
     m_notifiersStarted = true;
 
     m_records = std::make_unique<CConsoleRecords>(*m_flash, &m_flashStores->SysUser(), m_calibrator.get());
@@ -659,6 +664,7 @@ void CEmuConsoleSystem::BuildFrame()
     m_updateScreens = std::make_unique<CSystemUpdateScreens>(*m_drawObjects);
     // USB MEMORY (SYSTEM F6) and LOAD/SAVE (SYSTEM F3) over the USB memory's folder.
     m_diskScreens = std::make_unique<CDiskScreens>(*m_drawObjects);
+    m_ziraScreens = std::make_unique<CZiraScreens>(*m_drawObjects);
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
     // The source and destination select popups of the effect units, GEQs and external inserts.
     m_selectPopups = std::make_unique<CSelectPopups>();

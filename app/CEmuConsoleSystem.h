@@ -38,6 +38,7 @@ class CSceneScreens;
 class CSystemScreens;
 class CInitializeScreens;
 class CSystemUpdateScreens;
+class CZiraScreens;
 class CDiskScreens;
 class CChDisplayScreens;
 class CGroupScreens;
@@ -275,6 +276,7 @@ private:
     std::unique_ptr<CInitializeScreens> m_initializeScreens;
     std::unique_ptr<CSystemUpdateScreens> m_updateScreens;
     std::unique_ptr<CDiskScreens> m_diskScreens;
+    std::unique_ptr<CZiraScreens> m_ziraScreens; // ZIRA CONFIG (SYSTEM F2)
     // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups

@@ -1,6 +1,7 @@
 #include "app/link/CConsoleLink.h"
 
 #include "console/lcd/MessageWindowRequest.h"
+#include "console/stage/CLCDSubDispDrawZiraError.h"
 
 #include "app/bridge/EmuBridge.h"
 #include "app/bridge/EmuConsoleServices.h"
@@ -124,6 +125,12 @@ void CConsoleAlarmViewsLCD::PostMessageWindowRequest(std::int32_t kind, const ch
                                                      std::int16_t windowId)
 {
     ::PostMessageWindowRequest(static_cast<std::uint32_t>(kind), text, second, windowId);
+}
+
+void CConsoleAlarmViewsLCD::ShowZiraErrorIndication(std::int32_t port, std::int32_t form)
+{
+    // Form 1 is the plain packet error, form 2 the I/O unit's receive error.
+    PostZiraErrorIndication(port, form - 1);
 }
 
 // --------------------------------------------------------------------- link

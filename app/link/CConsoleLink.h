@@ -52,13 +52,13 @@ public:
     bool FeedUnitLibrary(std::int32_t unit, std::int32_t packed, const std::uint8_t* data, std::int32_t length) override;
 };
 
-// Alarms open the console's message windows; the sub display's ZIRA error
-// indication does not exist yet, so that form of alarm shows nothing.
+// Alarms open the console's message windows or show a ZIRA port's packet
+// error on the sub display.
 class CConsoleAlarmViewsLCD : public CConsoleAlarmViews {
 public:
     void PostMessageWindowRequest(std::int32_t kind, const char* text, const char* second,
                                   std::int16_t windowId) override;
-    void ShowZiraErrorIndication(std::int32_t, std::int32_t) override {}
+    void ShowZiraErrorIndication(std::int32_t port, std::int32_t form) override;
 };
 
 class CConsoleLink : public CEmuLinkServices, public CLinkSendServices, public CLevelMeterSender {

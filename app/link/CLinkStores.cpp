@@ -5,6 +5,7 @@
 #include "console/library/CPrmSyncManager.h"
 #include "console/link/CLibSetupper.h"
 #include "console/params/CSceneRW.h"
+#include "console/stage/CPrmZKT70RW.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 #include "console/stage/CZiraVirtualSplitUnitManager.h"
@@ -83,6 +84,8 @@ void CEmuUnitStores::StartVirtualSplitUnitManager()
     CreateZiraVirtualSplitUnitManager();
     m_onlineLink = std::make_unique<COnlineLink>();
 }
+
+void CEmuUnitStores::ResetZKT70Unit(std::int32_t unit) { GetCurZKT70PrmRW().ResetUnit(unit); }
 
 void CEmuUnitStores::StoreZiraUnitList(std::int32_t port, std::int32_t model, std::span<const std::uint8_t> data,
                                        std::int32_t count)

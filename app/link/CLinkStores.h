@@ -75,7 +75,8 @@ public:
     void RefreshZiraInfo(std::int32_t port) override;
     // The virtual KP-9 on port B, renewed whenever the link goes offline.
     void StartVirtualSplitUnitManager() override;
-    void ResetZKT70Unit(std::int32_t) override {}
+    // The merge unit's image back to its defaults.
+    void ResetZKT70Unit(std::int32_t unit) override;
 
     // A received unit list (12-byte big-endian records) replaces the port's units of that kind.
     void StoreZiraUnitList(std::int32_t port, std::int32_t model, std::span<const std::uint8_t> data,

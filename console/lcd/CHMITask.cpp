@@ -5,6 +5,7 @@
 #include "console/hmi/CHMIManager.h"
 #include "console/lcd/CLCDWindow.h"
 #include "console/lcd/CUIZIRAStatusListener.h"
+#include "console/lcd/ZiraRefreshNotifier.h"
 #include "console/params/CPrmNotifier.h"
 #include "console/runtime/CPeriodicalService.h"
 
@@ -13,6 +14,7 @@
 namespace {
 
 constinit CHMITask* g_task = nullptr;
+constinit CPrmNotifier* g_ziraRefreshNotifier = nullptr;
 
 template <class Fn>
 void RunHook(const std::function<Fn>& hook)
@@ -30,6 +32,10 @@ void FlushNotifier(CPrmNotifier* notifier)
 }
 
 } // namespace
+
+void SetZiraRefreshNotifier(CPrmNotifier* notifier) noexcept { g_ziraRefreshNotifier = notifier; }
+
+CPrmNotifier* GetZiraRefreshNotifier() noexcept { return g_ziraRefreshNotifier; }
 
 CHMITask* GetHMITask() noexcept
 {
@@ -183,6 +189,7 @@ std::int32_t CHMITask::ZiraRefreshPacket(ViaTaskParam* /*param*/)
     FlushNotifier(GetUserPrmNotifier());
     FlushNotifier(GetNetPrmNotifier());
     FlushNotifier(GetVarPrmNotifier());
+    FlushNotifier(g_ziraRefreshNotifier);
     GetZiraStatusListeners().ForEach([](CUIZIRAStatusListener& listener) { listener.OnZiraRefresh(); });
     return 0;
 }

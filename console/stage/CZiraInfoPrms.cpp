@@ -247,6 +247,13 @@ void CZiraModelInfo::SetModelIndex(std::int32_t index) noexcept
     }
 }
 
+void CZiraModelInfo::SetReportedName(bool named, const char* name) noexcept
+{
+    const SFields fields = Fields();
+    *fields.named = named ? 1 : 0;
+    std::memcpy(fields.name, name, kZiraNameSize);
+}
+
 // ---- the two ports ----
 
 CZiraInfo& GetZiraInfo(std::int32_t port) noexcept

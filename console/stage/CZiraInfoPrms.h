@@ -112,6 +112,8 @@ public:
     [[nodiscard]] std::int32_t GetModelIndex();
     // Stores the model of the index (none for any index outside 0-13); counts untouched.
     void SetModelIndex(std::int32_t index) noexcept;
+    // Stores the name flag and the 16 name characters as a unit reports them.
+    void SetReportedName(bool named, const char* name) noexcept;
 
 private:
     struct SFields {

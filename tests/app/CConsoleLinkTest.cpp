@@ -17,6 +17,7 @@
 #include "console/params/CSysPrmStores.h"
 #include "console/screens/library/LibHousekeeping.h"
 #include "console/screens/scene/CSceneManager.h"
+#include "console/stage/CPrmZKT70RW.h"
 #include "framework/LMidiSystem.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
@@ -325,6 +326,21 @@ TEST_F(ConsoleLinkTest, AUnitListGoesBackAsItCame)
     const std::vector<Bytes> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(Bytes(sent[0].begin() + 7, sent[0].begin() + 13), (Bytes{0x30, 0x45, 0x00, 0x00, 0x00, 0x01}));
+}
+
+// The merge units' images stay on this side: an edit sends nothing, and the
+// console software's start resets them to their defaults.
+TEST_F(ConsoleLinkTest, MergeUnitEditsStayHereAndAResetRestoresTheDefaults)
+{
+    Connect();
+    const prm::Address patch = zkt70::Address(1, zkt70::kBlockMergePatch, 9, 0, 1);
+    const std::int32_t initial = GetCurZKT70PrmRW().Get(patch);
+    ASSERT_TRUE(GetCurZKT70PrmRW().SetClamped(patch, 33));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(GetCurZKT70PrmRW().Get(patch), 33);
+    m_app->GetConsole().GetUnits().ResetZKT70Unit(1);
+    EXPECT_EQ(GetCurZKT70PrmRW().Get(patch), initial);
+    EXPECT_EQ(initial, 1);
 }
 
 // KP-9 edits leave through the current store only; the console's go into the images quietly.

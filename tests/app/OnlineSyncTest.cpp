@@ -30,6 +30,9 @@
 #include "console/screens/rack/CUICtrlPrmRack.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/select/SelectPopups.h"
+#include "console/screens/zira/ZiraPortTab.h"
+#include "console/lcd/CLCDSubDisplay.h"
+#include "console/stage/CLCDSubDispDrawZiraError.h"
 #include "framework/LMidiSystem.h"
 #include "tests/app/EmuSystemTestSupport.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
@@ -447,6 +450,63 @@ TEST_F(OnlineSyncTest, WhileOnlineTheConsoleCanAskToBeReadAgainAndSendAlarms)
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "GET1 20 40 00 00 size 0 20"), 1);
     EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& m) { return m.rfind("GET1 20 00", 0) == 0; }),
               0);
+}
+
+// Online, the console lists the units behind port A; only the personal
+// mixers' list fills the port's table, other kinds are not kept. A packet
+// error of port B shows on the sub display.
+TEST_F(OnlineSyncTest, TheConsolesUnitListsAndZiraErrorsReachTheStageScreens)
+{
+    consolesim::SimSettings settings;
+    settings.units = {{0, 5, 4}, {0, 5, 6}, {0, 3, 2}};
+    Plug(settings);
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+    Sim().SendUnitList(0x03);
+    Sim().SendUnitList(0x05);
+    CEmuUnitStores& units = m_app->GetConsole().GetUnits();
+    for (int i = 0; i < 200 && units.UnitIds(0).size() < 2; ++i) {
+        m_loop.RunPending();
+        Tick();
+    }
+    EXPECT_EQ(units.UnitIds(0), (std::vector<std::int32_t>{4, 6}));
+    const ZiraModelBits bits = CountZiraSplitModels(0);
+    EXPECT_EQ(bits.count(), 1u);
+    EXPECT_TRUE(bits.test(5));
+    EXPECT_EQ(ZiraRowModelIndex(0, bits, 1), 5);
+    EXPECT_EQ(ZiraRowModelIndex(0, bits, 2), -1);
+
+    CLCDSubDisplay* display = GetLCDSubDisplay();
+    ASSERT_NE(display, nullptr);
+    const auto pixels = [&] {
+        std::vector<std::uint8_t> all;
+        for (int y = 0; y < CLCDSubDispLayer::kHeight; ++y)
+            for (int x = 0; x < CLCDSubDispLayer::kWidth; ++x) all.push_back(*display->blank.Device().PixelAddress(x, y));
+        return all;
+    };
+    const auto before = pixels();
+    Sim().SendAlarm(10);
+    for (int i = 0; i < 200 && pixels() == before; ++i) {
+        m_loop.RunPending();
+        Tick();
+    }
+    const auto shown = pixels();
+    ASSERT_NE(shown, before);
+    // What port B's "Packet. (I/O unit Rx)" draws, and not what port A's "Packet." draws.
+    GetLCDSubDispDrawZiraError().Draw(0, 0);
+    EXPECT_NE(pixels(), shown);
+    GetLCDSubDispDrawZiraError().Draw(1, 1);
+    EXPECT_EQ(pixels(), shown);
+
+    // An empty list takes port A's units away again.
+    Sim().Settings().units.clear();
+    Sim().SendUnitList(0x05);
+    for (int i = 0; i < 200 && !units.UnitIds(0).empty(); ++i) {
+        m_loop.RunPending();
+        Tick();
+    }
+    EXPECT_TRUE(units.UnitIds(0).empty());
+    EXPECT_EQ(CountZiraSplitModels(0).count(), 0u);
 }
 
 TEST_F(OnlineSyncTest, ABrokenConnectionWhileOnlineIsReported)

@@ -115,6 +115,19 @@ std::optional<SimCommand> ParseSimCommand(std::span<const std::string> words, st
         command.number = (*n)[0];
         return command;
     }
+    if (name == "unit") {
+        const auto n = Arguments(words, 3, error);
+        if (!n) return std::nullopt;
+        if ((*n)[0] < 0 || (*n)[0] > 1 || (*n)[1] < 0 || (*n)[1] > 0x3F || (*n)[2] < 0 || (*n)[2] > 127) {
+            error = "unit: PORT is 0 or 1, MODEL 0 to 63, NUMBER 0 to 127";
+            return std::nullopt;
+        }
+        SimCommand command;
+        command.kind = SimCommand::Kind::Unit;
+        command.unit = {static_cast<std::uint8_t>((*n)[0]), static_cast<std::uint8_t>((*n)[1]),
+                        static_cast<std::uint8_t>((*n)[2])};
+        return command;
+    }
     error = "unknown command: " + name;
     return std::nullopt;
 }
@@ -126,6 +139,7 @@ void RunSimCommand(SimulatedConsole& console, const SimCommand& command)
     case SimCommand::Kind::Scene: console.SendSceneNumber(command.number); break;
     case SimCommand::Kind::Meters: console.SendMeters(command.meters); break;
     case SimCommand::Kind::Alarm: console.SendAlarm(command.number); break;
+    case SimCommand::Kind::Unit: console.AddUnit(command.unit); break;
     }
 }
 

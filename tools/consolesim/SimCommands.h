@@ -7,6 +7,8 @@
 //   scene NUMBER                 the current scene number
 //   meters SLOT:LEVEL ...        meter data (pairs also separated by commas)
 //   alarm CODE                   an alarm
+//   unit PORT MODEL NUMBER       a unit behind ZIRA port PORT (0 A, 1 B) of the model code joins the
+//                                port's units, and the unit list of that port and model is sent
 //
 // Numbers are decimal, or hexadecimal with 0x.
 
@@ -23,11 +25,12 @@
 namespace consolesim {
 
 struct SimCommand {
-    enum class Kind { Value, Scene, Meters, Alarm };
+    enum class Kind { Value, Scene, Meters, Alarm, Unit };
     Kind kind = Kind::Value;
     std::int32_t address = 0; // Value: the packed address
     std::int32_t number = 0;  // Value, Scene, Alarm
     int bytes = 0;            // Value
+    SimUnit unit;             // Unit
     std::vector<std::pair<std::int32_t, std::int32_t>> meters;
 };
 

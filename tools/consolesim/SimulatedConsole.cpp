@@ -235,17 +235,23 @@ void SimulatedConsole::SendEntry(int kind, int entry)
 
 void SimulatedConsole::SendUnitList(int kind)
 {
-    // Port B lists the configured KP-9 units; port A none.
+    // The KP-9 units of port B, then the further units of the kind's port and model.
+    const int port = (kind >> 6) & 1;
+    const int model = kind & 0x3F;
+    std::vector<std::uint8_t> numbers;
+    if (port == 1 && model == 5) numbers = m_settings.unitsB;
+    for (const SimUnit& unit : m_settings.units) {
+        if (unit.port == port && unit.model == model) numbers.push_back(unit.number);
+    }
     Bytes records;
     int count = 0;
-    if ((kind & 0x40) != 0 && (kind & 0x3F) == 5) {
-        for (const std::uint8_t unit : m_settings.unitsB) {
-            // serial, id, position (16-bit each after the 32-bit serial), model 5, padding
-            const auto position = static_cast<std::uint8_t>(count);
-            const Bytes record{0x00, 0x01, 0x02, unit, 0x00, unit, 0x00, position, 0x05, 0, 0, 0};
-            records.insert(records.end(), record.begin(), record.end());
-            ++count;
-        }
+    for (const std::uint8_t number : numbers) {
+        // serial, id, position (16-bit each after the 32-bit serial), model, padding
+        const auto position = static_cast<std::uint8_t>(count);
+        const Bytes record{0x00, 0x01, static_cast<std::uint8_t>(model == 5 ? 0x02 : 0x10 + model), number, 0x00, number, 0x00, position,
+                           static_cast<std::uint8_t>(model), 0, 0, 0};
+        records.insert(records.end(), record.begin(), record.end());
+        ++count;
     }
     const Bytes packed = Pack(records);
     // The count where an entry's number stands; no format and no flags.
@@ -457,6 +463,12 @@ void SimulatedConsole::SendValue(std::int32_t packedAddress, std::int32_t number
 void SimulatedConsole::SendSceneNumber(std::int32_t scene) { SendValue(0x22000008, scene, 2); }
 
 void SimulatedConsole::SendAlarm(std::int32_t code) { SendValue(0x0F7F7F00, code, 1); }
+
+void SimulatedConsole::AddUnit(const SimUnit& unit)
+{
+    m_settings.units.push_back(unit);
+    SendUnitList(unit.port << 6 | unit.model);
+}
 
 void SimulatedConsole::SendMeters(std::span<const std::pair<std::int32_t, std::int32_t>> meters)
 {

@@ -21,6 +21,13 @@ namespace consolesim {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// A unit behind a ZIRA port as the console lists it.
+struct SimUnit {
+    std::uint8_t port = 1;   // 0 ZIRA A, 1 ZIRA B
+    std::uint8_t model = 5;  // the model code (5 KP-9)
+    std::uint8_t number = 0; // its unit number
+};
+
 struct SimSettings {
     std::uint8_t device = 0x10;        // the identity reply's device byte, used by every console message
     std::uint32_t revision = 0;        // 0 is the version the application accepts
@@ -35,6 +42,7 @@ struct SimSettings {
     std::int32_t silentFrom = -1;
     std::uint8_t entryAck = 1;         // the ok byte of the acknowledgement of written entries
     std::vector<std::uint8_t> unitsB;  // KP-9 unit numbers on ZIRA port B
+    std::vector<SimUnit> units;        // further units of any model behind either port
     bool unansweredNames = false;      // KP-9 memory names written to a unit are kept but not acknowledged
 };
 
@@ -76,6 +84,10 @@ public:
     void SendUnitDataSet(std::uint8_t unit, std::int32_t packedAddress, std::span<const std::uint8_t> data);
     // A library entry as kept here (SetEntry), as the console sends it while online.
     void SendEntry(int kind, int entry);
+    // The unit list of a kind: port << 6 | model code.
+    void SendUnitList(int kind);
+    // A unit joins the port's units; the list of its port and model is sent.
+    void AddUnit(const SimUnit& unit);
 
     // ---- KP-9 units: the 16-character memory names a unit answers with
     // (entry 0 the current mix's name, 1-16 the memories; unset ones read
@@ -107,7 +119,6 @@ private:
     void OnUnitPut1(std::uint8_t unit, std::int32_t packed, std::span<const std::uint8_t> data);
     void OnEntryFrame(std::int32_t packed, std::span<const std::uint8_t> data);
     [[nodiscard]] Bytes UnitMemoryName(std::uint8_t unit, int entry) const;
-    void SendUnitList(int kind);
     // Refusal and silence; true when the message is not to be answered.
     bool Withheld(std::int32_t packed);
     void Emit(const Bytes& message);

@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: kq52-console-sim SOCKET [--device N] [--revision N] [--silent] [--garbage SEED]\n"
     "                        [--alarm CODE] [--value ADDRESS NUMBER BYTES] [--scene NUMBER]\n"
-    "                        [--meters SLOT:LEVEL[,SLOT:LEVEL...]] [--stdin]\n"
+    "                        [--meters SLOT:LEVEL[,SLOT:LEVEL...]] [--unit PORT MODEL NUMBER] [--stdin]\n"
     "       kq52-console-sim --help\n"
     "\n"
     "Connects to the application's console socket (KQ_CONSOLE_SOCKET=DIR: DIR/console.sock)\n"
@@ -40,8 +40,12 @@ constexpr const char* kUsage =
     "  --scene NUMBER   sends the current scene number once connected\n"
     "  --meters SLOT:LEVEL[,SLOT:LEVEL...]\n"
     "                   sends meter data once connected\n"
+    "  --unit PORT MODEL NUMBER\n"
+    "                   a unit of the model code behind ZIRA port PORT (0 A, 1 B); its port's list\n"
+    "                   of that model is sent once connected\n"
     "  --stdin          then reads commands from standard input, one a line:\n"
     "                     value ADDRESS NUMBER BYTES | scene NUMBER | meters SLOT:LEVEL ... | alarm CODE\n"
+    "                     | unit PORT MODEL NUMBER\n"
     "\n"
     "Numbers are decimal, or hexadecimal with 0x (addresses as 0x04030014).\n";
 
@@ -122,6 +126,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
             if (!command(i, option.c_str() + 2, 1, error)) return Usage(error.c_str());
         } else if (option == "--value") {
             if (!command(i, "value", 3, error)) return Usage(error.c_str());
+        } else if (option == "--unit") {
+            if (!command(i, "unit", 3, error)) return Usage(error.c_str());
         } else if (option.rfind("-", 0) != 0 && options.socket == nullptr) {
             options.socket = argv[i];
         } else {

@@ -128,6 +128,8 @@ bool SetSamplingFrequency(std::intptr_t value, CHMIFKeyCmdr* commander)
     return true;
 }
 
+bool WriteSystemPrm(std::uint32_t address, std::int32_t value) { return WriteSystemSetting(address, value); }
+
 bool OpenPanelBlackoutPopup()
 {
     const CSystemScreens* screens = CSystemScreens::Get();

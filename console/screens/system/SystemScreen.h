@@ -71,6 +71,8 @@ bool OnSystemScreenRequest(CHMIWindow* window, std::int32_t key);
 void ConfirmSamplingFrequency(CHMIControl* control, std::int32_t value);
 // The confirmation's answer: closes it and, when it closed, writes the frequency.
 bool SetSamplingFrequency(std::intptr_t value, CHMIFKeyCmdr* commander);
+// A system setting written as SYSTEM writes its own: flags 13 on the system store.
+bool WriteSystemPrm(std::uint32_t address, std::int32_t value);
 // Opens PANEL BLACKOUT; true when it opened.
 bool OpenPanelBlackoutPopup();
 

@@ -67,6 +67,10 @@ TEST_F(SimCommandsTest, WordsThatMakeNoCommandSayWhy)
         {"meters", "meters: SLOT:LEVEL expected"},
         {"meters 422", "meters: SLOT:LEVEL expected, not 422"},
         {"meters 422:x", "meters: SLOT:LEVEL expected, not 422:x"},
+        {"unit 0 3", "unit: 3 arguments expected"},
+        {"unit 2 3 4", "unit: PORT is 0 or 1, MODEL 0 to 63, NUMBER 0 to 127"},
+        {"unit 0 64 4", "unit: PORT is 0 or 1, MODEL 0 to 63, NUMBER 0 to 127"},
+        {"unit 1 2 128", "unit: PORT is 0 or 1, MODEL 0 to 63, NUMBER 0 to 127"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -75,6 +79,36 @@ TEST_F(SimCommandsTest, WordsThatMakeNoCommandSayWhy)
         EXPECT_FALSE(consolesim::ParseSimCommand(words, error).has_value());
         EXPECT_EQ(error, c.error);
     }
+}
+
+// A unit of any model on either port: the list of its port and model goes out
+// with every unit of that port and model, and only those.
+TEST_F(SimCommandsTest, AUnitJoinsItsPortsListOfItsModel)
+{
+    std::vector<Bytes> sent;
+    consolesim::SimSettings settings;
+    settings.unitsB = {7};
+    consolesim::SimulatedConsole console([&](std::span<const std::uint8_t> b) { sent.emplace_back(b.begin(), b.end()); },
+                                         settings);
+    const auto listed = [&](int kind) {
+        // The list of the kind: its address 30 KIND 00 00 behind the header bytes.
+        for (const Bytes& m : sent) {
+            if (m.size() > 10 && m[7] == 0x30 && m[8] == kind) return true;
+        }
+        return false;
+    };
+    std::string error;
+    for (const char* line : {"unit 0 3 4", "unit 0 3 6", "unit 1 2 9"}) {
+        const auto command = consolesim::ParseSimCommand(consolesim::SplitWords(line), error);
+        ASSERT_TRUE(command.has_value()) << error;
+        consolesim::RunSimCommand(console, *command);
+    }
+    EXPECT_TRUE(listed(0x03));
+    EXPECT_TRUE(listed(0x42));
+    ASSERT_EQ(console.Settings().units.size(), 3u);
+    EXPECT_EQ(console.Settings().units[2].port, 1);
+    EXPECT_EQ(console.Settings().units[2].model, 2);
+    EXPECT_EQ(console.Settings().units[2].number, 9);
 }
 
 } // namespace
