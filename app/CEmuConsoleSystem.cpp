@@ -23,6 +23,10 @@
 #include "console/disk/CDiskPlaylist.h"
 #include "console/disk/CDiskProjCmd.h"
 #include "console/screens/disk/DiskScreens.h"
+#include "console/screens/remote/RemoteScreens.h"
+#include "console/screens/system/BlackoutWindow.h"
+#include "console/screens/system/DateTimePopup.h"
+#include "console/screens/system/TempoPopup.h"
 #include "app/emu/CEmuRtcSource.h"
 #include "app/emu/CEmuSceneServices.h"
 #include "app/emu/CEmuSurface.h"
@@ -86,6 +90,7 @@
 #include "console/screens/patchbay/PatchbayScreens.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackScreens.h"
+#include "console/screens/fxedit/FxEdit.h"
 #include "console/screens/fxedit/FxEditScreens.h"
 #include "console/screens/geqedit/GeqEdit.h"
 #include "console/screens/fxedit/pages/FxPageFiles.h"
@@ -310,6 +315,13 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_chDisplay.reset();
     m_meterScreens.reset();
     m_sceneScreens.reset();
+    if (m_tempoPopup != nullptr && FxEditTempoStream() == m_tempoPopup->GetLayout()) {
+        SetFxEditTempoStream(nullptr);
+    }
+    m_tempoPopup.reset();
+    m_remoteScreens.reset();
+    m_dateTime.reset();
+    m_blackout.reset();
     m_diskScreens.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
@@ -454,6 +466,7 @@ void CEmuConsoleSystem::BuildParameters()
     // System and user listeners read the stores screens use.
     SetSysPrmRW(&m_sysStores->Ui());
     SetUsrPrmRW(&m_sysStores->CurrentUser());
+    SetNetPrmRW(&m_sysStores->Net());
     // Test presets write through the stores that do not send back.
     m_sysStores->Test().SetPresetTargets(m_liveMix.get(), &m_sysStores->FromConsole());
 
@@ -649,6 +662,12 @@ void CEmuConsoleSystem::BuildFrame()
     m_systemScreens = std::make_unique<CSystemScreens>(*m_drawObjects);
     // USB MEMORY (SYSTEM F6) and LOAD/SAVE (SYSTEM F3) over the USB memory's folder.
     m_diskScreens = std::make_unique<CDiskScreens>(*m_drawObjects);
+    // The display blackout, opened by a user key assigned DISPLAY BLACKOUT.
+    m_blackout = std::make_unique<CBlackoutWindow>();
+    // DATE & TIME (SYSTEM F5) over the console clock.
+    m_dateTime = std::make_unique<CDateTimePopup>(*m_drawObjects);
+    // The REMOTE tabs (SYSTEM F4), opened at the tab used last.
+    m_remoteScreens = std::make_unique<CRemoteScreens>(*m_drawObjects);
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
     // The source and destination select popups of the effect units, GEQs and external inserts.
     m_selectPopups = std::make_unique<CSelectPopups>();
@@ -676,6 +695,9 @@ void CEmuConsoleSystem::BuildFrame()
     // The info pane opens the FX library of the unit its focus selected.
     SetFxLibraryOpener([](int, CHMIWindow* over) { return OpenFxLibrary(over); });
     m_fxEdit = std::make_unique<CFxEditScreens>();
+    // F6 TEMPO of FX EDIT on a delay effect.
+    m_tempoPopup = std::make_unique<CTempoPopup>();
+    SetFxEditTempoStream(m_tempoPopup->GetLayout());
     m_fxPages = std::make_unique<CFxEditPageFiles>();
     m_geqEdit = std::make_unique<CGeqEditScreens>();
     // The METER, LAYER VIEW and METER SETUP screens with the METER key.

@@ -34,6 +34,10 @@ class CEmuUnitStores;
 class CSceneScreens;
 class CSystemScreens;
 class CDiskScreens;
+class CRemoteScreens;
+class CDateTimePopup;
+class CBlackoutWindow;
+class CTempoPopup;
 class CChDisplayScreens;
 class CGroupScreens;
 class CNameListScreens;
@@ -268,6 +272,9 @@ private:
     std::unique_ptr<CEQGraphScales> m_eqScales;
     std::unique_ptr<CSystemScreens> m_systemScreens;
     std::unique_ptr<CDiskScreens> m_diskScreens;
+    std::unique_ptr<CRemoteScreens> m_remoteScreens;
+    std::unique_ptr<CDateTimePopup> m_dateTime;
+    std::unique_ptr<CBlackoutWindow> m_blackout;
     // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
@@ -285,6 +292,7 @@ private:
     std::unique_ptr<CDynamicsScreens> m_dynamics; // before the panel keys that open them
     std::unique_ptr<CRackScreens> m_rackScreens;   // EFFECTS and EXTERNAL INSERT
     std::unique_ptr<CFxEditScreens> m_fxEdit;       // FX EDIT, its keys and opener (after the rack)
+    std::unique_ptr<CTempoPopup> m_tempoPopup;      // the TEMPO popup FX EDIT's F6 opens
     std::unique_ptr<CFxEditPageFiles> m_fxPages;    // the FX EDIT pages in its page table
     std::unique_ptr<CGeqEditScreens> m_geqEdit;     // GEQ EDIT, its keys and opener (after the rack)
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
