@@ -26,6 +26,10 @@
 #include "console/screens/system/InitializeScreens.h"
 #include "console/screens/system/SystemUpdateScreens.h"
 #include "console/screens/zira/ZiraScreens.h"
+#include "console/screens/remote/RemoteScreens.h"
+#include "console/screens/system/BlackoutWindow.h"
+#include "console/screens/system/DateTimePopup.h"
+#include "console/screens/system/TempoPopup.h"
 #include "app/emu/CEmuRtcSource.h"
 #include "app/emu/CEmuSceneServices.h"
 #include "app/emu/CEmuSurface.h"
@@ -89,6 +93,7 @@
 #include "console/screens/patchbay/PatchbayScreens.h"
 #include "console/screens/rack/RackPanes.h"
 #include "console/screens/rack/RackScreens.h"
+#include "console/screens/fxedit/FxEdit.h"
 #include "console/screens/fxedit/FxEditScreens.h"
 #include "console/screens/geqedit/GeqEdit.h"
 #include "console/screens/fxedit/pages/FxPageFiles.h"
@@ -316,6 +321,13 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_chDisplay.reset();
     m_meterScreens.reset();
     m_sceneScreens.reset();
+    if (m_tempoPopup != nullptr && FxEditTempoStream() == m_tempoPopup->GetLayout()) {
+        SetFxEditTempoStream(nullptr);
+    }
+    m_tempoPopup.reset();
+    m_remoteScreens.reset();
+    m_dateTime.reset();
+    m_blackout.reset();
     m_diskScreens.reset();
     m_updateScreens.reset();
     m_initializeScreens.reset();
@@ -465,6 +477,7 @@ void CEmuConsoleSystem::BuildParameters()
     // System and user listeners read the stores screens use.
     SetSysPrmRW(&m_sysStores->Ui());
     SetUsrPrmRW(&m_sysStores->CurrentUser());
+    SetNetPrmRW(&m_sysStores->Net());
     // Test presets write through the stores that do not send back.
     m_sysStores->Test().SetPresetTargets(m_liveMix.get(), &m_sysStores->FromConsole());
 
@@ -665,6 +678,12 @@ void CEmuConsoleSystem::BuildFrame()
     // USB MEMORY (SYSTEM F6) and LOAD/SAVE (SYSTEM F3) over the USB memory's folder.
     m_diskScreens = std::make_unique<CDiskScreens>(*m_drawObjects);
     m_ziraScreens = std::make_unique<CZiraScreens>(*m_drawObjects);
+    // The display blackout, opened by a user key assigned DISPLAY BLACKOUT.
+    m_blackout = std::make_unique<CBlackoutWindow>();
+    // DATE & TIME (SYSTEM F5) over the console clock.
+    m_dateTime = std::make_unique<CDateTimePopup>(*m_drawObjects);
+    // The REMOTE tabs (SYSTEM F4), opened at the tab used last.
+    m_remoteScreens = std::make_unique<CRemoteScreens>(*m_drawObjects);
     m_eqPopup = std::make_unique<CEqPopupScreens>(*m_drawObjects);
     // The source and destination select popups of the effect units, GEQs and external inserts.
     m_selectPopups = std::make_unique<CSelectPopups>();
@@ -692,6 +711,9 @@ void CEmuConsoleSystem::BuildFrame()
     // The info pane opens the FX library of the unit its focus selected.
     SetFxLibraryOpener([](int, CHMIWindow* over) { return OpenFxLibrary(over); });
     m_fxEdit = std::make_unique<CFxEditScreens>();
+    // F6 TEMPO of FX EDIT on a delay effect.
+    m_tempoPopup = std::make_unique<CTempoPopup>();
+    SetFxEditTempoStream(m_tempoPopup->GetLayout());
     m_fxPages = std::make_unique<CFxEditPageFiles>();
     m_vintagePages = std::make_unique<CVFxPages>();
     m_geqEdit = std::make_unique<CGeqEditScreens>();

@@ -40,6 +40,10 @@ class CInitializeScreens;
 class CSystemUpdateScreens;
 class CZiraScreens;
 class CDiskScreens;
+class CRemoteScreens;
+class CDateTimePopup;
+class CBlackoutWindow;
+class CTempoPopup;
 class CChDisplayScreens;
 class CGroupScreens;
 class CNameListScreens;
@@ -277,6 +281,9 @@ private:
     std::unique_ptr<CSystemUpdateScreens> m_updateScreens;
     std::unique_ptr<CDiskScreens> m_diskScreens;
     std::unique_ptr<CZiraScreens> m_ziraScreens; // ZIRA CONFIG (SYSTEM F2)
+    std::unique_ptr<CRemoteScreens> m_remoteScreens;
+    std::unique_ptr<CDateTimePopup> m_dateTime;
+    std::unique_ptr<CBlackoutWindow> m_blackout;
     // The EQUALIZER popup (its key joins the UI manager's list).
     std::unique_ptr<CEqPopupScreens> m_eqPopup;
     std::unique_ptr<CSelectPopups> m_selectPopups; // the rack units' source and destination popups
@@ -294,6 +301,7 @@ private:
     std::unique_ptr<CDynamicsScreens> m_dynamics; // before the panel keys that open them
     std::unique_ptr<CRackScreens> m_rackScreens;   // EFFECTS and EXTERNAL INSERT
     std::unique_ptr<CFxEditScreens> m_fxEdit;       // FX EDIT, its keys and opener (after the rack)
+    std::unique_ptr<CTempoPopup> m_tempoPopup;      // the TEMPO popup FX EDIT's F6 opens
     std::unique_ptr<CFxEditPageFiles> m_fxPages;    // the FX EDIT pages in its page table
     std::unique_ptr<CVFxPages> m_vintagePages;      // the vintage front panels in that table
     std::unique_ptr<CGeqEditScreens> m_geqEdit;     // GEQ EDIT, its keys and opener (after the rack)

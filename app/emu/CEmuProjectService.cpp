@@ -139,9 +139,8 @@ void CEmuProjectService::Apply(const project::SProjectState& state, const CDataB
     if (sections.Test(project::kSectionPmUnit)) {
         std::memcpy(proj.GetPmUnitImage(), state.pmUnit, project::kPmUnitImageSize);
     }
-    // No network store binds the block yet: its bytes are taken as they are
-    // (the 580-byte block, never the record size of the network layout).
+    // The network store takes the whole 580-byte section and its listeners re-read.
     if (sections.Test(project::kSectionNetwork)) {
-        std::memcpy(proj.GetNetRecord(), state.console + prm::kImageNetOffset, prm::kImageNetBlockSize);
+        m_systemStores.Net().LoadImage(state.console + prm::kImageNetOffset);
     }
 }

@@ -3,10 +3,11 @@
 // The console records and the stores over them, as the start-up builds
 // them: the console image holder, the configuration record, the user
 // record, the current user; the system stores (one for changes from the
-// console, four remote ones, the one screens use), the current-user store
-// and the test store.
+// console, four remote ones, the one screens use), the current-user store,
+// the test store and the global network store.
 
 #include "console/params/CConfigPrm.h"
+#include "console/params/CNetPrmRW.h"
 #include "console/params/CProjPrm.h"
 #include "console/params/CSysPrmRW.h"
 #include "console/params/CSysUserPrm.h"
@@ -54,6 +55,8 @@ public:
     [[nodiscard]] CRemoteSysPrmRW& Ui() noexcept { return m_ui; }
     [[nodiscard]] CUsrPrmRW& CurrentUser() noexcept { return m_currentUser; }
     [[nodiscard]] CTestModePrmRW& Test() noexcept { return m_test; }
+    // The one network store; it follows the image through the image holder's binder.
+    [[nodiscard]] CRemoteNetPrmRW& Net() noexcept { return m_net; }
 
 private:
     CPrmSysPrmRW m_fromConsole;
@@ -61,4 +64,5 @@ private:
     CRemoteSysPrmRW m_ui;
     CUsrPrmRW m_currentUser;
     CTestModePrmRW m_test;
+    CRemoteNetPrmRW m_net;
 };

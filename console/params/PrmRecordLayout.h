@@ -61,7 +61,8 @@ inline constexpr int kSysRecordSize = 264;
 inline constexpr int kSys2RecordSize = 114;
 inline constexpr int kUserRecordSize = 272;
 inline constexpr int kNetRecordSize = 576;
-inline constexpr int kNetIdRecordSize = 44;
+// Parameter 10 and three reserved bytes close the 580-byte network section.
+inline constexpr int kNetIdRecordSize = 4;
 inline constexpr int kNetStatusRecordSize = 132;
 
 // Layout of the element record of a scene block (1 to 19; 5 and 6 have their

@@ -4,6 +4,8 @@
 
 #include "console/params/PrmRecordLayout.h"
 
+#include "console/params/PrmImageDefaults.h"
+
 #include <array>
 #include <cstddef>
 
@@ -221,6 +223,8 @@ constexpr SPrmRecordLayout kSysLayout{kSys, kSysRecordSize, false, &kSysIndex};
 constexpr SPrmRecordLayout kSys2Layout{kSys2, kSys2RecordSize, false, &kSys2Index};
 constexpr SPrmRecordLayout kUserLayout{kUser, kUserRecordSize, false, &kUserIndex};
 constexpr SPrmRecordLayout kNetLayout{kNet, kNetRecordSize + kNetIdRecordSize, false, &kNetIndex};
+static_assert(kNetRecordSize + kNetIdRecordSize == kImageNetBlockSize,
+              "the network record is the image's network section, nothing beyond it");
 constexpr SPrmRecordLayout kNetStatusLayout{kNetStatus, kNetStatusRecordSize, false, &kNetStatusIndex};
 
 constexpr SPrmRecordLayout kFilterSub{kFilter, 8, false};

@@ -1,5 +1,6 @@
 #include "console/surface/CUIPanelLayer.h"
 
+#include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmRW.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUIPanelOutput.h"
@@ -249,7 +250,26 @@ CTargetCh CUIPanelChStripMain::NextSelectionTarget(const CTargetCh& current, boo
 
 // ---- CUIPanelChSelAssigner ------------------------------------------------------------------------
 
-CUIPanelChSelAssigner::CUIPanelChSelAssigner(prm::Address address) : m_listener(*this)
+CUIPanelChSelAssigner::CPrmListenerChSelAsgn::CPrmListenerChSelAsgn(CUIPanelChSelAssigner& owner,
+                                                                     bool system) noexcept
+    : m_owner(owner), m_system(system)
+{
+    if (system) {
+        SetNotifier(GetSysPrmNotifier());
+    }
+}
+
+CPrmRW& CUIPanelChSelAssigner::CPrmListenerChSelAsgn::GetStore()
+{
+    return m_system ? GetSysPrmRW() : CPrmListener::GetStore();
+}
+
+CUIPanelChSelAssigner::CUIPanelChSelAssigner(prm::Address address) : m_listener(*this, false)
+{
+    (void)m_listener.BindAddress(address);
+}
+
+CUIPanelChSelAssigner::CUIPanelChSelAssigner(prm::Address address, SSystemPrm) : m_listener(*this, true)
 {
     (void)m_listener.BindAddress(address);
 }

@@ -119,6 +119,9 @@ class CUIPanelChSelAssigner : public CUIPanelChSelHandler {
 public:
     // The owner's parameter; each change of it refreshes the SEL LEDs.
     explicit CUIPanelChSelAssigner(prm::Address address);
+    // The same over a system parameter, read through the system store.
+    struct SSystemPrm {};
+    CUIPanelChSelAssigner(prm::Address address, SSystemPrm);
 
     void Refresh(int strip) override;
     void UpdateStrip(int strip) override;
@@ -134,11 +137,13 @@ public:
 private:
     class CPrmListenerChSelAsgn : public CPrmListener {
     public:
-        explicit CPrmListenerChSelAsgn(CUIPanelChSelAssigner& owner) noexcept : m_owner(owner) {}
+        CPrmListenerChSelAsgn(CUIPanelChSelAssigner& owner, bool system) noexcept;
         void OnValueChanged() override { m_owner.Refresh(-1); }
+        [[nodiscard]] CPrmRW& GetStore() override;
 
     private:
         CUIPanelChSelAssigner& m_owner;
+        bool m_system;
     };
 
     CPrmListenerChSelAsgn m_listener;

@@ -254,3 +254,54 @@ TEST_F(EmuProjectServiceTest, AConsoleFilesCurrentUserGivesItsPreferences)
 }
 
 } // namespace
+
+namespace {
+
+constexpr prm::Address NetAddress(int param, int element)
+{
+    return prm::MakeAddress(prm::kBlockNet, 0, element, param);
+}
+
+// Sets every stored network parameter to its maximum through the network store.
+void MaximiseNetwork()
+{
+    for (int param = 0; param <= 10; ++param) {
+        for (int e = 0; e < prm::NetParamDescriptor(param, -1)->count; ++e) {
+            std::int32_t mn = 0;
+            std::int32_t mx = 0;
+            ASSERT_TRUE(GetNetPrmRW().GetRange(NetAddress(param, e), mn, mx));
+            ASSERT_TRUE(GetNetPrmRW().SetClamped(NetAddress(param, e), mx));
+        }
+    }
+}
+
+} // namespace
+
+// The file has no chunk of the network section: a load puts the present
+// section back through the network store (its listeners re-read), so the
+// settings survive a load; another console's file does not bring its own.
+TEST_F(EmuProjectServiceTest, TheNetworkSettingsSurviveALoadAndAreNotInTheFile)
+{
+    EXPECT_EQ(GetNetPrmRW().Get(NetAddress(11, 0)), -1);
+    EXPECT_EQ(GetNetPrmRW().Get(NetAddress(2, 3)), 100);
+    const std::vector<std::uint8_t> plain = Save();
+    MaximiseNetwork();
+    const std::vector<std::uint8_t> saved = Save();
+    EXPECT_EQ(saved, plain);
+    ASSERT_TRUE(EmuLoadProjectFromMemory(Data(saved)));
+    for (int param = 0; param <= 10; ++param) {
+        for (int e = 0; e < prm::NetParamDescriptor(param, -1)->count; ++e) {
+            SCOPED_TRACE(param * 100 + e);
+            std::int32_t mn = 0;
+            std::int32_t mx = 0;
+            ASSERT_TRUE(GetNetPrmRW().GetRange(NetAddress(param, e), mn, mx));
+            EXPECT_EQ(GetNetPrmRW().Get(NetAddress(param, e)), mx);
+        }
+    }
+    system.reset();
+    system = std::make_unique<CEmuConsoleSystem>();
+    system->Start();
+    ASSERT_TRUE(EmuLoadProjectFromMemory(Data(saved)));
+    EXPECT_EQ(GetNetPrmRW().Get(NetAddress(7, 0)), 1);
+    EXPECT_EQ(GetNetPrmRW().Get(NetAddress(10, 0)), 0);
+}

@@ -1111,3 +1111,34 @@ TEST_F(OnlineEditsTest, TheConsolesLevelsMoveTheCompressorsMeters)
     ASSERT_EQ(strips.size(), 32u);
     moveAll({strips[1], strips[31]});
 }
+
+// The network settings stay on this side: every one of them changed while
+// online sends the console nothing.
+TEST_F(OnlineEditsTest, NetworkSettingsNeverReachTheConsole)
+{
+    GoOnline();
+    int written = 0;
+    for (int param = 0; param <= 20; ++param) {
+        for (int e = 0; e < 32; ++e) {
+            const prm::Address address = prm::MakeAddress(prm::kBlockNet, 0, e, param);
+            std::int32_t mn = 0;
+            std::int32_t mx = 0;
+            if (!GetNetPrmRW().GetRange(address, mn, mx)) continue;
+            ASSERT_TRUE(GetNetPrmRW().SetClamped(address, mx == GetNetPrmRW().Get(address) ? mn : mx));
+            ++written;
+        }
+    }
+    EXPECT_GT(written, 60);
+    for (int i = 0; i < 5; ++i) Tick();
+    std::vector<std::string> puts;
+    for (const Bytes& m : SentSinceOnline()) {
+        if (m.size() > 13 && m[6] == 0x12) puts.push_back(Describe(m));
+    }
+    EXPECT_TRUE(puts.empty()) << ::testing::PrintToString(puts);
+    // A system setting written the same way does reach it, so the check above can fail.
+    ASSERT_TRUE(GetSysPrmRW().SetClamped(SysPrmAddress(34), 2));
+    for (int i = 0; i < 5; ++i) Tick();
+    int sysPuts = 0;
+    for (const Bytes& m : SentSinceOnline()) sysPuts += m.size() > 13 && m[6] == 0x12 ? 1 : 0;
+    EXPECT_GT(sysPuts, 0);
+}

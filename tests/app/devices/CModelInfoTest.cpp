@@ -1,5 +1,5 @@
 #include "app/devices/CModelInfo.h"
-#include "app/devices/CTargetSerialPortServer.h"
+#include "console/runtime/CTargetSerialPortServer.h"
 
 #include "console/params/CConsoleModel.h"
 

@@ -248,6 +248,33 @@ TEST_F(PanelLayerTest, AnAssignersTargetBlinksAndTheMainSelStepsThroughTheMains)
     EXPECT_EQ(PanelHandlers().sel, &layer.AsSel());
 }
 
+// An assigner over a system parameter: the value its strip blinks by comes
+// from the system store, and a change of it there moves the blinking.
+class CSysTestAssigner : public CUIPanelChSelAssigner {
+public:
+    static constexpr prm::Address kSource = 0x1700021F; // a channel-valued system parameter
+    CSysTestAssigner() : CUIPanelChSelAssigner(kSource, SSystemPrm{}) {}
+    CTargetCh TargetOfValue(std::int32_t value) override
+    {
+        return value >= 0 ? CTargetCh(CTargetCh::kCh, value) : CTargetCh();
+    }
+};
+
+TEST_F(PanelLayerTest, ASystemParameterAssignerFollowsTheSystemStore)
+{
+    PutSysAddress(CSysTestAssigner::kSource, 4);
+    service.Tick();
+    CSysTestAssigner assigner;
+    EXPECT_EQ(assigner.GetListener().Read(), 4);
+    SetPanelSelOverride(0, &assigner);
+    EXPECT_EQ(panel.sel[4], kLampBlink);
+    PutSysAddress(CSysTestAssigner::kSource, 6);
+    service.Tick();
+    EXPECT_EQ(panel.sel[6], kLampBlink);
+    EXPECT_EQ(panel.sel[4], kLampOff);
+    ClearPanelSelOverride(&assigner);
+}
+
 TEST_F(PanelLayerTest, WithSendsOnFaderTheMainSelOffersTheShownBusAsANewChoice)
 {
     StartSendsOnFader(3);

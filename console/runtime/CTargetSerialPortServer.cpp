@@ -1,4 +1,4 @@
-#include "app/devices/CTargetSerialPortServer.h"
+#include "console/runtime/CTargetSerialPortServer.h"
 
 #include "console/runtime/CRtmTask.h"
 
