@@ -5,19 +5,12 @@
 
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
-#include "app/CEmuConsoleSystem.h"
-#include "app/CMainFrame.h"
-#include "app/Czkt52_emuApp.h"
-#include "app/KQ_68_JTXAppDelegate.h"
+#include "SimConsoleWindowSupport.h"
 #include "app/bridge/EmuBridge.h"
-#include "app/link/CConsoleLink.h"
-#include "framework/LMidiSystem.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/screens/monitor/MonitorScreen.h"
 #include "console/screens/tbosc/TbOscScreen.h"
-#include "platform/MidiBackEndVirtual.h"
 #include "tests/support/PaneSearch.h"
-#include "tools/consolesim/VirtualConsoleEndpoint.h"
 
 #include <gtest/gtest.h>
 
@@ -42,18 +35,10 @@ protected:
         m_endpoint.reset();
         AppWindowFixture::TearDown();
     }
-    // The simulated console on the virtual MIDI ports, its data routed as online.
     void Connect()
     {
-        auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_app->app.GetMidi().GetBackEnd());
-        ASSERT_NE(backEnd, nullptr);
-        m_endpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*backEnd);
-        m_app->app.GetMidi().Rescan();
-        LMidiDevice* in = m_app->app.GetMidi().GetInDevices().FindByName("KQ-52");
-        LMidiDevice* out = m_app->app.GetMidi().GetOutDevices().FindByName("KQ-52");
-        CConsoleLink& link = m_app->app.GetConsole().GetLink();
-        ASSERT_TRUE(link.OpenPorts(in, out));
-        link.SetRouting(&link.GetOnlineRouting());
+        m_endpoint = test::PlugSimulatedConsole(m_app->app);
+        ASSERT_NE(m_endpoint, nullptr);
     }
     static void PressKey(std::int32_t key)
     {
@@ -107,7 +92,7 @@ TEST_F(TbOscMonitorWindowTest, BothScreensShowTheConsolesBusLevels)
 {
     platform::NativeView* view = LaunchMainView();
     ASSERT_NE(view, nullptr);
-    Connect();
+    ASSERT_NO_FATAL_FAILURE(Connect());
     test::SWindowPixels window;
 
     PressKey(kHostTbOsc);

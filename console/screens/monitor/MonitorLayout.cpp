@@ -39,13 +39,8 @@ constexpr std::int8_t kSoloDialFrame = 0;
 constexpr std::int8_t kSmallDialFrame = 5;
 constexpr std::int16_t kDimmerId = 1000;
 constexpr std::int16_t kTalkbackDimmerId = 1001;
-constexpr std::int16_t kMonitorSlotL = 8;
-constexpr std::int16_t kMonitorSlotR = 9;
 
-SHMICtrlRecord Control(prm::Address address)
-{
-    return {&CUICtrlPrm::Create, [address](CHMILayoutBuilder& b) { CHMICtrlPrm::WriteRecord(b, address); }};
-}
+SHMICtrlRecord Control(prm::Address address) { return TbOscPrmControl(address); }
 
 SHMICtrlRecord SysControl(prm::Address address)
 {
@@ -197,8 +192,7 @@ void CMonitorScreens::WriteMonitor(CHMILayoutBuilder& b)
     CLCDPaneValueBoxSqr::WriteSize(b, S{55}, S{17}, level);
     b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().fineLevel));
     b.Add<CHMIPaneScript>(S{117}, S{8}, m_meterBack.Script()).Children();
-    CLCDPaneLvMeter::WriteRecord(b.Element(&CLCDPaneLvMeterVSF_L::Create), S{0}, S{0}, kMonitorSlotL);
-    CLCDPaneLvMeter::WriteRecord(b.Element(&CLCDPaneLvMeterVSF_R::Create), S{10}, S{0}, kMonitorSlotR);
+    WriteMonitorMeters(b, S{0}, S{0});
     b.End();
     b.End();
 

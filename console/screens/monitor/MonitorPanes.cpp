@@ -69,11 +69,10 @@ std::int32_t CLCDCrsValueBoxSqrMonLevel::DragValue(std::int32_t start, std::int3
 
 // ---- the delay ----------------------------------------------------------------------------
 
-CUICtrlPrmMonDlyTime::CUICtrlPrmMonDlyTime(CDataStream& stream, CHMICtrlHolder* holder) : CUICtrlPrmS(stream, holder)
+CUICtrlPrmMonDlyTime::CUICtrlPrmMonDlyTime(CDataStream& stream, CHMICtrlHolder* holder)
+    : CUICtrlPrmDlyTimeOf<CUICtrlPrmS>(stream, holder)
 {
-    (void)m_unit.Bind(ch_disp::kDelayUnit, nullptr);
-    (void)m_rate.Bind(ch_disp::kSamplingFrequency, nullptr);
-    CUICtrlPrmMonDlyTime::BindPrm(GetPrmNumber(), 0);
+    CUICtrlPrmMonDlyTime::BindDelay(InSamples());
 }
 
 CHMIControl* CUICtrlPrmMonDlyTime::Create(CDataStream& stream, CHMICtrlHolder* holder)
@@ -81,30 +80,9 @@ CHMIControl* CUICtrlPrmMonDlyTime::Create(CDataStream& stream, CHMICtrlHolder* h
     return std::make_unique<CUICtrlPrmMonDlyTime>(stream, holder).release();
 }
 
-bool CUICtrlPrmMonDlyTime::InSamples() { return m_unit.Read() == prm::kDelayUnitSamples; }
-
-void CUICtrlPrmMonDlyTime::BindPrm(std::int32_t number, std::int32_t sub)
+void CUICtrlPrmMonDlyTime::BindDelay(bool samples)
 {
-    SetPrm(number, sub);
-    (void)Bind(InSamples() ? monitor_screen::kDelaySamples : monitor_screen::kDelayTime, nullptr);
-}
-
-void CUICtrlPrmMonDlyTime::GetRange(std::int32_t& minimum, std::int32_t& maximum)
-{
-    CUICtrlPrmS::GetRange(minimum, maximum);
-    if (InSamples()) {
-        maximum = prm::MaxDelaySamples(m_rate.Read());
-    }
-}
-
-void CUICtrlPrmMonDlyTime::Notify(CPrmListener& from)
-{
-    if (&from == &m_unit || &from == &m_rate) {
-        Rebind();
-        CHMICtrlPrm::OnValueChanged();
-        return;
-    }
-    CUICtrlPrmS::Notify(from);
+    (void)Bind(samples ? monitor_screen::kDelaySamples : monitor_screen::kDelayTime, nullptr);
 }
 
 void CUIValueFormatterDlyTimeS::Format(std::int32_t value, std::span<char> buffer) const

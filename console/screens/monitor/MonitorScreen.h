@@ -83,19 +83,13 @@ private:
 
 // The monitor delay: microseconds, or samples while the unit is SAMPLE (at
 // most 400 ms of them at the current sampling frequency).
-class CUICtrlPrmMonDlyTime : public CUICtrlPrmS {
+class CUICtrlPrmMonDlyTime : public CUICtrlPrmDlyTimeOf<CUICtrlPrmS> {
 public:
     CUICtrlPrmMonDlyTime(CDataStream& stream, CHMICtrlHolder* holder);
     static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
 
-    void BindPrm(std::int32_t number, std::int32_t sub) override;
-    void GetRange(std::int32_t& minimum, std::int32_t& maximum) override;
-    void Notify(CPrmListener& from) override;
-
-private:
-    [[nodiscard]] bool InSamples();
-    CPrmListenerSys m_unit{static_cast<CPrmListener*>(this)};
-    CPrmListenerSys m_rate{static_cast<CPrmListener*>(this)};
+protected:
+    void BindDelay(bool samples) override;
 };
 
 // The delay formatter with whole milliseconds from 100 ms up in TIME; no caption.

@@ -39,12 +39,9 @@ constexpr std::int16_t kAuxSlot = 10;
 constexpr std::int16_t kMatrixSlot = 289;
 constexpr std::int16_t kMonitorSlotL = 8;
 constexpr std::int16_t kMonitorSlotR = 9;
+constexpr S kMonitorPitch = 10;
 
-// A current-store control over an absolute address.
-SHMICtrlRecord Control(prm::Address address)
-{
-    return {&CUICtrlPrm::Create, [address](CHMILayoutBuilder& b) { CHMICtrlPrm::WriteRecord(b, address); }};
-}
+SHMICtrlRecord Control(prm::Address address) { return TbOscPrmControl(address); }
 
 // A control relative to the talkback input.
 SHMICtrlRecord MicControl(prm::Address relative)
@@ -95,6 +92,18 @@ void StripLabels(CHMIDrawScriptBuilder& b, const SLCDFonts& fonts, bool withMoni
 }
 
 } // namespace
+
+SHMICtrlRecord TbOscPrmControl(prm::Address address)
+{
+    return {&CUICtrlPrm::Create, [address](CHMILayoutBuilder& b) { CHMICtrlPrm::WriteRecord(b, address); }};
+}
+
+void WriteMonitorMeters(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y)
+{
+    CLCDPaneLvMeter::WriteRecord(builder.Element(&CLCDPaneLvMeterVSF_L::Create), x, y, kMonitorSlotL);
+    CLCDPaneLvMeter::WriteRecord(builder.Element(&CLCDPaneLvMeterVSF_R::Create), static_cast<S>(x + kMonitorPitch), y,
+                                 kMonitorSlotR);
+}
 
 CTbOscScreens::CTbOscScreens(const CLCDDrawObjects& objects)
 {
@@ -279,8 +288,7 @@ void CTbOscScreens::WriteScreen()
     b.Add<CHMIPaneScript>(S{9}, S{9}, m_meterStrip.Script()).Children();
     CLCDPaneLvMeter::WriteRecord(b.Element(&CLCDPaneLvMeterVSF::Create), S{76}, kMeterY, kHeadingSlot);
     b.Include(&m_busMeters);
-    CLCDPaneLvMeter::WriteRecord(b.Element(&CLCDPaneLvMeterVSF_L::Create), S{642}, kMeterY, kMonitorSlotL);
-    CLCDPaneLvMeter::WriteRecord(b.Element(&CLCDPaneLvMeterVSF_R::Create), S{652}, kMeterY, kMonitorSlotR);
+    WriteMonitorMeters(b, S{642}, kMeterY);
     b.End();
     WriteLeftPart(b);
     WriteDestinations(b);

@@ -10,6 +10,7 @@
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
+#include "console/lcd/CLCDPaneVImg.h"
 #include "console/lcd/CLCDPaneValueBox.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/params/CPrmListener.h"
@@ -53,6 +54,11 @@ inline constexpr std::int32_t kNordicTestLevel = -180;
 // The oscillator level in dBFS for each BBC PPM mark 0..7.
 inline constexpr std::array<std::int8_t, 8> kBbcPpmMarkLevels{-45, -30, -26, -22, -18, -14, -10, -6};
 } // namespace tbosc_screen
+
+// A current-store control over an absolute address, for the screens' streams.
+[[nodiscard]] SHMICtrlRecord TbOscPrmControl(prm::Address address);
+// The MONITOR L and R meters at (x, y) and (x + 10, y), in a stream being written.
+void WriteMonitorMeters(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y);
 
 // The offset cell that turns the preamp block's relative addresses into
 // those of the selected talkback input; it keeps the last input all run long.
