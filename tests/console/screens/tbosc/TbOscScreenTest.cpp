@@ -12,6 +12,7 @@
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/meter/CLevelMeter.h"
 #include "console/meter/CLevelMeterManager.h"
+#include "platform/WindowSystem.h"
 #include "tests/app/EmuScreenTestSupport.h"
 #include "tests/support/PaneSearch.h"
 
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -215,6 +217,18 @@ TEST_F(TbOscScreenTest, SineFreqOnlyForTheSineWave)
         Ticks(2);
         EXPECT_EQ(Get(kOscFreq), end);
     }
+    // With Shift held the frequency itself steps: 1 Hz below 1 kHz, 10 Hz from
+    // there up (up to the next multiple of 10, down no further than 1 kHz).
+    windows.SetModifierFlags(platform::kModifierShift);
+    for (const auto& [start, steps, end] : {std::tuple{995, 1, 996}, std::tuple{1003, 1, 1010},
+                                            std::tuple{1005, -1, 1000}, std::tuple{1200, -2, 1180}}) {
+        SCOPED_TRACE(start);
+        Put(kOscFreq, start);
+        dials[0]->GetControl()->StepValue(steps, 0);
+        Ticks(2);
+        EXPECT_EQ(Get(kOscFreq), end);
+    }
+    windows.SetModifierFlags(0);
 }
 
 // Only the destination buttons carry the user right.
