@@ -3,6 +3,8 @@
 
 #include "console/screens/monitor/MonitorScreen.h"
 
+#include "console/hmi/CHMICrsGroup.h"
+#include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
@@ -159,6 +161,14 @@ TEST_F(MonitorScreenTest, TheLevelBoxTakesTheCursorOnlyWithScreenControl)
     EXPECT_TRUE(box->IsEnabled());
     ClickAndTick(Radio("PANEL KNOB"));
     EXPECT_FALSE(box->IsEnabled());
+    // A click on the box at SCREEN gives it the cursor; PANEL KNOB takes it away.
+    SetSys(kLevelCtrl, 1);
+    ClickAndTick(box);
+    CHMICrsGroup* group = Screen()->GetCrsGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetFocused(), static_cast<CHMICursor*>(box));
+    SetSys(kLevelCtrl, 0);
+    EXPECT_NE(group->GetFocused(), static_cast<CHMICursor*>(box));
 }
 
 // One table entry a pixel, up and right raising; a long drag stays in the table.
