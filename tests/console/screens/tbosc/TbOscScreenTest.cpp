@@ -166,6 +166,30 @@ TEST_F(TbOscScreenTest, MicSelectShowsThePreampControlsOfTheInputsKind)
     EXPECT_TRUE(test::PanesOf<CTbPaneVBoxMicSensPad>(Preamp()).empty());
 }
 
+// Another input of the same kind: the same controls, bound to the new input.
+TEST_F(TbOscScreenTest, AnInputOfTheSameKindRebindsWithoutRebuilding)
+{
+    constexpr prm::Address kInput2Kind = 0x01510000;
+    constexpr prm::Address kInput2Sens = 0x0151000B;
+    Put(kInput1Kind, 3);
+    Put(kInput2Kind, 3);
+    ClickAndTick(Radio("CONSOLE IN", kInput1));
+    const auto boxes = test::PanesOf<CTbPaneVBoxMicSensPad>(Preamp());
+    ASSERT_EQ(boxes.size(), 1u);
+    CTbPaneVBoxMicSensPad* sens = boxes[0];
+    auto* control = dynamic_cast<CTbMicCtrlPrm*>(sens->GetControl());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetAddress(), 0x0150000Bu);
+    ClickAndTick(Radio("CONSOLE IN", kInput1 + 1));
+    const auto after = test::PanesOf<CTbPaneVBoxMicSensPad>(Preamp());
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0], sens);
+    EXPECT_EQ(control->GetAddress(), kInput2Sens);
+    // The box follows the new input's SENS.
+    Put(kInput2Sens, 12);
+    EXPECT_EQ(sens->GetShownValue(), 12);
+}
+
 // SENS index 0 reads 20 dB higher while the PAD is on; the PAD button edits the input's PAD.
 TEST_F(TbOscScreenTest, SensReadsTwentyDecibelsHigherWithThePad)
 {
