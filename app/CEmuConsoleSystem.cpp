@@ -100,6 +100,8 @@
 #include "console/screens/fxedit/vintage/VFxPages.h"
 #include "console/screens/select/SelectPopups.h"
 #include "console/screens/system/SystemScreen.h"
+#include "console/screens/tbosc/TbOscScreen.h"
+#include "console/screens/monitor/MonitorScreen.h"
 #include "console/surface/CChDispPaneEqBandHolder.h"
 #include "console/surface/CLCDFrameLayout.h"
 #include "console/surface/CLCDWindowBG.h"
@@ -307,6 +309,8 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     SetChEditLibraryOpener(nullptr);
     m_libPopups.reset();
     InstallChDisplayOpeners(false);
+    m_monitorScreens.reset();
+    m_tbOscScreens.reset();
     m_nameList.reset();
     SetPatchbayPreampOpener(nullptr);
     m_patchbay.reset();
@@ -736,6 +740,9 @@ void CEmuConsoleSystem::BuildFrame()
     m_groupScreens = std::make_unique<CGroupScreens>(*m_drawObjects);
     // NAME LIST, the METER key's third tab, and CH DISPLAY's DCA page.
     m_nameList = std::make_unique<CNameListScreens>(*m_drawObjects);
+    // TALKBACK / OSCILLATOR and MONITOR with their screen keys; MONITOR shares the bus meters.
+    m_tbOscScreens = std::make_unique<CTbOscScreens>(*m_drawObjects);
+    m_monitorScreens = std::make_unique<CMonitorScreens>(*m_drawObjects, *m_tbOscScreens);
 
     SHMITaskHooks& hooks = m_toolkit->task.Hooks();
     hooks.bindClock = [this] { m_rtcManager->BindDateFormat(); };

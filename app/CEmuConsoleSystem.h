@@ -60,6 +60,8 @@ class CDynamicsScreens;
 class CRackScreens;
 class CChEditPopupKeys;
 class CMeterScreens;
+class CTbOscScreens;
+class CMonitorScreens;
 class CLinkLibraryStore;
 class CEmuLibraries;
 class CEmuSceneServices;
@@ -307,6 +309,8 @@ private:
     std::unique_ptr<CGeqEditScreens> m_geqEdit;     // GEQ EDIT, its keys and opener (after the rack)
     std::unique_ptr<CChEditPopupKeys> m_chEditKeys;       // while the HMI task runs
     std::unique_ptr<CMeterScreens> m_meterScreens;
+    std::unique_ptr<CTbOscScreens> m_tbOscScreens;
+    std::unique_ptr<CMonitorScreens> m_monitorScreens;
     std::unique_ptr<CSceneScreens> m_sceneScreens; // the scene screens, keys and messages
     std::unique_ptr<SUISelChDirSwitches> m_dirSwitches;  // while the HMI task runs
     std::unique_ptr<CUIPanelLayer> m_panelLayer;         // while the HMI task runs

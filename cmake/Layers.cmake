@@ -62,6 +62,8 @@ set(KQ_LAYERS
   "console/screens/help: console/surface"
   "console/screens/zira: console/screens/system"
   "console/screens/remote: console/screens/system"
+  "console/screens/tbosc: console/screens/channel"
+  "console/screens/monitor: console/screens/tbosc console/screens/chdisplay"
   # The application over the whole console.
   "app/devices: framework console/screens/system console/screens/meter console/screens/scene console/link console/project console/disk console/fx console/library/presets"
   "app/bridge: app/devices"
@@ -69,7 +71,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/recorder console/screens/namelist console/screens/patchbay console/screens/disk console/screens/fxedit/pages console/screens/fxedit/vintage console/screens/geqedit console/screens/remote console/screens/zira"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/recorder console/screens/namelist console/screens/patchbay console/screens/disk console/screens/fxedit/pages console/screens/fxedit/vintage console/screens/geqedit console/screens/monitor console/screens/remote console/screens/zira"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

@@ -1,3 +1,5 @@
+#include "console/link/ConsoleSysExMap.h"
+#include "console/link/SysExWire.h"
 #include "app/link/COnlineManager.h"
 
 #include "AppTestSupport.h"
@@ -1141,4 +1143,44 @@ TEST_F(OnlineEditsTest, NetworkSettingsNeverReachTheConsole)
     int sysPuts = 0;
     for (const Bytes& m : SentSinceOnline()) sysPuts += m.size() > 13 && m[6] == 0x12 ? 1 : 0;
     EXPECT_GT(sysPuts, 0);
+}
+
+// TALKBACK / OSCILLATOR and MONITOR online: an edit on each screen (F1 OSC
+// ON, F4 DIMMER) reaches the console as one data set at the parameter's address.
+TEST_F(OnlineEditsTest, EditsOnTheTalkbackAndMonitorScreensReachTheConsole)
+{
+    GoOnline();
+    const auto press = [this](std::int32_t hostKey) {
+        EmuKeyDown(hostKey);
+        EmuKeyUp(hostKey);
+        for (int i = 0; i < 5; ++i) Tick();
+    };
+    // The data sets of one value at the parameter's console address since `from`.
+    const auto putsOf = [this](prm::Address address, std::size_t from) {
+        const sysex::SSysExParam mapped = sysex::ConsoleParamToSysEx(address, sysex::CSysExCurrentView{});
+        EXPECT_NE(mapped.size, 0);
+        const std::int32_t packed = sysex::PackSysExAddress(mapped.linear);
+        const std::vector<Bytes> sent = SentSinceOnline();
+        std::vector<Bytes> since(sent.begin() + static_cast<std::ptrdiff_t>(std::min(from, sent.size())), sent.end());
+        std::vector<Bytes> found;
+        for (const Bytes& m : MessagesAt(since, {static_cast<std::uint8_t>(packed >> 24), static_cast<std::uint8_t>(packed >> 16),
+                                                 static_cast<std::uint8_t>(packed >> 8), static_cast<std::uint8_t>(packed)})) {
+            if (m[6] == 0x12) found.push_back(m);
+        }
+        return found;
+    };
+    struct SCase {
+        std::int32_t screenKey;
+        std::int32_t softKey;
+        prm::Address address;
+    };
+    for (const SCase& c : {SCase{0x0C0B, 0x0300, 0x06000000}, SCase{0x0C0C, 0x0303, 0x0900000D}}) {
+        SCOPED_TRACE(c.screenKey);
+        press(c.screenKey);
+        const std::int32_t before = GetCurrentPrmRW().Get(c.address);
+        const std::size_t sent = SentSinceOnline().size();
+        press(c.softKey);
+        EXPECT_EQ(GetCurrentPrmRW().Get(c.address), 1 - before);
+        EXPECT_EQ(putsOf(c.address, sent).size(), 1u) << ::testing::PrintToString(SentSince(m_before + sent));
+    }
 }

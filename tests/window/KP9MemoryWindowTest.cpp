@@ -6,6 +6,7 @@
 
 #include "KP9WindowTestSupport.h"
 #include "LcdWindowTestSupport.h"
+#include "SimConsoleWindowSupport.h"
 #include "app/CExtraKeysWindow.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/bridge/EmuBridge.h"
@@ -67,15 +68,8 @@ protected:
     // The simulated console on the virtual MIDI ports, its data routed as online.
     void Plug()
     {
-        auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_app->app.GetMidi().GetBackEnd());
-        ASSERT_NE(backEnd, nullptr);
-        m_endpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*backEnd);
-        m_app->app.GetMidi().Rescan();
-        LMidiDevice* in = m_app->app.GetMidi().GetInDevices().FindByName("KQ-52");
-        LMidiDevice* out = m_app->app.GetMidi().GetOutDevices().FindByName("KQ-52");
-        CConsoleLink& link = m_app->app.GetConsole().GetLink();
-        ASSERT_TRUE(link.OpenPorts(in, out));
-        link.SetRouting(&link.GetOnlineRouting());
+        m_endpoint = test::PlugSimulatedConsole(m_app->app);
+        ASSERT_NE(m_endpoint, nullptr);
     }
     // Port B lists the units, named on the console.
     static void ReportUnits()

@@ -3,6 +3,7 @@
 // the meters, and a screenshot of the window is kept in the build folder.
 
 #include "AppWindowTestSupport.h"
+#include "SimConsoleWindowSupport.h"
 #include "GtkTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/Czkt52_emuApp.h"
@@ -61,15 +62,8 @@ TEST_F(MeterScreenWindowTest, TheMeterScreenShowsTheConsolesLevels)
     ASSERT_NE(view, nullptr);
 
     // The simulated console on the virtual MIDI ports, its data routed as online.
-    auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_app->app.GetMidi().GetBackEnd());
-    ASSERT_NE(backEnd, nullptr);
-    m_endpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*backEnd);
-    m_app->app.GetMidi().Rescan();
-    LMidiDevice* in = m_app->app.GetMidi().GetInDevices().FindByName("KQ-52");
-    LMidiDevice* out = m_app->app.GetMidi().GetOutDevices().FindByName("KQ-52");
-    CConsoleLink& link = m_app->app.GetConsole().GetLink();
-    ASSERT_TRUE(link.OpenPorts(in, out));
-    link.SetRouting(&link.GetOnlineRouting());
+    m_endpoint = test::PlugSimulatedConsole(m_app->app);
+    ASSERT_NE(m_endpoint, nullptr);
 
     // The METER key, as the panel's key sends it.
     EmuKeyDown(0x0C00);

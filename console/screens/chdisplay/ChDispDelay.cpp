@@ -36,11 +36,9 @@ int ChDispSamplingRate(std::int32_t frequencyValue) noexcept
 // === CUICtrlPrmSelChDlyTime =========================================================
 
 CUICtrlPrmSelChDlyTime::CUICtrlPrmSelChDlyTime(CDataStream& stream, CHMICtrlHolder* holder)
-    : CUICtrlPrmSelCh(stream, holder)
+    : CUICtrlPrmDlyTimeOf<CUICtrlPrmSelCh>(stream, holder)
 {
-    (void)m_unit.Bind(ch_disp::kDelayUnit, nullptr);
-    (void)m_rate.Bind(ch_disp::kSamplingFrequency, nullptr);
-    CUICtrlPrmSelChDlyTime::BindPrm(GetPrmNumber(), 0);
+    CUICtrlPrmSelChDlyTime::BindDelay(InSamples());
 }
 
 CHMIControl* CUICtrlPrmSelChDlyTime::Create(CDataStream& stream, CHMICtrlHolder* holder)
@@ -48,29 +46,9 @@ CHMIControl* CUICtrlPrmSelChDlyTime::Create(CDataStream& stream, CHMICtrlHolder*
     return std::make_unique<CUICtrlPrmSelChDlyTime>(stream, holder).release();
 }
 
-bool CUICtrlPrmSelChDlyTime::InSamples() { return m_unit.Read() == prm::kDelayUnitSamples; }
-
-void CUICtrlPrmSelChDlyTime::BindPrm(std::int32_t /*number*/, std::int32_t /*sub*/)
+void CUICtrlPrmSelChDlyTime::BindDelay(bool samples)
 {
-    CUICtrlPrmSelCh::BindPrm(InSamples() ? ch_disp::kDelaySamples : ch_disp::kDelayTime, 0);
-}
-
-void CUICtrlPrmSelChDlyTime::GetRange(std::int32_t& minimum, std::int32_t& maximum)
-{
-    CUICtrlPrmSelCh::GetRange(minimum, maximum);
-    if (InSamples()) {
-        maximum = m_rate.Read() == k44kValue ? ch_disp::kMaxSamples44k : ch_disp::kMaxSamples48k;
-    }
-}
-
-void CUICtrlPrmSelChDlyTime::Notify(CPrmListener& from)
-{
-    if (&from == &m_unit || &from == &m_rate) {
-        Rebind();
-        CHMICtrlPrm::OnValueChanged();
-        return;
-    }
-    CUICtrlPrmSelCh::Notify(from);
+    CUICtrlPrmSelCh::BindPrm(samples ? ch_disp::kDelaySamples : ch_disp::kDelayTime, 0);
 }
 
 // === CChDispPaneDlyTimeInfo ==========================================================

@@ -9,6 +9,7 @@
 #include "console/lcd/CLCDPaneValueBox.h"
 #include "console/lcd/CUIValueFormatter.h"
 #include "console/params/CPrmListenerSys.h"
+#include "console/params/PrmDelayUnits.h"
 #include "console/surface/CUICtrlPrmSelCh.h"
 #include "console/surface/CUIValueStepperDlyTime.h"
 
@@ -29,23 +30,56 @@ inline constexpr std::int32_t kMaxSamples44k = 17640;
 // The sampling frequency in Hz that the system parameter's value names.
 [[nodiscard]] int ChDispSamplingRate(std::int32_t frequencyValue) noexcept;
 
+// A delay control over the parameter kind Base: it binds the sample count
+// while the delay unit is SAMPLE and the microseconds otherwise (BindDelay),
+// limits samples to 400 ms at the current sampling frequency and binds again
+// when the unit or the frequency changes.
+template <class Base>
+class CUICtrlPrmDlyTimeOf : public Base {
+public:
+    CUICtrlPrmDlyTimeOf(CDataStream& stream, CHMICtrlHolder* holder) : Base(stream, holder)
+    {
+        (void)m_unit.Bind(ch_disp::kDelayUnit, nullptr);
+        (void)m_rate.Bind(ch_disp::kSamplingFrequency, nullptr);
+    }
+
+    void BindPrm(std::int32_t /*number*/, std::int32_t /*sub*/) override { BindDelay(InSamples()); }
+    void GetRange(std::int32_t& minimum, std::int32_t& maximum) override
+    {
+        Base::GetRange(minimum, maximum);
+        if (InSamples()) {
+            maximum = prm::MaxDelaySamples(m_rate.Read());
+        }
+    }
+    void Notify(CPrmListener& from) override
+    {
+        if (&from == &m_unit || &from == &m_rate) {
+            this->Rebind();
+            CHMICtrlPrm::OnValueChanged();
+            return;
+        }
+        Base::Notify(from);
+    }
+
+protected:
+    // Binds the sample count or the microseconds.
+    virtual void BindDelay(bool samples) = 0;
+    [[nodiscard]] bool InSamples() { return m_unit.Read() == prm::kDelayUnitSamples; }
+
+private:
+    CPrmListenerSys m_unit{static_cast<CPrmListener*>(this)};
+    CPrmListenerSys m_rate{static_cast<CPrmListener*>(this)};
+};
+
 // The delay control of the selected bus. Record: the parameter word (100).
-class CUICtrlPrmSelChDlyTime : public CUICtrlPrmSelCh {
+class CUICtrlPrmSelChDlyTime : public CUICtrlPrmDlyTimeOf<CUICtrlPrmSelCh> {
 public:
     CUICtrlPrmSelChDlyTime(CDataStream& stream, CHMICtrlHolder* holder);
     static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
 
-    // Samples while the unit is SAMPLE, microseconds otherwise; sub-index 0.
-    void BindPrm(std::int32_t number, std::int32_t sub) override;
-    // The parameter's range, at most 400 ms of samples while the unit is SAMPLE.
-    void GetRange(std::int32_t& minimum, std::int32_t& maximum) override;
-    // A change of unit or sampling frequency rebinds.
-    void Notify(CPrmListener& from) override;
-
-private:
-    [[nodiscard]] bool InSamples();
-    CPrmListenerSys m_unit{static_cast<CPrmListener*>(this)};
-    CPrmListenerSys m_rate{static_cast<CPrmListener*>(this)};
+protected:
+    // Parameter 101 or 100 of the selected bus, sub-index 0.
+    void BindDelay(bool samples) override;
 };
 
 // The time readout: a square box that formats its own values. A sample
