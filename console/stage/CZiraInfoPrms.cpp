@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int32_t kPortChannels = 40;
+constexpr std::int32_t kZiraPortChannels = 40;
 constexpr std::uint32_t kInputKindBlock = 0x01000000;
 constexpr std::int32_t kTableModels = 14; // indexes 0-13 are units
 constexpr std::uint8_t kHighestCode = kZiraCodeKP9;
@@ -124,9 +124,9 @@ std::int32_t CZiraInfo::GetSplitRole() const
 
 void CZiraInfo::ApplyInputKinds() const
 {
-    const std::int32_t first = m_port == kPortB ? kPortChannels : 0;
+    const std::int32_t first = m_port == kPortB ? kZiraPortChannels : 0;
     const bool modular = GetModelCode() == kZiraCodeNB70S;
-    for (std::int32_t n = 0; n < kPortChannels; ++n) {
+    for (std::int32_t n = 0; n < kZiraPortChannels; ++n) {
         const std::int32_t kind = modular ? ModularUnitKind(*this, n) : FixedUnitKind(*this, n);
         const auto address = kInputKindBlock | static_cast<prm::Address>(first + n) << 16;
         (void)WriteInputKind(address, kind);

@@ -130,7 +130,9 @@ protected:
     void PressAll(bool all)
     {
         for (CLCDCrsSelBtnAllRev* key : PanesOf<CLCDCrsSelBtnAllRev>(LibraryWindow())) {
-            if ((key->GetGroupValue() != 0) == all) ASSERT_TRUE(key->Press());
+            if ((key->GetGroupValue() != 0) == all) {
+                ASSERT_TRUE(key->Press());
+            }
         }
         Ticks(3);
     }

@@ -217,7 +217,9 @@ TEST_F(TWeaveTest, TheThirdCellOfTheSecondTabAssignsSourceEleven)
     EXPECT_EQ(info->GetName().GetTarget().GetKind(), CTargetCh::kCh);
     EXPECT_EQ(info->GetName().GetTarget().GetIndex(), 2);
     for (int s = 0; s < tweave::kSourceCount; ++s) {
-        if (s != 10) EXPECT_EQ(sys.Get(tweave::SourcePrm(tweave::kChannel, s)), -1) << s;
+        if (s != 10) {
+            EXPECT_EQ(sys.Get(tweave::SourcePrm(tweave::kChannel, s)), -1) << s;
+        }
     }
     FKeys().Rebuild();
     EXPECT_TRUE(FKeys().PressKey(5)); // SELECT NONE
