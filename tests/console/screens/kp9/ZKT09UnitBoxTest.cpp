@@ -33,8 +33,8 @@ const SHMIDrawScript* FilledScript()
 }
 
 // A unit window holding the unit box (of this run's screens), the one-line
-// list, the icon and a script pane.
-void WriteUnitWindow(CHMILayout& layout)
+// list (unless left out), the icon and a script pane.
+void WriteUnitWindow(CHMILayout& layout, bool withList = true)
 {
     CHMILayoutBuilder b;
     b.Add<CLCDWinPopupSelZKT09>(S{-1}, S{-1}, S{-1}, S{300}, "UNIT", static_cast<const SHMIDrawScript*>(nullptr))
@@ -43,7 +43,9 @@ void WriteUnitWindow(CHMILayout& layout)
     b.Include(CZKT09UnitBox::Get()->GetLayout());
     b.End();
     b.Add<CLCDPaneFrameBlueB>(S{0}, S{70}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
-    b.Add<CLCDCrsZKT09ListOneLine>(S{3}, S{32}, S{352}, S{28});
+    if (withList) {
+        b.Add<CLCDCrsZKT09ListOneLine>(S{3}, S{32}, S{352}, S{28});
+    }
     b.Add<CLCDPaneSelZKT09Icon>(S{400}, S{10});
     b.Add<CLCDPaneSelZKT09Script>(S{460}, S{10}, S{20}, S{10}, FilledScript());
     b.End();
@@ -73,9 +75,9 @@ protected:
         const std::string name = "DRUMMER ";
         for (int i = 0; i < 8; ++i) PutUnit(On(kp9::kUnitName, 0, 7) | static_cast<prm::Address>(i << 7), name[static_cast<std::size_t>(i)]);
     }
-    void OpenUnit()
+    void OpenUnit(bool withList = true)
     {
-        WriteUnitWindow(m_unitWindow);
+        WriteUnitWindow(m_unitWindow, withList);
         ASSERT_NE(OpenWindow(&m_unitWindow, nullptr), nullptr);
         Ticks(5);
     }
@@ -148,7 +150,9 @@ TEST_F(ZKT09UnitBoxTest, TheOneLineListNeverEntersTheNumberColumn)
 
 TEST_F(ZKT09UnitBoxTest, IconAndScriptPanesShowOnlyWhileTheUnitIsListed)
 {
-    OpenUnit();
+    // Without the one-line list, which hands its first row back to the
+    // selection when the selected unit is not among its rows.
+    OpenUnit(false);
     auto* icon = Pane<CLCDPaneSelZKT09Icon>();
     auto* script = Pane<CLCDPaneSelZKT09Script>();
     ASSERT_NE(icon, nullptr);

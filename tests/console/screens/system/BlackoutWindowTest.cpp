@@ -16,6 +16,9 @@ constexpr std::int32_t KeyOf(int group, int index) { return (group << 7) | index
 
 class BlackoutWindowTest : public test::CSystemPageFixture {
 protected:
+    // The window goes before the object that opened it and holds its state.
+    ~BlackoutWindowTest() override { (void)Group().CloseLayerRange(-1, -1); }
+
     CLCDWinLcdBacklightOff* Open()
     {
         EXPECT_EQ(UserBtnServices().backlightOff, &blackoutWindow.GetOpener());
