@@ -129,6 +129,8 @@ constexpr SHMIPackedImage kPopupImage{kPopup};
 constexpr SHMIPackedImage kArrowImage{kArrow};
 constexpr SHMIPackedImage kSelKeyImage{kSelKey};
 constexpr SHMIPackedImage kModelIconImage{kModelIcon};
+constexpr auto kConsoleFront = lcd_picture::UnitFront<47, 47>();
+constexpr SHMIPackedImage kConsolePictureImage{kConsoleFront};
 
 } // namespace
 
@@ -140,3 +142,4 @@ const SHMIPackedImage& LCDPopupButtonImage() { return kPopupImage; }
 const SHMIPackedImage& LCDPopupArrowImage() { return kArrowImage; }
 const SHMIPackedImage& LCDSelKeyImage() { return kSelKeyImage; }
 const SHMIPackedImage& LCDModelIconImage() { return kModelIconImage; }
+const SHMIPackedImage& LCDConsolePictureImage() { return kConsolePictureImage; }

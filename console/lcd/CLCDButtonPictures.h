@@ -25,3 +25,5 @@ inline constexpr int kCapFrames = 4;     // 3 x 40: left and right cap per frame
 [[nodiscard]] const SHMIPackedImage& LCDSelKeyImage();
 // The console-model icon, 48 x 24.
 [[nodiscard]] const SHMIPackedImage& LCDModelIconImage();
+// The console's picture among the stage units' pictures (47 x 47).
+[[nodiscard]] const SHMIPackedImage& LCDConsolePictureImage();

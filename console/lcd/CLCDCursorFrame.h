@@ -96,6 +96,8 @@ private:
 namespace lcd_cursor {
 // The margin presets 0 to 6 (left, top, right, bottom).
 [[nodiscard]] std::span<const SRect16> MarginPresets() noexcept;
+// The preset of the frame drawn around a value dial.
+inline constexpr std::int8_t kDialMarginPreset = 4;
 } // namespace lcd_cursor
 
 // The cursor frame the layout build made last (the build's current cursor

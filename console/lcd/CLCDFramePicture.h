@@ -111,6 +111,27 @@ template <int W, int H>
     return MakePicture<W, H>(opaque, [&bevel](int x, int y) { return BevelPixel(bevel, W, H, x, y); });
 }
 
+// Our own picture of a stage unit's front (and of this console): a dark case
+// with a lighter panel, a row of jacks along the bottom and a status light.
+[[nodiscard]] constexpr std::uint8_t UnitFrontPixel(int w, int h, int x, int y)
+{
+    constexpr std::uint8_t kCase = 40;
+    constexpr std::uint8_t kPanel = 44;
+    constexpr std::uint8_t kJack = 0;
+    constexpr std::uint8_t kLight = 13;
+    if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return kCase;
+    const int jackRow = h - 4;
+    if (h > 12 && y >= jackRow - 1 && y <= jackRow && x > 3 && x < w - 4 && x % 4 < 2) return kJack;
+    if (x >= 3 && x <= 5 && y >= 3 && y <= 4) return kLight;
+    return kPanel;
+}
+
+template <int W, int H>
+[[nodiscard]] constexpr Picture<W, H> UnitFront()
+{
+    return MakePicture<W, H>(true, [](int x, int y) { return UnitFrontPixel(W, H, x, y); });
+}
+
 // The pixel (x, y) of an 8-bit picture.
 template <std::size_t N>
 [[nodiscard]] constexpr std::uint8_t PixelOf(const std::array<std::uint8_t, N>& picture, int x, int y)

@@ -19,8 +19,9 @@ void CLCDPaneModelIcon::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, 
 
 void CLCDPaneModelIcon::DrawSelf(CHMIGraphPort& port)
 {
-    // The one model of this console has one icon, whatever the option byte.
-    const SHMIPackedImage& icon = LCDModelIconImage();
+    // Option 0 asks for the console's picture as the stage-unit screens
+    // show it beside the units; any other option for the small model icon.
+    const SHMIPackedImage& icon = m_option == 0 ? LCDConsolePictureImage() : LCDModelIconImage();
     const SPictureSize size = PictureSizeOf(icon.bytes);
     port.MoveTo((Width() - size.width) / 2, (Height() - size.height) / 2);
     port.DrawImage(icon.bytes.data());

@@ -19,42 +19,21 @@ constexpr int kConsoleOutputColumns = 10;
 constexpr int kKQ52 = 2;
 constexpr int kConsolePicture = 9;
 
-// Our own unit art: a unit front in the LCD palette, a dark case with a
-// lighter panel, a row of jacks along the bottom and a status light.
-constexpr std::uint8_t kCase = 40;
-constexpr std::uint8_t kPanel = 44;
-constexpr std::uint8_t kJack = 0;
-constexpr std::uint8_t kLight = 13;
-
-constexpr std::uint8_t UnitPixel(int w, int h, int x, int y)
-{
-    if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return kCase;
-    const int jackRow = h - 4;
-    if (h > 12 && y >= jackRow - 1 && y <= jackRow && x > 3 && x < w - 4 && x % 4 < 2) return kJack;
-    if (x >= 3 && x <= 5 && y >= 3 && y <= 4) return kLight;
-    return kPanel;
-}
-
-template <int W, int H>
-constexpr auto UnitPicture()
-{
-    return lcd_picture::MakePicture<W, H>(true, [](int x, int y) { return UnitPixel(W, H, x, y); });
-}
-
-constexpr auto kPic0 = UnitPicture<77, 45>();
-constexpr auto kPic1 = UnitPicture<108, 10>();
-constexpr auto kPic2 = UnitPicture<88, 43>();
-constexpr auto kPic3 = UnitPicture<88, 43>();
-constexpr auto kPic4 = UnitPicture<51, 45>();
-constexpr auto kPic5 = UnitPicture<70, 44>();
-constexpr auto kPic6 = UnitPicture<50, 42>();
-constexpr auto kPic7 = UnitPicture<78, 34>();
-constexpr auto kPic8 = UnitPicture<57, 45>();
-constexpr auto kPic9 = UnitPicture<47, 47>();
-constexpr auto kPic10 = UnitPicture<77, 10>();
-constexpr auto kPic11 = UnitPicture<88, 27>();
-constexpr auto kPic12 = UnitPicture<55, 45>();
-constexpr auto kPic13 = UnitPicture<49, 48>();
+// Our own unit art (the toolkit's unit front) in each model's size.
+constexpr auto kPic0 = lcd_picture::UnitFront<77, 45>();
+constexpr auto kPic1 = lcd_picture::UnitFront<108, 10>();
+constexpr auto kPic2 = lcd_picture::UnitFront<88, 43>();
+constexpr auto kPic3 = lcd_picture::UnitFront<88, 43>();
+constexpr auto kPic4 = lcd_picture::UnitFront<51, 45>();
+constexpr auto kPic5 = lcd_picture::UnitFront<70, 44>();
+constexpr auto kPic6 = lcd_picture::UnitFront<50, 42>();
+constexpr auto kPic7 = lcd_picture::UnitFront<78, 34>();
+constexpr auto kPic8 = lcd_picture::UnitFront<57, 45>();
+constexpr auto kPic9 = lcd_picture::UnitFront<47, 47>(); // this console, as the toolkit draws it
+constexpr auto kPic10 = lcd_picture::UnitFront<77, 10>();
+constexpr auto kPic11 = lcd_picture::UnitFront<88, 27>();
+constexpr auto kPic12 = lcd_picture::UnitFront<55, 45>();
+constexpr auto kPic13 = lcd_picture::UnitFront<49, 48>();
 
 constexpr std::array<SHMIPackedImage, 14> kUnitPictures{{
     {kPic0}, {kPic1}, {kPic2}, {kPic3}, {kPic4}, {kPic5}, {kPic6},

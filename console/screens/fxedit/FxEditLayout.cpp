@@ -32,7 +32,6 @@ constinit CFxEditScreens* g_screens = nullptr;
 constexpr S kWidth = 702;
 constexpr S kPageHeight = 236;
 constexpr S kHeaderLine = 90;
-constexpr std::int8_t kDialFrameStyle = 4;
 constexpr int kParamGroup = 2;
 
 // A control of the selected unit on (group, index) with the unit's lock.
@@ -133,7 +132,7 @@ void CFxEditScreens::WriteGenericPage(CHMILayout& layout, int type)
         CHMIPaneCtrlHolder::WriteRecord(b, S{5}, S{6}, &CUICtrlPrmSelFx::Create);
         SelFxControl(b, i);
         b.Add<SetCtrlLockCmd>(static_cast<CHMICtrlLock*>(&FxSourceLock()));
-        b.Add<LayoutCmdCursorMarginPreset>(kDialFrameStyle);
+        b.Add<LayoutCmdCursorMarginPreset>(lcd_cursor::kDialMarginPreset);
         b.Add<SetCtrlIdCmd>(static_cast<S>(i));
         b.Element(&CLCDPaneVBoxEditFxWide::Create);
         CLCDPaneValueBox::WriteRecord(b, S{35}, S{6}, &CUICtrlPrmSelFx::Create);

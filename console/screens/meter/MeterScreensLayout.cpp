@@ -39,7 +39,6 @@ using meter_colors::kBusBack;
 using meter_colors::kChBack;
 constexpr std::uint8_t kMuteGroupOn = 3;
 constexpr std::uint8_t kPeakHoldOn = 2;
-constexpr std::int8_t kDialFrameStyle = 4;
 constexpr std::uint32_t kMonitorLevel = 0x09000000;
 constexpr std::int16_t kMonitorSlot = 8;
 constexpr std::uint32_t kMuteGroupSwitch = 0x0A000003;
@@ -107,7 +106,7 @@ void ValueColumn(CHMILayoutBuilder& b, S x, S y, std::uint32_t address, const ch
     CLCDPaneValueBox::WriteLabels(b, label, formatter);
     b.Add<CLCDCrsDialSP>(static_cast<S>(x + 5), static_cast<S>(y + 6), &CUICtrlPrmSys::Create);
     CUICtrlPrmSys::WriteRecord(b, address);
-    b.Add<LayoutCmdCursorMarginPreset>(kDialFrameStyle);
+    b.Add<LayoutCmdCursorMarginPreset>(lcd_cursor::kDialMarginPreset);
 }
 
 void PeakHold(CHMILayoutBuilder& b, S x, S y, const SHMIDrawScript* caption)

@@ -57,7 +57,6 @@ void Meter(CHMILayoutBuilder& b, HMIElementFn meter, S x, S y, int slot)
 // value box and dial (the insert's right, the level table).
 void PortColumn(CHMILayoutBuilder& b, HMIElementFn info, S x, prm::Address port, prm::Address level, prm::Address right)
 {
-    constexpr std::int8_t kDialFrameStyle = 4;
     b.Element(info);
     Control(&CUICtrlPrm::Create, port).Write(b, x, S{33});
     b.Add<CLCDPaneFrameVBoxDSH>(x, S{33}, S{120}, S{42});
@@ -66,7 +65,7 @@ void PortColumn(CHMILayoutBuilder& b, HMIElementFn info, S x, prm::Address port,
     CLCDPaneValueBox::WriteLabels(b, "LEVEL", &UIValueFormatters().level);
     b.Add<CLCDCrsDialSPRackExtIns>(static_cast<S>(x + 5), S{39}, &CUICtrlPrm::Create);
     CHMICtrlPrm::WriteRecord(b, level);
-    b.Add<LayoutCmdCursorMarginPreset>(kDialFrameStyle);
+    b.Add<LayoutCmdCursorMarginPreset>(lcd_cursor::kDialMarginPreset);
     b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().fineLevel));
     UserLock(b, right);
 }

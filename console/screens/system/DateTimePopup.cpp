@@ -29,7 +29,6 @@ using U8 = std::uint8_t;
 
 constinit CDateTimePopup* g_popup = nullptr;
 
-constexpr std::int8_t kDialFrameStyle = 4;
 // On a refresh the dial redraws its whole field: frame and value box.
 constexpr std::int16_t kRedrawParent = 0x0100;
 
@@ -53,7 +52,7 @@ void Field(CHMILayoutBuilder& b, S x, S y, const char* label, T* field, int mini
     b.Add<CLCDPaneBGCFrame>(x, y, CLCDPaneBGC::kParentColor).Children();
     b.Add<CLCDCrsDialSP>(S{5}, S{6}, FieldFactory<T>());
     FieldControl(b, field, minimum, maximum);
-    b.Add<LayoutCmdCursorMarginPreset>(kDialFrameStyle);
+    b.Add<LayoutCmdCursorMarginPreset>(lcd_cursor::kDialMarginPreset);
     b.Add<SetCursorFlagsCmd>(kRedrawParent);
     b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().normal1));
     b.Children();

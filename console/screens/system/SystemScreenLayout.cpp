@@ -46,7 +46,6 @@ constexpr std::uint8_t kBlackInner = 0;
 constexpr std::uint8_t kInfoBack = 32;
 constexpr std::uint8_t kBrightnessBand = 63;
 constexpr std::uint8_t kBrightnessPen = 34;
-constexpr std::int8_t kDialFrameStyle = 4;
 constexpr int kIconButtons = 8;
 constexpr int kIconPitch = 78;
 
@@ -141,7 +140,7 @@ void BrightnessColumn(CHMILayoutBuilder& b, S x, std::uint32_t address, const ch
     CLCDPaneValueBox::WriteLabels(b, label, nullptr);
     b.Add<CLCDCrsDialSP>(static_cast<S>(x + 5), S{32}, &CUICtrlPrmSys::Create);
     CUICtrlPrmSys::WriteRecord(b, address);
-    b.Add<LayoutCmdCursorMarginPreset>(kDialFrameStyle);
+    b.Add<LayoutCmdCursorMarginPreset>(lcd_cursor::kDialMarginPreset);
 }
 
 void SoftKeys(CHMILayoutBuilder& b)

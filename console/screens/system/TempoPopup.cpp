@@ -19,7 +19,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constexpr std::int8_t kDialFrameStyle = 4;
 constexpr int kTapTrigger = 0;
 
 SHMICtrlRecord CurrentStoreControl(std::uint32_t address)
@@ -57,7 +56,7 @@ CTempoPopup::CTempoPopup()
     CLCDPaneValueBox::WriteLabels(b, "TEMPO", &m_formatter);
     b.Add<CLCDCrsDialSP>(S{205}, S{27}, &CUICtrlPrm::Create);
     b.U32(kTempo);
-    b.Add<LayoutCmdCursorMarginPreset>(kDialFrameStyle);
+    b.Add<LayoutCmdCursorMarginPreset>(lcd_cursor::kDialMarginPreset);
     // A step is 1.0 BPM; with Shift 0.1 BPM.
     b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().normal2));
     b.Add<CLCDCrsSelBtnBlue>(S{346}, S{34}, CurrentStoreControl(kSlaveToMidiClock), "SLAVE TO MIDI CLOCK");

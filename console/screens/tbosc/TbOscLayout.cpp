@@ -28,7 +28,6 @@ constinit CTbOscScreens* g_screens = nullptr;
 constexpr std::uint8_t kBlack = 0;
 constexpr std::uint8_t kLabelPen = 34;
 constexpr std::uint8_t kLabelBack = 67;
-constexpr std::int8_t kDialFrameStyle = 4;
 constexpr std::uint8_t kPreampButtonColor = 3;
 constexpr S kMeterPitch = 24;
 constexpr S kMeterY = 40;
@@ -60,7 +59,7 @@ void LevelColumn(CHMILayoutBuilder& b, S x, S y, prm::Address address, const cha
     CLCDPaneValueBox::WriteLabels(b, caption, formatter);
     b.Add<CLCDCrsDialSP>(static_cast<S>(x + 5), static_cast<S>(y + 6), &CUICtrlPrm::Create);
     CHMICtrlPrm::WriteRecord(b, address);
-    b.Add<LayoutCmdCursorMarginPreset>(kDialFrameStyle);
+    b.Add<LayoutCmdCursorMarginPreset>(lcd_cursor::kDialMarginPreset);
     b.Add<SetCtrlStepperCmd>(stepper);
 }
 

@@ -1,6 +1,7 @@
 #include "console/screens/zira/ZiraArt.h"
 
 #include "console/hmi/CHMIDrawScript.h"
+#include "console/hmi/CHMIGraphPort.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/routing/PBBankLayout.h"
 
@@ -186,4 +187,9 @@ void CZiraArt::WriteDiagram(int id)
     UnitPicture(d, kConsoleModel, 267, 229);
     if (id == 1) UnitPicture(d, kConsoleModel, 183, 8);
     d.End().BuildInto(m_diagrams[static_cast<std::size_t>(id)]);
+}
+
+void zira_art::UseTextFont(CHMIGraphPort& port)
+{
+    if (const SLCDFonts* fonts = GetLCDFonts()) port.SetFont(fonts->font14pl);
 }

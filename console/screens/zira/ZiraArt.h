@@ -8,8 +8,10 @@
 #include "console/screens/zira/ZiraSetup.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
+class CHMIGraphPort;
 class CLCDDrawObjects;
 
 namespace zira_art {
@@ -33,6 +35,10 @@ void Connector(CHMIDrawScriptBuilder& d, std::int16_t x, std::int16_t y);
 void SmallConnector(CHMIDrawScriptBuilder& d, std::int16_t x, std::int16_t y);
 // A unit picture of a model index with its top left corner at (x, y); nothing without one.
 void UnitPicture(CHMIDrawScriptBuilder& d, std::int32_t model, std::int16_t x, std::int16_t y);
+// The 14-point LCD font that the ZIRA panes write their texts in.
+void UseTextFont(CHMIGraphPort& port);
+// Port B keeps its state in slot 1, port A (and anything else) in slot 0.
+[[nodiscard]] inline std::size_t PortSlot(std::int32_t port) noexcept { return port == 1 ? 1 : 0; }
 } // namespace zira_art
 
 class CZiraArt {

@@ -20,11 +20,6 @@ constinit const std::array<const CHMILayout*, kModeCount>* g_layouts = nullptr;
 constexpr std::uint8_t kListPen = 34;
 constexpr std::uint8_t kListBack = 32;
 
-void UseFont(CHMIGraphPort& port)
-{
-    if (const SLCDFonts* fonts = GetLCDFonts()) port.SetFont(fonts->font14pl);
-}
-
 void DrawAt(CHMIGraphPort& port, int x, int y, const std::string& text)
 {
     port.MoveTo(x, y);
@@ -166,7 +161,7 @@ void CLCDPaneZiraInfo::DrawSelf(CHMIGraphPort& port)
         port.MoveTo((Width() - 2 * halfWidth) / 2, (65 - 2 * halfHeight) / 2);
         port.DrawImage(picture->bytes.data());
     }
-    UseFont(port);
+    zira_art::UseTextFont(port);
     DrawAt(port, 9, 65, UnitLine());
     if (info.GetModelCode() == kZiraCodeNone) return;
     for (const auto& [label, y, versionX] : {std::tuple<const char*, int, int>{"Firmware", 85, 94},
@@ -210,7 +205,7 @@ void CLCDCrsZiraInfoList::OnZiraPortChanged(std::int32_t port)
 void CLCDCrsZiraInfoList::DrawItem(CHMIGraphPort& port, std::int32_t row)
 {
     const SPoint16 origin = port.PenPos();
-    UseFont(port);
+    zira_art::UseTextFont(port);
     port.SetColors(kListPen, kListBack);
     for (const SZiraRowText& text : RowTexts(row)) DrawAt(port, origin.x + text.x, origin.y + text.y, text.text);
 }

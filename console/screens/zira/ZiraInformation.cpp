@@ -28,16 +28,9 @@ constexpr std::int16_t kErrorHeight = 44;
 constexpr int kErrorCentre = 31;
 constexpr std::uint8_t kTimerPen = 15;
 
-std::size_t PortIndex(std::int32_t port) { return port == 1 ? 1 : 0; }
-
 bool IsSplit(std::int32_t port) { return GetZiraInfo(port).IsSplitPort(); }
 
 bool HasUnit(std::int32_t port) { return GetZiraInfo(port).GetModelCode() != kZiraCodeNone; }
-
-void UseFont(CHMIGraphPort& port)
-{
-    if (const SLCDFonts* fonts = GetLCDFonts()) port.SetFont(fonts->font14pl);
-}
 
 void Centred(CHMIGraphPort& port, int x, int y, const char* text)
 {
@@ -75,7 +68,7 @@ std::string FormatZiraReceivingTime(std::int32_t milliseconds)
     return text.data();
 }
 
-std::uint8_t GetZiraUnitShown(std::int32_t port) noexcept { return g_unitShown[PortIndex(port)]; }
+std::uint8_t GetZiraUnitShown(std::int32_t port) noexcept { return g_unitShown[zira_art::PortSlot(port)]; }
 
 // ---- peer unit ----
 
@@ -104,9 +97,9 @@ void CLCDPanePeerZiraUnit::DrawSelf(CHMIGraphPort& port)
     port.SetColors(kPen, kBack);
     port.EraseRectXY(0, 0, Width(), Height());
     const std::int32_t index = CZiraModelInfo(GetZiraInfo(m_port)).GetModelIndex();
-    g_unitShown[PortIndex(m_port)] = index == kZiraIndexNoDevice ? 0 : 1;
+    g_unitShown[zira_art::PortSlot(m_port)] = index == kZiraIndexNoDevice ? 0 : 1;
     if (index == kZiraIndexNoDevice) return;
-    UseFont(port);
+    zira_art::UseTextFont(port);
     Centred(port, kCentre, 6, ZiraPeerUnitName(m_port).c_str());
     std::int16_t halfWidth = 0;
     std::int16_t halfHeight = 0;
@@ -149,7 +142,7 @@ const char* CLCDPaneZiraMode::ModeText() const { return IsSplit(m_port) ? "SPLIT
 
 void CLCDPaneZiraMode::DrawSelf(CHMIGraphPort& port)
 {
-    UseFont(port);
+    zira_art::UseTextFont(port);
     port.SetColors(kPen, kBack);
     port.EraseRectXY(0, 0, Width(), Height());
     Centred(port, 25, 0, ModeText());
@@ -189,7 +182,7 @@ void CLCDPaneZiraPacketError::OnZiraPortChanged(std::int32_t port)
 
 void CLCDPaneZiraPacketError::DrawSelf(CHMIGraphPort& port)
 {
-    UseFont(port);
+    zira_art::UseTextFont(port);
     port.SetColors(kPen, m_back);
     port.EraseRectXY(0, 0, Width(), Height());
     if (!IsShown()) return;

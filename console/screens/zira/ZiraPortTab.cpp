@@ -29,8 +29,6 @@ constexpr std::int16_t kLineHeight = 270;
 constexpr std::uint8_t kRowBack = 32;
 constexpr std::uint8_t kRowFrame = 36;
 
-std::int32_t PortIndex(std::int32_t port) { return port == 1 ? 1 : 0; }
-
 void UseLCDFont(CHMIGraphPort& port)
 {
     if (const SLCDFonts* fonts = GetLCDFonts()) port.SetFont(fonts->font14pl);
@@ -59,7 +57,7 @@ void SetZiraStreamPort(std::int32_t port) noexcept { g_streamPort = port; }
 
 std::int32_t GetZiraRememberedRow(std::int32_t port) noexcept
 {
-    return g_rememberedRows[static_cast<std::size_t>(PortIndex(port))];
+    return g_rememberedRows[zira_art::PortSlot(port)];
 }
 
 ZiraModelBits CountZiraSplitModels(std::int32_t port)
@@ -100,7 +98,7 @@ CLCDCrsZiraUnitList::CLCDCrsZiraUnitList(CDataStream& stream, CHMIPane* parent)
 
 CLCDCrsZiraUnitList::~CLCDCrsZiraUnitList()
 {
-    g_rememberedRows[static_cast<std::size_t>(PortIndex(m_port))] = GetScrollList().GetSelected();
+    g_rememberedRows[zira_art::PortSlot(m_port)] = GetScrollList().GetSelected();
 }
 
 bool CLCDCrsZiraUnitList::PortHasUnit() const { return GetZiraInfo(m_port).GetModelCode() != kZiraCodeNone; }
@@ -130,7 +128,7 @@ void CLCDCrsZiraUnitList::OnUpdate()
 {
     CLCDCrsScrollListV::OnUpdate();
     const std::int32_t selected = GetScrollList().GetSelected();
-    if (selected >= 0) g_rememberedRows[static_cast<std::size_t>(PortIndex(m_port))] = selected;
+    if (selected >= 0) g_rememberedRows[zira_art::PortSlot(m_port)] = selected;
     if (CHMIFKeyManager* keys = GetCurrentFKeyManager()) keys->RequestRebuild();
 }
 

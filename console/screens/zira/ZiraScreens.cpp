@@ -121,7 +121,9 @@ struct CZiraScreens::SData {
         b.Add<CLCDWindowPopup>(S{-1}, S{-1}, S{-1}, S{381}, "ZIRA CONFIG", setupFrame.Script()).Children();
         b.Add<SetWindowEventCallbackCmd>(&ZiraSetupWindowEvent);
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
-        b.Add<CLCDPaneSelBtnBox>(S{9}, S{111}, S{188}, S{105}, "ZIRA SETUP").Children();
+        b.Add<CLCDPaneSelBtnBox>(S{9}, S{111}, S{188}, S{105}, "ZIRA SETUP");
+        b.Add<SetSelBtnCaptionPos>(S{24}, S{5});
+        b.Children();
         const SHMICtrlRecord mode{&CUICtrlPrmSys::Create,
                                   [](CHMILayoutBuilder& f) { CUICtrlPrmSys::WriteRecord(f, zira_setup::kZiraMode); }};
         for (const SRadio& radio : kRadios) {

@@ -67,10 +67,12 @@ TEST_F(ColourPaneTest, ABandlessTitleScriptFrameFillsBeforeItsTitle)
     EXPECT_TRUE(At(400, 14, CLCDPaneScrollFrame::kAreaColor));
 }
 
-TEST_F(ColourPaneTest, TheModelIconIsCentred)
+TEST_F(ColourPaneTest, TheModelIconIsCentredAndOptionZeroIsTheConsolesUnitPicture)
 {
     ASSERT_NE(Open([](CHMILayoutBuilder& b) {
                   b.Add<CLCDPaneModelIcon>(std::int16_t{0}, std::int16_t{0}, std::int16_t{68}, std::int16_t{44},
+                                           std::uint8_t{1});
+                  b.Add<CLCDPaneModelIcon>(std::int16_t{100}, std::int16_t{0}, std::int16_t{51}, std::int16_t{57},
                                            std::uint8_t{0});
               }),
               nullptr);
@@ -78,6 +80,12 @@ TEST_F(ColourPaneTest, TheModelIconIsCentred)
     // The 48 x 24 icon from (10, 10): its screen's top edge at row 12.
     EXPECT_TRUE(At(10 + 20, 10 + 2, 15));
     EXPECT_FALSE(At(10 + 20, 10 + 1, 15));
+    // The 47 x 47 console picture from (102, 5): its case, then its panel.
+    EXPECT_TRUE(At(102, 5, 40));
+    EXPECT_TRUE(At(148, 51, 40));
+    EXPECT_TRUE(At(103, 6 + 10, 44));
+    EXPECT_FALSE(At(101, 5, 40));
+    EXPECT_FALSE(At(102, 4, 40));
 }
 
 TEST_F(ColourPaneTest, TheModelNameIsCentredOrLeftAligned)
