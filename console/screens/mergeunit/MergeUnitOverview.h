@@ -1,0 +1,150 @@
+#pragma once
+
+// The panes of NB-70M CONFIGURATION: the devices on the unit's four ports,
+// the console on its ZIRA port and the small merge-patch overview. Each
+// pane takes the merge-unit target when it is built and keeps that unit.
+
+#include "console/hmi/CHMIPane.h"
+#include "console/stage/CPrmZKT70RW.h"
+#include "console/stage/CTargetZira.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CHMILayoutBuilder;
+
+namespace zkt70_overview {
+// What the merge overview needs of one unit: per port the model (-1 none)
+// and input count, per merged channel its source port and channel.
+struct SMergeState {
+    std::array<std::int32_t, zkt70::kDevicePorts> models{-1, -1, -1, -1};
+    std::array<std::int32_t, zkt70::kDevicePorts> inputs{};
+    std::array<std::int32_t, zkt70::kMergedChannels> sourcePorts{};
+    std::array<std::int32_t, zkt70::kMergedChannels> sourceChannels{};
+};
+[[nodiscard]] SMergeState ReadMergeState(int unit);
+// The strip's columns: each present port's inputs and one separator.
+[[nodiscard]] std::int32_t StripColumns(const SMergeState& state) noexcept;
+// The column of a merged channel inside the strip; none when its source
+// port is outside 1-4 or empty, or its source channel is unassigned.
+[[nodiscard]] std::optional<std::int32_t> MergedColumn(const SMergeState& state, int channel) noexcept;
+// The output channels an output box shows: the port's count, at most the
+// 40 channels of the port output patch; and the segment width of each.
+[[nodiscard]] std::int32_t ShownOutputChannels(std::int32_t count) noexcept;
+[[nodiscard]] std::int32_t OutputSegmentWidth(std::int32_t count) noexcept;
+} // namespace zkt70_overview
+
+// The device on one port of the target unit: its name and, when its model
+// has one, its picture. Record: position, port 1-4; 101 x 64.
+class CZKT70PaneSlaveDevIcon : public CHMIPane, public CTargetZiraListener {
+public:
+    CZKT70PaneSlaveDevIcon(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CZKT70PaneSlaveDevIcon>(stream, parent);
+    }
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::uint8_t port);
+
+    void DrawSelf(CHMIGraphPort& port) override;
+    // "NO DEVICE", the reported or the table name.
+    [[nodiscard]] const char* DeviceName();
+
+private:
+    CPrmListenerZKT70PortDev m_device;
+};
+
+// The console on the unit's ZIRA port: "ZIRA A" or "ZIRA B" over the
+// console's picture. Record: position; 101 x 64.
+class CZKT70PaneConsoleIcon : public CHMIPane, public CTargetZiraListener {
+public:
+    CZKT70PaneConsoleIcon(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CZKT70PaneConsoleIcon>(stream, parent);
+    }
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y);
+
+    void DrawSelf(CHMIGraphPort& port) override;
+    [[nodiscard]] const char* PortText() const noexcept;
+
+private:
+    std::int32_t m_unit;
+};
+
+// The merge overview: a "PATCHBAY" box whose strip shows, one column per
+// device input and one row per merged channel, where each merged channel
+// comes from. Record: position and size.
+class CZKT70CrsInPbOverview : public CHMIPaneRect, public CTargetZiraListener {
+public:
+    static constexpr int kBandTop = 16;
+
+    CZKT70CrsInPbOverview(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CZKT70CrsInPbOverview>(stream, parent);
+    }
+
+    void DrawSelf(CHMIGraphPort& port) override;
+    [[nodiscard]] std::int32_t GetUnit() const noexcept { return m_unit; }
+    // The strip's left edge relative to the pane, for a strip of `columns`.
+    [[nodiscard]] std::int32_t StripLeft(std::int32_t columns) const noexcept;
+
+private:
+    void BindParams();
+    void DrawHeader(CHMIGraphPort& port);
+    void DrawBody(CHMIGraphPort& port);
+
+    std::int32_t m_unit;
+    std::vector<std::unique_ptr<CPrmListenerZKT70>> m_listeners;
+};
+
+// The output overview of one port: how the console's outputs reach the
+// port's device, or the bare line through a port without one. Record:
+// position, size, port 1-4.
+class CZKT70CrsOutPbOverview : public CHMIPaneRect, public CTargetZiraListener {
+public:
+    static constexpr int kBodyTop = 4;
+    static constexpr int kBandTop = kBodyTop + 16;
+
+    CZKT70CrsOutPbOverview(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CZKT70CrsOutPbOverview>(stream, parent);
+    }
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::int16_t width,
+                            std::int16_t height, std::uint8_t port);
+
+    void DrawSelf(CHMIGraphPort& port) override;
+    // The output channels shown now (0 without a device).
+    [[nodiscard]] std::int32_t ShownChannels();
+    [[nodiscard]] virtual std::uint8_t LineColor();
+    [[nodiscard]] int GetPort() const noexcept { return m_port; }
+    [[nodiscard]] int StripLeft() const noexcept { return Width() / 2 - 21; }
+
+protected:
+    void Listen(prm::Address address);
+    [[nodiscard]] std::int32_t GetUnit() const noexcept { return m_unit; }
+
+private:
+    void DrawHeader(CHMIGraphPort& port, std::int32_t shown);
+    void DrawBody(CHMIGraphPort& port, std::int32_t shown);
+
+    std::int32_t m_unit;
+    int m_port;
+    std::vector<std::unique_ptr<CPrmListenerZKT70>> m_listeners;
+};
+
+// Port 4's box: its line is the merge colour while the merged inputs are
+// split to port 4.
+class CZKT70CrsOutPbOverviewPort4 : public CZKT70CrsOutPbOverview {
+public:
+    CZKT70CrsOutPbOverviewPort4(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CZKT70CrsOutPbOverviewPort4>(stream, parent);
+    }
+    [[nodiscard]] std::uint8_t LineColor() override;
+};

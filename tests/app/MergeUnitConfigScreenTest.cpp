@@ -1,0 +1,356 @@
+// NB-70M CONFIGURATION used as a person reaches it: SYSTEM, F2, the port's
+// tab, the NB-70M row and F5 "NB-70M CONFIG", all through the bridge.
+
+#include "app/CEmuConsoleSystem.h"
+#include "app/bridge/EmuBridge.h"
+#include "console/hmi/CHMIFKeyManager.h"
+#include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDGraphDevice.h"
+#include "console/lcd/CLCDCrsSelBtn.h"
+#include "console/lcd/CLCDWindowPopup.h"
+#include "console/params/CPrmRW.h"
+#include "console/screens/mergeunit/MergeUnitOverview.h"
+#include "console/stage/CPrmZKT70RW.h"
+#include "console/stage/CTargetZira.h"
+#include "console/stage/CZiraInfoPrms.h"
+#include "platform/HeadlessWindowSystem.h"
+#include "tests/console/screens/system/SystemScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kSystemKey = 0x0C08;
+constexpr std::int32_t SoftKey(int n) { return 0x0300 + n; }
+constexpr std::int32_t kMergeUnit = 7;
+constexpr prm::Address kSystemRight = 0x1800000c;
+
+prm::Address PortPrm(int unit, int port, int param)
+{
+    return zkt70::Address(unit, zkt70::kBlockPortInfo, port, 0, param);
+}
+prm::Address MergePrm(int unit, int channel, int param)
+{
+    return zkt70::Address(unit, zkt70::kBlockMergePatch, channel, 0, param);
+}
+
+class MergeUnitConfigTest : public ::testing::Test {
+protected:
+    MergeUnitConfigTest()
+    {
+        platform::InstallWindowSystem(&m_windows);
+        m_system->Start();
+        Ticks(2);
+        Press(kSystemKey);
+        m_systemScreen = Front();
+    }
+    ~MergeUnitConfigTest() override
+    {
+        for (int unit = 0; unit < zkt70::kUnitCount; ++unit) GetCurZKT70PrmRW().ResetUnit(unit);
+        m_system.reset();
+        platform::InstallWindowSystem(nullptr);
+    }
+
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) m_system->Tick();
+    }
+    void Press(std::int32_t hostKey)
+    {
+        EmuKeyDown(hostKey);
+        EmuKeyUp(hostKey);
+        Ticks(3);
+    }
+    void SoftKeyPress(int n) { Press(SoftKey(n)); }
+    CHMIWindow* Front() { return m_system->GetToolkit().lcdGroup.GetFront(); }
+    std::string FrontTitle()
+    {
+        CHMIWindow* front = Front();
+        return front != nullptr && front->GetTitle() != nullptr ? front->GetTitle() : "";
+    }
+    CLCDWindowPopupMsg* Message() { return dynamic_cast<CLCDWindowPopupMsg*>(Front()); }
+    std::string KeyLabel(int n)
+    {
+        CHMIFKeyManager& keys = m_system->GetToolkit().lcdFKeyManager;
+        keys.Rebuild();
+        CHMIFKeyCmdr* commander = keys.GetBuffer(0).At(n);
+        return commander != nullptr ? commander->GetLabel() : std::string();
+    }
+    void SetUnit(int port, std::int32_t model)
+    {
+        GetZiraInfo(port).SetUnitModel(model);
+        GetZiraInfo(port).NotifyChanged();
+        Ticks(3);
+    }
+    // SYSTEM F2, the port's tab (its only row the NB-70M), F5.
+    void OpenConfig(int port)
+    {
+        while (Front() != m_systemScreen && Front() != nullptr) {
+            (void)Front()->RequestClose();
+            Ticks(2);
+        }
+        SetUnit(port, kMergeUnit);
+        SoftKeyPress(1);
+        SoftKeyPress(1 + port);
+        ASSERT_EQ(KeyLabel(4), "NB-70M\rCONFIG");
+        SoftKeyPress(4);
+        ASSERT_EQ(FrontTitle(), "NB-70M CONFIGURATION");
+    }
+    template <class T>
+    std::vector<T*> Panes()
+    {
+        return test::PanesOf<T>(Front());
+    }
+    CZKT70CrsInPbOverview* MergeOverview()
+    {
+        const auto panes = Panes<CZKT70CrsInPbOverview>();
+        return panes.empty() ? nullptr : panes.front();
+    }
+    std::vector<std::uint8_t> Image(int unit)
+    {
+        const SZKT70Image* image = GetCurZKT70PrmRW().GetUnitImage(unit);
+        return {image->begin(), image->end()};
+    }
+    void ClickSplitButton()
+    {
+        const auto buttons = Panes<CLCDCrsSelBtnBlue>();
+        ASSERT_EQ(buttons.size(), 1u);
+        ASSERT_STREQ(buttons.front()->GetTitle(), "Split Merged Inputs");
+        const SPoint16 at = buttons.front()->GetAbsOrigin();
+        EmuLcdMouseDown(at.x + 8, at.y + 8);
+        EmuLcdMouseUp(at.x + 8, at.y + 8);
+        Ticks(3);
+    }
+    static std::int32_t Split(int unit)
+    {
+        return GetCurZKT70PrmRW().Get(zkt70::Address(unit, zkt70::kBlockSelfInfo, 0, 0, zkt70::kSelfSplitMerged));
+    }
+    void WritePrm(prm::Address address, std::int32_t value)
+    {
+        ASSERT_TRUE(GetCurZKT70PrmRW().SetClamped(address, value));
+    }
+
+    platform::HeadlessWindowSystem m_windows;
+    std::unique_ptr<CEmuConsoleSystem> m_system = std::make_unique<CEmuConsoleSystem>();
+    CHMIWindow* m_systemScreen = nullptr;
+};
+
+TEST_F(MergeUnitConfigTest, F5OpensTheMergeViewOfThePortsUnitWithNoDevices)
+{
+    OpenConfig(1);
+    EXPECT_EQ(KeyLabel(0), "MERGE");
+    EXPECT_EQ(KeyLabel(1), "OUTPUT");
+    EXPECT_EQ(KeyLabel(4), "AUTO\rMAP");
+    EXPECT_EQ(KeyLabel(7), "CLOSE");
+    const auto icons = Panes<CZKT70PaneSlaveDevIcon>();
+    ASSERT_EQ(icons.size(), 4u);
+    for (CZKT70PaneSlaveDevIcon* icon : icons) {
+        EXPECT_STREQ(icon->DeviceName(), "NO DEVICE");
+        EXPECT_EQ(icon->Width(), 101);
+        EXPECT_EQ(icon->Height(), 64);
+    }
+    const auto consoles = Panes<CZKT70PaneConsoleIcon>();
+    ASSERT_EQ(consoles.size(), 1u);
+    EXPECT_STREQ(consoles.front()->PortText(), "ZIRA B");
+    ASSERT_NE(MergeOverview(), nullptr);
+    EXPECT_EQ(MergeOverview()->GetUnit(), 1);
+
+    // No device: the band under the header holds nothing but its background.
+    const std::vector<std::uint32_t> pixels = test::PixelsUnder(m_system->GetLcdDevice(), *MergeOverview());
+    const int width = MergeOverview()->Width();
+    const std::uint32_t back = pixels[static_cast<std::size_t>(width + 1)];
+    for (int y = CZKT70CrsInPbOverview::kBandTop; y < CZKT70CrsInPbOverview::kBandTop + 40; ++y) {
+        for (int x = 1; x < width - 1; ++x) {
+            ASSERT_EQ(pixels[static_cast<std::size_t>(y * width + x)], back) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(MergeUnitConfigTest, TheStripFollowsTheDevicesAndTheMergePatch)
+{
+    OpenConfig(0);
+    WritePrm(PortPrm(0, 1, zkt70::kPortModel), 3);
+    WritePrm(PortPrm(0, 1, zkt70::kPortInputs), 8);
+    WritePrm(PortPrm(0, 3, zkt70::kPortModel), 5);
+    WritePrm(PortPrm(0, 3, zkt70::kPortInputs), 16);
+    WritePrm(MergePrm(0, 0, 0), 3);
+    WritePrm(MergePrm(0, 0, 1), 2);
+    for (int channel = 1; channel < zkt70::kMergedChannels; ++channel) WritePrm(MergePrm(0, channel, 1), 40);
+    Ticks(3);
+
+    CZKT70CrsInPbOverview* overview = MergeOverview();
+    ASSERT_NE(overview, nullptr);
+    const int width = overview->Width();
+    const std::vector<std::uint32_t> pixels = test::PixelsUnder(m_system->GetLcdDevice(), *overview);
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
+    const int top = CZKT70CrsInPbOverview::kBandTop;
+    const int left = overview->StripLeft(26);
+    const std::uint32_t back = at(1, 1);
+    // 27 pixels wide on a row without a dot.
+    EXPECT_EQ(at(left - 1, top + 1), back);
+    EXPECT_EQ(at(left + 27, top + 1), back);
+    for (int x = left; x < left + 27; ++x) EXPECT_NE(at(x, top + 1), back) << x;
+    // Merged channel 0 from port 3 channel 2: one dot at the left edge + 12.
+    const std::uint32_t strip = at(left + 1, top + 1);
+    EXPECT_NE(at(left + 12, top), strip);
+    EXPECT_EQ(at(left + 11, top), strip);
+    EXPECT_EQ(at(left + 13, top), strip);
+    EXPECT_EQ(at(left + 12, top + 1), strip);
+
+    // The icons name the devices of the ports.
+    const auto icons = Panes<CZKT70PaneSlaveDevIcon>();
+    ASSERT_EQ(icons.size(), 4u);
+    EXPECT_STRNE(icons[0]->DeviceName(), "NO DEVICE");
+    EXPECT_STREQ(icons[1]->DeviceName(), "NO DEVICE");
+    EXPECT_STRNE(icons[2]->DeviceName(), "NO DEVICE");
+}
+
+TEST_F(MergeUnitConfigTest, TheViewShownLastOpensNext)
+{
+    OpenConfig(1);
+    SoftKeyPress(1); // OUTPUT
+    ASSERT_EQ(FrontTitle(), "NB-70M CONFIGURATION");
+    EXPECT_EQ(MergeOverview(), nullptr);
+    EXPECT_EQ(Panes<CZKT70PaneSlaveDevIcon>().size(), 4u);
+    SoftKeyPress(7); // CLOSE
+    EXPECT_NE(FrontTitle(), "NB-70M CONFIGURATION");
+    SoftKeyPress(4);
+    ASSERT_EQ(FrontTitle(), "NB-70M CONFIGURATION");
+    EXPECT_EQ(MergeOverview(), nullptr) << "OUTPUT again";
+    SoftKeyPress(0); // MERGE
+    ASSERT_EQ(FrontTitle(), "NB-70M CONFIGURATION");
+    EXPECT_NE(MergeOverview(), nullptr);
+}
+
+TEST_F(MergeUnitConfigTest, AnOutputBoxDrawsOneSegmentPerShownChannel)
+{
+    OpenConfig(0);
+    SoftKeyPress(1); // OUTPUT
+    const auto boxes = Panes<CZKT70CrsOutPbOverview>();
+    ASSERT_EQ(boxes.size(), 4u);
+    CZKT70CrsOutPbOverview* box = boxes[0];
+    ASSERT_EQ(box->GetPort(), 1);
+    EXPECT_EQ(box->ShownChannels(), 0) << "no device";
+
+    const auto outputPrm = [](int channel) { return zkt70::Address(0, zkt70::kBlockOutputPatch, 0, channel, 0); };
+    WritePrm(PortPrm(0, 1, zkt70::kPortModel), 3);
+    const struct {
+        std::int32_t count;
+        int segment;
+    } cases[] = {{16, 2}, {3, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        WritePrm(PortPrm(0, 1, zkt70::kPortOutputCover), c.count);
+        for (int j = 0; j < 40; ++j) WritePrm(outputPrm(j), 40);
+        WritePrm(outputPrm(1), 5); // output channel 1 from console channel 5
+        Ticks(3);
+        ASSERT_EQ(box->ShownChannels(), c.count);
+        const int width = box->Width();
+        const std::vector<std::uint32_t> pixels = test::PixelsUnder(m_system->GetLcdDevice(), *box);
+        const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
+        const int y = CZKT70CrsOutPbOverview::kBandTop + 5;
+        const int left = box->StripLeft();
+        const std::uint32_t strip = at(left + 1, y - 1);
+        int drawn = 0;
+        for (int x = left + 1; x < left + 41; ++x) {
+            if (at(x, y) != strip) {
+                EXPECT_GE(x, left + 1 + c.segment) << "channel 1's segment starts after channel 0's";
+                ++drawn;
+            }
+        }
+        EXPECT_EQ(drawn, c.segment);
+    }
+}
+
+TEST_F(MergeUnitConfigTest, AutoMapAsksAndChangesNothing)
+{
+    OpenConfig(0);
+    CHMIWindow* config = Front();
+    const std::vector<std::uint8_t> before = Image(0);
+    SoftKeyPress(4);
+    ASSERT_EQ(FrontTitle(), "CONFIRMATION");
+    ASSERT_NE(Message(), nullptr);
+    EXPECT_EQ(Message()->GetText1(), "This optimizes the patchbay settings.");
+    EXPECT_EQ(Message()->GetText2(), "Are you sure you want to execute?");
+    EXPECT_EQ(KeyLabel(7), "OK");
+    SoftKeyPress(7);
+    EXPECT_EQ(Front(), config);
+    EXPECT_EQ(Image(0), before);
+}
+
+TEST_F(MergeUnitConfigTest, WithoutTheRightAutoMapIsRefused)
+{
+    OpenConfig(0);
+    const std::int32_t right = GetUsrPrmRW().Get(kSystemRight);
+    ASSERT_TRUE(GetUsrPrmRW().SetClamped(kSystemRight, 0));
+    SoftKeyPress(4);
+    EXPECT_EQ(FrontTitle(), "CAUTION");
+    ASSERT_NE(Message(), nullptr);
+    EXPECT_EQ(Message()->GetText1(), "This operation is not allowed.");
+    ASSERT_TRUE(GetUsrPrmRW().SetClamped(kSystemRight, right));
+}
+
+TEST_F(MergeUnitConfigTest, SplitMergedInputsChangesOnlyThroughItsConfirmation)
+{
+    OpenConfig(1);
+    CHMIWindow* config = Front();
+    const struct {
+        int key; // CANCEL or the turn button
+        const char* question;
+        const char* button;
+        std::int32_t after;
+    } cases[] = {
+        {6, "Are you sure you want to turn \"Split merged inputs\" on?", "TURN\rON", 0},
+        {7, "Are you sure you want to turn \"Split merged inputs\" on?", "TURN\rON", 1},
+        {7, "Are you sure you want to turn \"Split merged inputs\" off?", "TURN\rOFF", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        const std::int32_t before = Split(1);
+        ClickSplitButton();
+        ASSERT_EQ(FrontTitle(), "CONFIRMATION");
+        ASSERT_NE(Message(), nullptr);
+        EXPECT_EQ(Message()->GetText1(), c.question);
+        EXPECT_EQ(KeyLabel(7), c.button);
+        EXPECT_EQ(Split(1), before) << "nothing written before the answer";
+        SoftKeyPress(c.key);
+        if (Front() != config) {
+            (void)Front()->RequestClose();
+            Ticks(2);
+        }
+        ASSERT_EQ(Front(), config);
+        EXPECT_EQ(Split(1), c.after);
+        EXPECT_EQ(Split(0), 0) << "the other unit stays";
+    }
+}
+
+TEST_F(MergeUnitConfigTest, WithoutTheRightTheSplitButtonAsksNothing)
+{
+    OpenConfig(0);
+    CHMIWindow* config = Front();
+    const std::int32_t right = GetUsrPrmRW().Get(kSystemRight);
+    ASSERT_TRUE(GetUsrPrmRW().SetClamped(kSystemRight, 0));
+    ClickSplitButton();
+    if (FrontTitle() == "CAUTION") {
+        (void)Front()->RequestClose();
+        Ticks(2);
+    }
+    EXPECT_EQ(Front(), config);
+    EXPECT_EQ(Split(0), 0);
+    ASSERT_TRUE(GetUsrPrmRW().SetClamped(kSystemRight, right));
+}
+
+TEST_F(MergeUnitConfigTest, TheWindowClosesWhenItsUnitIsNoLongerAnNB70M)
+{
+    OpenConfig(1);
+    SetUnit(0, 3); // the other port: it stays
+    EXPECT_EQ(FrontTitle(), "NB-70M CONFIGURATION");
+    SetUnit(1, 3);
+    EXPECT_NE(FrontTitle(), "NB-70M CONFIGURATION");
+}
+
+} // namespace

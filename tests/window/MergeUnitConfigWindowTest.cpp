@@ -1,0 +1,63 @@
+// NB-70M CONFIGURATION in the running application on a real display (run
+// under xvfb-run): port B carries an NB-70M; the SYSTEM key, F2, F3, the
+// unit's row and F5 open its MERGE view, kept as a screenshot.
+
+#include "AppWindowTestSupport.h"
+#include "GtkTestSupport.h"
+#include "app/bridge/EmuBridge.h"
+#include "console/screens/mergeunit/MergeUnitOverview.h"
+#include "console/screens/zira/ZiraPortTab.h"
+#include "console/stage/CZiraInfoPrms.h"
+#include "tests/support/PaneSearch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::int32_t kSystemKey = 0x0C08;
+constexpr std::int32_t SoftKey(int n) { return 0x0300 + n; }
+constexpr std::int32_t kMergeUnit = 7;
+constexpr int kUnitBack = 3;
+
+void Press(std::int32_t hostKey)
+{
+    EmuKeyDown(hostKey);
+    EmuKeyUp(hostKey);
+}
+
+class MergeUnitConfigWindowTest : public test::AppWindowFixture {
+protected:
+    MergeUnitConfigWindowTest() : AppWindowFixture("merge-unit-config-window-test") {}
+};
+
+TEST_F(MergeUnitConfigWindowTest, PortBsNB70MShowsItsMergeView)
+{
+    platform::NativeView* view = LaunchMainView();
+    ASSERT_NE(view, nullptr);
+    GetZiraInfo(1).SetUnitModel(kMergeUnit);
+    GetZiraInfo(1).NotifyChanged();
+    Press(kSystemKey);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "SYSTEM"; })) << test::FrontTitle();
+    Press(SoftKey(1));
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "ZIRA CONFIG"; })) << test::FrontTitle();
+    Press(SoftKey(2));
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(4) == "NB-70M\rCONFIG"; }))
+        << test::SoftKeyLabel(4);
+    Press(SoftKey(4));
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "NB-70M CONFIGURATION"; }))
+        << test::FrontTitle();
+    const auto overviews = test::PanesOf<CZKT70CrsInPbOverview>(test::FrontWindow());
+    ASSERT_EQ(overviews.size(), 1u);
+
+    // The unit box's colour just left of the merge overview.
+    const SPoint16 at = overviews.front()->GetAbsOrigin();
+    test::SWindowPixels window;
+    EXPECT_TRUE(test::ProcessEventsUntil([&] {
+        return window.Read(*view) && window.Lcd(at.x - 4, at.y + 20) == test::LcdRgb(kUnitBack);
+    })) << std::hex << window.Lcd(at.x - 4, at.y + 20);
+    ASSERT_TRUE(window.Read(*view));
+    EXPECT_TRUE(window.SavePng("nb70m-merge.png"));
+    Quit();
+}
+
+} // namespace
