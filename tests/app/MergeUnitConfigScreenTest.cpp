@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -318,14 +319,43 @@ TEST_F(MergeUnitConfigTest, SplitMergedInputsChangesOnlyThroughItsConfirmation)
         EXPECT_EQ(KeyLabel(7), c.button);
         EXPECT_EQ(Split(1), before) << "nothing written before the answer";
         SoftKeyPress(c.key);
-        if (Front() != config) {
-            (void)Front()->RequestClose();
-            Ticks(2);
-        }
-        ASSERT_EQ(Front(), config);
+        ASSERT_EQ(Front(), config) << FrontTitle();
         EXPECT_EQ(Split(1), c.after);
         EXPECT_EQ(Split(0), 0) << "the other unit stays";
     }
+}
+
+TEST_F(MergeUnitConfigTest, TheMergeViewsBranchToPort4FollowsTheOption)
+{
+    OpenConfig(0);
+    CHMIWindow* config = Front();
+    const SPoint16 client = MergeOverview()->GetAbsOrigin();
+    // Window client points: on the branch, on the line to the console port, inside the unit box.
+    const auto lcd = [&](int x, int y) {
+        std::uint32_t p = 0;
+        std::memcpy(&p, m_system->GetLcdDevice().PixelAddress(client.x - 229 + x, client.y - 137 + y), sizeof p);
+        return p;
+    };
+    const std::vector<std::uint32_t> overview = test::PixelsUnder(m_system->GetLcdDevice(), *MergeOverview());
+    const std::uint32_t line = lcd(351, 230);
+    const std::uint32_t unit = lcd(460, 215);
+    EXPECT_NE(line, unit);
+    EXPECT_EQ(lcd(460, 205), unit) << "off: the branch does not show";
+    EXPECT_EQ(lcd(545, 150), unit);
+    ClickSplitButton();
+    ASSERT_EQ(FrontTitle(), "CONFIRMATION");
+    ASSERT_EQ(KeyLabel(7), "TURN\rON");
+    SoftKeyPress(7);
+    ASSERT_EQ(Front(), config) << FrontTitle();
+    ASSERT_EQ(Split(0), 1);
+    EXPECT_EQ(lcd(460, 205), line);
+    EXPECT_EQ(lcd(545, 150), line);
+    EXPECT_EQ(test::PixelsUnder(m_system->GetLcdDevice(), *MergeOverview()), overview);
+    WritePrm(zkt70::Address(0, zkt70::kBlockSelfInfo, 0, 0, zkt70::kSelfSplitMerged), 0);
+    Ticks(3);
+    EXPECT_EQ(lcd(460, 205), unit);
+    EXPECT_EQ(lcd(545, 150), unit);
+    EXPECT_EQ(test::PixelsUnder(m_system->GetLcdDevice(), *MergeOverview()), overview);
 }
 
 TEST_F(MergeUnitConfigTest, WithoutTheRightTheSplitButtonAsksNothing)

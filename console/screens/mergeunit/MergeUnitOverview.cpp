@@ -331,3 +331,144 @@ std::uint8_t CZKT70CrsOutPbOverviewPort4::LineColor()
     const prm::Address split = zkt70::Address(GetUnit(), zkt70::kBlockSelfInfo, 0, 0, zkt70::kSelfSplitMerged);
     return GetCurZKT70PrmRW().Get(split) != 0 ? kMergeLine : kOutputLine;
 }
+
+// ---- port-4 split marks ----
+
+std::uint8_t zkt70_overview::BackgroundColourAt(int x, int y) noexcept
+{
+    struct SBox {
+        int l, t, r, b;
+        std::uint8_t inside;
+    };
+    // Innermost first: the port boxes, the unit box, the frame.
+    static constexpr std::array<SBox, 7> kBoxes{{{136, 90, 237, 111, 182}, {246, 90, 347, 111, 182},
+                                                 {356, 90, 457, 111, 182}, {466, 90, 567, 111, 182},
+                                                 {301, 211, 402, 232, 182}, {52, 86, 650, 235, kUnitBack},
+                                                 {0, 0, 702, 327, kIconBack}}};
+    for (const SBox& box : kBoxes) {
+        if (x < box.l || x >= box.r || y < box.t || y >= box.b) continue;
+        const bool edge = x == box.l || x == box.r - 1 || y == box.t || y == box.b - 1;
+        return edge ? 0 : box.inside;
+    }
+    return kIconBack;
+}
+
+CZKT70PaneSplitMark::CZKT70PaneSplitMark(CDataStream& stream, CHMIPane* parent, SRect16 span)
+    : CHMIPane(stream, parent), CTargetZiraListener(&GetTargetZiraServer()), m_unit(GetTargetPort()),
+      m_origin{static_cast<std::int16_t>(-span.left), static_cast<std::int16_t>(-span.top)}, m_split(this)
+{
+    const SRect16 at = GetRect();
+    MoveTo(static_cast<std::int16_t>(at.left + span.left), static_cast<std::int16_t>(at.top + span.top));
+    SetSize(static_cast<std::int16_t>(span.right - span.left), static_cast<std::int16_t>(span.bottom - span.top));
+    (void)m_split.BindAddress(zkt70::Address(m_unit, zkt70::kBlockSelfInfo, 0, 0, zkt70::kSelfSplitMerged));
+}
+
+bool CZKT70PaneSplitMark::IsSplit()
+{
+    return GetCurZKT70PrmRW().Get(m_split.GetAddress()) != 0;
+}
+
+void CZKT70PaneSplitMark::Fill(CHMIGraphPort& port, int l, int t, int r, int b) const
+{
+    port.FillRectXY(m_origin.x + l, m_origin.y + t, m_origin.x + r, m_origin.y + b);
+}
+
+void CZKT70PaneSplitMark::Text(CHMIGraphPort& port, int x, int y, const char* text) const
+{
+    UseLCDFont(port);
+    port.MoveTo(m_origin.x + x, m_origin.y + y);
+    port.DrawString(text);
+}
+
+namespace {
+constexpr SRect16 kInputSpan{0, -156, 340, 2};
+constexpr SRect16 kOutputSpan{0, -132, 114, 28};
+struct SBranchPart {
+    int l, t, r, b;
+};
+constexpr std::array<SBranchPart, 3> kBranch{{{0, 0, 192, 2}, {192, -135, 194, 2}, {194, -135, 219, -133}}};
+} // namespace
+
+CZKT70PaneSplitToPort4Input::CZKT70PaneSplitToPort4Input(CDataStream& stream, CHMIPane* parent)
+    : CZKT70PaneSplitMark(stream, parent, kInputSpan)
+{
+}
+
+void CZKT70PaneSplitToPort4Input::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y)
+{
+    CHMIPane::WriteRecord(builder, x, y);
+}
+
+void CZKT70PaneSplitToPort4Input::DrawBranch(CHMIGraphPort& port, bool shown)
+{
+    const SRect16 at = GetRect();
+    const int baseX = at.left + Origin().x;
+    const int baseY = at.top + Origin().y;
+    for (const SBranchPart& part : kBranch) {
+        for (int y = part.t; y < part.b; ++y) {
+            for (int x = part.l; x < part.r; ++x) {
+                (void)port.SetPenColor(shown ? kMergeLine : BackgroundColourAt(baseX + x, baseY + y));
+                Fill(port, x, y, x + 1, y + 1);
+            }
+        }
+    }
+    // The right-pointing arrowhead: 8 rows, widest (4 pixels) in the middle.
+    for (int y = -138; y <= -131; ++y) {
+        const int reach = 219 + std::min(y + 138, -131 - y);
+        for (int x = 219; x <= reach; ++x) {
+            (void)port.SetPenColor(shown ? kMergeLine : BackgroundColourAt(baseX + x, baseY + y));
+            Fill(port, x, y, x + 1, y + 1);
+        }
+    }
+}
+
+void CZKT70PaneSplitToPort4Input::DrawSelf(CHMIGraphPort& port)
+{
+    const bool shown = IsSplit();
+    port.SetColors(kPen, kIconBack);
+    if (shown) {
+        Text(port, 227, -154, "Merged Inputs");
+        Text(port, 227, -141, "(to SPLITTER)");
+    } else {
+        port.EraseRectXY(Origin().x + 225, 0, Width(), Origin().y - 128);
+    }
+    DrawBranch(port, shown);
+}
+
+CZKT70PaneSplitToPort4Output::CZKT70PaneSplitToPort4Output(CDataStream& stream, CHMIPane* parent)
+    : CZKT70PaneSplitMark(stream, parent, kOutputSpan), m_count(this)
+{
+    (void)m_count.BindAddress(PortAddress(GetUnit(), zkt70::kDevicePorts, zkt70::kPortOutputCover));
+}
+
+void CZKT70PaneSplitToPort4Output::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y)
+{
+    CHMIPane::WriteRecord(builder, x, y);
+}
+
+void CZKT70PaneSplitToPort4Output::DrawSelf(CHMIGraphPort& port)
+{
+    const bool split = IsSplit();
+    port.SetColors(kPen, kUnitBack);
+    port.EraseRectXY(Origin().x + 2, Origin().y - 4, Origin().x + 105, Origin().y + 28);
+    const bool portFed = GetCurZKT70PrmRW().Get(m_count.GetAddress()) > 0;
+    const std::uint8_t lower = split ? kMergeLine : kOutputLine;
+    const std::uint8_t upper = split && !portFed ? kMergeLine : kOutputLine;
+    if (split) {
+        Text(port, 54, -4, "Merged");
+        Text(port, 54, 10, "Inputs");
+    } else {
+        (void)port.SetPenColor(kOutputLine);
+        Fill(port, 2, 0, 105, 2);
+    }
+    (void)port.SetPenColor(lower);
+    Fill(port, 105, 0, 110, 2);
+    Fill(port, 110, -10, 112, 2);
+    (void)port.SetPenColor(upper);
+    Fill(port, 110, -128, 112, -82);
+    const auto point = [this](int x, int y) {
+        return SPoint16{static_cast<std::int16_t>(Origin().x + x), static_cast<std::int16_t>(Origin().y + y)};
+    };
+    port.FillTriangle(point(110, -129), point(107, -129), point(110, -132));
+    port.FillTriangle(point(111, -129), point(114, -129), point(111, -132));
+}

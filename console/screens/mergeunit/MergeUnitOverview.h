@@ -148,3 +148,62 @@ public:
     }
     [[nodiscard]] std::uint8_t LineColor() override;
 };
+
+// The port-4 split marks: whether the merged inputs also go to port 4.
+// Each pane is placed at the point of the console line it leaves and spans
+// the drawing above it; `Origin()` is that point inside the pane.
+class CZKT70PaneSplitMark : public CHMIPane, public CTargetZiraListener {
+public:
+    CZKT70PaneSplitMark(CDataStream& stream, CHMIPane* parent, SRect16 span);
+    [[nodiscard]] bool IsSplit();
+    [[nodiscard]] SPoint16 Origin() const noexcept { return m_origin; }
+
+protected:
+    [[nodiscard]] std::int32_t GetUnit() const noexcept { return m_unit; }
+    // A rectangle relative to the line point, in the pane.
+    void Fill(CHMIGraphPort& port, int l, int t, int r, int b) const;
+    void Text(CHMIGraphPort& port, int x, int y, const char* text) const;
+
+private:
+    std::int32_t m_unit;
+    SPoint16 m_origin;
+    CPrmListenerZKT70 m_split;
+};
+
+// MERGE view: the branch from the console line to "Merged Inputs (to
+// SPLITTER)" beside port 4 while the option is on; else what lies behind it.
+class CZKT70PaneSplitToPort4Input : public CZKT70PaneSplitMark {
+public:
+    CZKT70PaneSplitToPort4Input(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CZKT70PaneSplitToPort4Input>(stream, parent);
+    }
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y);
+    void DrawSelf(CHMIGraphPort& port) override;
+
+private:
+    void DrawBranch(CHMIGraphPort& port, bool shown);
+};
+
+// OUTPUT view: port 4 fed from the console's output bus, or, with the
+// option on, from the merged inputs.
+class CZKT70PaneSplitToPort4Output : public CZKT70PaneSplitMark {
+public:
+    CZKT70PaneSplitToPort4Output(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CZKT70PaneSplitToPort4Output>(stream, parent);
+    }
+    static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y);
+    void DrawSelf(CHMIGraphPort& port) override;
+
+private:
+    CPrmListenerZKT70 m_count;
+};
+
+namespace zkt70_overview {
+// The colour of the configuration's background art at a point of the
+// window's client area.
+[[nodiscard]] std::uint8_t BackgroundColourAt(int x, int y) noexcept;
+} // namespace zkt70_overview

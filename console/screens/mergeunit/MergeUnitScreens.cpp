@@ -205,8 +205,10 @@ struct CMergeUnitScreens::SData {
         WriteCommon(b);
         if (view == zkt70_views::kMerge) {
             b.Add<CHMIPaneScript>(S{0}, S{0}, mergeLines.Script());
+            b.Add<CZKT70PaneSplitToPort4Input>(S{352}, S{205});
             b.Add<CZKT70CrsInPbOverview>(S{229}, S{137}, S{246}, S{59});
         } else {
+            b.Add<CZKT70PaneSplitToPort4Output>(S{405}, S{201});
             b.Add<CHMIPaneScript>(S{0}, S{0}, outputLines.Script());
             for (std::size_t port = 0; port + 1 < kIconX.size(); ++port) {
                 b.Add<CZKT70CrsOutPbOverview>(kIconX[port], S{119}, S{101}, S{72}, static_cast<U8>(port + 1));
