@@ -25,6 +25,12 @@ void Press(std::int32_t hostKey)
     EmuKeyUp(hostKey);
 }
 
+CLCDCrsZiraUnitList* UnitList()
+{
+    const auto lists = test::PanesOf<CLCDCrsZiraUnitList>(test::FrontWindow());
+    return lists.empty() ? nullptr : lists.front();
+}
+
 class MergeUnitConfigWindowTest : public test::AppWindowFixture {
 protected:
     MergeUnitConfigWindowTest() : AppWindowFixture("merge-unit-config-window-test") {}
@@ -40,7 +46,14 @@ TEST_F(MergeUnitConfigWindowTest, PortBsNB70MShowsItsMergeView)
     ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "SYSTEM"; })) << test::FrontTitle();
     Press(SoftKey(1));
     ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "ZIRA CONFIG"; })) << test::FrontTitle();
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(2) == "ZIRA B"; })) << test::SoftKeyLabel(2);
     Press(SoftKey(2));
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return UnitList() != nullptr && UnitList()->GetPort() == 1; }));
+    CLCDCrsZiraUnitList* list = UnitList();
+    ASSERT_GE(list->GetScrollList().GetCount(), 1);
+    ASSERT_EQ(list->RowModelIndex(0), kMergeUnit);
+    (void)list->GetScrollList().Select(0);
+    list->GetScrollList().Update(true);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(4) == "NB-70M\rCONFIG"; }))
         << test::SoftKeyLabel(4);
     Press(SoftKey(4));
