@@ -59,6 +59,8 @@ TEST_F(MergeUnitConfigWindowTest, PortBsNB70MShowsItsMergeView)
     Press(SoftKey(4));
     ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "NB-70M CONFIGURATION"; }))
         << test::FrontTitle();
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(0) == "MERGE"; })) << test::SoftKeyLabel(0);
+    EXPECT_EQ(test::SoftKeyLabel(4), "AUTO\rMAP");
     const auto overviews = test::PanesOf<CZKT70CrsInPbOverview>(test::FrontWindow());
     ASSERT_EQ(overviews.size(), 1u);
 

@@ -126,11 +126,12 @@ struct CMergeUnitScreens::SData {
             d.FillIn(kPortBack, SRect16{static_cast<S>(box.x + 1), static_cast<S>(box.y + 1), static_cast<S>(r - 1),
                                         static_cast<S>(b - 1)});
         }
-        d.Font(&objects.fonts.font14pl).Pen(kLabelPen).Solid();
+        // The texts stand on their boxes' own colours.
+        d.Font(&objects.fonts.font14pl).Colors(kLabelPen, kPortBack).Solid();
         for (const SPortBox& box : kPortBoxes) {
             d.CharAt(static_cast<S>(box.x + 11), static_cast<S>(box.y + 6), static_cast<U8>(box.label));
         }
-        d.Pen(kUnitPen).TextAt(591, 220, "NB-70M").End();
+        d.Colors(kUnitPen, kUnitBack).TextAt(591, 220, "NB-70M").End();
         d.BuildInto(background);
 
         CHMIDrawScriptBuilder m;
