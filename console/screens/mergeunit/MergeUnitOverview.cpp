@@ -2,8 +2,11 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/CHMIKeyManager.h"
+#include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CLCDDrawObjects.h"
+#include "console/screens/mergeunit/ZKT70PatchbayScreens.h"
 #include "console/stage/CZiraInfoPrms.h"
 
 #include <algorithm>
@@ -178,9 +181,22 @@ void CZKT70PaneConsoleIcon::DrawSelf(CHMIGraphPort& port)
 // ---- merge overview ----
 
 CZKT70CrsInPbOverview::CZKT70CrsInPbOverview(CDataStream& stream, CHMIPane* parent)
-    : CHMIPaneRect(stream, parent), CTargetZiraListener(&GetTargetZiraServer()), m_unit(GetTargetPort())
+    : CHMIPaneRect(stream, parent), CTargetZiraListener(&GetTargetZiraServer()), CLCDCursorFrame(this, nullptr),
+      CHMIMouseCommander(this), m_unit(GetTargetPort())
 {
     BindParams();
+}
+
+bool CZKT70CrsInPbOverview::OnKeyDown(std::int32_t key)
+{
+    CHMIKeyManager* keys = GetCurrentKeyManager();
+    if (keys != nullptr && keys->IsEnterKey(key)) return OpenZKT70MergePatchbay(dynamic_cast<CHMIWindow*>(GetRoot()));
+    return CLCDCursorFrame::OnKeyDown(key);
+}
+
+bool CZKT70CrsInPbOverview::ButtonDown(int /*button*/, SPoint16 /*local*/)
+{
+    return OpenZKT70MergePatchbay(dynamic_cast<CHMIWindow*>(GetRoot()));
 }
 
 void CZKT70CrsInPbOverview::BindParams()
@@ -242,8 +258,8 @@ void CZKT70CrsInPbOverview::DrawSelf(CHMIGraphPort& port)
 // ---- output overview ----
 
 CZKT70CrsOutPbOverview::CZKT70CrsOutPbOverview(CDataStream& stream, CHMIPane* parent)
-    : CHMIPaneRect(stream, parent), CTargetZiraListener(&GetTargetZiraServer()), m_unit(GetTargetPort()),
-      m_port(HMIReadU8(stream))
+    : CHMIPaneRect(stream, parent), CTargetZiraListener(&GetTargetZiraServer()), CHMIMouseCommander(this),
+      m_unit(GetTargetPort()), m_port(HMIReadU8(stream))
 {
     if (m_port < 1 || m_port > zkt70::kDevicePorts) return;
     Listen(PortAddress(m_unit, m_port, zkt70::kPortModel));
@@ -251,6 +267,11 @@ CZKT70CrsOutPbOverview::CZKT70CrsOutPbOverview(CDataStream& stream, CHMIPane* pa
     for (int channel = 0; channel < zkt70::kPortChannels; ++channel) {
         Listen(zkt70::Address(m_unit, zkt70::kBlockOutputPatch, m_port - 1, channel, 0));
     }
+}
+
+bool CZKT70CrsOutPbOverview::ButtonDown(int /*button*/, SPoint16 /*local*/)
+{
+    return OpenZKT70OutputPatchbay(m_port, dynamic_cast<CHMIWindow*>(GetRoot()));
 }
 
 void CZKT70CrsOutPbOverview::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y,

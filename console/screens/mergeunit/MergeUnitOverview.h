@@ -4,7 +4,9 @@
 // the console on its ZIRA port and the small merge-patch overview. Each
 // pane takes the merge-unit target when it is built and keeps that unit.
 
+#include "console/hmi/CHMIMouseCommander.h"
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CLCDCursorFrame.h"
 #include "console/stage/CPrmZKT70RW.h"
 #include "console/stage/CTargetZira.h"
 
@@ -76,8 +78,12 @@ private:
 
 // The merge overview: a "PATCHBAY" box whose strip shows, one column per
 // device input and one row per merged channel, where each merged channel
-// comes from. Record: position and size.
-class CZKT70CrsInPbOverview : public CHMIPaneRect, public CTargetZiraListener {
+// comes from. ENTER or a click opens the merge patchbay of the port shown
+// last. Record: position and size.
+class CZKT70CrsInPbOverview : public CHMIPaneRect,
+                              public CTargetZiraListener,
+                              public CLCDCursorFrame,
+                              public CHMIMouseCommander {
 public:
     static constexpr int kBandTop = 16;
 
@@ -88,6 +94,8 @@ public:
     }
 
     void DrawSelf(CHMIGraphPort& port) override;
+    bool OnKeyDown(std::int32_t key) override;
+    bool ButtonDown(int button, SPoint16 local) override;
     [[nodiscard]] std::int32_t GetUnit() const noexcept { return m_unit; }
     // The strip's left edge relative to the pane, for a strip of `columns`.
     [[nodiscard]] std::int32_t StripLeft(std::int32_t columns) const noexcept;
@@ -102,9 +110,9 @@ private:
 };
 
 // The output overview of one port: how the console's outputs reach the
-// port's device, or the bare line through a port without one. Record:
-// position, size, port 1-4.
-class CZKT70CrsOutPbOverview : public CHMIPaneRect, public CTargetZiraListener {
+// port's device, or the bare line through a port without one. A click
+// opens the port's output patchbay. Record: position, size, port 1-4.
+class CZKT70CrsOutPbOverview : public CHMIPaneRect, public CTargetZiraListener, public CHMIMouseCommander {
 public:
     static constexpr int kBodyTop = 4;
     static constexpr int kBandTop = kBodyTop + 16;
@@ -118,6 +126,7 @@ public:
                             std::int16_t height, std::uint8_t port);
 
     void DrawSelf(CHMIGraphPort& port) override;
+    bool ButtonDown(int button, SPoint16 local) override;
     // The output channels shown now (0 without a device).
     [[nodiscard]] std::int32_t ShownChannels();
     [[nodiscard]] virtual std::uint8_t LineColor();

@@ -13,6 +13,7 @@
 #include "console/lcd/CStringMsgCreater.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/screens/mergeunit/MergeUnitOverview.h"
+#include "console/screens/mergeunit/ZKT70PatchbayScreens.h"
 #include "console/screens/zira/CUICtrlPrmSelZKT70.h"
 #include "console/screens/zira/ZiraPortTab.h"
 #include "console/stage/CLCDWinPopupZKT70.h"
@@ -107,6 +108,7 @@ struct CMergeUnitScreens::SData {
     }
 
     const CLCDDrawObjects& objects;
+    CZKT70PatchbayScreens patchbays;
     std::array<CHMILayout, zkt70_views::kViewCount> pages;
     CUITabWindowMemorizer views;
     CHMILayout keyRow;
