@@ -1,11 +1,14 @@
 // NB-70M CONFIGURATION in the running application on a real display (run
 // under xvfb-run): port B carries an NB-70M; the SYSTEM key, F2, F3, the
-// unit's row and F5 open its MERGE view, kept as a screenshot.
+// unit's row and F5 open its MERGE view, kept as a screenshot; ENTER opens
+// its MERGE PATCHBAY and a click on an output box its OUTPUT PATCHBAY.
 
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
 #include "app/bridge/EmuBridge.h"
 #include "console/screens/mergeunit/MergeUnitOverview.h"
+#include "console/screens/mergeunit/ZKT70MergePatchbay.h"
+#include "console/stage/CPrmZKT70RW.h"
 #include "console/screens/zira/ZiraPortTab.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "tests/support/PaneSearch.h"
@@ -18,6 +21,8 @@ constexpr std::int32_t kSystemKey = 0x0C08;
 constexpr std::int32_t SoftKey(int n) { return 0x0300 + n; }
 constexpr std::int32_t kMergeUnit = 7;
 constexpr int kUnitBack = 3;
+constexpr int kCornerBack = 66;
+constexpr std::int32_t kEnterKey = 262;
 
 void Press(std::int32_t hostKey)
 {
@@ -34,12 +39,98 @@ CLCDCrsZiraUnitList* UnitList()
 class MergeUnitConfigWindowTest : public test::AppWindowFixture {
 protected:
     MergeUnitConfigWindowTest() : AppWindowFixture("merge-unit-config-window-test") {}
+    ~MergeUnitConfigWindowTest() override { GetCurZKT70PrmRW().ResetUnit(1); }
+
+    // SYSTEM, F2, F3, the NB-70M row and F5: the MERGE view of port B's unit.
+    static void OpenConfig();
+    // Devices on ports 1 and 3 of port B's unit, a few merged channels from each.
+    static void WriteDevices();
 };
 
 TEST_F(MergeUnitConfigWindowTest, PortBsNB70MShowsItsMergeView)
 {
     platform::NativeView* view = LaunchMainView();
     ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenConfig());
+    const auto overviews = test::PanesOf<CZKT70CrsInPbOverview>(test::FrontWindow());
+    ASSERT_EQ(overviews.size(), 1u);
+
+    // The unit box's colour just left of the merge overview.
+    const SPoint16 at = overviews.front()->GetAbsOrigin();
+    test::SWindowPixels window;
+    EXPECT_TRUE(test::ProcessEventsUntil([&] {
+        return window.Read(*view) && window.Lcd(at.x - 4, at.y + 20) == test::LcdRgb(kUnitBack);
+    })) << std::hex << window.Lcd(at.x - 4, at.y + 20);
+    ASSERT_TRUE(window.Read(*view));
+    EXPECT_TRUE(window.SavePng("nb70m-merge.png"));
+    Quit();
+}
+
+TEST_F(MergeUnitConfigWindowTest, EnterOpensTheMergePatchbayAndABoxItsOutputPatchbay)
+{
+    platform::NativeView* view = LaunchMainView();
+    ASSERT_NE(view, nullptr);
+    WriteDevices();
+    ASSERT_NO_FATAL_FAILURE(OpenConfig());
+    Press(kEnterKey);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "NB-70M MERGE PATCHBAY"; }))
+        << test::FrontTitle();
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(5) == "CLEAR"; }));
+    const auto grids = test::PanesOf<CZKT70CrsMatrixFrameInPb>(test::FrontWindow());
+    ASSERT_EQ(grids.size(), 1u);
+    // The corner box of the grid stands in its own colour.
+    const SPoint16 corner = grids.front()->GetAbsOrigin();
+    test::SWindowPixels window;
+    EXPECT_TRUE(test::ProcessEventsUntil([&] {
+        return window.Read(*view) && window.Lcd(corner.x + 10, corner.y + 10) == test::LcdRgb(kCornerBack);
+    })) << std::hex << window.Lcd(corner.x + 10, corner.y + 10);
+    ASSERT_TRUE(window.Read(*view));
+    EXPECT_TRUE(window.SavePng("nb70m-merge-patchbay.png"));
+
+    Press(SoftKey(7));
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "NB-70M CONFIGURATION"; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(1) == "OUTPUT"; }));
+    Press(SoftKey(1));
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [] { return test::PanesOf<CZKT70CrsOutPbOverview>(test::FrontWindow()).size() == 4; }));
+    const SPoint16 box = test::PanesOf<CZKT70CrsOutPbOverview>(test::FrontWindow()).front()->GetAbsOrigin();
+    EmuLcdMouseDown(box.x + 50, box.y + 30);
+    EmuLcdMouseUp(box.x + 50, box.y + 30);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "NB-70M OUTPUT PATCHBAY"; }))
+        << test::FrontTitle();
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(5) == "CLEAR"; }));
+    const auto outputs = test::PanesOf<CZKT70CrsMatrixFrame>(test::FrontWindow());
+    ASSERT_EQ(outputs.size(), 1u);
+    const SPoint16 outCorner = outputs.front()->GetAbsOrigin();
+    EXPECT_TRUE(test::ProcessEventsUntil([&] {
+        return window.Read(*view) && window.Lcd(outCorner.x + 10, outCorner.y + 10) == test::LcdRgb(kCornerBack);
+    }));
+    ASSERT_TRUE(window.Read(*view));
+    EXPECT_TRUE(window.SavePng("nb70m-output-patchbay.png"));
+    Quit();
+}
+
+void MergeUnitConfigWindowTest::WriteDevices()
+{
+    CCurZKT70PrmRW& store = GetCurZKT70PrmRW();
+    const auto port = [&](int p, int param, std::int32_t value) {
+        (void)store.SetClamped(zkt70::Address(1, zkt70::kBlockPortInfo, p, 0, param), value);
+    };
+    for (const int p : {1, 3}) {
+        port(p, zkt70::kPortModel, p == 1 ? 3 : 5);
+        port(p, zkt70::kPortInputs, 16);
+        port(p, zkt70::kPortOutputs, 16);
+        port(p, zkt70::kPortOutputCover, 16);
+    }
+    for (int channel = 0; channel < 12; ++channel) {
+        (void)store.SetClamped(zkt70::Address(1, zkt70::kBlockMergePatch, channel, 0, 0), channel < 6 ? 1 : 3);
+        (void)store.SetClamped(zkt70::Address(1, zkt70::kBlockMergePatch, channel, 0, 1), channel * 2 % 16);
+        (void)store.SetClamped(zkt70::Address(1, zkt70::kBlockOutputPatch, 0, channel, 0), 11 - channel);
+    }
+}
+
+void MergeUnitConfigWindowTest::OpenConfig()
+{
     GetZiraInfo(1).SetUnitModel(kMergeUnit);
     GetZiraInfo(1).NotifyChanged();
     Press(kSystemKey);
@@ -61,18 +152,6 @@ TEST_F(MergeUnitConfigWindowTest, PortBsNB70MShowsItsMergeView)
         << test::FrontTitle();
     ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(0) == "MERGE"; })) << test::SoftKeyLabel(0);
     EXPECT_EQ(test::SoftKeyLabel(4), "AUTO\rMAP");
-    const auto overviews = test::PanesOf<CZKT70CrsInPbOverview>(test::FrontWindow());
-    ASSERT_EQ(overviews.size(), 1u);
-
-    // The unit box's colour just left of the merge overview.
-    const SPoint16 at = overviews.front()->GetAbsOrigin();
-    test::SWindowPixels window;
-    EXPECT_TRUE(test::ProcessEventsUntil([&] {
-        return window.Read(*view) && window.Lcd(at.x - 4, at.y + 20) == test::LcdRgb(kUnitBack);
-    })) << std::hex << window.Lcd(at.x - 4, at.y + 20);
-    ASSERT_TRUE(window.Read(*view));
-    EXPECT_TRUE(window.SavePng("nb70m-merge.png"));
-    Quit();
 }
 
 } // namespace
