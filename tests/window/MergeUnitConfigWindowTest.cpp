@@ -22,6 +22,7 @@ constexpr std::int32_t SoftKey(int n) { return 0x0300 + n; }
 constexpr std::int32_t kMergeUnit = 7;
 constexpr int kUnitBack = 3;
 constexpr int kCornerBack = 66;
+constexpr int kIconBack = 32;
 constexpr std::int32_t kEnterKey = 262;
 
 void Press(std::int32_t hostKey)
@@ -72,6 +73,16 @@ TEST_F(MergeUnitConfigWindowTest, EnterOpensTheMergePatchbayAndABoxItsOutputPatc
     ASSERT_NE(view, nullptr);
     WriteDevices();
     ASSERT_NO_FATAL_FAILURE(OpenConfig());
+    // The icons of the ports with devices show their pictures under their names.
+    const auto icons = test::PanesOf<CZKT70PaneSlaveDevIcon>(test::FrontWindow());
+    ASSERT_EQ(icons.size(), 4u);
+    const SPoint16 icon = icons.front()->GetAbsOrigin();
+    test::SWindowPixels window;
+    EXPECT_TRUE(test::ProcessEventsUntil([&] {
+        return window.Read(*view) && window.Lcd(icon.x + 50, icon.y + 40) != test::LcdRgb(kIconBack);
+    }));
+    ASSERT_TRUE(window.Read(*view));
+    EXPECT_TRUE(window.SavePng("nb70m-merge-devices.png"));
     Press(kEnterKey);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "NB-70M MERGE PATCHBAY"; }))
         << test::FrontTitle();
@@ -80,7 +91,6 @@ TEST_F(MergeUnitConfigWindowTest, EnterOpensTheMergePatchbayAndABoxItsOutputPatc
     ASSERT_EQ(grids.size(), 1u);
     // The corner box of the grid stands in its own colour.
     const SPoint16 corner = grids.front()->GetAbsOrigin();
-    test::SWindowPixels window;
     EXPECT_TRUE(test::ProcessEventsUntil([&] {
         return window.Read(*view) && window.Lcd(corner.x + 10, corner.y + 10) == test::LcdRgb(kCornerBack);
     })) << std::hex << window.Lcd(corner.x + 10, corner.y + 10);

@@ -6,10 +6,12 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CLCDDrawObjects.h"
+#include "console/routing/PBBankLayout.h"
 #include "console/screens/mergeunit/ZKT70PatchbayScreens.h"
 #include "console/stage/CZiraInfoPrms.h"
 
 #include <algorithm>
+#include <string>
 
 using namespace zkt70_overview;
 
@@ -28,6 +30,9 @@ constexpr std::uint8_t kUnitBack = 3;
 constexpr std::uint8_t kOutputLine = 49;
 constexpr std::uint8_t kMergeLine = 22;
 constexpr int kStripWidth = 41;
+constexpr int kDevicePictureTop = 18;
+constexpr int kConsolePictureTop = 13;
+constexpr std::int32_t kConsoleModel = 9;
 
 void UseLCDFont(CHMIGraphPort& port)
 {
@@ -70,6 +75,19 @@ void DrawPatchbayBox(CHMIGraphPort& port, int top, int width, int height)
     (void)port.SetPenColor(kPen);
     UseLCDFont(port);
     DrawCentred(port, width / 2, top + 3, "PATCHBAY");
+}
+
+// The unit picture of a model centred across the pane from the given top;
+// false when the model has none.
+bool DrawPicture(CHMIGraphPort& port, std::int32_t model, int top)
+{
+    std::int16_t halfWidth = 0;
+    std::int16_t halfHeight = 0;
+    const SHMIPackedImage* picture = GetZiraUnitPicture(model, &halfWidth, &halfHeight);
+    if (picture == nullptr) return false;
+    port.MoveTo(kIconWidth / 2 - halfWidth, top);
+    port.DrawImage(picture->bytes.data());
+    return true;
 }
 
 } // namespace
@@ -152,7 +170,15 @@ void CZKT70PaneSlaveDevIcon::DrawSelf(CHMIGraphPort& port)
     port.SetColors(kPen, kIconBack);
     port.EraseRectXY(0, 0, Width(), Height());
     UseLCDFont(port);
-    DrawCentred(port, Width() / 2, (Height() - 13) / 2, DeviceName());
+    // The name first: it refreshes the model beside it.
+    const std::string name = DeviceName();
+    const std::int32_t model = m_device.GetModelListener().GetCache();
+    if (model == -1 || !DrawPicture(port, model, kDevicePictureTop)) {
+        DrawCentred(port, Width() / 2, (Height() - 13) / 2, name.c_str());
+        return;
+    }
+    port.SetColors(kPen, kIconBack);
+    DrawCentred(port, Width() / 2, 0, name.c_str());
 }
 
 // ---- console icon ----
@@ -176,6 +202,7 @@ void CZKT70PaneConsoleIcon::DrawSelf(CHMIGraphPort& port)
     port.EraseRectXY(0, 0, Width(), Height());
     UseLCDFont(port);
     DrawCentred(port, Width() / 2, 0, PortText());
+    (void)DrawPicture(port, kConsoleModel, kConsolePictureTop);
 }
 
 // ---- merge overview ----
