@@ -352,6 +352,39 @@ TEST_F(MergeUnitPatchbayTest, Port4FollowsSplitMergedInputs)
     EXPECT_EQ(Panes<CZKT70PaneLevelIndiZiraOut>().front()->GetMeterSlot(), 325);
 }
 
+TEST_F(MergeUnitPatchbayTest, AnOutputBoxTakesTheCursorOnlyWithChannelsAndEnterOpensIt)
+{
+    Device(0, 1, 3, 16, 16, 16);
+    OpenConfig(0);
+    SoftKey(1); // OUTPUT
+    const auto boxes = Panes<CZKT70CrsOutPbOverview>();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_TRUE(boxes[0]->IsEnabled());
+    for (std::size_t port = 1; port < boxes.size(); ++port) EXPECT_FALSE(boxes[port]->IsEnabled()) << port + 1;
+    // The one box with channels has the cursor: ENTER opens its window.
+    Settle(kEnterKey);
+    ASSERT_EQ(FrontTitle(), "NB-70M OUTPUT PATCHBAY");
+    EXPECT_EQ(zkt70_pb::GetCurrentPort(kOutputKind), 1);
+    SoftKey(7); // CLOSE
+    ASSERT_EQ(Panes<CZKT70CrsOutPbOverview>().size(), 4u);
+
+    const struct {
+        prm::Address address;
+        std::int32_t value;
+        bool enabled;
+    } steps[] = {
+        {PortPrm(0, 1, zkt70::kPortOutputCover), 0, false},
+        {PortPrm(0, 1, zkt70::kPortOutputCover), 4, true},
+        {PortPrm(0, 1, zkt70::kPortModel), -1, false},
+        {PortPrm(0, 1, zkt70::kPortModel), 3, true},
+    };
+    for (const auto& step : steps) {
+        WritePrm(step.address, step.value);
+        Ticks(3);
+        EXPECT_EQ(boxes[0]->IsEnabled(), step.enabled) << step.value;
+    }
+}
+
 TEST_F(MergeUnitPatchbayTest, AnOutputWindowClosesWhenItsDeviceGoes)
 {
     const struct {

@@ -285,9 +285,10 @@ void CZKT70CrsInPbOverview::DrawSelf(CHMIGraphPort& port)
 // ---- output overview ----
 
 CZKT70CrsOutPbOverview::CZKT70CrsOutPbOverview(CDataStream& stream, CHMIPane* parent)
-    : CHMIPaneRect(stream, parent), CTargetZiraListener(&GetTargetZiraServer()), CHMIMouseCommander(this),
-      m_unit(GetTargetPort()), m_port(HMIReadU8(stream))
+    : CHMIPaneRect(stream, parent), CTargetZiraListener(&GetTargetZiraServer()), CLCDCursorFrame(this, nullptr),
+      CHMIMouseCommander(this), m_unit(GetTargetPort()), m_port(HMIReadU8(stream))
 {
+    UpdateCursor();
     if (m_port < 1 || m_port > zkt70::kDevicePorts) return;
     Listen(PortAddress(m_unit, m_port, zkt70::kPortModel));
     Listen(PortAddress(m_unit, m_port, zkt70::kPortOutputCover));
@@ -308,9 +309,34 @@ void CZKT70CrsOutPbOverview::WriteRecord(CHMILayoutBuilder& builder, std::int16_
     builder.U8(port);
 }
 
+namespace {
+// A box's watch: the cursor follows the device and its count before the redraw.
+class CZKT70OutBoxWatch : public CPrmListenerZKT70 {
+public:
+    explicit CZKT70OutBoxWatch(CZKT70CrsOutPbOverview& box) : CPrmListenerZKT70(static_cast<CHMIPane*>(&box)), m_box(box) {}
+    void OnValueChanged() override
+    {
+        m_box.UpdateCursor();
+        CPrmListenerZKT70::OnValueChanged();
+    }
+
+private:
+    CZKT70CrsOutPbOverview& m_box;
+};
+} // namespace
+
+void CZKT70CrsOutPbOverview::UpdateCursor() { SetEnabled(ShownChannels() > 0); }
+
+bool CZKT70CrsOutPbOverview::OnKeyDown(std::int32_t key)
+{
+    CHMIKeyManager* keys = GetCurrentKeyManager();
+    if (keys != nullptr && keys->IsEnterKey(key)) return ButtonDown(0, {});
+    return CLCDCursorFrame::OnKeyDown(key);
+}
+
 void CZKT70CrsOutPbOverview::Listen(prm::Address address)
 {
-    auto listener = std::make_unique<CPrmListenerZKT70>(static_cast<CHMIPane*>(this));
+    auto listener = std::make_unique<CZKT70OutBoxWatch>(*this);
     (void)listener->BindAddress(address);
     m_listeners.push_back(std::move(listener));
 }

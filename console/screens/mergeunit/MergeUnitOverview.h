@@ -110,9 +110,13 @@ private:
 };
 
 // The output overview of one port: how the console's outputs reach the
-// port's device, or the bare line through a port without one. A click
-// opens the port's output patchbay. Record: position, size, port 1-4.
-class CZKT70CrsOutPbOverview : public CHMIPaneRect, public CTargetZiraListener, public CHMIMouseCommander {
+// port's device, or the bare line through a port without one. A click, or
+// ENTER while the box has output channels and so takes the cursor, opens
+// the port's output patchbay. Record: position, size, port 1-4.
+class CZKT70CrsOutPbOverview : public CHMIPaneRect,
+                               public CTargetZiraListener,
+                               public CLCDCursorFrame,
+                               public CHMIMouseCommander {
 public:
     static constexpr int kBodyTop = 4;
     static constexpr int kBandTop = kBodyTop + 16;
@@ -127,6 +131,9 @@ public:
 
     void DrawSelf(CHMIGraphPort& port) override;
     bool ButtonDown(int button, SPoint16 local) override;
+    bool OnKeyDown(std::int32_t key) override;
+    // The cursor is enabled only while channels are shown.
+    void UpdateCursor();
     // The output channels shown now (0 without a device).
     [[nodiscard]] std::int32_t ShownChannels();
     [[nodiscard]] virtual std::uint8_t LineColor();
