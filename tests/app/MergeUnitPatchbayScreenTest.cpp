@@ -385,6 +385,25 @@ TEST_F(MergeUnitPatchbayTest, AnOutputBoxTakesTheCursorOnlyWithChannelsAndEnterO
     }
 }
 
+TEST_F(MergeUnitPatchbayTest, AClickOnAnOutputBoxMovesTheCursorToIt)
+{
+    Device(1, 1, 3, 16, 16, 16);
+    Device(1, 2, 5, 8, 8, 8);
+    OpenConfig(1);
+    SoftKey(1); // OUTPUT
+    const auto boxes = Panes<CZKT70CrsOutPbOverview>();
+    ASSERT_EQ(boxes.size(), 4u);
+    CHMICrsGroup* group = boxes[1]->GetGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_NE(group->GetFocused(), static_cast<CHMICursor*>(boxes[1]));
+    Click(*boxes[1], 50, 30);
+    ASSERT_EQ(FrontTitle(), "NB-70M OUTPUT PATCHBAY");
+    EXPECT_EQ(zkt70_pb::GetCurrentPort(kOutputKind), 2);
+    SoftKey(7); // CLOSE
+    ASSERT_EQ(FrontTitle(), "NB-70M CONFIGURATION");
+    EXPECT_EQ(group->GetFocused(), static_cast<CHMICursor*>(boxes[1]));
+}
+
 TEST_F(MergeUnitPatchbayTest, AnOutputWindowClosesWhenItsDeviceGoes)
 {
     const struct {

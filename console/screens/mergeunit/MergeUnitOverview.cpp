@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CLCDDrawObjects.h"
+#include "console/lcd/CLCDMouse.h"
 #include "console/routing/PBBankLayout.h"
 #include "console/screens/mergeunit/ZKT70PatchbayScreens.h"
 #include "console/stage/CZiraInfoPrms.h"
@@ -223,6 +224,7 @@ bool CZKT70CrsInPbOverview::OnKeyDown(std::int32_t key)
 
 bool CZKT70CrsInPbOverview::ButtonDown(int /*button*/, SPoint16 /*local*/)
 {
+    FocusWidgetCursor(this);
     return OpenZKT70MergePatchbay(dynamic_cast<CHMIWindow*>(GetRoot()));
 }
 
@@ -299,6 +301,8 @@ CZKT70CrsOutPbOverview::CZKT70CrsOutPbOverview(CDataStream& stream, CHMIPane* pa
 
 bool CZKT70CrsOutPbOverview::ButtonDown(int /*button*/, SPoint16 /*local*/)
 {
+    // A box without channels takes no cursor but opens all the same.
+    FocusWidgetCursor(this);
     return OpenZKT70OutputPatchbay(m_port, dynamic_cast<CHMIWindow*>(GetRoot()));
 }
 
