@@ -175,7 +175,7 @@ TEST_F(MergeUnitPatchbayTest, AMergeCellAssignsAndTheSameCellUnassigns)
     EXPECT_EQ(Get(MergePrm(0, 5, 1)), 5) << "the other unit stays";
     const auto sources = Panes<CZKT70PaneInPbCurAsgnSrc>();
     ASSERT_EQ(sources.size(), 1u);
-    EXPECT_EQ(sources.front()->Text(), "PORT2     IN4");
+    EXPECT_EQ(sources.front()->Text(), "PORT2 IN4");
 }
 
 TEST_F(MergeUnitPatchbayTest, RowsNameTheConsoleChannelsOfTheUnitsPort)
@@ -191,7 +191,7 @@ TEST_F(MergeUnitPatchbayTest, RowsNameTheConsoleChannelsOfTheUnitsPort)
         ClickMergeCell(5, 0);
         const auto destinations = Panes<CZKT70PaneInPbCurAsgnDst>();
         ASSERT_EQ(destinations.size(), 1u);
-        EXPECT_EQ(destinations.front()->Text(), expected);
+        EXPECT_EQ(destinations.front()->Text(), std::string(GetUIModelName()) + (unit == 0 ? " A: IN6" : " B: IN6"));
     }
     EXPECT_EQ(std::string(GetUIModelName()), "KQ-52");
 }
@@ -307,7 +307,7 @@ TEST_F(MergeUnitPatchbayTest, AnOutputCellAssignsAndClearKeepsChannelsBeyondTheC
     EXPECT_EQ(Get(OutPrm(0, 1, 1)), 7) << "two columns may share a source";
     const auto sources = Panes<CZKT70PaneOutPbCurAsgnSrc>();
     ASSERT_EQ(sources.size(), 1u);
-    EXPECT_EQ(sources.front()->Text(), std::string(GetUIModelName()) + " A:OUT8");
+    EXPECT_EQ(sources.front()->Text(), std::string(GetUIModelName()) + " A: OUT8");
 
     WritePrm(PortPrm(0, 1, zkt70::kPortOutputCover), 8);
     for (int channel = 0; channel < 40; ++channel) WritePrm(OutPrm(0, 1, channel), channel % 20);

@@ -94,9 +94,15 @@ std::int32_t zkt70_pb::DeviceCount(int unit, int port, int param)
 
 bool zkt70_pb::CarriesMergedInputs(int unit, int port) { return port == 4 && ReadZKT70(SplitPrm(unit)) != 0; }
 
+zkt70_pb::SConsoleChannelParts zkt70_pb::ConsoleChannelParts(int unit, const char* label, int index)
+{
+    return {GetUIModelName(), std::string(unit == 1 ? "B" : "A") + ":", label + std::to_string(index + 1)};
+}
+
 std::string zkt70_pb::ConsoleChannelText(int unit, const char* label, int index)
 {
-    return std::string(GetUIModelName()) + " " + (unit == 1 ? "B" : "A") + ":" + label + std::to_string(index + 1);
+    const SConsoleChannelParts parts = ConsoleChannelParts(unit, label, index);
+    return parts.model + " " + parts.port + parts.channel;
 }
 
 std::string zkt70_pb::PortTabLabel(const char* tab, int unit, int port)
@@ -207,9 +213,10 @@ void CZKT70PanePbListV::DrawItem(CHMIGraphPort& port, std::int32_t row)
 {
     UseFont14(port);
     const SPoint16 origin = port.PenPos();
-    port.DrawString(GetUIModelName());
-    TextAt(port, origin.x + 47, origin.y, std::string(m_unit == 1 ? "B" : "A") + ":");
-    TextAt(port, origin.x + 68, origin.y, GetLabel() + std::to_string(row + 1));
+    const zkt70_pb::SConsoleChannelParts parts = zkt70_pb::ConsoleChannelParts(m_unit, GetLabel(), row);
+    port.DrawString(parts.model.c_str());
+    TextAt(port, origin.x + 47, origin.y, parts.port);
+    TextAt(port, origin.x + 68, origin.y, parts.channel);
 }
 
 CZKT70PanePbListH::CZKT70PanePbListH(CDataStream& stream, CHMIPane* parent, int kind, int countParam)
@@ -342,13 +349,18 @@ std::int32_t CZKT70PaneCurAsgn::Selected() { return GetMatrixPosition(*this, m_f
 
 void CZKT70PaneCurAsgn::Watch(CZKT70Watch& watch, prm::Address address) { (void)watch.BindAddress(address); }
 
+std::string CZKT70PaneCurAsgn::Text()
+{
+    std::string text;
+    for (const SPart& part : Parts()) text += (text.empty() ? "" : " ") + part.text;
+    return text;
+}
+
 void CZKT70PaneCurAsgn::DrawContent(CHMIGraphPort& port)
 {
-    const std::string text = Text();
-    if (text.empty()) return;
     UseFont14(port);
     port.SetColors(kTextPen, kColor);
-    TextAt(port, 4, 3, text);
+    for (const SPart& part : Parts()) TextAt(port, part.x, 5, part.text);
 }
 
 CZKT70PaneInPbCurAsgnSrc::CZKT70PaneInPbCurAsgnSrc(CDataStream& stream, CHMIPane* parent)
@@ -363,22 +375,29 @@ void CZKT70PaneInPbCurAsgnSrc::Rebind()
     Watch(m_port, zkt70_pb::MergePrm(GetUnit(), row, 0));
 }
 
-std::string CZKT70PaneInPbCurAsgnSrc::Text()
+std::vector<CZKT70PaneCurAsgn::SPart> CZKT70PaneInPbCurAsgnSrc::Parts()
 {
     if (Selected() < 0) return {};
     const std::int32_t channel = m_channel.Read();
     if (channel == zkt70::kUnassigned) return {};
-    return "PORT" + std::to_string(m_port.Read()) + "     IN" + std::to_string(channel + 1);
+    return {{4, "PORT" + std::to_string(m_port.Read())}, {53, "IN" + std::to_string(channel + 1)}};
 }
 
 CZKT70PaneInPbCurAsgnDst::CZKT70PaneInPbCurAsgnDst(CDataStream& stream, CHMIPane* parent)
     : CZKT70PaneCurAsgn(stream, parent, kRowListId)
 {}
 
-std::string CZKT70PaneInPbCurAsgnDst::Text()
+std::vector<CZKT70PaneCurAsgn::SPart> ConsoleChannelBoxParts(int unit, const char* label, int index)
+{
+    zkt70_pb::SConsoleChannelParts parts = zkt70_pb::ConsoleChannelParts(unit, label, index);
+    return {{3, std::move(parts.model)}, {49, std::move(parts.port)}, {70, std::move(parts.channel)}};
+}
+
+std::vector<CZKT70PaneCurAsgn::SPart> CZKT70PaneInPbCurAsgnDst::Parts()
 {
     const std::int32_t row = Selected();
-    return row < 0 ? std::string() : zkt70_pb::ConsoleChannelText(GetUnit(), "IN", row);
+    if (row < 0) return {};
+    return ConsoleChannelBoxParts(GetUnit(), "IN", row);
 }
 
 // ---- port device box ----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CHMILayoutBuilder;
 class CHMIWindow;
@@ -44,6 +45,14 @@ void SetCurrentPort(int kind, int port) noexcept;
 [[nodiscard]] bool CarriesMergedInputs(int unit, int port);
 // "KQ-52", "A" or "B", ":" and the label with the 1-based number.
 [[nodiscard]] std::string ConsoleChannelText(int unit, const char* label, int index);
+// The same as the pieces a row or box draws at x 2 or 3, 49 and 70 (left
+// is the model name's x).
+struct SConsoleChannelParts {
+    std::string model;
+    std::string port;
+    std::string channel;
+};
+[[nodiscard]] SConsoleChannelParts ConsoleChannelParts(int unit, const char* label, int index);
 // The tab text, a carriage return and the device's name (a space without one).
 [[nodiscard]] std::string PortTabLabel(const char* tab, int unit, int port);
 } // namespace zkt70_pb
@@ -228,8 +237,15 @@ public:
     virtual void Rebind() {}
     // The selected item of the followed list; -1 while it is unavailable.
     [[nodiscard]] std::int32_t Selected();
-    // What the box shows; empty for nothing.
-    [[nodiscard]] virtual std::string Text() = 0;
+    // A piece of text and the x it starts at.
+    struct SPart {
+        std::int16_t x;
+        std::string text;
+    };
+    // What the box shows, piece by piece; none for nothing.
+    [[nodiscard]] virtual std::vector<SPart> Parts() = 0;
+    // The pieces one after another, a space between.
+    [[nodiscard]] std::string Text();
     void DrawContent(CHMIGraphPort& port) override;
 
 protected:
@@ -254,6 +270,9 @@ private:
     CFollower m_follower{*this};
 };
 
+// "KQ-52", "A:" and the label with the number at the boxes' columns.
+[[nodiscard]] std::vector<CZKT70PaneCurAsgn::SPart> ConsoleChannelBoxParts(int unit, const char* label, int index);
+
 // The source of the selected merged channel: "PORT" n, "IN" m.
 class CZKT70PaneInPbCurAsgnSrc : public CZKT70PaneCurAsgn {
 public:
@@ -263,7 +282,7 @@ public:
         return HMICreatePane<CZKT70PaneInPbCurAsgnSrc>(stream, parent);
     }
     void Rebind() override;
-    [[nodiscard]] std::string Text() override;
+    [[nodiscard]] std::vector<SPart> Parts() override;
 
 private:
     CZKT70Watch m_channel;
@@ -278,7 +297,7 @@ public:
     {
         return HMICreatePane<CZKT70PaneInPbCurAsgnDst>(stream, parent);
     }
-    [[nodiscard]] std::string Text() override;
+    [[nodiscard]] std::vector<SPart> Parts() override;
 };
 
 // The device on the window's port: "PORT" n, its name, its picture and its

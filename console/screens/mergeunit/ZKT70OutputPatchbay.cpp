@@ -170,13 +170,13 @@ void CZKT70PaneOutPbCurAsgnSrc::Rebind()
     Watch(m_source, zkt70_pb::OutputPrm(GetUnit(), m_port, column));
 }
 
-std::string CZKT70PaneOutPbCurAsgnSrc::Text()
+std::vector<CZKT70PaneCurAsgn::SPart> CZKT70PaneOutPbCurAsgnSrc::Parts()
 {
     if (Selected() < 0) return {};
     const std::int32_t source = m_source.Read();
     if (source == zkt70::kUnassigned) return {};
     const char* label = zkt70_pb::CarriesMergedInputs(GetUnit(), m_port) ? "IN" : "OUT";
-    return zkt70_pb::ConsoleChannelText(GetUnit(), label, source);
+    return ConsoleChannelBoxParts(GetUnit(), label, source);
 }
 
 CZKT70PaneOutPbCurAsgnDst::CZKT70PaneOutPbCurAsgnDst(CDataStream& stream, CHMIPane* parent)
@@ -185,13 +185,13 @@ CZKT70PaneOutPbCurAsgnDst::CZKT70PaneOutPbCurAsgnDst(CDataStream& stream, CHMIPa
     BindPortDevice(m_device, GetUnit(), m_port);
 }
 
-std::string CZKT70PaneOutPbCurAsgnDst::Text()
+std::vector<CZKT70PaneCurAsgn::SPart> CZKT70PaneOutPbCurAsgnDst::Parts()
 {
     const std::int32_t column = Selected();
     if (column < 0) return {};
     CZiraModelInfo info;
     (void)FillModelInfo(m_device, &info);
-    return std::string(info.GetModelName()) + " OUT" + std::to_string(column + 1);
+    return {{4, std::string(info.GetModelName()) + " OUT" + std::to_string(column + 1)}};
 }
 
 // ---- CLEAR -----------------------------------------------------------------------------------------

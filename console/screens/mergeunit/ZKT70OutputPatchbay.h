@@ -134,7 +134,7 @@ public:
         return HMICreatePane<CZKT70PaneOutPbCurAsgnSrc>(stream, parent);
     }
     void Rebind() override;
-    [[nodiscard]] std::string Text() override;
+    [[nodiscard]] std::vector<SPart> Parts() override;
 
 private:
     int m_port;
@@ -150,7 +150,7 @@ public:
     {
         return HMICreatePane<CZKT70PaneOutPbCurAsgnDst>(stream, parent);
     }
-    [[nodiscard]] std::string Text() override;
+    [[nodiscard]] std::vector<SPart> Parts() override;
 
 private:
     int m_port;
