@@ -21,6 +21,7 @@
 #include "platform/HeadlessWindowSystem.h"
 #include "tests/app/DiskHostDecorator.h"
 #include "tests/app/EmuSystemTestSupport.h"
+#include "tests/app/FileListTestSupport.h"
 #include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
@@ -109,25 +110,8 @@ protected:
     std::string FrontText(int line) { return test::LcdFrontText(*m_system, line); }
     std::string KeyLabel(int n) { return test::LcdSoftKeyLabel(*m_system, n); }
     CLCDCrsFileList* List() { return FindFileList(Front()); }
-    std::vector<std::string> Rows()
-    {
-        std::vector<std::string> names;
-        CLCDCrsFileList* list = List();
-        for (std::int32_t row = 0; list != nullptr && list->GetEntryAt(row) != nullptr; ++row) {
-            names.push_back(list->GetEntryAt(row)->GetName());
-        }
-        return names;
-    }
-    bool SelectRow(const std::string& name)
-    {
-        CLCDCrsFileList* list = List();
-        for (std::int32_t row = 0; list != nullptr && list->GetEntryAt(row) != nullptr; ++row) {
-            if (list->GetEntryAt(row)->GetName() == name) {
-                return list->GetScrollList().Select(row) || list->GetScrollList().GetSelected() == row;
-            }
-        }
-        return false;
-    }
+    std::vector<std::string> Rows() { return test::ListedNames(List()); }
+    bool SelectRow(const std::string& name) { return test::SelectListed(List(), name); }
     std::string Selected()
     {
         const CFileInfo* entry = List() != nullptr ? List()->GetSelectedEntry() : nullptr;
