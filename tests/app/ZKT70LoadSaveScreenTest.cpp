@@ -14,6 +14,7 @@
 #include "console/stage/CZiraInfoPrms.h"
 #include "platform/HeadlessWindowSystem.h"
 #include "tests/app/DiskHostDecorator.h"
+#include "tests/app/DriveSystemFixture.h"
 #include "tests/app/EmuSystemTestSupport.h"
 #include "tests/app/FileListTestSupport.h"
 #include "tests/support/TempFolderTest.h"
@@ -32,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int32_t kSystemKey = 0x0C08;
 constexpr std::int32_t kEnterKey = 262;
 constexpr std::int32_t SoftKey(int n) { return 0x0300 + n; }
 constexpr std::int32_t kMergeUnit = 7;
@@ -74,49 +74,24 @@ private:
     std::int32_t m_room = kRoom;
 };
 
-class ZKT70LoadSaveTest : public test::TempFolderTest {
+class ZKT70LoadSaveTest : public test::DriveSystemTest {
 protected:
-    void SetUp() override
+    // The LCD redraws one window a tick and takes the soft keys of the
+    // front window after the last: enough ticks for the deepest stack here.
+    static constexpr int kRedrawTicks = 12;
+
+    void PrepareDrive() override
     {
-        TempFolderTest::SetUp();
-        platform::InstallWindowSystem(&m_windows);
-        m_drive = m_folder / "usb";
-        fs::create_directories(m_drive);
+        m_pressTicks = kRedrawTicks;
         (void)ZKT70Folder().SetPath(zkt70_file::kFolder, false, 0);
-        SEmuConsoleHost host;
-        host.usbMemoryFolder = m_drive.string();
-        m_system = std::make_unique<CEmuConsoleSystem>(host);
-        m_system->Start();
-        Ticks(2);
-        Press(kSystemKey);
-        m_systemScreen = Front();
     }
     void TearDown() override
     {
         for (int unit = 0; unit < zkt70::kUnitCount; ++unit) GetCurZKT70PrmRW().ResetUnit(unit);
-        m_system.reset();
-        platform::InstallWindowSystem(nullptr);
-        TempFolderTest::TearDown();
+        DriveSystemTest::TearDown();
     }
 
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) m_system->Tick();
-    }
-    // The LCD redraws one window a tick and takes the soft keys of the
-    // front window after the last: enough ticks for the deepest stack here.
-    void Press(std::int32_t hostKey)
-    {
-        EmuKeyDown(hostKey);
-        EmuKeyUp(hostKey);
-        Ticks(kRedrawTicks);
-    }
-    static constexpr int kRedrawTicks = 12;
     void SoftKeyPress(int n) { Press(SoftKey(n)); }
-    CHMIWindow* Front() { return test::LcdFront(*m_system); }
-    std::string FrontTitle() { return test::LcdFrontTitle(*m_system); }
-    std::string FrontText(int line) { return test::LcdFrontText(*m_system, line); }
-    std::string KeyLabel(int n) { return test::LcdSoftKeyLabel(*m_system, n); }
     fs::path Folder() const { return m_drive / "OXA" / "NB-70M"; }
 
     // SYSTEM F2, the port's tab with its NB-70M row, F5, then F4.
@@ -198,11 +173,7 @@ protected:
         return values;
     }
 
-    fs::path m_drive;
-    std::unique_ptr<CEmuConsoleSystem> m_system;
-    CHMIWindow* m_systemScreen = nullptr;
     CHMIWindow* m_config = nullptr;
-    platform::HeadlessWindowSystem m_windows;
 };
 
 TEST_F(ZKT70LoadSaveTest, F4OpensTheFolderOfConfigurationFilesMadeWhenMissing)
