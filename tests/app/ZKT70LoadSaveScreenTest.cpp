@@ -5,6 +5,8 @@
 #include "app/CEmuConsoleSystem.h"
 #include "app/bridge/EmuBridge.h"
 #include "console/disk/CDiskFile.h"
+#include "console/disk/CDriveInfo.h"
+#include "console/runtime/CRtmTaskKinds.h"
 #include "console/files/CDataZKT70Cfg.h"
 #include "console/lcd/CLCDCrsNameEdit.h"
 #include "console/runtime/CDataStreamBuffer.h"
@@ -247,6 +249,27 @@ TEST_F(ZKT70LoadSaveTest, AFileSavedFromPortBLoadsOntoPortAAlone)
     EXPECT_EQ(Image(0), expected);
     EXPECT_EQ(Image(1), unitB);
     EXPECT_EQ(FrontTitle(), "NB-70M LOAD/SAVE");
+}
+
+TEST_F(ZKT70LoadSaveTest, WithoutTheUsbMemoryLoadAndSaveSayItIsNotFound)
+{
+    WriteText((Folder() / "A.NB7CFG").string(), "x");
+    OpenLoadSave(0);
+    CHMIWindow* screen = Front();
+    ASSERT_TRUE(SelectRow("A.NB7CFG"));
+    CDiskTask* task = GetDiskTask();
+    ASSERT_NE(task, nullptr);
+    task->SetDriveMounted(false);
+    for (const int key : {0, 1}) { // LOAD, SAVE
+        SCOPED_TRACE(key);
+        SoftKeyPress(key);
+        EXPECT_EQ(FrontTitle(), "ERROR");
+        EXPECT_EQ(FrontText(1), "The USB Memory is not found.");
+        EXPECT_EQ(Front()->GetOpener(), screen);
+        SoftKeyPress(7);
+        EXPECT_EQ(Front(), screen);
+    }
+    task->SetDriveMounted(true);
 }
 
 TEST_F(ZKT70LoadSaveTest, AFileOfAnotherKindLoadsNothing)
