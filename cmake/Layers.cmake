@@ -61,7 +61,7 @@ set(KQ_LAYERS
   "console/screens/patchbay: console/screens/matrix console/screens/library"
   "console/screens/help: console/surface"
   "console/screens/zira: console/screens/system"
-  "console/screens/mergeunit: console/screens/zira console/screens/matrix"
+  "console/screens/mergeunit: console/screens/zira console/screens/matrix console/screens/disk"
   "console/screens/remote: console/screens/system"
   "console/screens/tbosc: console/screens/channel"
   "console/screens/monitor: console/screens/tbosc console/screens/chdisplay"

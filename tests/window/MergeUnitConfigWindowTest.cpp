@@ -1,12 +1,14 @@
 // NB-70M CONFIGURATION in the running application on a real display (run
 // under xvfb-run): port B carries an NB-70M; the SYSTEM key, F2, F3, the
 // unit's row and F5 open its MERGE view, kept as a screenshot; ENTER opens
-// its MERGE PATCHBAY and a click on an output box its OUTPUT PATCHBAY.
+// its MERGE PATCHBAY and a click on an output box its OUTPUT PATCHBAY; F4
+// opens its LOAD/SAVE over a drive folder of the test's own.
 
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
 #include "app/bridge/EmuBridge.h"
 #include "console/screens/mergeunit/MergeUnitOverview.h"
+#include "console/screens/mergeunit/ZKT70LoadSave.h"
 #include "console/screens/mergeunit/ZKT70MergePatchbay.h"
 #include "console/stage/CPrmZKT70RW.h"
 #include "console/screens/zira/ZiraPortTab.h"
@@ -14,6 +16,10 @@
 #include "tests/support/PaneSearch.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -42,8 +48,11 @@ protected:
     MergeUnitConfigWindowTest() : AppWindowFixture("merge-unit-config-window-test") {}
     ~MergeUnitConfigWindowTest() override { GetCurZKT70PrmRW().ResetUnit(1); }
 
+public:
     // SYSTEM, F2, F3, the NB-70M row and F5: the MERGE view of port B's unit.
     static void OpenConfig();
+
+protected:
     // Devices on ports 1 and 3 of port B's unit, a few merged channels from each.
     static void WriteDevices();
 };
@@ -162,6 +171,64 @@ void MergeUnitConfigWindowTest::OpenConfig()
         << test::FrontTitle();
     ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(0) == "MERGE"; })) << test::SoftKeyLabel(0);
     EXPECT_EQ(test::SoftKeyLabel(4), "AUTO\rMAP");
+}
+
+
+std::int32_t ListedConfigRows()
+{
+    CZKT70CrsFileList* list = CZKT70CrsFileList::GetCurrent();
+    return list != nullptr ? list->GetScrollList().GetCount() : -1;
+}
+
+class ZKT70LoadSaveWindowTest : public test::AppWindowFixture {
+protected:
+    ZKT70LoadSaveWindowTest() : AppWindowFixture("nb70m-loadsave-window-test") {}
+
+    // The drive: two configuration files, a folder and a file not listed.
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const fs::path base = test::OutputFolder() / m_name;
+        const fs::path drive = base / "usb";
+        const fs::path folder = drive / "OXA" / "NB-70M";
+        fs::remove_all(drive);
+        fs::create_directories(folder / "FESTIVAL");
+        std::ofstream(folder / "NB70M00.NB7CFG") << std::string(700, 'c');
+        std::ofstream(folder / "STAGE_L.NB7CFG") << std::string(700, 'c');
+        std::ofstream(folder / "README.TXT") << "not listed";
+        std::ofstream(base / "preferences.ini") << "[Preferences]\nUsbMemoryFolder=" << drive.string() << "\n";
+        AppWindowFixture::SetUp();
+    }
+};
+
+TEST_F(ZKT70LoadSaveWindowTest, F4OfPortBsNB70MShowsItsConfigurationFiles)
+{
+    constexpr int kCursorBack = 36;
+    constexpr int kCursorBackUnfocused = 37;
+    platform::NativeView* view = LaunchMainView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(MergeUnitConfigWindowTest::OpenConfig());
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(3) == "LOAD/\rSAVE"; }))
+        << test::SoftKeyLabel(3);
+    Press(SoftKey(3));
+    // .., FESTIVAL and the two configuration files.
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [] { return test::FrontTitle() == "NB-70M LOAD/SAVE" && ListedConfigRows() == 4; }))
+        << test::FrontTitle() << " " << ListedConfigRows();
+    EXPECT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(0) == "LOAD"; })) << test::SoftKeyLabel(0);
+
+    // The first row's cursor, right of the icon column.
+    const SPoint16 at = CZKT70CrsFileList::GetCurrent()->GetAbsOrigin();
+    test::SWindowPixels window;
+    const auto shown = [&] {
+        if (!window.Read(*view)) return false;
+        const std::uint32_t row = window.Lcd(at.x + 40, at.y + 8);
+        return row == test::LcdRgb(kCursorBack) || row == test::LcdRgb(kCursorBackUnfocused);
+    };
+    EXPECT_TRUE(test::ProcessEventsUntil(shown)) << std::hex << window.Lcd(at.x + 40, at.y + 8);
+    ASSERT_TRUE(window.Read(*view));
+    EXPECT_TRUE(window.SavePng("nb70m-loadsave.png"));
+    Quit();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/screens/mergeunit/MergeUnitOverview.h"
 #include "console/screens/mergeunit/ZKT70PatchbayScreens.h"
+#include "console/screens/mergeunit/ZKT70LoadSave.h"
 #include "console/screens/zira/CUICtrlPrmSelZKT70.h"
 #include "console/screens/zira/ZiraPortTab.h"
 #include "console/stage/CLCDWinPopupZKT70.h"
@@ -109,6 +110,7 @@ struct CMergeUnitScreens::SData {
 
     const CLCDDrawObjects& objects;
     CZKT70PatchbayScreens patchbays;
+    CZKT70LoadSaveScreens loadSave;
     std::array<CHMILayout, zkt70_views::kViewCount> pages;
     CUITabWindowMemorizer views;
     CHMILayout keyRow;
@@ -175,6 +177,7 @@ struct CMergeUnitScreens::SData {
             b.Add<AddLCDFKeyCmd<CLCDFKeyTabOthersG>>(static_cast<U8>(view), kViewLabels[view],
                                                      &SwitchWindowFKeyCallback, LayoutRef(&pages[view]));
         }
+        b.Add<AddLCDFKeyCmdrCmd>(U8{3}, "LOAD/\rSAVE", &OpenWindowWithArg, LayoutRef(loadSave.GetLoadSave()));
         b.Add<AddLCDFKeyCmdrCmd>(U8{4}, "AUTO\rMAP", &RequestZKT70AutoMap, 0);
         b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
         b.End();
