@@ -26,6 +26,7 @@
 #include "console/screens/system/InitializeScreens.h"
 #include "console/screens/system/SystemUpdateScreens.h"
 #include "console/screens/zira/ZiraScreens.h"
+#include "console/screens/mergeunit/MergeUnitScreens.h"
 #include "console/screens/remote/RemoteScreens.h"
 #include "console/screens/system/BlackoutWindow.h"
 #include "console/screens/system/DateTimePopup.h"
@@ -335,6 +336,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_diskScreens.reset();
     m_updateScreens.reset();
     m_initializeScreens.reset();
+    m_mergeUnitScreens.reset();
     m_ziraScreens.reset();
     m_systemScreens.reset();
     m_eqScales.reset();
@@ -682,6 +684,7 @@ void CEmuConsoleSystem::BuildFrame()
     // USB MEMORY (SYSTEM F6) and LOAD/SAVE (SYSTEM F3) over the USB memory's folder.
     m_diskScreens = std::make_unique<CDiskScreens>(*m_drawObjects);
     m_ziraScreens = std::make_unique<CZiraScreens>(*m_drawObjects);
+    m_mergeUnitScreens = std::make_unique<CMergeUnitScreens>(*m_drawObjects);
     // The display blackout, opened by a user key assigned DISPLAY BLACKOUT.
     m_blackout = std::make_unique<CBlackoutWindow>();
     // DATE & TIME (SYSTEM F5) over the console clock.

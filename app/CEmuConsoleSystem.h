@@ -39,6 +39,7 @@ class CSystemScreens;
 class CInitializeScreens;
 class CSystemUpdateScreens;
 class CZiraScreens;
+class CMergeUnitScreens;
 class CDiskScreens;
 class CRemoteScreens;
 class CDateTimePopup;
@@ -283,6 +284,7 @@ private:
     std::unique_ptr<CSystemUpdateScreens> m_updateScreens;
     std::unique_ptr<CDiskScreens> m_diskScreens;
     std::unique_ptr<CZiraScreens> m_ziraScreens; // ZIRA CONFIG (SYSTEM F2)
+    std::unique_ptr<CMergeUnitScreens> m_mergeUnitScreens; // NB-70M CONFIGURATION (ZIRA CONFIG F5)
     std::unique_ptr<CRemoteScreens> m_remoteScreens;
     std::unique_ptr<CDateTimePopup> m_dateTime;
     std::unique_ptr<CBlackoutWindow> m_blackout;

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kDefaultExtension = "Q5PJ";
+constexpr const char* kDefaultPrefix = "PROJ";
 constexpr std::size_t kPromptNameLength = 32;
 
 project::CProjectHost* g_projectHost = nullptr;
@@ -41,6 +42,16 @@ void SetDiskProjectHost(project::CProjectHost* host) noexcept
 project::CProjectHost* GetDiskProjectHost() noexcept
 {
     return g_projectHost;
+}
+
+bool CDiskCmdProgress::OpenRead(CDiskFile& file, CCmdHandler& command)
+{
+    if (!file.OpenRead()) {
+        return false;
+    }
+    command.SetCount(1);
+    AttachStreamToDiskCmd(*this, command);
+    return true;
 }
 
 std::int32_t ReadProjectApplyingPorts(project::CDataReadProj& reader)
@@ -79,12 +90,10 @@ std::int32_t CDiskCmdProjLoad::Execute(std::intptr_t mask)
         return kResultReadError;
     }
     CDiskFileWithCache file(m_path, kCacheSize);
-    if (!file.OpenRead()) {
+    CDiskCmdProgress progress;
+    if (!progress.OpenRead(file, *this)) {
         return file.GetResult();
     }
-    SetCount(1);
-    CDiskCmdProgress progress;
-    AttachStreamToDiskCmd(progress, *this);
     std::int32_t result = 0;
     {
         project::CDataReadProj reader(file, *host, &progress);
@@ -125,8 +134,11 @@ CDiskCmdProjSaveGen* CDiskCmdProjSaveGen::CPathInfo::NewCommand() const
                                                  hasExtension ? extension.c_str() : nullptr);
 }
 
-CDiskCmdProjSaveGen::CDiskCmdProjSaveGen(const CPath& folder, const char* name, const char* extension)
-    : m_scan(folder, "PROJ", extension != nullptr ? extension : kDefaultExtension, 0), m_hasName(name != nullptr)
+CDiskCmdProjSaveGen::CDiskCmdProjSaveGen(const CPath& folder, const char* name, const char* extension,
+                                         const char* prefix)
+    : m_scan(folder, prefix != nullptr ? prefix : kDefaultPrefix, extension != nullptr ? extension : kDefaultExtension,
+             0),
+      m_hasName(name != nullptr)
 {
     if (name != nullptr) {
         // The first character stays even when it is a blank.
@@ -141,7 +153,7 @@ CDiskCmdProjSaveGen::CDiskCmdProjSaveGen(const CPath& folder, const char* name, 
 
 std::int32_t CDiskCmdProjSaveGen::Execute(std::intptr_t start)
 {
-    PostProgressText("Saving project file...");
+    PostProgressText(GetProgressText());
     AttachStreamToDiskCmd(m_scan, *this);
     {
         CDiskPath folder(m_scan);
@@ -159,10 +171,6 @@ std::int32_t CDiskCmdProjSaveGen::Execute(std::intptr_t start)
     if (!replace && CDiskPath(m_scan).FileExists()) {
         return kFsPathOrNameExists;
     }
-    project::CProjectHost* host = GetDiskProjectHost();
-    if (host == nullptr) {
-        return kResultWriteError;
-    }
     SetCount(1);
     CDiskCmdProgress progress;
     AttachStreamToDiskCmd(progress, *this);
@@ -170,14 +178,23 @@ std::int32_t CDiskCmdProjSaveGen::Execute(std::intptr_t start)
     if (!image.BeginWrite()) {
         return kResultWriteError;
     }
-    project::CDataWriteProj writer(image, *host, &progress);
-    if (const std::int32_t written = writer.Execute(); written != 0) {
+    if (const std::int32_t written = WriteContent(image, progress); written != 0) {
         return written;
     }
     // Written whole or not at all: an old file stays byte for byte on failure.
     const std::int32_t saved =
         DiskCode(DiskHost().WriteAtomically(m_scan.GetText(), image.GetData(), image.GetLength(), replace));
     return saved == kFsAlreadyExists && !replace ? kFsPathOrNameExists : saved;
+}
+
+std::int32_t CDiskCmdProjSaveGen::WriteContent(CDataStreamRW& stream, CDataProgress& progress)
+{
+    project::CProjectHost* host = GetDiskProjectHost();
+    if (host == nullptr) {
+        return kResultWriteError;
+    }
+    project::CDataWriteProj writer(stream, *host, &progress);
+    return writer.Execute();
 }
 
 std::int32_t CDiskCmdProjSaveGen::AfterSuccess(std::intptr_t /*start*/)

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+class CDiskFile;
+
 // The console's project host (null takes it back). Never owned.
 void SetDiskProjectHost(project::CProjectHost* host) noexcept;
 [[nodiscard]] project::CProjectHost* GetDiskProjectHost() noexcept;
@@ -26,6 +28,9 @@ void SetDiskProjectHost(project::CProjectHost* host) noexcept;
 // A file command's steps counted under the disk command that runs it.
 class CDiskCmdProgress : public CDataProgress, public CCmdHolder {
 public:
+    // Opens the file for reading and, when it opened, counts its one step
+    // under the command; false (the file's code recorded) when it did not.
+    [[nodiscard]] bool OpenRead(CDiskFile& file, CCmdHandler& command);
     void BeginSteps(std::int32_t count) override { CCmdHolder::BeginSteps(count); }
     void Step() override { CCmdHolder::Step(); }
     void EndSteps() override { CCmdHolder::EndSteps(); }
@@ -52,6 +57,9 @@ private:
     CDataBitMap m_failed{project::kSectionCount, nullptr};
 };
 
+// Saves a file written whole into memory first and then onto the medium
+// at once, so that an old file stays byte for byte until the new one is
+// complete. The base writes the project; kinds write their own content.
 class CDiskCmdProjSaveGen : public CDiskCmdEdit {
 public:
     // What a replace prompt keeps of the path to save again.
@@ -68,8 +76,10 @@ public:
         bool hasExtension = false;
     };
 
-    // Start value 1 replaces an existing file; any other keeps it.
-    CDiskCmdProjSaveGen(const CPath& folder, const char* name = nullptr, const char* extension = nullptr);
+    // Start value 1 replaces an existing file; any other keeps it. Without a
+    // name the first free prefix + two digits is taken.
+    CDiskCmdProjSaveGen(const CPath& folder, const char* name = nullptr, const char* extension = nullptr,
+                        const char* prefix = nullptr);
 
     [[nodiscard]] std::int32_t Execute(std::intptr_t start) override;
     [[nodiscard]] std::int32_t AfterSuccess(std::intptr_t start) override;
@@ -86,6 +96,10 @@ public:
 
 protected:
     [[nodiscard]] bool TellsDriveChanged() const override { return false; }
+    // The progress line while saving.
+    [[nodiscard]] virtual const char* GetProgressText() const { return "Saving project file..."; }
+    // The file's content into the stream; 0 or a negative code.
+    [[nodiscard]] virtual std::int32_t WriteContent(CDataStreamRW& stream, CDataProgress& progress);
 
 private:
     CDiskScanUniqueName m_scan;

@@ -20,7 +20,9 @@
 #include "console/screens/disk/DiskScreens.h"
 #include "platform/HeadlessWindowSystem.h"
 #include "tests/app/DiskHostDecorator.h"
+#include "tests/app/DriveSystemFixture.h"
 #include "tests/app/EmuSystemTestSupport.h"
+#include "tests/app/FileListTestSupport.h"
 #include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::CDriveDecorator;
 
-constexpr std::int32_t kSystemKey = 0x0C08;
 constexpr std::int32_t kEnterKey = 262;
 constexpr std::int32_t kRowDown = 0x0001;
 // Soft key n as the panel sends it.
@@ -65,69 +66,22 @@ public:
     std::int32_t MakeFolder(const char* /*path*/) override { return -1; }
 };
 
-class UsbMemoryScreenTest : public test::TempFolderTest {
+class UsbMemoryScreenTest : public test::DriveSystemTest {
 protected:
-    void SetUp() override
+    void PrepareDrive() override
     {
-        TempFolderTest::SetUp();
-        platform::InstallWindowSystem(&m_windows);
-        m_drive = m_folder / "usb";
         fs::create_directories(m_drive / "LIVE");
         WriteText((m_drive / "A.TXT").string(), "alpha");
         WriteText((m_drive / "B.DAT").string(), "bravo!");
         UsbMemoryFolder().ResetToRoot(0);
         (void)ProjectFolder().SetPath(disk_screens::kProjectFolder, false, 0);
-        SEmuConsoleHost host;
-        host.usbMemoryFolder = m_drive.string();
-        m_system = std::make_unique<CEmuConsoleSystem>(host);
-        m_system->Start();
-        Ticks(2);
-        Press(kSystemKey);
-        m_systemScreen = Front();
-    }
-    void TearDown() override
-    {
-        m_system.reset();
-        platform::InstallWindowSystem(nullptr);
-        TempFolderTest::TearDown();
     }
 
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) m_system->Tick();
-    }
-    void Press(std::int32_t hostKey)
-    {
-        EmuKeyDown(hostKey);
-        EmuKeyUp(hostKey);
-        Ticks(3);
-    }
     // The computer's Shift key held down or let go; the next key takes it.
     void SetShift(bool on) { m_windows.SetModifierFlags(on ? std::uint32_t{platform::kModifierShift} : 0u); }
-    CHMIWindow* Front() { return test::LcdFront(*m_system); }
-    std::string FrontTitle() { return test::LcdFrontTitle(*m_system); }
-    std::string FrontText(int line) { return test::LcdFrontText(*m_system, line); }
-    std::string KeyLabel(int n) { return test::LcdSoftKeyLabel(*m_system, n); }
     CLCDCrsFileList* List() { return FindFileList(Front()); }
-    std::vector<std::string> Rows()
-    {
-        std::vector<std::string> names;
-        CLCDCrsFileList* list = List();
-        for (std::int32_t row = 0; list != nullptr && list->GetEntryAt(row) != nullptr; ++row) {
-            names.push_back(list->GetEntryAt(row)->GetName());
-        }
-        return names;
-    }
-    bool SelectRow(const std::string& name)
-    {
-        CLCDCrsFileList* list = List();
-        for (std::int32_t row = 0; list != nullptr && list->GetEntryAt(row) != nullptr; ++row) {
-            if (list->GetEntryAt(row)->GetName() == name) {
-                return list->GetScrollList().Select(row) || list->GetScrollList().GetSelected() == row;
-            }
-        }
-        return false;
-    }
+    std::vector<std::string> Rows() { return test::ListedNames(List()); }
+    bool SelectRow(const std::string& name) { return test::SelectListed(List(), name); }
     std::string Selected()
     {
         const CFileInfo* entry = List() != nullptr ? List()->GetSelectedEntry() : nullptr;
@@ -136,11 +90,6 @@ protected:
     // The soft key n of the front window's row (answers the front popup).
     void SoftKeyPress(int n) { Press(SoftKey(n)); }
     void OpenUsbMemory() { Press(SoftKey(5)); }
-
-    fs::path m_drive;
-    std::unique_ptr<CEmuConsoleSystem> m_system;
-    CHMIWindow* m_systemScreen = nullptr;
-    platform::HeadlessWindowSystem m_windows;
 };
 
 TEST_F(UsbMemoryScreenTest, F6OpensUsbMemoryInFrontOfSystemWithTheDriveListed)

@@ -307,12 +307,14 @@ TEST_F(ZiraPortTabTest, F5OffersTheMergeUnitConfigurationOnlyOnAnNB70MRow)
     OpenPortTab(0);
     ASSERT_EQ(RowModels(), (std::vector<std::int32_t>{7}));
     EXPECT_EQ(KeyLabel(4), "NB-70M\rCONFIG");
-    // Nothing opens until the NB-70M configuration exists: the press is not handled.
+    // The press opens the NB-70M configuration over the tab's port.
     CHMIWindow* tab = Front();
     ASSERT_TRUE(GetTargetZiraServer().SetTarget(1));
     SoftKeyPress(4);
-    EXPECT_EQ(Front(), tab);
+    EXPECT_EQ(FrontTitle(), "NB-70M CONFIGURATION");
     EXPECT_EQ(GetTargetZiraServer().GetPort(), 0) << "the target is set to the tab's port";
+    SoftKeyPress(7); // CLOSE
+    ASSERT_EQ(Front(), tab);
 
     SetUnit(0, 3);
     EXPECT_EQ(RowModels(), (std::vector<std::int32_t>{3}));

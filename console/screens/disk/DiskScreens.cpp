@@ -422,22 +422,28 @@ void CLCDCrsProjSaveNameEdit::ReadProperties(CHMIPaneStream& stream)
     scan->Start(0);
 }
 
-CLCDCrsProjSaveNameEdit::CDiskCmdProjSaveNameScan::CDiskCmdProjSaveNameScan(const CPath& folder)
-    : m_scan(folder, "PROJ", "Q5PJ", 0)
+CDiskCmdSaveNameScan::CDiskCmdSaveNameScan(const CPath& folder, const char* prefix, const char* extension,
+                                           bool makeFolder)
+    : m_scan(folder, prefix, extension, 0), m_makeFolder(makeFolder)
 {
 }
 
-std::int32_t CLCDCrsProjSaveNameEdit::CDiskCmdProjSaveNameScan::Execute(std::intptr_t /*argument*/)
+std::int32_t CDiskCmdSaveNameScan::Execute(std::intptr_t /*argument*/)
 {
+    if (m_makeFolder) {
+        AttachStreamToDiskCmd(m_scan, *this);
+        CDiskPath folder(m_scan);
+        (void)folder.MakeFolder(std::string(folder.GetRelativeFolder()).c_str(), true);
+    }
     return m_scan.Find();
 }
 
-void CLCDCrsProjSaveNameEdit::CDiskCmdProjSaveNameScan::Finish(std::int32_t result)
+void CDiskCmdSaveNameScan::Finish(std::int32_t result)
 {
     CHMIPaneCmdInfo* pane = IsCancelRequested() ? nullptr : GetProgressPane();
     auto* progress = pane != nullptr ? dynamic_cast<CHMIWindow*>(pane->GetRoot()) : nullptr;
     CHMIWindow* popup = progress != nullptr ? progress->GetOpener() : nullptr;
-    auto* editor = popup != nullptr ? dynamic_cast<CLCDCrsProjSaveNameEdit*>(FindNameEditPane(popup)) : nullptr;
+    auto* editor = popup != nullptr ? dynamic_cast<CLCDCrsDosNameEdit*>(FindNameEditPane(popup)) : nullptr;
     if (editor != nullptr) {
         if (result != 0) {
             (void)popup->RequestClose();
@@ -446,6 +452,11 @@ void CLCDCrsProjSaveNameEdit::CDiskCmdProjSaveNameScan::Finish(std::int32_t resu
         }
     }
     CDiskCmdHandler::Finish(result);
+}
+
+CLCDCrsProjSaveNameEdit::CDiskCmdProjSaveNameScan::CDiskCmdProjSaveNameScan(const CPath& folder)
+    : CDiskCmdSaveNameScan(folder, "PROJ", "Q5PJ", false)
+{
 }
 
 CDiskCmdProjSave::CDiskCmdProjSave(CLCDCrsFileList& list, const char* name, const char* extension)

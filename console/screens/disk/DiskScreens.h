@@ -100,6 +100,21 @@ using CLCDLoadProgressWindow = CLCDUpdateProgressWindow;
 // Whether the selection's scenes or libraries hold locked entries.
 void FindLockedData(std::uint32_t selection, bool& scenes, bool& libraries);
 
+// Finds the first free prefix + two digits + "." + extension of a folder
+// (made first, with its parents, when asked) and presets it without its
+// extension in the name editor of the window that opened the scan's
+// progress window; a failure closes that window instead.
+class CDiskCmdSaveNameScan : public CDiskCmdHandler {
+public:
+    CDiskCmdSaveNameScan(const CPath& folder, const char* prefix, const char* extension, bool makeFolder);
+    [[nodiscard]] std::int32_t Execute(std::intptr_t argument) override;
+    void Finish(std::int32_t result) override;
+
+private:
+    CDiskScanUniqueName m_scan;
+    bool m_makeFolder;
+};
+
 class CLCDCrsProjSaveNameEdit : public CLCDCrsDosNameEdit {
 public:
     static constexpr int kLength = 12;
@@ -111,14 +126,9 @@ public:
     void ReadProperties(CHMIPaneStream& stream) override;
 
     // Finds the first free PROJnn.Q5PJ of the list's folder.
-    class CDiskCmdProjSaveNameScan : public CDiskCmdHandler {
+    class CDiskCmdProjSaveNameScan : public CDiskCmdSaveNameScan {
     public:
         explicit CDiskCmdProjSaveNameScan(const CPath& folder);
-        [[nodiscard]] std::int32_t Execute(std::intptr_t argument) override;
-        void Finish(std::int32_t result) override;
-
-    private:
-        CDiskScanUniqueName m_scan;
     };
 };
 
@@ -133,6 +143,14 @@ public:
 private:
     CLCDCrsFileList* m_list;
 };
+
+// The list area of the file screens at a point of its parent: the scroll
+// bar, the list frame under the column header, the path and the list of
+// `rows` rows showing the folder.
+void WriteFileArea(CHMILayoutBuilder& b, SPoint16 at, std::int16_t listHeight, std::uint8_t rows,
+                   HMIElementFn list, CPath* folder);
+// "FILE", "NAME", "TIME" and "SIZE" over the list columns.
+[[nodiscard]] const SHMIDrawScript* FileListHeaderScript();
 
 // The streams of both screens, built once by the console's start-up after
 // the LCD drawing objects; they become the SYSTEM screen's F6 and F3 pages
@@ -161,7 +179,6 @@ private:
 
     CHMIDrawScriptData m_information;
     CHMIDrawScriptData m_informationOnFrame;
-    CHMIDrawScriptData m_header;
     CHMILayout m_usbMemory;
     CHMILayout m_loadSave;
     CHMILayout m_projectSave;

@@ -51,18 +51,6 @@ void WriteKeys(CHMILayoutBuilder& b, std::span<const SKey> keys)
     }
 }
 
-// The list area both screens share: bar, frame with the header, path and list.
-template <class TList>
-void FileArea(CHMILayoutBuilder& b, SPoint16 at, S listHeight, U8 rows, const SHMIDrawScript* header, CPath* folder)
-{
-    b.Add<CHMIPane>(at.x, at.y).Children();
-    b.Add<CLCDPaneScrollBarVwF>(S{421}, S{42}, S{0}, listHeight);
-    b.Add<CLCDPaneScrollFrameFL>(S{0}, S{0}, S{420}, static_cast<S>(listHeight + 42), header);
-    b.Add<CLCDPaneDiskPath>(S{43}, S{8}, S{332}, S{14});
-    b.Add<TList>(S{5}, S{47}, S{410}, static_cast<S>(listHeight - 5), rows, folder);
-    b.End();
-}
-
 struct SSectionButton {
     S x;
     S y;
@@ -102,6 +90,33 @@ void SectionBox(CHMILayoutBuilder& b, S y, S height, const char* title, std::spa
 }
 
 } // namespace
+
+void WriteFileArea(CHMILayoutBuilder& b, SPoint16 at, S listHeight, U8 rows, HMIElementFn list, CPath* folder)
+{
+    b.Add<CHMIPane>(at.x, at.y).Children();
+    b.Add<CLCDPaneScrollBarVwF>(S{421}, S{42}, S{0}, listHeight);
+    b.Add<CLCDPaneScrollFrameFL>(S{0}, S{0}, S{420}, static_cast<S>(listHeight + 42), FileListHeaderScript());
+    b.Add<CLCDPaneDiskPath>(S{43}, S{8}, S{332}, S{14});
+    b.Element(list);
+    CLCDCrsFileListBase::WriteRecord(b, S{5}, S{47}, S{410}, static_cast<S>(listHeight - 5), rows, folder);
+    b.End();
+}
+
+const SHMIDrawScript* FileListHeaderScript()
+{
+    static const CHMIDrawScriptData script = [] {
+        CHMIDrawScriptBuilder b;
+        b.LCDTextStyle()
+            .Colors(34, 32)
+            .TextAt(43, 26, "FILE")
+            .TextAt(74, 26, "NAME")
+            .TextAt(206, 26, "TIME")
+            .TextAt(347, 26, "SIZE")
+            .End();
+        return CHMIDrawScriptData(b.Take());
+    }();
+    return script.Script();
+}
 
 CDiskScreens::CDiskScreens(const CLCDDrawObjects& objects)
 {
@@ -157,17 +172,6 @@ void CDiskScreens::WriteScripts(const CLCDDrawObjects& objects)
             .End();
         b.BuildInto(m_informationOnFrame);
     }
-    {
-        CHMIDrawScriptBuilder b;
-        b.LCDTextStyle()
-            .Colors(34, 32)
-            .TextAt(43, 26, "FILE")
-            .TextAt(74, 26, "NAME")
-            .TextAt(206, 26, "TIME")
-            .TextAt(347, 26, "SIZE")
-            .End();
-        b.BuildInto(m_header);
-    }
 }
 
 void CDiskScreens::WriteUsbMemory()
@@ -187,7 +191,7 @@ void CDiskScreens::WriteUsbMemory()
     b.Add<SetWindowKeyCallbackCmd>(&UsbMemoryKeyHook);
     b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, m_informationOnFrame.Script()).Children();
     b.Add<CLCDPaneDriveInfo>(S{141}, S{74});
-    FileArea<CLCDCrsFileList>(b, SPoint16{233, 41}, S{230}, U8{11}, m_header.Script(), &UsbMemoryFolder());
+    WriteFileArea(b, SPoint16{233, 41}, S{230}, U8{11}, &CLCDCrsFileList::Create, &UsbMemoryFolder());
     b.End();
     WriteKeys(b, keys);
     b.End();
@@ -201,7 +205,7 @@ void CDiskScreens::WriteLoadSave()
     b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, kNoScript);
     b.Add<StoreValueCmd>(reinterpret_cast<std::int32_t*>(&ProjectSectionSelection()),
                          static_cast<std::int32_t>(disk_screens::kSceneMemoryOnly));
-    FileArea<CLCDCrsLoadSaveFileList>(b, SPoint16{4, 21}, S{250}, U8{12}, m_header.Script(), &ProjectFolder());
+    WriteFileArea(b, SPoint16{4, 21}, S{250}, U8{12}, &CLCDCrsLoadSaveFileList::Create, &ProjectFolder());
     SectionBox(b, S{19}, S{123}, "LOAD SECTION", kSectionButtons);
     SectionBox(b, S{148}, S{164}, "LOAD LIBRARY", kLibraryButtons);
     const SKey keys[] = {
