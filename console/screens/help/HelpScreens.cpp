@@ -50,6 +50,16 @@ CHMIPane* CLCDWinPopupHelp::Create(CHMIPaneStream& stream, CHMIPane* /*parent*/)
     return std::make_unique<CLCDWinPopupHelp>(stream).release();
 }
 
+// ---- the contents frame ----------------------------------------------------------------------
+
+void CHelpPaneScrollFrame::DrawTitle(CHMIGraphPort& port)
+{
+    auto* list = FindIn<CHelpCrsScrollListV>(*this);
+    const std::string path = list != nullptr ? list->GetPath() : std::string(HelpMenuTree().GetText());
+    port.MoveTo(38, 12);
+    port.DrawString(path.c_str());
+}
+
 // ---- the topic list ----------------------------------------------------------------------------
 
 CHelpCrsScrollListV::CHelpCrsScrollListV(CDataStream& stream, CHMIPane* parent) : CLCDCrsScrollDTree(stream, parent) {}
@@ -64,8 +74,21 @@ void CHelpCrsScrollListV::OnBuilt()
     Show(m_path[0]);
 }
 
+std::string CHelpCrsScrollListV::GetPath() const
+{
+    std::string path;
+    for (int level = 0; level <= m_level; ++level) {
+        const CDataTree* node = m_path[static_cast<std::size_t>(level)].node;
+        if (level > 0) path += " > ";
+        path += node != nullptr && node->GetText() != nullptr ? node->GetText() : "";
+    }
+    return path;
+}
+
 void CHelpCrsScrollListV::Show(const SLevel& level)
 {
+    // The frame's caption names the shown level.
+    if (CHMIPane* frame = GetParent(); frame != nullptr) frame->RequestRedraw();
     SetTree(level.node);
     CHMIScrollList& list = GetScrollList();
     (void)list.SetFirst(level.first);
@@ -126,7 +149,7 @@ struct CHelpScreens::SData {
             b.Add<SetWindowLedCmd>(help::kWindowLed);
             b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr));
             b.Add<CLCDPaneScrollBarVwF>(S{663}, S{49}, S{0}, S{270});
-            b.Add<CLCDPaneScrollFrame>(S{42}, S{17}, S{618}, S{302}, "HELP >").Children();
+            b.Add<CHelpPaneScrollFrame>(S{42}, S{17}, S{618}, S{302}, "HELP >").Children();
             b.Add<CHelpCrsScrollListV>(S{0}, S{0}, S{-1}, S{-1});
             b.Add<SetPaneIdCmd>(help::kListId);
             b.End();

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CDataTree;
 
@@ -30,6 +31,18 @@ class CLCDWinPopupHelp : public CLCDWindowPopup {
 public:
     explicit CLCDWinPopupHelp(CDataStream& stream) : CLCDWindowPopup(stream) {}
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
+};
+
+// The contents frame: its caption is the path of the shown node, the names
+// from the root down separated by " > " ("HELP" at the top level).
+class CHelpPaneScrollFrame : public CLCDPaneScrollFrame {
+public:
+    using CLCDPaneScrollFrame::CLCDPaneScrollFrame;
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CHelpPaneScrollFrame>(stream, parent);
+    }
+    void DrawTitle(CHMIGraphPort& port) override;
 };
 
 // The topic list: a path of up to four levels, each remembering its first
@@ -50,6 +63,8 @@ public:
     bool OnCursorKey(std::int32_t key) override;
 
     [[nodiscard]] int GetLevel() const noexcept { return m_level; }
+    // The names of the nodes from the root to the shown level.
+    [[nodiscard]] std::string GetPath() const;
 
 private:
     struct SLevel {

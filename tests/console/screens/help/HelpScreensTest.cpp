@@ -61,6 +61,8 @@ TEST_F(HelpScreensTest, HelpOpensTheContentsWithTheTopicsAndHelpAgainClosesThem)
     EXPECT_EQ(list->GetScrollList().GetVisibleRows(), help::kListRows);
     EXPECT_EQ(list->GetScrollList().GetSelected(), 0);
     EXPECT_EQ(list->GetLevel(), 0);
+    EXPECT_EQ(list->GetPath(), "HELP");
+    EXPECT_NE(One<CHelpPaneScrollFrame>(Front()), nullptr);
     auto* meters = dynamic_cast<CHelpDTreeContents*>(list->GetTree()->GetChild(kMeters));
     ASSERT_NE(meters, nullptr);
     EXPECT_STREQ(meters->GetText(), "METERS");
