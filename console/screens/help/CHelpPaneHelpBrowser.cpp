@@ -122,6 +122,7 @@ void CHelpPaneHelpBrowser::Layout(std::int32_t width)
     m_lineHeight = 0;
     m_x = 0;
     m_y = 0;
+    m_overruns = 0;
     SetFontInfo(m_font);
     RunHtmlPage(*m_parser, width);
 }
@@ -293,6 +294,7 @@ void CHelpPaneHelpBrowser::DrawText(const char* token)
     const std::int32_t h = FontLineHeight();
     const std::int32_t left = m_parser->GetLeftMargin();
     if (left + m_x + w >= m_parser->GetRightMargin()) NewLine();
+    if (left + m_x + w > m_parser->GetRightMargin()) ++m_overruns;
     if (IsOnImage(left + m_x, m_y, left + m_x + w, m_y + h)) {
         m_port->MoveTo(Clamp16(left + m_x), Clamp16(m_y));
         m_port->DrawString(token);

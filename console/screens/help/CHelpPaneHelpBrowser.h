@@ -68,6 +68,9 @@ public:
     // The page image (null for an empty page).
     [[nodiscard]] CHMIOffScreen8* GetImage() const noexcept { return m_image.get(); }
     [[nodiscard]] CLCDDelayPaneDraw& GetDelayDraw() noexcept { return m_delay; }
+    // Words of the last pass too wide for their line, which run past its
+    // right margin (a page written for this width has none).
+    [[nodiscard]] std::int32_t GetOverruns() const noexcept { return m_overruns; }
 
     // ---- the layout target ----
     void GetPosition(std::int32_t& x, std::int32_t& y) override;
@@ -111,5 +114,6 @@ private:
     std::int32_t m_x = 0;
     std::int32_t m_y = 0;
     std::int32_t m_pageHeight = 0;
+    std::int32_t m_overruns = 0;
     std::int32_t m_pressRow = 0;
 };

@@ -1,8 +1,6 @@
-// The help topics as compiled in: their titles, their pages and the element
-// stream of the topic tree, written one call per topic.
-//
-// The pages here are short stand-ins that name their topic and say that the
-// page is still to be written; the full pages replace them.
+// The help topics as compiled in: their titles and the element stream of the
+// topic tree, written one call per topic. The pages come from the page files,
+// compiled in by the build in the same order as the titles.
 
 #include "console/screens/help/CHelpTopics.h"
 
@@ -13,8 +11,8 @@
 
 namespace {
 
-// Titles first, then the pages in the same order.
-constexpr const char* kTexts[] = {
+// The titles; the pages follow them in the text references, in the same order.
+constexpr const char* kTitles[] = {
     "KQ-52 OVERVIEW",
     "QUICKSTART",
     "NAVIGATING THE KQ-52",
@@ -43,39 +41,9 @@ constexpr const char* kTexts[] = {
     "SYSTEM SETUP",
     "LCR LEFT CENTER RIGHT CHANNEL CONTROL",
     "KP-9 PERSONAL MIXER MANAGER",
-    "<html><body><h1>KQ-52 OVERVIEW</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>QUICKSTART</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>NAVIGATING THE KQ-52</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>PATCHBAY</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>PREAMP GAIN CONTROL</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>EQ AND FILTER</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>GATE</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>COMPRESSOR</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>PANNING CHANNELS</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>AUX BUS SENDS FROM CHANNELS</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>INSERT SENDS</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>DCA GROUPS</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>MUTE GROUPS</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>LINKING CHANNELS</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>CHANNEL COPY AND CHANNEL NAME</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>LIBRARIES</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>BUSES</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>MATRIX</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>EFFECTS</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>METERS</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>MONITOR AND SOLO</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>TALKBACK AND OSCILLATOR</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>SCENE MEMORY</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>USB MEMORY RECORDER</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>USER SETUP AND USER BUTTONS, FADERS AND PREFERENCES</h1>This help page is not written "
-    "yet.<br><br></body></html>",
-    "<html><body><h1>SYSTEM SETUP</h1>This help page is not written yet.<br><br></body></html>",
-    "<html><body><h1>LCR LEFT CENTER RIGHT CHANNEL CONTROL</h1>This help page is not written "
-    "yet.<br><br></body></html>",
-    "<html><body><h1>KP-9 PERSONAL MIXER MANAGER</h1>This help page is not written yet.<br><br></body></html>",
 };
 constexpr std::size_t kPageBase = kHelpTopicCount;
-static_assert(std::size(kTexts) == 2 * kPageBase);
+static_assert(std::size(kTitles) == kPageBase);
 
 // The only factory: a topic.
 enum class EHelpNode : std::uint32_t { kTopic = 1 };
@@ -109,7 +77,7 @@ private:
     [[nodiscard]] static constexpr std::uint32_t TextRef(std::string_view title)
     {
         for (std::size_t i = 0; i < kPageBase; ++i) {
-            if (std::string_view(kTexts[i]) == title) return static_cast<std::uint32_t>(i + 1);
+            if (std::string_view(kTitles[i]) == title) return static_cast<std::uint32_t>(i + 1);
         }
         return Fault();
     }
@@ -176,10 +144,25 @@ std::unique_ptr<CDataTree> MakeTopic() { return std::make_unique<CHelpDTreeConte
 
 constexpr DataTreeFactory kFactories[] = {&MakeTopic};
 
-constexpr SDataTreeRefs kRefs{kTexts, kFactories};
+// Titles, then pages: the references the stream uses.
+std::array<const char*, 2 * kPageBase> AllTexts() noexcept
+{
+    std::array<const char*, 2 * kPageBase> texts{};
+    const std::span<const char* const> pages = HelpPageTexts();
+    for (std::size_t i = 0; i < kPageBase; ++i) {
+        texts[i] = kTitles[i];
+        texts[kPageBase + i] = i < pages.size() ? pages[i] : nullptr;
+    }
+    return texts;
+}
 
 } // namespace
 
 std::span<const std::uint8_t> HelpTopicStream() noexcept { return kBytes; }
 
-const SDataTreeRefs& HelpTopicRefs() noexcept { return kRefs; }
+const SDataTreeRefs& HelpTopicRefs() noexcept
+{
+    static const std::array<const char*, 2 * kPageBase> texts = AllTexts();
+    static const SDataTreeRefs refs{texts, kFactories};
+    return refs;
+}

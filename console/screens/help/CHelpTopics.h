@@ -44,3 +44,6 @@ public:
 [[nodiscard]] std::span<const std::uint8_t> HelpTopicStream() noexcept;
 [[nodiscard]] const SDataTreeRefs& HelpTopicRefs() noexcept;
 inline constexpr int kHelpTopicCount = 28;
+// The pages as compiled in from the page files, in topic order (generated
+// by the build).
+[[nodiscard]] std::span<const char* const> HelpPageTexts() noexcept;

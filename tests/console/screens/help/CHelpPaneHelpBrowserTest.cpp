@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDMouse.h"
 #include "console/runtime/CDataStreamText.h"
+#include "console/screens/help/CHelpTopics.h"
 #include "tests/console/hmi/UITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +285,55 @@ TEST_F(HelpBrowserTest, AScrollRedrawsThePaneOnlyAfterTheDelay)
     EXPECT_TRUE(browser->GetDelayDraw().IsCounting());
     service.Ticks(browser->GetDelayDraw().GetDelayTicks() + 1);
     EXPECT_FALSE(browser->GetDelayDraw().IsCounting());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HelpBrowserTest, AWordWiderThanItsLineIsCountedAsRunningPastTheMargin)
+{
+    const std::string wide(200, 'W');
+    const std::string cellWide = "<table><tr><td>" + std::string(20, 'W') + "</table>";
+    struct SCase {
+        std::string page;
+        int overruns;
+    };
+    const SCase cases[] = {
+        {"word", 0},
+        {"many short words on one line and the next", 0},
+        {wide, 1},
+        {"a " + wide + " b " + wide, 2},
+        {cellWide, 1},
+        {"<table><tr><td>WWW</table>", 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.page);
+        CHelpPaneHelpBrowser* browser = Open(c.page.c_str());
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(browser->GetOverruns(), c.overruns);
+    }
+}
+
+// Every compiled-in page fits the HELP window: no word runs past the right
+// margin and the page stays within the image's 10,000 rows.
+TEST_F(HelpBrowserTest, EveryHelpPageLaysOutInTheWindowsWidthWithinTheImagesRows)
+{
+    CDataTreeHelpMenu& tree = HelpMenuTree();
+    ASSERT_EQ(tree.GetChildCount(), kHelpTopicCount);
+    for (int n = 0; n < tree.GetChildCount(); ++n) {
+        auto* topic = dynamic_cast<CHelpDTreeContents*>(tree.GetChild(n));
+        ASSERT_NE(topic, nullptr);
+        SCOPED_TRACE(topic->GetText());
+        CHelpPaneHelpBrowser* browser = Open(topic->GetPage());
+        ASSERT_NE(browser, nullptr);
+        EXPECT_GT(browser->GetPageHeight(), 0);
+        EXPECT_LE(browser->GetPageHeight(), help::kMaxImageRows);
+        EXPECT_EQ(browser->GetOverruns(), 0);
+        // The page begins with its title's band.
+        constexpr int kTitleBand = 3;
+        EXPECT_EQ(Pixel(*browser, 1, 1), kTitleBand);
+    }
 }
 
 } // namespace
