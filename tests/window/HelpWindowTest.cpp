@@ -4,7 +4,11 @@
 
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/EmuPanelUpdates.h"
 #include "app/bridge/EmuBridge.h"
+#include "framework/LPaneRoot.h"
+#include "framework/LValueCtrl.h"
 #include "console/screens/help/CHelpPaneHelpBrowser.h"
 #include "console/screens/help/HelpScreens.h"
 
@@ -37,9 +41,19 @@ void PressHostKey(std::int32_t hostKey)
     EmuKeyUp(hostKey);
 }
 
+constexpr std::int32_t kHelpLed = 417;
+
 class HelpWindowTest : public test::AppWindowFixture {
 protected:
     HelpWindowTest() : AppWindowFixture("help-window-test") {}
+    // The state of a panel key's LED (-100 when the panel has no such LED).
+    std::int32_t PanelLed(std::int32_t number)
+    {
+        CMainFrame* frame = m_app->app.GetMainFrame();
+        LPaneRoot* root = frame != nullptr ? frame->GetRootPane() : nullptr;
+        LValueCtrl* ctrl = root != nullptr ? root->FindValueCtrl(kPanelPaneLed + number) : nullptr;
+        return ctrl != nullptr ? ctrl->GetValue(0) : -100;
+    }
 };
 
 TEST_F(HelpWindowTest, HelpThenOpenOnMetersShowsThePageOnTheLcd)
@@ -48,6 +62,8 @@ TEST_F(HelpWindowTest, HelpThenOpenOnMetersShowsThePageOnTheLcd)
     ASSERT_NE(view, nullptr);
     PressHostKey(kHelpKey);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "HELP CONTENTS"; })) << test::FrontTitle();
+    // The HELP key's own LED is lit while a help window is open.
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return PanelLed(kHelpLed) == 1; })) << PanelLed(kHelpLed);
     auto* list = FindPane<CHelpCrsScrollListV>(test::FrontWindow());
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->GetScrollList().Select(kMetersRow));
@@ -65,6 +81,10 @@ TEST_F(HelpWindowTest, HelpThenOpenOnMetersShowsThePageOnTheLcd)
     EXPECT_TRUE(test::ProcessEventsUntil(shown)) << std::hex << window.Lcd(r.left + 2, r.top + 3);
     ASSERT_TRUE(window.Read(*view));
     EXPECT_TRUE(window.SavePng("hb-help.png"));
+    // HELP closes both windows, and the LED goes out.
+    PressHostKey(kHelpKey);
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return PanelLed(kHelpLed) == 0; })) << PanelLed(kHelpLed);
+    EXPECT_NE(test::FrontTitle(), "HELP");
     Quit();
 }
 

@@ -133,6 +133,22 @@ bool CHelpCrsScrollListV::OnCursorKey(std::int32_t key)
     return CLCDCrsScrollDTree::OnCursorKey(key);
 }
 
+void CHelpCrsScrollListV::DrawItem(CHMIGraphPort& port, std::int32_t row)
+{
+    const CDataTree* shown = GetTree();
+    const CDataTree* item = shown != nullptr ? shown->GetChild(shown->MapIndex(row)) : nullptr;
+    if (item == nullptr) return;
+    const bool selected = row == GetScrollList().GetSelected();
+    // The row's background left the pen at the row's text start.
+    if (selected && shown->GetParent() != nullptr) port.DrawString("[<]");
+    port.MoveTo(help::kTitleX, help::kMarkY);
+    port.DrawString(item->GetText());
+    if (selected && item->GetChildCount() > 0) {
+        port.MoveTo(help::kDownMarkX, help::kMarkY);
+        port.DrawString("[>]");
+    }
+}
+
 // ---- the windows -------------------------------------------------------------------------------
 
 struct CHelpScreens::SData {

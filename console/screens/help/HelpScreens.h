@@ -24,6 +24,9 @@ inline constexpr std::int32_t kKeyEnter = 131;
 inline constexpr std::int32_t kKeyBack = 130;
 inline constexpr int kListRows = 13;
 inline constexpr int kPathLevels = 4;
+inline constexpr std::int16_t kTitleX = 33;
+inline constexpr std::int16_t kMarkY = 4;
+inline constexpr std::int16_t kDownMarkX = 582;
 } // namespace help
 
 // The HELP CONTENTS window.
@@ -61,6 +64,9 @@ public:
     bool ActivateRow(std::int32_t row) override;
     // Key 130 goes back up a level; other keys are the list's own.
     bool OnCursorKey(std::int32_t key) override;
+    // The topic's title; the selected row also shows "[<]" when there is a
+    // level above and "[>]" when the topic has topics below it.
+    void DrawItem(CHMIGraphPort& port, std::int32_t row) override;
 
     [[nodiscard]] int GetLevel() const noexcept { return m_level; }
     // The names of the nodes from the root to the shown level.

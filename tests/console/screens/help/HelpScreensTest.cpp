@@ -8,10 +8,14 @@
 #include "console/lcd/CHMIToolkit.h"
 #include "console/screens/help/CHelpPaneHelpBrowser.h"
 #include "console/screens/help/CHelpTopics.h"
+#include "console/hmi/CHMIGraphPort.h"
+#include "console/surface/CUILEDManager.h"
+#include "console/runtime/CDataStream.h"
 #include "tests/app/EmuScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -119,6 +123,102 @@ TEST_F(HelpScreensTest, KeyBackAtTheTopLevelIsTheListsOwn)
     EXPECT_TRUE(list->OnCursorKey(help::kKeyEnter));
     Ticks(3);
     EXPECT_EQ(FrontTitle(), "HELP");
+}
+
+// A topic with no text reference of its own: it names itself.
+class CSubTopic : public CDataTree {
+public:
+    [[nodiscard]] const char* GetText() const override { return "SUBTOPIC"; }
+};
+
+// The pixels of a list row drawn on its own into an image of the list's width.
+class CRowImage {
+public:
+    CRowImage(CHelpCrsScrollListV& list, std::int32_t row) : m_image(list.Width(), kRowHeight)
+    {
+        const SRect16 rect{0, 0, list.Width(), kRowHeight};
+        list.DrawRowBackground(m_image, row, rect);
+        list.DrawRow(m_image, row, rect);
+        m_back = At(list.Width() - 1, kRowHeight - 1);
+    }
+    // Whether anything but the row's background was drawn in columns left..right.
+    [[nodiscard]] bool Inked(int left, int right)
+    {
+        for (int x = left; x < right; ++x) {
+            for (int y = 0; y < kRowHeight; ++y) {
+                if (At(x, y) != m_back) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kRowHeight = 20;
+    int At(int x, int y) { return *static_cast<const std::uint8_t*>(m_image.Device8().PixelAddress(x, y)); }
+    CHMIOffScreen8 m_image;
+    int m_back = 0;
+};
+
+TEST_F(HelpScreensTest, TheSelectedRowMarksALevelAboveAndTopicsBelow)
+{
+    CHelpCrsScrollListV* list = OpenContentsAtMeters();
+    ASSERT_NE(list, nullptr);
+    CDataTree* meters = list->GetTree()->GetChild(kMeters);
+    ASSERT_NE(meters, nullptr);
+    constexpr int kUpMark = 0;
+    constexpr int kDownMark = help::kDownMarkX;
+    const int titleEnd = help::kTitleX + 60;
+    // A plain topic: only its title, selected or not.
+    {
+        CRowImage selected(*list, kMeters);
+        EXPECT_TRUE(selected.Inked(help::kTitleX, titleEnd));
+        EXPECT_FALSE(selected.Inked(kUpMark, help::kTitleX));
+        EXPECT_FALSE(selected.Inked(kDownMark, list->Width()));
+    }
+    // A topic with topics below it shows "[>]" while selected.
+    auto sub = std::make_unique<CSubTopic>();
+    CDataStreamZero zero;
+    (void)sub->ReadFromStream(zero, meters);
+    ASSERT_EQ(meters->GetChildCount(), 1);
+    {
+        CRowImage selected(*list, kMeters);
+        EXPECT_TRUE(selected.Inked(kDownMark, list->Width()));
+        EXPECT_FALSE(selected.Inked(kUpMark, help::kTitleX));
+        CRowImage other(*list, kMeters - 1);
+        EXPECT_FALSE(other.Inked(kDownMark, list->Width()));
+    }
+    // Below the top level the selected row shows "[<]".
+    ASSERT_TRUE(list->ActivateRow(kMeters));
+    ASSERT_EQ(list->GetLevel(), 1);
+    EXPECT_EQ(list->GetPath(), "HELP > METERS");
+    {
+        CRowImage selected(*list, 0);
+        EXPECT_TRUE(selected.Inked(kUpMark, help::kTitleX));
+        EXPECT_TRUE(selected.Inked(help::kTitleX, titleEnd));
+        EXPECT_FALSE(selected.Inked(kDownMark, list->Width()));
+    }
+    // Back up: the level remembers its selection.
+    EXPECT_TRUE(list->OnCursorKey(help::kKeyBack));
+    EXPECT_EQ(list->GetLevel(), 0);
+    EXPECT_EQ(list->GetScrollList().GetSelected(), kMeters);
+    sub.reset();
+    EXPECT_EQ(meters->GetChildCount(), 0);
+}
+
+// Each open help window holds the window LED 17 once.
+TEST_F(HelpScreensTest, TheHelpWindowsHoldLedSeventeenWhileOpen)
+{
+    const auto led = [this] { return system->GetLEDManager().GetUseCount(help::kWindowLed); };
+    EXPECT_EQ(led(), 0);
+    ASSERT_NE(OpenContentsAtMeters(), nullptr);
+    EXPECT_EQ(led(), 1);
+    Press(kHostOpen);
+    ASSERT_EQ(FrontTitle(), "HELP");
+    EXPECT_EQ(led(), 2);
+    Press(kHostClose);
+    EXPECT_EQ(led(), 1);
+    Press(kHostHelp);
+    EXPECT_EQ(led(), 0);
 }
 
 } // namespace
