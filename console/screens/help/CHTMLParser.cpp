@@ -69,7 +69,7 @@ void HtmlRule(CHTMLParser& parser)
         if (name == "noshade") {
             rule.noshade = true;
         } else if (name == "size") {
-            const std::int32_t size = parser.ReadIntAttr();
+            const std::int32_t size = parser.ReadIntAttr(0, html_range::kMaxRuleSize);
             rule.size = size > 0 ? size : rule.size;
         } else if (name == "color") {
             const std::int32_t color = ParseHtmlColor(parser.ReadAttributeValue().c_str());
@@ -479,10 +479,16 @@ std::string CHTMLParser::ReadAttributeValue()
     return value != nullptr ? std::string(value) : std::string();
 }
 
-std::int32_t CHTMLParser::ReadIntAttr()
+std::int32_t HtmlIntValue(const char* text, std::int32_t low, std::int32_t high)
 {
-    const long value = std::strtol(ReadAttributeValue().c_str(), nullptr, 10);
-    return static_cast<std::int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+    // strtol saturates an overlong number at the limits of long.
+    const long value = std::strtol(text != nullptr ? text : "", nullptr, 10);
+    return static_cast<std::int32_t>(std::clamp<long>(value, low, high));
+}
+
+std::int32_t CHTMLParser::ReadIntAttr(std::int32_t low, std::int32_t high)
+{
+    return HtmlIntValue(ReadAttributeValue().c_str(), low, high);
 }
 
 void RunHtmlPage(CHTMLParser& parser, std::int32_t width)

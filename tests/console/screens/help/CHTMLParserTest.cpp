@@ -270,6 +270,49 @@ TEST(HtmlParser, TablesKeepColumnWidthsRowsAndCellFonts)
     EXPECT_TRUE(page.Logged("text 'e' at 0..400"));
 }
 
+// Numbers far beyond what a help window shows are held to small ranges, so
+// that no border, width or size can run the layout out of its coordinates.
+TEST(HtmlParser, AttributeNumbersAreHeldToTheirRanges)
+{
+    struct SCase {
+        const char* page;
+        std::int32_t border, width0;
+    };
+    const SCase tables[] = {
+        {"<table border=2000000000><tr><td width=99999999999999999999>a</table>", html_range::kMaxBorder,
+         html_range::kMaxCellWidth},
+        {"<table border=-7><tr><td width=-99999999999>a</table>", 0, CHTMLTagTable::kDefaultColumnWidth},
+        {"<table border=3><tr><td width=640>a</table>", 3, 640},
+    };
+    for (const SCase& c : tables) {
+        SCOPED_TRACE(c.page);
+        SPage page(c.page);
+        EXPECT_EQ(page.target.table.border, c.border);
+        EXPECT_EQ(page.target.table.width0, c.width0);
+    }
+    SPage rules("<hr size=2000000000><hr size=99999999999999999999><hr size=7>");
+    EXPECT_EQ(rules.Count("rule " + std::to_string(html_range::kMaxRuleSize) + " "), 2);
+    EXPECT_TRUE(rules.Logged("rule 7 -1 0"));
+    struct SFontCase {
+        const char* page;
+        std::int32_t size;
+    };
+    const SFontCase fonts[] = {
+        {"<font size=+99999999999999999999>a</font>", 3 + html_range::kMaxFontStep},
+        {"<font size=-2147483648>a</font>", 3 - html_range::kMaxFontStep},
+        {"<font size=99999999999>a</font>", html_range::kMaxFontStep},
+        {"<font size=+1>a</font>", 4},
+    };
+    for (const SFontCase& c : fonts) {
+        SCOPED_TRACE(c.page);
+        SPage page(c.page);
+        EXPECT_TRUE(page.Logged("size " + std::to_string(c.size)));
+    }
+    EXPECT_EQ(HtmlIntValue("12abc", 0, 100), 12);
+    EXPECT_EQ(HtmlIntValue("", -5, 5), 0);
+    EXPECT_EQ(HtmlIntValue(nullptr, 1, 5), 1);
+}
+
 TEST(HtmlParser, EndTagsInsideATableCellDoNotReachOutside)
 {
     SPage page("<ul><table><tr><td>x</ul>y</table>z</ul>w");
