@@ -59,7 +59,10 @@ CHelpPaneHelpBrowser* OpenLongestPage(bench::CConsole& console)
 {
     console.Press(kHelpKey);
     auto* list = FindIn<CHelpCrsScrollListV>(Front());
-    if (list == nullptr || !list->GetScrollList().Select(LongestTopic())) return nullptr;
+    if (list == nullptr) return nullptr;
+    // Selecting the row already selected answers false.
+    (void)list->GetScrollList().Select(LongestTopic());
+    if (list->GetScrollList().GetSelected() != LongestTopic()) return nullptr;
     list->GetScrollList().Update();
     console.Ticks(3);
     console.Press(kOpenKey);
