@@ -221,4 +221,31 @@ TEST_F(HelpScreensTest, TheHelpWindowsHoldLedSeventeenWhileOpen)
     EXPECT_EQ(led(), 0);
 }
 
+// The computer's arrow keys: Up and Down move through the topics, Right
+// opens one, and on a page Down and Up scroll it.
+TEST_F(HelpScreensTest, ArrowKeysMoveThroughTheTopicsOpenOneAndScrollItsPage)
+{
+    constexpr std::int32_t kHostUp = 0x0000;
+    constexpr std::int32_t kHostDown = 0x0001;
+    constexpr std::int32_t kHostRight = 0x0003;
+    Press(kHostHelp);
+    auto* list = One<CHelpCrsScrollListV>(Front());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetScrollList().GetSelected(), 0);
+    Press(kHostDown);
+    Press(kHostDown);
+    EXPECT_EQ(list->GetScrollList().GetSelected(), 2);
+    Press(kHostUp);
+    EXPECT_EQ(list->GetScrollList().GetSelected(), 1);
+    Press(kHostRight);
+    ASSERT_EQ(FrontTitle(), "HELP");
+    auto* browser = One<CHelpPaneHelpBrowser>(Front());
+    ASSERT_NE(browser, nullptr);
+    ASSERT_GT(browser->GetList().GetCount(), browser->GetList().GetVisibleRows());
+    Press(kHostDown);
+    EXPECT_EQ(browser->GetList().GetFirst(), 1);
+    Press(kHostUp);
+    EXPECT_EQ(browser->GetList().GetFirst(), 0);
+}
+
 } // namespace
