@@ -83,6 +83,7 @@
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/sends/SendsPopups.h"
 #include "console/screens/chname/ChNameEdit.h"
+#include "console/screens/help/HelpScreens.h"
 #include "console/screens/chcopy/ChCopy.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/library/CLCDWinPopupLibProgress.h"
@@ -308,6 +309,7 @@ CEmuConsoleSystem::~CEmuConsoleSystem()
     m_rackScreens.reset();
     m_selectPopups.reset();
     SetChEditLibraryOpener(nullptr);
+    m_helpScreens.reset();
     m_libPopups.reset();
     InstallChDisplayOpeners(false);
     m_monitorScreens.reset();
@@ -701,6 +703,8 @@ void CEmuConsoleSystem::BuildFrame()
     m_sendsPopups = std::make_unique<CSendsScreens>(*m_drawObjects);
     // NAME EDIT, opened by the screens that rename a channel or group.
     m_chNameEdit = std::make_unique<CChNameScreens>(*m_drawObjects);
+    // HELP CONTENTS and HELP, with the HELP key.
+    m_helpScreens = std::make_unique<CHelpScreens>();
     // CHANNEL COPY of the selected channel.
     m_chCopy = std::make_unique<CChCopyScreens>(*m_drawObjects);
     // The KP-9 MANAGER with the keys 396-397 and the user key's opener.

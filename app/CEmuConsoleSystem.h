@@ -55,6 +55,7 @@ class CSelectPopups;
 class CLibPopupScreens;
 class CSendsScreens;
 class CChNameScreens;
+class CHelpScreens;
 class CChCopyScreens;
 class CZKT09Screens;
 class CDynamicsScreens;
@@ -300,6 +301,7 @@ private:
     std::unique_ptr<CLibPopupScreens> m_libPopups; // the LIBRARY keys' popups
     std::unique_ptr<CSendsScreens> m_sendsPopups;
     std::unique_ptr<CChNameScreens> m_chNameEdit;
+    std::unique_ptr<CHelpScreens> m_helpScreens;
     std::unique_ptr<CChCopyScreens> m_chCopy;
     std::unique_ptr<CZKT09Screens> m_kp9Screens;
     std::unique_ptr<CDynamicsScreens> m_dynamics; // before the panel keys that open them

@@ -72,7 +72,7 @@ set(KQ_LAYERS
   "app/emu: app/link"
   "app/panel: app/link"
   "app/dialogs: app/link"
-  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/recorder console/screens/namelist console/screens/patchbay console/screens/disk console/screens/fxedit/pages console/screens/fxedit/vintage console/screens/geqedit console/screens/monitor console/screens/remote console/screens/zira console/screens/mergeunit"
+  "app: app/emu app/panel app/dialogs console/screens/eq console/screens/select console/screens/chdisplay console/screens/sends console/screens/chname console/screens/help console/screens/chcopy console/screens/dynamics console/screens/groups console/screens/kp9 console/recorder console/screens/namelist console/screens/patchbay console/screens/disk console/screens/fxedit/pages console/screens/fxedit/vintage console/screens/geqedit console/screens/monitor console/screens/remote console/screens/zira console/screens/mergeunit"
   "app/tools: app/panel"
   # Programs beside the application.
   "tools/consolesim: platform"

@@ -128,7 +128,8 @@ void CUIKeyManager::ModifierKeyDown(std::int32_t code)
     } else if (key == kKeyHelp) {
         StoreModifiers(static_cast<std::uint16_t>(old | kKeyFlagHelp));
         CUIHelpRoute* help = UIKeyRoutes().help;
-        if (help != nullptr && help->IsHelpShowing()) {
+        if (help != nullptr && help->CloseHelp()) {
+            // The key was spent on closing.
             m_lastKey = -1;
         } else if (help != nullptr) {
             help->OpenHelpContents();

@@ -42,11 +42,13 @@ public:
     [[nodiscard]] virtual bool OnUserKeyUp(int index) = 0;
 };
 
-// The help contents popup and the help page browser.
+// The help contents popup and the help page browser: the HELP key closes
+// every help window that is open, or opens the contents when none was.
 class CUIHelpRoute {
 public:
     virtual ~CUIHelpRoute() = default;
-    [[nodiscard]] virtual bool IsHelpShowing() = 0;
+    // Closes the open help windows; true when there was one.
+    [[nodiscard]] virtual bool CloseHelp() = 0;
     virtual void OpenHelpContents() = 0;
 };
 

@@ -39,7 +39,11 @@ struct SEntity {
     std::string_view text;
 };
 constexpr SEntity kEntities[] = {
-    {"amp", "&"}, {"quot", "\""}, {"copy", "(C)"}, {"gt", ">"}, {"lt", "<"},
+    {"amp", "&"},
+    {"quot", "\""},
+    {"copy", "(C)"},
+    {"gt", ">"},
+    {"lt", "<"},
 };
 
 // ---- the tags ------------------------------------------------------------------------
@@ -65,7 +69,7 @@ void HtmlRule(CHTMLParser& parser)
         if (name == "noshade") {
             rule.noshade = true;
         } else if (name == "size") {
-            const std::int32_t size = parser.ReadIntAttr();
+            const std::int32_t size = parser.ReadIntAttr(0, html_range::kMaxRuleSize);
             rule.size = size > 0 ? size : rule.size;
         } else if (name == "color") {
             const std::int32_t color = ParseHtmlColor(parser.ReadAttributeValue().c_str());
@@ -267,8 +271,7 @@ bool CHTMLParser::QuotedChar(char c)
 
 // ---- the parser -----------------------------------------------------------------------
 
-CHTMLParser::CHTMLParser(CHTMLBrowser& target, int capacity)
-    : m_target(target), m_stream(std::move(PendingSlot()))
+CHTMLParser::CHTMLParser(CHTMLBrowser& target, int capacity) : m_target(target), m_stream(std::move(PendingSlot()))
 {
     if (m_stream == nullptr) {
         m_stream = std::make_unique<CDataStreamNull>();
@@ -288,6 +291,9 @@ void CHTMLParser::Reset(std::int32_t width)
     m_pending = 0;
     m_inTag = false;
     m_atEnd = false;
+    // A heading left open by the last pass must not start the next one.
+    m_appliedHeading = 0;
+    m_requestedHeading = 0;
 }
 
 void CHTMLParser::SetMargins(std::int32_t left, std::int32_t right) noexcept
@@ -381,8 +387,8 @@ void CHTMLParser::DispatchTag()
             tag = older;
         }
     } else {
-        const auto row = std::find_if(std::begin(kTagTable), std::end(kTagTable),
-                                      [&](const STagRow& r) { return r.name == name; });
+        const auto row =
+            std::find_if(std::begin(kTagTable), std::end(kTagTable), [&](const STagRow& r) { return r.name == name; });
         if (row != std::end(kTagTable) && row->make != nullptr) {
             std::unique_ptr<CHTMLTag> tag = row->make(row->name);
             CHTMLTag& opened = *tag;
@@ -473,10 +479,16 @@ std::string CHTMLParser::ReadAttributeValue()
     return value != nullptr ? std::string(value) : std::string();
 }
 
-std::int32_t CHTMLParser::ReadIntAttr()
+std::int32_t HtmlIntValue(const char* text, std::int32_t low, std::int32_t high)
 {
-    const long value = std::strtol(ReadAttributeValue().c_str(), nullptr, 10);
-    return static_cast<std::int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+    // strtol saturates an overlong number at the limits of long.
+    const long value = std::strtol(text != nullptr ? text : "", nullptr, 10);
+    return static_cast<std::int32_t>(std::clamp<long>(value, low, high));
+}
+
+std::int32_t CHTMLParser::ReadIntAttr(std::int32_t low, std::int32_t high)
+{
+    return HtmlIntValue(ReadAttributeValue().c_str(), low, high);
 }
 
 void RunHtmlPage(CHTMLParser& parser, std::int32_t width)

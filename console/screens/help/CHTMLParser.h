@@ -20,6 +20,19 @@
 void SetPendingHtmlStream(std::unique_ptr<CDataStream> stream);
 void DropPendingHtmlStream();
 
+// The ranges attribute numbers are held to: a page asking for more gets the
+// nearest value that still lays out in a help window.
+namespace html_range {
+inline constexpr std::int32_t kMaxBorder = 16;
+inline constexpr std::int32_t kMaxCellWidth = 1000;
+inline constexpr std::int32_t kMaxFontStep = 16;
+inline constexpr std::int32_t kMaxRuleSize = 100;
+} // namespace html_range
+
+// A decimal number with an optional sign, as the C library reads it, held
+// within low..high.
+[[nodiscard]] std::int32_t HtmlIntValue(const char* text, std::int32_t low, std::int32_t high);
+
 // "#rrggbb" as 0xRRGGBB; a byte whose digits are missing or not hexadecimal is
 // 0; -1 for a text that does not start with '#'.
 [[nodiscard]] std::int32_t ParseHtmlColor(const char* text);
@@ -73,7 +86,9 @@ public:
     // then, for a name that carries one, its value.
     [[nodiscard]] const char* NextAttributeName();
     [[nodiscard]] std::string ReadAttributeValue();
-    [[nodiscard]] std::int32_t ReadIntAttr();
+    // The value as a decimal number, held within low..high (out-of-range and
+    // overlong numbers saturate).
+    [[nodiscard]] std::int32_t ReadIntAttr(std::int32_t low, std::int32_t high);
 
 private:
     // The tokeniser: one handler per state, one action per character class.

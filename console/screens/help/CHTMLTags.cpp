@@ -130,7 +130,8 @@ void CHTMLTagFont::Open(CHTMLParser& parser, std::unique_ptr<CHTMLTag> self)
         const std::string_view name = attribute;
         if (name == "size") {
             const std::string value = parser.ReadAttributeValue();
-            const auto size = static_cast<std::int32_t>(std::strtol(value.c_str(), nullptr, 10));
+            const std::int32_t size =
+                HtmlIntValue(value.c_str(), -html_range::kMaxFontStep, html_range::kMaxFontStep);
             const bool relative = !value.empty() && (value.front() == '+' || value.front() == '-');
             target.SetFontSize(relative ? target.GetFontSize() + size : size);
         } else if (name == "color") {
@@ -164,7 +165,7 @@ void CHTMLTagTable::Open(CHTMLParser& parser, std::unique_ptr<CHTMLTag> self)
     m_savedRight = parser.GetRightMargin();
     while (const char* attribute = parser.NextAttributeName()) {
         if (std::string_view(attribute) == "border") {
-            m_border = parser.ReadIntAttr();
+            m_border = parser.ReadIntAttr(0, html_range::kMaxBorder);
         } else {
             (void)parser.ReadAttributeValue();
         }
@@ -220,7 +221,7 @@ void CHTMLTagTable::StartCell(CHTMLParser& parser, bool header)
     std::int32_t width = -1;
     while (const char* attribute = parser.NextAttributeName()) {
         if (std::string_view(attribute) == "width") {
-            width = parser.ReadIntAttr();
+            width = parser.ReadIntAttr(-html_range::kMaxCellWidth, html_range::kMaxCellWidth);
         } else {
             (void)parser.ReadAttributeValue();
         }

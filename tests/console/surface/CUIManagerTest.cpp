@@ -57,7 +57,13 @@ public:
         g_log.push_back("user up " + std::to_string(index));
         return true;
     }
-    bool IsHelpShowing() override { return helpShowing; }
+    bool CloseHelp() override
+    {
+        if (!helpShowing) return false;
+        g_log.emplace_back("close help");
+        helpShowing = false;
+        return true;
+    }
     void OpenHelpContents() override { g_log.emplace_back("help"); }
 
     bool takeLayer = false;
@@ -283,7 +289,7 @@ TEST_F(CUIManagerTest, ShiftKeyAndHostShiftSetTheFlagAndTellListeners)
     EXPECT_TRUE(keys.IsHostControlDown());
 }
 
-TEST_F(CUIManagerTest, HelpOpensTheContentsUnlessHelpIsShowing)
+TEST_F(CUIManagerTest, HelpOpensTheContentsOrClosesTheHelpThatIsShowing)
 {
     (void)keys.KeyDown(2049);
     EXPECT_EQ(g_log, (std::vector<std::string>{"help"}));
@@ -292,8 +298,15 @@ TEST_F(CUIManagerTest, HelpOpensTheContentsUnlessHelpIsShowing)
     g_log.clear();
     routes.helpShowing = true;
     (void)keys.KeyDown(2049);
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"close help"}));
     EXPECT_EQ(keys.GetLastKey(), -1);
+    EXPECT_EQ(keys.GetModifiers(), 0x2000);
+    (void)keys.KeyUp(2049);
+    // Closed: the next press opens the contents again and is a key.
+    g_log.clear();
+    (void)keys.KeyDown(2049);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"help"}));
+    EXPECT_EQ(keys.GetLastKey(), 2049);
 }
 
 TEST_F(CUIManagerTest, KeysReachTheManagerWithTheFlags)

@@ -65,21 +65,22 @@ public:
     void DrawText(const char* token) override
     {
         words.emplace_back(token);
-        log.push_back("text '" + std::string(token) + "' at " + std::to_string(parser->GetLeftMargin()) + ".." +
-                      std::to_string(parser->GetRightMargin()));
+        log.push_back("text '" + std::string(token) + "' at " + std::to_string(parser->GetLeftMargin()) + ".."
+            + std::to_string(parser->GetRightMargin()));
         x += static_cast<std::int32_t>(std::string(token).size());
     }
     std::int32_t GetIndent() override { return 20; }
     void DrawListMarker(std::int32_t marker) override { log.push_back("marker " + std::to_string(marker)); }
     void DrawRule(const SHTMLRule& rule) override
     {
-        log.push_back("rule " + std::to_string(rule.size) + " " + std::to_string(rule.color) + " " +
-                      std::to_string(rule.noshade ? 1 : 0));
+        log.push_back("rule " + std::to_string(rule.size) + " " + std::to_string(rule.color) + " "
+            + std::to_string(rule.noshade ? 1 : 0));
     }
     void BeginTable(CHTMLTagTable&) override { log.push_back("begin table"); }
     void EndTable(CHTMLTagTable& t) override
     {
-        table = {t.GetColumnCount(), t.GetRowCount(), t.GetBorder(), t.ColumnWidth(0), t.ColumnWidth(1), t.ColumnWidth(8)};
+        table = {
+            t.GetColumnCount(), t.GetRowCount(), t.GetBorder(), t.ColumnWidth(0), t.ColumnWidth(1), t.ColumnWidth(8)};
         log.push_back("end table");
     }
     void BeginRow(CHTMLTagTable&) override { log.push_back("begin row"); }
@@ -164,8 +165,15 @@ TEST(HtmlParser, FontTagsChangeTheSizeAndColourUntilTheirEnd)
 {
     SPage page("<FONT SIZE=+1>big</font><font size=\"2\" color=#00ff80 face=x>small</font>after");
     const std::vector<std::string> expected = {
-        "size 4", "text 'big' at 0..400", "font info 3", "size 2", "color 65408", "text 'small' at 0..400",
-        "font info 3", "text 'after' at 0..400", "newline",
+        "size 4",
+        "text 'big' at 0..400",
+        "font info 3",
+        "size 2",
+        "color 65408",
+        "text 'small' at 0..400",
+        "font info 3",
+        "text 'after' at 0..400",
+        "newline",
     };
     EXPECT_EQ(page.target.log, expected);
 }
@@ -174,10 +182,31 @@ TEST(HtmlParser, HeadingsApplyAtTheirTextAndEndAtTheirEndTag)
 {
     SPage twice("<h1>A<h1>B</h1>text<h2><br>C");
     const std::vector<std::string> expected = {
-        "heading 1", "text 'A' at 0..400", "heading 1", "text 'B' at 0..400", "heading 0",
-        "text 'text' at 0..400", "heading 2", "newline", "text 'C' at 0..400", "newline",
+        "heading 1",
+        "text 'A' at 0..400",
+        "heading 1",
+        "text 'B' at 0..400",
+        "heading 0",
+        "text 'text' at 0..400",
+        "heading 2",
+        "newline",
+        "text 'C' at 0..400",
+        "newline",
     };
     EXPECT_EQ(twice.target.log, expected);
+}
+
+TEST(HtmlParser, ASecondPassRepeatsTheFirstEvenWhenTheLastHeadingWasLeftWaiting)
+{
+    // The page ends with a heading's end tag that no text applied.
+    for (const char* text : {"a<h1>B</h1>", "a<ul><li><h2>B</h2></ul>", "a<h3>C"}) {
+        SCOPED_TRACE(text);
+        SPage page(text);
+        const std::vector<std::string> first = page.target.log;
+        page.target.log.clear();
+        RunHtmlPage(*page.parser, 400);
+        EXPECT_EQ(page.target.log, first);
+    }
 }
 
 TEST(HtmlParser, ListsIndentAndNumberTheirItems)
@@ -207,8 +236,14 @@ TEST(HtmlParser, RulesTakeTheirAttributes)
 TEST(HtmlParser, ParsesHashColours)
 {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"#123456", 0x123456}, {"#ABCDef", 0xABCDEF}, {"#12", 0x120000}, {"#zz3456", 0x003456},
-        {"#1", 0}, {"red", -1}, {"", -1}, {nullptr, -1},
+        {"#123456", 0x123456},
+        {"#ABCDef", 0xABCDEF},
+        {"#12", 0x120000},
+        {"#zz3456", 0x003456},
+        {"#1", 0},
+        {"red", -1},
+        {"", -1},
+        {nullptr, -1},
     };
     for (const auto& [text, rgb] : cases) {
         EXPECT_EQ(ParseHtmlColor(text), rgb) << (text != nullptr ? text : "null");
@@ -233,6 +268,49 @@ TEST(HtmlParser, TablesKeepColumnWidthsRowsAndCellFonts)
     EXPECT_EQ(page.target.fontSize, 3);
     EXPECT_EQ(page.parser->Tags().Count(), 0);
     EXPECT_TRUE(page.Logged("text 'e' at 0..400"));
+}
+
+// Numbers far beyond what a help window shows are held to small ranges, so
+// that no border, width or size can run the layout out of its coordinates.
+TEST(HtmlParser, AttributeNumbersAreHeldToTheirRanges)
+{
+    struct SCase {
+        const char* page;
+        std::int32_t border, width0;
+    };
+    const SCase tables[] = {
+        {"<table border=2000000000><tr><td width=99999999999999999999>a</table>", html_range::kMaxBorder,
+         html_range::kMaxCellWidth},
+        {"<table border=-7><tr><td width=-99999999999>a</table>", 0, CHTMLTagTable::kDefaultColumnWidth},
+        {"<table border=3><tr><td width=640>a</table>", 3, 640},
+    };
+    for (const SCase& c : tables) {
+        SCOPED_TRACE(c.page);
+        SPage page(c.page);
+        EXPECT_EQ(page.target.table.border, c.border);
+        EXPECT_EQ(page.target.table.width0, c.width0);
+    }
+    SPage rules("<hr size=2000000000><hr size=99999999999999999999><hr size=7>");
+    EXPECT_EQ(rules.Count("rule " + std::to_string(html_range::kMaxRuleSize) + " "), 2);
+    EXPECT_TRUE(rules.Logged("rule 7 -1 0"));
+    struct SFontCase {
+        const char* page;
+        std::int32_t size;
+    };
+    const SFontCase fonts[] = {
+        {"<font size=+99999999999999999999>a</font>", 3 + html_range::kMaxFontStep},
+        {"<font size=-2147483648>a</font>", 3 - html_range::kMaxFontStep},
+        {"<font size=99999999999>a</font>", html_range::kMaxFontStep},
+        {"<font size=+1>a</font>", 4},
+    };
+    for (const SFontCase& c : fonts) {
+        SCOPED_TRACE(c.page);
+        SPage page(c.page);
+        EXPECT_TRUE(page.Logged("size " + std::to_string(c.size)));
+    }
+    EXPECT_EQ(HtmlIntValue("12abc", 0, 100), 12);
+    EXPECT_EQ(HtmlIntValue("", -5, 5), 0);
+    EXPECT_EQ(HtmlIntValue(nullptr, 1, 5), 1);
 }
 
 TEST(HtmlParser, EndTagsInsideATableCellDoNotReachOutside)
