@@ -22,6 +22,7 @@
 #include "console/lcd/CLCDCrsRadio.h"
 #include "framework/LMidiSystem.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/console/screens/fxedit/vintage/VFxConsoleMix.h"
 #include "tests/support/PaneSearch.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
@@ -42,7 +43,6 @@ constexpr std::int32_t kHostFxEdit2 = 0x0D05; // key 389
 constexpr std::int32_t kHostClose = 0x0307;   // F8
 constexpr std::uint8_t kPut1 = 0x12;
 constexpr int kFx2 = 1;
-constexpr int kCurrentMix = 64; // the library kind of the console's current mix
 
 class VFxOnlineTest : public test::AppFixture {
 protected:
@@ -99,23 +99,13 @@ protected:
         return areas.size() == 1 ? areas[0] : nullptr;
     }
 
-    // The console's current mix, the application's own but for FX 2's type
-    // and one of its parameters, as the console sends it while online.
+    // The console's current mix with FX 2 switched to the type and one of its
+    // parameters set, as the console sends it while online.
     void ConsolePutsOnFx2(int type, int n, std::int32_t value)
     {
-        CCurSceneRW& scene = m_app->GetConsole().GetCurrentScene();
-        const prm::MixSceneSpan image = scene.GetImage();
-        consolesim::SimEntry mix;
-        mix.empty = false;
-        mix.data.assign(image.begin(), image.end());
-        mix.data.resize(CLinkLibraryStore::kMixEntrySize, 0);
-        {
-            CSceneRW copy(prm::MixSceneSpan(mix.data.data(), prm::kMixSceneSize), nullptr);
-            ASSERT_TRUE(SetPrmWithFlags(copy, FxPrmAddress(kFx2, 1, 0), type, kPrmFlagClamp));
-            ASSERT_TRUE(SetPrmWithFlags(copy, FxPrmAddress(kFx2, 2, n), value, kPrmFlagClamp));
-        }
-        Sim().SetEntry(kCurrentMix, 0, mix);
-        Sim().SendEntry(kCurrentMix, 0);
+        Sim().SetEntry(test::kConsoleCurrentMix, 0,
+                       test::VFxConsoleMix(m_app->GetConsole().GetCurrentScene(), kFx2, type, {{n, value}}));
+        Sim().SendEntry(test::kConsoleCurrentMix, 0);
         ASSERT_TRUE(TicksUntil([&] {
             return Current(FxPrmAddress(kFx2, 1, 0)) == type && Current(FxPrmAddress(kFx2, 2, n)) == value;
         }));
