@@ -41,6 +41,20 @@ CLCDPaneValueBox::CLCDPaneValueBox(CDataStream& stream, CHMIPane* parent, SSizeW
     HMIBuildContext().pane = this;
 }
 
+CLCDPaneValueBox::CLCDPaneValueBox(CDataStream& stream, CHMIPane* parent, SCaptionPicture)
+    : CHMIPaneCtrlHolder(stream, parent),
+      m_captionPicture(HMIReadRef<const SHMIPackedImage>(stream)),
+      m_formatter(HMIReadRef<const CUIValueFormatter>(stream))
+{
+    HMIBuildContext().pane = this;
+}
+
+void CLCDPaneValueBox::WriteImageLabels(CHMILayoutBuilder& builder, const SHMIPackedImage* caption,
+                                        const CUIValueFormatter* formatter)
+{
+    builder.Ref(caption).Ref(formatter);
+}
+
 void CLCDPaneValueBox::WriteLabels(CHMILayoutBuilder& builder, const char* caption,
                                    const CUIValueFormatter* formatter)
 {

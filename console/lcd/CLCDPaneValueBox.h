@@ -36,6 +36,9 @@ public:
         CHMIPaneCtrlHolder::WriteRecord(builder, x, y, factory);
     }
     static void WriteLabels(CHMILayoutBuilder& builder, const char* caption, const CUIValueFormatter* formatter);
+    // The labels of the kinds whose caption is a picture.
+    static void WriteImageLabels(CHMILayoutBuilder& builder, const SHMIPackedImage* caption,
+                                 const CUIValueFormatter* formatter);
 
     // Lays the fields out and narrows the value field to the formatter.
     void ReadProperties(CHMIPaneStream& stream) override;
@@ -57,6 +60,8 @@ public:
     // ---- state ----------------------------------------------------------------------
     [[nodiscard]] const char* GetCaption() const noexcept { return m_caption; }
     [[nodiscard]] const CUIValueFormatter* GetFormatter() const noexcept { return m_formatter; }
+    // The caption picture of the kinds that have one, else null.
+    [[nodiscard]] const SHMIPackedImage* GetCaptionPicture() const noexcept { return m_captionPicture; }
     [[nodiscard]] SPoint16 GetCaptionOrigin() const noexcept { return m_captionOrigin; }
     [[nodiscard]] const SRect16& GetValueField() const noexcept { return m_field; }
     // The value's text as DrawValue writes it.
@@ -66,6 +71,9 @@ protected:
     // For the kinds whose third word is the pane size (no caption).
     struct SSizeWord {};
     CLCDPaneValueBox(CDataStream& stream, CHMIPane* parent, SSizeWord);
+    // For the kinds whose third word names a caption picture instead of a text.
+    struct SCaptionPicture {};
+    CLCDPaneValueBox(CDataStream& stream, CHMIPane* parent, SCaptionPicture);
 
     void SetCaptionOrigin(SPoint16 origin) noexcept { m_captionOrigin = origin; }
     // A box whose caption follows what it shows (a parameter's record, a unit).
@@ -88,6 +96,7 @@ protected:
 
 private:
     const char* m_caption = nullptr;
+    const SHMIPackedImage* m_captionPicture = nullptr;
     const CUIValueFormatter* m_formatter = nullptr;
     SPoint16 m_captionOrigin{0, 0};
     SRect16 m_field{0, 0, 0, 0};
@@ -186,6 +195,14 @@ class CLCDCrsValueBoxOf : public Box, public CLCDCursorFrame, public CLCDMouseTr
 public:
     CLCDCrsValueBoxOf(CDataStream& stream, CHMIPane* parent)
         : Box(stream, parent), CLCDCursorFrame(this, this), CLCDMouseTracker(this)
+    {
+        SetTargetCursor(this);
+        HMIBuildContext().pane = this;
+    }
+    // A box kind read another way (the tag names which).
+    template <class Tag>
+    CLCDCrsValueBoxOf(CDataStream& stream, CHMIPane* parent, Tag tag)
+        : Box(stream, parent, tag), CLCDCursorFrame(this, this), CLCDMouseTracker(this)
     {
         SetTargetCursor(this);
         HMIBuildContext().pane = this;

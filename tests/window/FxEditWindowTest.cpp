@@ -19,6 +19,8 @@
 #include "console/surface/CUISelectedCh.h"
 #include "framework/LPaneRoot.h"
 #include "tests/console/screens/fxedit/pages/ChStripTestLayouts.h"
+#include "tests/console/screens/fxedit/vintage/VFxConsoleMix.h"
+#include "tests/window/SimConsoleWindowSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +407,36 @@ TEST_F(FxEditWindowTest, RecallingLongDelayChorusAndReverbGateShowsTheirPanels)
         Press(kHostF8); // CLOSE
         ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() == nullptr; }));
     }
+    Stop();
+}
+
+// Online, the simulated console's current mix brings KL-99 x2 on FX 2, a
+// type only a console's rack holds; key 389 shows its two front panels
+// (screenshot "fxedit-kl99-online.png").
+TEST_F(FxEditWindowTest, TheConsolesKL99OnFx2ShowsItsTwoFrontPanels)
+{
+    constexpr int kFx2 = 1;
+    constexpr int kKL99 = 15;
+    constexpr int kCurrentMix = test::kConsoleCurrentMix;
+    constexpr std::int32_t kHostFxEdit2 = 0x0D05; // key 389
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    auto endpoint = test::PlugSimulatedConsole(m_app->app);
+    ASSERT_NE(endpoint, nullptr);
+    endpoint->Console().SetEntry(kCurrentMix, 0, test::VFxConsoleMix(m_app->app.GetConsole().GetCurrentScene(), kFx2, kKL99));
+    endpoint->Console().SendEntry(kCurrentMix, 0);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return GetCurrentPrmRW().Get(FxPrmAddress(kFx2, 1, 0)) == kKL99; }));
+    Press(kHostFxEdit2);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
+    // The top edges (colour 2) of the sunken button sections of both panels.
+    test::SWindowPixels pixels;
+    const auto shown = [&] {
+        return pixels.Read(*view) && pixels.Lcd(abs.left + 150, abs.top + 14) == test::LcdRgb(2) &&
+               pixels.Lcd(abs.left + 150, abs.top + 95 + 14) == test::LcdRgb(2);
+    };
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit-kl99-online.png");
     Stop();
 }
 

@@ -443,3 +443,10 @@ const SHMIPackedImage* VFxLegend(const char* text, int width, int height)
         });
     }).Image();
 }
+
+const SHMIPackedImage* VFxCaption(const char* text)
+{
+    static const CLCDTextFont5x6pl font;
+    constexpr int kHeight = 6;
+    return VFxLegend(text, font.GetStringWidth(text != nullptr ? text : "") + 1, kHeight);
+}

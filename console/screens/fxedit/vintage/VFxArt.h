@@ -123,3 +123,7 @@ struct SVFxPanelTiles {
 // image on a clear background, in the legend colour. The same text and size
 // give the same image for the whole run.
 [[nodiscard]] const SHMIPackedImage* VFxLegend(const char* text, int width, int height);
+
+// A VFD window's caption where no size is given: the text's own width plus
+// one, 6 rows high.
+[[nodiscard]] const SHMIPackedImage* VFxCaption(const char* text);

@@ -72,12 +72,18 @@ void SubDisplay(CHMILayoutBuilder& b, const char* name, const char* second, cons
 }
 
 // A VFD window with its caption and formatter (none: the plain number).
-void Window(CHMILayoutBuilder& b, HMIElementFn element, S x, S y, int n, const char* caption,
+void Window(CHMILayoutBuilder& b, HMIElementFn element, S x, S y, int n, const SHMIPackedImage* caption,
             const CUIValueFormatter* formatter = nullptr, CHMIControl::Factory control = &CUICtrlPrmSelFx::Create)
 {
     Widget(b, element, x, y, control);
-    CLCDPaneValueBox::WriteLabels(b, caption, formatter);
+    CVFxCrsValueBoxVFD::WriteLabels(b, caption, formatter);
     Bind(b, n, Normal());
+}
+
+// The 27 x 6 caption over the LEVEL window of the grey panels.
+const SHMIPackedImage* LevelCaption()
+{
+    return VFxLegend("LEVEL", 27, 6);
 }
 
 // ---- KM-33 --------------------------------------------------------------------------------------
@@ -121,7 +127,7 @@ void WriteVFxKM33Page(CHMILayoutBuilder& b)
     Switch(b, &CVFxCrsSlideSwV::Create, 511, 123, kKM33Eff);
     b.Add<SetCtrlIdCmd>(kKM33EffId);
     Switch(b, &CVFxCrsSlideSwV::Create, 551, 123, kKM33Dir);
-    Window(b, &CVFxCrsValueBoxVFD3::Create, 603, 130, kKM33Level, "LEVEL");
+    Window(b, &CVFxCrsValueBoxVFD3::Create, 603, 130, kKM33Level, LevelCaption());
     b.End();
     b.Add<CVFxPaneUnderPanel>(S{0}, S{176}, VFxScripts().km33Under.Script(), kToBottom).Children();
     Switch(b, &CVFxCrsSlideSwH::Create, 523, 23, kKM33InMode);
@@ -172,7 +178,7 @@ void WriteKH44Channel(CHMILayoutBuilder& b, S y, int offset)
     for (const SKnobAt& sw : kSwitches) {
         Switch(b, &CVFxCrsSlideSwV::Create, sw.x, sw.y, sw.n + offset, &CUICtrlPrmSelFxKH44::Create);
     }
-    Window(b, &CVFxCrsValueBoxVFD3::Create, 610, 59, 11 + offset, "LEVEL");
+    Window(b, &CVFxCrsValueBoxVFD3::Create, 610, 59, 11 + offset, LevelCaption());
     b.End();
 }
 
@@ -210,7 +216,7 @@ void WriteVFxKF55Page(CHMILayoutBuilder& b)
     for (const SKnobAt& sw : kSlidesH) Switch(b, &CVFxCrsSlideSwH::Create, sw.x, sw.y, sw.n);
     for (const SKnobAt& sw : kSlidesV) Switch(b, &CVFxCrsSlideSwV::Create, sw.x, sw.y, sw.n);
     b.End();
-    Window(b, &CVFxCrsValueBoxVFD3::Create, 610, 119, kLevel, "LEVEL");
+    Window(b, &CVFxCrsValueBoxVFD3::Create, 610, 119, kLevel, LevelCaption());
     b.Add<CVFxPaneUnderPanel>(S{0}, S{177}, nullptr, kToBottom);
     b.End();
     b.End(); // the page
@@ -235,9 +241,11 @@ void WriteKL99DelayLayouts(CVFxPageParts& parts, int offset, const CHMILayout*& 
     unit.Image(0, 0, VFxLegend("MS", 11, 5)).End();
     const SHMIDrawScript* unitCaption = parts.Keep(unit);
 
+    // Both windows carry the same 24 x 6 caption.
+    const SHMIPackedImage* caption = VFxLegend("DELAY", 24, 6);
     CHMILayoutBuilder a;
     Widget(a, &CVFxCrsValueBoxVFD4RV::Create, 0, 2, &CUICtrlPrmSelFxKL99DlyUSec::Create);
-    CLCDPaneValueBox::WriteLabels(a, "DELAY", nullptr);
+    CVFxCrsValueBoxVFD::WriteLabels(a, caption, nullptr);
     Bind(a, kKL99Time + offset);
     a.Children();
     a.Add<CHMIPaneScript>(S{64}, S{19}, unitCaption);
@@ -247,7 +255,7 @@ void WriteKL99DelayLayouts(CVFxPageParts& parts, int offset, const CHMILayout*& 
 
     CHMILayoutBuilder b;
     Widget(b, &CVFxCrsValueBoxVFD5::Create, 0, 2, &CUICtrlPrmSelFx::Create);
-    CLCDPaneValueBox::WriteLabels(b, "DELAY", &UIValueFormatters().noteValues);
+    CVFxCrsValueBoxVFD::WriteLabels(b, caption, &UIValueFormatters().noteValues);
     Bind(b, kKL99Note + offset);
     b.Children();
     Widget(b, &CLCDPaneKL99DlyMSec::Create, 29, 32, &CUICtrlPrmSelFx::Create);
@@ -293,7 +301,7 @@ void WriteKL99Channel(CHMILayoutBuilder& b, CVFxPageParts& parts, S y, int offse
                    {551, 11, &CUICtrlPrmSelFxKL99::Create, "RATE"},
                    {621, 12, &CUICtrlPrmSelFxKL99::Create, "DEPTH"}};
     for (const auto& window : windows) {
-        Window(b, &CVFxCrsValueBoxVFD2::Create, window.x, 39, window.n + offset, window.caption, nullptr,
+        Window(b, &CVFxCrsValueBoxVFD2::Create, window.x, 39, window.n + offset, VFxCaption(window.caption), nullptr,
                window.control);
     }
     b.End();
@@ -312,10 +320,10 @@ void WriteVFxKL99Page(CHMILayoutBuilder& b, CVFxPageParts& parts)
     Switch(b, &CVFxCrsSlideSwH::Create, 197, 19, 1);
     b.Add<SetCtrlIdCmd>(kKL99CoupleId);
     b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), kKL99ExpandId);
-    Window(b, &CVFxCrsValueBoxVFD3::Create, 505, 10, 13, "DLY EXP", expansion);
+    Window(b, &CVFxCrsValueBoxVFD3::Create, 505, 10, 13, VFxCaption("DLY EXP"), expansion);
     b.Add<SetCtrlIdCmd>(kKL99ExpandId);
     b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kLeft), kKL99CoupleId);
-    Window(b, &CVFxCrsValueBoxVFD3::Create, 606, 10, 13 + kKL99ChannelB, "DLY EXP", expansion);
+    Window(b, &CVFxCrsValueBoxVFD3::Create, 606, 10, 13 + kKL99ChannelB, VFxCaption("DLY EXP"), expansion);
     b.End();
     b.End();
     b.End(); // the page
@@ -365,7 +373,7 @@ void WriteVFxKE77Page(CHMILayoutBuilder& b)
     Neighbour(b, kLeft, kKE77ModeId);
     for (const SDsKnob& knob : kLower) DsKnob(b, &CVFxKE77CrsDialDS::Create, knob, 0);
     for (const SWindow& window : kWindows) {
-        Window(b, &CVFxCrsValueBoxVFD3::Create, window.x, 204, window.n, window.caption,
+        Window(b, &CVFxCrsValueBoxVFD3::Create, window.x, 204, window.n, VFxCaption(window.caption),
                window.pan ? &UIValueFormatters().pan : nullptr);
         if (&window == &kWindows[0]) Neighbour(b, kLeft, CHMICursor::kNeighbourNone);
         if (&window == &kWindows[std::size(kWindows) - 1]) Neighbour(b, kRight, CHMICursor::kNeighbourNone);
@@ -401,7 +409,7 @@ void WriteBlankWindow(CHMILayoutBuilder& b, const SKV88Window& w)
     b.Element(w.kind);
     CHMIPaneCtrlHolder::WriteRecord(b, w.x, w.y, &CUICtrlVar<char>::Create);
     CUICtrlVar<char>::WriteRecord(b, nullptr, 0, 0);
-    CLCDPaneValueBox::WriteLabels(b, w.caption, &VFxKit().blank);
+    CVFxCrsValueBoxVFD::WriteLabels(b, VFxCaption(w.caption), &VFxKit().blank);
 }
 
 const CHMILayout* WriteKV88Layout(CVFxPageParts& parts, std::span<const SKV88Window> windows)
@@ -411,7 +419,7 @@ const CHMILayout* WriteKV88Layout(CVFxPageParts& parts, std::span<const SKV88Win
         if (w.n == kNoIndex) {
             WriteBlankWindow(b, w);
         } else {
-            Window(b, w.kind, w.x, w.y, w.n, w.caption, w.formatter);
+            Window(b, w.kind, w.x, w.y, w.n, VFxCaption(w.caption), w.formatter);
         }
         if (w.stay == EStay::kRight) {
             b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), CHMICursor::kNeighbourNone);
@@ -510,7 +518,7 @@ void WriteVFxKV88Page(CHMILayoutBuilder& b, CVFxPageParts& parts)
         Bind(b, kKV88Mode);
     }
     WriteKV88Block(b, {174, 20}, 401, WriteKV88TopLayouts(parts));
-    Window(b, &CVFxCrsValueBoxVFD3::Create, 598, 22, 0, "BALANCE");
+    Window(b, &CVFxCrsValueBoxVFD3::Create, 598, 22, 0, VFxCaption("BALANCE"));
     b.End();
     b.Add<CVFxPaneUnderPanel>(S{0}, S{70}, VFxScripts().kv88Under.Script(), kToBottom).Children();
     WriteKV88Block(b, {264, 11}, 241, WriteKV88EqLayouts(parts));

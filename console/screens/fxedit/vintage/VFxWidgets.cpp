@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDSubDisplay.h"
 #include "console/params/CPrmRW.h"
 #include "console/screens/fxedit/FxEditPages.h"
 #include "console/screens/fxedit/vintage/VFxKit.h"
@@ -17,7 +18,6 @@ constexpr int kStripLast = 22;
 constexpr int kModLinkIndex = 0;
 constexpr int kAlgorithmGroup = 2;
 constexpr std::uint8_t kWindowLine = 15;
-constexpr int kCaptionHeight = 6;
 constexpr int kCapWidth = 10;
 constexpr int kCapRows = 28;
 
@@ -141,6 +141,20 @@ SPoint16 CVFxCrsDial::GetKnobPos(int step)
 int CVFxCrsDial::GetFrameBackColor()
 {
     return m_kind.panel == vfx_art::kGreen ? vfx_art::kGreen : CLCDCursorFrame::GetFrameBackColor();
+}
+
+void VFxSubDisplayFollowsCursor(CLCDCursorFrame& knob)
+{
+    if (knob.GetAttached() != nullptr) {
+        if (knob.GetHighlightState() == CHMICursor::kFocused) {
+            knob.ForwardTargetToHolder();
+        } else if (knob.GetHighlightState() == CHMICursor::kPlain) {
+            if (CLCDSubDisplay* display = GetLCDSubDisplay(); display != nullptr) {
+                display->prm.SetActive(false);
+            }
+        }
+    }
+    knob.DrawHighlight();
 }
 
 CVFxCrsDialSxx::CVFxCrsDialSxx(CDataStream& stream, CHMIPane* parent) : CVFxCrsDial(stream, parent, VFxKnobSxx()) {}
@@ -318,6 +332,14 @@ void CVFxKM33PaneBtnFrm::DrawSelf(CHMIGraphPort& port)
     VFxKit().strip.DrawFrameAndInside(port, GetSizeRect());
 }
 
+SRect16 CVFxKM33PaneBtnFrm::GetLocalRect() const
+{
+    constexpr std::int16_t kSide = 1;
+    constexpr std::int16_t kTopBottom = 2;
+    return {kSide, kTopBottom, static_cast<std::int16_t>(Width() - kSide),
+            static_cast<std::int16_t>(Height() - kTopBottom)};
+}
+
 // ---- VFD windows ------------------------------------------------------------------------------------
 
 const SVFxVfdKind& VFxVfd2Kind() noexcept
@@ -360,7 +382,7 @@ std::string VfdFitText(const char* text, int cells)
 }
 
 CVFxCrsValueBoxVFD::CVFxCrsValueBoxVFD(CDataStream& stream, CHMIPane* parent, const SVFxVfdKind& kind)
-    : CLCDCrsValueBox(stream, parent), m_kind(kind)
+    : CLCDCrsValueBox(stream, parent, SCaptionPicture{}), m_kind(kind)
 {
     SetSize(kind.width, kind.height);
     SetMargins(kind.highlight);
@@ -388,12 +410,7 @@ const CHMITextFont* CVFxCrsValueBoxVFD::GetValueFont()
 
 const SHMIPackedImage* CVFxCrsValueBoxVFD::GetCaptionImage() const
 {
-    const char* caption = GetCaption();
-    if (caption == nullptr || *caption == '\0') {
-        return nullptr;
-    }
-    static const CLCDTextFont5x6pl font;
-    return VFxLegend(caption, font.GetStringWidth(caption) + 1, kCaptionHeight);
+    return GetCaptionPicture();
 }
 
 void CVFxCrsValueBoxVFD::DrawSelf(CHMIGraphPort& port)

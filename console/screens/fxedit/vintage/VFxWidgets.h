@@ -174,6 +174,11 @@ public:
     }
 };
 
+// What a knob with a sub display does when its cursor state changes: the
+// active cursor shows the parameter on the sub display again, a knob that
+// is no longer the cursor switches the sub display's parameter layer off.
+void VFxSubDisplayFollowsCursor(CLCDCursorFrame& knob);
+
 // The knob that shows its parameter on the sub display while it has the cursor.
 class CVFxCrsDialSxxDS : public CVFxCrsDialSxx {
 public:
@@ -182,6 +187,7 @@ public:
     {
         return HMICreatePane<CVFxCrsDialSxxDS>(stream, parent);
     }
+    void OnStateChanged() override { VFxSubDisplayFollowsCursor(*this); }
 };
 
 // Five positions: values 0 to 3 at frames 2, 4, 6, 8, anything else at 10.
@@ -240,6 +246,7 @@ public:
     {
         return HMICreatePane<CVFxKE77CrsDialDS>(stream, parent);
     }
+    void OnStateChanged() override { VFxSubDisplayFollowsCursor(*this); }
 };
 
 // One index per step, wrapping around the control's index range.
@@ -399,6 +406,9 @@ public:
     }
     void DrawSelf(CHMIGraphPort& port) override;
     [[nodiscard]] int GetBackColor() const override { return vfx::kFrontBack; }
+    // Inside the strip's edges: 1 pixel in from the left and right, 2 from
+    // the top and bottom; the buttons are placed from its corner.
+    [[nodiscard]] SRect16 GetLocalRect() const override;
 };
 
 // ---- VFD windows ------------------------------------------------------------------------------------
@@ -425,6 +435,13 @@ public:
     {
         CHMIPaneCtrlHolder::WriteRecord(builder, x, y, factory);
     }
+    // After the control's record: the caption picture (maybe none) and the
+    // formatter (none: the plain number).
+    static void WriteLabels(CHMILayoutBuilder& builder, const SHMIPackedImage* caption,
+                            const CUIValueFormatter* formatter)
+    {
+        CLCDPaneValueBox::WriteImageLabels(builder, caption, formatter);
+    }
 
     void DrawSelf(CHMIGraphPort& port) override;
     [[nodiscard]] const CLCDFrameDraw* GetFrameDrawer() override { return nullptr; }
@@ -436,7 +453,7 @@ public:
     [[nodiscard]] int GetCells() const noexcept { return m_kind.cells; }
     // The rectangle of the cells, in the pane.
     [[nodiscard]] SRect16 GetTextArea() const noexcept;
-    // The caption's legend, none without a caption.
+    // The caption picture from the stream, none without one.
     [[nodiscard]] const SHMIPackedImage* GetCaptionImage() const;
 
 protected:

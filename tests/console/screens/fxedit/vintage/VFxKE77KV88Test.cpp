@@ -5,6 +5,7 @@
 
 #include "console/screens/fxedit/vintage/VFxKV88.h"
 #include "console/screens/fxedit/vintage/VFxKit.h"
+#include "console/hmi/CHMICrsGroup.h"
 #include "tests/console/screens/fxedit/vintage/VFxPageFixture.h"
 
 namespace {
@@ -128,6 +129,43 @@ TEST_F(VFxOnlinePageTest, TheKV88ProgramSwapsTheWindows)
     Set(1, 0);
     for (int n = 15; n <= 19; ++n) EXPECT_NE(WindowOf(n), nullptr) << n;
     EXPECT_EQ(WindowOf(21), nullptr);
+}
+
+TEST_F(VFxOnlinePageTest, TheKV88ProgramButtonsAreReachedByTheCursor)
+{
+    Open(vfx::kKV88Type);
+    Set(1, 0);
+    const auto programs = Sorted<CLCDCrsRadioBmp>();
+    ASSERT_EQ(programs.size(), 2u);
+    CHMICursor* reverb = programs[0];
+    CHMICursor* nonLinear = programs[1];
+    CHMICursor* preDelay = WindowOf(2);
+    CHMICursor* q = WindowOf(10); // the middle row's first equaliser window
+    ASSERT_NE(preDelay, nullptr);
+    ASSERT_NE(q, nullptr);
+    CHMICrsGroup* group = reverb->GetGroup();
+    ASSERT_NE(group, nullptr);
+    struct SMove {
+        CHMICursor* from;
+        int direction;
+        CHMICursor* to;
+        const char* what;
+    };
+    const SMove moves[] = {
+        {reverb, CHMICursor::kDown, nonLinear, "REVERB down: NON LNR"},
+        {nonLinear, CHMICursor::kUp, reverb, "NON LNR up: REVERB"},
+        {reverb, CHMICursor::kRight, preDelay, "REVERB right: the first window of the top block"},
+        {reverb, CHMICursor::kLeft, reverb, "REVERB left: nothing lies there"},
+        {q, CHMICursor::kLeft, q, "the middle row's first window keeps the cursor"},
+    };
+    for (const SMove& m : moves) {
+        SCOPED_TRACE(m.what);
+        group->SetFocus(m.from);
+        Ticks(1);
+        (void)m.from->Move(m.direction);
+        Ticks(2);
+        EXPECT_EQ(group->GetFocused(), m.to);
+    }
 }
 
 } // namespace

@@ -164,7 +164,7 @@ protected:
         b.Element(&W::Create);
         CHMIPaneCtrlHolder::WriteRecord(b, 10, 20, &CHMICtrlShort::Create);
         CHMICtrlShort::WriteRecord(b, &cell, lo, hi);
-        if (labels) CLCDPaneValueBox::WriteLabels(b, "LEVEL", formatter);
+        if (labels) CVFxCrsValueBoxVFD::WriteLabels(b, caption, formatter);
         if (defaultValue >= 0) b.Add<SetCtrlDefaultCmd>(defaultValue);
         b.End().End();
         layout.Assign(b.Take());
@@ -208,6 +208,8 @@ protected:
     }
 
     std::int16_t cell = 0;
+    // The caption picture the windows are given.
+    const SHMIPackedImage* caption = VFxLegend("LEVEL", 27, 6);
     CHMILayout layout;
     std::unique_ptr<CHMIPane> root;
     CHMIOffScreen8 port{800, 480};
@@ -233,10 +235,21 @@ TEST_F(VFxWidgetTest, AVfd3WindowShowsBlankCellsThenTheNumber)
     // The window is black between its caps, with its line at the bottom.
     EXPECT_EQ(Pixel(10 + 12, 20 + 3), 0);
     EXPECT_EQ(Pixel(10 + 40, 20 + 27), 15);
-    // The caption's legend is centred over the window.
-    const SHMIPackedImage* caption = box->GetCaptionImage();
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(VFxImageSize(caption).y, 6);
+    // The caption picture from the stream is centred over the window, its
+    // first two rows above it: every opaque pixel lands there.
+    ASSERT_EQ(box->GetCaptionImage(), caption);
+    const SPoint16 size = VFxImageSize(caption);
+    const int left = 10 + 81 / 2 + 1 - size.x / 2;
+    int opaque = 0;
+    for (int cy = 0; cy < size.y; ++cy) {
+        for (int cx = 0; cx < size.x; ++cx) {
+            const std::uint8_t want = VFxImagePixel(caption, cx, cy);
+            if (want == vfx_art::kClear) continue;
+            ++opaque;
+            EXPECT_EQ(Pixel(left + cx, 20 - 2 + cy), want) << cx << "," << cy;
+        }
+    }
+    EXPECT_GT(opaque, 0);
     cell = 100;
     Draw();
     EXPECT_TRUE(ShowsGlyph(port, x, y, Glyph('1')));

@@ -4,6 +4,8 @@
 // KH-44's channel coupling and the KF-55's reversed mode knob.
 
 #include "console/lcd/CLCDSubDispPrmDraw.h"
+#include "console/lcd/CLCDSubDisplay.h"
+#include "console/hmi/CHMICrsGroup.h"
 #include "tests/console/screens/fxedit/vintage/VFxPageFixture.h"
 
 namespace {
@@ -39,8 +41,14 @@ TEST_F(VFxPagesTest, TheKM33PageShowsItsPanel)
     const std::uint16_t masks[] = {1, 34, 68, 136, 240};
     for (std::size_t k = 0; k < buttons.size(); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(InPage(buttons[k]).x, 119 + xs[k]);
-        EXPECT_EQ(InPage(buttons[k]).y, 54);
+        // Placed inside the strip's edges: 1 pixel in from its side, 2 from its top.
+        EXPECT_EQ(InPage(buttons[k]).x, 119 + 1 + xs[k]);
+        EXPECT_EQ(InPage(buttons[k]).y, 52 + 2 + 2);
+        // Every button lies inside the strip's edges.
+        const SRect16 strip = strips[0]->GetAbsRect();
+        EXPECT_GT(buttons[k]->GetAbsRect().left, strip.left);
+        EXPECT_LT(buttons[k]->GetAbsRect().right, strip.right);
+        EXPECT_LE(buttons[k]->GetAbsRect().bottom, strip.bottom - 2);
         EXPECT_EQ(buttons[k]->GetOwnValue(), static_cast<int>(k));
         EXPECT_EQ(buttons[k]->GetMask(), masks[k]);
         EXPECT_EQ(ParamOf(buttons[k]->GetControl()), 1);
@@ -179,6 +187,63 @@ TEST_F(VFxPagesTest, TheKF55ModeKnobIsDrawnBackwardsAndItsUnderPanelHasNoScript)
     EXPECT_EQ(InPage(under[0]).y, 177);
     EXPECT_EQ(under[0]->GetScript(), nullptr);
     EXPECT_TRUE(under[0]->GetChildren().IsEmpty());
+}
+
+TEST_F(VFxPagesTest, TheLevelWindowsOfTheGreyPanelsCarryTheir27By6Caption)
+{
+    struct SCase {
+        const char* preset;
+        int type;
+        std::size_t windows;
+    };
+    for (const SCase& c : {SCase{"KM-33", vfx::kKM33Type, 1}, SCase{"KH-44 x2", vfx::kKH44Type, 2},
+                           SCase{"KF-55", vfx::kKF55Type, 1}}) {
+        SCOPED_TRACE(c.preset);
+        if (Window() != nullptr) {
+            SoftKey(7); // CLOSE: the recall opens it again
+            ASSERT_EQ(Window(), nullptr);
+        }
+        ASSERT_NO_FATAL_FAILURE(RecallPreset(c.preset, c.type));
+        const auto windows = PanesOf<CVFxCrsValueBoxVFD3>(PageArea());
+        ASSERT_EQ(windows.size(), c.windows);
+        for (CVFxCrsValueBoxVFD3* window : windows) {
+            const SPoint16 size = VFxImageSize(window->GetCaptionImage());
+            EXPECT_EQ(size.x, 27);
+            EXPECT_EQ(size.y, 6);
+        }
+    }
+}
+
+TEST_F(VFxPagesTest, AKnobWithASubDisplayShowsItsParameterOnlyWhileItHasTheCursor)
+{
+    RecallPreset("KF-55", vfx::kKF55Type);
+    ASSERT_NE(GetLCDSubDisplay(), nullptr);
+    const CLCDSubDispLayer& layer = GetLCDSubDisplay()->prm;
+    const auto knobs = Sorted<CVFxCrsDialSxxDS>();
+    ASSERT_EQ(knobs.size(), 4u);
+    const auto modes = PanesOf<CVFxKF55ModeCrsDial>(PageArea());
+    ASSERT_EQ(modes.size(), 1u);
+    CHMICrsGroup* group = knobs[0]->GetGroup();
+    ASSERT_NE(group, nullptr);
+    struct SStep {
+        CHMICursor* cursor;
+        bool shown;
+        const char* what;
+    };
+    const SStep steps[] = {
+        {knobs[0], true, "FEEDBACK takes the cursor"},
+        {modes[0], false, "the mode knob, without a sub display, takes it"},
+        {knobs[2], true, "RATE takes it"},
+        {knobs[3], true, "DEPTH takes it from RATE"},
+        {modes[0], false, "the mode knob takes it again"},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        group->SetFocus(step.cursor);
+        Ticks(1);
+        EXPECT_EQ(group->GetFocused(), step.cursor);
+        EXPECT_EQ(layer.IsActive(), step.shown);
+    }
 }
 
 } // namespace
