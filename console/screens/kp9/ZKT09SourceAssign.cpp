@@ -67,9 +67,8 @@ bool HasUnit()
 // The output patch value of the ZIRA channel that feeds the source.
 int SourcePatchCode(int source)
 {
-    const CTargetZKT09Server* server = Server();
-    if (server == nullptr || server->GetPort() < 0 || source < 0 || source >= kp9::kSourceCount) return patch::kNone;
-    return GetCurrentPrmRW().Get(patch::OutputPatchAddress(kp9::kSourceCount * server->GetPort() + source));
+    const prm::Address address = kp9_assign::SourcePatchAddress(source);
+    return address != prm::kNoAddress ? GetCurrentPrmRW().Get(address) : patch::kNone;
 }
 
 CHMIPaneScrollList* FindList(CHMIPane& pane, std::int16_t id)
@@ -116,6 +115,19 @@ std::int32_t kp9_assign::SourceGroup(int source)
 {
     if (!HasUnit() || source < 0 || source >= kp9::kSourceCount) return kNoGroup;
     return GetCurZKT09PrmRW().Get(SourceAssignAddress(source));
+}
+
+void kp9_assign::ForgetPlaces() noexcept
+{
+    g_rowPlace = SHMIScrollMemory{};
+    g_columnPlace = SHMIScrollMemory{};
+}
+
+prm::Address kp9_assign::SourcePatchAddress(int source)
+{
+    const CTargetZKT09Server* server = Server();
+    if (server == nullptr || server->GetPort() < 0 || source < 0 || source >= kp9::kSourceCount) return prm::kNoAddress;
+    return patch::OutputPatchAddress(kp9::kSourceCount * server->GetPort() + source);
 }
 
 std::string kp9_assign::SourceName(int source)
@@ -258,7 +270,10 @@ void CLCDPaneZKT09GrpAsgnListH::DrawItem(CHMIGraphPort& port, std::int32_t row)
 
 CLCDPaneZKT09GrpAsgnListV::CLCDPaneZKT09GrpAsgnListV(CDataStream& stream, CHMIPane* parent)
     : CLCDPaneMatrixScrollListV(stream, parent, &g_rowPlace), CTargetZKT09Listener(Server()),
-      CUICenterBusListener(true)
+      CUICenterBusListener(true), m_patches{CPatchWatch(*this), CPatchWatch(*this), CPatchWatch(*this),
+                                            CPatchWatch(*this), CPatchWatch(*this), CPatchWatch(*this),
+                                            CPatchWatch(*this), CPatchWatch(*this), CPatchWatch(*this),
+                                            CPatchWatch(*this)}
 {
     for (CPrmListenerChName& name : m_names) name.SetPane(this);
     GetScrollList().SetCount(kp9::kSourceCount);
@@ -279,6 +294,13 @@ void CLCDPaneZKT09GrpAsgnListV::RefreshRows()
         const std::int32_t row = list.GetFirst() + i;
         const CTargetCh target = row < list.GetCount() ? kp9_assign::SourceChannel(row) : CTargetCh(CTargetCh::kNone, -1);
         moved = m_names[static_cast<std::size_t>(i)].SetSilent(target.GetKind(), target.GetIndex()) || moved;
+        const prm::Address patchAddress = row < list.GetCount() ? kp9_assign::SourcePatchAddress(row) : prm::kNoAddress;
+        CPatchWatch& watch = m_patches[static_cast<std::size_t>(i)];
+        if (patchAddress == prm::kNoAddress) {
+            watch.Unbind();
+        } else if (watch.GetAddress() != patchAddress) {
+            (void)watch.BindAddress(patchAddress);
+        }
     }
     if (moved) RequestRedraw();
 }

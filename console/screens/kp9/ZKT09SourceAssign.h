@@ -43,8 +43,14 @@ inline constexpr std::int16_t kGridY = 41;
 [[nodiscard]] std::string SourceName(int source);
 // The channel the source carries (kind none for named ports and nothing).
 [[nodiscard]] CTargetCh SourceChannel(int source);
+// The console's output patch of the source's ZIRA channel; none without a port.
+[[nodiscard]] prm::Address SourcePatchAddress(int source);
 // The group's six characters without trailing blanks.
 [[nodiscard]] std::string GroupName(int group);
+// The rows and columns are kept where they were left, across tabs and
+// openings, for the run; this forgets them (the next opening starts at
+// source 1, group column 1).
+void ForgetPlaces() noexcept;
 // ENTER on a cell: the source moves into the column's group, or out of it
 // when it is already there; one write. False without a cursor cell.
 bool ToggleCell(int source, int group);
@@ -121,7 +127,21 @@ public:
     }
 
 private:
+    // A visible row's output patch: a repatch renames the row.
+    class CPatchWatch : public CPrmListener {
+    public:
+        explicit CPatchWatch(CLCDPaneZKT09GrpAsgnListV& list) : m_list(list) {}
+        void OnValueChanged() override
+        {
+            m_list.RefreshRows();
+            m_list.RequestRedraw();
+        }
+
+    private:
+        CLCDPaneZKT09GrpAsgnListV& m_list;
+    };
     std::array<CPrmListenerChName, kp9_assign::kVisibleRows> m_names;
+    std::array<CPatchWatch, kp9_assign::kVisibleRows> m_patches;
     bool m_read = false;
 };
 

@@ -30,7 +30,8 @@ constexpr int kOtherUnit = 9;
 class ZKT09SourceAssignTest : public ZKT09SelectedUnitFixture {
 protected:
     // The soft keys of a window are collected a few ticks after it opens.
-    ZKT09SourceAssignTest() : ZKT09SelectedUnitFixture(5) {}
+    // The places the lists keep outlive a test.
+    ZKT09SourceAssignTest() : ZKT09SelectedUnitFixture(5) { kp9_assign::ForgetPlaces(); }
 
     [[nodiscard]] CLCDWindowPopupX* Assign()
     {
@@ -241,6 +242,43 @@ TEST_F(ZKT09SourceAssignTest, CellStatesFollowTheCursorRowAndColumn)
     EXPECT_TRUE(LcdPixelIs(line5.x + kp9_assign::kCellPitch * 4 + 2, line5.y + 2, CellColor(kAvailable)));
 }
 
+// The cursor keys move the grid's cursor; rows beyond the tenth scroll the
+// lines onto later sources, and the lines, marks and CURRENT ASSIGN follow.
+TEST_F(ZKT09SourceAssignTest, CursorKeysScrollTheLinesOntoLaterSources)
+{
+    constexpr std::int32_t kHostCursorDown = 0x0001;
+    PutUnit(AssignOf(12), 1);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CLCDCrsZKT09GrpAsgnFrame* frame = One<CLCDCrsZKT09GrpAsgnFrame>();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetGroup(), nullptr);
+    frame->GetGroup()->SetFocus(frame);
+    Ticks(2);
+    for (int i = 0; i < 12; ++i) Press(kHostCursorDown);
+    const CHMIScrollList& rows = One<CLCDPaneZKT09GrpAsgnListV>()->GetScrollList();
+    ASSERT_EQ(rows.GetSelected(), 12);
+    const int first = rows.GetFirst();
+    EXPECT_EQ(first, 12 - (kp9_assign::kVisibleRows - 1));
+    for (int k = 0; k < kp9_assign::kVisibleRows; ++k) {
+        const int source = first + k;
+        EXPECT_EQ(Line(k)->GetAddress(), AssignOf(source)) << k;
+        const unsigned expected = source == 12 ? 1u << 1 : (source < 8 ? 1u << source : 0u);
+        EXPECT_EQ(Marks(k), expected) << k;
+    }
+    EXPECT_EQ(One<CLCDPaneZKT09GrpAsgnSrc>()->GetSource(), 12);
+    EXPECT_EQ(One<CLCDPaneZKT09GrpAsgnSrc>()->GroupLine().rfind("GRP2:", 0), 0U);
+    // ENTER on the cursor cell (column 1, group 1) moves source 13 there.
+    sends.Clear();
+    Press(kHostEnter);
+    EXPECT_EQ(SentTo(AssignOf(12)), std::vector<std::int32_t>{0});
+    EXPECT_EQ(Marks(12 - first), 1u);
+    // The other tab opens at the same source.
+    Press(HostF(1));
+    ASSERT_NE(One<CLCDPaneZKT09GrpAsgnListV>(), nullptr);
+    EXPECT_EQ(One<CLCDPaneZKT09GrpAsgnListV>()->GetScrollList().GetSelected(), 12);
+    EXPECT_EQ(One<CLCDPaneZKT09GrpAsgnSrc>()->GetSource(), 12);
+}
+
 TEST_F(ZKT09SourceAssignTest, ClearAllAsksThenLeavesNoMark)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -323,6 +361,12 @@ TEST_F(ZKT09SourceAssignTest, RowHeadsNameWhatTheConsoleSendsToEachSource)
         ClickCell(c.source, 0);
         EXPECT_EQ(One<CLCDPaneZKT09GrpAsgnSrc>()->SourceLine(), "SRC" + std::to_string(c.source + 1) + ":" + c.name);
     }
+    // A repatch while the screen is open renames the row: the channel's
+    // listener lets go.
+    Put(patch::OutputPatchAddress(41), -1);
+    EXPECT_EQ(rows->GetRowName(1).GetKind(), CTargetCh::kNone);
+    Put(patch::OutputPatchAddress(42), GetOutputSource(channel)->code);
+    EXPECT_EQ(rows->GetRowName(2).GetKind(), CTargetCh::kCh);
     // Port A names its sources from output 0 on.
     Put(patch::OutputPatchAddress(0), GetOutputSource(named)->code);
     Put(patch::OutputPatchAddress(40), -1);
