@@ -3,6 +3,7 @@
 // key the overview of the offline virtual unit, and the main window shows it
 // on its LCD; a screenshot of the window is kept in the build folder.
 
+#include "LcdWindowFinder.h"
 #include "LcdWindowTestSupport.h"
 #include "app/bridge/EmuBridge.h"
 #include "console/hmi/CHMIFKeyManager.h"
@@ -17,22 +18,6 @@ namespace {
 
 using test::LcdRgb;
 
-void Key(std::int32_t host)
-{
-    EmuKeyDown(host);
-    EmuKeyUp(host);
-}
-
-template <class W>
-W* OpenWindowOf()
-{
-    for (CHMIWindow* w = GetCurrentLCDScreen() != nullptr ? GetCurrentLCDScreen()->GetGroup()->GetFront() : nullptr;
-         w != nullptr; w = w->GetNext()) {
-        if (auto* found = dynamic_cast<W*>(w); found != nullptr) return found;
-    }
-    return nullptr;
-}
-
 class ZKT09SetupWindowTest : public test::LcdWindowFixture {
 protected:
     ZKT09SetupWindowTest() : LcdWindowFixture("kp9-setup-window-test") {}
@@ -41,16 +26,16 @@ protected:
 TEST_F(ZKT09SetupWindowTest, ManagerSetupShowsTheOverviewOnTheLcd)
 {
     ASSERT_NO_FATAL_FAILURE(Launch());
-    Key(0x0D0D); // ZIRA B: the KP-9 MANAGER
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return OpenWindowOf<CLCDWinPopupZKT09Manager>() != nullptr; }));
+    test::PressHostKey(0x0D0D); // ZIRA B: the KP-9 MANAGER
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::LcdWindowOf<CLCDWinPopupZKT09Manager>() != nullptr; }));
     // Its soft keys are collected on a later tick.
     ASSERT_TRUE(test::ProcessEventsUntil([] {
         CHMIFKeyManager* keys = GetCurrentFKeyManager();
         return keys != nullptr && keys->GetBuffer(0).At(1) != nullptr;
     }));
-    Key(0x0301); // F2 SETUP
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return OpenWindowOf<CLCDWinPopupZKT09Overview>() != nullptr; }));
-    CLCDWinPopupZKT09Overview* setup = OpenWindowOf<CLCDWinPopupZKT09Overview>();
+    test::PressHostKey(0x0301); // F2 SETUP
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::LcdWindowOf<CLCDWinPopupZKT09Overview>() != nullptr; }));
+    CLCDWinPopupZKT09Overview* setup = test::LcdWindowOf<CLCDWinPopupZKT09Overview>();
     const SRect16 abs = setup->GetAbsRect();
     const int left = abs.left + setup->GetLocalRect().left;
     const int top = abs.top + setup->GetLocalRect().top;

@@ -14,11 +14,16 @@ bool IsZKT09MixOnlySupported()
     return word.has_value() && *word >= kp9::kMixOnlyVersion;
 }
 
+void ShowZKT09MixOnlyUpdateError(CHMIWindow* opener)
+{
+    CUIMsgWinReqError request("This function is not supported in this KP-9.", "Please update this KP-9.");
+    (void)request.Open(opener);
+}
+
 bool ToggleZKT09MixOnly(CHMIWindow* opener)
 {
     if (!IsZKT09MixOnlySupported()) {
-        CUIMsgWinReqError request("This function is not supported in this KP-9.", "Please update this KP-9.");
-        (void)request.Open(opener);
+        ShowZKT09MixOnlyUpdateError(opener);
         return false;
     }
     const SZKT09Unit unit = SelectedZKT09Unit();

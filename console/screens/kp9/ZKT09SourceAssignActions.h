@@ -24,6 +24,8 @@ inline constexpr std::uint16_t kMixOnlyVersion = 0x1003;
 // Toggles the option on the selected unit; an older unit gets the update
 // message over the opener instead. True when it toggled.
 bool ToggleZKT09MixOnly(CHMIWindow* opener);
+// The message an older unit answers the option with, over the opener.
+void ShowZKT09MixOnlyUpdateError(CHMIWindow* opener);
 
 namespace kp9_assign {
 bool ConfirmClearAll(std::intptr_t argument, CHMIFKeyCmdr* commander);

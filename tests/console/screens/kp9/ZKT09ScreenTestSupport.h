@@ -161,7 +161,7 @@ protected:
 class ZKT09SelectedUnitFixture : public ZKT09ScreenFixture {
 protected:
     static constexpr int kUnit = 4;
-    ZKT09SelectedUnitFixture()
+    explicit ZKT09SelectedUnitFixture(int pressTicks = 3) : ZKT09ScreenFixture(pressTicks)
     {
         GoOnline();
         Report(1, {kUnit});
