@@ -35,6 +35,7 @@ class CZKT09MemoryScreens;
 class CZKT09SetupScreens;
 class CZKT09GroupNameEdit;
 class CZKT09LibraryScreens;
+class CZKT09GroupMixScreens;
 class CZKT09UnitBox;
 
 namespace kp9 {
@@ -360,4 +361,5 @@ private:
     std::unique_ptr<CZKT09UnitBox> m_unitBox;
     std::unique_ptr<CZKT09SetupScreens> m_setup;
     std::unique_ptr<CZKT09LibraryScreens> m_library;
+    std::unique_ptr<CZKT09GroupMixScreens> m_groupMix;
 };
