@@ -126,8 +126,8 @@ void WriteDialRow(CHMILayoutBuilder& b, const SDialRow& row, S offset, int group
     b.Add<LayoutCmdCursorMargins>(row.frame[0], row.frame[1], row.frame[2], row.frame[3]);
     b.Element(row.box);
     SelectedGroupControl(b, static_cast<S>(x + row.boxX), static_cast<S>(row.y + 7), group, row.parameter);
+    // The box shows the raw value: a table stepper on it would show the table index.
     CLCDPaneValueBoxSqr::WriteSize(b, S{41}, S{16}, row.formatter);
-    b.Add<SetCtrlStepperCmd>(row.stepper);
 }
 
 void WriteGraph(CHMILayoutBuilder& b, S x, S y, int group)

@@ -118,7 +118,8 @@ TEST_F(ZKT09GroupMixScreenTest, SetupOpensTheFirstLayerWithEightColumnsOfTheSele
         EXPECT_EQ(names[c]->GetAbsOrigin().x - names[0]->GetAbsOrigin().x, 72 * static_cast<int>(c));
         EXPECT_EQ(graphs[c]->GetAbsOrigin().x - graphs[0]->GetAbsOrigin().x, 72 * static_cast<int>(c));
     }
-    // Each dial's value box reads the dial's parameter.
+    // Each dial's value box reads the dial's parameter and shows its raw value.
+    PutUnit(Group(4, 6), -125);
     const auto boxes = All<CLCDPaneZKT09LedValueBox>();
     ASSERT_EQ(boxes.size(), 24U);
     for (CLCDPaneZKT09LedValueBox* box : boxes) {
@@ -126,6 +127,7 @@ TEST_F(ZKT09GroupMixScreenTest, SetupOpensTheFirstLayerWithEightColumnsOfTheSele
         EXPECT_TRUE(address == Group((address >> 13) & 63, 6) || address == Group((address >> 13) & 63, 7) ||
                     address == Group((address >> 13) & 63, 8))
             << std::hex << address;
+        EXPECT_EQ(box->GetShownValue(), Unit(address)) << std::hex << address;
     }
 }
 
@@ -165,7 +167,12 @@ TEST_F(ZKT09GroupMixScreenTest, EditEqSwitchesBothTabsToTheEqViewAndEnterOnAGrap
         EXPECT_EQ(AddressOf(*gains[at + 1]), Group(c, 3)) << c;
         EXPECT_EQ(AddressOf(*gains[at + 2]), Group(c, 2)) << c;
     }
-    EXPECT_EQ(All<CLCDPaneZKT09LedValueBoxR>().size(), 8U);
+    // The MID FREQ boxes show the frequency itself, not a step of the dial.
+    PutUnit(Group(2, 4), 2500);
+    const auto freqBoxes = All<CLCDPaneZKT09LedValueBoxR>();
+    ASSERT_EQ(freqBoxes.size(), 8U);
+    EXPECT_EQ(freqBoxes[0]->GetShownValue(), 1000);
+    EXPECT_EQ(freqBoxes[2]->GetShownValue(), 2500);
     // LAYER 9-16 chosen in the EQ view opens in the EQ view.
     Press(HostF(1));
     EXPECT_EQ(Block().GetStoredMode(), 2);
