@@ -27,6 +27,7 @@
 #include "console/screens/kp9/ZKT09Setup.h"
 
 #include <array>
+#include <span>
 
 namespace {
 
@@ -171,45 +172,70 @@ void WriteGrid(CHMIDrawScriptBuilder& d, int tab)
     }
 }
 
-void Right(CHMIDrawScriptBuilder& d, S y, const char* text) { d.TextFlags(kRightX, y, text, kDrawTextRight); }
+// A label of a view: at its x, or right-aligned at x 98 for kRight.
+struct SLabel {
+    S x;
+    S y;
+    const char* text;
+};
+constexpr S kRight = -1;
 
+void WriteLabels(CHMIDrawScriptBuilder& d, std::span<const SLabel> labels)
+{
+    d.Colors(kp9::kPen, kLabelBack);
+    for (const SLabel& label : labels) {
+        if (label.x == kRight) {
+            d.TextFlags(kRightX, label.y, label.text, kDrawTextRight);
+        } else {
+            d.TextAt(label.x, label.y, label.text);
+        }
+    }
+}
+
+// A separator line in colour 0 from x to 685, 2 pixels from y.
 void Separator(CHMIDrawScriptBuilder& d, S left, S y) { d.FillIn(kLine, SRect16{left, y, 685, static_cast<S>(y + 2)}); }
+
+constexpr std::array<SLabel, 10> kNormalLabels{{
+    {kRight, 42, "NAME"},
+    {kRight, 61, "SOLO"},
+    {32, 80, "EQ"},
+    {kRight, 80, "GRAPH"},
+    {10, 104, "REVERB"},
+    {kRight, 104, "SEND"},
+    {kRight, 118, "[dB]"},
+    {kRight, 154, "PAN"},
+    {kRight, 195, "VOLUME"},
+    {kRight, 209, "[dB]"},
+}};
+
+constexpr std::array<SLabel, 14> kEqLabels{{
+    {kRight, 42, "NAME"},
+    {32, 61, "EQ"},
+    {kRight, 61, "GRAPH"},
+    {20, 93, "HI"},
+    {kRight, 85, "GAIN"},
+    {kRight, 99, "[dB]"},
+    {16, 150, "MID"},
+    {kRight, 127, "GAIN"},
+    {kRight, 141, "[dB]"},
+    {kRight, 164, "FREQ"},
+    {kRight, 178, "[Hz]"},
+    {18, 208, "LO"},
+    {kRight, 200, "GAIN"},
+    {kRight, 214, "[dB]"},
+}};
 
 void WriteNormalLabels(CHMIDrawScriptBuilder& d)
 {
     d.Colors(kp9::kPen, kTitleBack).TextAt(308, 6, "GROUP MIX");
-    d.Colors(kp9::kPen, kLabelBack);
-    Right(d, 42, "NAME");
-    Right(d, 61, "SOLO");
-    d.TextAt(32, 80, "EQ");
-    Right(d, 80, "GRAPH");
-    d.TextAt(10, 104, "REVERB");
-    Right(d, 104, "SEND");
-    Right(d, 118, "[dB]");
-    Right(d, 154, "PAN");
-    Right(d, 195, "VOLUME");
-    Right(d, 209, "[dB]");
+    WriteLabels(d, kNormalLabels);
     for (const S y : {S{73}, S{94}, S{137}, S{180}}) Separator(d, 3, y);
 }
 
 void WriteEqLabels(CHMIDrawScriptBuilder& d)
 {
     d.Colors(kp9::kPen, kTitleBack).TextAt(291, 6, "GROUP MIX").TextAt(368, 6, "(EQ)");
-    d.Colors(kp9::kPen, kLabelBack);
-    Right(d, 42, "NAME");
-    d.TextAt(32, 61, "EQ");
-    Right(d, 61, "GRAPH");
-    d.TextAt(20, 93, "HI");
-    Right(d, 85, "GAIN");
-    Right(d, 99, "[dB]");
-    d.TextAt(16, 150, "MID");
-    Right(d, 127, "GAIN");
-    Right(d, 141, "[dB]");
-    Right(d, 164, "FREQ");
-    Right(d, 178, "[Hz]");
-    d.TextAt(18, 208, "LO");
-    Right(d, 200, "GAIN");
-    Right(d, 214, "[dB]");
+    WriteLabels(d, kEqLabels);
     Separator(d, 3, 76);
     Separator(d, 50, 160);
     Separator(d, 3, 118);
