@@ -42,7 +42,8 @@ void ApplyZKT09Bulk(int port, int unit, int kind, int entry, std::span<const std
         synchronizer->ReceiveSystemPart(device, host);
         break;
     default:
-        // Stored memories and project blocks belong to the transfers.
+        // Project blocks (kind 1) and all memories at once (kind 5): no
+        // transfer of this program asks a unit for them, so they are dropped.
         break;
     }
 }
