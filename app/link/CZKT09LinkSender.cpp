@@ -53,3 +53,10 @@ void CZKT09LinkSender::RequestBulk(int port, int unit, int kind, int entry)
 }
 
 void CZKT09LinkSender::SendUnitList(int port) { (void)m_link.SendUnitList(port, kModelKP9, kOriginHere); }
+
+// One data byte 0 at (port, 0x15, 0x7F, 0x7F) to the unit's own device number.
+void CZKT09LinkSender::SendTransferEnd(int port, int unit)
+{
+    constexpr std::int32_t kTransferEnd = 0x15 << 16 | 0x7F << 8 | 0x7F;
+    (void)m_link.SendUnitPUT1Byte(unit & 0x7F, (port & 1) << 24 | kTransferEnd, 0);
+}

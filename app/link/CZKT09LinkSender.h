@@ -22,6 +22,7 @@ public:
     void SendMemoryName(int port, int unit, int entry, const char* name16, int device) override;
     void RequestBulk(int port, int unit, int kind, int entry) override;
     void SendUnitList(int port) override;
+    void SendTransferEnd(int port, int unit) override;
 
 private:
     CConsoleLink& m_link;

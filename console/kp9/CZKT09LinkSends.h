@@ -31,6 +31,8 @@ public:
     virtual void RequestBulk(int port, int unit, int kind, int entry) = 0;
     // The port's KP-9 unit order to the console.
     virtual void SendUnitList(int port) = 0;
+    // Tells a unit that a transfer to it has ended.
+    virtual void SendTransferEnd(int port, int unit) = 0;
 };
 
 void SetZKT09LinkSends(CZKT09LinkSends* sends) noexcept;

@@ -1,5 +1,6 @@
 #include "console/kp9/CZKT09Model.h"
 
+#include "console/kp9/CZKT09CopyManager.h"
 #include "console/kp9/CZKT09MemoryManager.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/kp9/ZKT09Image.h"
@@ -71,6 +72,7 @@ CZKT09Model::CZKT09Model(CPeriodicalService* service, std::uint8_t* mirror, Port
         m_managers[port]->InstallUnitList(std::move(list));
     }
     m_memories = std::make_unique<CZKT09MemoryManager>(service);
+    m_copies = std::make_unique<CZKT09CopyManager>(service, nullptr);
     m_stageServices = std::make_unique<CStageServices>();
     BindZKT09StageServices(m_stageServices.get());
 }
@@ -79,6 +81,7 @@ CZKT09Model::CZKT09Model(CPeriodicalService* service, std::uint8_t* mirror, Port
 CZKT09Model::~CZKT09Model()
 {
     BindZKT09StageServices(nullptr);
+    m_copies.reset();
     m_memories.reset();
     for (CZiraSplitDevInfoManager* manager : m_managers) {
         manager->InstallUnitList(

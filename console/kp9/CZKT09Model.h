@@ -17,6 +17,7 @@
 class CPeriodicalService;
 class CZiraSplitDevInfoManager;
 class CZiraSplitUnitInfoZKT09;
+class CZKT09CopyManager;
 class CZKT09MemoryManager;
 class CZKT09StageServices;
 
@@ -42,6 +43,7 @@ public:
     // The port's KP-9 list (owned by the port's manager); null for another port.
     [[nodiscard]] CZiraSplitUnitInfoZKT09* Port(int port) const noexcept;
     [[nodiscard]] CZKT09MemoryManager& Memories() noexcept { return *m_memories; }
+    [[nodiscard]] CZKT09CopyManager& Copies() noexcept { return *m_copies; }
 
 private:
     CPrmNotifier32 m_notifier;
@@ -54,6 +56,7 @@ private:
     PortManagers m_managers;
     std::array<CZiraSplitUnitInfoZKT09*, 2> m_ports{};
     std::unique_ptr<CZKT09MemoryManager> m_memories;
+    std::unique_ptr<CZKT09CopyManager> m_copies;
     // What the stage network reaches of this model.
     std::unique_ptr<CZKT09StageServices> m_stageServices;
 };

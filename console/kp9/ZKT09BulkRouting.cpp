@@ -1,5 +1,6 @@
 #include "console/kp9/ZKT09BulkRouting.h"
 
+#include "console/kp9/CZKT09CopyManager.h"
 #include "console/kp9/CZKT09LinkSends.h"
 #include "console/kp9/CZKT09MemoryManager.h"
 #include "console/kp9/CZKT09Model.h"
@@ -41,7 +42,8 @@ void ApplyZKT09Bulk(int port, int unit, int kind, int entry, std::span<const std
         synchronizer->ReceiveSystemPart(device, host);
         break;
     default:
-        // Stored memories and project blocks belong to the transfers.
+        // Project blocks (kind 1) and all memories at once (kind 5): no
+        // transfer of this program asks a unit for them, so they are dropped.
         break;
     }
 }
@@ -49,5 +51,16 @@ void ApplyZKT09Bulk(int port, int unit, int kind, int entry, std::span<const std
 void ApplyZKT09BulkReply(int port, int unit, int kind, int entry, int /*result*/)
 {
     CZKT09Model* model = GetZKT09Model();
-    if (model != nullptr && kind == CZKT09LinkSends::kBulkMemoryName) model->Memories().OnRenameReply(port, unit, entry);
+    if (model == nullptr) return;
+    switch (kind) {
+    case CZKT09LinkSends::kBulkMemoryName:
+        model->Memories().OnRenameReply(port, unit, entry);
+        break;
+    case CZKT09LinkSends::kBulkImage:
+        // A whole image arrived: the transfer to that unit may go on.
+        model->Copies().OnUnitReply(port, unit, -1);
+        break;
+    default:
+        break;
+    }
 }

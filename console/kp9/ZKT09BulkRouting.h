@@ -2,7 +2,8 @@
 
 // Where KP-9 data from the console goes: images and parts (big-endian on
 // the wire) to the unit's synchroniser in host order, memory names to the
-// memory manager, rename acknowledgements to the memory manager.
+// memory manager, rename acknowledgements to the memory manager, image
+// acknowledgements to the copy transfer.
 
 #include <cstdint>
 #include <span>

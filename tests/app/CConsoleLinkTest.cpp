@@ -5,6 +5,7 @@
 #include "app/link/CLibMsgParsers.h"
 #include "app/link/CLinkStores.h"
 #include "console/kp9/CPrmListenerZKT09.h"
+#include "console/kp9/CZKT09CopyManager.h"
 #include "console/kp9/CZKT09MemoryManager.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/ZKT09Image.h"
@@ -433,6 +434,52 @@ TEST_F(ConsoleLinkTest, TheSimulatedUnitAcknowledgesAMemoryRenameUnlessToldNotTo
         char name[17] = {};
         ASSERT_TRUE(memories.GetMemoryName(1, 4, 5, name, false));
         EXPECT_EQ(std::string(name, 16), given);
+    }
+}
+
+// A copy to two simulated units: each acknowledges its own image, the copy
+// goes on to the next and ends with one transfer-end message to each. A
+// unit told to stay silent keeps the copy waiting at that unit.
+TEST_F(ConsoleLinkTest, ACopyRunsThroughTheSimulatedUnitsAcknowledgements)
+{
+    Connect();
+    std::array<std::uint8_t, zkt09::kImageSize> source{};
+    ASSERT_TRUE(InitZKT09UnitImage(source.data(), zkt09::kModeDefault, "SOURCE"));
+    CZKT09CopyManager& copies = GetZKT09Model()->Copies();
+    for (const int silentUnit : {-1, 4}) {
+        SCOPED_TRACE(silentUnit);
+        Sim().Settings().unansweredImageUnit = silentUnit;
+        const std::size_t before = Sim().UnitImagesReceived().size();
+        CZiraSplitDevMap map;
+        (void)map.Set(CZiraSplitDevMap::Bit(1, 2));
+        (void)map.Set(CZiraSplitDevMap::Bit(1, 4));
+        (void)map.Set(CZiraSplitDevMap::Bit(1, 6));
+        copies.Start(source.data(), 15, map, nullptr, nullptr);
+        const std::size_t expected = before + (silentUnit < 0 ? 3 : 2);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((Sim().UnitImagesReceived().size() < expected || copies.IsRunning() != (silentUnit >= 0)) &&
+               std::chrono::steady_clock::now() < deadline) {
+            m_loop.RunPending();
+        }
+        const std::vector<consolesim::SimulatedConsole::SimUnitImage> images = Sim().UnitImagesReceived();
+        std::vector<std::pair<int, int>> reached;
+        for (std::size_t i = before; i < images.size(); ++i) {
+            reached.emplace_back(images[i].port, images[i].unit);
+            EXPECT_EQ(images[i].image.size(), static_cast<std::size_t>(zkt09::kImageSize));
+        }
+        const std::vector<std::pair<int, int>> all{{1, 2}, {1, 4}, {1, 6}};
+        EXPECT_EQ(reached, (silentUnit < 0 ? all : std::vector<std::pair<int, int>>(all.begin(), all.begin() + 2)));
+        EXPECT_EQ(copies.IsRunning(), silentUnit >= 0);
+        copies.Cleanup();
+        // Every unit of the copy is told that it ended: (port 1, 0x15, 0x7F, 0x7F), data 0.
+        std::vector<int> ended;
+        for (const Bytes& message : Sent()) {
+            if (message.size() == 14 && message[5] == 0x38 && message[7] == 0x01 && message[8] == 0x15 &&
+                message[9] == 0x7F && message[10] == 0x7F && message[11] == 0x00) {
+                ended.push_back(message[2]);
+            }
+        }
+        EXPECT_EQ(ended, (std::vector<int>{2, 4, 6}));
     }
 }
 

@@ -52,6 +52,7 @@ public:
     }
     void RequestBulk(int, int, int, int) override {}
     void SendUnitList(int) override {}
+    void SendTransferEnd(int, int) override {}
 
     std::vector<std::pair<prm::Address, std::int32_t>> values;
     std::vector<std::tuple<int, int, int, std::string>> names;

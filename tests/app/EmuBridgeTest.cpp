@@ -671,6 +671,7 @@ TEST_F(BridgeTest, UnitValuesRouteByTheTopFiveBits)
         void SendMemoryName(int, int, int, const char*, int) override { ++sent; }
         void RequestBulk(int, int, int, int) override { ++sent; }
         void SendUnitList(int) override { ++sent; }
+        void SendTransferEnd(int, int) override {}
     };
     CHMIPeriodicalService service(false, true);
     CZiraSplitDevInfoMemory memory;

@@ -291,6 +291,10 @@ void SimulatedConsole::OnUnitPut1(std::uint8_t unit, std::int32_t packed, std::s
     // A memory name written to a unit: one frame at offset 0, the header's
     // entry, then the packed 16 characters. The unit keeps the name and
     // acknowledges the entry at the reply address (type byte 0x20 | 3).
+    if (((packed >> 16) & 0x7F) == (0x10 | kUnitTypeImage)) {
+        OnUnitImageFrame(unit, packed, data);
+        return;
+    }
     const bool memoryName = ((packed >> 16) & 0x7F) == (0x10 | kUnitTypeMemoryName) && (packed & 0xFFFF) == 0;
     if (!memoryName || data.size() < static_cast<std::size_t>(kHeader)) return;
     const int entry = data[0] << 7 | data[1];
@@ -302,6 +306,40 @@ void SimulatedConsole::OnUnitPut1(std::uint8_t unit, std::int32_t packed, std::s
     if (m_settings.unansweredNames) return;
     const std::int32_t reply = (packed & ~0x007F0000) | (0x20 | kUnitTypeMemoryName) << 16;
     Emit(Frame(unit, kUnitModel, reply, std::array<std::uint8_t, 3>{data[0], data[1], m_settings.entryAck}));
+}
+
+// A whole image in frames: the first at offset 0 with the header (its
+// packed size in nibbles 8-15), the others following on. The unit keeps the
+// image and acknowledges it at the reply address (type byte 0x20 | 4).
+void SimulatedConsole::OnUnitImageFrame(std::uint8_t unit, std::int32_t packed, std::span<const std::uint8_t> data)
+{
+    const int port = (packed >> 24) & 0x7F;
+    SimImageWrite& write = m_imageWrites[{port, unit}];
+    if ((packed & 0xFFFF) == 0 && data.size() >= static_cast<std::size_t>(kHeader)) {
+        write.header.assign(data.begin(), data.begin() + kHeader);
+        write.packed.assign(data.begin() + kHeader, data.end());
+    } else if (write.next >= 0 && Linear(packed) == write.next) {
+        write.packed.insert(write.packed.end(), data.begin(), data.end());
+    } else {
+        return;
+    }
+    write.next = Linear(packed) + static_cast<std::int32_t>(data.size());
+    if (write.packed.size() < Nibbles(write.header.data() + 8, 8)) return;
+    const Bytes header = write.header;
+    {
+        std::lock_guard lock(m_mutex);
+        m_unitImages.push_back({port, unit, Unpack(write.packed)});
+    }
+    m_imageWrites.erase({port, unit});
+    if (m_settings.unansweredImageUnit == unit) return;
+    const std::int32_t reply = (packed & 0x7F000000) | (0x20 | kUnitTypeImage) << 16;
+    Emit(Frame(unit, kUnitModel, reply, std::array<std::uint8_t, 3>{header[0], header[1], m_settings.entryAck}));
+}
+
+std::vector<SimulatedConsole::SimUnitImage> SimulatedConsole::UnitImagesReceived() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_unitImages;
 }
 
 void SimulatedConsole::SetUnitMemoryName(std::uint8_t unit, int entry, std::string_view name)

@@ -44,6 +44,7 @@ struct SimSettings {
     std::vector<std::uint8_t> unitsB;  // KP-9 unit numbers on ZIRA port B
     std::vector<SimUnit> units;        // further units of any model behind either port
     bool unansweredNames = false;      // KP-9 memory names written to a unit are kept but not acknowledged
+    int unansweredImageUnit = -1;      // this KP-9 unit number keeps whole images without acknowledging them
 };
 
 // A library entry as the console keeps it.
@@ -94,6 +95,14 @@ public:
     // "MEMORY nn", blank-padded).
     void SetUnitMemoryName(std::uint8_t unit, int entry, std::string_view name);
 
+    // The whole images written to KP-9 units, in order: (port, unit) and the unpacked image.
+    struct SimUnitImage {
+        int port = 0;
+        int unit = 0;
+        Bytes image;
+    };
+    [[nodiscard]] std::vector<SimUnitImage> UnitImagesReceived() const;
+
     [[nodiscard]] SimSettings& Settings() { return m_settings; }
 
     // ---- libraries (kind, entry)
@@ -143,6 +152,15 @@ private:
     std::int32_t m_writeNext = -1;
     Bytes m_writeHeader;
     Bytes m_writePacked;
+    // Whole images being written to units, by (port, unit): header, packed bytes, next linear address.
+    struct SimImageWrite {
+        Bytes header;
+        Bytes packed;
+        std::int32_t next = -1;
+    };
+    std::map<std::pair<int, int>, SimImageWrite> m_imageWrites;
+    std::vector<SimUnitImage> m_unitImages;
+    void OnUnitImageFrame(std::uint8_t unit, std::int32_t packed, std::span<const std::uint8_t> data);
 };
 
 } // namespace consolesim

@@ -67,6 +67,26 @@ std::string ZKT09ListNumberText(int row)
 
 int ZKT09ListNumberX(int row, int inset) noexcept { return row + 1 < 100 ? inset : 0; }
 
+void DrawZKT09VLine(CHMIGraphPort& port, int x, int top, int bottom) { port.FillRectXY(x, top, x + 1, bottom); }
+
+void DrawZKT09Text(CHMIGraphPort& port, int x, int y, const std::string& text)
+{
+    port.MoveTo(x, y);
+    port.DrawString(text.c_str());
+}
+
+std::string ZKT09NameText(const CPrmListenerZKT09Name& listener)
+{
+    std::array<char, 9> name{};
+    listener.GetName(name.data());
+    std::string text;
+    for (const char c : name) {
+        if (c == '\0') break;
+        text.push_back(c);
+    }
+    return text;
+}
+
 std::int32_t GetZKT09EngMonUnit() { return GetSysPrmRW().Get(kp9::kEngMonUnit); }
 
 bool IsZKT09LinkOnline() { return GetOnlineState() != 0; }

@@ -17,6 +17,7 @@
 #include <string>
 
 class CHMIFKeyCmdr;
+class CHMIGraphPort;
 class CHMIScrollList;
 
 namespace kp9 {
@@ -59,6 +60,11 @@ enum class EZKT09Dial : std::uint8_t { kGroupLevel, kReverbSend, kPan, kEqGain, 
 // A list number (row + 1): 2 digits below 100, else 3; the x where it starts
 // in a pane whose 2-digit numbers stand `inset` pixels in.
 [[nodiscard]] std::string ZKT09ListNumberText(int row);
+// A one-pixel vertical line in the port's colours; a text with its top left at (x, y).
+void DrawZKT09VLine(CHMIGraphPort& port, int x, int top, int bottom);
+void DrawZKT09Text(CHMIGraphPort& port, int x, int y, const std::string& text);
+// A unit name as drawn: the listener's characters up to the first 0.
+[[nodiscard]] std::string ZKT09NameText(const CPrmListenerZKT09Name& listener);
 [[nodiscard]] int ZKT09ListNumberX(int row, int inset) noexcept;
 
 // A KP-9 address moved onto a unit: port bit and unit bits replaced.

@@ -48,30 +48,11 @@ constexpr int kIconY = 1;
 constexpr int kIconRows = 26;
 constexpr int kMarkSize = 9;
 
-void VLine(CHMIGraphPort& port, int x, int top, int bottom) { port.FillRectXY(x, top, x + 1, bottom); }
-
-void DrawText(CHMIGraphPort& port, int x, int y, const std::string& text)
-{
-    port.MoveTo(x, y);
-    port.DrawString(text.c_str());
-}
-
 // The mark of a switched-on SAFE or MUTE cell.
 void DrawMark(CHMIGraphPort& port, int x, int y) { port.FillRectXY(x, y + 1, x + kMarkSize, y + 1 + kMarkSize); }
 
 CPrmRW& Store() { return GetCurZKT09PrmRW(); }
 
-std::string NameOf(const CPrmListenerZKT09Name& listener)
-{
-    std::array<char, 9> name{};
-    listener.GetName(name.data());
-    std::string text;
-    for (char c : name) {
-        if (c == '\0') break;
-        text.push_back(c);
-    }
-    return text;
-}
 
 } // namespace
 
@@ -266,8 +247,8 @@ void CLCDCrsZKT09ListBase::DrawRowBackground(CHMIGraphPort& port, std::int32_t r
         port.FillRectXY(rect.left + span.left, rect.top + kCursorTop, rect.left + span.right, rect.top + kCursorBottom);
     }
     port.SetColors(kp9::kGrid, kp9::kBack);
-    for (const int x : kGridX) VLine(port, rect.left + x, rect.top, rect.bottom);
-    VLine(port, rect.right - 1, rect.top, rect.bottom);
+    for (const int x : kGridX) DrawZKT09VLine(port, rect.left + x, rect.top, rect.bottom);
+    DrawZKT09VLine(port, rect.right - 1, rect.top, rect.bottom);
     port.FillRectXY(rect.left, rect.bottom - 1, rect.right, rect.bottom);
 }
 
@@ -284,19 +265,19 @@ void CLCDCrsZKT09ListBase::DrawRow(CHMIGraphPort& port, std::int32_t row, const 
     const int l = rect.left;
     const int t = rect.top;
     cell(kp9::kColNumber);
-    DrawText(port, l + (row < 99 ? 11 : 7), t + kTextY, ZKT09ListNumberText(row));
+    DrawZKT09Text(port, l + (row < 99 ? 11 : 7), t + kTextY, ZKT09ListNumberText(row));
     if (const CZKT09Screens* screens = CZKT09Screens::Get(); screens != nullptr) {
         port.MoveTo(l + kIconX, t + kIconY);
         port.DrawImageRows(screens->UnitIcon().bytes.data(), r->mute.Read() == 0 ? 0 : kIconRows, kIconRows);
     }
     cell(kp9::kColName);
-    DrawText(port, l + 122, t + kTextY, NameOf(r->name));
+    DrawZKT09Text(port, l + 122, t + kTextY, ZKT09NameText(r->name));
     cell(kp9::kColMemory);
     if (!IsZKT09LinkOnline()) {
-        DrawText(port, l + 219, t + kTextY, "---");
+        DrawZKT09Text(port, l + 219, t + kTextY, "---");
     } else {
         const int number = r->memory.Read() + 1;
-        DrawText(port, l + (number < 100 ? 220 : 216), t + kTextY, ZKT09ListNumberText(number - 1));
+        DrawZKT09Text(port, l + (number < 100 ? 220 : 216), t + kTextY, ZKT09ListNumberText(number - 1));
     }
     cell(kp9::kColSafe);
     if (r->safe.Read() != 0) DrawMark(port, l + 273, t + kTextY);
@@ -535,7 +516,7 @@ void CLCDPaneEngMonZKT09Name::DrawSelf(CHMIGraphPort& port)
     }
 }
 
-std::string CLCDPaneEngMonZKT09Name::GetName() { return GetUnitId() < 0 ? std::string() : NameOf(*this); }
+std::string CLCDPaneEngMonZKT09Name::GetName() { return GetUnitId() < 0 ? std::string() : ZKT09NameText(*this); }
 
 bool CLCDPaneEngMonZKT09Name::OpenEditor()
 {

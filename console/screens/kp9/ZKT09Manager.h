@@ -35,6 +35,8 @@ class CZKT09MemoryScreens;
 class CZKT09SetupScreens;
 class CZKT09GroupNameEdit;
 class CZKT09LibraryScreens;
+class CZKT09GroupMixScreens;
+class CZKT09CopyScreens;
 class CZKT09UnitBox;
 
 namespace kp9 {
@@ -360,4 +362,6 @@ private:
     std::unique_ptr<CZKT09UnitBox> m_unitBox;
     std::unique_ptr<CZKT09SetupScreens> m_setup;
     std::unique_ptr<CZKT09LibraryScreens> m_library;
+    std::unique_ptr<CZKT09GroupMixScreens> m_groupMix;
+    std::unique_ptr<CZKT09CopyScreens> m_copy;
 };

@@ -15,6 +15,8 @@
 #include "console/screens/kp9/ZKT09Memory.h"
 #include "console/screens/kp9/ZKT09Setup.h"
 #include "console/screens/kp9/ZKT09Library.h"
+#include "console/screens/kp9/ZKT09GroupMix.h"
+#include "console/screens/kp9/ZKT09Copy.h"
 #include "console/surface/CUIActionKeyHandler.h"
 #include "console/surface/CUICtrlPrm.h"
 #include "console/surface/CUIUserBtnServices.h"
@@ -191,11 +193,15 @@ CZKT09Screens::CZKT09Screens(const CLCDDrawObjects& /*objects*/)
     m_setup = std::make_unique<CZKT09SetupScreens>();
     SetZKT09PageLayout(EZKT09Page::kMemory, &ZKT09MemoryPage);
     m_library = std::make_unique<CZKT09LibraryScreens>();
+    m_groupMix = std::make_unique<CZKT09GroupMixScreens>();
+    m_copy = std::make_unique<CZKT09CopyScreens>(m_data->picture);
 }
 
 CZKT09Screens::~CZKT09Screens()
 {
     SetZKT09PageLayout(EZKT09Page::kMemory, nullptr);
+    m_copy.reset();
+    m_groupMix.reset();
     m_setup.reset();
     m_library.reset();
     m_unitBox.reset();

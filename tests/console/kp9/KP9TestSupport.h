@@ -46,6 +46,7 @@ struct SRecordedSends : CZKT09LinkSends {
     std::vector<SName> names;
     std::vector<SBulk> requests;
     std::vector<int> unitLists;
+    std::vector<std::pair<int, int>> transferEnds;
 
     void SendValue(prm::Address address, std::int32_t value) override { values.emplace_back(address, value); }
     void SendBulk(int port, int unit, int kind, int entry, int device) override
@@ -58,6 +59,7 @@ struct SRecordedSends : CZKT09LinkSends {
     }
     void RequestBulk(int port, int unit, int kind, int entry) override { requests.push_back({port, unit, kind, entry, 0}); }
     void SendUnitList(int port) override { unitLists.push_back(port); }
+    void SendTransferEnd(int port, int unit) override { transferEnds.emplace_back(port, unit); }
     void Clear()
     {
         values.clear();
@@ -65,6 +67,7 @@ struct SRecordedSends : CZKT09LinkSends {
         names.clear();
         requests.clear();
         unitLists.clear();
+        transferEnds.clear();
     }
 };
 

@@ -65,6 +65,7 @@ struct SZKT09Recorder : CZKT09LinkSends {
     }
     void RequestBulk(int port, int unit, int kind, int entry) override { requests.push_back({port, unit, kind, entry}); }
     void SendUnitList(int) override {}
+    void SendTransferEnd(int, int) override {}
     void Clear()
     {
         values.clear();

@@ -279,10 +279,12 @@ TEST_F(ZKT09SetupTest, SoloClearSetsEveryGroupSoloOfTheUnitOff)
     EXPECT_FALSE(sends.values.empty());
 }
 
-TEST_F(ZKT09SetupTest, GroupMixOpensItsPageOnceItExists)
+TEST_F(ZKT09SetupTest, GroupMixOpensTheGroupMixPageOverSetup)
 {
     OpenFromManager();
+    SetZKT09PageLayout(EZKT09Page::kGroupMix, nullptr);
     Press(HostF(4));
+    // Without the page the key does nothing.
     EXPECT_EQ(Front(), Overview());
     EXPECT_EQ(Front()->GetNext(), Window<CLCDWinPopupZKT09Manager>());
     SetZKT09PageLayout(EZKT09Page::kGroupMix, &TestPage);
