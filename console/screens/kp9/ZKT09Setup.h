@@ -28,6 +28,7 @@ class CHMIFKeyCmdr;
 class CHMIWindow;
 class CUIActionRangeKeyHandler;
 class CZKT09SetupPopups;
+class CZKT09SourceLevPanScreens;
 
 namespace kp9 {
 inline constexpr std::uint16_t kKeySetupFirst = 398;
@@ -209,4 +210,5 @@ private:
     CLCDUniWindowWithState m_window;
     std::unique_ptr<CUIActionRangeKeyHandler> m_keys;
     std::unique_ptr<CZKT09SetupPopups> m_popups;
+    std::unique_ptr<CZKT09SourceLevPanScreens> m_levPan;
 };
