@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 class RecorderWindowTest : public test::LcdWindowFixture {
@@ -34,7 +36,9 @@ TEST_F(RecorderWindowTest, PlayShowsTheHR90OnTheSubDisplayMirror)
         const std::uint32_t paper = Lcd(646 + 140, 438 + 30);
         return Lcd(646 + 6, 438 + 14) != paper || Lcd(646 + 7, 438 + 14) != paper;
     };
-    EXPECT_TRUE(test::ProcessEventsUntil(shown));
+    // The key goes through the console's tasks and the mirror's redraw, which
+    // a loaded machine with sanitizers can stretch past the usual deadline.
+    EXPECT_TRUE(test::ProcessEventsUntil(shown, std::chrono::seconds(20)));
     SaveWindow("recorder-play.png");
 
     Quit();
