@@ -30,6 +30,17 @@ protected:
         Press(HostF(2));
         ASSERT_NE(List(), nullptr);
     }
+    // A soft key of the front window: the key manager collects a new front
+    // window's keys only once the windows below it are redrawn, a few ticks
+    // after it opened, so the press waits for them (at most 200 ticks).
+    void PressSoftKey(int position)
+    {
+        CHMIFKeyManager& keys = system->GetToolkit().lcdFKeyManager;
+        for (int tick = 0; tick < 200 && !OwnsKey(keys.GetBuffer(0).At(position)); ++tick) Ticks(1);
+        ASSERT_TRUE(OwnsKey(keys.GetBuffer(0).At(position))) << "F" << position + 1;
+        Press(HostF(position));
+    }
+    [[nodiscard]] bool OwnsKey(const CHMIFKeyCmdr* key) { return key != nullptr && key->GetWindow() == Front(); }
     [[nodiscard]] CLCDWinPopupZKT09ChListFader* List() { return Window<CLCDWinPopupZKT09ChListFader>(); }
     [[nodiscard]] static prm::Address Source(prm::Address address, int source)
     {
@@ -82,6 +93,32 @@ TEST_F(ZKT09SourceLevPanTest, StripFrameDrawsCaptionsStripAreaAndRules)
                            static_cast<std::int16_t>(in.y + y + 12)};
         EXPECT_GT(CountIn(line, kp9::kPen), 0) << y;
     }
+}
+
+TEST_F(ZKT09SourceLevPanTest, CloseKeyClosesTheWindowAndLeavesSetup)
+{
+    OpenLevPan();
+    PressSoftKey(7);
+    EXPECT_EQ(List(), nullptr);
+    EXPECT_EQ(Front(), Window<CLCDWinPopupZKT09Overview>());
+}
+
+TEST_F(ZKT09SourceLevPanTest, ResetAsksAndItsAnswerResetsTheSources)
+{
+    OpenLevPan();
+    const prm::Address level = Source(kp9::kSourceLevel, 4);
+    PutUnit(level, 30);
+    sends.Clear();
+    PressSoftKey(6);
+    ASSERT_NE(Message(), nullptr);
+    EXPECT_EQ(Message()->GetText2(), "This resets all AUX sw=ON, PAN=C, LEV=-Inf dB.");
+    EXPECT_EQ(Message()->GetButtonLabel(), "RESET");
+    PressSoftKey(7);
+    EXPECT_EQ(Message(), nullptr);
+    EXPECT_EQ(Front(), List());
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(level), -32768);
+    ASSERT_EQ(sends.bulks.size(), 1U);
+    EXPECT_EQ(sends.bulks[0].kind, 0);
 }
 
 } // namespace
