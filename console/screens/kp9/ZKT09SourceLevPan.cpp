@@ -8,7 +8,19 @@
 #include "console/lcd/LCDFKeyTables.h"
 #include "console/screens/kp9/ZKT09Kit.h"
 #include "console/screens/kp9/ZKT09Setup.h"
+#include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDPaneDial.h"
+#include "console/lcd/CLCDPaneFader.h"
+#include "console/lcd/CLCDPaneScrollList.h"
+#include "console/lcd/CLCDPaneVImg.h"
+#include "console/lcd/CUIDialValueConverter.h"
+#include "console/lcd/CUIValueStepperObjects.h"
+#include "console/meter/CLCDPaneLvMeter.h"
+#include "console/screens/kp9/ZKT09Controls.h"
+#include "console/screens/kp9/ZKT09GroupKit.h"
 #include "console/screens/kp9/ZKT09SourceLevPanActions.h"
+#include "console/screens/kp9/ZKT09SourceLevPanStrips.h"
+#include "console/surface/CUICtrlPrm.h"
 
 namespace {
 
@@ -26,6 +38,26 @@ struct SLevPanCaption {
     const char* text;
 };
 constexpr std::array<SLevPanCaption, 4> kLevPanCaptions{{{31, "AUX"}, {103, "PAN"}, {160, "LEVEL"}, {213, "GROUP"}}};
+
+constexpr prm::Address kLevPanAuxSwitch = 0x08000010;
+constexpr prm::Address kLevPanPan = 0x0800000F;
+constexpr prm::Address kLevPanLevel = 0x0800000E;
+constexpr prm::Address kLevPanAssign = 0x38000000;
+constexpr std::int32_t kLevPanPanCentre = 64;
+constexpr std::int32_t kLevPanLevelZeroStep = 97;
+
+// A holder at (x, y) with a control on a parameter of the selected unit.
+void LevPanControl(CHMILayoutBuilder& b, S x, S y, prm::Address address)
+{
+    CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelZKT09::Create);
+    CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(address));
+}
+
+S LevPanAt(int column, int row, bool y)
+{
+    const kp9_levpan::SStripRow& r = kp9_levpan::kStripRows[static_cast<std::size_t>(row)];
+    return static_cast<S>(y ? r.y + r.dy : kp9_levpan::kColumnWidth * column + r.x);
+}
 
 const CHMILayout* LevPanPage()
 {
@@ -73,6 +105,7 @@ void CLCDPaneZKT09ChStripFrame::DrawFrame(CHMIGraphPort& port)
 
 struct CZKT09SourceLevPanScreens::SData {
     CHMILayout list;
+    CHMILayout columns;
     CHMIDrawScriptData hint;
 
     void WriteHint()
@@ -93,6 +126,39 @@ struct CZKT09SourceLevPanScreens::SData {
         b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
     }
 
+    // The 16 columns of the strip list, bound to sources 1-16; the list binds
+    // them to the sources it shows. Per column: AUX, PAN, LEVEL, group, meter.
+    void WriteColumns()
+    {
+        using namespace kp9_levpan;
+        CHMILayoutBuilder b;
+        for (int k = 0; k < kVisibleColumns; ++k) {
+            const prm::Address aux = ZKT09OnIndex(kLevPanAuxSwitch, k);
+            b.Add<CLCDPaneVImgBtn2S>(LevPanAt(k, kRowAux, false), LevPanAt(k, kRowAux, true),
+                                     SHMICtrlRecord{&CUICtrlPrmSelZKT09::Create,
+                                                    [aux](CHMILayoutBuilder& f) {
+                                                        CUICtrlPrmS::WriteRecord(f, static_cast<std::int32_t>(aux));
+                                                    }},
+                                     &AuxFace());
+            b.Element(&CLCDPaneDialSS::Create);
+            LevPanControl(b, LevPanAt(k, kRowPan, false), LevPanAt(k, kRowPan, true), ZKT09OnIndex(kLevPanPan, k));
+            b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().normal1));
+            b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));
+            b.Add<SetCtrlDefaultCmd>(kLevPanPanCentre);
+            b.Element(&CLCDPaneFaderVS::Create);
+            LevPanControl(b, LevPanAt(k, kRowLevel, false), LevPanAt(k, kRowLevel, true),
+                          ZKT09OnIndex(kLevPanLevel, k));
+            b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&ZKT09SourceLevelStepper()));
+            b.Add<SetCtrlDefaultCmd>(kLevPanLevelZeroStep);
+            b.Element(&CLCDPaneZKT09ChStripGrpAsgn::Create);
+            LevPanControl(b, LevPanAt(k, 3, false), LevPanAt(k, 3, true), ZKT09OnIndex(kLevPanAssign, k));
+            b.Add<CLCDPaneLvMeterVSF>(LevPanAt(k, 5, false), LevPanAt(k, 5, true),
+                                      static_cast<S>(MeterSlot(1, k)));
+        }
+        b.End();
+        b.BuildInto(columns);
+    }
+
     void WriteList()
     {
         CHMILayoutBuilder b;
@@ -101,7 +167,10 @@ struct CZKT09SourceLevPanScreens::SData {
             .Children();
         b.Add<CHMIPaneScript>(S{13}, S{13}, hint.Script());
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{65}, S{-1}, S{-1}, kLevPanNoScript).Children();
-        b.Add<CLCDPaneZKT09ChStripFrame>(S{2}, S{7}, S{696}, S{232}, kLevPanNoScript);
+        b.Add<CLCDPaneScrollBarHwF>(S{56}, S{241}, S{642}, S{19});
+        b.Add<CLCDPaneZKT09ChStripFrame>(S{2}, S{7}, S{696}, S{232}, kLevPanNoScript).Children();
+        b.Add<CLCDCrsZKT09ChStripList>(S{56}, S{3}, S{-5}, S{-5});
+        b.End();
         b.End();
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{64}, kLevPanNoScript).Children();
         if (const CZKT09UnitBox* box = CZKT09UnitBox::Get(); box != nullptr) b.Include(box->GetLayout());
@@ -117,7 +186,9 @@ struct CZKT09SourceLevPanScreens::SData {
 CZKT09SourceLevPanScreens::CZKT09SourceLevPanScreens() : m_data(std::make_unique<SData>())
 {
     m_data->WriteHint();
+    m_data->WriteColumns();
     m_data->WriteList();
+    CLCDCrsZKT09ChStripList::SetColumnsLayout(&m_data->columns);
     g_levPanScreens = this;
     SetZKT09SetupPageLayout(EZKT09SetupPage::kSourceLevPan, &LevPanPage);
 }
@@ -125,6 +196,7 @@ CZKT09SourceLevPanScreens::CZKT09SourceLevPanScreens() : m_data(std::make_unique
 CZKT09SourceLevPanScreens::~CZKT09SourceLevPanScreens()
 {
     SetZKT09SetupPageLayout(EZKT09SetupPage::kSourceLevPan, nullptr);
+    CLCDCrsZKT09ChStripList::SetColumnsLayout(nullptr);
     if (g_levPanScreens == this) g_levPanScreens = nullptr;
 }
 

@@ -8,11 +8,18 @@
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/kp9/ZKT09Setup.h"
 #include "console/screens/kp9/ZKT09SourceLevPanActions.h"
+#include "console/screens/kp9/ZKT09SourceLevPanStrips.h"
+#include "console/hmi/CHMIControl.h"
+#include "console/meter/CLCDPaneLvMeter.h"
+#include "console/surface/CUICtrlPrm.h"
+#include "platform/WindowSystem.h"
 #include "tests/console/screens/kp9/ZKT09ScreenTestSupport.h"
 #include "tests/support/PaneSearch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -41,6 +48,23 @@ protected:
         Press(HostF(position));
     }
     [[nodiscard]] bool OwnsKey(const CHMIFKeyCmdr* key) { return key != nullptr && key->GetWindow() == Front(); }
+    [[nodiscard]] CLCDCrsZKT09ChStripList* Strips()
+    {
+        const std::vector<CLCDCrsZKT09ChStripList*> lists = PanesOf<CLCDCrsZKT09ChStripList>(List());
+        return lists.size() == 1 ? lists.front() : nullptr;
+    }
+    // The address the element of a visible column on a row is bound to.
+    [[nodiscard]] prm::Address BoundTo(int column, int row)
+    {
+        auto* control = dynamic_cast<CUICtrlPrm*>(Strips()->GetColumnControl(column, row));
+        return control != nullptr ? control->GetListener().GetAddress() : 0;
+    }
+    void SelectSource(int source)
+    {
+        (void)Strips()->GetScrollList().Select(source);
+        Ticks(3);
+        ASSERT_EQ(Strips()->GetCurrent(), source);
+    }
     [[nodiscard]] CLCDWinPopupZKT09ChListFader* List() { return Window<CLCDWinPopupZKT09ChListFader>(); }
     [[nodiscard]] static prm::Address Source(prm::Address address, int source)
     {
@@ -119,6 +143,173 @@ TEST_F(ZKT09SourceLevPanTest, ResetAsksAndItsAnswerResetsTheSources)
     EXPECT_EQ(GetCurZKT09PrmRW().Get(level), -32768);
     ASSERT_EQ(sends.bulks.size(), 1U);
     EXPECT_EQ(sends.bulks[0].kind, 0);
+}
+
+// Area 1 parameters of a source: AUX switch, pan, level; area 7: its group.
+constexpr prm::Address kAuxSwitch = 0x08000010;
+constexpr prm::Address kPan = 0x0800000F;
+constexpr prm::Address kAssign = 0x38000000;
+
+TEST_F(ZKT09SourceLevPanTest, FirstOpeningShowsSources1To16OnTheLevelRowWithTheirMeters)
+{
+    OpenLevPan();
+    ASSERT_NE(Strips(), nullptr);
+    EXPECT_EQ(Strips()->GetFirst(), 0);
+    EXPECT_EQ(Strips()->GetCurrent(), 0);
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowLevel);
+    EXPECT_EQ(Strips()->GetScrollList().GetVisibleRows(), kp9_levpan::kVisibleColumns);
+    const std::array<prm::Address, 4> rows{kAuxSwitch, kPan, kp9::kSourceLevel, kAssign};
+    for (const int column : {0, 7, 15}) {
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            EXPECT_EQ(BoundTo(column, static_cast<int>(row)), Source(rows[row], column)) << column << " " << row;
+        }
+        ASSERT_NE(Strips()->GetColumnMeter(column), nullptr);
+        EXPECT_EQ(Strips()->GetColumnMeter(column)->GetListener().GetMeterIndex(), 365 + column) << column;
+    }
+}
+
+TEST_F(ZKT09SourceLevPanTest, ScrollingBindsTheColumnsToTheShownSourcesAndSelectsTheSource)
+{
+    OpenLevPan();
+    SelectSource(29);
+    const int first = Strips()->GetFirst();
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first, 29);
+    EXPECT_GE(first + kp9_levpan::kVisibleColumns, 30);
+    EXPECT_EQ(Server().GetSource(), 29);
+    for (const int column : {0, 15}) {
+        EXPECT_EQ(BoundTo(column, kp9_levpan::kRowLevel), Source(kp9::kSourceLevel, first + column)) << column;
+        EXPECT_EQ(Strips()->GetColumnMeter(column)->GetListener().GetMeterIndex(), 365 + first + column) << column;
+    }
+    // An edit through a scrolled column reaches that source only.
+    const prm::Address level = Source(kp9::kSourceLevel, first + 2);
+    const std::int32_t before = GetCurZKT09PrmRW().Get(level);
+    Strips()->GetColumnControl(2, kp9_levpan::kRowLevel)->StepValue(1, 0);
+    Ticks(3);
+    EXPECT_NE(GetCurZKT09PrmRW().Get(level), before);
+}
+
+TEST_F(ZKT09SourceLevPanTest, CursorKeysMoveBySourceOrBySixteenWithShift)
+{
+    OpenLevPan();
+    constexpr std::int32_t kLeft = 130;
+    constexpr std::int32_t kRight = 131;
+    const struct {
+        int from;
+        bool shift;
+        std::int32_t key;
+        int expected;
+    } kCases[] = {
+        {29, true, kRight, 29}, {29, true, kLeft, 13}, {13, true, kLeft, 13}, {3, true, kRight, 19},
+        {39, false, kRight, 39}, {0, false, kLeft, 0}, {5, false, kRight, 6}, {5, false, kLeft, 4},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.from << (c.shift ? " shift " : " ") << c.key);
+        SelectSource(c.from);
+        windows.SetModifierFlags(c.shift ? std::uint32_t{platform::kModifierShift} : 0U);
+        (void)Strips()->OnCursorKey(c.key);
+        windows.SetModifierFlags(0);
+        EXPECT_EQ(Strips()->GetCurrent(), c.expected);
+        EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowLevel);
+    }
+}
+
+TEST_F(ZKT09SourceLevPanTest, UpAndDownChangeTheRowAndEnterTogglesAuxOnly)
+{
+    OpenLevPan();
+    SelectSource(4);
+    const prm::Address aux = Source(kAuxSwitch, 4);
+    const prm::Address pan = Source(kPan, 4);
+    const prm::Address level = Source(kp9::kSourceLevel, 4);
+    PutUnit(aux, 1);
+    const std::int32_t panBefore = GetCurZKT09PrmRW().Get(pan);
+    const std::int32_t levelBefore = GetCurZKT09PrmRW().Get(level);
+    constexpr std::int32_t kUp = 128;
+    constexpr std::int32_t kDown = 129;
+    // LEVEL and PAN: ENTER is taken and changes nothing.
+    EXPECT_TRUE(Strips()->ActivateRow(4));
+    EXPECT_TRUE(Strips()->OnCursorKey(kUp));
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowPan);
+    EXPECT_TRUE(Strips()->ActivateRow(4));
+    Ticks(3);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(pan), panBefore);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(level), levelBefore);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(aux), 1);
+    EXPECT_TRUE(Strips()->OnCursorKey(kUp));
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowAux);
+    sends.Clear();
+    EXPECT_TRUE(Strips()->ActivateRow(4));
+    Ticks(3);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(aux), 0);
+    EXPECT_EQ(std::count(sends.values.begin(), sends.values.end(), std::make_pair(aux, std::int32_t{0})), 1);
+    // Up at AUX leaves the row as it is; down comes back.
+    (void)Strips()->OnCursorKey(kUp);
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowAux);
+    EXPECT_TRUE(Strips()->OnCursorKey(kDown));
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowPan);
+}
+
+TEST_F(ZKT09SourceLevPanTest, AClickSelectsTheSourceAndTheRowByItsHeight)
+{
+    OpenLevPan();
+    const struct {
+        int y;
+        int row;
+    } kCases[] = {{100, kp9_levpan::kRowPan}, {20, kp9_levpan::kRowPan}, {40, kp9_levpan::kRowAux},
+                  {150, kp9_levpan::kRowLevel}, {20, kp9_levpan::kRowLevel}};
+    int column = 2;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.y);
+        const SPoint16 at = Strips()->GetAbsOrigin();
+        EmuLcdMouseDown(at.x + kp9_levpan::kColumnWidth * column + 30, at.y + c.y);
+        EmuLcdMouseUp(at.x + kp9_levpan::kColumnWidth * column + 30, at.y + c.y);
+        Ticks(3);
+        EXPECT_EQ(Strips()->GetCurrent(), Strips()->GetFirst() + column);
+        EXPECT_EQ(Strips()->GetRow(), c.row);
+        column += 3;
+    }
+}
+
+TEST_F(ZKT09SourceLevPanTest, ResetToDefaultCentresThePanAndSetsTheLevelTo0dB)
+{
+    OpenLevPan();
+    const prm::Address pan = Source(kPan, 6);
+    const prm::Address level = Source(kp9::kSourceLevel, 6);
+    PutUnit(pan, 20);
+    PutUnit(level, -300);
+    EXPECT_TRUE(Strips()->GetColumnControl(6, kp9_levpan::kRowPan)->ResetToDefault());
+    EXPECT_TRUE(Strips()->GetColumnControl(6, kp9_levpan::kRowLevel)->ResetToDefault());
+    Ticks(3);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(pan), 64);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(level), 0);
+}
+
+TEST_F(ZKT09SourceLevPanTest, TheGroupCellNamesTheSourcesGroup)
+{
+    OpenLevPan();
+    const std::vector<CLCDPaneZKT09ChStripGrpAsgn*> cells = PanesOf<CLCDPaneZKT09ChStripGrpAsgn>(Strips());
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(kp9_levpan::kVisibleColumns));
+    PutUnit(Source(kAssign, 3), -1);
+    EXPECT_EQ(cells[3]->GetText(), "--");
+    PutUnit(Source(kAssign, 3), 2);
+    char name[8] = {};
+    Server().GetGroupName(2, name);
+    EXPECT_EQ(cells[3]->GetText(), std::string(name));
+    EXPECT_NE(cells[3]->GetText(), "--");
+}
+
+TEST_F(ZKT09SourceLevPanTest, ReopeningShowsTheSourceAndRowItWasClosedOn)
+{
+    OpenLevPan();
+    SelectSource(24);
+    (void)Strips()->OnCursorKey(128);
+    PressSoftKey(7);
+    ASSERT_EQ(List(), nullptr);
+    PressSoftKey(2);
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(Strips()->GetCurrent(), 24);
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowPan);
+    EXPECT_EQ(BoundTo(24 - Strips()->GetFirst(), kp9_levpan::kRowPan), Source(kPan, 24));
 }
 
 } // namespace
