@@ -140,7 +140,7 @@ struct CZKT09SourceLevPanScreens::SData {
                                                         CUICtrlPrmS::WriteRecord(f, static_cast<std::int32_t>(aux));
                                                     }},
                                      &AuxFace());
-            b.Element(&CLCDPaneDialSS::Create);
+            b.Element(&CLCDPaneZKT09ChStripDialSS::Create);
             LevPanControl(b, LevPanAt(k, kRowPan, false), LevPanAt(k, kRowPan, true), ZKT09OnIndex(kLevPanPan, k));
             b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().normal1));
             b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));

@@ -66,6 +66,14 @@ int kp9_levpan::RowAtY(int y) noexcept
     return -1;
 }
 
+// ---- the pan dial ---------------------------------------------------------------------
+
+CLCDPaneZKT09ChStripDialSS::CLCDPaneZKT09ChStripDialSS(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneDialSS(stream, parent, GetSmallDialPictures(EDialColor::kNeutral).face,
+                     GetSmallDialPictures(EDialColor::kNeutral).knob)
+{
+}
+
 // ---- the group cell -------------------------------------------------------------------
 
 CLCDPaneZKT09ChStripGrpAsgn::CLCDPaneZKT09ChStripGrpAsgn(CDataStream& stream, CHMIPane* parent)

@@ -9,6 +9,7 @@
 
 #include "console/hmi/CHMICtrlHolder.h"
 #include "console/kp9/CTargetZKT09.h"
+#include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 
 #include <array>
@@ -49,6 +50,16 @@ struct SListMemory {
 // The row a click at y inside the list chooses; -1 keeps the row.
 [[nodiscard]] int RowAtY(int y) noexcept;
 } // namespace kp9_levpan
+
+// A source's pan: the small dial in the neutral colour. Record: the holder's.
+class CLCDPaneZKT09ChStripDialSS : public CLCDPaneDialSS {
+public:
+    CLCDPaneZKT09ChStripDialSS(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneZKT09ChStripDialSS>(stream, parent);
+    }
+};
 
 // A source's group: "--" without one, else the group's name, pen 0 on 34.
 // Record: the holder's (the control on the source's assignment entry).
