@@ -170,6 +170,7 @@ struct CZKT09SourceLevPanScreens::SData {
         b.Add<CLCDPaneScrollBarHwF>(S{56}, S{241}, S{642}, S{19});
         b.Add<CLCDPaneZKT09ChStripFrame>(S{2}, S{7}, S{696}, S{232}, kLevPanNoScript).Children();
         b.Add<CLCDCrsZKT09ChStripList>(S{56}, S{3}, S{-5}, S{-5});
+        b.Add<CLCDPaneZKT09ChScrollNames>(S{56}, S{19});
         b.End();
         b.End();
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{64}, kLevPanNoScript).Children();

@@ -7,12 +7,17 @@
 #include "console/lcd/CHMIGraphics.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFramePicture.h"
+#include "console/kp9/ZKT09Image.h"
 #include "console/lcd/CLCDMouse.h"
+#include "console/library/CLibDataCh.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/meter/CLCDPaneLvMeter.h"
+#include "console/routing/MonitorPortName.h"
+#include "console/routing/PBPortNames.h"
 #include "console/screens/kp9/ZKT09GroupKit.h"
 #include "console/screens/kp9/ZKT09Kit.h"
 #include "console/screens/kp9/ZKT09SourceLevPan.h"
+#include "console/screens/kp9/ZKT09SourceLevPanActions.h"
 #include "console/surface/CUICtrlPrm.h"
 
 #include <algorithm>
@@ -64,6 +69,112 @@ int kp9_levpan::RowAtY(int y) noexcept
     if (y >= 98 && y <= 120) return kRowPan;
     if (y >= 121 && y <= 211) return kRowLevel;
     return -1;
+}
+
+// ---- the signal names -------------------------------------------------------------------
+
+SZKT09SignalName ZKT09SignalName(std::int32_t code)
+{
+    SZKT09SignalName name;
+    if (code < 0) return name;
+    if (const char* fixed = GetMonitorPortName(code); fixed != nullptr) {
+        name.text = fixed;
+        return name;
+    }
+    const SPBOutputSource* entry = GetOutputSource(FindPortByKey(code));
+    if (entry == nullptr) return name;
+    if (entry->shortName != nullptr) {
+        name.text = entry->shortName;
+        if (entry->index >= 0) name.text += std::to_string(entry->index + 1);
+        return name;
+    }
+    name.channel = true;
+    name.target = CTargetCh(entry->kind, entry->index);
+    char buffer[8] = {};
+    if (ReadTargetChName(entry->kind, entry->index, buffer)) name.text = buffer;
+    return name;
+}
+
+CLCDPaneZKT09ChScrollNames::CLCDPaneZKT09ChScrollNames(CDataStream& stream, CHMIPane* parent)
+    : CHMIPane(stream, parent), CTargetZKT09Listener(StripServer())
+{
+    SetSize(static_cast<std::int16_t>(kp9_levpan::kColumnWidth * (kCells - 1) + kCellWidth), kCellHeight);
+    for (int i = 0; i < kCells; ++i) {
+        m_patch[static_cast<std::size_t>(i)].Init(this, i);
+        m_names[static_cast<std::size_t>(i)] = std::make_unique<CPrmListenerChName>(this);
+    }
+}
+
+void CLCDPaneZKT09ChScrollNames::OnBuilt()
+{
+    CHMIPane::OnBuilt();
+    (void)AttachToPane(GetRoot(), CLCDPaneScrollListH::kId);
+    Rebind(true);
+}
+
+void CLCDPaneZKT09ChScrollNames::Rebind(bool force)
+{
+    const CHMIScrollList* list = GetList();
+    const int first = list != nullptr ? list->GetFirst() : 0;
+    const int port = StripPort();
+    if (!force && first == m_first && port == m_port) return;
+    m_first = first;
+    m_port = port;
+    for (int i = 0; i < kCells; ++i) {
+        CPatchWatch& patch = m_patch[static_cast<std::size_t>(i)];
+        if (port < 0) {
+            patch.Unbind();
+        } else {
+            const int output = zkt09::kSourceCount * port + first + i;
+            (void)patch.BindAddress(kp9::kOutputPatch | static_cast<prm::Address>(output) << 16);
+        }
+        BindName(i);
+    }
+    RequestRedraw();
+}
+
+void CLCDPaneZKT09ChScrollNames::BindName(int cell)
+{
+    const SZKT09SignalName name = ZKT09SignalName(GetCode(cell));
+    CPrmListenerChName& listener = *m_names[static_cast<std::size_t>(cell)];
+    (void)listener.SetTarget(name.target.GetKind(), name.target.GetIndex());
+}
+
+void CLCDPaneZKT09ChScrollNames::CPatchWatch::OnValueChanged()
+{
+    if (m_owner == nullptr) return;
+    m_owner->BindName(m_cell);
+    m_owner->RequestRedraw();
+}
+
+std::int32_t CLCDPaneZKT09ChScrollNames::GetCode(int cell) const
+{
+    if (cell < 0 || cell >= kCells) return -1;
+    CPatchWatch& patch = const_cast<CPatchWatch&>(m_patch[static_cast<std::size_t>(cell)]);
+    return patch.GetNotifier() != nullptr && m_port >= 0 ? patch.Read() : -1;
+}
+
+SZKT09SignalName CLCDPaneZKT09ChScrollNames::GetCellName(int cell) const { return ZKT09SignalName(GetCode(cell)); }
+
+int CLCDPaneZKT09ChScrollNames::GetCellBack(int cell) const
+{
+    const SZKT09SignalName name = GetCellName(cell);
+    if (name.channel) return name.target.GetStripColor();
+    return GetCode(cell) != -1 ? kSignalBack : kEmptyBack;
+}
+
+void CLCDPaneZKT09ChScrollNames::DrawSelf(CHMIGraphPort& port)
+{
+    if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) port.SetFont(objects->fonts.font5x9pl);
+    for (int i = 0; i < kCells; ++i) {
+        const int x = kp9_levpan::kColumnWidth * i;
+        port.SetColors(kp9::kPen, static_cast<std::uint8_t>(GetCellBack(i)));
+        port.EraseRectXY(x, 0, x + kCellWidth, kCellHeight);
+        const SZKT09SignalName name = GetCellName(i);
+        if (name.text.empty()) continue;
+        port.MoveTo(x + kCellWidth / 2 + 1, kCellHeight / 2 - 3);
+        port.DrawStringCentered(name.text.c_str());
+    }
 }
 
 // ---- the pan dial ---------------------------------------------------------------------

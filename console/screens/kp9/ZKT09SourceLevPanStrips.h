@@ -11,9 +11,11 @@
 #include "console/kp9/CTargetZKT09.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneScrollList.h"
+#include "console/params/CPrmListenerName.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,68 @@ struct SListMemory {
 // The row a click at y inside the list chooses; -1 keeps the row.
 [[nodiscard]] int RowAtY(int y) noexcept;
 } // namespace kp9_levpan
+
+// What the name cell of a source shows for the console signal patched to
+// its ZIRA output (an output-patch code): nothing for -1 or a code missing
+// from the patch table, the fixed names of the monitor feeds, a named
+// entry's label (numbered when the entry has an index), else the 6-character
+// name of the channel it carries (`channel` true, drawn in its colour).
+struct SZKT09SignalName {
+    std::string text;
+    bool channel = false;
+    CTargetCh target{CTargetCh::kNone, -1};
+};
+[[nodiscard]] SZKT09SignalName ZKT09SignalName(std::int32_t code);
+
+// The names of the 16 visible sources' signals, above the strips, following
+// the strip list's scrolling, the patch and the channels' names.
+class CLCDPaneZKT09ChScrollNames : public CHMIPane, public CHMIScrollListener, public CTargetZKT09Listener {
+public:
+    static constexpr int kCells = 16;
+    static constexpr std::int16_t kCellWidth = 37;
+    static constexpr std::int16_t kCellHeight = 11;
+    static constexpr std::uint8_t kSignalBack = 64;
+    static constexpr std::uint8_t kEmptyBack = 37;
+
+    CLCDPaneZKT09ChScrollNames(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneZKT09ChScrollNames>(stream, parent);
+    }
+    void OnBuilt() override;
+    void DrawSelf(CHMIGraphPort& port) override;
+    void OnUpdate() override { Rebind(false); }
+    void OnTargetChanged() override { Rebind(true); }
+
+    // Binds the cells to the sources from the list's first visible one.
+    void Rebind(bool force);
+    [[nodiscard]] std::int32_t GetCode(int cell) const;
+    [[nodiscard]] SZKT09SignalName GetCellName(int cell) const;
+    [[nodiscard]] int GetCellBack(int cell) const;
+
+private:
+    // One output-patch entry; a new code binds the cell's channel name.
+    class CPatchWatch : public CPrmListener {
+    public:
+        CPatchWatch() noexcept = default;
+        void Init(CLCDPaneZKT09ChScrollNames* owner, int cell) noexcept
+        {
+            m_owner = owner;
+            m_cell = cell;
+        }
+        void OnValueChanged() override;
+
+    private:
+        CLCDPaneZKT09ChScrollNames* m_owner = nullptr;
+        int m_cell = 0;
+    };
+    void BindName(int cell);
+
+    std::array<CPatchWatch, kCells> m_patch{};
+    std::array<std::unique_ptr<CPrmListenerChName>, kCells> m_names;
+    int m_first = -1;
+    int m_port = -1;
+};
 
 // A source's pan: the small dial in the neutral colour. Record: the holder's.
 class CLCDPaneZKT09ChStripDialSS : public CLCDPaneDialSS {

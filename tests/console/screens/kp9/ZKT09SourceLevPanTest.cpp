@@ -11,6 +11,7 @@
 #include "console/screens/kp9/ZKT09SourceLevPanStrips.h"
 #include "console/hmi/CHMIControl.h"
 #include "console/meter/CLCDPaneLvMeter.h"
+#include "console/library/CLibDataCh.h"
 #include "console/surface/CUICtrlPrm.h"
 #include "platform/WindowSystem.h"
 #include "tests/console/screens/kp9/ZKT09ScreenTestSupport.h"
@@ -28,6 +29,8 @@ using namespace test;
 
 class ZKT09SourceLevPanTest : public ZKT09SelectedUnitFixture {
 protected:
+    // The list's place is kept for the whole run: each test starts from the first opening's.
+    ZKT09SourceLevPanTest() { kp9_levpan::ListMemory() = {}; }
     void OpenLevPan()
     {
         Press(kHostZiraB);
@@ -310,6 +313,56 @@ TEST_F(ZKT09SourceLevPanTest, ReopeningShowsTheSourceAndRowItWasClosedOn)
     EXPECT_EQ(Strips()->GetCurrent(), 24);
     EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowPan);
     EXPECT_EQ(BoundTo(24 - Strips()->GetFirst(), kp9_levpan::kRowPan), Source(kPan, 24));
+}
+
+TEST_F(ZKT09SourceLevPanTest, NameCellsNameTheSignalOnTheUnitsZiraOutputs)
+{
+    OpenLevPan();
+    const std::vector<CLCDPaneZKT09ChScrollNames*> panes = PanesOf<CLCDPaneZKT09ChScrollNames>(List());
+    ASSERT_EQ(panes.size(), 1U);
+    CLCDPaneZKT09ChScrollNames& names = *panes.front();
+    char aux3[8] = {};
+    ASSERT_TRUE(ReadTargetChName(CTargetCh::kAux, 2, aux3));
+    const struct {
+        std::int32_t code;
+        std::string text;
+        bool channel;
+        int back;
+    } kCases[] = {
+        {-1, "", false, CLCDPaneZKT09ChScrollNames::kEmptyBack},
+        {21, "MON L", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
+        {55, "TB/OSC", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
+        {70, "A: IN3", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
+        {3, "", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
+        {9, aux3, true, CTargetCh(CTargetCh::kAux, 2).GetStripColor()},
+    };
+    const prm::Address portB3 = kp9::kOutputPatch | static_cast<prm::Address>(40 + 2) << 16;
+    const prm::Address portA3 = kp9::kOutputPatch | static_cast<prm::Address>(2) << 16;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.code);
+        Put(portA3, c.code == -1 ? 21 : -1); // port A's third output never shows on a port-B unit
+        Put(portB3, c.code);
+        if (GetCurrentPrmRW().Get(portB3) != c.code) continue; // a code the patch store refuses
+        EXPECT_EQ(names.GetCode(2), c.code);
+        EXPECT_EQ(names.GetCellName(2).text, c.text);
+        EXPECT_EQ(names.GetCellName(2).channel, c.channel);
+        EXPECT_EQ(names.GetCellBack(2), c.back);
+        const SPoint16 at = names.GetAbsOrigin();
+        EXPECT_TRUE(LcdPixelIs(at.x + 80 + 1, at.y + 1, c.back));
+    }
+}
+
+TEST_F(ZKT09SourceLevPanTest, NameCellsFollowTheScrolling)
+{
+    OpenLevPan();
+    SelectSource(39);
+    const int first = Strips()->GetFirst();
+    ASSERT_GT(first, 0);
+    const prm::Address entry = kp9::kOutputPatch | static_cast<prm::Address>(40 + first) << 16;
+    Put(entry, 22);
+    const std::vector<CLCDPaneZKT09ChScrollNames*> panes = PanesOf<CLCDPaneZKT09ChScrollNames>(List());
+    ASSERT_EQ(panes.size(), 1U);
+    EXPECT_EQ(panes.front()->GetCellName(0).text, "MON R");
 }
 
 } // namespace
