@@ -8,7 +8,9 @@
 #include "console/lcd/LCDFKeyTables.h"
 #include "console/screens/kp9/ZKT09Kit.h"
 #include "console/screens/kp9/ZKT09Setup.h"
+#include "console/hmi/CHMIRefRegistry.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/screens/kp9/ZKT09CopyMixLevel.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDPaneScrollList.h"
@@ -106,6 +108,7 @@ void CLCDPaneZKT09ChStripFrame::DrawFrame(CHMIGraphPort& port)
 struct CZKT09SourceLevPanScreens::SData {
     CHMILayout list;
     CHMILayout columns;
+    CZKT09CopyMixLevelScreens copyMix;
     CHMIDrawScriptData hint;
 
     void WriteHint()
@@ -120,8 +123,10 @@ struct CZKT09SourceLevPanScreens::SData {
         d.BuildInto(hint);
     }
 
-    static void WriteFKeys(CHMILayoutBuilder& b)
+    void WriteFKeys(CHMILayoutBuilder& b)
     {
+        b.Add<AddLCDFKeyCmdrCmd>(U8{2}, "COPY MIX\rLEVEL", &OpenWindowWithArg,
+                                 static_cast<std::int32_t>(GetHMIRefRegistry().Add(&copyMix.GetLayout())));
         b.Add<AddLCDFKeyCmdrCmd>(U8{6}, "RESET", &kp9_levpan::ConfirmSourceReset, 0);
         b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
     }

@@ -9,6 +9,8 @@
 #include "console/screens/kp9/ZKT09Setup.h"
 #include "console/screens/kp9/ZKT09SourceLevPanActions.h"
 #include "console/screens/kp9/ZKT09SourceLevPanStrips.h"
+#include "console/screens/kp9/ZKT09CopyMixLevel.h"
+#include "console/lcd/CLCDCrsRadio.h"
 #include "console/hmi/CHMIControl.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/library/CLibDataCh.h"
@@ -30,7 +32,12 @@ using namespace test;
 class ZKT09SourceLevPanTest : public ZKT09SelectedUnitFixture {
 protected:
     // The list's place is kept for the whole run: each test starts from the first opening's.
-    ZKT09SourceLevPanTest() { kp9_levpan::ListMemory() = {}; }
+    ZKT09SourceLevPanTest()
+    {
+        kp9_levpan::ListMemory() = {};
+        ZKT09CopyMixChoice() = kp9::kChoiceMain;
+        ZKT09CopyMixPan() = 1;
+    }
     void OpenLevPan()
     {
         Press(kHostZiraB);
@@ -363,6 +370,90 @@ TEST_F(ZKT09SourceLevPanTest, NameCellsFollowTheScrolling)
     const std::vector<CLCDPaneZKT09ChScrollNames*> panes = PanesOf<CLCDPaneZKT09ChScrollNames>(List());
     ASSERT_EQ(panes.size(), 1U);
     EXPECT_EQ(panes.front()->GetCellName(0).text, "MON R");
+}
+
+// ---- COPY MIX LEVEL ----------------------------------------------------------------------
+
+class ZKT09CopyMixLevelTest : public ZKT09SourceLevPanTest {
+protected:
+    void OpenCopyMix()
+    {
+        OpenLevPan();
+        PressSoftKey(2);
+        ASSERT_NE(Popup(), nullptr);
+        ASSERT_EQ(Front(), Popup());
+    }
+    [[nodiscard]] CHMIWindow* Popup()
+    {
+        for (CHMIWindow* w = Front(); w != nullptr; w = w->GetNext()) {
+            if (w->GetTitle() != nullptr && std::string(w->GetTitle()) == "COPY MIX LEVEL") return w;
+        }
+        return nullptr;
+    }
+    // The radio buttons of the popup that are lit.
+    [[nodiscard]] std::vector<std::int32_t> LitRadios()
+    {
+        std::vector<std::int32_t> lit;
+        for (CLCDCrsRadioBmp* radio : PanesOf<CLCDCrsRadioBmp>(Popup())) {
+            if (radio->GetValueIndex() == radio->GetOwnValue()) lit.push_back(radio->GetOwnValue());
+        }
+        return lit;
+    }
+    // CH 1 on the unit's first ZIRA output, mixed into MAIN through LR.
+    void PatchChannel1ToSource1(std::int32_t level)
+    {
+        Put(kp9::kOutputPatch | static_cast<prm::Address>(40) << 16, 23);
+        Put(ChPrm(CTargetCh::kCh, 0, 93), 0);
+        Put(ChPrm(CTargetCh::kCh, 0, 95), 1);
+        Put(ChPrm(CTargetCh::kCh, 0, 8), level);
+        Put(ChPrm(CTargetCh::kCh, 0, 9), 30);
+    }
+};
+
+TEST_F(ZKT09CopyMixLevelTest, FirstOpeningChoosesMainLcrAndCopiesPans)
+{
+    OpenCopyMix();
+    EXPECT_EQ(LitRadios(), std::vector<std::int32_t>{kp9::kChoiceMain});
+    EXPECT_EQ(ZKT09CopyMixPan(), 1);
+    EXPECT_EQ(PanesOf<CLCDPaneZKT09CopyMixLevel>(Popup()).size(), 1U);
+}
+
+TEST_F(ZKT09CopyMixLevelTest, TheSecondBusOfALinkedAuxPairGivesWayToTheFirst)
+{
+    OpenCopyMix();
+    ZKT09CopyMixChoice() = 1;
+    Put(0x07000003, 1);
+    EXPECT_EQ(ZKT09CopyMixChoice(), 0);
+    EXPECT_EQ(PanesOf<CLCDCrsRadioOutLinkChNameBox>(Popup()).size(), 1U);
+    EXPECT_EQ(LitRadios(), std::vector<std::int32_t>{0});
+}
+
+TEST_F(ZKT09CopyMixLevelTest, OkAsksAndCopyClosesThePopupAndFillsTheSources)
+{
+    PatchChannel1ToSource1(-120);
+    OpenCopyMix();
+    PressSoftKey(7);
+    ASSERT_NE(Message(), nullptr);
+    EXPECT_EQ(Message()->GetText1(), "Are you sure you want to copy MAIN MIX levels");
+    EXPECT_EQ(Message()->GetText2(), "to the KP-9?");
+    EXPECT_EQ(Message()->GetButtonLabel(), "COPY");
+    PressSoftKey(7);
+    EXPECT_EQ(Message(), nullptr);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(Front(), List());
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(Source(kp9::kSourceLevel, 0)), -120);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(Source(kPan, 0)), 30);
+}
+
+TEST_F(ZKT09CopyMixLevelTest, CancelClosesWithoutCopying)
+{
+    PatchChannel1ToSource1(-120);
+    const std::int32_t before = GetCurZKT09PrmRW().Get(Source(kp9::kSourceLevel, 0));
+    OpenCopyMix();
+    PressSoftKey(6);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(Front(), List());
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(Source(kp9::kSourceLevel, 0)), before);
 }
 
 } // namespace
