@@ -3,24 +3,25 @@
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
-#include "console/lcd/CLCDFKeyCmdr.h"
-#include "console/lcd/CLCDPaneFKey.h"
-#include "console/lcd/LCDFKeyTables.h"
-#include "console/screens/kp9/ZKT09Kit.h"
-#include "console/screens/kp9/ZKT09Setup.h"
 #include "console/hmi/CHMIRefRegistry.h"
 #include "console/hmi/CHMIStreamCmd.h"
-#include "console/screens/kp9/ZKT09CopyMixLevel.h"
+#include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneDial.h"
+#include "console/lcd/CLCDPaneFKey.h"
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/lcd/CLCDPaneVImg.h"
 #include "console/lcd/CUIDialValueConverter.h"
 #include "console/lcd/CUIValueStepperObjects.h"
+#include "console/lcd/LCDFKeyTables.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/screens/kp9/ZKT09Controls.h"
+#include "console/screens/kp9/ZKT09CopyMixLevel.h"
 #include "console/screens/kp9/ZKT09GroupKit.h"
+#include "console/screens/kp9/ZKT09Kit.h"
+#include "console/screens/kp9/ZKT09Setup.h"
 #include "console/screens/kp9/ZKT09SourceLevPanActions.h"
+#include "console/screens/kp9/ZKT09SourceLevPanLayer.h"
 #include "console/screens/kp9/ZKT09SourceLevPanStrips.h"
 #include "console/surface/CUICtrlPrm.h"
 
@@ -64,7 +65,7 @@ S LevPanAt(int column, int row, bool y)
 const CHMILayout* LevPanPage()
 {
     const CZKT09SourceLevPanScreens* screens = CZKT09SourceLevPanScreens::Get();
-    return screens != nullptr ? screens->GetListLayout() : nullptr;
+    return screens != nullptr ? screens->GetCurrentLayout() : nullptr;
 }
 
 } // namespace
@@ -73,6 +74,7 @@ CHMIPane* CLCDWinPopupZKT09ChListFader::Create(CHMIPaneStream& stream, CHMIPane*
 {
     auto window = std::make_unique<CLCDWinPopupZKT09ChListFader>(stream);
     window->Build();
+    kp9_levpan::CurrentTab() = kp9_levpan::kTabSourceLayout;
     return window.release();
 }
 
@@ -108,6 +110,9 @@ void CLCDPaneZKT09ChStripFrame::DrawFrame(CHMIGraphPort& port)
 struct CZKT09SourceLevPanScreens::SData {
     CHMILayout list;
     CHMILayout columns;
+    CHMILayout layer;
+    std::array<CHMILayout, 40> layerSources;
+    std::array<const CHMILayout*, 40> layerSourceRefs{};
     CZKT09CopyMixLevelScreens copyMix;
     CHMIDrawScriptData hint;
 
@@ -131,37 +136,80 @@ struct CZKT09SourceLevPanScreens::SData {
         b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
     }
 
-    // The 16 columns of the strip list, bound to sources 1-16; the list binds
-    // them to the sources it shows. Per column: AUX, PAN, LEVEL, group, meter.
-    void WriteColumns()
+    // One column's elements at column k for a source: AUX, PAN, LEVEL, group,
+    // meter; the layer view's take the cursor, the list's leave it to the list.
+    static void WriteColumn(CHMILayoutBuilder& b, int k, int source, bool focusable)
     {
         using namespace kp9_levpan;
-        CHMILayoutBuilder b;
-        for (int k = 0; k < kVisibleColumns; ++k) {
-            const prm::Address aux = ZKT09OnIndex(kLevPanAuxSwitch, k);
-            b.Add<CLCDPaneVImgBtn2S>(LevPanAt(k, kRowAux, false), LevPanAt(k, kRowAux, true),
-                                     SHMICtrlRecord{&CUICtrlPrmSelZKT09::Create,
-                                                    [aux](CHMILayoutBuilder& f) {
-                                                        CUICtrlPrmS::WriteRecord(f, static_cast<std::int32_t>(aux));
-                                                    }},
-                                     &AuxFace());
-            b.Element(&CLCDPaneZKT09ChStripDialSS::Create);
-            LevPanControl(b, LevPanAt(k, kRowPan, false), LevPanAt(k, kRowPan, true), ZKT09OnIndex(kLevPanPan, k));
-            b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().normal1));
-            b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));
-            b.Add<SetCtrlDefaultCmd>(kLevPanPanCentre);
-            b.Element(&CLCDPaneFaderVS::Create);
-            LevPanControl(b, LevPanAt(k, kRowLevel, false), LevPanAt(k, kRowLevel, true),
-                          ZKT09OnIndex(kLevPanLevel, k));
-            b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&ZKT09SourceLevelStepper()));
-            b.Add<SetCtrlDefaultCmd>(kLevPanLevelZeroStep);
-            b.Element(&CLCDPaneZKT09ChStripGrpAsgn::Create);
-            LevPanControl(b, LevPanAt(k, 3, false), LevPanAt(k, 3, true), ZKT09OnIndex(kLevPanAssign, k));
-            b.Add<CLCDPaneLvMeterVSF>(LevPanAt(k, 5, false), LevPanAt(k, 5, true),
-                                      static_cast<S>(MeterSlot(1, k)));
+        const prm::Address aux = ZKT09OnIndex(kLevPanAuxSwitch, source);
+        const SHMICtrlRecord auxControl{&CUICtrlPrmSelZKT09::Create, [aux](CHMILayoutBuilder& f) {
+                                            CUICtrlPrmS::WriteRecord(f, static_cast<std::int32_t>(aux));
+                                        }};
+        if (focusable) {
+            b.Add<CLCDCrsVImgBtn2S>(LevPanAt(k, kRowAux, false), LevPanAt(k, kRowAux, true), auxControl, &AuxFace());
+        } else {
+            b.Add<CLCDPaneVImgBtn2S>(LevPanAt(k, kRowAux, false), LevPanAt(k, kRowAux, true), auxControl, &AuxFace());
         }
+        b.Element(focusable ? &CLCDCrsDialSSN::Create : &CLCDPaneZKT09ChStripDialSS::Create);
+        LevPanControl(b, LevPanAt(k, kRowPan, false), LevPanAt(k, kRowPan, true), ZKT09OnIndex(kLevPanPan, source));
+        b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().normal1));
+        b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));
+        b.Add<SetCtrlDefaultCmd>(kLevPanPanCentre);
+        b.Element(focusable ? &CLCDCrsFaderVS::Create : &CLCDPaneFaderVS::Create);
+        LevPanControl(b, LevPanAt(k, kRowLevel, false), LevPanAt(k, kRowLevel, true),
+                      ZKT09OnIndex(kLevPanLevel, source));
+        b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&ZKT09SourceLevelStepper()));
+        b.Add<SetCtrlDefaultCmd>(kLevPanLevelZeroStep);
+        b.Element(&CLCDPaneZKT09ChStripGrpAsgn::Create);
+        LevPanControl(b, LevPanAt(k, 3, false), LevPanAt(k, 3, true), ZKT09OnIndex(kLevPanAssign, source));
+        b.Add<CLCDPaneLvMeterVSF>(LevPanAt(k, 5, false), LevPanAt(k, 5, true), static_cast<S>(MeterSlot(1, source)));
+    }
+
+    // The 16 columns of the strip list, bound to sources 1-16 (the list binds
+    // them to the sources it shows), and each source's elements for a block
+    // of the layer view.
+    void WriteColumns()
+    {
+        CHMILayoutBuilder b;
+        for (int k = 0; k < kp9_levpan::kVisibleColumns; ++k) WriteColumn(b, k, k, false);
         b.End();
         b.BuildInto(columns);
+        for (std::size_t s = 0; s < layerSources.size(); ++s) {
+            CHMILayoutBuilder e;
+            WriteColumn(e, 0, static_cast<int>(s), true);
+            e.End();
+            e.BuildInto(layerSources[s]);
+            layerSourceRefs[s] = &layerSources[s];
+        }
+    }
+
+    void WriteLayer()
+    {
+        CHMILayoutBuilder b;
+        b.Add<CLCDWinPopupZKT09ChLayerFader>(S{-1}, S{-1}, S{-1}, kLevPanWindowHeight, "KP-9 SOURCE LEV/PAN",
+                                             kLevPanNoScript)
+            .Children();
+        b.Add<CLCDPaneFrameBlueB>(S{0}, S{65}, S{-1}, S{-1}, kLevPanNoScript).Children();
+        b.Add<CLCDPaneZKT09ChStripFrame>(S{2}, S{7}, S{696}, S{232}, kLevPanNoScript).Children();
+        b.Add<CLCDPaneZKT09ChLayerPrmBlk>(S{56}, S{3}, S{-5}, S{-5}).Children();
+        for (int i = 0; i < kp9_levpan::kVisibleColumns; ++i) {
+            b.Add<CLCDPaneZKT09ChStripPrmBlk>(static_cast<S>(kp9_levpan::kColumnWidth * i), S{0},
+                                              S{kp9_levpan::kColumnWidth}, S{226}, static_cast<U8>(i));
+        }
+        b.End();
+        b.End();
+        b.Add<CLCDPaneZKT09ChLayerLabel>(S{58}, S{241}, S{637}, S{17});
+        b.End();
+        b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{64}, kLevPanNoScript).Children();
+        if (const CZKT09UnitBox* box = CZKT09UnitBox::Get(); box != nullptr) b.Include(box->GetLayout());
+        b.End();
+        b.Add<CLCDPaneTabCurLineG>(S{2}, S{0});
+        b.Add<AddLCDFKeyCmd<CLCDFKeyTabOthersG>>(U8{0}, "SOURCE\rLAYOUT", &SwitchWindowFKeyCallback,
+                                                 static_cast<std::int32_t>(GetHMIRefRegistry().Add(&list)));
+        WriteFKeys(b);
+        b.Add<AddLCDFKeyCmd<CLCDFKeyModelLayoutTabCurG>>(U8{1}, "LAYOUT");
+        b.End().End();
+        b.BuildInto(layer);
     }
 
     void WriteList()
@@ -182,6 +230,8 @@ struct CZKT09SourceLevPanScreens::SData {
         if (const CZKT09UnitBox* box = CZKT09UnitBox::Get(); box != nullptr) b.Include(box->GetLayout());
         b.End();
         b.Add<CLCDPaneTabCurLineG>(S{1}, S{0});
+        b.Add<AddLCDFKeyCmd<CLCDFKeyModelLayoutTabOthersG>>(U8{1}, "LAYOUT", &SwitchWindowFKeyCallback,
+                                                            static_cast<std::int32_t>(GetHMIRefRegistry().Add(&layer)));
         WriteFKeys(b);
         b.Add<AddLCDFKeyCmd<CLCDFKeyTabCurrentG>>(U8{0}, "SOURCE\rLAYOUT");
         b.End().End();
@@ -194,7 +244,9 @@ CZKT09SourceLevPanScreens::CZKT09SourceLevPanScreens() : m_data(std::make_unique
     m_data->WriteHint();
     m_data->WriteColumns();
     m_data->WriteList();
+    m_data->WriteLayer();
     CLCDCrsZKT09ChStripList::SetColumnsLayout(&m_data->columns);
+    kp9_levpan::SetLayerSourceLayouts(&m_data->layerSourceRefs);
     g_levPanScreens = this;
     SetZKT09SetupPageLayout(EZKT09SetupPage::kSourceLevPan, &LevPanPage);
 }
@@ -203,9 +255,17 @@ CZKT09SourceLevPanScreens::~CZKT09SourceLevPanScreens()
 {
     SetZKT09SetupPageLayout(EZKT09SetupPage::kSourceLevPan, nullptr);
     CLCDCrsZKT09ChStripList::SetColumnsLayout(nullptr);
+    kp9_levpan::SetLayerSourceLayouts(nullptr);
     if (g_levPanScreens == this) g_levPanScreens = nullptr;
 }
 
 CZKT09SourceLevPanScreens* CZKT09SourceLevPanScreens::Get() noexcept { return g_levPanScreens; }
 
 const CHMILayout* CZKT09SourceLevPanScreens::GetListLayout() const noexcept { return &m_data->list; }
+
+const CHMILayout* CZKT09SourceLevPanScreens::GetLayerLayout() const noexcept { return &m_data->layer; }
+
+const CHMILayout* CZKT09SourceLevPanScreens::GetCurrentLayout() const noexcept
+{
+    return kp9_levpan::CurrentTab() == kp9_levpan::kTabConsoleLayout ? GetLayerLayout() : GetListLayout();
+}

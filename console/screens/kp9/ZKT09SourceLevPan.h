@@ -67,6 +67,9 @@ public:
     CZKT09SourceLevPanScreens& operator=(const CZKT09SourceLevPanScreens&) = delete;
 
     [[nodiscard]] const CHMILayout* GetListLayout() const noexcept;
+    [[nodiscard]] const CHMILayout* GetLayerLayout() const noexcept;
+    // The tab shown last.
+    [[nodiscard]] const CHMILayout* GetCurrentLayout() const noexcept;
     [[nodiscard]] static CZKT09SourceLevPanScreens* Get() noexcept;
 
 private:

@@ -95,6 +95,20 @@ SZKT09SignalName ZKT09SignalName(std::int32_t code)
     return name;
 }
 
+int ZKT09SourceOfStrip(const CTargetCh& strip, int port)
+{
+    if (strip.GetKind() < 0 || port < 0 || port > 1) return -1;
+    CPrmRW& store = GetCurrentPrmRW();
+    for (int s = 0; s < zkt09::kSourceCount; ++s) {
+        const prm::Address entry = kp9::kOutputPatch | static_cast<prm::Address>(zkt09::kSourceCount * port + s) << 16;
+        const std::int32_t code = store.Get(entry);
+        if (code == -1) continue;
+        const CTargetCh carried = GetOutputSourceTarget(FindPortByKey(code));
+        if (carried.GetKind() == strip.GetKind() && carried.GetIndex() == strip.GetIndex()) return s;
+    }
+    return -1;
+}
+
 CLCDPaneZKT09ChScrollNames::CLCDPaneZKT09ChScrollNames(CDataStream& stream, CHMIPane* parent)
     : CHMIPane(stream, parent), CTargetZKT09Listener(StripServer())
 {

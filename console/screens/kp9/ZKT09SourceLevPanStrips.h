@@ -115,6 +115,11 @@ private:
     int m_port = -1;
 };
 
+// The source of a unit on a port that a console strip's channel feeds: the
+// first of the port's 40 ZIRA outputs whose patch carries that channel; -1
+// when none does (or the strip has no channel).
+[[nodiscard]] int ZKT09SourceOfStrip(const CTargetCh& strip, int port);
+
 // A source's pan: the small dial in the neutral colour. Record: the holder's.
 class CLCDPaneZKT09ChStripDialSS : public CLCDPaneDialSS {
 public:

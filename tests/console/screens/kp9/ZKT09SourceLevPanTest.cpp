@@ -8,7 +8,9 @@
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/kp9/ZKT09Setup.h"
 #include "console/screens/kp9/ZKT09SourceLevPanActions.h"
+#include "console/screens/kp9/ZKT09SourceLevPanLayer.h"
 #include "console/screens/kp9/ZKT09SourceLevPanStrips.h"
+#include "console/surface/CUIPanelLayer.h"
 #include "console/screens/kp9/ZKT09CopyMixLevel.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/hmi/CHMIControl.h"
@@ -35,6 +37,7 @@ protected:
     ZKT09SourceLevPanTest()
     {
         kp9_levpan::ListMemory() = {};
+        kp9_levpan::CurrentTab() = kp9_levpan::kTabSourceLayout;
         ZKT09CopyMixChoice() = kp9::kChoiceMain;
         ZKT09CopyMixPan() = 1;
     }
@@ -52,10 +55,14 @@ protected:
     // after it opened, so the press waits for them (at most 200 ticks).
     void PressSoftKey(int position)
     {
+        AwaitSoftKey(position);
+        Press(HostF(position));
+    }
+    void AwaitSoftKey(int position)
+    {
         CHMIFKeyManager& keys = system->GetToolkit().lcdFKeyManager;
         for (int tick = 0; tick < 200 && !OwnsKey(keys.GetBuffer(0).At(position)); ++tick) Ticks(1);
         ASSERT_TRUE(OwnsKey(keys.GetBuffer(0).At(position))) << "F" << position + 1;
-        Press(HostF(position));
     }
     [[nodiscard]] bool OwnsKey(const CHMIFKeyCmdr* key) { return key != nullptr && key->GetWindow() == Front(); }
     [[nodiscard]] CLCDCrsZKT09ChStripList* Strips()
@@ -370,6 +377,129 @@ TEST_F(ZKT09SourceLevPanTest, NameCellsFollowTheScrolling)
     const std::vector<CLCDPaneZKT09ChScrollNames*> panes = PanesOf<CLCDPaneZKT09ChScrollNames>(List());
     ASSERT_EQ(panes.size(), 1U);
     EXPECT_EQ(panes.front()->GetCellName(0).text, "MON R");
+}
+
+TEST_F(ZKT09SourceLevPanTest, AStripFeedsTheFirstSourceWhoseOutputCarriesItsChannel)
+{
+    const CTargetCh ch5(CTargetCh::kCh, 4);
+    for (int entry = 0; entry < 80; ++entry) Put(kp9::kOutputPatch | static_cast<prm::Address>(entry) << 16, -1);
+    EXPECT_EQ(ZKT09SourceOfStrip(ch5, 0), -1);
+    // CH 5 on the tenth and twentieth outputs of ZIRA A.
+    for (const int entry : {9, 19}) Put(kp9::kOutputPatch | static_cast<prm::Address>(entry) << 16, 23 + 4);
+    const struct {
+        CTargetCh strip;
+        int port;
+        int source;
+    } kCases[] = {
+        {ch5, 0, 9},
+        {ch5, 1, -1},
+        {CTargetCh(CTargetCh::kCh, 5), 0, -1},
+        {CTargetCh(CTargetCh::kNone, -1), 0, -1},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(ZKT09SourceOfStrip(c.strip, c.port), c.source) << c.strip.GetKind() << " " << c.strip.GetIndex()
+                                                                 << " port " << c.port;
+    }
+    // The same channel on ZIRA B's fourth output.
+    Put(kp9::kOutputPatch | static_cast<prm::Address>(43) << 16, 23 + 4);
+    EXPECT_EQ(ZKT09SourceOfStrip(ch5, 1), 3);
+}
+
+// ---- the console-layout tab ---------------------------------------------------------------
+
+class ZKT09LevPanLayerTest : public ZKT09SourceLevPanTest {
+protected:
+    void OpenLayer()
+    {
+        OpenLevPan();
+        PressSoftKey(1);
+        ASSERT_NE(Layer(), nullptr);
+        ASSERT_EQ(List(), nullptr);
+    }
+    [[nodiscard]] CLCDWinPopupZKT09ChLayerFader* Layer() { return Window<CLCDWinPopupZKT09ChLayerFader>(); }
+    [[nodiscard]] std::vector<CLCDPaneZKT09ChStripPrmBlk*> Blocks()
+    {
+        return PanesOf<CLCDPaneZKT09ChStripPrmBlk>(Layer());
+    }
+    void ClearZiraOutputs()
+    {
+        for (int entry = 0; entry < 80; ++entry) Put(kp9::kOutputPatch | static_cast<prm::Address>(entry) << 16, -1);
+    }
+    [[nodiscard]] std::string KeyLabel(int position)
+    {
+        const CHMIFKeyCmdr* key = system->GetToolkit().lcdFKeyManager.GetBuffer(0).At(position);
+        return key != nullptr ? key->GetLabel() : std::string();
+    }
+};
+
+TEST_F(ZKT09LevPanLayerTest, TheModelKeyOpensTheLayerViewInPlaceOfSourceLayoutAndBack)
+{
+    OpenLevPan();
+    PressSoftKey(1);
+    ASSERT_NE(Layer(), nullptr);
+    EXPECT_EQ(List(), nullptr);
+    EXPECT_EQ(Layer()->GetOpener(), Window<CLCDWinPopupZKT09Overview>());
+    AwaitSoftKey(1);
+    EXPECT_EQ(KeyLabel(1), std::string(GetUIModelName()) + "\rLAYOUT");
+    EXPECT_NE(std::string(GetUIModelName()), "");
+    EXPECT_EQ(Blocks().size(), static_cast<std::size_t>(kp9_levpan::kVisibleColumns));
+    PressSoftKey(0);
+    EXPECT_EQ(Layer(), nullptr);
+    ASSERT_NE(List(), nullptr);
+}
+
+TEST_F(ZKT09LevPanLayerTest, SetupReopensTheTabShownLast)
+{
+    OpenLayer();
+    PressSoftKey(7);
+    ASSERT_EQ(Layer(), nullptr);
+    PressSoftKey(2);
+    EXPECT_NE(Layer(), nullptr);
+    EXPECT_EQ(List(), nullptr);
+}
+
+TEST_F(ZKT09LevPanLayerTest, AStripFedToASourceShowsThatSourcesElements)
+{
+    ClearZiraOutputs();
+    OpenLayer();
+    // CH 5 on the tenth and twentieth outputs of ZIRA B: the first wins.
+    for (const int entry : {40 + 9, 40 + 19}) Put(kp9::kOutputPatch | static_cast<prm::Address>(entry) << 16, 23 + 4);
+    Ticks(3);
+    const std::vector<CLCDPaneZKT09ChStripPrmBlk*> blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 16U);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const bool fed = i == 4;
+        EXPECT_EQ(blocks[i]->GetSource(), fed ? 9 : -1) << i;
+        EXPECT_EQ(blocks[i]->CountChildren() > 0, fed) << i;
+        const SPoint16 at = blocks[i]->GetAbsOrigin();
+        EXPECT_TRUE(LcdPixelIs(at.x + 1, at.y + 1, fed ? kp9_levpan::kCaptionBack : 68)) << i;
+    }
+    // Its level fader edits source 10 of the unit.
+    std::vector<CHMIPaneCtrlHolder*> holders = PanesOf<CHMIPaneCtrlHolder>(blocks[4]);
+    bool levelFound = false;
+    for (CHMIPaneCtrlHolder* holder : holders) {
+        auto* control = dynamic_cast<CUICtrlPrm*>(holder->GetControl());
+        if (control != nullptr && control->GetListener().GetAddress() == Source(kp9::kSourceLevel, 9)) levelFound = true;
+    }
+    EXPECT_TRUE(levelFound);
+}
+
+TEST_F(ZKT09LevPanLayerTest, ALayerChangeRebuildsTheBlocksAndTheLabel)
+{
+    ClearZiraOutputs();
+    Put(kp9::kOutputPatch | static_cast<prm::Address>(40 + 2) << 16, 23 + 16); // CH 17 on source 3
+    OpenLayer();
+    EXPECT_EQ(Blocks()[0]->GetSource(), -1);
+    CUIPanelLayer* layer = GetPanelLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->RequestLayer(1);
+    Ticks(5);
+    ASSERT_EQ(layer->GetCurrentLayer(), 1);
+    EXPECT_EQ(Blocks()[0]->GetSource(), 2);
+    EXPECT_STREQ(kp9_levpan::LayerLabel(layer->GetCurrentLayer()), "CH17-32");
+    const std::vector<CLCDPaneZKT09ChLayerLabel*> labels = PanesOf<CLCDPaneZKT09ChLayerLabel>(Layer());
+    ASSERT_EQ(labels.size(), 1U);
+    EXPECT_GT(CountIn(labels.front()->GetAbsRect(), kp9::kPen), 0);
 }
 
 // ---- COPY MIX LEVEL ----------------------------------------------------------------------
