@@ -10,6 +10,7 @@
 //   move, the tick and the window group's redraw step.
 
 #include "BenchConsole.h"
+#include "BenchMeters.h"
 
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDScreen.h"
@@ -30,8 +31,6 @@ constexpr std::int32_t kZiraBKey = 0x0D0D;
 constexpr std::int32_t kF2 = 0x0301;
 constexpr std::int32_t kF3 = 0x0302;
 constexpr int kKeyTicks = 10;
-// The level meters tick every 32 ms: within four console ticks.
-constexpr int kMaxTicksPerMeterTick = 4;
 
 CLCDWinPopupZKT09ChListFader* OpenLevPan(bench::CConsole& console)
 {
@@ -62,30 +61,11 @@ void LevPanSixteenMetersMoving(benchmark::State& state)
         state.SkipWithError("SOURCE LEV/PAN did not open");
         return;
     }
-    std::vector<CLCDPaneLvMeterVSF*> panes;
-    std::vector<CLevelMeter*> fed;
-    for (int column = 0; column < kp9_levpan::kVisibleColumns; ++column) {
-        CLCDPaneLvMeterVSF* pane = strips->GetColumnMeter(column);
-        CLevelMeter* meter = pane != nullptr ? pane->GetListener().GetMeter() : nullptr;
-        if (meter == nullptr) continue;
-        panes.push_back(pane);
-        fed.push_back(meter);
-    }
-    std::int32_t raw = 0;
+    bench::CMeterLoad load;
+    for (int column = 0; column < kp9_levpan::kVisibleColumns; ++column) load.Add(strips->GetColumnMeter(column));
     std::int64_t changed = 0;
-    std::vector<int> before(panes.size(), 0);
-    for (auto _ : state) {
-        raw = raw < 0x200 ? 0x300 + (raw & 0x3F) : (raw & 0x3F) + 1;
-        for (std::size_t n = 0; n < fed.size(); ++n) fed[n]->SetRawLevel(raw + static_cast<std::int32_t>(n));
-        for (std::size_t n = 0; n < panes.size(); ++n) before[n] = panes[n]->GetDrawnRows();
-        int moved = 0;
-        for (int tick = 0; tick < kMaxTicksPerMeterTick && moved == 0; ++tick) {
-            console.Tick();
-            for (std::size_t n = 0; n < panes.size(); ++n) moved += panes[n]->GetDrawnRows() != before[n] ? 1 : 0;
-        }
-        changed += moved;
-    }
-    state.counters["meters"] = static_cast<double>(fed.size());
+    for (auto _ : state) changed += load.Step(console);
+    state.counters["meters"] = static_cast<double>(load.FedCount());
     state.counters["changed_per_meter_tick"] = static_cast<double>(changed) / static_cast<double>(state.iterations());
     state.counters["period_percent"] = bench::PeriodPercent(state);
 }
