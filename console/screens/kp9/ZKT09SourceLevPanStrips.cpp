@@ -313,6 +313,7 @@ void CLCDCrsZKT09ChStripList::RebindColumns(bool force)
     if (!force && first == m_boundFirst && port == m_boundPort) return;
     m_boundFirst = first;
     m_boundPort = port;
+    // Only bound here: the list redraws with its columns once they all are.
     for (std::size_t k = 0; k < m_columns.size(); ++k) {
         const int source = first + static_cast<int>(k);
         for (CHMIPaneCtrlHolder* holder : m_columns[k].elements) {
@@ -321,7 +322,6 @@ void CLCDCrsZKT09ChStripList::RebindColumns(bool force)
             control->BindPrm(static_cast<std::int32_t>(ZKT09OnIndex(static_cast<prm::Address>(control->GetPrmNumber()),
                                                                     source)),
                              0);
-            holder->Refresh();
         }
         if (m_columns[k].meter != nullptr) m_columns[k].meter->SetSlot(kp9_levpan::MeterSlot(port, source));
     }

@@ -164,6 +164,10 @@ public:
     bool StepValue(std::int32_t step, std::int32_t extra) override;
     bool ButtonDown(int button, SPoint16 local) override;
     bool ActivateRow(std::int32_t row) override;
+    // The cursor is drawn with the rows: the list's own drawing is its highlight.
+    void DrawHighlight() override {}
+    void RedrawHighlight() override { CLCDPaneScrollListH::RequestRedraw(); }
+    void OnStateChanged() override { CLCDPaneScrollListH::RequestRedraw(); }
 
     [[nodiscard]] int GetRow() const noexcept { return m_row; }
     [[nodiscard]] int GetFirst() { return GetScrollList().GetFirst(); }

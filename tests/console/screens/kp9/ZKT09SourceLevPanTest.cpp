@@ -266,6 +266,25 @@ TEST_F(ZKT09SourceLevPanTest, UpAndDownChangeTheRowAndEnterTogglesAuxOnly)
     EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowPan);
 }
 
+TEST_F(ZKT09SourceLevPanTest, TheCursorFramesTheCurrentSourcesRow)
+{
+    OpenLevPan();
+    Ticks(3);
+    const auto framed = [this](int column, int row) {
+        const SPoint16 at = Strips()->GetAbsOrigin();
+        return LcdPixelIs(at.x + kp9_levpan::kColumnWidth * column, at.y + kp9_levpan::kStripRows[row].y + 5,
+                          kp9_levpan::kCursorPen);
+    };
+    EXPECT_TRUE(framed(0, kp9_levpan::kRowLevel));
+    EXPECT_FALSE(framed(0, kp9_levpan::kRowPan));
+    (void)Strips()->OnCursorKey(128);
+    (void)Strips()->OnCursorKey(131);
+    Ticks(3);
+    EXPECT_TRUE(framed(1, kp9_levpan::kRowPan));
+    EXPECT_FALSE(framed(1, kp9_levpan::kRowLevel));
+    EXPECT_FALSE(framed(0, kp9_levpan::kRowPan));
+}
+
 TEST_F(ZKT09SourceLevPanTest, AClickSelectsTheSourceAndTheRowByItsHeight)
 {
     OpenLevPan();
