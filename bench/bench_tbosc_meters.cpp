@@ -9,6 +9,7 @@
 // and "changed_per_meter_tick" how many drawn bars moved per tick on average.
 
 #include "BenchConsole.h"
+#include "BenchMeters.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/meter/CLevelMeter.h"
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr std::int32_t kTbOscKey = 0x0C0B;
-// The level meters tick every 32 ms: within four console ticks.
-constexpr int kMaxTicksPerMeterTick = 4;
 
 using bench::CConsole;
 using bench::PeriodPercent;
@@ -39,30 +38,11 @@ void TbOscScreenTick(benchmark::State& state)
         state.SkipWithError("the screen did not open");
         return;
     }
-    const std::vector<CLCDPaneLvMeterBmp*> panes = test::PanesOf<CLCDPaneLvMeterBmp>(screen);
-    std::vector<CLevelMeter*> fed;
-    for (CLCDPaneLvMeterBmp* pane : panes) {
-        if (CLevelMeter* meter = pane->GetListener().GetMeter(); meter != nullptr) {
-            fed.push_back(meter);
-        }
-    }
-    std::int32_t raw = 0;
+    bench::CMeterLoad load;
+    for (CLCDPaneLvMeterBmp* pane : test::PanesOf<CLCDPaneLvMeterBmp>(screen)) load.Add(pane);
     std::int64_t changed = 0;
-    std::vector<int> before(panes.size(), 0);
-    for (auto _ : state) {
-        // A level far from the last one, so that every bar moves.
-        raw = raw < 0x200 ? 0x300 + (raw & 0x3F) : (raw & 0x3F) + 1;
-        for (std::size_t n = 0; n < fed.size(); ++n) fed[n]->SetRawLevel(raw + static_cast<std::int32_t>(n));
-        for (std::size_t n = 0; n < panes.size(); ++n) before[n] = panes[n]->GetDrawnRows();
-        // The ticks up to the one whose meter tick moves the bars.
-        int moved = 0;
-        for (int tick = 0; tick < kMaxTicksPerMeterTick && moved == 0; ++tick) {
-            console.Tick();
-            for (std::size_t n = 0; n < panes.size(); ++n) moved += panes[n]->GetDrawnRows() != before[n] ? 1 : 0;
-        }
-        changed += moved;
-    }
-    state.counters["meters"] = static_cast<double>(fed.size());
+    for (auto _ : state) changed += load.Step(console);
+    state.counters["meters"] = static_cast<double>(load.FedCount());
     state.counters["changed_per_meter_tick"] = static_cast<double>(changed) / static_cast<double>(state.iterations());
     state.counters["period_percent"] = PeriodPercent(state);
 }

@@ -125,22 +125,6 @@ std::string FormatConsoleInputName(int port)
     return text.substr(0, kNameLength);
 }
 
-const char* GetMonitorPortName(int code) noexcept
-{
-    switch (code) {
-    case 6:
-        return "MAIN M";
-    case 21:
-        return "MON L";
-    case 22:
-        return "MON R";
-    case 55:
-        return "TB/OSC";
-    default:
-        return nullptr;
-    }
-}
-
 void SetTrackPortNamer(TrackPortNamer namer) noexcept { g_portNamer = namer; }
 
 void BuildRecorderTrackNames(int unit)

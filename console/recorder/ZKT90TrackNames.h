@@ -4,6 +4,8 @@
 // channel patched to a console input, an output's source, or a port's own
 // name. A track with nothing to name it is "Trnn".
 
+#include "console/routing/MonitorPortName.h"
+
 #include <cstddef>
 #include <string>
 
@@ -11,8 +13,6 @@
 // else "A IN n", "B IN n" or "C IN n"; at most 6 characters, empty for a
 // port outside 0-91.
 [[nodiscard]] std::string FormatConsoleInputName(int port);
-// The fixed names of the monitor ports (MAIN M, MON L, MON R, TB/OSC); null for the others.
-[[nodiscard]] const char* GetMonitorPortName(int code) noexcept;
 
 // The patchbay's name of output source code (its fixed name, or the name
 // of its channel); false when the code has none. Installed by the patch

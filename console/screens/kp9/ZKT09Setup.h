@@ -29,6 +29,7 @@ class CHMIWindow;
 class CUIActionRangeKeyHandler;
 class CZKT09SetupPopups;
 class CZKT09SourceAssignScreens;
+class CZKT09SourceLevPanScreens;
 
 namespace kp9 {
 inline constexpr std::uint16_t kKeySetupFirst = 398;
@@ -211,4 +212,5 @@ private:
     std::unique_ptr<CUIActionRangeKeyHandler> m_keys;
     std::unique_ptr<CZKT09SetupPopups> m_popups;
     std::unique_ptr<CZKT09SourceAssignScreens> m_assign;
+    std::unique_ptr<CZKT09SourceLevPanScreens> m_levPan;
 };

@@ -16,6 +16,7 @@
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/kp9/ZKT09Setup.h"
 #include "console/screens/kp9/ZKT09SetupPopups.h"
+#include "console/screens/kp9/ZKT09SourceLevPan.h"
 #include "console/surface/CUIActionKeyHandler.h"
 #include "console/surface/CUICtrlPrm.h"
 #include "console/screens/kp9/ZKT09SourceAssign.h"
@@ -261,11 +262,13 @@ CZKT09SetupScreens::CZKT09SetupScreens() : m_data(std::make_unique<SData>()), m_
     g_setup = this;
     m_popups = std::make_unique<CZKT09SetupPopups>();
     m_assign = std::make_unique<CZKT09SourceAssignScreens>();
+    m_levPan = std::make_unique<CZKT09SourceLevPanScreens>();
 }
 
 CZKT09SetupScreens::~CZKT09SetupScreens()
 {
     m_assign.reset();
+    m_levPan.reset();
     m_popups.reset();
     SetZKT09PageLayout(EZKT09Page::kSetup, nullptr);
     if (UserBtnServices().zkt09Setup == &m_window) UserBtnServices().zkt09Setup = nullptr;

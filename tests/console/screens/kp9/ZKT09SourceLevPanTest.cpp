@@ -1,0 +1,608 @@
+// SOURCE LEV/PAN opened as a person opens it: the MANAGER of ZIRA B, its
+// SETUP key, then SETUP's SOURCE LEV/PAN key.
+
+#include "console/screens/kp9/ZKT09SourceLevPan.h"
+
+#include "console/lcd/CLCDPaneFKey.h"
+#include "console/screens/kp9/ZKT09GroupKit.h"
+#include "console/screens/kp9/ZKT09Manager.h"
+#include "console/screens/kp9/ZKT09Setup.h"
+#include "console/screens/kp9/ZKT09SourceLevPanActions.h"
+#include "console/screens/kp9/ZKT09SourceLevPanLayer.h"
+#include "console/screens/kp9/ZKT09SourceLevPanStrips.h"
+#include "console/surface/CUIPanelLayer.h"
+#include "console/screens/kp9/ZKT09CopyMixLevel.h"
+#include "console/lcd/CLCDCrsRadio.h"
+#include "console/hmi/CHMIControl.h"
+#include "console/meter/CLCDPaneLvMeter.h"
+#include "console/library/CLibDataCh.h"
+#include "console/surface/CUICtrlPrm.h"
+#include "platform/WindowSystem.h"
+#include "tests/console/screens/kp9/ZKT09ScreenTestSupport.h"
+#include "tests/support/PaneSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+using namespace test;
+
+class ZKT09SourceLevPanTest : public ZKT09SelectedUnitFixture {
+protected:
+    // The list's place is kept for the whole run: each test starts from the first opening's.
+    ZKT09SourceLevPanTest()
+    {
+        kp9_levpan::ListMemory() = {};
+        kp9_levpan::CurrentTab() = kp9_levpan::kTabSourceLayout;
+        ZKT09CopyMixChoice() = kp9::kChoiceMain;
+        ZKT09CopyMixPan() = 1;
+    }
+    void OpenLevPan()
+    {
+        Press(kHostZiraB);
+        ASSERT_NE(Window<CLCDWinPopupZKT09Manager>(), nullptr);
+        Press(HostF(1));
+        ASSERT_NE(Window<CLCDWinPopupZKT09Overview>(), nullptr);
+        Press(HostF(2));
+        ASSERT_NE(List(), nullptr);
+    }
+    // A soft key of the front window: the key manager collects a new front
+    // window's keys only once the windows below it are redrawn, a few ticks
+    // after it opened, so the press waits for them (at most 200 ticks).
+    void PressSoftKey(int position)
+    {
+        AwaitSoftKey(position);
+        Press(HostF(position));
+    }
+    void AwaitSoftKey(int position)
+    {
+        CHMIFKeyManager& keys = system->GetToolkit().lcdFKeyManager;
+        for (int tick = 0; tick < 200 && !OwnsKey(keys.GetBuffer(0).At(position)); ++tick) Ticks(1);
+        ASSERT_TRUE(OwnsKey(keys.GetBuffer(0).At(position))) << "F" << position + 1;
+    }
+    [[nodiscard]] bool OwnsKey(const CHMIFKeyCmdr* key) { return key != nullptr && key->GetWindow() == Front(); }
+    [[nodiscard]] CLCDCrsZKT09ChStripList* Strips()
+    {
+        const std::vector<CLCDCrsZKT09ChStripList*> lists = PanesOf<CLCDCrsZKT09ChStripList>(List());
+        return lists.size() == 1 ? lists.front() : nullptr;
+    }
+    // The address the element of a visible column on a row is bound to.
+    [[nodiscard]] prm::Address BoundTo(int column, int row)
+    {
+        auto* control = dynamic_cast<CUICtrlPrm*>(Strips()->GetColumnControl(column, row));
+        return control != nullptr ? control->GetListener().GetAddress() : 0;
+    }
+    void SelectSource(int source)
+    {
+        (void)Strips()->GetScrollList().Select(source);
+        Ticks(3);
+        ASSERT_EQ(Strips()->GetCurrent(), source);
+    }
+    [[nodiscard]] CLCDWinPopupZKT09ChListFader* List() { return Window<CLCDWinPopupZKT09ChListFader>(); }
+    [[nodiscard]] static prm::Address Source(prm::Address address, int source)
+    {
+        return On(ZKT09OnIndex(address, source), kp9::kPortB, kUnit);
+    }
+    // The inside of the strip frame, in LCD coordinates.
+    [[nodiscard]] SPoint16 FrameInside()
+    {
+        const std::vector<CLCDPaneZKT09ChStripFrame*> frames = PanesOf<CLCDPaneZKT09ChStripFrame>(List());
+        EXPECT_EQ(frames.size(), 1U);
+        if (frames.empty()) return {};
+        const SPoint16 at = frames.front()->GetAbsOrigin();
+        return {static_cast<std::int16_t>(at.x + 3), static_cast<std::int16_t>(at.y + 3)};
+    }
+};
+
+TEST_F(ZKT09SourceLevPanTest, SetupKeyOpensSourceLayoutInFrontOfSetup)
+{
+    OpenLevPan();
+    EXPECT_EQ(Front(), List());
+    EXPECT_EQ(std::string(List()->GetTitle()), "KP-9 SOURCE LEV/PAN");
+    const std::vector<CLCDPaneTabCurLineG*> lines = PanesOf<CLCDPaneTabCurLineG>(List());
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_TRUE(lines.front()->IsLineShown());
+}
+
+TEST_F(ZKT09SourceLevPanTest, StripFrameDrawsCaptionsStripAreaAndRules)
+{
+    OpenLevPan();
+    const SPoint16 in = FrameInside();
+    const int strips = in.x + kp9_levpan::kCaptionWidth;
+    EXPECT_TRUE(LcdPixelIs(in.x + 2, in.y + 60, kp9_levpan::kCaptionBack));
+    EXPECT_TRUE(LcdPixelIs(strips + 10, in.y + 60, kp9_levpan::kStripBack));
+    EXPECT_TRUE(LcdPixelIs(strips - 1, in.y + 60, 0)); // the bar closing the caption column
+    // Column bars: 3 pixels wide, the first 39 pixels right of the captions.
+    for (const int column : {1, 8, 15}) {
+        const int bar = strips + kp9_levpan::kColumnWidth * column - 1;
+        EXPECT_TRUE(LcdPixelIs(bar, in.y + 60, 0)) << column;
+        EXPECT_TRUE(LcdPixelIs(bar + 2, in.y + 60, 0)) << column;
+        EXPECT_TRUE(LcdPixelIs(bar - 1, in.y + 60, kp9_levpan::kStripBack)) << column;
+        EXPECT_TRUE(LcdPixelIs(bar + 3, in.y + 60, kp9_levpan::kStripBack)) << column;
+    }
+    // A rule above each row of the strip table, over the strip area too.
+    for (const kp9_levpan::SStripRow& row : kp9_levpan::kStripRows) {
+        EXPECT_TRUE(LcdPixelIs(strips + 10, in.y + row.y - 1, 0)) << row.y;
+    }
+    // Each caption leaves text in the caption column around its line.
+    for (const int y : {31, 103, 160, 213}) {
+        const SRect16 line{in.x, static_cast<std::int16_t>(in.y + y), static_cast<std::int16_t>(strips - 2),
+                           static_cast<std::int16_t>(in.y + y + 12)};
+        EXPECT_GT(CountIn(line, kp9::kPen), 0) << y;
+    }
+}
+
+TEST_F(ZKT09SourceLevPanTest, CloseKeyClosesTheWindowAndLeavesSetup)
+{
+    OpenLevPan();
+    PressSoftKey(7);
+    EXPECT_EQ(List(), nullptr);
+    EXPECT_EQ(Front(), Window<CLCDWinPopupZKT09Overview>());
+}
+
+TEST_F(ZKT09SourceLevPanTest, ResetAsksAndItsAnswerResetsTheSources)
+{
+    OpenLevPan();
+    const prm::Address level = Source(kp9::kSourceLevel, 4);
+    PutUnit(level, 30);
+    sends.Clear();
+    PressSoftKey(6);
+    ASSERT_NE(Message(), nullptr);
+    EXPECT_EQ(Message()->GetText2(), "This resets all AUX sw=ON, PAN=C, LEV=-Inf dB.");
+    EXPECT_EQ(Message()->GetButtonLabel(), "RESET");
+    PressSoftKey(7);
+    EXPECT_EQ(Message(), nullptr);
+    EXPECT_EQ(Front(), List());
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(level), -32768);
+    ASSERT_EQ(sends.bulks.size(), 1U);
+    EXPECT_EQ(sends.bulks[0].kind, 0);
+}
+
+// Area 1 parameters of a source: AUX switch, pan, level; area 7: its group.
+constexpr prm::Address kAuxSwitch = 0x08000010;
+constexpr prm::Address kPan = 0x0800000F;
+constexpr prm::Address kAssign = 0x38000000;
+
+TEST_F(ZKT09SourceLevPanTest, FirstOpeningShowsSources1To16OnTheLevelRowWithTheirMeters)
+{
+    OpenLevPan();
+    ASSERT_NE(Strips(), nullptr);
+    EXPECT_EQ(Strips()->GetFirst(), 0);
+    EXPECT_EQ(Strips()->GetCurrent(), 0);
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowLevel);
+    EXPECT_EQ(Strips()->GetScrollList().GetVisibleRows(), kp9_levpan::kVisibleColumns);
+    const std::array<prm::Address, 4> rows{kAuxSwitch, kPan, kp9::kSourceLevel, kAssign};
+    for (const int column : {0, 7, 15}) {
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            EXPECT_EQ(BoundTo(column, static_cast<int>(row)), Source(rows[row], column)) << column << " " << row;
+        }
+        ASSERT_NE(Strips()->GetColumnMeter(column), nullptr);
+        EXPECT_EQ(Strips()->GetColumnMeter(column)->GetListener().GetMeterIndex(), 365 + column) << column;
+    }
+}
+
+TEST_F(ZKT09SourceLevPanTest, ScrollingBindsTheColumnsToTheShownSourcesAndSelectsTheSource)
+{
+    OpenLevPan();
+    SelectSource(29);
+    const int first = Strips()->GetFirst();
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first, 29);
+    EXPECT_GE(first + kp9_levpan::kVisibleColumns, 30);
+    EXPECT_EQ(Server().GetSource(), 29);
+    for (const int column : {0, 15}) {
+        EXPECT_EQ(BoundTo(column, kp9_levpan::kRowLevel), Source(kp9::kSourceLevel, first + column)) << column;
+        EXPECT_EQ(Strips()->GetColumnMeter(column)->GetListener().GetMeterIndex(), 365 + first + column) << column;
+    }
+    // An edit through a scrolled column reaches that source only.
+    const prm::Address level = Source(kp9::kSourceLevel, first + 2);
+    const std::int32_t before = GetCurZKT09PrmRW().Get(level);
+    Strips()->GetColumnControl(2, kp9_levpan::kRowLevel)->StepValue(1, 0);
+    Ticks(3);
+    EXPECT_NE(GetCurZKT09PrmRW().Get(level), before);
+}
+
+TEST_F(ZKT09SourceLevPanTest, CursorKeysMoveBySourceOrBySixteenWithShift)
+{
+    OpenLevPan();
+    constexpr std::int32_t kLeft = 130;
+    constexpr std::int32_t kRight = 131;
+    const struct {
+        int from;
+        bool shift;
+        std::int32_t key;
+        int expected;
+    } kCases[] = {
+        {29, true, kRight, 29}, {29, true, kLeft, 13}, {13, true, kLeft, 13}, {3, true, kRight, 19},
+        {39, false, kRight, 39}, {0, false, kLeft, 0}, {5, false, kRight, 6}, {5, false, kLeft, 4},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.from << (c.shift ? " shift " : " ") << c.key);
+        SelectSource(c.from);
+        windows.SetModifierFlags(c.shift ? std::uint32_t{platform::kModifierShift} : 0U);
+        (void)Strips()->OnCursorKey(c.key);
+        windows.SetModifierFlags(0);
+        EXPECT_EQ(Strips()->GetCurrent(), c.expected);
+        EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowLevel);
+    }
+}
+
+TEST_F(ZKT09SourceLevPanTest, UpAndDownChangeTheRowAndEnterTogglesAuxOnly)
+{
+    OpenLevPan();
+    SelectSource(4);
+    const prm::Address aux = Source(kAuxSwitch, 4);
+    const prm::Address pan = Source(kPan, 4);
+    const prm::Address level = Source(kp9::kSourceLevel, 4);
+    PutUnit(aux, 1);
+    const std::int32_t panBefore = GetCurZKT09PrmRW().Get(pan);
+    const std::int32_t levelBefore = GetCurZKT09PrmRW().Get(level);
+    constexpr std::int32_t kUp = 128;
+    constexpr std::int32_t kDown = 129;
+    // LEVEL and PAN: ENTER is taken and changes nothing.
+    EXPECT_TRUE(Strips()->ActivateRow(4));
+    EXPECT_TRUE(Strips()->OnCursorKey(kUp));
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowPan);
+    EXPECT_TRUE(Strips()->ActivateRow(4));
+    Ticks(3);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(pan), panBefore);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(level), levelBefore);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(aux), 1);
+    EXPECT_TRUE(Strips()->OnCursorKey(kUp));
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowAux);
+    sends.Clear();
+    EXPECT_TRUE(Strips()->ActivateRow(4));
+    Ticks(3);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(aux), 0);
+    EXPECT_EQ(std::count(sends.values.begin(), sends.values.end(), std::make_pair(aux, std::int32_t{0})), 1);
+    // Up at AUX leaves the row as it is; down comes back.
+    (void)Strips()->OnCursorKey(kUp);
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowAux);
+    EXPECT_TRUE(Strips()->OnCursorKey(kDown));
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowPan);
+}
+
+TEST_F(ZKT09SourceLevPanTest, TheCursorFramesTheCurrentSourcesRow)
+{
+    OpenLevPan();
+    Ticks(3);
+    const auto framed = [this](int column, int row) {
+        const SPoint16 at = Strips()->GetAbsOrigin();
+        return LcdPixelIs(at.x + kp9_levpan::kColumnWidth * column, at.y + kp9_levpan::kStripRows[row].y + 5,
+                          kp9_levpan::kCursorPen);
+    };
+    EXPECT_TRUE(framed(0, kp9_levpan::kRowLevel));
+    EXPECT_FALSE(framed(0, kp9_levpan::kRowPan));
+    (void)Strips()->OnCursorKey(128);
+    (void)Strips()->OnCursorKey(131);
+    Ticks(3);
+    EXPECT_TRUE(framed(1, kp9_levpan::kRowPan));
+    EXPECT_FALSE(framed(1, kp9_levpan::kRowLevel));
+    EXPECT_FALSE(framed(0, kp9_levpan::kRowPan));
+}
+
+TEST_F(ZKT09SourceLevPanTest, AClickSelectsTheSourceAndTheRowByItsHeight)
+{
+    OpenLevPan();
+    const struct {
+        int y;
+        int row;
+    } kCases[] = {{100, kp9_levpan::kRowPan}, {20, kp9_levpan::kRowPan}, {40, kp9_levpan::kRowAux},
+                  {150, kp9_levpan::kRowLevel}, {20, kp9_levpan::kRowLevel}};
+    int column = 2;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.y);
+        const SPoint16 at = Strips()->GetAbsOrigin();
+        EmuLcdMouseDown(at.x + kp9_levpan::kColumnWidth * column + 30, at.y + c.y);
+        EmuLcdMouseUp(at.x + kp9_levpan::kColumnWidth * column + 30, at.y + c.y);
+        Ticks(3);
+        EXPECT_EQ(Strips()->GetCurrent(), Strips()->GetFirst() + column);
+        EXPECT_EQ(Strips()->GetRow(), c.row);
+        column += 3;
+    }
+}
+
+TEST_F(ZKT09SourceLevPanTest, ResetToDefaultCentresThePanAndSetsTheLevelTo0dB)
+{
+    OpenLevPan();
+    const prm::Address pan = Source(kPan, 6);
+    const prm::Address level = Source(kp9::kSourceLevel, 6);
+    PutUnit(pan, 20);
+    PutUnit(level, -300);
+    EXPECT_TRUE(Strips()->GetColumnControl(6, kp9_levpan::kRowPan)->ResetToDefault());
+    EXPECT_TRUE(Strips()->GetColumnControl(6, kp9_levpan::kRowLevel)->ResetToDefault());
+    Ticks(3);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(pan), 64);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(level), 0);
+}
+
+TEST_F(ZKT09SourceLevPanTest, TheGroupCellNamesTheSourcesGroup)
+{
+    OpenLevPan();
+    const std::vector<CLCDPaneZKT09ChStripGrpAsgn*> cells = PanesOf<CLCDPaneZKT09ChStripGrpAsgn>(Strips());
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(kp9_levpan::kVisibleColumns));
+    PutUnit(Source(kAssign, 3), -1);
+    EXPECT_EQ(cells[3]->GetText(), "--");
+    PutUnit(Source(kAssign, 3), 2);
+    char name[8] = {};
+    Server().GetGroupName(2, name);
+    EXPECT_EQ(cells[3]->GetText(), std::string(name));
+    EXPECT_NE(cells[3]->GetText(), "--");
+}
+
+TEST_F(ZKT09SourceLevPanTest, ReopeningShowsTheSourceAndRowItWasClosedOn)
+{
+    OpenLevPan();
+    SelectSource(24);
+    (void)Strips()->OnCursorKey(128);
+    PressSoftKey(7);
+    ASSERT_EQ(List(), nullptr);
+    PressSoftKey(2);
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(Strips()->GetCurrent(), 24);
+    EXPECT_EQ(Strips()->GetRow(), kp9_levpan::kRowPan);
+    EXPECT_EQ(BoundTo(24 - Strips()->GetFirst(), kp9_levpan::kRowPan), Source(kPan, 24));
+}
+
+TEST_F(ZKT09SourceLevPanTest, NameCellsNameTheSignalOnTheUnitsZiraOutputs)
+{
+    OpenLevPan();
+    const std::vector<CLCDPaneZKT09ChScrollNames*> panes = PanesOf<CLCDPaneZKT09ChScrollNames>(List());
+    ASSERT_EQ(panes.size(), 1U);
+    CLCDPaneZKT09ChScrollNames& names = *panes.front();
+    char aux3[8] = {};
+    ASSERT_TRUE(ReadTargetChName(CTargetCh::kAux, 2, aux3));
+    const struct {
+        std::int32_t code;
+        std::string text;
+        bool channel;
+        int back;
+    } kCases[] = {
+        {-1, "", false, CLCDPaneZKT09ChScrollNames::kEmptyBack},
+        {21, "MON L", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
+        {55, "TB/OSC", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
+        {70, "A: IN3", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
+        {3, "", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
+        {9, aux3, true, CTargetCh(CTargetCh::kAux, 2).GetStripColor()},
+    };
+    const prm::Address portB3 = kp9::kOutputPatch | static_cast<prm::Address>(40 + 2) << 16;
+    const prm::Address portA3 = kp9::kOutputPatch | static_cast<prm::Address>(2) << 16;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.code);
+        Put(portA3, c.code == -1 ? 21 : -1); // port A's third output never shows on a port-B unit
+        Put(portB3, c.code);
+        if (GetCurrentPrmRW().Get(portB3) != c.code) continue; // a code the patch store refuses
+        EXPECT_EQ(names.GetCode(2), c.code);
+        EXPECT_EQ(names.GetCellName(2).text, c.text);
+        EXPECT_EQ(names.GetCellName(2).channel, c.channel);
+        EXPECT_EQ(names.GetCellBack(2), c.back);
+        const SPoint16 at = names.GetAbsOrigin();
+        EXPECT_TRUE(LcdPixelIs(at.x + 80 + 1, at.y + 1, c.back));
+    }
+}
+
+TEST_F(ZKT09SourceLevPanTest, NameCellsFollowTheScrolling)
+{
+    OpenLevPan();
+    SelectSource(39);
+    const int first = Strips()->GetFirst();
+    ASSERT_GT(first, 0);
+    const prm::Address entry = kp9::kOutputPatch | static_cast<prm::Address>(40 + first) << 16;
+    Put(entry, 22);
+    const std::vector<CLCDPaneZKT09ChScrollNames*> panes = PanesOf<CLCDPaneZKT09ChScrollNames>(List());
+    ASSERT_EQ(panes.size(), 1U);
+    EXPECT_EQ(panes.front()->GetCellName(0).text, "MON R");
+}
+
+TEST_F(ZKT09SourceLevPanTest, AStripFeedsTheFirstSourceWhoseOutputCarriesItsChannel)
+{
+    const CTargetCh ch5(CTargetCh::kCh, 4);
+    for (int entry = 0; entry < 80; ++entry) Put(kp9::kOutputPatch | static_cast<prm::Address>(entry) << 16, -1);
+    EXPECT_EQ(ZKT09SourceOfStrip(ch5, 0), -1);
+    // CH 5 on the tenth and twentieth outputs of ZIRA A.
+    for (const int entry : {9, 19}) Put(kp9::kOutputPatch | static_cast<prm::Address>(entry) << 16, 23 + 4);
+    const struct {
+        CTargetCh strip;
+        int port;
+        int source;
+    } kCases[] = {
+        {ch5, 0, 9},
+        {ch5, 1, -1},
+        {CTargetCh(CTargetCh::kCh, 5), 0, -1},
+        {CTargetCh(CTargetCh::kNone, -1), 0, -1},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(ZKT09SourceOfStrip(c.strip, c.port), c.source) << c.strip.GetKind() << " " << c.strip.GetIndex()
+                                                                 << " port " << c.port;
+    }
+    // The same channel on ZIRA B's fourth output.
+    Put(kp9::kOutputPatch | static_cast<prm::Address>(43) << 16, 23 + 4);
+    EXPECT_EQ(ZKT09SourceOfStrip(ch5, 1), 3);
+}
+
+// ---- the console-layout tab ---------------------------------------------------------------
+
+class ZKT09LevPanLayerTest : public ZKT09SourceLevPanTest {
+protected:
+    void OpenLayer()
+    {
+        OpenLevPan();
+        PressSoftKey(1);
+        ASSERT_NE(Layer(), nullptr);
+        ASSERT_EQ(List(), nullptr);
+    }
+    [[nodiscard]] CLCDWinPopupZKT09ChLayerFader* Layer() { return Window<CLCDWinPopupZKT09ChLayerFader>(); }
+    [[nodiscard]] std::vector<CLCDPaneZKT09ChStripPrmBlk*> Blocks()
+    {
+        return PanesOf<CLCDPaneZKT09ChStripPrmBlk>(Layer());
+    }
+    void ClearZiraOutputs()
+    {
+        for (int entry = 0; entry < 80; ++entry) Put(kp9::kOutputPatch | static_cast<prm::Address>(entry) << 16, -1);
+    }
+    [[nodiscard]] std::string KeyLabel(int position)
+    {
+        const CHMIFKeyCmdr* key = system->GetToolkit().lcdFKeyManager.GetBuffer(0).At(position);
+        return key != nullptr ? key->GetLabel() : std::string();
+    }
+};
+
+TEST_F(ZKT09LevPanLayerTest, TheModelKeyOpensTheLayerViewInPlaceOfSourceLayoutAndBack)
+{
+    OpenLevPan();
+    PressSoftKey(1);
+    ASSERT_NE(Layer(), nullptr);
+    EXPECT_EQ(List(), nullptr);
+    EXPECT_EQ(Layer()->GetOpener(), Window<CLCDWinPopupZKT09Overview>());
+    AwaitSoftKey(1);
+    EXPECT_EQ(KeyLabel(1), std::string(GetUIModelName()) + "\rLAYOUT");
+    EXPECT_NE(std::string(GetUIModelName()), "");
+    EXPECT_EQ(Blocks().size(), static_cast<std::size_t>(kp9_levpan::kVisibleColumns));
+    PressSoftKey(0);
+    EXPECT_EQ(Layer(), nullptr);
+    ASSERT_NE(List(), nullptr);
+}
+
+TEST_F(ZKT09LevPanLayerTest, SetupReopensTheTabShownLast)
+{
+    OpenLayer();
+    PressSoftKey(7);
+    ASSERT_EQ(Layer(), nullptr);
+    PressSoftKey(2);
+    EXPECT_NE(Layer(), nullptr);
+    EXPECT_EQ(List(), nullptr);
+}
+
+TEST_F(ZKT09LevPanLayerTest, AStripFedToASourceShowsThatSourcesElements)
+{
+    ClearZiraOutputs();
+    OpenLayer();
+    // CH 5 on the tenth and twentieth outputs of ZIRA B: the first wins.
+    for (const int entry : {40 + 9, 40 + 19}) Put(kp9::kOutputPatch | static_cast<prm::Address>(entry) << 16, 23 + 4);
+    Ticks(3);
+    const std::vector<CLCDPaneZKT09ChStripPrmBlk*> blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 16U);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const bool fed = i == 4;
+        EXPECT_EQ(blocks[i]->GetSource(), fed ? 9 : -1) << i;
+        EXPECT_EQ(blocks[i]->CountChildren() > 0, fed) << i;
+        const SPoint16 at = blocks[i]->GetAbsOrigin();
+        EXPECT_TRUE(LcdPixelIs(at.x + 1, at.y + 1, fed ? kp9_levpan::kCaptionBack : 68)) << i;
+    }
+    // Its level fader edits source 10 of the unit.
+    std::vector<CHMIPaneCtrlHolder*> holders = PanesOf<CHMIPaneCtrlHolder>(blocks[4]);
+    bool levelFound = false;
+    for (CHMIPaneCtrlHolder* holder : holders) {
+        auto* control = dynamic_cast<CUICtrlPrm*>(holder->GetControl());
+        if (control != nullptr && control->GetListener().GetAddress() == Source(kp9::kSourceLevel, 9)) levelFound = true;
+    }
+    EXPECT_TRUE(levelFound);
+}
+
+TEST_F(ZKT09LevPanLayerTest, ALayerChangeRebuildsTheBlocksAndTheLabel)
+{
+    ClearZiraOutputs();
+    Put(kp9::kOutputPatch | static_cast<prm::Address>(40 + 2) << 16, 23 + 16); // CH 17 on source 3
+    OpenLayer();
+    EXPECT_EQ(Blocks()[0]->GetSource(), -1);
+    CUIPanelLayer* layer = GetPanelLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->RequestLayer(1);
+    Ticks(5);
+    ASSERT_EQ(layer->GetCurrentLayer(), 1);
+    EXPECT_EQ(Blocks()[0]->GetSource(), 2);
+    EXPECT_STREQ(kp9_levpan::LayerLabel(layer->GetCurrentLayer()), "CH17-32");
+    const std::vector<CLCDPaneZKT09ChLayerLabel*> labels = PanesOf<CLCDPaneZKT09ChLayerLabel>(Layer());
+    ASSERT_EQ(labels.size(), 1U);
+    EXPECT_GT(CountIn(labels.front()->GetAbsRect(), kp9::kPen), 0);
+}
+
+// ---- COPY MIX LEVEL ----------------------------------------------------------------------
+
+class ZKT09CopyMixLevelTest : public ZKT09SourceLevPanTest {
+protected:
+    void OpenCopyMix()
+    {
+        OpenLevPan();
+        PressSoftKey(2);
+        ASSERT_NE(Popup(), nullptr);
+        ASSERT_EQ(Front(), Popup());
+    }
+    [[nodiscard]] CHMIWindow* Popup()
+    {
+        for (CHMIWindow* w = Front(); w != nullptr; w = w->GetNext()) {
+            if (w->GetTitle() != nullptr && std::string(w->GetTitle()) == "COPY MIX LEVEL") return w;
+        }
+        return nullptr;
+    }
+    // The radio buttons of the popup that are lit.
+    [[nodiscard]] std::vector<std::int32_t> LitRadios()
+    {
+        std::vector<std::int32_t> lit;
+        for (CLCDCrsRadioBmp* radio : PanesOf<CLCDCrsRadioBmp>(Popup())) {
+            if (radio->GetValueIndex() == radio->GetOwnValue()) lit.push_back(radio->GetOwnValue());
+        }
+        return lit;
+    }
+    // CH 1 on the unit's first ZIRA output, mixed into MAIN through LR.
+    void PatchChannel1ToSource1(std::int32_t level)
+    {
+        Put(kp9::kOutputPatch | static_cast<prm::Address>(40) << 16, 23);
+        Put(ChPrm(CTargetCh::kCh, 0, 93), 0);
+        Put(ChPrm(CTargetCh::kCh, 0, 95), 1);
+        Put(ChPrm(CTargetCh::kCh, 0, 8), level);
+        Put(ChPrm(CTargetCh::kCh, 0, 9), 30);
+    }
+};
+
+TEST_F(ZKT09CopyMixLevelTest, FirstOpeningChoosesMainLcrAndCopiesPans)
+{
+    OpenCopyMix();
+    EXPECT_EQ(LitRadios(), std::vector<std::int32_t>{kp9::kChoiceMain});
+    EXPECT_EQ(ZKT09CopyMixPan(), 1);
+    EXPECT_EQ(PanesOf<CLCDPaneZKT09CopyMixLevel>(Popup()).size(), 1U);
+}
+
+TEST_F(ZKT09CopyMixLevelTest, TheSecondBusOfALinkedAuxPairGivesWayToTheFirst)
+{
+    OpenCopyMix();
+    ZKT09CopyMixChoice() = 1;
+    Put(0x07000003, 1);
+    EXPECT_EQ(ZKT09CopyMixChoice(), 0);
+    EXPECT_EQ(PanesOf<CLCDCrsRadioOutLinkChNameBox>(Popup()).size(), 1U);
+    EXPECT_EQ(LitRadios(), std::vector<std::int32_t>{0});
+}
+
+TEST_F(ZKT09CopyMixLevelTest, OkAsksAndCopyClosesThePopupAndFillsTheSources)
+{
+    PatchChannel1ToSource1(-120);
+    OpenCopyMix();
+    PressSoftKey(7);
+    ASSERT_NE(Message(), nullptr);
+    EXPECT_EQ(Message()->GetText1(), "Are you sure you want to copy MAIN MIX levels");
+    EXPECT_EQ(Message()->GetText2(), "to the KP-9?");
+    EXPECT_EQ(Message()->GetButtonLabel(), "COPY");
+    PressSoftKey(7);
+    EXPECT_EQ(Message(), nullptr);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(Front(), List());
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(Source(kp9::kSourceLevel, 0)), -120);
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(Source(kPan, 0)), 30);
+}
+
+TEST_F(ZKT09CopyMixLevelTest, CancelClosesWithoutCopying)
+{
+    PatchChannel1ToSource1(-120);
+    const std::int32_t before = GetCurZKT09PrmRW().Get(Source(kp9::kSourceLevel, 0));
+    OpenCopyMix();
+    PressSoftKey(6);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(Front(), List());
+    EXPECT_EQ(GetCurZKT09PrmRW().Get(Source(kp9::kSourceLevel, 0)), before);
+}
+
+} // namespace
