@@ -104,6 +104,22 @@ bool CLibData::EncodeBody(int n, std::span<const std::uint8_t> record, const cha
     return stream.IsSuccess();
 }
 
+bool CLibData::EncodeBodyTo(std::span<const std::uint8_t> record, const char* name, const std::uint8_t* extra,
+                            std::vector<std::uint8_t>& body)
+{
+    CLibDataStream stream(*m_info, -1);
+    if (!stream.BeginWrite()) {
+        return false;
+    }
+    const bool written = WriteBodyTo(stream, record, name, extra) && !stream.IsFailure();
+    if (written) {
+        const std::span<const std::uint8_t> bytes = stream.GetWritten();
+        body.assign(bytes.begin(), bytes.end());
+    }
+    stream.Discard();
+    return written;
+}
+
 bool CLibData::WriteBodyTo(CDataStreamRW& stream, std::span<const std::uint8_t> record, const char* name,
                            const std::uint8_t* extra)
 {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class CDataStreamRW;
 class CLibRecallFilter;
@@ -49,6 +50,9 @@ public:
     // Encode without the scene rule.
     [[nodiscard]] virtual bool EncodeAsGiven(int n, std::span<const std::uint8_t> record, const char* name,
                                              const std::uint8_t* extra, const CLibStat* header);
+    // The stored body EncodeAsGiven would store, into body; nothing is stored.
+    [[nodiscard]] bool EncodeBodyTo(std::span<const std::uint8_t> record, const char* name, const std::uint8_t* extra,
+                                    std::vector<std::uint8_t>& body);
     [[nodiscard]] virtual bool DeleteEntry(int n) { return m_info->DeleteEntry(n); }
     [[nodiscard]] virtual bool DeleteAndClose(int n) { return m_info->DeleteAndClose(n); }
     [[nodiscard]] virtual bool ClearAll(bool withLocked) { return m_info->ClearAll(withLocked); }

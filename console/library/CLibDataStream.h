@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 class CLibDataInfo;
 
@@ -109,6 +110,12 @@ public:
     [[nodiscard]] std::uint32_t GetCapacity() const noexcept { return m_writer.GetCapacity(); }
     [[nodiscard]] std::uint32_t GetPosition() const noexcept;
     [[nodiscard]] int GetEntry() const noexcept { return m_entry; }
+    // Writing: the bytes written so far, which a close would store.
+    [[nodiscard]] std::span<const std::uint8_t> GetWritten() const noexcept
+    {
+        return m_state == EState::kWriting ? std::span<const std::uint8_t>(m_writer.GetData(), m_writer.GetLength())
+                                           : std::span<const std::uint8_t>();
+    }
 
 private:
     enum class EState { kClosed, kReading, kWriting };

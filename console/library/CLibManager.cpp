@@ -505,6 +505,18 @@ bool CLibManager::WriteEntryAs(int n, std::span<const std::uint8_t> record, cons
     return m_data.EncodeAsGiven(n, record, name, extra != nullptr ? InfoPart(extra) : nullptr, header);
 }
 
+bool CLibManager::EncodeEntryAs(std::span<const std::uint8_t> record, const std::uint8_t* extra,
+                                std::vector<std::uint8_t>& body)
+{
+    const char* name = extra != nullptr ? reinterpret_cast<const char*>(extra) : nullptr;
+    return m_data.EncodeBodyTo(record, name, extra != nullptr ? InfoPart(extra) : nullptr, body);
+}
+
+bool CLibManager::WriteBodyAs(int n, std::span<const std::uint8_t> body, const CLibStat* header)
+{
+    return IsValidEntry(n) && m_data.GetIndex().WriteEntry(n, body.data(), body.size(), header);
+}
+
 bool CLibManager::WriteCurrentTo(CDataStreamRW& stream, int kind, int index, const std::uint8_t* extra)
 {
     std::vector<std::uint8_t> record(static_cast<std::size_t>(m_data.RecordSize()), 0);

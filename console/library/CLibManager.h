@@ -177,6 +177,11 @@ public:
     // name block followed by the kind's info part (scenes), or null.
     [[nodiscard]] bool WriteEntryAs(int n, std::span<const std::uint8_t> record, const CLibStat* header,
                                     const std::uint8_t* extra);
+    // The stored body WriteEntryAs would store, without storing it; and
+    // such a body stored as entry n with the header values.
+    [[nodiscard]] bool EncodeEntryAs(std::span<const std::uint8_t> record, const std::uint8_t* extra,
+                                     std::vector<std::uint8_t>& body);
+    [[nodiscard]] bool WriteBodyAs(int n, std::span<const std::uint8_t> body, const CLibStat* header);
     [[nodiscard]] bool WriteCurrentTo(CDataStreamRW& stream, int kind, int index, const std::uint8_t* extra);
     [[nodiscard]] bool CaptureTarget(std::span<std::uint8_t> record, int kind, int index);
     [[nodiscard]] bool RecallFromData(std::span<const std::uint8_t> record, int kind, int index,

@@ -35,6 +35,16 @@ std::uint32_t CProjectLibManager::GetDate(int n)
 
 bool CProjectLibManager::IsLocked(int n) { return m_manager.GetData().IsLocked(n); }
 
+std::span<const std::uint8_t> CProjectLibManager::GetStoredBody(int n)
+{
+    if (!m_manager.IsValidEntry(n)) {
+        return {};
+    }
+    std::size_t size = 0;
+    const std::uint8_t* body = m_manager.GetData().GetIndex().GetEntry(n, &size);
+    return body != nullptr ? std::span<const std::uint8_t>(body, size) : std::span<const std::uint8_t>();
+}
+
 bool CProjectLibManager::ClearAll() { return m_manager.GetData().ClearAll(true); }
 
 bool CProjectLibManager::WriteEntry(const SProjectLibEntry& entry)
@@ -45,14 +55,31 @@ bool CProjectLibManager::WriteEntry(const SProjectLibEntry& entry)
     const CLibStat header(entry.date, entry.locked, false);
     // Scenes hand over their name with the scene info behind it, as the
     // record holds them; the other kinds a name of their length.
-    if (m_manager.GetData().ExtraSize() > NameLength()) {
-        return entry.record.size() >= static_cast<std::size_t>(kSceneRecordSize)
-            && m_manager.WriteEntryAs(entry.index, entry.record, &header, entry.record.data() + kSceneNameOffset);
+    const bool scene = m_manager.GetData().ExtraSize() > NameLength();
+    if (scene && entry.record.size() < static_cast<std::size_t>(kSceneRecordSize)) {
+        return false;
     }
-    std::vector<std::uint8_t> name(static_cast<std::size_t>(NameLength()) + 1, ' ');
-    std::copy_n(entry.name.begin(), std::min(entry.name.size(), name.size() - 1), name.begin());
-    name.back() = 0;
-    return m_manager.WriteEntryAs(entry.index, entry.record, &header, name.data());
+    std::vector<std::uint8_t> name;
+    if (!scene) {
+        name.assign(static_cast<std::size_t>(NameLength()) + 1, ' ');
+        std::copy_n(entry.name.begin(), std::min(entry.name.size(), name.size() - 1), name.begin());
+        name.back() = 0;
+    }
+    // The body is a function of the record and the name block alone, so an
+    // entry encoded before is stored from the bytes it gave then.
+    m_key.assign(entry.record.begin(), entry.record.end());
+    m_key.insert(m_key.end(), name.begin(), name.end());
+    m_key.push_back(scene ? 1 : 0);
+    const std::vector<std::uint8_t>* body = m_loadCache.Find(m_key);
+    if (body == nullptr) {
+        const std::uint8_t* extra = scene ? entry.record.data() + kSceneNameOffset : name.data();
+        if (!m_manager.EncodeEntryAs(entry.record, extra, m_body)) {
+            return false;
+        }
+        m_loadCache.Keep(m_key, m_body);
+        body = &m_body;
+    }
+    return m_manager.WriteBodyAs(entry.index, *body, &header);
 }
 
 bool CProjectLibManager::Commit() { return m_manager.Flush(); }

@@ -5,9 +5,11 @@
 // packs follow the managers the console has built.
 
 #include "console/project/CProjectLibrary.h"
+#include "console/project/CXNPJLibEntryCache.h"
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CLibManager;
 
@@ -24,6 +26,8 @@ public:
     [[nodiscard]] std::string GetName(int n) override;
     [[nodiscard]] std::uint32_t GetDate(int n) override;
     [[nodiscard]] bool IsLocked(int n) override;
+    [[nodiscard]] std::span<const std::uint8_t> GetStoredBody(int n) override;
+    [[nodiscard]] CXNPJLibEntryCache* GetSaveCache() override { return &m_saveCache; }
     [[nodiscard]] bool ClearAll() override;
     // Without committing the index: Commit does that once.
     [[nodiscard]] bool WriteEntry(const SProjectLibEntry& entry) override;
@@ -33,6 +37,11 @@ public:
 
 private:
     CLibManager& m_manager;
+    CXNPJLibEntryCache m_saveCache;
+    // Stored bodies by the record and name block they were encoded from.
+    CXNPJLibEntryCache m_loadCache;
+    std::vector<std::uint8_t> m_key;
+    std::vector<std::uint8_t> m_body;
 };
 
 class CProjectLibManagers : public CProjectLibraries {

@@ -12,6 +12,8 @@
 
 namespace project {
 
+class CXNPJLibEntryCache;
+
 // One entry as a pack carries it: the kind's record (for scenes with the
 // name and the scene info in their places), its name of the library's name
 // length padded with blanks, the packed date and the lock.
@@ -38,6 +40,13 @@ public:
     [[nodiscard]] virtual std::string GetName(int n) = 0;
     [[nodiscard]] virtual std::uint32_t GetDate(int n) = 0;
     [[nodiscard]] virtual bool IsLocked(int n) = 0;
+    // The stored bytes that ReadEntry decodes entry n from, valid until the
+    // library changes; empty when the library does not show them (its
+    // entries are then converted afresh every time).
+    [[nodiscard]] virtual std::span<const std::uint8_t> GetStoredBody(int /*n*/) { return {}; }
+    // Entries converted for a project file, kept with the library from one
+    // save to the next; none keeps nothing.
+    [[nodiscard]] virtual CXNPJLibEntryCache* GetSaveCache() { return nullptr; }
 
     // Replacing the library: every entry cleared (locked ones too), the
     // entries written without committing the index, the index committed once.

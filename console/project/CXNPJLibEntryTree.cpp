@@ -10,7 +10,9 @@
 #include "console/project/XNPJFieldTable.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <string_view>
 
 namespace project {
@@ -108,7 +110,7 @@ private:
 };
 
 CXNPJLibEntryTree::CXNPJLibEntryTree(const SXNPJLibKind& kind, CXNPJPrm& entry, const SProjectState& base, bool online)
-    : m_kind(kind), m_image(std::make_unique<SProjectState>(base))
+    : m_kind(kind), m_online(online), m_image(std::make_unique<SProjectState>(base))
 {
     const SProjectImage image{m_image->console, m_image->pmUnit, &m_image->ziraA, &m_image->ziraB, 0};
     m_binder = std::make_unique<CBinder>(image, kind);
@@ -171,6 +173,30 @@ void CXNPJLibEntryTree::Store(std::span<std::uint8_t> record)
     for (const SXNPJLibPart& part : m_kind.parts) {
         std::memcpy(record.data() + part.record, Area(part.area) + part.at, part.size);
     }
+}
+
+void CXNPJLibEntryTree::GetContext(std::vector<std::uint8_t>& context) const
+{
+    static_assert(std::is_trivially_copyable_v<SProjectState>);
+    constexpr std::size_t kImageSize = sizeof(SProjectState);
+    constexpr std::size_t kShapeSize = 6;
+    context.resize(kImageSize + m_own.size() + kShapeSize);
+    std::memcpy(context.data(), m_image.get(), kImageSize);
+    std::memcpy(context.data() + kImageSize, m_own.data(), m_own.size());
+    const auto areaAt = [](EXNPJLibArea area) -> std::size_t {
+        switch (area) {
+        case EXNPJLibArea::kPmUnit: return offsetof(SProjectState, pmUnit);
+        case EXNPJLibArea::kExtra: return kImageSize;
+        default: return offsetof(SProjectState, console);
+        }
+    };
+    for (const SXNPJLibPart& part : m_kind.parts) {
+        std::memset(context.data() + areaAt(part.area) + part.at, 0, part.size);
+    }
+    std::uint8_t* shape = context.data() + kImageSize + m_own.size();
+    std::memcpy(shape, m_kind.tag, 4);
+    shape[4] = static_cast<std::uint8_t>(m_kind.libraryId);
+    shape[5] = m_online ? 1 : 0;
 }
 
 bool CXNPJLibEntryTree::Accepts(std::span<const std::uint8_t> record) const

@@ -46,6 +46,9 @@ public:
     [[nodiscard]] std::span<const std::uint8_t> GetDefaultRecord() const noexcept { return m_default; }
     // Whether a read entry is taken (after Store).
     [[nodiscard]] bool Accepts(std::span<const std::uint8_t> record) const;
+    // Everything the sections read besides the record's parts: the image
+    // and the entry's own bytes with the parts cleared, and the tree's shape.
+    void GetContext(std::vector<std::uint8_t>& context) const;
 
 private:
     class CBinder;
@@ -54,6 +57,7 @@ private:
     void AddFaderGroup();
 
     const SXNPJLibKind& m_kind;
+    bool m_online;
     std::unique_ptr<SProjectState> m_image;
     std::array<std::uint8_t, kLibExtraSize> m_own{};
     std::unique_ptr<CBinder> m_binder;

@@ -2,7 +2,9 @@
 
 #include "console/params/PrmImageDefaults.h"
 #include "console/project/CXNPJFieldConv.h"
+#include "console/project/CXNPJLibEntryCache.h"
 #include "console/project/CXNPJLibEntryTree.h"
+#include "console/runtime/CDataStreamBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,21 +67,42 @@ void CXNPJConvLibPrm::SetDefaults()
     m_info.Clear();
 }
 
+CXNPJLibEntryCache* CXNPJConvLibPrm::SaveCache()
+{
+    CXNPJLibEntryCache* cache = m_library.GetSaveCache();
+    if (cache == nullptr || m_cacheBroken) {
+        return nullptr;
+    }
+    if (!m_contextTaken) {
+        m_tree->GetContext(m_context);
+        cache->Use(m_context);
+        m_contextTaken = true;
+    }
+    return cache;
+}
+
 void CXNPJConvLibPrm::ExportRecord()
 {
-    // A stored entry leaves the bytes of the parts it does not carry as they
-    // were: they start cleared for every entry, so no entry takes the values
-    // of the one written before it. An entry that cannot be decoded goes out
-    // as a default entry.
-    std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
-    if (!m_library.ReadEntry(m_index, m_record)) {
-        LoadDefaultEntry();
-        return;
+    m_body = m_library.GetStoredBody(m_index);
+    CXNPJLibEntryCache* cache = SaveCache();
+    m_converted = cache != nullptr && !m_body.empty() ? cache->Find(m_body) : nullptr;
+    m_decoded = m_converted != nullptr;
+    if (m_converted == nullptr) {
+        // A stored entry leaves the bytes of the parts it does not carry as
+        // they were: they start cleared for every entry, so no entry takes
+        // the values of the one written before it. An entry that cannot be
+        // decoded goes out as a default entry.
+        std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
+        if (!m_library.ReadEntry(m_index, m_record)) {
+            LoadDefaultEntry();
+            return;
+        }
+        m_decoded = true;
+        m_tree->Load(m_record);
     }
     CopyTextToName(m_name, m_library.GetName(m_index).c_str());
     m_info.SetDate(m_library.GetDate(m_index));
     m_info.SetLocked(m_library.IsLocked(m_index));
-    m_tree->Load(m_record);
 }
 
 void CXNPJConvLibPrm::ImportRecord()
@@ -129,8 +152,37 @@ std::int32_t CXNPJConvLibPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 
 bool CXNPJConvLibPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 {
-    return chunk.WriteU16BE(m_index) && WriteSection(m_name, chunk) && WriteSection(m_info, chunk)
-        && WriteChild(m_tree->GetData(), chunk) && WriteChild(m_tree->GetExtra(), chunk);
+    return chunk.WriteU16BE(m_index) && WriteSection(m_name, chunk) && WriteSection(m_info, chunk) && WriteData(chunk);
+}
+
+bool CXNPJConvLibPrm::WriteData(CXNPJDataStreamChunk& chunk)
+{
+    const auto put = [&chunk](std::span<const std::uint8_t> bytes) {
+        return chunk.WriteAll(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    };
+    if (m_converted != nullptr) {
+        return put(*m_converted);
+    }
+    CXNPJLibEntryCache* cache = SaveCache();
+    if (cache == nullptr) {
+        return WriteChild(m_tree->GetData(), chunk) && WriteChild(m_tree->GetExtra(), chunk);
+    }
+    // Converted aside, so that the bytes can be kept; they are kept only
+    // when the conversion read nothing but the entry's parts and the
+    // context, which it must then have left as it found it.
+    CDataStreamBuffer aside;
+    if (!aside.BeginWrite() || !WriteChild(m_tree->GetData(), aside) || !WriteChild(m_tree->GetExtra(), aside)) {
+        return false;
+    }
+    const std::span<const std::uint8_t> bytes(aside.GetData(), aside.GetLength());
+    m_tree->GetContext(m_check);
+    if (m_check != m_context) {
+        cache->Clear();
+        m_cacheBroken = true;
+    } else if (m_decoded && !m_body.empty()) {
+        cache->Keep(m_body, bytes);
+    }
+    return put(bytes);
 }
 
 // ---- the pack -------------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 namespace project {
 
+class CXNPJLibEntryCache;
 class CXNPJLibEntryTree;
 class CXNPJConvLibPackPrm;
 
@@ -75,6 +76,11 @@ public:
 
 private:
     void LoadDefaultEntry();
+    // The library's save cache under this tree's context, or none.
+    [[nodiscard]] CXNPJLibEntryCache* SaveCache();
+    // The data sections: from the cache, or converted (and kept when the
+    // conversion left everything but the entry's parts as it found them).
+    [[nodiscard]] bool WriteData(CXNPJDataStreamChunk& chunk);
 
     CXNPJConvLibPackPrm& m_pack;
     CProjectLibrary& m_library;
@@ -82,6 +88,17 @@ private:
     CXNPJLibInfoPrm m_info;
     std::unique_ptr<CXNPJLibEntryTree> m_tree;
     std::vector<std::uint8_t> m_record;
+    // The entry being written: its stored bytes, whether they decoded, and
+    // its data sections when the cache had them.
+    std::span<const std::uint8_t> m_body;
+    bool m_decoded = false;
+    const std::vector<std::uint8_t>* m_converted = nullptr;
+    // The context the cache is used under; a conversion that changed it
+    // ends the cache's use for this converter.
+    std::vector<std::uint8_t> m_context;
+    std::vector<std::uint8_t> m_check;
+    bool m_contextTaken = false;
+    bool m_cacheBroken = false;
 };
 
 class CXNPJConvLibPackPrm : public CXNPJPrm {

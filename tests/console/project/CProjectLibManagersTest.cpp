@@ -70,6 +70,49 @@ TEST_F(ProjectLibManagersTest, EntriesTravelThroughTheManagers)
     EXPECT_EQ(host.Save(), file) << "save, load, save";
 }
 
+// Entries stored through the project's view reuse the bodies they encoded
+// before: every entry must still be stored as a fresh encode stores it.
+TEST_F(ProjectLibManagersTest, AnEntryEncodedBeforeIsStoredAsAFreshEncodeStoresIt)
+{
+    CLibManagerServer& channels = Of(lib::kLibCh);
+    project::CProjectLibrary* library = adapters.Find(lib::kLibCh);
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(channels.Store(0, lib::kTargetCh, 5, "Source"), 1);
+    const project::SProjectLibEntry base{1, "Source", 0x1234567, false, Record(channels, 0)};
+    struct SCase {
+        const char* name;
+        void (*change)(project::SProjectLibEntry&);
+    };
+    const SCase cases[] = {
+        {"the same entry", [](project::SProjectLibEntry&) {}},
+        {"one byte of the record", [](project::SProjectLibEntry& e) { e.record[30] ^= 0x01; }},
+        {"the last byte of the record", [](project::SProjectLibEntry& e) { e.record.back() ^= 0x40; }},
+        {"one character of the name", [](project::SProjectLibEntry& e) { e.name[0] = 'T'; }},
+        {"another date and the lock", [](project::SProjectLibEntry& e) {
+             e.date += 1;
+             e.locked = true;
+         }},
+    };
+    for (const SCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(library->WriteEntry(base));
+        project::SProjectLibEntry entry = base;
+        entry.index = 2;
+        row.change(entry);
+        ASSERT_TRUE(library->WriteEntry(entry));
+        std::vector<char> name(static_cast<std::size_t>(library->NameLength()) + 1, ' ');
+        std::copy(entry.name.begin(), entry.name.end(), name.begin());
+        name.back() = 0;
+        const CLibStat header(entry.date, entry.locked, false);
+        ASSERT_TRUE(channels.WriteEntryAs(3, entry.record, &header, reinterpret_cast<const std::uint8_t*>(name.data())));
+        std::vector<std::uint8_t> cached;
+        std::vector<std::uint8_t> fresh;
+        ASSERT_EQ(channels.GetRawEntry(2, cached), 1);
+        ASSERT_EQ(channels.GetRawEntry(3, fresh), 1);
+        EXPECT_EQ(cached, fresh);
+    }
+}
+
 TEST_F(ProjectLibManagersTest, NoSceneManagerLeavesTheScenePackEmpty)
 {
     const Bytes file = host.Save();

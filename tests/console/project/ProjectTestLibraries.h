@@ -4,6 +4,7 @@
 // memory, with the count of index commits and of whole clears.
 
 #include "console/project/CProjectLibrary.h"
+#include "console/project/CXNPJLibEntryCache.h"
 #include "console/project/XNPJLibKinds.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ public:
     bool Exists(int n) override { return InRange(n) && entries[static_cast<std::size_t>(n)].has_value(); }
     bool ReadEntry(int n, std::span<std::uint8_t> record) override
     {
+        ++reads;
         if (!Exists(n) || undecodable == n) {
             return false;
         }
@@ -45,6 +47,16 @@ public:
     }
     std::uint32_t GetDate(int n) override { return Exists(n) ? entries[static_cast<std::size_t>(n)]->date : 0; }
     bool IsLocked(int n) override { return Exists(n) && entries[static_cast<std::size_t>(n)]->locked; }
+    // With caching on, an entry that decodes whole shows its record as the
+    // stored bytes it decodes from, and the library keeps a save cache.
+    std::span<const std::uint8_t> GetStoredBody(int n) override
+    {
+        if (!caching || !Exists(n) || n == undecodable || n == partial) {
+            return {};
+        }
+        return entries[static_cast<std::size_t>(n)]->record;
+    }
+    project::CXNPJLibEntryCache* GetSaveCache() override { return caching ? &saveCache : nullptr; }
     bool ClearAll() override
     {
         ++clears;
@@ -90,6 +102,9 @@ public:
     int clears = 0;
     int writes = 0;
     int commits = 0;
+    int reads = 0;
+    bool caching = false;
+    project::CXNPJLibEntryCache saveCache;
 
 private:
     bool InRange(int n) const { return n >= 0 && n < Count(); }

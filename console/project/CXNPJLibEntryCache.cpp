@@ -1,0 +1,78 @@
+#include "console/project/CXNPJLibEntryCache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace project {
+
+void CXNPJLibEntryCache::Use(std::span<const std::uint8_t> context)
+{
+    if (m_hasContext && std::equal(context.begin(), context.end(), m_context.begin(), m_context.end())) {
+        return;
+    }
+    Clear();
+    m_context.assign(context.begin(), context.end());
+    m_hasContext = true;
+}
+
+std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> bytes) noexcept
+{
+    // Eight bytes a step; the length goes in first so that keys differing
+    // only in trailing zeros part.
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        hash = (hash ^ word) * 0x100000001B3ULL;
+        hash ^= hash >> 29;
+    }
+    for (; at < bytes.size(); ++at) {
+        hash = (hash ^ bytes[at]) * 0x100000001B3ULL;
+    }
+    return hash ^ (hash >> 32);
+}
+
+const std::vector<std::uint8_t>* CXNPJLibEntryCache::Find(std::span<const std::uint8_t> key) const
+{
+    const auto bucket = m_items.find(Hash(key));
+    if (bucket == m_items.end()) {
+        return nullptr;
+    }
+    for (const SItem& item : bucket->second) {
+        if (std::equal(key.begin(), key.end(), item.key.begin(), item.key.end())) {
+            return &item.value;
+        }
+    }
+    return nullptr;
+}
+
+void CXNPJLibEntryCache::Keep(std::span<const std::uint8_t> key, std::span<const std::uint8_t> value)
+{
+    if (Find(key) != nullptr) {
+        return;
+    }
+    const std::size_t size = key.size() + value.size();
+    if (m_bytes + size > m_capacity) {
+        m_items.clear();
+        m_bytes = 0;
+        m_count = 0;
+        if (size > m_capacity) {
+            return;
+        }
+    }
+    m_items[Hash(key)].push_back(SItem{{key.begin(), key.end()}, {value.begin(), value.end()}});
+    m_bytes += size;
+    ++m_count;
+}
+
+void CXNPJLibEntryCache::Clear() noexcept
+{
+    m_items.clear();
+    m_bytes = 0;
+    m_count = 0;
+    m_context.clear();
+    m_hasContext = false;
+}
+
+} // namespace project

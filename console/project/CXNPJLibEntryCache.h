@@ -1,0 +1,51 @@
+#pragma once
+
+// Converted library entries kept by the exact bytes they were converted
+// from, under one context: everything else the conversion reads (the image
+// around the entry's parts, the tree's shape). A conversion is a function of
+// its key and its context only, so an entry whose bytes and context are
+// unchanged is not converted again. A lookup compares whole keys, never
+// hashes alone; a different context empties the cache.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace project {
+
+class CXNPJLibEntryCache {
+public:
+    // Past this many bytes of keys and values the cache starts over empty.
+    static constexpr std::size_t kDefaultCapacity = std::size_t{16} << 20;
+
+    explicit CXNPJLibEntryCache(std::size_t capacity = kDefaultCapacity) noexcept : m_capacity(capacity) {}
+
+    // The context of the conversions that follow: the entries kept stay only
+    // when it is the one they were made under.
+    void Use(std::span<const std::uint8_t> context);
+    // The value kept for exactly these key bytes, or none.
+    [[nodiscard]] const std::vector<std::uint8_t>* Find(std::span<const std::uint8_t> key) const;
+    void Keep(std::span<const std::uint8_t> key, std::span<const std::uint8_t> value);
+    void Clear() noexcept;
+
+    [[nodiscard]] std::size_t Count() const noexcept { return m_count; }
+
+private:
+    struct SItem {
+        std::vector<std::uint8_t> key;
+        std::vector<std::uint8_t> value;
+    };
+
+    [[nodiscard]] static std::uint64_t Hash(std::span<const std::uint8_t> bytes) noexcept;
+
+    std::vector<std::uint8_t> m_context;
+    bool m_hasContext = false;
+    std::unordered_map<std::uint64_t, std::vector<SItem>> m_items;
+    std::size_t m_bytes = 0;
+    std::size_t m_count = 0;
+    std::size_t m_capacity;
+};
+
+} // namespace project
