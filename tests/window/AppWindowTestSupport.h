@@ -69,6 +69,11 @@ inline std::uint32_t LcdRgb(int paletteIndex)
 
 // The main window's pixels, and the one at (x, y) of the LCD in them.
 struct SWindowPixels {
+    // The soft-key row of the LCD, and how many reads in a row must agree.
+    static constexpr int kSoftKeyRowTop = 427;
+    static constexpr int kSoftKeyRowHeight = 48;
+    static constexpr int kSettledReads = 5;
+
     std::vector<std::uint32_t> pixels;
 
     [[nodiscard]] bool Read(platform::NativeView& view)
@@ -80,6 +85,31 @@ struct SWindowPixels {
     {
         return pixels[static_cast<std::size_t>(kLcdTop + y) * kMainWindowWidth + static_cast<std::size_t>(kLcdLeft + x)] &
                0xFFFFFFu;
+    }
+    // Read once the LCD has settled, for a screenshot: the console draws the
+    // windows of its stack one per tick and only then collects the front
+    // window's soft keys and draws their row, and the window takes the LCD
+    // on its own period; so wait for the round to end and the soft-key row
+    // to stay the same over several reads. False when it never settled.
+    [[nodiscard]] bool ReadSettled(platform::NativeView& view)
+    {
+        const auto roundDone = [] {
+            CHMIWindowGroup* group = GetCurrentWindowGroup();
+            CHMIFKeyManager* keys = GetCurrentFKeyManager();
+            return group != nullptr && !group->IsStackChanged() && group->GetRedrawPosition() == nullptr &&
+                   (keys == nullptr || !keys->IsRebuildPending());
+        };
+        if (!ProcessEventsUntil(roundDone)) return false;
+        std::vector<std::uint32_t> last;
+        int unchanged = 0;
+        return ProcessEventsUntil([&] {
+            if (!Read(view)) return false;
+            const auto rowStart = pixels.begin() + static_cast<std::ptrdiff_t>(kLcdTop + kSoftKeyRowTop) * kMainWindowWidth;
+            std::vector<std::uint32_t> row(rowStart, rowStart + static_cast<std::ptrdiff_t>(kSoftKeyRowHeight) * kMainWindowWidth);
+            unchanged = row == last ? unchanged + 1 : 0;
+            last = std::move(row);
+            return unchanged >= kSettledReads;
+        });
     }
     // As a PNG file of the name in the output folder.
     [[nodiscard]] bool SavePng(const std::string& name) const

@@ -49,7 +49,9 @@ TEST_F(ChDisplayWindowTest, TheFirstScreenIsChannelDisplayOfCh1)
                window.Lcd(area.left + 137, area.top + 100) != LcdRgb(0) && F1LabelShown();
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("chdisplay.png"));
     Quit();
 }
@@ -77,7 +79,9 @@ TEST_F(ChDisplayWindowTest, AMatrixShowsWhatEveryBusSendsIntoIt)
                window.Lcd(column - 3, row) == LcdRgb(CChEditPaneBusSendsBG::kTargetBack);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("chdisplay-mtx.png"));
     Quit();
 }

@@ -39,7 +39,9 @@ TEST_F(DynPopupWindowTest, TheCompKeyShowsTheCompressorOnTheLcd)
         return window.Read(*view) && window.Lcd(330, 125) == test::LcdRgb(0) && window.Lcd(466, 133) == test::LcdRgb(71);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("compressor.png"));
     Quit();
 }

@@ -242,7 +242,9 @@ TEST_F(FxEditWindowTest, TheChStripBlocksShowTheKnobsOfTheirSidesChoice)
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     (void)test::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
-    ASSERT_TRUE(pixels.Read(*view));
+    if (!pixels.ReadSettled(*view)) {
+        ASSERT_TRUE(pixels.Read(*view));
+    }
     EXPECT_TRUE(pixels.SavePng("fxb-chstrip.png"));
     (void)popup->RequestClose();
     Stop();

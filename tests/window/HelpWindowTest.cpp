@@ -79,7 +79,9 @@ TEST_F(HelpWindowTest, HelpThenOpenOnMetersShowsThePageOnTheLcd)
         return window.Read(*view) && window.Lcd(r.left + 2, r.top + 3) == test::LcdRgb(kHeadingBand);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown)) << std::hex << window.Lcd(r.left + 2, r.top + 3);
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("hb-help.png"));
     // HELP closes both windows, and the LED goes out.
     PressHostKey(kHelpKey);

@@ -50,9 +50,13 @@ protected:
                         static_cast<std::size_t>(kLcdLeft + x)] &
                0xFFFFFFu;
     }
-    // The pixels last read as a PNG in the output folder.
+    // The window as a PNG in the output folder: read again once the LCD has
+    // settled, else the pixels last read.
     void SaveWindow(const std::string& name)
     {
+        if (SWindowPixels settled; m_view != nullptr && settled.ReadSettled(*m_view)) {
+            m_pixels = std::move(settled.pixels);
+        }
         ASSERT_EQ(m_pixels.size(), std::size_t{kMainWindowWidth} * kMainWindowHeight);
         std::vector<std::uint32_t> copy(m_pixels);
         for (std::uint32_t& p : copy) p |= 0xFF000000u;

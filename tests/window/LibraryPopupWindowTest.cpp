@@ -72,7 +72,9 @@ TEST_F(LibraryPopupWindowTest, TheEqualizersLibraryKeyShowsTheEqLibraryOnTheLcd)
                blankF1();
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown)) << std::hex << window.Lcd(289, 252) << " " << window.Lcd(289, 272);
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("eq-library.png"));
     Quit();
 }

@@ -71,7 +71,9 @@ TEST_F(MergeUnitConfigWindowTest, PortBsNB70MShowsItsMergeView)
     EXPECT_TRUE(test::ProcessEventsUntil([&] {
         return window.Read(*view) && window.Lcd(at.x - 4, at.y + 20) == test::LcdRgb(kUnitBack);
     })) << std::hex << window.Lcd(at.x - 4, at.y + 20);
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("nb70m-merge.png"));
     Quit();
 }
@@ -90,7 +92,9 @@ TEST_F(MergeUnitConfigWindowTest, EnterOpensTheMergePatchbayAndABoxItsOutputPatc
     EXPECT_TRUE(test::ProcessEventsUntil([&] {
         return window.Read(*view) && window.Lcd(icon.x + 50, icon.y + 40) != test::LcdRgb(kIconBack);
     }));
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("nb70m-merge-devices.png"));
     Press(kEnterKey);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "NB-70M MERGE PATCHBAY"; }))
@@ -103,7 +107,9 @@ TEST_F(MergeUnitConfigWindowTest, EnterOpensTheMergePatchbayAndABoxItsOutputPatc
     EXPECT_TRUE(test::ProcessEventsUntil([&] {
         return window.Read(*view) && window.Lcd(corner.x + 10, corner.y + 10) == test::LcdRgb(kCornerBack);
     })) << std::hex << window.Lcd(corner.x + 10, corner.y + 10);
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("nb70m-merge-patchbay.png"));
 
     Press(SoftKey(7));
@@ -124,7 +130,9 @@ TEST_F(MergeUnitConfigWindowTest, EnterOpensTheMergePatchbayAndABoxItsOutputPatc
     EXPECT_TRUE(test::ProcessEventsUntil([&] {
         return window.Read(*view) && window.Lcd(outCorner.x + 10, outCorner.y + 10) == test::LcdRgb(kCornerBack);
     }));
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("nb70m-output-patchbay.png"));
     Quit();
 }
@@ -226,7 +234,9 @@ TEST_F(ZKT70LoadSaveWindowTest, F4OfPortBsNB70MShowsItsConfigurationFiles)
         return row == test::LcdRgb(kCursorBack) || row == test::LcdRgb(kCursorBackUnfocused);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown)) << std::hex << window.Lcd(at.x + 40, at.y + 8);
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("nb70m-loadsave.png"));
     Quit();
 }

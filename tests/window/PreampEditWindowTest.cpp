@@ -72,7 +72,9 @@ TEST_F(PreampEditWindowTest, TheSoftKeyShowsTenStripsOfZiraA)
     EXPECT_TRUE(test::ProcessEventsUntil([group] { return group->GetActiveWindow() == FindPreampEdit(group); }));
     int settled = 0;
     (void)test::ProcessEventsUntil([&settled] { return ++settled > 20; });
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("preamp-edit.png"));
     Quit();
 }

@@ -79,7 +79,9 @@ TEST_F(RemoteWindowTest, SystemF4ShowsTheMidiTabOnTheLcd)
     EXPECT_TRUE(test::ProcessEventsUntil(drawn));
     // The tab keys replace SYSTEM's in the soft-key row.
     (void)RowChangedFrom(*view, systemKeys);
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("remote-midi.png"));
     Quit();
 }

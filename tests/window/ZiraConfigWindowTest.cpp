@@ -65,7 +65,9 @@ TEST_F(ZiraConfigWindowTest, ZiraBShowsThePortsUnitAndTheVirtualKP9)
         return window.Read(*view) && window.Lcd(frameX, frameY) == test::LcdRgb(kRowFrame);
     })) << std::hex << window.Lcd(frameX, frameY);
     EXPECT_EQ(list->SelectedModelIndex(), 5);
-    ASSERT_TRUE(window.Read(*view));
+    if (!window.ReadSettled(*view)) {
+        ASSERT_TRUE(window.Read(*view));
+    }
     EXPECT_TRUE(window.SavePng("zira-b.png"));
     Quit();
 }
