@@ -135,7 +135,7 @@ void CLCDPaneZKT09ChStripPrmBlk::DrawSelf(CHMIGraphPort& port)
     port.EraseRectXY(0, 0, kLayerCellWidth, 15);
     const CTargetCh target = GetStripTarget();
     if (target.GetKind() >= 0) {
-        char number[8];
+        char number[12];
         if (target.GetKind() == CTargetCh::kMainC) {
             std::snprintf(number, sizeof number, "C");
         } else {

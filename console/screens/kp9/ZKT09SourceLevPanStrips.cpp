@@ -367,7 +367,7 @@ void CLCDCrsZKT09ChStripList::DrawRowBackground(CHMIGraphPort& port, std::int32_
 
 void CLCDCrsZKT09ChStripList::DrawItem(CHMIGraphPort& port, std::int32_t row)
 {
-    char number[8];
+    char number[12];
     std::snprintf(number, sizeof number, "%d", static_cast<int>(row) + 1);
     SetLCDPaneTextStyle(port);
     port.SetColors(kp9::kPen, kStripNumberBack);
