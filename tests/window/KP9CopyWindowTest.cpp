@@ -81,11 +81,7 @@ protected:
     KP9CopyWindowTest() : LcdWindowFixture("kp9-copy-window-test") {}
     void TearDown() override
     {
-        if (m_app != nullptr) {
-            m_app->app.GetLink().SetState(COnlineManager::kStateOffline);
-            m_app->app.GetConsole().GetLink().ClosePorts();
-        }
-        m_endpoint.reset();
+        test::UnplugSimulatedConsole(m_app != nullptr ? &m_app->app : nullptr, m_endpoint);
         LcdWindowFixture::TearDown();
     }
 

@@ -57,11 +57,7 @@ protected:
     KP9MemoryWindowTest() : LcdWindowFixture("kp9-memory-window-test") {}
     void TearDown() override
     {
-        if (m_app != nullptr) {
-            m_app->app.GetLink().SetState(COnlineManager::kStateOffline);
-            m_app->app.GetConsole().GetLink().ClosePorts();
-        }
-        m_endpoint.reset();
+        test::UnplugSimulatedConsole(m_app != nullptr ? &m_app->app : nullptr, m_endpoint);
         LcdWindowFixture::TearDown();
     }
 

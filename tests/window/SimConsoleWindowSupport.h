@@ -31,4 +31,14 @@ inline std::unique_ptr<consolesim::VirtualConsoleEndpoint> PlugSimulatedConsole(
     return endpoint;
 }
 
+// Takes the application offline and the simulated console off its ports.
+inline void UnplugSimulatedConsole(CKQApplication* app, std::unique_ptr<consolesim::VirtualConsoleEndpoint>& endpoint)
+{
+    if (app != nullptr) {
+        app->GetLink().SetState(COnlineManager::kStateOffline);
+        app->GetConsole().GetLink().ClosePorts();
+    }
+    endpoint.reset();
+}
+
 } // namespace test
