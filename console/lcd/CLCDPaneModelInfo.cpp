@@ -5,6 +5,8 @@
 #include "console/lcd/CLCDButtonPictures.h"
 #include "console/lcd/CLCDFrameDraw.h"
 
+#include <algorithm>
+
 CLCDPaneModelIcon::CLCDPaneModelIcon(CDataStream& stream, CHMIPane* parent)
     : CHMIPaneRect(stream, parent), m_option(HMIReadU8(stream))
 {
@@ -23,7 +25,9 @@ void CLCDPaneModelIcon::DrawSelf(CHMIGraphPort& port)
     // show it beside the units; any other option for the small model icon.
     const SHMIPackedImage& icon = m_option == 0 ? LCDConsolePictureImage() : LCDModelIconImage();
     const SPictureSize size = PictureSizeOf(icon.bytes);
-    port.MoveTo((Width() - size.width) / 2, (Height() - size.height) / 2);
+    // A pane lower than its picture (a height to a far edge that lies above
+    // it) shows the picture from its top rather than above it.
+    port.MoveTo((Width() - size.width) / 2, std::max(0, (Height() - size.height) / 2));
     port.DrawImage(icon.bytes.data());
 }
 

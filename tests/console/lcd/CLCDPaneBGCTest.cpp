@@ -74,6 +74,8 @@ TEST_F(ColourPaneTest, TheModelIconIsCentredAndOptionZeroIsTheConsolesUnitPictur
                                            std::uint8_t{1});
                   b.Add<CLCDPaneModelIcon>(std::int16_t{100}, std::int16_t{0}, std::int16_t{51}, std::int16_t{57},
                                            std::uint8_t{0});
+                  b.Add<CLCDPaneModelIcon>(std::int16_t{200}, std::int16_t{20}, std::int16_t{51}, std::int16_t{10},
+                                           std::uint8_t{0});
               }),
               nullptr);
     window->Draw();
@@ -86,6 +88,10 @@ TEST_F(ColourPaneTest, TheModelIconIsCentredAndOptionZeroIsTheConsolesUnitPictur
     EXPECT_TRUE(At(103, 6 + 10, 44));
     EXPECT_FALSE(At(101, 5, 40));
     EXPECT_FALSE(At(102, 4, 40));
+    // In a pane lower than the picture it starts at the pane's top.
+    EXPECT_TRUE(At(202, 20, 40));
+    EXPECT_TRUE(At(202, 66, 40));
+    EXPECT_FALSE(At(202, 19, 40));
 }
 
 TEST_F(ColourPaneTest, TheModelNameIsCentredOrLeftAligned)
