@@ -12,6 +12,7 @@
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/lcd/CLCDPaneVImg.h"
 #include "console/lcd/CUIDialValueConverter.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/lcd/LCDFKeyTables.h"
 #include "console/meter/CLCDPaneLvMeter.h"
@@ -54,6 +55,15 @@ void LevPanControl(CHMILayoutBuilder& b, S x, S y, prm::Address address)
 {
     CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelZKT09::Create);
     CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(address));
+}
+
+// The sub-display drawer of the focusable element built last: "KP-9 SRC<n> <name>".
+void AttachSubDisp(CHMILayoutBuilder& b, const CUIValueFormatter* formatter, const char* name)
+{
+    b.Add<LayoutCmdAttachCursorObject>(&CLCDSubDispDrawZKT09Prm::Make)
+        .Str(kp9_levpan::kSubDispCaption)
+        .Ref(formatter)
+        .Str(name);
 }
 
 S LevPanAt(int column, int row, bool y)
@@ -155,11 +165,13 @@ struct CZKT09SourceLevPanScreens::SData {
         b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().normal1));
         b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));
         b.Add<SetCtrlDefaultCmd>(kLevPanPanCentre);
-        b.Element(focusable ? &CLCDCrsFaderVS::Create : &CLCDPaneFaderVS::Create);
+        if (focusable) AttachSubDisp(b, &UIValueFormatters().pan, kSubDispPan);
+        b.Element(focusable ? &CLCDCrsFaderVS::Create : &CLCDPaneZKT09ChStripFaderVS::Create);
         LevPanControl(b, LevPanAt(k, kRowLevel, false), LevPanAt(k, kRowLevel, true),
                       ZKT09OnIndex(kLevPanLevel, source));
         b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&ZKT09SourceLevelStepper()));
         b.Add<SetCtrlDefaultCmd>(kLevPanLevelZeroStep);
+        if (focusable) AttachSubDisp(b, &UIValueFormatters().level, kSubDispLevel);
         b.Element(&CLCDPaneZKT09ChStripGrpAsgn::Create);
         LevPanControl(b, LevPanAt(k, 3, false), LevPanAt(k, 3, true), ZKT09OnIndex(kLevPanAssign, source));
         b.Add<CLCDPaneLvMeterVSF>(LevPanAt(k, 5, false), LevPanAt(k, 5, true), static_cast<S>(MeterSlot(1, source)));
@@ -218,7 +230,6 @@ struct CZKT09SourceLevPanScreens::SData {
         b.Add<CLCDWinPopupZKT09ChListFader>(S{-1}, S{-1}, S{-1}, kLevPanWindowHeight, "KP-9 SOURCE LEV/PAN",
                                             kLevPanNoScript)
             .Children();
-        b.Add<CHMIPaneScript>(S{13}, S{13}, hint.Script());
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{65}, S{-1}, S{-1}, kLevPanNoScript).Children();
         b.Add<CLCDPaneScrollBarHwF>(S{56}, S{241}, S{642}, S{19});
         b.Add<CLCDPaneZKT09ChStripFrame>(S{2}, S{7}, S{696}, S{232}, kLevPanNoScript).Children();
@@ -229,6 +240,8 @@ struct CZKT09SourceLevPanScreens::SData {
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{64}, kLevPanNoScript).Children();
         if (const CZKT09UnitBox* box = CZKT09UnitBox::Get(); box != nullptr) b.Include(box->GetLayout());
         b.End();
+        // The hint lies on the unit box's frame: added after it, it is drawn over it.
+        b.Add<CHMIPaneScript>(S{13}, S{13}, hint.Script());
         b.Add<CLCDPaneTabCurLineG>(S{1}, S{0});
         b.Add<AddLCDFKeyCmd<CLCDFKeyModelLayoutTabOthersG>>(U8{1}, "LAYOUT", &SwitchWindowFKeyCallback,
                                                             static_cast<std::int32_t>(GetHMIRefRegistry().Add(&layer)));

@@ -11,7 +11,9 @@
 #include "console/lcd/CLCDMouse.h"
 #include "console/library/CLibDataCh.h"
 #include "console/lcd/CLCDPaneFrame.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/meter/CLCDPaneLvMeter.h"
+#include "console/meter/CLevelMeterGraphics.h"
 #include "console/routing/MonitorPortName.h"
 #include "console/routing/PBPortNames.h"
 #include "console/screens/kp9/ZKT09GroupKit.h"
@@ -195,8 +197,19 @@ void CLCDPaneZKT09ChScrollNames::DrawSelf(CHMIGraphPort& port)
 
 CLCDPaneZKT09ChStripDialSS::CLCDPaneZKT09ChStripDialSS(CDataStream& stream, CHMIPane* parent)
     : CLCDPaneDialSS(stream, parent, GetSmallDialPictures(EDialColor::kNeutral).face,
-                     GetSmallDialPictures(EDialColor::kNeutral).knob)
+                     GetSmallDialPictures(EDialColor::kNeutral).knob),
+      CLCDSubDispDrawZKT09Prm(kp9_levpan::kSubDispCaption, &UIValueFormatters().pan, kp9_levpan::kSubDispPan)
 {
+    CLCDSubDispDrawZKT09Prm::SetHolder(this);
+}
+
+// ---- the level fader ------------------------------------------------------------------
+
+CLCDPaneZKT09ChStripFaderVS::CLCDPaneZKT09ChStripFaderVS(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneFaderVS(stream, parent),
+      CLCDSubDispDrawZKT09Prm(kp9_levpan::kSubDispCaption, &UIValueFormatters().level, kp9_levpan::kSubDispLevel)
+{
+    CLCDSubDispDrawZKT09Prm::SetHolder(this);
 }
 
 // ---- the group cell -------------------------------------------------------------------
@@ -207,14 +220,48 @@ CLCDPaneZKT09ChStripGrpAsgn::CLCDPaneZKT09ChStripGrpAsgn(CDataStream& stream, CH
     SetSize(std::int16_t{37}, kp9_levpan::kStripRows[3].height);
 }
 
-std::string CLCDPaneZKT09ChStripGrpAsgn::GetText()
+void CLCDPaneZKT09ChStripGrpAsgn::OnBuilt()
+{
+    CHMIPaneCtrlHolder::OnBuilt();
+    BindGroupName();
+}
+
+void CLCDPaneZKT09ChStripGrpAsgn::OnChanged(std::int32_t index)
+{
+    BindGroupName();
+    CHMIPaneCtrlHolder::OnChanged(index);
+}
+
+void CLCDPaneZKT09ChStripGrpAsgn::Refresh()
+{
+    BindGroupName();
+    CHMIPaneCtrlHolder::Refresh();
+}
+
+std::int32_t CLCDPaneZKT09ChStripGrpAsgn::GetGroup() const
 {
     CHMIControl* control = GetControl();
+    return control != nullptr ? control->GetRaw() : -1;
+}
+
+void CLCDPaneZKT09ChStripGrpAsgn::BindGroupName()
+{
     const CTargetZKT09Server* server = StripServer();
-    const std::int32_t group = control != nullptr ? control->GetRaw() : -1;
-    if (group < 0 || group >= kp9::kGroupCount || server == nullptr) return "--";
+    const std::int32_t group = GetGroup();
+    if (server == nullptr || server->GetUnit() < 0 || group < 0 || group >= kp9::kGroupCount) {
+        m_name.Unbind();
+    } else if (const prm::Address address = server->MakeGroupPrmAddress(group, 0, 0); m_name.GetAddress() != address) {
+        (void)m_name.BindAddress(address);
+    }
+    RequestRedraw();
+}
+
+std::string CLCDPaneZKT09ChStripGrpAsgn::GetText() const
+{
+    const std::int32_t group = GetGroup();
+    if (group < 0 || group >= kp9::kGroupCount || m_name.GetAddress() == prm::kNoAddress) return "--";
     char name[kp9::kGroupNameLength + 1] = {};
-    server->GetGroupName(group, name);
+    m_name.GetName(name);
     return name;
 }
 
@@ -273,6 +320,7 @@ void CLCDCrsZKT09ChStripList::OnBuilt()
         CollectColumns();
     }
     RebindColumns(true);
+    m_shownItem = GetScrollList().GetSelected();
 }
 
 void CLCDCrsZKT09ChStripList::CollectColumns()
@@ -298,6 +346,24 @@ CHMIControl* CLCDCrsZKT09ChStripList::GetColumnControl(int column, int row) cons
     if (column < 0 || column >= static_cast<int>(m_columns.size()) || row < 0 || row > 3) return nullptr;
     CHMIPaneCtrlHolder* holder = m_columns[static_cast<std::size_t>(column)].elements[static_cast<std::size_t>(row)];
     return holder != nullptr ? holder->GetControl() : nullptr;
+}
+
+CLCDSubDispDrawZKT09Prm* CLCDCrsZKT09ChStripList::GetColumnDrawer(int column, int row) const
+{
+    if (column < 0 || column >= static_cast<int>(m_columns.size()) || row < 0 || row > 3) return nullptr;
+    return dynamic_cast<CLCDSubDispDrawZKT09Prm*>(
+        m_columns[static_cast<std::size_t>(column)].elements[static_cast<std::size_t>(row)]);
+}
+
+void CLCDCrsZKT09ChStripList::ShowCurrentElement()
+{
+    RebindColumns(false);
+    const int item = GetScrollList().GetSelected();
+    m_shownItem = item;
+    const int column = item - GetScrollList().GetFirst();
+    CLCDSubDispDrawZKT09Prm* drawer = GetColumnDrawer(column, m_row);
+    CHMIControl* control = GetColumnControl(column, m_row);
+    if (drawer != nullptr && control != nullptr) drawer->Show(control->GetRaw());
 }
 
 CLCDPaneLvMeterVSF* CLCDCrsZKT09ChStripList::GetColumnMeter(int column) const
@@ -334,6 +400,7 @@ void CLCDCrsZKT09ChStripList::OnUpdate()
     SetEnabled(GetScrollList().GetCount() > 0);
     CTargetZKT09Server* server = StripServer();
     const int current = GetScrollList().GetSelected();
+    if (current >= 0 && current != m_shownItem) ShowCurrentElement();
     if (server != nullptr && current >= 0 && server->GetSource() != current) (void)server->SetSource(current);
 }
 
@@ -373,6 +440,12 @@ void CLCDCrsZKT09ChStripList::DrawItem(CHMIGraphPort& port, std::int32_t row)
     port.SetColors(kp9::kPen, kStripNumberBack);
     port.MoveTo((kp9_levpan::kColumnWidth - kStripGap) / 2, 3);
     port.DrawStringCentered(number);
+    const CLevelMeterGraphics* graphics = GetLevelMeterGraphics();
+    if (graphics == nullptr) return;
+    for (const kp9_levpan::SScalePicture& scale : kp9_levpan::kScalePictures) {
+        port.MoveTo(scale.x, scale.y);
+        port.DrawImage(graphics->GetVsScaleImage(scale.variant));
+    }
 }
 
 void CLCDCrsZKT09ChStripList::SetRow(int row)
@@ -380,6 +453,7 @@ void CLCDCrsZKT09ChStripList::SetRow(int row)
     if (row < kp9_levpan::kRowAux || row > kp9_levpan::kRowLevel || row == m_row) return;
     m_row = row;
     g_stripMemory.row = static_cast<std::uint8_t>(row);
+    ShowCurrentElement();
     RequestRedraw();
 }
 
@@ -394,7 +468,11 @@ bool CLCDCrsZKT09ChStripList::MoveBy(int step, bool shift)
         return true;
     }
     const bool moved = list.SelectNext(step);
-    if (!moved && keys != nullptr) keys->StopRepeat();
+    if (moved) {
+        ShowCurrentElement();
+    } else if (keys != nullptr) {
+        keys->StopRepeat();
+    }
     return moved;
 }
 
@@ -446,6 +524,7 @@ bool CLCDCrsZKT09ChStripList::StepValue(std::int32_t step, std::int32_t extra)
     CHMIControl* control = GetColumnControl(list.GetSelected() - list.GetFirst(), m_row);
     if (control == nullptr) return false;
     control->StepValue(step, extra);
+    ShowCurrentElement();
     return true;
 }
 

@@ -8,10 +8,13 @@
 // binds the columns to other sources.
 
 #include "console/hmi/CHMICtrlHolder.h"
+#include "console/kp9/CPrmListenerZKT09.h"
 #include "console/kp9/CTargetZKT09.h"
 #include "console/lcd/CLCDPaneDial.h"
+#include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/params/CPrmListenerName.h"
+#include "console/screens/kp9/ZKT09GroupKit.h"
 
 #include <array>
 #include <cstdint>
@@ -33,6 +36,18 @@ inline constexpr int kShiftStep = 16;
 inline constexpr std::int32_t kMeterSlotPortA = 325;
 inline constexpr std::int32_t kMeterSlotPortB = 365;
 inline constexpr std::uint8_t kCursorPen = 36;
+// The sub display's captions of the PAN and LEVEL elements.
+inline constexpr const char* kSubDispCaption = "SRC";
+inline constexpr const char* kSubDispPan = "PAN";
+inline constexpr const char* kSubDispLevel = "LEVEL";
+// The meter's scale pictures inside a column: left of the meter the plain
+// one, right of it the alternate one.
+struct SScalePicture {
+    std::int16_t x;
+    std::int16_t y;
+    int variant;
+};
+inline constexpr std::array<SScalePicture, 2> kScalePictures{{{11, 57, 0}, {25, 57, 1}}};
 
 // What the list keeps between openings: the first visible and the current
 // source, and the row (LEVEL at start).
@@ -120,8 +135,9 @@ private:
 // when none does (or the strip has no channel).
 [[nodiscard]] int ZKT09SourceOfStrip(const CTargetCh& strip, int port);
 
-// A source's pan: the small dial in the neutral colour. Record: the holder's.
-class CLCDPaneZKT09ChStripDialSS : public CLCDPaneDialSS {
+// A source's pan: the small dial in the neutral colour, named on the sub
+// display "KP-9 SRC<n> PAN". Record: the holder's.
+class CLCDPaneZKT09ChStripDialSS : public CLCDPaneDialSS, public CLCDSubDispDrawZKT09Prm {
 public:
     CLCDPaneZKT09ChStripDialSS(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
@@ -130,8 +146,21 @@ public:
     }
 };
 
+// A source's level: the small fader, named on the sub display "KP-9 SRC<n>
+// LEVEL". Record: the holder's.
+class CLCDPaneZKT09ChStripFaderVS : public CLCDPaneFaderVS, public CLCDSubDispDrawZKT09Prm {
+public:
+    CLCDPaneZKT09ChStripFaderVS(CDataStream& stream, CHMIPane* parent);
+    static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
+    {
+        return HMICreatePane<CLCDPaneZKT09ChStripFaderVS>(stream, parent);
+    }
+};
+
 // A source's group: "--" without one, else the group's name, pen 0 on 34.
-// Record: the holder's (the control on the source's assignment entry).
+// Record: the holder's (the control on the source's assignment entry). Its
+// name listener follows the group the entry names, so a rename or another
+// assignment redraws the cell.
 class CLCDPaneZKT09ChStripGrpAsgn : public CHMIPaneCtrlHolder {
 public:
     CLCDPaneZKT09ChStripGrpAsgn(CDataStream& stream, CHMIPane* parent);
@@ -139,8 +168,19 @@ public:
     {
         return HMICreatePane<CLCDPaneZKT09ChStripGrpAsgn>(stream, parent);
     }
+    void OnBuilt() override;
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] std::string GetText();
+    void OnChanged(std::int32_t index) override;
+    void Refresh() override;
+    [[nodiscard]] std::string GetText() const;
+
+private:
+    // The assignment entry as the control holds it; -1 without a control.
+    [[nodiscard]] std::int32_t GetGroup() const;
+    // Binds the name listener to the entry's group (unbound for none).
+    void BindGroupName();
+
+    CPrmListenerZKT09GrpName m_name{this};
 };
 
 // The list of the 40 sources with its row cursor.
@@ -175,6 +215,8 @@ public:
     // The control of column k's element on a row (AUX, PAN, LEVEL, group).
     [[nodiscard]] CHMIControl* GetColumnControl(int column, int row) const;
     [[nodiscard]] CLCDPaneLvMeterVSF* GetColumnMeter(int column) const;
+    // The sub-display drawer of column k's element on a row; null for AUX and group.
+    [[nodiscard]] CLCDSubDispDrawZKT09Prm* GetColumnDrawer(int column, int row) const;
     // The column layout: the 16 columns bound to sources 1-16.
     static void SetColumnsLayout(const CHMILayout* layout) noexcept;
 
@@ -188,6 +230,9 @@ private:
     };
     void CollectColumns();
     void RebindColumns(bool force);
+    // The sub display names the current source's element on the current row
+    // and shows its value (the AUX row has nothing to show).
+    void ShowCurrentElement();
     bool MoveBy(int step, bool shift);
     void SetRow(int row);
 
@@ -195,4 +240,5 @@ private:
     int m_row = kp9_levpan::kRowLevel;
     int m_boundFirst = -1;
     int m_boundPort = -1;
+    int m_shownItem = -1;
 };

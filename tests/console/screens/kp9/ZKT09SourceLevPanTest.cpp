@@ -4,6 +4,10 @@
 #include "console/screens/kp9/ZKT09SourceLevPan.h"
 
 #include "console/lcd/CLCDPaneFKey.h"
+#include "console/lcd/CLCDMouse.h"
+#include "console/lcd/CLCDSubDisplay.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
+#include "console/meter/CLevelMeterGraphics.h"
 #include "console/screens/kp9/ZKT09GroupKit.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/kp9/ZKT09Setup.h"
@@ -26,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +100,40 @@ protected:
         if (frames.empty()) return {};
         const SPoint16 at = frames.front()->GetAbsOrigin();
         return {static_cast<std::int16_t>(at.x + 3), static_cast<std::int16_t>(at.y + 3)};
+    }
+    // The sub display's parameter layer, pixel by pixel.
+    [[nodiscard]] static std::vector<std::uint8_t> SubDispPixels()
+    {
+        std::vector<std::uint8_t> pixels;
+        CLCDSubDisplay* display = GetLCDSubDisplay();
+        if (display == nullptr) return pixels;
+        for (int y = 0; y < CLCDSubDispLayer::kHeight; ++y) {
+            for (int x = 0; x < CLCDSubDispLayer::kWidth; ++x) pixels.push_back(*display->prm.Device().PixelAddress(x, y));
+        }
+        return pixels;
+    }
+    [[nodiscard]] static bool SubDispShown()
+    {
+        CLCDSubDisplay* display = GetLCDSubDisplay();
+        return display != nullptr && &display->manager.GetCurrentLayer() == &display->prm;
+    }
+    // Whether the sub display shows what a plain drawer with this name shows
+    // for the value of a unit parameter: it draws its own picture over the
+    // shown one and compares.
+    void ExpectSubDisp(const char* name, const CUIValueFormatter* formatter, prm::Address address)
+    {
+        EXPECT_TRUE(SubDispShown());
+        const std::vector<std::uint8_t> shown = SubDispPixels();
+        ASSERT_FALSE(shown.empty());
+        CLCDSubDispPrmDraw reference(name, formatter);
+        reference.Show(GetCurZKT09PrmRW().Get(address));
+        EXPECT_TRUE(shown == SubDispPixels()) << name;
+    }
+    // Clears the parameter layer, so a test sees whether anything drew anew.
+    static void BlankSubDisp()
+    {
+        CLCDSubDispPrmDraw blank(" ");
+        blank.Show(0);
     }
 };
 
@@ -424,6 +463,158 @@ TEST_F(ZKT09SourceLevPanTest, AStripFeedsTheFirstSourceWhoseOutputCarriesItsChan
     EXPECT_EQ(ZKT09SourceOfStrip(ch5, 1), 3);
 }
 
+TEST_F(ZKT09SourceLevPanTest, MovingTheListCursorNamesTheElementNowFocusedOnTheSubDisplay)
+{
+    OpenLevPan();
+    for (int s = 0; s < 40; ++s) {
+        PutUnit(Source(kp9::kSourceLevel, s), -10 * s);
+        PutUnit(Source(kPan, s), 10 + s);
+    }
+    constexpr std::int32_t kUp = 128;
+    constexpr std::int32_t kDown = 129;
+    constexpr std::int32_t kLeft = 130;
+    constexpr std::int32_t kRight = 131;
+    const CUIValueFormatter* level = &UIValueFormatters().level;
+    const CUIValueFormatter* pan = &UIValueFormatters().pan;
+    const struct {
+        std::int32_t key;
+        const char* name; // null: nothing shown (the AUX row)
+        const CUIValueFormatter* formatter;
+        prm::Address address;
+    } kSteps[] = {
+        {kRight, "KP-9 SRC2 LEVEL", level, Source(kp9::kSourceLevel, 1)},
+        {kUp, "KP-9 SRC2 PAN", pan, Source(kPan, 1)},
+        {kRight, "KP-9 SRC3 PAN", pan, Source(kPan, 2)},
+        {kUp, nullptr, nullptr, 0},
+        {kDown, "KP-9 SRC3 PAN", pan, Source(kPan, 2)},
+        {kDown, "KP-9 SRC3 LEVEL", level, Source(kp9::kSourceLevel, 2)},
+        {kLeft, "KP-9 SRC2 LEVEL", level, Source(kp9::kSourceLevel, 1)},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.name != nullptr ? step.name : "AUX");
+        BlankSubDisp();
+        const std::vector<std::uint8_t> blank = SubDispPixels();
+        ASSERT_TRUE(Strips()->OnCursorKey(step.key));
+        if (step.name == nullptr) {
+            EXPECT_TRUE(SubDispPixels() == blank);
+            continue;
+        }
+        ExpectSubDisp(step.name, step.formatter, step.address);
+    }
+}
+
+TEST_F(ZKT09SourceLevPanTest, ScrollingAndSteppingShowTheCurrentSourcesElement)
+{
+    OpenLevPan();
+    const prm::Address level = Source(kp9::kSourceLevel, 33);
+    PutUnit(level, -200);
+    // A scroll to source 34 shows its level, bound to the column that now shows it.
+    BlankSubDisp();
+    (void)Strips()->GetScrollList().Select(33);
+    Ticks(3);
+    ExpectSubDisp("KP-9 SRC34 LEVEL", &UIValueFormatters().level, level);
+    // A step of the value dial shows the new value.
+    BlankSubDisp();
+    ASSERT_TRUE(Strips()->StepValue(1, 0));
+    Ticks(3);
+    EXPECT_NE(GetCurZKT09PrmRW().Get(level), -200);
+    ExpectSubDisp("KP-9 SRC34 LEVEL", &UIValueFormatters().level, level);
+}
+
+TEST_F(ZKT09SourceLevPanTest, AGroupCellFollowsARenameAndAReassignment)
+{
+    OpenLevPan();
+    const std::vector<CLCDPaneZKT09ChStripGrpAsgn*> cells = PanesOf<CLCDPaneZKT09ChStripGrpAsgn>(Strips());
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(kp9_levpan::kVisibleColumns));
+    const auto rename = [this](int group, const std::string& name) {
+        const std::string padded = (name + "      ").substr(0, kp9::kGroupNameLength);
+        for (int i = 0; i < kp9::kGroupNameLength; ++i) {
+            ASSERT_TRUE(GetCurZKT09PrmRW().SetClamped(Server().MakeGroupPrmAddress(group, 0, i),
+                                                      static_cast<unsigned char>(padded[static_cast<std::size_t>(i)])));
+        }
+        Ticks(3);
+    };
+    const auto pixels = [this](const CHMIPane& cell) {
+        std::vector<bool> ink;
+        const SRect16 r = cell.GetAbsRect();
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) ink.push_back(LcdPixelIs(x, y, 0));
+        }
+        return ink;
+    };
+    rename(2, "VOX");
+    rename(5, "KEYS");
+    PutUnit(Source(kAssign, 3), 2);
+    EXPECT_EQ(cells[3]->GetText(), "VOX");
+    const std::vector<bool> before = pixels(*cells[3]);
+    // The open window redraws the cell with the new name.
+    rename(2, "DRUMS");
+    EXPECT_EQ(cells[3]->GetText(), "DRUMS");
+    EXPECT_NE(pixels(*cells[3]), before);
+    // Assigned to another group, it follows that group's name and its renames.
+    PutUnit(Source(kAssign, 3), 5);
+    EXPECT_EQ(cells[3]->GetText(), "KEYS");
+    rename(5, "BASS");
+    EXPECT_EQ(cells[3]->GetText(), "BASS");
+    rename(2, "GTR");
+    EXPECT_EQ(cells[3]->GetText(), "BASS");
+}
+
+TEST_F(ZKT09SourceLevPanTest, EachColumnDrawsTheMeterScalePicturesBesideItsMeter)
+{
+    OpenLevPan();
+    Ticks(3);
+    const CLevelMeterGraphics* graphics = GetLevelMeterGraphics();
+    ASSERT_NE(graphics, nullptr);
+    const SPoint16 at = Strips()->GetAbsOrigin();
+    for (const kp9_levpan::SScalePicture& scale : kp9_levpan::kScalePictures) {
+        // The picture drawn alone over the strip colour.
+        constexpr int kWidth = 3;
+        constexpr int kHeight = 37;
+        CHMIOffScreen8 expected(kWidth, kHeight);
+        expected.SetColors(kp9_levpan::kStripBack, kp9_levpan::kStripBack);
+        expected.FillRectXY(0, 0, kWidth, kHeight);
+        expected.MoveTo(0, 0);
+        expected.DrawImage(graphics->GetVsScaleImage(scale.variant));
+        for (const int column : {0, 9, 15}) {
+            SCOPED_TRACE(testing::Message() << "column " << column << " variant " << scale.variant);
+            int mismatches = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const int colour = *expected.Device().PixelAddress(x, y);
+                    mismatches += LcdPixelIs(at.x + kp9_levpan::kColumnWidth * column + scale.x + x,
+                                             at.y + scale.y + y, colour)
+                                      ? 0
+                                      : 1;
+                }
+            }
+            EXPECT_EQ(mismatches, 0);
+        }
+    }
+    // The two pictures differ, so each stands where it belongs.
+    EXPECT_NE(graphics->GetVsScaleImage(0), graphics->GetVsScaleImage(1));
+}
+
+TEST_F(ZKT09SourceLevPanTest, TheKeyHintShowsOverTheUnitBoxFrame)
+{
+    OpenLevPan();
+    Ticks(3);
+    const std::vector<CHMIPaneScript*> scripts = PanesOf<CHMIPaneScript>(List());
+    const auto hint = std::find_if(scripts.begin(), scripts.end(), [](const CHMIPaneScript* pane) {
+        return pane->GetRect().left == 13 && pane->GetRect().top == 13;
+    });
+    ASSERT_NE(hint, scripts.end());
+    const SPoint16 at = (*hint)->GetAbsOrigin();
+    EXPECT_TRUE(LcdPixelIs(at.x + 1, at.y + 1, kp9_levpan::kCaptionBack));
+    EXPECT_TRUE(LcdPixelIs(at.x + 185, at.y + 36, kp9_levpan::kCaptionBack));
+    // Both lines of text.
+    for (const int y : {5, 22}) {
+        const SRect16 line{static_cast<std::int16_t>(at.x + 4), static_cast<std::int16_t>(at.y + y),
+                           static_cast<std::int16_t>(at.x + 180), static_cast<std::int16_t>(at.y + y + 12)};
+        EXPECT_GT(CountIn(line, kp9::kPen), 20) << y;
+    }
+}
+
 // ---- the console-layout tab ---------------------------------------------------------------
 
 class ZKT09LevPanLayerTest : public ZKT09SourceLevPanTest {
@@ -501,6 +692,39 @@ TEST_F(ZKT09LevPanLayerTest, AStripFedToASourceShowsThatSourcesElements)
         if (control != nullptr && control->GetListener().GetAddress() == Source(kp9::kSourceLevel, 9)) levelFound = true;
     }
     EXPECT_TRUE(levelFound);
+}
+
+TEST_F(ZKT09LevPanLayerTest, ALayerElementNamesItsSourceOnTheSubDisplay)
+{
+    ClearZiraOutputs();
+    OpenLayer();
+    Put(kp9::kOutputPatch | static_cast<prm::Address>(40 + 9) << 16, 23 + 4); // CH 5 on source 10
+    Ticks(3);
+    const std::vector<CLCDPaneZKT09ChStripPrmBlk*> blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 16U);
+    const struct {
+        prm::Address parameter;
+        const char* name;
+        const CUIValueFormatter* formatter;
+    } kCases[] = {
+        {kp9::kSourceLevel, "KP-9 SRC10 LEVEL", &UIValueFormatters().level},
+        {kPan, "KP-9 SRC10 PAN", &UIValueFormatters().pan},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CHMIPaneCtrlHolder* element = nullptr;
+        for (CHMIPaneCtrlHolder* holder : PanesOf<CHMIPaneCtrlHolder>(blocks[4])) {
+            auto* control = dynamic_cast<CUICtrlPrm*>(holder->GetControl());
+            if (control != nullptr && control->GetListener().GetAddress() == Source(c.parameter, 9)) element = holder;
+        }
+        ASSERT_NE(element, nullptr);
+        ASSERT_NE(element->CHMICtrlHolder::GetCursor(), nullptr);
+        FocusWidgetCursor(element->CHMICtrlHolder::GetCursor());
+        BlankSubDisp();
+        element->StepValue(-1, 0);
+        Ticks(3);
+        ExpectSubDisp(c.name, c.formatter, Source(c.parameter, 9));
+    }
 }
 
 TEST_F(ZKT09LevPanLayerTest, ALayerChangeRebuildsTheBlocksAndTheLabel)
