@@ -360,10 +360,9 @@ void CLCDCrsZKT09ChStripList::ShowCurrentElement()
     RebindColumns(false);
     const int item = GetScrollList().GetSelected();
     m_shownItem = item;
-    const int column = item - GetScrollList().GetFirst();
-    CLCDSubDispDrawZKT09Prm* drawer = GetColumnDrawer(column, m_row);
-    CHMIControl* control = GetColumnControl(column, m_row);
-    if (drawer != nullptr && control != nullptr) drawer->Show(control->GetRaw());
+    CLCDSubDispDrawZKT09Prm* drawer = GetColumnDrawer(item - GetScrollList().GetFirst(), m_row);
+    const CHMICtrlHolder* element = drawer != nullptr ? drawer->GetHolder() : nullptr;
+    if (CHMIControl* control = element != nullptr ? element->GetControl() : nullptr) drawer->Show(control->GetRaw());
 }
 
 CLCDPaneLvMeterVSF* CLCDCrsZKT09ChStripList::GetColumnMeter(int column) const

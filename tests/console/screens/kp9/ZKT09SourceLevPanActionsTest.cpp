@@ -120,4 +120,58 @@ TEST_F(ZKT09SourceLevPanActionsTest, AnAuxCopyTakesTheChannelsSendLevelsOnly)
     EXPECT_EQ(Get(Source(kp9::kSourceLevel, 2)), 40);
 }
 
+TEST_F(ZKT09SourceLevPanActionsTest, AMtxCopyOfALinkedPairTakesThePairsSendsAndPans)
+{
+    // MTX 1/2 linked: a copy of MTX 2 reads the sends of MTX 1.
+    Put(0x11000003, 1);
+    Patch(0, 23); // CH 1: send on, pan follows the channel
+    Patch(1, 24); // CH 2: send on, its own send pan
+    Patch(2, 9);  // AUX 3: send off
+    Patch(3, 21); // MON L: no channel, untouched
+    const struct {
+        int ch;
+        int kind;
+        int on;
+        std::int32_t level;
+        int follows;
+        std::int32_t sendPan;
+        std::int32_t chPan;
+    } kSends[] = {
+        {0, CTargetCh::kCh, 1, -50, 1, 100, 20},
+        {1, CTargetCh::kCh, 1, -70, 0, 100, 20},
+        {2, CTargetCh::kAux, 0, -10, 0, 40, 90},
+    };
+    for (const auto& c : kSends) {
+        Put(ChPrm(c.kind, c.ch, 84, 0), c.on);
+        Put(ChPrm(c.kind, c.ch, 86, 0), c.level);
+        Put(ChPrm(c.kind, c.ch, 88, 0), c.follows);
+        Put(ChPrm(c.kind, c.ch, 87, 0), c.sendPan);
+        Put(ChPrm(c.kind, c.ch, 9), c.chPan);
+        // MTX 2's own send, which the link hides.
+        Put(ChPrm(c.kind, c.ch, 84, 1), 1);
+        Put(ChPrm(c.kind, c.ch, 86, 1), 0);
+    }
+    PutUnit(Source(kp9::kSourceLevel, 3), 50);
+    PutUnit(Source(kp9::kSourcePan, 3), 10);
+    const struct {
+        int source;
+        std::int32_t level;
+        std::int32_t pan;
+    } kExpected[] = {{0, -50, 20}, {1, -70, 100}, {2, -32768, 40}, {3, 50, 10}};
+    // Without PAN only the levels change.
+    for (const auto& e : kExpected) PutUnit(Source(kp9::kSourcePan, e.source), 10);
+    EXPECT_TRUE(CopyZKT09MixLevels(kp9::kChoiceFirstMtx + 1, false));
+    Ticks(3);
+    for (const auto& e : kExpected) {
+        EXPECT_EQ(Get(Source(kp9::kSourceLevel, e.source)), e.level) << e.source;
+        EXPECT_EQ(Get(Source(kp9::kSourcePan, e.source)), 10) << e.source;
+    }
+    EXPECT_TRUE(CopyZKT09MixLevels(kp9::kChoiceFirstMtx + 1, true));
+    Ticks(3);
+    for (const auto& e : kExpected) {
+        EXPECT_EQ(Get(Source(kp9::kSourceLevel, e.source)), e.level) << e.source;
+        EXPECT_EQ(Get(Source(kp9::kSourcePan, e.source)), e.pan) << e.source;
+    }
+}
+
 } // namespace
