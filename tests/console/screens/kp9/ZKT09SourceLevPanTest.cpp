@@ -481,6 +481,7 @@ TEST_F(ZKT09SourceLevPanTest, MovingTheListCursorNamesTheElementNowFocusedOnTheS
         const char* name; // null: nothing shown (the AUX row)
         const CUIValueFormatter* formatter;
         prm::Address address;
+        bool shift = false; // a step of sixteen
     } kSteps[] = {
         {kRight, "KP-9 SRC2 LEVEL", level, Source(kp9::kSourceLevel, 1)},
         {kUp, "KP-9 SRC2 PAN", pan, Source(kPan, 1)},
@@ -489,12 +490,18 @@ TEST_F(ZKT09SourceLevPanTest, MovingTheListCursorNamesTheElementNowFocusedOnTheS
         {kDown, "KP-9 SRC3 PAN", pan, Source(kPan, 2)},
         {kDown, "KP-9 SRC3 LEVEL", level, Source(kp9::kSourceLevel, 2)},
         {kLeft, "KP-9 SRC2 LEVEL", level, Source(kp9::kSourceLevel, 1)},
+        {kRight, "KP-9 SRC18 LEVEL", level, Source(kp9::kSourceLevel, 17), true},
+        {kLeft, "KP-9 SRC2 LEVEL", level, Source(kp9::kSourceLevel, 1), true},
     };
     for (const auto& step : kSteps) {
         SCOPED_TRACE(step.name != nullptr ? step.name : "AUX");
         BlankSubDisp();
         const std::vector<std::uint8_t> blank = SubDispPixels();
-        ASSERT_TRUE(Strips()->OnCursorKey(step.key));
+        windows.SetModifierFlags(step.shift ? std::uint32_t{platform::kModifierShift} : 0U);
+        const bool taken = Strips()->OnCursorKey(step.key);
+        windows.SetModifierFlags(0);
+        ASSERT_TRUE(taken);
+        Ticks(3);
         if (step.name == nullptr) {
             EXPECT_TRUE(SubDispPixels() == blank);
             continue;
