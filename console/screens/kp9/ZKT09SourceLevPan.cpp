@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIRefRegistry.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFKey.h"
@@ -12,6 +13,7 @@
 #include "console/lcd/CLCDPaneScrollList.h"
 #include "console/lcd/CLCDPaneVImg.h"
 #include "console/lcd/CUIDialValueConverter.h"
+#include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/lcd/LCDFKeyTables.h"
 #include "console/meter/CLCDPaneLvMeter.h"
@@ -54,6 +56,12 @@ void LevPanControl(CHMILayoutBuilder& b, S x, S y, prm::Address address)
 {
     CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelZKT09::Create);
     CUICtrlPrmS::WriteRecord(b, static_cast<std::int32_t>(address));
+}
+
+// The sub display of a layer strip's focused element: "KP-9 SRC<n> <row>" and its value.
+void LevPanLayerSubDisp(CHMILayoutBuilder& b, const CUIValueFormatter& formatter, const char* row)
+{
+    b.Add<LayoutCmdAttachCursorObject>(&CLCDSubDispDrawZKT09Prm::Make).Str("SRC").Ref(&formatter).Str(row);
 }
 
 S LevPanAt(int column, int row, bool y)
@@ -155,11 +163,13 @@ struct CZKT09SourceLevPanScreens::SData {
         b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().normal1));
         b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));
         b.Add<SetCtrlDefaultCmd>(kLevPanPanCentre);
+        if (focusable) LevPanLayerSubDisp(b, UIValueFormatters().pan, "PAN");
         b.Element(focusable ? &CLCDCrsZKT09ChStripFaderVS::Create : &CLCDPaneFaderVS::Create);
         LevPanControl(b, LevPanAt(k, kRowLevel, false), LevPanAt(k, kRowLevel, true),
                       ZKT09OnIndex(kLevPanLevel, source));
         b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&ZKT09SourceLevelStepper()));
         b.Add<SetCtrlDefaultCmd>(kLevPanLevelZeroStep);
+        if (focusable) LevPanLayerSubDisp(b, UIValueFormatters().level, "LEVEL");
         b.Element(&CLCDPaneZKT09ChStripGrpAsgn::Create);
         LevPanControl(b, LevPanAt(k, 3, false), LevPanAt(k, 3, true), ZKT09OnIndex(kLevPanAssign, source));
         b.Add<CLCDPaneLvMeterVSF>(LevPanAt(k, 5, false), LevPanAt(k, 5, true), static_cast<S>(MeterSlot(1, source)));

@@ -687,6 +687,28 @@ TEST_F(ZKT09LevPanLayerPanesTest, FocusingALevelOrPanElementSelectsItsSource)
     EXPECT_EQ(Server().GetSource(), 2);
 }
 
+TEST_F(ZKT09LevPanLayerPanesTest, TheLayerStripsLevelAndPanNameTheirSourceOnTheSubDisplay)
+{
+    ClearZiraOutputs();
+    Put(Output(40 + 9), kChCode + 4); // CH 5 feeds source 10
+    OpenLayer();
+    const struct {
+        CHMICursor* cursor;
+        const char* name;
+    } kCases[] = {
+        {CursorOf<CLCDCrsZKT09ChStripFaderVS>(4), "KP-9 SRC10 LEVEL"},
+        {CursorOf<CLCDCrsZKT09ChStripDialSSN>(4), "KP-9 SRC10 PAN"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto* frame = dynamic_cast<CLCDCursorFrame*>(c.cursor);
+        ASSERT_NE(frame, nullptr);
+        auto* drawer = dynamic_cast<CLCDSubDispDrawZKT09Prm*>(frame->GetAttached());
+        ASSERT_NE(drawer, nullptr);
+        EXPECT_EQ(drawer->GetName(), c.name);
+    }
+}
+
 TEST_F(ZKT09LevPanLayerPanesTest, WhenTheFocusedElementVanishesWithTheLayerTheFirstCursorTakesTheFocus)
 {
     ClearZiraOutputs();
