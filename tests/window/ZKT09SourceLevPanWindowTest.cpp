@@ -11,7 +11,10 @@
 #include "console/lcd/CLCDScreen.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/kp9/ZKT09Setup.h"
+#include "console/params/CPrmRW.h"
 #include "console/screens/kp9/ZKT09SourceLevPan.h"
+#include "console/screens/kp9/ZKT09SourceLevPanActions.h"
+#include "console/screens/kp9/ZKT09SourceLevPanLayer.h"
 #include "console/screens/kp9/ZKT09SourceLevPanStrips.h"
 #include "tests/support/PaneSearch.h"
 
@@ -75,6 +78,40 @@ TEST_F(ZKT09SourceLevPanWindowTest, SetupsSourceLevPanKeyShowsTheStripsOnTheLcd)
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     SaveWindow("kp9-levpan.png");
+    Quit();
+}
+
+// The console-layout tab with only CH 2 and CH 5 on outputs of ZIRA B:
+// their strips show the sources' elements under names in their channel
+// colours, the others their number box alone.
+TEST_F(ZKT09SourceLevPanWindowTest, TheConsoleLayoutTabShowsTheLayersStrips)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    for (int entry = 40; entry < 80; ++entry) {
+        const std::int32_t code = entry == 40 + 1 ? 23 + 1 : entry == 40 + 9 ? 23 + 4 : -1;
+        ASSERT_TRUE(GetCurrentPrmRW().SetClamped(kp9::kOutputPatch | static_cast<prm::Address>(entry) << 16, code));
+    }
+    LevPanKey(0x0D0D); // ZIRA B: the KP-9 MANAGER
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return LevPanKeyIs(1, "SETUP"); }));
+    LevPanKey(0x0301); // F2 SETUP
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return LevPanKeyIs(2, "SOURCE\rLEV/PAN"); }));
+    LevPanKey(0x0302); // F3 SOURCE LEV/PAN
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return LevPanKeyIs(7, "CLOSE"); }));
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return LevPanKeyIs(1, kp9_levpan::ModelLayoutLabel()); }));
+    LevPanKey(0x0301); // F2: the console layout
+    ASSERT_TRUE(
+        test::ProcessEventsUntil([] { return LevPanWindowOf<CLCDWinPopupZKT09ChLayerFader>() != nullptr; }));
+    CLCDWinPopupZKT09ChLayerFader* window = LevPanWindowOf<CLCDWinPopupZKT09ChLayerFader>();
+    const std::vector<CLCDPaneZKT09ChLayerNumber*> numbers = test::PanesOf<CLCDPaneZKT09ChLayerNumber>(window);
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(kp9_levpan::kVisibleColumns));
+    const SPoint16 fed = numbers[4]->GetAbsOrigin();
+    const SPoint16 unfed = numbers[3]->GetAbsOrigin();
+    const auto shown = [&] {
+        return ReadWindow() && Lcd(fed.x + 1, fed.y + 1) == LcdRgb(kp9_levpan::kCaptionBack) &&
+               Lcd(unfed.x + 1, unfed.y + 1) == LcdRgb(kp9_levpan::kStripBack);
+    };
+    EXPECT_TRUE(test::ProcessEventsUntil(shown));
+    SaveWindow("kp9-levpan-layer.png");
     Quit();
 }
 

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIRefRegistry.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFKey.h"
@@ -160,13 +161,13 @@ struct CZKT09SourceLevPanScreens::SData {
         } else {
             b.Add<CLCDPaneVImgBtn2S>(LevPanAt(k, kRowAux, false), LevPanAt(k, kRowAux, true), auxControl, &AuxFace());
         }
-        b.Element(focusable ? &CLCDCrsDialSSN::Create : &CLCDPaneZKT09ChStripDialSS::Create);
+        b.Element(focusable ? &CLCDCrsZKT09ChStripDialSSN::Create : &CLCDPaneZKT09ChStripDialSS::Create);
         LevPanControl(b, LevPanAt(k, kRowPan, false), LevPanAt(k, kRowPan, true), ZKT09OnIndex(kLevPanPan, source));
         b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().normal1));
         b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));
         b.Add<SetCtrlDefaultCmd>(kLevPanPanCentre);
         if (focusable) AttachSubDisp(b, &UIValueFormatters().pan, kSubDispPan);
-        b.Element(focusable ? &CLCDCrsFaderVS::Create : &CLCDPaneZKT09ChStripFaderVS::Create);
+        b.Element(focusable ? &CLCDCrsZKT09ChStripFaderVS::Create : &CLCDPaneZKT09ChStripFaderVS::Create);
         LevPanControl(b, LevPanAt(k, kRowLevel, false), LevPanAt(k, kRowLevel, true),
                       ZKT09OnIndex(kLevPanLevel, source));
         b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&ZKT09SourceLevelStepper()));
@@ -203,18 +204,15 @@ struct CZKT09SourceLevPanScreens::SData {
             .Children();
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{65}, S{-1}, S{-1}, kLevPanNoScript).Children();
         b.Add<CLCDPaneZKT09ChStripFrame>(S{2}, S{7}, S{696}, S{232}, kLevPanNoScript).Children();
-        b.Add<CLCDPaneZKT09ChLayerPrmBlk>(S{56}, S{3}, S{-5}, S{-5}).Children();
-        for (int i = 0; i < kp9_levpan::kVisibleColumns; ++i) {
-            b.Add<CLCDPaneZKT09ChStripPrmBlk>(static_cast<S>(kp9_levpan::kColumnWidth * i), S{0},
-                                              S{kp9_levpan::kColumnWidth}, S{226}, static_cast<U8>(i));
-        }
-        b.End();
+        b.Add<CLCDPaneZKT09ChLayerPrmBlk>(S{56}, S{3}, S{-5}, S{-5});
+        b.Add<CLCDPaneZKT09ChLayerNames>(S{56}, S{19});
         b.End();
         b.Add<CLCDPaneZKT09ChLayerLabel>(S{58}, S{241}, S{637}, S{17});
         b.End();
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{64}, kLevPanNoScript).Children();
         if (const CZKT09UnitBox* box = CZKT09UnitBox::Get(); box != nullptr) b.Include(box->GetLayout());
         b.End();
+        b.Add<CLCDPaneZKT09ChStripCrsChecker>(S{0}, S{0});
         b.Add<CLCDPaneTabCurLineG>(S{2}, S{0});
         b.Add<AddLCDFKeyCmd<CLCDFKeyTabOthersG>>(U8{0}, "SOURCE\rLAYOUT", &SwitchWindowFKeyCallback,
                                                  static_cast<std::int32_t>(GetHMIRefRegistry().Add(&list)));

@@ -6,7 +6,7 @@
 // (COPY MIX LEVEL's popup and the strip list are still to come).
 
 #include "console/lcd/CLCDPaneFrame.h"
-#include "console/lcd/CLCDWindowPopup.h"
+#include "console/screens/kp9/ZKT09SourceLevPanFader.h"
 
 #include <array>
 #include <cstdint>
@@ -40,9 +40,9 @@ inline constexpr std::uint8_t kStripBack = 68;
 } // namespace kp9_levpan
 
 // SOURCE LAYOUT's window.
-class CLCDWinPopupZKT09ChListFader : public CLCDWindowPopupX {
+class CLCDWinPopupZKT09ChListFader : public CLCDWinPopupZKT09ChFader {
 public:
-    explicit CLCDWinPopupZKT09ChListFader(CDataStream& stream) : CLCDWindowPopupX(stream) {}
+    explicit CLCDWinPopupZKT09ChListFader(CDataStream& stream) : CLCDWinPopupZKT09ChFader(stream) {}
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
 };
 

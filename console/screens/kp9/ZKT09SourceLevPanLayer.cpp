@@ -1,5 +1,6 @@
 #include "console/screens/kp9/ZKT09SourceLevPanLayer.h"
 
+#include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/kp9/CZKT09Model.h"
@@ -13,6 +14,9 @@
 #include "console/screens/kp9/ZKT09SourceLevPanActions.h"
 #include "console/screens/kp9/ZKT09SourceLevPanStrips.h"
 
+#include "console/surface/CModelConfig.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -21,8 +25,19 @@ constinit int g_levPanTab = kp9_levpan::kTabSourceLayout;
 constinit const std::array<const CHMILayout*, 40>* g_layerSources = nullptr;
 
 constexpr std::uint8_t kLayerNoSourceBack = 68;
-constexpr std::uint8_t kLayerNameEmptyBack = 37;
 constexpr int kLayerCellWidth = 37;
+// The layer's name cells are drawn as SOURCE LAYOUT's are.
+using LayerCells = CLCDPaneZKT09ChScrollNames;
+
+// Builds a layout's panes into a pane that may be showing already: they
+// draw on its port and their cursors join the window's order.
+void LayerBuildInto(CHMIPane& pane, const CHMILayout& layout)
+{
+    CHMIPaneStream stream(&layout);
+    (void)BuildPanesFromStream(stream, &pane, nullptr);
+    if (CHMICrsGroup* group = pane.GetRoot()->GetCrsGroup(); group != nullptr) group->RenumberCursors();
+    pane.SetGraphPort(pane.GetGraphPort());
+}
 
 int LayerPort()
 {
@@ -40,6 +55,8 @@ std::string kp9_levpan::ModelLayoutLabel()
     std::snprintf(label, sizeof label, "%s\rLAYOUT", GetUIModelName());
     return label;
 }
+
+bool kp9_levpan::ShowsStripNumbers(int layer) { return !GetModelConfig().IsUserLayer(layer); }
 
 const char* kp9_levpan::LayerLabel(int layer) noexcept
 {
@@ -65,10 +82,7 @@ void kp9_levpan::SetLayerSourceLayouts(const std::array<const CHMILayout*, 40>* 
 
 CHMIPane* CLCDWinPopupZKT09ChLayerFader::Create(CHMIPaneStream& stream, CHMIPane* /*parent*/)
 {
-    auto window = std::make_unique<CLCDWinPopupZKT09ChLayerFader>(stream);
-    window->Build();
-    kp9_levpan::CurrentTab() = kp9_levpan::kTabConsoleLayout;
-    return window.release();
+    return CreateTab<CLCDWinPopupZKT09ChLayerFader>(stream, kp9_levpan::kTabConsoleLayout);
 }
 
 template <class Base>
@@ -79,11 +93,66 @@ void CLCDFKeyModelLayoutTab<Base>::OnModelChanged()
 template class CLCDFKeyModelLayoutTab<CLCDFKeyTabCurrentG>;
 template class CLCDFKeyModelLayoutTab<CLCDFKeyTabOthersG>;
 
+// ---- the strips' sources -----------------------------------------------------------------
+
+CUIZKT09LayerListener::CUIZKT09LayerListener() : CTargetZKT09Listener(GetTargetZKT09Server())
+{
+    for (auto& patch : m_patch) patch = std::make_unique<CPatchWatch>(*this);
+    (void)Rebind(true);
+}
+
+CUIZKT09LayerListener::~CUIZKT09LayerListener() = default;
+
+void CUIZKT09LayerListener::OnLayerChanged()
+{
+    if (Rebind(false)) OnLayerViewChanged();
+}
+
+void CUIZKT09LayerListener::OnTargetChanged()
+{
+    (void)Rebind(true);
+    OnLayerViewChanged();
+}
+
+bool CUIZKT09LayerListener::Rebind(bool force)
+{
+    const int layer = GetCurrentPanelLayer();
+    if (!force && layer == m_layer) return false;
+    m_layer = layer;
+    const int port = LayerPort();
+    if (port == m_port) return true;
+    m_port = port;
+    for (int s = 0; s < zkt09::kSourceCount; ++s) {
+        CPrmListener& patch = *m_patch[static_cast<std::size_t>(s)];
+        if (port < 0) {
+            patch.Unbind();
+        } else {
+            (void)patch.BindAddress(kp9::kOutputPatch | static_cast<prm::Address>(zkt09::kSourceCount * port + s)
+                                                            << 16);
+        }
+    }
+    return true;
+}
+
+int CUIZKT09LayerListener::SourceOfStrip(int strip) const { return ZKT09SourceOfStrip(StripTarget(strip), m_port); }
+
+CTargetCh CUIZKT09LayerListener::StripTarget(int strip)
+{
+    CUIPanelLayer* layer = GetPanelLayer();
+    if (layer == nullptr || strip < 0 || strip >= CUIPanelLayer::kStripCount) return {CTargetCh::kNone, -1};
+    const CUIPanelChStrip& s = layer->GetLayerStrip(strip);
+    return {s.GetKind(), s.GetIndex()};
+}
+
 // ---- a strip's block ---------------------------------------------------------------------
 
 CLCDPaneZKT09ChStripPrmBlk::CLCDPaneZKT09ChStripPrmBlk(CDataStream& stream, CHMIPane* parent)
     : CHMIPaneRect(stream, parent), m_strip(HMIReadU8(stream))
 {
+    CHMILayoutBuilder b;
+    b.Add<CLCDPaneZKT09ChLayerNumber>(static_cast<std::uint8_t>(m_strip));
+    b.End();
+    b.BuildInto(m_number);
 }
 
 void CLCDPaneZKT09ChStripPrmBlk::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y,
@@ -93,24 +162,19 @@ void CLCDPaneZKT09ChStripPrmBlk::WriteRecord(CHMILayoutBuilder& builder, std::in
     builder.U8(strip);
 }
 
-CTargetCh CLCDPaneZKT09ChStripPrmBlk::GetStripTarget() const
-{
-    CUIPanelLayer* layer = GetPanelLayer();
-    if (layer == nullptr || m_strip < 0 || m_strip >= CUIPanelLayer::kStripCount) return {CTargetCh::kNone, -1};
-    const CUIPanelChStrip& strip = layer->GetLayerStrip(m_strip);
-    return {strip.GetKind(), strip.GetIndex()};
-}
-
 void CLCDPaneZKT09ChStripPrmBlk::Update(bool force)
 {
-    const int port = LayerPort();
-    const int source = ZKT09SourceOfStrip(GetStripTarget(), port);
+    const int source = SourceOfStrip(m_strip);
     if (!force && source == m_source) return;
     m_source = source;
+    const CHMIBuildContextScope nested;
     DeleteChildren();
+    // The column is repainted before its new elements draw over it.
+    DrawOnOwnPort([this](CHMIGraphPort& port) { DrawSelf(port); });
+    LayerBuildInto(*this, m_number);
     if (source >= 0 && g_layerSources != nullptr && (*g_layerSources)[static_cast<std::size_t>(source)] != nullptr) {
-        CHMIPaneStream elements((*g_layerSources)[static_cast<std::size_t>(source)]);
-        (void)BuildPanesFromStream(elements, this, nullptr);
+        LayerBuildInto(*this, *(*g_layerSources)[static_cast<std::size_t>(source)]);
+        const int port = LayerPort();
         GetChildren().ForEach([port, source](CHMIPane& child) {
             if (auto* meter = dynamic_cast<CLCDPaneLvMeterVSF*>(&child); meter != nullptr) {
                 meter->SetSlot(kp9_levpan::MeterSlot(port, source));
@@ -123,76 +187,142 @@ void CLCDPaneZKT09ChStripPrmBlk::Update(bool force)
 void CLCDPaneZKT09ChStripPrmBlk::DrawSelf(CHMIGraphPort& port)
 {
     using namespace kp9_levpan;
-    const bool feeds = m_source >= 0;
-    port.SetColors(kStripBack, kStripBack);
-    port.FillRectXY(0, kStripRows[kRowAux].y, kLayerCellWidth, Height());
+    port.SetColors(0, kStripBack);
+    port.EraseRectXY(0, kStripRows[kRowAux].y, kLayerCellWidth, Height());
     port.SetColors(0, 0);
-    for (const SStripRow& r : kStripRows) {
-        if (r.y > 0) port.FillRectXY(0, r.y - 2, kLayerCellWidth, r.y);
-    }
-    SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, feeds ? kCaptionBack : kLayerNoSourceBack);
-    port.EraseRectXY(0, 0, kLayerCellWidth, 15);
-    const CTargetCh target = GetStripTarget();
-    if (target.GetKind() >= 0) {
-        char number[12];
-        if (target.GetKind() == CTargetCh::kMainC) {
-            std::snprintf(number, sizeof number, "C");
-        } else {
-            std::snprintf(number, sizeof number, "%d", target.GetIndex() + 1);
-        }
-        port.MoveTo(kLayerCellWidth / 2, 3);
-        port.DrawStringCentered(number);
-    }
-    // The name cell: the channel's name in its colour while it feeds a source.
-    port.SetColors(kp9::kPen, static_cast<std::uint8_t>(feeds ? target.GetStripColor() : kLayerNameEmptyBack));
-    port.EraseRectXY(0, 16, kLayerCellWidth, 27);
-    char name[8] = {};
-    if (target.GetKind() >= 0 && ReadTargetChName(target.GetKind(), target.GetIndex(), name)) {
-        if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
-            port.SetFont(objects->fonts.font5x9pl);
-        }
-        port.MoveTo(kLayerCellWidth / 2 + 1, 18);
-        port.DrawStringCentered(name);
-    }
+    for (const SStripRow& r : kStripRows) port.FillRectXY(0, r.y - 2, kLayerCellWidth, r.y);
 }
 
 // ---- the holder of the blocks -----------------------------------------------------------
 
-CLCDPaneZKT09ChLayerPrmBlk::CLCDPaneZKT09ChLayerPrmBlk(CDataStream& stream, CHMIPane* parent)
-    : CHMIPaneRect(stream, parent), CTargetZKT09Listener(GetTargetZKT09Server())
+int CLCDPaneZKT09ChLayerPrmBlk::GetBlockCount()
 {
-    for (auto& patch : m_patch) patch = std::make_unique<CPrmListener>(static_cast<CPrmListener*>(this));
+    return std::clamp(GetModelConfig().GetStripsPerLayer(), 0, kp9_levpan::kVisibleColumns);
 }
 
 void CLCDPaneZKT09ChLayerPrmBlk::OnBuilt()
 {
     CHMIPaneRect::OnBuilt();
-    Refresh(true);
+    BuildBlocks();
 }
 
-void CLCDPaneZKT09ChLayerPrmBlk::BindPatch()
+void CLCDPaneZKT09ChLayerPrmBlk::BuildBlocks()
 {
-    const int port = LayerPort();
-    if (port == m_port) return;
-    m_port = port;
-    for (int s = 0; s < zkt09::kSourceCount; ++s) {
-        CPrmListener& patch = *m_patch[static_cast<std::size_t>(s)];
-        if (port < 0) {
-            patch.Unbind();
-        } else {
-            (void)patch.BindAddress(kp9::kOutputPatch |
-                                    static_cast<prm::Address>(zkt09::kSourceCount * port + s) << 16);
+    const int count = GetBlockCount();
+    if (count == m_built) return;
+    m_built = count;
+    const CHMIBuildContextScope nested;
+    DeleteChildren();
+    CHMILayoutBuilder b;
+    for (int i = 0; i < count; ++i) {
+        b.Add<CLCDPaneZKT09ChStripPrmBlk>(static_cast<std::int16_t>(kp9_levpan::kColumnWidth * i), std::int16_t{0},
+                                          std::int16_t{kp9_levpan::kColumnWidth}, std::int16_t{226},
+                                          static_cast<std::uint8_t>(i));
+    }
+    b.End();
+    b.BuildInto(m_blocks);
+    LayerBuildInto(*this, m_blocks);
+    RequestRedraw();
+}
+
+// ---- the number boxes ---------------------------------------------------------------------
+
+CLCDPaneZKT09ChLayerNumber::CLCDPaneZKT09ChLayerNumber(CDataStream& stream, CHMIPane* parent)
+    : CHMIPane(stream, parent), m_strip(HMIReadU8(stream))
+{
+    SetSize(kWidth, kHeight);
+}
+
+void CLCDPaneZKT09ChLayerNumber::WriteRecord(CHMILayoutBuilder& builder, std::uint8_t strip)
+{
+    CHMIPane::WriteRecord(builder, 0, 0);
+    builder.U8(strip);
+}
+
+std::string CLCDPaneZKT09ChLayerNumber::GetText() const
+{
+    const CTargetCh target = StripTarget(m_strip);
+    if (target.GetKind() < 0 || !kp9_levpan::ShowsStripNumbers(GetCurrentPanelLayer())) return {};
+    if (target.GetKind() == CTargetCh::kMainC) return "C";
+    return std::to_string(target.GetIndex() + 1);
+}
+
+void CLCDPaneZKT09ChLayerNumber::DrawSelf(CHMIGraphPort& port)
+{
+    SetLCDPaneTextStyle(port);
+    port.SetColors(kp9::kPen, SourceOfStrip(m_strip) >= 0 ? kp9_levpan::kCaptionBack : kLayerNoSourceBack);
+    port.EraseRectXY(0, 0, kWidth, kHeight);
+    if (const std::string text = GetText(); !text.empty()) {
+        port.MoveTo(kWidth / 2, 3);
+        port.DrawStringCentered(text.c_str());
+    }
+    port.SetColors(0, 0);
+    port.FillRectXY(-2, 0, 0, kBarBottom);
+    port.FillRectXY(0, kHeight, kWidth, kHeight + 1);
+    port.FillRectXY(kWidth, 0, kWidth + 1, kBarBottom);
+}
+
+// ---- the strips' names ----------------------------------------------------------------------
+
+CLCDPaneZKT09ChLayerNames::CLCDPaneZKT09ChLayerNames(CDataStream& stream, CHMIPane* parent) : CHMIPane(stream, parent)
+{
+    SetSize(static_cast<std::int16_t>(kp9_levpan::kColumnWidth * (LayerCells::kCells - 1) + LayerCells::kCellWidth),
+            LayerCells::kCellHeight);
+}
+
+int CLCDPaneZKT09ChLayerNames::GetCellBack(int cell) const
+{
+    return HasSignal(cell) ? StripTarget(cell).GetStripColor() : LayerCells::kEmptyBack;
+}
+
+std::string CLCDPaneZKT09ChLayerNames::GetCellText(int cell) const
+{
+    const CTargetCh target = StripTarget(cell);
+    char name[8] = {};
+    if (target.GetKind() < 0 || !ReadTargetChName(target.GetKind(), target.GetIndex(), name)) return {};
+    return name;
+}
+
+void CLCDPaneZKT09ChLayerNames::DrawSelf(CHMIGraphPort& port)
+{
+    ++m_draws;
+    if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) port.SetFont(objects->fonts.font5x9pl);
+    for (int i = 0; i < LayerCells::kCells; ++i) {
+        const int x = kp9_levpan::kColumnWidth * i;
+        port.SetColors(kp9::kPen, static_cast<std::uint8_t>(GetCellBack(i)));
+        port.EraseRectXY(x, 0, x + LayerCells::kCellWidth, LayerCells::kCellHeight);
+        if (const std::string text = GetCellText(i); !text.empty()) {
+            port.MoveTo(x + LayerCells::kCellWidth / 2 + 1, LayerCells::kCellHeight / 2 - 3);
+            port.DrawStringCentered(text.c_str());
         }
     }
 }
 
-void CLCDPaneZKT09ChLayerPrmBlk::Refresh(bool force)
+// ---- the focus ---------------------------------------------------------------------------
+
+void CLCDPaneZKT09ChStripCrsChecker::Check()
 {
-    BindPatch();
-    GetChildren().ForEach([force](CHMIPane& child) {
-        if (auto* block = dynamic_cast<CLCDPaneZKT09ChStripPrmBlk*>(&child); block != nullptr) block->Update(force);
-    });
+    CHMICrsGroup* group = GetCrsGroup();
+    if (group == nullptr || group->GetFocused() != nullptr) return;
+    for (CHMICursor* cursor = group->GetCursors().Head(); cursor != nullptr; cursor = cursor->GetNextLinked()) {
+        if (cursor->CanFocus()) {
+            group->SetFocus(cursor);
+            return;
+        }
+    }
+}
+
+void SelectZKT09LayerSource(CHMIPane& element)
+{
+    for (CHMIPane* pane = element.GetParent(); pane != nullptr; pane = pane->GetParent()) {
+        if (auto* block = dynamic_cast<CLCDPaneZKT09ChStripPrmBlk*>(pane); block != nullptr) {
+            CTargetZKT09Server* server = GetTargetZKT09Server();
+            if (server != nullptr && block->GetSource() >= 0 && server->GetSource() != block->GetSource()) {
+                (void)server->SetSource(block->GetSource());
+            }
+            return;
+        }
+    }
 }
 
 // ---- the layer's name ---------------------------------------------------------------------

@@ -19,6 +19,8 @@
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/hmi/CHMIControl.h"
 #include "console/meter/CLCDPaneLvMeter.h"
+#include "console/params/CUICenterBus.h"
+#include "console/lcd/CLCDPaneVImg.h"
 #include "console/library/CLibDataCh.h"
 #include "console/surface/CUICtrlPrm.h"
 #include "platform/WindowSystem.h"
@@ -687,7 +689,7 @@ TEST_F(ZKT09LevPanLayerTest, AStripFedToASourceShowsThatSourcesElements)
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const bool fed = i == 4;
         EXPECT_EQ(blocks[i]->GetSource(), fed ? 9 : -1) << i;
-        EXPECT_EQ(blocks[i]->CountChildren() > 0, fed) << i;
+        EXPECT_EQ(blocks[i]->CountChildren() > 1, fed) << i; // more than its number box
         const SPoint16 at = blocks[i]->GetAbsOrigin();
         EXPECT_TRUE(LcdPixelIs(at.x + 1, at.y + 1, fed ? kp9_levpan::kCaptionBack : 68)) << i;
     }
@@ -750,6 +752,215 @@ TEST_F(ZKT09LevPanLayerTest, ALayerChangeRebuildsTheBlocksAndTheLabel)
     const std::vector<CLCDPaneZKT09ChLayerLabel*> labels = PanesOf<CLCDPaneZKT09ChLayerLabel>(Layer());
     ASSERT_EQ(labels.size(), 1U);
     EXPECT_GT(CountIn(labels.front()->GetAbsRect(), kp9::kPen), 0);
+}
+
+// ---- the console-layout tab's names, numbers and focus -----------------------------------
+
+class ZKT09LevPanLayerPanesTest : public ZKT09LevPanLayerTest {
+protected:
+    static constexpr prm::Address Output(int entry) { return kp9::kOutputPatch | static_cast<prm::Address>(entry) << 16; }
+    // The output-patch code of channel n (from 0).
+    static constexpr std::int32_t kChCode = 23;
+    [[nodiscard]] CLCDPaneZKT09ChLayerNames& Names()
+    {
+        const std::vector<CLCDPaneZKT09ChLayerNames*> panes = PanesOf<CLCDPaneZKT09ChLayerNames>(Layer());
+        EXPECT_EQ(panes.size(), 1U);
+        return *panes.front();
+    }
+    [[nodiscard]] CLCDPaneZKT09ChLayerNumber* Number(int strip)
+    {
+        const std::vector<CLCDPaneZKT09ChLayerNumber*> boxes = PanesOf<CLCDPaneZKT09ChLayerNumber>(Blocks()[static_cast<std::size_t>(strip)]);
+        return boxes.size() == 1 ? boxes.front() : nullptr;
+    }
+    void NameChannel(int index, const char* name6)
+    {
+        for (int i = 0; i < 6; ++i) Put(ChPrm(CTargetCh::kCh, index, 0, i), name6[i]);
+    }
+    void ChangeLayer(int to)
+    {
+        GetPanelLayer()->RequestLayer(to);
+        Ticks(5);
+        ASSERT_EQ(GetPanelLayer()->GetCurrentLayer(), to);
+    }
+    // The cursor of a block's element of a kind.
+    template <class Element>
+    [[nodiscard]] CHMICursor* CursorOf(int strip)
+    {
+        const std::vector<Element*> elements = PanesOf<Element>(Blocks()[static_cast<std::size_t>(strip)]);
+        return elements.size() == 1 ? static_cast<CHMICursor*>(elements.front()) : nullptr;
+    }
+    [[nodiscard]] CHMICursor* Focused() { return Layer()->GetFocused(); }
+    [[nodiscard]] bool InBlock(const CHMICursor* cursor, int strip)
+    {
+        for (CHMIPane* p = cursor != nullptr ? cursor->GetPane() : nullptr; p != nullptr; p = p->GetParent()) {
+            if (p == Blocks()[static_cast<std::size_t>(strip)]) return true;
+        }
+        return false;
+    }
+    void Click(const CHMIPane& pane)
+    {
+        const SRect16 r = pane.GetAbsRect();
+        const int x = (r.left + r.right) / 2;
+        const int y = (r.top + r.bottom) / 2;
+        EmuLcdMouseDown(x, y);
+        EmuLcdMouseUp(x, y);
+        Ticks(3);
+    }
+};
+
+TEST_F(ZKT09LevPanLayerPanesTest, NameCellsNameTheLayersStripsOnTheColourOfThoseThatFeedASource)
+{
+    ClearZiraOutputs();
+    NameChannel(4, "VOX5  ");
+    NameChannel(20, "KEYS21");
+    Put(Output(40 + 9), kChCode + 4); // CH 5 feeds source 10
+    OpenLayer();
+    CLCDPaneZKT09ChLayerNames& names = Names();
+    const SPoint16 at = names.GetAbsOrigin();
+    const int ch5Colour = CTargetCh(CTargetCh::kCh, 4).GetStripColor();
+    const int ch21Colour = CTargetCh(CTargetCh::kCh, 20).GetStripColor();
+    ASSERT_NE(ch5Colour, CLCDPaneZKT09ChScrollNames::kEmptyBack);
+    EXPECT_TRUE(names.HasSignal(4));
+    EXPECT_EQ(names.GetCellText(4), "VOX5");
+    EXPECT_EQ(names.GetCellBack(4), ch5Colour);
+    EXPECT_TRUE(LcdPixelIs(at.x + 40 * 4 + 1, at.y + 1, ch5Colour));
+    EXPECT_FALSE(names.HasSignal(3));
+    EXPECT_TRUE(LcdPixelIs(at.x + 40 * 3 + 1, at.y + 1, CLCDPaneZKT09ChScrollNames::kEmptyBack));
+    // The next layer: strip 5 holds CH 21, which feeds nothing until patched.
+    ChangeLayer(1);
+    EXPECT_EQ(names.GetCellText(4), "KEYS21");
+    EXPECT_FALSE(names.HasSignal(4));
+    EXPECT_TRUE(LcdPixelIs(at.x + 40 * 4 + 1, at.y + 1, CLCDPaneZKT09ChScrollNames::kEmptyBack));
+    Put(Output(40 + 30), kChCode + 20);
+    EXPECT_TRUE(names.HasSignal(4));
+    EXPECT_TRUE(LcdPixelIs(at.x + 40 * 4 + 1, at.y + 1, ch21Colour));
+}
+
+TEST_F(ZKT09LevPanLayerPanesTest, ACentreBusChangeRedrawsTheNames)
+{
+    OpenLayer();
+    CLCDPaneZKT09ChLayerNames& names = Names();
+    const int before = names.GetDrawCount();
+    PutSys(CUICenterBusWatcher::kUseAddress, GetSysPrmRW().Get(CUICenterBusWatcher::kUseAddress) != 0 ? 0 : 1);
+    EXPECT_GT(names.GetDrawCount(), before);
+}
+
+TEST_F(ZKT09LevPanLayerPanesTest, NumberBoxesNumberTheStripsAndCloseThemOffWithBars)
+{
+    ClearZiraOutputs();
+    OpenLayer();
+    Put(Output(40 + 2), kChCode + 1); // CH 2 feeds source 3
+    const struct {
+        int layer;
+        int strip;
+        std::string text;
+        int back;
+    } kCases[] = {
+        {0, 1, "2", kp9_levpan::kCaptionBack},
+        {0, 0, "1", 68},
+        {1, 4, "21", 68},
+        {2, 12, "1", 68},                       // DCA 1
+        {3, 1, "", kp9_levpan::kCaptionBack},   // CH 2 on the first user layer, which numbers no strip
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.layer * 100 + c.strip);
+        ChangeLayer(c.layer);
+        CLCDPaneZKT09ChLayerNumber* box = Number(c.strip);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetText(), c.text);
+        // Whatever lay there, a redraw of the box brings back its bars and lines.
+        box->DrawOnOwnPort([](CHMIGraphPort& port) {
+            port.SetColors(5, 5);
+            port.FillRectXY(-2, 0, 39, 30);
+        });
+        box->RequestRedraw();
+        const SRect16 r = box->GetAbsRect();
+        EXPECT_EQ(r.right - r.left, 37);
+        EXPECT_EQ(r.bottom - r.top, 15);
+        EXPECT_TRUE(LcdPixelIs(r.left, r.top, c.back));
+        EXPECT_EQ(CountIn(r, kp9::kPen) > 0, !c.text.empty());
+        // The 2-pixel bar on its left, the line along its bottom and the one down its right edge.
+        const auto bottom = static_cast<std::int16_t>(r.top + CLCDPaneZKT09ChLayerNumber::kBarBottom);
+        EXPECT_EQ(CountIn(SRect16{static_cast<std::int16_t>(r.left - 2), r.top, r.left, bottom}, 0),
+                  2 * CLCDPaneZKT09ChLayerNumber::kBarBottom);
+        EXPECT_EQ(CountIn(SRect16{r.right, r.top, static_cast<std::int16_t>(r.right + 1), bottom}, 0),
+                  CLCDPaneZKT09ChLayerNumber::kBarBottom);
+        EXPECT_EQ(CountIn(SRect16{r.left, r.bottom, r.right, static_cast<std::int16_t>(r.bottom + 1)}, 0), 37);
+        // Below the line the box leaves the name cell alone.
+        EXPECT_TRUE(LcdPixelIs(r.left + 1, r.bottom + 2, 5));
+    }
+    EXPECT_FALSE(kp9_levpan::ShowsStripNumbers(3));
+    EXPECT_TRUE(kp9_levpan::ShowsStripNumbers(2));
+}
+
+TEST_F(ZKT09LevPanLayerPanesTest, FocusingALevelOrPanElementSelectsItsSource)
+{
+    ClearZiraOutputs();
+    Put(Output(40 + 9), kChCode + 4); // CH 5 feeds source 10
+    Put(Output(40 + 2), kChCode + 6); // CH 7 feeds source 3
+    OpenLayer();
+    (void)Server().SetSource(0);
+    ASSERT_EQ(Server().GetSource(), 0);
+    CHMICursor* aux = CursorOf<CLCDCrsVImgBtn2S>(4);
+    ASSERT_NE(aux, nullptr);
+    Click(*aux->GetPane());
+    EXPECT_EQ(Focused(), aux);
+    EXPECT_EQ(Server().GetSource(), 0); // the AUX switch selects nothing
+    CHMICursor* level = CursorOf<CLCDCrsZKT09ChStripFaderVS>(4);
+    ASSERT_NE(level, nullptr);
+    Click(*level->GetPane());
+    EXPECT_EQ(Focused(), level);
+    EXPECT_EQ(Server().GetSource(), 9);
+    CHMICursor* pan = CursorOf<CLCDCrsZKT09ChStripDialSSN>(6);
+    ASSERT_NE(pan, nullptr);
+    Click(*pan->GetPane());
+    EXPECT_EQ(Focused(), pan);
+    EXPECT_EQ(Server().GetSource(), 2);
+}
+
+TEST_F(ZKT09LevPanLayerPanesTest, TheLayerStripsLevelAndPanNameTheirSourceOnTheSubDisplay)
+{
+    ClearZiraOutputs();
+    Put(Output(40 + 9), kChCode + 4); // CH 5 feeds source 10
+    OpenLayer();
+    const struct {
+        CHMICursor* cursor;
+        const char* name;
+    } kCases[] = {
+        {CursorOf<CLCDCrsZKT09ChStripFaderVS>(4), "KP-9 SRC10 LEVEL"},
+        {CursorOf<CLCDCrsZKT09ChStripDialSSN>(4), "KP-9 SRC10 PAN"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto* frame = dynamic_cast<CLCDCursorFrame*>(c.cursor);
+        ASSERT_NE(frame, nullptr);
+        auto* drawer = dynamic_cast<CLCDSubDispDrawZKT09Prm*>(frame->GetAttached());
+        ASSERT_NE(drawer, nullptr);
+        EXPECT_EQ(drawer->GetName(), c.name);
+    }
+}
+
+TEST_F(ZKT09LevPanLayerPanesTest, WhenTheFocusedElementVanishesWithTheLayerTheFirstCursorTakesTheFocus)
+{
+    ClearZiraOutputs();
+    Put(Output(40 + 9), kChCode + 4);  // CH 5 feeds source 10
+    Put(Output(40 + 5), kChCode + 17); // CH 18 feeds source 6
+    OpenLayer();
+    CHMICursor* level = CursorOf<CLCDCrsZKT09ChStripFaderVS>(4);
+    ASSERT_NE(level, nullptr);
+    Click(*level->GetPane());
+    ASSERT_EQ(Focused(), level);
+    ChangeLayer(1);
+    EXPECT_EQ(Blocks()[4]->GetSource(), -1);
+    EXPECT_EQ(Blocks()[1]->GetSource(), 5);
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_TRUE(InBlock(Focused(), 1));
+    // No cursor left: nothing to focus, nothing breaks; the next strip fed takes it again.
+    ChangeLayer(2);
+    EXPECT_EQ(Focused(), nullptr);
+    ChangeLayer(0);
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_TRUE(InBlock(Focused(), 4));
 }
 
 // ---- COPY MIX LEVEL ----------------------------------------------------------------------
