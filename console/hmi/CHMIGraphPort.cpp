@@ -562,6 +562,26 @@ void CHMIGraphPort::DrawImageStretchV(const std::uint8_t* image, int height, int
 
 // --- pixel loops shared by the depth classes ------------------------------------
 
+namespace {
+
+// The bounding box of the pixels a blit drew, marked dirty at the end.
+struct SDrawnBox {
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    void Add(int first, int last, int y)
+    {
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    void MarkOn(CHMIGraphDevice& device) const
+    {
+        if (minX <= maxX) device.MarkDirty(minX, minY, maxX, maxY);
+    }
+};
+
+} // namespace
+
 template <class F>
 void CHMIGraphPort::ForEachBlitPixel(const SBlitSource& src, int bitsPerPixel, F&& f)
 {
@@ -571,7 +591,7 @@ void CHMIGraphPort::ForEachBlitPixel(const SBlitSource& src, int bitsPerPixel, F
     const int deviceW = m_device->Width();
     const int deviceH = m_device->Height();
     const std::uint8_t* row = src.source;
-    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    SDrawnBox drawn;
     for (int r = 0; r < src.rows; ++r) {
         const int y = oy + r;
         if (y >= deviceH) break; // rows below the device are dropped
@@ -581,10 +601,7 @@ void CHMIGraphPort::ForEachBlitPixel(const SBlitSource& src, int bitsPerPixel, F
                 if (x < 0 || x >= deviceW) continue;
                 if (i < 16 && (src.edgeMask & (0x8000u >> i)) == 0) continue;
                 if (!IsPixelVisible(x, y)) continue;
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
+                drawn.Add(x, x, y);
                 f(x, y, SourcePixel(row, i, bitsPerPixel, src.byteSwap));
             }
         }
@@ -593,7 +610,57 @@ void CHMIGraphPort::ForEachBlitPixel(const SBlitSource& src, int bitsPerPixel, F
         else
             row += src.bytesPerRow;
     }
-    if (minX <= maxX) m_device->MarkDirty(minX, minY, maxX, maxY);
+    drawn.MarkOn(*m_device);
+}
+
+template <class F>
+void CHMIGraphPort::ForEachBlitRun(const SBlitSource& src, F&& run)
+{
+    if (src.source == nullptr || src.width <= 0 || src.rows <= 0) return;
+    const int ox = m_penPos.x + m_origin.x;
+    const int oy = m_penPos.y + m_origin.y;
+    // The device and the clip rect cut the image once.
+    const int left = std::max({ox, 0, static_cast<int>(m_clip.left)});
+    const int right = std::min({ox + src.width, m_device->Width(), static_cast<int>(m_clip.right)}) - 1;
+    const int top = std::max({oy, 0, static_cast<int>(m_clip.top)});
+    const int bottom = std::min({oy + src.rows, m_device->Height(), static_cast<int>(m_clip.bottom)}) - 1;
+    if (left > right || top > bottom) return;
+    // The edge mask leaves out some of the first 16 source pixels; the columns it
+    // keeps form runs, the rest of the row is one.
+    std::array<std::pair<int, int>, 9> columns{};
+    std::size_t count = 0;
+    for (int x = left; x <= std::min(right, ox + 15); ++x) {
+        if ((src.edgeMask & (0x8000u >> (x - ox))) == 0) continue;
+        if (count > 0 && columns[count - 1].second == x - 1)
+            columns[count - 1].second = x;
+        else
+            columns[count++] = {x, x};
+    }
+    if (right >= ox + 16) {
+        const int first = std::max(left, ox + 16);
+        if (count > 0 && columns[count - 1].second == first - 1)
+            columns[count - 1].second = right;
+        else
+            columns[count++] = {first, right};
+    }
+    SDrawnBox drawn;
+    const std::uint8_t* row = src.source;
+    for (int r = 0; oy + r <= bottom; ++r) {
+        const int y = oy + r;
+        if (y >= top) {
+            for (std::size_t c = 0; c < count; ++c) {
+                MaskRuns(columns[c].first, columns[c].second, y, [&](int first, int last) {
+                    drawn.Add(first, last, y);
+                    run(first, last, y, row, first - ox);
+                });
+            }
+        }
+        if (src.bytesPerRow < 0)
+            row += src.rowAdvance != nullptr ? src.rowAdvance[r] : 0;
+        else
+            row += src.bytesPerRow;
+    }
+    drawn.MarkOn(*m_device);
 }
 
 template <class F>
@@ -610,15 +677,22 @@ void CHMIGraphPort::MaskedHRuns(int x0, int y, int x1, F&& run)
     if (y < m_clip.top || y >= m_clip.bottom) return;
     x0 = std::max<int>(x0, m_clip.left);
     x1 = std::min<int>(x1, m_clip.right - 1);
+    if (x0 > x1) return;
+    MaskRuns(x0, x1, y, [&](int first, int last) { run(first, last, y); });
+}
+
+template <class F>
+void CHMIGraphPort::MaskRuns(int x0, int x1, int y, F&& run) const
+{
     if (!m_maskActive) {
-        run(x0, x1, y);
+        run(x0, x1);
         return;
     }
     int start = -1;
     const auto visibleFor = [&](int x, bool visible) {
         if (visible && start < 0) start = x;
         if (!visible && start >= 0) {
-            run(start, x - 1, y);
+            run(start, x - 1);
             start = -1;
         }
     };
@@ -635,7 +709,7 @@ void CHMIGraphPort::MaskedHRuns(int x0, int y, int x1, F&& run)
         visibleFor(x, IsMaskBitSet(x, y));
         ++x;
     }
-    if (start >= 0) run(start, x1, y);
+    if (start >= 0) run(start, x1);
 }
 
 template <class F>
@@ -1015,7 +1089,34 @@ void CHMIGraphPort32::Blit2(const SBlitSource& src)
     });
 }
 
+// Row by row: a run of visible pixels is written through a pointer into the
+// frame buffer, each source index looked up in the palette resolved once per
+// blit (per pixel for a blit too small to pay for resolving all 256 colours).
 void CHMIGraphPort32::Blit8(const SBlitSource& src)
+{
+    if (Device().Pixels() == nullptr) return;
+    // Packed image rows hold 16-bit words whose high byte is the left pixel.
+    const int order = src.byteSwap ? 0 : 1;
+    const auto blit = [&](auto colourOf) {
+        ForEachBlitRun(src, [&](int first, int last, int y, const std::uint8_t* row, int i) {
+            std::uint8_t* at = Device().PixelAddress(first, y);
+            for (int x = first; x <= last; ++x, ++i, at += sizeof(SColorARGB)) {
+                const SColorARGB c = colourOf(row[i ^ order]);
+                if (c.IsPainted()) std::memcpy(at, &c, sizeof c);
+            }
+        });
+    };
+    constexpr int kPaletteSize = 256;
+    if (static_cast<std::int64_t>(src.width) * src.rows < kPaletteSize) {
+        blit([this](int index) { return ColorOfIndex(index); });
+        return;
+    }
+    std::array<SColorARGB, kPaletteSize> palette;
+    for (int n = 0; n < kPaletteSize; ++n) palette[static_cast<std::size_t>(n)] = ColorOfIndex(n);
+    blit([&palette](std::uint8_t index) { return palette[index]; });
+}
+
+void CHMIGraphPort32::Blit8PerPixel(const SBlitSource& src)
 {
     if (Device().Pixels() == nullptr) return;
     ForEachBlitPixel(src, 8, [&](int x, int y, int v) {

@@ -233,6 +233,12 @@ protected:
     // value, byte or 16-bit word). Marks the drawn area dirty.
     template <class F>
     void ForEachBlitPixel(const SBlitSource& src, int bitsPerPixel, F&& f);
+    // The same blit by runs: the device and the clip rect cut the image once, each
+    // row splits at the edge mask and the visibility mask, and run(first, last, y,
+    // row, i) gets the visible device columns first..last of row y, the first of
+    // them being pixel i of the source row `row`. Marks the drawn area dirty.
+    template <class F>
+    void ForEachBlitRun(const SBlitSource& src, F&& run);
     // Common H/V line frame: moves the pen, clips, marks dirty and calls put for
     // each pixel of the span that lies in the clip rect, mask and pattern.
     template <class F>
@@ -241,6 +247,10 @@ protected:
     // visible device pixels, so that a run is written at once.
     template <class F>
     void MaskedHRuns(int x0, int y, int x1, F&& run);
+    // Splits columns x0..x1 of row y, inside the clip rect, into the runs
+    // run(first, last) of pixels the visibility mask shows.
+    template <class F>
+    void MaskRuns(int x0, int x1, int y, F&& run) const;
     // The mask's bit of a device pixel (the mask being active).
     [[nodiscard]] bool IsMaskBitSet(int x, int y) const;
     // The mask byte holding that bit (0 outside the mask).
@@ -382,6 +392,9 @@ public:
     void SetTransparentKey(SColorARGB key) { m_key = key; }
 
 protected:
+    // Blit8 pixel by pixel through the generic loop: the reference the
+    // run-by-run Blit8 must match pixel for pixel and in the dirty rect.
+    void Blit8PerPixel(const SBlitSource& src);
     // Colours follow the indexes; called once the subclass can map indexes.
     void SyncPixels();
 

@@ -1,0 +1,190 @@
+// The 32-bit port's 8-bit blit writes whole runs of a row at once; it must
+// leave every pixel and the dirty rect exactly as the pixel-by-pixel loop does,
+// whatever cuts the image: the device, the clip rect, the visibility mask, the
+// edge mask, and whatever the source's row layout is.
+
+#include "console/hmi/CHMIGraphPort.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kBlitDeviceW = 64;
+constexpr int kBlitDeviceH = 40;
+// Indexes the test palette leaves unpainted besides 255.
+constexpr int kClearIndex = 40;
+
+// Pixel memory and device of the test port, made before the port that draws into them.
+struct SBlitTestFrame {
+    SBlitTestFrame() { device.SetPixels(memory.data()); }
+    std::vector<std::uint32_t> memory = std::vector<std::uint32_t>(kBlitDeviceW * kBlitDeviceH);
+    CHMIGraphDevice32 device{kBlitDeviceW, kBlitDeviceH, nullptr};
+};
+
+// A 64 x 40 frame buffer with a palette in which every index has its own colour
+// and two indexes are never painted.
+class BlitTestPort : private SBlitTestFrame, public CHMIGraphPort32 {
+public:
+    BlitTestPort() : CHMIGraphPort32(device)
+    {
+        SetBounds({0, 0, kBlitDeviceW, kBlitDeviceH});
+        // Every pixel different, so a pixel written in the wrong place shows.
+        for (std::size_t n = 0; n < memory.size(); ++n) memory[n] = Background(n);
+        device.ResetDirtyRect();
+    }
+    using CHMIGraphPort32::Blit8PerPixel;
+    [[nodiscard]] SColorARGB ColorOfIndex(int index) const override
+    {
+        if (index == 255 || index == kClearIndex) return {0, 1, 2, 3};
+        return SColorARGB::Opaque(static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(255 - index),
+            static_cast<std::uint8_t>(index * 7));
+    }
+    [[nodiscard]] SColorARGB ColorOf16Bit(std::uint16_t, bool) const override { return {}; }
+    [[nodiscard]] const std::vector<std::uint32_t>& Memory() const { return memory; }
+    [[nodiscard]] static std::uint32_t Background(std::size_t n) { return 0x01000000u + static_cast<std::uint32_t>(n); }
+    [[nodiscard]] int ChangedPixels() const
+    {
+        int changed = 0;
+        for (std::size_t n = 0; n < memory.size(); ++n) changed += memory[n] != Background(n) ? 1 : 0;
+        return changed;
+    }
+};
+
+struct SBlitCase {
+    const char* name;
+    SPoint16 pen;
+    SPoint16 origin;
+    SRect16 clip;           // empty: the port's bounds
+    SRect16 shape;          // visible part of the visibility mask; empty: no mask
+    bool checkeredShape;    // the shape drawn with a checker pattern
+    int width;
+    int rows;
+    int bytesPerRow;        // below 0: rowAdvance below
+    bool byteSwap;
+    std::uint16_t edgeMask;
+    bool withAdvances;
+    bool drawsSomething;
+};
+
+constexpr SRect16 kNone{};
+
+const SBlitCase kBlitCases[] = {
+    {"packed rows", {3, 2}, {}, kNone, kNone, false, 20, 10, 20, false, 0xFFFF, false, true},
+    {"odd width", {5, 4}, {}, kNone, kNone, false, 21, 9, 22, false, 0xFFFF, false, true},
+    {"device rows", {7, 1}, {}, kNone, kNone, false, 25, 12, 30, true, 0xFFFF, false, true},
+    {"origin and negative pen", {-4, -3}, {10, 5}, kNone, kNone, false, 30, 20, 30, true, 0xFFFF, false, true},
+    {"above and left of the device", {-9, -6}, {}, kNone, kNone, false, 30, 20, 30, false, 0xFFFF, false, true},
+    {"past right and bottom", {50, 33}, {}, kNone, kNone, false, 30, 20, 30, false, 0xFFFF, false, true},
+    {"wholly left of the device", {-40, 2}, {}, kNone, kNone, false, 30, 20, 30, false, 0xFFFF, false, false},
+    {"wholly below the device", {2, 40}, {}, kNone, kNone, false, 30, 20, 30, false, 0xFFFF, false, false},
+    {"clip rect", {0, 0}, {}, {8, 4, 30, 20}, kNone, false, 40, 30, 40, true, 0xFFFF, false, true},
+    {"empty clip rect", {0, 0}, {}, {70, 50, 80, 60}, kNone, false, 40, 30, 40, true, 0xFFFF, false, false},
+    {"mask", {2, 1}, {}, kNone, {9, 3, 27, 12}, false, 60, 36, 60, true, 0xFFFF, false, true},
+    {"checkered mask", {1, 0}, {}, kNone, {3, 2, 61, 37}, true, 62, 40, 62, false, 0xFFFF, false, true},
+    {"mask and clip", {0, 0}, {}, {11, 5, 45, 30}, {9, 3, 37, 33}, true, 64, 40, 64, true, 0xFFFF, false, true},
+    {"edge mask", {6, 2}, {}, kNone, kNone, false, 30, 8, 30, true, 0x5FF3, false, true},
+    {"edge mask cut at the left", {-3, 2}, {}, kNone, kNone, false, 30, 8, 30, true, 0xA5F0, false, true},
+    {"edge mask on a narrow image", {6, 2}, {}, kNone, kNone, false, 9, 8, 10, false, 0x7FBF, false, true},
+    {"edge mask and checkered mask", {4, 3}, {}, kNone, {0, 0, 64, 40}, true, 40, 20, 40, false, 0x3CFF, false, true},
+    {"repeated row", {2, 2}, {}, kNone, kNone, false, 30, 25, 0, false, 0xFFFF, false, true},
+    {"row advances", {2, 2}, {}, kNone, kNone, false, 30, 6, -1, true, 0xFFFF, true, true},
+    {"rows below 0 without advances", {2, 2}, {}, kNone, kNone, false, 30, 6, -1, false, 0xFFFF, false, true},
+    {"row advances cut at the top", {2, -3}, {}, kNone, kNone, false, 30, 6, -1, true, 0xFFFF, true, true},
+    {"small image", {30, 20}, {}, kNone, kNone, false, 7, 5, 8, false, 0xFFFF, false, true},
+    {"small image half masked", {30, 20}, {}, kNone, {33, 0, 64, 40}, false, 7, 5, 8, false, 0xFFFF, false, true},
+};
+
+// Source bytes holding every index, 255 and the test's other clear index often.
+std::vector<std::uint8_t> BlitSourceBytes()
+{
+    std::vector<std::uint8_t> bytes(64 * 96);
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        const auto v = static_cast<std::uint8_t>(n * 37 + n / 64 * 11);
+        bytes[n] = n % 13 == 0 ? 255 : n % 17 == 0 ? static_cast<std::uint8_t>(kClearIndex) : v;
+    }
+    return bytes;
+}
+
+// Puts the case's state on a port: origin, pen, clip and visibility mask.
+void PrepareBlitPort(BlitTestPort& port, const SBlitCase& c, CHMIOffScreen1& shapes)
+{
+    if (!c.shape.IsEmpty()) {
+        shapes.SetPenColor(1);
+        if (c.checkeredShape) shapes.SetDimmed();
+        shapes.FillRect(c.shape);
+        port.CopyVisibilityMask(shapes);
+    }
+    if (!c.clip.IsEmpty()) port.SetClip(c.clip);
+    port.SetOrigin(c.origin.x, c.origin.y);
+    port.MoveTo(c.pen.x, c.pen.y);
+}
+
+TEST(PortBlit8Test, RunsMatchThePixelByPixelBlit)
+{
+    const std::vector<std::uint8_t> bytes = BlitSourceBytes();
+    // Forward and back through the middle of the source.
+    const std::array<std::int16_t, 6> advances{64, -128, 192, 0, -64, 64};
+    for (const SBlitCase& c : kBlitCases) {
+        SCOPED_TRACE(c.name);
+        SBlitSource src;
+        src.source = bytes.data() + bytes.size() / 2;
+        src.width = c.width;
+        src.rows = c.rows;
+        src.bytesPerRow = c.bytesPerRow;
+        src.byteSwap = c.byteSwap;
+        src.edgeMask = c.edgeMask;
+        src.rowAdvance = c.withAdvances ? advances.data() : nullptr;
+        BlitTestPort runs;
+        BlitTestPort pixels;
+        CHMIOffScreen1 shapes(PackPoint16(kBlitDeviceW, kBlitDeviceH));
+        PrepareBlitPort(runs, c, shapes);
+        PrepareBlitPort(pixels, c, shapes);
+        runs.Blit8(src);
+        pixels.Blit8PerPixel(src);
+        EXPECT_EQ(runs.ChangedPixels() > 0, c.drawsSomething);
+        EXPECT_EQ(runs.Device().DirtyRect(), pixels.Device().DirtyRect());
+        EXPECT_EQ(runs.PenPos().x, pixels.PenPos().x);
+        EXPECT_EQ(runs.PenPos().y, pixels.PenPos().y);
+        for (int y = 0; y < kBlitDeviceH; ++y)
+            for (int x = 0; x < kBlitDeviceW; ++x) {
+                const std::size_t n = static_cast<std::size_t>(y) * kBlitDeviceW + static_cast<std::size_t>(x);
+                ASSERT_EQ(runs.Memory()[n], pixels.Memory()[n]) << "pixel " << x << "," << y;
+            }
+    }
+}
+
+// The browser's path: an 8-bit off-screen image copied onto the 32-bit port
+// takes each index's colour, skips the unpainted ones and marks what it covered.
+TEST(PortBlit8Test, CopyFromAnIndexImageTakesThePaletteColours)
+{
+    const auto indexAt = [](int x, int y) {
+        return static_cast<std::uint8_t>(x == 4 ? 255 : x == 7 ? kClearIndex : x * 20 + y);
+    };
+    CHMIOffScreen8 image(40, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 40; ++x) *image.Device().PixelAddress(x, y) = indexAt(x, y);
+    BlitTestPort port;
+    port.SetClip({0, 0, 60, 12});
+    // Image columns 2 to 39 and rows 1 to 11 land at 30, 5: the clip keeps 30 columns and 7 rows.
+    image.CopyRectTo({2, 1, 40, 12}, port, {30, 5});
+    for (int y = 0; y < kBlitDeviceH; ++y)
+        for (int x = 0; x < kBlitDeviceW; ++x) {
+            const std::size_t n = static_cast<std::size_t>(y) * kBlitDeviceW + static_cast<std::size_t>(x);
+            std::uint32_t expected = BlitTestPort::Background(n);
+            const bool covered = x >= 30 && x < 60 && y >= 5 && y < 12;
+            if (covered) {
+                const SColorARGB c = port.ColorOfIndex(indexAt(x - 30 + 2, y - 5 + 1));
+                if (c.IsPainted()) std::memcpy(&expected, &c, sizeof expected);
+            }
+            ASSERT_EQ(port.Memory()[n], expected) << "pixel " << x << "," << y;
+        }
+    EXPECT_EQ(port.Device().DirtyRect(), (SRect16{30, 5, 60, 12}));
+    EXPECT_EQ(port.PenPos().x, 0);
+}
+
+} // namespace
