@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/HMIRefArgument.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDCursorFrame.h"
@@ -74,11 +75,6 @@ constexpr std::uint8_t SoloPixel(int x, int y)
 }
 
 constexpr auto kSoloPicture = lcd_picture::MakePicture<kSoloWidth, 2 * kSoloRows>(false, &SoloPixel);
-
-std::int32_t LayoutRef(const CHMILayout* layout)
-{
-    return static_cast<std::int32_t>(GetHMIRefRegistry().Add(layout));
-}
 
 const CHMILayout* GroupMixPage()
 {
@@ -335,7 +331,7 @@ struct CZKT09GroupMixScreens::SData {
     {
         for (std::size_t other = 0; other < kTabs.size(); ++other) {
             b.Add<AddLCDFKeyCmd<CLCDFKeyTabOthersG>>(static_cast<U8>(other), kTabs[other].label,
-                                                     &SwitchWindowFKeyCallback, LayoutRef(&windows[other]));
+                                                     &SwitchWindowFKeyCallback, HMIRefArgument(&windows[other]));
         }
         b.Add<AddLCDFKeyCmd<CLCDFKeyCmdrCtrl>>(U8{2}, std::type_identity<CUICtrlVar<char>>{}, "EDIT\rEQ",
                                                 &ZKT09GroupMixEqEdit(), S8{0}, S8{1});

@@ -359,6 +359,12 @@ CLCDCrsZKT09List::CLCDCrsZKT09List(CDataStream& stream, CHMIPane* parent)
 {
 }
 
+void ForgetZKT09ListPlaces() noexcept
+{
+    g_managerList = SManagerListMemory{};
+    g_oneLineColumn = kp9::kColName;
+}
+
 CLCDCrsZKT09ListOneLine::CLCDCrsZKT09ListOneLine(CDataStream& stream, CHMIPane* parent)
     : CLCDCrsZKT09ListBase(stream, parent, 1, kp9::kColName, nullptr, &g_oneLineColumn)
 {

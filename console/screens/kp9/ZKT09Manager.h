@@ -167,6 +167,10 @@ public:
     bool StepValue(std::int32_t step, std::int32_t extra) override;
 };
 
+// Both lists keep their places across openings for the run; this forgets
+// them (the next opening starts at the first row, on UNIT NAME).
+void ForgetZKT09ListPlaces() noexcept;
+
 // A text of the selected port, redrawn when the selection or the port's
 // units change. Record: position and size.
 class CLCDPaneTargetZKT09 : public CHMIPaneRect, public CTargetZKT09Listener, public CUIZIRAStatusListener {

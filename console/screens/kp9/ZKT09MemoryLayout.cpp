@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/HMIRefArgument.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
@@ -28,11 +29,6 @@ using U8 = std::uint8_t;
 constinit CZKT09MemoryScreens* g_memoryScreens = nullptr;
 
 constexpr std::uint8_t kPopupBack = 67;
-
-std::int32_t LayoutRef(const CHMILayout* layout)
-{
-    return static_cast<std::int32_t>(GetHMIRefRegistry().Add(layout));
-}
 
 struct STabPage {
     const char* label;
@@ -120,7 +116,7 @@ struct CZKT09MemoryScreens::SData {
                 b.Add<AddLCDFKeyCmd<CLCDFKeyTabCurrentG>>(static_cast<U8>(other), kTabPages[other].label);
             } else {
                 b.Add<AddLCDFKeyCmd<CLCDFKeyTabOthersG>>(static_cast<U8>(other), kTabPages[other].label,
-                                                         &SwitchWindowFKeyCallback, LayoutRef(&pages[other]));
+                                                         &SwitchWindowFKeyCallback, HMIRefArgument(&pages[other]));
             }
         }
         if (selected) b.Add<AddLCDFKeyCmdrCmd>(U8{2}, "NAME\rEDIT", &kp9_memory::NameEditKey, 0);

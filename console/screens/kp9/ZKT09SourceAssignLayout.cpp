@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/HMIRefArgument.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFKey.h"
@@ -31,11 +32,6 @@ struct SAssignTab {
     std::uint8_t firstGroup;
 };
 constexpr std::array<SAssignTab, 2> kAssignTabs{{{"LAYER\r1-8", 0}, {"LAYER\r9-16", 8}}};
-
-std::int32_t AssignLayoutRef(const CHMILayout* layout)
-{
-    return static_cast<std::int32_t>(GetHMIRefRegistry().Add(layout));
-}
 
 const CHMILayout* AssignPage()
 {
@@ -109,7 +105,7 @@ struct CZKT09SourceAssignScreens::SData {
                 b.Add<AddLCDFKeyCmd<CLCDFKeyTabCurrentG>>(static_cast<U8>(other), kAssignTabs[other].label);
             } else {
                 b.Add<AddLCDFKeyCmd<CLCDFKeyTabOthersG>>(static_cast<U8>(other), kAssignTabs[other].label,
-                                                         &SwitchWindowFKeyCallback, AssignLayoutRef(&pages[other]));
+                                                         &SwitchWindowFKeyCallback, HMIRefArgument(&pages[other]));
             }
         }
         b.Add<AddLCDFKeyCmdrCmd>(U8{6}, "CLEAR\rALL", &kp9_assign::ConfirmClearAll, 0);

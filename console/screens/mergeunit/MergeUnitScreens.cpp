@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/HMIRefArgument.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFKey.h"
@@ -49,11 +50,6 @@ struct SPortBox {
 constexpr std::array<SPortBox, 5> kPortBoxes{{
     {136, 90, '1'}, {246, 90, '2'}, {356, 90, '3'}, {466, 90, '4'}, {301, 211, 'A'}}};
 constexpr std::array<S, 4> kIconX = {136, 246, 356, 466};
-
-std::int32_t LayoutRef(const CHMILayout* layout)
-{
-    return static_cast<std::int32_t>(GetHMIRefRegistry().Add(layout));
-}
 
 // A filled bar from (l, t) to (r, b).
 void Bar(CHMIDrawScriptBuilder& d, U8 colour, S l, S t, S r, S b) { d.FillIn(colour, SRect16{l, t, r, b}); }
@@ -175,9 +171,9 @@ struct CMergeUnitScreens::SData {
         CHMILayoutBuilder b;
         for (std::size_t view = 0; view < kViewLabels.size(); ++view) {
             b.Add<AddLCDFKeyCmd<CLCDFKeyTabOthersG>>(static_cast<U8>(view), kViewLabels[view],
-                                                     &SwitchWindowFKeyCallback, LayoutRef(&pages[view]));
+                                                     &SwitchWindowFKeyCallback, HMIRefArgument(&pages[view]));
         }
-        b.Add<AddLCDFKeyCmdrCmd>(U8{3}, "LOAD/\rSAVE", &OpenWindowWithArg, LayoutRef(loadSave.GetLoadSave()));
+        b.Add<AddLCDFKeyCmdrCmd>(U8{3}, "LOAD/\rSAVE", &OpenWindowWithArg, HMIRefArgument(loadSave.GetLoadSave()));
         b.Add<AddLCDFKeyCmdrCmd>(U8{4}, "AUTO\rMAP", &RequestZKT70AutoMap, 0);
         b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
         b.End();

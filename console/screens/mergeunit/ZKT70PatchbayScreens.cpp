@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/HMIRefArgument.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFKey.h"
@@ -22,11 +23,6 @@ using U8 = std::uint8_t;
 constinit CZKT70PatchbayScreens* g_patchbays = nullptr;
 
 constexpr std::array<const char*, zkt70::kDevicePorts> kPortLabels{"PORT1", "PORT2", "PORT3", "PORT4"};
-
-std::int32_t LayoutRef(const CHMILayout* layout)
-{
-    return static_cast<std::int32_t>(GetHMIRefRegistry().Add(layout));
-}
 
 // Which grid a body holds.
 enum class EGrid : std::uint8_t { kMerge, kOutput };
@@ -130,7 +126,7 @@ struct CZKT70PatchbayScreens::SData {
         for (int other = 1; other <= zkt70::kDevicePorts; ++other) {
             const auto index = static_cast<std::size_t>(other - 1);
             b.Add<AddLCDFKeyCmd<CZKT70FKeyTabOthersInPb>>(static_cast<U8>(other - 1), kPortLabels[index],
-                                                          &SwitchWindowFKeyCallback, LayoutRef(&merge[index]),
+                                                          &SwitchWindowFKeyCallback, HMIRefArgument(&merge[index]),
                                                           static_cast<U8>(other));
         }
         b.Add<AddLCDFKeyCmdrCmd>(U8{5}, "CLEAR", &RequestClearMergePort, 0);

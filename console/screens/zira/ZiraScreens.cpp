@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/hmi/HMIRefArgument.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
@@ -47,11 +48,6 @@ constexpr std::array<SRadio, 4> kRadios{{
     {84, "FOH B (External Clock)", 5},
 }};
 
-std::int32_t LayoutRef(const CHMILayout* layout)
-{
-    return static_cast<std::int32_t>(GetHMIRefRegistry().Add(layout));
-}
-
 const CHMILayout* CurrentZiraTab()
 {
     CZiraScreens* screens = CZiraScreens::Get();
@@ -94,7 +90,7 @@ struct CZiraScreens::SData {
         CHMILayoutBuilder b;
         for (std::size_t tab = 0; tab < kTabLabels.size(); ++tab) {
             b.Add<AddLCDFKeyCmd<CLCDFKeyTabOthersG>>(static_cast<U8>(tab), kTabLabels[tab], &SwitchWindowFKeyCallback,
-                                                     LayoutRef(&pages[tab]));
+                                                     HMIRefArgument(&pages[tab]));
         }
         b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
         b.End();

@@ -4,6 +4,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/hmi/HMIRefArgument.h"
 #include "console/lcd/CLCDTabScreenMemorizer.h"
 #include "tests/console/hmi/HMITestSupport.h"
 
@@ -170,6 +171,22 @@ TEST_F(StreamTest, ReferencesAreStableIndicesAndKeepTheirType)
     EXPECT_EQ(registry.GetFn<HMIElementFn>(index), nullptr);
     EXPECT_EQ(registry.Get<const char>(0), nullptr);
     EXPECT_EQ(registry.Get<const char>(0x7FFFFFF0u), nullptr);
+}
+
+TEST_F(StreamTest, ASoftKeyArgumentNamesItsObjectAndReadsBackAsThatTypeOnly)
+{
+    static CHMILayout page;
+    static std::uint32_t word = 0;
+    const std::int32_t argument = HMIRefArgument(&page);
+    EXPECT_GT(argument, 0);
+    EXPECT_EQ(HMIRefArgument(static_cast<const CHMILayout*>(&page)), argument);
+    EXPECT_EQ(HMIRefOfArgument<const CHMILayout>(argument), &page);
+    EXPECT_EQ(HMIRefOfArgument<std::uint32_t>(argument), nullptr);
+    const std::int32_t other = HMIRefArgument(&word);
+    EXPECT_NE(other, argument);
+    EXPECT_EQ(HMIRefOfArgument<std::uint32_t>(other), &word);
+    EXPECT_EQ(HMIRefArgument(static_cast<const CHMILayout*>(nullptr)), 0);
+    EXPECT_EQ(HMIRefOfArgument<const CHMILayout>(0), nullptr);
 }
 
 // A class that reads its record twice, as a screen does: the window record,

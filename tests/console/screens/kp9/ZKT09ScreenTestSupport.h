@@ -13,6 +13,7 @@
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/screens/kp9/ZKT09Kit.h"
+#include "console/screens/kp9/ZKT09Manager.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 #include "tests/app/EmuScreenTestSupport.h"
 
@@ -94,9 +95,22 @@ inline const CHMILayout* TestPage()
     return &layout;
 }
 
-class ZKT09ScreenFixture : public EmuScreenFixture {
+// The ports' split-unit tables are globals that outlive a console: the
+// console of each test starts with no KP-9 unit on either port.
+struct SNoKP9UnitsYet {
+    SNoKP9UnitsYet()
+    {
+        for (const int port : {0, 1}) {
+            (void)GetZiraSplitDevManager(port).GetTable().RemoveKind(CZiraSplitDevInfoManager::kPersonalMixerKind);
+        }
+    }
+};
+
+// Its console starts with no units reported and the unit lists at their
+// first row and UNIT NAME column, whatever tests ran before.
+class ZKT09ScreenFixture : private SNoKP9UnitsYet, public EmuScreenFixture {
 protected:
-    explicit ZKT09ScreenFixture(int pressTicks = 3) : EmuScreenFixture(pressTicks) {}
+    explicit ZKT09ScreenFixture(int pressTicks = 3) : EmuScreenFixture(pressTicks) { ForgetZKT09ListPlaces(); }
     ~ZKT09ScreenFixture() override
     {
         SetZKT09LinkSends(nullptr);
