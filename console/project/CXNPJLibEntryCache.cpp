@@ -5,14 +5,15 @@
 
 namespace project {
 
-void CXNPJLibEntryCache::Use(std::span<const std::uint8_t> context)
+bool CXNPJLibEntryCache::Use(std::span<const std::uint8_t> context)
 {
     if (m_hasContext && std::equal(context.begin(), context.end(), m_context.begin(), m_context.end())) {
-        return;
+        return true;
     }
     Clear();
     m_context.assign(context.begin(), context.end());
     m_hasContext = true;
+    return false;
 }
 
 std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> bytes) noexcept
@@ -33,7 +34,7 @@ std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> bytes) noex
     return hash ^ (hash >> 32);
 }
 
-const std::vector<std::uint8_t>* CXNPJLibEntryCache::Find(std::span<const std::uint8_t> key) const
+const std::vector<std::uint8_t>* CXNPJLibEntryCache::FindValue(std::span<const std::uint8_t> key) const
 {
     const auto bucket = m_items.find(Hash(key));
     if (bucket == m_items.end()) {
@@ -47,9 +48,16 @@ const std::vector<std::uint8_t>* CXNPJLibEntryCache::Find(std::span<const std::u
     return nullptr;
 }
 
+const std::vector<std::uint8_t>* CXNPJLibEntryCache::Find(std::span<const std::uint8_t> key) const
+{
+    const std::vector<std::uint8_t>* value = FindValue(key);
+    m_hits += value != nullptr ? 1 : 0;
+    return value;
+}
+
 void CXNPJLibEntryCache::Keep(std::span<const std::uint8_t> key, std::span<const std::uint8_t> value)
 {
-    if (Find(key) != nullptr) {
+    if (FindValue(key) != nullptr) {
         return;
     }
     const std::size_t size = key.size() + value.size();
