@@ -1,19 +1,24 @@
 #include "console/project/CXNPJLibEntryCache.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace project {
 
 bool CXNPJLibEntryCache::Use(std::span<const std::uint8_t> context)
 {
-    if (m_hasContext && std::equal(context.begin(), context.end(), m_context.begin(), m_context.end())) {
+    if (m_hasContext && Same(context, m_context)) {
         return true;
     }
     Clear();
     m_context.assign(context.begin(), context.end());
     m_hasContext = true;
     return false;
+}
+
+bool CXNPJLibEntryCache::Same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) noexcept
+{
+    // Keys are whole entries: compared as blocks, not byte by byte.
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
 std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> bytes) noexcept
@@ -41,7 +46,7 @@ const std::vector<std::uint8_t>* CXNPJLibEntryCache::FindValue(std::span<const s
         return nullptr;
     }
     for (const SItem& item : bucket->second) {
-        if (std::equal(key.begin(), key.end(), item.key.begin(), item.key.end())) {
+        if (Same(key, item.key)) {
             return &item.value;
         }
     }

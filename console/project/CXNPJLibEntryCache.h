@@ -42,6 +42,7 @@ private:
     };
 
     [[nodiscard]] const std::vector<std::uint8_t>* FindValue(std::span<const std::uint8_t> key) const;
+    [[nodiscard]] static bool Same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) noexcept;
     [[nodiscard]] static std::uint64_t Hash(std::span<const std::uint8_t> bytes) noexcept;
 
     std::vector<std::uint8_t> m_context;
