@@ -11,10 +11,9 @@
 #include "framework/LMessageBox.h"
 #include "platform/WindowSystem.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fcntl.h>
-#include <optional>
-#include <vector>
 
 namespace {
 
@@ -23,12 +22,20 @@ constexpr uint32_t kPromptBoxFlags = 0x33;
 constexpr int32_t kAnswerYes = 6;
 constexpr int32_t kAnswerNo = 7;
 
-std::optional<std::vector<uint8_t>> SaveToMemory()
+// The size of the project saved last: the next save starts with room for
+// about as much, so that its buffer is not grown and copied over and over.
+std::atomic<uint32_t>& LastProjectSize()
 {
-    LVariData data;
-    if (!EmuSaveProjectToMemory(data)) return std::nullopt;
-    const auto* bytes = static_cast<const uint8_t*>(data.GetBuffer());
-    return std::vector<uint8_t>(bytes, bytes + data.GetLength());
+    static std::atomic<uint32_t> size{0};
+    return size;
+}
+
+bool SaveToMemory(LVariData& data)
+{
+    data.Reserve(LastProjectSize().load(std::memory_order_relaxed));
+    if (!EmuSaveProjectToMemory(data)) return false;
+    LastProjectSize().store(data.GetLength(), std::memory_order_relaxed);
+    return true;
 }
 
 // Saves the console's project into the path, inside the progress dialog.
@@ -81,9 +88,9 @@ void ResetZiraPorts()
 
 int32_t SaveProjectFile(const std::string& path)
 {
-    const std::optional<std::vector<uint8_t>> bytes = SaveToMemory();
-    if (!bytes) return kDocInvalidData;
-    if (!platform::WriteFileAtomically(path, bytes->data(), static_cast<int64_t>(bytes->size()))) return kDocOpenFailed;
+    LVariData bytes;
+    if (!SaveToMemory(bytes)) return kDocInvalidData;
+    if (!platform::WriteFileAtomically(path, bytes.GetBuffer(), static_cast<int64_t>(bytes.GetLength()))) return kDocOpenFailed;
     return kDocOk;
 }
 

@@ -28,6 +28,7 @@ public:
     [[nodiscard]] bool IsLocked(int n) override;
     [[nodiscard]] std::span<const std::uint8_t> GetStoredBody(int n) override;
     [[nodiscard]] CXNPJLibEntryCache* GetSaveCache() override { return &m_saveCache; }
+    [[nodiscard]] CXNPJLibEntryCache* GetReadCache() override { return &m_readCache; }
     [[nodiscard]] bool ClearAll() override;
     // Without committing the index: Commit does that once.
     [[nodiscard]] bool WriteEntry(const SProjectLibEntry& entry) override;
@@ -38,6 +39,7 @@ public:
 private:
     CLibManager& m_manager;
     CXNPJLibEntryCache m_saveCache;
+    CXNPJLibEntryCache m_readCache;
     // Stored bodies by the record and name block they were encoded from.
     CXNPJLibEntryCache m_loadCache;
     std::vector<std::uint8_t> m_key;

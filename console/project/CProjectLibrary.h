@@ -47,6 +47,10 @@ public:
     // Entries converted for a project file, kept with the library from one
     // save to the next; none keeps nothing.
     [[nodiscard]] virtual CXNPJLibEntryCache* GetSaveCache() { return nullptr; }
+    // Room for the reads of one pack, so that an entry whose bytes were read
+    // before in the same pack is laid as that read left it; none reads every
+    // entry afresh.
+    [[nodiscard]] virtual CXNPJLibEntryCache* GetReadCache() { return nullptr; }
 
     // Replacing the library: every entry cleared (locked ones too), the
     // entries written without committing the index, the index committed once.

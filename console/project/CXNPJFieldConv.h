@@ -78,6 +78,7 @@ public:
     [[nodiscard]] static bool AreBandsLoadable(const std::uint8_t* bands, int count);
     // Whether the last read took the file's bands.
     [[nodiscard]] bool WereBandsTaken() const noexcept { return m_taken; }
+    void SetTaken(bool taken) noexcept { m_taken = taken; }
 
 private:
     std::uint8_t* m_bands;

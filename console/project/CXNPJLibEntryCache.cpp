@@ -1,18 +1,24 @@
 #include "console/project/CXNPJLibEntryCache.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace project {
 
-void CXNPJLibEntryCache::Use(std::span<const std::uint8_t> context)
+bool CXNPJLibEntryCache::Use(std::span<const std::uint8_t> context)
 {
-    if (m_hasContext && std::equal(context.begin(), context.end(), m_context.begin(), m_context.end())) {
-        return;
+    if (m_hasContext && Same(context, m_context)) {
+        return true;
     }
     Clear();
     m_context.assign(context.begin(), context.end());
     m_hasContext = true;
+    return false;
+}
+
+bool CXNPJLibEntryCache::Same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) noexcept
+{
+    // Keys are whole entries: compared as blocks, not byte by byte.
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
 std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> bytes) noexcept
@@ -33,23 +39,30 @@ std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> bytes) noex
     return hash ^ (hash >> 32);
 }
 
-const std::vector<std::uint8_t>* CXNPJLibEntryCache::Find(std::span<const std::uint8_t> key) const
+const std::vector<std::uint8_t>* CXNPJLibEntryCache::FindValue(std::span<const std::uint8_t> key) const
 {
     const auto bucket = m_items.find(Hash(key));
     if (bucket == m_items.end()) {
         return nullptr;
     }
     for (const SItem& item : bucket->second) {
-        if (std::equal(key.begin(), key.end(), item.key.begin(), item.key.end())) {
+        if (Same(key, item.key)) {
             return &item.value;
         }
     }
     return nullptr;
 }
 
+const std::vector<std::uint8_t>* CXNPJLibEntryCache::Find(std::span<const std::uint8_t> key) const
+{
+    const std::vector<std::uint8_t>* value = FindValue(key);
+    m_hits += value != nullptr ? 1 : 0;
+    return value;
+}
+
 void CXNPJLibEntryCache::Keep(std::span<const std::uint8_t> key, std::span<const std::uint8_t> value)
 {
-    if (Find(key) != nullptr) {
+    if (FindValue(key) != nullptr) {
         return;
     }
     const std::size_t size = key.size() + value.size();

@@ -23,14 +23,17 @@ public:
     explicit CXNPJLibEntryCache(std::size_t capacity = kDefaultCapacity) noexcept : m_capacity(capacity) {}
 
     // The context of the conversions that follow: the entries kept stay only
-    // when it is the one they were made under.
-    void Use(std::span<const std::uint8_t> context);
+    // when it is the one they were made under, and then true is answered.
+    bool Use(std::span<const std::uint8_t> context);
+    [[nodiscard]] bool HasContext() const noexcept { return m_hasContext; }
     // The value kept for exactly these key bytes, or none.
     [[nodiscard]] const std::vector<std::uint8_t>* Find(std::span<const std::uint8_t> key) const;
     void Keep(std::span<const std::uint8_t> key, std::span<const std::uint8_t> value);
     void Clear() noexcept;
 
     [[nodiscard]] std::size_t Count() const noexcept { return m_count; }
+    // How many lookups found a value since the cache was made.
+    [[nodiscard]] std::size_t Hits() const noexcept { return m_hits; }
 
 private:
     struct SItem {
@@ -38,6 +41,8 @@ private:
         std::vector<std::uint8_t> value;
     };
 
+    [[nodiscard]] const std::vector<std::uint8_t>* FindValue(std::span<const std::uint8_t> key) const;
+    [[nodiscard]] static bool Same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) noexcept;
     [[nodiscard]] static std::uint64_t Hash(std::span<const std::uint8_t> bytes) noexcept;
 
     std::vector<std::uint8_t> m_context;
@@ -46,6 +51,7 @@ private:
     std::size_t m_bytes = 0;
     std::size_t m_count = 0;
     std::size_t m_capacity;
+    mutable std::size_t m_hits = 0;
 };
 
 } // namespace project

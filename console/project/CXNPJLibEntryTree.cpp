@@ -199,10 +199,43 @@ void CXNPJLibEntryTree::GetContext(std::vector<std::uint8_t>& context) const
     shape[5] = m_online ? 1 : 0;
 }
 
+void CXNPJLibEntryTree::TakeParts(std::vector<std::uint8_t>& parts)
+{
+    parts.clear();
+    for (const SXNPJLibPart& part : m_kind.parts) {
+        const std::uint8_t* from = Area(part.area) + part.at;
+        parts.insert(parts.end(), from, from + part.size);
+    }
+}
+
+void CXNPJLibEntryTree::PutParts(std::span<const std::uint8_t> parts)
+{
+    std::size_t at = 0;
+    for (const SXNPJLibPart& part : m_kind.parts) {
+        if (at + part.size > parts.size()) {
+            return;
+        }
+        std::memcpy(Area(part.area) + part.at, parts.data() + at, part.size);
+        at += part.size;
+    }
+}
+
+bool CXNPJLibEntryTree::GetBandsTaken() const
+{
+    return m_kind.rule == EXNPJLibRule::kEqBands && m_binder->WereBandsTaken(m_image->console + m_kind.eqBands);
+}
+
+void CXNPJLibEntryTree::SetBandsTaken(bool taken)
+{
+    if (m_kind.rule == EXNPJLibRule::kEqBands) {
+        m_binder->SetBandsTaken(m_image->console + m_kind.eqBands, taken);
+    }
+}
+
 bool CXNPJLibEntryTree::Accepts(std::span<const std::uint8_t> record) const
 {
     switch (m_kind.rule) {
-    case EXNPJLibRule::kEqBands: return m_binder->WereBandsTaken(m_image->console + m_kind.eqBands);
+    case EXNPJLibRule::kEqBands: return GetBandsTaken();
     case EXNPJLibRule::kAlgorithm: return IsLoadableAlgorithm(LoadHost(record.data() + kAlgorithmOffset, -2));
     default: return true;
     }

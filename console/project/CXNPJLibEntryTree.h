@@ -49,6 +49,15 @@ public:
     // Everything the sections read besides the record's parts: the image
     // and the entry's own bytes with the parts cleared, and the tree's shape.
     void GetContext(std::vector<std::uint8_t>& context) const;
+    // The bytes the image holds at the record's parts, each part in turn,
+    // and such bytes laid back: what a read leaves in the parts.
+    void TakeParts(std::vector<std::uint8_t>& parts);
+    void PutParts(std::span<const std::uint8_t> parts);
+    // What a read leaves for the entries after it besides the image: whether
+    // the EQ section took its bands, for the kinds that judge entries by it
+    // (it stays as it was when an entry's read does not reach the section).
+    [[nodiscard]] bool GetBandsTaken() const;
+    void SetBandsTaken(bool taken);
 
 private:
     class CBinder;

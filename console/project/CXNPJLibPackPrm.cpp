@@ -4,10 +4,12 @@
 #include "console/project/CXNPJFieldConv.h"
 #include "console/project/CXNPJLibEntryCache.h"
 #include "console/project/CXNPJLibEntryTree.h"
+#include "console/runtime/BigEndian.h"
 #include "console/runtime/CDataStreamBuffer.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace project {
 
@@ -15,6 +17,10 @@ namespace {
 
 constexpr std::uint8_t kInfoFields[] = {4, 1, 3};
 constexpr char kSceneWord[] = "Scene";
+// A kept read: how far it went (host order), the EQ answer, the parts.
+constexpr std::size_t kReadConsumed = 0;
+constexpr std::size_t kReadTaken = 4;
+constexpr std::size_t kReadParts = 5;
 
 } // namespace
 
@@ -141,13 +147,88 @@ std::int32_t CXNPJConvLibPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
     }
     // Name, date and data in any order; the section behind the data after it.
     chunk.SetMark();
-    for (CXNPJPrm* child : {static_cast<CXNPJPrm*>(&m_name), static_cast<CXNPJPrm*>(&m_info), m_tree->GetData()}) {
+    for (CXNPJPrm* child : {static_cast<CXNPJPrm*>(&m_name), static_cast<CXNPJPrm*>(&m_info)}) {
         const std::int32_t result = ReadChild(child, chunk);
         if (result != kReadDone) {
             return result;
         }
     }
-    return ReadChildOnce(m_tree->GetExtra(), chunk);
+    return ReadData(chunk);
+}
+
+std::int32_t CXNPJConvLibPrm::ReadDataSections(CXNPJDataStreamChunk& chunk)
+{
+    const std::int32_t result = ReadChild(m_tree->GetData(), chunk);
+    return result != kReadDone ? result : ReadChildOnce(m_tree->GetExtra(), chunk);
+}
+
+std::int32_t CXNPJConvLibPrm::ReadData(CXNPJDataStreamChunk& chunk)
+{
+    CXNPJLibEntryCache* cache = m_library.GetReadCache();
+    if (cache == nullptr) {
+        return ReadDataSections(chunk);
+    }
+    // Every entry of a pack starts from the kind's default parts, so a read
+    // is a function of its bytes, the EQ answer before it and the context.
+    if (!cache->HasContext()) {
+        m_tree->GetContext(m_check);
+        (void)cache->Use(m_check);
+    }
+    const std::uint32_t from = chunk.GetPosition();
+    const bool keyed = TakeReadKey(chunk);
+    if (const std::vector<std::uint8_t>* kept = keyed ? cache->Find(m_readKey) : nullptr) {
+        return ReplayRead(*kept, chunk);
+    }
+    const std::int32_t result = ReadDataSections(chunk);
+    m_tree->GetContext(m_check);
+    const bool sameContext = cache->Use(m_check);
+    if (keyed && sameContext && result == kReadDone && chunk.GetPosition() >= from) {
+        KeepRead(*cache, chunk.GetPosition() - from);
+    }
+    return result;
+}
+
+bool CXNPJConvLibPrm::TakeReadKey(CXNPJDataStreamChunk& chunk)
+{
+    const CXNPJPrm* data = m_tree->GetData();
+    const std::int64_t rest = chunk.GetRemaining();
+    if (data == nullptr || !chunk.IsSuccess() || rest < CDataStreamChunk::kHeaderSize
+        || rest > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    const std::uint32_t from = chunk.GetPosition();
+    m_readKey.resize(static_cast<std::size_t>(rest) + 1);
+    m_readKey[0] = m_tree->GetBandsTaken() ? 1 : 0;
+    const auto n = static_cast<std::int32_t>(rest);
+    const bool read = chunk.ReadExact(m_readKey.data() + 1, n) == n;
+    (void)chunk.ClearResult();
+    if (!chunk.SeekTo(from)) {
+        return false;
+    }
+    // The data chunk found right here, whole and with its version bytes, so
+    // that its search never goes back to the bytes before.
+    const std::uint8_t* header = m_readKey.data() + 1;
+    const std::uint32_t size = big_endian::Load32(header + 4);
+    return read && big_endian::Load32(header) == CDataStreamChunk::PackTag(data->GetTag())
+        && size >= CXNPJDataStreamChunk::kVersionSize && size <= rest - CDataStreamChunk::kHeaderSize;
+}
+
+std::int32_t CXNPJConvLibPrm::ReplayRead(std::span<const std::uint8_t> kept, CXNPJDataStreamChunk& chunk)
+{
+    std::uint32_t consumed = 0;
+    std::memcpy(&consumed, kept.data() + kReadConsumed, sizeof consumed);
+    m_tree->SetBandsTaken(kept[kReadTaken] != 0);
+    m_tree->PutParts(kept.subspan(kReadParts));
+    return chunk.Skip(static_cast<std::int32_t>(consumed)) ? kReadDone : chunk.GetResult();
+}
+
+void CXNPJConvLibPrm::KeepRead(CXNPJLibEntryCache& cache, std::uint32_t consumed)
+{
+    m_tree->TakeParts(m_readValue);
+    m_readValue.insert(m_readValue.begin(), kReadParts, 0);
+    std::memcpy(m_readValue.data() + kReadConsumed, &consumed, sizeof consumed);
+    m_readValue[kReadTaken] = m_tree->GetBandsTaken() ? 1 : 0;
+    cache.Keep(m_readKey, m_readValue);
 }
 
 bool CXNPJConvLibPrm::WritePayload(CXNPJDataStreamChunk& chunk)
@@ -267,12 +348,21 @@ std::int32_t CXNPJConvLibPackPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
     if (m_library == nullptr) {
         return kReadDone;
     }
+    // Reads are kept for this pack's read only: another file may judge
+    // missing sections by other rules.
+    CXNPJLibEntryCache* reads = m_library->GetReadCache();
+    if (reads != nullptr) {
+        reads->Clear();
+    }
     // No pack holds more entries than its library.
     const int entries = std::min<int>(count, m_library->Count());
     if (m_progress != nullptr) {
         m_progress->BeginSteps(entries);
     }
     const std::int32_t result = ReadEntries(chunk, entries);
+    if (reads != nullptr) {
+        reads->Clear();
+    }
     if (m_progress != nullptr) {
         m_progress->EndSteps();
     }

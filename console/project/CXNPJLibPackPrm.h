@@ -81,6 +81,15 @@ private:
     // The data sections: from the cache, or converted (and kept when the
     // conversion left everything but the entry's parts as it found them).
     [[nodiscard]] bool WriteData(CXNPJDataStreamChunk& chunk);
+    // The data sections read, or laid as an earlier read of the same bytes
+    // left them.
+    [[nodiscard]] std::int32_t ReadData(CXNPJDataStreamChunk& chunk);
+    [[nodiscard]] std::int32_t ReadDataSections(CXNPJDataStreamChunk& chunk);
+    // The key of a read from here: true when the data chunk stands next, so
+    // that the read sees nothing but the bytes from here to the entry's end.
+    [[nodiscard]] bool TakeReadKey(CXNPJDataStreamChunk& chunk);
+    [[nodiscard]] std::int32_t ReplayRead(std::span<const std::uint8_t> kept, CXNPJDataStreamChunk& chunk);
+    void KeepRead(CXNPJLibEntryCache& cache, std::uint32_t consumed);
 
     CXNPJConvLibPackPrm& m_pack;
     CProjectLibrary& m_library;
@@ -99,6 +108,13 @@ private:
     std::vector<std::uint8_t> m_check;
     bool m_contextTaken = false;
     bool m_cacheBroken = false;
+    // Reads of this pack, kept in the library's read cache by the EQ answer
+    // before them and the bytes from their data chunk to the entry's end:
+    // how far they went, the EQ answer and the parts they left. They are
+    // kept under the context they were read in, and only when the read left
+    // that context as it found it.
+    std::vector<std::uint8_t> m_readKey;
+    std::vector<std::uint8_t> m_readValue;
 };
 
 class CXNPJConvLibPackPrm : public CXNPJPrm {

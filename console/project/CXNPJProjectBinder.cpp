@@ -137,6 +137,14 @@ bool CXNPJProjectBinder::WereBandsTaken(const std::uint8_t* bands) const noexcep
     return found != m_eqConvs.end() && found->second->WereBandsTaken();
 }
 
+void CXNPJProjectBinder::SetBandsTaken(const std::uint8_t* bands, bool taken) noexcept
+{
+    const auto found = m_eqConvs.find(bands);
+    if (found != m_eqConvs.end()) {
+        found->second->SetTaken(taken);
+    }
+}
+
 bool CXNPJProjectBinder::IsPmUnitComplete() const noexcept { return m_pmUnit != nullptr && m_pmUnit->GetUnit().IsComplete(); }
 
 void CXNPJProjectBinder::BindSection(const files::SXNPJPlace& place, CXNPJPrm& section)
@@ -167,7 +175,7 @@ bool CXNPJProjectBinder::BindStrip(const files::SXNPJPlace& place, CXNPJPrm& sec
     std::uint8_t* bands = base + BandRecord().part[block->kind];
     if (below == "EQ  ") {
         Attach<CXNPJEqConv>(section, bands, EqStaging(bands), block->kind == 0 ? 4 : 8);
-        m_eqConvs[bands] = static_cast<const CXNPJEqConv*>(m_converters.back().get());
+        m_eqConvs[bands] = static_cast<CXNPJEqConv*>(m_converters.back().get());
         return true;
     }
     for (const SStripRecord* row : StripIndex().Find(below)) {

@@ -55,6 +55,8 @@ public:
     [[nodiscard]] bool IsMixSceneRead() const noexcept { return m_mixScene.WasRead(); }
     // Whether the strip whose EQ bands stand there took the bands last read.
     [[nodiscard]] bool WereBandsTaken(const std::uint8_t* bands) const noexcept;
+    // Lays that answer as a read would have left it.
+    void SetBandsTaken(const std::uint8_t* bands, bool taken) noexcept;
 
 private:
     bool BindStrip(const files::SXNPJPlace& place, CXNPJPrm& section);
@@ -74,7 +76,7 @@ private:
     CXNPJPresenceConv m_mixScene;
     // EQ band staging of each strip, by the strip's bands in the image.
     std::map<const std::uint8_t*, std::unique_ptr<std::uint8_t[]>> m_eqStaging;
-    std::map<const std::uint8_t*, const CXNPJEqConv*> m_eqConvs;
+    std::map<const std::uint8_t*, CXNPJEqConv*> m_eqConvs;
 };
 
 } // namespace project

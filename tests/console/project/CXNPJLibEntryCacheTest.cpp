@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -182,6 +183,165 @@ TEST(CXNPJLibEntryCacheTest, AShowLoadedBackSavesFromTheCacheAsAtFirst)
     (void)Reads(host);
     EXPECT_EQ(host.Save(), file);
     EXPECT_EQ(Reads(host), 0);
+}
+
+// ---- loads through the read cache against fresh reads ----------------------
+
+constexpr int kEqLibrary = 16;
+// The channel EQ entry record: its first band from byte 12 (type at 1, gain at 2).
+constexpr std::size_t kEqFirstBand = 12;
+
+// What a load left: its result, the live state and every library's entries.
+struct SLoaded {
+    std::int32_t result = 0;
+    Bytes live;
+    Bytes libraries;
+    std::size_t hits = 0;
+};
+
+SLoaded LoadInto(const Bytes& file, bool caching)
+{
+    test::ProjectHost host;
+    UseCaches(host, caching);
+    SLoaded loaded;
+    loaded.result = host.Load(file);
+    const auto* state = reinterpret_cast<const std::uint8_t*>(host.live.get());
+    loaded.live.assign(state, state + sizeof(project::SProjectState));
+    for (auto& [id, library] : host.libraries.libraries) {
+        loaded.hits += library->readCache.Hits();
+        for (const auto& entry : library->entries) {
+            loaded.libraries.push_back(entry.has_value() ? 1 : 0);
+            if (!entry.has_value()) {
+                continue;
+            }
+            loaded.libraries.insert(loaded.libraries.end(), entry->name.begin(), entry->name.end());
+            for (int shift = 0; shift < 32; shift += 8) {
+                loaded.libraries.push_back(static_cast<std::uint8_t>(entry->date >> shift));
+            }
+            loaded.libraries.push_back(entry->locked ? 1 : 0);
+            loaded.libraries.insert(loaded.libraries.end(), entry->record.begin(), entry->record.end());
+        }
+    }
+    return loaded;
+}
+
+// Entry 1 of every library copied to entries 2 to 5, each with a name and
+// date of its own.
+void Repeat(test::ProjectHost& host)
+{
+    for (auto& [id, library] : host.libraries.libraries) {
+        const project::SProjectLibEntry first = *library->entries[1];
+        for (int n = 2; n <= 5; ++n) {
+            library->Put(n, "Copy" + std::to_string(n), first.date + static_cast<std::uint32_t>(n), n % 2 == 0,
+                first.record);
+        }
+    }
+}
+
+// The "LIB " chunks of a pack in a saved file.
+std::vector<test::SFound> PackEntries(const Bytes& file, const test::SFound& pack)
+{
+    std::vector<test::SFound> entries;
+    for (const auto& [tag, chunk] : test::Siblings(file, pack.Children(4), pack.End())) {
+        entries.push_back(chunk);
+    }
+    return entries;
+}
+
+// Entry n of a pack of "LIB " (or of the scene pack) in a saved file.
+test::SFound PackEntry(const Bytes& file, const char* pack, std::size_t n)
+{
+    const test::SFound found = std::string(pack) == "DATA" ? test::Path(file, {{"SCN ", 0}, {"DATA", 0}})
+                                                           : test::Path(file, {{"LIB ", 0}, {pack, 0}});
+    const std::vector<test::SFound> entries = PackEntries(file, found);
+    EXPECT_LT(n, entries.size());
+    return n < entries.size() ? entries[n] : found;
+}
+
+// The first chunk of an entry's data, behind its index, name and info.
+std::size_t EntryData(const Bytes& file, const test::SFound& entry)
+{
+    const auto children = test::Siblings(file, entry.Children(2), entry.End());
+    return children.size() > 2 ? children[2].second.at : entry.End();
+}
+
+TEST(CXNPJLibEntryCacheTest, ACachedLoadLaysWhatAFreshLoadLays)
+{
+    test::ProjectHost shown;
+    test::ChangeEverything(shown);
+    test::FillShow(shown);
+    Repeat(shown);
+    const Bytes file = shown.Save();
+    struct SCase {
+        const char* name;
+        const char* pack;
+        std::size_t entry; // of the pack, in file order
+        std::size_t at;    // from the entry's data chunk, or back from the entry's end
+        bool fromEnd;
+        std::uint8_t flip;
+    };
+    const std::vector<SCase> cases = {
+        {"entries alike", "CH  ", 0, 0, false, 0},
+        {"one byte of a later channel entry's value", "CH  ", 3, 30, false, 0x01},
+        {"the last byte of a later channel entry", "CH  ", 3, 1, true, 0x01},
+        {"one tag byte of a later channel entry's section", "CH  ", 3, 10, false, 0x20},
+        {"one byte of a later scene entry's value", "DATA", 2, 2000, false, 0x01},
+        {"the last byte of a later scene, in its recall section", "DATA", 2, 1, true, 0x01},
+        {"the last byte of a later output EQ entry", "8BEQ", 3, 1, true, 0x08},
+        {"one byte of a later input patch entry", "IPB ", 4, 40, false, 0x01},
+        {"one byte of a later KP-9 entry", "KP9 ", 2, 100, false, 0x04},
+        {"the size of a later gate entry's data chunk", "GATE", 2, 7, false, 0x02},
+    };
+    const SLoaded unchanged = LoadInto(file, false);
+    for (const SCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Bytes changed = file;
+        const test::SFound entry = PackEntry(file, row.pack, row.entry);
+        changed[row.fromEnd ? entry.End() - row.at : EntryData(file, entry) + row.at] ^= row.flip;
+        const SLoaded cached = LoadInto(changed, true);
+        const SLoaded fresh = LoadInto(changed, false);
+        EXPECT_EQ(cached.result, fresh.result);
+        EXPECT_EQ(cached.live, fresh.live);
+        EXPECT_EQ(cached.libraries, fresh.libraries);
+        EXPECT_EQ(fresh.hits, 0u);
+        if (fresh.result == 0) {
+            EXPECT_GT(cached.hits, 0u);
+        }
+        // The byte changed what the load lays, so a read laid from an
+        // entry alike in every other byte would show.
+        EXPECT_EQ(fresh.libraries != unchanged.libraries || fresh.result != unchanged.result, row.flip != 0);
+    }
+}
+
+TEST(CXNPJLibEntryCacheTest, AReadLaidFromTheCacheLeavesTheEqAnswerOfItsFreshRead)
+{
+    // Entries alike in their bytes take or refuse their bands alike: a
+    // loadable list, a list with gain on a shelf, and again, in turn.
+    test::ProjectHost shown;
+    test::ChangeEverything(shown);
+    test::MemoryLibrary& eq = shown.libraries.Of(kEqLibrary);
+    const auto kinds = project::LibPackKinds();
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [](const auto& k) { return k.libraryId == kEqLibrary; });
+    ASSERT_NE(kind, kinds.end());
+    const std::vector<std::uint8_t> loadable = test::LiveRecord(shown, *kind);
+    std::vector<std::uint8_t> refused = loadable;
+    refused[kEqFirstBand + 1] = 2;
+    refused[kEqFirstBand + 2] = 0x30;
+    for (int n = 0; n < 6; ++n) {
+        eq.Put(n, "Eq" + std::to_string(n), 0x12345678, false, n % 2 == 0 ? loadable : refused);
+    }
+    const Bytes file = shown.Save();
+    const SLoaded cached = LoadInto(file, true);
+    const SLoaded fresh = LoadInto(file, false);
+    EXPECT_EQ(cached.libraries, fresh.libraries);
+    EXPECT_GT(cached.hits, 0u);
+
+    test::ProjectHost host;
+    UseCaches(host, true);
+    ASSERT_EQ(host.Load(file), 0);
+    for (int n = 0; n < 6; ++n) {
+        EXPECT_EQ(host.libraries.Of(kEqLibrary).Exists(n), n % 2 == 0) << n;
+    }
 }
 
 } // namespace

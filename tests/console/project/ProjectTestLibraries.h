@@ -48,7 +48,8 @@ public:
     std::uint32_t GetDate(int n) override { return Exists(n) ? entries[static_cast<std::size_t>(n)]->date : 0; }
     bool IsLocked(int n) override { return Exists(n) && entries[static_cast<std::size_t>(n)]->locked; }
     // With caching on, an entry that decodes whole shows its record as the
-    // stored bytes it decodes from, and the library keeps a save cache.
+    // stored bytes it decodes from, and the library keeps a save cache and
+    // a read cache.
     std::span<const std::uint8_t> GetStoredBody(int n) override
     {
         if (!caching || !Exists(n) || n == undecodable || n == partial) {
@@ -57,6 +58,7 @@ public:
         return entries[static_cast<std::size_t>(n)]->record;
     }
     project::CXNPJLibEntryCache* GetSaveCache() override { return caching ? &saveCache : nullptr; }
+    project::CXNPJLibEntryCache* GetReadCache() override { return caching ? &readCache : nullptr; }
     bool ClearAll() override
     {
         ++clears;
@@ -105,6 +107,7 @@ public:
     int reads = 0;
     bool caching = false;
     project::CXNPJLibEntryCache saveCache;
+    project::CXNPJLibEntryCache readCache;
 
 private:
     bool InRange(int n) const { return n >= 0 && n < Count(); }
