@@ -17,6 +17,7 @@
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/lcd/LCDFKeyTables.h"
 #include "console/meter/CLCDPaneLvMeter.h"
+#include "console/meter/MeterScalePainters.h"
 #include "console/screens/kp9/ZKT09Controls.h"
 #include "console/screens/kp9/ZKT09CopyMixLevel.h"
 #include "console/screens/kp9/ZKT09GroupKit.h"
@@ -126,6 +127,20 @@ struct CZKT09SourceLevPanScreens::SData {
     std::array<const CHMILayout*, 40> layerSourceRefs{};
     CZKT09CopyMixLevelScreens copyMix;
     CHMIDrawScriptData hint;
+    CHMIDrawScriptData meterScale;
+
+    // The meter's scale pictures beside it; the alternate one is asked for
+    // by the shift bit of its y.
+    void WriteMeterScale()
+    {
+        CHMIDrawScriptBuilder d;
+        for (const kp9_levpan::SScalePicture& scale : kp9_levpan::kScalePictures) {
+            const auto y = static_cast<std::uint16_t>(scale.variant != 0 ? scale.y | meter_scale::kShiftBit : scale.y);
+            d.Routine(&DrawVsScaleImage).Point(scale.x, static_cast<S>(y));
+        }
+        d.End();
+        d.BuildInto(meterScale);
+    }
 
     void WriteHint()
     {
@@ -190,6 +205,7 @@ struct CZKT09SourceLevPanScreens::SData {
         for (std::size_t s = 0; s < layerSources.size(); ++s) {
             CHMILayoutBuilder e;
             WriteColumn(e, 0, static_cast<int>(s), true);
+            e.Add<CHMIPaneScript>(S{0}, S{0}, meterScale.Script());
             e.End();
             e.BuildInto(layerSources[s]);
             layerSourceRefs[s] = &layerSources[s];
@@ -253,11 +269,13 @@ struct CZKT09SourceLevPanScreens::SData {
 CZKT09SourceLevPanScreens::CZKT09SourceLevPanScreens() : m_data(std::make_unique<SData>())
 {
     m_data->WriteHint();
+    m_data->WriteMeterScale();
     m_data->WriteColumns();
     m_data->WriteList();
     m_data->WriteLayer();
     CLCDCrsZKT09ChStripList::SetColumnsLayout(&m_data->columns);
     kp9_levpan::SetLayerSourceLayouts(&m_data->layerSourceRefs);
+    kp9_levpan::SetMeterScaleScript(m_data->meterScale.Script());
     g_levPanScreens = this;
     SetZKT09SetupPageLayout(EZKT09SetupPage::kSourceLevPan, &LevPanPage);
 }
@@ -267,6 +285,7 @@ CZKT09SourceLevPanScreens::~CZKT09SourceLevPanScreens()
     SetZKT09SetupPageLayout(EZKT09SetupPage::kSourceLevPan, nullptr);
     CLCDCrsZKT09ChStripList::SetColumnsLayout(nullptr);
     kp9_levpan::SetLayerSourceLayouts(nullptr);
+    kp9_levpan::SetMeterScaleScript(nullptr);
     if (g_levPanScreens == this) g_levPanScreens = nullptr;
 }
 

@@ -26,8 +26,6 @@ constinit const std::array<const CHMILayout*, 40>* g_layerSources = nullptr;
 
 constexpr std::uint8_t kLayerNoSourceBack = 68;
 constexpr int kLayerCellWidth = 37;
-// The layer's name cells are drawn as SOURCE LAYOUT's are.
-using LayerCells = CLCDPaneZKT09ChScrollNames;
 
 // Builds a layout's panes into a pane that may be showing already: they
 // draw on its port and their cursors join the window's order.
@@ -264,15 +262,26 @@ void CLCDPaneZKT09ChLayerNumber::DrawSelf(CHMIGraphPort& port)
 
 // ---- the strips' names ----------------------------------------------------------------------
 
-CLCDPaneZKT09ChLayerNames::CLCDPaneZKT09ChLayerNames(CDataStream& stream, CHMIPane* parent) : CHMIPane(stream, parent)
+CLCDPaneZKT09ChLayerNames::CLCDPaneZKT09ChLayerNames(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneZKT09ChNames(stream, parent)
 {
-    SetSize(static_cast<std::int16_t>(kp9_levpan::kColumnWidth * (LayerCells::kCells - 1) + LayerCells::kCellWidth),
-            LayerCells::kCellHeight);
+    BindNames();
+}
+
+void CLCDPaneZKT09ChLayerNames::BindNames()
+{
+    for (int i = 0; i < kCells; ++i) BindCellName(i, StripTarget(i));
+}
+
+void CLCDPaneZKT09ChLayerNames::OnLayerViewChanged()
+{
+    BindNames();
+    RequestRedraw();
 }
 
 int CLCDPaneZKT09ChLayerNames::GetCellBack(int cell) const
 {
-    return HasSignal(cell) ? StripTarget(cell).GetStripColor() : LayerCells::kEmptyBack;
+    return HasSignal(cell) ? StripTarget(cell).GetStripColor() : kEmptyBack;
 }
 
 std::string CLCDPaneZKT09ChLayerNames::GetCellText(int cell) const
@@ -286,16 +295,7 @@ std::string CLCDPaneZKT09ChLayerNames::GetCellText(int cell) const
 void CLCDPaneZKT09ChLayerNames::DrawSelf(CHMIGraphPort& port)
 {
     ++m_draws;
-    if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) port.SetFont(objects->fonts.font5x9pl);
-    for (int i = 0; i < LayerCells::kCells; ++i) {
-        const int x = kp9_levpan::kColumnWidth * i;
-        port.SetColors(kp9::kPen, static_cast<std::uint8_t>(GetCellBack(i)));
-        port.EraseRectXY(x, 0, x + LayerCells::kCellWidth, LayerCells::kCellHeight);
-        if (const std::string text = GetCellText(i); !text.empty()) {
-            port.MoveTo(x + LayerCells::kCellWidth / 2 + 1, LayerCells::kCellHeight / 2 - 3);
-            port.DrawStringCentered(text.c_str());
-        }
-    }
+    CLCDPaneZKT09ChNames::DrawSelf(port);
 }
 
 // ---- the focus ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "console/params/CPrmListener.h"
 #include "console/params/CUICenterBus.h"
 #include "console/screens/kp9/ZKT09SourceLevPanFader.h"
+#include "console/screens/kp9/ZKT09SourceLevPanStrips.h"
 #include "console/surface/CUIPanelLayer.h"
 
 #include <array>
@@ -184,10 +185,9 @@ private:
 };
 
 // The names of the current layer's strips above their blocks: a strip that
-// feeds a source of the unit has its name on its channel's colour.
-// Record: position.
-// The cells have the size of SOURCE LAYOUT's name cells.
-class CLCDPaneZKT09ChLayerNames : public CHMIPane, public CUIZKT09LayerListener, public CUICenterBusListener {
+// feeds a source of the unit has its name on its channel's colour. The
+// cells follow their channels' names and colours. Record: position.
+class CLCDPaneZKT09ChLayerNames : public CLCDPaneZKT09ChNames, public CUIZKT09LayerListener, public CUICenterBusListener {
 public:
     CLCDPaneZKT09ChLayerNames(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
@@ -198,15 +198,18 @@ public:
     void OnCenterBusChanged() override { RequestRedraw(); }
     // Cell i: whether its strip feeds a source, its back colour and its text.
     [[nodiscard]] bool HasSignal(int cell) const { return SourceOfStrip(cell) >= 0; }
-    [[nodiscard]] int GetCellBack(int cell) const;
-    [[nodiscard]] std::string GetCellText(int cell) const;
+    [[nodiscard]] int GetCellBack(int cell) const override;
+    [[nodiscard]] std::string GetCellText(int cell) const override;
     // Drawings of the cells, counted (each redraw draws them all).
     [[nodiscard]] int GetDrawCount() const noexcept { return m_draws; }
 
 protected:
-    void OnLayerViewChanged() override { RequestRedraw(); }
+    void OnLayerViewChanged() override;
 
 private:
+    // Each cell follows the channel on its strip.
+    void BindNames();
+
     int m_draws = 0;
 };
 

@@ -13,7 +13,6 @@
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/meter/CLCDPaneLvMeter.h"
-#include "console/meter/CLevelMeterGraphics.h"
 #include "console/routing/MonitorPortName.h"
 #include "console/routing/PBPortNames.h"
 #include "console/screens/kp9/ZKT09GroupKit.h"
@@ -29,6 +28,7 @@ namespace {
 
 constinit kp9_levpan::SListMemory g_stripMemory{};
 constinit const CHMILayout* g_stripColumns = nullptr;
+constinit const SHMIDrawScript* g_meterScale = nullptr;
 
 constexpr std::uint8_t kStripNumberBack = kp9_levpan::kCaptionBack;
 constexpr std::uint8_t kStripGroupBack = 34;
@@ -111,19 +111,41 @@ int ZKT09SourceOfStrip(const CTargetCh& strip, int port)
     return -1;
 }
 
-CLCDPaneZKT09ChScrollNames::CLCDPaneZKT09ChScrollNames(CDataStream& stream, CHMIPane* parent)
-    : CHMIPane(stream, parent), CTargetZKT09Listener(StripServer())
+CLCDPaneZKT09ChNames::CLCDPaneZKT09ChNames(CDataStream& stream, CHMIPane* parent) : CHMIPane(stream, parent)
 {
     SetSize(static_cast<std::int16_t>(kp9_levpan::kColumnWidth * (kCells - 1) + kCellWidth), kCellHeight);
+    for (auto& name : m_names) name = std::make_unique<CPrmListenerChName>(this);
+}
+
+void CLCDPaneZKT09ChNames::BindCellName(int cell, const CTargetCh& channel)
+{
+    if (cell < 0 || cell >= kCells) return;
+    (void)m_names[static_cast<std::size_t>(cell)]->SetTarget(channel.GetKind(), channel.GetIndex());
+}
+
+void CLCDPaneZKT09ChNames::DrawSelf(CHMIGraphPort& port)
+{
+    if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) port.SetFont(objects->fonts.font5x9pl);
     for (int i = 0; i < kCells; ++i) {
-        m_patch[static_cast<std::size_t>(i)].Init(this, i);
-        m_names[static_cast<std::size_t>(i)] = std::make_unique<CPrmListenerChName>(this);
+        const int x = kp9_levpan::kColumnWidth * i;
+        port.SetColors(kp9::kPen, static_cast<std::uint8_t>(GetCellBack(i)));
+        port.EraseRectXY(x, 0, x + kCellWidth, kCellHeight);
+        const std::string text = GetCellText(i);
+        if (text.empty()) continue;
+        port.MoveTo(x + kCellWidth / 2 + 1, kCellHeight / 2 - 3);
+        port.DrawStringCentered(text.c_str());
     }
+}
+
+CLCDPaneZKT09ChScrollNames::CLCDPaneZKT09ChScrollNames(CDataStream& stream, CHMIPane* parent)
+    : CLCDPaneZKT09ChNames(stream, parent), CTargetZKT09Listener(StripServer())
+{
+    for (int i = 0; i < kCells; ++i) m_patch[static_cast<std::size_t>(i)].Init(this, i);
 }
 
 void CLCDPaneZKT09ChScrollNames::OnBuilt()
 {
-    CHMIPane::OnBuilt();
+    CLCDPaneZKT09ChNames::OnBuilt();
     (void)AttachToPane(GetRoot(), CLCDPaneScrollListH::kId);
     Rebind(true);
 }
@@ -151,9 +173,7 @@ void CLCDPaneZKT09ChScrollNames::Rebind(bool force)
 
 void CLCDPaneZKT09ChScrollNames::BindName(int cell)
 {
-    const SZKT09SignalName name = ZKT09SignalName(GetCode(cell));
-    CPrmListenerChName& listener = *m_names[static_cast<std::size_t>(cell)];
-    (void)listener.SetTarget(name.target.GetKind(), name.target.GetIndex());
+    BindCellName(cell, ZKT09SignalName(GetCode(cell)).target);
 }
 
 void CLCDPaneZKT09ChScrollNames::CPatchWatch::OnValueChanged()
@@ -177,20 +197,6 @@ int CLCDPaneZKT09ChScrollNames::GetCellBack(int cell) const
     const SZKT09SignalName name = GetCellName(cell);
     if (name.channel) return name.target.GetStripColor();
     return GetCode(cell) != -1 ? kSignalBack : kEmptyBack;
-}
-
-void CLCDPaneZKT09ChScrollNames::DrawSelf(CHMIGraphPort& port)
-{
-    if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) port.SetFont(objects->fonts.font5x9pl);
-    for (int i = 0; i < kCells; ++i) {
-        const int x = kp9_levpan::kColumnWidth * i;
-        port.SetColors(kp9::kPen, static_cast<std::uint8_t>(GetCellBack(i)));
-        port.EraseRectXY(x, 0, x + kCellWidth, kCellHeight);
-        const SZKT09SignalName name = GetCellName(i);
-        if (name.text.empty()) continue;
-        port.MoveTo(x + kCellWidth / 2 + 1, kCellHeight / 2 - 3);
-        port.DrawStringCentered(name.text.c_str());
-    }
 }
 
 // ---- the pan dial ---------------------------------------------------------------------
@@ -277,6 +283,10 @@ void CLCDPaneZKT09ChStripGrpAsgn::DrawSelf(CHMIGraphPort& port)
 // ---- the list -------------------------------------------------------------------------
 
 void CLCDCrsZKT09ChStripList::SetColumnsLayout(const CHMILayout* layout) noexcept { g_stripColumns = layout; }
+
+void kp9_levpan::SetMeterScaleScript(const SHMIDrawScript* script) noexcept { g_meterScale = script; }
+
+const SHMIDrawScript* kp9_levpan::MeterScaleScript() noexcept { return g_meterScale; }
 
 CLCDCrsZKT09ChStripList::CLCDCrsZKT09ChStripList(CDataStream& stream, CHMIPane* parent)
     : CLCDPaneScrollListH(stream, parent), CLCDListCursor(this), CTargetZKT09Listener(StripServer())
@@ -439,12 +449,7 @@ void CLCDCrsZKT09ChStripList::DrawItem(CHMIGraphPort& port, std::int32_t row)
     port.SetColors(kp9::kPen, kStripNumberBack);
     port.MoveTo((kp9_levpan::kColumnWidth - kStripGap) / 2, 3);
     port.DrawStringCentered(number);
-    const CLevelMeterGraphics* graphics = GetLevelMeterGraphics();
-    if (graphics == nullptr) return;
-    for (const kp9_levpan::SScalePicture& scale : kp9_levpan::kScalePictures) {
-        port.MoveTo(scale.x, scale.y);
-        port.DrawImage(graphics->GetVsScaleImage(scale.variant));
-    }
+    if (const SHMIDrawScript* scale = kp9_levpan::MeterScaleScript(); scale != nullptr) RunHMIDrawScript(*scale, port);
 }
 
 void CLCDCrsZKT09ChStripList::SetRow(int row)

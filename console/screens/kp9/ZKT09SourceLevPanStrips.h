@@ -26,6 +26,7 @@ class CHMIControl;
 class CHMILayout;
 class CLCDPaneLvMeterVSF;
 struct SHMIPackedImage;
+struct SHMIDrawScript;
 
 namespace kp9_levpan {
 inline constexpr int kRowAux = 0;
@@ -48,6 +49,10 @@ struct SScalePicture {
     int variant;
 };
 inline constexpr std::array<SScalePicture, 2> kScalePictures{{{11, 57, 0}, {25, 57, 1}}};
+// The script that draws them, shared by the list's columns and the layer
+// view's strips (set by the screens).
+void SetMeterScaleScript(const SHMIDrawScript* script) noexcept;
+[[nodiscard]] const SHMIDrawScript* MeterScaleScript() noexcept;
 
 // What the list keeps between openings: the first visible and the current
 // source, and the row (LEVEL at start).
@@ -80,9 +85,11 @@ struct SZKT09SignalName {
 };
 [[nodiscard]] SZKT09SignalName ZKT09SignalName(std::int32_t code);
 
-// The names of the 16 visible sources' signals, above the strips, following
-// the strip list's scrolling, the patch and the channels' names.
-class CLCDPaneZKT09ChScrollNames : public CHMIPane, public CHMIScrollListener, public CTargetZKT09Listener {
+// 16 name cells above the strips, 40 pixels apart, in the 5 x 9 font. Each
+// cell keeps a listener on the name and colour of the channel it shows, so
+// a rename or a new colour of that channel redraws the cells.
+// Record: position.
+class CLCDPaneZKT09ChNames : public CHMIPane {
 public:
     static constexpr int kCells = 16;
     static constexpr std::int16_t kCellWidth = 37;
@@ -90,13 +97,30 @@ public:
     static constexpr std::uint8_t kSignalBack = 64;
     static constexpr std::uint8_t kEmptyBack = 37;
 
+    CLCDPaneZKT09ChNames(CDataStream& stream, CHMIPane* parent);
+    void DrawSelf(CHMIGraphPort& port) override;
+    // Cell i's back colour and text.
+    [[nodiscard]] virtual int GetCellBack(int cell) const = 0;
+    [[nodiscard]] virtual std::string GetCellText(int cell) const = 0;
+
+protected:
+    // Cell i follows the name and colour of a channel (kind -1: of none).
+    void BindCellName(int cell, const CTargetCh& channel);
+
+private:
+    std::array<std::unique_ptr<CPrmListenerChName>, kCells> m_names;
+};
+
+// The names of the 16 visible sources' signals, above the strips, following
+// the strip list's scrolling, the patch and the channels' names.
+class CLCDPaneZKT09ChScrollNames : public CLCDPaneZKT09ChNames, public CHMIScrollListener, public CTargetZKT09Listener {
+public:
     CLCDPaneZKT09ChScrollNames(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CLCDPaneZKT09ChScrollNames>(stream, parent);
     }
     void OnBuilt() override;
-    void DrawSelf(CHMIGraphPort& port) override;
     void OnUpdate() override { Rebind(false); }
     void OnTargetChanged() override { Rebind(true); }
 
@@ -104,7 +128,8 @@ public:
     void Rebind(bool force);
     [[nodiscard]] std::int32_t GetCode(int cell) const;
     [[nodiscard]] SZKT09SignalName GetCellName(int cell) const;
-    [[nodiscard]] int GetCellBack(int cell) const;
+    [[nodiscard]] int GetCellBack(int cell) const override;
+    [[nodiscard]] std::string GetCellText(int cell) const override { return GetCellName(cell).text; }
 
 private:
     // One output-patch entry; a new code binds the cell's channel name.
@@ -125,7 +150,6 @@ private:
     void BindName(int cell);
 
     std::array<CPatchWatch, kCells> m_patch{};
-    std::array<std::unique_ptr<CPrmListenerChName>, kCells> m_names;
     int m_first = -1;
     int m_port = -1;
 };

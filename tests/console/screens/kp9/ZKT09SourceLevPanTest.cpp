@@ -137,6 +137,30 @@ protected:
         CLCDSubDispPrmDraw blank(" ");
         blank.Show(0);
     }
+    // The pixels of a meter scale picture in a strip column (its origin in
+    // LCD coordinates) that differ from the picture drawn alone over the
+    // strip colour.
+    [[nodiscard]] int ScaleMismatches(SPoint16 column, const kp9_levpan::SScalePicture& scale)
+    {
+        const CLevelMeterGraphics* graphics = GetLevelMeterGraphics();
+        EXPECT_NE(graphics, nullptr);
+        if (graphics == nullptr) return -1;
+        constexpr int kWidth = 3;
+        constexpr int kHeight = 37;
+        CHMIOffScreen8 expected(kWidth, kHeight);
+        expected.SetColors(kp9_levpan::kStripBack, kp9_levpan::kStripBack);
+        expected.FillRectXY(0, 0, kWidth, kHeight);
+        expected.MoveTo(0, 0);
+        expected.DrawImage(graphics->GetVsScaleImage(scale.variant));
+        int mismatches = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int colour = *expected.Device().PixelAddress(x, y);
+                mismatches += LcdPixelIs(column.x + scale.x + x, column.y + scale.y + y, colour) ? 0 : 1;
+            }
+        }
+        return mismatches;
+    }
 };
 
 TEST_F(ZKT09SourceLevPanTest, SetupKeyOpensSourceLayoutInFrontOfSetup)
@@ -577,27 +601,10 @@ TEST_F(ZKT09SourceLevPanTest, EachColumnDrawsTheMeterScalePicturesBesideItsMeter
     ASSERT_NE(graphics, nullptr);
     const SPoint16 at = Strips()->GetAbsOrigin();
     for (const kp9_levpan::SScalePicture& scale : kp9_levpan::kScalePictures) {
-        // The picture drawn alone over the strip colour.
-        constexpr int kWidth = 3;
-        constexpr int kHeight = 37;
-        CHMIOffScreen8 expected(kWidth, kHeight);
-        expected.SetColors(kp9_levpan::kStripBack, kp9_levpan::kStripBack);
-        expected.FillRectXY(0, 0, kWidth, kHeight);
-        expected.MoveTo(0, 0);
-        expected.DrawImage(graphics->GetVsScaleImage(scale.variant));
         for (const int column : {0, 9, 15}) {
             SCOPED_TRACE(testing::Message() << "column " << column << " variant " << scale.variant);
-            int mismatches = 0;
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x) {
-                    const int colour = *expected.Device().PixelAddress(x, y);
-                    mismatches += LcdPixelIs(at.x + kp9_levpan::kColumnWidth * column + scale.x + x,
-                                             at.y + scale.y + y, colour)
-                                      ? 0
-                                      : 1;
-                }
-            }
-            EXPECT_EQ(mismatches, 0);
+            const SPoint16 origin{static_cast<std::int16_t>(at.x + kp9_levpan::kColumnWidth * column), at.y};
+            EXPECT_EQ(ScaleMismatches(origin, scale), 0);
         }
     }
     // The two pictures differ, so each stands where it belongs.
@@ -643,6 +650,17 @@ protected:
     void ClearZiraOutputs()
     {
         for (int entry = 0; entry < 80; ++entry) Put(kp9::kOutputPatch | static_cast<prm::Address>(entry) << 16, -1);
+    }
+    // The output of ZIRA B that carries the unit's source 10.
+    static constexpr prm::Address kSource10Output = kp9::kOutputPatch | static_cast<prm::Address>(40 + 9) << 16;
+    // The layer view with CH 5 (strip 5 of the first layer) on source 10 alone.
+    void OpenLayerWithCh5OnSource10()
+    {
+        ClearZiraOutputs();
+        OpenLayer();
+        Put(kSource10Output, 23 + 4);
+        Ticks(3);
+        ASSERT_EQ(Blocks().size(), 16U);
     }
     [[nodiscard]] std::string KeyLabel(int position)
     {
@@ -705,12 +723,8 @@ TEST_F(ZKT09LevPanLayerTest, AStripFedToASourceShowsThatSourcesElements)
 
 TEST_F(ZKT09LevPanLayerTest, ALayerElementNamesItsSourceOnTheSubDisplay)
 {
-    ClearZiraOutputs();
-    OpenLayer();
-    Put(kp9::kOutputPatch | static_cast<prm::Address>(40 + 9) << 16, 23 + 4); // CH 5 on source 10
-    Ticks(3);
+    OpenLayerWithCh5OnSource10();
     const std::vector<CLCDPaneZKT09ChStripPrmBlk*> blocks = Blocks();
-    ASSERT_EQ(blocks.size(), 16U);
     const struct {
         prm::Address parameter;
         const char* name;
@@ -733,6 +747,26 @@ TEST_F(ZKT09LevPanLayerTest, ALayerElementNamesItsSourceOnTheSubDisplay)
         element->StepValue(-1, 0);
         Ticks(3);
         ExpectSubDisp(c.name, c.formatter, Source(c.parameter, 9));
+    }
+}
+
+TEST_F(ZKT09LevPanLayerTest, AStripFedToASourceDrawsTheMeterScaleBesideItsMeter)
+{
+    OpenLayerWithCh5OnSource10();
+    const std::vector<CLCDPaneZKT09ChStripPrmBlk*> blocks = Blocks();
+    ASSERT_EQ(blocks[4]->GetSource(), 9);
+    for (const kp9_levpan::SScalePicture& scale : kp9_levpan::kScalePictures) {
+        SCOPED_TRACE(testing::Message() << "variant " << scale.variant);
+        EXPECT_EQ(ScaleMismatches(blocks[4]->GetAbsOrigin(), scale), 0);
+        // A strip without a source has no meter, and no scale.
+        EXPECT_GT(ScaleMismatches(blocks[3]->GetAbsOrigin(), scale), 0);
+    }
+    // Patched away, the strip's column loses the scale with the meter.
+    Put(kSource10Output, -1);
+    Ticks(3);
+    ASSERT_EQ(blocks[4]->GetSource(), -1);
+    for (const kp9_levpan::SScalePicture& scale : kp9_levpan::kScalePictures) {
+        EXPECT_GT(ScaleMismatches(blocks[4]->GetAbsOrigin(), scale), 0);
     }
 }
 
@@ -834,6 +868,49 @@ TEST_F(ZKT09LevPanLayerPanesTest, NameCellsNameTheLayersStripsOnTheColourOfThose
     Put(Output(40 + 30), kChCode + 20);
     EXPECT_TRUE(names.HasSignal(4));
     EXPECT_TRUE(LcdPixelIs(at.x + 40 * 4 + 1, at.y + 1, ch21Colour));
+}
+
+TEST_F(ZKT09LevPanLayerPanesTest, NameCellsFollowARenameAndAColourChangeWhileOpen)
+{
+    ClearZiraOutputs();
+    NameChannel(3, "GTR4  ");
+    NameChannel(4, "VOX5  ");
+    Put(Output(40 + 9), kChCode + 4); // CH 5 feeds source 10; CH 4 feeds nothing
+    OpenLayer();
+    Ticks(3);
+    CLCDPaneZKT09ChLayerNames& names = Names();
+    const SPoint16 at = names.GetAbsOrigin();
+    // The text pixels of a cell.
+    const auto ink = [this, at](int cell) {
+        std::vector<bool> pixels;
+        const int left = at.x + 40 * cell;
+        for (int y = at.y; y < at.y + CLCDPaneZKT09ChNames::kCellHeight; ++y) {
+            for (int x = left; x < left + CLCDPaneZKT09ChNames::kCellWidth; ++x) {
+                pixels.push_back(LcdPixelIs(x, y, kp9::kPen));
+            }
+        }
+        return pixels;
+    };
+    for (const int cell : {3, 4}) {
+        SCOPED_TRACE(cell);
+        const std::vector<bool> before = ink(cell);
+        const int draws = names.GetDrawCount();
+        NameChannel(cell, "LEAD  ");
+        Ticks(3);
+        EXPECT_EQ(names.GetCellText(cell), "LEAD");
+        EXPECT_GT(names.GetDrawCount(), draws);
+        EXPECT_NE(ink(cell), before);
+    }
+    // A new colour of the feeding channel repaints its cell.
+    const CTargetCh ch5(CTargetCh::kCh, 4);
+    const prm::Address colour = ch5.PrmAddress(1);
+    const int old = ch5.GetStripColor();
+    for (std::int32_t value = 0; value < 16 && ch5.GetStripColor() == old; ++value) Put(colour, value);
+    const int now = ch5.GetStripColor();
+    ASSERT_NE(now, old);
+    Ticks(3);
+    EXPECT_EQ(names.GetCellBack(4), now);
+    EXPECT_TRUE(LcdPixelIs(at.x + 40 * 4 + 1, at.y + 1, now));
 }
 
 TEST_F(ZKT09LevPanLayerPanesTest, ACentreBusChangeRedrawsTheNames)
