@@ -53,6 +53,7 @@ struct SZKT09Recorder : CZKT09LinkSends {
     std::vector<SRequest> requests;
     std::vector<SName> names;
     std::vector<SRequest> bulks;
+    std::vector<std::pair<int, int>> transferEnds;
 
     void SendValue(prm::Address address, std::int32_t value) override { values.emplace_back(address, value); }
     void SendBulk(int port, int unit, int kind, int entry, int /*device*/) override
@@ -65,13 +66,14 @@ struct SZKT09Recorder : CZKT09LinkSends {
     }
     void RequestBulk(int port, int unit, int kind, int entry) override { requests.push_back({port, unit, kind, entry}); }
     void SendUnitList(int) override {}
-    void SendTransferEnd(int, int) override {}
+    void SendTransferEnd(int port, int unit) override { transferEnds.emplace_back(port, unit); }
     void Clear()
     {
         values.clear();
         requests.clear();
         names.clear();
         bulks.clear();
+        transferEnds.clear();
     }
 };
 
