@@ -82,6 +82,20 @@ struct SZKT09Recorder : CZKT09LinkSends {
     return ZKT09OnUnit(address, port, unit);
 }
 
+// KP-9 units the console reports on a port, listed at once.
+inline void ReportZKT09Units(int port, std::initializer_list<int> units)
+{
+    CZiraSplitDevInfoManager& manager = GetZiraSplitDevManager(port);
+    for (const int unit : units) {
+        SZiraSplitDevInfo entry;
+        entry.serial = static_cast<std::uint32_t>(0x100 + unit);
+        entry.id = static_cast<std::int16_t>(unit);
+        entry.model = CZiraSplitDevInfoManager::kPersonalMixerKind;
+        CZiraSplitDevInfoManager::PostAddUnit(manager, entry, false);
+    }
+    manager.GetUnitList().Rebuild(false);
+}
+
 // A page another screen will own, as a plain popup.
 inline const CHMILayout* TestPage()
 {
@@ -121,15 +135,7 @@ protected:
     // Units the console reports on a port, listed at once.
     void Report(int port, std::initializer_list<int> units)
     {
-        CZiraSplitDevInfoManager& manager = GetZiraSplitDevManager(port);
-        for (const int unit : units) {
-            SZiraSplitDevInfo entry;
-            entry.serial = static_cast<std::uint32_t>(0x100 + unit);
-            entry.id = static_cast<std::int16_t>(unit);
-            entry.model = CZiraSplitDevInfoManager::kPersonalMixerKind;
-            CZiraSplitDevInfoManager::PostAddUnit(manager, entry, false);
-        }
-        manager.GetUnitList().Rebuild(false);
+        ReportZKT09Units(port, units);
         Ticks(3);
     }
     void GoOnline()
