@@ -4,7 +4,7 @@
 #include "console/kp9/CZKT09LinkSends.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/ZKT09Image.h"
-#include "console/lcd/CHMIPaneCmdInfo.h"
+#include "console/lcd/CHMITask.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 
 #include <cstdio>
@@ -68,12 +68,23 @@ void CCmdZKT09CopyPrm::EndByManager()
 
 void CCmdZKT09CopyPrm::Finish(std::int32_t result)
 {
+    StopListening();
     if (!m_endedByManager) {
         // The manager lets go of this command before it cleans up.
         Manager().ForgetCommand(this);
         Manager().Cleanup();
     }
     CCmdHandler::Finish(result);
+}
+
+void CCmdZKT09CopyPrm::OnProgressWindowClosed(CLCDProgressWindow& /*window*/)
+{
+    // The window is closing already: the command's end must not ask it again.
+    SetProgressPane(nullptr);
+    if (Manager().GetCommand() != this) return;
+    // The clean-up deletes this command.
+    CZKT09PrmComManager* manager = &Manager();
+    (void)PostCallToTask(GetHMITask(), [manager] { manager->Cleanup(); });
 }
 
 // ---- the transfer manager ----------------------------------------------------------------------
@@ -122,13 +133,21 @@ void CZKT09PrmComManager::OpenCommand(CHMIWindow* owner)
 {
     m_command = CCmdHandler::New<CCmdZKT09CopyPrm>(*this);
     m_command->Start(0);
-    (void)m_view->OpenProgress(GetTitle(), m_command, owner);
+    if (auto* window = dynamic_cast<CLCDProgressWindow*>(m_view->OpenProgress(GetTitle(), m_command, owner))) {
+        window->AddCloseListener(*m_command);
+    }
 }
 
 CHMIWindow* CZKT09PrmComManager::GetCommandWindow() const noexcept
 {
     CHMIPaneCmdInfo* pane = m_command != nullptr ? m_command->GetProgressPane() : nullptr;
     return pane != nullptr ? dynamic_cast<CHMIWindow*>(pane->GetRoot()) : nullptr;
+}
+
+CHMIWindow* CZKT09PrmComManager::GetFailureOwner() const noexcept
+{
+    CHMIWindow* window = GetCommandWindow();
+    return window != nullptr ? window->GetOpener() : nullptr;
 }
 
 void CZKT09PrmComManager::RestartWatch()
@@ -164,7 +183,7 @@ void CZKT09PrmComManager::OnConnectionBroken()
 {
     if (m_command == nullptr) return;
     m_view->ShowMessage(CZKT09TransferView::kError, GetTitle(), "ZIRA connection was broken.", nullptr, kClose,
-                        GetCommandWindow());
+                        GetFailureOwner());
     Cleanup();
 }
 
@@ -242,7 +261,7 @@ void CZKT09PrmTxManager::OnTimeout(std::int32_t count)
     }
     std::snprintf(m_failText.data(), m_failText.size(), "Some units were not %s correctly.", GetVerb());
     View().ShowMessage(CZKT09TransferView::kError, GetTitle(), m_failText.data(),
-                       "(Checkmark on those units will not be cleared)", kClose, GetCommandWindow());
+                       "(Checkmark on those units will not be cleared)", kClose, GetFailureOwner());
     Cleanup();
 }
 

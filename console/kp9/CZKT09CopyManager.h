@@ -9,6 +9,7 @@
 
 #include "console/kp9/CZKT09PrmSyncTimer.h"
 #include "console/lcd/CCmdHandler.h"
+#include "console/lcd/CHMIPaneCmdInfo.h"
 #include "console/lcd/CUIZIRAStatusListener.h"
 #include "console/runtime/CDataBitMap.h"
 
@@ -76,13 +77,19 @@ private:
     CZKT09PrmComManager& m_manager;
 };
 
-class CCmdZKT09CopyPrm : public CCmdHandler, public CZKT09PrmComCanceler {
+// The command listens to its progress window: a window that goes while the
+// transfer runs ends the transfer.
+class CCmdZKT09CopyPrm : public CCmdHandler, public CZKT09PrmComCanceler, public CLCDProgressCloseListener {
 public:
     using CZKT09PrmComCanceler::CZKT09PrmComCanceler;
     // The work is the manager's: nothing runs on the command task.
     void RunOnCommandTask(ViaTaskParam* /*param*/) override {}
-    // Ended by anything but its manager (its window closed): the manager cleans up.
+    // Ended by anything but its manager: the manager cleans up. The command
+    // leaves its window first, so the window it closes tells it nothing.
     void Finish(std::int32_t result) override;
+    // The window went mid-transfer: the command leaves the window and the
+    // manager's clean-up is posted, which ends the command.
+    void OnProgressWindowClosed(CLCDProgressWindow& window) override;
     // The manager ends the command itself.
     void EndByManager();
 
@@ -143,6 +150,10 @@ protected:
     [[nodiscard]] CZKT09TransferView& View() const noexcept { return *m_view; }
     [[nodiscard]] CZKT09TransferScreen* GetScreen() const noexcept { return m_screen; }
     [[nodiscard]] CHMIWindow* GetCommandWindow() const noexcept;
+    // The owner of a message that ends the transfer: the window the progress
+    // window was opened over, since the clean-up closes the progress window
+    // and every window it opened.
+    [[nodiscard]] CHMIWindow* GetFailureOwner() const noexcept;
 
 private:
     void SetScreen(CZKT09TransferScreen* screen) noexcept;

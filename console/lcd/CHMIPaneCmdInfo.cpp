@@ -228,9 +228,53 @@ void CLCDProgressBar::DrawIndeterminate(CHMIGraphPort& port, int phase)
     saved.Restore();
 }
 
+// ---- CLCDProgressCloseListener ----------------------------------------------------------
+
+CLCDProgressCloseListener::~CLCDProgressCloseListener() { StopListening(); }
+
+void CLCDProgressCloseListener::StopListening() noexcept
+{
+    if (m_window != nullptr) {
+        (void)m_window->m_closeListeners.Remove(this);
+        m_window = nullptr;
+    }
+}
+
 // ---- CLCDProgressWindow -----------------------------------------------------------------
 
 CLCDProgressWindow::CLCDProgressWindow(CDataStream& stream) : CLCDWindowPopup(stream, kLayer) {}
+
+CLCDProgressWindow::~CLCDProgressWindow() { TellClosed(); }
+
+void CLCDProgressWindow::AddCloseListener(CLCDProgressCloseListener& listener)
+{
+    listener.StopListening();
+    listener.m_window = this;
+    m_closeListeners.Append(&listener);
+}
+
+CCmdHandler* CLCDProgressWindow::GetCommand()
+{
+    auto* pane = Find<CHMIPaneCmdInfo>(this, CHMIPaneCmdInfo::kId);
+    return pane != nullptr ? pane->GetCommand() : nullptr;
+}
+
+void CLCDProgressWindow::OnHiding()
+{
+    CLCDWindowPopup::OnHiding();
+    TellClosed();
+}
+
+void CLCDProgressWindow::TellClosed()
+{
+    // A listener leaves before it is told, so each hears the close once
+    // and may end itself (or others) while it is told.
+    m_closeListeners.ForEach([this](CLCDProgressCloseListener& listener) {
+        (void)m_closeListeners.Remove(&listener);
+        listener.m_window = nullptr;
+        listener.OnProgressWindowClosed(*this);
+    });
+}
 
 CLCDProgressWindow::CLCDProgressWindow(CDataStream& stream, std::int32_t layer) : CLCDWindowPopup(stream, layer) {}
 

@@ -9,6 +9,7 @@
 #include "console/hmi/CHMIPane.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/runtime/CHMIPeriodical.h"
+#include "console/runtime/CObjList.h"
 
 #include <cstdint>
 
@@ -131,14 +132,46 @@ public:
 // The 16 x 32 one-bit stripe: row r is 0x00FF rotated left by r mod 16.
 [[nodiscard]] const SHMIPackedImage& LCDProgressStripeImage();
 
+class CLCDProgressWindow;
+
+// The close action of a progress window: told once when the window goes,
+// whether its command's end closed it, a key, the window stack, or it was
+// destroyed with its group. A listener that goes first leaves its window.
+class CLCDProgressCloseListener : public CObjLinker<CLCDProgressCloseListener> {
+public:
+    CLCDProgressCloseListener() noexcept = default;
+    CLCDProgressCloseListener(const CLCDProgressCloseListener&) = delete;
+    CLCDProgressCloseListener& operator=(const CLCDProgressCloseListener&) = delete;
+    virtual ~CLCDProgressCloseListener();
+
+    // The window is going (its panes still exist); the listener has
+    // already left it.
+    virtual void OnProgressWindowClosed(CLCDProgressWindow& window) = 0;
+    // Leaves the window it listens to (none: nothing happens).
+    void StopListening() noexcept;
+    [[nodiscard]] CLCDProgressWindow* GetListenedWindow() const noexcept { return m_window; }
+
+private:
+    friend class CLCDProgressWindow;
+    CLCDProgressWindow* m_window = nullptr;
+};
+
 class CLCDProgressWindow : public CLCDWindowPopup {
 public:
     static constexpr std::int32_t kLayer = 500;
     static constexpr std::int32_t kEnterKey = 1922;
 
     explicit CLCDProgressWindow(CDataStream& stream);
+    // A window destroyed without closing still tells its close listeners.
+    ~CLCDProgressWindow() override;
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
     using CLCDWindowPopup::WriteRecord;
+
+    // The listener hears the window's close (it leaves any window it
+    // listened to before).
+    void AddCloseListener(CLCDProgressCloseListener& listener);
+    // The command pane's command (null: none).
+    [[nodiscard]] CCmdHandler* GetCommand();
 
     // Refuses screen changes while open, then opens.
     void Open() override;
@@ -146,9 +179,18 @@ public:
     // recall and store keys do nothing; ENTER goes to the window; every
     // other key is left to the other windows.
     bool OnKeyDown(std::int32_t key) override;
+    // The window closes: its close listeners are told.
+    void OnHiding() override;
 
 protected:
     CLCDProgressWindow(CDataStream& stream, std::int32_t layer);
+
+private:
+    friend class CLCDProgressCloseListener;
+    // Tells each listener once and lets it go.
+    void TellClosed();
+
+    CObjAnchor<CLCDProgressCloseListener> m_closeListeners;
 };
 
 // The CANCEL soft key and cancel callback of a progress window.

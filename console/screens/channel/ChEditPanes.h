@@ -60,7 +60,9 @@ public:
     }
 
     void ReadProperties(CHMIPaneStream& stream) override;
+    // The control's change; the name target's own change stays as it is.
     void OnChanged(std::int32_t index) override;
+    using CPrmListenerChName::OnChanged;
 
     // ---- virtual operations, in their fixed order ----------------------------------
     // The strip the control's value names.

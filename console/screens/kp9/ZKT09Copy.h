@@ -97,7 +97,8 @@ public:
     [[nodiscard]] int SelectedUnit() { return UnitAtRow(GetScrollList().GetSelected()); }
     [[nodiscard]] CObjAnchor<CUIZKT09MarkListener>& MarkListeners() noexcept { return m_listeners; }
     // Port, count and selection again; marks of units no longer listed go.
-    void Refresh();
+    // It is also the cursor's refresh.
+    void Refresh() override;
 
 private:
     void MarksChanged();

@@ -103,8 +103,9 @@ public:
     [[nodiscard]] int GetPort() const noexcept { return m_port; }
     // The unit at a list row of the port (-1 none).
     [[nodiscard]] int UnitAtRow(int row) const;
-    // Recounts the port's units, selects the row of the selected unit and rebinds.
-    void Refresh();
+    // Recounts the port's units, selects the row of the selected unit and
+    // rebinds; it is also the cursor's refresh.
+    void Refresh() override;
 
 private:
     class CRowWatch : public CPrmListenerSys {

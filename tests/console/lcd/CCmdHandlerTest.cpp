@@ -1,9 +1,14 @@
 #include "console/lcd/CCmdHandler.h"
 
 #include "console/lcd/CHMIPaneCmdInfo.h"
+#include "console/lcd/CLCDWindowPopup.h"
 #include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -33,10 +38,35 @@ private:
     std::int32_t m_result;
 };
 
+// Counts the closes it hears and what the window still showed then.
+class CCloseLog : public CLCDProgressCloseListener {
+public:
+    void OnProgressWindowClosed(CLCDProgressWindow& window) override
+    {
+        ++told;
+        hadCommand = window.GetCommand() != nullptr;
+        stillListening = GetListenedWindow() != nullptr;
+    }
+    int told = 0;
+    bool hadCommand = false;
+    bool stillListening = false;
+};
+
 class CmdHandlerTest : public test::CLCDTest {
 protected:
+    CmdHandlerTest()
+    {
+        CHMILayoutBuilder b;
+        b.Add<CLCDWindowPopup>(std::int16_t{-1}, std::int16_t{-1}, std::int16_t{300}, std::int16_t{200}, "OWNER",
+                               static_cast<const SHMIDrawScript*>(nullptr));
+        b.End();
+        b.BuildInto(owner);
+    }
+
     CCmdProgressLayouts layouts{objects};
     SCommandLog log;
+    // A plain popup that opens progress windows.
+    CHMILayout owner;
 };
 
 TEST_F(CmdHandlerTest, StartRunsTheWorkFinishesAndDeletesBeforeItReturns)
@@ -98,6 +128,87 @@ TEST_F(CmdHandlerTest, PaneAndCommandDetachWhicheverGoesFirst)
     EXPECT_EQ(command->GetProgressPane(), nullptr);
     command->Detach();
     EXPECT_EQ(log.deleted, 1);
+}
+
+// Every way a progress window goes tells its close listener once, after the
+// listener has left it and while its panes still exist.
+TEST_F(CmdHandlerTest, AProgressWindowTellsItsCloseOnceWhicheverWayItGoes)
+{
+    struct SWay {
+        const char* what;
+        bool withCommand;
+        std::function<void(CLCDProgressWindow&, CCmdHandler*)> close;
+    };
+    const std::vector<SWay> ways{
+        {"its command ends", true, [](CLCDProgressWindow&, CCmdHandler* command) { command->Start(0); }},
+        {"its CANCEL key", false,
+         [this](CLCDProgressWindow&, CCmdHandler*) {
+             FKeys().Rebuild();
+             ASSERT_EQ(KeyLabel(6), "CANCEL");
+             EXPECT_TRUE(FKeys().PressKey(6));
+         }},
+        {"the window that opened it closes", true,
+         [](CLCDProgressWindow& window, CCmdHandler*) { (void)window.GetOpener()->RequestClose(); }},
+        {"the stack closes its layer", true,
+         [this](CLCDProgressWindow&, CCmdHandler*) {
+             EXPECT_EQ(Group().CloseLayerRange(CLCDProgressWindow::kLayer, -1), 1);
+         }},
+        {"it is destroyed", true,
+         [](CLCDProgressWindow& window, CCmdHandler*) { std::unique_ptr<CHMIWindow> destroyed(&window); }},
+    };
+    for (const SWay& way : ways) {
+        SCOPED_TRACE(way.what);
+        CHMIWindow* opener = OpenWindow(&owner, nullptr);
+        ASSERT_NE(opener, nullptr);
+        auto* command = way.withCommand ? CCmdHandler::New<CLoggedCommand>(log) : nullptr;
+        auto* window =
+            dynamic_cast<CLCDProgressWindow*>(OpenCmdProgressWindowCancelable("SAVE", command, opener));
+        ASSERT_NE(window, nullptr);
+        CCloseLog listener;
+        window->AddCloseListener(listener);
+        EXPECT_EQ(listener.GetListenedWindow(), window);
+        const int deletedBefore = log.deleted;
+        way.close(*window, command);
+        Ticks(3);
+        EXPECT_EQ(listener.told, 1);
+        EXPECT_FALSE(listener.stillListening);
+        EXPECT_EQ(listener.hadCommand, way.withCommand);
+        EXPECT_EQ(listener.GetListenedWindow(), nullptr);
+        EXPECT_EQ(Group().CountLayerRange(CLCDProgressWindow::kLayer, -1), 0);
+        (void)Group().CloseLayerRange(-1, -1);
+        if (command != nullptr && log.deleted == deletedBefore) {
+            // A command whose window went without it is still the caller's.
+            EXPECT_EQ(command->GetProgressPane(), nullptr);
+            command->Detach();
+        }
+        EXPECT_EQ(listener.told, 1);
+    }
+}
+
+// A listener that goes first is never told, and one that moves on hears
+// only the window it listens to last.
+TEST_F(CmdHandlerTest, AListenerThatGoesOrMovesOnIsNotToldByTheWindowItLeft)
+{
+    auto* first = dynamic_cast<CLCDProgressWindow*>(OpenCmdProgressWindowDefault(nullptr, nullptr));
+    auto* second = dynamic_cast<CLCDProgressWindow*>(OpenCmdProgressWindowDefault(nullptr, nullptr));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto gone = std::make_unique<CCloseLog>();
+    first->AddCloseListener(*gone);
+    CCloseLog moved;
+    first->AddCloseListener(moved);
+    second->AddCloseListener(moved);
+    gone.reset();
+    (void)first->RequestClose();
+    Ticks(3);
+    EXPECT_EQ(moved.told, 0);
+    EXPECT_EQ(moved.GetListenedWindow(), second);
+    (void)second->RequestClose();
+    Ticks(3);
+    EXPECT_EQ(moved.told, 1);
+    // Leaving when listening to nothing changes nothing.
+    moved.StopListening();
+    EXPECT_EQ(moved.GetListenedWindow(), nullptr);
 }
 
 TEST_F(CmdHandlerTest, BarFillIsScaledIntoSixteenBits)

@@ -9,6 +9,7 @@
 #include "console/kp9/ZKT09BulkRouting.h"
 #include "console/kp9/ZKT09Image.h"
 #include "console/lcd/CHMIPaneCmdInfo.h"
+#include "console/lcd/CHMITask.h"
 #include "console/screens/kp9/ZKT09KitPanes.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "tests/console/screens/kp9/ZKT09ScreenTestSupport.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -222,9 +224,10 @@ TEST_F(ZKT09CopyTest, TwoMarkedUnitsGetTheirOwnImagesInTurn)
     EXPECT_EQ(Window<CLCDProgressWindow>(), nullptr);
 }
 
-// The popup goes while the copy waits: the later acknowledgement ends the
-// copy without the list (the address sanitiser watches the build).
-TEST_F(ZKT09CopyTest, APopupClosedMidTransferIsNotTouchedByTheEnd)
+// The popup goes while the copy waits: the progress window it opened goes
+// with it and ends the copy, so the later acknowledgements touch neither
+// the destroyed list nor a copy (the address sanitiser watches the build).
+TEST_F(ZKT09CopyTest, APopupClosedMidTransferEndsTheCopyBeforeALaterAcknowledgement)
 {
     OpenCopy();
     Press(HostF(0));
@@ -235,11 +238,98 @@ TEST_F(ZKT09CopyTest, APopupClosedMidTransferIsNotTouchedByTheEnd)
     (void)copy->RequestClose();
     Ticks(5);
     ASSERT_EQ(Copy(), nullptr);
+    EXPECT_EQ(Window<CLCDProgressWindow>(), nullptr);
+    EXPECT_FALSE(Copies().IsRunning());
     Acknowledge(4);
     Acknowledge(6);
     EXPECT_FALSE(Copies().IsRunning());
-    ASSERT_NE(Message(), nullptr);
-    EXPECT_EQ(Message()->GetText1(), "Completed.");
+    EXPECT_EQ(Images(), (std::vector<SZKT09Recorder::SRequest>{ImageTo(4)}));
+    EXPECT_EQ(Window<CLCDWindowPopupMsg>(), nullptr);
+}
+
+// However the progress window goes while the copy waits at the first unit,
+// the copy ends there: both destinations are told once that the transfer
+// ended, the acknowledgement sends nothing more, the marks stay for another
+// try and a new PASTE copies again.
+TEST_F(ZKT09CopyTest, AProgressWindowThatGoesMidTransferEndsTheCopy)
+{
+    struct SWay {
+        const char* what;
+        std::function<void(CHMIWindow&)> close;
+    };
+    const std::vector<SWay> ways{
+        {"it closes", [](CHMIWindow& window) { (void)window.RequestClose(); }},
+        {"the stack closes its layer",
+         [](CHMIWindow& window) { (void)window.GetGroup()->CloseLayerRange(CLCDProgressWindow::kLayer, -1); }},
+        {"it is destroyed", [](CHMIWindow& window) { std::unique_ptr<CHMIWindow> destroyed(&window); }},
+    };
+    OpenCopy();
+    for (const SWay& way : ways) {
+        SCOPED_TRACE(way.what);
+        Press(HostF(0));  // MARK ALL
+        Paste();
+        ASSERT_TRUE(Copies().IsRunning());
+        ASSERT_EQ(Images(), (std::vector<SZKT09Recorder::SRequest>{ImageTo(4)}));
+        auto* progress = Window<CLCDProgressWindow>();
+        ASSERT_NE(progress, nullptr);
+        way.close(*progress);
+        Ticks(5);
+        EXPECT_EQ(Window<CLCDProgressWindow>(), nullptr);
+        EXPECT_FALSE(Copies().IsRunning());
+        EXPECT_EQ(Copies().GetMap(), nullptr);
+        EXPECT_EQ(Copies().GetCurrentUnit(), -1);
+        EXPECT_EQ(sends.transferEnds, (std::vector<std::pair<int, int>>{{kPort, 4}, {kPort, 6}}));
+        Acknowledge(4);
+        EXPECT_EQ(Images(), (std::vector<SZKT09Recorder::SRequest>{ImageTo(4)}));
+        EXPECT_EQ(sends.transferEnds.size(), 2u);
+        EXPECT_EQ(MarkedUnits(), (std::vector<int>{kSource, 4, 6}));
+        EXPECT_EQ(Front(), Copy());
+
+        Paste();
+        Acknowledge(4);
+        Acknowledge(6);
+        EXPECT_EQ(Images(), (std::vector<SZKT09Recorder::SRequest>{ImageTo(4), ImageTo(6)}));
+        ASSERT_NE(Message(), nullptr);
+        EXPECT_EQ(Message()->GetText1(), "Completed.");
+        EXPECT_TRUE(MarkedUnits().empty());
+        (void)Message()->RequestClose();
+        Ticks(5);
+    }
+}
+
+// A copy that fails ends with its error shown over the COPY popup, although
+// the progress window it ends goes: a unit that never answers (after its
+// resend), and a change of the ZIRA connection.
+TEST_F(ZKT09CopyTest, AFailedCopyLeavesItsErrorShown)
+{
+    struct SFailure {
+        const char* text;
+        std::function<void()> cause;
+        std::size_t images;
+    };
+    const std::vector<SFailure> failures{
+        {"Some units were not copied correctly.", [this] { Ticks(2100); }, 2},
+        {"ZIRA connection was broken.", [] { GetHMITask()->PostZiraRefresh(); }, 1},
+    };
+    OpenCopy();
+    SelectRow(1);
+    for (const SFailure& failure : failures) {
+        SCOPED_TRACE(failure.text);
+        Paste();
+        ASSERT_TRUE(Copies().IsRunning());
+        failure.cause();
+        Ticks(5);
+        EXPECT_FALSE(Copies().IsRunning());
+        EXPECT_EQ(Images(), std::vector<SZKT09Recorder::SRequest>(failure.images, ImageTo(4)));
+        EXPECT_EQ(Window<CLCDProgressWindow>(), nullptr);
+        ASSERT_NE(Message(), nullptr);
+        EXPECT_EQ(Message()->GetTitleText(), "KP-9 COPY");
+        EXPECT_EQ(Message()->GetButtonLabel(), "CLOSE");
+        EXPECT_EQ(Message()->GetText1(), failure.text);
+        EXPECT_EQ(Message()->GetOpener(), Copy());
+        (void)Message()->RequestClose();
+        Ticks(5);
+    }
 }
 
 // The question closes when a unit it was asked for loses its mark.

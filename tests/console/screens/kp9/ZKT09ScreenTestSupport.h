@@ -54,6 +54,7 @@ struct SZKT09Recorder : CZKT09LinkSends {
     std::vector<SRequest> requests;
     std::vector<SName> names;
     std::vector<SRequest> bulks;
+    std::vector<std::pair<int, int>> transferEnds;
 
     void SendValue(prm::Address address, std::int32_t value) override { values.emplace_back(address, value); }
     void SendBulk(int port, int unit, int kind, int entry, int /*device*/) override
@@ -66,19 +67,34 @@ struct SZKT09Recorder : CZKT09LinkSends {
     }
     void RequestBulk(int port, int unit, int kind, int entry) override { requests.push_back({port, unit, kind, entry}); }
     void SendUnitList(int) override {}
-    void SendTransferEnd(int, int) override {}
+    void SendTransferEnd(int port, int unit) override { transferEnds.emplace_back(port, unit); }
     void Clear()
     {
         values.clear();
         requests.clear();
         names.clear();
         bulks.clear();
+        transferEnds.clear();
     }
 };
 
 [[nodiscard]] inline prm::Address On(prm::Address address, int port, int unit)
 {
     return ZKT09OnUnit(address, port, unit);
+}
+
+// KP-9 units the console reports on a port, listed at once.
+inline void ReportZKT09Units(int port, std::initializer_list<int> units)
+{
+    CZiraSplitDevInfoManager& manager = GetZiraSplitDevManager(port);
+    for (const int unit : units) {
+        SZiraSplitDevInfo entry;
+        entry.serial = static_cast<std::uint32_t>(0x100 + unit);
+        entry.id = static_cast<std::int16_t>(unit);
+        entry.model = CZiraSplitDevInfoManager::kPersonalMixerKind;
+        CZiraSplitDevInfoManager::PostAddUnit(manager, entry, false);
+    }
+    manager.GetUnitList().Rebuild(false);
 }
 
 // A page another screen will own, as a plain popup.
@@ -133,15 +149,7 @@ protected:
     // Units the console reports on a port, listed at once.
     void Report(int port, std::initializer_list<int> units)
     {
-        CZiraSplitDevInfoManager& manager = GetZiraSplitDevManager(port);
-        for (const int unit : units) {
-            SZiraSplitDevInfo entry;
-            entry.serial = static_cast<std::uint32_t>(0x100 + unit);
-            entry.id = static_cast<std::int16_t>(unit);
-            entry.model = CZiraSplitDevInfoManager::kPersonalMixerKind;
-            CZiraSplitDevInfoManager::PostAddUnit(manager, entry, false);
-        }
-        manager.GetUnitList().Rebuild(false);
+        ReportZKT09Units(port, units);
         Ticks(3);
     }
     void GoOnline()
