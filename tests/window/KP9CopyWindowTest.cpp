@@ -9,6 +9,7 @@
 #include "KP9WindowTestSupport.h"
 #include "LcdWindowTestSupport.h"
 #include "SimConsoleWindowSupport.h"
+#include "tests/support/ZKT09UnitReport.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/bridge/EmuBridge.h"
 #include "app/link/CConsoleLink.h"
@@ -85,25 +86,6 @@ protected:
         LcdWindowFixture::TearDown();
     }
 
-    static void ReportUnits()
-    {
-        CZiraSplitDevInfoManager& manager = GetZiraSplitDevManager(kCopyPortB);
-        for (const int unit : kCopyUnits) {
-            SZiraSplitDevInfo entry;
-            entry.serial = static_cast<std::uint32_t>(0x100 + unit);
-            entry.id = static_cast<std::int16_t>(unit);
-            entry.model = CZiraSplitDevInfoManager::kPersonalMixerKind;
-            CZiraSplitDevInfoManager::PostAddUnit(manager, entry, false);
-            const std::string name = "MIX " + std::to_string(unit) + "   ";
-            for (int i = 0; i < 8; ++i) {
-                (void)GetRemoteZKT09PrmRW().SetClamped(ZKT09OnUnit(kp9::kUnitName, kCopyPortB, unit) |
-                                                           static_cast<prm::Address>(i << 7),
-                                                       name[static_cast<std::size_t>(i)]);
-            }
-        }
-        manager.GetUnitList().Rebuild(false);
-    }
-
     std::unique_ptr<consolesim::VirtualConsoleEndpoint> m_endpoint;
 };
 
@@ -112,7 +94,7 @@ TEST_F(KP9CopyWindowTest, PasteCopiesToTheMarkedSimulatedUnits)
     ASSERT_NO_FATAL_FAILURE(Launch());
     m_endpoint = test::PlugSimulatedConsole(m_app->app);
     ASSERT_NE(m_endpoint, nullptr);
-    ReportUnits();
+    test::ReportNamedZKT09Units(kCopyPortB, kCopyUnits);
     m_app->app.GetLink().SetState(COnlineManager::kStateOnline);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return IsZKT09LinkOnline(); }));
 

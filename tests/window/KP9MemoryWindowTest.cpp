@@ -7,6 +7,7 @@
 #include "KP9WindowTestSupport.h"
 #include "LcdWindowTestSupport.h"
 #include "SimConsoleWindowSupport.h"
+#include "tests/support/ZKT09UnitReport.h"
 #include "app/CExtraKeysWindow.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/bridge/EmuBridge.h"
@@ -67,24 +68,6 @@ protected:
         m_endpoint = test::PlugSimulatedConsole(m_app->app);
         ASSERT_NE(m_endpoint, nullptr);
     }
-    // Port B lists the units, named on the console.
-    static void ReportUnits()
-    {
-        CZiraSplitDevInfoManager& manager = GetZiraSplitDevManager(kPortB);
-        for (const int unit : kUnits) {
-            SZiraSplitDevInfo entry;
-            entry.serial = static_cast<std::uint32_t>(0x100 + unit);
-            entry.id = static_cast<std::int16_t>(unit);
-            entry.model = CZiraSplitDevInfoManager::kPersonalMixerKind;
-            CZiraSplitDevInfoManager::PostAddUnit(manager, entry, false);
-            const std::string name = "MIX " + std::to_string(unit) + "   ";
-            for (int i = 0; i < 8; ++i) {
-                (void)GetRemoteZKT09PrmRW().SetClamped(
-                    ZKT09OnUnit(kp9::kUnitName, kPortB, unit) | static_cast<prm::Address>(i << 7), name[static_cast<std::size_t>(i)]);
-            }
-        }
-        manager.GetUnitList().Rebuild(false);
-    }
 
     std::unique_ptr<consolesim::VirtualConsoleEndpoint> m_endpoint;
 };
@@ -97,7 +80,7 @@ TEST_F(KP9MemoryWindowTest, EnterOnMemoryShowsTheUnitsMemoryNamesOnTheLcd)
     m_endpoint->Console().SetUnitMemoryName(3, 2, "VERSE");
     m_endpoint->Console().SetUnitMemoryName(3, 3, "CHORUS");
     m_endpoint->Console().SetUnitMemoryName(3, 4, "BRIDGE");
-    ReportUnits();
+    test::ReportNamedZKT09Units(kPortB, kUnits);
     m_app->app.GetLink().SetState(COnlineManager::kStateOnline);
     ASSERT_TRUE(test::ProcessEventsUntil([] { return IsZKT09LinkOnline(); }));
 

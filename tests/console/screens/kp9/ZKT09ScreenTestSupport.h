@@ -16,6 +16,7 @@
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 #include "tests/app/EmuScreenTestSupport.h"
+#include "tests/support/ZKT09UnitReport.h"
 
 #include <gtest/gtest.h>
 
@@ -81,20 +82,6 @@ struct SZKT09Recorder : CZKT09LinkSends {
 [[nodiscard]] inline prm::Address On(prm::Address address, int port, int unit)
 {
     return ZKT09OnUnit(address, port, unit);
-}
-
-// KP-9 units the console reports on a port, listed at once.
-inline void ReportZKT09Units(int port, std::initializer_list<int> units)
-{
-    CZiraSplitDevInfoManager& manager = GetZiraSplitDevManager(port);
-    for (const int unit : units) {
-        SZiraSplitDevInfo entry;
-        entry.serial = static_cast<std::uint32_t>(0x100 + unit);
-        entry.id = static_cast<std::int16_t>(unit);
-        entry.model = CZiraSplitDevInfoManager::kPersonalMixerKind;
-        CZiraSplitDevInfoManager::PostAddUnit(manager, entry, false);
-    }
-    manager.GetUnitList().Rebuild(false);
 }
 
 // A page another screen will own, as a plain popup.
