@@ -18,6 +18,7 @@
 #include "framework/LMidiSystem.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/PaneSearch.h"
+#include "tests/window/SimConsoleWindowSupport.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +43,8 @@ protected:
     void SetUp() override
     {
         Launch();
-        auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_app->GetMidi().GetBackEnd());
-        ASSERT_NE(backEnd, nullptr);
-        m_endpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*backEnd);
-        m_app->GetMidi().Rescan();
-        ASSERT_TRUE(Link().OpenPorts(m_app->GetMidi().GetInDevices().FindByName("KQ-52"),
-                                     m_app->GetMidi().GetOutDevices().FindByName("KQ-52")));
-        Link().SetRouting(&m_online);
+        m_endpoint = test::PlugSimulatedConsole(*m_app);
+        ASSERT_NE(m_endpoint, nullptr);
         (void)m_endpoint->Console().TakeReceived(); // the port's opening
     }
     void TearDown() override
@@ -107,7 +103,6 @@ protected:
     }
 
     std::unique_ptr<consolesim::VirtualConsoleEndpoint> m_endpoint;
-    CLinkRoutingOnline m_online;
 };
 
 TEST_F(FxPageOnlineTest, AKnobOfEachEffectFamilyReachesTheConsoleAsAPut1)

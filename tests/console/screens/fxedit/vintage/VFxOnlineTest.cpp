@@ -24,6 +24,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/console/screens/fxedit/vintage/VFxConsoleMix.h"
 #include "tests/support/PaneSearch.h"
+#include "tests/window/SimConsoleWindowSupport.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +50,8 @@ protected:
     void SetUp() override
     {
         Launch();
-        auto* backEnd = dynamic_cast<platform::MidiBackEndVirtual*>(&m_app->GetMidi().GetBackEnd());
-        ASSERT_NE(backEnd, nullptr);
-        m_endpoint = std::make_unique<consolesim::VirtualConsoleEndpoint>(*backEnd);
-        m_app->GetMidi().Rescan();
-        ASSERT_TRUE(Link().OpenPorts(m_app->GetMidi().GetInDevices().FindByName("KQ-52"),
-                                     m_app->GetMidi().GetOutDevices().FindByName("KQ-52")));
-        Link().SetRouting(&m_online);
+        m_endpoint = test::PlugSimulatedConsole(*m_app);
+        ASSERT_NE(m_endpoint, nullptr);
         (void)Sim().TakeReceived(); // the port's opening
     }
     void TearDown() override
@@ -124,7 +120,6 @@ protected:
     }
 
     std::unique_ptr<consolesim::VirtualConsoleEndpoint> m_endpoint;
-    CLinkRoutingOnline m_online;
 };
 
 // What a VFD window shows in its cells.
