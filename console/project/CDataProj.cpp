@@ -9,11 +9,13 @@
 #include "console/project/CXNPJProjLibraries.h"
 #include "console/project/CXNPJProjUserPrm.h"
 #include "console/project/CXNPJProjectBinder.h"
+#include "console/project/CXNPJProjectTree.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace project {
@@ -22,12 +24,34 @@ namespace {
 
 constexpr int kMixOffset = 8;
 
-SProjectImage ImageOf(SProjectState& state, std::uint8_t configByte)
-{
-    return {state.console, state.pmUnit, &state.ziraA, &state.ziraB, configByte};
-}
-
 using CPresence = CXNPJPresenceConv;
+
+// What a load hangs on the top sections of a kept tree for its own use (its
+// presence converters, the shape of the mix it reads), taken off when the
+// load ends however it ends.
+class CTopRestorer {
+public:
+    explicit CTopRestorer(const files::XNPJSkeleton& tree)
+    {
+        for (CXNPJPrm* section : tree.GetTopSections()) {
+            m_converters.emplace_back(section, section->GetConverter());
+        }
+    }
+    ~CTopRestorer()
+    {
+        for (const auto& [section, converter] : m_converters) {
+            section->SetConverter(converter);
+            if (auto* container = dynamic_cast<CXNPJContainerPrm*>(section)) {
+                container->HoldAll();
+            }
+        }
+    }
+    CTopRestorer(const CTopRestorer&) = delete;
+    CTopRestorer& operator=(const CTopRestorer&) = delete;
+
+private:
+    std::vector<std::pair<CXNPJPrm*, CXNPJConv*>> m_converters;
+};
 
 // A top section read by the caller's step: from behind the last one, and
 // back to the mark afterwards; damage ends the load.
@@ -71,12 +95,14 @@ std::int32_t ReadTop(files::XNPJSkeleton& tree, const char* tag, CDataStreamRW& 
 
 std::int32_t CDataWriteProj::Execute()
 {
-    auto image = std::make_unique<SProjectState>();
-    m_host.Snapshot(*image);
-    CXNPJConvInfoPrm info(m_host.GetModelName().c_str(), m_host.GetProgramVersion(), m_host.GetProgramRevision());
-    CXNPJProjectBinder binder(ImageOf(*image, m_host.GetConfigByte6()));
-    files::XNPJSkeleton tree(m_host.IsOnline(), &info, &binder);
-    CXNPJProjLibraries libraries(info, *image, m_host.GetLibraries(), m_host.IsOnline(), m_progress);
+    CXNPJProjectTreeLease lease(m_host, EXNPJTreeUse::kSave);
+    CXNPJProjectTree& kept = lease.Get();
+    SProjectState& image = kept.GetImage();
+    image = SProjectState{};
+    m_host.Snapshot(image);
+    CXNPJConvInfoPrm& info = kept.GetInfo();
+    files::XNPJSkeleton& tree = kept.GetTree();
+    CXNPJProjLibraries libraries(info, image, m_host.GetLibraries(), m_host.IsOnline(), m_progress);
 
     // A step for every stored scene and three more: behind the mix, behind
     // the scene memory and the libraries (which follow the system settings)
@@ -107,7 +133,7 @@ std::int32_t CDataWriteProj::Execute()
 // ---- reading ------------------------------------------------------------------
 
 CDataReadProj::CDataReadProj(CDataStreamRW& stream, CProjectHost& host, CDataProgress* progress)
-    : CDataReadWrite(stream, progress), m_host(host), m_progress(progress), m_image(std::make_unique<SProjectState>())
+    : CDataReadWrite(stream, progress), m_host(host), m_progress(progress)
 {}
 
 CDataReadProj::~CDataReadProj() = default;
@@ -140,9 +166,13 @@ std::int32_t CDataReadProj::Execute()
         (void)SetResult(kResultNotProject);
         return GetResult();
     }
+    CXNPJProjectTreeLease lease(m_host, EXNPJTreeUse::kLoad);
+    CXNPJProjectTree& kept = lease.Get();
     // Everything the file does not carry keeps its present value.
+    m_image = &kept.GetImage();
+    *m_image = SProjectState{};
     m_host.Snapshot(*m_image);
-    CXNPJConvInfoPrm info(m_host.GetModelName().c_str(), m_host.GetProgramVersion(), m_host.GetProgramRevision());
+    CXNPJConvInfoPrm& info = kept.GetInfo();
     const std::int32_t infoResult = CXNPJPrm::ReadSection(info, root);
     if (infoResult != kResultOk) {
         (void)SetResult(infoResult);
@@ -150,7 +180,7 @@ std::int32_t CDataReadProj::Execute()
     }
     root.SetMark();
     CXNPJProjLibraries libraries(info, *m_image, m_host.GetLibraries(), m_host.IsOnline(), m_progress);
-    const std::int32_t result = ReadSections(root, info, libraries);
+    const std::int32_t result = ReadSections(root, kept, libraries);
     (void)SetResult(result);
     if (result != kResultOk) {
         return result;
@@ -160,10 +190,13 @@ std::int32_t CDataReadProj::Execute()
     return kResultOk;
 }
 
-std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJConvInfoPrm& info, CXNPJProjLibraries& libraries)
+std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJProjectTree& kept, CXNPJProjLibraries& libraries)
 {
-    CXNPJProjectBinder binder(ImageOf(*m_image, m_host.GetConfigByte6()));
-    files::XNPJSkeleton tree(m_host.IsOnline(), &info, &binder);
+    CXNPJConvInfoPrm& info = kept.GetInfo();
+    CXNPJProjectBinder& binder = kept.GetBinder();
+    files::XNPJSkeleton& tree = kept.GetTree();
+    binder.BeginRead();
+    const CTopRestorer restorer(tree);
     // The mix is read over defaults, so that what a file leaves out of it is
     // the default, not the present value; it is applied only when found.
     std::uint8_t* mix = m_image->console + kMixOffset;

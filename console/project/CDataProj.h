@@ -49,13 +49,14 @@ public:
     [[nodiscard]] std::int32_t Execute() override;
 
 private:
-    std::int32_t ReadSections(CDataStreamRW& root, class CXNPJConvInfoPrm& info, class CXNPJProjLibraries& libraries);
+    std::int32_t ReadSections(CDataStreamRW& root, class CXNPJProjectTree& kept, class CXNPJProjLibraries& libraries);
     std::int32_t ReadLibrarySections(CDataStreamRW& root, CXNPJProjLibraries& libraries);
-    std::int32_t ReadUsers(CDataStreamRW& root, CXNPJConvInfoPrm& info);
+    std::int32_t ReadUsers(CDataStreamRW& root, class CXNPJConvInfoPrm& info);
 
     CProjectHost& m_host;
     CDataProgress* m_progress; // the packs count their entries on it
-    std::unique_ptr<SProjectState> m_image;
+    // The image read into: the kept tree's, while Execute runs.
+    SProjectState* m_image = nullptr;
     CDataBitMap m_skip{kSectionCount, nullptr};
     CDataBitMap m_failed{kSectionCount, nullptr};
     CDataBitMap m_applied{kSectionCount, nullptr};

@@ -23,18 +23,30 @@ bool CXNPJLibEntryCache::Same(std::span<const std::uint8_t> a, std::span<const s
 
 std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> bytes) noexcept
 {
-    // Eight bytes a step; the length goes in first so that keys differing
-    // only in trailing zeros part.
-    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+    // Keys run to some 15 kB (a scene): four lanes of eight bytes mix side
+    // by side so that no step waits on the one before. The length goes in
+    // first so that keys differing only in trailing zeros part.
+    constexpr std::uint64_t kPrime = 0x100000001B3ULL;
+    const auto mix = [](std::uint64_t lane, std::uint64_t word) {
+        lane = (lane ^ word) * kPrime;
+        return lane ^ (lane >> 29);
+    };
+    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15ULL ^ bytes.size(), 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
+                              0x27D4EB2F165667C5ULL};
     std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, 8);
-        hash = (hash ^ word) * 0x100000001B3ULL;
-        hash ^= hash >> 29;
+    for (; at + 32 <= bytes.size(); at += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes.data() + at, sizeof words);
+        for (int n = 0; n < 4; ++n) {
+            lanes[n] = mix(lanes[n], words[n]);
+        }
+    }
+    std::uint64_t hash = lanes[0];
+    for (int n = 1; n < 4; ++n) {
+        hash = mix(hash, lanes[n]);
     }
     for (; at < bytes.size(); ++at) {
-        hash = (hash ^ bytes[at]) * 0x100000001B3ULL;
+        hash = (hash ^ bytes[at]) * kPrime;
     }
     return hash ^ (hash >> 32);
 }

@@ -110,26 +110,55 @@ private:
 };
 
 CXNPJLibEntryTree::CXNPJLibEntryTree(const SXNPJLibKind& kind, CXNPJPrm& entry, const SProjectState& base, bool online)
-    : m_kind(kind), m_online(online), m_image(std::make_unique<SProjectState>(base))
+    : m_kind(kind), m_entry(entry), m_online(online), m_image(std::make_unique<SProjectState>(base))
 {
-    const SProjectImage image{m_image->console, m_image->pmUnit, &m_image->ziraA, &m_image->ziraB, 0};
-    m_binder = std::make_unique<CBinder>(image, kind);
-    m_tree = std::make_unique<files::XNPJSkeleton>(online, &entry, m_binder.get());
-    m_data = m_binder->data;
-    m_extra = m_binder->extra;
-    if (kind.faderGroup) {
-        AddFaderGroup();
-    }
-    if (kind.recall) {
-        auto recall = std::make_unique<CXNPJConvSceneRecallPrm>(&entry, m_own.data());
-        m_extra = recall.get();
-        m_sections.push_back(std::move(recall));
-    }
     (void)prm::SetMixImageDefaults(m_image->console + kMixOffset, 0);
     std::fill(std::begin(m_image->pmUnit), std::end(m_image->pmUnit), std::uint8_t{0});
     m_own.fill(0);
     m_default.assign(static_cast<std::size_t>(kind.recordSize), 0);
     Store(m_default);
+}
+
+// Building binds the sections to the image and its own bytes; it changes
+// neither, so it may come after entries were laid into them.
+void CXNPJLibEntryTree::Build()
+{
+    if (m_tree != nullptr) {
+        return;
+    }
+    const SProjectImage image{m_image->console, m_image->pmUnit, &m_image->ziraA, &m_image->ziraB, 0};
+    m_binder = std::make_unique<CBinder>(image, m_kind);
+    m_tree = std::make_unique<files::XNPJSkeleton>(m_online, &m_entry, m_binder.get());
+    m_data = m_binder->data;
+    m_extra = m_binder->extra;
+    if (m_kind.faderGroup) {
+        AddFaderGroup();
+    }
+    if (m_kind.recall) {
+        auto recall = std::make_unique<CXNPJConvSceneRecallPrm>(&m_entry, m_own.data());
+        m_extra = recall.get();
+        m_sections.push_back(std::move(recall));
+    }
+    SetBandsTaken(m_bandsTaken);
+}
+
+CXNPJPrm* CXNPJLibEntryTree::GetData()
+{
+    Build();
+    return m_data;
+}
+
+CXNPJPrm* CXNPJLibEntryTree::GetExtra()
+{
+    Build();
+    return m_extra;
+}
+
+const char* CXNPJLibEntryTree::GetDataTag() const noexcept
+{
+    // Paths are tags of four characters joined by '/'.
+    const std::string_view path(m_kind.data);
+    return m_kind.data + (path.size() >= 4 ? path.size() - 4 : 0);
 }
 
 CXNPJLibEntryTree::~CXNPJLibEntryTree() = default;
@@ -222,12 +251,19 @@ void CXNPJLibEntryTree::PutParts(std::span<const std::uint8_t> parts)
 
 bool CXNPJLibEntryTree::GetBandsTaken() const
 {
-    return m_kind.rule == EXNPJLibRule::kEqBands && m_binder->WereBandsTaken(m_image->console + m_kind.eqBands);
+    if (m_kind.rule != EXNPJLibRule::kEqBands) {
+        return false;
+    }
+    return m_binder != nullptr ? m_binder->WereBandsTaken(m_image->console + m_kind.eqBands) : m_bandsTaken;
 }
 
 void CXNPJLibEntryTree::SetBandsTaken(bool taken)
 {
-    if (m_kind.rule == EXNPJLibRule::kEqBands) {
+    if (m_kind.rule != EXNPJLibRule::kEqBands) {
+        return;
+    }
+    m_bandsTaken = taken;
+    if (m_binder != nullptr) {
         m_binder->SetBandsTaken(m_image->console + m_kind.eqBands, taken);
     }
 }

@@ -2,10 +2,12 @@
 
 // The data sections of one library kind's entries: the current mix's own
 // section records (a strip, its gate, an effect pattern, a patchbay, a whole
-// mix, a KP-9 unit), built once per pack over a private console image. An
-// entry record is laid into that image before its sections are written and
-// taken back out after they were read, so the sections convert it exactly as
-// they convert the current mix.
+// mix, a KP-9 unit), built at most once per pack over a private console
+// image. An entry record is laid into that image before its sections are
+// written and taken back out after they were read, so the sections convert
+// it exactly as they convert the current mix. The sections are built only
+// when an entry is converted: a pack whose entries all come from a cache
+// never builds them (a whole mix is some two thousand sections).
 
 #include "console/project/CProjectHost.h"
 #include "console/project/XNPJLibKinds.h"
@@ -35,8 +37,12 @@ public:
     CXNPJLibEntryTree& operator=(const CXNPJLibEntryTree&) = delete;
 
     // The data section, and the one read and written behind it (none).
-    [[nodiscard]] CXNPJPrm* GetData() const noexcept { return m_data; }
-    [[nodiscard]] CXNPJPrm* GetExtra() const noexcept { return m_extra; }
+    [[nodiscard]] CXNPJPrm* GetData();
+    [[nodiscard]] CXNPJPrm* GetExtra();
+    // The data section's tag, known without building the sections.
+    [[nodiscard]] const char* GetDataTag() const noexcept;
+    // Whether the sections were built.
+    [[nodiscard]] bool IsBuilt() const noexcept { return m_tree != nullptr; }
 
     // The record's parts into the image, and back.
     void Load(std::span<const std::uint8_t> record);
@@ -63,10 +69,14 @@ private:
     class CBinder;
 
     [[nodiscard]] std::uint8_t* Area(EXNPJLibArea area) noexcept;
+    void Build();
     void AddFaderGroup();
 
     const SXNPJLibKind& m_kind;
+    CXNPJPrm& m_entry;
     bool m_online;
+    // The EQ answer while the sections are not built: a fresh tree's is no.
+    bool m_bandsTaken = false;
     std::unique_ptr<SProjectState> m_image;
     std::array<std::uint8_t, kLibExtraSize> m_own{};
     std::unique_ptr<CBinder> m_binder;

@@ -1,6 +1,7 @@
 #include "console/project/CXNPJLibPackPrm.h"
 
 #include "console/params/PrmImageDefaults.h"
+#include "console/project/CXNPJConvInfoPrm.h"
 #include "console/project/CXNPJFieldConv.h"
 #include "console/project/CXNPJLibEntryCache.h"
 #include "console/project/CXNPJLibEntryTree.h"
@@ -21,6 +22,19 @@ constexpr char kSceneWord[] = "Scene";
 constexpr std::size_t kReadConsumed = 0;
 constexpr std::size_t kReadTaken = 4;
 constexpr std::size_t kReadParts = 5;
+
+// Whether a section missing from an entry is forgiven is asked up to the
+// root. Under the project's "INFO" the answer rests on the file's version,
+// revision and creator alone; under another root nothing tells what it
+// rests on.
+const CXNPJConvInfoPrm* RulesRoot(const CXNPJPrm& section)
+{
+    const CXNPJPrm* root = &section;
+    while (root->GetParent() != nullptr) {
+        root = root->GetParent();
+    }
+    return dynamic_cast<const CXNPJConvInfoPrm*>(root);
+}
 
 } // namespace
 
@@ -170,9 +184,10 @@ std::int32_t CXNPJConvLibPrm::ReadData(CXNPJDataStreamChunk& chunk)
     }
     // Every entry of a pack starts from the kind's default parts, so a read
     // is a function of its bytes, the EQ answer before it and the context.
-    if (!cache->HasContext()) {
-        m_tree->GetContext(m_check);
+    if (!m_readContextTaken) {
+        GetReadContext(m_check);
         (void)cache->Use(m_check);
+        m_readContextTaken = true;
     }
     const std::uint32_t from = chunk.GetPosition();
     const bool keyed = TakeReadKey(chunk);
@@ -180,7 +195,7 @@ std::int32_t CXNPJConvLibPrm::ReadData(CXNPJDataStreamChunk& chunk)
         return ReplayRead(*kept, chunk);
     }
     const std::int32_t result = ReadDataSections(chunk);
-    m_tree->GetContext(m_check);
+    GetReadContext(m_check);
     const bool sameContext = cache->Use(m_check);
     if (keyed && sameContext && result == kReadDone && chunk.GetPosition() >= from) {
         KeepRead(*cache, chunk.GetPosition() - from);
@@ -188,11 +203,23 @@ std::int32_t CXNPJConvLibPrm::ReadData(CXNPJDataStreamChunk& chunk)
     return result;
 }
 
+void CXNPJConvLibPrm::GetReadContext(std::vector<std::uint8_t>& context) const
+{
+    m_tree->GetContext(context);
+    if (const CXNPJConvInfoPrm* rules = RulesRoot(*this)) {
+        const std::uint16_t version = rules->GetFileVersion();
+        const std::uint16_t revision = rules->GetFileRevision();
+        context.insert(context.end(), {static_cast<std::uint8_t>(version >> 8), static_cast<std::uint8_t>(version),
+                                       static_cast<std::uint8_t>(revision >> 8), static_cast<std::uint8_t>(revision),
+                                       static_cast<std::uint8_t>(rules->IsWrittenByProgram() ? 1 : 0),
+                                       static_cast<std::uint8_t>(rules->IsModelMatch() ? 1 : 0)});
+    }
+}
+
 bool CXNPJConvLibPrm::TakeReadKey(CXNPJDataStreamChunk& chunk)
 {
-    const CXNPJPrm* data = m_tree->GetData();
     const std::int64_t rest = chunk.GetRemaining();
-    if (data == nullptr || !chunk.IsSuccess() || rest < CDataStreamChunk::kHeaderSize
+    if (!chunk.IsSuccess() || rest < CDataStreamChunk::kHeaderSize
         || rest > std::numeric_limits<std::int32_t>::max()) {
         return false;
     }
@@ -209,7 +236,7 @@ bool CXNPJConvLibPrm::TakeReadKey(CXNPJDataStreamChunk& chunk)
     // that its search never goes back to the bytes before.
     const std::uint8_t* header = m_readKey.data() + 1;
     const std::uint32_t size = big_endian::Load32(header + 4);
-    return read && big_endian::Load32(header) == CDataStreamChunk::PackTag(data->GetTag())
+    return read && big_endian::Load32(header) == CDataStreamChunk::PackTag(m_tree->GetDataTag())
         && size >= CXNPJDataStreamChunk::kVersionSize && size <= rest - CDataStreamChunk::kHeaderSize;
 }
 
@@ -348,9 +375,10 @@ std::int32_t CXNPJConvLibPackPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
     if (m_library == nullptr) {
         return kReadDone;
     }
-    // Reads are kept for this pack's read only: another file may judge
-    // missing sections by other rules.
-    CXNPJLibEntryCache* reads = m_library->GetReadCache();
+    // Reads are kept from one load to the next under the rules that judged
+    // their missing sections (they join the reads' context); where those
+    // rules are not known, for this pack's read only.
+    CXNPJLibEntryCache* reads = RulesRoot(*this) == nullptr ? m_library->GetReadCache() : nullptr;
     if (reads != nullptr) {
         reads->Clear();
     }

@@ -88,6 +88,9 @@ private:
     // The key of a read from here: true when the data chunk stands next, so
     // that the read sees nothing but the bytes from here to the entry's end.
     [[nodiscard]] bool TakeReadKey(CXNPJDataStreamChunk& chunk);
+    // The context of kept reads: the tree's, and the rules that judge
+    // missing sections when they are known.
+    void GetReadContext(std::vector<std::uint8_t>& context) const;
     [[nodiscard]] std::int32_t ReplayRead(std::span<const std::uint8_t> kept, CXNPJDataStreamChunk& chunk);
     void KeepRead(CXNPJLibEntryCache& cache, std::uint32_t consumed);
 
@@ -115,6 +118,7 @@ private:
     // that context as it found it.
     std::vector<std::uint8_t> m_readKey;
     std::vector<std::uint8_t> m_readValue;
+    bool m_readContextTaken = false;
 };
 
 class CXNPJConvLibPackPrm : public CXNPJPrm {

@@ -32,6 +32,7 @@ public:
     void Export(CXNPJPrm& /*section*/) override {}
     void Import(CXNPJPrm& /*section*/) override { m_read = true; }
     [[nodiscard]] bool WasRead() const noexcept { return m_read; }
+    void Reset() noexcept { m_read = false; }
 
 private:
     bool m_read = false;
@@ -49,6 +50,9 @@ public:
     // carried by this program's files yet.
     [[nodiscard]] bool WantsTopSection(const char* tag) const override;
 
+    // Forgets what an earlier read of the tree found: a tree kept from one
+    // load to the next answers for the load under way only.
+    void BeginRead() noexcept { m_mixScene.Reset(); }
     // Whether both parts of the KP-9 unit were read in full.
     [[nodiscard]] bool IsPmUnitComplete() const noexcept;
     // Whether the current mix ("MIX "/"SCN ") was found and read.

@@ -1,5 +1,6 @@
 #include "console/project/CXNPJLibEntryCache.h"
 #include "console/project/XNPJLibKinds.h"
+#include "tests/console/project/CraftedProjects.h"
 #include "tests/console/project/ProjectTestHost.h"
 
 #include <gtest/gtest.h>
@@ -199,10 +200,13 @@ struct SLoaded {
     std::size_t hits = 0;
 };
 
-SLoaded LoadInto(const Bytes& file, bool caching)
+// A load into the host given, its caches as they are.
+SLoaded LoadInto(test::ProjectHost& host, const Bytes& file)
 {
-    test::ProjectHost host;
-    UseCaches(host, caching);
+    std::size_t hitsBefore = 0;
+    for (auto& [id, library] : host.libraries.libraries) {
+        hitsBefore += library->readCache.Hits();
+    }
     SLoaded loaded;
     loaded.result = host.Load(file);
     const auto* state = reinterpret_cast<const std::uint8_t*>(host.live.get());
@@ -222,7 +226,15 @@ SLoaded LoadInto(const Bytes& file, bool caching)
             loaded.libraries.insert(loaded.libraries.end(), entry->record.begin(), entry->record.end());
         }
     }
+    loaded.hits -= hitsBefore;
     return loaded;
+}
+
+SLoaded LoadInto(const Bytes& file, bool caching)
+{
+    test::ProjectHost host;
+    UseCaches(host, caching);
+    return LoadInto(host, file);
 }
 
 // Entry 1 of every library copied to entries 2 to 5, each with a name and
@@ -342,6 +354,62 @@ TEST(CXNPJLibEntryCacheTest, AReadLaidFromTheCacheLeavesTheEqAnswerOfItsFreshRea
     for (int n = 0; n < 6; ++n) {
         EXPECT_EQ(host.libraries.Of(kEqLibrary).Exists(n), n % 2 == 0) << n;
     }
+}
+
+// ---- loads one after the other through the same caches ------------------------
+
+TEST(CXNPJLibEntryCacheTest, ReadsKeptByOneLoadServeTheNextOnlyUnderTheSameRules)
+{
+    // The first channel entry lacks a section of its strip: a file of this
+    // program forgives that, a console's file must be complete, so the same
+    // entry bytes are read into the library or fail its pack by the file's
+    // creator alone.
+    test::ProjectHost shown;
+    test::ChangeEverything(shown);
+    test::FillShow(shown);
+    const Bytes saved = shown.Save();
+    const test::SCrafted lacking{"entry-lacking-a-section", [](test::XNPJNode& root) {
+        test::XNPJNode& strip = root.At({"LIB ", "CH  ", "LIB ", "STRP"});
+        strip.children.erase(strip.children.begin() + 1);
+    }};
+    const Bytes program = test::Crafted(saved, lacking, test::kProgramCreator);
+    const Bytes console = test::Crafted(saved, lacking, test::kConsoleCreator);
+    const SLoaded programFresh = LoadInto(program, false);
+    const SLoaded consoleFresh = LoadInto(console, false);
+    ASSERT_EQ(programFresh.result, 0);
+    ASSERT_EQ(consoleFresh.result, 0);
+    ASSERT_NE(programFresh.libraries, consoleFresh.libraries) << "the rules must tell the two files apart";
+
+    test::ProjectHost host;
+    UseCaches(host, true);
+    struct SStep {
+        const char* name;
+        const Bytes& file;
+        const SLoaded& fresh;
+    };
+    const std::vector<SStep> steps = {
+        {"the program's file", program, programFresh},
+        {"the same file again", program, programFresh},
+        {"the console's file of the same entries", console, consoleFresh},
+        {"the program's file after it", program, programFresh},
+    };
+    std::vector<std::size_t> hits;
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        // Each load starts from the libraries a fresh host has.
+        for (auto& [id, library] : host.libraries.libraries) {
+            library->entries.assign(library->entries.size(), std::nullopt);
+        }
+        const SLoaded loaded = LoadInto(host, step.file);
+        EXPECT_EQ(loaded.result, step.fresh.result);
+        EXPECT_EQ(loaded.libraries, step.fresh.libraries);
+        hits.push_back(loaded.hits);
+    }
+    // Entries alike within one pack hit in any load; the same file again
+    // hits for the others too; after the console's file, whose rules
+    // differ, the program's file finds none of its earlier reads.
+    EXPECT_GT(hits[1], hits[0]);
+    EXPECT_EQ(hits[3], hits[0]);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -163,6 +164,55 @@ TEST(ProjectCorpusTest, TheSeedsInTheRepositoryAreTheGeneratedOnes)
         std::ifstream file(fs::path(KQ_PROJECT_CORPUS) / (name + ".xnpj"), std::ios::binary);
         ASSERT_TRUE(file.good());
         EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), bytes);
+    }
+}
+
+// What a load left: its result, the console and every library.
+struct SLoadOutcome {
+    std::int32_t result = 0;
+    Bytes state;
+    std::vector<std::optional<project::SProjectLibEntry>> entries;
+
+    bool operator==(const SLoadOutcome&) const = default;
+};
+
+SLoadOutcome LoadOutcome(const Bytes& input)
+{
+    test::ProjectHost host;
+    host.live->console[8 + 3160 + 12] = 0x5A;
+    host.libraries.Of(6).Put(2, "Kept", 1, true, test::LiveRecord(host, project::LibPackKinds()[5]));
+    SLoadOutcome outcome;
+    outcome.result = host.Load(input);
+    const auto* state = reinterpret_cast<const std::uint8_t*>(host.live.get());
+    outcome.state.assign(state, state + sizeof(project::SProjectState));
+    for (const auto& [id, library] : host.libraries.libraries) {
+        outcome.entries.insert(outcome.entries.end(), library->entries.begin(), library->entries.end());
+    }
+    return outcome;
+}
+
+TEST(ProjectCorpusTest, LoadsThroughTheTreeKeptFromEarlierLoadsLayWhatAFreshTreeLays)
+{
+    // Each seed loaded on a thread of its own, whose kept tree is new, and
+    // then on this thread after every other seed, in both orders.
+    const std::map<std::string, Bytes> seeds = Seeds();
+    std::map<std::string, SLoadOutcome> fresh;
+    for (const auto& seed : seeds) {
+        std::thread([&fresh, &seed] { fresh[seed.first] = LoadOutcome(seed.second); }).join();
+    }
+    std::vector<std::string> order;
+    for (const auto& [name, bytes] : seeds) {
+        order.push_back(name);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& name : order) {
+            SCOPED_TRACE(name + (pass == 0 ? " after the seed before it" : " after the seed behind it"));
+            const SLoadOutcome kept = LoadOutcome(seeds.at(name));
+            EXPECT_EQ(kept.result, fresh[name].result);
+            EXPECT_TRUE(kept.state == fresh[name].state) << "the console differs";
+            EXPECT_TRUE(kept.entries == fresh[name].entries) << "a library differs";
+        }
+        std::reverse(order.begin(), order.end());
     }
 }
 

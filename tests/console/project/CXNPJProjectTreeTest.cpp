@@ -1,0 +1,123 @@
+#include "console/project/CDataProj.h"
+#include "console/project/CXNPJLibEntryTree.h"
+#include "console/project/CXNPJProjectTree.h"
+#include "console/project/XNPJLibKinds.h"
+#include "console/runtime/CDataStreamBuffer.h"
+#include "tests/console/project/ProjectTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using test::Bytes;
+
+// ---- an entry tree builds its sections only when an entry is converted ---------
+
+TEST(CXNPJLibEntryTreeTest, ATreeBuiltLateAnswersAsOneBuiltAtOnce)
+{
+    test::ProjectHost host;
+    test::ChangeEverything(host);
+    for (const bool online : {false, true}) {
+        for (const project::SXNPJLibKind& kind : project::LibPackKinds()) {
+            SCOPED_TRACE(std::string(kind.tag, 4) + (online ? " online" : " offline"));
+            CXNPJContainerPrm entry(nullptr, "LIB ");
+            project::CXNPJLibEntryTree late(kind, entry, *host.live, online);
+            project::CXNPJLibEntryTree early(kind, entry, *host.live, online);
+            ASSERT_NE(early.GetData(), nullptr);
+            EXPECT_STREQ(late.GetDataTag(), std::string(early.GetData()->GetTag(), 4).c_str());
+
+            // What a cached conversion asks of a tree needs no sections.
+            std::vector<std::uint8_t> lateContext;
+            std::vector<std::uint8_t> earlyContext;
+            late.GetContext(lateContext);
+            early.GetContext(earlyContext);
+            EXPECT_EQ(lateContext, earlyContext);
+            EXPECT_TRUE(std::ranges::equal(late.GetDefaultRecord(), early.GetDefaultRecord()));
+            late.SetBandsTaken(true);
+            EXPECT_FALSE(late.IsBuilt());
+
+            // The EQ answer laid before the sections stand is theirs after.
+            ASSERT_NE(late.GetData(), nullptr);
+            EXPECT_TRUE(late.IsBuilt());
+            const bool judgedByBands = kind.rule == project::EXNPJLibRule::kEqBands;
+            EXPECT_EQ(late.GetBandsTaken(), judgedByBands);
+            EXPECT_EQ(early.GetBandsTaken(), false);
+        }
+    }
+}
+
+// ---- a save's tree is kept from one save to the next ------------------------------
+
+// The bytes a save writes on a thread of its own, whose kept tree is new.
+Bytes SaveOnNewThread(test::ProjectHost& host)
+{
+    Bytes file;
+    std::thread([&] { file = host.Save(); }).join();
+    return file;
+}
+
+TEST(CXNPJProjectTreeTest, SavesThroughTheKeptTreeWriteWhatAFreshTreeWrites)
+{
+    struct SCase {
+        const char* name;
+        std::function<void(test::ProjectHost&)> change;
+    };
+    const std::vector<SCase> cases = {
+        {"nothing changed", [](test::ProjectHost&) {}},
+        {"every mix and system value", [](test::ProjectHost& h) { test::ChangeEverything(h); }},
+        {"back to the defaults",
+         [](test::ProjectHost& h) {
+             test::ProjectHost defaults;
+             *h.live = *defaults.live;
+         }},
+        {"online", [](test::ProjectHost& h) { h.online = true; }},
+        {"the port tables",
+         [](test::ProjectHost& h) {
+             h.live->ziraA.slots[0] = 3;
+             h.live->ziraB.model = 2;
+         }},
+        {"the show's libraries", [](test::ProjectHost& h) { test::FillShow(h); }},
+    };
+    test::ProjectHost host;
+    test::ChangeEverything(host);
+    test::FillShow(host);
+    (void)host.Save();
+    for (const SCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        row.change(host);
+        EXPECT_EQ(host.Save(), SaveOnNewThread(host));
+    }
+}
+
+TEST(CXNPJProjectTreeTest, TheKeptTreeServesOneSaveAtATimeAndFollowsTheHostsShape)
+{
+    test::ProjectHost host;
+    const project::CXNPJProjectTree* kept = nullptr;
+    {
+        project::CXNPJProjectTreeLease first(host, project::EXNPJTreeUse::kSave);
+        EXPECT_TRUE(first.IsKept());
+        kept = &first.Get();
+        // A save inside a save gets a tree of its own.
+        project::CXNPJProjectTreeLease nested(host, project::EXNPJTreeUse::kSave);
+        EXPECT_FALSE(nested.IsKept());
+        EXPECT_NE(&nested.Get(), kept);
+    }
+    {
+        project::CXNPJProjectTreeLease again(host, project::EXNPJTreeUse::kSave);
+        EXPECT_TRUE(again.IsKept());
+        EXPECT_EQ(&again.Get(), kept);
+    }
+    host.online = true;
+    project::CXNPJProjectTreeLease online(host, project::EXNPJTreeUse::kSave);
+    EXPECT_TRUE(online.IsKept());
+    EXPECT_TRUE(online.Get().GetShape().online);
+    EXPECT_EQ(online.Get().GetShape().model, "KQ-52");
+}
+
+} // namespace
