@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace project {
@@ -207,12 +208,12 @@ void CXNPJConvLibPrm::GetReadContext(std::vector<std::uint8_t>& context) const
 {
     m_tree->GetContext(context);
     if (const CXNPJConvInfoPrm* rules = RulesRoot(*this)) {
-        const std::uint16_t version = rules->GetFileVersion();
-        const std::uint16_t revision = rules->GetFileRevision();
-        context.insert(context.end(), {static_cast<std::uint8_t>(version >> 8), static_cast<std::uint8_t>(version),
-                                       static_cast<std::uint8_t>(revision >> 8), static_cast<std::uint8_t>(revision),
-                                       static_cast<std::uint8_t>(rules->IsWrittenByProgram() ? 1 : 0),
-                                       static_cast<std::uint8_t>(rules->IsModelMatch() ? 1 : 0)});
+        std::uint8_t judged[6] = {};
+        big_endian::Store16(judged, rules->GetFileVersion());
+        big_endian::Store16(judged + 2, rules->GetFileRevision());
+        judged[4] = rules->IsWrittenByProgram() ? 1 : 0;
+        judged[5] = rules->IsModelMatch() ? 1 : 0;
+        context.insert(context.end(), std::begin(judged), std::end(judged));
     }
 }
 
