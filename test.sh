@@ -3,24 +3,35 @@
 #  - a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer and
 #    warnings as errors: every test (window tests under Xvfb) and the replay
 #    of every fuzz corpus;
+#  - a Release build of the application and the benchmarks with warnings as
+#    errors (build-release-check), and the benchmarks once each in a short
+#    smoke run: a benchmark that reports an error fails it, with the
+#    program's output (KQ_TEST_RELEASE=0 leaves both out);
 #  - a ThreadSanitizer build of the tests that use threads (build-tsan: only
 #    kq_thread_tests and the libraries it links);
-#  - the benchmarks once each in a short smoke run (they are built above): a
-#    benchmark that reports an error fails it, with the program's output;
-#  - a Release build of the application with warnings as errors (build-release-check;
-#    KQ_TEST_RELEASE=0 leaves it out);
 #  - where clang with libFuzzer is present, each fuzzer for a few seconds
 #    with a fixed seed (build-fuzz: only the libraries the fuzzers need).
 # The builds are made once from scratch: the Debug ones carry line tables only
-# (sanitizer reports keep their files and lines) and compile the libraries and
-# tests in batches of files (KQ_UNITY); the test programs share a precompiled
-# GoogleTest header and the Release check's libraries precompile the standard
-# headers (KQ_PCH). Both options stay off in a build folder configured with
-# ccache, where builds are incremental.
+# (sanitizer reports keep their files and lines); every build compiles the
+# libraries and tests in batches of files (KQ_UNITY) and the test programs
+# share a precompiled GoogleTest header (KQ_PCH). Both options stay off in a
+# build folder configured with ccache, where builds are incremental. Every program links with mold where it
+# is installed (KQ_LINKER). Each step says how long it took: CI runs on as few
+# as two cores and has a time limit.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 jobs=$(nproc)
+started=$SECONDS
+
+# Runs one step of the check and says how long it took.
+step() {
+  local name=$1
+  shift
+  local start=$SECONDS
+  "$@"
+  echo "test.sh: $name took $((SECONDS - start)) s (total $((SECONDS - started)) s)"
+}
 one_off=(-DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKQ_UNITY=ON -DKQ_PCH=ON)
 
 # cmake --build with the given arguments; when a batch of files does not
@@ -37,32 +48,46 @@ build_batched() {
   fi
 }
 
-build=${KQ_BUILD_DIR:-build-test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_WERROR=ON "${one_off[@]}"
-build_batched "$build"
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs" --timeout 900)
+debug_build() {
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_WERROR=ON -DKQ_BENCH=OFF \
+    "${one_off[@]}"
+  build_batched "$build"
+}
+
+debug_tests() {
+  (cd "$build" && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs" --timeout 900)
+}
+
+# The application and the benchmarks share the Release check's object files:
+# the benchmarks measure what a user runs, and the warnings that only the
+# optimiser finds are checked on the same compile.
+release_build() {
+  cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_WERROR=ON -DKQ_BENCH=ON -DKQ_UNITY=ON -DKQ_PCH=ON
+  build_batched "$release" --target kq52-editor kq52-console-sim kq_benchmarks
+}
+
 # The benchmarks, as many at a time as there are cores: quiet when they pass;
 # a program that fails (any benchmark reporting an error) shows its output
 # and fails the run.
-find "$build/bench" -maxdepth 1 -name 'bench_*' -type f -executable -print0 2>/dev/null |
-  xargs -0 -r -n 1 -P "$jobs" sh -c '
-    if ! out=$("$0" --benchmark_min_time=0.01 2>&1); then
-      printf "%s\n" "$out" >&2
-      echo "test.sh: the benchmark $0 failed" >&2
-      exit 1
-    fi'
+bench_smoke() {
+  find "$release/bench" -maxdepth 1 -name 'bench_*' -type f -executable -print0 |
+    xargs -0 -r -n 1 -P "$jobs" sh -c '
+      if ! out=$("$0" --benchmark_min_time=0.01 2>&1); then
+        printf "%s\n" "$out" >&2
+        echo "test.sh: the benchmark $0 failed" >&2
+        exit 1
+      fi'
+}
 
-if [ "${KQ_TEST_RELEASE:-1}" != 0 ]; then
-  release=${KQ_RELEASE_BUILD_DIR:-build-release-check}
-  cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_WERROR=ON -DKQ_BENCH=OFF -DKQ_PCH=ON
-  cmake --build "$release" --target kq52-editor kq52-console-sim --parallel "$jobs"
-fi
+tsan_build() {
+  cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_TSAN=ON -DKQ_WERROR=ON -DKQ_BENCH=OFF "${one_off[@]}"
+  build_batched "$tsan" --target kq_thread_tests
+}
 
-tsan=${KQ_TSAN_BUILD_DIR:-build-tsan}
-cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_TSAN=ON -DKQ_WERROR=ON -DKQ_BENCH=OFF "${one_off[@]}"
-build_batched "$tsan" --target kq_thread_tests
-(cd "$tsan" && ctest -L tsan --output-on-failure --timeout 900)
+tsan_tests() {
+  (cd "$tsan" && ctest -L tsan --output-on-failure --timeout 900)
+}
 
 # True when clang can link a program with the given sanitizers.
 clang_links() {
@@ -71,12 +96,35 @@ clang_links() {
     clang++ -x c++ -fsanitize="$1" -o /dev/null - 2>/dev/null
 }
 
-if clang_links fuzzer,address,undefined; then
-  fuzz=${KQ_FUZZ_BUILD_DIR:-build-fuzz}
+fuzz_build() {
   CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_FUZZ=ON \
     -DKQ_BENCH=OFF "${one_off[@]}"
   build_batched "$fuzz" --target kq_fuzzers
+}
+
+fuzz_runs() {
   (cd "$fuzz" && ctest -L fuzz-run --output-on-failure --parallel "$jobs")
+}
+
+build=${KQ_BUILD_DIR:-build-test}
+release=${KQ_RELEASE_BUILD_DIR:-build-release-check}
+tsan=${KQ_TSAN_BUILD_DIR:-build-tsan}
+fuzz=${KQ_FUZZ_BUILD_DIR:-build-fuzz}
+
+step "the Debug build" debug_build
+step "the Debug tests" debug_tests
+if [ "${KQ_TEST_RELEASE:-1}" != 0 ]; then
+  step "the Release build" release_build
+  step "the benchmark smoke runs" bench_smoke
+else
+  echo "test.sh: KQ_TEST_RELEASE=0: no Release check and no benchmark runs"
+fi
+step "the ThreadSanitizer build" tsan_build
+step "the ThreadSanitizer tests" tsan_tests
+if clang_links fuzzer,address,undefined; then
+  step "the fuzzer build" fuzz_build
+  step "the fuzz runs" fuzz_runs
 else
   echo "clang with libFuzzer not found: the fuzzers do not run (the corpus replays did)"
 fi
+echo "test.sh: every check passed in $((SECONDS - started)) s"

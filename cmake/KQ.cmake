@@ -14,11 +14,39 @@
 #
 # kq_test(<target> [DEPS <targets...>] [LABELS <labels...>] [SEPARATE <files...>])
 #   One GoogleTest binary of every .cpp in the calling tests folder, run by
-#   CTest as one test.
+#   CTest as one test; its COST is the one KQ_SLOW_TESTS gives it.
+
+# kq_use_fast_linker()
+#   Links with mold where the compiler can: a test program links most of the
+#   tree's archives, and the default linker spends more time on that than on
+#   compiling the test itself. KQ_LINKER names another (lld, bfd, ...).
+
+# kq_optimised(<files...>)
+#   Files of the calling folder compiled with -O2 in Debug builds too (the
+#   sanitizers still check them): the pixel loops that every screen test runs
+#   millions of times, which unoptimised make most of a test's time. Such a
+#   file is compiled on its own, outside the batches.
 
 # kq_check_layering(<target> [FOLDER <folder>])
 #   Before the target builds, checks the includes of the files in the calling
 #   folder (or the named one) against cmake/Layers.cmake.
+set(KQ_LINKER mold CACHE STRING "Linker passed to -fuse-ld= when the compiler accepts it (empty: the default)")
+macro(kq_use_fast_linker)
+  if(KQ_LINKER)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=${KQ_LINKER} KQ_HAVE_LINKER_${KQ_LINKER})
+    if(KQ_HAVE_LINKER_${KQ_LINKER})
+      add_link_options(-fuse-ld=${KQ_LINKER})
+    endif()
+  endif()
+endmacro()
+
+function(kq_optimised)
+  foreach(file IN LISTS ARGN)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Debug>:-O2>)
+  endforeach()
+endfunction()
+
 function(kq_check_layering target)
   cmake_parse_arguments(ARG "" "FOLDER" "" ${ARGN})
   if(ARG_FOLDER)
@@ -93,9 +121,19 @@ function(kq_test_pch target)
     file(WRITE ${CMAKE_BINARY_DIR}/kq_test_pch.cpp "")
     add_library(kq_test_pch OBJECT ${CMAKE_BINARY_DIR}/kq_test_pch.cpp)
     target_link_libraries(kq_test_pch PRIVATE GTest::gtest GTest::gmock)
+    kq_test_sanitize(kq_test_pch)
     target_precompile_headers(kq_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
   target_precompile_headers(${target} REUSE_FROM kq_test_pch)
+endfunction()
+
+# The libraries keep every check of KQ_SANITIZE; a test program's own code
+# leaves out the dynamic-type check, which instruments each member call of the
+# assertion macros and made a third of the tests' compile.
+function(kq_test_sanitize target)
+  if(KQ_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+  endif()
 endfunction()
 
 function(kq_test target)
@@ -107,6 +145,7 @@ function(kq_test target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  kq_test_sanitize(${target})
   kq_test_pch(${target})
   kq_unity(${target} SEPARATE ${ARG_SEPARATE})
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
@@ -115,4 +154,9 @@ function(kq_test target)
   if(ARG_LABELS)
     set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
+  foreach(entry IN LISTS KQ_SLOW_TESTS)
+    if(entry MATCHES "^${target}=([0-9]+)$")
+      set_tests_properties(${target} PROPERTIES COST ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
 endfunction()

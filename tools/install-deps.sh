@@ -5,7 +5,7 @@
 # them never stops the gcc build.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libgtk-3-dev libglib2.0-dev libcairo2-dev libasound2-dev xvfb xauth)
+          libgtk-3-dev libglib2.0-dev libcairo2-dev libasound2-dev xvfb xauth mold)
 optional=(clang libclang-rt-14-dev)
 
 missing_of() {

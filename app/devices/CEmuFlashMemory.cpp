@@ -3,7 +3,7 @@
 #include <cstring>
 
 CEmuFlashMemory::CEmuFlashMemory()
-    : m_data(std::make_unique<uint8_t[]>(kSize))
+    : m_data(std::make_unique_for_overwrite<uint8_t[]>(kSize))
 {
     std::memset(m_data.get(), 0xFF, kSize);
 }
