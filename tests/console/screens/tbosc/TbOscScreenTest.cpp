@@ -233,7 +233,7 @@ TEST_F(TbOscScreenTest, TheCursorNeverStopsOnSens)
         ClickAndTick(Radio("CONSOLE IN", kInput1));
         const auto boxes = test::PanesOf<CTbPaneVBoxMicSens>(Preamp());
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0]->GetCursor(), nullptr);
+        EXPECT_EQ(static_cast<CHMIPane*>(boxes[0])->GetCursor(), nullptr);
         CLCDScreen* screen = Screen();
         ASSERT_NE(screen->GetFocused(), nullptr);
         std::vector<CHMICursor*> reached{screen->GetFocused()};
