@@ -313,7 +313,7 @@ void CLCDPaneLevelIndi::DrawState(CHMIGraphPort& port) const
 {
     const CLevelMeterGraphics* graphics = GetLevelMeterGraphics();
     if (graphics != nullptr) {
-        DrawRows(port, graphics->GetLampImage(), 0, 0, m_state * kSize, kSize);
+        DrawRows(port, graphics->GetLampImage(), m_lampAt.x, m_lampAt.y, m_state * kSize, kSize);
     }
 }
 

@@ -252,10 +252,13 @@ protected:
     // Built by code at a position (x low, y high 16 bits), unbound.
     CLCDPaneLevelIndi(CHMIPane* parent, std::uint32_t position);
     void DrawState(CHMIGraphPort& port) const;
+    // Where a pane larger than the lamp draws it; the pane's corner by default.
+    void SetLampOrigin(SPoint16 origin) noexcept { m_lampAt = origin; }
 
 private:
     std::int32_t m_slot = CLevelMeterListener::kUnbound;
     int m_state = 0;
+    SPoint16 m_lampAt{0, 0};
 };
 
 // The clip lamp: lit while the meter's over mark is.

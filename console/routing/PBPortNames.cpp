@@ -21,13 +21,14 @@ constexpr std::array<int, 6> kInputBankStarts{0, 40, 80, 92, 94, 104};
 constexpr std::array<int, 4> kOutputBankStarts{0, 40, 80, 92};
 
 // Ports whose name is not the bank's port text and number. The long name of
-// every one of them is none.
+// every one of them is none. The recorder's inputs 102 and 103 need none:
+// the RECORDER bank names them "IN" 9 and 10.
 struct SPortOverride {
     int port;
     const char* portText;
     const char* suffix;
 };
-constexpr std::array<SPortOverride, 12> kInputPortOverrides{{
+constexpr std::array<SPortOverride, 10> kInputPortOverrides{{
     {92, "PLAY", " L"},
     {93, "PLAY", " R"},
     {94, "FX1 OUT", " L"},
@@ -38,8 +39,6 @@ constexpr std::array<SPortOverride, 12> kInputPortOverrides{{
     {99, "FX3 OUT", " R"},
     {100, "FX4 OUT", " L"},
     {101, "FX4 OUT", " R"},
-    {102, "IN", "9"},
-    {103, "IN", "10"},
 }};
 constexpr std::array<SPortOverride, 2> kOutputPortOverrides{{
     {88, "D OUT", "L"},

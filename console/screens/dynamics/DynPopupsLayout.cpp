@@ -39,6 +39,8 @@
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/CUISelectedEqBand.h"
 
+#include <utility>
+
 namespace {
 
 using S = std::int16_t;
@@ -442,17 +444,12 @@ void CDynamicsScreens::WriteLayouts()
     // LIMITER.
     const SDynKind lmt{"LIMITER", 0, 0, 0, 0, 0, 0, 0, 68, 70, 72};
     const std::uint8_t none = ch_edit::kNoGroup;
-    {
+    // The gain-reduction block's layouts: the meter alone, at the block's corner.
+    for (const auto& [layout, slot] :
+         {std::pair{&p.lmtGr, std::int16_t{70}}, std::pair{&p.lmtCompGr, std::int16_t{62}}}) {
         CHMILayoutBuilder b;
-        b.Add<CHMIPane>(S{0}, S{0}).Children();
-        GrMeter(b, 70);
-        Finish(p.lmtGr, b);
-    }
-    {
-        CHMILayoutBuilder b;
-        b.Add<CHMIPane>(S{0}, S{0}).Children();
-        GrMeter(b, 62);
-        Finish(p.lmtCompGr, b);
+        GrMeter(b, slot);
+        Finish(*layout, b);
     }
     {
         CHMILayoutBuilder b;

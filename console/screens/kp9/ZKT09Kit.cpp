@@ -80,9 +80,10 @@ std::string ZKT09NameText(const CPrmListenerZKT09Name& listener)
     std::array<char, 9> name{};
     listener.GetName(name.data());
     std::string text;
+    // A unit may report NUL characters inside its name: they are skipped and
+    // the characters after them close up.
     for (const char c : name) {
-        if (c == '\0') break;
-        text.push_back(c);
+        if (c != '\0') text.push_back(c);
     }
     return text;
 }

@@ -559,15 +559,6 @@ constexpr std::array<SMeterBank, 3> kOutputMeters{{{325, 40}, {365, 42}, {407, 1
 constexpr std::array<const char*, 5> kPairLabels{"FX1", "FX2", "FX3", "FX4", "PLAY"};
 constexpr int kConsoleLabelColumns = 22;
 constexpr int kMeterBack = 67;
-// The bar's colours (those of the level lamps): unlit, below -18 dB, up to
-// full scale, over. With the tiny law a level below -18 dB lights at most 6
-// rows, full scale 12, and only an over level the 13th.
-constexpr int kUnlitColor = 73;
-constexpr int kLowColor = 161;
-constexpr int kHighColor = 156;
-constexpr int kOverColor = 146;
-constexpr int kGreenTopRow = 6;
-constexpr int kYellowTopRow = 12;
 
 } // namespace
 
@@ -575,6 +566,7 @@ CPBPaneLevelMeter::CPBPaneLevelMeter(CHMIPane* parent, std::int16_t x)
     : CLCDPaneLevelIndi(parent, PackPoint16(x, 0))
 {
     SetSize(kWidth, kHeight);
+    SetLampOrigin(kLampAt);
 }
 
 void CPBPaneLevelMeter::SetType(std::int32_t type)
@@ -582,28 +574,7 @@ void CPBPaneLevelMeter::SetType(std::int32_t type)
     if (type == m_type) return;
     m_type = type;
     SetSlot(type >= 0 ? type : -1);
-    m_rows = LevelRows();
     RequestRedraw();
-}
-
-int CPBPaneLevelMeter::LevelRows() const
-{
-    return m_type >= 0 ? LvMeterLevelToRows(ELvMeterLaw::kTiny, GetLevels().snapshot) : 0;
-}
-
-int CPBPaneLevelMeter::RowColor(int row) noexcept
-{
-    if (row > kYellowTopRow) return kOverColor;
-    return row > kGreenTopRow ? kHighColor : kLowColor;
-}
-
-void CPBPaneLevelMeter::DrawBar(CHMIGraphPort& port) const
-{
-    for (int row = 1; row <= kBarRows; ++row) {
-        (void)port.SetPenColor(row <= m_rows ? RowColor(row) : kUnlitColor);
-        const int y = kBar.bottom - row;
-        port.FillRectXY(kBar.left, y, kBar.right, y + 1);
-    }
 }
 
 void CPBPaneLevelMeter::DrawSelf(CHMIGraphPort& port)
@@ -620,16 +591,8 @@ void CPBPaneLevelMeter::DrawSelf(CHMIGraphPort& port)
         return;
     }
     (void)port.SetBackColor(0);
-    port.EraseRectXY(0, Height() - 2, Width(), Height());
-    if (m_type >= 0) DrawBar(port);
-}
-
-void CPBPaneLevelMeter::OnLevelChanged()
-{
-    const int rows = LevelRows();
-    if (rows == m_rows) return;
-    m_rows = rows;
-    DrawOnOwnPort([this](CHMIGraphPort& port) { DrawBar(port); });
+    port.EraseRectXY(0, Height() - kStripRows, Width(), Height());
+    CLCDPaneLevelIndi::DrawSelf(port);
 }
 
 CPBPaneMeters::CPBPaneMeters(CDataStream& stream, CHMIPane* parent, bool input)

@@ -364,37 +364,28 @@ public:
 
 // ---- meters -----------------------------------------------------------------------------------
 
-// One port's level over its column, 25 x 16: a bar of 13 rows rising over
-// colour 67, green up to -18 dB, yellow up to full scale and red beyond,
-// with a dark strip at its bottom; or (types -100 to -91) the name of a
-// port pair, centred on the pair's middle.
+// One port's level over its column, 25 x 16: the level lamp, centred above
+// a dark strip along the bottom, over colour 67; or (types -100 to -91) the
+// name of a port pair, centred on the pair's middle. The lamp redraws only
+// when its state changes.
 class CPBPaneLevelMeter : public CLCDPaneLevelIndi {
 public:
     static constexpr std::int16_t kWidth = 25;
     static constexpr std::int16_t kHeight = 16;
+    static constexpr std::int16_t kStripRows = 2;
+    static constexpr SPoint16 kLampAt{(kWidth - kSize) / 2, (kHeight - kStripRows - kSize) / 2};
     static constexpr std::int32_t kFirstLabel = -100;
     static constexpr std::int32_t kLastLabel = -91;
-    static constexpr int kBarRows = 13;
-    static constexpr SRect16 kBar{7, 1, 16, 14};
 
     CPBPaneLevelMeter(CHMIPane* parent, std::int16_t x);
     // A meter slot (0 and up), a label type, or -1 for nothing.
     void SetType(std::int32_t type);
     [[nodiscard]] std::int32_t GetType() const noexcept { return m_type; }
     [[nodiscard]] bool IsLabel() const noexcept { return m_type >= kFirstLabel && m_type <= kLastLabel; }
-    // Lit rows of the bar (0-13) for the meter's level.
-    [[nodiscard]] int GetRows() const noexcept { return m_rows; }
-    // The colour of bar row r (1 at the bottom) while lit.
-    [[nodiscard]] static int RowColor(int row) noexcept;
     void DrawSelf(CHMIGraphPort& port) override;
-    void OnLevelChanged() override;
 
 private:
-    [[nodiscard]] int LevelRows() const;
-    void DrawBar(CHMIGraphPort& port) const;
-
     std::int32_t m_type = -1;
-    int m_rows = 0;
 };
 
 // The 21 meters over the columns shown, following the bank and the column list.

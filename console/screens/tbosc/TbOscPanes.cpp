@@ -94,14 +94,14 @@ void CTbMicCtrlPrm::BindPrm(std::int32_t number, std::int32_t sub)
 
 // ---- SENS ---------------------------------------------------------------------------------
 
-CTbPaneVBoxMicSens::CTbPaneVBoxMicSens(CDataStream& stream, CHMIPane* parent) : CLCDCrsValueBox(stream, parent)
+CTbPaneVBoxMicSens::CTbPaneVBoxMicSens(CDataStream& stream, CHMIPane* parent) : CLCDPaneValueBox(stream, parent)
 {
     SetSize(kWidth, kHeight);
 }
 
 void CTbPaneVBoxMicSens::LayoutFields()
 {
-    CLCDCrsValueBox::LayoutFields();
+    CLCDPaneValueBox::LayoutFields();
     SetCaptionOrigin({static_cast<std::int16_t>(Width() / 2), kSensCaptionY});
     SRect16 field = GetValueField();
     field.top = static_cast<std::int16_t>(field.top + kSensValueDrop);

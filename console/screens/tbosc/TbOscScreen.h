@@ -98,9 +98,9 @@ public:
 };
 using CTbMicCtrlPrmPhantom = CTbMicCtrlPrm;
 
-// SENS: caption and value in the 14-point font inside a blue frame; the
-// value can be stepped when the box has the cursor.
-class CTbPaneVBoxMicSens : public CLCDCrsValueBox {
+// SENS: caption and value in the 14-point font inside a blue frame. It only
+// shows the gain: the talkback microphone's gain is not edited here.
+class CTbPaneVBoxMicSens : public CLCDPaneValueBox {
 public:
     static constexpr std::int16_t kWidth = 61;
     static constexpr std::int16_t kHeight = 46;

@@ -11,6 +11,7 @@
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDPalette.h"
+#include "console/meter/CLCDPaneLvMeter.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CUICenterBus.h"
 #include "console/screens/channel/ChEditGraphs.h"
@@ -40,6 +41,8 @@ constexpr std::int32_t kHostGate = 0x0D00;
 constexpr std::int32_t kHostComp = 0x0D01;
 constexpr std::int32_t kHostF1 = 0x0300;
 constexpr std::int32_t kHostF2 = 0x0301;
+// The edge colour of the meters' frame images.
+constexpr int kGrFrameEdge = 74;
 
 class DynPopupsTest : public test::EmuStartedFixture {
 protected:
@@ -342,6 +345,60 @@ TEST_F(DynPopupsTest, LimiterSecondColumnConsumesWhatTheLimiterLacks)
     }
     EXPECT_STREQ(popup->GetEncoder(0).GetLabel(1), "THRE");
     EXPECT_STREQ(popup->GetEncoder(3).GetLabel(1), "KNEE");
+}
+
+// The meters the LIMITER binds, left to right: input, gain reduction,
+// output, for either link state and either dynamics type. The type 1 is
+// outside the parameter's range, so it is stored as a received value would be.
+TEST_F(DynPopupsTest, TheLimiterBindsItsMetersForTheLinkAndTheType)
+{
+    Select(CTargetCh::kAux, 0);
+    Press(kHostComp);
+    ASSERT_EQ(Title(), "LIMITER");
+    const auto setType = [this](std::int32_t type) {
+        SPrmResolved resolved;
+        ASSERT_TRUE(GetCurrentPrmRW().Resolve(Prm(CTargetCh::kAux, 0, 62), resolved));
+        (void)GetCurrentPrmRW().SetResolved(resolved, type);
+        GetCurrentPrmRW().OnChanged(resolved, type);
+        Ticks(3);
+    };
+    struct SCase {
+        bool linked;
+        std::int32_t type;
+        std::vector<std::int32_t> slots;
+    };
+    const SCase cases[] = {
+        {true, 0, {68, 69, 70, 72, 73}},
+        {false, 0, {68, 70, 72}},
+        {true, 1, {60, 61, 62, 64, 65}},
+        {false, 1, {60, 62, 64}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.linked ? "linked" : "unlinked") << ", type " << c.type);
+        Put(Prm(CTargetCh::kAux, 0, 3), c.linked ? 1 : 0);
+        setType(c.type);
+        Ticks(5);
+        auto meters = Find<CLCDPaneLvMeter>();
+        std::sort(meters.begin(), meters.end(),
+                  [](CLCDPaneLvMeter* a, CLCDPaneLvMeter* b) { return a->GetAbsRect().left < b->GetAbsRect().left; });
+        std::vector<std::int32_t> slots;
+        for (CLCDPaneLvMeter* meter : meters) slots.push_back(meter->GetListener().GetMeterIndex());
+        EXPECT_EQ(slots, c.slots);
+        // The gain-reduction meter fills its block at (124,60) and draws its frame there.
+        const auto gr = Find<CLCDPaneLvMeterGrVMF>();
+        ASSERT_EQ(gr.size(), 1u);
+        const SRect16 block = gr[0]->GetParent()->GetAbsRect();
+        const SRect16 frame = gr[0]->GetParent()->GetParent()->GetAbsRect();
+        EXPECT_EQ(block.left - frame.left, 124);
+        EXPECT_EQ(block.top - frame.top, 60);
+        EXPECT_EQ(gr[0]->GetAbsRect().left, block.left);
+        EXPECT_EQ(gr[0]->GetAbsRect().top, block.top);
+        EXPECT_GT(PixelsOf(SRect16{block.left, block.top, static_cast<std::int16_t>(block.left + 1),
+                                   static_cast<std::int16_t>(block.top + 125)},
+                           kGrFrameEdge),
+                  100);
+    }
+    setType(0);
 }
 
 template <class T>

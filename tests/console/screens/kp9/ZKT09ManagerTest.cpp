@@ -8,6 +8,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09LinkSends.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/kp9/ZKT09Image.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CLCDWindowPopup.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -231,6 +234,40 @@ TEST_F(ZKT09ManagerTest, MuteClearUnmutesEveryListedUnitOfTheShownPort)
     EXPECT_EQ(GetCurZKT09PrmRW().Get(On(kp9::kMute, 0, 12)), 1);
     EXPECT_EQ(GetCurZKT09PrmRW().Get(On(kp9::kMute, 1, 1)), 1);
     EXPECT_FALSE(CZKT09AllUnitsPrm(kp9::kMute, 0).IsOn());
+}
+
+// A name as a unit reports it, NUL characters and all (the store's own
+// writes keep to printable characters), and the UNIT NAME cell of row 0.
+TEST_F(ZKT09ManagerTest, ANameWithNulCharactersClosesUpInTheList)
+{
+    Report(0, {3});
+    const auto drawnAs = [this](const std::string& name) {
+        std::uint8_t* image = GetZKT09Model()->Current().GetUnitImage(0, 3);
+        EXPECT_NE(image, nullptr);
+        if (image == nullptr) return std::vector<std::uint32_t>{};
+        std::copy_n(name.data(), zkt09::kUnitNameLength, image + zkt09::kUnitName);
+        Press(kHostZiraA);
+        std::vector<std::uint32_t> pixels;
+        if (List() != nullptr) {
+            const SPoint16 at = List()->GetAbsOrigin();
+            for (int y = at.y + 6; y < at.y + 24; ++y) {
+                for (int x = at.x + 113; x < at.x + 204; ++x) {
+                    std::uint32_t p = 0;
+                    std::memcpy(&p, system->GetLcdDevice().PixelAddress(x, y), sizeof p);
+                    pixels.push_back(p);
+                }
+            }
+        }
+        Press(kHostZiraA);
+        return pixels;
+    };
+    using namespace std::string_literals;
+    const std::vector<std::uint32_t> ab = drawnAs("AB      "s);
+    const std::vector<std::uint32_t> abcd = drawnAs("ABCD    "s);
+    ASSERT_FALSE(abcd.empty());
+    EXPECT_NE(ab, abcd);
+    EXPECT_EQ(drawnAs("AB\0CD   "s), abcd);
+    EXPECT_EQ(drawnAs("\0\0ABCD  "s), abcd);
 }
 
 class ZKT09EngMonTest : public ZKT09ManagerTest {

@@ -17,6 +17,8 @@
 #include "console/surface/CUILEDManager.h"
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
 
+#include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -449,7 +451,7 @@ public:
     std::uint16_t level = 0;
 };
 
-TEST_F(PatchbayScreensTest, MetersAreBarsThatFollowTheirPortsLevel)
+TEST_F(PatchbayScreensTest, MetersAreLampsThatFollowTheirPortsLevel)
 {
     Press(kHostPatchbay);
     F(2);
@@ -465,34 +467,62 @@ TEST_F(PatchbayScreensTest, MetersAreBarsThatFollowTheirPortsLevel)
     meter->SetType(407);
     Ticks(1);
     const SRect16 abs = meter->GetAbsRect();
-    const SRect16 bar = CPBPaneLevelMeter::kBar;
-    auto rowIs = [&](int row, int colour) { return LcdPixelIs(abs.left + bar.left + 1, abs.top + bar.bottom - row, colour); };
+    const SRect16 lamp{static_cast<std::int16_t>(abs.left + CPBPaneLevelMeter::kLampAt.x),
+                       static_cast<std::int16_t>(abs.top + CPBPaneLevelMeter::kLampAt.y),
+                       static_cast<std::int16_t>(abs.left + CPBPaneLevelMeter::kLampAt.x + CLCDPaneLevelIndi::kSize),
+                       static_cast<std::int16_t>(abs.top + CPBPaneLevelMeter::kLampAt.y + CLCDPaneLevelIndi::kSize)};
+    const int midX = (lamp.left + lamp.right) / 2;
+    const int midY = (lamp.top + lamp.bottom) / 2;
+    // The lamp colours of the four states: unlit, below -18 dB, up to full scale, over.
+    constexpr std::array<int, 4> kStateColour{73, 161, 156, 146};
+    constexpr int kRim = 0;
     struct SCase {
         std::uint16_t level;
-        int rows;
+        int state;
     };
-    for (const SCase c : {SCase{20480, 6}, SCase{20481, 7}, SCase{32768, 12}, SCase{32769, 13}, SCase{0, 0}}) {
+    for (const SCase c :
+         {SCase{20480, 1}, SCase{20481, 2}, SCase{32768, 2}, SCase{32769, 3}, SCase{0, 0}, SCase{1, 1}}) {
+        SCOPED_TRACE(c.level);
         meter->level = c.level;
         meter->OnLevelChanged();
         Ticks(1);
-        EXPECT_EQ(meter->GetRows(), c.rows) << c.level;
-        for (int row = 1; row <= CPBPaneLevelMeter::kBarRows; ++row) {
-            const int colour = row <= c.rows ? CPBPaneLevelMeter::RowColor(row) : 73;
-            EXPECT_TRUE(rowIs(row, colour)) << c.level << " row " << row;
-        }
+        EXPECT_EQ(meter->GetState(), c.state);
+        EXPECT_TRUE(LcdPixelIs(midX, midY, kStateColour[static_cast<std::size_t>(c.state)]));
+        // The lamp's rim inside its 10 x 10, the meter background just outside.
+        EXPECT_TRUE(LcdPixelIs(midX, lamp.top, kRim));
+        EXPECT_TRUE(LcdPixelIs(midX, lamp.bottom - 1, kRim));
+        EXPECT_TRUE(LcdPixelIs(lamp.left, midY, kRim));
+        EXPECT_TRUE(LcdPixelIs(lamp.right - 1, midY, kRim));
+        EXPECT_TRUE(LcdPixelIs(midX, lamp.top - 1, 67));
+        EXPECT_TRUE(LcdPixelIs(midX, lamp.bottom, 67));
+        EXPECT_TRUE(LcdPixelIs(lamp.left - 1, midY, 67));
+        EXPECT_TRUE(LcdPixelIs(lamp.right, midY, 67));
     }
-    // The dark strip along the bottom, the meter background around the bar.
+    // The dark strip along the bottom.
     EXPECT_TRUE(LcdPixelIs(abs.left + 1, abs.bottom - 1, 0));
-    EXPECT_TRUE(LcdPixelIs(abs.left + 1, abs.top + 5, 67));
-    // The colours step at -18 dB and at full scale.
-    EXPECT_EQ(CPBPaneLevelMeter::RowColor(6), CPBPaneLevelMeter::RowColor(1));
-    EXPECT_NE(CPBPaneLevelMeter::RowColor(7), CPBPaneLevelMeter::RowColor(6));
-    EXPECT_EQ(CPBPaneLevelMeter::RowColor(12), CPBPaneLevelMeter::RowColor(7));
-    EXPECT_NE(CPBPaneLevelMeter::RowColor(13), CPBPaneLevelMeter::RowColor(12));
+    EXPECT_TRUE(LcdPixelIs(abs.left + 1, abs.bottom - 2, 0));
+    EXPECT_TRUE(LcdPixelIs(abs.left + 1, abs.bottom - 3, 67));
+
+    // A new level of the same state draws nothing: a mark left in the lamp stays.
+    const auto mark = [&] {
+        const SColorARGB c = LCDIndexColor(5);
+        std::memcpy(system->GetLcdDevice().PixelAddress(midX, midY), &c, sizeof c);
+    };
+    mark();
+    meter->level = 20000;
+    meter->OnLevelChanged();
+    Ticks(1);
+    EXPECT_TRUE(LcdPixelIs(midX, midY, 5));
+    meter->level = 40000;
+    meter->OnLevelChanged();
+    Ticks(1);
+    EXPECT_TRUE(LcdPixelIs(midX, midY, kStateColour[3]));
+
     // Without a slot only the strip shows.
     meter->SetType(-1);
     Ticks(1);
-    EXPECT_TRUE(LcdPixelIs(abs.left + bar.left + 1, abs.top + bar.bottom - 1, 67));
+    EXPECT_TRUE(LcdPixelIs(midX, midY, 67));
+    EXPECT_TRUE(LcdPixelIs(abs.left + 1, abs.bottom - 1, 0));
 }
 
 TEST_F(PatchbayScreensTest, TheOutputScreenFollowsTheSplitPort)

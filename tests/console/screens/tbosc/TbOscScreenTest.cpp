@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -212,6 +214,56 @@ TEST_F(TbOscScreenTest, SensReadsTwentyDecibelsHigherWithThePad)
     ClickAndTick(pad);
     EXPECT_EQ(Get(kInput1Pad), 1);
     EXPECT_EQ(text(), "+10dBu");
+}
+
+// SENS shows the talkback input's gain and never edits it: the arrow keys
+// walked from every cursor they reach never stop on it, and a drag on it
+// leaves the gain as it was.
+TEST_F(TbOscScreenTest, TheCursorNeverStopsOnSens)
+{
+    constexpr std::array<std::int32_t, 4> kArrows{0x0000, 0x0001, 0x0002, 0x0003};
+    struct SCase {
+        std::int32_t kind;
+        prm::Address sens;
+    };
+    for (const SCase& c : {SCase{1, kInput1Sens}, SCase{5, kInput1Kind + 0x11}}) {
+        SCOPED_TRACE(c.kind);
+        Put(kInput1Kind, c.kind);
+        ClickAndTick(Radio("NONE", -1));
+        ClickAndTick(Radio("CONSOLE IN", kInput1));
+        const auto boxes = test::PanesOf<CTbPaneVBoxMicSens>(Preamp());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(static_cast<CHMIPane*>(boxes[0])->GetCursor(), nullptr);
+        CLCDScreen* screen = Screen();
+        ASSERT_NE(screen->GetFocused(), nullptr);
+        std::vector<CHMICursor*> reached{screen->GetFocused()};
+        for (std::size_t n = 0; n < reached.size(); ++n) {
+            for (const std::int32_t arrow : kArrows) {
+                screen->SetFocus(reached[n]);
+                Press(arrow);
+                CHMICursor* now = screen->GetFocused();
+                if (now != nullptr && std::find(reached.begin(), reached.end(), now) == reached.end()) {
+                    reached.push_back(now);
+                }
+            }
+        }
+        // The walk reaches the other controls of the preamp block's column.
+        EXPECT_GE(reached.size(), 20u);
+        for (CHMICursor* cursor : reached) {
+            EXPECT_EQ(dynamic_cast<CTbPaneVBoxMicSens*>(cursor->GetPane()), nullptr);
+        }
+        const std::int32_t gain = Get(c.sens);
+        const SRect16 box = boxes[0]->GetAbsRect();
+        const int x = (box.left + box.right) / 2;
+        const int y = (box.top + box.bottom) / 2;
+        EmuLcdMouseDown(x, y);
+        EmuLcdMouseMove(x + 20, y - 20);
+        EmuLcdMouseUp(x + 20, y - 20);
+        Ticks(3);
+        EXPECT_EQ(Get(c.sens), gain);
+        CHMICursor* focused = screen->GetFocused();
+        EXPECT_TRUE(focused == nullptr || focused->GetPane() != static_cast<CHMIPane*>(boxes[0]));
+    }
 }
 
 // SINE FREQ exists only for the sine wave, and comes back with the stored frequency.
