@@ -8,8 +8,8 @@
 //             while the bytes arrive);
 //   bit 2:    the scenes option, bit 3: the libraries option;
 //   bit 4:    the lock question answered OK, else Cancel;
-//   bits 5-7: ticks of 100 ms after the bytes (0 to 7), so that the time-out
-//             paths run too.
+//   bits 5-7: how many of the link's 100 ms ticks follow the bytes (0, 1,
+//             2, 3, 10, 21, 300 or 600), so that the time-out paths run too.
 // The rest is the console's MIDI bytes. The link goes offline between
 // inputs; the application is built once.
 
@@ -27,7 +27,8 @@ namespace {
 
 enum EState : int { kOnline = 0, kWaitIdentity = 1, kFromConsole = 2, kToConsole = 3 };
 
-constexpr int kTicksPer100Ms = 10;
+// The link's ticks after the bytes; 300 is the transfer's time-out.
+constexpr int kLinkTicks[8] = {0, 1, 2, 3, 10, 21, 300, 600};
 
 class OnlineRun {
 public:
@@ -39,6 +40,7 @@ public:
     void Run()
     {
         COnlineManager& manager = m_fuzz.App().GetLink();
+        m_fuzz.OpenPorts();
         manager.Options().scenes = (m_mode & 4) != 0 ? 1 : 0;
         manager.Options().libraries = (m_mode & 8) != 0 ? 1 : 0;
         m_fuzz.Windows().SetModalDriver([this](platform::HeadlessWindow& window) { Drive(window); });
@@ -71,9 +73,12 @@ private:
         m_fed = true;
         m_fuzz.Inject(m_bytes);
         m_fuzz.RunPending();
-        const int ticks = ((m_mode >> 5) & 7) * kTicksPer100Ms;
-        for (int i = 0; i < ticks; ++i) {
-            m_fuzz.Tick();
+        // The console's own 10 ms tick once, then the link's 100 ms ones.
+        m_fuzz.Tick();
+        COnlineManager& manager = m_fuzz.App().GetLink();
+        for (int i = 0; i < kLinkTicks[(m_mode >> 5) & 7]; ++i) {
+            manager.OnPeriodic(1);
+            m_fuzz.RunPending();
         }
     }
 

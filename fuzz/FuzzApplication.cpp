@@ -71,13 +71,20 @@ FuzzApplication::FuzzApplication() : m_parts(new SParts())
     m_parts->source = m_parts->backEnd->AddSource(platform::ConsoleEndpointDesc(0x4B5201));
     m_parts->destination = m_parts->backEnd->AddDestination(platform::ConsoleEndpointDesc(0x4B5202));
     m_app->GetMidi().Rescan();
-    LMidiDevice* input = m_app->GetMidi().GetInDevices().FindByName(platform::MidiSocketEndpoint::kEndpointName);
-    LMidiDevice* output = m_app->GetMidi().GetOutDevices().FindByName(platform::MidiSocketEndpoint::kEndpointName);
-    if (!m_app->GetConsole().GetLink().OpenPorts(input, output)) {
-        std::abort();
-    }
+    OpenPorts();
     RunPending();
     DropOutput();
+}
+
+void FuzzApplication::OpenPorts()
+{
+    CConsoleLink& link = m_app->GetConsole().GetLink();
+    if (link.IsOutputOpen()) return;
+    LMidiDevice* input = m_app->GetMidi().GetInDevices().FindByName(platform::MidiSocketEndpoint::kEndpointName);
+    LMidiDevice* output = m_app->GetMidi().GetOutDevices().FindByName(platform::MidiSocketEndpoint::kEndpointName);
+    if (!link.OpenPorts(input, output)) {
+        std::abort(); // no way in for the console's bytes
+    }
 }
 
 FuzzApplication::~FuzzApplication() = default;
@@ -106,3 +113,11 @@ void FuzzApplication::DropOutput()
 }
 
 } // namespace fuzz
+
+// Building and launching the application takes seconds: it happens once,
+// before the inputs and outside their time limit.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    (void)fuzz::FuzzApplication::Get();
+    return 0;
+}

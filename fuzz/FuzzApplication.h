@@ -26,6 +26,9 @@ public:
     [[nodiscard]] CKQApplication& App() noexcept { return *m_app; }
     // Dialogs run modally answer through its modal driver.
     [[nodiscard]] platform::HeadlessWindowSystem& Windows() noexcept;
+    // The link's ports on the source and destination again (going offline
+    // closes them).
+    void OpenPorts();
     // The console's bytes as one packet on the source.
     void Inject(std::span<const std::uint8_t> bytes);
     // Runs the posted messages and due timers.

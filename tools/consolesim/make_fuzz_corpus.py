@@ -9,7 +9,8 @@ replies, seeded random bytes). Byte 0 of each file is the target's own:
   console_online: the application's state and options (bits 0-1 online,
     waiting for the identity, a transfer from or to the console; bits 2 and
     3 the scenes and libraries options; bit 4 the lock question answered
-    OK; bits 5-7 ticks of 100 ms after the bytes);
+    OK; bits 5-7 how many of the link's 100 ms ticks follow: 0, 1, 2, 3,
+    10, 21, 300 (the transfer's time-out) or 600);
   socket_framing: the size of the pieces written to the socket (0: 512).
 The rest is MIDI bytes. With a folder argument, only the first corpus is
 written there."""
@@ -115,8 +116,9 @@ ONLINE, WAIT_IDENTITY, FROM_CONSOLE, TO_CONSOLE = 0, 1, 2, 3
 SCENES, LIBRARIES, LOCK_OK = 4, 8, 16
 
 
-def ticks(n):
-    return n << 5
+def ticks(index):
+    """The index of the number of link ticks after the bytes."""
+    return index << 5
 
 
 def online_cases():
@@ -135,7 +137,7 @@ def online_cases():
     yield "wait_identity", WAIT_IDENTITY | ticks(2), identity() + by_name["system_block"]
     yield "from_console_blocks", FROM_CONSOLE | LOCK_OK | ticks(3), (locks + by_name["transfer_block_done"]
                                                                      + by_name["zira_ports"])
-    yield "from_console_mix", FROM_CONSOLE | ticks(1), by_name["transfer_current_mix"]
+    yield "from_console_mix", FROM_CONSOLE | ticks(6), by_name["transfer_current_mix"]
     yield "to_console_answers", TO_CONSOLE | SCENES | LIBRARIES | ticks(2), (controls + locks + acks
                                                                             + put1(0x22000001, [2]))
     yield "online_broken", ONLINE | ticks(1), by_name["truncated"] + by_name["oversized_announcement"] + by_name["random_1"]
