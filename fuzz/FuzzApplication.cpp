@@ -43,14 +43,14 @@ std::string PreferencesPath()
 
 FuzzApplication& FuzzApplication::Get()
 {
-    // Built on first use and never destroyed: libFuzzer ends the process
-    // with exit(), and the application's singletons must not go before the
-    // threads that may still use them.
-    static FuzzApplication* const application = new FuzzApplication();
+    // libFuzzer and the replay end with exit(): the application, finished
+    // after the singletons it built, goes before them, as at the end of the
+    // program's own run.
+    static const std::unique_ptr<FuzzApplication> application(new FuzzApplication());
     return *application;
 }
 
-FuzzApplication::FuzzApplication() : m_parts(new SParts())
+FuzzApplication::FuzzApplication() : m_parts(std::make_unique<SParts>())
 {
     platform::InstallWindowSystem(&m_parts->windows);
     SKQAppConfig config;
@@ -87,7 +87,11 @@ void FuzzApplication::OpenPorts()
     }
 }
 
-FuzzApplication::~FuzzApplication() = default;
+FuzzApplication::~FuzzApplication()
+{
+    m_parts->app.reset();
+    platform::InstallWindowSystem(nullptr);
+}
 
 void FuzzApplication::Inject(std::span<const std::uint8_t> bytes)
 {

@@ -9,6 +9,7 @@
 // application sends is taken from the destination and dropped.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class CKQApplication;
@@ -45,7 +46,7 @@ public:
 private:
     FuzzApplication();
     struct SParts;
-    SParts* m_parts;
+    std::unique_ptr<SParts> m_parts;
     CKQApplication* m_app;
 };
 

@@ -131,8 +131,9 @@ struct SSocketSide {
 
 SSocketSide& Side()
 {
-    // Never destroyed: the reader thread must not outlive what it reads into.
-    static SSocketSide* const side = new SSocketSide();
+    // At exit the port goes first, then the endpoint with its reader thread,
+    // then the MIDI system.
+    static const std::unique_ptr<SSocketSide> side = std::make_unique<SSocketSide>();
     return *side;
 }
 
