@@ -13,6 +13,9 @@
 #include "framework/LVariData.h"
 #include "tests/support/FuzzSeeds.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -69,9 +72,20 @@ TEST_F(FuzzSeedsTest, ProjectsAndEntriesTheApplicationWrites)
     test::CheckFuzzSeeds(std::filesystem::path(KQ_FUZZ_CORPUS) / "lib_entry",
                          {Entry("channel", channel), Entry("channel-locked", locked), Entry("gate", gate),
                           Entry("scene", scene), Entry("empty", none), Entry("fx-rack", rack),
-                          Entry("current-mix", mix)});
+                          Entry("current-mix", mix)},
+                         true);
     test::CheckFuzzSeeds(std::filesystem::path(KQ_FUZZ_CORPUS) / "project_load",
-                         {{"default.xnpj", empty}, {"entries.xnpj", SavedProject()}});
+                         {{"default.xnpj", empty}, {"entries.xnpj", SavedProject()}}, true);
+    // The committed projects still open.
+    for (const char* name : {"default.xnpj", "entries.xnpj"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(std::filesystem::path(KQ_FUZZ_CORPUS) / "project_load" / name, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        LVariData project;
+        project.SetLength(static_cast<std::uint32_t>(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), project.GetBuffer());
+        EXPECT_TRUE(EmuLoadProjectFromMemory(project));
+    }
 }
 
 } // namespace
