@@ -1,8 +1,10 @@
 // Replays fuzz inputs without libFuzzer: every file named on the command
 // line, or found in a folder named there, goes once through the target's
-// entry point. A sanitizer finding ends the run; so does an input that takes
-// longer than --timeout=<seconds>, as libFuzzer's -timeout does; no input at
-// all is a failure too, so a corpus that went missing does not pass unseen.
+// entry point, after the target's LLVMFuzzerInitialize where it has one (as
+// libFuzzer calls it: once, before the inputs, outside their time limit).
+// A sanitizer finding ends the run; so does an input that takes longer than
+// --timeout=<seconds>, as libFuzzer's -timeout does; no input at all is a
+// failure too, so a corpus that went missing does not pass unseen.
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +23,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -111,6 +114,9 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string_view(argv[1]).starts_with(kTimeoutOption)) {
         limit = std::chrono::seconds(std::atoi(argv[1] + kTimeoutOption.size()));
         first = 2;
+    }
+    if (LLVMFuzzerInitialize != nullptr) {
+        (void)LLVMFuzzerInitialize(&argc, &argv);
     }
     Watchdog watchdog(limit);
     std::size_t count = 0;

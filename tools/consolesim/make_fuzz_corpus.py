@@ -1,10 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the console link's receive fuzz target: traffic
-the simulated console sends (identity, data sets of every kind, link
-messages, meters, KP-9 data) and the broken cases (truncated, oversized,
-short bodies, other models and device bytes, broken identity replies,
-seeded random bytes). Byte 0 of each file chooses the routing (1: a
-transfer expecting 10 00 01 00; 0: online); the rest is MIDI bytes."""
+"""Writes the seed corpora of the fuzz targets fed with what the console
+sends: traffic the simulated console sends (identity, data sets of every
+kind, link messages, meters, KP-9 data) and the broken cases (truncated,
+oversized, short bodies, other models and device bytes, broken identity
+replies, seeded random bytes). Byte 0 of each file is the target's own:
+  console_link_receive: the routing (1: a transfer expecting 10 00 01 00;
+    0: online);
+  console_online: the application's state and options (bits 0-1 online,
+    waiting for the identity, a transfer from or to the console; bits 2 and
+    3 the scenes and libraries options; bit 4 the lock question answered
+    OK; bits 5-7 how many of the link's 100 ms ticks follow: 0, 1, 2, 3,
+    10, 21, 300 (the transfer's time-out) or 600);
+  socket_framing: the size of the pieces written to the socket (0: 512).
+The rest is MIDI bytes. With a folder argument, only the first corpus is
+written there."""
 
 import os
 import random
@@ -103,12 +112,61 @@ def cases():
         yield "random_%d" % n, n & 1, bytes(rnd.randrange(256) for _ in range(64 + 64 * n))
 
 
-def main(folder):
+ONLINE, WAIT_IDENTITY, FROM_CONSOLE, TO_CONSOLE = 0, 1, 2, 3
+SCENES, LIBRARIES, LOCK_OK = 4, 8, 16
+
+
+def ticks(index):
+    """The index of the number of link ticks after the bytes."""
+    return index << 5
+
+
+def online_cases():
+    """The console's side of the states the online manager acts in."""
+    by_name = {name: data for name, _, data in cases()}
+    alarm = put1(0x0F7F7F00, [3])
+    scene = put1(0x22000008, [0, 7])
+    locks = put1(0x22000010, [1, 0, 1] + [0] * 10)
+    controls = put1(0x22000000, [1]) + put1(0x22000002, [5]) + put1(0x22000004, [0])
+    acks = put1(0x21060000, [0, 3, 0]) + put1(0x21000000, [0, 1, 1])
+    yield "online_link_messages", ONLINE | SCENES | LIBRARIES, alarm + scene + locks + controls + acks
+    yield "online_data_and_entries", ONLINE | SCENES | LIBRARIES, (by_name["identity_then_level"]
+                                                                 + by_name["online_entry_and_empty"]
+                                                                 + by_name["edit_clear"] + by_name["zira_ports"])
+    yield "online_units", ONLINE | ticks(1), by_name["unit_data"] + by_name["unit_image"] + by_name["unit_list"]
+    yield "wait_identity", WAIT_IDENTITY | ticks(2), identity() + by_name["system_block"]
+    yield "from_console_blocks", FROM_CONSOLE | LOCK_OK | ticks(3), (locks + by_name["transfer_block_done"]
+                                                                     + by_name["zira_ports"])
+    yield "from_console_mix", FROM_CONSOLE | ticks(6), by_name["transfer_current_mix"]
+    yield "to_console_answers", TO_CONSOLE | SCENES | LIBRARIES | ticks(2), (controls + locks + acks
+                                                                            + put1(0x22000001, [2]))
+    yield "online_broken", ONLINE | ticks(1), by_name["truncated"] + by_name["oversized_announcement"] + by_name["random_1"]
+
+
+def socket_cases():
+    """What the socket carries, cut into pieces of several sizes."""
+    by_name = {name: data for name, _, data in cases()}
+    yield "one_byte_pieces", 1, by_name["identity_then_level"] + by_name["meters"]
+    yield "seven_byte_pieces", 7, by_name["link_messages"] + by_name["truncated"]
+    yield "whole_reads", 0, by_name["unit_image"]
+    yield "odd_pieces", 33, by_name["oversized"] + by_name["short_bodies"] + by_name["random_2"]
+
+
+def write(folder, seeds):
     os.makedirs(folder, exist_ok=True)
-    for name, mode, data in cases():
+    for name, mode, data in seeds:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(bytes([mode]) + data)
 
 
+def main(arguments):
+    if arguments:
+        write(arguments[0], cases())
+        return
+    write("fuzz/corpus/console_link_receive", cases())
+    write("fuzz/corpus/console_online", online_cases())
+    write("fuzz/corpus/socket_framing", socket_cases())
+
+
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "fuzz/corpus/console_link_receive")
+    main(sys.argv[1:])

@@ -1,10 +1,12 @@
 #include "console/files/CDataZKT70Cfg.h"
 
 #include "tests/console/files/FilesTestSupport.h"
+#include "tests/support/FuzzSeeds.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -226,3 +228,14 @@ TEST(CDataZKT70CfgTest, MutatedFilesEndCleanly)
 }
 
 } // namespace
+
+// The configuration fuzzer starts from files this program saves.
+TEST(CDataZKT70CfgTest, FuzzSeedsAreSavedFiles)
+{
+    Image none{};
+    none.fill(40);
+    Image zero{};
+    test::CheckFuzzSeeds(std::filesystem::path(KQ_FUZZ_CORPUS) / "zkt70_config",
+                         {{"sample.cnfg", Save(SampleImage())}, {"all-none.cnfg", Save(none)},
+                          {"zero.cnfg", Save(zero)}});
+}
