@@ -220,8 +220,8 @@ TEST_F(UsbMemoryConsoleTest, APipeInTheDriveIsRefusedAtOnceByLoadAndCopy)
     std::int32_t copied = 1;
     EXPECT_TRUE(EndsBeforeDeadline(
         [&] {
-            CDiskPath target(CPath("\", false, 0));
-            copied = target.CopyFrom(CPath("\OXA\KQ-52\PROJ\PIPE.Q5PJ", true, 0));
+            CDiskPath target(CPath("\\", false, 0));
+            copied = target.CopyFrom(CPath("\\OXA\\KQ-52\\PROJ\\PIPE.Q5PJ", true, 0));
         },
         pipe));
     EXPECT_EQ(copied, kFsRejected);

@@ -297,10 +297,10 @@ TEST_F(DriveFolderTest, APipeOrDeviceIsRefusedAtOnceAndNotListed)
         const char* name;
         std::function<std::int32_t()> operation;
     } cases[] = {
-        {"read", [&] { return folder.Open("D:\PIPE.Q5PJ", Mode::kRead); }},
-        {"write", [&] { return folder.Open("D:\PIPE.Q5PJ", Mode::kWrite); }},
-        {"append", [&] { return folder.Open("D:\PIPE.Q5PJ", Mode::kAppend); }},
-        {"copy", [&] { return folder.Copy("D:\PIPE.Q5PJ", "D:\COPY.Q5PJ"); }},
+        {"read", [&] { return folder.Open("D:\\PIPE.Q5PJ", Mode::kRead); }},
+        {"write", [&] { return folder.Open("D:\\PIPE.Q5PJ", Mode::kWrite); }},
+        {"append", [&] { return folder.Open("D:\\PIPE.Q5PJ", Mode::kAppend); }},
+        {"copy", [&] { return folder.Copy("D:\\PIPE.Q5PJ", "D:\\COPY.Q5PJ"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,18 +311,18 @@ TEST_F(DriveFolderTest, APipeOrDeviceIsRefusedAtOnceAndNotListed)
         }
     }
     EXPECT_FALSE(fs::exists(m_drive / "COPY.Q5PJ"));
-    EXPECT_EQ(List(folder, "D:\*"), (std::vector<std::string>{"A.WAV"}));
-    const std::int32_t regular = folder.Open("D:\A.WAV", Mode::kRead);
+    EXPECT_EQ(List(folder, "D:\\*"), (std::vector<std::string>{"A.WAV"}));
+    const std::int32_t regular = folder.Open("D:\\A.WAV", Mode::kRead);
     ASSERT_GE(regular, 0);
     EXPECT_EQ(::fcntl(regular, F_GETFL) & O_NONBLOCK, 0);
     ::close(regular);
 
     // A device that never ends is never copied (only where one may be made).
     if (::mknod((m_drive / "ZERO").c_str(), S_IFCHR | 0644, ::makedev(1, 5)) == 0) {
-        EXPECT_EQ(AnswerBeforeDeadline([&] { return folder.Copy("D:\ZERO", "D:\FULL"); }, pipe),
+        EXPECT_EQ(AnswerBeforeDeadline([&] { return folder.Copy("D:\\ZERO", "D:\\FULL"); }, pipe),
                   platform::kDriveRejected);
         EXPECT_FALSE(fs::exists(m_drive / "FULL"));
-        EXPECT_EQ(List(folder, "D:\*"), (std::vector<std::string>{"A.WAV"}));
+        EXPECT_EQ(List(folder, "D:\\*"), (std::vector<std::string>{"A.WAV"}));
     }
 }
 
