@@ -353,13 +353,15 @@ TEST_F(ProjectDocumentTest, TheLargestProjectSavesAndOpensAgainEqual)
         project::CProjectLibrary* library = libraries->Find(kind->libraryId);
         ASSERT_NE(library, nullptr);
         const bool scene = kind == kinds.front();
-        const int taken = FillLibrary(*library, EntryRecord(*kind, *state, scene ? 0 : 0), scene);
-        std::printf("%s: %d of %d\n", kind->tag, taken, library->Count());
+        const int taken = FillLibrary(*library, EntryRecord(*kind, *state, 0), scene);
+        EXPECT_GT(taken, 0);
+        ::testing::Test::RecordProperty(kind->tag, taken);
     }
     const fs::path path = m_dir / "largest.q5pj";
     ASSERT_EQ(SaveProjectFile(path.string()), kDocOk);
     const std::vector<char> saved = Contents(path);
-    std::printf("size %zu\n", saved.size());
+    ::testing::Test::RecordProperty("bytes", static_cast<int>(saved.size()));
+    EXPECT_LE(static_cast<int64_t>(saved.size()), kDocLoadLimit) << saved.size() << " bytes";
     ASSERT_EQ(LoadProjectFile(path.string()), kDocOk);
     ASSERT_EQ(SaveProjectFile((m_dir / "again.q5pj").string()), kDocOk);
     EXPECT_TRUE(Contents(m_dir / "again.q5pj") == saved);
