@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <fstream>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -190,7 +189,7 @@ TEST_F(CDiskFileTest, WritesAppendsAndReadsBack)
 TEST_F(CDiskFileTest, WhatIsLeftToReadFollowsThePositionSoAChunkPastTheEndIsDamage)
 {
     // A chunk that announces 100 bytes in a file that holds 4 of them.
-    std::ofstream(m_drive / "CUT.DAT", std::ios::binary) << std::string("ROOT\0\0\0\x64" "abcd", 12);
+    WriteHostFile("CUT.DAT", std::string("ROOT\0\0\0\x64" "abcd", 12));
     const CPath path("\\CUT.DAT", true, 0);
     CDiskFile plain(path);
     CDiskFileWithCache cached(path, 4);
