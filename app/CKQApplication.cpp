@@ -70,8 +70,12 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
     host.preferences = m_preferences.get();
     host.mainFrame = &m_app;
     // The USB memory's drive D: is a folder of the computer, a preference of ours.
-    host.usbMemoryFolder =
-        ReadProfileString(*m_preferenceFile, "Drive", "UsbMemoryFolder", CUsbMemory::DefaultFolder());
+    std::string refusal;
+    host.usbMemoryFolder = CUsbMemory::ChooseFolder(
+        ReadProfileString(*m_preferenceFile, "Drive", "UsbMemoryFolder", CUsbMemory::DefaultFolder()), refusal);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "kq52-editor: %s\n", refusal.c_str());
+    }
     m_console = std::make_unique<CEmuConsoleSystem>(host);
     m_link.BindLink(&m_console->GetLink(), m_midi.get());
     m_link.SetSavePrompt(&PromptSaveChanges);

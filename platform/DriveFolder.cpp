@@ -63,6 +63,13 @@ std::int32_t CheckComponent(const std::string& part)
     return part.size() > kNameMax ? kDriveTooLong : 0;
 }
 
+// Only folders, regular files and the links that may lead to one are
+// entries of the drive: a pipe, socket or device would block or never end.
+bool IsDriveEntryKind(const struct stat& st)
+{
+    return S_ISDIR(st.st_mode) || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+}
+
 DriveEntry EntryOf(const std::string& name, const struct stat& st)
 {
     DriveEntry entry;
@@ -94,6 +101,19 @@ std::string RealPath(const char* path)
     }
     std::array<char, PATH_MAX> buffer{};
     return ::realpath(path, buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
+}
+
+// Whether emptying the folder would take the home folder with it: the root,
+// the home folder itself and every folder above it. A folder named relative
+// to wherever the program happens to run is never taken for a drive either.
+bool HoldsTheHomeFolder(const std::string& folder)
+{
+    const std::string real = RealPath(folder.c_str());
+    if (folder.empty() || folder.front() != '/' || real.empty() || real == "/") {
+        return true;
+    }
+    const std::string home = RealPath(std::getenv("HOME"));
+    return !home.empty() && (home == real || home.compare(0, real.size() + 1, real + "/") == 0);
 }
 
 // Removes everything inside an open folder; never follows a symlink and
@@ -166,6 +186,7 @@ std::int32_t DriveCauseOf(int error) noexcept
         return kDriveNotEmpty;
     case EACCES:
     case EPERM:
+    case ENXIO:
     case EXDEV:
     case ELOOP:
     case EROFS:
@@ -269,19 +290,31 @@ std::int32_t DriveFolder::Open(const char* path, DriveOpenMode mode)
     if (relative.empty()) {
         return kDriveIsFolder;
     }
-    int flags = O_RDONLY;
+    // Never waits: a pipe opens at once (or fails) and is then refused, as
+    // is every other file that is not a regular one.
+    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
     if (mode == DriveOpenMode::kWrite) {
-        flags = O_WRONLY | O_CREAT | O_TRUNC;
+        flags = O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY;
     } else if (mode == DriveOpenMode::kAppend) {
-        flags = O_RDWR | O_CREAT | O_APPEND;
+        flags = O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY;
     }
     FdGuard fd(OpenBeneath(relative, flags, 0644));
     if (fd.Get() < 0) {
         return fd.Release();
     }
     struct stat st{};
-    if (::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd.Get(), &st) != 0) {
+        return DriveCauseOf(errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
         return kDriveIsFolder;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return kDriveRejected;
+    }
+    const int status = ::fcntl(fd.Get(), F_GETFL);
+    if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+        return DriveCauseOf(errno);
     }
     return fd.Release();
 }
@@ -444,7 +477,7 @@ std::int32_t DriveFolder::FindFirst(const char* pattern, DriveEntry& entry)
             const std::string name = ent->d_name;
             struct stat st{};
             if (name == "." || name == ".." || !IsAddressable(name) ||
-                ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !IsDriveEntryKind(st)) {
                 continue;
             }
             entries.push_back(EntryOf(name, st));
@@ -488,8 +521,7 @@ void DriveFolder::FindClose(std::int32_t handle)
 
 std::int32_t DriveFolder::Format()
 {
-    const std::string real = RealPath(m_folder.c_str());
-    if (real.empty() || real == "/" || real == RealPath(std::getenv("HOME"))) {
+    if (HoldsTheHomeFolder(m_folder)) {
         return kDriveRejected;
     }
     if (const std::int32_t r = OpenRoot(); r != 0) {

@@ -52,7 +52,8 @@ public:
 
     [[nodiscard]] const std::string& GetFolder() const noexcept { return m_folder; }
 
-    // A descriptor (>= 0) of the file, or a cause.
+    // A descriptor (>= 0) of a regular file, or a cause; opening never
+    // waits, and a pipe, socket or device is refused (kDriveRejected).
     [[nodiscard]] std::int32_t Open(const char* path, DriveOpenMode mode);
     [[nodiscard]] std::int32_t Remove(const char* path);
     // Never replaces an existing target (kDriveExists).
@@ -67,13 +68,15 @@ public:
     [[nodiscard]] std::int32_t Copy(const char* from, const char* to);
     // A search handle (>= 0) with its first entry, or a cause. A leaf "*"
     // lists the folder ("." and ".." first except in the root, then the
-    // entries in name order, leaving out names the console cannot address);
+    // entries in name order, leaving out names the console cannot address
+    // and files that are neither regular files, folders nor symlinks);
     // any other leaf gives that one entry.
     [[nodiscard]] std::int32_t FindFirst(const char* pattern, DriveEntry& entry);
     [[nodiscard]] std::int32_t FindNext(std::int32_t handle, DriveEntry& entry);
     void FindClose(std::int32_t handle);
     // Empties the folder without following a symlink or crossing into another
-    // file system; refuses "/" and the home folder.
+    // file system; refuses a relative folder, "/", the home folder and every
+    // folder above it (kDriveRejected).
     [[nodiscard]] std::int32_t Format();
     [[nodiscard]] std::int32_t QuerySpace(DriveSpace& space);
 

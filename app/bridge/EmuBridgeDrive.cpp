@@ -14,11 +14,8 @@ std::int32_t EmuDriveReady()
 // Empties the medium, makes the system folders and mounts it again.
 std::int32_t EmuDriveFormat()
 {
-    if (const std::int32_t formatted = DiskCode(DiskHost().Format()); formatted != 0) {
+    if (const std::int32_t formatted = FormatDrive(); formatted != 0) {
         return formatted;
-    }
-    if (const std::int32_t folders = CreateSystemFolders(); folders != 0) {
-        return folders;
     }
     return MountDrive();
 }

@@ -49,6 +49,20 @@ std::string CUsbMemory::DefaultFolder()
     return base + "/kq52-editor/usb-memory";
 }
 
+std::string CUsbMemory::ChooseFolder(const std::string& configured, std::string& refusal)
+{
+    refusal.clear();
+    if (!configured.empty() && configured.front() == '/') {
+        return configured;
+    }
+    const std::string folder = DefaultFolder();
+    if (!configured.empty()) {
+        refusal = "the USB memory folder \"" + configured + "\" is not an absolute path; using \"" + folder +
+                  "\" instead";
+    }
+    return folder;
+}
+
 std::int32_t CUsbMemory::Open(const char* path, EDiskOpenMode mode)
 {
     const std::int32_t handle = m_folder.Open(path, ModeOf(mode));

@@ -15,6 +15,11 @@ public:
 
     // $XDG_DATA_HOME/kq52-editor/usb-memory, or under ~/.local/share.
     [[nodiscard]] static std::string DefaultFolder();
+    // The folder a configured name stands for: an absolute name as it is,
+    // nothing the default; a relative name would follow the working folder
+    // (FORMAT would empty wherever the program was started), so it gives the
+    // default and the reason, to be shown, in refusal.
+    [[nodiscard]] static std::string ChooseFolder(const std::string& configured, std::string& refusal);
 
     [[nodiscard]] const std::string& GetFolder() const noexcept { return m_folder.GetFolder(); }
 

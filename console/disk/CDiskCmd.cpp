@@ -87,6 +87,11 @@ std::string TrimTrailingBlanks(const char* name)
     return text;
 }
 
+bool IsValidEntryName(const std::string& name)
+{
+    return name.find_first_not_of(' ') != std::string::npos && name.find_first_of("\\/:*?") == std::string::npos;
+}
+
 bool IsInSongsFolder(const CPath& path)
 {
     const char* songs = GetDiskPlaylist().GetFolderText();
@@ -120,14 +125,20 @@ CDiskCmdFileRenameGen::CDiskCmdFileRenameGen(const CPath& path, const char* leaf
     if (leaf != nullptr) {
         (void)m_path.SetLeaf(leaf);
     }
+    // The name before a given extension must name something of its own.
+    m_valid = IsValidEntryName(m_newName);
     if (extension != nullptr) {
         m_newName += ".";
         m_newName += extension;
     }
+    m_valid = m_valid && IsValidEntryName(m_newName);
 }
 
 std::int32_t CDiskCmdFileRenameGen::Execute(std::intptr_t /*start*/)
 {
+    if (!m_valid) {
+        return kFsInvalidParameter;
+    }
     return m_path.Rename(m_newName.c_str());
 }
 
@@ -145,10 +156,7 @@ std::int32_t CDiskCmdFormat::Execute(std::intptr_t /*start*/)
     if (const std::int32_t mounted = DiskHost().QueryMedia(media); mounted < 0) {
         return DiskCode(mounted);
     }
-    if (const std::int32_t formatted = DiskHost().Format(); formatted != 0) {
-        return DiskCode(formatted);
-    }
-    return CreateSystemFolders();
+    return FormatDrive();
 }
 
 void CDiskCmdFormat::Finish(std::int32_t result)

@@ -51,6 +51,7 @@ private:
 class CDiskCmdFileRenameGen : public CDiskCmdEdit {
 public:
     // Trailing blanks of the new name go; a given extension follows a ".".
+    // A name that is not a valid entry name is refused (-5002).
     CDiskCmdFileRenameGen(const CPath& path, const char* leaf, const char* newName, const char* extension = nullptr);
 
     [[nodiscard]] std::int32_t Execute(std::intptr_t start) override;
@@ -60,8 +61,10 @@ public:
 private:
     CDiskPath m_path;
     std::string m_newName;
+    bool m_valid = false;
 };
 
+// Mounts the drive, then FormatDrive.
 class CDiskCmdFormat : public CDiskCmdHandler {
 public:
     [[nodiscard]] std::int32_t Execute(std::intptr_t start) override;
@@ -70,5 +73,9 @@ public:
 
 // The name with its trailing blanks removed.
 [[nodiscard]] std::string TrimTrailingBlanks(const char* name);
+// Whether a new name names one entry of the folder it is made in: not empty
+// or blank, and without "\\", "/", ":", "*" or "?", which would reach another
+// folder or drive or stand for other names.
+[[nodiscard]] bool IsValidEntryName(const std::string& name);
 // True when the path's folder is the song list's folder.
 [[nodiscard]] bool IsInSongsFolder(const CPath& path);

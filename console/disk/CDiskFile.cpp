@@ -38,8 +38,29 @@ constexpr std::array<const char*, 21> kFileSystemTexts{
 constexpr std::array<const char*, 3> kSystemFolders{"\\OXA\\KQ-64\\SONGS", "\\OXA\\KQ-52\\USERS", "\\OXA\\KQ-52\\PROJ"};
 constexpr std::array<const char*, 6> kSizeUnits{"KB", "MB", "GB", "TB", "PB", "EB"};
 constexpr std::int32_t kHostInvalidHandle = -18;
+// The folder the console keeps its own files under, in the drive's root.
+constexpr const char* kConsoleFolder = "OXA";
 
 DateFormatReader g_dateFormatReader = nullptr;
+
+// 0 when FORMAT may empty the drive: it is empty, or the console has made its
+// folder there. Anything else is a folder of the computer's that is named as
+// the drive, and the console does not empty it (-5005).
+std::int32_t CheckFormatTarget()
+{
+    const std::string pattern = std::string(CPath(GetCurrentDrive()).GetText()) + "*";
+    SDiskFindRecord record;
+    const std::int32_t search = DiskHost().FindFirst(pattern.c_str(), record);
+    if (search < 0) {
+        return DiskCode(search) == kFsNoEntry ? 0 : DiskCode(search);
+    }
+    bool console = false;
+    do {
+        console = (record.attributes & kDiskAttrFolder) != 0 && record.name == kConsoleFolder;
+    } while (!console && DiskHost().FindNext(search, record) == 0);
+    DiskHost().FindClose(search);
+    return console ? 0 : kFsRejected;
+}
 
 } // namespace
 
@@ -132,6 +153,16 @@ std::int64_t CDiskFile::GetHostSize()
 {
     const std::int64_t size = IsOpen() ? DiskHost().GetSize(m_handle) : -1;
     return size < 0 ? -1 : size;
+}
+
+std::int64_t CDiskFile::GetRemaining()
+{
+    if (!IsOpen() || m_mode != EDiskOpenMode::kRead) {
+        return -1;
+    }
+    const std::int64_t size = GetHostSize();
+    const std::int64_t position = DiskHost().Seek(m_handle, 0, true);
+    return size < 0 || position < 0 ? -1 : std::max<std::int64_t>(size - position, 0);
 }
 
 std::int32_t CDiskFile::HostRead(void* buffer, std::int32_t n)
@@ -291,6 +322,15 @@ bool CDiskFileWithCache::SeekTo(std::uint32_t position)
     return HostSeek(position, false);
 }
 
+std::int64_t CDiskFileWithCache::GetRemaining()
+{
+    if (!IsOpen() || Writing()) {
+        return -1;
+    }
+    const std::int64_t size = GetHostSize();
+    return size < 0 ? -1 : std::max<std::int64_t>(size - m_position, 0);
+}
+
 bool CDiskFileWithCache::Skip(std::int32_t delta)
 {
     if (!IsOpen()) {
@@ -419,4 +459,15 @@ std::int32_t CreateSystemFolders()
         }
     }
     return 0;
+}
+
+std::int32_t FormatDrive()
+{
+    if (const std::int32_t target = CheckFormatTarget(); target != 0) {
+        return target;
+    }
+    if (const std::int32_t formatted = DiskHost().Format(); formatted != 0) {
+        return DiskCode(formatted);
+    }
+    return CreateSystemFolders();
 }

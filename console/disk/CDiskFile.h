@@ -43,6 +43,9 @@ public:
     [[nodiscard]] std::uint32_t GetSize() override;
     // The open file's size as the host answers it; -1 when it cannot be taken.
     [[nodiscard]] std::int64_t GetHostSize();
+    // What is left to read behind the position (-1 unless open for reading),
+    // so that a chunk announcing more than the file holds is seen as damage.
+    [[nodiscard]] std::int64_t GetRemaining() override;
     std::int32_t Read(void* buffer, std::int32_t n) override;
     // A short write records its code (-5013 when nothing more fits).
     std::int32_t Write(const void* buffer, std::int32_t n) override;
@@ -81,6 +84,7 @@ public:
     std::int32_t Write(const void* buffer, std::int32_t n) override;
     bool SeekTo(std::uint32_t position) override;
     bool Skip(std::int32_t delta) override;
+    [[nodiscard]] std::int64_t GetRemaining() override;
 
     [[nodiscard]] std::uint32_t GetPosition() const noexcept { return m_position; }
 
@@ -113,3 +117,7 @@ void DrawFileSize(CHMIGraphPort& port, std::uint64_t bytes);
 [[nodiscard]] bool HasExtension(const char* name, const char* extension);
 // Makes the console's three system folders; the first failure ends it.
 [[nodiscard]] std::int32_t CreateSystemFolders();
+// Empties the drive and makes the system folders. A drive that holds
+// anything but no \OXA folder is not emptied (-5005): it is not plainly one
+// the console has used, but a folder of the computer's named as the drive.
+[[nodiscard]] std::int32_t FormatDrive();

@@ -102,8 +102,10 @@ std::int32_t CDiskCmdProjLoad::Execute(std::intptr_t mask)
         m_failed.CopyFrom(reader.GetFailedMap());
     }
     file.Close();
-    // A file whose framing contradicts itself is no project the console knows.
-    return result == CExceptionResult::kResultDamaged ? kResultUnknownFormat : result;
+    // A file whose framing contradicts itself, or that is no project or has
+    // no readable information block, is no project the console knows; it was
+    // refused whole, and says so.
+    return result == CExceptionResult::kResultDamaged || result > 0 ? kResultUnknownFormat : result;
 }
 
 void CDiskCmdProjLoad::Finish(std::int32_t result)

@@ -9,13 +9,21 @@
 #include "console/library/CLibManager.h"
 #include "console/library/CLibManagers.h"
 #include "console/library/LibTarget.h"
+#include "console/disk/CDiskProjCmd.h"
 #include "console/params/CSceneRW.h"
+#include "console/project/CProjectLibrary.h"
+#include "console/project/XNPJLibKinds.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -287,6 +295,76 @@ TEST_F(ProjectDocumentTest, ADamagedProjectIsRefusedWhole)
     EXPECT_EQ(OpenDocumentFile(path.c_str()), kDocInvalidData);
     EXPECT_EQ(LastMessage(), "Invalid data.");
     EXPECT_EQ(Fader(), -300);
+}
+
+// An entry record of the kind as the present state gives it; the entry's own
+// bytes (a scene's name and information, a fader group) are the pattern's.
+std::vector<std::uint8_t> EntryRecord(const project::SXNPJLibKind& kind, project::SProjectState& state,
+                                      std::uint8_t pattern)
+{
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(kind.recordSize), pattern);
+    for (const project::SXNPJLibPart& part : kind.parts) {
+        const std::uint8_t* from = part.area == project::EXNPJLibArea::kConsole  ? state.console + part.at
+                                   : part.area == project::EXNPJLibArea::kPmUnit ? state.pmUnit + part.at
+                                                                                 : nullptr;
+        if (from != nullptr) std::memcpy(record.data() + part.record, from, part.size);
+    }
+    return record;
+}
+
+// Every entry of the library written with the record, named after its
+// number, until the console takes no more; answers how many it took.
+int FillLibrary(project::CProjectLibrary& library, const std::vector<std::uint8_t>& record, bool scene)
+{
+    EXPECT_TRUE(library.ClearAll());
+    int taken = 0;
+    for (int n = 0; n < library.Count(); ++n) {
+        project::SProjectLibEntry entry;
+        entry.index = n;
+        char name[32];
+        std::snprintf(name, sizeof name, "Entry %03d ~~~~~~~~~~~~", n);
+        entry.name.assign(name, static_cast<std::size_t>(library.NameLength()));
+        entry.date = 0x5A2C7000u + static_cast<std::uint32_t>(n);
+        entry.record = record;
+        if (scene) {
+            std::memcpy(entry.record.data() + project::kSceneNameOffset, name, 16);
+        }
+        if (!library.WriteEntry(entry)) break;
+        ++taken;
+    }
+    EXPECT_TRUE(library.Commit());
+    return taken;
+}
+
+// The largest project this program saves: 300 named scenes, every library
+// slot the console accepts filled, the KP-9 image whole. It must open again.
+TEST_F(ProjectDocumentTest, TheLargestProjectSavesAndOpensAgainEqual)
+{
+    project::CProjectHost* host = GetDiskProjectHost();
+    ASSERT_NE(host, nullptr);
+    project::CProjectLibraries* libraries = host->GetLibraries();
+    ASSERT_NE(libraries, nullptr);
+    auto state = std::make_unique<project::SProjectState>();
+    host->Snapshot(*state);
+    std::vector<const project::SXNPJLibKind*> kinds{&project::SceneLibKind()};
+    for (const project::SXNPJLibKind& kind : project::LibPackKinds()) kinds.push_back(&kind);
+    for (const project::SXNPJLibKind* kind : kinds) {
+        SCOPED_TRACE(kind->tag);
+        project::CProjectLibrary* library = libraries->Find(kind->libraryId);
+        ASSERT_NE(library, nullptr);
+        const bool scene = kind == kinds.front();
+        const int taken = FillLibrary(*library, EntryRecord(*kind, *state, 0), scene);
+        EXPECT_GT(taken, 0);
+        ::testing::Test::RecordProperty(kind->tag, taken);
+    }
+    const fs::path path = m_dir / "largest.q5pj";
+    ASSERT_EQ(SaveProjectFile(path.string()), kDocOk);
+    const std::vector<char> saved = Contents(path);
+    ::testing::Test::RecordProperty("bytes", static_cast<int>(saved.size()));
+    EXPECT_LE(static_cast<int64_t>(saved.size()), kDocLoadLimit) << saved.size() << " bytes";
+    ASSERT_EQ(LoadProjectFile(path.string()), kDocOk);
+    ASSERT_EQ(SaveProjectFile((m_dir / "again.q5pj").string()), kDocOk);
+    EXPECT_TRUE(Contents(m_dir / "again.q5pj") == saved);
 }
 
 TEST_F(ProjectDocumentTest, ThePromptNamesTheUntitledDocument)

@@ -3,23 +3,86 @@
 
 #include "app/CEmuConsoleSystem.h"
 #include "app/bridge/EmuBridge.h"
+#include "console/disk/CDiskCmd.h"
 #include "console/disk/CDiskFile.h"
 #include "console/disk/CDiskProjCmd.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/CSceneRW.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "framework/LVariData.h"
 #include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A mix parameter a project carries: the first input channel's gain.
+constexpr prm::Address kMixGain = 0x04020008;
+
+// A project load that keeps its result for the test.
+class CRecordedLoad : public CDiskCmdProjLoad {
+public:
+    CRecordedLoad(const CPath& folder, const char* name, std::int32_t& result)
+        : CDiskCmdProjLoad(folder, name), m_result(&result)
+    {
+    }
+    void Finish(std::int32_t result) override
+    {
+        *m_result = result;
+        CDiskCmdProjLoad::Finish(result);
+    }
+
+private:
+    std::int32_t* m_result;
+};
+
+// Runs the step on a thread of its own and answers whether it ended by the
+// deadline; a pipe it waits on is then opened from the other end so that
+// the thread can end.
+bool EndsBeforeDeadline(const std::function<void()>& step, const fs::path& pipe)
+{
+    auto done = std::async(std::launch::async, step);
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+        return true;
+    }
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    done.wait();
+    ::close(writer);
+    ::close(reader);
+    return false;
+}
+
+// The file's bytes up to the end of the first top-level chunk of the tag:
+// the root's header still announces the whole project.
+std::string CutBehind(const std::string& bytes, const char* tag)
+{
+    std::size_t at = 14; // root header, its version bytes and the "PROJ" mark
+    while (at + 8 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at + 4);
+        const std::size_t size = std::size_t{p[0]} << 24 | std::size_t{p[1]} << 16 | std::size_t{p[2]} << 8 | p[3];
+        const bool found = bytes.compare(at, 4, tag) == 0;
+        at += 8 + size;
+        if (found) {
+            return bytes.substr(0, at);
+        }
+    }
+    return {};
+}
 
 class UsbMemoryConsoleTest : public test::TempFolderTest {
 protected:
@@ -90,6 +153,7 @@ TEST_F(UsbMemoryConsoleTest, ConsoleAndDesktopLoadsLeaveTheSameZiraPorts)
 TEST_F(UsbMemoryConsoleTest, FormatMakesTheSystemFoldersAndTheDriveGoesWithTheConsole)
 {
     EXPECT_EQ(EmuDriveReady(), 0);
+    fs::create_directories(m_drive / "OXA" / "OLD");
     std::ofstream(m_drive / "STRAY.DAT") << "x";
     EXPECT_EQ(EmuDriveFormat(), 0);
     EXPECT_FALSE(fs::exists(m_drive / "STRAY.DAT"));
@@ -100,6 +164,112 @@ TEST_F(UsbMemoryConsoleTest, FormatMakesTheSystemFoldersAndTheDriveGoesWithTheCo
     m_system.reset();
     EXPECT_EQ(GetDiskProjectHost(), nullptr);
     EXPECT_EQ(EmuDriveReady(), -5001);
+}
+
+TEST_F(UsbMemoryConsoleTest, FormatEmptiesOnlyWhatIsPlainlyTheDrive)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> prepare;
+        std::int32_t result;
+    } cases[] = {
+        {"empty", [](const fs::path&) {}, 0},
+        {"the console's folder", [](const fs::path& d) { fs::create_directories(d / "OXA" / "KQ-52"); }, 0},
+        {"files and the console's folder",
+         [](const fs::path& d) {
+             fs::create_directories(d / "OXA");
+             WriteText((d / "SONG.WAV").string(), "s");
+         },
+         0},
+        {"files only", [](const fs::path& d) { WriteText((d / "notes.txt").string(), "mine"); }, kFsRejected},
+        {"a folder of another name",
+         [](const fs::path& d) { WriteText((d / "Documents" / "letter.txt").string(), "mine"); }, kFsRejected},
+        {"OXA as a file", [](const fs::path& d) { WriteText((d / "OXA").string(), "not a folder"); }, kFsRejected},
+        {"oxa in small letters", [](const fs::path& d) { fs::create_directories(d / "oxa"); }, kFsRejected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Emptied in place: the drive keeps its folder open.
+        fs::create_directories(m_drive);
+        for (const auto& entry : fs::directory_iterator(m_drive)) fs::remove_all(entry.path());
+        c.prepare(m_drive);
+        std::vector<fs::path> before;
+        for (const auto& entry : fs::recursive_directory_iterator(m_drive)) before.push_back(entry.path());
+        EXPECT_EQ(EmuDriveFormat(), c.result);
+        if (c.result != 0) {
+            for (const fs::path& path : before) EXPECT_TRUE(fs::exists(path)) << path;
+        } else {
+            EXPECT_TRUE(fs::is_directory(m_drive / "OXA" / "KQ-52" / "PROJ"));
+            EXPECT_FALSE(fs::exists(m_drive / "SONG.WAV"));
+        }
+    }
+}
+
+TEST_F(UsbMemoryConsoleTest, APipeInTheDriveIsRefusedAtOnceByLoadAndCopy)
+{
+    const fs::path folder = m_drive / "OXA" / "KQ-52" / "PROJ";
+    fs::create_directories(folder);
+    const fs::path pipe = folder / "PIPE.Q5PJ";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+
+    std::int32_t loaded = 1;
+    EXPECT_TRUE(EndsBeforeDeadline(
+        [&] { CCmdHandler::New<CRecordedLoad>(m_projects, "PIPE.Q5PJ", loaded)->Start(0x7FFFF); }, pipe));
+    EXPECT_EQ(loaded, kFsRejected);
+
+    std::int32_t copied = 1;
+    EXPECT_TRUE(EndsBeforeDeadline(
+        [&] {
+            CDiskPath target(CPath("\\", false, 0));
+            copied = target.CopyFrom(CPath("\\OXA\\KQ-52\\PROJ\\PIPE.Q5PJ", true, 0));
+        },
+        pipe));
+    EXPECT_EQ(copied, kFsRejected);
+    EXPECT_FALSE(fs::exists(m_drive / "PIPE.Q5PJ"));
+}
+
+TEST_F(UsbMemoryConsoleTest, ALoadOfACutOrMislabelledProjectIsRefusedWholeWithTheConsolesMessage)
+{
+    CCurSceneRW& scene = m_system->GetCurrentScene();
+    const std::int32_t saved = scene.Get(kMixGain) == -100 ? -200 : -100;
+    ASSERT_TRUE(scene.SetClamped(kMixGain, saved));
+    ASSERT_EQ(scene.Get(kMixGain), saved);
+    CCmdHandler::New<CDiskCmdProjSaveGen>(m_projects, "FULL")->Start(0);
+    const fs::path folder = m_drive / "OXA" / "KQ-52" / "PROJ";
+    const std::string bytes = ReadText((folder / "FULL.Q5PJ").string());
+    ASSERT_GT(bytes.size(), 18u);
+    const std::string cut = CutBehind(bytes, "MIX ");
+    ASSERT_FALSE(cut.empty());
+    ASSERT_LT(cut.size(), bytes.size());
+    std::string mark = bytes;
+    ASSERT_EQ(mark.compare(10, 4, "PROJ"), 0);
+    mark.replace(10, 4, "PROX");
+    std::string info = bytes;
+    ASSERT_EQ(info.compare(14, 4, "INFO"), 0);
+    info.replace(14, 4, "INFX");
+
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        std::int32_t result;
+    } cases[] = {
+        {"CUT.Q5PJ", cut, CDiskCmdHandler::kResultUnknownFormat},
+        {"MARK.Q5PJ", mark, CDiskCmdHandler::kResultUnknownFormat},
+        {"INFO.Q5PJ", info, CDiskCmdHandler::kResultUnknownFormat},
+        {"FULL.Q5PJ", bytes, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText((folder / c.name).string(), c.bytes);
+        ASSERT_TRUE(scene.SetClamped(kMixGain, saved + 50));
+        const std::int32_t changed = scene.Get(kMixGain);
+        ASSERT_NE(changed, saved);
+        std::int32_t result = 1;
+        CCmdHandler::New<CRecordedLoad>(m_projects, c.name, result)->Start(0x7FFFF);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(DiskCmdResultText(result) != nullptr, result != 0);
+        EXPECT_EQ(scene.Get(kMixGain), c.result == 0 ? saved : changed);
+    }
 }
 
 TEST_F(UsbMemoryConsoleTest, FileDatesFollowTheConsolesDateFormat)

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +217,7 @@ TEST_F(UsbMemoryScreenTest, DeleteAsksFirstAndTheParentRowIsNeverDeleted)
 
 TEST_F(UsbMemoryScreenTest, FormatAsksThenEmptiesTheDriveAndListsOxa)
 {
+    fs::create_directories(m_drive / "OXA" / "OLD");
     OpenUsbMemory();
     SoftKeyPress(0);
     EXPECT_EQ(FrontTitle(), "CONFIRMATION");
@@ -229,6 +231,34 @@ TEST_F(UsbMemoryScreenTest, FormatAsksThenEmptiesTheDriveAndListsOxa)
     EXPECT_EQ(FrontTitle(), "USB MEMORY");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"OXA"}));
     EXPECT_FALSE(fs::exists(m_drive / "A.TXT"));
+}
+
+TEST_F(UsbMemoryScreenTest, FormatOfADriveThatHoldsTheHomeFolderIsRefusedAndKeepsEveryFile)
+{
+    // The drive is the folder above a scratch home folder; it even looks
+    // like a drive the console has used.
+    const fs::path home = m_drive / "home" / "me";
+    WriteText((home / "letter.txt").string(), "mine");
+    fs::create_directories(m_drive / "OXA");
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved != nullptr ? saved : "";
+    ::setenv("HOME", home.c_str(), 1);
+    std::vector<fs::path> before;
+    for (const auto& entry : fs::recursive_directory_iterator(m_drive)) before.push_back(entry.path());
+
+    OpenUsbMemory();
+    SoftKeyPress(0);
+    SoftKeyPress(7);
+    Ticks(3);
+    if (saved != nullptr) {
+        ::setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
+    EXPECT_EQ(FrontTitle(), "ERROR");
+    EXPECT_EQ(FrontText(1), "Access is rejected.");
+    for (const fs::path& path : before) EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(ReadText((home / "letter.txt").string()), "mine");
 }
 
 TEST_F(UsbMemoryScreenTest, SpeedTestShowsItsResultAndShiftF7OnlyRefreshes)
@@ -423,6 +453,64 @@ TEST_F(UsbMemoryScreenTest, NameEditRenamesWithTheFullNameAndRefusesSystemFolder
     EXPECT_EQ(FrontTitle(), "CAUTION");
     EXPECT_EQ(FrontText(1), "This is system directory.");
     EXPECT_EQ(FrontText(2), "You can not rename it.");
+}
+
+TEST_F(UsbMemoryScreenTest, NameEditLeavesAnUnchangedLongNameAlone)
+{
+    const std::string name = std::string(196, 'L') + ".DAT";
+    WriteText((m_drive / name).string(), "long");
+    OpenUsbMemory();
+    CHMIWindow* screen = Front();
+    ASSERT_TRUE(SelectRow(name));
+    SoftKeyPress(2);
+    auto* editor = dynamic_cast<CLCDCrsDosNameEdit*>(FindNameEditPane(Front()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetTrimmedText(), name.substr(0, 20));
+    SoftKeyPress(7);
+    Ticks(3);
+    EXPECT_EQ(Front(), screen);
+    EXPECT_EQ(ReadText((m_drive / name).string()), "long");
+    EXPECT_FALSE(fs::exists(m_drive / name.substr(0, 20)));
+}
+
+TEST_F(UsbMemoryScreenTest, NameEditAndMakeFolderRefuseNamesThatAreNoNameOfTheFolder)
+{
+    fs::create_directories(m_drive / "a");
+    const char* names[] = {"a\\B.DAT", "x/y", "*", "?", "D:", "D:\\B.DAT", "   ", ""};
+    OpenUsbMemory();
+    CHMIWindow* screen = Front();
+    for (const char* name : names) {
+        SCOPED_TRACE(std::string("\"") + name + "\"");
+        ASSERT_TRUE(SelectRow("B.DAT"));
+        SoftKeyPress(2);
+        auto* editor = dynamic_cast<CLCDCrsDosNameEdit*>(FindNameEditPane(Front()));
+        ASSERT_NE(editor, nullptr);
+        editor->SetText(name);
+        SoftKeyPress(7);
+        Ticks(3);
+        EXPECT_EQ(FrontTitle(), "ERROR");
+        EXPECT_EQ(FrontText(1), "Parameter is invalid.");
+        SoftKeyPress(7);
+        ASSERT_EQ(Front(), screen);
+        EXPECT_EQ(ReadText((m_drive / "B.DAT").string()), "bravo!");
+
+        SoftKeyPress(1);
+        auto* folder = CLCDCrsMakeFolderNameEdit::GetCurrent();
+        ASSERT_NE(folder, nullptr);
+        folder->SetText(name);
+        SoftKeyPress(7);
+        Ticks(3);
+        EXPECT_EQ(FrontTitle(), "ERROR");
+        EXPECT_EQ(FrontText(1), "Parameter is invalid.");
+        SoftKeyPress(7);
+        ASSERT_EQ(Front(), screen);
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(m_drive)) {
+        left.push_back(fs::relative(entry.path(), m_drive).string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"A.TXT", "B.DAT", "LIVE", "a"}));
 }
 
 TEST_F(UsbMemoryScreenTest, AMountClosesAnOpenNameEditWithoutRenaming)

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +205,125 @@ TEST_F(DriveFolderTest, FormatRefusesTheRootAndTheHomeFolder)
         ::unsetenv("HOME");
     }
     EXPECT_TRUE(fs::exists(m_outside / "secret"));
+}
+
+// HOME pointed at another folder for one scope.
+class HomeGuard {
+public:
+    explicit HomeGuard(const fs::path& home)
+    {
+        const char* saved = std::getenv("HOME");
+        m_had = saved != nullptr;
+        m_saved = m_had ? saved : "";
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    HomeGuard(const HomeGuard&) = delete;
+    HomeGuard& operator=(const HomeGuard&) = delete;
+    ~HomeGuard()
+    {
+        if (m_had) {
+            ::setenv("HOME", m_saved.c_str(), 1);
+        } else {
+            ::unsetenv("HOME");
+        }
+    }
+
+private:
+    bool m_had = false;
+    std::string m_saved;
+};
+
+TEST_F(DriveFolderTest, FormatRefusesEveryFolderAboveTheHomeFolderAndRelativeNames)
+{
+    const fs::path parent = m_base / "parent";
+    const fs::path home = parent / "users" / "me";
+    Write(home / "notes.txt", "mine");
+    Write(parent / "users" / "other.txt", "theirs");
+    Write(parent / "top.txt", "top");
+    const HomeGuard guard(home);
+    const std::string above[] = {parent.string(), (parent / "users").string(), home.string(),
+                                 (home / "..").string(), (home / ".." / "me").string()};
+    for (const std::string& folder : above) {
+        SCOPED_TRACE(folder);
+        platform::DriveFolder drive(folder, "D:");
+        EXPECT_EQ(drive.Format(), platform::kDriveRejected);
+    }
+    // Wherever the program runs: a relative name is never emptied.
+    const fs::path saved = fs::current_path();
+    fs::create_directories(parent / "side");
+    Write(parent / "side" / "kept.txt", "kept");
+    fs::current_path(parent / "side");
+    for (const char* folder : {".", "side", "../side"}) {
+        SCOPED_TRACE(folder);
+        platform::DriveFolder drive(folder, "D:");
+        EXPECT_EQ(drive.Format(), platform::kDriveRejected);
+    }
+    fs::current_path(saved);
+    for (const fs::path& file : {home / "notes.txt", parent / "users" / "other.txt", parent / "top.txt",
+                                 parent / "side" / "kept.txt"}) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+    // A folder beside the home folder is a drive like any other.
+    platform::DriveFolder beside((parent / "side").string(), "D:");
+    EXPECT_EQ(beside.Format(), 0);
+    EXPECT_FALSE(fs::exists(parent / "side" / "kept.txt"));
+}
+
+// Runs the drive operation on a thread of its own and answers its result,
+// or fails when it has not answered by the deadline; a pipe it waits on is
+// then opened from the other end, so that the thread can end.
+std::int32_t AnswerBeforeDeadline(const std::function<std::int32_t()>& operation, const fs::path& pipe)
+{
+    auto answer = std::async(std::launch::async, operation);
+    if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the drive waited on " << pipe;
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        answer.wait();
+        ::close(writer);
+        ::close(reader);
+    }
+    return answer.get();
+}
+
+TEST_F(DriveFolderTest, APipeOrDeviceIsRefusedAtOnceAndNotListed)
+{
+    platform::DriveFolder folder(m_drive.string(), "D:");
+    Write(m_drive / "A.WAV", "a");
+    ASSERT_EQ(::mkfifo((m_drive / "PIPE.Q5PJ").c_str(), 0644), 0);
+    const fs::path pipe = m_drive / "PIPE.Q5PJ";
+    using Mode = platform::DriveOpenMode;
+    const struct {
+        const char* name;
+        std::function<std::int32_t()> operation;
+    } cases[] = {
+        {"read", [&] { return folder.Open("D:\\PIPE.Q5PJ", Mode::kRead); }},
+        {"write", [&] { return folder.Open("D:\\PIPE.Q5PJ", Mode::kWrite); }},
+        {"append", [&] { return folder.Open("D:\\PIPE.Q5PJ", Mode::kAppend); }},
+        {"copy", [&] { return folder.Copy("D:\\PIPE.Q5PJ", "D:\\COPY.Q5PJ"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t r = AnswerBeforeDeadline(c.operation, pipe);
+        EXPECT_EQ(r, platform::kDriveRejected);
+        if (r >= 0 && c.name != std::string("copy")) {
+            ::close(r);
+        }
+    }
+    EXPECT_FALSE(fs::exists(m_drive / "COPY.Q5PJ"));
+    EXPECT_EQ(List(folder, "D:\\*"), (std::vector<std::string>{"A.WAV"}));
+    const std::int32_t regular = folder.Open("D:\\A.WAV", Mode::kRead);
+    ASSERT_GE(regular, 0);
+    EXPECT_EQ(::fcntl(regular, F_GETFL) & O_NONBLOCK, 0);
+    ::close(regular);
+
+    // A device that never ends is never copied (only where one may be made).
+    if (::mknod((m_drive / "ZERO").c_str(), S_IFCHR | 0644, ::makedev(1, 5)) == 0) {
+        EXPECT_EQ(AnswerBeforeDeadline([&] { return folder.Copy("D:\\ZERO", "D:\\FULL"); }, pipe),
+                  platform::kDriveRejected);
+        EXPECT_FALSE(fs::exists(m_drive / "FULL"));
+        EXPECT_EQ(List(folder, "D:\\*"), (std::vector<std::string>{"A.WAV"}));
+    }
 }
 
 TEST(DriveCauseTest, ErrnoValuesMapToTheirCauses)

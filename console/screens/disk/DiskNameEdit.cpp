@@ -46,7 +46,9 @@ bool StartRename(CHMIFKeyCmdr* commander, bool keepExtension)
     CLCDCrsFileList* list = popup != nullptr ? FindFileList(popup->GetOpener()) : nullptr;
     auto* editor = EditorOf<CLCDCrsDosNameEdit>(commander);
     const CFileInfo* entry = SelectedOf(list);
-    if (entry != nullptr && editor != nullptr) {
+    // A name left as it was shown renames nothing: the editor shows at most
+    // its length of a longer name, which is no new name.
+    if (entry != nullptr && editor != nullptr && !editor->IsUnchanged()) {
         const char* extension = keepExtension ? ExtensionOf(entry->GetName().c_str()) : nullptr;
         const std::string text = editor->GetTrimmedText();
         auto* command = CCmdHandler::New<CDiskCmdFileRename>(*list, *entry, text.c_str(), extension);
@@ -133,6 +135,11 @@ void CLCDCrsDosNameEdit::SetText(const std::string& text)
 }
 
 std::string CLCDCrsDosNameEdit::GetTrimmedText() const { return TrimTrailingBlanks(GetBuffer()); }
+
+bool CLCDCrsDosNameEdit::IsUnchanged() const
+{
+    return GetTrimmedText() == TrimTrailingBlanks(m_shown.c_str());
+}
 
 std::string NameWithoutExtension(const std::string& name, std::size_t length)
 {
@@ -249,6 +256,9 @@ CDiskCmdMakeFoler::CDiskCmdMakeFoler(CLCDCrsFileList& list, const char* name, Co
 
 std::int32_t CDiskCmdMakeFoler::Execute(std::intptr_t /*argument*/)
 {
+    if (m_name != nullptr && !IsValidEntryName(*m_name)) {
+        return kFsInvalidParameter;
+    }
     if (m_name != nullptr) {
         (void)m_scan.SetLeaf(m_name->c_str());
     } else if (const std::int32_t found = m_scan.Find(); found != 0) {

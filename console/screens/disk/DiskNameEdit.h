@@ -38,12 +38,20 @@ public:
     void SetText(const std::string& text);
     // The edited text without its padding.
     [[nodiscard]] std::string GetTrimmedText() const;
+    // Whether the text is still the one the editor opened with.
+    [[nodiscard]] bool IsUnchanged() const;
 
 protected:
-    void SetPreset(std::string text) { m_preset = std::move(text); }
+    // The text the editor opens with, as shown to the user.
+    void SetPreset(std::string text)
+    {
+        m_shown = text.substr(0, static_cast<std::size_t>(GetLength()));
+        m_preset = std::move(text);
+    }
 
 private:
     std::string m_preset;
+    std::string m_shown;
 };
 
 // The full name of the opener list's selected entry, at most 20 characters.

@@ -54,4 +54,32 @@ TEST(UsbMemoryFolderTest, TheDefaultFolderFollowsTheDataHome)
     }
 }
 
+TEST(UsbMemoryFolderTest, ARelativeFolderIsRefusedForTheDefaultWithAReason)
+{
+    const std::string fallback = CUsbMemory::DefaultFolder();
+    const struct {
+        const char* configured;
+        std::string folder;
+        bool refused;
+    } cases[] = {
+        {"/media/usb", "/media/usb", false},
+        {"", fallback, false},
+        {".", fallback, true},
+        {"..", fallback, true},
+        {"drive/usb", fallback, true},
+        {"~/usb", fallback, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configured);
+        std::string refusal = "stale";
+        EXPECT_EQ(CUsbMemory::ChooseFolder(c.configured, refusal), c.folder);
+        EXPECT_EQ(!refusal.empty(), c.refused);
+        if (c.refused) {
+            EXPECT_NE(refusal.find(std::string("\"") + c.configured + "\""), std::string::npos) << refusal;
+            EXPECT_NE(refusal.find("not an absolute path"), std::string::npos) << refusal;
+            EXPECT_NE(refusal.find(fallback), std::string::npos) << refusal;
+        }
+    }
+}
+
 } // namespace

@@ -1,4 +1,6 @@
 #include "console/disk/CDiskFile.h"
+
+#include "console/files/CDataStreamChunk.h"
 #include "console/hmi/CHMIGraphPort.h"
 
 #include "tests/console/disk/DiskTestSupport.h"
@@ -182,6 +184,32 @@ TEST_F(CDiskFileTest, WritesAppendsAndReadsBack)
     char two[2]{};
     EXPECT_EQ(file.Read(two, 2), 2);
     EXPECT_EQ(std::string(two, 2), "bc");
+}
+
+TEST_F(CDiskFileTest, WhatIsLeftToReadFollowsThePositionSoAChunkPastTheEndIsDamage)
+{
+    // A chunk that announces 100 bytes in a file that holds 4 of them.
+    WriteHostFile("CUT.DAT", std::string("ROOT\0\0\0\x64" "abcd", 12));
+    const CPath path("\\CUT.DAT", true, 0);
+    CDiskFile plain(path);
+    CDiskFileWithCache cached(path, 4);
+    for (CDiskFile* file : {&plain, static_cast<CDiskFile*>(&cached)}) {
+        SCOPED_TRACE(file == &plain ? "plain" : "cached");
+        EXPECT_EQ(file->GetRemaining(), -1);
+        ASSERT_TRUE(file->OpenRead());
+        EXPECT_EQ(file->GetRemaining(), 12);
+        char head[10]{};
+        EXPECT_EQ(file->Read(head, 10), 10);
+        EXPECT_EQ(file->GetRemaining(), 2);
+        EXPECT_TRUE(file->SeekTo(0));
+        CDataStreamChunk chunk(*file, "ROOT");
+        EXPECT_FALSE(chunk.OpenRead());
+        EXPECT_TRUE(chunk.IsDamaged());
+        file->Close();
+    }
+    CDiskFile written(CPath("\\NEW.DAT", true, 0));
+    ASSERT_TRUE(written.OpenWrite());
+    EXPECT_EQ(written.GetRemaining(), -1);
 }
 
 TEST_F(CDiskFileTest, TheSystemFoldersAreMadeFromNothing)
