@@ -540,7 +540,10 @@ TEST_F(OnlineSyncTest, AFirstCandidateThatCannotBeOpenedIsPassedSilently)
     const platform::MidiRef source = m_backEnd->AddSource(in);
     const platform::MidiRef destination = m_backEnd->AddDestination(out);
     consolesim::SimulatedConsole console([&](std::span<const std::uint8_t> bytes) { (void)m_backEnd->Inject(source, bytes); });
-    m_backEnd->SetReceiver(destination, [&](std::span<const std::uint8_t> bytes) { console.Receive(bytes); });
+    m_backEnd->SetReceiver(destination, [&](std::span<const std::uint8_t> bytes) {
+        console.Receive(bytes);
+        return true;
+    });
     m_app->GetMidi().Rescan();
     PressOnline();
     EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
