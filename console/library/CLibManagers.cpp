@@ -57,6 +57,16 @@ public:
     [[nodiscard]] bool InsertRaw(int, const void*, std::size_t) override { return false; }
 };
 
+// Unit images that hold nothing: the byte order does not change the size
+// of an entry, so measuring a KP-9 entry converts nothing.
+class CLibZKT09ImagesNone final : public CLibZKT09Images {
+public:
+    [[nodiscard]] bool CopyUnitImage(int, int, std::span<std::uint8_t>) override { return false; }
+    [[nodiscard]] bool SetUnitImage(int, int, std::span<const std::uint8_t>) override { return false; }
+    void ConvertByteOrder(std::span<std::uint8_t>) override {}
+    void CopySection(int, std::span<const std::uint8_t>, std::span<std::uint8_t>) override {}
+};
+
 } // namespace
 
 struct CLibManagers::SRow {
@@ -97,6 +107,9 @@ std::array<int, kIdCount> MeasureLargestEntries()
     for (const CLibManagers::SRow& row : kRows) {
         sizes[static_cast<std::size_t>(row.id)] = lib::LargestStoredSize(*row.make(none));
     }
+    CLibZKT09ImagesNone images;
+    CLibDataZKT09 units(none, &images);
+    sizes[lib::kLibZKT09] = lib::LargestStoredSize(units);
     return sizes;
 }
 
@@ -104,14 +117,26 @@ std::array<int, kIdCount> MeasureLargestEntries()
 
 int lib::LargestStoredSize(CLibData& data)
 {
-    const std::vector<std::uint8_t> record(static_cast<std::size_t>(data.RecordSize()), 0);
+    // Which parts a kind writes may follow a form byte of its record (a gate
+    // writes the expander, gate or ducking part): records filled with each
+    // form a byte can name, and with none (-1), give every choice.
+    static constexpr std::array<std::uint8_t, 5> kFills = {0x00, 0x01, 0x02, 0x03, 0xFF};
     const std::string name(static_cast<std::size_t>(data.NameLength()), 'W');
     const std::vector<std::uint8_t> extra(static_cast<std::size_t>(std::max(data.ExtraSize(), 0)), 0);
-    std::vector<std::uint8_t> body;
-    if (!data.EncodeBodyTo(record, name.c_str(), extra.empty() ? nullptr : extra.data(), body)) {
+    std::size_t largest = 0;
+    bool written = false;
+    for (const std::uint8_t fill : kFills) {
+        const std::vector<std::uint8_t> record(static_cast<std::size_t>(data.RecordSize()), fill);
+        std::vector<std::uint8_t> body;
+        if (data.EncodeBodyTo(record, name.c_str(), extra.empty() ? nullptr : extra.data(), body)) {
+            largest = std::max(largest, body.size());
+            written = true;
+        }
+    }
+    if (!written) {
         return 0;
     }
-    const std::size_t padded = (body.size() + kStoredAlign - 1) / kStoredAlign * kStoredAlign;
+    const std::size_t padded = (largest + kStoredAlign - 1) / kStoredAlign * kStoredAlign;
     return static_cast<int>(lib::kHeaderSize + padded);
 }
 

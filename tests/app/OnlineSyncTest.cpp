@@ -1,4 +1,5 @@
 #include "console/link/ConsoleSysExMap.h"
+#include "console/link/LibMsgFrames.h"
 #include "console/link/SysExWire.h"
 #include "app/link/COnlineManager.h"
 
@@ -766,6 +767,10 @@ TEST_F(OnlineSyncTest, AConsolesScenesAndEntriesArriveWholeAndGoBackUnchanged)
     const std::vector<test::SConsoleEntry> moved = test::MoveEntriesToConsole(Sim(), 100);
     // Four scenes and the first, a middle and the last entry of every library.
     ASSERT_EQ(moved.size(), 4u + 8u * 3u + 2u * 2u + 2u);
+    for (const test::SConsoleEntry& e : moved) {
+        EXPECT_LE(Sim().GetEntry(e.library, e.entry).data.size(), static_cast<std::size_t>(libmsg::MaxEntrySize(e.library)))
+            << e.library;
+    }
     scenes = true;
     libraries = true;
     PressOnline();
