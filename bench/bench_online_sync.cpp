@@ -1,5 +1,7 @@
 // A full synchronisation with scenes and libraries each way against the
-// in-process simulated console, from the ONLINE key to the online state.
+// in-process simulated console, from the ONLINE key to the online state;
+// and from a full console: 300 named scenes and every library entry, each
+// of which must arrive as the console holds it.
 
 #include "app/CEmuConsoleSystem.h"
 #include "app/CKQApplication.h"
@@ -13,6 +15,7 @@
 #include "platform/ManualRunLoop.h"
 #include "platform/MidiBackEndVirtual.h"
 #include "platform/RunLoop.h"
+#include "tests/app/FullConsoleSupport.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
 #include <benchmark/benchmark.h>
@@ -53,13 +56,17 @@ public:
         m_app.reset();
         platform::InstallWindowSystem(nullptr);
     }
+    [[nodiscard]] consolesim::SimulatedConsole& Console() { return m_console->Console(); }
+
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    // One transfer in the direction (0 console to computer); true when online at its end.
-    bool Synchronise(int direction)
+    // One transfer in the direction (0 console to computer), with scenes and
+    // libraries or without; true when online at its end.
+    bool Synchronise(int direction, bool withEntries = true)
     {
         m_direction = direction;
+        m_withEntries = withEntries;
         COnlineManager& manager = m_app->GetLink();
         manager.ToggleOnline();
         Pump();
@@ -93,6 +100,9 @@ private:
     {
         if (window.Control(CDlgSynchronize::kDirection) != nullptr) {
             window.Control(CDlgSynchronize::kDirection)->UserSelectCell(m_direction);
+            for (const int option : {CDlgSynchronize::kScenes, CDlgSynchronize::kLibraries}) {
+                if ((window.Control(option)->GetValue() != 0) != m_withEntries) window.Control(option)->UserClick();
+            }
             window.UserPressReturn();
             m_loop.RunPending();
             // The box that follows: to the console, "Data in the CONSOLE will be
@@ -110,6 +120,7 @@ private:
     std::unique_ptr<CKQApplication> m_app;
     std::unique_ptr<consolesim::VirtualConsoleEndpoint> m_console;
     int m_direction = 0;
+    bool m_withEntries = true;
 };
 
 void SynchroniseEachWay(benchmark::State& state, int direction)
@@ -121,9 +132,23 @@ void SynchroniseEachWay(benchmark::State& state, int direction)
 }
 
 void BM_SyncConsoleToComputer(benchmark::State& state) { SynchroniseEachWay(state, 0); }
+
+void BM_SyncFullConsoleToComputer(benchmark::State& state)
+{
+    Harness harness;
+    const std::vector<test::SConsoleEntry> moved = test::MoveEntriesToConsole(harness.Console(), 1);
+    if (moved.size() != 300u + 1850u) state.SkipWithError("the application could not fill every entry");
+    for (auto _ : state) {
+        if (!harness.Synchronise(0)) state.SkipWithError("the link did not go online");
+        if (!test::EntriesNotAsOnConsole(harness.Console(), moved).empty()) {
+            state.SkipWithError("entries arrived other than the console holds them");
+        }
+    }
+}
 void BM_SyncComputerToConsole(benchmark::State& state) { SynchroniseEachWay(state, 1); }
 
 } // namespace
 
 BENCHMARK(BM_SyncConsoleToComputer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyncComputerToConsole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyncFullConsoleToComputer)->Unit(benchmark::kMillisecond)->Iterations(1);

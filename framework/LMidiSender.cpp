@@ -58,3 +58,9 @@ platform::MidiStatus LMidiSenderToDevice::SendConfirmed(std::span<const uint8_t>
     }
     return backEnd->SendSysEx({m_destination, bytes, std::move(completion)});
 }
+
+platform::MidiBacklog LMidiSenderToDevice::GetBacklog()
+{
+    platform::MidiBackEnd* backEnd = m_owner.GetBackEnd();
+    return backEnd != nullptr ? backEnd->GetBacklog(m_destination) : platform::MidiBacklog{};
+}

@@ -21,6 +21,8 @@ public:
 
     virtual bool SendShort(uint64_t timeStamp, const uint8_t* bytes, uint32_t count);
     virtual bool SendSysEx(LMidiPacketSysEx& packet);
+    // What the destination has not yet taken (none for the null sender).
+    [[nodiscard]] virtual platform::MidiBacklog GetBacklog() { return {}; }
 };
 
 // The null sender (one for the whole program).
@@ -45,6 +47,7 @@ public:
 
     // The system-exclusive send with completion, to the destination.
     [[nodiscard]] platform::MidiStatus SendConfirmed(std::span<const uint8_t> bytes, std::function<void()> completion);
+    [[nodiscard]] platform::MidiBacklog GetBacklog() override;
 
     void SetDestination(platform::MidiRef destination) noexcept { m_destination = destination; }
     [[nodiscard]] platform::MidiRef GetDestination() const noexcept { return m_destination; }

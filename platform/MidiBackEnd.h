@@ -2,6 +2,7 @@
 
 #include "platform/MidiPacketList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +59,18 @@ struct MidiSysExRequest {
     std::function<void()> completion;
 };
 
+// What a destination has not yet taken of what was sent to it, and what it
+// has taken in all: a destination that takes nothing while bytes wait for it
+// has stopped reading.
+struct MidiBacklog {
+    std::size_t pending = 0;  // bytes accepted for the destination, not yet taken
+    std::uint64_t taken = 0;  // bytes the destination has taken so far
+};
+
+// What may wait for a destination that does not take what is sent to it:
+// far more than any burst of the console link, far less than memory.
+inline constexpr std::size_t kMidiOutboxLimit = std::size_t{4} << 20;
+
 // One MIDI system behind the framework: the ALSA sequencer or the in-process
 // virtual back end. Shaped after what the framework needs: a client with a
 // setup notification, source and destination lists with properties, input
@@ -98,6 +111,10 @@ public:
 
     [[nodiscard]] virtual MidiStatus Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList) = 0;
     [[nodiscard]] virtual MidiStatus SendSysEx(MidiSysExRequest request) = 0;
+    // Sends never block: what a destination cannot take at once waits in a
+    // bounded queue of the back end (a send that does not fit fails). A
+    // back end that hands every send over at once has no backlog.
+    [[nodiscard]] virtual MidiBacklog GetBacklog(MidiRef /*destination*/) { return {}; }
 };
 
 enum class MidiBackEndKind { kAlsa, kVirtual };

@@ -12,12 +12,14 @@
 #include <cstdarg>
 #include <cstring>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace alsa {
@@ -189,7 +191,19 @@ struct MidiBackEndAlsa::Impl {
     int ownClient = -1;
     int servicePort = -1;  // receives announcements; source of confirmed sends
     int wakeFd = -1;
+    int outboxFd = -1;  // the outbox became non-empty
     std::thread reader;
+    // Events the sequencer could not take at once (its pool was full), in
+    // order; the reader thread hands them on when it has room again.
+    struct WaitingEvent {
+        snd_seq_event_t event{};
+        std::vector<std::uint8_t> sysex;  // the data of a system-exclusive piece
+        MidiRef destination = 0;
+        std::size_t bytes = 0;
+    };
+    std::deque<WaitingEvent> outbox;
+    std::size_t outboxBytes = 0;
+    std::map<MidiRef, MidiBacklog> backlogs;
     MidiObjectTable<Object> objects;
     // (kind, client, port or card) -> reference while that object exists.
     std::map<std::tuple<Kind, int, int>, MidiRef> keys;
@@ -205,6 +219,12 @@ struct MidiBackEndAlsa::Impl {
 
     bool Open();  // mutex held
     void Close();
+    // An event to a destination, after any that wait; false when the
+    // sequencer refused it or it does not fit in the outbox (mutex held).
+    [[nodiscard]] bool Output(snd_seq_event_t& event, MidiRef destination);
+    // Hands on what waits, as far as the sequencer takes it (mutex held).
+    void FlushOutbox();
+    [[nodiscard]] bool Fits(std::size_t bytes) const { return outboxBytes + bytes <= kMidiOutboxLimit; }
     // The reader thread's phases.
     enum class WaitResult { kEvents, kRetry, kStop };
     struct ReadItem {
@@ -256,7 +276,8 @@ bool MidiBackEndAlsa::Impl::Open()
         (void)snd_seq_connect_from(seq, servicePort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
     }
     wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wakeFd < 0) {
+    outboxFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd < 0 || outboxFd < 0) {
         Say("MIDI: cannot make the reader's wake channel; no MIDI input.");
         return true;
     }
@@ -271,13 +292,79 @@ void MidiBackEndAlsa::Impl::Close()
         (void)!write(wakeFd, &one, sizeof one);
         reader.join();
     }
-    if (wakeFd >= 0) {
-        close(wakeFd);
-        wakeFd = -1;
+    for (int* fd : {&wakeFd, &outboxFd}) {
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
     }
     if (seq != nullptr) {
         snd_seq_close(seq);
         seq = nullptr;
+    }
+}
+
+namespace {
+
+// The MIDI bytes an event stands for, as the backlog counts them.
+std::size_t EventBytes(const snd_seq_event_t& event)
+{
+    return event.type == SND_SEQ_EVENT_SYSEX ? event.data.ext.len : 3;
+}
+
+} // namespace
+
+bool MidiBackEndAlsa::Impl::Output(snd_seq_event_t& event, MidiRef destination)
+{
+    const std::size_t bytes = EventBytes(event);
+    if (outbox.empty()) {
+        const int sent = snd_seq_event_output_direct(seq, &event);
+        if (sent >= 0) {
+            backlogs[destination].taken += bytes;
+            return true;
+        }
+        if (sent != -EAGAIN) {
+            return false;
+        }
+    }
+    if (!Fits(bytes)) {
+        return false;
+    }
+    WaitingEvent waiting;
+    waiting.event = event;
+    if (event.type == SND_SEQ_EVENT_SYSEX) {
+        const auto* data = static_cast<const std::uint8_t*>(event.data.ext.ptr);
+        waiting.sysex.assign(data, data + event.data.ext.len);
+    }
+    waiting.destination = destination;
+    waiting.bytes = bytes;
+    const bool wasEmpty = outbox.empty();
+    outbox.push_back(std::move(waiting));
+    outboxBytes += bytes;
+    backlogs[destination].pending += bytes;
+    if (wasEmpty && outboxFd >= 0) {
+        // The reader now waits for the sequencer's room as well.
+        const std::uint64_t one = 1;
+        (void)!write(outboxFd, &one, sizeof one);
+    }
+    return true;
+}
+
+void MidiBackEndAlsa::Impl::FlushOutbox()
+{
+    while (!outbox.empty()) {
+        WaitingEvent& waiting = outbox.front();
+        if (waiting.event.type == SND_SEQ_EVENT_SYSEX) {
+            waiting.event.data.ext.ptr = waiting.sysex.data();
+        }
+        if (snd_seq_event_output_direct(seq, &waiting.event) < 0) {
+            return;  // still full (or broken: the reader stops on the sequencer's error)
+        }
+        MidiBacklog& backlog = backlogs[waiting.destination];
+        backlog.pending -= waiting.bytes;
+        backlog.taken += waiting.bytes;
+        outboxBytes -= waiting.bytes;
+        outbox.pop_front();
     }
 }
 
@@ -435,14 +522,18 @@ void MidiBackEndAlsa::Impl::ReaderLoop()
 
 MidiBackEndAlsa::Impl::WaitResult MidiBackEndAlsa::Impl::Wait()
 {
+    constexpr std::size_t kOwnFds = 2;  // the wake and the outbox channels
     std::vector<pollfd> fds;
     {
         std::lock_guard lock(mutex);
-        const int n = snd_seq_poll_descriptors_count(seq, POLLIN);
-        fds.resize(static_cast<std::size_t>(std::max(n, 0)) + 1);
+        // While events wait, the sequencer's room for them wakes the reader too.
+        const short events = static_cast<short>(POLLIN | (outbox.empty() ? 0 : POLLOUT));
+        const int n = snd_seq_poll_descriptors_count(seq, events);
+        fds.resize(static_cast<std::size_t>(std::max(n, 0)) + kOwnFds);
         fds[0] = pollfd{wakeFd, POLLIN, 0};
+        fds[1] = pollfd{outboxFd, POLLIN, 0};
         if (n > 0) {
-            (void)snd_seq_poll_descriptors(seq, fds.data() + 1, static_cast<unsigned>(n), POLLIN);
+            (void)snd_seq_poll_descriptors(seq, fds.data() + kOwnFds, static_cast<unsigned>(n), events);
         }
     }
     const int polled = poll(fds.data(), fds.size(), -1);
@@ -460,12 +551,22 @@ MidiBackEndAlsa::Impl::WaitResult MidiBackEndAlsa::Impl::Wait()
     if ((fds[0].revents & POLLIN) != 0) {
         return WaitResult::kStop;  // woken to close
     }
-    for (std::size_t i = 1; i < fds.size(); ++i) {
+    if ((fds[1].revents & POLLIN) != 0) {
+        std::uint64_t count = 0;
+        (void)!read(outboxFd, &count, sizeof count);
+    }
+    bool room = false;
+    for (std::size_t i = kOwnFds; i < fds.size(); ++i) {
         if ((fds[i].revents & (POLLERR | POLLNVAL)) != 0) {
             // A broken sequencer would wake the loop forever: stop reading.
             Say("MIDI: the ALSA sequencer failed; MIDI input stops.");
             return WaitResult::kStop;
         }
+        room = room || (fds[i].revents & POLLOUT) != 0;
+    }
+    if (room) {
+        std::lock_guard lock(mutex);
+        FlushOutbox();
     }
     return WaitResult::kEvents;
 }
@@ -748,6 +849,10 @@ MidiStatus MidiBackEndAlsa::Send(MidiRef port, MidiRef destination, std::span<co
     if (d == nullptr) {
         return MidiStatus::kNoEndpoint;
     }
+    // A list fits whole or not at all: the destination never sees half a message.
+    if (!m_impl->Fits(packetList.size())) {
+        return MidiStatus::kSendFailed;
+    }
     MidiPacketListReader reader(packetList);
     MidiPacketView packet;
     bool ok = true;
@@ -756,7 +861,7 @@ MidiStatus MidiBackEndAlsa::Send(MidiRef port, MidiRef destination, std::span<co
             snd_seq_ev_set_source(&ev, static_cast<unsigned char>(p->port));
             snd_seq_ev_set_dest(&ev, static_cast<unsigned char>(d->client), static_cast<unsigned char>(d->port));
             snd_seq_ev_set_direct(&ev);
-            return snd_seq_event_output_direct(m_impl->seq, &ev) >= 0;
+            return m_impl->Output(ev, destination);
         });
     }
     if (!ok) {
@@ -777,6 +882,9 @@ MidiStatus MidiBackEndAlsa::SendSysEx(MidiSysExRequest request)
         if (request.data.empty()) {
             return MidiStatus::kBadArgument;
         }
+        if (!m_impl->Fits(request.data.size())) {
+            return MidiStatus::kSendFailed;
+        }
         snd_seq_event_t ev;
         snd_seq_ev_clear(&ev);
         snd_seq_ev_set_sysex(&ev, static_cast<unsigned>(request.data.size()),
@@ -784,15 +892,22 @@ MidiStatus MidiBackEndAlsa::SendSysEx(MidiSysExRequest request)
         snd_seq_ev_set_source(&ev, static_cast<unsigned char>(m_impl->servicePort));
         snd_seq_ev_set_dest(&ev, static_cast<unsigned char>(d->client), static_cast<unsigned char>(d->port));
         snd_seq_ev_set_direct(&ev);
-        if (snd_seq_event_output_direct(m_impl->seq, &ev) < 0) {
+        if (!m_impl->Output(ev, request.destination)) {
             return MidiStatus::kSendFailed;
         }
     }
-    // The sequencer has taken the whole message.
+    // The sequencer has taken the whole message, or holds it in the outbox.
     if (request.completion) {
         request.completion();
     }
     return MidiStatus::kOk;
+}
+
+MidiBacklog MidiBackEndAlsa::GetBacklog(MidiRef destination)
+{
+    std::lock_guard lock(m_impl->mutex);
+    const auto it = m_impl->backlogs.find(destination);
+    return it == m_impl->backlogs.end() ? MidiBacklog{} : it->second;
 }
 
 } // namespace platform

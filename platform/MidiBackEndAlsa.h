@@ -18,7 +18,9 @@ namespace platform {
 // the device the sound card's name, the endpoint the port's name. A machine
 // without a sequencer device gets empty lists, and the reason is logged once.
 // A reader thread polls the sequencer, decodes events into packet lists for
-// the input ports and turns announcements into setup notifications.
+// the input ports and turns announcements into setup notifications. The
+// sequencer is open without blocking: events its full pool cannot take wait
+// in a bounded outbox that the reader hands on when the pool has room.
 class MidiBackEndAlsa final : public MidiBackEnd {
 public:
     explicit MidiBackEndAlsa(MidiLog log = nullptr);
@@ -48,6 +50,7 @@ public:
     [[nodiscard]] MidiStatus DisconnectSource(MidiRef port, MidiRef source) override;
     [[nodiscard]] MidiStatus Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList) override;
     [[nodiscard]] MidiStatus SendSysEx(MidiSysExRequest request) override;
+    [[nodiscard]] MidiBacklog GetBacklog(MidiRef destination) override;
 
 private:
     struct Impl;

@@ -166,12 +166,24 @@ void MidiBackEndVirtual::Loop(MidiRef destination, MidiRef source)
     }
 }
 
-void MidiBackEndVirtual::SetReceiver(MidiRef destination, DestinationReceiver receiver)
+void MidiBackEndVirtual::SetReceiver(MidiRef destination, DestinationReceiver receiver, BacklogProbe backlog)
 {
     std::lock_guard lock(m_mutex);
     if (Object* d = m_table.Find(destination, Kind::kDestination)) {
         d->receiver = receiver ? std::make_shared<DestinationReceiver>(std::move(receiver)) : nullptr;
+        d->backlog = backlog ? std::make_shared<BacklogProbe>(std::move(backlog)) : nullptr;
     }
+}
+
+MidiBacklog MidiBackEndVirtual::GetBacklog(MidiRef destination)
+{
+    std::shared_ptr<BacklogProbe> probe;
+    {
+        std::lock_guard lock(m_mutex);
+        const Object* d = m_table.Find(destination, Kind::kDestination);
+        probe = d != nullptr ? d->backlog : nullptr;
+    }
+    return probe != nullptr ? (*probe)() : MidiBacklog{};
 }
 
 std::shared_ptr<MidiBackEndVirtual::DestinationReceiver> MidiBackEndVirtual::ReceiverOf(MidiRef destination)
@@ -409,17 +421,18 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
         loop = d->loop;
         receiver = ReceiverOf(destination);
     }
+    bool taken = true;
     if (receiver != nullptr) {
         MidiPacketListReader reader(packetList);
         MidiPacketView packet;
-        while (reader.Next(packet)) {
-            (*receiver)(packet.bytes);
+        while (taken && reader.Next(packet)) {
+            taken = (*receiver)(packet.bytes);
         }
     }
     if (loop != 0) {
         Deliver(loop, packetList);
     }
-    return MidiStatus::kOk;
+    return taken ? MidiStatus::kOk : MidiStatus::kSendFailed;
 }
 
 MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
@@ -443,8 +456,8 @@ MidiStatus MidiBackEndVirtual::SendSysEx(MidiSysExRequest request)
         loop = d->loop;
         receiver = ReceiverOf(request.destination);
     }
-    if (receiver != nullptr) {
-        (*receiver)(request.data);
+    if (receiver != nullptr && !(*receiver)(request.data)) {
+        return MidiStatus::kSendFailed;  // the completion never runs
     }
     if (loop != 0) {
         std::vector<std::uint8_t> buffer(kMidiPacketListHeaderSize + kMidiPacketHeaderSize + request.data.size());

@@ -58,9 +58,12 @@ public:
     // Every later send to the destination also arrives on the source.
     void Loop(MidiRef destination, MidiRef source);
     // Every later send to the destination is also handed, packet by packet,
-    // to the receiver (a simulated device) on the sending thread; none stops it.
-    using DestinationReceiver = std::function<void(std::span<const std::uint8_t> bytes)>;
-    void SetReceiver(MidiRef destination, DestinationReceiver receiver);
+    // to the receiver (a simulated device) on the sending thread; none stops
+    // it. A receiver that refuses a packet (false: it cannot hold it) fails
+    // the send. The probe, when given, answers the destination's backlog.
+    using DestinationReceiver = std::function<bool(std::span<const std::uint8_t> bytes)>;
+    using BacklogProbe = std::function<MidiBacklog()>;
+    void SetReceiver(MidiRef destination, DestinationReceiver receiver, BacklogProbe backlog = nullptr);
     // Sends fail with kSendFailed while set.
     void SetFailSends(bool fail);
 
@@ -94,6 +97,7 @@ public:
     [[nodiscard]] MidiStatus DisconnectSource(MidiRef port, MidiRef source) override;
     [[nodiscard]] MidiStatus Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList) override;
     [[nodiscard]] MidiStatus SendSysEx(MidiSysExRequest request) override;
+    [[nodiscard]] MidiBacklog GetBacklog(MidiRef destination) override;
 
 private:
     using Kind = MidiObjectKind;
@@ -101,6 +105,7 @@ private:
         MidiRef client = 0;  // ports: their client
         MidiRef loop = 0;    // destination: looped-back source
         std::shared_ptr<DestinationReceiver> receiver;  // destination: simulated device
+        std::shared_ptr<BacklogProbe> backlog;          // destination: the device's queue
     };
 
     MidiRef AddEndpoint(Kind kind, const EndpointDesc& desc);

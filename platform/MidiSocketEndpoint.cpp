@@ -68,6 +68,8 @@ MidiSocketEndpoint::~MidiSocketEndpoint()
     DetachPeer();
     CloseFd(m_wake[0]);
     CloseFd(m_wake[1]);
+    CloseFd(m_kick[0]);
+    CloseFd(m_kick[1]);
     if (m_listen >= 0) {
         CloseFd(m_listen);
         (void)::unlink(m_path.c_str());
@@ -92,7 +94,7 @@ bool MidiSocketEndpoint::Start(std::string* reason)
         return Fail(reason, "cannot bind " + m_path);
     }
     (void)::chmod(m_path.c_str(), 0600);
-    if (::listen(m_listen, 1) != 0 || ::pipe2(m_wake, O_CLOEXEC) != 0) {
+    if (::listen(m_listen, 1) != 0 || ::pipe2(m_wake, O_CLOEXEC) != 0 || ::pipe2(m_kick, O_CLOEXEC | O_NONBLOCK) != 0) {
         CloseFd(m_listen);
         return Fail(reason, "cannot listen on " + m_path);
     }
@@ -121,8 +123,15 @@ void MidiSocketEndpoint::ServePeer(int peer)
     AttachPeer(peer);
     std::uint8_t buffer[kReadChunk];
     for (;;) {
-        pollfd fds[3] = {{m_wake[0], POLLIN, 0}, {peer, POLLIN, 0}, {m_listen, POLLIN, 0}};
-        if (::poll(fds, 3, -1) < 0) {
+        bool waiting = false;
+        {
+            std::lock_guard lock(m_peerMutex);
+            waiting = m_outboxHead < m_outbox.size();
+        }
+        // While the outbox holds bytes, the peer's room for them wakes the thread too.
+        const short peerEvents = static_cast<short>(POLLIN | (waiting ? POLLOUT : 0));
+        pollfd fds[4] = {{m_wake[0], POLLIN, 0}, {peer, peerEvents, 0}, {m_listen, POLLIN, 0}, {m_kick[0], POLLIN, 0}};
+        if (::poll(fds, 4, -1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -132,7 +141,16 @@ void MidiSocketEndpoint::ServePeer(int peer)
             const int other = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
             if (other >= 0) ::close(other);
         }
-        if (fds[1].revents == 0) continue;
+        if ((fds[3].revents & POLLIN) != 0) {
+            std::uint8_t drained[16];
+            while (::read(m_kick[0], drained, sizeof(drained)) > 0) {
+            }
+        }
+        if ((fds[1].revents & POLLOUT) != 0) {
+            std::lock_guard lock(m_peerMutex);
+            FlushOutbox();
+        }
+        if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
         const ssize_t n = ::read(peer, buffer, sizeof(buffer));
         if (n <= 0) {
             if (n < 0 && errno == EINTR) continue;
@@ -151,7 +169,9 @@ void MidiSocketEndpoint::AttachPeer(int peer)
     }
     m_source = m_backEnd.AddSource(ConsoleEndpointDesc(0x4B5201));
     m_destination = m_backEnd.AddDestination(ConsoleEndpointDesc(0x4B5202));
-    m_backEnd.SetReceiver(m_destination, [this](std::span<const std::uint8_t> bytes) { WriteToPeer(bytes); });
+    m_backEnd.SetReceiver(
+        m_destination, [this](std::span<const std::uint8_t> bytes) { return WriteToPeer(bytes); },
+        [this] { return Backlog(); });
     m_peerConnected.store(true);
 }
 
@@ -161,6 +181,8 @@ void MidiSocketEndpoint::DetachPeer()
     {
         std::lock_guard lock(m_peerMutex);
         CloseFd(m_peer);
+        m_outbox.clear();
+        m_outboxHead = 0;
     }
     // The endpoints go; the application hears of the change.
     if (m_source != 0) (void)m_backEnd.RemoveEndpoint(m_source);
@@ -170,16 +192,47 @@ void MidiSocketEndpoint::DetachPeer()
     m_peerConnected.store(false);
 }
 
-void MidiSocketEndpoint::WriteToPeer(std::span<const std::uint8_t> bytes)
+bool MidiSocketEndpoint::WriteToPeer(std::span<const std::uint8_t> bytes)
 {
     std::lock_guard lock(m_peerMutex);
-    std::size_t done = 0;
-    while (m_peer >= 0 && done < bytes.size()) {
-        const ssize_t n = ::send(m_peer, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the peer left: the reader sees it and detaches
-        done += static_cast<std::size_t>(n);
+    if (m_peer < 0) return false;
+    const bool wasEmpty = m_outboxHead == m_outbox.size();
+    // A message fits whole or not at all: the peer never sees half of one.
+    if (m_outbox.size() - m_outboxHead + bytes.size() > kMidiOutboxLimit) return false;
+    m_outbox.insert(m_outbox.end(), bytes.begin(), bytes.end());
+    if (wasEmpty) FlushOutbox();
+    if (wasEmpty && m_outboxHead < m_outbox.size()) {
+        // The reader thread now waits for the peer's room as well.
+        const char kick = 1;
+        (void)!::write(m_kick[1], &kick, 1);
     }
+    return true;
+}
+
+void MidiSocketEndpoint::FlushOutbox()
+{
+    while (m_peer >= 0 && m_outboxHead < m_outbox.size()) {
+        const ssize_t n = ::send(m_peer, m_outbox.data() + m_outboxHead, m_outbox.size() - m_outboxHead,
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        // Full (the peer is not reading) or gone (the reader sees it and detaches).
+        if (n <= 0) break;
+        m_outboxHead += static_cast<std::size_t>(n);
+        m_taken += static_cast<std::uint64_t>(n);
+    }
+    if (m_outboxHead == m_outbox.size()) {
+        m_outbox.clear();
+        m_outboxHead = 0;
+    } else if (m_outboxHead >= m_outbox.size() / 2) {
+        m_outbox.erase(m_outbox.begin(), m_outbox.begin() + static_cast<std::ptrdiff_t>(m_outboxHead));
+        m_outboxHead = 0;
+    }
+}
+
+MidiBacklog MidiSocketEndpoint::Backlog()
+{
+    std::lock_guard lock(m_peerMutex);
+    return {m_outbox.size() - m_outboxHead, m_taken};
 }
 
 } // namespace platform

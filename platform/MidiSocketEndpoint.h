@@ -5,9 +5,11 @@
 // program) is connected. The peer's bytes are raw MIDI; they arrive on the
 // source from this object's reader thread, so the application reads them
 // through its normal input port and parser; what the application sends to
-// the destination is written to the peer. One peer at a time: a second
-// connection is closed at once. The socket lives in a private directory
-// that only its owner may enter.
+// the destination is written to the peer. Writing never blocks the sender:
+// what the peer does not take at once waits in a bounded outbox that the
+// reader thread hands on as the peer reads, and a send that does not fit
+// fails. One peer at a time: a second connection is closed at once. The
+// socket lives in a private directory that only its owner may enter.
 
 #include "platform/MidiBackEndVirtual.h"
 
@@ -15,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -45,16 +48,24 @@ private:
     void ServePeer(int peer);
     void AttachPeer(int peer);
     void DetachPeer();
-    void WriteToPeer(std::span<const std::uint8_t> bytes);
+    // False when the peer is gone or the bytes do not fit in the outbox.
+    [[nodiscard]] bool WriteToPeer(std::span<const std::uint8_t> bytes);
+    // Hands the outbox on as far as the peer takes it (m_peerMutex held).
+    void FlushOutbox();
+    [[nodiscard]] MidiBacklog Backlog();
 
     MidiBackEndVirtual& m_backEnd;
     std::string m_directory;
     std::string m_path;
     int m_listen = -1;
     int m_wake[2] = {-1, -1};
+    int m_kick[2] = {-1, -1};     // a sender filled the empty outbox
     std::thread m_thread;
-    std::mutex m_peerMutex;       // guards m_peer against the senders
+    std::mutex m_peerMutex;       // guards the peer and its outbox against the senders
     int m_peer = -1;
+    std::vector<std::uint8_t> m_outbox;
+    std::size_t m_outboxHead = 0;  // what of the outbox the peer has taken
+    std::uint64_t m_taken = 0;
     MidiRef m_source = 0;
     MidiRef m_destination = 0;
     std::atomic<bool> m_peerConnected{false};

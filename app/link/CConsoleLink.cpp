@@ -456,7 +456,7 @@ bool CConsoleLink::IsValidLibKind(std::int32_t kind) const
 {
     if (kind == libmsg::kKindCurrentScene || kind == libmsg::kKindFxRack || kind == libmsg::kKindGeqRack) return true;
     if (kind == 0) return m_scenesSynced.load(std::memory_order_acquire);
-    return libmsg::MaxEntrySize(kind) > 0 && m_librariesSynced.load(std::memory_order_acquire);
+    return libmsg::IsLibraryKind(kind) && m_librariesSynced.load(std::memory_order_acquire);
 }
 
 std::unique_ptr<CEmuMsgParser> CConsoleLink::NewLibEditParser(std::int32_t)

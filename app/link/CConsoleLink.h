@@ -76,6 +76,8 @@ public:
     // Output, then input; no read call runs once it returns.
     void ClosePorts();
     [[nodiscard]] bool IsOutputOpen() { return m_output.IsOpen(); }
+    // What the console has not yet taken of what was sent to it (none while closed).
+    [[nodiscard]] platform::MidiBacklog OutputBacklog() { return m_output.GetSender().GetBacklog(); }
     // Whether the open ports' devices are still there (after a rescan).
     [[nodiscard]] bool IsInputPresent() const;
     [[nodiscard]] bool IsOutputPresent() const;

@@ -148,6 +148,22 @@ void COnlineManager::OnPeriodic(std::int32_t)
     m_syncState->OnTick();
     // Whole-scene sends are rate-limited by the link's own tick.
     GetWholeSceneSendGate().OnLinkTick();
+    WatchOutput();
+}
+
+void COnlineManager::WatchOutput()
+{
+    const bool open = m_state == kStateOnline || m_state == kStateWaitIdentity || m_state == kStateSynchronising;
+    const platform::MidiBacklog backlog = open && m_link != nullptr ? m_link->OutputBacklog() : platform::MidiBacklog{};
+    if (backlog.pending == 0 || backlog.taken != m_outputTaken) {
+        m_outputTaken = backlog.taken;
+        m_outputStalledTicks = 0;
+        return;
+    }
+    constexpr auto kStallTicks = static_cast<std::int32_t>(COnlineSyncState::kTransferTimeoutMs / kPeriodMs);
+    if (++m_outputStalledTicks < kStallTicks) return;
+    m_outputStalledTicks = 0;
+    AbortSync(onlinetext::kCommError, false);
 }
 
 void COnlineManager::SetState(std::int32_t state, COnlineSyncState* object)

@@ -114,6 +114,9 @@ public:
 
 private:
     void EndDialogs();
+    // A console that takes nothing of what waits for it for the link's
+    // time-out is lost: the link ends as on any communication error.
+    void WatchOutput();
 
     std::int32_t m_state = kStateOffline;
     COnlineSyncStates m_states;
@@ -126,6 +129,8 @@ private:
     LMidiSystem* m_midi = nullptr;
     SavePrompt m_savePrompt = nullptr;
     bool m_started = false;
+    std::uint64_t m_outputTaken = 0;
+    std::int32_t m_outputStalledTicks = 0;
 };
 
 // The texts of the link.

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::int32_t kTransferTimeoutMs = 30000;
 constexpr std::int32_t kTickMs = 100;
 constexpr std::int32_t kControlStart = 0x22000000;
 constexpr std::int32_t kControlClose = 0x22000001;

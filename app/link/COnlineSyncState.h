@@ -18,6 +18,10 @@ class COnlineManager;
 
 class COnlineSyncState {
 public:
+    // The link's time-out: a transfer step, and a console that takes nothing
+    // sent to it, are given up after it.
+    static constexpr std::int32_t kTransferTimeoutMs = 30000;
+
     COnlineSyncState() = default;
     virtual ~COnlineSyncState() = default;
     COnlineSyncState(const COnlineSyncState&) = delete;

@@ -1,4 +1,5 @@
 #include "console/library/CLibManagers.h"
+#include "console/library/LibEntrySizes.h"
 
 #include "console/library/CLibDataCh.h"
 #include "console/library/CLibDataDyn.h"
@@ -6,9 +7,13 @@
 #include "console/library/CLibDataFx.h"
 #include "console/library/CLibDataInfo.h"
 #include "console/library/CLibDataPb.h"
+#include "console/library/CLibDataScene.h"
 #include "console/library/CLibDataZKT09.h"
 
+#include <algorithm>
+#include <array>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -27,6 +32,40 @@ enum EPresetTable : int { kNoPresets = -1, kPsCh, kPsOutCh, kPsComp, kPsEq4, kPs
 
 constexpr int kFirstKind = 1;
 constexpr int kLastKind = 11;
+// Library ids run below the preset offset.
+constexpr int kIdCount = lib::kPresetIdOffset;
+// The store pads every entry body to whole words.
+constexpr std::size_t kStoredAlign = 4;
+
+// An index that holds nothing: data objects that only measure their
+// records sit on it.
+class CLibDataInfoNone final : public CLibDataInfo {
+public:
+    [[nodiscard]] const std::uint8_t* GetEntry(int, std::size_t*) override { return nullptr; }
+    [[nodiscard]] bool WriteEntry(int, const void*, std::size_t, const CLibStat*) override { return false; }
+    [[nodiscard]] bool DeleteEntry(int) override { return false; }
+    [[nodiscard]] bool DeleteAndClose(int) override { return false; }
+    [[nodiscard]] bool ClearAll(bool) override { return false; }
+    [[nodiscard]] bool SetLock(int, bool) override { return false; }
+    [[nodiscard]] bool Flush() override { return false; }
+    [[nodiscard]] bool IsLocked(int) override { return false; }
+    [[nodiscard]] bool IsPreset() const override { return false; }
+    [[nodiscard]] int Count() const override { return 0; }
+    [[nodiscard]] bool GetDate(int, std::uint32_t&) override { return false; }
+    [[nodiscard]] const std::uint8_t* GetRaw(int, std::size_t*) override { return nullptr; }
+    [[nodiscard]] bool WriteRaw(int, const void*, std::size_t) override { return false; }
+    [[nodiscard]] bool InsertRaw(int, const void*, std::size_t) override { return false; }
+};
+
+// Unit images that hold nothing: the byte order does not change the size
+// of an entry, so measuring a KP-9 entry converts nothing.
+class CLibZKT09ImagesNone final : public CLibZKT09Images {
+public:
+    [[nodiscard]] bool CopyUnitImage(int, int, std::span<std::uint8_t>) override { return false; }
+    [[nodiscard]] bool SetUnitImage(int, int, std::span<const std::uint8_t>) override { return false; }
+    void ConvertByteOrder(std::span<std::uint8_t>) override {}
+    void CopySection(int, std::span<const std::uint8_t>, std::span<std::uint8_t>) override {}
+};
 
 } // namespace
 
@@ -56,6 +95,59 @@ static constexpr CLibManagers::SRow kRows[] = {
     {lib::kLibZKT09, 11, kNoPresets, kNoPreview, &MakeData<CLibDataZKT09>},
 };
 static_assert(std::size(kRows) == 14);
+
+namespace {
+
+std::array<int, kIdCount> MeasureLargestEntries()
+{
+    CLibDataInfoNone none;
+    CLibDataScene scenes(none);
+    std::array<int, kIdCount> sizes{};
+    sizes[lib::kLibScene] = lib::LargestStoredSize(scenes);
+    for (const CLibManagers::SRow& row : kRows) {
+        sizes[static_cast<std::size_t>(row.id)] = lib::LargestStoredSize(*row.make(none));
+    }
+    CLibZKT09ImagesNone images;
+    CLibDataZKT09 units(none, &images);
+    sizes[lib::kLibZKT09] = lib::LargestStoredSize(units);
+    return sizes;
+}
+
+} // namespace
+
+int lib::LargestStoredSize(CLibData& data)
+{
+    // Which parts a kind writes may follow a form byte of its record (a gate
+    // writes the expander, gate or ducking part): records filled with each
+    // form a byte can name, and with none (-1), give every choice.
+    static constexpr std::array<std::uint8_t, 5> kFills = {0x00, 0x01, 0x02, 0x03, 0xFF};
+    const std::string name(static_cast<std::size_t>(data.NameLength()), 'W');
+    const std::vector<std::uint8_t> extra(static_cast<std::size_t>(std::max(data.ExtraSize(), 0)), 0);
+    std::size_t largest = 0;
+    bool written = false;
+    for (const std::uint8_t fill : kFills) {
+        const std::vector<std::uint8_t> record(static_cast<std::size_t>(data.RecordSize()), fill);
+        std::vector<std::uint8_t> body;
+        if (data.EncodeBodyTo(record, name.c_str(), extra.empty() ? nullptr : extra.data(), body)) {
+            largest = std::max(largest, body.size());
+            written = true;
+        }
+    }
+    if (!written) {
+        return 0;
+    }
+    const std::size_t padded = (largest + kStoredAlign - 1) / kStoredAlign * kStoredAlign;
+    return static_cast<int>(lib::kHeaderSize + padded);
+}
+
+int lib::LargestEntrySize(int libraryId)
+{
+    // Measured on first use, on whichever thread asks first: the records'
+    // writers touch nothing but the record.
+    static const std::array<int, kIdCount> sizes = MeasureLargestEntries();
+    const int id = libraryId >= kPresetIdOffset ? libraryId - kPresetIdOffset : libraryId;
+    return id >= 0 && id < kIdCount ? sizes[static_cast<std::size_t>(id)] : 0;
+}
 
 CLibManagers::CLibManagers(CLibDataMemoryBase& store, PresetIndexFn presets) : m_store(store), m_presetIndex(presets)
 {

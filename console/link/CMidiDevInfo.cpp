@@ -180,16 +180,6 @@ std::optional<SRemoteParam> RemoteToParam(SRemoteCode code) noexcept
 
 // ------------------------------------------------------------- setuppers
 
-namespace {
-
-// The user and preset libraries (not the current mix or the racks).
-bool IsLibraryKind(std::int32_t kind) noexcept
-{
-    return libmsg::MaxEntrySize(kind) == libmsg::kLargestLibraryEntry;
-}
-
-} // namespace
-
 std::unique_ptr<CLibSetupper> CMidiDevInfo::MakeEntrySetupper(std::int32_t /*kind*/, std::int32_t /*entry*/) const
 {
     return nullptr;
@@ -228,7 +218,7 @@ std::unique_ptr<CLibSetupper> CKQ64MidiDevInfoVari::MakeEntrySetupper(std::int32
     case libmsg::kKindGeqRack:
         return std::make_unique<CLibCurSetupperGen>(kind, entry);
     default:
-        return IsLibraryKind(kind) ? std::make_unique<CLibSetupperGen>(kind, entry) : nullptr;
+        return libmsg::IsLibraryKind(kind) ? std::make_unique<CLibSetupperGen>(kind, entry) : nullptr;
     }
 }
 
@@ -237,11 +227,11 @@ std::unique_ptr<CLibSetupper> CKQ64MidiDevInfoVari::MakeEditSetupper(std::int32_
 {
     if (kind == 0) return std::make_unique<CLibEditSceneSetupper>(entry, editType);
     if (kind == libmsg::kKindCurrentScene) return std::make_unique<CLibEditSetupper>(kind, entry, editType);
-    return IsLibraryKind(kind) ? std::make_unique<CLibEditSetupperGen>(kind, entry, editType) : nullptr;
+    return libmsg::IsLibraryKind(kind) ? std::make_unique<CLibEditSetupperGen>(kind, entry, editType) : nullptr;
 }
 
 std::unique_ptr<CLibSetupper> CKQ64MidiDevInfoVari::MakeInfoSetupper(std::int32_t kind, std::int32_t entry) const
 {
     if (kind == 0) return std::make_unique<CLibInfoSceneSetupper>(entry);
-    return IsLibraryKind(kind) ? std::make_unique<CLibInfoSetupperGen>(kind, entry) : nullptr;
+    return libmsg::IsLibraryKind(kind) ? std::make_unique<CLibInfoSetupperGen>(kind, entry) : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "console/link/LibMsgFrames.h"
 
+#include "console/library/LibEntrySizes.h"
 #include "console/link/SysExWire.h"
 
 #include <algorithm>
@@ -42,7 +43,15 @@ int UnitLibTypeSize(int type) noexcept
     }
 }
 
-int MaxEntrySize(int kind) noexcept
+bool IsLibraryKind(int kind) noexcept
+{
+    const bool userLibrary = kind >= 0 && kind <= 28 && kind % 2 == 0;
+    const bool preset = (kind >= 34 && kind <= 48 && kind % 2 == 0) || kind == 52 || kind == 54 || kind == 58 ||
+                        kind == 60;
+    return userLibrary || preset;
+}
+
+int MaxEntrySize(int kind)
 {
     switch (kind) {
     case kKindCurrentScene: return kCurrentSceneSize;
@@ -50,10 +59,7 @@ int MaxEntrySize(int kind) noexcept
     case kKindGeqRack: return kGeqRackSize;
     default: break;
     }
-    const bool userLibrary = kind >= 0 && kind <= 28 && kind % 2 == 0;
-    const bool preset = (kind >= 34 && kind <= 48 && kind % 2 == 0) || kind == 52 || kind == 54 || kind == 58 ||
-                        kind == 60;
-    return userLibrary || preset ? kLargestLibraryEntry : 0;
+    return IsLibraryKind(kind) ? lib::LargestEntrySize(kind) : 0;
 }
 
 Bytes Pack8to7(std::span<const std::uint8_t> data)

@@ -34,15 +34,17 @@ inline constexpr int kKindGeqRack = 68;
 inline constexpr int kCurrentSceneSize = 14960;
 inline constexpr int kFxRackSize = 284;
 inline constexpr int kGeqRackSize = 278;
-// The largest stored library entry (a scene with its chunk framing).
-inline constexpr int kLargestLibraryEntry = 16384;
 inline constexpr int kUnitListRecord = 12;
 inline constexpr int kUnitListMaxUnits = 128;
 
 // KP-9 library message types and their sizes (type 1 has no content of its own).
 [[nodiscard]] int UnitLibTypeSize(int type) noexcept;
-// What a received message of a console kind may hold at most (0: no such kind).
-[[nodiscard]] int MaxEntrySize(int kind) noexcept;
+// The user libraries (even kinds 0-28) and the preset libraries the console sends.
+[[nodiscard]] bool IsLibraryKind(int kind) noexcept;
+// What a received message of a console kind may hold at most (0: no such
+// kind): a library's largest stored entry, which each library measures from
+// its records, or the fixed size of the current mix and the racks.
+[[nodiscard]] int MaxEntrySize(int kind);
 
 [[nodiscard]] constexpr std::int64_t PackedLength(std::int64_t length) noexcept
 {

@@ -2,12 +2,14 @@
 #include "app/CEmuConsoleSystem.h"
 #include "app/link/CConsoleLink.h"
 #include "app/link/COnlineManager.h"
+#include "console/link/LibMsgFrames.h"
 #include "console/params/CSceneRW.h"
 #include "framework/LMidiSystem.h"
 #include "platform/MidiSocketEndpoint.h"
 
 #include <chrono>
 #include <csignal>
+#include <algorithm>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -81,6 +83,7 @@ protected:
         m_input = -1;
         if (m_child <= 0) return;
         ::kill(m_child, SIGTERM);
+        ::kill(m_child, SIGCONT);  // a stopped child ends too
         int status = 0;
         (void)::waitpid(m_child, &status, 0);
         m_child = 0;
@@ -117,6 +120,51 @@ protected:
         m_app->GetMidi().Rescan();
         return input ? m_app->GetMidi().GetInDevices().FindByName("KQ-52")
                      : m_app->GetMidi().GetOutDevices().FindByName("KQ-52");
+    }
+
+    // Answers come on the socket's thread and drive the steps; ticks are
+    // given only where the manager waits for its own tick (connecting,
+    // closing, a broken connection), so no time-out depends on the speed.
+    void Settle()
+    {
+        COnlineManager& manager = m_app->GetLink();
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            m_loop.RunPending();
+            const std::int32_t state = manager.GetState();
+            const bool online =
+                state == COnlineManager::kStateOnline && &manager.GetSyncState() == &manager.States().online;
+            const bool offline =
+                state == COnlineManager::kStateOffline && &manager.GetSyncState() == &manager.States().base;
+            if (online || offline) return;
+            if (state == COnlineManager::kStateConnect || state == COnlineManager::kStateClosing ||
+                state == COnlineManager::kStateBroken) {
+                Tick();
+            }
+            std::this_thread::yield();
+        }
+    }
+
+    // The ONLINE switch with the child connected: console to computer,
+    // without scenes and libraries, the document not saved first.
+    void GoOnline()
+    {
+        ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
+        m_app->GetMidi().Rescan();
+        m_windows.SetModalDriver([&](platform::HeadlessWindow& window) {
+            if (window.Control(1009) != nullptr) {
+                window.Control(1011)->UserClick();  // scenes off
+                window.Control(1012)->UserClick();  // libraries off
+                window.UserPressReturn();
+                m_loop.RunPending();
+                m_windows.QueueMessageBoxAnswer(7);  // do not save the document first
+            } else {
+                Settle();
+            }
+        });
+        m_app->GetLink().ToggleOnline();
+        Settle();
+        ASSERT_EQ(m_app->GetLink().GetState(), COnlineManager::kStateOnline);
     }
 
     CConsoleLink& Link() { return m_app->GetConsole().GetLink(); }
@@ -174,43 +222,8 @@ TEST_F(ConsoleSocketTest, GarbageBeforeEveryAnswerChangesNothing)
 TEST_F(ConsoleSocketTest, TheLinkGoesOnlineThroughTheSimulatorAndNoticesItLeaving)
 {
     StartChild({"--device", "19"});
-    ASSERT_TRUE(RunUntil([&] { return m_app->GetConsoleSocket()->HasPeer(); }));
-    m_app->GetMidi().Rescan();
+    ASSERT_NO_FATAL_FAILURE(GoOnline());
     COnlineManager& manager = m_app->GetLink();
-    // Answers come on the socket's thread and drive the steps; ticks are
-    // given only where the manager waits for its own tick (connecting,
-    // closing, a broken connection), so no time-out depends on the speed.
-    auto settle = [&] {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            m_loop.RunPending();
-            const std::int32_t state = manager.GetState();
-            const bool online =
-                state == COnlineManager::kStateOnline && &manager.GetSyncState() == &manager.States().online;
-            const bool offline =
-                state == COnlineManager::kStateOffline && &manager.GetSyncState() == &manager.States().base;
-            if (online || offline) return;
-            if (state == COnlineManager::kStateConnect || state == COnlineManager::kStateClosing ||
-                state == COnlineManager::kStateBroken) {
-                Tick();
-            }
-            std::this_thread::yield();
-        }
-    };
-    m_windows.SetModalDriver([&](platform::HeadlessWindow& window) {
-        if (window.Control(1009) != nullptr) {
-            window.Control(1011)->UserClick();  // scenes off
-            window.Control(1012)->UserClick();  // libraries off
-            window.UserPressReturn();
-            m_loop.RunPending();
-            m_windows.QueueMessageBoxAnswer(7);  // do not save the document first
-        } else {
-            settle();
-        }
-    });
-    manager.ToggleOnline();
-    settle();
-    ASSERT_EQ(manager.GetState(), COnlineManager::kStateOnline);
     EXPECT_EQ(Link().GetReceiver().GetDeviceByte(), 19);
 
     // The peer leaves while online: "The USB connection was broken."
@@ -219,11 +232,51 @@ TEST_F(ConsoleSocketTest, TheLinkGoesOnlineThroughTheSimulatorAndNoticesItLeavin
     ASSERT_TRUE(RunUntil([&] { return Frame()->IsDeviceChangePending(); }));
     Tick();  // the rescan finds the ports' devices gone
     EXPECT_EQ(manager.GetState(), COnlineManager::kStateBroken);
-    settle();
+    Settle();
     EXPECT_EQ(manager.GetState(), COnlineManager::kStateOffline);
     ASSERT_FALSE(m_windows.MessageBoxes().empty());
     EXPECT_EQ(m_windows.MessageBoxes().back().message, "The USB connection was broken.");
     m_windows.SetModalDriver(nullptr);
+}
+
+// A console that stops reading (the simulator stopped) never freezes the
+// window: every send returns at once, what the console does not take waits,
+// and once it has taken nothing for the link's time-out (30 s of the link's
+// ticks) the link ends as on a communication error: offline, the mix as it was.
+TEST_F(ConsoleSocketTest, AConsoleThatStopsReadingEndsTheLinkAfterItsTimeOut)
+{
+    StartChild({"--device", "21"});
+    ASSERT_NO_FATAL_FAILURE(GoOnline());
+    m_windows.SetModalDriver(nullptr);
+    COnlineManager& manager = m_app->GetLink();
+    ASSERT_EQ(::kill(m_child, SIGSTOP), 0);
+    const prm::MixSceneSpan image = Scene().GetImage();
+    const std::vector<std::uint8_t> mix(image.begin(), image.end());
+    // Whole current mixes, until more waits than the socket holds.
+    for (int i = 0; Link().OutputBacklog().pending == 0; ++i) {
+        ASSERT_LT(i, 1000);
+        ASSERT_TRUE(Link().SendLibEntry(libmsg::kKindCurrentScene, 0));
+    }
+    // A tick short of the time-out the link is still up; the window answers
+    // every tick meanwhile.
+    constexpr int kTicksPerLinkTick = 10;
+    constexpr int kTimeOutTicks = COnlineSyncState::kTransferTimeoutMs / 10;
+    int ticks = 0;
+    for (; ticks < kTimeOutTicks - 2 * kTicksPerLinkTick; ++ticks) {
+        Tick();
+        m_loop.RunPending();
+    }
+    EXPECT_EQ(manager.GetState(), COnlineManager::kStateOnline);
+    while (manager.GetState() != COnlineManager::kStateOffline && ticks < kTimeOutTicks + 4 * kTicksPerLinkTick) {
+        Tick();
+        m_loop.RunPending();
+        ++ticks;
+    }
+    EXPECT_EQ(manager.GetState(), COnlineManager::kStateOffline);
+    ASSERT_FALSE(m_windows.MessageBoxes().empty());
+    EXPECT_EQ(m_windows.MessageBoxes().back().message.rfind("Communication error.", 0), 0u)
+        << m_windows.MessageBoxes().back().message;
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), mix.begin()));
 }
 
 // Told on its standard input, the simulator sends a value as the console

@@ -1,4 +1,5 @@
 #include "console/link/ConsoleSysExMap.h"
+#include "console/link/LibMsgFrames.h"
 #include "console/link/SysExWire.h"
 #include "app/link/COnlineManager.h"
 
@@ -36,7 +37,9 @@
 #include "console/lcd/CLCDSubDisplay.h"
 #include "console/stage/CLCDSubDispDrawZiraError.h"
 #include "framework/LMidiSystem.h"
+#include "framework/LVariData.h"
 #include "tests/app/EmuSystemTestSupport.h"
+#include "tests/app/FullConsoleSupport.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
 #include <algorithm>
@@ -540,7 +543,10 @@ TEST_F(OnlineSyncTest, AFirstCandidateThatCannotBeOpenedIsPassedSilently)
     const platform::MidiRef source = m_backEnd->AddSource(in);
     const platform::MidiRef destination = m_backEnd->AddDestination(out);
     consolesim::SimulatedConsole console([&](std::span<const std::uint8_t> bytes) { (void)m_backEnd->Inject(source, bytes); });
-    m_backEnd->SetReceiver(destination, [&](std::span<const std::uint8_t> bytes) { console.Receive(bytes); });
+    m_backEnd->SetReceiver(destination, [&](std::span<const std::uint8_t> bytes) {
+        console.Receive(bytes);
+        return true;
+    });
     m_app->GetMidi().Rescan();
     PressOnline();
     EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
@@ -737,6 +743,58 @@ TEST_F(OnlineSyncTest, ConsoleToComputerLibrariesReplaceTheApplicationsEntries)
     EXPECT_FALSE(gates.GetData().Exists(3));
     EXPECT_FALSE(sceneMemory.GetData().Exists(4));
     EXPECT_EQ(GetCurrentSceneNumber(), 7);
+}
+
+namespace {
+
+std::vector<std::uint8_t> SavedProject()
+{
+    LVariData buffer;
+    EXPECT_TRUE(EmuSaveProjectToMemory(buffer));
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer.GetBuffer());
+    return std::vector<std::uint8_t>(bytes, bytes + buffer.GetLength());
+}
+
+} // namespace
+
+// A console with named scenes and entries in every library: each arrives as
+// the console holds it (a scene entry is longer than any other, 19,264
+// bytes), and a transfer to the console and back leaves the project as it
+// was. (Every entry of a full console: bench_online_sync.)
+TEST_F(OnlineSyncTest, AConsolesScenesAndEntriesArriveWholeAndGoBackUnchanged)
+{
+    Plug();
+    const std::vector<test::SConsoleEntry> moved = test::MoveEntriesToConsole(Sim(), 100);
+    // Four scenes and the first, a middle and the last entry of every library.
+    ASSERT_EQ(moved.size(), 4u + 8u * 3u + 2u * 2u + 2u);
+    for (const test::SConsoleEntry& e : moved) {
+        EXPECT_LE(Sim().GetEntry(e.library, e.entry).data.size(), static_cast<std::size_t>(libmsg::MaxEntrySize(e.library)))
+            << e.library;
+    }
+    scenes = true;
+    libraries = true;
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+    EXPECT_TRUE(Boxes().empty());
+    const std::vector<test::SConsoleEntry> differing = test::EntriesNotAsOnConsole(Sim(), moved);
+    EXPECT_TRUE(differing.empty()) << differing.size() << " differ, the first in library " << differing[0].library;
+    const std::vector<std::uint8_t> project = SavedProject();
+
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+    direction = 1;
+    m_windows.QueueMessageBoxAnswer(1);  // "Data in the CONSOLE will be overwritten."
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+    PressOnline();
+    for (const test::SConsoleLibrary& library : test::kConsoleLibraries) {
+        ASSERT_TRUE(CLibManager::Find(library.id)->ClearAllNow(true));
+    }
+    direction = 0;
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+    EXPECT_TRUE(test::EntriesNotAsOnConsole(Sim(), moved).empty());
+    EXPECT_EQ(SavedProject(), project);
 }
 
 namespace {

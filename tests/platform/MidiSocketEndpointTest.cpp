@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -146,4 +147,63 @@ TEST_F(SocketEndpointTest, RefusesADirectoryOthersMayEnter)
     std::string reason;
     EXPECT_FALSE(endpoint.Start(&reason));
     EXPECT_NE(reason.find("private"), std::string::npos);
+}
+
+// A peer that stops reading never blocks the sender: what the peer does not
+// take waits, as the destination's backlog, up to the outbox's limit (a
+// message that does not fit is refused whole), and once the peer reads
+// again everything accepted arrives in order.
+TEST_F(SocketEndpointTest, APeerThatDoesNotReadNeverBlocksTheSender)
+{
+    const auto dir = PrivateDir("stalled");
+    platform::MidiSocketEndpoint endpoint(midi, dir.string());
+    ASSERT_TRUE(endpoint.Start());
+    const int peer = ConnectTo(endpoint.SocketPath());
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(test::WaitFor([&] { return endpoint.HasPeer(); }));
+    const platform::MidiRef destination = FindEndpoint(false);
+    ASSERT_NE(destination, 0u);
+
+    // 1 KiB messages, each numbered in its first data bytes.
+    std::vector<std::uint8_t> accepted;
+    auto send = [&](int number) {
+        std::vector<std::uint8_t> message(1024, 0x55);
+        message.front() = 0xF0;
+        message[1] = static_cast<std::uint8_t>(number & 0x7F);
+        message[2] = static_cast<std::uint8_t>((number >> 7) & 0x7F);
+        message.back() = 0xF7;
+        const platform::MidiStatus status = midi.SendSysEx({destination, message, nullptr});
+        if (status == platform::MidiStatus::kOk) accepted.insert(accepted.end(), message.begin(), message.end());
+        return status;
+    };
+    constexpr int kMost = static_cast<int>(platform::kMidiOutboxLimit / 1024) + 4096;
+    int number = 0;
+    while (midi.GetBacklog(destination).pending == 0) {
+        ASSERT_LT(number, kMost);
+        ASSERT_EQ(send(number++), platform::MidiStatus::kOk);
+    }
+    const std::uint64_t taken = midi.GetBacklog(destination).taken;
+    while (send(number) == platform::MidiStatus::kOk) {
+        ASSERT_LT(++number, kMost);
+    }
+    const platform::MidiBacklog full = midi.GetBacklog(destination);
+    EXPECT_EQ(full.taken, taken);
+    EXPECT_GT(full.pending, platform::kMidiOutboxLimit - 1024);
+    EXPECT_LE(full.pending, platform::kMidiOutboxLimit);
+    EXPECT_EQ(full.taken + full.pending, accepted.size());
+
+    std::vector<std::uint8_t> received;
+    std::uint8_t buffer[65536];
+    while (received.size() < accepted.size()) {
+        pollfd fd{peer, POLLIN, 0};
+        ASSERT_EQ(::poll(&fd, 1, 5000), 1) << received.size() << " of " << accepted.size();
+        const ssize_t n = ::recv(peer, buffer, sizeof(buffer), 0);
+        ASSERT_GT(n, 0);
+        received.insert(received.end(), buffer, buffer + n);
+    }
+    EXPECT_TRUE(received == accepted);
+    ASSERT_TRUE(test::WaitFor([&] { return midi.GetBacklog(destination).pending == 0; }));
+    EXPECT_EQ(midi.GetBacklog(destination).taken, accepted.size());
+    ::close(peer);
+    ASSERT_TRUE(test::WaitFor([&] { return !endpoint.HasPeer(); }));
 }

@@ -10,7 +10,10 @@ VirtualConsoleEndpoint::VirtualConsoleEndpoint(platform::MidiBackEndVirtual& bac
 {
     m_source = m_backEnd.AddSource(platform::ConsoleEndpointDesc(0x4B5101));
     m_destination = m_backEnd.AddDestination(platform::ConsoleEndpointDesc(0x4B5102));
-    m_backEnd.SetReceiver(m_destination, [this](std::span<const std::uint8_t> bytes) { m_console.Receive(bytes); });
+    m_backEnd.SetReceiver(m_destination, [this](std::span<const std::uint8_t> bytes) {
+        m_console.Receive(bytes);
+        return true;
+    });
 }
 
 VirtualConsoleEndpoint::~VirtualConsoleEndpoint()

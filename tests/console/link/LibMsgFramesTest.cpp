@@ -1,6 +1,7 @@
 #include "console/link/CLibMsgParserBase.h"
 #include "console/link/CMidiDevInfo.h"
 #include "console/link/LibMsgFrames.h"
+#include "console/library/LibEntrySizes.h"
 
 #include <gtest/gtest.h>
 
@@ -95,10 +96,10 @@ TEST(LibMsgParser, ReassemblesFramesIntoTheEntry)
     const Bytes data = Ramp(1000);
     CLibEntryParserCore parser;
     int result = 0;
-    for (const Bytes& frame : EntryFrames(6, 130, data, 128)) {
+    for (const Bytes& frame : EntryFrames(0, 130, data, 128)) {
         const std::int32_t packed = AddressOf(frame);
         const std::int32_t offset = ((packed >> 8) & 0x7F) * 128 + (packed & 0x7F);
-        result = parser.FeedFrame(6, offset, frame.data() + 11, static_cast<std::int32_t>(frame.size()) - 13);
+        result = parser.FeedFrame(0, offset, frame.data() + 11, static_cast<std::int32_t>(frame.size()) - 13);
         ASSERT_NE(result, CLibMsgParserBase::kMismatch);
     }
     EXPECT_EQ(result, CLibMsgParserBase::kComplete);
@@ -143,7 +144,20 @@ TEST(LibMsgParser, BrokenOrHostileMessagesAreRefused)
         {68, static_cast<std::uint32_t>(libmsg::PackedLength(278)), CLibMsgParserBase::kMore},
         {68, static_cast<std::uint32_t>(libmsg::PackedLength(279)), CLibMsgParserBase::kMismatch},
         {7, 8, CLibMsgParserBase::kMismatch},  // no such kind
+        // A library takes its largest stored entry: a scene is longer than 16,384 bytes.
+        {0, static_cast<std::uint32_t>(libmsg::PackedLength(19264)), CLibMsgParserBase::kMore},
+        {0, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(0) + 1)), CLibMsgParserBase::kMismatch},
+        {6, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(6))), CLibMsgParserBase::kMore},
+        {6, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(6) + 1)), CLibMsgParserBase::kMismatch},
+        {38, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(6))), CLibMsgParserBase::kMore},
     };
+    // The stored form of a scene with its name and information.
+    EXPECT_EQ(lib::LargestEntrySize(0), 19264);
+    EXPECT_EQ(lib::LargestEntrySize(6 + 32), lib::LargestEntrySize(6));
+    for (int kind = 0; kind < 128; ++kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(libmsg::MaxEntrySize(kind) > 0, libmsg::IsLibraryKind(kind) || kind == 64 || kind == 66 || kind == 68);
+    }
     for (const auto& c : lengths) {
         SCOPED_TRACE(c.kind);
         CLibEntryParserCore p;
