@@ -4,6 +4,7 @@
 
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
+#include "app/CExtraKeysWindow.h"
 #include "app/CMainFrame.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"
@@ -18,11 +19,13 @@
 #include "platform/BitmapContext.h"
 #include "platform/Clock.h"
 #include "platform/GtkWindowSystem.h"
+#include "platform/MyCocoaWindow.h"
 #include "platform/RunLoop.h"
 
 #include "GtkTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -231,6 +234,86 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheMainLoop)
     m_app->delegate.Run();
     EXPECT_TRUE(m_app->app.GetMainFrame()->IsWindowGone());
     m_app->delegate.ApplicationWillTerminate();
+}
+
+GtkWindow* GtkOf(LWindow& window)
+{
+    auto* glue = dynamic_cast<platform::MyCocoaWindow*>(window.GetCocoaWindow());
+    return glue != nullptr ? GTK_WINDOW(glue->Widget()) : nullptr;
+}
+
+struct SScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    [[nodiscard]] bool Holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
+SScreenRect ScreenRectOf(GtkWindow* window)
+{
+    SScreenRect r;
+    gtk_window_get_position(window, &r.x, &r.y);
+    gtk_window_get_size(window, &r.width, &r.height);
+    return r;
+}
+
+// What a shown message box stood over: its parent and the centre of its frame.
+struct SShownBox {
+    bool seen = false;
+    GtkWindow* parent = nullptr;
+    int centreX = 0, centreY = 0;
+};
+
+// Polls for a mapped message box; reads it and closes it without an answer.
+gboolean ReadAndCloseMessageBox(gpointer data)
+{
+    auto* shown = static_cast<SShownBox*>(data);
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        if (!GTK_IS_MESSAGE_DIALOG(item->data) || !gtk_widget_get_mapped(GTK_WIDGET(item->data))) continue;
+        auto* box = GTK_WINDOW(item->data);
+        shown->seen = true;
+        shown->parent = gtk_window_get_transient_for(box);
+        const SScreenRect r = ScreenRectOf(box);
+        shown->centreX = r.x + r.width / 2;
+        shown->centreY = r.y + r.height / 2;
+        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT);
+    }
+    g_list_free(windows);
+    return shown->seen ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
+
+// With the Extra Keys window open and focused, the save question of File >
+// New stands centred over the main window, not over the Extra Keys window.
+TEST_F(MainWindowTest, TheSaveQuestionStandsOverTheMainWindowWhileExtraKeysHasTheFocus)
+{
+    ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
+    CMainFrame* frame = m_app->app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    GtkWindow* main = GtkOf(*frame);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Czkt52_emuApp::Get()->PostMenuCommand(kCmdExtraKeys));
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return CExtraKeysWindow::Find() != nullptr; }));
+    GtkWindow* keys = GtkOf(*CExtraKeysWindow::Find());
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(keys)) != 0; }));
+    gtk_window_present(keys);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return gtk_window_is_active(keys) != 0; }));
+    const SScreenRect mainRect = ScreenRectOf(main);
+    const SScreenRect keysRect = ScreenRectOf(keys);
+
+    m_boxes.showBoxes = true;
+    SShownBox shown;
+    const guint poll = g_timeout_add(20, &ReadAndCloseMessageBox, &shown);
+    ASSERT_TRUE(Czkt52_emuApp::Get()->PostMenuCommand(kCmdFileNew));
+    const bool seen = test::ProcessEventsUntil([&] { return shown.seen; });
+    if (!seen) g_source_remove(poll);
+    m_boxes.showBoxes = false;
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(shown.parent, main);
+    EXPECT_TRUE(mainRect.Holds(shown.centreX, shown.centreY)) << shown.centreX << "," << shown.centreY;
+    EXPECT_FALSE(keysRect.Holds(shown.centreX, shown.centreY)) << shown.centreX << "," << shown.centreY;
+    // Unanswered, the question cancels New: the document stays.
+    EXPECT_EQ(m_boxes.messages.size(), 1u);
+    Quit();
 }
 
 } // namespace
