@@ -13,6 +13,8 @@
 #include "console/params/CTargetRack.h"
 #include "console/screens/library/CLCDCrsLibList.h"
 #include "console/screens/library/LibListCore.h"
+#include "console/lcd/CLCDPaneDial.h"
+#include "console/screens/fxedit/FxDelayControls.h"
 #include "console/screens/fxedit/FxEdit.h"
 #include "console/screens/fxedit/FxEditScreens.h"
 #include "console/screens/geqedit/GeqEdit.h"
@@ -20,10 +22,12 @@
 #include "framework/LPaneRoot.h"
 #include "tests/console/screens/fxedit/pages/ChStripTestLayouts.h"
 #include "tests/console/screens/fxedit/vintage/VFxConsoleMix.h"
+#include "tests/support/PaneSearch.h"
 #include "tests/window/SimConsoleWindowSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -131,6 +135,44 @@ void LeaveTheEffectMemoryToFx1()
     auto& store = dynamic_cast<CPrmFlagRW&>(GetCurrentPrmRW());
     for (int unit = 1; unit < 4; ++unit) {
         ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(unit, 1, 0), kNoShare, kClampOnly));
+    }
+}
+
+// A legend of a vintage front panel: its text and its picture's place in
+// the page (the pictures are 6 rows high, of which the letters take five).
+struct SPanelLegend {
+    const char* text;
+    int x, y, width;
+};
+
+// True when row y of the page holds legend ink between x and x + width.
+bool LegendInkInRow(const test::SWindowPixels& pixels, const SRect16& page, int x, int y, int width)
+{
+    constexpr int kLegendPen = 15;
+    for (int i = x; i < x + width; ++i) {
+        if (pixels.Lcd(page.left + i, page.top + y) == test::LcdRgb(kLegendPen)) return true;
+    }
+    return false;
+}
+
+// The legend's five rows of letters from its top row down, none above or below.
+bool ShowsWholeLegend(const test::SWindowPixels& pixels, const SRect16& page, const SPanelLegend& l)
+{
+    for (int row = 0; row < 5; ++row) {
+        if (!LegendInkInRow(pixels, page, l.x, l.y + row, l.width)) return false;
+    }
+    return !LegendInkInRow(pixels, page, l.x, l.y - 1, l.width) && !LegendInkInRow(pixels, page, l.x, l.y + 5, l.width);
+}
+
+void ExpectWholeLegends(const test::SWindowPixels& pixels, const SRect16& page, std::span<const SPanelLegend> legends)
+{
+    for (const SPanelLegend& l : legends) {
+        SCOPED_TRACE(l.text);
+        for (int row = 0; row < 5; ++row) {
+            EXPECT_TRUE(LegendInkInRow(pixels, page, l.x, l.y + row, l.width)) << "row " << row;
+        }
+        EXPECT_FALSE(LegendInkInRow(pixels, page, l.x, l.y - 1, l.width)) << "row above";
+        EXPECT_FALSE(LegendInkInRow(pixels, page, l.x, l.y + 5, l.width)) << "row below";
     }
 }
 
@@ -459,6 +501,107 @@ TEST_F(FxEditWindowTest, RecallingKM33ShowsItsFrontPanel)
                pixels.Lcd(abs.left + 2, abs.top + 0) == test::LcdRgb(97);
     };
     ExpectShownAndSaved(*view, pixels, shown, "fxedit-km33.png");
+    Stop();
+}
+
+// The knob titles of the grey vintage panels (the two KH-44 channels, the
+// KF-55 MODULATION knobs) and the KM-33's under-panel caption keep their
+// top row of letters (screenshots "fxedit-kh44.png", "fxedit-kf55.png",
+// "fxedit-km33-legends.png").
+TEST_F(FxEditWindowTest, TheVintageKnobTitlesShowTheirTopRow)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    static constexpr SPanelLegend kKH44[] = {
+        {"LFO-1 DEPTH", 37, 13, 53}, {"LFO-1 RATE", 104, 13, 48}, {"LFO-2 DEPTH", 175, 13, 53},
+        {"LFO-2 RATE", 242, 13, 48}, {"RESONANCE", 383, 13, 53},  {"B LFO-1 DEPTH", 37, 98 + 13, 53},
+        {"B LFO-2 RATE", 242, 98 + 13, 48},
+    };
+    static constexpr SPanelLegend kKF55[] = {{"MANUAL", 109, 30, 59}, {"RATE", 191, 30, 21}, {"DEPTH", 252, 30, 27}};
+    static constexpr SPanelLegend kKM33[] = {{"INPUT MODE", 513, 176 + 15, 51}};
+    struct SCase {
+        const char* preset;
+        int type;
+        std::span<const SPanelLegend> legends;
+        const char* shot;
+    };
+    const SCase cases[] = {
+        {"KH-44 x2", 17, kKH44, "fxedit-kh44.png"},
+        {"KF-55", 18, kKF55, "fxedit-kf55.png"},
+        {"KM-33", 16, kKM33, "fxedit-km33-legends.png"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.preset);
+        ASSERT_NO_FATAL_FAILURE(RecallPreset(c.preset, c.type));
+        const SRect16 abs = FxEditPageRect();
+        ASSERT_GT(abs.Width(), 0);
+        test::SWindowPixels pixels;
+        const auto shown = [&] {
+            if (!pixels.Read(*view)) return false;
+            for (const SPanelLegend& l : c.legends) {
+                if (!ShowsWholeLegend(pixels, abs, l)) return false;
+            }
+            return true;
+        };
+        ExpectShownAndSaved(*view, pixels, shown, c.shot);
+        ExpectWholeLegends(pixels, abs, c.legends);
+        Press(kHostF8); // CLOSE
+        ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() == nullptr; }));
+    }
+    Stop();
+}
+
+// X.MOD DELAY: the millisecond readouts ("200ms", "250ms") of the L and R
+// TIME boxes stand above their knobs, whose top rows stay the knobs' own
+// (screenshot "fxedit-xmod-readouts.png").
+TEST_F(FxEditWindowTest, TheXModDelayReadoutsLeaveTheirKnobsWhole)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RecallPreset("X.MOD DELAY", 6));
+    CHMIPane* page = FindPane<CLCDPanePrmBlkEditFxPrms>(CFxEditScreens::Get()->Opener().FindOpen());
+    ASSERT_NE(page, nullptr);
+    const std::vector<CLCDPaneEditFxDelayMSec*> readouts = test::PanesOf<CLCDPaneEditFxDelayMSec>(page);
+    const std::vector<CLCDCrsDialSP*> dials = test::PanesOf<CLCDCrsDialSP>(page);
+    ASSERT_EQ(readouts.size(), 2u);
+    // The readout's background (the panel's) over a column of its rect, its
+    // text's ink in it, and the dial's top row under it: the knob's pixels,
+    // the same as the FB knob's, which nothing covers.
+    CLCDCrsDialSP* feedback = nullptr;
+    for (CLCDCrsDialSP* dial : dials) {
+        if (dial->GetAbsRect().left == readouts[1]->GetAbsRect().left + 70) feedback = dial;
+    }
+    ASSERT_NE(feedback, nullptr);
+    test::SWindowPixels pixels;
+    const auto textIn = [&](const SRect16& r) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                if (pixels.Lcd(x, y) != pixels.Lcd(r.left, r.top)) return true;
+            }
+        }
+        return false;
+    };
+    const auto shown = [&] {
+        return pixels.Read(*view) && textIn(readouts[0]->GetAbsRect()) && textIn(readouts[1]->GetAbsRect());
+    };
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit-xmod-readouts.png");
+    const SRect16 fb = feedback->GetAbsRect();
+    for (CLCDPaneEditFxDelayMSec* readout : readouts) {
+        const SRect16 r = readout->GetAbsRect();
+        CLCDCrsDialSP* below = nullptr;
+        for (CLCDCrsDialSP* dial : dials) {
+            if (dial->GetAbsRect().left == r.left) below = dial;
+        }
+        ASSERT_NE(below, nullptr);
+        const SRect16 d = below->GetAbsRect();
+        EXPECT_LE(r.bottom, d.top);
+        // The knobs' top rows, the time knob's and the FB knob's, are alike.
+        for (int row = 0; row < 3; ++row) {
+            for (int x = 0; x < d.Width(); ++x) {
+                EXPECT_EQ(pixels.Lcd(d.left + x, d.top + row), pixels.Lcd(fb.left + x, fb.top + row)) << x << "," << row;
+            }
+        }
+    }
     Stop();
 }
 

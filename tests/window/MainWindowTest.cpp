@@ -11,7 +11,9 @@
 #include "app/bridge/EmuBridge.h"
 #include "app/link/COnlineManager.h"
 #include "console/lcd/CLCDPalette.h"
+#include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDScreen.h"
+#include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/screens/scene/SceneScreens.h"
 #include "framework/LPaneRoot.h"
@@ -21,6 +23,7 @@
 #include "platform/GtkWindowSystem.h"
 #include "platform/MyCocoaWindow.h"
 #include "platform/RunLoop.h"
+#include "tests/support/PaneSearch.h"
 
 #include "GtkTestSupport.h"
 
@@ -313,6 +316,66 @@ TEST_F(MainWindowTest, TheSaveQuestionStandsOverTheMainWindowWhileExtraKeysHasTh
     EXPECT_FALSE(keysRect.Holds(shown.centreX, shown.centreY)) << shown.centreX << "," << shown.centreY;
     // Unanswered, the question cancels New: the document stays.
     EXPECT_EQ(m_boxes.messages.size(), 1u);
+    Quit();
+}
+
+// RECALL PARAMETER EDIT (SCENE, then F4 PARAM EDIT): the FADE box's heading
+// and the "USE FADE" label under it share no pixel row; the heading's letters
+// (pen 34) end above the label's (pen 10 while off) begin (screenshot
+// "scene-recall-parameter-edit.png").
+TEST_F(MainWindowTest, TheFadeHeadingClearsTheUseFadeLabel)
+{
+    constexpr std::int32_t kHostF4 = 0x0303;
+    constexpr int kHeadingPen = 34;
+    constexpr int kLabelPenOff = 10;
+    constexpr SPoint16 kHeading{67, 15};  // in the FADE box
+    constexpr SPoint16 kLabel{19, 3};     // in the select button
+    constexpr int kTimeBoxX = 97;         // the fade time's box, right of the heading's letters
+    ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
+    platform::NativeView* view = m_app->app.GetMainFrame()->GetRootPane()->GetView();
+    ASSERT_NE(view, nullptr);
+    CSceneManager* scenes = GetSceneManager();
+    ASSERT_NE(scenes, nullptr);
+    ASSERT_EQ(scenes->Store(1, 0, 0, reinterpret_cast<const char*>(scenes->BuildStoreRecord("Band set", {}).data())), 1);
+    ASSERT_TRUE(scenes->SetCursor(1, false));
+    EmuKeyDown(0x0C07); // the SCENE key
+    EmuKeyUp(0x0C07);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(3) == "PARAM\rEDIT"; })) << test::SoftKeyLabel(3);
+    EmuKeyDown(kHostF4);
+    EmuKeyUp(kHostF4);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "RECALL PARAMETER EDIT"; }));
+    CLCDPaneSelBtnBox* fade = nullptr;
+    for (CLCDPaneSelBtnBox* box : test::PanesOf<CLCDPaneSelBtnBox>(test::FrontWindow())) {
+        if (box->GetCaption() != nullptr && std::string(box->GetCaption()) == "FADE") fade = box;
+    }
+    ASSERT_NE(fade, nullptr);
+    CLCDCrsSelBtnBlue* useFade = nullptr;
+    for (CLCDCrsSelBtnBlue* button : test::PanesOf<CLCDCrsSelBtnBlue>(fade)) {
+        if (button->GetTitle() != nullptr && std::string(button->GetTitle()) == "USE FADE") useFade = button;
+    }
+    ASSERT_NE(useFade, nullptr);
+    test::SWindowPixels window;
+    ASSERT_TRUE(window.ReadSettled(*view));
+    EXPECT_TRUE(window.SavePng("scene-recall-parameter-edit.png"));
+    const SRect16 box = fade->GetAbsRect();
+    const SRect16 button = useFade->GetAbsRect();
+    // The heading's lowest row of ink over its columns left of the time box,
+    // the label's highest left of the heading.
+    int headingBottom = -1;
+    for (int y = box.top; y < button.bottom; ++y) {
+        for (int x = box.left + kHeading.x; x < box.left + kTimeBoxX; ++x) {
+            if (window.Lcd(x, y) == test::LcdRgb(kHeadingPen)) headingBottom = y;
+        }
+    }
+    int labelTop = -1;
+    for (int y = button.bottom - 1; y >= box.top; --y) {
+        for (int x = button.left + kLabel.x; x < box.left + kHeading.x; ++x) {
+            if (window.Lcd(x, y) == test::LcdRgb(kLabelPenOff)) labelTop = y;
+        }
+    }
+    ASSERT_GE(headingBottom, box.top + kHeading.y);
+    ASSERT_GE(labelTop, button.top);
+    EXPECT_LT(headingBottom, labelTop);
     Quit();
 }
 

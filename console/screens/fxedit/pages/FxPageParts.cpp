@@ -283,7 +283,8 @@ void WriteFxDelayTimeDialAndBox(
 void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay)
 {
     WriteFxDelayTimeDialAndBox(b, boxX, dialY, delay);
-    WriteFxDelayReadout(b, 14, -31, delay.msec);
+    // Its 7 rows end on the row above the dial, which starts 30 rows above the box.
+    WriteFxDelayReadout(b, 14, static_cast<std::int16_t>(-fx_page::kKnobBoxDrop - 7), delay.msec);
 }
 
 void WriteFxDelayTimeBoxAndDial(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY,

@@ -144,6 +144,25 @@ TEST_F(XModDelayPageTest, TheLeftDialStepsThroughTheTableValues)
     EXPECT_EQ(dynamic_cast<CPrmListener*>(readouts[0]->GetControl())->GetAddress(), Prm(4));
 }
 
+// Each readout stands in its delay box just above the box's dial, the
+// dial's top row its first one clear of it.
+TEST_F(XModDelayPageTest, TheReadoutsStandJustAboveTheirTimeKnobs)
+{
+    RecallXModDelay();
+    const auto dials = DelayDials();
+    const auto readouts = test::PanesOf<CLCDPaneEditFxDelayMSec>(Window());
+    ASSERT_EQ(dials.size(), 2u);
+    ASSERT_EQ(readouts.size(), 2u);
+    for (std::size_t side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        const SRect16 dial = dials[side]->GetAbsRect();
+        const SRect16 readout = readouts[side]->GetAbsRect();
+        EXPECT_EQ(readout.left, dial.left);
+        EXPECT_EQ(readout.bottom, dial.top);
+        EXPECT_EQ(readout.Height(), 7);
+    }
+}
+
 TEST_F(XModDelayPageTest, TheNoteUnitTurnsBothDelaysToNotes)
 {
     RecallXModDelay();
