@@ -454,33 +454,59 @@ TEST_F(FxEditWindowTest, RecallingLongDelayChorusAndReverbGateShowsTheirPanels)
     Stop();
 }
 
-// Online, the simulated console's current mix brings KL-99 x2 on FX 2, a
-// type only a console's rack holds; key 389 shows its two front panels
-// (screenshot "fxedit-kl99-online.png").
-TEST_F(FxEditWindowTest, TheConsolesKL99OnFx2ShowsItsTwoFrontPanels)
+// Online, the simulated console's current mix brings KL-99 x2, then KE-77,
+// on FX 2, types only a console's rack holds; key 389 shows their front
+// panels (screenshots "fxedit-kl99-online.png", "fxedit-ke77-online.png"):
+// KL-99's two panels with their sunken button sections, the under panel's
+// switch caption and KE-77's POWER caption each with every row of letters.
+TEST_F(FxEditWindowTest, TheConsolesVintageUnitsOnFx2ShowTheirFrontPanels)
 {
     constexpr int kFx2 = 1;
-    constexpr int kKL99 = 15;
     constexpr int kCurrentMix = test::kConsoleCurrentMix;
     constexpr std::int32_t kHostFxEdit2 = 0x0D05; // key 389
+    static constexpr SPanelLegend kKL99[] = {{"MOD LINK", 112, 189 + 12, 41}};
+    static constexpr SPanelLegend kKE77[] = {{"POWER", 60 + 26, 108, 33}};
+    struct SCase {
+        int type;
+        std::span<const SPanelLegend> legends;
+        bool sunkenSections; // KL-99's: the top edges (colour 2) of both panels' button sections
+        const char* shot;
+    };
+    const SCase cases[] = {
+        {15, kKL99, true, "fxedit-kl99-online.png"},
+        {13, kKE77, false, "fxedit-ke77-online.png"},
+    };
     platform::NativeView* view = Start();
     ASSERT_NE(view, nullptr);
     auto endpoint = test::PlugSimulatedConsole(m_app->app);
     ASSERT_NE(endpoint, nullptr);
-    endpoint->Console().SetEntry(kCurrentMix, 0, test::VFxConsoleMix(m_app->app.GetConsole().GetCurrentScene(), kFx2, kKL99));
-    endpoint->Console().SendEntry(kCurrentMix, 0);
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return GetCurrentPrmRW().Get(FxPrmAddress(kFx2, 1, 0)) == kKL99; }));
-    Press(kHostFxEdit2);
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
-    const SRect16 abs = FxEditPageRect();
-    ASSERT_GT(abs.Width(), 0);
-    // The top edges (colour 2) of the sunken button sections of both panels.
-    test::SWindowPixels pixels;
-    const auto shown = [&] {
-        return pixels.Read(*view) && pixels.Lcd(abs.left + 150, abs.top + 14) == test::LcdRgb(2) &&
-               pixels.Lcd(abs.left + 150, abs.top + 95 + 14) == test::LcdRgb(2);
-    };
-    ExpectShownAndSaved(*view, pixels, shown, "fxedit-kl99-online.png");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        endpoint->Console().SetEntry(kCurrentMix, 0,
+                                     test::VFxConsoleMix(m_app->app.GetConsole().GetCurrentScene(), kFx2, c.type));
+        endpoint->Console().SendEntry(kCurrentMix, 0);
+        ASSERT_TRUE(test::ProcessEventsUntil([&] { return GetCurrentPrmRW().Get(FxPrmAddress(kFx2, 1, 0)) == c.type; }));
+        Press(kHostFxEdit2);
+        ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
+        const SRect16 abs = FxEditPageRect();
+        ASSERT_GT(abs.Width(), 0);
+        test::SWindowPixels pixels;
+        const auto shown = [&] {
+            if (!pixels.Read(*view)) return false;
+            if (c.sunkenSections && (pixels.Lcd(abs.left + 150, abs.top + 14) != test::LcdRgb(2) ||
+                                     pixels.Lcd(abs.left + 150, abs.top + 95 + 14) != test::LcdRgb(2))) {
+                return false;
+            }
+            for (const SPanelLegend& l : c.legends) {
+                if (!ShowsWholeLegend(pixels, abs, l)) return false;
+            }
+            return true;
+        };
+        ExpectShownAndSaved(*view, pixels, shown, c.shot);
+        ExpectWholeLegends(pixels, abs, c.legends);
+        Press(kHostF8); // CLOSE
+        ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() == nullptr; }));
+    }
     Stop();
 }
 
