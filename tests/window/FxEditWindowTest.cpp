@@ -176,6 +176,28 @@ void ExpectWholeLegends(const test::SWindowPixels& pixels, const SRect16& page, 
     }
 }
 
+// Waits until the open page shows its legends whole and what `more` checks,
+// keeps the screenshot, checks the legends row by row and closes FX EDIT (F8).
+template <class More>
+void ExpectWholeLegendsThenClose(platform::NativeView& view, std::span<const SPanelLegend> legends, const char* shot,
+                                 More more)
+{
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
+    test::SWindowPixels pixels;
+    const auto shown = [&] {
+        if (!pixels.Read(view) || !more(pixels, abs)) return false;
+        for (const SPanelLegend& l : legends) {
+            if (!ShowsWholeLegend(pixels, abs, l)) return false;
+        }
+        return true;
+    };
+    ExpectShownAndSaved(view, pixels, shown, shot);
+    ExpectWholeLegends(pixels, abs, legends);
+    Press(kHostF8); // CLOSE
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() == nullptr; }));
+}
+
 class FxEditWindowTest : public test::AppWindowFixture {
 protected:
     FxEditWindowTest() : AppWindowFixture("fxedit-window-test") {}
@@ -488,24 +510,11 @@ TEST_F(FxEditWindowTest, TheConsolesVintageUnitsOnFx2ShowTheirFrontPanels)
         ASSERT_TRUE(test::ProcessEventsUntil([&] { return GetCurrentPrmRW().Get(FxPrmAddress(kFx2, 1, 0)) == c.type; }));
         Press(kHostFxEdit2);
         ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
-        const SRect16 abs = FxEditPageRect();
-        ASSERT_GT(abs.Width(), 0);
-        test::SWindowPixels pixels;
-        const auto shown = [&] {
-            if (!pixels.Read(*view)) return false;
-            if (c.sunkenSections && (pixels.Lcd(abs.left + 150, abs.top + 14) != test::LcdRgb(2) ||
-                                     pixels.Lcd(abs.left + 150, abs.top + 95 + 14) != test::LcdRgb(2))) {
-                return false;
-            }
-            for (const SPanelLegend& l : c.legends) {
-                if (!ShowsWholeLegend(pixels, abs, l)) return false;
-            }
-            return true;
+        const auto sections = [&](const test::SWindowPixels& pixels, const SRect16& abs) {
+            return !c.sunkenSections || (pixels.Lcd(abs.left + 150, abs.top + 14) == test::LcdRgb(2) &&
+                                         pixels.Lcd(abs.left + 150, abs.top + 95 + 14) == test::LcdRgb(2));
         };
-        ExpectShownAndSaved(*view, pixels, shown, c.shot);
-        ExpectWholeLegends(pixels, abs, c.legends);
-        Press(kHostF8); // CLOSE
-        ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(ExpectWholeLegendsThenClose(*view, c.legends, c.shot, sections));
     }
     Stop();
 }
@@ -559,20 +568,8 @@ TEST_F(FxEditWindowTest, TheVintageKnobTitlesShowTheirTopRow)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.preset);
         ASSERT_NO_FATAL_FAILURE(RecallPreset(c.preset, c.type));
-        const SRect16 abs = FxEditPageRect();
-        ASSERT_GT(abs.Width(), 0);
-        test::SWindowPixels pixels;
-        const auto shown = [&] {
-            if (!pixels.Read(*view)) return false;
-            for (const SPanelLegend& l : c.legends) {
-                if (!ShowsWholeLegend(pixels, abs, l)) return false;
-            }
-            return true;
-        };
-        ExpectShownAndSaved(*view, pixels, shown, c.shot);
-        ExpectWholeLegends(pixels, abs, c.legends);
-        Press(kHostF8); // CLOSE
-        ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(ExpectWholeLegendsThenClose(
+            *view, c.legends, c.shot, [](const test::SWindowPixels&, const SRect16&) { return true; }));
     }
     Stop();
 }
