@@ -28,7 +28,6 @@
 #include "GtkTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +35,29 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// The few toolkit calls that find a shown message box and read where it
+// stands; declared here so that this test needs no toolkit headers.
+extern "C" {
+struct SToolkitList {
+    void* data;
+    SToolkitList* next;
+    SToolkitList* prev;
+};
+SToolkitList* gtk_window_list_toplevels();
+void g_list_free(SToolkitList* list);
+unsigned long gtk_message_dialog_get_type();
+int g_type_check_instance_is_a(void* instance, unsigned long type);
+int gtk_widget_get_mapped(void* widget);
+void* gtk_window_get_transient_for(void* window);
+void gtk_window_get_position(void* window, int* x, int* y);
+void gtk_window_get_size(void* window, int* width, int* height);
+void gtk_dialog_response(void* dialog, int response);
+unsigned g_timeout_add(unsigned interval, int (*function)(void*), void* data);
+int g_source_remove(unsigned tag);
+int gtk_window_is_active(void* window);
+void gtk_window_present(void* window);
+}
 
 namespace {
 
@@ -239,10 +261,10 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheMainLoop)
     m_app->delegate.ApplicationWillTerminate();
 }
 
-GtkWindow* GtkOf(LWindow& window)
+void* WidgetOf(LWindow& window)
 {
     auto* glue = dynamic_cast<platform::MyCocoaWindow*>(window.GetCocoaWindow());
-    return glue != nullptr ? GTK_WINDOW(glue->Widget()) : nullptr;
+    return glue != nullptr ? glue->Widget() : nullptr;
 }
 
 struct SScreenRect {
@@ -250,7 +272,7 @@ struct SScreenRect {
     [[nodiscard]] bool Holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
-SScreenRect ScreenRectOf(GtkWindow* window)
+SScreenRect ScreenRectOf(void* window)
 {
     SScreenRect r;
     gtk_window_get_position(window, &r.x, &r.y);
@@ -261,27 +283,30 @@ SScreenRect ScreenRectOf(GtkWindow* window)
 // What a shown message box stood over: its parent and the centre of its frame.
 struct SShownBox {
     bool seen = false;
-    GtkWindow* parent = nullptr;
+    void* parent = nullptr;
     int centreX = 0, centreY = 0;
 };
 
 // Polls for a mapped message box; reads it and closes it without an answer.
-gboolean ReadAndCloseMessageBox(gpointer data)
+int ReadAndCloseMessageBox(void* data)
 {
+    constexpr int kResponseDeleteEvent = -4;
     auto* shown = static_cast<SShownBox*>(data);
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item != nullptr; item = item->next) {
-        if (!GTK_IS_MESSAGE_DIALOG(item->data) || !gtk_widget_get_mapped(GTK_WIDGET(item->data))) continue;
-        auto* box = GTK_WINDOW(item->data);
+    SToolkitList* windows = gtk_window_list_toplevels();
+    for (SToolkitList* item = windows; item != nullptr; item = item->next) {
+        if (g_type_check_instance_is_a(item->data, gtk_message_dialog_get_type()) == 0 ||
+            gtk_widget_get_mapped(item->data) == 0) {
+            continue;
+        }
         shown->seen = true;
-        shown->parent = gtk_window_get_transient_for(box);
-        const SScreenRect r = ScreenRectOf(box);
+        shown->parent = gtk_window_get_transient_for(item->data);
+        const SScreenRect r = ScreenRectOf(item->data);
         shown->centreX = r.x + r.width / 2;
         shown->centreY = r.y + r.height / 2;
-        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT);
+        gtk_dialog_response(item->data, kResponseDeleteEvent);
     }
     g_list_free(windows);
-    return shown->seen ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+    return shown->seen ? 0 : 1; // remove the source once read
 }
 
 // With the Extra Keys window open and focused, the save question of File >
@@ -291,13 +316,13 @@ TEST_F(MainWindowTest, TheSaveQuestionStandsOverTheMainWindowWhileExtraKeysHasTh
     ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
     CMainFrame* frame = m_app->app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
-    GtkWindow* main = GtkOf(*frame);
+    void* main = WidgetOf(*frame);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(Czkt52_emuApp::Get()->PostMenuCommand(kCmdExtraKeys));
     ASSERT_TRUE(test::ProcessEventsUntil([] { return CExtraKeysWindow::Find() != nullptr; }));
-    GtkWindow* keys = GtkOf(*CExtraKeysWindow::Find());
+    void* keys = WidgetOf(*CExtraKeysWindow::Find());
     ASSERT_NE(keys, nullptr);
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(keys)) != 0; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return gtk_widget_get_mapped(keys) != 0; }));
     gtk_window_present(keys);
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return gtk_window_is_active(keys) != 0; }));
     const SScreenRect mainRect = ScreenRectOf(main);
@@ -305,7 +330,7 @@ TEST_F(MainWindowTest, TheSaveQuestionStandsOverTheMainWindowWhileExtraKeysHasTh
 
     m_boxes.showBoxes = true;
     SShownBox shown;
-    const guint poll = g_timeout_add(20, &ReadAndCloseMessageBox, &shown);
+    const unsigned poll = g_timeout_add(20, &ReadAndCloseMessageBox, &shown);
     ASSERT_TRUE(Czkt52_emuApp::Get()->PostMenuCommand(kCmdFileNew));
     const bool seen = test::ProcessEventsUntil([&] { return shown.seen; });
     if (!seen) g_source_remove(poll);
