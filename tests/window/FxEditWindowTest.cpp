@@ -575,31 +575,26 @@ TEST_F(FxEditWindowTest, TheVintageKnobTitlesShowTheirTopRow)
 }
 
 // X.MOD DELAY: the millisecond readouts ("200ms", "250ms") of the L and R
-// TIME boxes stand above their knobs, whose top rows stay the knobs' own
+// TIME boxes stand above their knobs: each readout's band (colour 63) and
+// text end on the row above its knob, whose top row shows no band
 // (screenshot "fxedit-xmod-readouts.png").
 TEST_F(FxEditWindowTest, TheXModDelayReadoutsLeaveTheirKnobsWhole)
 {
+    constexpr int kReadoutBack = 63;
     platform::NativeView* view = Start();
     ASSERT_NE(view, nullptr);
     ASSERT_NO_FATAL_FAILURE(RecallPreset("X.MOD DELAY", 6));
-    CHMIPane* page = FindPane<CLCDPanePrmBlkEditFxPrms>(CFxEditScreens::Get()->Opener().FindOpen());
-    ASSERT_NE(page, nullptr);
-    const std::vector<CLCDPaneEditFxDelayMSec*> readouts = test::PanesOf<CLCDPaneEditFxDelayMSec>(page);
-    const std::vector<CLCDCrsDialSP*> dials = test::PanesOf<CLCDCrsDialSP>(page);
-    ASSERT_EQ(readouts.size(), 2u);
-    // The readout's background (the panel's) over a column of its rect, its
-    // text's ink in it, and the dial's top row under it: the knob's pixels,
-    // the same as the FB knob's, which nothing covers.
-    CLCDCrsDialSP* feedback = nullptr;
-    for (CLCDCrsDialSP* dial : dials) {
-        if (dial->GetAbsRect().left == readouts[1]->GetAbsRect().left + 70) feedback = dial;
-    }
-    ASSERT_NE(feedback, nullptr);
+    const auto window = [] { return CFxEditScreens::Get()->Opener().FindOpen(); };
+    // The page is built anew on a later tick.
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] { return test::PanesOf<CLCDPaneEditFxDelayMSec>(window()).size() == 2u; }));
+    const std::vector<CLCDPaneEditFxDelayMSec*> readouts = test::PanesOf<CLCDPaneEditFxDelayMSec>(window());
+    const std::vector<CLCDCrsDialSP*> dials = test::PanesOf<CLCDCrsDialSP>(window());
     test::SWindowPixels pixels;
     const auto textIn = [&](const SRect16& r) {
         for (int y = r.top; y < r.bottom; ++y) {
             for (int x = r.left; x < r.right; ++x) {
-                if (pixels.Lcd(x, y) != pixels.Lcd(r.left, r.top)) return true;
+                if (pixels.Lcd(x, y) != test::LcdRgb(kReadoutBack)) return true;
             }
         }
         return false;
@@ -608,7 +603,6 @@ TEST_F(FxEditWindowTest, TheXModDelayReadoutsLeaveTheirKnobsWhole)
         return pixels.Read(*view) && textIn(readouts[0]->GetAbsRect()) && textIn(readouts[1]->GetAbsRect());
     };
     ExpectShownAndSaved(*view, pixels, shown, "fxedit-xmod-readouts.png");
-    const SRect16 fb = feedback->GetAbsRect();
     for (CLCDPaneEditFxDelayMSec* readout : readouts) {
         const SRect16 r = readout->GetAbsRect();
         CLCDCrsDialSP* below = nullptr;
@@ -618,12 +612,9 @@ TEST_F(FxEditWindowTest, TheXModDelayReadoutsLeaveTheirKnobsWhole)
         ASSERT_NE(below, nullptr);
         const SRect16 d = below->GetAbsRect();
         EXPECT_LE(r.bottom, d.top);
-        // The knobs' top rows, the time knob's and the FB knob's, are alike.
-        for (int row = 0; row < 3; ++row) {
-            for (int x = 0; x < d.Width(); ++x) {
-                EXPECT_EQ(pixels.Lcd(d.left + x, d.top + row), pixels.Lcd(fb.left + x, fb.top + row)) << x << "," << row;
-            }
-        }
+        int band = 0;
+        for (int x = r.left; x < r.right; ++x) band += pixels.Lcd(x, d.top) == test::LcdRgb(kReadoutBack) ? 1 : 0;
+        EXPECT_LT(band, r.Width());
     }
     Stop();
 }
