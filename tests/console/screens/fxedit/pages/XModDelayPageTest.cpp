@@ -144,8 +144,8 @@ TEST_F(XModDelayPageTest, TheLeftDialStepsThroughTheTableValues)
     EXPECT_EQ(dynamic_cast<CPrmListener*>(readouts[0]->GetControl())->GetAddress(), Prm(4));
 }
 
-// Each readout stands in its delay box just above the box's dial, the
-// dial's top row its first one clear of it.
+// Each readout stands in its delay box's title band, 31 rows above the
+// box's dial and clear of it.
 TEST_F(XModDelayPageTest, TheReadoutsStandJustAboveTheirTimeKnobs)
 {
     RecallXModDelay();
@@ -158,7 +158,8 @@ TEST_F(XModDelayPageTest, TheReadoutsStandJustAboveTheirTimeKnobs)
         const SRect16 dial = dials[side]->GetAbsRect();
         const SRect16 readout = readouts[side]->GetAbsRect();
         EXPECT_EQ(readout.left, dial.left);
-        EXPECT_EQ(readout.bottom, dial.top);
+        EXPECT_EQ(readout.top, dial.top - 31);
+        EXPECT_LE(readout.bottom, dial.top);
         EXPECT_EQ(readout.Height(), 7);
     }
 }
