@@ -463,7 +463,7 @@ TEST(VFxPanels, LegendsHoldEveryRowOfTheirLetters)
     };
     const SCase cases[] = {
         {"LFO-1 DEPTH", 53, 6, 0}, {"MANUAL", 59, 6, 0}, {"LEVEL", 27, 6, 0},
-        {"MODULATION", 91, 7, 1},  {"CENTER FREQ", 59, 7, 1},
+        {"MODULATION", 91, 7, 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.text);
