@@ -88,11 +88,16 @@ void GtkWindowSystem::AttachMenuAccelerators(GtkWindow* window) const
 std::unique_ptr<NativeWindow> GtkWindowSystem::CreatePaneWindow(IntRect content, std::uint32_t style)
 {
     auto window = std::make_unique<MyPaneWindow>(*this, content, style);
+    AdoptMainWindow(GTK_WINDOW(window->Widget()));
+    return window;
+}
+
+void GtkWindowSystem::AdoptMainWindow(GtkWindow* window)
+{
     if (m_mainWindow == nullptr) {
-        m_mainWindow = GTK_WINDOW(window->Widget());
+        m_mainWindow = window;
         g_object_add_weak_pointer(G_OBJECT(m_mainWindow), reinterpret_cast<gpointer*>(&m_mainWindow));
     }
-    return window;
 }
 
 
@@ -102,7 +107,13 @@ std::unique_ptr<NativeWindow> GtkWindowSystem::CreateFromTemplate(int number)
     if (layout == nullptr) {
         return nullptr;
     }
-    return MyWindowTemplate::CreateByTemplate(*this, *layout);
+    std::unique_ptr<MyCocoaWindow> window = MyWindowTemplate::CreateByTemplate(*this, *layout);
+    // The application's main window is a pane window made from its template;
+    // a tool window made later in code must not take its place.
+    if (layout->windowClass == WindowClass::kPaneWindow) {
+        AdoptMainWindow(GTK_WINDOW(window->Widget()));
+    }
+    return window;
 }
 
 std::unique_ptr<NativeView> GtkWindowSystem::CreateView(ViewEvents& holder, IntRect frame)

@@ -42,9 +42,10 @@ public:
     // The double-click time and distance of the desktop settings.
     void GetDoubleClick(int& milliseconds, int& distance) const;
     // What boxes and dialogs stand over: the focused window when it is modal
-    // (a dialog being run, or a box), else the main (first) pane window while
-    // it exists, else the focused window; none when neither is there. A box
-    // asked for from a tool window beside the main one stands over the main one.
+    // (a dialog being run, or a box), else the main (first) pane window, made
+    // in code or from a template, while it exists, else the focused window;
+    // none when neither is there. A box asked for from a tool window beside
+    // the main one stands over the main one.
     [[nodiscard]] GtkWindow* DialogParent() const;
     // The menu bar's accelerators, answered in every pane window, not only the
     // one that holds the bar: a shortcut works in whichever has the focus.
@@ -53,6 +54,9 @@ public:
     void AttachMenuAccelerators(GtkWindow* window) const;
 
 private:
+    // The first pane window becomes the main one.
+    void AdoptMainWindow(GtkWindow* window);
+
     struct ModalRun {
         GMainLoop* loop;
         int code;

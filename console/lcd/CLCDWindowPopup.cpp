@@ -4,6 +4,7 @@
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -129,15 +130,62 @@ void CLCDWindowPopupMsg::Draw()
     DrawOnOwnPort([this](CHMIGraphPort& port) { DrawTexts(port); });
 }
 
-std::int32_t CLCDWindowPopupMsg::GetTextY(int line) const
+std::int32_t CLCDWindowPopupMsg::GetTextCentreY() const
 {
     const SRect16 client = GetLocalRect();
-    const std::int32_t y0 = (client.top + client.bottom) / 2 - kTextOffsetUp;
+    return (client.top + client.bottom) / 2 - kTextOffsetUp;
+}
+
+int CLCDWindowPopupMsg::GetTextInset()
+{
+    int inset = kTextMargin;
+    for (CHMIPane* child = GetChildren().Head(); child != nullptr; child = child->GetNextLinked()) {
+        if (dynamic_cast<CHMIPaneBitMap1*>(child) != nullptr) {
+            inset = std::max(inset, child->GetRect().right + kTextMargin);
+        }
+    }
+    return inset;
+}
+
+std::int32_t CLCDWindowPopupMsg::GetTextY(int line) const
+{
+    const std::int32_t y0 = GetTextCentreY();
     if (m_text2.empty()) {
         return y0;
     }
     return y0 + (line == 1 ? m_line1 : m_line2);
 }
+
+namespace {
+
+// The text as it is when it fits the room, else its longest head that fits
+// with ".." after it.
+std::string FitMsgLine(const CHMIGraphPort& port, const std::string& text, int room)
+{
+    if (port.StringWidth(text.c_str()) <= room) {
+        return text;
+    }
+    std::string cut = text;
+    do {
+        cut.pop_back();
+    } while (!cut.empty() && port.StringWidth((cut + "..").c_str()) > room);
+    return cut + "..";
+}
+
+// Where a text too wide for the room breaks into two lines: the last space
+// whose head fits; npos when none does.
+std::size_t MsgLineBreak(const CHMIGraphPort& port, const std::string& text, int room)
+{
+    for (std::size_t space = text.rfind(' '); space != std::string::npos && space > 0;
+         space = text.rfind(' ', space - 1)) {
+        if (port.StringWidth(text.substr(0, space).c_str()) <= room) {
+            return space;
+        }
+    }
+    return std::string::npos;
+}
+
+} // namespace
 
 void CLCDWindowPopupMsg::DrawTexts(CHMIGraphPort& port)
 {
@@ -149,11 +197,24 @@ void CLCDWindowPopupMsg::DrawTexts(CHMIGraphPort& port)
     port.SetFont(objects->fonts.font20pl);
     const SRect16 client = GetLocalRect();
     const int x = (client.left + client.right) / 2;
-    port.MoveTo(x, GetTextY(1));
-    port.DrawStringCentered(m_text1.c_str());
-    if (!m_text2.empty()) {
-        port.MoveTo(x, GetTextY(2));
-        port.DrawStringCentered(m_text2.c_str());
+    const int room = client.Width() - 2 * GetTextInset();
+    std::string first = m_text1;
+    std::string second = m_text2;
+    bool twoLines = !second.empty();
+    // A lone text too wide for its line goes on to the second one.
+    if (!twoLines && port.StringWidth(first.c_str()) > room) {
+        if (const std::size_t space = MsgLineBreak(port, first, room); space != std::string::npos) {
+            second = first.substr(space + 1);
+            first.resize(space);
+            twoLines = true;
+        }
+    }
+    const std::int32_t y0 = GetTextCentreY();
+    port.MoveTo(x, twoLines ? y0 + m_line1 : y0);
+    port.DrawStringCentered(FitMsgLine(port, first, room).c_str());
+    if (twoLines) {
+        port.MoveTo(x, y0 + m_line2);
+        port.DrawStringCentered(FitMsgLine(port, second, room).c_str());
     }
 }
 

@@ -70,6 +70,11 @@ class CLCDWindowPopupMsg : public CLCDWindowPopup {
 public:
     static constexpr std::int32_t kDefaultLayer = 300;
     static constexpr int kTextOffsetUp = 8;
+    // The texts keep this far from the icon, or from the client area's side
+    // without one, and as far from the other side so that they stay centred.
+    // A text too long for that room is cut, a lone one first broken at a
+    // space onto a second line.
+    static constexpr int kTextMargin = 10;
 
     using Callback = CHMIFKeyCmdr::Callback;
 
@@ -101,6 +106,10 @@ public:
     [[nodiscard]] std::int32_t GetTextY(int line) const;
 
 private:
+    // The client centre less 8: a lone text's line.
+    [[nodiscard]] std::int32_t GetTextCentreY() const;
+    // How far the texts keep from either side of the client area.
+    [[nodiscard]] int GetTextInset();
     void DrawTexts(CHMIGraphPort& port);
 
     bool m_answered = false;

@@ -154,6 +154,7 @@ public:
     int RunMessageBox(const platform::MessageBoxSpec& box) override
     {
         messages.push_back(box.message);
+        if (showBoxes) return m_shown.RunMessageBox(box);
         if (answers.empty()) return kAnswerNo;
         const int answer = answers.front();
         answers.erase(answers.begin());
@@ -162,6 +163,8 @@ public:
 
     std::vector<int> answers;
     std::vector<std::string> messages;
+    // Boxes shown for real, for a test that answers them on the display.
+    bool showBoxes = false;
 
 private:
     platform::WindowSystem& m_shown;

@@ -86,4 +86,54 @@ TEST_F(ChDisplayWindowTest, AMatrixShowsWhatEveryBusSendsIntoIt)
     Quit();
 }
 
+// GROUP ASSIGN (CH DISPLAY's F5): each group button's number stands right of
+// its check box, which it leaves whole: the boxes of the groups CH 1 is not
+// in look alike, whatever their numbers (screenshot "chdisplay-group-assign.png").
+TEST_F(ChDisplayWindowTest, GroupAssignNumbersStandBesideTheirCheckBoxes)
+{
+    constexpr std::int32_t kHostF5 = 0x0304;
+    constexpr int kBox = 16;  // the check box image
+    constexpr SPoint16 kLabel{19, 3};
+    platform::NativeView* view = LaunchMainView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(test::ProcessEventsUntil([] {
+        return dynamic_cast<CLCDScreenChDisp*>(GetCurrentLCDScreen()) != nullptr && GetSelectedCh() != nullptr &&
+               GetSelectedCh()->Equals(CTargetCh::kCh, 0) && test::SoftKeyLabel(4) == "GROUP\rASSIGN";
+    }));
+    EmuKeyDown(kHostF5);
+    EmuKeyUp(kHostF5);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "GROUP ASSIGN"; }));
+    std::vector<CChDispCrsSelBtnAsgn*> buttons;
+    for (CChDispCrsSelBtnAsgn* b : test::PanesOf<CChDispCrsSelBtnAsgnDCA>(test::FrontWindow())) buttons.push_back(b);
+    for (CChDispCrsSelBtnAsgn* b : test::PanesOf<CChDispCrsSelBtnAsgnMute>(test::FrontWindow())) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 8u);
+    test::SWindowPixels window;
+    ASSERT_TRUE(window.ReadSettled(*view));
+    EXPECT_TRUE(window.SavePng("chdisplay-group-assign.png"));
+    // Groups 2-4 of both rows (the first buttons may hold the cursor): CH 1 is in none of them.
+    const SRect16 reference = buttons[1]->GetAbsRect();
+    for (std::size_t i : {2u, 3u, 5u, 6u, 7u}) {
+        SCOPED_TRACE(i);
+        const SRect16 r = buttons[i]->GetAbsRect();
+        int differing = 0;
+        for (int y = 0; y < kBox; ++y) {
+            for (int x = 0; x < kBox; ++x) {
+                if (window.Lcd(r.left + x, r.top + y) != window.Lcd(reference.left + x, reference.top + y)) ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+    // The numbers are there, right of the boxes: "2" and "3" differ.
+    int differing = 0;
+    const SRect16 two = buttons[1]->GetAbsRect();
+    const SRect16 three = buttons[2]->GetAbsRect();
+    for (int y = kLabel.y; y < kLabel.y + 10; ++y) {
+        for (int x = kLabel.x; x < kLabel.x + 8; ++x) {
+            if (window.Lcd(two.left + x, two.top + y) != window.Lcd(three.left + x, three.top + y)) ++differing;
+        }
+    }
+    EXPECT_GT(differing, 0);
+    Quit();
+}
+
 } // namespace

@@ -13,6 +13,8 @@
 #include "console/params/CTargetRack.h"
 #include "console/screens/library/CLCDCrsLibList.h"
 #include "console/screens/library/LibListCore.h"
+#include "console/lcd/CLCDPaneDial.h"
+#include "console/screens/fxedit/FxDelayControls.h"
 #include "console/screens/fxedit/FxEdit.h"
 #include "console/screens/fxedit/FxEditScreens.h"
 #include "console/screens/geqedit/GeqEdit.h"
@@ -20,10 +22,12 @@
 #include "framework/LPaneRoot.h"
 #include "tests/console/screens/fxedit/pages/ChStripTestLayouts.h"
 #include "tests/console/screens/fxedit/vintage/VFxConsoleMix.h"
+#include "tests/support/PaneSearch.h"
 #include "tests/window/SimConsoleWindowSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -132,6 +136,66 @@ void LeaveTheEffectMemoryToFx1()
     for (int unit = 1; unit < 4; ++unit) {
         ASSERT_TRUE(SetPrmWithFlags(store, FxPrmAddress(unit, 1, 0), kNoShare, kClampOnly));
     }
+}
+
+// A legend of a vintage front panel: its text and its picture's place in
+// the page (the pictures are 6 rows high, of which the letters take five).
+struct SPanelLegend {
+    const char* text;
+    int x, y, width;
+};
+
+// True when row y of the page holds legend ink between x and x + width.
+bool LegendInkInRow(const test::SWindowPixels& pixels, const SRect16& page, int x, int y, int width)
+{
+    constexpr int kLegendPen = 15;
+    for (int i = x; i < x + width; ++i) {
+        if (pixels.Lcd(page.left + i, page.top + y) == test::LcdRgb(kLegendPen)) return true;
+    }
+    return false;
+}
+
+// The legend's five rows of letters from its top row down, none above or below.
+bool ShowsWholeLegend(const test::SWindowPixels& pixels, const SRect16& page, const SPanelLegend& l)
+{
+    for (int row = 0; row < 5; ++row) {
+        if (!LegendInkInRow(pixels, page, l.x, l.y + row, l.width)) return false;
+    }
+    return !LegendInkInRow(pixels, page, l.x, l.y - 1, l.width) && !LegendInkInRow(pixels, page, l.x, l.y + 5, l.width);
+}
+
+void ExpectWholeLegends(const test::SWindowPixels& pixels, const SRect16& page, std::span<const SPanelLegend> legends)
+{
+    for (const SPanelLegend& l : legends) {
+        SCOPED_TRACE(l.text);
+        for (int row = 0; row < 5; ++row) {
+            EXPECT_TRUE(LegendInkInRow(pixels, page, l.x, l.y + row, l.width)) << "row " << row;
+        }
+        EXPECT_FALSE(LegendInkInRow(pixels, page, l.x, l.y - 1, l.width)) << "row above";
+        EXPECT_FALSE(LegendInkInRow(pixels, page, l.x, l.y + 5, l.width)) << "row below";
+    }
+}
+
+// Waits until the open page shows its legends whole and what `more` checks,
+// keeps the screenshot, checks the legends row by row and closes FX EDIT (F8).
+template <class More>
+void ExpectWholeLegendsThenClose(platform::NativeView& view, std::span<const SPanelLegend> legends, const char* shot,
+                                 More more)
+{
+    const SRect16 abs = FxEditPageRect();
+    ASSERT_GT(abs.Width(), 0);
+    test::SWindowPixels pixels;
+    const auto shown = [&] {
+        if (!pixels.Read(view) || !more(pixels, abs)) return false;
+        for (const SPanelLegend& l : legends) {
+            if (!ShowsWholeLegend(pixels, abs, l)) return false;
+        }
+        return true;
+    };
+    ExpectShownAndSaved(view, pixels, shown, shot);
+    ExpectWholeLegends(pixels, abs, legends);
+    Press(kHostF8); // CLOSE
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() == nullptr; }));
 }
 
 class FxEditWindowTest : public test::AppWindowFixture {
@@ -412,33 +476,46 @@ TEST_F(FxEditWindowTest, RecallingLongDelayChorusAndReverbGateShowsTheirPanels)
     Stop();
 }
 
-// Online, the simulated console's current mix brings KL-99 x2 on FX 2, a
-// type only a console's rack holds; key 389 shows its two front panels
-// (screenshot "fxedit-kl99-online.png").
-TEST_F(FxEditWindowTest, TheConsolesKL99OnFx2ShowsItsTwoFrontPanels)
+// Online, the simulated console's current mix brings KL-99 x2, then KE-77,
+// on FX 2, types only a console's rack holds; key 389 shows their front
+// panels (screenshots "fxedit-kl99-online.png", "fxedit-ke77-online.png"):
+// KL-99's two panels with their sunken button sections, the under panel's
+// switch caption and KE-77's POWER caption each with every row of letters.
+TEST_F(FxEditWindowTest, TheConsolesVintageUnitsOnFx2ShowTheirFrontPanels)
 {
     constexpr int kFx2 = 1;
-    constexpr int kKL99 = 15;
     constexpr int kCurrentMix = test::kConsoleCurrentMix;
     constexpr std::int32_t kHostFxEdit2 = 0x0D05; // key 389
+    static constexpr SPanelLegend kKL99[] = {{"MOD LINK", 112, 189 + 12, 41}};
+    static constexpr SPanelLegend kKE77[] = {{"POWER", 60 + 26, 108, 33}};
+    struct SCase {
+        int type;
+        std::span<const SPanelLegend> legends;
+        bool sunkenSections; // KL-99's: the top edges (colour 2) of both panels' button sections
+        const char* shot;
+    };
+    const SCase cases[] = {
+        {15, kKL99, true, "fxedit-kl99-online.png"},
+        {13, kKE77, false, "fxedit-ke77-online.png"},
+    };
     platform::NativeView* view = Start();
     ASSERT_NE(view, nullptr);
     auto endpoint = test::PlugSimulatedConsole(m_app->app);
     ASSERT_NE(endpoint, nullptr);
-    endpoint->Console().SetEntry(kCurrentMix, 0, test::VFxConsoleMix(m_app->app.GetConsole().GetCurrentScene(), kFx2, kKL99));
-    endpoint->Console().SendEntry(kCurrentMix, 0);
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return GetCurrentPrmRW().Get(FxPrmAddress(kFx2, 1, 0)) == kKL99; }));
-    Press(kHostFxEdit2);
-    ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
-    const SRect16 abs = FxEditPageRect();
-    ASSERT_GT(abs.Width(), 0);
-    // The top edges (colour 2) of the sunken button sections of both panels.
-    test::SWindowPixels pixels;
-    const auto shown = [&] {
-        return pixels.Read(*view) && pixels.Lcd(abs.left + 150, abs.top + 14) == test::LcdRgb(2) &&
-               pixels.Lcd(abs.left + 150, abs.top + 95 + 14) == test::LcdRgb(2);
-    };
-    ExpectShownAndSaved(*view, pixels, shown, "fxedit-kl99-online.png");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        endpoint->Console().SetEntry(kCurrentMix, 0,
+                                     test::VFxConsoleMix(m_app->app.GetConsole().GetCurrentScene(), kFx2, c.type));
+        endpoint->Console().SendEntry(kCurrentMix, 0);
+        ASSERT_TRUE(test::ProcessEventsUntil([&] { return GetCurrentPrmRW().Get(FxPrmAddress(kFx2, 1, 0)) == c.type; }));
+        Press(kHostFxEdit2);
+        ASSERT_TRUE(test::ProcessEventsUntil([] { return CFxEditScreens::Get()->Opener().FindOpen() != nullptr; }));
+        const auto sections = [&](const test::SWindowPixels& pixels, const SRect16& abs) {
+            return !c.sunkenSections || (pixels.Lcd(abs.left + 150, abs.top + 14) == test::LcdRgb(2) &&
+                                         pixels.Lcd(abs.left + 150, abs.top + 95 + 14) == test::LcdRgb(2));
+        };
+        ASSERT_NO_FATAL_FAILURE(ExpectWholeLegendsThenClose(*view, c.legends, c.shot, sections));
+    }
     Stop();
 }
 
@@ -459,6 +536,86 @@ TEST_F(FxEditWindowTest, RecallingKM33ShowsItsFrontPanel)
                pixels.Lcd(abs.left + 2, abs.top + 0) == test::LcdRgb(97);
     };
     ExpectShownAndSaved(*view, pixels, shown, "fxedit-km33.png");
+    Stop();
+}
+
+// The knob titles of the grey vintage panels (the two KH-44 channels, the
+// KF-55 MODULATION knobs) and the KM-33's under-panel caption keep their
+// top row of letters (screenshots "fxedit-kh44.png", "fxedit-kf55.png",
+// "fxedit-km33-legends.png").
+TEST_F(FxEditWindowTest, TheVintageKnobTitlesShowTheirTopRow)
+{
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    static constexpr SPanelLegend kKH44[] = {
+        {"LFO-1 DEPTH", 37, 13, 53}, {"LFO-1 RATE", 104, 13, 48}, {"LFO-2 DEPTH", 175, 13, 53},
+        {"LFO-2 RATE", 242, 13, 48}, {"RESONANCE", 383, 13, 53},  {"B LFO-1 DEPTH", 37, 98 + 13, 53},
+        {"B LFO-2 RATE", 242, 98 + 13, 48},
+    };
+    static constexpr SPanelLegend kKF55[] = {{"MANUAL", 109, 30, 59}, {"RATE", 191, 30, 21}, {"DEPTH", 252, 30, 27}};
+    static constexpr SPanelLegend kKM33[] = {{"INPUT MODE", 513, 176 + 15, 51}};
+    struct SCase {
+        const char* preset;
+        int type;
+        std::span<const SPanelLegend> legends;
+        const char* shot;
+    };
+    const SCase cases[] = {
+        {"KH-44 x2", 17, kKH44, "fxedit-kh44.png"},
+        {"KF-55", 18, kKF55, "fxedit-kf55.png"},
+        {"KM-33", 16, kKM33, "fxedit-km33-legends.png"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.preset);
+        ASSERT_NO_FATAL_FAILURE(RecallPreset(c.preset, c.type));
+        ASSERT_NO_FATAL_FAILURE(ExpectWholeLegendsThenClose(
+            *view, c.legends, c.shot, [](const test::SWindowPixels&, const SRect16&) { return true; }));
+    }
+    Stop();
+}
+
+// X.MOD DELAY: the millisecond readouts ("200ms", "250ms") of the L and R
+// TIME boxes stand above their knobs: each readout's band (colour 63) and
+// text end on the row above its knob, whose top row shows no band
+// (screenshot "fxedit-xmod-readouts.png").
+TEST_F(FxEditWindowTest, TheXModDelayReadoutsLeaveTheirKnobsWhole)
+{
+    constexpr int kReadoutBack = 63;
+    platform::NativeView* view = Start();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RecallPreset("X.MOD DELAY", 6));
+    const auto window = [] { return CFxEditScreens::Get()->Opener().FindOpen(); };
+    // The page is built anew on a later tick.
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] { return test::PanesOf<CLCDPaneEditFxDelayMSec>(window()).size() == 2u; }));
+    const std::vector<CLCDPaneEditFxDelayMSec*> readouts = test::PanesOf<CLCDPaneEditFxDelayMSec>(window());
+    const std::vector<CLCDCrsDialSP*> dials = test::PanesOf<CLCDCrsDialSP>(window());
+    test::SWindowPixels pixels;
+    const auto textIn = [&](const SRect16& r) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                if (pixels.Lcd(x, y) != test::LcdRgb(kReadoutBack)) return true;
+            }
+        }
+        return false;
+    };
+    const auto shown = [&] {
+        return pixels.Read(*view) && textIn(readouts[0]->GetAbsRect()) && textIn(readouts[1]->GetAbsRect());
+    };
+    ExpectShownAndSaved(*view, pixels, shown, "fxedit-xmod-readouts.png");
+    for (CLCDPaneEditFxDelayMSec* readout : readouts) {
+        const SRect16 r = readout->GetAbsRect();
+        CLCDCrsDialSP* below = nullptr;
+        for (CLCDCrsDialSP* dial : dials) {
+            if (dial->GetAbsRect().left == r.left) below = dial;
+        }
+        ASSERT_NE(below, nullptr);
+        const SRect16 d = below->GetAbsRect();
+        EXPECT_LE(r.bottom, d.top);
+        int band = 0;
+        for (int x = r.left; x < r.right; ++x) band += pixels.Lcd(x, d.top) == test::LcdRgb(kReadoutBack) ? 1 : 0;
+        EXPECT_LT(band, r.Width());
+    }
     Stop();
 }
 

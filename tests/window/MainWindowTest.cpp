@@ -4,13 +4,16 @@
 
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
+#include "app/CExtraKeysWindow.h"
 #include "app/CMainFrame.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"
 #include "app/bridge/EmuBridge.h"
 #include "app/link/COnlineManager.h"
 #include "console/lcd/CLCDPalette.h"
+#include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDScreen.h"
+#include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/screens/scene/SceneScreens.h"
 #include "framework/LPaneRoot.h"
@@ -18,7 +21,9 @@
 #include "platform/BitmapContext.h"
 #include "platform/Clock.h"
 #include "platform/GtkWindowSystem.h"
+#include "platform/MyCocoaWindow.h"
 #include "platform/RunLoop.h"
+#include "tests/support/PaneSearch.h"
 
 #include "GtkTestSupport.h"
 
@@ -30,6 +35,29 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// The few toolkit calls that find a shown message box and read where it
+// stands; declared here so that this test needs no toolkit headers.
+extern "C" {
+struct SToolkitList {
+    void* data;
+    SToolkitList* next;
+    SToolkitList* prev;
+};
+SToolkitList* gtk_window_list_toplevels();
+void g_list_free(SToolkitList* list);
+unsigned long gtk_message_dialog_get_type();
+int g_type_check_instance_is_a(void* instance, unsigned long type);
+int gtk_widget_get_mapped(void* widget);
+void* gtk_window_get_transient_for(void* window);
+void gtk_window_get_position(void* window, int* x, int* y);
+void gtk_window_get_size(void* window, int* width, int* height);
+void gtk_dialog_response(void* dialog, int response);
+unsigned g_timeout_add(unsigned interval, int (*function)(void*), void* data);
+int g_source_remove(unsigned tag);
+int gtk_window_is_active(void* window);
+void gtk_window_present(void* window);
+}
 
 namespace {
 
@@ -231,6 +259,149 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheMainLoop)
     m_app->delegate.Run();
     EXPECT_TRUE(m_app->app.GetMainFrame()->IsWindowGone());
     m_app->delegate.ApplicationWillTerminate();
+}
+
+void* WidgetOf(LWindow& window)
+{
+    auto* glue = dynamic_cast<platform::MyCocoaWindow*>(window.GetCocoaWindow());
+    return glue != nullptr ? glue->Widget() : nullptr;
+}
+
+struct SScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    [[nodiscard]] bool Holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
+SScreenRect ScreenRectOf(void* window)
+{
+    SScreenRect r;
+    gtk_window_get_position(window, &r.x, &r.y);
+    gtk_window_get_size(window, &r.width, &r.height);
+    return r;
+}
+
+// What a shown message box stood over: its parent and the centre of its frame.
+struct SShownBox {
+    bool seen = false;
+    void* parent = nullptr;
+    int centreX = 0, centreY = 0;
+};
+
+// Polls for a mapped message box; reads it and closes it without an answer.
+int ReadAndCloseMessageBox(void* data)
+{
+    constexpr int kResponseDeleteEvent = -4;
+    auto* shown = static_cast<SShownBox*>(data);
+    SToolkitList* windows = gtk_window_list_toplevels();
+    for (SToolkitList* item = windows; item != nullptr; item = item->next) {
+        if (g_type_check_instance_is_a(item->data, gtk_message_dialog_get_type()) == 0 ||
+            gtk_widget_get_mapped(item->data) == 0) {
+            continue;
+        }
+        shown->seen = true;
+        shown->parent = gtk_window_get_transient_for(item->data);
+        const SScreenRect r = ScreenRectOf(item->data);
+        shown->centreX = r.x + r.width / 2;
+        shown->centreY = r.y + r.height / 2;
+        gtk_dialog_response(item->data, kResponseDeleteEvent);
+    }
+    g_list_free(windows);
+    return shown->seen ? 0 : 1; // remove the source once read
+}
+
+// With the Extra Keys window open and focused, the save question of File >
+// New stands centred over the main window, not over the Extra Keys window.
+TEST_F(MainWindowTest, TheSaveQuestionStandsOverTheMainWindowWhileExtraKeysHasTheFocus)
+{
+    ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
+    CMainFrame* frame = m_app->app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    void* main = WidgetOf(*frame);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Czkt52_emuApp::Get()->PostMenuCommand(kCmdExtraKeys));
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return CExtraKeysWindow::Find() != nullptr; }));
+    void* keys = WidgetOf(*CExtraKeysWindow::Find());
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return gtk_widget_get_mapped(keys) != 0; }));
+    gtk_window_present(keys);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return gtk_window_is_active(keys) != 0; }));
+    const SScreenRect mainRect = ScreenRectOf(main);
+    const SScreenRect keysRect = ScreenRectOf(keys);
+
+    m_boxes.showBoxes = true;
+    SShownBox shown;
+    const unsigned poll = g_timeout_add(20, &ReadAndCloseMessageBox, &shown);
+    ASSERT_TRUE(Czkt52_emuApp::Get()->PostMenuCommand(kCmdFileNew));
+    const bool seen = test::ProcessEventsUntil([&] { return shown.seen; });
+    if (!seen) g_source_remove(poll);
+    m_boxes.showBoxes = false;
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(shown.parent, main);
+    EXPECT_TRUE(mainRect.Holds(shown.centreX, shown.centreY)) << shown.centreX << "," << shown.centreY;
+    EXPECT_FALSE(keysRect.Holds(shown.centreX, shown.centreY)) << shown.centreX << "," << shown.centreY;
+    // Unanswered, the question cancels New: the document stays.
+    EXPECT_EQ(m_boxes.messages.size(), 1u);
+    Quit();
+}
+
+// RECALL PARAMETER EDIT (SCENE, then F4 PARAM EDIT): the FADE box's heading
+// and the "USE FADE" label under it share no pixel row; the heading's letters
+// (pen 34) end above the label's (pen 10 while off) begin (screenshot
+// "scene-recall-parameter-edit.png").
+TEST_F(MainWindowTest, TheFadeHeadingClearsTheUseFadeLabel)
+{
+    constexpr std::int32_t kHostF4 = 0x0303;
+    constexpr int kHeadingPen = 34;
+    constexpr int kLabelPenOff = 10;
+    constexpr SPoint16 kHeading{67, 15};  // in the FADE box
+    constexpr SPoint16 kLabel{19, 3};     // in the select button
+    constexpr int kTimeBoxX = 97;         // the fade time's box, right of the heading's letters
+    ASSERT_TRUE(m_app->delegate.ApplicationDidFinishLaunching(nullptr));
+    platform::NativeView* view = m_app->app.GetMainFrame()->GetRootPane()->GetView();
+    ASSERT_NE(view, nullptr);
+    CSceneManager* scenes = GetSceneManager();
+    ASSERT_NE(scenes, nullptr);
+    ASSERT_EQ(scenes->Store(1, 0, 0, reinterpret_cast<const char*>(scenes->BuildStoreRecord("Band set", {}).data())), 1);
+    ASSERT_TRUE(scenes->SetCursor(1, false));
+    EmuKeyDown(0x0C07); // the SCENE key
+    EmuKeyUp(0x0C07);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(3) == "PARAM\rEDIT"; })) << test::SoftKeyLabel(3);
+    EmuKeyDown(kHostF4);
+    EmuKeyUp(kHostF4);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "RECALL PARAMETER EDIT"; }));
+    CLCDPaneSelBtnBox* fade = nullptr;
+    for (CLCDPaneSelBtnBox* box : test::PanesOf<CLCDPaneSelBtnBox>(test::FrontWindow())) {
+        if (box->GetCaption() != nullptr && std::string(box->GetCaption()) == "FADE") fade = box;
+    }
+    ASSERT_NE(fade, nullptr);
+    CLCDCrsSelBtnBlue* useFade = nullptr;
+    for (CLCDCrsSelBtnBlue* button : test::PanesOf<CLCDCrsSelBtnBlue>(fade)) {
+        if (button->GetTitle() != nullptr && std::string(button->GetTitle()) == "USE FADE") useFade = button;
+    }
+    ASSERT_NE(useFade, nullptr);
+    test::SWindowPixels window;
+    ASSERT_TRUE(window.ReadSettled(*view));
+    EXPECT_TRUE(window.SavePng("scene-recall-parameter-edit.png"));
+    const SRect16 box = fade->GetAbsRect();
+    const SRect16 button = useFade->GetAbsRect();
+    // The heading's lowest row of ink over its columns left of the time box,
+    // the label's highest left of the heading.
+    int headingBottom = -1;
+    for (int y = box.top; y < button.bottom; ++y) {
+        for (int x = box.left + kHeading.x; x < box.left + kTimeBoxX; ++x) {
+            if (window.Lcd(x, y) == test::LcdRgb(kHeadingPen)) headingBottom = y;
+        }
+    }
+    int labelTop = -1;
+    for (int y = button.bottom - 1; y >= box.top; --y) {
+        for (int x = button.left + kLabel.x; x < box.left + kHeading.x; ++x) {
+            if (window.Lcd(x, y) == test::LcdRgb(kLabelPenOff)) labelTop = y;
+        }
+    }
+    ASSERT_GE(headingBottom, box.top + kHeading.y);
+    ASSERT_GE(labelTop, button.top);
+    EXPECT_LT(headingBottom, labelTop);
+    Quit();
 }
 
 } // namespace

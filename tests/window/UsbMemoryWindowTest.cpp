@@ -7,7 +7,9 @@
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
 #include "app/bridge/EmuBridge.h"
+#include "console/hmi/CHMIPane.h"
 #include "console/screens/disk/CLCDCrsFileList.h"
+#include "tests/support/PaneSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,53 @@ TEST_F(UsbMemoryWindowTest, SystemF3ShowsTheProjectFolderOnTheLcd)
     ASSERT_TRUE(OpenFromSystem(0x0302, "LOAD/SAVE", 2)); // .. and LIVE.Q5PJ
     EXPECT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(0) == "LOAD"; })) << test::SoftKeyLabel(0);
     Shoot(*view, kLoadSaveRowX, kLoadSaveRowY, "usb-loadsave.png");
+    Quit();
+}
+
+// COPY of a file with a 245-character name asks a CONFIRMATION whose text
+// stays inside its box: broken onto two lines and cut where need be, it
+// keeps clear of the "?" icon on the left and as far from the right edge
+// (screenshot "usb-memory-copy-long-name.png").
+TEST_F(UsbMemoryWindowTest, TheCopyQuestionOfALongNameStaysBesideItsIcon)
+{
+    constexpr std::int32_t kHostF4 = 0x0303; // COPY
+    constexpr int kTextPen = 34;
+    constexpr int kMargin = 10;
+    const std::string name = std::string(241, 'W') + ".TXT";
+    std::ofstream(m_drive / name) << "w";
+    platform::NativeView* view = LaunchMainView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(OpenFromSystem(0x0305, "USB MEMORY", 5));
+    CLCDCrsFileList* list = FindFileList(test::FrontWindow());
+    ASSERT_NE(list, nullptr);
+    int row = -1;
+    for (int r = 0; r < ListedRows(); ++r) {
+        if (list->GetEntryAt(r) != nullptr && list->GetEntryAt(r)->GetName() == name) row = r;
+    }
+    ASSERT_GE(row, 0);
+    (void)list->GetScrollList().Select(row);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::SoftKeyLabel(3) == "COPY"; }));
+    Press(kHostF4);
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return test::FrontTitle() == "CONFIRMATION"; }));
+    CHMIWindow* popup = test::FrontWindow();
+    const std::vector<CHMIPaneBitMap1*> icons = test::PanesOf<CHMIPaneBitMap1>(popup);
+    ASSERT_EQ(icons.size(), 1u);
+    test::SWindowPixels window;
+    ASSERT_TRUE(window.ReadSettled(*view));
+    EXPECT_TRUE(window.SavePng("usb-memory-copy-long-name.png"));
+    const SRect16 box = popup->GetAbsRect();
+    const SRect16 icon = icons[0]->GetAbsRect();
+    const int inset = icon.right + kMargin - box.left;
+    int left = 0, inside = 0, right = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            if (window.Lcd(x, y) != LcdRgb(kTextPen)) continue;
+            (x < box.left + inset ? left : x >= box.right - inset ? right : inside)++;
+        }
+    }
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 0);
+    EXPECT_GT(inside, 0);
     Quit();
 }
 

@@ -364,8 +364,8 @@ void CChDispCrsSelBtnAsgn::Rebind()
 
 void CChDispCrsSelBtnAsgn::DrawCaption(CHMIGraphPort& port)
 {
-    const SPoint16 at = GetCaptionPos();
-    port.MoveTo(at.x, at.y);
+    // The select button has put the pen at its label position, right of its box.
+    const SPoint16 at = port.PenPos();
     const char digit[2] = {static_cast<char>('1' + m_group.GetIndex()), '\0'};
     port.DrawString(digit);
     DrawTargetChNameFitted(port, m_group,

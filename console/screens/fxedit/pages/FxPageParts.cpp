@@ -283,7 +283,9 @@ void WriteFxDelayTimeDialAndBox(
 void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay)
 {
     WriteFxDelayTimeDialAndBox(b, boxX, dialY, delay);
-    WriteFxDelayReadout(b, 14, -31, delay.msec);
+    // In the box's title band, 31 rows above the dial as on the other delay
+    // pages: lower, it would cover the dial's top or its caption.
+    WriteFxDelayReadout(b, 14, static_cast<std::int16_t>(-fx_page::kKnobBoxDrop - 31), delay.msec);
 }
 
 void WriteFxDelayTimeBoxAndDial(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY,

@@ -136,7 +136,8 @@ void WriteFxDelayTimeDialAndBox(
 // The millisecond readout of parameter msec at (x, y) of the current parent.
 void WriteFxDelayMSecReadout(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int msec);
 // A delay time's pair: the wide-step dial at (boxX + 14, dialY) and the
-// delay-time box at (boxX, dialY + 30) with the millisecond readout inside at (14, -31).
+// delay-time box at (boxX, dialY + 30) with the millisecond readout inside at (14, -61),
+// in the box's title band, clear of the dial and its caption.
 void WriteFxDelayTimePair(CHMILayoutBuilder& b, std::int16_t boxX, std::int16_t dialY, const SFxDelayTimeParams& delay);
 // The pair written box first, the readout a child of the dial at
 // (readoutX, -31), above and beside it in the title band of its box.

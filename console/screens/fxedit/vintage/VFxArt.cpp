@@ -435,7 +435,9 @@ const SHMIPackedImage* VFxLegend(const char* text, int width, int height)
         port.FillRectXY(0, 0, width, height);
         port.SetColors(kLegendPen, kHeaderSentinel);
         const int textWidth = port.StringWidth(key.c_str());
-        port.MoveTo((width - textWidth) / 2, (height - font.GetLineHeight()) / 2 - font.GetLeading());
+        // The legend fonts keep their leading below the letters: the letters'
+        // rows (the line height) are centred, so none falls off the top.
+        port.MoveTo((width - textWidth) / 2, (height - font.GetLineHeight()) / 2);
         port.DrawString(key.c_str());
         return Make(width, height, [&](int x, int y) {
             const std::uint8_t value = *port.Device().PixelAddress(x, y);

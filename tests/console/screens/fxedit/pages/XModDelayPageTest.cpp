@@ -144,6 +144,26 @@ TEST_F(XModDelayPageTest, TheLeftDialStepsThroughTheTableValues)
     EXPECT_EQ(dynamic_cast<CPrmListener*>(readouts[0]->GetControl())->GetAddress(), Prm(4));
 }
 
+// Each readout stands in its delay box's title band, 31 rows above the
+// box's dial and clear of it.
+TEST_F(XModDelayPageTest, TheReadoutsStandJustAboveTheirTimeKnobs)
+{
+    RecallXModDelay();
+    const auto dials = DelayDials();
+    const auto readouts = test::PanesOf<CLCDPaneEditFxDelayMSec>(Window());
+    ASSERT_EQ(dials.size(), 2u);
+    ASSERT_EQ(readouts.size(), 2u);
+    for (std::size_t side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        const SRect16 dial = dials[side]->GetAbsRect();
+        const SRect16 readout = readouts[side]->GetAbsRect();
+        EXPECT_EQ(readout.left, dial.left);
+        EXPECT_EQ(readout.top, dial.top - 31);
+        EXPECT_LE(readout.bottom, dial.top);
+        EXPECT_EQ(readout.Height(), 7);
+    }
+}
+
 TEST_F(XModDelayPageTest, TheNoteUnitTurnsBothDelaysToNotes)
 {
     RecallXModDelay();

@@ -452,6 +452,31 @@ TEST_F(VFxWidgetTest, AKM33ButtonLightsOnlyForItsMasksValues)
 
 // ---- panel faces -----------------------------------------------------------------------------
 
+// A legend picture holds every row of its letters, centred: a 6-row picture
+// from its top row down (the letters take five), a 7-row one a row lower.
+TEST(VFxPanels, LegendsHoldEveryRowOfTheirLetters)
+{
+    struct SCase {
+        const char* text;
+        int width, height;
+        int firstRow;
+    };
+    const SCase cases[] = {
+        {"LFO-1 DEPTH", 53, 6, 0}, {"MANUAL", 59, 6, 0}, {"LEVEL", 27, 6, 0},
+        {"MODULATION", 91, 7, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SHMIPackedImage* legend = VFxLegend(c.text, c.width, c.height);
+        ASSERT_NE(legend, nullptr);
+        for (int y = 0; y < c.height; ++y) {
+            bool ink = false;
+            for (int x = 0; x < c.width; ++x) ink = ink || VFxImagePixel(legend, x, y) == vfx_art::kLegendPen;
+            EXPECT_EQ(ink, y >= c.firstRow && y < c.firstRow + 5) << "row " << y;
+        }
+    }
+}
+
 TEST(VFxPanels, AFacePaintsTopRowTilesAndBottomRowToTheExactHeight)
 {
     for (int height : {94, 70, 5, 7}) {
