@@ -110,7 +110,7 @@ std::unique_ptr<NativeWindow> GtkWindowSystem::CreateFromTemplate(int number)
     std::unique_ptr<MyCocoaWindow> window = MyWindowTemplate::CreateByTemplate(*this, *layout);
     // The application's main window is a pane window made from its template;
     // a tool window made later in code must not take its place.
-    if (layout->windowClass == WindowClass::kPaneWindow) {
+    if (window != nullptr && layout->windowClass == WindowClass::kPaneWindow) {
         AdoptMainWindow(GTK_WINDOW(window->Widget()));
     }
     return window;

@@ -181,6 +181,17 @@ TEST_F(ConsoleLinkTest, AConsoleChangeIsAppliedAndNotifiedButNeverSentBack)
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(ConsoleLinkTest, ANegativeLevelFromTheConsoleIsItsLow14Bits)
+{
+    // The simulator's "value 0x04000016 -300 2": CH 1's fader to -30.0 dB.
+    Connect();
+    Tick();
+    Tick();
+    Sim().SendValue(0x04000016, -300, 2);
+    m_loop.RunPending();
+    EXPECT_EQ(Scene().Get(0x04000008), -300);
+}
+
 TEST_F(ConsoleLinkTest, TheRoutingFollowsTheConnectionState)
 {
     Connect();
