@@ -25,7 +25,8 @@
 #   Files of the calling folder compiled with -O2 in Debug builds too (the
 #   sanitizers still check them): the pixel loops that every screen test runs
 #   millions of times, which unoptimised make most of a test's time. Such a
-#   file is compiled on its own, outside the batches.
+#   file is compiled on its own, outside the batches and without the
+#   library's precompiled header (made unoptimised).
 
 # kq_check_layering(<target> [FOLDER <folder>])
 #   Before the target builds, checks the includes of the files in the calling
@@ -43,7 +44,8 @@ endmacro()
 
 function(kq_optimised)
   foreach(file IN LISTS ARGN)
-    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Debug>:-O2>)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Debug>:-O2>
+                                SKIP_PRECOMPILE_HEADERS ON)
   endforeach()
 endfunction()
 
