@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/CMidiClient.h"
 #include "app/CProjectDocument.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/EmuPanelUpdates.h"
@@ -24,11 +25,6 @@
 namespace {
 
 CMainFrame* g_mainFrame = nullptr;
-
-// 65E8773D-8F56-11D0-A3B9-00A0C9223196 in its stored byte order.
-constexpr std::array<uint8_t, 16> kMidiDeviceClassId{
-    0x3D, 0x77, 0xE8, 0x65, 0x56, 0x8F, 0xD0, 0x11, 0xA3, 0xB9, 0x00, 0xA0, 0xC9, 0x22, 0x31, 0x96,
-};
 
 constexpr uint32_t kExStyleClientEdge = 0x200;
 constexpr int32_t kPaneKeyFrame = 1003;
@@ -76,15 +72,6 @@ COnlineSyncState* SyncState()
 }
 
 } // namespace
-
-const uint8_t* MidiDeviceClassId() { return kMidiDeviceClassId.data(); }
-
-SDeviceInterfaceRecord MidiDeviceRecord()
-{
-    SDeviceInterfaceRecord record;
-    std::memcpy(record.classId, kMidiDeviceClassId.data(), sizeof(record.classId));
-    return record;
-}
 
 CMainFrame::CMainFrame(LThreadMsgHandler* owner) : LFrameWnd(nullptr, owner)
 {
@@ -255,7 +242,7 @@ LMsgResult CMainFrame::OnDeviceChange(intptr_t event, intptr_t record)
 {
     const auto* device = reinterpret_cast<const SDeviceInterfaceRecord*>(record);
     if ((event == kDeviceArrival || event == kDeviceRemoveComplete) && device && device->deviceType == 5 &&
-        std::memcmp(device->classId, kMidiDeviceClassId.data(), kMidiDeviceClassId.size()) == 0) {
+        std::memcmp(device->classId, MidiDeviceClassId(), sizeof(device->classId)) == 0) {
         m_deviceChangePending = true;
     }
     return 1;

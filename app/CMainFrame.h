@@ -10,20 +10,6 @@
 class CPaneRoot;
 class Czkt52_emuApp;
 
-// The record a device change carries: size, device type 5 (interface) and
-// the class identifier of the MIDI device interface.
-struct SDeviceInterfaceRecord {
-    uint32_t size = 28;
-    uint32_t deviceType = 5;
-    uint32_t reserved = 0;
-    uint8_t classId[16] = {};
-};
-
-// The class identifier of device interfaces that matter: MIDI devices.
-[[nodiscard]] const uint8_t* MidiDeviceClassId();
-// A record with type 5 and the MIDI class identifier.
-[[nodiscard]] SDeviceInterfaceRecord MidiDeviceRecord();
-
 // The one main window: the console panel and the emulated LCD, the 10 ms
 // tick that drives the console software, sleep and wake, device changes and
 // the private messages of the console link.

@@ -3,6 +3,22 @@
 #include "framework/LMidiClient.h"
 #include "framework/LPostTarget.h"
 
+#include <cstdint>
+
+// The record a device change carries: size, device type 5 (interface) and
+// the class identifier of the MIDI device interface.
+struct SDeviceInterfaceRecord {
+    uint32_t size = 28;
+    uint32_t deviceType = 5;
+    uint32_t reserved = 0;
+    uint8_t classId[16] = {};
+};
+
+// The class identifier of device interfaces that matter: MIDI devices.
+[[nodiscard]] const uint8_t* MidiDeviceClassId();
+// A record with type 5 and the MIDI class identifier.
+[[nodiscard]] SDeviceInterfaceRecord MidiDeviceRecord();
+
 // The application's MIDI client: every setup change becomes a device-change
 // message (537, arrival, MIDI device record) for the main frame. The change
 // arrives on the MIDI back end's thread, so the message is posted; the rescan

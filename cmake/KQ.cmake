@@ -26,7 +26,9 @@
 #   sanitizers still check them): the pixel loops that every screen test runs
 #   millions of times, which unoptimised make most of a test's time. Such a
 #   file is compiled on its own, outside the batches and without the
-#   library's precompiled header (made unoptimised).
+#   library's precompiled header (made unoptimised). With KQ_FUZZ it carries
+#   no fuzzer coverage: no input decides its loops, and the coverage calls
+#   made the screen tests a third slower.
 
 # kq_check_layering(<target> [FOLDER <folder>])
 #   Before the target builds, checks the includes of the files in the calling
@@ -43,9 +45,13 @@ macro(kq_use_fast_linker)
 endmacro()
 
 function(kq_optimised)
+  set(options -O2)
+  if(KQ_FUZZ)
+    list(APPEND options -fno-sanitize=fuzzer-no-link)
+  endif()
   foreach(file IN LISTS ARGN)
-    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Debug>:-O2>
-                                SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES
+                                COMPILE_OPTIONS "$<$<CONFIG:Debug>:${options}>" SKIP_PRECOMPILE_HEADERS ON)
   endforeach()
 endfunction()
 

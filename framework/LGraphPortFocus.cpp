@@ -8,7 +8,7 @@ LGraphPortFocus::LGraphPortFocus(LGraphPort& port) : m_port(port) { m_port.Begin
 LGraphPortFocus::~LGraphPortFocus() { m_port.EndDraw(); }
 
 LGPFocusDraw::LGPFocusDraw(LGraphPort& port, const LPane& pane, const LRect* area)
-    : LGraphPortFocus(port), m_pane(pane)
+    : LGraphPortFocus(port)
 {
     m_context = port.GetCGContext();
     if (!m_context || !m_context->Get()) {

@@ -33,7 +33,6 @@ public:
     void End();
 
 private:
-    const LPane& m_pane;
     LPoint m_savedOffset;
     LRect m_savedClip;
     LCGContext* m_context = nullptr;

@@ -50,7 +50,7 @@ LCocoaViewHolder* LPaneRoot::GetViewHolder() const
 
 LCrsGroup* LPaneRoot::GetCursorGroup() const { return &m_crsGroup; }
 
-bool LPaneRoot::Dispatch(int32_t& code, bool down)
+bool LPaneRoot::DispatchKey(int32_t& code, bool down)
 {
     if (code == -1) return false;
     if (m_currentGroup != nullptr) {
@@ -67,8 +67,8 @@ bool LPaneRoot::Dispatch(int32_t& code, bool down)
     return false;
 }
 
-bool LPaneRoot::KeyDown(int32_t& code) { return Dispatch(code, true); }
-bool LPaneRoot::KeyUp(int32_t& code) { return Dispatch(code, false); }
+bool LPaneRoot::KeyDown(int32_t& code) { return DispatchKey(code, true); }
+bool LPaneRoot::KeyUp(int32_t& code) { return DispatchKey(code, false); }
 
 bool LPaneRoot::MouseWheel(uint32_t, double delta, LPoint)
 {

@@ -56,7 +56,7 @@ protected:
     void ClosePopupOnClick() override { ClosePopupEditor(); }
 
 private:
-    bool Dispatch(int32_t& code, bool down);
+    bool DispatchKey(int32_t& code, bool down);
 
     mutable LCrsGroup m_crsGroup{nullptr};
     LWindow* m_window;

@@ -21,7 +21,8 @@ public:
     // switched off by a link).
     class CFaildCh : public CDataBitMap {
     public:
-        CFaildCh() : CDataBitMap(kChannels, m_bits.data()) {}
+        // The bytes are given once they are zeroed: the map counts them.
+        CFaildCh() { Assign(kChannels, m_bits.data()); }
         void ClearAll() override
         {
             CDataBitMap::ClearAll();

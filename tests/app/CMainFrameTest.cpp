@@ -4,6 +4,7 @@
 #include "framework/LCmdMessageOwning.h"
 
 #include "AppTestSupport.h"
+#include "app/CMidiClient.h"
 #include "app/CProjectDocument.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/KQ_68_JTXAppDelegate.h"

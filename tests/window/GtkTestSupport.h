@@ -28,7 +28,7 @@ inline bool OpenDisplay()
 // Processes events until the condition holds or a deadline of seconds has
 // passed; answers the condition. A loaded machine only takes longer.
 template <class Condition>
-bool ProcessEventsUntil(Condition done, std::chrono::milliseconds deadline = std::chrono::seconds(5))
+bool ProcessEventsUntil(Condition done, std::chrono::milliseconds deadline = std::chrono::seconds(10))
 {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (!done()) {

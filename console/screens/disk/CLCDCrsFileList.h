@@ -40,6 +40,7 @@ public:
     CCmdFileListGen(CLCDCrsFileListGen<TInfo>* cursor, std::int32_t mode, FileListFilter filter);
 
     // A running command only takes the folder and scans again.
+    using CCmdHandler::Start;
     void Start(const CPath& folder);
     [[nodiscard]] std::int32_t Execute(std::intptr_t argument) override;
     void Finish(std::int32_t result) override;
@@ -108,7 +109,7 @@ public:
     void ReadProperties(CHMIPaneStream& stream) override;
     bool ActivateRow(std::int32_t row) override { return EnterFolder(row); }
     // The path pane again and a new scan of the folder.
-    void Refresh();
+    void Refresh() override;
     bool EnterFolder(std::int32_t row);
     [[nodiscard]] TInfo* GetEntryAt(std::int32_t row) const;
     [[nodiscard]] TInfo* FindEntry(const char* name) const;

@@ -28,10 +28,18 @@ inline constexpr int kMaxValues = 6;
 // Draws a point list as joined lines in pen 1 (the curve buffer's ink).
 void DrawCurvePoints(CHMIGraphPort& port, const CurvePoints& points);
 
+namespace dyn_graph {
+// A curve's values, a base of its own so that they exist before the
+// parameter set that points at them.
+struct SValueStore {
+    std::array<std::int32_t, kMaxValues> values{};
+};
+} // namespace dyn_graph
+
 // The values of one curve and the graph area it is drawn for.
-class CDynGraphPrms : public CChEditGraphPrms {
+class CDynGraphPrms : private dyn_graph::SValueStore, public CChEditGraphPrms {
 public:
-    explicit CDynGraphPrms(int count) noexcept : CChEditGraphPrms(m_values.data(), count) {}
+    explicit CDynGraphPrms(int count) noexcept : CChEditGraphPrms(values.data(), count) {}
     // A new area makes the set dirty.
     void SetArea(int width, int height) noexcept
     {
@@ -45,7 +53,6 @@ public:
     [[nodiscard]] int GetHeight() const noexcept { return m_height; }
 
 private:
-    std::array<std::int32_t, dyn_graph::kMaxValues> m_values{};
     int m_width = 0;
     int m_height = 0;
 };

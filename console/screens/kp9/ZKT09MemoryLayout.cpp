@@ -28,8 +28,6 @@ using U8 = std::uint8_t;
 
 constinit CZKT09MemoryScreens* g_memoryScreens = nullptr;
 
-constexpr std::uint8_t kPopupBack = 67;
-
 struct STabPage {
     const char* label;
     HMIElementFn list;

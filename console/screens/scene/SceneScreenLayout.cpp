@@ -205,7 +205,7 @@ void CSceneScreens::WriteListEditLayout()
 
 void CSceneScreens::WriteNameLayouts()
 {
-    const auto body = [this](CHMILayoutBuilder& b, bool store) {
+    const auto body = [](CHMILayoutBuilder& b, bool store) {
         Frame(b);
         b.Add<CLCDPaneSceneNameEditInfo>(S{349}, S{41});
         b.Add<CLCDPaneNameEditFrame>(S{265}, S{61}, S{169}, S{28}).Children();

@@ -278,8 +278,8 @@ TEST(FileTextDrawingTest, SizesEndAtThePenAndDatesStartThere)
     EXPECT_TRUE(DrawsLike([](CHMIGraphPort& p) { DrawFileSize(p, 1025); }, "2KB", true));
     EXPECT_TRUE(DrawsLike([](CHMIGraphPort& p) { DrawFileSize(p, 10240000); }, "10MB", true));
     EXPECT_FALSE(DrawsLike([](CHMIGraphPort& p) { DrawFileSize(p, 1025); }, "2KB", false));
-    const std::uint32_t packed = (30u << 25 | 3u << 21 | 5u << 16) | (14u << 11 | 7u << 5);
-    EXPECT_TRUE(DrawsLike([packed](CHMIGraphPort& p) { DrawFileDate(p, packed, 2); }, "2010/03/05 14:07", false));
+    constexpr std::uint32_t packed = (30u << 25 | 3u << 21 | 5u << 16) | (14u << 11 | 7u << 5);
+    EXPECT_TRUE(DrawsLike([](CHMIGraphPort& p) { DrawFileDate(p, packed, 2); }, "2010/03/05 14:07", false));
 }
 
 TEST(ExtensionTest, ExtensionsAreFoundAndComparedIgnoringCase)

@@ -2,6 +2,9 @@
 
 #include "SceneCheckerTestSupport.h"
 
+#include <cstring>
+#include <new>
+
 namespace test {
 namespace {
 
@@ -153,6 +156,18 @@ TEST_F(CPrmCheckerChSwTest, ExcessAlreadyOnIsRemovedSilently)
     EXPECT_EQ(Get(Ch(23, kGate)), 1);
     EXPECT_EQ(GateChecker().GetRefusedCount(), 0);
     EXPECT_EQ(notice.GetPending(), 0);
+}
+
+// The refused set counts its bytes when it is made: made over memory that
+// held set bits, it must still start empty.
+TEST(CPrmCheckerChSwRefusedSet, StartsEmptyWhateverTheMemoryHeld)
+{
+    alignas(CPrmCheckerChSw::CFaildCh) unsigned char memory[sizeof(CPrmCheckerChSw::CFaildCh)];
+    std::memset(memory, 0xFF, sizeof memory);
+    auto* refused = new (memory) CPrmCheckerChSw::CFaildCh;
+    EXPECT_EQ(refused->GetSetCount(), 0);
+    EXPECT_EQ(refused->GetReason(), 0);
+    refused->~CFaildCh();
 }
 
 } // namespace

@@ -311,7 +311,7 @@ protected:
         return image.data() + kImageMixOffset + fx->offset + n * fx->size;
     }
 
-    const CFxPrmUnitTypeInfo info;
+    const CFxPrmUnitTypeInfo info{};
     std::vector<std::uint8_t> image = std::vector<std::uint8_t>(kConsoleImageSize);
 };
 
@@ -393,7 +393,7 @@ protected:
     void SetUp() override { SetPrmUnitTypeInfo(GetParam() ? &info : nullptr); }
     void TearDown() override { SetPrmUnitTypeInfo(nullptr); }
 
-    const CFxPrmUnitTypeInfo info;
+    const CFxPrmUnitTypeInfo info{};
 };
 
 TEST_P(MixImageModes, WholeImageConvertsAsEachElementWalked)
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(EffectTypeTable, MixImageModes, ::testing::Bool());
 // one built before the table is installed is not handed out after.
 TEST(MixImageDefaults, FollowTheInstalledEffectTypeTable)
 {
-    const CFxPrmUnitTypeInfo info;
+    const CFxPrmUnitTypeInfo info{};
     SetPrmUnitTypeInfo(nullptr);
     const std::vector<std::uint8_t> before = WholeImage(std::vector<std::uint8_t>(kMixSceneSize, 0), kPrmModeDefault);
     SetPrmUnitTypeInfo(&info);

@@ -366,10 +366,16 @@ constexpr std::int32_t kHostF4 = 0x0303;
 // A parameter control of the selected channel.
 void SelChControl(CHMILayoutBuilder& b, std::int32_t param) { CUICtrlPrmSelCh::WriteRecord(b, param); }
 
+// The one value of CRowPrms, a base so that it exists before the set that
+// points at it.
+struct SRowValue {
+    std::array<std::int32_t, 1> values{};
+};
+
 // A graph whose curve is one row at the height its one value names.
-class CRowPrms : public CChEditGraphPrms {
+class CRowPrms : private SRowValue, public CChEditGraphPrms {
 public:
-    CRowPrms() : CChEditGraphPrms(m_values.data(), 1) {}
+    CRowPrms() : CChEditGraphPrms(values.data(), 1) {}
     void Compute() override { ++computed; }
     void DrawCurve(CHMIGraphPort& port) override
     {
@@ -377,9 +383,6 @@ public:
         port.FillRectXY(0, GetPrm(0), 60, GetPrm(0) + 1);
     }
     int computed = 0;
-
-private:
-    std::array<std::int32_t, 1> m_values{};
 };
 
 class CRowGraph : public CChEditPaneGraph {
