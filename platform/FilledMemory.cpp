@@ -66,17 +66,4 @@ bool FilledMemory::Map() noexcept
     return true;
 }
 
-void FilledMemory::Refill(size_t first, size_t count) noexcept
-{
-    if (first >= m_partCount || count == 0 || count > m_partCount - first) {
-        return;
-    }
-    uint8_t* at = m_data + first * m_partSize;
-    const size_t n = count * m_partSize;
-    // Dropping a private copy lets the page read the file again.
-    if (!m_mapped || madvise(at, n, MADV_DONTNEED) != 0) {
-        std::memset(at, m_fill, n);
-    }
-}
-
 } // namespace platform

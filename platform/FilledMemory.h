@@ -7,11 +7,10 @@
 namespace platform {
 
 // A block of memory that reads as one fill byte until it is written, made of
-// equal parts that can be set back to the fill. A part never written costs
-// no memory of its own: every part maps the same few pages of the fill, and
-// a page gets a private copy only when written; setting parts back drops
-// their copies. Where the system cannot map so, the memory is allocated and
-// filled at once, and setting back writes the fill.
+// equal parts. A page never written costs no memory of its own: every part
+// maps the same pages of the fill, and a page gets a private copy only when
+// written. Where the system cannot map so, the memory is allocated and
+// filled at once.
 class FilledMemory {
 public:
     FilledMemory(size_t partSize, size_t partCount, uint8_t fill);
@@ -22,11 +21,8 @@ public:
     [[nodiscard]] uint8_t* Data() const noexcept { return m_data; }
     [[nodiscard]] size_t Size() const noexcept { return m_partSize * m_partCount; }
     [[nodiscard]] size_t PartSize() const noexcept { return m_partSize; }
-    // True when unwritten parts cost nothing (the mapping was possible).
+    // True when unwritten pages cost nothing (the mapping was possible).
     [[nodiscard]] bool IsMapped() const noexcept { return m_mapped; }
-
-    // Sets count parts from first back to the fill; out of range does nothing.
-    void Refill(size_t first, size_t count) noexcept;
 
 private:
     [[nodiscard]] bool Map() noexcept;

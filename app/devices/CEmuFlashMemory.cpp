@@ -1,5 +1,7 @@
 #include "app/devices/CEmuFlashMemory.h"
 
+#include <cstring>
+
 CEmuFlashMemory::CEmuFlashMemory() : m_memory(kBlockSize, kBlockCount, kErased) {}
 
 bool CEmuFlashMemory::Contains(const uint8_t* p, size_t n) const noexcept
@@ -32,9 +34,13 @@ void CEmuFlashMemory::EraseBlocks(size_t first, size_t count) noexcept
     if (first >= kBlockCount || count > kBlockCount - first) {
         return;
     }
-    m_memory.Refill(first, count);
+    // A blank block already reads all ones; a programmed one keeps its pages
+    // (writing ones is cheaper than faulting them in again on its next use).
     for (size_t block = first; block < first + count; ++block) {
-        m_programmed.reset(block);
+        if (m_programmed.test(block)) {
+            std::memset(Data() + block * kBlockSize, kErased, kBlockSize);
+            m_programmed.reset(block);
+        }
     }
 }
 

@@ -26,9 +26,9 @@ size_t Page()
 }
 
 // The mapped memory and the heap fallback behave alike: the fill until
-// written, writes stay where they were made (every part shares the fill's
-// pages), a refill sets back only the parts it names.
-TEST(FilledMemoryTest, ReadsTheFillUntilWrittenAndRefillsOnlyTheNamedParts)
+// written, and writes stay where they were made though every part shares the
+// fill's pages.
+TEST(FilledMemoryTest, ReadsTheFillUntilWrittenAndWritesStayWhereMade)
 {
     const SFilledCase cases[] = {
         {"mapped", 2 * Page(), true},
@@ -49,27 +49,12 @@ TEST(FilledMemoryTest, ReadsTheFillUntilWrittenAndRefillsOnlyTheNamedParts)
         data[boundary - 1] = 0x12;
         data[boundary] = 0x34;
         data[3 * c.partSize + 5] = 0x00;
-        EXPECT_TRUE(AllAre(data, c.partSize, 0xFF));
-        EXPECT_EQ(data[c.partSize - 1], 0xFF);
+        EXPECT_TRUE(AllAre(data, boundary - 1, 0xFF));
         EXPECT_EQ(data[boundary - 1], 0x12);
         EXPECT_EQ(data[boundary], 0x34);
-
-        memory.Refill(1, 1);
-        EXPECT_TRUE(AllAre(data, boundary, 0xFF));
-        EXPECT_EQ(data[boundary], 0x34);
+        EXPECT_TRUE(AllAre(data + boundary + 1, c.partSize + 4, 0xFF));
         EXPECT_EQ(data[3 * c.partSize + 5], 0x00);
-
-        // Out of range: nothing changes.
-        memory.Refill(3, 2);
-        memory.Refill(kParts, 1);
-        memory.Refill(0, 0);
-        EXPECT_EQ(data[3 * c.partSize + 5], 0x00);
-
-        memory.Refill(2, 2);
-        EXPECT_TRUE(AllAre(data, memory.Size(), 0xFF));
-        // A refilled part can be written again.
-        data[boundary] = 0x56;
-        EXPECT_EQ(data[boundary], 0x56);
+        EXPECT_TRUE(AllAre(data + 3 * c.partSize + 6, c.partSize - 6, 0xFF));
     }
 }
 
