@@ -91,6 +91,7 @@ void WriteWithUsers(const std::string& from, const std::string& to)
 }
 
 enum EShowSize : int { kSmall = 0, kMedium = 1, kFull = 2 };
+constexpr int kWarmUpRounds = 16;
 
 // The show's libraries over the console's library store, unless the
 // console built its own managers.
@@ -189,6 +190,14 @@ void SaveAndLoadProject(benchmark::State& state)
         return;
     }
     WriteWithUsers(path, withUsers);
+    // The flash's pages are made on their first write: a few rounds first let
+    // the library store's ring pass over every block, as a long run has.
+    for (int round = 0; round < kWarmUpRounds; ++round) {
+        if (SaveProjectFile(path) != kDocOk || LoadProjectFile(withUsers) != kDocOk) {
+            state.SkipWithError("save or load failed");
+            return;
+        }
+    }
     const double start = CpuMs();
     for (auto _ : state) {
         if (SaveProjectFile(path) != kDocOk || LoadProjectFile(withUsers) != kDocOk) {

@@ -66,4 +66,17 @@ bool FilledMemory::Map() noexcept
     return true;
 }
 
+void FilledMemory::Materialise(size_t part) noexcept
+{
+    if (!m_mapped || part >= m_partCount) {
+        return;
+    }
+    void* at = m_data + part * m_partSize;
+    // Where the system refuses, the part stays mapped and its pages are
+    // copied as they are written.
+    if (mmap(at, m_partSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == at) {
+        std::memset(at, m_fill, m_partSize);
+    }
+}
+
 } // namespace platform

@@ -24,6 +24,11 @@ public:
     // True when unwritten pages cost nothing (the mapping was possible).
     [[nodiscard]] bool IsMapped() const noexcept { return m_mapped; }
 
+    // Gives a part memory of its own at once, filled, before many writes to
+    // it: one step instead of a fault and copy at the first write of each
+    // page. Its contents must still be the fill. Out of range does nothing.
+    void Materialise(size_t part) noexcept;
+
 private:
     [[nodiscard]] bool Map() noexcept;
 

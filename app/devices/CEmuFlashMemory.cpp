@@ -19,12 +19,18 @@ bool CEmuFlashMemory::Program(uint8_t* destination, const uint8_t* source, size_
     if (source == nullptr || !Contains(destination, n)) {
         return false;
     }
-    for (size_t i = 0; i < n; ++i) {
-        destination[i] &= source[i];
-    }
     const size_t offset = static_cast<size_t>(destination - Data());
     for (size_t block = offset / kBlockSize; block <= (offset + n - 1) / kBlockSize; ++block) {
+        // A block is written many times once begun: it gets its own memory
+        // when first programmed, while it still reads all ones.
+        if (!m_materialised.test(block)) {
+            m_memory.Materialise(block);
+            m_materialised.set(block);
+        }
         m_programmed.set(block);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        destination[i] &= source[i];
     }
     return true;
 }

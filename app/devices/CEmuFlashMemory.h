@@ -38,4 +38,5 @@ public:
 private:
     platform::FilledMemory m_memory;
     std::bitset<kBlockCount> m_programmed;
+    std::bitset<kBlockCount> m_materialised;
 };

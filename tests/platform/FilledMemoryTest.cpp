@@ -55,6 +55,16 @@ TEST(FilledMemoryTest, ReadsTheFillUntilWrittenAndWritesStayWhereMade)
         EXPECT_TRUE(AllAre(data + boundary + 1, c.partSize + 4, 0xFF));
         EXPECT_EQ(data[3 * c.partSize + 5], 0x00);
         EXPECT_TRUE(AllAre(data + 3 * c.partSize + 6, c.partSize - 6, 0xFF));
+
+        // A part given its own memory still reads the fill and takes writes;
+        // its neighbours keep theirs; out of range changes nothing.
+        memory.Materialise(0);
+        memory.Materialise(kParts);
+        EXPECT_TRUE(AllAre(data, boundary - 1, 0xFF));
+        data[7] = 0x42;
+        EXPECT_EQ(data[7], 0x42);
+        EXPECT_EQ(data[boundary - 1], 0x12);
+        EXPECT_EQ(data[3 * c.partSize + 5], 0x00);
     }
 }
 
