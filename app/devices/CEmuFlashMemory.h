@@ -2,10 +2,10 @@
 
 // The console's NOR flash, emulated in memory for one run: 128 blocks of
 // 128 KiB, all ones when built. Nothing is saved; every start finds it empty.
-// A block costs memory only once programmed: an erased block reads its ones
-// from pages it shares with every other erased block, and the flash knows
-// which blocks were programmed since their erase, so scans need not read
-// the blank ones.
+// A block costs memory only from its first programming on: until then it
+// reads its ones from pages it shares with every other such block. The flash
+// knows which blocks were programmed since their erase, so scans need not
+// read the blank ones.
 
 #include "platform/FilledMemory.h"
 
