@@ -1,8 +1,10 @@
-// A full project saved to a file and loaded back, against a plain copy of a
-// file of the same size on the same disk (read whole, written atomically).
-// The show holds library entries (locked and not), stored scenes with their
-// recall settings and a changed global recall filter, and its load reads a
-// console's user block too.
+// A project saved to a file and loaded back, against a plain copy of a file
+// of the same size on the same disk (read whole, written atomically), at
+// three sizes: small (the console as started, nothing stored), medium (40
+// entries of five libraries, locked and not, 20 stored scenes with their
+// recall settings and a changed global recall filter) and full (every entry
+// of those libraries and every scene). Its load reads a console's user block
+// too.
 
 #include "app/CEmuConsoleSystem.h"
 #include "app/CProjectDocument.h"
@@ -88,11 +90,14 @@ void WriteWithUsers(const std::string& from, const std::string& to)
                                               static_cast<std::streamsize>(file.size()));
 }
 
+enum EShowSize : int { kSmall = 0, kMedium = 1, kFull = 2 };
+constexpr int kWarmUpRounds = 16;
+
 // The show's libraries over the console's library store, unless the
 // console built its own managers.
 class ShowLibraries {
 public:
-    explicit ShowLibraries(CEmuConsoleSystem& console)
+    ShowLibraries(CEmuConsoleSystem& console, int size)
     {
         CLibDataMemory& store = console.GetLibraryStore();
         if (CLibManager::Find(lib::kLibCh) == nullptr) {
@@ -103,14 +108,18 @@ public:
             m_scenes = std::make_unique<CLibDataScene>(*m_sceneIndex);
             m_sceneManager = std::make_unique<CLibManager>(*m_scenes, nullptr, std::uint8_t{lib::kLibScene});
         }
+        if (size == kSmall) {
+            return;
+        }
         for (const int id : {lib::kLibCh, lib::kLibGate, lib::kLibComp, lib::kLibEq, lib::kLibInPb}) {
             CLibManager* library = CLibManager::Find(id);
-            for (int n = 0; library != nullptr && n < 40; ++n) {
+            const int entries = library == nullptr ? 0 : size == kFull ? library->GetData().Count() : 40;
+            for (int n = 0; n < entries; ++n) {
                 (void)library->Store(n, lib::kTargetCh, n % 32, "Entry");
                 (void)library->Lock(n, n % 4 == 0);
             }
         }
-        StoreScenes(console);
+        StoreScenes(console, size);
         // A changed global recall filter: input channels 1 and 32.
         std::uint8_t* system = console.GetSysStores().Ui().GetRecord();
         system[13] = 1;
@@ -118,7 +127,7 @@ public:
     }
 
 private:
-    static void StoreScenes(CEmuConsoleSystem& console)
+    static void StoreScenes(CEmuConsoleSystem& console, int size)
     {
         CLibManager* scenes = CLibManager::Find(lib::kLibScene);
         if (scenes == nullptr) {
@@ -130,7 +139,8 @@ private:
         record[project::kSceneInfoOffset] = 0x87;
         record[project::kSceneInfoOffset + 1] = 3;
         record[project::kSceneInfoOffset + 5] = 0x40;
-        for (int n = 0; n < 20; ++n) {
+        const int count = size == kFull ? scenes->GetData().Count() : 20;
+        for (int n = 0; n < count; ++n) {
             const CLibStat header(0x7D921A45, n % 3 == 0, false);
             (void)scenes->WriteEntryAs(n, record, &header, record.data() + project::kSceneNameOffset);
         }
@@ -142,6 +152,11 @@ private:
     std::unique_ptr<CLibDataScene> m_scenes;
     std::unique_ptr<CLibManager> m_sceneManager;
 };
+
+fs::path ShowPath(std::int64_t size)
+{
+    return Folder() / ("show-" + std::to_string(size) + ".q5pj");
+}
 
 // One copy of the file: read whole, written atomically beside it.
 bool CopyOnce(const fs::path& source, const std::string& target, std::vector<char>& bytes)
@@ -162,19 +177,27 @@ double CpuMs()
 
 // The save and load, and beside it ("copy_ms", "x_copy") the CPU time of a
 // copy of the saved file, measured as many times in the same run.
-// Target: x_copy at most 10.
+// Target: x_copy at most 3 at every size.
 void SaveAndLoadProject(benchmark::State& state)
 {
     CEmuConsoleSystem console;
     console.Start();
-    ShowLibraries show(console);
-    const std::string path = (Folder() / "show.q5pj").string();
+    ShowLibraries show(console, static_cast<int>(state.range(0)));
+    const std::string path = ShowPath(state.range(0)).string();
     const std::string withUsers = (Folder() / "show-users.q5pj").string();
     if (SaveProjectFile(path) != kDocOk) {
         state.SkipWithError("save failed");
         return;
     }
     WriteWithUsers(path, withUsers);
+    // The flash's pages are made on their first write: a few rounds first let
+    // the library store's ring pass over every block, as a long run has.
+    for (int round = 0; round < kWarmUpRounds; ++round) {
+        if (SaveProjectFile(path) != kDocOk || LoadProjectFile(withUsers) != kDocOk) {
+            state.SkipWithError("save or load failed");
+            return;
+        }
+    }
     const double start = CpuMs();
     for (auto _ : state) {
         if (SaveProjectFile(path) != kDocOk || LoadProjectFile(withUsers) != kDocOk) {
@@ -198,13 +221,17 @@ void SaveAndLoadProject(benchmark::State& state)
     state.counters["copy_ms"] = copyMs;
     state.counters["x_copy"] = copyMs > 0 ? saveLoadMs / copyMs : 0;
 }
-BENCHMARK(SaveAndLoadProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveAndLoadProject)->ArgName("size")->Arg(kSmall)->Arg(kMedium)->Arg(kFull)->Unit(benchmark::kMillisecond);
 
 void CopyFileOfTheSameSize(benchmark::State& state)
 {
-    const fs::path source = Folder() / "show.q5pj";
+    const fs::path source = ShowPath(state.range(0));
     const std::string target = (Folder() / "copy.bin").string();
-    const auto size = static_cast<std::int64_t>(fs::exists(source) ? fs::file_size(source) : 34235);
+    if (!fs::exists(source)) {
+        state.SkipWithError("run SaveAndLoadProject first");
+        return;
+    }
+    const auto size = static_cast<std::int64_t>(fs::file_size(source));
     std::vector<char> bytes(static_cast<std::size_t>(size));
     for (auto _ : state) {
         if (!CopyOnce(source, target, bytes)) {
@@ -213,6 +240,6 @@ void CopyFileOfTheSameSize(benchmark::State& state)
         }
     }
 }
-BENCHMARK(CopyFileOfTheSameSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyFileOfTheSameSize)->ArgName("size")->Arg(kSmall)->Arg(kMedium)->Arg(kFull)->Unit(benchmark::kMillisecond);
 
 } // namespace

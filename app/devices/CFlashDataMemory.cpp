@@ -50,6 +50,9 @@ bool CFlashDataMemory::EraseBlockIfNeeded(const CFlashBlockInfo& block)
     if (block.address == nullptr) {
         return false;
     }
+    if (m_flash.Device().IsBlockBlank(block.index)) {
+        return true;
+    }
     bool erased = true;
     for (size_t offset = 0; offset < block.size; offset += kProbeStep) {
         if (block.address[offset] != 0xFF) {
@@ -105,14 +108,19 @@ CFlashBlockInfo CFlashDataMemory::InfoOf(int block) const noexcept
     return info;
 }
 
+bool CFlashDataMemory::IsBlank(int block) const noexcept
+{
+    return m_flash.Device().IsBlockBlank(m_first.index + block);
+}
+
 bool CFlashDataMemory::IsValidIn(const uint8_t* record, int block) const noexcept
 {
-    return record >= BlockStart(block) && CFlashMemory::IsValid(record, BlockEnd(block));
+    return !IsBlank(block) && record >= BlockStart(block) && CFlashMemory::IsValid(record, BlockEnd(block));
 }
 
 bool CFlashDataMemory::IsLiveIn(const uint8_t* record, int block) const noexcept
 {
-    return record >= BlockStart(block) && CFlashMemory::IsLive(record, BlockEnd(block));
+    return !IsBlank(block) && record >= BlockStart(block) && CFlashMemory::IsLive(record, BlockEnd(block));
 }
 
 uint8_t* CFlashDataMemory::LastValidInBlock(int block) const

@@ -51,6 +51,8 @@ protected:
     [[nodiscard]] uint8_t* BlockEnd(int block) const noexcept;
     [[nodiscard]] int BlockOf(const uint8_t* p) const noexcept;
     [[nodiscard]] CFlashBlockInfo InfoOf(int block) const noexcept;
+    // A block never programmed since its erase holds no record: its scans stop before reading it.
+    [[nodiscard]] bool IsBlank(int block) const noexcept;
     [[nodiscard]] bool IsValidIn(const uint8_t* record, int block) const noexcept;
     [[nodiscard]] bool IsLiveIn(const uint8_t* record, int block) const noexcept;
     // Last valid record of a block, or the block start when it holds none.

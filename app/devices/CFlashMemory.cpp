@@ -18,17 +18,7 @@ uint8_t* CFlashMemory::GetBlockAddress(int n) const
 
 bool CFlashMemory::Program(const void* source, uint8_t* destination, size_t n)
 {
-    if (n == 0) {
-        return true;
-    }
-    if (source == nullptr || !m_flash.Contains(destination, n)) {
-        return false;
-    }
-    const auto* src = static_cast<const uint8_t*>(source);
-    for (size_t i = 0; i < n; ++i) {
-        destination[i] &= src[i];
-    }
-    return true;
+    return m_flash.Program(destination, static_cast<const uint8_t*>(source), n);
 }
 
 bool CFlashMemory::Erase(uint8_t* address, size_t n)
@@ -39,8 +29,7 @@ bool CFlashMemory::Erase(uint8_t* address, size_t n)
     const size_t offset = static_cast<size_t>(address - m_flash.Data());
     const size_t first = offset / CEmuFlashMemory::kBlockSize;
     const size_t last = (offset + n - 1) / CEmuFlashMemory::kBlockSize;
-    std::memset(m_flash.Data() + first * CEmuFlashMemory::kBlockSize, 0xFF,
-                (last - first + 1) * CEmuFlashMemory::kBlockSize);
+    m_flash.EraseBlocks(first, last - first + 1);
     return true;
 }
 
