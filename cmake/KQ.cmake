@@ -137,10 +137,15 @@ endfunction()
 
 # The libraries keep every check of KQ_SANITIZE; a test program's own code
 # leaves out the dynamic-type check, which instruments each member call of the
-# assertion macros and made a third of the tests' compile.
+# assertion macros and made a third of the tests' compile. Nor does it carry
+# the fuzzers' coverage (KQ_FUZZ): no fuzzer links a test, and the coverage
+# calls cost a sixth of a test file's compile.
 function(kq_test_sanitize target)
   if(KQ_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+  endif()
+  if(KQ_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
 endfunction()
 
