@@ -744,19 +744,28 @@ void CHMIGraphPort::MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put)
     const int oy = m_penPos.y + m_origin.y;
     const int deviceW = m_device->Width();
     const int deviceH = m_device->Height();
-    // A glyph wholly inside the clip rect, with no mask, needs no test per pixel.
-    const bool inside = !m_maskActive && ox >= std::max<int>(m_clip.left, 0)
-                        && ox + glyph.width <= std::min<int>(m_clip.right, deviceW)
+    // A glyph wholly inside the clip rect needs no test per pixel: with no mask
+    // every pixel shows, with one the row's (at most two) mask bytes say which.
+    const bool inClip = ox >= std::max<int>(m_clip.left, 0) && ox + glyph.width <= std::min<int>(m_clip.right, deviceW)
                         && oy >= std::max<int>(m_clip.top, 0) && oy + glyph.height <= std::min<int>(m_clip.bottom, deviceH);
+    const bool inside = inClip && !m_maskActive;
+    const bool maskWord = inClip && m_maskActive && glyph.width <= 8;
     bool drawn = false;
     for (int r = 0; r < glyph.height; ++r) {
         const int y = oy + r;
         if (y >= deviceH) break;
         if (y < 0) continue;
         const std::uint8_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
+        // Bit 15 - j: the mask's bit of column j.
+        const std::uint32_t shown =
+            maskWord ? static_cast<std::uint32_t>((MaskByte(ox, y) << 8) | MaskByte(ox + 8, y)) << (ox & 7) : 0;
         for (int j = 0; j < glyph.width; ++j) {
             const int x = ox + j;
-            if (!inside && (x < 0 || x >= deviceW || !IsPixelVisible(x, y))) continue;
+            if (maskWord) {
+                if ((shown & (0x8000u >> j)) == 0) continue;
+            } else if (!inside && (x < 0 || x >= deviceW || !IsPixelVisible(x, y))) {
+                continue;
+            }
             const int bit = 7 - j - glyph.shift;
             put(x, y, bit >= 0 && bit <= 7 && ((bits >> bit) & 1) != 0);
             drawn = true;

@@ -720,6 +720,39 @@ TEST(PortRunTest, EightBitFillsAndLinesKeepToClipMaskAndPattern)
     }
 }
 
+// Text under a visibility mask shows exactly the pixels of the same text
+// drawn without one that the mask shows, at every column offset of a mask byte.
+TEST(PortRunTest, TextUnderAMaskShowsWhatTheMaskShows)
+{
+    constexpr int w = 64;
+    constexpr int h = 16;
+    CHMIOffScreen1 shapes(PackPoint16(w, h));
+    shapes.SetPattern(kFillChecker);
+    shapes.SetPenColor(1);
+    shapes.FillRectXY(0, 0, w, h);
+    shapes.SetPattern(kFillSolid);
+    shapes.FillRectXY(20, 0, 40, 8);
+    shapes.SetPenColor(0);
+    shapes.FillRectXY(40, 8, 52, h);
+    for (int x = 0; x < 9; ++x) {
+        SCOPED_TRACE(x);
+        CHMIOffScreen8 plain(w, h);
+        CHMIOffScreen8 masked(w, h);
+        masked.CopyVisibilityMask(shapes);
+        for (CHMIOffScreen8* port : {&plain, &masked}) {
+            port->SetColors(7, 3);
+            port->MoveTo(x, 2);
+            port->DrawString("Mg8#W");
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int col = 0; col < w; ++col) {
+                const std::uint8_t shown = masked.IsPixelVisible(col, y) ? *plain.Device().PixelAddress(col, y) : 0;
+                ASSERT_EQ(*masked.Device().PixelAddress(col, y), shown) << "pixel " << col << "," << y;
+            }
+        }
+    }
+}
+
 TEST(PackedImageTest, RowBytesAndSwaps)
 {
     EXPECT_EQ(PackedImageRowBytes(packed_image::kFormat1Bit, 17), 4);
