@@ -896,7 +896,12 @@ void CHMIGraphPort1::GetColorPreset(int, SColorState& state) const { state = {1,
 
 CHMIGraphPort8::CHMIGraphPort8(CHMIGraphDevice8& device) : CHMIGraphPort(device) { SetDefaults(254, 0, 0); }
 
-void CHMIGraphPort8::Put(int x, int y, std::uint8_t index) const { *Device().PixelAddress(x, y) = index; }
+// A byte per pixel, rows a stride apart: the address is worked out here
+// rather than asked of the device for every pixel.
+void CHMIGraphPort8::Put(int x, int y, std::uint8_t index) const
+{
+    Device().Pixels()[static_cast<std::ptrdiff_t>(y) * Device().Stride() + x] = index;
+}
 
 void CHMIGraphPort8::HLine(int x0, int y, int x1)
 {
@@ -1079,7 +1084,8 @@ void CHMIGraphPort32::SetColorState(const SColorState& state)
 
 void CHMIGraphPort32::Put(int x, int y, SColorARGB colour) const
 {
-    std::memcpy(Device().PixelAddress(x, y), &colour, sizeof colour);
+    std::memcpy(Device().Pixels() + static_cast<std::ptrdiff_t>(y) * Device().Stride() + x * sizeof colour, &colour,
+        sizeof colour);
 }
 
 // A transparent pen (index 255) still moves the pen; it writes no pixel.
