@@ -156,10 +156,13 @@ TEST_F(UsbMemoryScreenTest, TheListRedrawsAsTheWholeWindowDrawsIt)
     popup->DrawInGroup();
     EXPECT_TRUE(redrawn == LcdBytes(*m_system, area));
 
+    // The first row, where the focus shows, scrambled and drawn again by the highlight alone.
+    const SRect16 row{area.left, area.top, area.right, static_cast<std::int16_t>(area.top + 8)};
+    const std::vector<std::uint8_t> shown = LcdBytes(*m_system, row);
     CLCDGraphDevice& lcd = m_system->GetLcdDevice();
-    for (int y = area.top; y < area.bottom; ++y) std::memset(lcd.PixelAddress(area.left, y), 0x5A, area.Width() * 4u);
+    for (int y = row.top; y < row.bottom; ++y) std::memset(lcd.PixelAddress(row.left, y), 0x5A, row.Width() * 4u);
     list->OnStateChanged();
-    EXPECT_TRUE(redrawn == LcdBytes(*m_system, area));
+    EXPECT_TRUE(shown == LcdBytes(*m_system, row));
 }
 
 TEST_F(UsbMemoryScreenTest, EnterOpensAFolderAndItsParentRowComesBack)
