@@ -292,13 +292,13 @@ void CHMIGraphPort::CopyVisibilityMask(const CHMIGraphPort& source)
     m_maskStride = static_cast<std::int16_t>(stride);
     m_maskBaseOffset = stride * t + (l / 32) * 4;
     const int firstByte = (l / 32) * 4;
+    // Each row copies the source bytes it covers; the rest of it is clear.
+    const int copied = std::clamp(src.Stride() - firstByte, 0, stride);
     for (int y = t; y < b; ++y) {
         std::uint8_t* dst = m_mask.get() + static_cast<std::ptrdiff_t>(y - t) * stride;
-        for (int i = 0; i < stride; ++i) {
-            const int byte = firstByte + i;
-            const bool inside = y < src.Height() && byte < src.Stride();
-            dst[i] = inside ? src.Pixels()[static_cast<std::ptrdiff_t>(y) * src.Stride() + byte] : 0;
-        }
+        const int n = y < src.Height() ? copied : 0;
+        if (n > 0) std::memcpy(dst, src.Pixels() + static_cast<std::ptrdiff_t>(y) * src.Stride() + firstByte, static_cast<std::size_t>(n));
+        std::memset(dst + n, 0, static_cast<std::size_t>(stride - n));
     }
 }
 
@@ -306,7 +306,8 @@ void CHMIGraphPort::ClearVisibilityMask() { m_maskActive = false; }
 
 bool CHMIGraphPort::IsPixelVisible(int x, int y) const
 {
-    if (!PtInRect16(m_clip, {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)})) return false;
+    // Asked for every pixel of a glyph or blit: the clip test stays inline.
+    if (x < m_clip.left || x >= m_clip.right || y < m_clip.top || y >= m_clip.bottom) return false;
     return !m_maskActive || IsMaskBitSet(x, y);
 }
 
@@ -743,15 +744,28 @@ void CHMIGraphPort::MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put)
     const int oy = m_penPos.y + m_origin.y;
     const int deviceW = m_device->Width();
     const int deviceH = m_device->Height();
+    // A glyph wholly inside the clip rect needs no test per pixel: with no mask
+    // every pixel shows, with one the row's (at most two) mask bytes say which.
+    const bool inClip = ox >= std::max<int>(m_clip.left, 0) && ox + glyph.width <= std::min<int>(m_clip.right, deviceW)
+                        && oy >= std::max<int>(m_clip.top, 0) && oy + glyph.height <= std::min<int>(m_clip.bottom, deviceH);
+    const bool inside = inClip && !m_maskActive;
+    const bool maskWord = inClip && m_maskActive && glyph.width <= 8;
     bool drawn = false;
     for (int r = 0; r < glyph.height; ++r) {
         const int y = oy + r;
         if (y >= deviceH) break;
         if (y < 0) continue;
         const std::uint8_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
+        // Bit 15 - j: the mask's bit of column j.
+        const std::uint32_t shown =
+            maskWord ? static_cast<std::uint32_t>((MaskByte(ox, y) << 8) | MaskByte(ox + 8, y)) << (ox & 7) : 0;
         for (int j = 0; j < glyph.width; ++j) {
             const int x = ox + j;
-            if (x < 0 || x >= deviceW || !IsPixelVisible(x, y)) continue;
+            if (maskWord) {
+                if ((shown & (0x8000u >> j)) == 0) continue;
+            } else if (!inside && (x < 0 || x >= deviceW || !IsPixelVisible(x, y))) {
+                continue;
+            }
             const int bit = 7 - j - glyph.shift;
             put(x, y, bit >= 0 && bit <= 7 && ((bits >> bit) & 1) != 0);
             drawn = true;
@@ -790,8 +804,25 @@ void CHMIGraphPort1::HLine(int x0, int y, int x1)
     y += Origin().y;
     if (y < 0 || y >= Device().Height() || !ClipSpan(x0, x1, Device().Width())) return;
     Device().MarkDirty(x0, y, x1, y);
-    const bool ink = PenMask() != 0;
-    for (int x = x0; x <= x1; ++x) WriteBit(x, y, Pattern().Has(x, y) == ink);
+    if (Device().Pixels() == nullptr) return;
+    // A pixel is set where the pattern's bit equals the ink: the row's bits are
+    // the pattern row, inverted for a clearing pen, written a byte at a time.
+    const std::uint8_t row = Pattern().IsSolid() ? 0xFF : Pattern().RowByte(y);
+    const auto bits = static_cast<std::uint8_t>(PenMask() != 0 ? row : ~row);
+    std::uint8_t* p = Dev1().PixelAddress(x0, y);
+    std::uint8_t* const end = Dev1().PixelAddress(x1, y);
+    const auto head = static_cast<std::uint8_t>(0xFFu >> (x0 & 7));
+    const auto tail = static_cast<std::uint8_t>(0xFFu << (7 - (x1 & 7)));
+    const auto put = [bits](std::uint8_t* at, std::uint8_t mask) {
+        *at = static_cast<std::uint8_t>((*at & ~mask) | (bits & mask));
+    };
+    if (p == end) {
+        put(p, static_cast<std::uint8_t>(head & tail));
+        return;
+    }
+    put(p, head);
+    std::memset(p + 1, bits, static_cast<std::size_t>(end - p - 1));
+    put(end, tail);
 }
 
 void CHMIGraphPort1::VLine(int x, int y0, int y1)
@@ -865,12 +896,23 @@ void CHMIGraphPort1::GetColorPreset(int, SColorState& state) const { state = {1,
 
 CHMIGraphPort8::CHMIGraphPort8(CHMIGraphDevice8& device) : CHMIGraphPort(device) { SetDefaults(254, 0, 0); }
 
-void CHMIGraphPort8::Put(int x, int y, std::uint8_t index) const { *Device().PixelAddress(x, y) = index; }
+// A byte per pixel, rows a stride apart: the address is worked out here
+// rather than asked of the device for every pixel.
+void CHMIGraphPort8::Put(int x, int y, std::uint8_t index) const
+{
+    Device().Pixels()[static_cast<std::ptrdiff_t>(y) * Device().Stride() + x] = index;
+}
 
 void CHMIGraphPort8::HLine(int x0, int y, int x1)
 {
     const std::uint8_t pen = GetPenColor();
     if (pen == 255 || Device().Pixels() == nullptr) return;
+    if (Pattern().IsSolid()) {
+        MaskedHRuns(x0, y, x1, [&](int first, int last, int yy) {
+            std::memset(Device().PixelAddress(first, yy), pen, static_cast<std::size_t>(last - first + 1));
+        });
+        return;
+    }
     MaskedHLine(x0, y, x1, [&](int x, int yy) { Put(x, yy, pen); });
 }
 
@@ -893,9 +935,24 @@ void CHMIGraphPort8::FillRectXY(int l, int t, int r, int b)
     if (r <= l || b <= t) return;
     if (!ClipSpan(x0, x1, Device().Width()) || !ClipSpan(y0, y1, Device().Height())) return;
     Device().MarkDirty(x0, y0, x1, y1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (IsPixelVisible(x, y) && Pattern().Has(x, y)) Put(x, y, pen);
+    // The clip rect cuts the rect once; each row splits into the runs the mask
+    // shows, and a solid run is one memset.
+    const SRect16& clip = ClipRect();
+    x0 = std::max<int>(x0, clip.left);
+    x1 = std::min<int>(x1, clip.right - 1);
+    y0 = std::max<int>(y0, clip.top);
+    y1 = std::min<int>(y1, clip.bottom - 1);
+    const SFillPattern& pattern = Pattern();
+    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
+        MaskRuns(x0, x1, y, [&](int first, int last) {
+            if (pattern.IsSolid()) {
+                std::memset(Device().PixelAddress(first, y), pen, static_cast<std::size_t>(last - first + 1));
+                return;
+            }
+            for (int x = first; x <= last; ++x)
+                if (pattern.Has(x, y)) Put(x, y, pen);
+        });
+    }
 }
 
 void CHMIGraphPort8::FillRectDirect(const SRect16& rect, std::int32_t colour)
@@ -1027,7 +1084,8 @@ void CHMIGraphPort32::SetColorState(const SColorState& state)
 
 void CHMIGraphPort32::Put(int x, int y, SColorARGB colour) const
 {
-    std::memcpy(Device().PixelAddress(x, y), &colour, sizeof colour);
+    std::memcpy(Device().Pixels() + static_cast<std::ptrdiff_t>(y) * Device().Stride() + x * sizeof colour, &colour,
+        sizeof colour);
 }
 
 // A transparent pen (index 255) still moves the pen; it writes no pixel.

@@ -508,3 +508,8 @@ void CLCDPaneFrameFKey::DrawSelf(CHMIGraphPort& port)
     port.SetPattern(kFillSolid);
     port.FillRect(kStrip);
 }
+
+void CLCDPaneFrameFKey::OnLayerChanged()
+{
+    DrawOnOwnPort([this](CHMIGraphPort& port) { DrawSelf(port); });
+}

@@ -321,6 +321,7 @@ public:
     void DrawSelf(CHMIGraphPort& port) override;
     // The palette colour of the current layer's strip.
     [[nodiscard]] static int GetStripColor();
-    // The strip takes the new layer's colour.
-    void OnLayerChanged() override { RequestRedraw(); }
+    // The strip takes the new layer's colour; the soft keys above it are as
+    // they were, and only the strip redraws.
+    void OnLayerChanged() override;
 };

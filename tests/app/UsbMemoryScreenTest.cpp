@@ -9,9 +9,12 @@
 #include "console/disk/CDriveInfo.h"
 #include "console/library/CLibManager.h"
 #include "console/screens/library/LibHousekeeping.h"
+#include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIKeyManager.h"
+#include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIPaneCmdInfo.h"
 #include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/screens/disk/CLCDCrsFileList.h"
@@ -122,6 +125,44 @@ TEST_F(UsbMemoryScreenTest, F6OpensUsbMemoryInFrontOfSystemWithTheDriveListed)
     }
     SoftKeyPress(7);
     EXPECT_EQ(Front(), m_systemScreen);
+}
+
+// The list's bytes on the LCD.
+std::vector<std::uint8_t> LcdBytes(CEmuConsoleSystem& system, const SRect16& rect)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const std::uint8_t* row = system.GetLcdDevice().PixelAddress(rect.left, y);
+        bytes.insert(bytes.end(), row, row + static_cast<std::size_t>(rect.Width()) * sizeof(SColorARGB));
+    }
+    return bytes;
+}
+
+// The list draws once per redraw (its focus highlight is part of its rows):
+// a redraw of the list leaves the pixels a redraw of the whole window
+// leaves, and a change of its highlight state alone still redraws it.
+TEST_F(UsbMemoryScreenTest, TheListRedrawsAsTheWholeWindowDrawsIt)
+{
+    OpenUsbMemory();
+    CLCDCrsFileList* list = List();
+    CHMIWindow* popup = Front();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list, GetActiveFocusedCursor());
+    const SRect16 area = list->GetAbsRect();
+    list->RequestRedraw();
+    GetCurrentWindowGroup()->RedrawStep();
+    const std::vector<std::uint8_t> redrawn = LcdBytes(*m_system, area);
+    popup->AddDirty(popup->GetAbsRect());
+    popup->DrawInGroup();
+    EXPECT_TRUE(redrawn == LcdBytes(*m_system, area));
+
+    // The first row, where the focus shows, scrambled and drawn again by the highlight alone.
+    const SRect16 row{area.left, area.top, area.right, static_cast<std::int16_t>(area.top + 8)};
+    const std::vector<std::uint8_t> shown = LcdBytes(*m_system, row);
+    CLCDGraphDevice& lcd = m_system->GetLcdDevice();
+    for (int y = row.top; y < row.bottom; ++y) std::memset(lcd.PixelAddress(row.left, y), 0x5A, row.Width() * 4u);
+    list->OnStateChanged();
+    EXPECT_TRUE(shown == LcdBytes(*m_system, row));
 }
 
 TEST_F(UsbMemoryScreenTest, EnterOpensAFolderAndItsParentRowComesBack)

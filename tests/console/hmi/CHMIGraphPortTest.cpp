@@ -631,6 +631,128 @@ TEST_F(PortTest, ColourSettersAndPresets)
     EXPECT_EQ(port.GetBackColor(), 255);
 }
 
+// Fills and lines written by runs and bytes set exactly the pixels a
+// pixel-by-pixel walk would: the clip rect, the visibility mask, the pattern
+// and the device edges all cut them, on spans starting and ending at every
+// bit of a byte.
+struct SSpanCase {
+    const char* name;
+    const SFillPattern* pattern;
+    int pen;
+};
+
+constexpr SSpanCase kSpanCases[] = {
+    {"solid", &kFillSolid, 1},
+    {"solid clearing", &kFillSolid, 0},
+    {"checker", &kFillChecker, 1},
+    {"checker clearing", &kFillChecker, 0},
+    {"odd rows", &kFillOddRows, 1},
+    {"even columns", &kFillEvenColumns, 1},
+};
+
+TEST(PortRunTest, OneBitLinesSetWhatThePatternSaysAtEveryBitOffset)
+{
+    constexpr int w = 40;
+    for (const SSpanCase& c : kSpanCases) {
+        SCOPED_TRACE(c.name);
+        for (int x0 = -2; x0 < 18; ++x0) {
+            for (int x1 = x0; x1 < x0 + 26; x1 += 3) {
+                CHMIOffScreen1 mask(PackPoint16(w, 3));
+                // Every other pixel set first, so that kept and written bits both show.
+                for (int x = 0; x < w; x += 2) mask.Device1().PixelAddress(x, 1)[0] |= CHMIGraphDevice1::BitOf(x);
+                std::vector<bool> expected(w);
+                for (int x = 0; x < w; ++x) expected[static_cast<std::size_t>(x)] = mask.Device1().GetBit(x, 1);
+                mask.SetPenColor(c.pen);
+                mask.SetPattern(*c.pattern);
+                mask.HLine(x0, 1, x1);
+                for (int x = std::max(x0, 0); x <= std::min(x1, w - 1); ++x)
+                    expected[static_cast<std::size_t>(x)] = c.pattern->Has(x, 1) == (c.pen != 0);
+                for (int x = 0; x < w; ++x) {
+                    ASSERT_EQ(mask.Device1().GetBit(x, 1), expected[static_cast<std::size_t>(x)])
+                        << "span " << x0 << ".." << x1 << " pixel " << x;
+                }
+                EXPECT_FALSE(mask.Device1().GetBit(x0 < w ? std::max(x0, 0) : 0, 0));
+                EXPECT_FALSE(mask.Device1().GetBit(x0 < w ? std::max(x0, 0) : 0, 2));
+            }
+        }
+    }
+}
+
+TEST(PortRunTest, EightBitFillsAndLinesKeepToClipMaskAndPattern)
+{
+    constexpr int w = 48;
+    constexpr int h = 12;
+    CHMIOffScreen1 shapes(PackPoint16(w, h));
+    shapes.SetPenColor(1);
+    shapes.FillRectXY(3, 0, 29, h);
+    shapes.FillRectXY(35, 2, 46, 9);
+    shapes.SetPenColor(0);
+    shapes.FillRectXY(9, 4, 11, 7);
+    for (const SSpanCase& c : kSpanCases) {
+        for (const bool masked : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (masked ? " masked" : ""));
+            CHMIOffScreen8 port(w, h);
+            port.SetBounds({1, 1, w - 2, h});
+            if (masked) port.CopyVisibilityMask(shapes);
+            port.SetClip({2, 1, 44, 11});
+            port.SetOrigin(-1, 1);
+            port.SetPattern(*c.pattern);
+            port.SetPenColor(c.pen + 5);
+            port.FillRectXY(0, -3, w + 2, 6);
+            port.HLine(-4, 7, 40);
+            port.HLine(6, 8, 2);
+            std::vector<std::uint8_t> expected(static_cast<std::size_t>(w * h), 0);
+            const auto expect = [&](int x, int y) {
+                if (x >= 0 && y >= 0 && x < w && y < h && port.IsPixelVisible(x, y) && c.pattern->Has(x, y))
+                    expected[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(c.pen + 5);
+            };
+            for (int y = -2; y < 7; ++y)
+                for (int x = -1; x < w + 1; ++x) expect(x, y);
+            for (int x = -5; x < 40; ++x) expect(x, 8);
+            for (int x = 1; x < 6; ++x) expect(x, 9);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    ASSERT_EQ(*port.Device().PixelAddress(x, y), expected[static_cast<std::size_t>(y * w + x)])
+                        << "pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// Text under a visibility mask shows exactly the pixels of the same text
+// drawn without one that the mask shows, at every column offset of a mask byte.
+TEST(PortRunTest, TextUnderAMaskShowsWhatTheMaskShows)
+{
+    constexpr int w = 64;
+    constexpr int h = 16;
+    CHMIOffScreen1 shapes(PackPoint16(w, h));
+    shapes.SetPattern(kFillChecker);
+    shapes.SetPenColor(1);
+    shapes.FillRectXY(0, 0, w, h);
+    shapes.SetPattern(kFillSolid);
+    shapes.FillRectXY(20, 0, 40, 8);
+    shapes.SetPenColor(0);
+    shapes.FillRectXY(40, 8, 52, h);
+    for (int x = 0; x < 9; ++x) {
+        SCOPED_TRACE(x);
+        CHMIOffScreen8 plain(w, h);
+        CHMIOffScreen8 masked(w, h);
+        masked.CopyVisibilityMask(shapes);
+        for (CHMIOffScreen8* port : {&plain, &masked}) {
+            port->SetColors(7, 3);
+            port->MoveTo(x, 2);
+            port->DrawString("Mg8#W");
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int col = 0; col < w; ++col) {
+                const std::uint8_t shown = masked.IsPixelVisible(col, y) ? *plain.Device().PixelAddress(col, y) : 0;
+                ASSERT_EQ(*masked.Device().PixelAddress(col, y), shown) << "pixel " << col << "," << y;
+            }
+        }
+    }
+}
+
 TEST(PackedImageTest, RowBytesAndSwaps)
 {
     EXPECT_EQ(PackedImageRowBytes(packed_image::kFormat1Bit, 17), 4);

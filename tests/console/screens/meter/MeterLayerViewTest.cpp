@@ -1,6 +1,7 @@
 #include "console/screens/meter/CLCDScreenMeterLV.h"
 
 #include "console/hmi/CHMICursor.h"
+#include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDMouse.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneVImg.h"
@@ -9,6 +10,7 @@
 #include "console/screens/meter/CMeterLVGrpAsgn.h"
 #include "console/screens/meter/CMeterLVPaneChStrip.h"
 #include "console/screens/meter/MeterScreens.h"
+#include "console/surface/CLCDFramePanes.h"
 #include "console/surface/CUIPanelChHandler.h"
 #include "tests/console/screens/meter/MeterTestSupport.h"
 
@@ -129,6 +131,28 @@ TEST_F(MeterLayerViewTest, LayerKeysRetargetTheStrips)
     EXPECT_EQ(Find<CMeterLVCrsDcaGrpAsgn>(Strip(12)).size(), 2u);
     // A DCA fader edits the DCA level.
     EXPECT_EQ(BoundAddress(Strip(13)), 0x0B010005u);
+}
+
+// The soft-key row after a layer change (only its layer strip redraws) is
+// byte for byte the row redrawn whole, and the strip has the layer's colour.
+TEST_F(MeterLayerViewTest, ALayerChangeLeavesTheSoftKeyRowAsAFreshScreenDrawsIt)
+{
+    std::vector<CLCDPaneFrameFKey*> rows;
+    for (CHMIWindow* w = GetCurrentWindowGroup()->GetFront(); w != nullptr; w = w->GetNext()) {
+        for (CLCDPaneFrameFKey* row : Find<CLCDPaneFrameFKey>(w)) rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 1u);
+    const SRect16 area = rows.front()->GetAbsRect();
+    for (const int layer : {1, 2, 3, 0}) {
+        SCOPED_TRACE(layer);
+        Press(test::kHostLayerKey + layer);
+        const std::vector<std::uint8_t> changed = LcdPixels(area);
+        EXPECT_TRUE(PixelIs(area.left + CLCDPaneFrameFKey::kStrip.left, area.top + CLCDPaneFrameFKey::kStrip.top,
+                            CLCDPaneFrameFKey::GetStripColor()));
+        // The whole row, soft keys and strip, redrawn in the same state.
+        rows.front()->Draw();
+        EXPECT_TRUE(changed == LcdPixels(area));
+    }
 }
 
 TEST_F(MeterLayerViewTest, AChannelStripCarriesDynamicsMetersAndTheirLetters)

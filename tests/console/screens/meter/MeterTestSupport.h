@@ -115,6 +115,16 @@ protected:
         const std::uint32_t rgb = static_cast<std::uint32_t>(p[1]) << 16 | p[2] << 8 | p[3];
         return rgb == (LCDPalette()[static_cast<std::size_t>(index)] & 0xFFFFFF);
     }
+    // The bytes of an LCD rectangle, row after row.
+    [[nodiscard]] std::vector<std::uint8_t> LcdPixels(const SRect16& rect) const
+    {
+        std::vector<std::uint8_t> pixels;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            const std::uint8_t* row = system->GetLcdDevice().PixelAddress(rect.left, y);
+            pixels.insert(pixels.end(), row, row + static_cast<std::size_t>(rect.Width()) * sizeof(SColorARGB));
+        }
+        return pixels;
+    }
     void PutSys(std::uint32_t address, std::int32_t value)
     {
         (void)GetSysPrmRW().SetClamped(address, value);
