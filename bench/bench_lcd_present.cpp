@@ -1,7 +1,10 @@
 // The LCD present: the console's dirty rectangle converted into the window's
 // pixels (and the pane asked to redraw it), for a full 800 x 480 frame and
 // for a small rectangle, each against a plain memcpy of the same bytes in
-// the same run. Target: the full-frame present at most 3x the copy.
+// the same run. Targets: the full-frame present at most 1.5x the copy, the
+// small rectangle's at most 3x. The counter "copy_ratio" of a present is its
+// CPU time over that of as many copies of the same rectangle, timed right
+// after it.
 
 #include "app/devices/CEmuGraphDevice.h"
 #include "console/lcd/CLCDGraphDevice.h"
@@ -11,8 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -43,6 +48,39 @@ struct SPresentRig {
     bool attached = false;
 };
 
+// The same bytes, row by row as the rectangle lies in the frame.
+class SRectCopy {
+public:
+    explicit SRectCopy(SRect16 rect)
+        : m_rect(rect), m_from(kWidth * kHeight, 0x12345678u), m_to(kWidth * kHeight),
+          m_rowBytes(static_cast<std::size_t>(rect.right - rect.left) * 4)
+    {
+    }
+    void Run()
+    {
+        for (int y = m_rect.top; y < m_rect.bottom; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(m_rect.left);
+            std::memcpy(m_to.data() + at, m_from.data() + at, m_rowBytes);
+        }
+        benchmark::ClobberMemory();
+    }
+
+private:
+    SRect16 m_rect;
+    std::vector<std::uint32_t> m_from;
+    std::vector<std::uint32_t> m_to;
+    std::size_t m_rowBytes;
+};
+
+// The CPU time of the calling thread, in nanoseconds: what other programs
+// take of the core does not count.
+double ThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
 void Present(benchmark::State& state, SRect16 rect)
 {
     SPresentRig rig;
@@ -50,27 +88,27 @@ void Present(benchmark::State& state, SRect16 rect)
         state.SkipWithError("the LCD device did not attach to the pane");
         return;
     }
+    const double start = ThreadCpuNs();
     for (auto _ : state) {
         rig.emu.ShowRect(rect);
         benchmark::ClobberMemory();
     }
+    const double presented = ThreadCpuNs() - start;
+    // As many copies as presents, on the same core, right after.
+    SRectCopy copy(rect);
+    copy.Run();
+    const double copyStart = ThreadCpuNs();
+    for (benchmark::IterationCount n = 0; n < state.iterations(); ++n) copy.Run();
+    const double copied = ThreadCpuNs() - copyStart;
+    state.counters["copy_ratio"] = presented / std::max(copied, 1.0);
     const auto pixels = static_cast<std::int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
     state.SetBytesProcessed(state.iterations() * pixels * 4);
 }
 
-// The same bytes, row by row as the rectangle lies in the frame.
 void Copy(benchmark::State& state, SRect16 rect)
 {
-    std::vector<std::uint32_t> from(kWidth * kHeight, 0x12345678u);
-    std::vector<std::uint32_t> to(kWidth * kHeight);
-    const std::size_t rowBytes = static_cast<std::size_t>(rect.right - rect.left) * 4;
-    for (auto _ : state) {
-        for (int y = rect.top; y < rect.bottom; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(rect.left);
-            std::memcpy(to.data() + at, from.data() + at, rowBytes);
-        }
-        benchmark::ClobberMemory();
-    }
+    SRectCopy copy(rect);
+    for (auto _ : state) copy.Run();
     const auto pixels = static_cast<std::int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
     state.SetBytesProcessed(state.iterations() * pixels * 4);
 }

@@ -42,11 +42,29 @@ void LPeriodicalListener::Tick(int32_t units)
     }
 }
 
+void LPeriodicalListener::SetCountdown(int32_t countdown) noexcept
+{
+    m_countdown = countdown;
+    UpdateArmed();
+}
+
+void LPeriodicalListener::UpdateArmed() noexcept
+{
+    const bool armed = m_active && m_countdown > 0;
+    if (armed == m_armed) {
+        return;
+    }
+    if (armed) {
+        m_service.LinkArmed(*this);
+    } else {
+        m_service.UnlinkArmed(*this);
+    }
+}
+
 void LPeriodicalListener::Attach()
 {
-    (void)m_service.m_active.Leave(this);
-    (void)m_service.m_pending.Leave(this);
-    m_service.m_active.Append(this);
+    m_service.Leave(*this);
+    m_service.AppendActive(*this);
 }
 
 int32_t LPeriodicalListener::SetPeriod(double milliseconds)
@@ -60,7 +78,7 @@ int32_t LPeriodicalListener::SetPeriod(double milliseconds)
             m_tickPeriod = 1;
         }
         if (m_countdown < 0 || m_countdown > m_tickPeriod) {
-            m_countdown = m_tickPeriod;
+            SetCountdown(m_tickPeriod);
         }
     }
     return m_countdown;
@@ -69,9 +87,9 @@ int32_t LPeriodicalListener::SetPeriod(double milliseconds)
 void LPeriodicalListener::StartCountdown()
 {
     if (!m_service.IsConstructed()) {
-        m_countdown = -1;
+        SetCountdown(-1);
     } else if (m_countdown == 0) {
-        m_countdown = m_tickPeriod;
+        SetCountdown(m_tickPeriod);
     }
 }
 
@@ -80,6 +98,12 @@ void LPeriodicalListener::StartCountdown()
 LPeriodicalService::~LPeriodicalService()
 {
     // Listeners that outlive the service simply stop being ticked.
+    while (m_armedFirst != nullptr) {
+        UnlinkArmed(*m_armedFirst);
+    }
+    for (LPeriodicalListener* listener = m_active.Top(); listener != nullptr; listener = listener->LinkedNext()) {
+        listener->m_active = false;
+    }
     m_active.UnlinkAll();
     m_pending.UnlinkAll();
 }
@@ -87,7 +111,7 @@ LPeriodicalService::~LPeriodicalService()
 void LPeriodicalService::Join(LPeriodicalListener& listener)
 {
     if (m_constructed) {
-        m_active.Append(&listener);
+        AppendActive(listener);
     } else {
         m_pending.InsertHead(&listener);
     }
@@ -95,26 +119,85 @@ void LPeriodicalService::Join(LPeriodicalListener& listener)
 
 void LPeriodicalService::Leave(LPeriodicalListener& listener)
 {
-    (void)m_active.Leave(&listener);
+    if (m_active.Leave(&listener)) {
+        listener.m_active = false;
+        listener.UpdateArmed();
+    }
     (void)m_pending.Leave(&listener);
+}
+
+void LPeriodicalService::AppendActive(LPeriodicalListener& listener)
+{
+    m_active.Append(&listener);
+    listener.m_active = true;
+    listener.m_order = m_nextOrder++;
+    listener.UpdateArmed();
 }
 
 void LPeriodicalService::TakePending()
 {
     while (LPeriodicalListener* listener = m_pending.PopFront()) {
-        m_active.Append(listener);
+        AppendActive(*listener);
         if (listener->m_periodMs > 0.0) {
             (void)listener->SetPeriod(listener->m_periodMs);
         }
     }
 }
 
+int LPeriodicalService::ArmedCount() const noexcept
+{
+    int n = 0;
+    for (const LPeriodicalListener* it = m_armedFirst; it != nullptr; it = it->m_armedNext) {
+        ++n;
+    }
+    return n;
+}
+
+// Mostly the listener armed is the last one appended: its place is sought
+// from the end.
+void LPeriodicalService::LinkArmed(LPeriodicalListener& listener) noexcept
+{
+    LPeriodicalListener* previous = m_armedLast;
+    while (previous != nullptr && previous->m_order > listener.m_order) {
+        previous = previous->m_armedPrev;
+    }
+    LPeriodicalListener* next = previous != nullptr ? previous->m_armedNext : m_armedFirst;
+    listener.m_armedPrev = previous;
+    listener.m_armedNext = next;
+    (previous != nullptr ? previous->m_armedNext : m_armedFirst) = &listener;
+    (next != nullptr ? next->m_armedPrev : m_armedLast) = &listener;
+    listener.m_armed = true;
+    // A listener armed behind the one being ticked is ticked in this walk.
+    if (m_walking && !m_walkAtEnd && listener.m_order > m_walkOrder
+        && (m_walkNext == nullptr || listener.m_order < m_walkNext->m_order)) {
+        m_walkNext = &listener;
+    }
+}
+
+void LPeriodicalService::UnlinkArmed(LPeriodicalListener& listener) noexcept
+{
+    if (m_walkNext == &listener) {
+        m_walkNext = listener.m_armedNext;
+    }
+    (listener.m_armedPrev != nullptr ? listener.m_armedPrev->m_armedNext : m_armedFirst) = listener.m_armedNext;
+    (listener.m_armedNext != nullptr ? listener.m_armedNext->m_armedPrev : m_armedLast) = listener.m_armedPrev;
+    listener.m_armedPrev = nullptr;
+    listener.m_armedNext = nullptr;
+    listener.m_armed = false;
+}
+
 void LPeriodicalService::TickAll(int32_t units)
 {
     // The walk tolerates a listener leaving during its own tick.
-    for (LPeriodicalListener* listener = m_active.First(); listener != nullptr; listener = m_active.Next()) {
+    m_walking = true;
+    for (LPeriodicalListener* listener = m_armedFirst; listener != nullptr; listener = m_walkNext) {
+        m_walkOrder = listener->m_order;
+        m_walkAtEnd = listener == m_active.End();
+        m_walkNext = listener->m_armedNext;
         listener->Tick(units);
     }
+    m_walking = false;
+    m_walkNext = nullptr;
 }
 
 void LPeriodicalService::OnTimer(LCFTimer*)

@@ -37,25 +37,39 @@ public:
     // Starts a stopped countdown at the tick count.
     void StartCountdown();
     // Stops the countdown (the listener is no longer called).
-    void StopCountdown() noexcept { m_countdown = 0; }
+    void StopCountdown() noexcept { SetCountdown(0); }
 
     [[nodiscard]] LPeriodicalService& GetService() const noexcept { return m_service; }
     [[nodiscard]] double GetPeriodMs() const noexcept { return m_periodMs; }
     [[nodiscard]] int32_t GetTickPeriod() const noexcept { return m_tickPeriod; }
     [[nodiscard]] int32_t GetCountdown() const noexcept { return m_countdown; }
-    void SetCountdown(int32_t countdown) noexcept { m_countdown = countdown; }
+    void SetCountdown(int32_t countdown) noexcept;
+    // In the active list with its countdown running: the ticks visit it.
+    [[nodiscard]] bool IsArmed() const noexcept { return m_armed; }
 
 private:
     friend class LPeriodicalService;
+    // Joins or leaves the service's armed list as countdown and list say.
+    void UpdateArmed() noexcept;
+
     LPeriodicalService& m_service;
     double m_periodMs = 0.0;
     int32_t m_tickPeriod = 0;
     int32_t m_countdown = 0;
+    bool m_active = false;
+    bool m_armed = false;
+    // The listener's place in the active list, rising with every append.
+    uint64_t m_order = 0;
+    LPeriodicalListener* m_armedPrev = nullptr;
+    LPeriodicalListener* m_armedNext = nullptr;
 };
 
 // Ticks a list of listeners. Listeners that join while the service is not yet
 // constructed (members built before its constructor body) wait in a pending
-// list that the first tick moves over.
+// list that the first tick moves over. A tick visits only the active
+// listeners whose countdown runs: they also sit in an armed list, in the
+// active list's order, which they join and leave as the countdown starts and
+// stops.
 class LPeriodicalService : public LCFTimer, public LTimerHandler {
 public:
     LPeriodicalService() noexcept = default;
@@ -68,6 +82,7 @@ public:
     [[nodiscard]] bool IsConstructed() const noexcept { return m_constructed; }
     [[nodiscard]] int ActiveCount() const noexcept { return m_active.Count(); }
     [[nodiscard]] int PendingCount() const noexcept { return m_pending.Count(); }
+    [[nodiscard]] int ArmedCount() const noexcept;
 
 protected:
     // Called by the concrete service's constructor once GetUnitMs answers.
@@ -80,9 +95,22 @@ private:
     friend class LPeriodicalListener;
     void Join(LPeriodicalListener& listener);
     void Leave(LPeriodicalListener& listener);
+    void AppendActive(LPeriodicalListener& listener);
+    void LinkArmed(LPeriodicalListener& listener) noexcept;
+    void UnlinkArmed(LPeriodicalListener& listener) noexcept;
 
     LObjAnchor<LPeriodicalListener> m_active;
     LObjAnchor<LPeriodicalListener> m_pending;
+    LPeriodicalListener* m_armedFirst = nullptr;
+    LPeriodicalListener* m_armedLast = nullptr;
+    // The tick's walk: the listener it visits next, and whether the one it
+    // visits now is the last of the active list (one appended then is left
+    // to the next tick, as a walk of the active list would).
+    LPeriodicalListener* m_walkNext = nullptr;
+    uint64_t m_walkOrder = 0;
+    bool m_walking = false;
+    bool m_walkAtEnd = false;
+    uint64_t m_nextOrder = 0;
     bool m_constructed = false;
 };
 

@@ -110,6 +110,11 @@ int32_t ImageSurface::RowBytes() const { return cairo_image_surface_get_stride(m
 
 void ImageSurface::MarkDirty() { cairo_surface_mark_dirty(m_impl->surface); }
 
+void ImageSurface::MarkDirty(const Box& box)
+{
+    cairo_surface_mark_dirty_rectangle(m_impl->surface, box.x, box.y, box.width, box.height);
+}
+
 struct BitmapContext::Impl {
     ImageSurface* target = nullptr;
     cairo_t* cr = nullptr;

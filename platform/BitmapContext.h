@@ -57,8 +57,10 @@ public:
     const uint32_t* Pixels() const;
     int32_t RowBytes() const;
 
-    // Call after writing into the buffer behind the surface's back.
+    // Call after writing into the buffer behind the surface's back: the whole
+    // surface, or only the box that was written.
     void MarkDirty();
+    void MarkDirty(const Box& box);
 
     struct Impl;
     Impl& GetImpl() const { return *m_impl; }

@@ -67,7 +67,11 @@ public:
     void Signal() override
     {
         m_source->signalled.store(true);
-        g_main_context_wakeup(m_context);
+        // The thread that runs the loop reaches the source's prepare before
+        // it next waits: waking it would only cost it a second pass.
+        if (!g_main_context_is_owner(m_context)) {
+            g_main_context_wakeup(m_context);
+        }
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/GtkWindowSystem.h"
 
@@ -151,14 +152,30 @@ bool MyViewForPane::ReadPixels(IntRect rect, std::vector<std::uint32_t>& out)
     return true;
 }
 
+// GTK gathers the areas asked for into a region: each of its rectangles is
+// painted, not the box around them all.
 void MyViewForPane::OnDraw(cairo_t* cr)
 {
-    GdkRectangle clip {};
-    if (!gdk_cairo_get_clip_rectangle(cr, &clip)) {
-        return;
-    }
     CairoViewContext context(cr);
-    m_holder.Paint(context, IntRect { clip.x, clip.y, clip.width, clip.height });
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    if (list->status == CAIRO_STATUS_SUCCESS) {
+        for (int i = 0; i < list->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = list->rectangles[i];
+            const int left = static_cast<int>(std::floor(r.x));
+            const int top = static_cast<int>(std::floor(r.y));
+            const int right = static_cast<int>(std::ceil(r.x + r.width));
+            const int bottom = static_cast<int>(std::ceil(r.y + r.height));
+            if (right > left && bottom > top) {
+                m_holder.Paint(context, IntRect { left, top, right - left, bottom - top });
+            }
+        }
+    } else {
+        GdkRectangle clip {};
+        if (gdk_cairo_get_clip_rectangle(cr, &clip)) {
+            m_holder.Paint(context, IntRect { clip.x, clip.y, clip.width, clip.height });
+        }
+    }
+    cairo_rectangle_list_destroy(list);
 }
 
 void MyViewForPane::OnButton(GdkEvent* event)

@@ -5,6 +5,8 @@
 #include "platform/BitmapContext.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +22,83 @@ std::uint32_t EmuPixelToDesktop(const std::uint8_t* p)
     if (a == 0) return 0;
     if (a == 255) return 0xFF000000u | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
     return (a << 24) | (Premultiply(p[1], a) << 16) | (Premultiply(p[2], a) << 8) | Premultiply(p[3], a);
+}
+
+// The console's pixels are nearly all opaque or, where it leaves the display
+// without colour, fully transparent; both convert without arithmetic: an
+// opaque pixel's bytes read as one big-endian word are its desktop word, a
+// transparent one becomes 0. The rows are converted so in loops without
+// branches, which the compiler turns into vector code, while any other alpha
+// is noted; only then are they converted again pixel by pixel. Where the
+// processor has AVX2 the byte swap is one shuffle per vector; the portable
+// loop writes it as two half swaps around the alpha mask, so that the
+// compiler does not fold it into a scalar byte-swap instruction, which plain
+// SSE2 vector code does not have.
+namespace {
+
+// Alpha + 1 keeps no bit but bit 0 or bit 8 only for alpha 0 and 255.
+constexpr std::uint32_t kOtherAlpha = 0xFEu;
+
+bool ConvertPlainRowsPortable(const SPixelRows& rows)
+{
+    std::uint32_t other = 0;
+    const std::uint8_t* from = rows.from;
+    std::uint32_t* to = rows.to;
+    for (std::size_t r = 0; r < rows.count; ++r, from += rows.fromStride, to += rows.toStride) {
+        for (std::size_t i = 0; i < rows.width; ++i) {
+            std::uint32_t word; // the bytes A, R, G, B in memory order
+            std::memcpy(&word, from + 4 * i, sizeof word);
+            const std::uint32_t alpha = word & 0xFFu;
+            other |= (alpha + 1) & kOtherAlpha;
+            const std::uint32_t halves = ((word & 0x00FF00FFu) << 8) | ((word >> 8) & 0x00FF00FFu);
+            const std::uint32_t kept = halves & (0u - static_cast<std::uint32_t>(alpha != 0));
+            to[i] = (kept << 16) | (kept >> 16);
+        }
+    }
+    return other == 0;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) bool ConvertPlainRowsAvx2(const SPixelRows& rows)
+{
+    std::uint32_t other = 0;
+    const std::uint8_t* from = rows.from;
+    std::uint32_t* to = rows.to;
+    for (std::size_t r = 0; r < rows.count; ++r, from += rows.fromStride, to += rows.toStride) {
+        const std::uint8_t* __restrict source = from;
+        std::uint32_t* __restrict target = to;
+        for (std::size_t i = 0; i < rows.width; ++i) {
+            std::uint32_t word;
+            std::memcpy(&word, source + 4 * i, sizeof word);
+            const std::uint32_t alpha = word & 0xFFu;
+            other |= (alpha + 1) & kOtherAlpha;
+            target[i] = __builtin_bswap32(word) & (0u - static_cast<std::uint32_t>(alpha != 0));
+        }
+    }
+    return other == 0;
+}
+
+bool ConvertPlainRows(const SPixelRows& rows)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? ConvertPlainRowsAvx2(rows) : ConvertPlainRowsPortable(rows);
+}
+#else
+bool ConvertPlainRows(const SPixelRows& rows) { return ConvertPlainRowsPortable(rows); }
+#endif
+
+} // namespace
+
+void ConvertRows(const SPixelRows& rows)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        if (ConvertPlainRows(rows)) return;
+    }
+    const std::uint8_t* from = rows.from;
+    std::uint32_t* to = rows.to;
+    for (std::size_t r = 0; r < rows.count; ++r, from += rows.fromStride, to += rows.toStride) {
+        for (std::size_t i = 0; i < rows.width; ++i) to[i] = EmuPixelToDesktop(from + 4 * i);
+    }
 }
 
 // ---------------------------------------------------------------- CImageDataEmuLCD
@@ -44,13 +123,10 @@ void CImageDataEmuLCD::Update(const LRect& rect)
     area.Intersect({0, 0, std::min(GetWidth(), m_source->Width()), std::min(GetHeight(), m_source->Height())});
     if (area.IsEmpty()) return;
     const std::size_t wordsPerRow = RowBytes() / 4;
-    for (int32_t y = area.top; y < area.bottom; ++y) {
-        // One address per row on both sides.
-        const std::uint8_t* from = m_source->PixelAddress(area.left, y);
-        std::uint32_t* to = Pixels() + static_cast<std::size_t>(y) * wordsPerRow + static_cast<std::size_t>(area.left);
-        for (int32_t x = area.left; x < area.right; ++x, from += 4) *to++ = EmuPixelToDesktop(from);
-    }
-    if (m_image) m_image->MarkDirty();
+    ConvertRows({m_source->PixelAddress(area.left, area.top), static_cast<std::size_t>(m_source->Stride()),
+                 Pixels() + static_cast<std::size_t>(area.top) * wordsPerRow + static_cast<std::size_t>(area.left),
+                 wordsPerRow, static_cast<std::size_t>(area.Width()), static_cast<std::size_t>(area.Height())});
+    if (m_image) m_image->MarkDirty(platform::Box{area.left, area.top, area.Width(), area.Height()});
 }
 
 // ----------------------------------------------------------------- CEmuGraphDevice

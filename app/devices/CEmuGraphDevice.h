@@ -10,6 +10,7 @@
 #include "framework/LGeometry.h"
 #include "framework/LImageBank.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CHMIGraphDevice32;
@@ -19,6 +20,17 @@ class LPane;
 // "no colour", -1) is not valid premultiplied data: it becomes 0, fully
 // transparent. Other alphas premultiply the colour.
 [[nodiscard]] std::uint32_t EmuPixelToDesktop(const std::uint8_t* argbBytes);
+// Rows of console pixels and the desktop words they become.
+struct SPixelRows {
+    const std::uint8_t* from = nullptr;
+    std::size_t fromStride = 0; // bytes
+    std::uint32_t* to = nullptr;
+    std::size_t toStride = 0; // words
+    std::size_t width = 0;
+    std::size_t count = 0;
+};
+// Converts every pixel of the rows as EmuPixelToDesktop does.
+void ConvertRows(const SPixelRows& rows);
 
 // An image whose pixels follow a console frame buffer; it is not in the image
 // bank (number -1) and has no file.

@@ -1125,14 +1125,34 @@ void CHMIGraphPort32::FillRectDirect(const SRect16& rect, std::int32_t colour)
         for (int x = area.left; x < area.right; ++x) Put(x, y, c);
 }
 
+// The blits go row by row: a run of visible pixels is written through a
+// pointer into the frame buffer, and the colours are resolved once per blit
+// (the ink and paper of a 1-bit image, the four colours of a 2-bit one, the
+// palette of an 8-bit one) or once per run of equal 16-bit words.
+namespace {
+
+// Writes the colours of the source pixels i, i + 1, ... of a row to the run's
+// pixels; unpainted colours leave the frame buffer as it is.
+template <class ColourOf>
+void WriteRun(std::uint8_t* at, int count, int i, ColourOf&& colourOf)
+{
+    for (int n = 0; n < count; ++n, ++i, at += sizeof(SColorARGB)) {
+        const SColorARGB c = colourOf(i);
+        if (c.IsPainted()) std::memcpy(at, &c, sizeof c);
+    }
+}
+
+} // namespace
+
 void CHMIGraphPort32::Blit1(const SBlitSource& src)
 {
     if (Device().Pixels() == nullptr) return;
-    const SColorARGB ink = src.inverse ? m_backCopyPixel : m_penPixel;
-    const SColorARGB paper = src.inverse ? m_penCopyPixel : m_backPixel;
-    ForEachBlitPixel(src, 1, [&](int x, int y, int v) {
-        const SColorARGB c = v != 0 ? ink : paper;
-        if (c.IsPainted()) Put(x, y, c);
+    const std::array<SColorARGB, 2> colours{src.inverse ? m_penCopyPixel : m_backPixel,
+        src.inverse ? m_backCopyPixel : m_penPixel};
+    const int order = src.byteSwap ? 0 : 1;
+    ForEachBlitRun(src, [&](int first, int last, int y, const std::uint8_t* row, int i) {
+        WriteRun(Device().PixelAddress(first, y), last - first + 1, i,
+            [&](int n) { return colours[(row[(n >> 3) ^ order] >> (7 - (n & 7))) & 1]; });
     });
 }
 
@@ -1141,15 +1161,13 @@ void CHMIGraphPort32::Blit2(const SBlitSource& src)
     if (Device().Pixels() == nullptr || src.colors == nullptr) return;
     const std::array<SColorARGB, 4> colours{ColorOfIndex(src.colors[0]), ColorOfIndex(src.colors[1]),
         ColorOfIndex(src.colors[2]), ColorOfIndex(src.colors[3])};
-    ForEachBlitPixel(src, 2, [&](int x, int y, int v) {
-        const SColorARGB c = colours[static_cast<std::size_t>(v)];
-        if (c.IsPainted()) Put(x, y, c);
+    const int order = src.byteSwap ? 0 : 1;
+    ForEachBlitRun(src, [&](int first, int last, int y, const std::uint8_t* row, int i) {
+        WriteRun(Device().PixelAddress(first, y), last - first + 1, i,
+            [&](int n) { return colours[(row[(n >> 2) ^ order] >> (6 - 2 * (n & 3))) & 3]; });
     });
 }
 
-// Row by row: a run of visible pixels is written through a pointer into the
-// frame buffer, each source index looked up in the palette resolved once per
-// blit (per pixel for a blit too small to pay for resolving all 256 colours).
 void CHMIGraphPort32::Blit8(const SBlitSource& src)
 {
     if (Device().Pixels() == nullptr) return;
@@ -1157,13 +1175,11 @@ void CHMIGraphPort32::Blit8(const SBlitSource& src)
     const int order = src.byteSwap ? 0 : 1;
     const auto blit = [&](auto colourOf) {
         ForEachBlitRun(src, [&](int first, int last, int y, const std::uint8_t* row, int i) {
-            std::uint8_t* at = Device().PixelAddress(first, y);
-            for (int x = first; x <= last; ++x, ++i, at += sizeof(SColorARGB)) {
-                const SColorARGB c = colourOf(row[i ^ order]);
-                if (c.IsPainted()) std::memcpy(at, &c, sizeof c);
-            }
+            WriteRun(Device().PixelAddress(first, y), last - first + 1, i,
+                [&](int n) { return colourOf(row[n ^ order]); });
         });
     };
+    // Too small a blit does not pay for resolving all 256 colours.
     constexpr int kPaletteSize = 256;
     if (static_cast<std::int64_t>(src.width) * src.rows < kPaletteSize) {
         blit([this](int index) { return ColorOfIndex(index); });
@@ -1174,21 +1190,44 @@ void CHMIGraphPort32::Blit8(const SBlitSource& src)
     blit([&palette](std::uint8_t index) { return palette[index]; });
 }
 
-void CHMIGraphPort32::Blit8PerPixel(const SBlitSource& src)
-{
-    if (Device().Pixels() == nullptr) return;
-    ForEachBlitPixel(src, 8, [&](int x, int y, int v) {
-        const SColorARGB c = ColorOfIndex(v);
-        if (c.IsPainted()) Put(x, y, c);
-    });
-}
-
 void CHMIGraphPort32::Blit16(const SBlitSource& src)
 {
     if (Device().Pixels() == nullptr) return;
-    ForEachBlitPixel(src, 16, [&](int x, int y, int v) {
-        const SColorARGB c = ColorOf16Bit(static_cast<std::uint16_t>(v), false);
-        if (!src.opaque && c == m_key) return;
+    const SColorARGB none{};
+    // Images are mostly runs of one colour: a word is resolved when it changes.
+    int lastWord = -1;
+    SColorARGB lastColour;
+    ForEachBlitRun(src, [&](int first, int last, int y, const std::uint8_t* row, int i) {
+        WriteRun(Device().PixelAddress(first, y), last - first + 1, i, [&](int n) {
+            const int word = src.byteSwap ? (row[2 * n] << 8) | row[2 * n + 1] : row[2 * n] | (row[2 * n + 1] << 8);
+            if (word != lastWord) {
+                lastWord = word;
+                lastColour = ColorOf16Bit(static_cast<std::uint16_t>(word), false);
+                if (!src.opaque && lastColour == m_key) lastColour = none;
+            }
+            return lastColour;
+        });
+    });
+}
+
+void CHMIGraphPort32::BlitPerPixel(const SBlitSource& src, int bitsPerPixel)
+{
+    if (Device().Pixels() == nullptr) return;
+    if (bitsPerPixel == 2 && src.colors == nullptr) return;
+    ForEachBlitPixel(src, bitsPerPixel, [&](int x, int y, int v) {
+        SColorARGB c;
+        switch (bitsPerPixel) {
+        case 1:
+            if (v != 0) c = src.inverse ? m_backCopyPixel : m_penPixel;
+            else c = src.inverse ? m_penCopyPixel : m_backPixel;
+            break;
+        case 2: c = ColorOfIndex(src.colors[v]); break;
+        case 8: c = ColorOfIndex(v); break;
+        default:
+            c = ColorOf16Bit(static_cast<std::uint16_t>(v), false);
+            if (!src.opaque && c == m_key) return;
+            break;
+        }
         if (c.IsPainted()) Put(x, y, c);
     });
 }

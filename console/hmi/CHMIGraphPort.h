@@ -392,9 +392,10 @@ public:
     void SetTransparentKey(SColorARGB key) { m_key = key; }
 
 protected:
-    // Blit8 pixel by pixel through the generic loop: the reference the
-    // run-by-run Blit8 must match pixel for pixel and in the dirty rect.
-    void Blit8PerPixel(const SBlitSource& src);
+    // A blit of 1, 2, 8 or 16 bits per pixel, pixel by pixel through the
+    // generic loop: the reference the run-by-run blits must match pixel for
+    // pixel and in the dirty rect.
+    void BlitPerPixel(const SBlitSource& src, int bitsPerPixel);
     // Colours follow the indexes; called once the subclass can map indexes.
     void SyncPixels();
 

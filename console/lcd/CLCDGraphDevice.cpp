@@ -25,7 +25,54 @@ CLCDGraphDevice::CLCDGraphDevice(CPeriodicalService* service)
 void CLCDGraphDevice::OnPeriodical()
 {
     if (!IsDirty()) return;
-    ShowRect(TakeDirtyRect());
+    const SRect16 bounds = TakeDirtyRect();
+    const std::size_t count = m_changedCount;
+    m_changedCount = 0;
+    if (count == 0) ShowRect(bounds);
+    for (std::size_t n = 0; n < count; ++n) ShowRect(m_changed[n]);
+}
+
+void CLCDGraphDevice::MarkDirty(int left, int top, int right, int bottom)
+{
+    // The kept rects belong to the dirty rect: once that was emptied (taken or
+    // reset by anyone) they start again.
+    if (!IsDirty()) m_changedCount = 0;
+    CLCDGDeviceBase::MarkDirty(left, top, right, bottom);
+    SRect16 marked{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+        static_cast<std::int16_t>(right + 1), static_cast<std::int16_t>(bottom + 1)};
+    IntersectRect16(marked, Bounds());
+    if (!marked.IsEmpty()) AddChangedRect(marked);
+}
+
+namespace {
+
+std::int32_t Area(const SRect16& r) { return std::int32_t{r.Width()} * r.Height(); }
+
+} // namespace
+
+void CLCDGraphDevice::AddChangedRect(SRect16 rect)
+{
+    for (std::size_t n = 0; n < m_changedCount; ++n) {
+        const SRect16& kept = m_changed[n];
+        if (rect.left >= kept.left && rect.top >= kept.top && rect.right <= kept.right && rect.bottom <= kept.bottom)
+            return;
+    }
+    // A joined rect may now join another: look again until none does.
+    for (std::size_t n = 0; n < m_changedCount;) {
+        const SRect16 joined = UnionRect16Copy(m_changed[n], rect);
+        if (Area(joined) > Area(m_changed[n]) + Area(rect)) {
+            ++n;
+            continue;
+        }
+        rect = joined;
+        m_changed[n] = m_changed[--m_changedCount];
+        n = 0;
+    }
+    if (m_changedCount == m_changed.size()) {
+        for (std::size_t n = 0; n < m_changedCount; ++n) UnionRect16(rect, m_changed[n]);
+        m_changedCount = 0;
+    }
+    m_changed[m_changedCount++] = rect;
 }
 
 void CLCDGraphDevice::ShowRect(const SRect16& rect)

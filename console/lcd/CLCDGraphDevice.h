@@ -5,6 +5,8 @@
 // draw into it in palette indexes, and the hand-over of what changed to the
 // display that shows it.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -37,22 +39,33 @@ public:
     virtual void ShowRect(const SRect16& rect) = 0;
 };
 
-// The global LCD device: owns its pixels and hands its dirty rect on every 32 ms
-// of the console's periodical service.
+// The global LCD device: owns its pixels and hands what changed on every 32 ms
+// of the console's periodical service. Besides the dirty rect that bounds every
+// change, it keeps the changed areas as a few rects, so that a meter at the
+// left and the clock at the right are shown as two small rects, not as the
+// screen between them: a rect inside a kept one adds nothing, rects that
+// cover no more together than apart are joined, and when there are too many
+// the bounding rect stands for them all.
 class CLCDGraphDevice : public CLCDGDeviceBase, public CHMIPeriodical {
 public:
     static constexpr int kIntervalMs = 32;
+    static constexpr std::size_t kMaxDirtyRects = 16;
 
     explicit CLCDGraphDevice(CPeriodicalService* service = CHMIPeriodicalService::GetCurrent());
     void SetDisplay(CLCDDisplaySink* sink) { m_sink = sink; }
-    // The periodical step: a non-empty dirty rect is taken, emptied and shown.
+    // The periodical step: the changed rects are taken, emptied and shown.
     void OnPeriodical();
     void OnPeriodic(std::int32_t) override { OnPeriodical(); }
     void ShowRect(const SRect16& rect);
+    void MarkDirty(int left, int top, int right, int bottom) override;
 
 private:
+    void AddChangedRect(SRect16 rect);
+
     std::vector<std::uint32_t> m_memory;
     CLCDDisplaySink* m_sink = nullptr;
+    std::array<SRect16, kMaxDirtyRects> m_changed{};
+    std::size_t m_changedCount = 0;
 };
 
 class CLCDGPortBase : public CHMIGraphPort32 {

@@ -3,7 +3,11 @@
 // A periodical service drives a list of listeners from a fixed tick. Each
 // listener's interval in milliseconds becomes a whole number of ticks (its
 // reload); its countdown runs down by the ticks it gets and, when it runs
-// out, is reloaded and the listener called back.
+// out, is reloaded and the listener called back. Only listeners whose
+// countdown runs (armed ones) are visited by a tick: they sit in a second
+// list, kept in the order of the first, which a listener joins and leaves
+// as its countdown starts and stops, so a stopped listener costs a tick
+// nothing.
 
 #include "console/runtime/CObjList.h"
 
@@ -23,7 +27,7 @@ public:
 
     // SetInterval again for every listener whose interval is above 0.
     virtual void ReapplyIntervals();
-    // Tick(1) to every listener in list order.
+    // Tick(1) to every armed listener in list order.
     virtual void TickAll();
     // Milliseconds per tick.
     [[nodiscard]] virtual double GetTickPeriod() const = 0;
@@ -33,9 +37,31 @@ public:
     [[nodiscard]] bool IsRunning() const noexcept { return m_running; }
     void SetRunning(bool running) noexcept { m_running = running; }
     [[nodiscard]] CObjAnchor<CPeriodicalListener>& GetListeners() noexcept { return m_listeners; }
+    // The listeners a tick visits.
+    [[nodiscard]] int CountArmed() const noexcept;
 
 private:
+    friend class CPeriodicalListener;
+    // A tick's walk of the armed list; walks may nest.
+    struct SArmedWalk {
+        std::int64_t currentOrder;
+        CPeriodicalListener* next;
+        SArmedWalk* outer;
+        bool currentIsLast; // the visited listener was the last of the list
+    };
+
+    void LinkArmed(CPeriodicalListener& listener) noexcept;
+    void UnlinkArmed(CPeriodicalListener& listener) noexcept;
+
     CObjAnchor<CPeriodicalListener> m_listeners;
+    // The armed listeners, doubly linked, in ascending order keys: a key
+    // follows the listener's place in m_listeners (appending takes a key
+    // above every other, inserting at the head one below).
+    CPeriodicalListener* m_armedHead = nullptr;
+    CPeriodicalListener* m_armedTail = nullptr;
+    SArmedWalk* m_walks = nullptr;
+    std::int64_t m_nextTailOrder = 0;
+    std::int64_t m_nextHeadOrder = -1;
     bool m_running;
 };
 
@@ -63,23 +89,34 @@ public:
     // Starts a stopped countdown; a listener of a service that is not running
     // waits (not armed).
     void Arm() noexcept;
-    void Stop() noexcept { m_countdown = kStopped; }
+    void Stop() noexcept { SetCountdown(kStopped); }
 
     [[nodiscard]] CPeriodicalService* GetService() const noexcept { return m_service; }
     [[nodiscard]] double GetInterval() const noexcept { return m_interval; }
     [[nodiscard]] std::int32_t GetReload() const noexcept { return m_reload; }
     [[nodiscard]] std::int32_t GetCountdown() const noexcept { return m_countdown; }
     [[nodiscard]] bool IsCounting() const noexcept { return m_countdown > 0; }
+    // In its service's list with its countdown running: the ticks visit it.
+    [[nodiscard]] bool IsArmed() const noexcept { return m_armed; }
 
 protected:
-    void SetCountdown(std::int32_t countdown) noexcept { m_countdown = countdown; }
+    void SetCountdown(std::int32_t countdown) noexcept;
 
 private:
     friend class CPeriodicalService;
+    // Joins or leaves the service's armed list as the countdown and the
+    // membership say.
+    void UpdateArmed() noexcept;
+
     CPeriodicalService* m_service;
     double m_interval = 0.0;
     std::int32_t m_reload = 0;
     std::int32_t m_countdown = kNotArmed;
+    bool m_linked = false;
+    bool m_armed = false;
+    std::int64_t m_order = 0;
+    CPeriodicalListener* m_armedPrev = nullptr;
+    CPeriodicalListener* m_armedNext = nullptr;
 };
 
 // The console's periodical service: one tick every 10 ms, ticked by the HMI

@@ -168,6 +168,91 @@ TEST_F(PeriodicalTest, ADestroyedListenerLeavesTheService)
     TickAfter(1);
 }
 
+// Counts the ticks that reach it, armed or not.
+class VisitedListener : public Listener {
+public:
+    using Listener::Listener;
+    void Tick(int32_t units) override
+    {
+        ++visits;
+        Listener::Tick(units);
+    }
+    int visits = 0;
+};
+
+TEST_F(PeriodicalTest, ATickVisitsOnlyArmedListeners)
+{
+    VisitedListener stopped(service, 10, false);
+    VisitedListener zero(service, 0);
+    VisitedListener halted(service, 10);
+    halted.StopCountdown();
+    VisitedListener running(service, 10);
+    service.OnTimer(nullptr);
+    TickAfter(10);
+    TickAfter(10);
+    EXPECT_EQ(stopped.visits, 0);
+    EXPECT_EQ(zero.visits, 0);
+    EXPECT_EQ(halted.visits, 0);
+    EXPECT_EQ(running.visits, 2);
+    EXPECT_EQ(service.ArmedCount(), 1);
+    halted.StartCountdown();
+    TickAfter(10);
+    EXPECT_EQ(halted.visits, 1);
+    EXPECT_EQ(service.ArmedCount(), 2);
+}
+
+TEST_F(PeriodicalTest, ListenersStartedInAnyOrderAreTickedInJoiningOrder)
+{
+    std::vector<int> order;
+    Listener a(service, 1, false);
+    Listener b(service, 1, false);
+    Listener c(service, 1, false);
+    a.onPeriodic = [&] { order.push_back(1); };
+    b.onPeriodic = [&] { order.push_back(2); };
+    c.onPeriodic = [&] { order.push_back(3); };
+    c.StartCountdown();
+    a.StartCountdown();
+    b.StartCountdown();
+    service.OnTimer(nullptr);
+    TickAfter(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(PeriodicalTest, AListenerStartedDuringTheTickIsTickedWhenItComesLater)
+{
+    std::vector<int> order;
+    Listener a(service, 1, false);
+    Listener b(service, 1);
+    Listener c(service, 1, false);
+    a.onPeriodic = [&] { order.push_back(1); };
+    c.onPeriodic = [&] { order.push_back(3); };
+    b.onPeriodic = [&] {
+        order.push_back(2);
+        a.StartCountdown();
+        c.StartCountdown();
+    };
+    service.OnTimer(nullptr);
+    TickAfter(1);
+    EXPECT_EQ(order, (std::vector<int>{2, 3}));
+}
+
+TEST_F(PeriodicalTest, AListenerStoppingTheNextSkipsIt)
+{
+    std::vector<int> order;
+    Listener a(service, 1);
+    Listener b(service, 1);
+    Listener c(service, 1);
+    a.onPeriodic = [&] {
+        order.push_back(1);
+        b.StopCountdown();
+    };
+    b.onPeriodic = [&] { order.push_back(2); };
+    c.onPeriodic = [&] { order.push_back(3); };
+    service.OnTimer(nullptr);
+    TickAfter(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+}
+
 // A service that owns a listener: the member is built before the service's
 // constructor body, so it waits in the pending list until the first tick.
 class ServiceWithMember : public LPeriodicalService {

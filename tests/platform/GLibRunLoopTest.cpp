@@ -2,11 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace {
+
+// The process's event descriptors that are readable now: a loop's wake-up
+// is one of them while it is pending.
+std::set<int> ReadableEventFds()
+{
+    std::set<int> readable;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (error || target.find("eventfd") == std::string::npos) {
+            continue;
+        }
+        pollfd fd{std::stoi(entry.path().filename().string()), POLLIN, 0};
+        if (poll(&fd, 1, 0) == 1 && (fd.revents & POLLIN) != 0) {
+            readable.insert(fd.fd);
+        }
+    }
+    return readable;
+}
 
 TEST(GLibRunLoopTest, ASourceSignalledFromAnotherThreadRunsOnTheLoopsThread)
 {
@@ -20,6 +45,27 @@ TEST(GLibRunLoopTest, ASourceSignalledFromAnotherThreadRunsOnTheLoopsThread)
     loop->Run();
     other.join();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(GLibRunLoopTest, ASourceSignalledOnTheLoopsOwnThreadRunsWithoutWakingTheLoop)
+{
+    auto loop = platform::GLibRunLoop::ForNewThreadContext();
+    bool secondRan = false;
+    std::set<int> before;
+    std::set<int> after;
+    auto second = loop->AddSource([&] {
+        secondRan = true;
+        loop->Stop();
+    });
+    auto first = loop->AddSource([&] {
+        before = ReadableEventFds();
+        second->Signal();
+        after = ReadableEventFds();
+    });
+    first->Signal();
+    loop->Run();
+    EXPECT_TRUE(secondRan);
+    EXPECT_EQ(after, before);
 }
 
 TEST(GLibRunLoopTest, ATimersFirstFiringIsImmediate)

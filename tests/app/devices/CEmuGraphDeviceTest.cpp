@@ -56,6 +56,38 @@ TEST(EmuPixel, ConsoleBytesBecomePremultipliedWords)
     }
 }
 
+// Rows of every alpha, alone and among opaque and transparent pixels, and
+// rows of only those two: each pixel as the single-pixel conversion makes it.
+TEST(EmuPixel, RowsConvertAsSinglePixels)
+{
+    constexpr std::size_t kWidth = 37; // not a whole number of vectors
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        SCOPED_TRACE(alpha);
+        std::vector<std::uint8_t> bytes(3 * kWidth * 4);
+        for (std::size_t i = 0; i < kWidth; ++i) {
+            for (std::size_t row = 0; row < 3; ++row) {
+                std::uint8_t* p = bytes.data() + (row * kWidth + i) * 4;
+                // Row 0: this alpha throughout; row 1: this alpha at one pixel among
+                // 0 and 255; row 2: 0 and 255 only.
+                const std::uint8_t plain = i % 3 == 0 ? 0 : 255;
+                p[0] = row == 0 || (row == 1 && i == 20) ? static_cast<std::uint8_t>(alpha) : plain;
+                p[1] = static_cast<std::uint8_t>(i * 7 + row);
+                p[2] = static_cast<std::uint8_t>(255 - i);
+                p[3] = static_cast<std::uint8_t>(i * 31);
+            }
+        }
+        std::vector<std::uint32_t> words(3 * (kWidth + 3), 0xDEADBEEFu);
+        ConvertRows({bytes.data(), kWidth * 4, words.data(), kWidth + 3, kWidth, 3});
+        for (std::size_t row = 0; row < 3; ++row) {
+            for (std::size_t i = 0; i < kWidth; ++i) {
+                ASSERT_EQ(words[row * (kWidth + 3) + i], EmuPixelToDesktop(bytes.data() + (row * kWidth + i) * 4))
+                    << "row " << row << " pixel " << i;
+            }
+            EXPECT_EQ(words[row * (kWidth + 3) + kWidth], 0xDEADBEEFu); // past the row: untouched
+        }
+    }
+}
+
 TEST_F(EmuLcdTest, GlobalDeviceIs800By480AndBecomesTheDisplay)
 {
     EXPECT_EQ(CEmuGraphDeviceLCD::Get(), &m_emu);
@@ -102,6 +134,47 @@ TEST_F(EmuLcdTest, OnlyTheDirtyRectangleIsConvertedAndRedrawn)
 
     TickDevice(); // nothing new: no redraw
     EXPECT_EQ(pane.drawn.size(), 1u);
+}
+
+// Two changes far apart in one hand-over: each is converted and redrawn on
+// its own, the screen between them is neither.
+TEST_F(EmuLcdTest, ChangesApartAreConvertedAndRedrawnApart)
+{
+    RecordingPane pane;
+    ASSERT_TRUE(m_emu.Attach(&pane));
+    TickDevice();
+    pane.drawn.clear();
+    Paint(10, 20, 0x00FF0000u);
+    Paint(700, 400, 0x000000FFu);
+    Paint(300, 200, 0x0000FF00u); // between them, behind the device's back
+    m_device.MarkDirty(10, 20, 10, 20);
+    m_device.MarkDirty(700, 400, 701, 401);
+    TickDevice();
+    EXPECT_EQ(pane.drawn, (std::vector<LRect>{{10, 20, 11, 21}, {700, 400, 702, 402}}));
+    EXPECT_EQ(Shown(10, 20), 0xFFFF0000u);
+    EXPECT_EQ(Shown(700, 400), 0xFF0000FFu);
+    EXPECT_EQ(Shown(300, 200), 0xFF000000u | CLCDGDeviceBase::kClearColour);
+}
+
+// Rows of opaque pixels take the quick way; a row with any other alpha is
+// converted pixel by pixel, and the two meet in one rectangle.
+TEST_F(EmuLcdTest, RowsOfMixedAlphaConvertLikeSinglePixels)
+{
+    RecordingPane pane;
+    ASSERT_TRUE(m_emu.Attach(&pane));
+    const std::uint32_t colours[] = {0x00123456u, 0xFF000000u, 0x7F80FF00u, 0x00ABCDEFu};
+    for (int x = 0; x < 40; ++x) {
+        Paint(x, 50, colours[0]);
+        Paint(x, 51, colours[static_cast<std::size_t>(x) % 4]);
+    }
+    m_emu.GetImage().Update({0, 50, 40, 52});
+    for (int x = 0; x < 40; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(Shown(x, 50), EmuPixelToDesktop(m_device.PixelAddress(x, 50)));
+        EXPECT_EQ(Shown(x, 51), EmuPixelToDesktop(m_device.PixelAddress(x, 51)));
+    }
+    EXPECT_EQ(Shown(0, 50), 0xFF123456u);
+    EXPECT_EQ(Shown(1, 51), 0u);
 }
 
 TEST_F(EmuLcdTest, RectanglesWithoutAPaneAreDroppedAndDetachStopsTheHandOver)

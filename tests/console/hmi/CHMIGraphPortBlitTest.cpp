@@ -1,7 +1,8 @@
-// The 32-bit port's 8-bit blit writes whole runs of a row at once; it must
-// leave every pixel and the dirty rect exactly as the pixel-by-pixel loop does,
-// whatever cuts the image: the device, the clip rect, the visibility mask, the
-// edge mask, and whatever the source's row layout is.
+// The 32-bit port's blits (1, 2, 8 and 16 bits per pixel) write whole runs of
+// a row at once; they must leave every pixel and the dirty rect exactly as the
+// pixel-by-pixel loop does, whatever cuts the image: the device, the clip
+// rect, the visibility mask, the edge mask, and whatever the source's row
+// layout is.
 
 #include "console/hmi/CHMIGraphPort.h"
 
@@ -33,18 +34,30 @@ public:
     BlitTestPort() : CHMIGraphPort32(device)
     {
         SetBounds({0, 0, kBlitDeviceW, kBlitDeviceH});
+        // Pen, back and back copy painted, pen copy not: an inverse 1-bit
+        // image leaves its clear bits alone.
+        SetColorState({10, 20, 30, kClearIndex});
+        SetTransparentKey(kKey16);
         // Every pixel different, so a pixel written in the wrong place shows.
         for (std::size_t n = 0; n < memory.size(); ++n) memory[n] = Background(n);
         device.ResetDirtyRect();
     }
-    using CHMIGraphPort32::Blit8PerPixel;
+    using CHMIGraphPort32::BlitPerPixel;
     [[nodiscard]] SColorARGB ColorOfIndex(int index) const override
     {
         if (index == 255 || index == kClearIndex) return {0, 1, 2, 3};
         return SColorARGB::Opaque(static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(255 - index),
             static_cast<std::uint8_t>(index * 7));
     }
-    [[nodiscard]] SColorARGB ColorOf16Bit(std::uint16_t, bool) const override { return {}; }
+    // Every word its own colour, but some are the transparent key and some unpainted.
+    [[nodiscard]] SColorARGB ColorOf16Bit(std::uint16_t word, bool) const override
+    {
+        if (word % 7 == 0) return kKey16;
+        if (word % 11 == 0) return {0, 4, 5, 6};
+        return SColorARGB::Opaque(static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word),
+            static_cast<std::uint8_t>((word >> 8) ^ word));
+    }
+    static constexpr SColorARGB kKey16{255, 1, 2, 3};
     [[nodiscard]] const std::vector<std::uint32_t>& Memory() const { return memory; }
     [[nodiscard]] static std::uint32_t Background(std::size_t n) { return 0x01000000u + static_cast<std::uint32_t>(n); }
     [[nodiscard]] int ChangedPixels() const
@@ -102,7 +115,7 @@ const SBlitCase kBlitCases[] = {
 // Source bytes holding every index, 255 and the test's other clear index often.
 std::vector<std::uint8_t> BlitSourceBytes()
 {
-    std::vector<std::uint8_t> bytes(64 * 96);
+    std::vector<std::uint8_t> bytes(64 * 256);
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         const auto v = static_cast<std::uint8_t>(n * 37 + n / 64 * 11);
         bytes[n] = n % 13 == 0 ? 255 : n % 17 == 0 ? static_cast<std::uint8_t>(kClearIndex) : v;
@@ -124,37 +137,72 @@ void PrepareBlitPort(BlitTestPort& port, const SBlitCase& c, CHMIOffScreen1& sha
     port.MoveTo(c.pen.x, c.pen.y);
 }
 
-TEST(PortBlit8Test, RunsMatchThePixelByPixelBlit)
+// The source formats: bits per pixel, and for 1-bit images whether set and
+// clear bits swap colours, for 16-bit ones whether the key colour is drawn.
+struct SBlitFormat {
+    const char* name;
+    int bitsPerPixel;
+    bool inverse;
+    bool opaque;
+};
+
+const SBlitFormat kBlitFormats[] = {
+    {"1 bit", 1, false, false},
+    {"1 bit inverse", 1, true, false},
+    {"2 bits", 2, false, false},
+    {"8 bits", 8, false, false},
+    {"16 bits with the key left out", 16, false, false},
+    {"16 bits opaque", 16, false, true},
+};
+
+TEST(PortBlitTest, RunsMatchThePixelByPixelBlit)
 {
     const std::vector<std::uint8_t> bytes = BlitSourceBytes();
-    // Forward and back through the middle of the source.
-    const std::array<std::int16_t, 6> advances{64, -128, 192, 0, -64, 64};
-    for (const SBlitCase& c : kBlitCases) {
-        SCOPED_TRACE(c.name);
-        SBlitSource src;
-        src.source = bytes.data() + bytes.size() / 2;
-        src.width = c.width;
-        src.rows = c.rows;
-        src.bytesPerRow = c.bytesPerRow;
-        src.byteSwap = c.byteSwap;
-        src.edgeMask = c.edgeMask;
-        src.rowAdvance = c.withAdvances ? advances.data() : nullptr;
-        BlitTestPort runs;
-        BlitTestPort pixels;
-        CHMIOffScreen1 shapes(PackPoint16(kBlitDeviceW, kBlitDeviceH));
-        PrepareBlitPort(runs, c, shapes);
-        PrepareBlitPort(pixels, c, shapes);
-        runs.Blit8(src);
-        pixels.Blit8PerPixel(src);
-        EXPECT_EQ(runs.ChangedPixels() > 0, c.drawsSomething);
-        EXPECT_EQ(runs.Device().DirtyRect(), pixels.Device().DirtyRect());
-        EXPECT_EQ(runs.PenPos().x, pixels.PenPos().x);
-        EXPECT_EQ(runs.PenPos().y, pixels.PenPos().y);
-        for (int y = 0; y < kBlitDeviceH; ++y)
-            for (int x = 0; x < kBlitDeviceW; ++x) {
-                const std::size_t n = static_cast<std::size_t>(y) * kBlitDeviceW + static_cast<std::size_t>(x);
-                ASSERT_EQ(runs.Memory()[n], pixels.Memory()[n]) << "pixel " << x << "," << y;
+    // The indexes of a 2-bit image's values: a clear one among them.
+    const std::array<std::uint8_t, 4> colours{3, kClearIndex, 200, 77};
+    for (const SBlitFormat& f : kBlitFormats) {
+        SCOPED_TRACE(f.name);
+        // 16-bit rows are twice as long as the others' (which are long enough).
+        const int scale = f.bitsPerPixel == 16 ? 2 : 1;
+        // Forward and back through the middle of the source.
+        const std::array<std::int16_t, 6> advances{static_cast<std::int16_t>(64 * scale),
+            static_cast<std::int16_t>(-128 * scale), static_cast<std::int16_t>(192 * scale), 0,
+            static_cast<std::int16_t>(-64 * scale), static_cast<std::int16_t>(64 * scale)};
+        for (const SBlitCase& c : kBlitCases) {
+            SCOPED_TRACE(c.name);
+            SBlitSource src;
+            src.source = bytes.data() + bytes.size() / 2;
+            src.width = c.width;
+            src.rows = c.rows;
+            src.bytesPerRow = c.bytesPerRow * scale;
+            src.byteSwap = c.byteSwap;
+            src.edgeMask = c.edgeMask;
+            src.rowAdvance = c.withAdvances ? advances.data() : nullptr;
+            src.inverse = f.inverse;
+            src.opaque = f.opaque;
+            src.colors = colours.data();
+            BlitTestPort runs;
+            BlitTestPort pixels;
+            CHMIOffScreen1 shapes(PackPoint16(kBlitDeviceW, kBlitDeviceH));
+            PrepareBlitPort(runs, c, shapes);
+            PrepareBlitPort(pixels, c, shapes);
+            switch (f.bitsPerPixel) {
+            case 1: runs.Blit1(src); break;
+            case 2: runs.Blit2(src); break;
+            case 8: runs.Blit8(src); break;
+            default: runs.Blit16(src); break;
             }
+            pixels.BlitPerPixel(src, f.bitsPerPixel);
+            EXPECT_EQ(runs.ChangedPixels() > 0, c.drawsSomething);
+            EXPECT_EQ(runs.Device().DirtyRect(), pixels.Device().DirtyRect());
+            EXPECT_EQ(runs.PenPos().x, pixels.PenPos().x);
+            EXPECT_EQ(runs.PenPos().y, pixels.PenPos().y);
+            for (int y = 0; y < kBlitDeviceH; ++y)
+                for (int x = 0; x < kBlitDeviceW; ++x) {
+                    const std::size_t n = static_cast<std::size_t>(y) * kBlitDeviceW + static_cast<std::size_t>(x);
+                    ASSERT_EQ(runs.Memory()[n], pixels.Memory()[n]) << "pixel " << x << "," << y;
+                }
+        }
     }
 }
 

@@ -222,6 +222,149 @@ TEST_F(CPeriodicalServiceTest, DefaultConstructionJoinsTheCurrentService)
     CHMIPeriodicalService::SetCurrent(nullptr);
 }
 
+// A listener that counts the ticks that reach it, armed or not, and names
+// itself in a shared log when its countdown runs out.
+class Visited : public CPeriodicalListener {
+public:
+    Visited(CPeriodicalService* service, bool attach, int name = 0, std::vector<int>* log = nullptr)
+        : CPeriodicalListener(service, attach), name(name), log(log)
+    {
+    }
+    void Tick(std::int32_t ticks) override
+    {
+        ++visits;
+        CPeriodicalListener::Tick(ticks);
+    }
+    void OnPeriodic(std::int32_t /*ticks*/) override
+    {
+        if (log != nullptr) {
+            log->push_back(name);
+        }
+        if (onPeriodic) {
+            onPeriodic();
+        }
+    }
+    using CPeriodicalListener::SetCountdown;
+    int visits = 0;
+    int name;
+    std::vector<int>* log;
+    std::function<void()> onPeriodic;
+};
+
+TEST_F(CPeriodicalServiceTest, ATickVisitsOnlyArmedListeners)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Visited&)> make;
+        bool armed;
+    };
+    const Case cases[] = {
+        {"no interval", [](Visited&) {}, false},
+        {"interval 0", [](Visited& v) { v.SetInterval(0); }, false},
+        {"stopped", [](Visited& v) { v.SetInterval(20); v.Stop(); }, false},
+        {"left the list", [](Visited& v) { v.SetInterval(20); (void)v.GetService()->RemoveListener(&v); }, false},
+        {"ran out with no reload", [](Visited& v) { v.SetCountdown(1); }, false},
+        {"running", [](Visited& v) { v.SetInterval(20); }, true},
+        {"stopped and armed again", [](Visited& v) { v.SetInterval(20); v.Stop(); v.Arm(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHMIPeriodicalService fresh;
+        Visited listener(&fresh, true);
+        c.make(listener);
+        // The first tick may still find a listener whose countdown runs out
+        // in it; from the second on only armed ones are visited.
+        fresh.TickAll();
+        const int before = listener.visits;
+        fresh.TickAll();
+        fresh.TickAll();
+        EXPECT_EQ(listener.visits - before, c.armed ? 2 : 0);
+        EXPECT_EQ(listener.IsArmed(), c.armed);
+        EXPECT_EQ(fresh.CountArmed(), c.armed ? 1 : 0);
+    }
+}
+
+TEST_F(CPeriodicalServiceTest, ListenersArmedInAnyOrderAreTickedInListOrder)
+{
+    std::vector<int> log;
+    Visited first(&service, true, 1, &log);
+    Visited second(&service, true, 2, &log);
+    Visited third(&service, true, 3, &log);
+    Visited head(&service, false, 0, &log);
+    head.Attach(true);
+    for (Visited* v : {&third, &head, &first, &second}) {
+        v->SetInterval(10);
+        v->Arm();
+    }
+    service.TickAll();
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(CPeriodicalServiceTest, AListenerArmedDuringTheTickIsTickedWhenItComesLater)
+{
+    std::vector<int> log;
+    Visited first(&service, true, 1, &log);
+    Visited second(&service, true, 2, &log);
+    Visited third(&service, true, 3, &log);
+    second.SetInterval(10);
+    // The second arms the first (before it) and the third (after it).
+    second.onPeriodic = [&] {
+        first.SetInterval(10);
+        third.SetInterval(10);
+    };
+    service.TickAll();
+    EXPECT_EQ(log, (std::vector<int>{2, 3}));
+    log.clear();
+    service.TickAll();
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(CPeriodicalServiceTest, AListenerRearmingItselfIsTickedOncePerTick)
+{
+    std::vector<int> log;
+    Visited self(&service, true, 1, &log);
+    Visited after(&service, true, 2, &log);
+    self.SetInterval(10);
+    after.SetInterval(10);
+    self.onPeriodic = [&] {
+        self.Stop();
+        self.Arm();
+    };
+    service.TickAll();
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
+    EXPECT_EQ(self.visits, 1);
+}
+
+TEST_F(CPeriodicalServiceTest, AListenerAppendedByTheLastIsTickedFromTheNextTick)
+{
+    std::vector<int> log;
+    Visited last(&service, true, 1, &log);
+    Visited late(&service, false, 2, &log);
+    late.SetInterval(10);
+    last.SetInterval(10);
+    last.onPeriodic = [&] { late.Attach(); };
+    service.TickAll();
+    EXPECT_EQ(log, (std::vector<int>{1}));
+    last.onPeriodic = nullptr;
+    service.TickAll();
+    EXPECT_EQ(log, (std::vector<int>{1, 1, 2}));
+}
+
+TEST_F(CPeriodicalServiceTest, StoppingTheNextArmedListenerSkipsIt)
+{
+    std::vector<int> log;
+    Visited first(&service, true, 1, &log);
+    Visited second(&service, true, 2, &log);
+    Visited third(&service, true, 3, &log);
+    for (Visited* v : {&first, &second, &third}) {
+        v->SetInterval(10);
+    }
+    first.onPeriodic = [&] { second.Stop(); };
+    service.TickAll();
+    EXPECT_EQ(log, (std::vector<int>{1, 3}));
+    EXPECT_EQ(second.visits, 0);
+}
+
 TEST(CPeriodicalServiceLifetimeTest, ListenerOutlivingItsServiceIsSafe)
 {
     auto service = std::make_unique<CHMIPeriodicalService>();
