@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kBlock = CEmuFlashMemory::kBlockSize;
+constexpr size_t kFlashBlock = CEmuFlashMemory::kBlockSize;
 
 bool Erased(const uint8_t* p, size_t n)
 {
@@ -33,23 +33,23 @@ TEST(CEmuFlashMemoryTest, BlocksReadOnesUntilWrittenAndWritesStayInTheirBlock)
     EXPECT_FALSE(flash.Program(zeros, a->Data() + CEmuFlashMemory::kSize - 2, sizeof zeros));
     EXPECT_TRUE(a->IsBlockBlank(CEmuFlashMemory::kBlockCount - 1));
     // Programming marks every block it touches, even with ones.
-    ASSERT_TRUE(flash.Program(ones, a->Data() + 2 * kBlock - 2, sizeof ones));
+    ASSERT_TRUE(flash.Program(ones, a->Data() + 2 * kFlashBlock - 2, sizeof ones));
     EXPECT_FALSE(a->IsBlockBlank(1));
     EXPECT_FALSE(a->IsBlockBlank(2));
-    ASSERT_TRUE(flash.Program(zeros, a->Data() + 7 * kBlock + 100, sizeof zeros));
-    ASSERT_TRUE(flash.Program(zeros, a->Data() + 9 * kBlock, sizeof zeros));
+    ASSERT_TRUE(flash.Program(zeros, a->Data() + 7 * kFlashBlock + 100, sizeof zeros));
+    ASSERT_TRUE(flash.Program(zeros, a->Data() + 9 * kFlashBlock, sizeof zeros));
     EXPECT_FALSE(a->IsBlockBlank(7));
     EXPECT_TRUE(a->IsBlockBlank(8));
-    EXPECT_TRUE(Erased(a->Data(), 7 * kBlock + 100));
-    EXPECT_TRUE(Erased(a->Data() + 7 * kBlock + 104, 2 * kBlock - 104));
-    EXPECT_TRUE(Erased(a->Data() + 9 * kBlock + 4, CEmuFlashMemory::kSize - 9 * kBlock - 4));
+    EXPECT_TRUE(Erased(a->Data(), 7 * kFlashBlock + 100));
+    EXPECT_TRUE(Erased(a->Data() + 7 * kFlashBlock + 104, 2 * kFlashBlock - 104));
+    EXPECT_TRUE(Erased(a->Data() + 9 * kFlashBlock + 4, CEmuFlashMemory::kSize - 9 * kFlashBlock - 4));
     EXPECT_TRUE(Erased(b->Data(), CEmuFlashMemory::kSize));
 
-    ASSERT_TRUE(flash.Erase(a->Data() + 7 * kBlock + 100, 1));
+    ASSERT_TRUE(flash.Erase(a->Data() + 7 * kFlashBlock + 100, 1));
     EXPECT_TRUE(a->IsBlockBlank(7));
     EXPECT_FALSE(a->IsBlockBlank(9));
-    EXPECT_TRUE(Erased(a->Data(), 9 * kBlock));
-    EXPECT_EQ(a->Data()[9 * kBlock], 0x00);
+    EXPECT_TRUE(Erased(a->Data(), 9 * kFlashBlock));
+    EXPECT_EQ(a->Data()[9 * kFlashBlock], 0x00);
     a->EraseBlocks(9, 1);
     EXPECT_TRUE(Erased(a->Data(), CEmuFlashMemory::kSize));
 }
