@@ -103,7 +103,12 @@ public:
             }
             prev = it;
         }
-        RecomputeTail();
+        // Only the tail's own leaving moves the tail: a removal is one walk
+        // to the member, not a second one to the end (listeners leave their
+        // anchors on every screen change).
+        if (found && member == m_tail) {
+            m_tail = prev;
+        }
         return found;
     }
 
@@ -207,14 +212,6 @@ private:
 
     static Linker& Link(T* member) noexcept { return static_cast<Linker&>(*member); }
     static const Linker& Link(const T* member) noexcept { return static_cast<const Linker&>(*member); }
-
-    void RecomputeTail() noexcept
-    {
-        m_tail = nullptr;
-        for (T* it = m_head; it != nullptr; it = Link(it).m_next) {
-            m_tail = it;
-        }
-    }
 
     T* m_head = nullptr;
     T* m_tail = nullptr;

@@ -49,6 +49,7 @@ inline const std::vector<SListWalkCase>& ListWalkCases()
         {"an append at the tail is not", {{3, Op::kAppend, 4}}, {1, 2, 3}, {1, 2, 3, 4}},
         {"a new head is not visited", {{2, Op::kInsertHead, 4}}, {1, 2, 3}, {4, 1, 2, 3}},
         {"removed and appended again", {{1, Op::kRemove, 2}, {1, Op::kAppend, 2}}, {1, 3, 2}, {1, 3, 2}},
+        {"the tail is removed and another appended", {{1, Op::kRemove, 3}, {1, Op::kAppend, 4}}, {1, 2, 4}, {1, 2, 4}},
     };
     return cases;
 }
