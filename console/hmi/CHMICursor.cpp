@@ -7,6 +7,8 @@
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CHMIWindow.h"
 
+#include <utility>
+
 CHMICursor* GetActiveFocusedCursor()
 {
     CHMIWindowGroup* windows = GetCurrentWindowGroup();
@@ -173,6 +175,13 @@ void CHMICursor::DrawHighlight()
     m_drawing = true;
     m_pane->RequestRedraw();
     m_drawing = false;
+}
+
+void CHMICursor::DrawHighlightOfDrawnPane()
+{
+    const bool drawing = std::exchange(m_drawing, true);
+    DrawHighlight();
+    m_drawing = drawing;
 }
 
 bool CHMICursor::CanFocus() const

@@ -70,6 +70,11 @@ public:
     // The pane's effective visibility changed.
     virtual void OnPaneVisibilityChanged() { OnAvailabilityChanged(); }
 
+    // The pane has just drawn itself, highlight included: a cursor that
+    // draws something of its own over the pane does so now, while the base,
+    // whose highlight is the pane's drawing, draws nothing more.
+    void DrawHighlightOfDrawnPane();
+
     // ---- state ------------------------------------------------------------------
     // Enabled and the pane effectively visible.
     [[nodiscard]] bool CanFocus() const;

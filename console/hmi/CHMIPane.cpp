@@ -119,7 +119,7 @@ void CHMIPane::Draw()
     InitGraphPort();
     DrawSelf(*m_port);
     if (m_cursor != nullptr) {
-        m_cursor->DrawHighlight();
+        m_cursor->DrawHighlightOfDrawnPane();
     }
     m_children.ForEach([](CHMIPane& child) { child.Draw(); });
 }
