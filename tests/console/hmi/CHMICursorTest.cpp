@@ -287,6 +287,26 @@ TEST_F(CursorTest, ValueKeysStepTheHoldersControl)
     EXPECT_EQ(cursor.GetId(), 9);
 }
 
+// The highlight of a plain cursor is its pane's drawing: drawing the pane
+// draws it once, and the highlight alone redraws the pane once.
+TEST_F(CursorTest, APaneWithACursorDrawsOnceAndItsHighlightRedrawsItOnce)
+{
+    CTestWindow* w = Open({{1, {0, 0, 4, 4}}});
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        group.RedrawStep();
+    }
+    CCrsPane* pane = Crs(w, 1);
+    ASSERT_NE(pane, nullptr);
+    int before = pane->draws;
+    pane->Draw();
+    EXPECT_EQ(pane->draws - before, 1);
+    before = pane->draws;
+    pane->DrawHighlight();
+    EXPECT_EQ(pane->draws - before, 1);
+    (void)w->RequestClose();
+}
+
 TEST_F(CursorTest, RefreshByIdRedrawsThePaneWithThatIdInEveryWindow)
 {
     struct SRefreshCase {

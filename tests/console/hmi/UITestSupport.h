@@ -58,6 +58,7 @@ public:
     }
 
     [[nodiscard]] std::int32_t GetId() override { return m_id; }
+    void DrawSelf(CHMIGraphPort& /*port*/) override { ++draws; }
     void OnEnter() override { ++enters; }
     void OnStateChanged() override
     {
@@ -67,6 +68,7 @@ public:
 
     int enters = 0;
     int stateChanges = 0;
+    int draws = 0;
 
 private:
     std::int16_t m_id;
