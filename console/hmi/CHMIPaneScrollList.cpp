@@ -54,10 +54,15 @@ void CHMIPaneScrollList::DrawSelf(CHMIGraphPort& port)
     for (std::int32_t j = 0; j < m_list.GetVisibleRows(); ++j) {
         const std::int32_t row = m_list.GetFirst() + j;
         const SRect16 rect = GetRowRect(row);
-        SPortOriginSave originSave(port);
         SRect16 absolute = rect;
+        OffsetRect16(absolute, origin.x, origin.y);
+        // A row outside the clip rect would draw nothing.
+        if (!RectsOverlap(absolute, port.ClipRect())) {
+            continue;
+        }
+        SPortOriginSave originSave(port);
         SPortClipSave clip;
-        clip.ClipToRect(port, OffsetRect16(absolute, origin.x, origin.y));
+        clip.ClipToRect(port, absolute);
         port.SetOrigin(origin.x + rect.left, origin.y + rect.top);
         const SRect16 local{0, 0, rect.Width(), rect.Height()};
         if (row < count) {
@@ -67,6 +72,50 @@ void CHMIPaneScrollList::DrawSelf(CHMIGraphPort& port)
             DrawEmptyRow(port, row, local);
         }
     }
+    m_drawn = CurrentPlace();
+}
+
+CHMIPaneScrollList::SDrawnPlace CHMIPaneScrollList::CurrentPlace()
+{
+    return {m_list.GetFirst(), m_list.GetSelected(), m_list.GetVisibleRows(), GetItemCount(), true};
+}
+
+void CHMIPaneScrollList::OnUpdate()
+{
+    if (m_changedRowsOnly) {
+        RedrawChangedRows();
+    } else {
+        RequestRedraw();
+    }
+}
+
+void CHMIPaneScrollList::RedrawChangedRows()
+{
+    const SDrawnPlace was = m_drawn;
+    const SDrawnPlace now = CurrentPlace();
+    CHMIGraphPort* port = GetGraphPort();
+    SDrawnPlace moved = was;
+    moved.selected = now.selected;
+    // Children may lie over the rows; a pane not drawn has nothing to keep.
+    if (!was.valid || moved != now || port == nullptr || !IsVisible() || CountChildren() != 0) {
+        RequestRedraw();
+        return;
+    }
+    if (was.selected == now.selected) {
+        return;
+    }
+    const SPoint16 origin = GetAbsOrigin();
+    for (const std::int32_t row : {was.selected, now.selected}) {
+        if (row < now.first || row >= now.first + now.visible) {
+            continue;
+        }
+        SRect16 absolute = GetRowRect(row);
+        OffsetRect16(absolute, origin.x, origin.y);
+        SPortClipSave clip;
+        clip.ClipToRect(*port, absolute);
+        Draw();
+    }
+    m_drawn = now;
 }
 
 bool CHMIPaneScrollList::SelectRowAtPoint(SPoint16 point)

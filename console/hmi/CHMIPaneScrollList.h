@@ -31,8 +31,9 @@ public:
 
     void DrawSelf(CHMIGraphPort& port) override;
     void UpdateLayout() override;
-    // (scroll owner) The list changed: the pane redraws.
-    void OnUpdate() override { RequestRedraw(); }
+    // (scroll owner) The list changed: the pane redraws (only the rows that
+    // changed, for a list that redraws changed rows).
+    void OnUpdate() override;
     // (key handler)
     bool OnKeyDown(std::int32_t key) override { return HandleKey(key); }
     // (mouse) A press on the selected row activates it, elsewhere selects;
@@ -61,6 +62,14 @@ public:
     [[nodiscard]] virtual std::int32_t KeyToStep(int /*direction*/) { return 0; }
 
     [[nodiscard]] CHMIScrollList& GetScrollList() noexcept { return m_list; }
+    // Redraws what changed since the rows were last drawn: when only the
+    // selection moved, the row it left and the row it reached; anything else
+    // (a scroll, a new count, nothing drawn yet) redraws the whole pane.
+    void RedrawChangedRows();
+    // For a list whose rows look the same whatever else changes while the
+    // first row, the count and the selection stay: its updates redraw only
+    // the rows that changed.
+    void SetRedrawsChangedRows(bool changedOnly) noexcept { m_changedRowsOnly = changedOnly; }
     void SetRowPitch(std::int32_t pitch, std::int32_t gap);
     [[nodiscard]] std::int32_t GetRowPitch() const noexcept { return m_pitch; }
     [[nodiscard]] std::int32_t GetRowGap() const noexcept { return m_gap; }
@@ -71,9 +80,22 @@ protected:
     void UpdateVisibleRows();
 
 private:
+    // The place the rows were last drawn at.
+    struct SDrawnPlace {
+        std::int32_t first = 0;
+        std::int32_t selected = -1;
+        std::int32_t visible = 0;
+        std::int32_t count = 0;
+        bool valid = false;
+        friend bool operator==(const SDrawnPlace&, const SDrawnPlace&) = default;
+    };
+    [[nodiscard]] SDrawnPlace CurrentPlace();
+
     CHMIScrollList m_list{this};
     std::int32_t m_pitch = 1;
     std::int32_t m_gap = 0;
+    SDrawnPlace m_drawn;
+    bool m_changedRowsOnly = false;
 };
 
 // Rows stacked from the top.
