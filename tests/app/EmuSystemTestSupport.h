@@ -9,6 +9,7 @@
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CPrmRW.h"
 #include "console/surface/CUISelectedCh.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +45,39 @@ inline std::string LcdSoftKeyLabel(CEmuConsoleSystem& system, int n)
     keys.Rebuild();
     CHMIFKeyCmdr* commander = keys.GetBuffer(0).At(n);
     return commander != nullptr ? commander->GetLabel() : std::string();
+}
+
+// The whole LCD frame buffer, row after row.
+inline std::vector<std::uint32_t> LcdFrame(CEmuConsoleSystem& system)
+{
+    const CLCDGraphDevice& lcd = system.GetLcdDevice();
+    const auto width = static_cast<std::size_t>(lcd.Width());
+    std::vector<std::uint32_t> pixels(width * static_cast<std::size_t>(lcd.Height()));
+    for (int y = 0; y < lcd.Height(); ++y) {
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * width, lcd.PixelAddress(0, y),
+                    width * sizeof(std::uint32_t));
+    }
+    return pixels;
+}
+
+// How many pixels of two frames differ.
+inline int DifferingPixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    if (a.size() != b.size()) return -1;
+    int differing = 0;
+    for (std::size_t n = 0; n < a.size(); ++n) differing += a[n] != b[n] ? 1 : 0;
+    return differing;
+}
+
+// A step drawn in part leaves the LCD as its front window redrawn whole
+// shows it: the frame after the step equals the frame after a whole redraw.
+inline void ExpectWholeRedrawShowsTheSame(CEmuConsoleSystem& system)
+{
+    const std::vector<std::uint32_t> stepped = LcdFrame(system);
+    CHMIWindow* front = LcdFront(system);
+    ASSERT_NE(front, nullptr);
+    front->RequestRedraw();
+    EXPECT_EQ(DifferingPixels(stepped, LcdFrame(system)), 0);
 }
 
 class EmuSystemFixture : public ::testing::Test {

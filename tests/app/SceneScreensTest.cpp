@@ -167,6 +167,34 @@ TEST_F(SceneScreensTest, TheSceneKeyOpensTheSceneScreenWithItsListAndKeys)
     }
 }
 
+// A step of the list redraws only the rows it changed (a scroll, the whole
+// list); the LCD then shows what a whole redraw of the screen shows.
+TEST_F(SceneScreensTest, ListStepsShowWhatAWholeRedrawShows)
+{
+    for (int n = 0; n < 40; n += 3) StoreScene(n, "Scene");
+    OpenScene();
+    CLCDCrsSceneList& list = *Find<CLCDCrsSceneList>(GetCurrentLCDScreen()).at(0);
+    CHMIScrollList& rows = list.GetScrollList();
+    struct SStep {
+        const char* name;
+        bool scroll; // SetFirst, else Select
+        int row;
+    };
+    const SStep steps[] = {
+        {"one row down", false, 1},   {"five rows down", false, 6},  {"one row up", false, 5},
+        {"past the page", false, 16}, {"one page on", true, 17},     {"back a row", false, 16},
+        {"a page back", true, 1},     {"the first row", false, 0},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<std::uint32_t> before = test::LcdFrame(*system);
+        ASSERT_TRUE(step.scroll ? rows.SetFirst(step.row) : rows.Select(step.row));
+        Ticks(2);
+        EXPECT_GT(test::DifferingPixels(before, test::LcdFrame(*system)), 0);
+        test::ExpectWholeRedrawShowsTheSame(*system);
+    }
+}
+
 TEST_F(SceneScreensTest, TheStepKeysMoveTheCursorSceneAndTheListFollows)
 {
     OpenScene();

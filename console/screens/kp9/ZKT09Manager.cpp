@@ -100,6 +100,9 @@ CLCDCrsZKT09ListBase::CLCDCrsZKT09ListBase(CDataStream& stream, CHMIPane* parent
       m_firstMemory(firstMemory), m_columnMemory(columnMemory), m_firstColumn(firstColumn)
 {
     SetRowPitch(kp9::kRowHeight, 0);
+    // A row shows its unit, the selection and the cursor column: a step of the
+    // selection redraws the row it leaves and the row it reaches.
+    SetRedrawsChangedRows(true);
     for (int i = 0; i < rows; ++i) m_rows.push_back(std::make_unique<SRowListeners>(this));
     m_engMon.BindAddress(kp9::kEngMonUnit);
 }
@@ -123,6 +126,7 @@ void CLCDCrsZKT09ListBase::ReadProperties(CHMIPaneStream& stream)
     m_built = true;
     SelectTargetRow();
     RebindRows();
+    RequestRedraw();
     RefreshEnabled();
 }
 
@@ -186,7 +190,7 @@ void CLCDCrsZKT09ListBase::RebindRows()
         (void)r.safe.BindAddress(ZKT09OnUnit(kp9::kMemorySafe, m_port, unit));
         (void)r.mute.BindAddress(ZKT09OnUnit(kp9::kMute, m_port, unit));
     }
-    RequestRedraw();
+    m_boundFirst = first;
 }
 
 void CLCDCrsZKT09ListBase::Refresh()
@@ -195,15 +199,18 @@ void CLCDCrsZKT09ListBase::Refresh()
     SelectTargetRow();
     PassSelectionToServer();
     RebindRows();
+    RequestRedraw();
     RefreshEnabled();
 }
 
 void CLCDCrsZKT09ListBase::OnUpdate()
 {
+    // The rows' listeners follow a scroll before the rows are drawn; the
+    // units of the rows change only by a refresh, which binds them anew.
+    if (m_built && GetScrollList().GetFirst() != m_boundFirst) RebindRows();
     CLCDCrsScrollListV::OnUpdate();
     if (!m_built) return;
     PassSelectionToServer();
-    RebindRows();
 }
 
 void CLCDCrsZKT09ListBase::OnTargetChanged()
@@ -218,6 +225,7 @@ void CLCDCrsZKT09ListBase::OnTargetChanged()
     const int row = CTargetZKT09List(m_port).GetRowOf(server->GetUnit());
     (void)GetScrollList().Select(std::max(row, 0));
     RebindRows();
+    RequestRedraw();
     RefreshEnabled();
 }
 

@@ -138,6 +138,8 @@ private:
     int m_firstColumn;
     int m_column = kp9::kColName;
     int m_port = 0;
+    // The first row when the rows' listeners were last bound.
+    int m_boundFirst = -1;
     bool m_built = false;
     bool m_passing = false;
 };

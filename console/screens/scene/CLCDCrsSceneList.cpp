@@ -62,6 +62,9 @@ CLCDCrsSceneListBase::CLCDCrsSceneListBase(CDataStream& stream, CHMIPane* parent
 {
     const std::uint8_t rows = HMIReadU8(stream);
     SetRowPitch(lcd_list::kRowPitch, 0);
+    // A row shows its scene and whether it is selected: a step of the
+    // selection redraws the row it leaves and the row it reaches.
+    SetRedrawsChangedRows(true);
     CHMIScrollList& list = GetScrollList();
     list.SetVisibleRows(rows);
     list.SetCount(m_manager != nullptr ? m_manager->GetData().Count() : 0);

@@ -160,6 +160,25 @@ TEST_F(ZKT09ManagerTest, RowsFollowTheSelectedUnitBothWays)
     EXPECT_EQ(List()->GetScrollList().GetSelected(), 0);
 }
 
+// A step of the selection redraws the row it leaves and the row it reaches
+// (a scroll, the whole list); the LCD then shows what a whole redraw of the
+// window shows.
+TEST_F(ZKT09ManagerTest, SelectionStepsShowWhatAWholeRedrawShows)
+{
+    Report(0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    Press(kHostZiraA);
+    ASSERT_NE(List(), nullptr);
+    SelectColumn(kp9::kColMemory);
+    for (const int row : {1, 2, 5, 4, 8, 9, 3, 12, 0}) {
+        SCOPED_TRACE(row);
+        const std::vector<std::uint32_t> before = test::LcdFrame(*system);
+        ASSERT_TRUE(List()->GetScrollList().Select(row));
+        Ticks(2);
+        EXPECT_GT(test::DifferingPixels(before, test::LcdFrame(*system)), 0);
+        test::ExpectWholeRedrawShowsTheSame(*system);
+    }
+}
+
 TEST_F(ZKT09ManagerTest, PrevAndNextUnitStepAlongThePortsListAndStopAtItsEnds)
 {
     Report(0, {3, 7, 9});
