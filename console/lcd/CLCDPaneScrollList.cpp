@@ -124,21 +124,6 @@ void CLCDCrsScrollListV::ReadProperties(CHMIPaneStream& stream)
     RefreshEnabled();
 }
 
-void CLCDCrsScrollListV::Draw()
-{
-    const bool drawing = m_listDrawing;
-    m_listDrawing = true;
-    CLCDPaneScrollListV::Draw();
-    m_listDrawing = drawing;
-}
-
-void CLCDCrsScrollListV::DrawHighlight()
-{
-    if (!m_listDrawing) {
-        CLCDListCursor::DrawHighlight();
-    }
-}
-
 void CLCDCrsScrollListV::RefreshEnabled()
 {
     SetEnabled(GetScrollList().GetCount() > 0);

@@ -162,17 +162,9 @@ public:
     // the row n above; ENTER activates the selected row.
     bool OnCursorKey(std::int32_t key) override;
     bool StepValue(std::int32_t step, std::int32_t extra) override;
-    // The list draws its rows in the highlight state of its cursor: the
-    // highlight asked for by its own drawing draws nothing more, one asked
-    // for by a change of state redraws the list.
-    void Draw() override;
-    void DrawHighlight() override;
 
 protected:
     void RefreshEnabled();
-
-private:
-    bool m_listDrawing = false;
 };
 
 // The elements of a data tree, one per row.
