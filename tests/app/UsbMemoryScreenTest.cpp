@@ -520,30 +520,30 @@ TEST_F(UsbMemoryScreenTest, NameEditAndMakeFolderRefuseNamesThatAreNoNameOfTheFo
     const char* names[] = {"a\\B.DAT", "x/y", "*", "?", "D:", "D:\\B.DAT", "   ", ""};
     OpenUsbMemory();
     CHMIWindow* screen = Front();
-    for (const char* name : names) {
-        SCOPED_TRACE(std::string("\"") + name + "\"");
-        ASSERT_TRUE(SelectRow("B.DAT"));
-        SoftKeyPress(2);
-        auto* editor = dynamic_cast<CLCDCrsDosNameEdit*>(FindNameEditPane(Front()));
-        ASSERT_NE(editor, nullptr);
+    // The name given to an open editor is refused with the error box, which
+    // F8 closes.
+    const auto submitRefused = [&](auto* editor, const char* name) {
         editor->SetText(name);
         SoftKeyPress(7);
         Ticks(3);
         EXPECT_EQ(FrontTitle(), "ERROR");
         EXPECT_EQ(FrontText(1), "Parameter is invalid.");
         SoftKeyPress(7);
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(std::string("\"") + name + "\"");
+        ASSERT_TRUE(SelectRow("B.DAT"));
+        SoftKeyPress(2);
+        auto* editor = dynamic_cast<CLCDCrsDosNameEdit*>(FindNameEditPane(Front()));
+        ASSERT_NE(editor, nullptr);
+        submitRefused(editor, name);
         ASSERT_EQ(Front(), screen);
         EXPECT_EQ(ReadText((m_drive / "B.DAT").string()), "bravo!");
 
         SoftKeyPress(1);
         auto* folder = CLCDCrsMakeFolderNameEdit::GetCurrent();
         ASSERT_NE(folder, nullptr);
-        folder->SetText(name);
-        SoftKeyPress(7);
-        Ticks(3);
-        EXPECT_EQ(FrontTitle(), "ERROR");
-        EXPECT_EQ(FrontText(1), "Parameter is invalid.");
-        SoftKeyPress(7);
+        submitRefused(folder, name);
         ASSERT_EQ(Front(), screen);
     }
     std::vector<std::string> left;
