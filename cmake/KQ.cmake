@@ -21,6 +21,14 @@
 #   tree's archives, and the default linker spends more time on that than on
 #   compiling the test itself. KQ_LINKER names another (lld, bfd, ...).
 
+# kq_pack_relocations(<target>)
+#   Links the program with its relative relocations packed (DT_RELR): a
+#   position-independent program of this size otherwise carries 2 MiB of
+#   relocation records, which the loader reads at start and which then stay
+#   resident. Only where such a program runs: with the fast linker when it
+#   marks the packing for the C library (mold 1.10 does not, and its program
+#   does not start), else with the compiler's default linker, else not at all.
+
 # kq_optimised(<files...>)
 #   Files of the calling folder compiled with -O2 in Debug builds too (the
 #   sanitizers still check them): the pixel loops that every screen test runs
@@ -43,6 +51,25 @@ macro(kq_use_fast_linker)
     endif()
   endif()
 endmacro()
+
+function(kq_pack_relocations target)
+  include(CheckCXXSourceRuns)
+  # A pointer in initialised data: a relocation to pack.
+  set(source "static int value = 7; int* pointer = &value; int main() { return *pointer == 7 ? 0 : 1; }")
+  if(KQ_LINKER AND KQ_HAVE_LINKER_${KQ_LINKER})
+    set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=${KQ_LINKER} -Wl,-z,pack-relative-relocs)
+    check_cxx_source_runs("${source}" KQ_PACKED_RELOCATIONS_RUN_${KQ_LINKER})
+    if(KQ_PACKED_RELOCATIONS_RUN_${KQ_LINKER})
+      target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+      return()
+    endif()
+  endif()
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+  check_cxx_source_runs("${source}" KQ_PACKED_RELOCATIONS_RUN_bfd)
+  if(KQ_PACKED_RELOCATIONS_RUN_bfd)
+    target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+  endif()
+endfunction()
 
 function(kq_optimised)
   set(options -O2)

@@ -1,8 +1,8 @@
 #include "app/devices/CEmuGraphDevice.h"
 
 #include "console/hmi/CHMIGraphDevice.h"
+#include "framework/LGraphPort.h"
 #include "framework/LPane.h"
-#include "platform/BitmapContext.h"
 
 #include <algorithm>
 #include <bit>
@@ -103,35 +103,34 @@ void ConvertRows(const SPixelRows& rows)
 
 // ---------------------------------------------------------------- CImageDataEmuLCD
 
-CImageDataEmuLCD::CImageDataEmuLCD() : LImageDataRGB(-1, "") {}
-
-bool CImageDataEmuLCD::Load(const std::string&) { return HasPixels(); }
-
-void CImageDataEmuLCD::Clear() {}
-
-bool CImageDataEmuLCD::Allocate()
+bool CImageDataEmuLCD::Create(LSize size)
 {
-    if (!LImageDataRGB::Allocate()) return false;
-    Update({0, 0, GetWidth(), GetHeight()});
-    return true;
+    m_size = size;
+    return m_band.Create({size.width, kBandRows});
 }
 
-void CImageDataEmuLCD::Update(const LRect& rect)
+void CImageDataEmuLCD::Draw(LGraphPort& port, const LRect& rect)
 {
-    if (m_source == nullptr || m_source->Pixels() == nullptr || !HasPixels()) return;
+    if (m_source == nullptr || m_source->Pixels() == nullptr || !m_band.HasPixels()) return;
     LRect area = rect;
     area.Intersect({0, 0, std::min(GetWidth(), m_source->Width()), std::min(GetHeight(), m_source->Height())});
     if (area.IsEmpty()) return;
-    const std::size_t wordsPerRow = RowBytes() / 4;
-    ConvertRows({m_source->PixelAddress(area.left, area.top), static_cast<std::size_t>(m_source->Stride()),
-                 Pixels() + static_cast<std::size_t>(area.top) * wordsPerRow + static_cast<std::size_t>(area.left),
-                 wordsPerRow, static_cast<std::size_t>(area.Width()), static_cast<std::size_t>(area.Height())});
-    if (m_image) m_image->MarkDirty(platform::Box{area.left, area.top, area.Width(), area.Height()});
+    const std::size_t wordsPerRow = m_band.RowBytes() / 4;
+    for (int32_t top = area.top; top < area.bottom; top += kBandRows) {
+        const int32_t rows = std::min(kBandRows, area.bottom - top);
+        ConvertRows({m_source->PixelAddress(area.left, top), static_cast<std::size_t>(m_source->Stride()),
+                     m_band.Pixels() + static_cast<std::size_t>(area.left), wordsPerRow,
+                     static_cast<std::size_t>(area.Width()), static_cast<std::size_t>(rows)});
+        port.DrawImageRect(m_band, {area.left, 0, area.right, rows}, {area.left, top, area.right, top + rows});
+    }
 }
 
 // ----------------------------------------------------------------- CEmuGraphDevice
 
-CEmuGraphDevice::CEmuGraphDevice(int32_t width, int32_t height) : m_width(width), m_height(height) {}
+CEmuGraphDevice::CEmuGraphDevice(int32_t width, int32_t height)
+    : m_width(width), m_height(height), m_showing{0, 0, width, height}
+{
+}
 
 bool CEmuGraphDevice::Attach(LPane* pane)
 {
@@ -147,10 +146,12 @@ void CEmuGraphDevice::Detach(LPane* pane)
 void CEmuGraphDevice::ShowRect(const SRect16& rect)
 {
     if (m_pane == nullptr || rect.IsEmpty()) return;
-    const LRect area{rect.left, rect.top, rect.right, rect.bottom};
-    m_image.Update(area);
-    m_pane->DrawRect(area, false);
+    m_showing = {rect.left, rect.top, rect.right, rect.bottom};
+    m_pane->DrawRect(m_showing, false);
+    m_showing = {0, 0, m_width, m_height};
 }
+
+void CEmuGraphDevice::Draw(LGraphPort& port) { m_image.Draw(port, m_showing); }
 
 // -------------------------------------------------------------- CEmuGraphDeviceLCD
 

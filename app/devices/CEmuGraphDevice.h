@@ -1,19 +1,20 @@
 #pragma once
 
-// The desktop's view of the console LCD: an image that the main window's LCD
-// pane draws, kept in step with the console's 32-bit frame buffer. The
-// console's pixels are the bytes A, R, G, B; the desktop's are native
-// premultiplied 0xAARRGGBB words. Only the rectangles the console reports as
-// changed are converted, on their way to the pane.
+// The desktop's view of the console LCD: what the main window's LCD pane
+// draws from the console's 32-bit frame buffer. The console's pixels are the
+// bytes A, R, G, B; the desktop's are native premultiplied 0xAARRGGBB words.
+// Only the rectangles the console reports as changed are converted, as the
+// pane redraws them.
 
 #include "console/lcd/CLCDGraphDevice.h"
 #include "framework/LGeometry.h"
-#include "framework/LImageBank.h"
+#include "framework/LCGImage.h"
 
 #include <cstddef>
 #include <cstdint>
 
 class CHMIGraphDevice32;
+class LGraphPort;
 class LPane;
 
 // The console's pixel bytes as a desktop pixel word. Alpha 0 (the console's
@@ -32,28 +33,32 @@ struct SPixelRows {
 // Converts every pixel of the rows as EmuPixelToDesktop does.
 void ConvertRows(const SPixelRows& rows);
 
-// An image whose pixels follow a console frame buffer; it is not in the image
-// bank (number -1) and has no file.
-class CImageDataEmuLCD : public LImageDataRGB {
+// The desktop's view of a console frame buffer. It keeps no copy of the
+// screen: the window's own bitmap already holds what was shown. When the pane
+// draws, the part of the frame buffer it asks for is converted a band of rows
+// at a time into a buffer of a few rows and drawn from there at its place.
+class CImageDataEmuLCD {
 public:
-    CImageDataEmuLCD();
+    static constexpr int32_t kBandRows = 16;
 
     void Bind(const CHMIGraphDevice32* source) { m_source = source; }
     [[nodiscard]] const CHMIGraphDevice32* GetSource() const { return m_source; }
 
-    // Nothing to load: the pixels come from the frame buffer.
-    [[nodiscard]] bool Load(const std::string& folder) override;
-    // The frame buffer, not a fill word, decides what the image shows.
-    void Clear() override;
-    // An own buffer of the image's size, converted whole from the frame buffer.
-    [[nodiscard]] bool Allocate() override;
+    // The size shown and the band buffer for its width; false when the buffer
+    // cannot be made (nothing is drawn then).
+    [[nodiscard]] bool Create(LSize size);
+    [[nodiscard]] int32_t GetWidth() const { return m_size.width; }
+    [[nodiscard]] int32_t GetHeight() const { return m_size.height; }
+    [[nodiscard]] bool HasPixels() const { return m_band.HasPixels(); }
 
     // Converts the part of the frame buffer inside the rectangle (cut to the
-    // image and the buffer) and tells the platform image it changed.
-    void Update(const LRect& rect);
+    // image and the buffer) and draws it into the port at the same place.
+    void Draw(LGraphPort& port, const LRect& rect);
 
 private:
     const CHMIGraphDevice32* m_source = nullptr;
+    LSize m_size;
+    LCGImageARGB m_band;
 };
 
 // An emulated display: its size, its image and the pane that shows it.
@@ -64,16 +69,18 @@ public:
     CEmuGraphDevice(const CEmuGraphDevice&) = delete;
     CEmuGraphDevice& operator=(const CEmuGraphDevice&) = delete;
 
-    // Called by the LCD pane when it is built: the pane shows the device and
-    // the image is made over the frame buffer. False when the image could not
-    // be made (the pane then draws nothing).
+    // Called by the LCD pane when it is built: the pane shows the device. False
+    // when the image could not be made (the pane then draws nothing).
     bool Attach(LPane* pane);
     // Called when that pane is destroyed.
     void Detach(LPane* pane);
 
     // Right and bottom exclusive. Without a pane the rectangle is dropped;
-    // with one, that part of the image is converted and the pane redraws it.
+    // with one, the pane redraws it.
     void ShowRect(const SRect16& rect) override;
+    // The pane's drawing: the rectangle being shown, or the whole display
+    // when the pane is redrawn for any other reason.
+    void Draw(LGraphPort& port);
 
     [[nodiscard]] LPane* GetPane() const { return m_pane; }
     [[nodiscard]] CImageDataEmuLCD& GetImage() { return m_image; }
@@ -89,6 +96,7 @@ private:
     int32_t m_height;
     CImageDataEmuLCD m_image;
     LPane* m_pane = nullptr;
+    LRect m_showing; // set while ShowRect has the pane redraw
 };
 
 // The console LCD as the desktop shows it: 800 x 480, fed by the console's

@@ -21,7 +21,7 @@ void CPaneEmuLCD::OnDraw(LGraphPort& port)
     // Dark glass wherever the console leaves the display without colour.
     port.FillRect(GetLocalRect(), 0x000000);
     CEmuGraphDeviceLCD* lcd = CEmuGraphDeviceLCD::Get();
-    if (lcd && lcd->GetPane() == this) port.DrawImageAt(lcd->GetImage().GetImage(), nullptr, nullptr);
+    if (lcd && lcd->GetPane() == this) lcd->Draw(port);
 }
 
 bool CPaneEmuLCD::OnMouseDown(uint32_t, LPoint) { return true; }

@@ -4,24 +4,13 @@
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/runtime/CHMIPeriodical.h"
 #include "framework/LPane.h"
+#include "tests/app/devices/EmuLcdCanvasPane.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-class RecordingPane : public LPane {
-public:
-    RecordingPane() : LPane(nullptr, LRect{0, 0, 800, 480}) {}
-    void DrawRect(const LRect& rect, bool viaParent) override
-    {
-        drawn.push_back(rect);
-        viaParents.push_back(viaParent);
-    }
-    std::vector<LRect> drawn;
-    std::vector<bool> viaParents;
-};
 
 class EmuLcdTest : public ::testing::Test {
 protected:
@@ -31,11 +20,12 @@ protected:
         for (int i = 0; i < 4; ++i) m_service.TickAll();
     }
     void Paint(int x, int y, std::uint32_t colour) { ColorToARGBBytes(m_device.PixelAddress(x, y), colour); }
-    std::uint32_t Shown(int x, int y) { return m_emu.GetImage().GetPixel(x, y); }
+    std::uint32_t Shown(int x, int y) { return pane.Shown(x, y); }
 
     CHMIPeriodicalService m_service;
     CLCDGraphDevice m_device{&m_service};
     CEmuGraphDeviceLCD m_emu{m_device};
+    test::EmuLcdCanvasPane pane{m_emu};
 };
 
 TEST(EmuPixel, ConsoleBytesBecomePremultipliedWords)
@@ -94,24 +84,50 @@ TEST_F(EmuLcdTest, GlobalDeviceIs800By480AndBecomesTheDisplay)
     EXPECT_EQ(m_emu.GetWidth(), 800);
     EXPECT_EQ(m_emu.GetHeight(), 480);
     EXPECT_EQ(m_emu.GetRowBytes(), 3200);
-    EXPECT_EQ(m_emu.GetImage().GetNumber(), -1);
 }
 
-TEST_F(EmuLcdTest, AttachMakesTheImageFromTheWholeFrameBuffer)
+// Redrawn for any other reason than a hand-over (the window built, uncovered),
+// the pane shows the whole frame buffer as it is.
+TEST_F(EmuLcdTest, ARedrawOfThePaneShowsTheWholeFrameBuffer)
 {
     Paint(799, 479, 0xFF000000u); // transparent corner
-    RecordingPane pane;
+    Paint(400, 300, 0x00FF0000u);
     ASSERT_TRUE(m_emu.Attach(&pane));
     EXPECT_EQ(m_emu.GetPane(), &pane);
     EXPECT_EQ(m_emu.GetImage().GetWidth(), 800);
     EXPECT_EQ(m_emu.GetImage().GetHeight(), 480);
+    EXPECT_EQ(Shown(0, 0), 0u); // nothing drawn yet
+    pane.Redraw();
     EXPECT_EQ(Shown(0, 0), 0xFF000000u | CLCDGDeviceBase::kClearColour);
+    EXPECT_EQ(Shown(400, 300), 0xFFFF0000u);
     EXPECT_EQ(Shown(799, 479), 0u);
+    EXPECT_EQ(Shown(799, 478), 0xFF000000u | CLCDGDeviceBase::kClearColour);
+}
+
+// The pixels go through a buffer of a few rows: a rectangle taller than it,
+// starting and ending inside a band, shows every row and nothing around it.
+TEST_F(EmuLcdTest, ATallRectangleShowsEveryRowThroughTheBands)
+{
+    ASSERT_TRUE(m_emu.Attach(&pane));
+    constexpr int kTop = CImageDataEmuLCD::kBandRows / 2;
+    constexpr int kBottom = kTop + 3 * CImageDataEmuLCD::kBandRows + 5; // exclusive
+    for (int y = kTop - 1; y <= kBottom; ++y) {
+        for (int x = 99; x <= 103; ++x) Paint(x, y, 0x00010000u * static_cast<std::uint32_t>(y) + static_cast<std::uint32_t>(x));
+    }
+    m_emu.ShowRect({100, kTop, 103, kBottom});
+    for (int y = kTop - 1; y <= kBottom; ++y) {
+        SCOPED_TRACE(y);
+        const bool inside = y >= kTop && y < kBottom;
+        EXPECT_EQ(Shown(99, y), 0u);
+        EXPECT_EQ(Shown(103, y), 0u);
+        for (int x = 100; x < 103; ++x) {
+            EXPECT_EQ(Shown(x, y), inside ? EmuPixelToDesktop(m_device.PixelAddress(x, y)) : 0u) << x;
+        }
+    }
 }
 
 TEST_F(EmuLcdTest, OnlyTheDirtyRectangleIsConvertedAndRedrawn)
 {
-    RecordingPane pane;
     ASSERT_TRUE(m_emu.Attach(&pane));
     TickDevice(); // the device's first clear: the whole screen
     ASSERT_EQ(pane.drawn.size(), 1u);
@@ -140,7 +156,6 @@ TEST_F(EmuLcdTest, OnlyTheDirtyRectangleIsConvertedAndRedrawn)
 // its own, the screen between them is neither.
 TEST_F(EmuLcdTest, ChangesApartAreConvertedAndRedrawnApart)
 {
-    RecordingPane pane;
     ASSERT_TRUE(m_emu.Attach(&pane));
     TickDevice();
     pane.drawn.clear();
@@ -160,14 +175,13 @@ TEST_F(EmuLcdTest, ChangesApartAreConvertedAndRedrawnApart)
 // converted pixel by pixel, and the two meet in one rectangle.
 TEST_F(EmuLcdTest, RowsOfMixedAlphaConvertLikeSinglePixels)
 {
-    RecordingPane pane;
     ASSERT_TRUE(m_emu.Attach(&pane));
     const std::uint32_t colours[] = {0x00123456u, 0xFF000000u, 0x7F80FF00u, 0x00ABCDEFu};
     for (int x = 0; x < 40; ++x) {
         Paint(x, 50, colours[0]);
         Paint(x, 51, colours[static_cast<std::size_t>(x) % 4]);
     }
-    m_emu.GetImage().Update({0, 50, 40, 52});
+    m_emu.ShowRect({0, 50, 40, 52});
     for (int x = 0; x < 40; ++x) {
         SCOPED_TRACE(x);
         EXPECT_EQ(Shown(x, 50), EmuPixelToDesktop(m_device.PixelAddress(x, 50)));
@@ -184,10 +198,11 @@ TEST_F(EmuLcdTest, RectanglesWithoutAPaneAreDroppedAndDetachStopsTheHandOver)
     TickDevice();
     EXPECT_FALSE(m_device.IsDirty());
 
-    RecordingPane pane;
-    RecordingPane other;
+    test::EmuLcdCanvasPane other{m_emu};
     ASSERT_TRUE(m_emu.Attach(&pane));
-    EXPECT_EQ(Shown(0, 0), 0xFFFFFFFFu); // the attach shows what was drawn before
+    pane.Redraw();
+    EXPECT_EQ(Shown(0, 0), 0xFFFFFFFFu); // a redraw shows what was drawn before the attach
+    pane.drawn.clear();
     m_emu.Detach(&other);
     EXPECT_EQ(m_emu.GetPane(), &pane);
     m_emu.Detach(&pane);
@@ -199,11 +214,12 @@ TEST_F(EmuLcdTest, RectanglesWithoutAPaneAreDroppedAndDetachStopsTheHandOver)
 
 TEST_F(EmuLcdTest, RectanglesAtTheEdgesAreCutToTheImage)
 {
-    RecordingPane pane;
     ASSERT_TRUE(m_emu.Attach(&pane));
     Paint(799, 0, 0x00ABCDEFu);
-    m_emu.GetImage().Update({790, -5, 900, 1});
+    Paint(799, 1, 0x00ABCDEFu);
+    m_emu.ShowRect({790, -5, 900, 1});
     EXPECT_EQ(Shown(799, 0), 0xFFABCDEFu);
+    EXPECT_EQ(Shown(799, 1), 0u);
 }
 
 } // namespace

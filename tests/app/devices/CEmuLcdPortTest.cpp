@@ -5,6 +5,7 @@
 
 #include "console/lcd/CHMIGraphics.h"
 #include "framework/LPane.h"
+#include "tests/app/devices/EmuLcdCanvasPane.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@ namespace {
 constexpr std::uint32_t kBackground = 0x385670;
 constexpr std::uint32_t kRed = 0xFF0000;
 
-class RecordingPane : public LPane {
-public:
-    RecordingPane() : LPane(nullptr, LRect{0, 0, 800, 480}) {}
-    void DrawRect(const LRect& rect, bool) override { drawn.push_back(rect); }
-    std::vector<LRect> drawn;
-};
-
 class EmuLcdPortTest : public ::testing::Test {
 protected:
     EmuLcdPortTest()
@@ -32,7 +26,8 @@ protected:
         m_palette[67] = kBackground;
         m_graphics = BuildHMIGraphics(m_palette, &m_service);
         m_emu = std::make_unique<CEmuGraphDeviceLCD>(m_graphics->lcdDevice);
-        (void)m_emu->Attach(&m_pane);
+        m_pane = std::make_unique<test::EmuLcdCanvasPane>(*m_emu);
+        (void)m_emu->Attach(m_pane.get());
         Device().ResetDirtyRect();
     }
     CLCDGraphDevice& Device() { return m_graphics->lcdDevice; }
@@ -51,8 +46,8 @@ protected:
     CHMIPeriodicalService m_service;
     std::array<std::uint32_t, 256> m_palette{};
     std::unique_ptr<CHMIGraphics> m_graphics;
-    RecordingPane m_pane;
     std::unique_ptr<CEmuGraphDeviceLCD> m_emu;
+    std::unique_ptr<test::EmuLcdCanvasPane> m_pane;
 };
 
 TEST_F(EmuLcdPortTest, OneBitRowOf20PixelsReadsTwoWordsAndIgnoresTheRest)
@@ -108,15 +103,17 @@ TEST_F(EmuLcdPortTest, GlyphOnTransparentBackgroundChangesOnlyItsSetBits)
 TEST_F(EmuLcdPortTest, WhatThePortDrawsReachesTheDesktopImageInItsRectangle)
 {
     HandOver(); // nothing drawn yet
-    EXPECT_TRUE(m_pane.drawn.empty());
+    EXPECT_TRUE(m_pane->drawn.empty());
     Port().SetPenColor(20);
     Port().FillRectXY(10, 20, 30, 25);
     HandOver();
-    ASSERT_EQ(m_pane.drawn.size(), 1u);
-    EXPECT_EQ(m_pane.drawn[0], (LRect{10, 20, 30, 25}));
-    EXPECT_EQ(m_emu->GetImage().GetPixel(10, 20), 0xFF000000u | kRed);
-    EXPECT_EQ(m_emu->GetImage().GetPixel(29, 24), 0xFF000000u | kRed);
-    EXPECT_EQ(m_emu->GetImage().GetPixel(30, 24), 0xFF000000u | kBackground);
+    ASSERT_EQ(m_pane->drawn.size(), 1u);
+    EXPECT_EQ(m_pane->drawn[0], (LRect{10, 20, 30, 25}));
+    EXPECT_EQ(m_pane->Shown(10, 20), 0xFF000000u | kRed);
+    EXPECT_EQ(m_pane->Shown(29, 24), 0xFF000000u | kRed);
+    EXPECT_EQ(m_pane->Shown(30, 24), 0u); // outside the hand-over: not drawn
+    m_pane->Redraw();
+    EXPECT_EQ(m_pane->Shown(30, 24), 0xFF000000u | kBackground);
 }
 
 } // namespace
