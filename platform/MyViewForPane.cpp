@@ -1,8 +1,15 @@
 #include "platform/MyViewForPane.h"
 
 #include <gtk/gtk.h>
+#if defined(KQ_HAVE_X11) && defined(CAIRO_HAS_XLIB_SURFACE)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo-xlib.h>
+#define KQ_VIEW_PUTS_X_IMAGES 1
+#endif
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/GtkWindowSystem.h"
@@ -10,6 +17,73 @@
 namespace platform {
 
 namespace {
+
+#ifdef KQ_VIEW_PUTS_X_IMAGES
+// Sends the bitmap's part straight to the X drawable behind the context.
+// Painted through cairo, it would first be copied into a shared-memory image
+// from cairo's pool, whose pages then stay resident at the size of the
+// largest paint: the whole window. False where the target is not an X
+// drawable of plain 24- or 32-bit pixels at whole-pixel offsets; cairo
+// paints it then. Our words are what such a drawable holds: premultiplied
+// native-endian 0xAARRGGBB, the alpha byte unused at depth 24.
+bool PutXImage(cairo_t* cr, const BitmapRef& bitmap, IntRect source, int x, int y)
+{
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB) {
+        return false;
+    }
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    double scaleX = 1;
+    double scaleY = 1;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    const double left = x + matrix.x0;
+    const double top = y + matrix.y0;
+    if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0 || scaleX != 1 || scaleY != 1
+        || left != std::floor(left) || top != std::floor(top)) {
+        return false;
+    }
+    Visual* visual = cairo_xlib_surface_get_visual(target);
+    const int depth = cairo_xlib_surface_get_depth(target);
+    if (visual == nullptr || (depth != 24 && depth != 32) || visual->red_mask != 0xFF0000
+        || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
+        return false;
+    }
+    XImage image {};
+    image.width = bitmap.width;
+    image.height = bitmap.height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(const_cast<std::uint8_t*>(bitmap.data));
+    image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = depth;
+    image.bytes_per_line = bitmap.stride;
+    image.bits_per_pixel = 32;
+    image.red_mask = visual->red_mask;
+    image.green_mask = visual->green_mask;
+    image.blue_mask = visual->blue_mask;
+    if (XInitImage(&image) == 0) {
+        return false;
+    }
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    Display* display = cairo_xlib_surface_get_display(target);
+    const Drawable drawable = cairo_xlib_surface_get_drawable(target);
+    cairo_surface_flush(target);
+    GC gc = XCreateGC(display, drawable, 0, nullptr);
+    XPutImage(display, drawable, gc, &image, source.x, source.y, static_cast<int>(left + offsetX),
+        static_cast<int>(top + offsetY), static_cast<unsigned>(source.width), static_cast<unsigned>(source.height));
+    XFreeGC(display, gc);
+    cairo_surface_mark_dirty_rectangle(
+        target, static_cast<int>(left), static_cast<int>(top), source.width, source.height);
+    return true;
+}
+#else
+bool PutXImage(cairo_t*, const BitmapRef&, IntRect, int, int) { return false; }
+#endif
 
 // Paints a holder's bitmap into the view's cairo context.
 class CairoViewContext final : public ViewContext {
@@ -25,7 +99,7 @@ public:
             return;
         }
         source = source.Intersect(IntRect { 0, 0, bitmap.width, bitmap.height });
-        if (source.IsEmpty()) {
+        if (source.IsEmpty() || PutXImage(m_cr, bitmap, source, x, y)) {
             return;
         }
         // Our bitmaps are premultiplied native-endian 0xAARRGGBB: cairo's own ARGB32.
