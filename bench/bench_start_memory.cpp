@@ -31,21 +31,24 @@
 
 namespace {
 
-double ResidentMiB()
+// A line of /proc/self/status in MiB: the whole resident set ("VmRSS:") or
+// its anonymous part ("RssAnon:").
+double ResidentMiB(const std::string& field = "VmRSS:")
 {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0) {
+            return std::stod(line.substr(field.size())) / 1024.0;
         }
     }
     return -1;
 }
 
-// The growth of a child's resident set while build's result lives; -1 on failure.
+// The growth of a child's resident set (or of the field's part of it) while
+// build's result lives; -1 on failure.
 template <class Build>
-double ResidentGrowthMiB(Build build)
+double ResidentGrowthMiB(Build build, const std::string& field = "VmRSS:")
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -54,11 +57,11 @@ double ResidentGrowthMiB(Build build)
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        const double before = ResidentMiB();
+        const double before = ResidentMiB(field);
         double growth = -1;
         {
             auto built = build();
-            growth = ResidentMiB() - before;
+            growth = ResidentMiB(field) - before;
         }
         (void)!write(fds[1], &growth, sizeof growth);
         _exit(0);
@@ -140,7 +143,9 @@ struct SLcdView {
 };
 
 // The desktop's view of the LCD on top of the console's frame buffer and the
-// window's bitmap, which exist without it.
+// window's bitmap, which exist without it. Its data only ("RssAnon"): the
+// child maps the drawing code again as it runs it, which is no cost of the
+// view's.
 void EmuLcdShown(benchmark::State& state)
 {
     double growth = 0;
@@ -149,7 +154,7 @@ void EmuLcdShown(benchmark::State& state)
         CLCDGraphDevice device(&service);
         SWindowBitmap window;
         CRootPane root(window.port);
-        growth = ResidentGrowthMiB([&] { return std::make_unique<SLcdView>(device, root); });
+        growth = ResidentGrowthMiB([&] { return std::make_unique<SLcdView>(device, root); }, "RssAnon:");
     }
     Report(state, growth);
     state.counters["copy_MiB"] = CLCDGDeviceBase::kWidth * CLCDGDeviceBase::kHeight * 4 / 1048576.0;
