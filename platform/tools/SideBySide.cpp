@@ -34,6 +34,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -79,6 +80,7 @@ struct Options {
     double seconds = 5;
     double settle = 3;
     std::vector<std::string> cases{"idle", "meters", "fader"};
+    std::string smaps; // a folder for the application's memory maps of each run
 };
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int stdinFd = -1)
@@ -432,11 +434,24 @@ private:
         sample.bareCpu = 100.0 * (CpuSeconds(bare) - bare0) / elapsed;
         sample.appMiB = ResidentMiB(app);
         sample.bareMiB = ResidentMiB(bare);
+        if (!m_options.smaps.empty()) {
+            KeepMaps(app, m_options.smaps + "/" + kind + "-" + std::to_string(++m_runs[kind]) + ".smaps");
+            KeepMaps(bare, m_options.smaps + "/" + kind + "-" + std::to_string(m_runs[kind]) + "-bare.smaps");
+        }
         return sample;
+    }
+
+    // A copy of the process's memory maps, to see what is resident where.
+    static void KeepMaps(pid_t pid, const std::string& path)
+    {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/smaps", std::ios::binary);
+        std::ofstream out(path, std::ios::binary);
+        out << in.rdbuf();
     }
 
     const Options& m_options;
     Display* m_display;
+    std::map<std::string, int> m_runs;
     pid_t m_app = -1;
     int m_width = 0;
     int m_height = 0;
@@ -464,10 +479,11 @@ std::optional<std::pair<int, int>> ParsePoint(const char* text)
 
 constexpr const char* kUsage =
     "usage: kq_side_by_side --app PATH [--sim PATH] [--online X,Y] [--fader X,Y] [--runs N]\n"
-    "                       [--seconds S] [--settle S] [--cases idle,meters,fader]\n"
+    "                       [--seconds S] [--settle S] [--cases idle,meters,fader] [--smaps FOLDER]\n"
     "       kq_side_by_side --bare WIDTH HEIGHT\n"
     "\n"
-    "Run under xvfb-run. Positions are in the application's main window.\n";
+    "Run under xvfb-run. Positions are in the application's main window. With --smaps,\n"
+    "each run's memory maps of both processes (/proc/PID/smaps) are kept in the folder.\n";
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
@@ -493,6 +509,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.seconds = std::max(0.5, std::atof(value));
         } else if (name == "--settle") {
             options.settle = std::max(0.0, std::atof(value));
+        } else if (name == "--smaps") {
+            options.smaps = value;
         } else if (name == "--cases") {
             options.cases.clear();
             std::istringstream list(value);
