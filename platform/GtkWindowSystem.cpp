@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/MyCocoaWindow.h"
 #include "platform/MyViewForPane.h"
@@ -29,7 +30,67 @@ std::uint32_t ModifierFlagsFromState(unsigned state)
     return flags;
 }
 
-bool GtkWindowSystem::Initialise() { return gtk_init_check(nullptr, nullptr) != FALSE; }
+namespace {
+
+// The marks of checked and mixed check and radio buttons, which the default
+// theme draws from SVG assets: the first one shown loads the SVG image
+// loader, and with it librsvg and the XML and Unicode libraries it needs,
+// some 8 MiB that stay resident for the rest of the run (the ONLINE dialog
+// shows radio buttons). The theme carries the same marks prerendered as
+// symbolic PNG files, which draw the same pixels; only its own assets are
+// named, and only while it is the theme in use.
+constexpr const char* kThemeAssets = "/org/gtk/libgtk/theme/Adwaita/assets/";
+constexpr const char* kMarks[][2] = {
+    {"check:checked", "check-symbolic.symbolic.png"},
+    {"check:indeterminate", "dash-symbolic.symbolic.png"},
+    {"radio:checked", "bullet-symbolic.symbolic.png"},
+    {"radio:indeterminate", "dash-symbolic.symbolic.png"},
+};
+
+bool UsesDefaultTheme()
+{
+    if (const char* forced = g_getenv("GTK_THEME")) {
+        return std::string(forced).substr(0, std::string(forced).find(':')) == "Adwaita";
+    }
+    gchar* name = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-theme-name", &name, nullptr);
+    const bool adwaita = name != nullptr && std::string(name) == "Adwaita";
+    g_free(name);
+    return adwaita;
+}
+
+void DrawMarksFromPrerenderedAssets()
+{
+    GdkScreen* screen = gdk_screen_get_default();
+    if (screen == nullptr || !UsesDefaultTheme()) {
+        return;
+    }
+    std::string css;
+    for (const auto& [selector, file] : kMarks) {
+        const std::string path = std::string(kThemeAssets) + file;
+        if (!g_resources_get_info(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr)) {
+            return;
+        }
+        css += std::string(selector) + " { -gtk-icon-source: -gtk-recolor(url(\"resource://" + path + "\")); }\n";
+    }
+    GtkCssProvider* provider = gtk_css_provider_new();
+    if (gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr)) {
+        gtk_style_context_add_provider_for_screen(
+            screen, GTK_STYLE_PROVIDER(provider), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    g_object_unref(provider);
+}
+
+} // namespace
+
+bool GtkWindowSystem::Initialise()
+{
+    if (gtk_init_check(nullptr, nullptr) == FALSE) {
+        return false;
+    }
+    DrawMarksFromPrerenderedAssets();
+    return true;
+}
 
 void GtkWindowSystem::ProcessEvents(int milliseconds)
 {

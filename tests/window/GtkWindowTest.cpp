@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The few toolkit calls that show which window has the focus; declared here
@@ -77,6 +79,30 @@ TEST_F(GtkWindowTest, RealWindowShowsThePaneTreesPixels)
     EXPECT_NE(pixels[13 * 18 + 16], kRed);
     EXPECT_NE(pixels[12 * 18 + 17], kRed);
     EXPECT_EQ(m_keys->GetTarget(), root);
+}
+
+// Shown checked, radio and check buttons draw their marks without the SVG
+// image loader, which would bring librsvg and its libraries in for the rest
+// of the run. Only under the default theme, whose assets the marks name.
+TEST_F(GtkWindowTest, CheckedButtonsDrawWithoutTheSvgLoader)
+{
+    if (const char* theme = std::getenv("GTK_THEME"); theme != nullptr && std::string(theme).rfind("Adwaita", 0) != 0) {
+        GTEST_SKIP() << "another theme";
+    }
+    auto window = m_windows.CreateFromTemplate(185);
+    ASSERT_NE(window, nullptr);
+    auto* radio = window->FindControl(1057, platform::ControlKind::kRadioMatrix);
+    auto* check = window->FindControl(1062, platform::ControlKind::kCheckBox);
+    ASSERT_NE(radio, nullptr);
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(radio->SelectCellWithTag(3));
+    check->SetValue(1);
+    window->Show(false);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return window->IsVisible(); }));
+    platform::GtkWindowSystem::ProcessEvents(100);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) EXPECT_EQ(line.find("librsvg"), std::string::npos) << line;
 }
 
 TEST_F(GtkWindowTest, ScrollingWindowKeepsTheWholeRootReachable)
