@@ -28,6 +28,8 @@
 #   resident. Only where such a program runs: with the fast linker when it
 #   marks the packing for the C library (mold 1.10 does not, and its program
 #   does not start), else with the compiler's default linker, else not at all.
+#   Optimised builds only: a checked Debug build is never measured for its
+#   memory, and the default linker would slow its link.
 
 # kq_optimised(<files...>)
 #   Files of the calling folder compiled with -O2 in Debug builds too (the
@@ -53,6 +55,9 @@ macro(kq_use_fast_linker)
 endmacro()
 
 function(kq_pack_relocations target)
+  if(NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    return()
+  endif()
   include(CheckCXXSourceRuns)
   # A pointer in initialised data: a relocation to pack.
   set(source "static int value = 7; int* pointer = &value; int main() { return *pointer == 7 ? 0 : 1; }")
