@@ -281,6 +281,7 @@ void CHMIGraphPort::CopyVisibilityMask(const CHMIGraphPort& source)
         m_maskStride = 0;
         m_maskBaseOffset = 0;
         if (m_maskCapacity > 0) std::memset(m_mask.get(), 0, m_maskCapacity);
+        m_maskArea = {};
         return;
     }
     const int stride = (((r + 30) & ~31) - (l & ~31)) / 8 + 4;
@@ -299,6 +300,38 @@ void CHMIGraphPort::CopyVisibilityMask(const CHMIGraphPort& source)
         const int n = y < src.Height() ? copied : 0;
         if (n > 0) std::memcpy(dst, src.Pixels() + static_cast<std::ptrdiff_t>(y) * src.Stride() + firstByte, static_cast<std::size_t>(n));
         std::memset(dst + n, 0, static_cast<std::size_t>(stride - n));
+    }
+    SummarizeMaskRows();
+}
+
+void CHMIGraphPort::SummarizeMaskRows()
+{
+    m_maskArea = m_bounds;
+    m_maskRows.resize(static_cast<std::size_t>(m_bounds.bottom - m_bounds.top));
+    for (int y = m_bounds.top; y < m_bounds.bottom; ++y) {
+        SMaskRowRun run{0, -1};
+        bool ended = false; // a run was seen and ended
+        const auto visibleFor = [&](int first, int last, bool visible) {
+            if (!visible) {
+                ended = ended || run.first <= run.last;
+                return;
+            }
+            if (ended) run.first = SMaskRowRun::kSplitRow;
+            if (run.first == SMaskRowRun::kSplitRow) return;
+            if (run.first > run.last) run.first = static_cast<std::int16_t>(first);
+            run.last = static_cast<std::int16_t>(last);
+        };
+        for (int x = m_bounds.left; x < m_bounds.right;) {
+            const int byte = MaskByte(x, y);
+            if ((x & 7) == 0 && x + 8 <= m_bounds.right && (byte == 0 || byte == 0xFF)) {
+                visibleFor(x, x + 7, byte != 0);
+                x += 8;
+                continue;
+            }
+            visibleFor(x, x, (byte & (0x80 >> (x & 7))) != 0);
+            ++x;
+        }
+        m_maskRows[static_cast<std::size_t>(y - m_bounds.top)] = run;
     }
 }
 
@@ -319,6 +352,28 @@ int CHMIGraphPort::MaskByte(int x, int y) const
     const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * m_maskStride + x / 8 - m_maskBaseOffset;
     if (offset < 0 || static_cast<std::size_t>(offset) >= m_maskCapacity) return 0;
     return m_mask[static_cast<std::size_t>(offset)];
+}
+
+int CHMIGraphPort::SkipMaskBytes(int x, int x1, int y, int value) const
+{
+    // The first column whose byte does not lie wholly in x..x1.
+    const int end = (x1 + 1) & ~7;
+    const std::uint64_t word = 0x0101010101010101ull * static_cast<std::uint64_t>(value);
+    while (x < end) {
+        // Eight bytes at a time where they lie in the mask (outside it every byte reads 0).
+        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * m_maskStride + x / 8 - m_maskBaseOffset;
+        if (m_maskStride != 0 && x + 64 <= end && offset >= 0 && static_cast<std::size_t>(offset) + 8 <= m_maskCapacity) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, m_mask.get() + offset, sizeof bytes);
+            if (bytes == word) {
+                x += 64;
+                continue;
+            }
+        }
+        if (MaskByte(x, y) != value) break;
+        x += 8;
+    }
+    return x;
 }
 
 // --- shapes ---------------------------------------------------------------
@@ -689,6 +744,16 @@ void CHMIGraphPort::MaskRuns(int x0, int x1, int y, F&& run) const
         run(x0, x1);
         return;
     }
+    // Most mask rows show one run (a window's shape): it cuts the span at once.
+    if (y >= m_maskArea.top && y < m_maskArea.bottom && x0 >= m_maskArea.left && x1 < m_maskArea.right) {
+        const SMaskRowRun& row = m_maskRows[static_cast<std::size_t>(y - m_maskArea.top)];
+        if (row.first != SMaskRowRun::kSplitRow) {
+            const int first = std::max<int>(x0, row.first);
+            const int last = std::min<int>(x1, row.last);
+            if (first <= last) run(first, last);
+            return;
+        }
+    }
     int start = -1;
     const auto visibleFor = [&](int x, bool visible) {
         if (visible && start < 0) start = x;
@@ -698,17 +763,15 @@ void CHMIGraphPort::MaskRuns(int x0, int x1, int y, F&& run) const
         }
     };
     for (int x = x0; x <= x1;) {
-        // Eight pixels of a whole mask byte at once when it is all set or all clear.
-        if ((x & 7) == 0 && x + 7 <= x1) {
-            const int byte = MaskByte(x, y);
-            if (byte == 0xFF || byte == 0) {
-                visibleFor(x, byte == 0xFF);
-                x += 8;
-                continue;
-            }
+        const int byte = MaskByte(x, y);
+        // Whole mask bytes that are all set or all clear, as many as follow alike, at once.
+        if ((x & 7) == 0 && x + 7 <= x1 && (byte == 0xFF || byte == 0)) {
+            visibleFor(x, byte == 0xFF);
+            x = SkipMaskBytes(x + 8, x1, y, byte);
+            continue;
         }
-        visibleFor(x, IsMaskBitSet(x, y));
-        ++x;
+        // Otherwise the byte's bits up to its last pixel or x1.
+        for (const int last = std::min(x1, x | 7); x <= last; ++x) visibleFor(x, (byte & (0x80 >> (x & 7))) != 0);
     }
     if (start >= 0) run(start, x1);
 }
@@ -1088,6 +1151,18 @@ void CHMIGraphPort32::Put(int x, int y, SColorARGB colour) const
         sizeof colour);
 }
 
+namespace {
+
+// Writes count pixels of one colour from `at` on.
+void FillPixels32(std::uint8_t* at, int count, SColorARGB colour)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, &colour, sizeof value);
+    for (int n = 0; n < count; ++n, at += sizeof value) std::memcpy(at, &value, sizeof value);
+}
+
+} // namespace
+
 // A transparent pen (index 255) still moves the pen; it writes no pixel.
 void CHMIGraphPort32::HLine(int x0, int y, int x1)
 {
@@ -1096,8 +1171,7 @@ void CHMIGraphPort32::HLine(int x0, int y, int x1)
     if (pen.IsPainted() && Pattern().IsSolid()) {
         // A solid line is written run by run: the rows of the frame buffer are contiguous.
         MaskedHRuns(x0, y, x1, [&](int first, int last, int yy) {
-            std::uint8_t* at = Device().PixelAddress(first, yy);
-            for (int x = first; x <= last; ++x, at += sizeof pen) std::memcpy(at, &pen, sizeof pen);
+            FillPixels32(Device().PixelAddress(first, yy), last - first + 1, pen);
         });
         return;
     }
@@ -1113,6 +1187,33 @@ void CHMIGraphPort32::VLine(int x, int y0, int y1)
     MaskedVLine(x, y0, y1, [&](int xx, int y) {
         if (pen.IsPainted()) Put(xx, y, pen);
     });
+}
+
+// A solid fill cuts the rect once, marks it dirty once and writes each row's
+// visible runs; the pen ends where the row-by-row fill leaves it.
+void CHMIGraphPort32::FillRectXY(int l, int t, int r, int b)
+{
+    const SColorARGB pen = m_penPixel;
+    if (Device().Pixels() == nullptr || !pen.IsPainted() || !Pattern().IsSolid()) {
+        CHMIGraphPort::FillRectXY(l, t, r, b);
+        return;
+    }
+    if (l >= r || t >= b) return;
+    MoveTo(r - 1, b - 1);
+    int x0 = l + Origin().x;
+    int x1 = r - 1 + Origin().x;
+    int y0 = t + Origin().y;
+    int y1 = b - 1 + Origin().y;
+    if (!ClipSpan(x0, x1, Device().Width()) || !ClipSpan(y0, y1, Device().Height())) return;
+    Device().MarkDirty(x0, y0, x1, y1);
+    const SRect16& clip = ClipRect();
+    x0 = std::max<int>(x0, clip.left);
+    x1 = std::min<int>(x1, clip.right - 1);
+    y0 = std::max<int>(y0, clip.top);
+    y1 = std::min<int>(y1, clip.bottom - 1);
+    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
+        MaskRuns(x0, x1, y, [&](int first, int last) { FillPixels32(Device().PixelAddress(first, y), last - first + 1, pen); });
+    }
 }
 
 void CHMIGraphPort32::FillRectDirect(const SRect16& rect, std::int32_t colour)
@@ -1179,15 +1280,17 @@ void CHMIGraphPort32::Blit8(const SBlitSource& src)
                 [&](int n) { return colourOf(row[n ^ order]); });
         });
     };
-    // Too small a blit does not pay for resolving all 256 colours.
-    constexpr int kPaletteSize = 256;
-    if (static_cast<std::int64_t>(src.width) * src.rows < kPaletteSize) {
-        blit([this](int index) { return ColorOfIndex(index); });
-        return;
-    }
+    // Each index the image uses is looked up once.
+    constexpr std::size_t kPaletteSize = 256;
     std::array<SColorARGB, kPaletteSize> palette;
-    for (int n = 0; n < kPaletteSize; ++n) palette[static_cast<std::size_t>(n)] = ColorOfIndex(n);
-    blit([&palette](std::uint8_t index) { return palette[index]; });
+    std::array<bool, kPaletteSize> known{};
+    blit([&](std::uint8_t index) {
+        if (!known[index]) {
+            palette[index] = ColorOfIndex(index);
+            known[index] = true;
+        }
+        return palette[index];
+    });
 }
 
 void CHMIGraphPort32::Blit16(const SBlitSource& src)

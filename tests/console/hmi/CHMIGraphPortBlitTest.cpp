@@ -206,6 +206,121 @@ TEST(PortBlitTest, RunsMatchThePixelByPixelBlit)
     }
 }
 
+// Solid fills and lines of the 32-bit port write whole runs and mark the rect
+// once; they must set exactly the pixels a pixel-by-pixel walk of the clip
+// rect, the visibility mask (one run a row, several, none; rows cut by bounds
+// changed after the mask was copied) and the pattern sets, and leave the
+// dirty rect and pen as the row-by-row fill does.
+struct SFillCase {
+    const char* name;
+    SRect16 rect;   // in port coordinates
+    SPoint16 origin;
+    SRect16 bounds; // empty: the whole device
+    SRect16 clip;   // empty: the port's bounds
+    // Shapes drawn into the visibility mask (none: no mask), the second cleared.
+    SRect16 shape;
+    SRect16 hole;
+    bool checkeredShape;
+    SRect16 boundsAfterMask; // empty: the bounds stay
+};
+
+const SFillCase kFillCases[] = {
+    {"inside", {3, 2, 40, 30}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"one pixel", {9, 9, 10, 10}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"empty width", {9, 9, 9, 20}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"empty height", {9, 9, 20, 9}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"past every device edge", {-5, -4, 70, 45}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"wholly right of the device", {64, 3, 80, 9}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"origin", {-3, -2, 20, 12}, {7, 5}, kNone, kNone, kNone, kNone, false, kNone},
+    {"clip rect", {0, 0, 64, 40}, {}, kNone, {5, 3, 33, 29}, kNone, kNone, false, kNone},
+    {"outside the clip rect", {0, 0, 10, 10}, {}, kNone, {20, 20, 30, 30}, kNone, kNone, false, kNone},
+    {"mask of one run a row", {0, 0, 64, 40}, {}, kNone, kNone, {9, 3, 43, 31}, kNone, false, kNone},
+    {"mask rows of two runs", {2, 1, 60, 38}, {}, kNone, kNone, {3, 2, 61, 37}, {13, 8, 29, 20}, false, kNone},
+    {"mask hole at byte edges", {0, 0, 64, 40}, {}, kNone, kNone, {0, 0, 64, 40}, {16, 4, 24, 30}, false, kNone},
+    {"checkered mask", {1, 1, 63, 39}, {}, kNone, kNone, {0, 0, 64, 40}, kNone, true, kNone},
+    {"mask, clip and origin", {-4, -4, 50, 50}, {3, 2}, kNone, {11, 5, 45, 30}, {9, 3, 37, 33}, {20, 0, 22, 40}, false,
+        kNone},
+    {"mask of narrower bounds", {0, 0, 64, 40}, {}, {5, 4, 50, 36}, kNone, {0, 0, 64, 40}, {30, 10, 33, 20}, false,
+        kNone},
+    {"bounds widened after the mask", {0, 0, 64, 40}, {}, {17, 6, 40, 30}, kNone, {0, 0, 64, 40}, kNone, false,
+        {0, 0, 64, 40}},
+};
+
+struct SFillColour {
+    const char* name;
+    int pen;
+    const SFillPattern* pattern;
+};
+
+const SFillColour kFillColours[] = {
+    {"solid", 10, &kFillSolid},
+    {"solid unpainted", kClearIndex, &kFillSolid},
+    {"checker", 10, &kFillChecker},
+};
+
+void PrepareFillPort(BlitTestPort& port, const SFillCase& c, const SFillColour& colour, CHMIOffScreen1& shapes)
+{
+    if (!c.bounds.IsEmpty()) port.SetBounds(c.bounds);
+    if (!c.shape.IsEmpty()) {
+        shapes.SetPenColor(1);
+        if (c.checkeredShape) shapes.SetDimmed();
+        shapes.FillRect(c.shape);
+        shapes.SetPattern(kFillSolid);
+        shapes.SetPenColor(0);
+        shapes.FillRect(c.hole);
+        port.CopyVisibilityMask(shapes);
+    }
+    if (!c.boundsAfterMask.IsEmpty()) port.SetBounds(c.boundsAfterMask);
+    if (!c.clip.IsEmpty()) port.SetClip(c.clip);
+    port.SetOrigin(c.origin.x, c.origin.y);
+    port.SetPenColor(colour.pen);
+    port.SetPattern(*colour.pattern);
+    port.MoveTo(1, 1);
+    port.Device().ResetDirtyRect();
+}
+
+TEST(PortFillTest, SolidRunsMatchThePixelByPixelFill)
+{
+    for (const SFillColour& colour : kFillColours) {
+        SCOPED_TRACE(colour.name);
+        for (const SFillCase& c : kFillCases) {
+            SCOPED_TRACE(c.name);
+            // A fill, then each of its rows as a line on its own.
+            for (const bool lines : {false, true}) {
+                SCOPED_TRACE(lines ? "lines" : "fill");
+                BlitTestPort runs;
+                BlitTestPort rows;
+                CHMIOffScreen1 shapes(PackPoint16(kBlitDeviceW, kBlitDeviceH));
+                PrepareFillPort(runs, c, colour, shapes);
+                PrepareFillPort(rows, c, colour, shapes);
+                if (lines) {
+                    for (int y = c.rect.top; y < c.rect.bottom && c.rect.left < c.rect.right; ++y)
+                        runs.HLine(c.rect.left, y, c.rect.right - 1);
+                } else {
+                    runs.FillRect(c.rect);
+                }
+                rows.CHMIGraphPort::FillRectXY(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+                EXPECT_EQ(runs.Device().DirtyRect(), rows.Device().DirtyRect());
+                EXPECT_EQ(runs.PenPos().x, rows.PenPos().x);
+                EXPECT_EQ(runs.PenPos().y, rows.PenPos().y);
+                const SColorARGB pen = runs.ColorOfIndex(colour.pen);
+                for (int y = 0; y < kBlitDeviceH; ++y)
+                    for (int x = 0; x < kBlitDeviceW; ++x) {
+                        const std::size_t n = static_cast<std::size_t>(y) * kBlitDeviceW + static_cast<std::size_t>(x);
+                        std::uint32_t expected = BlitTestPort::Background(n);
+                        const int px = x - c.origin.x;
+                        const int py = y - c.origin.y;
+                        const bool inside = px >= c.rect.left && px < c.rect.right && py >= c.rect.top && py < c.rect.bottom;
+                        if (inside && pen.IsPainted() && runs.IsPixelVisible(x, y) && colour.pattern->Has(x, y))
+                            std::memcpy(&expected, &pen, sizeof expected);
+                        ASSERT_EQ(runs.Memory()[n], expected) << "pixel " << x << "," << y;
+                        ASSERT_EQ(rows.Memory()[n], expected) << "row-by-row pixel " << x << "," << y;
+                    }
+            }
+        }
+    }
+}
+
 // The browser's path: an 8-bit off-screen image copied onto the 32-bit port
 // takes each index's colour, skips the unpainted ones and marks what it covered.
 TEST(PortBlit8Test, CopyFromAnIndexImageTakesThePaletteColours)
