@@ -1153,12 +1153,35 @@ void CHMIGraphPort32::Put(int x, int y, SColorARGB colour) const
 
 namespace {
 
-// Writes count pixels of one colour from `at` on.
+// A loop the compiler turns into vector stores of the width its caller allows.
+inline void FillWords(std::uint8_t* at, int count, std::uint32_t value)
+{
+    for (int n = 0; n < count; ++n, at += sizeof value) std::memcpy(at, &value, sizeof value);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void FillWordsAvx2(std::uint8_t* at, int count, std::uint32_t value)
+{
+    FillWords(at, count, value);
+}
+#endif
+
+// Writes count pixels of one colour from `at` on. A long run goes twice as
+// fast in 32-byte stores where the processor has them; a short one loses more
+// on the 32-byte loop's tail than it gains.
 void FillPixels32(std::uint8_t* at, int count, SColorARGB colour)
 {
     std::uint32_t value = 0;
     std::memcpy(&value, &colour, sizeof value);
-    for (int n = 0; n < count; ++n, at += sizeof value) std::memcpy(at, &value, sizeof value);
+#if defined(__x86_64__) && defined(__GNUC__)
+    constexpr int kLongRun = 64;
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (count >= kLongRun && avx2) {
+        FillWordsAvx2(at, count, value);
+        return;
+    }
+#endif
+    FillWords(at, count, value);
 }
 
 } // namespace
@@ -1274,22 +1297,22 @@ void CHMIGraphPort32::Blit8(const SBlitSource& src)
     if (Device().Pixels() == nullptr) return;
     // Packed image rows hold 16-bit words whose high byte is the left pixel.
     const int order = src.byteSwap ? 0 : 1;
-    const auto blit = [&](auto colourOf) {
-        ForEachBlitRun(src, [&](int first, int last, int y, const std::uint8_t* row, int i) {
-            WriteRun(Device().PixelAddress(first, y), last - first + 1, i,
-                [&](int n) { return colourOf(row[n ^ order]); });
-        });
-    };
     // Each index the image uses is looked up once.
     constexpr std::size_t kPaletteSize = 256;
     std::array<SColorARGB, kPaletteSize> palette;
     std::array<bool, kPaletteSize> known{};
-    blit([&](std::uint8_t index) {
-        if (!known[index]) {
-            palette[index] = ColorOfIndex(index);
-            known[index] = true;
+    std::uint8_t* const pixels = Device().Pixels();
+    const std::ptrdiff_t stride = Device().Stride();
+    ForEachBlitRun(src, [&](int first, int last, int y, const std::uint8_t* row, int i) {
+        std::uint8_t* at = pixels + y * stride + static_cast<std::ptrdiff_t>(first) * sizeof(SColorARGB);
+        for (const int end = i + (last - first + 1); i < end; ++i, at += sizeof(SColorARGB)) {
+            const std::uint8_t index = row[i ^ order];
+            if (!known[index]) {
+                palette[index] = ColorOfIndex(index);
+                known[index] = true;
+            }
+            if (palette[index].IsPainted()) std::memcpy(at, &palette[index], sizeof(SColorARGB));
         }
-        return palette[index];
     });
 }
 
