@@ -1,6 +1,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -354,6 +355,17 @@ int CHMIGraphPort::MaskByte(int x, int y) const
     return m_mask[static_cast<std::size_t>(offset)];
 }
 
+bool CHMIGraphPort::IsMaskShowingWhole(int x0, int x1, int y0, int y1) const
+{
+    if (!m_maskActive) return true;
+    if (y0 < m_maskArea.top || y1 >= m_maskArea.bottom || x0 < m_maskArea.left || x1 >= m_maskArea.right) return false;
+    for (int y = y0; y <= y1; ++y) {
+        const SMaskRowRun& row = m_maskRows[static_cast<std::size_t>(y - m_maskArea.top)];
+        if (row.first == SMaskRowRun::kSplitRow || row.first > x0 || row.last < x1) return false;
+    }
+    return true;
+}
+
 int CHMIGraphPort::SkipMaskBytes(int x, int x1, int y, int value) const
 {
     // The first column whose byte does not lie wholly in x..x1.
@@ -699,6 +711,20 @@ void CHMIGraphPort::ForEachBlitRun(const SBlitSource& src, F&& run)
         else
             columns[count++] = {first, right};
     }
+    const auto advance = [&src](const std::uint8_t*& row, int r) {
+        if (src.bytesPerRow < 0)
+            row += src.rowAdvance != nullptr ? src.rowAdvance[r] : 0;
+        else
+            row += src.bytesPerRow;
+    };
+    // One run a row that the mask shows whole (the usual case): no test per row.
+    if (count == 1 && IsMaskShowingWhole(columns[0].first, columns[0].second, top, bottom)) {
+        const std::uint8_t* row = src.source;
+        for (int r = 0; oy + r <= bottom; advance(row, r), ++r)
+            if (oy + r >= top) run(columns[0].first, columns[0].second, oy + r, row, columns[0].first - ox);
+        m_device->MarkDirty(columns[0].first, top, columns[0].second, bottom);
+        return;
+    }
     SDrawnBox drawn;
     const std::uint8_t* row = src.source;
     for (int r = 0; oy + r <= bottom; ++r) {
@@ -711,10 +737,7 @@ void CHMIGraphPort::ForEachBlitRun(const SBlitSource& src, F&& run)
                 });
             }
         }
-        if (src.bytesPerRow < 0)
-            row += src.rowAdvance != nullptr ? src.rowAdvance[r] : 0;
-        else
-            row += src.bytesPerRow;
+        advance(row, r);
     }
     drawn.MarkOn(*m_device);
 }
@@ -795,46 +818,70 @@ void CHMIGraphPort::MaskedVLine(int x, int y0, int y1, F&& put)
     if (x < 0 || x >= m_device->Width()) return;
     if (!ClipSpan(y0, y1, m_device->Height())) return;
     m_device->MarkDirty(x, y0, x, y1);
+    // The clip rect cuts the span once; the mask and the pattern decide each pixel.
+    if (x < m_clip.left || x >= m_clip.right) return;
+    y0 = std::max<int>(y0, m_clip.top);
+    y1 = std::min<int>(y1, m_clip.bottom - 1);
+    const bool solid = m_pattern->IsSolid();
     for (int y = y0; y <= y1; ++y)
-        if (IsPixelVisible(x, y) && m_pattern->Has(x, y)) put(x, y);
+        if ((!m_maskActive || IsMaskBitSet(x, y)) && (solid || m_pattern->Has(x, y))) put(x, y);
 }
 
 template <class F>
-void CHMIGraphPort::MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put)
+void CHMIGraphPort::MaskedGlyphRows(const SGlyphDesc& glyph, F&& row)
 {
     if (glyph.bitmap == nullptr) return;
     const int ox = m_penPos.x + m_origin.x;
     const int oy = m_penPos.y + m_origin.y;
     const int deviceW = m_device->Width();
     const int deviceH = m_device->Height();
+    const int width = glyph.width;
     // A glyph wholly inside the clip rect needs no test per pixel: with no mask
     // every pixel shows, with one the row's (at most two) mask bytes say which.
-    const bool inClip = ox >= std::max<int>(m_clip.left, 0) && ox + glyph.width <= std::min<int>(m_clip.right, deviceW)
+    const bool inClip = ox >= std::max<int>(m_clip.left, 0) && ox + width <= std::min<int>(m_clip.right, deviceW)
                         && oy >= std::max<int>(m_clip.top, 0) && oy + glyph.height <= std::min<int>(m_clip.bottom, deviceH);
     const bool inside = inClip && !m_maskActive;
-    const bool maskWord = inClip && m_maskActive && glyph.width <= 8;
+    const bool maskWord = inClip && m_maskActive && width <= 8;
     bool drawn = false;
     for (int r = 0; r < glyph.height; ++r) {
         const int y = oy + r;
         if (y >= deviceH) break;
         if (y < 0) continue;
-        const std::uint8_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
-        // Bit 15 - j: the mask's bit of column j.
-        const std::uint32_t shown =
-            maskWord ? static_cast<std::uint32_t>((MaskByte(ox, y) << 8) | MaskByte(ox + 8, y)) << (ox & 7) : 0;
-        for (int j = 0; j < glyph.width; ++j) {
-            const int x = ox + j;
+        const std::uint64_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
+        // Words of 32 columns; source bit b lands on column 7 - shift - b, that
+        // is bit 24 + shift + b of the first word.
+        for (int c0 = 0; c0 < width; c0 += 32) {
+            const int x0 = ox + c0;
+            const std::uint32_t columns = ~0u << (32 - std::min(32, width - c0));
+            std::uint32_t shown = columns;
             if (maskWord) {
-                if ((shown & (0x8000u >> j)) == 0) continue;
-            } else if (!inside && (x < 0 || x >= deviceW || !IsPixelVisible(x, y))) {
-                continue;
+                shown &= static_cast<std::uint32_t>((MaskByte(ox, y) << 8) | MaskByte(ox + 8, y)) << (16 + (ox & 7));
+            } else if (!inside) {
+                shown = 0;
+                for (int j = 0; j < 32 && c0 + j < width; ++j) {
+                    const int x = x0 + j;
+                    if (x >= 0 && x < deviceW && IsPixelVisible(x, y)) shown |= 0x80000000u >> j;
+                }
             }
-            const int bit = 7 - j - glyph.shift;
-            put(x, y, bit >= 0 && bit <= 7 && ((bits >> bit) & 1) != 0);
+            if (shown == 0) continue;
+            const int lift = 24 + glyph.shift + c0;
+            const std::uint64_t placed = lift >= 0 ? (lift < 40 ? bits << lift : 0) : (lift > -8 ? bits >> -lift : 0);
+            row(y, x0, shown, static_cast<std::uint32_t>(placed) & columns);
             drawn = true;
         }
     }
-    if (drawn) m_device->MarkDirty(ox, oy, ox + glyph.width - 1, oy + glyph.height - 1);
+    if (drawn) m_device->MarkDirty(ox, oy, ox + width - 1, oy + glyph.height - 1);
+}
+
+template <class F>
+void CHMIGraphPort::MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put)
+{
+    MaskedGlyphRows(glyph, [&](int y, int ox, std::uint32_t shown, std::uint32_t set) {
+        for (; shown != 0; shown &= shown - 1) {
+            const int j = 31 - std::countr_zero(shown);
+            put(ox + j, y, (set & (0x80000000u >> j)) != 0);
+        }
+    });
 }
 
 // === CHMIGraphPort1 ==========================================================
@@ -1207,9 +1254,11 @@ void CHMIGraphPort32::VLine(int x, int y0, int y1)
 {
     if (Device().Pixels() == nullptr) return;
     const SColorARGB pen = m_penPixel;
-    MaskedVLine(x, y0, y1, [&](int xx, int y) {
-        if (pen.IsPainted()) Put(xx, y, pen);
-    });
+    if (!pen.IsPainted()) {
+        MaskedVLine(x, y0, y1, [](int, int) {});
+        return;
+    }
+    MaskedVLine(x, y0, y1, [&](int xx, int y) { Put(xx, y, pen); });
 }
 
 // A solid fill cuts the rect once, marks it dirty once and writes each row's
@@ -1297,21 +1346,28 @@ void CHMIGraphPort32::Blit8(const SBlitSource& src)
     if (Device().Pixels() == nullptr) return;
     // Packed image rows hold 16-bit words whose high byte is the left pixel.
     const int order = src.byteSwap ? 0 : 1;
-    // Each index the image uses is looked up once.
-    constexpr std::size_t kPaletteSize = 256;
-    std::array<SColorARGB, kPaletteSize> palette;
-    std::array<bool, kPaletteSize> known{};
+    // Each index the image uses is looked up once, into a table of pixel words:
+    // 0 for an index not yet looked up, kClear for one whose colour is not
+    // painted (its alpha byte 0 too), else the pixel.
+    constexpr auto kAlpha = std::bit_cast<std::uint32_t>(SColorARGB{255, 0, 0, 0});
+    constexpr auto kClear = std::bit_cast<std::uint32_t>(SColorARGB{0, 1, 0, 0});
+    std::array<std::uint32_t, 256> words{};
     std::uint8_t* const pixels = Device().Pixels();
     const std::ptrdiff_t stride = Device().Stride();
     ForEachBlitRun(src, [&](int first, int last, int y, const std::uint8_t* row, int i) {
         std::uint8_t* at = pixels + y * stride + static_cast<std::ptrdiff_t>(first) * sizeof(SColorARGB);
         for (const int end = i + (last - first + 1); i < end; ++i, at += sizeof(SColorARGB)) {
             const std::uint8_t index = row[i ^ order];
-            if (!known[index]) {
-                palette[index] = ColorOfIndex(index);
-                known[index] = true;
+            std::uint32_t word = words[index];
+            if ((word & kAlpha) == 0) {
+                if (word == 0) {
+                    const SColorARGB c = ColorOfIndex(index);
+                    word = c.IsPainted() ? std::bit_cast<std::uint32_t>(c) : kClear;
+                    words[index] = word;
+                }
+                if (word == kClear) continue;
             }
-            if (palette[index].IsPainted()) std::memcpy(at, &palette[index], sizeof(SColorARGB));
+            std::memcpy(at, &word, sizeof word);
         }
     });
 }
@@ -1363,9 +1419,26 @@ void CHMIGraphPort32::DrawGlyphNarrow(const SGlyphDesc& glyph)
     if (Device().Pixels() == nullptr) return;
     const SColorARGB ink = TextInverse() ? m_backCopyPixel : m_penPixel;
     const SColorARGB paper = TextInverse() ? m_penCopyPixel : m_backPixel;
-    MaskedGlyphNarrow(glyph, [&](int x, int y, bool set) {
-        const SColorARGB c = set ? ink : paper;
-        if (c.IsPainted()) Put(x, y, c);
+    const std::uint32_t inkPainted = ink.IsPainted() ? ~0u : 0u;
+    const std::uint32_t paperPainted = paper.IsPainted() ? ~0u : 0u;
+    std::uint8_t* const pixels = Device().Pixels();
+    const std::ptrdiff_t stride = Device().Stride();
+    // Each row writes the pixels it shows in a painted colour, found a bit at a time.
+    MaskedGlyphRows(glyph, [&](int y, int x0, std::uint32_t shown, std::uint32_t set) {
+        std::uint8_t* const at = pixels + y * stride + static_cast<std::ptrdiff_t>(x0) * sizeof(SColorARGB);
+        // Both colours painted and the shown columns one run from the first: each of them at once.
+        if (const int n = std::countl_one(shown); (inkPainted & paperPainted) != 0 && n + std::countr_zero(shown) == 32) {
+            for (int j = 0; j < n; ++j) {
+                const SColorARGB& c = ((set << j) & 0x80000000u) != 0 ? ink : paper;
+                std::memcpy(at + static_cast<std::ptrdiff_t>(j) * sizeof c, &c, sizeof c);
+            }
+            return;
+        }
+        for (std::uint32_t draw = shown & ((set & inkPainted) | (~set & paperPainted)); draw != 0; draw &= draw - 1) {
+            const int j = 31 - std::countr_zero(draw);
+            const SColorARGB& c = (set & (0x80000000u >> j)) != 0 ? ink : paper;
+            std::memcpy(at + static_cast<std::ptrdiff_t>(j) * sizeof c, &c, sizeof c);
+        }
     });
 }
 

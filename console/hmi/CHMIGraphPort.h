@@ -260,10 +260,17 @@ protected:
     // column x1 that equal value: the first column of a byte that differs or
     // does not lie wholly in x..x1.
     [[nodiscard]] int SkipMaskBytes(int x, int x1, int y, int value) const;
+    // No mask, or one that shows every pixel of columns x0..x1 of rows y0..y1.
+    [[nodiscard]] bool IsMaskShowingWhole(int x0, int x1, int y0, int y1) const;
     template <class F>
     void MaskedVLine(int x, int y0, int y1, F&& put);
     template <class F>
     void MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put);
+    // The same glyph row by row: row(y, x0, shown, set) for columns x0 .. x0 + 31
+    // of row y, bit 31 - j of each word for column x0 + j: shown where the pixel
+    // lies in the device, the clip rect and the mask, set where the glyph's bit is.
+    template <class F>
+    void MaskedGlyphRows(const SGlyphDesc& glyph, F&& row);
 
 private:
     void DrawTextRun(const char* text, int count);
