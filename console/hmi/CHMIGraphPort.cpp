@@ -305,34 +305,60 @@ void CHMIGraphPort::CopyVisibilityMask(const CHMIGraphPort& source)
     SummarizeMaskRows();
 }
 
+namespace {
+
+// Past the bytes from `at` up to (not including) `end` that equal value, eight at a time.
+const std::uint8_t* SkipBytes(const std::uint8_t* at, const std::uint8_t* end, std::uint8_t value)
+{
+    const std::uint64_t word = 0x0101010101010101ull * value;
+    for (std::uint64_t eight = 0; end - at >= 8; at += 8) {
+        std::memcpy(&eight, at, sizeof eight);
+        if (eight != word) break;
+    }
+    while (at < end && *at == value) ++at;
+    return at;
+}
+
+} // namespace
+
 void CHMIGraphPort::SummarizeMaskRows()
 {
     m_maskArea = m_bounds;
     m_maskRows.resize(static_cast<std::size_t>(m_bounds.bottom - m_bounds.top));
+    const int l = m_bounds.left;
+    const int r = m_bounds.right - 1;
+    // Bytes l / 8 .. r / 8 of each row, the end ones cut to the columns l..r.
+    const int bytes = r / 8 - l / 8 + 1;
+    const auto headMask = static_cast<std::uint8_t>(0xFFu >> (l & 7));
+    const auto tailMask = static_cast<std::uint8_t>(0xFFu << (7 - (r & 7)));
+    std::vector<std::uint8_t> cut(static_cast<std::size_t>(std::max(bytes, 0)));
     for (int y = m_bounds.top; y < m_bounds.bottom; ++y) {
-        SMaskRowRun run{0, -1};
-        bool ended = false; // a run was seen and ended
-        const auto visibleFor = [&](int first, int last, bool visible) {
-            if (!visible) {
-                ended = ended || run.first <= run.last;
-                return;
-            }
-            if (ended) run.first = SMaskRowRun::kSplitRow;
-            if (run.first == SMaskRowRun::kSplitRow) return;
-            if (run.first > run.last) run.first = static_cast<std::int16_t>(first);
-            run.last = static_cast<std::int16_t>(last);
-        };
-        for (int x = m_bounds.left; x < m_bounds.right;) {
-            const int byte = MaskByte(x, y);
-            if ((x & 7) == 0 && x + 8 <= m_bounds.right && (byte == 0 || byte == 0xFF)) {
-                visibleFor(x, x + 7, byte != 0);
-                x += 8;
-                continue;
-            }
-            visibleFor(x, x, (byte & (0x80 >> (x & 7))) != 0);
-            ++x;
+        SMaskRowRun& run = m_maskRows[static_cast<std::size_t>(y - m_bounds.top)];
+        run = {0, -1};
+        if (bytes <= 0) continue;
+        std::memcpy(cut.data(), m_mask.get() + static_cast<std::ptrdiff_t>(y) * m_maskStride + l / 8 - m_maskBaseOffset,
+            cut.size());
+        cut.front() &= headMask;
+        cut.back() &= tailMask;
+        const std::uint8_t* const begin = cut.data();
+        const std::uint8_t* const end = begin + cut.size();
+        // The first shown column, the end of its run, then nothing more may show.
+        const std::uint8_t* at = SkipBytes(begin, end, 0);
+        if (at == end) continue;
+        const int lead = std::countl_zero(*at);
+        const int first = (l & ~7) + 8 * static_cast<int>(at - begin) + lead;
+        int ones = std::countl_one(static_cast<std::uint8_t>(*at << lead));
+        if (lead + ones == 8) {
+            at = SkipBytes(at + 1, end, 0xFF);
+            ones = at < end ? std::countl_one(*at) : 0;
+        } else {
+            ones += lead;
         }
-        m_maskRows[static_cast<std::size_t>(y - m_bounds.top)] = run;
+        // The run ends in byte `at` (or at the end): that byte may show no more columns.
+        const int last = (l & ~7) + 8 * static_cast<int>(at - begin) + ones - 1;
+        const bool single = at == end || (static_cast<std::uint8_t>(*at << ones) == 0 && SkipBytes(at + 1, end, 0) == end);
+        run.first = single ? static_cast<std::int16_t>(first) : SMaskRowRun::kSplitRow;
+        run.last = static_cast<std::int16_t>(last);
     }
 }
 
