@@ -849,8 +849,9 @@ void CHMIGraphPort::MaskedVLine(int x, int y0, int y1, F&& put)
     y0 = std::max<int>(y0, m_clip.top);
     y1 = std::min<int>(y1, m_clip.bottom - 1);
     const bool solid = m_pattern->IsSolid();
+    const bool shown = IsMaskShowingWhole(x, x, y0, y1);
     for (int y = y0; y <= y1; ++y)
-        if ((!m_maskActive || IsMaskBitSet(x, y)) && (solid || m_pattern->Has(x, y))) put(x, y);
+        if ((shown || IsMaskBitSet(x, y)) && (solid || m_pattern->Has(x, y))) put(x, y);
 }
 
 template <class F>

@@ -213,11 +213,11 @@ TEST(PortBlitTest, RunsMatchThePixelByPixelBlit)
     }
 }
 
-// Solid fills and lines of the 32-bit port write whole runs and mark the rect
-// once; they must set exactly the pixels a pixel-by-pixel walk of the clip
-// rect, the visibility mask (one run a row, several, none; rows cut by bounds
-// changed after the mask was copied) and the pattern sets, and leave the
-// dirty rect and pen as the row-by-row fill does.
+// Fills and lines of the 32-bit port write whole runs (a column cut once) and
+// mark a fill's rect once; they must set exactly the pixels a pixel-by-pixel
+// walk of the clip rect, the visibility mask (one run a row, several, none;
+// rows cut by bounds changed after the mask was copied) and the pattern sets,
+// and leave the dirty rect and pen as the row-by-row fill does.
 struct SFillCase {
     const char* name;
     SRect16 rect;   // in port coordinates
@@ -295,17 +295,20 @@ TEST(PortFillTest, SolidRunsMatchThePixelByPixelFill)
         SCOPED_TRACE(colour.name);
         for (const SFillCase& c : kFillCases) {
             SCOPED_TRACE(c.name);
-            // A fill, then each of its rows as a line on its own.
-            for (const bool lines : {false, true}) {
-                SCOPED_TRACE(lines ? "lines" : "fill");
+            // A fill, then each of its rows, then each of its columns as a line on its own.
+            for (const char* way : {"fill", "rows", "columns"}) {
+                SCOPED_TRACE(way);
                 BlitTestPort runs;
                 BlitTestPort rows;
                 CHMIOffScreen1 shapes(PackPoint16(kBlitDeviceW, kBlitDeviceH));
                 PrepareFillPort(runs, c, colour, shapes);
                 PrepareFillPort(rows, c, colour, shapes);
-                if (lines) {
+                if (way[0] == 'r') {
                     for (int y = c.rect.top; y < c.rect.bottom && c.rect.left < c.rect.right; ++y)
                         runs.HLine(c.rect.left, y, c.rect.right - 1);
+                } else if (way[0] == 'c') {
+                    for (int x = c.rect.left; x < c.rect.right && c.rect.top < c.rect.bottom; ++x)
+                        runs.VLine(x, c.rect.top, c.rect.bottom - 1);
                 } else {
                     runs.FillRect(c.rect);
                 }
