@@ -1386,15 +1386,12 @@ void CHMIGraphPort32::Blit8(const SBlitSource& src)
         for (const int end = i + (last - first + 1); i < end; ++i, at += sizeof(SColorARGB)) {
             const std::uint8_t index = row[i ^ order];
             std::uint32_t word = words[index];
-            if ((word & kAlpha) == 0) {
-                if (word == 0) {
-                    const SColorARGB c = ColorOfIndex(index);
-                    word = c.IsPainted() ? std::bit_cast<std::uint32_t>(c) : kClear;
-                    words[index] = word;
-                }
-                if (word == kClear) continue;
+            if (word == 0) {
+                const SColorARGB c = ColorOfIndex(index);
+                word = c.IsPainted() ? std::bit_cast<std::uint32_t>(c) : kClear;
+                words[index] = word;
             }
-            std::memcpy(at, &word, sizeof word);
+            if ((word & kAlpha) != 0) std::memcpy(at, &word, sizeof word);
         }
     });
 }
