@@ -769,6 +769,23 @@ void CHMIGraphPort::ForEachBlitRun(const SBlitSource& src, F&& run)
 }
 
 template <class F>
+void CHMIGraphPort::ForEachRectRun(int l, int t, int r, int b, F&& run)
+{
+    int x0 = l + m_origin.x;
+    int x1 = r - 1 + m_origin.x;
+    int y0 = t + m_origin.y;
+    int y1 = b - 1 + m_origin.y;
+    if (!ClipSpan(x0, x1, m_device->Width()) || !ClipSpan(y0, y1, m_device->Height())) return;
+    m_device->MarkDirty(x0, y0, x1, y1);
+    // The clip rect cuts the rect once; each row splits into the runs the mask shows.
+    x0 = std::max<int>(x0, m_clip.left);
+    x1 = std::min<int>(x1, m_clip.right - 1);
+    y0 = std::max<int>(y0, m_clip.top);
+    y1 = std::min<int>(y1, m_clip.bottom - 1);
+    for (int y = y0; y <= y1 && x0 <= x1; ++y) MaskRuns(x0, x1, y, [&](int first, int last) { run(first, last, y); });
+}
+
+template <class F>
 void CHMIGraphPort::MaskedHRuns(int x0, int y, int x1, F&& run)
 {
     MoveTo(x1, y);
@@ -1065,31 +1082,17 @@ void CHMIGraphPort8::FillRectXY(int l, int t, int r, int b)
     const std::uint8_t pen = GetPenColor();
     if (pen == 255 || Device().Pixels() == nullptr) return;
     MoveTo(l, t);
-    int x0 = l + Origin().x;
-    int x1 = r - 1 + Origin().x;
-    int y0 = t + Origin().y;
-    int y1 = b - 1 + Origin().y;
     if (r <= l || b <= t) return;
-    if (!ClipSpan(x0, x1, Device().Width()) || !ClipSpan(y0, y1, Device().Height())) return;
-    Device().MarkDirty(x0, y0, x1, y1);
-    // The clip rect cuts the rect once; each row splits into the runs the mask
-    // shows, and a solid run is one memset.
-    const SRect16& clip = ClipRect();
-    x0 = std::max<int>(x0, clip.left);
-    x1 = std::min<int>(x1, clip.right - 1);
-    y0 = std::max<int>(y0, clip.top);
-    y1 = std::min<int>(y1, clip.bottom - 1);
+    // A solid run is one memset.
     const SFillPattern& pattern = Pattern();
-    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
-        MaskRuns(x0, x1, y, [&](int first, int last) {
-            if (pattern.IsSolid()) {
-                std::memset(Device().PixelAddress(first, y), pen, static_cast<std::size_t>(last - first + 1));
-                return;
-            }
-            for (int x = first; x <= last; ++x)
-                if (pattern.Has(x, y)) Put(x, y, pen);
-        });
-    }
+    ForEachRectRun(l, t, r, b, [&](int first, int last, int y) {
+        if (pattern.IsSolid()) {
+            std::memset(Device().PixelAddress(first, y), pen, static_cast<std::size_t>(last - first + 1));
+            return;
+        }
+        for (int x = first; x <= last; ++x)
+            if (pattern.Has(x, y)) Put(x, y, pen);
+    });
 }
 
 void CHMIGraphPort8::FillRectDirect(const SRect16& rect, std::int32_t colour)
@@ -1299,20 +1302,9 @@ void CHMIGraphPort32::FillRectXY(int l, int t, int r, int b)
     }
     if (l >= r || t >= b) return;
     MoveTo(r - 1, b - 1);
-    int x0 = l + Origin().x;
-    int x1 = r - 1 + Origin().x;
-    int y0 = t + Origin().y;
-    int y1 = b - 1 + Origin().y;
-    if (!ClipSpan(x0, x1, Device().Width()) || !ClipSpan(y0, y1, Device().Height())) return;
-    Device().MarkDirty(x0, y0, x1, y1);
-    const SRect16& clip = ClipRect();
-    x0 = std::max<int>(x0, clip.left);
-    x1 = std::min<int>(x1, clip.right - 1);
-    y0 = std::max<int>(y0, clip.top);
-    y1 = std::min<int>(y1, clip.bottom - 1);
-    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
-        MaskRuns(x0, x1, y, [&](int first, int last) { FillPixels32(Device().PixelAddress(first, y), last - first + 1, pen); });
-    }
+    ForEachRectRun(l, t, r, b, [&](int first, int last, int y) {
+        FillPixels32(Device().PixelAddress(first, y), last - first + 1, pen);
+    });
 }
 
 void CHMIGraphPort32::FillRectDirect(const SRect16& rect, std::int32_t colour)

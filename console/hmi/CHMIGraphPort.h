@@ -240,6 +240,11 @@ protected:
     // them being pixel i of the source row `row`. Marks the drawn area dirty.
     template <class F>
     void ForEachBlitRun(const SBlitSource& src, F&& run);
+    // The frame of a fill of l..r - 1 x t..b - 1 (port coordinates, not empty):
+    // the device cuts it, it is marked dirty, the clip rect cuts it, and
+    // run(first, last, y) gets each run of device pixels of a row the mask shows.
+    template <class F>
+    void ForEachRectRun(int l, int t, int r, int b, F&& run);
     // Common H/V line frame: moves the pen, clips, marks dirty and calls put for
     // each pixel of the span that lies in the clip rect, mask and pattern.
     template <class F>

@@ -131,14 +131,23 @@ std::vector<std::uint8_t> BlitSourceBytes()
 }
 
 // Puts the case's state on a port: origin, pen, clip and visibility mask.
+// Draws a shape (checkered or solid) less a hole and makes it the port's
+// visibility mask; no shape, no mask.
+void CopyShapeMask(BlitTestPort& port, CHMIOffScreen1& shapes, const SRect16& shape, const SRect16& hole, bool checkered)
+{
+    if (shape.IsEmpty()) return;
+    shapes.SetPenColor(1);
+    if (checkered) shapes.SetDimmed();
+    shapes.FillRect(shape);
+    shapes.SetPattern(kFillSolid);
+    shapes.SetPenColor(0);
+    shapes.FillRect(hole);
+    port.CopyVisibilityMask(shapes);
+}
+
 void PrepareBlitPort(BlitTestPort& port, const SBlitCase& c, CHMIOffScreen1& shapes)
 {
-    if (!c.shape.IsEmpty()) {
-        shapes.SetPenColor(1);
-        if (c.checkeredShape) shapes.SetDimmed();
-        shapes.FillRect(c.shape);
-        port.CopyVisibilityMask(shapes);
-    }
+    CopyShapeMask(port, shapes, c.shape, kNone, c.checkeredShape);
     if (!c.clip.IsEmpty()) port.SetClip(c.clip);
     port.SetOrigin(c.origin.x, c.origin.y);
     port.MoveTo(c.pen.x, c.pen.y);
@@ -271,15 +280,7 @@ const SFillColour kFillColours[] = {
 void PrepareFillPort(BlitTestPort& port, const SFillCase& c, const SFillColour& colour, CHMIOffScreen1& shapes)
 {
     if (!c.bounds.IsEmpty()) port.SetBounds(c.bounds);
-    if (!c.shape.IsEmpty()) {
-        shapes.SetPenColor(1);
-        if (c.checkeredShape) shapes.SetDimmed();
-        shapes.FillRect(c.shape);
-        shapes.SetPattern(kFillSolid);
-        shapes.SetPenColor(0);
-        shapes.FillRect(c.hole);
-        port.CopyVisibilityMask(shapes);
-    }
+    CopyShapeMask(port, shapes, c.shape, c.hole, c.checkeredShape);
     if (!c.boundsAfterMask.IsEmpty()) port.SetBounds(c.boundsAfterMask);
     if (!c.clip.IsEmpty()) port.SetClip(c.clip);
     port.SetOrigin(c.origin.x, c.origin.y);
@@ -398,15 +399,7 @@ TEST(PortGlyphTest, NarrowGlyphRowsMatchThePixelByPixelGlyph)
             SCOPED_TRACE(c.name);
             BlitTestPort port;
             CHMIOffScreen1 shapes(PackPoint16(kBlitDeviceW, kBlitDeviceH));
-            if (!c.shape.IsEmpty()) {
-                shapes.SetPenColor(1);
-                if (c.checkeredShape) shapes.SetDimmed();
-                shapes.FillRect(c.shape);
-                shapes.SetPattern(kFillSolid);
-                shapes.SetPenColor(0);
-                shapes.FillRect(c.hole);
-                port.CopyVisibilityMask(shapes);
-            }
+            CopyShapeMask(port, shapes, c.shape, c.hole, c.checkeredShape);
             if (!c.clip.IsEmpty()) port.SetClip(c.clip);
             port.SetOrigin(c.origin.x, c.origin.y);
             port.MoveTo(c.pen.x, c.pen.y);
