@@ -1,6 +1,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -281,6 +282,7 @@ void CHMIGraphPort::CopyVisibilityMask(const CHMIGraphPort& source)
         m_maskStride = 0;
         m_maskBaseOffset = 0;
         if (m_maskCapacity > 0) std::memset(m_mask.get(), 0, m_maskCapacity);
+        m_maskArea = {};
         return;
     }
     const int stride = (((r + 30) & ~31) - (l & ~31)) / 8 + 4;
@@ -299,6 +301,64 @@ void CHMIGraphPort::CopyVisibilityMask(const CHMIGraphPort& source)
         const int n = y < src.Height() ? copied : 0;
         if (n > 0) std::memcpy(dst, src.Pixels() + static_cast<std::ptrdiff_t>(y) * src.Stride() + firstByte, static_cast<std::size_t>(n));
         std::memset(dst + n, 0, static_cast<std::size_t>(stride - n));
+    }
+    SummarizeMaskRows();
+}
+
+namespace {
+
+// Past the bytes from `at` up to (not including) `end` that equal value, eight at a time.
+const std::uint8_t* SkipBytes(const std::uint8_t* at, const std::uint8_t* end, std::uint8_t value)
+{
+    const std::uint64_t word = 0x0101010101010101ull * value;
+    for (std::uint64_t eight = 0; end - at >= 8; at += 8) {
+        std::memcpy(&eight, at, sizeof eight);
+        if (eight != word) break;
+    }
+    while (at < end && *at == value) ++at;
+    return at;
+}
+
+} // namespace
+
+void CHMIGraphPort::SummarizeMaskRows()
+{
+    m_maskArea = m_bounds;
+    m_maskRows.resize(static_cast<std::size_t>(m_bounds.bottom - m_bounds.top));
+    const int l = m_bounds.left;
+    const int r = m_bounds.right - 1;
+    // Bytes l / 8 .. r / 8 of each row, the end ones cut to the columns l..r.
+    const int bytes = r / 8 - l / 8 + 1;
+    const auto headMask = static_cast<std::uint8_t>(0xFFu >> (l & 7));
+    const auto tailMask = static_cast<std::uint8_t>(0xFFu << (7 - (r & 7)));
+    std::vector<std::uint8_t> cut(static_cast<std::size_t>(std::max(bytes, 0)));
+    for (int y = m_bounds.top; y < m_bounds.bottom; ++y) {
+        SMaskRowRun& run = m_maskRows[static_cast<std::size_t>(y - m_bounds.top)];
+        run = {0, -1};
+        if (bytes <= 0) continue;
+        std::memcpy(cut.data(), m_mask.get() + static_cast<std::ptrdiff_t>(y) * m_maskStride + l / 8 - m_maskBaseOffset,
+            cut.size());
+        cut.front() &= headMask;
+        cut.back() &= tailMask;
+        const std::uint8_t* const begin = cut.data();
+        const std::uint8_t* const end = begin + cut.size();
+        // The first shown column, the end of its run, then nothing more may show.
+        const std::uint8_t* at = SkipBytes(begin, end, 0);
+        if (at == end) continue;
+        const int lead = std::countl_zero(*at);
+        const int first = (l & ~7) + 8 * static_cast<int>(at - begin) + lead;
+        int ones = std::countl_one(static_cast<std::uint8_t>(*at << lead));
+        if (lead + ones == 8) {
+            at = SkipBytes(at + 1, end, 0xFF);
+            ones = at < end ? std::countl_one(*at) : 0;
+        } else {
+            ones += lead;
+        }
+        // The run ends in byte `at` (or at the end): that byte may show no more columns.
+        const int last = (l & ~7) + 8 * static_cast<int>(at - begin) + ones - 1;
+        const bool single = at == end || (static_cast<std::uint8_t>(*at << ones) == 0 && SkipBytes(at + 1, end, 0) == end);
+        run.first = single ? static_cast<std::int16_t>(first) : SMaskRowRun::kSplitRow;
+        run.last = static_cast<std::int16_t>(last);
     }
 }
 
@@ -319,6 +379,39 @@ int CHMIGraphPort::MaskByte(int x, int y) const
     const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * m_maskStride + x / 8 - m_maskBaseOffset;
     if (offset < 0 || static_cast<std::size_t>(offset) >= m_maskCapacity) return 0;
     return m_mask[static_cast<std::size_t>(offset)];
+}
+
+bool CHMIGraphPort::IsMaskShowingWhole(int x0, int x1, int y0, int y1) const
+{
+    if (!m_maskActive) return true;
+    if (y0 < m_maskArea.top || y1 >= m_maskArea.bottom || x0 < m_maskArea.left || x1 >= m_maskArea.right) return false;
+    for (int y = y0; y <= y1; ++y) {
+        const SMaskRowRun& row = m_maskRows[static_cast<std::size_t>(y - m_maskArea.top)];
+        if (row.first == SMaskRowRun::kSplitRow || row.first > x0 || row.last < x1) return false;
+    }
+    return true;
+}
+
+int CHMIGraphPort::SkipMaskBytes(int x, int x1, int y, int value) const
+{
+    // The first column whose byte does not lie wholly in x..x1.
+    const int end = (x1 + 1) & ~7;
+    const std::uint64_t word = 0x0101010101010101ull * static_cast<std::uint64_t>(value);
+    while (x < end) {
+        // Eight bytes at a time where they lie in the mask (outside it every byte reads 0).
+        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * m_maskStride + x / 8 - m_maskBaseOffset;
+        if (m_maskStride != 0 && x + 64 <= end && offset >= 0 && static_cast<std::size_t>(offset) + 8 <= m_maskCapacity) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, m_mask.get() + offset, sizeof bytes);
+            if (bytes == word) {
+                x += 64;
+                continue;
+            }
+        }
+        if (MaskByte(x, y) != value) break;
+        x += 8;
+    }
+    return x;
 }
 
 // --- shapes ---------------------------------------------------------------
@@ -644,6 +737,20 @@ void CHMIGraphPort::ForEachBlitRun(const SBlitSource& src, F&& run)
         else
             columns[count++] = {first, right};
     }
+    const auto advance = [&src](const std::uint8_t*& row, int r) {
+        if (src.bytesPerRow < 0)
+            row += src.rowAdvance != nullptr ? src.rowAdvance[r] : 0;
+        else
+            row += src.bytesPerRow;
+    };
+    // One run a row that the mask shows whole (the usual case): no test per row.
+    if (count == 1 && IsMaskShowingWhole(columns[0].first, columns[0].second, top, bottom)) {
+        const std::uint8_t* row = src.source;
+        for (int r = 0; oy + r <= bottom; advance(row, r), ++r)
+            if (oy + r >= top) run(columns[0].first, columns[0].second, oy + r, row, columns[0].first - ox);
+        m_device->MarkDirty(columns[0].first, top, columns[0].second, bottom);
+        return;
+    }
     SDrawnBox drawn;
     const std::uint8_t* row = src.source;
     for (int r = 0; oy + r <= bottom; ++r) {
@@ -656,12 +763,26 @@ void CHMIGraphPort::ForEachBlitRun(const SBlitSource& src, F&& run)
                 });
             }
         }
-        if (src.bytesPerRow < 0)
-            row += src.rowAdvance != nullptr ? src.rowAdvance[r] : 0;
-        else
-            row += src.bytesPerRow;
+        advance(row, r);
     }
     drawn.MarkOn(*m_device);
+}
+
+template <class F>
+void CHMIGraphPort::ForEachRectRun(int l, int t, int r, int b, F&& run)
+{
+    int x0 = l + m_origin.x;
+    int x1 = r - 1 + m_origin.x;
+    int y0 = t + m_origin.y;
+    int y1 = b - 1 + m_origin.y;
+    if (!ClipSpan(x0, x1, m_device->Width()) || !ClipSpan(y0, y1, m_device->Height())) return;
+    m_device->MarkDirty(x0, y0, x1, y1);
+    // The clip rect cuts the rect once; each row splits into the runs the mask shows.
+    x0 = std::max<int>(x0, m_clip.left);
+    x1 = std::min<int>(x1, m_clip.right - 1);
+    y0 = std::max<int>(y0, m_clip.top);
+    y1 = std::min<int>(y1, m_clip.bottom - 1);
+    for (int y = y0; y <= y1 && x0 <= x1; ++y) MaskRuns(x0, x1, y, [&](int first, int last) { run(first, last, y); });
 }
 
 template <class F>
@@ -689,6 +810,16 @@ void CHMIGraphPort::MaskRuns(int x0, int x1, int y, F&& run) const
         run(x0, x1);
         return;
     }
+    // Most mask rows show one run (a window's shape): it cuts the span at once.
+    if (y >= m_maskArea.top && y < m_maskArea.bottom && x0 >= m_maskArea.left && x1 < m_maskArea.right) {
+        const SMaskRowRun& row = m_maskRows[static_cast<std::size_t>(y - m_maskArea.top)];
+        if (row.first != SMaskRowRun::kSplitRow) {
+            const int first = std::max<int>(x0, row.first);
+            const int last = std::min<int>(x1, row.last);
+            if (first <= last) run(first, last);
+            return;
+        }
+    }
     int start = -1;
     const auto visibleFor = [&](int x, bool visible) {
         if (visible && start < 0) start = x;
@@ -698,17 +829,15 @@ void CHMIGraphPort::MaskRuns(int x0, int x1, int y, F&& run) const
         }
     };
     for (int x = x0; x <= x1;) {
-        // Eight pixels of a whole mask byte at once when it is all set or all clear.
-        if ((x & 7) == 0 && x + 7 <= x1) {
-            const int byte = MaskByte(x, y);
-            if (byte == 0xFF || byte == 0) {
-                visibleFor(x, byte == 0xFF);
-                x += 8;
-                continue;
-            }
+        const int byte = MaskByte(x, y);
+        // Whole mask bytes that are all set or all clear, as many as follow alike, at once.
+        if ((x & 7) == 0 && x + 7 <= x1 && (byte == 0xFF || byte == 0)) {
+            visibleFor(x, byte == 0xFF);
+            x = SkipMaskBytes(x + 8, x1, y, byte);
+            continue;
         }
-        visibleFor(x, IsMaskBitSet(x, y));
-        ++x;
+        // Otherwise the byte's bits up to its last pixel or x1.
+        for (const int last = std::min(x1, x | 7); x <= last; ++x) visibleFor(x, (byte & (0x80 >> (x & 7))) != 0);
     }
     if (start >= 0) run(start, x1);
 }
@@ -732,46 +861,71 @@ void CHMIGraphPort::MaskedVLine(int x, int y0, int y1, F&& put)
     if (x < 0 || x >= m_device->Width()) return;
     if (!ClipSpan(y0, y1, m_device->Height())) return;
     m_device->MarkDirty(x, y0, x, y1);
+    // The clip rect cuts the span once; the mask and the pattern decide each pixel.
+    if (x < m_clip.left || x >= m_clip.right) return;
+    y0 = std::max<int>(y0, m_clip.top);
+    y1 = std::min<int>(y1, m_clip.bottom - 1);
+    const bool solid = m_pattern->IsSolid();
+    const bool shown = IsMaskShowingWhole(x, x, y0, y1);
     for (int y = y0; y <= y1; ++y)
-        if (IsPixelVisible(x, y) && m_pattern->Has(x, y)) put(x, y);
+        if ((shown || IsMaskBitSet(x, y)) && (solid || m_pattern->Has(x, y))) put(x, y);
 }
 
 template <class F>
-void CHMIGraphPort::MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put)
+void CHMIGraphPort::MaskedGlyphRows(const SGlyphDesc& glyph, F&& row)
 {
     if (glyph.bitmap == nullptr) return;
     const int ox = m_penPos.x + m_origin.x;
     const int oy = m_penPos.y + m_origin.y;
     const int deviceW = m_device->Width();
     const int deviceH = m_device->Height();
+    const int width = glyph.width;
     // A glyph wholly inside the clip rect needs no test per pixel: with no mask
     // every pixel shows, with one the row's (at most two) mask bytes say which.
-    const bool inClip = ox >= std::max<int>(m_clip.left, 0) && ox + glyph.width <= std::min<int>(m_clip.right, deviceW)
+    const bool inClip = ox >= std::max<int>(m_clip.left, 0) && ox + width <= std::min<int>(m_clip.right, deviceW)
                         && oy >= std::max<int>(m_clip.top, 0) && oy + glyph.height <= std::min<int>(m_clip.bottom, deviceH);
     const bool inside = inClip && !m_maskActive;
-    const bool maskWord = inClip && m_maskActive && glyph.width <= 8;
+    const bool maskWord = inClip && m_maskActive && width <= 8;
     bool drawn = false;
     for (int r = 0; r < glyph.height; ++r) {
         const int y = oy + r;
         if (y >= deviceH) break;
         if (y < 0) continue;
-        const std::uint8_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
-        // Bit 15 - j: the mask's bit of column j.
-        const std::uint32_t shown =
-            maskWord ? static_cast<std::uint32_t>((MaskByte(ox, y) << 8) | MaskByte(ox + 8, y)) << (ox & 7) : 0;
-        for (int j = 0; j < glyph.width; ++j) {
-            const int x = ox + j;
+        const std::uint64_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
+        // Words of 32 columns; source bit b lands on column 7 - shift - b, that
+        // is bit 24 + shift + b of the first word.
+        for (int c0 = 0; c0 < width; c0 += 32) {
+            const int x0 = ox + c0;
+            const std::uint32_t columns = ~0u << (32 - std::min(32, width - c0));
+            std::uint32_t shown = columns;
             if (maskWord) {
-                if ((shown & (0x8000u >> j)) == 0) continue;
-            } else if (!inside && (x < 0 || x >= deviceW || !IsPixelVisible(x, y))) {
-                continue;
+                shown &= static_cast<std::uint32_t>((MaskByte(ox, y) << 8) | MaskByte(ox + 8, y)) << (16 + (ox & 7));
+            } else if (!inside) {
+                shown = 0;
+                for (int j = 0; j < 32 && c0 + j < width; ++j) {
+                    const int x = x0 + j;
+                    if (x >= 0 && x < deviceW && IsPixelVisible(x, y)) shown |= 0x80000000u >> j;
+                }
             }
-            const int bit = 7 - j - glyph.shift;
-            put(x, y, bit >= 0 && bit <= 7 && ((bits >> bit) & 1) != 0);
+            if (shown == 0) continue;
+            const int lift = 24 + glyph.shift + c0;
+            const std::uint64_t placed = lift >= 0 ? (lift < 40 ? bits << lift : 0) : (lift > -8 ? bits >> -lift : 0);
+            row(y, x0, shown, static_cast<std::uint32_t>(placed) & columns);
             drawn = true;
         }
     }
-    if (drawn) m_device->MarkDirty(ox, oy, ox + glyph.width - 1, oy + glyph.height - 1);
+    if (drawn) m_device->MarkDirty(ox, oy, ox + width - 1, oy + glyph.height - 1);
+}
+
+template <class F>
+void CHMIGraphPort::MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put)
+{
+    MaskedGlyphRows(glyph, [&](int y, int ox, std::uint32_t shown, std::uint32_t set) {
+        for (; shown != 0; shown &= shown - 1) {
+            const int j = 31 - std::countr_zero(shown);
+            put(ox + j, y, (set & (0x80000000u >> j)) != 0);
+        }
+    });
 }
 
 // === CHMIGraphPort1 ==========================================================
@@ -928,31 +1082,17 @@ void CHMIGraphPort8::FillRectXY(int l, int t, int r, int b)
     const std::uint8_t pen = GetPenColor();
     if (pen == 255 || Device().Pixels() == nullptr) return;
     MoveTo(l, t);
-    int x0 = l + Origin().x;
-    int x1 = r - 1 + Origin().x;
-    int y0 = t + Origin().y;
-    int y1 = b - 1 + Origin().y;
     if (r <= l || b <= t) return;
-    if (!ClipSpan(x0, x1, Device().Width()) || !ClipSpan(y0, y1, Device().Height())) return;
-    Device().MarkDirty(x0, y0, x1, y1);
-    // The clip rect cuts the rect once; each row splits into the runs the mask
-    // shows, and a solid run is one memset.
-    const SRect16& clip = ClipRect();
-    x0 = std::max<int>(x0, clip.left);
-    x1 = std::min<int>(x1, clip.right - 1);
-    y0 = std::max<int>(y0, clip.top);
-    y1 = std::min<int>(y1, clip.bottom - 1);
+    // A solid run is one memset.
     const SFillPattern& pattern = Pattern();
-    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
-        MaskRuns(x0, x1, y, [&](int first, int last) {
-            if (pattern.IsSolid()) {
-                std::memset(Device().PixelAddress(first, y), pen, static_cast<std::size_t>(last - first + 1));
-                return;
-            }
-            for (int x = first; x <= last; ++x)
-                if (pattern.Has(x, y)) Put(x, y, pen);
-        });
-    }
+    ForEachRectRun(l, t, r, b, [&](int first, int last, int y) {
+        if (pattern.IsSolid()) {
+            std::memset(Device().PixelAddress(first, y), pen, static_cast<std::size_t>(last - first + 1));
+            return;
+        }
+        for (int x = first; x <= last; ++x)
+            if (pattern.Has(x, y)) Put(x, y, pen);
+    });
 }
 
 void CHMIGraphPort8::FillRectDirect(const SRect16& rect, std::int32_t colour)
@@ -1088,6 +1228,41 @@ void CHMIGraphPort32::Put(int x, int y, SColorARGB colour) const
         sizeof colour);
 }
 
+namespace {
+
+// A loop the compiler turns into vector stores of the width its caller allows.
+inline void FillWords(std::uint8_t* at, int count, std::uint32_t value)
+{
+    for (int n = 0; n < count; ++n, at += sizeof value) std::memcpy(at, &value, sizeof value);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void FillWordsAvx2(std::uint8_t* at, int count, std::uint32_t value)
+{
+    FillWords(at, count, value);
+}
+#endif
+
+// Writes count pixels of one colour from `at` on. A long run goes twice as
+// fast in 32-byte stores where the processor has them; a short one loses more
+// on the 32-byte loop's tail than it gains.
+void FillPixels32(std::uint8_t* at, int count, SColorARGB colour)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, &colour, sizeof value);
+#if defined(__x86_64__) && defined(__GNUC__)
+    constexpr int kLongRun = 64;
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (count >= kLongRun && avx2) {
+        FillWordsAvx2(at, count, value);
+        return;
+    }
+#endif
+    FillWords(at, count, value);
+}
+
+} // namespace
+
 // A transparent pen (index 255) still moves the pen; it writes no pixel.
 void CHMIGraphPort32::HLine(int x0, int y, int x1)
 {
@@ -1096,8 +1271,7 @@ void CHMIGraphPort32::HLine(int x0, int y, int x1)
     if (pen.IsPainted() && Pattern().IsSolid()) {
         // A solid line is written run by run: the rows of the frame buffer are contiguous.
         MaskedHRuns(x0, y, x1, [&](int first, int last, int yy) {
-            std::uint8_t* at = Device().PixelAddress(first, yy);
-            for (int x = first; x <= last; ++x, at += sizeof pen) std::memcpy(at, &pen, sizeof pen);
+            FillPixels32(Device().PixelAddress(first, yy), last - first + 1, pen);
         });
         return;
     }
@@ -1110,8 +1284,26 @@ void CHMIGraphPort32::VLine(int x, int y0, int y1)
 {
     if (Device().Pixels() == nullptr) return;
     const SColorARGB pen = m_penPixel;
-    MaskedVLine(x, y0, y1, [&](int xx, int y) {
-        if (pen.IsPainted()) Put(xx, y, pen);
+    if (!pen.IsPainted()) {
+        MaskedVLine(x, y0, y1, [](int, int) {});
+        return;
+    }
+    MaskedVLine(x, y0, y1, [&](int xx, int y) { Put(xx, y, pen); });
+}
+
+// A solid fill cuts the rect once, marks it dirty once and writes each row's
+// visible runs; the pen ends where the row-by-row fill leaves it.
+void CHMIGraphPort32::FillRectXY(int l, int t, int r, int b)
+{
+    const SColorARGB pen = m_penPixel;
+    if (Device().Pixels() == nullptr || !pen.IsPainted() || !Pattern().IsSolid()) {
+        CHMIGraphPort::FillRectXY(l, t, r, b);
+        return;
+    }
+    if (l >= r || t >= b) return;
+    MoveTo(r - 1, b - 1);
+    ForEachRectRun(l, t, r, b, [&](int first, int last, int y) {
+        FillPixels32(Device().PixelAddress(first, y), last - first + 1, pen);
     });
 }
 
@@ -1173,21 +1365,27 @@ void CHMIGraphPort32::Blit8(const SBlitSource& src)
     if (Device().Pixels() == nullptr) return;
     // Packed image rows hold 16-bit words whose high byte is the left pixel.
     const int order = src.byteSwap ? 0 : 1;
-    const auto blit = [&](auto colourOf) {
-        ForEachBlitRun(src, [&](int first, int last, int y, const std::uint8_t* row, int i) {
-            WriteRun(Device().PixelAddress(first, y), last - first + 1, i,
-                [&](int n) { return colourOf(row[n ^ order]); });
-        });
-    };
-    // Too small a blit does not pay for resolving all 256 colours.
-    constexpr int kPaletteSize = 256;
-    if (static_cast<std::int64_t>(src.width) * src.rows < kPaletteSize) {
-        blit([this](int index) { return ColorOfIndex(index); });
-        return;
-    }
-    std::array<SColorARGB, kPaletteSize> palette;
-    for (int n = 0; n < kPaletteSize; ++n) palette[static_cast<std::size_t>(n)] = ColorOfIndex(n);
-    blit([&palette](std::uint8_t index) { return palette[index]; });
+    // Each index the image uses is looked up once, into a table of pixel words:
+    // 0 for an index not yet looked up, kClear for one whose colour is not
+    // painted (its alpha byte 0 too), else the pixel.
+    constexpr auto kAlpha = std::bit_cast<std::uint32_t>(SColorARGB{255, 0, 0, 0});
+    constexpr auto kClear = std::bit_cast<std::uint32_t>(SColorARGB{0, 1, 0, 0});
+    std::array<std::uint32_t, 256> words{};
+    std::uint8_t* const pixels = Device().Pixels();
+    const std::ptrdiff_t stride = Device().Stride();
+    ForEachBlitRun(src, [&](int first, int last, int y, const std::uint8_t* row, int i) {
+        std::uint8_t* at = pixels + y * stride + static_cast<std::ptrdiff_t>(first) * sizeof(SColorARGB);
+        for (const int end = i + (last - first + 1); i < end; ++i, at += sizeof(SColorARGB)) {
+            const std::uint8_t index = row[i ^ order];
+            std::uint32_t word = words[index];
+            if (word == 0) {
+                const SColorARGB c = ColorOfIndex(index);
+                word = c.IsPainted() ? std::bit_cast<std::uint32_t>(c) : kClear;
+                words[index] = word;
+            }
+            if ((word & kAlpha) != 0) std::memcpy(at, &word, sizeof word);
+        }
+    });
 }
 
 void CHMIGraphPort32::Blit16(const SBlitSource& src)
@@ -1237,9 +1435,26 @@ void CHMIGraphPort32::DrawGlyphNarrow(const SGlyphDesc& glyph)
     if (Device().Pixels() == nullptr) return;
     const SColorARGB ink = TextInverse() ? m_backCopyPixel : m_penPixel;
     const SColorARGB paper = TextInverse() ? m_penCopyPixel : m_backPixel;
-    MaskedGlyphNarrow(glyph, [&](int x, int y, bool set) {
-        const SColorARGB c = set ? ink : paper;
-        if (c.IsPainted()) Put(x, y, c);
+    const std::uint32_t inkPainted = ink.IsPainted() ? ~0u : 0u;
+    const std::uint32_t paperPainted = paper.IsPainted() ? ~0u : 0u;
+    std::uint8_t* const pixels = Device().Pixels();
+    const std::ptrdiff_t stride = Device().Stride();
+    // Each row writes the pixels it shows in a painted colour, found a bit at a time.
+    MaskedGlyphRows(glyph, [&](int y, int x0, std::uint32_t shown, std::uint32_t set) {
+        std::uint8_t* const at = pixels + y * stride + static_cast<std::ptrdiff_t>(x0) * sizeof(SColorARGB);
+        // Both colours painted and the shown columns one run from the first: each of them at once.
+        if (const int n = std::countl_one(shown); (inkPainted & paperPainted) != 0 && n + std::countr_zero(shown) == 32) {
+            for (int j = 0; j < n; ++j) {
+                const SColorARGB& c = ((set << j) & 0x80000000u) != 0 ? ink : paper;
+                std::memcpy(at + static_cast<std::ptrdiff_t>(j) * sizeof c, &c, sizeof c);
+            }
+            return;
+        }
+        for (std::uint32_t draw = shown & ((set & inkPainted) | (~set & paperPainted)); draw != 0; draw &= draw - 1) {
+            const int j = 31 - std::countr_zero(draw);
+            const SColorARGB& c = (set & (0x80000000u >> j)) != 0 ? ink : paper;
+            std::memcpy(at + static_cast<std::ptrdiff_t>(j) * sizeof c, &c, sizeof c);
+        }
     });
 }
 

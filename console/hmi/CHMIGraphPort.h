@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "console/hmi/CHMIGeometry.h"
 #include "console/hmi/CHMIGraphDevice.h"
@@ -239,6 +240,11 @@ protected:
     // them being pixel i of the source row `row`. Marks the drawn area dirty.
     template <class F>
     void ForEachBlitRun(const SBlitSource& src, F&& run);
+    // The frame of a fill of l..r - 1 x t..b - 1 (port coordinates, not empty):
+    // the device cuts it, it is marked dirty, the clip rect cuts it, and
+    // run(first, last, y) gets each run of device pixels of a row the mask shows.
+    template <class F>
+    void ForEachRectRun(int l, int t, int r, int b, F&& run);
     // Common H/V line frame: moves the pen, clips, marks dirty and calls put for
     // each pixel of the span that lies in the clip rect, mask and pattern.
     template <class F>
@@ -255,14 +261,35 @@ protected:
     [[nodiscard]] bool IsMaskBitSet(int x, int y) const;
     // The mask byte holding that bit (0 outside the mask).
     [[nodiscard]] int MaskByte(int x, int y) const;
+    // From column x (a multiple of 8) of row y, past the whole mask bytes up to
+    // column x1 that equal value: the first column of a byte that differs or
+    // does not lie wholly in x..x1.
+    [[nodiscard]] int SkipMaskBytes(int x, int x1, int y, int value) const;
+    // No mask, or one that shows every pixel of columns x0..x1 of rows y0..y1.
+    [[nodiscard]] bool IsMaskShowingWhole(int x0, int x1, int y0, int y1) const;
     template <class F>
     void MaskedVLine(int x, int y0, int y1, F&& put);
     template <class F>
     void MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put);
+    // The same glyph row by row: row(y, x0, shown, set) for columns x0 .. x0 + 31
+    // of row y, bit 31 - j of each word for column x0 + j: shown where the pixel
+    // lies in the device, the clip rect and the mask, set where the glyph's bit is.
+    template <class F>
+    void MaskedGlyphRows(const SGlyphDesc& glyph, F&& row);
 
 private:
     void DrawTextRun(const char* text, int count);
     void DrawImageSlice(const std::uint8_t* image, int first, int count, bool repeatRow);
+    // Works out m_maskRows from the mask just copied.
+    void SummarizeMaskRows();
+
+    // The columns a mask row shows within the area it was copied for: one run
+    // first..last (none when first > last), or first == kSplitRow for several.
+    struct SMaskRowRun {
+        static constexpr std::int16_t kSplitRow = INT16_MIN;
+        std::int16_t first;
+        std::int16_t last;
+    };
 
     std::uint8_t m_pen = 1;
     std::uint8_t m_back = 0;
@@ -280,6 +307,8 @@ private:
     std::int32_t m_maskBaseOffset = 0;
     std::int16_t m_maskStride = 0;
     bool m_maskActive = false;
+    SRect16 m_maskArea; // the bounds m_maskRows describe, row m_maskArea.top first
+    std::vector<SMaskRowRun> m_maskRows;
     SPoint16 m_origin;
     SPoint16 m_penPos;
     bool m_colorsChanged = true;
@@ -373,6 +402,7 @@ public:
     void SetColorState(const SColorState& state) override;
     void HLine(int x0, int y, int x1) override;
     void VLine(int x, int y0, int y1) override;
+    void FillRectXY(int l, int t, int r, int b) override;
     // The rect moved by the origin and cut to the device gets the pixel of the
     // colour value 0xTTRRGGBB; -1 writes fully transparent pixels. Not marked dirty.
     void FillRectDirect(const SRect16& rect, std::int32_t colour) override;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -110,6 +111,12 @@ const SBlitCase kBlitCases[] = {
     {"row advances cut at the top", {2, -3}, {}, kNone, kNone, false, 30, 6, -1, true, 0xFFFF, true, true},
     {"small image", {30, 20}, {}, kNone, kNone, false, 7, 5, 8, false, 0xFFFF, false, true},
     {"small image half masked", {30, 20}, {}, kNone, {33, 0, 64, 40}, false, 7, 5, 8, false, 0xFFFF, false, true},
+    {"mask showing the whole image", {5, 3}, {}, kNone, {4, 2, 40, 30}, false, 20, 12, 20, true, 0xFFFF, false, true},
+    {"mask showing the image's columns", {5, 3}, {}, kNone, {5, 0, 25, 40}, false, 20, 6, -1, true, 0xFFFF, true, true},
+    {"mask one column short", {5, 3}, {}, kNone, {6, 0, 25, 40}, false, 20, 12, 20, false, 0xFFFF, false, true},
+    {"mask one row short", {5, 3}, {}, kNone, {0, 4, 64, 40}, false, 20, 12, 20, false, 0xFFFF, false, true},
+    {"mask showing the whole image's edge-masked columns", {5, 3}, {}, kNone, {4, 2, 40, 30}, false, 20, 12, 20, false,
+        0x3FFF, false, true},
 };
 
 // Source bytes holding every index, 255 and the test's other clear index often.
@@ -124,14 +131,23 @@ std::vector<std::uint8_t> BlitSourceBytes()
 }
 
 // Puts the case's state on a port: origin, pen, clip and visibility mask.
+// Draws a shape (checkered or solid) less a hole and makes it the port's
+// visibility mask; no shape, no mask.
+void CopyShapeMask(BlitTestPort& port, CHMIOffScreen1& shapes, const SRect16& shape, const SRect16& hole, bool checkered)
+{
+    if (shape.IsEmpty()) return;
+    shapes.SetPenColor(1);
+    if (checkered) shapes.SetDimmed();
+    shapes.FillRect(shape);
+    shapes.SetPattern(kFillSolid);
+    shapes.SetPenColor(0);
+    shapes.FillRect(hole);
+    port.CopyVisibilityMask(shapes);
+}
+
 void PrepareBlitPort(BlitTestPort& port, const SBlitCase& c, CHMIOffScreen1& shapes)
 {
-    if (!c.shape.IsEmpty()) {
-        shapes.SetPenColor(1);
-        if (c.checkeredShape) shapes.SetDimmed();
-        shapes.FillRect(c.shape);
-        port.CopyVisibilityMask(shapes);
-    }
+    CopyShapeMask(port, shapes, c.shape, kNone, c.checkeredShape);
     if (!c.clip.IsEmpty()) port.SetClip(c.clip);
     port.SetOrigin(c.origin.x, c.origin.y);
     port.MoveTo(c.pen.x, c.pen.y);
@@ -201,6 +217,240 @@ TEST(PortBlitTest, RunsMatchThePixelByPixelBlit)
                 for (int x = 0; x < kBlitDeviceW; ++x) {
                     const std::size_t n = static_cast<std::size_t>(y) * kBlitDeviceW + static_cast<std::size_t>(x);
                     ASSERT_EQ(runs.Memory()[n], pixels.Memory()[n]) << "pixel " << x << "," << y;
+                }
+        }
+    }
+}
+
+// Fills and lines of the 32-bit port write whole runs (a column cut once) and
+// mark a fill's rect once; they must set exactly the pixels a pixel-by-pixel
+// walk of the clip rect, the visibility mask (one run a row, several, none;
+// rows cut by bounds changed after the mask was copied) and the pattern sets,
+// and leave the dirty rect and pen as the row-by-row fill does.
+struct SFillCase {
+    const char* name;
+    SRect16 rect;   // in port coordinates
+    SPoint16 origin;
+    SRect16 bounds; // empty: the whole device
+    SRect16 clip;   // empty: the port's bounds
+    // Shapes drawn into the visibility mask (none: no mask), the second cleared.
+    SRect16 shape;
+    SRect16 hole;
+    bool checkeredShape;
+    SRect16 boundsAfterMask; // empty: the bounds stay
+};
+
+const SFillCase kFillCases[] = {
+    {"inside", {3, 2, 40, 30}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"one pixel", {9, 9, 10, 10}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"empty width", {9, 9, 9, 20}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"empty height", {9, 9, 20, 9}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"past every device edge", {-5, -4, 70, 45}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"wholly right of the device", {64, 3, 80, 9}, {}, kNone, kNone, kNone, kNone, false, kNone},
+    {"origin", {-3, -2, 20, 12}, {7, 5}, kNone, kNone, kNone, kNone, false, kNone},
+    {"clip rect", {0, 0, 64, 40}, {}, kNone, {5, 3, 33, 29}, kNone, kNone, false, kNone},
+    {"outside the clip rect", {0, 0, 10, 10}, {}, kNone, {20, 20, 30, 30}, kNone, kNone, false, kNone},
+    {"mask of one run a row", {0, 0, 64, 40}, {}, kNone, kNone, {9, 3, 43, 31}, kNone, false, kNone},
+    {"mask rows of two runs", {2, 1, 60, 38}, {}, kNone, kNone, {3, 2, 61, 37}, {13, 8, 29, 20}, false, kNone},
+    {"mask hole at byte edges", {0, 0, 64, 40}, {}, kNone, kNone, {0, 0, 64, 40}, {16, 4, 24, 30}, false, kNone},
+    {"mask hole of one column", {0, 0, 64, 40}, {}, kNone, kNone, {3, 0, 61, 40}, {13, 4, 14, 30}, false, kNone},
+    {"mask ending where a byte ends", {0, 0, 64, 40}, {}, kNone, kNone, {5, 0, 40, 40}, {0, 10, 64, 12}, false, kNone},
+    {"mask within one byte", {0, 0, 64, 40}, {}, kNone, kNone, {17, 0, 22, 40}, {19, 20, 20, 25}, false, kNone},
+    {"checkered mask", {1, 1, 63, 39}, {}, kNone, kNone, {0, 0, 64, 40}, kNone, true, kNone},
+    {"mask, clip and origin", {-4, -4, 50, 50}, {3, 2}, kNone, {11, 5, 45, 30}, {9, 3, 37, 33}, {20, 0, 22, 40}, false,
+        kNone},
+    {"mask of narrower bounds", {0, 0, 64, 40}, {}, {5, 4, 50, 36}, kNone, {0, 0, 64, 40}, {30, 10, 33, 20}, false,
+        kNone},
+    {"bounds widened after the mask", {0, 0, 64, 40}, {}, {17, 6, 40, 30}, kNone, {0, 0, 64, 40}, kNone, false,
+        {0, 0, 64, 40}},
+};
+
+struct SFillColour {
+    const char* name;
+    int pen;
+    const SFillPattern* pattern;
+};
+
+const SFillColour kFillColours[] = {
+    {"solid", 10, &kFillSolid},
+    {"solid unpainted", kClearIndex, &kFillSolid},
+    {"checker", 10, &kFillChecker},
+};
+
+void PrepareFillPort(BlitTestPort& port, const SFillCase& c, const SFillColour& colour, CHMIOffScreen1& shapes)
+{
+    if (!c.bounds.IsEmpty()) port.SetBounds(c.bounds);
+    CopyShapeMask(port, shapes, c.shape, c.hole, c.checkeredShape);
+    if (!c.boundsAfterMask.IsEmpty()) port.SetBounds(c.boundsAfterMask);
+    if (!c.clip.IsEmpty()) port.SetClip(c.clip);
+    port.SetOrigin(c.origin.x, c.origin.y);
+    port.SetPenColor(colour.pen);
+    port.SetPattern(*colour.pattern);
+    port.MoveTo(1, 1);
+    port.Device().ResetDirtyRect();
+}
+
+TEST(PortFillTest, SolidRunsMatchThePixelByPixelFill)
+{
+    for (const SFillColour& colour : kFillColours) {
+        SCOPED_TRACE(colour.name);
+        for (const SFillCase& c : kFillCases) {
+            SCOPED_TRACE(c.name);
+            // A fill, then each of its rows, then each of its columns as a line on its own.
+            for (const char* way : {"fill", "rows", "columns"}) {
+                SCOPED_TRACE(way);
+                BlitTestPort runs;
+                BlitTestPort rows;
+                CHMIOffScreen1 shapes(PackPoint16(kBlitDeviceW, kBlitDeviceH));
+                PrepareFillPort(runs, c, colour, shapes);
+                PrepareFillPort(rows, c, colour, shapes);
+                if (way[0] == 'r') {
+                    for (int y = c.rect.top; y < c.rect.bottom && c.rect.left < c.rect.right; ++y)
+                        runs.HLine(c.rect.left, y, c.rect.right - 1);
+                } else if (way[0] == 'c') {
+                    for (int x = c.rect.left; x < c.rect.right && c.rect.top < c.rect.bottom; ++x)
+                        runs.VLine(x, c.rect.top, c.rect.bottom - 1);
+                } else {
+                    runs.FillRect(c.rect);
+                }
+                rows.CHMIGraphPort::FillRectXY(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+                EXPECT_EQ(runs.Device().DirtyRect(), rows.Device().DirtyRect());
+                EXPECT_EQ(runs.PenPos().x, rows.PenPos().x);
+                EXPECT_EQ(runs.PenPos().y, rows.PenPos().y);
+                const SColorARGB pen = runs.ColorOfIndex(colour.pen);
+                for (int y = 0; y < kBlitDeviceH; ++y)
+                    for (int x = 0; x < kBlitDeviceW; ++x) {
+                        const std::size_t n = static_cast<std::size_t>(y) * kBlitDeviceW + static_cast<std::size_t>(x);
+                        std::uint32_t expected = BlitTestPort::Background(n);
+                        const int px = x - c.origin.x;
+                        const int py = y - c.origin.y;
+                        const bool inside = px >= c.rect.left && px < c.rect.right && py >= c.rect.top && py < c.rect.bottom;
+                        if (inside && pen.IsPainted() && runs.IsPixelVisible(x, y) && colour.pattern->Has(x, y))
+                            std::memcpy(&expected, &pen, sizeof expected);
+                        ASSERT_EQ(runs.Memory()[n], expected) << "pixel " << x << "," << y;
+                        ASSERT_EQ(rows.Memory()[n], expected) << "row-by-row pixel " << x << "," << y;
+                    }
+            }
+        }
+    }
+}
+
+// Narrow glyphs (one byte a row) are written row by row from words of shown
+// and set columns; every pixel, the dirty rect and the pen must be what the
+// glyph's definition says pixel by pixel, whatever cuts it and whatever
+// colours are painted.
+struct SGlyphCase {
+    const char* name;
+    SPoint16 pen;
+    SPoint16 origin;
+    SRect16 clip;  // empty: the port's bounds
+    SRect16 shape; // visible part of the visibility mask; empty: no mask
+    SRect16 hole;  // cleared from the shape
+    bool checkeredShape;
+    int width;
+    int height;
+    int shift;
+    int bytesPerRow;
+};
+
+const SGlyphCase kGlyphCases[] = {
+    {"inside", {10, 5}, {}, kNone, kNone, kNone, false, 8, 12, 0, 1},
+    {"narrower than its byte", {10, 5}, {}, kNone, kNone, kNone, false, 5, 12, 0, 1},
+    {"wider than its byte", {10, 5}, {}, kNone, kNone, kNone, false, 13, 12, 0, 1},
+    {"shifted right", {10, 5}, {}, kNone, kNone, kNone, false, 10, 12, 2, 1},
+    {"shifted left", {10, 5}, {}, kNone, kNone, kNone, false, 8, 12, -3, 1},
+    {"shifted past its width", {10, 5}, {}, kNone, kNone, kNone, false, 6, 12, 9, 1},
+    {"no row length given: a byte a row", {10, 5}, {}, kNone, kNone, kNone, false, 8, 12, 0, 0},
+    {"wider than a word", {2, 5}, {}, kNone, kNone, kNone, false, 40, 6, -30, 1},
+    {"origin", {-3, 2}, {20, 9}, kNone, kNone, kNone, false, 8, 12, 1, 1},
+    {"past the left edge", {-4, 5}, {}, kNone, kNone, kNone, false, 8, 12, 0, 1},
+    {"past the right and bottom edges", {59, 33}, {}, kNone, kNone, kNone, false, 8, 12, 0, 1},
+    {"above the device", {10, -5}, {}, kNone, kNone, kNone, false, 8, 12, 0, 1},
+    {"cut by the clip rect", {10, 5}, {}, {13, 8, 40, 14}, kNone, kNone, false, 8, 12, 0, 1},
+    {"outside the clip rect", {10, 5}, {}, {30, 20, 40, 30}, kNone, kNone, false, 8, 12, 0, 1},
+    {"mask showing it whole", {10, 5}, {}, kNone, {0, 0, 64, 40}, kNone, false, 8, 12, 0, 1},
+    {"mask across it at an odd column", {11, 5}, {}, kNone, {0, 0, 64, 40}, {14, 7, 16, 30}, false, 8, 12, 0, 1},
+    {"checkered mask", {13, 5}, {}, kNone, {0, 0, 64, 40}, kNone, true, 7, 12, 1, 1},
+    {"mask and clip", {10, 5}, {}, {12, 0, 64, 40}, {0, 0, 64, 40}, {15, 9, 17, 12}, false, 8, 12, 0, 1},
+    {"mask on a wide glyph", {10, 5}, {}, kNone, {0, 0, 64, 40}, {20, 0, 23, 40}, false, 13, 12, 0, 1},
+};
+
+struct SGlyphColours {
+    const char* name;
+    SColorState state;
+    bool inverse;
+};
+
+const SGlyphColours kGlyphColours[] = {
+    {"both painted", {10, 20, 30, 50}, false},
+    {"both painted inverse", {10, 20, 30, 50}, true},
+    {"paper unpainted", {10, kClearIndex, 30, 50}, false},
+    {"ink unpainted", {kClearIndex, 20, 30, 50}, false},
+    {"inverse, paper unpainted", {10, 20, 30, kClearIndex}, true},
+};
+
+TEST(PortGlyphTest, NarrowGlyphRowsMatchThePixelByPixelGlyph)
+{
+    // Each row its own bits, edge bits included.
+    const std::array<std::uint8_t, 12> bitmap{0x81, 0xFF, 0x00, 0x5A, 0xA5, 0x3C, 0xC3, 0x01, 0x80, 0x7E, 0x18, 0xE7};
+    for (const SGlyphColours& colours : kGlyphColours) {
+        SCOPED_TRACE(colours.name);
+        for (const SGlyphCase& c : kGlyphCases) {
+            SCOPED_TRACE(c.name);
+            BlitTestPort port;
+            CHMIOffScreen1 shapes(PackPoint16(kBlitDeviceW, kBlitDeviceH));
+            CopyShapeMask(port, shapes, c.shape, c.hole, c.checkeredShape);
+            if (!c.clip.IsEmpty()) port.SetClip(c.clip);
+            port.SetOrigin(c.origin.x, c.origin.y);
+            port.MoveTo(c.pen.x, c.pen.y);
+            port.SetColorState(colours.state);
+            port.SetTextInverse(colours.inverse);
+            port.Device().ResetDirtyRect();
+            SGlyphDesc glyph;
+            glyph.width = static_cast<std::int16_t>(c.width);
+            glyph.height = static_cast<std::int16_t>(c.height);
+            glyph.shift = static_cast<std::int16_t>(c.shift);
+            glyph.bytesPerRow = static_cast<std::int16_t>(c.bytesPerRow);
+            glyph.bitmap = bitmap.data();
+            port.DrawGlyphNarrow(glyph);
+            const SColorARGB ink = port.ColorOfIndex(colours.inverse ? colours.state[2] : colours.state[0]);
+            const SColorARGB paper = port.ColorOfIndex(colours.inverse ? colours.state[3] : colours.state[1]);
+            const int ox = c.pen.x + c.origin.x;
+            const int oy = c.pen.y + c.origin.y;
+            std::vector<std::uint32_t> expected(port.Memory().size());
+            for (std::size_t n = 0; n < expected.size(); ++n) expected[n] = BlitTestPort::Background(n);
+            bool shown = false;
+            for (int r = 0; r < c.height; ++r) {
+                for (int j = 0; j < c.width; ++j) {
+                    const int x = ox + j;
+                    const int y = oy + r;
+                    if (x < 0 || y < 0 || x >= kBlitDeviceW || y >= kBlitDeviceH || !port.IsPixelVisible(x, y)) continue;
+                    shown = true;
+                    const int bit = 7 - j - c.shift;
+                    const std::uint8_t bits = bitmap[static_cast<std::size_t>(r * std::max(c.bytesPerRow, 1))];
+                    const SColorARGB colour = bit >= 0 && bit <= 7 && ((bits >> bit) & 1) != 0 ? ink : paper;
+                    if (colour.IsPainted())
+                        std::memcpy(&expected[static_cast<std::size_t>(y * kBlitDeviceW + x)], &colour, sizeof colour);
+                }
+            }
+            SRect16 dirty{};
+            if (shown) {
+                dirty = IntersectRect16Copy({static_cast<std::int16_t>(ox), static_cast<std::int16_t>(oy),
+                                                static_cast<std::int16_t>(ox + c.width),
+                                                static_cast<std::int16_t>(oy + c.height)},
+                    port.Device().Bounds());
+            }
+            if (shown) {
+                EXPECT_EQ(port.Device().DirtyRect(), dirty);
+            } else {
+                EXPECT_TRUE(port.Device().DirtyRect().IsEmpty());
+            }
+            EXPECT_EQ(port.PenPos().x, c.pen.x);
+            EXPECT_EQ(port.PenPos().y, c.pen.y);
+            for (int y = 0; y < kBlitDeviceH; ++y)
+                for (int x = 0; x < kBlitDeviceW; ++x) {
+                    const std::size_t n = static_cast<std::size_t>(y) * kBlitDeviceW + static_cast<std::size_t>(x);
+                    ASSERT_EQ(port.Memory()[n], expected[n]) << "pixel " << x << "," << y;
                 }
         }
     }
