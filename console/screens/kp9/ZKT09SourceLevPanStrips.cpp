@@ -294,6 +294,12 @@ CLCDCrsZKT09ChStripList::CLCDCrsZKT09ChStripList(CDataStream& stream, CHMIPane* 
     HMIBuildContext().pane = this;
     SetRowPitch(kp9_levpan::kColumnWidth, kStripGap);
     SetScrollBarId(CLCDPaneScrollBarHwF::kId);
+    // A column shows its source wherever it stands: a step of the selection
+    // redraws the column it leaves and the column it reaches, a scroll moves
+    // the columns it keeps (their elements are bound to the sources they now
+    // show) and draws the columns that came in.
+    SetRedrawsChangedRows(true);
+    SetMovesDrawnRows(true);
 }
 
 CLCDCrsZKT09ChStripList::~CLCDCrsZKT09ChStripList()
@@ -404,7 +410,7 @@ void CLCDCrsZKT09ChStripList::RebindColumns(bool force)
 
 void CLCDCrsZKT09ChStripList::OnUpdate()
 {
-    RebindColumns(false);
+    // Binds the columns (BindVisibleRows) before it draws them.
     CLCDPaneScrollListH::OnUpdate();
     SetEnabled(GetScrollList().GetCount() > 0);
     CTargetZKT09Server* server = StripServer();

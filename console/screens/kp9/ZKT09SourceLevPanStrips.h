@@ -246,6 +246,9 @@ public:
 
 protected:
     [[nodiscard]] std::int32_t GetRowSpan() const override;
+    // Each column's elements lie inside it and show its source.
+    [[nodiscard]] bool ChildrenFollowRows() override { return true; }
+    void BindVisibleRows() override { RebindColumns(false); }
 
 private:
     struct SColumn {
