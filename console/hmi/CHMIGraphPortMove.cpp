@@ -39,17 +39,24 @@ SRect16 CHMIGraphPort::MovePixels(const SRect16& rect, int dx, int dy)
         // whatever lies over this port.
         const auto allShown = [this](const SRect16& area) {
             if (m_maskStride == 0) return false;
+            const int firstByte = area.left / 8;
+            const int lastByte = (area.right - 1) / 8;
+            // The bits of the first and the last byte that lie in the area.
+            const unsigned firstBits = 0xFFu >> (area.left & 7);
+            const unsigned lastBits = (0xFF00u >> (((area.right - 1) & 7) + 1)) & 0xFFu;
             for (int y = area.top; y < area.bottom; ++y) {
-                for (int x = area.left; x < area.right;) {
-                    const std::ptrdiff_t offset =
-                        static_cast<std::ptrdiff_t>(y) * m_maskStride + x / 8 - m_maskBaseOffset;
-                    if (offset < 0 || static_cast<std::size_t>(offset) >= m_maskCapacity) return false;
-                    const int next = std::min<int>((x & ~7) + 8, area.right);
-                    // Bits of columns x .. next - 1 of this byte.
-                    const unsigned wanted = (0xFFu >> (x & 7)) & ~(0xFFu >> (((next - 1) & 7) + 1));
-                    if ((m_mask[static_cast<std::size_t>(offset)] & wanted) != wanted) return false;
-                    x = next;
+                const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * m_maskStride - m_maskBaseOffset;
+                if (row + firstByte < 0 || static_cast<std::size_t>(row + lastByte) >= m_maskCapacity) return false;
+                const std::uint8_t* bytes = m_mask.get() + row;
+                if (firstByte == lastByte) {
+                    const unsigned bits = firstBits & lastBits;
+                    if ((bytes[firstByte] & bits) != bits) return false;
+                    continue;
                 }
+                if ((bytes[firstByte] & firstBits) != firstBits || (bytes[lastByte] & lastBits) != lastBits) return false;
+                unsigned all = 0xFFu;
+                for (int b = firstByte + 1; b < lastByte; ++b) all &= bytes[b];
+                if (all != 0xFFu) return false;
             }
             return true;
         };
