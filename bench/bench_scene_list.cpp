@@ -2,7 +2,8 @@
 // header and info and judging nine recall categories) is redrawn within a
 // tenth of the console's 10 ms tick. Each iteration scrolls one page and
 // runs the LCD window group's redraw step (the part of the console tick
-// that draws), which draws the list into the LCD frame buffer.
+// that draws), which draws the list into the LCD frame buffer. A scroll by
+// one row is measured beside it.
 
 #include "app/CEmuConsoleSystem.h"
 #include "console/hmi/CHMIWindow.h"
@@ -29,16 +30,16 @@ CLCDCrsSceneList* FindList(CHMIPane& pane)
     return found;
 }
 
-void ScrollSceneListOnePage(benchmark::State& state)
+// Starts the console with two pages of stored scenes (every other one
+// filtered with part of its channels kept) and opens the SCENE screen; its
+// list, or null.
+CLCDCrsSceneList* OpenStoredSceneList(CEmuConsoleSystem& system)
 {
-    auto system = std::make_unique<CEmuConsoleSystem>();
-    system->Start();
+    system.Start();
     CSceneManager* scenes = GetSceneManager();
     if (scenes == nullptr || GetHMITask() == nullptr) {
-        state.SkipWithError("no console");
-        return;
+        return nullptr;
     }
-    // Two pages of stored scenes, every other one filtered with part of its channels kept.
     for (int n = 0; n < 32; ++n) {
         const auto record = scenes->BuildStoreRecord("Bench scene", {n % 3 == 0, static_cast<std::uint8_t>(n % 17)});
         (void)scenes->Store(n, 0, 0, reinterpret_cast<const char*>(record.data()));
@@ -49,16 +50,18 @@ void ScrollSceneListOnePage(benchmark::State& state)
         (void)scenes->GetData().SetInfo(n, info);
     }
     GetHMITask()->PostKey(263);
-    for (int i = 0; i < 10; ++i) system->Tick();
+    for (int i = 0; i < 10; ++i) system.Tick();
     CLCDScreen* screen = GetCurrentLCDScreen();
-    CLCDCrsSceneList* list = screen != nullptr ? FindList(*screen) : nullptr;
-    if (list == nullptr) {
-        state.SkipWithError("no SCENE list");
-        return;
-    }
-    CHMIWindowGroup* group = list->GetRoot() != nullptr ? GetCurrentWindowGroup() : nullptr;
+    return screen != nullptr ? FindList(*screen) : nullptr;
+}
+
+void ScrollSceneListOnePage(benchmark::State& state)
+{
+    auto system = std::make_unique<CEmuConsoleSystem>();
+    CLCDCrsSceneList* list = OpenStoredSceneList(*system);
+    CHMIWindowGroup* group = list != nullptr && list->GetRoot() != nullptr ? GetCurrentWindowGroup() : nullptr;
     if (group == nullptr) {
-        state.SkipWithError("no window group");
+        state.SkipWithError("no SCENE list");
         return;
     }
     int page = 0;
@@ -71,5 +74,26 @@ void ScrollSceneListOnePage(benchmark::State& state)
     system->Stop();
 }
 BENCHMARK(ScrollSceneListOnePage)->Unit(benchmark::kMicrosecond);
+
+// A scroll by one row: the fifteen rows it keeps move, the one that came in
+// is drawn.
+void ScrollSceneListOneRow(benchmark::State& state)
+{
+    auto system = std::make_unique<CEmuConsoleSystem>();
+    CLCDCrsSceneList* list = OpenStoredSceneList(*system);
+    CHMIWindowGroup* group = list != nullptr && list->GetRoot() != nullptr ? GetCurrentWindowGroup() : nullptr;
+    if (group == nullptr) {
+        state.SkipWithError("no SCENE list");
+        return;
+    }
+    int first = 0;
+    for (auto _ : state) {
+        first = first == 0 ? 1 : 0;
+        (void)list->GetScrollList().SetFirst(first);
+        group->RedrawStep();
+    }
+    system->Stop();
+}
+BENCHMARK(ScrollSceneListOneRow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
