@@ -30,70 +30,64 @@ CLCDCrsSceneList* FindList(CHMIPane& pane)
     return found;
 }
 
-// Starts the console with two pages of stored scenes (every other one
-// filtered with part of its channels kept) and opens the SCENE screen; its
-// list, or null.
-CLCDCrsSceneList* OpenStoredSceneList(CEmuConsoleSystem& system)
-{
-    system.Start();
-    CSceneManager* scenes = GetSceneManager();
-    if (scenes == nullptr || GetHMITask() == nullptr) {
-        return nullptr;
-    }
-    for (int n = 0; n < 32; ++n) {
-        const auto record = scenes->BuildStoreRecord("Bench scene", {n % 3 == 0, static_cast<std::uint8_t>(n % 17)});
-        (void)scenes->Store(n, 0, 0, reinterpret_cast<const char*>(record.data()));
-        std::array<std::uint8_t, scene::kInfoSize> info{};
-        info[0] = static_cast<std::uint8_t>(n % 2 == 0 ? 0x03 : 0x00);
-        info[6] = static_cast<std::uint8_t>(n);
-        info[11] = 0xFF;
-        (void)scenes->GetData().SetInfo(n, info);
-    }
-    GetHMITask()->PostKey(263);
-    for (int i = 0; i < 10; ++i) system.Tick();
-    CLCDScreen* screen = GetCurrentLCDScreen();
-    return screen != nullptr ? FindList(*screen) : nullptr;
-}
+// The console with two pages of stored scenes (every other one filtered
+// with part of its channels kept) and the SCENE screen open.
+struct SOpenSceneList {
+    std::unique_ptr<CEmuConsoleSystem> system = std::make_unique<CEmuConsoleSystem>();
+    CLCDCrsSceneList* list = nullptr;
+    CHMIWindowGroup* group = nullptr;
 
-void ScrollSceneListOnePage(benchmark::State& state)
-{
-    auto system = std::make_unique<CEmuConsoleSystem>();
-    CLCDCrsSceneList* list = OpenStoredSceneList(*system);
-    CHMIWindowGroup* group = list != nullptr && list->GetRoot() != nullptr ? GetCurrentWindowGroup() : nullptr;
-    if (group == nullptr) {
-        state.SkipWithError("no SCENE list");
-        return;
+    // False when there is no list to scroll.
+    bool Open()
+    {
+        system->Start();
+        CSceneManager* scenes = GetSceneManager();
+        if (scenes == nullptr || GetHMITask() == nullptr) {
+            return false;
+        }
+        for (int n = 0; n < 32; ++n) {
+            const auto record =
+                scenes->BuildStoreRecord("Bench scene", {n % 3 == 0, static_cast<std::uint8_t>(n % 17)});
+            (void)scenes->Store(n, 0, 0, reinterpret_cast<const char*>(record.data()));
+            std::array<std::uint8_t, scene::kInfoSize> info{};
+            info[0] = static_cast<std::uint8_t>(n % 2 == 0 ? 0x03 : 0x00);
+            info[6] = static_cast<std::uint8_t>(n);
+            info[11] = 0xFF;
+            (void)scenes->GetData().SetInfo(n, info);
+        }
+        GetHMITask()->PostKey(263);
+        for (int i = 0; i < 10; ++i) system->Tick();
+        CLCDScreen* screen = GetCurrentLCDScreen();
+        list = screen != nullptr ? FindList(*screen) : nullptr;
+        group = list != nullptr && list->GetRoot() != nullptr ? GetCurrentWindowGroup() : nullptr;
+        return group != nullptr;
     }
-    int page = 0;
-    for (auto _ : state) {
-        page = 16 - page;
-        // The scroll asks for its own redraw.
-        (void)list->GetScrollList().SetFirst(page);
-        group->RedrawStep();
-    }
-    system->Stop();
-}
-BENCHMARK(ScrollSceneListOnePage)->Unit(benchmark::kMicrosecond);
+};
 
-// A scroll by one row: the fifteen rows it keeps move, the one that came in
-// is drawn.
-void ScrollSceneListOneRow(benchmark::State& state)
+// Each iteration scrolls between two first rows `distance` apart.
+void ScrollSceneList(benchmark::State& state, int distance)
 {
-    auto system = std::make_unique<CEmuConsoleSystem>();
-    CLCDCrsSceneList* list = OpenStoredSceneList(*system);
-    CHMIWindowGroup* group = list != nullptr && list->GetRoot() != nullptr ? GetCurrentWindowGroup() : nullptr;
-    if (group == nullptr) {
+    SOpenSceneList open;
+    if (!open.Open()) {
         state.SkipWithError("no SCENE list");
         return;
     }
     int first = 0;
     for (auto _ : state) {
-        first = first == 0 ? 1 : 0;
-        (void)list->GetScrollList().SetFirst(first);
-        group->RedrawStep();
+        first = distance - first;
+        // The scroll asks for its own redraw.
+        (void)open.list->GetScrollList().SetFirst(first);
+        open.group->RedrawStep();
     }
-    system->Stop();
+    open.system->Stop();
 }
+
+void ScrollSceneListOnePage(benchmark::State& state) { ScrollSceneList(state, 16); }
+BENCHMARK(ScrollSceneListOnePage)->Unit(benchmark::kMicrosecond);
+
+// A scroll by one row: the fifteen rows it keeps move, the one that came in
+// is drawn.
+void ScrollSceneListOneRow(benchmark::State& state) { ScrollSceneList(state, 1); }
 BENCHMARK(ScrollSceneListOneRow)->Unit(benchmark::kMicrosecond);
 
 } // namespace

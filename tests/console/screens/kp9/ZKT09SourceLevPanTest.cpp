@@ -92,6 +92,16 @@ protected:
         ASSERT_EQ(Strips()->GetCurrent(), source);
     }
     [[nodiscard]] CLCDWinPopupZKT09ChListFader* List() { return Window<CLCDWinPopupZKT09ChListFader>(); }
+    // A group of the unit named, blank padded.
+    void RenameGroup(int group, const std::string& name)
+    {
+        const std::string padded = (name + "      ").substr(0, kp9::kGroupNameLength);
+        for (int i = 0; i < kp9::kGroupNameLength; ++i) {
+            ASSERT_TRUE(GetCurZKT09PrmRW().SetClamped(Server().MakeGroupPrmAddress(group, 0, i),
+                                                      static_cast<unsigned char>(padded[static_cast<std::size_t>(i)])));
+        }
+        Ticks(3);
+    }
     [[nodiscard]] static prm::Address Source(prm::Address address, int source)
     {
         return On(ZKT09OnIndex(address, source), kp9::kPortB, kUnit);
@@ -608,14 +618,6 @@ TEST_F(ZKT09SourceLevPanTest, AGroupCellFollowsARenameAndAReassignment)
     OpenLevPan();
     const std::vector<CLCDPaneZKT09ChStripGrpAsgn*> cells = PanesOf<CLCDPaneZKT09ChStripGrpAsgn>(Strips());
     ASSERT_EQ(cells.size(), static_cast<std::size_t>(kp9_levpan::kVisibleColumns));
-    const auto rename = [this](int group, const std::string& name) {
-        const std::string padded = (name + "      ").substr(0, kp9::kGroupNameLength);
-        for (int i = 0; i < kp9::kGroupNameLength; ++i) {
-            ASSERT_TRUE(GetCurZKT09PrmRW().SetClamped(Server().MakeGroupPrmAddress(group, 0, i),
-                                                      static_cast<unsigned char>(padded[static_cast<std::size_t>(i)])));
-        }
-        Ticks(3);
-    };
     const auto pixels = [this](const CHMIPane& cell) {
         std::vector<bool> ink;
         const SRect16 r = cell.GetAbsRect();
@@ -624,21 +626,21 @@ TEST_F(ZKT09SourceLevPanTest, AGroupCellFollowsARenameAndAReassignment)
         }
         return ink;
     };
-    rename(2, "VOX");
-    rename(5, "KEYS");
+    RenameGroup(2, "VOX");
+    RenameGroup(5, "KEYS");
     PutUnit(Source(kAssign, 3), 2);
     EXPECT_EQ(cells[3]->GetText(), "VOX");
     const std::vector<bool> before = pixels(*cells[3]);
     // The open window redraws the cell with the new name.
-    rename(2, "DRUMS");
+    RenameGroup(2, "DRUMS");
     EXPECT_EQ(cells[3]->GetText(), "DRUMS");
     EXPECT_NE(pixels(*cells[3]), before);
     // Assigned to another group, it follows that group's name and its renames.
     PutUnit(Source(kAssign, 3), 5);
     EXPECT_EQ(cells[3]->GetText(), "KEYS");
-    rename(5, "BASS");
+    RenameGroup(5, "BASS");
     EXPECT_EQ(cells[3]->GetText(), "BASS");
-    rename(2, "GTR");
+    RenameGroup(2, "GTR");
     EXPECT_EQ(cells[3]->GetText(), "BASS");
 }
 
@@ -646,16 +648,8 @@ TEST_F(ZKT09SourceLevPanTest, AGroupCellFollowsARenameAndAReassignment)
 // group, and follows that group's renames.
 TEST_F(ZKT09SourceLevPanTest, AScrolledGroupCellNamesTheGroupOfItsNewSource)
 {
-    const auto rename = [this](int group, const std::string& name) {
-        const std::string padded = (name + "      ").substr(0, kp9::kGroupNameLength);
-        for (int i = 0; i < kp9::kGroupNameLength; ++i) {
-            ASSERT_TRUE(GetCurZKT09PrmRW().SetClamped(Server().MakeGroupPrmAddress(group, 0, i),
-                                                      static_cast<unsigned char>(padded[static_cast<std::size_t>(i)])));
-        }
-        Ticks(3);
-    };
-    rename(2, "VOX");
-    rename(5, "KEYS");
+    RenameGroup(2, "VOX");
+    RenameGroup(5, "KEYS");
     PutUnit(Source(kAssign, 3), 2);
     PutUnit(Source(kAssign, 4), 5);
     PutUnit(Source(kAssign, 20), -1);
@@ -673,7 +667,7 @@ TEST_F(ZKT09SourceLevPanTest, AScrolledGroupCellNamesTheGroupOfItsNewSource)
         Ticks(2);
         EXPECT_EQ(cells[3]->GetText(), step.text);
     }
-    rename(5, "BASS");
+    RenameGroup(5, "BASS");
     EXPECT_EQ(cells[3]->GetText(), "BASS");
 }
 
