@@ -222,6 +222,15 @@ public:
     void DrawImageRows(const std::uint8_t* image, int first, int count);
     void DrawImageStretchV(const std::uint8_t* image, int height, int firstRow, int rowsPerVariant);
 
+    // --- moving pixels --------------------------------------------------------
+    // Moves the pixels of a rect (port coordinates) by (dx, dy) inside the
+    // device and the clip rect: a pixel moves when it and its new place both
+    // lie in them; the others stay as they were. Answers the device rect that
+    // now holds moved pixels (marked dirty); empty when nothing moved: for a
+    // 1-bit device, or when the visibility mask hides a pixel of the area read
+    // or written (the caller then draws instead).
+    [[nodiscard]] SRect16 MovePixels(const SRect16& rect, int dx, int dy);
+
 protected:
     // Depth classes set their own defaults, then call Reset.
     void SetDefaults(int pen, int back, int windowBack);

@@ -5,6 +5,9 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 CHMIWindow* RootWindowOf(CHMIPane& pane)
@@ -85,37 +88,114 @@ void CHMIPaneScrollList::OnUpdate()
     if (m_changedRowsOnly) {
         RedrawChangedRows();
     } else {
-        RequestRedraw();
+        RedrawAll();
     }
+}
+
+void CHMIPaneScrollList::RedrawAll()
+{
+    BindVisibleRows();
+    RequestRedraw();
 }
 
 void CHMIPaneScrollList::RedrawChangedRows()
 {
     const SDrawnPlace was = m_drawn;
     const SDrawnPlace now = CurrentPlace();
-    CHMIGraphPort* port = GetGraphPort();
-    SDrawnPlace moved = was;
-    moved.selected = now.selected;
+    SDrawnPlace kept = was;
+    kept.first = now.first;
+    kept.selected = now.selected;
+    const std::int32_t shift = now.first - was.first;
+    const bool moves = shift == 0 || (m_movesRows && std::abs(shift) < now.visible);
     // Children may lie over the rows; a pane not drawn has nothing to keep.
-    if (!was.valid || moved != now || port == nullptr || !IsVisible() || CountChildren() != 0) {
-        RequestRedraw();
+    if (!was.valid || kept != now || !moves || GetGraphPort() == nullptr || !IsVisible() ||
+        (CountChildren() != 0 && !ChildrenFollowRows())) {
+        RedrawAll();
         return;
     }
-    if (was.selected == now.selected) {
+    if (shift == 0 && was.selected == now.selected) {
         return;
     }
-    const SPoint16 origin = GetAbsOrigin();
-    for (const std::int32_t row : {was.selected, now.selected}) {
-        if (row < now.first || row >= now.first + now.visible) {
-            continue;
+    if (shift != 0) {
+        if (!MoveKeptRows(was.first)) {
+            RedrawAll();
+            return;
         }
-        SRect16 absolute = GetRowRect(row);
-        OffsetRect16(absolute, origin.x, origin.y);
-        SPortClipSave clip;
-        clip.ClipToRect(*port, absolute);
-        Draw();
+        BindVisibleRows();
+    }
+    // The rows that came in, as one block, then the rows of the selection
+    // that are not in it.
+    const std::int32_t end = now.first + now.visible;
+    const std::int32_t inFirst = shift > 0 ? std::max(now.first, was.first + was.visible) : now.first;
+    const std::int32_t inEnd = shift > 0 ? end : std::min(end, was.first);
+    if (inFirst < inEnd) {
+        DrawInside(UnionRect16Copy(GetRowRect(inFirst), GetRowRect(inEnd - 1)));
+    }
+    if (was.selected != now.selected) {
+        for (const std::int32_t row : {was.selected, now.selected}) {
+            if (row >= now.first && row < end && (row < inFirst || row >= inEnd)) {
+                DrawInside(GetRowRect(row));
+            }
+        }
     }
     m_drawn = now;
+}
+
+bool CHMIPaneScrollList::MoveKeptRows(std::int32_t was)
+{
+    const std::int32_t first = m_list.GetFirst();
+    const std::int32_t shift = first - was;
+    const std::int32_t visible = m_list.GetVisibleRows();
+    const SRect16 a = GetRowRect(first);
+    const SRect16 b = GetRowRect(first + 1);
+    // Where a row stood before the scroll, from where it stands now.
+    const int dx = (b.left - a.left) * shift;
+    const int dy = (b.top - a.top) * shift;
+    const std::int32_t keptFirst = std::max(first, was);
+    const std::int32_t keptEnd = std::min(first, was) + visible;
+    bool whole = true;
+    DrawOnOwnPort([&](CHMIGraphPort& port) {
+        SPortClipSave clip;
+        clip.ClipToRect(port, OffsetRectByPoint16(UnionRect16Copy(a, GetRowRect(first + visible - 1)),
+                                                  PackPoint16(GetAbsOrigin())));
+        // Rows moving toward the start go first, so that no row is read
+        // after another was moved onto it.
+        for (std::int32_t n = 0; n < keptEnd - keptFirst && whole; ++n) {
+            const std::int32_t row = shift > 0 ? keptFirst + n : keptEnd - 1 - n;
+            const SRect16 to = GetRowRect(row);
+            SRect16 from = to;
+            OffsetRect16(from, dx, dy);
+            const SRect16 moved = port.MovePixels(from, -dx, -dy);
+            whole = moved == OffsetRectByPoint16(to, PackPoint16(port.Origin()));
+        }
+    });
+    return whole;
+}
+
+void CHMIPaneScrollList::DrawInside(const SRect16& rect)
+{
+    CHMIGraphPort* port = GetGraphPort();
+    if (port == nullptr || !IsVisible()) {
+        return;
+    }
+    SPortClipSave clip;
+    clip.ClipToRect(*port, OffsetRectByPoint16(rect, PackPoint16(GetAbsOrigin())));
+    if (CountChildren() == 0) {
+        Draw();
+        return;
+    }
+    // A pane's drawing, for the children over the rect only: the others
+    // would draw nothing but still spend the time.
+    DrawOnOwnPort([this](CHMIGraphPort& own) { DrawSelf(own); });
+    if (CHMICursor* cursor = GetCursor(); cursor != nullptr) {
+        cursor->DrawHighlightOfDrawnPane();
+    }
+    const SRect16 shown = port->ClipRect();
+    GetChildren().ForEach([&shown](CHMIPane& child) {
+        if (RectsOverlap(child.GetAbsRect(), shown)) {
+            child.Draw();
+        }
+    });
 }
 
 bool CHMIPaneScrollList::SelectRowAtPoint(SPoint16 point)

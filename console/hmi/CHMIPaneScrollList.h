@@ -63,13 +63,19 @@ public:
 
     [[nodiscard]] CHMIScrollList& GetScrollList() noexcept { return m_list; }
     // Redraws what changed since the rows were last drawn: when only the
-    // selection moved, the row it left and the row it reached; anything else
-    // (a scroll, a new count, nothing drawn yet) redraws the whole pane.
+    // selection moved, the row it left and the row it reached; for a list
+    // that moves its drawn rows and a scroll by fewer rows than it shows,
+    // the rows it keeps move and the rows that came in are drawn (with the
+    // two rows of the selection); anything else (a longer scroll, a new
+    // count, nothing drawn yet) redraws the whole pane.
     void RedrawChangedRows();
     // For a list whose rows look the same whatever else changes while the
     // first row, the count and the selection stay: its updates redraw only
     // the rows that changed.
     void SetRedrawsChangedRows(bool changedOnly) noexcept { m_changedRowsOnly = changedOnly; }
+    // For such a list whose rows also look the same wherever they stand in
+    // the window: a scroll moves the rows already drawn.
+    void SetMovesDrawnRows(bool moves) noexcept { m_movesRows = moves; }
     void SetRowPitch(std::int32_t pitch, std::int32_t gap);
     [[nodiscard]] std::int32_t GetRowPitch() const noexcept { return m_pitch; }
     [[nodiscard]] std::int32_t GetRowGap() const noexcept { return m_gap; }
@@ -78,6 +84,14 @@ protected:
     // How many rows of the pitch the pane's length along the rows holds.
     [[nodiscard]] virtual std::int32_t GetRowSpan() const = 0;
     void UpdateVisibleRows();
+    // A list whose children each lie inside one row and show what that row
+    // shows (bound again in BindVisibleRows) may redraw and move single rows;
+    // for any other list with children only a whole redraw is right.
+    [[nodiscard]] virtual bool ChildrenFollowRows() { return false; }
+    // Before the rows of a new place are drawn (and after the rows kept
+    // were moved there): binds whatever shows a row to the row it now
+    // stands on (nothing in the base).
+    virtual void BindVisibleRows() {}
 
 private:
     // The place the rows were last drawn at.
@@ -90,12 +104,22 @@ private:
         friend bool operator==(const SDrawnPlace&, const SDrawnPlace&) = default;
     };
     [[nodiscard]] SDrawnPlace CurrentPlace();
+    // The whole pane, after the rows' binding.
+    void RedrawAll();
+    // Moves the drawn rows that stay in view from where they were drawn
+    // with the first row `was` to their places now; false when a row could
+    // not move whole (clipped or hidden): then the pane must be redrawn.
+    bool MoveKeptRows(std::int32_t was);
+    // Draws what lies inside the rect (pane coordinates): the rows it meets
+    // and the children over it.
+    void DrawInside(const SRect16& rect);
 
     CHMIScrollList m_list{this};
     std::int32_t m_pitch = 1;
     std::int32_t m_gap = 0;
     SDrawnPlace m_drawn;
     bool m_changedRowsOnly = false;
+    bool m_movesRows = false;
 };
 
 // Rows stacked from the top.

@@ -195,6 +195,64 @@ TEST_F(SceneScreensTest, ListStepsShowWhatAWholeRedrawShows)
     }
 }
 
+// A scroll by fewer rows than the list shows moves the rows it keeps and
+// draws the rows that came in; a longer one redraws the list. Either way the
+// LCD then shows what a whole redraw shows, at any distance and at both ends.
+TEST_F(SceneScreensTest, ScrollsShowWhatAWholeRedrawShows)
+{
+    // Names of their own, so that a row moved to the wrong place shows.
+    for (int n = 0; n < 300; n += 11) StoreScene(n, ("Scene " + std::to_string(n)).c_str(), {n % 3 == 0, 2});
+    StoreScene(299, "Last");
+    OpenScene();
+    CLCDCrsSceneList& list = *Find<CLCDCrsSceneList>(GetCurrentLCDScreen()).at(0);
+    CHMIScrollList& rows = list.GetScrollList();
+    struct SStep {
+        const char* name;
+        int first;    // asked for
+        int expected; // the first row then
+    };
+    const SStep steps[] = {
+        {"one row on", 1, 1},           {"one row back", 0, 0},           {"five rows on", 5, 5},
+        {"three rows back", 2, 2},      {"a page less one on", 17, 17},   {"a page on", 33, 33},
+        {"more than a page back", 9, 9}, {"to the last page", 284, 284}, {"one row back", 283, 283},
+        {"beyond the last full page", 295, 295},     {"a page less one back", 280, 280}, {"to the top", 0, 0},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<std::uint32_t> before = test::LcdFrame(*system);
+        ASSERT_TRUE(rows.SetFirst(step.first));
+        Ticks(2);
+        EXPECT_EQ(rows.GetFirst(), step.expected);
+        EXPECT_GT(test::DifferingPixels(before, test::LcdFrame(*system)), 0);
+        test::ExpectWholeRedrawShowsTheSame(*system);
+    }
+}
+
+// Under a message that covers part of the list its rows cannot all move:
+// the list then shows what a whole redraw of its window shows.
+TEST_F(SceneScreensTest, AScrollUnderAMessageShowsWhatAWholeRedrawShows)
+{
+    for (int n = 0; n < 40; n += 3) StoreScene(n, ("Scene " + std::to_string(n)).c_str());
+    OpenScene();
+    CLCDCrsSceneList& list = *Find<CLCDCrsSceneList>(GetCurrentLCDScreen()).at(0);
+    SetUser(scene::kConfirmRecall, 1);
+    Cursor(3);
+    Press(kHostRecall);
+    ASSERT_NE(Message(), nullptr);
+    // The cursor scene stays in view: the message stays open.
+    for (const int first : {2, 1, 3, 0}) {
+        SCOPED_TRACE(first);
+        ASSERT_NE(Message(), nullptr);
+        const std::vector<std::uint32_t> before = test::LcdFrame(*system);
+        ASSERT_TRUE(list.GetScrollList().SetFirst(first));
+        Ticks(2);
+        EXPECT_GT(test::DifferingPixels(before, test::LcdFrame(*system)), 0);
+        const std::vector<std::uint32_t> scrolled = test::LcdFrame(*system);
+        list.GetRoot()->RequestRedraw();
+        EXPECT_EQ(test::DifferingPixels(scrolled, test::LcdFrame(*system)), 0);
+    }
+}
+
 TEST_F(SceneScreensTest, TheStepKeysMoveTheCursorSceneAndTheListFollows)
 {
     OpenScene();

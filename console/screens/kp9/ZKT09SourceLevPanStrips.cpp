@@ -252,6 +252,12 @@ std::int32_t CLCDPaneZKT09ChStripGrpAsgn::GetGroup() const
 
 void CLCDPaneZKT09ChStripGrpAsgn::BindGroupName()
 {
+    FollowGroup();
+    RequestRedraw();
+}
+
+void CLCDPaneZKT09ChStripGrpAsgn::FollowGroup()
+{
     const CTargetZKT09Server* server = StripServer();
     const std::int32_t group = GetGroup();
     if (server == nullptr || server->GetUnit() < 0 || group < 0 || group >= kp9::kGroupCount) {
@@ -259,7 +265,6 @@ void CLCDPaneZKT09ChStripGrpAsgn::BindGroupName()
     } else if (const prm::Address address = server->MakeGroupPrmAddress(group, 0, 0); m_name.GetAddress() != address) {
         (void)m_name.BindAddress(address);
     }
-    RequestRedraw();
 }
 
 std::string CLCDPaneZKT09ChStripGrpAsgn::GetText() const
@@ -294,6 +299,12 @@ CLCDCrsZKT09ChStripList::CLCDCrsZKT09ChStripList(CDataStream& stream, CHMIPane* 
     HMIBuildContext().pane = this;
     SetRowPitch(kp9_levpan::kColumnWidth, kStripGap);
     SetScrollBarId(CLCDPaneScrollBarHwF::kId);
+    // A column shows its source wherever it stands: a step of the selection
+    // redraws the column it leaves and the column it reaches, a scroll moves
+    // the columns it keeps (their elements are bound to the sources they now
+    // show) and draws the columns that came in.
+    SetRedrawsChangedRows(true);
+    SetMovesDrawnRows(true);
 }
 
 CLCDCrsZKT09ChStripList::~CLCDCrsZKT09ChStripList()
@@ -347,6 +358,9 @@ void CLCDCrsZKT09ChStripList::CollectColumns()
         } else if (auto* holder = dynamic_cast<CHMIPaneCtrlHolder*>(&child);
                    holder != nullptr && element < m_columns[column].elements.size()) {
             m_columns[column].elements[element++] = holder;
+            if (auto* group = dynamic_cast<CLCDPaneZKT09ChStripGrpAsgn*>(holder); group != nullptr) {
+                m_columns[column].group = group;
+            }
         }
     });
 }
@@ -398,13 +412,16 @@ void CLCDCrsZKT09ChStripList::RebindColumns(bool force)
                                                                     source)),
                              0);
         }
+        // A bound control tells its holder nothing: the group cell's name
+        // follows the group of the source it now shows.
+        if (m_columns[k].group != nullptr) m_columns[k].group->FollowGroup();
         if (m_columns[k].meter != nullptr) m_columns[k].meter->SetSlot(kp9_levpan::MeterSlot(port, source));
     }
 }
 
 void CLCDCrsZKT09ChStripList::OnUpdate()
 {
-    RebindColumns(false);
+    // Binds the columns (BindVisibleRows) before it draws them.
     CLCDPaneScrollListH::OnUpdate();
     SetEnabled(GetScrollList().GetCount() > 0);
     CTargetZKT09Server* server = StripServer();

@@ -197,11 +197,14 @@ public:
     void OnChanged(std::int32_t index) override;
     void Refresh() override;
     [[nodiscard]] std::string GetText() const;
+    // Binds the name listener to the entry's group (unbound for none),
+    // drawing nothing: for a control bound to another entry.
+    void FollowGroup();
 
 private:
     // The assignment entry as the control holds it; -1 without a control.
     [[nodiscard]] std::int32_t GetGroup() const;
-    // Binds the name listener to the entry's group (unbound for none).
+    // Follows the entry's group and redraws.
     void BindGroupName();
 
     CPrmListenerZKT09GrpName m_name{this};
@@ -246,10 +249,14 @@ public:
 
 protected:
     [[nodiscard]] std::int32_t GetRowSpan() const override;
+    // Each column's elements lie inside it and show its source.
+    [[nodiscard]] bool ChildrenFollowRows() override { return true; }
+    void BindVisibleRows() override { RebindColumns(false); }
 
 private:
     struct SColumn {
         std::array<CHMIPaneCtrlHolder*, 4> elements{};
+        CLCDPaneZKT09ChStripGrpAsgn* group = nullptr;
         CLCDPaneLvMeterVSF* meter = nullptr;
     };
     void CollectColumns();

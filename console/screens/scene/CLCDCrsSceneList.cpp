@@ -34,7 +34,9 @@ constexpr SMark kLockMark{346, 386, "LOCK"};
 constexpr SMark kFiltMark{388, 421, "FILT"};
 constexpr SMark kFadeMark{423, 462, "FADE"};
 
-void VLine(CHMIGraphPort& port, int x, int top, int bottom) { port.FillRectXY(x, top, x + 1, bottom); }
+// A one-pixel column from top to bottom (exclusive): one line, where a fill
+// of a rect one pixel wide would draw a span for every row.
+void VLine(CHMIGraphPort& port, int x, int top, int bottom) { port.VLine(x, top, bottom - 1); }
 
 void ClosePreviewOf(CSceneManager* manager)
 {
@@ -62,9 +64,11 @@ CLCDCrsSceneListBase::CLCDCrsSceneListBase(CDataStream& stream, CHMIPane* parent
 {
     const std::uint8_t rows = HMIReadU8(stream);
     SetRowPitch(lcd_list::kRowPitch, 0);
-    // A row shows its scene and whether it is selected: a step of the
-    // selection redraws the row it leaves and the row it reaches.
+    // A row shows its scene and whether it is selected, wherever it stands:
+    // a step of the selection redraws the row it leaves and the row it
+    // reaches, a scroll moves the rows it keeps.
     SetRedrawsChangedRows(true);
+    SetMovesDrawnRows(true);
     CHMIScrollList& list = GetScrollList();
     list.SetVisibleRows(rows);
     list.SetCount(m_manager != nullptr ? m_manager->GetData().Count() : 0);

@@ -8,6 +8,8 @@
 #include "console/lcd/CLCDSubDisplay.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/meter/CLevelMeterGraphics.h"
+#include "console/meter/CLevelMeter.h"
+#include "console/meter/CLevelMeterManager.h"
 #include "console/screens/kp9/ZKT09GroupKit.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/kp9/ZKT09Setup.h"
@@ -90,6 +92,16 @@ protected:
         ASSERT_EQ(Strips()->GetCurrent(), source);
     }
     [[nodiscard]] CLCDWinPopupZKT09ChListFader* List() { return Window<CLCDWinPopupZKT09ChListFader>(); }
+    // A group of the unit named, blank padded.
+    void RenameGroup(int group, const std::string& name)
+    {
+        const std::string padded = (name + "      ").substr(0, kp9::kGroupNameLength);
+        for (int i = 0; i < kp9::kGroupNameLength; ++i) {
+            ASSERT_TRUE(GetCurZKT09PrmRW().SetClamped(Server().MakeGroupPrmAddress(group, 0, i),
+                                                      static_cast<unsigned char>(padded[static_cast<std::size_t>(i)])));
+        }
+        Ticks(3);
+    }
     [[nodiscard]] static prm::Address Source(prm::Address address, int source)
     {
         return On(ZKT09OnIndex(address, source), kp9::kPortB, kUnit);
@@ -269,6 +281,53 @@ TEST_F(ZKT09SourceLevPanTest, ScrollingBindsTheColumnsToTheShownSourcesAndSelect
     Strips()->GetColumnControl(2, kp9_levpan::kRowLevel)->StepValue(1, 0);
     Ticks(3);
     EXPECT_NE(GetCurZKT09PrmRW().Get(level), before);
+}
+
+// A scroll by fewer sources than the list shows moves the columns it keeps
+// (their elements then show the sources they stand for) and draws the
+// columns that came in; a step of the current source redraws two columns.
+// Either way the LCD then shows what a whole redraw of the window shows.
+TEST_F(ZKT09SourceLevPanTest, ScrollsAndStepsShowWhatAWholeRedrawShows)
+{
+    // Every source its own pan, level, AUX switch and meter level, so that a
+    // column drawn for the wrong source shows.
+    CPrmRW& unit = GetCurZKT09PrmRW();
+    CLevelMeterManager* meters = GetLevelMeterManager();
+    ASSERT_NE(meters, nullptr);
+    for (int source = 0; source < 40; ++source) {
+        (void)unit.SetClamped(Source(kPan, source), 3 * source);
+        (void)unit.SetClamped(Source(kp9::kSourceLevel, source), -9000 + 150 * source);
+        (void)unit.SetClamped(Source(kAuxSwitch, source), source % 2);
+        CLevelMeter* meter = meters->GetMeter(kp9_levpan::MeterSlot(kp9::kPortB, source));
+        ASSERT_NE(meter, nullptr);
+        meter->SetLevel(700 * (source + 1));
+    }
+    OpenLevPan();
+    Ticks(4);
+    CHMIScrollList& list = Strips()->GetScrollList();
+    struct SStep {
+        const char* name;
+        bool scroll; // SetFirst, else Select
+        int to;
+        int first; // the first source then
+    };
+    const SStep steps[] = {
+        {"a step inside the page", false, 3, 0},     {"one source on", false, 16, 1},
+        {"one source back", false, 0, 0},             {"five sources on", true, 5, 5},
+        {"two sources back", true, 3, 3},             {"a page less one on", true, 18, 18},
+        {"to the last page", true, 24, 24},           {"one source back from the end", true, 23, 23},
+        {"beyond the last full page", true, 30, 30},               {"a page back", true, 8, 8},
+        {"to the first source", true, 0, 0},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<std::uint32_t> before = test::LcdFrame(*system);
+        ASSERT_TRUE(step.scroll ? list.SetFirst(step.to) : list.Select(step.to));
+        Ticks(2);
+        EXPECT_EQ(Strips()->GetFirst(), step.first);
+        EXPECT_GT(test::DifferingPixels(before, test::LcdFrame(*system)), 0);
+        test::ExpectWholeRedrawShowsTheSame(*system);
+    }
 }
 
 TEST_F(ZKT09SourceLevPanTest, CursorKeysMoveBySourceOrBySixteenWithShift)
@@ -559,14 +618,6 @@ TEST_F(ZKT09SourceLevPanTest, AGroupCellFollowsARenameAndAReassignment)
     OpenLevPan();
     const std::vector<CLCDPaneZKT09ChStripGrpAsgn*> cells = PanesOf<CLCDPaneZKT09ChStripGrpAsgn>(Strips());
     ASSERT_EQ(cells.size(), static_cast<std::size_t>(kp9_levpan::kVisibleColumns));
-    const auto rename = [this](int group, const std::string& name) {
-        const std::string padded = (name + "      ").substr(0, kp9::kGroupNameLength);
-        for (int i = 0; i < kp9::kGroupNameLength; ++i) {
-            ASSERT_TRUE(GetCurZKT09PrmRW().SetClamped(Server().MakeGroupPrmAddress(group, 0, i),
-                                                      static_cast<unsigned char>(padded[static_cast<std::size_t>(i)])));
-        }
-        Ticks(3);
-    };
     const auto pixels = [this](const CHMIPane& cell) {
         std::vector<bool> ink;
         const SRect16 r = cell.GetAbsRect();
@@ -575,21 +626,48 @@ TEST_F(ZKT09SourceLevPanTest, AGroupCellFollowsARenameAndAReassignment)
         }
         return ink;
     };
-    rename(2, "VOX");
-    rename(5, "KEYS");
+    RenameGroup(2, "VOX");
+    RenameGroup(5, "KEYS");
     PutUnit(Source(kAssign, 3), 2);
     EXPECT_EQ(cells[3]->GetText(), "VOX");
     const std::vector<bool> before = pixels(*cells[3]);
     // The open window redraws the cell with the new name.
-    rename(2, "DRUMS");
+    RenameGroup(2, "DRUMS");
     EXPECT_EQ(cells[3]->GetText(), "DRUMS");
     EXPECT_NE(pixels(*cells[3]), before);
     // Assigned to another group, it follows that group's name and its renames.
     PutUnit(Source(kAssign, 3), 5);
     EXPECT_EQ(cells[3]->GetText(), "KEYS");
-    rename(5, "BASS");
+    RenameGroup(5, "BASS");
     EXPECT_EQ(cells[3]->GetText(), "BASS");
-    rename(2, "GTR");
+    RenameGroup(2, "GTR");
+    EXPECT_EQ(cells[3]->GetText(), "BASS");
+}
+
+// A scroll binds a group cell to another source: it names that source's
+// group, and follows that group's renames.
+TEST_F(ZKT09SourceLevPanTest, AScrolledGroupCellNamesTheGroupOfItsNewSource)
+{
+    RenameGroup(2, "VOX");
+    RenameGroup(5, "KEYS");
+    PutUnit(Source(kAssign, 3), 2);
+    PutUnit(Source(kAssign, 4), 5);
+    PutUnit(Source(kAssign, 20), -1);
+    OpenLevPan();
+    const std::vector<CLCDPaneZKT09ChStripGrpAsgn*> cells = PanesOf<CLCDPaneZKT09ChStripGrpAsgn>(Strips());
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(kp9_levpan::kVisibleColumns));
+    EXPECT_EQ(cells[3]->GetText(), "VOX");
+    const struct {
+        int first;
+        const char* text; // of the fourth column
+    } kSteps[] = {{1, "KEYS"}, {0, "VOX"}, {17, "--"}, {1, "KEYS"}};
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.first);
+        ASSERT_TRUE(Strips()->GetScrollList().SetFirst(step.first));
+        Ticks(2);
+        EXPECT_EQ(cells[3]->GetText(), step.text);
+    }
+    RenameGroup(5, "BASS");
     EXPECT_EQ(cells[3]->GetText(), "BASS");
 }
 
