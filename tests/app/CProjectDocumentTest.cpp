@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -312,13 +313,15 @@ std::vector<std::uint8_t> EntryRecord(const project::SXNPJLibKind& kind, project
     return record;
 }
 
-// Every entry of the library written with the record, named after its
-// number, until the console takes no more; answers how many it took.
-int FillLibrary(project::CProjectLibrary& library, const std::vector<std::uint8_t>& record, bool scene)
+// Every entry of the library (or the first of them up to a limit) written
+// with the record, named after its number, until the console takes no more;
+// answers how many it took.
+int FillLibrary(project::CProjectLibrary& library, const std::vector<std::uint8_t>& record, bool scene,
+                int limit = -1)
 {
     EXPECT_TRUE(library.ClearAll());
     int taken = 0;
-    for (int n = 0; n < library.Count(); ++n) {
+    for (int n = 0; n < library.Count() && n != limit; ++n) {
         project::SProjectLibEntry entry;
         entry.index = n;
         char name[32];
@@ -365,6 +368,50 @@ TEST_F(ProjectDocumentTest, TheLargestProjectSavesAndOpensAgainEqual)
     ASSERT_EQ(LoadProjectFile(path.string()), kDocOk);
     ASSERT_EQ(SaveProjectFile((m_dir / "again.q5pj").string()), kDocOk);
     EXPECT_TRUE(Contents(m_dir / "again.q5pj") == saved);
+}
+
+// A show of known entries in every library: the project file holds exactly
+// the committed bytes, saved once and saved again with what the first save
+// kept; loaded back and saved, it holds the committed bytes of a loaded show
+// (the load puts values the entries were given out of range in range), and
+// again after a second load.
+// KQ_WRITE_PROJECT_FIXTURE=1 writes the committed files anew.
+TEST_F(ProjectDocumentTest, AShowSavesTheCommittedBytesBeforeAndAfterALoad)
+{
+    project::CProjectHost* host = GetDiskProjectHost();
+    ASSERT_NE(host, nullptr);
+    project::CProjectLibraries* libraries = host->GetLibraries();
+    ASSERT_NE(libraries, nullptr);
+    auto state = std::make_unique<project::SProjectState>();
+    host->Snapshot(*state);
+    std::vector<const project::SXNPJLibKind*> kinds{&project::SceneLibKind()};
+    for (const project::SXNPJLibKind& kind : project::LibPackKinds()) kinds.push_back(&kind);
+    std::uint8_t pattern = 0;
+    for (const project::SXNPJLibKind* kind : kinds) {
+        SCOPED_TRACE(kind->tag);
+        project::CProjectLibrary* library = libraries->Find(kind->libraryId);
+        ASSERT_NE(library, nullptr);
+        EXPECT_GT(FillLibrary(*library, EntryRecord(*kind, *state, pattern++), kind == kinds.front(), 3), 0);
+    }
+    const bool write = std::getenv("KQ_WRITE_PROJECT_FIXTURE") != nullptr;
+    const auto check = [write](const fs::path& saved, const fs::path& fixture, const char* what) {
+        if (write) fs::copy_file(saved, fixture, fs::copy_options::overwrite_existing);
+        const std::vector<char> committed = Contents(fixture);
+        ASSERT_FALSE(committed.empty()) << "KQ_WRITE_PROJECT_FIXTURE=1 writes " << fixture;
+        EXPECT_TRUE(Contents(saved) == committed) << what;
+    };
+    const fs::path fixtures = KQ_PROJECT_FIXTURES;
+    const fs::path first = m_dir / "first.q5pj";
+    ASSERT_EQ(SaveProjectFile(first.string()), kDocOk);
+    check(first, fixtures / "show.q5pj", "the first save");
+    ASSERT_EQ(SaveProjectFile((m_dir / "second.q5pj").string()), kDocOk);
+    check(m_dir / "second.q5pj", fixtures / "show.q5pj", "the second save");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(LoadProjectFile(first.string()), kDocOk);
+        ASSERT_EQ(SaveProjectFile((m_dir / "loaded.q5pj").string()), kDocOk);
+        check(m_dir / "loaded.q5pj", fixtures / "show-loaded.q5pj", "a save after a load");
+    }
 }
 
 TEST_F(ProjectDocumentTest, ThePromptNamesTheUntitledDocument)
