@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <fstream>
 #include <sys/stat.h>
@@ -339,26 +340,38 @@ int FillLibrary(project::CProjectLibrary& library, const std::vector<std::uint8_
     return taken;
 }
 
-// The largest project this program saves: 300 named scenes, every library
-// slot the console accepts filled, the KP-9 image whole. It must open again.
-TEST_F(ProjectDocumentTest, TheLargestProjectSavesAndOpensAgainEqual)
+// Every library of the console (the scenes first) filled by FillLibrary up to
+// the limit, each kind's records of its own pattern byte when patterned;
+// answers how many entries each kind took.
+std::vector<std::pair<const char*, int>> FillEveryLibrary(int limit, bool patterned)
 {
+    std::vector<std::pair<const char*, int>> taken;
     project::CProjectHost* host = GetDiskProjectHost();
-    ASSERT_NE(host, nullptr);
-    project::CProjectLibraries* libraries = host->GetLibraries();
-    ASSERT_NE(libraries, nullptr);
+    project::CProjectLibraries* libraries = host != nullptr ? host->GetLibraries() : nullptr;
+    EXPECT_NE(libraries, nullptr);
+    if (libraries == nullptr) return taken;
     auto state = std::make_unique<project::SProjectState>();
     host->Snapshot(*state);
     std::vector<const project::SXNPJLibKind*> kinds{&project::SceneLibKind()};
     for (const project::SXNPJLibKind& kind : project::LibPackKinds()) kinds.push_back(&kind);
+    std::uint8_t pattern = 0;
     for (const project::SXNPJLibKind* kind : kinds) {
-        SCOPED_TRACE(kind->tag);
         project::CProjectLibrary* library = libraries->Find(kind->libraryId);
-        ASSERT_NE(library, nullptr);
-        const bool scene = kind == kinds.front();
-        const int taken = FillLibrary(*library, EntryRecord(*kind, *state, 0), scene);
-        EXPECT_GT(taken, 0);
-        ::testing::Test::RecordProperty(kind->tag, taken);
+        EXPECT_NE(library, nullptr) << kind->tag;
+        if (library == nullptr) continue;
+        const std::vector<std::uint8_t> record = EntryRecord(*kind, *state, patterned ? pattern++ : 0);
+        taken.emplace_back(kind->tag, FillLibrary(*library, record, kind == kinds.front(), limit));
+    }
+    return taken;
+}
+
+// The largest project this program saves: 300 named scenes, every library
+// slot the console accepts filled, the KP-9 image whole. It must open again.
+TEST_F(ProjectDocumentTest, TheLargestProjectSavesAndOpensAgainEqual)
+{
+    for (const auto& [tag, taken] : FillEveryLibrary(-1, false)) {
+        EXPECT_GT(taken, 0) << tag;
+        ::testing::Test::RecordProperty(tag, taken);
     }
     const fs::path path = m_dir / "largest.q5pj";
     ASSERT_EQ(SaveProjectFile(path.string()), kDocOk);
@@ -378,21 +391,7 @@ TEST_F(ProjectDocumentTest, TheLargestProjectSavesAndOpensAgainEqual)
 // KQ_WRITE_PROJECT_FIXTURE=1 writes the committed files anew.
 TEST_F(ProjectDocumentTest, AShowSavesTheCommittedBytesBeforeAndAfterALoad)
 {
-    project::CProjectHost* host = GetDiskProjectHost();
-    ASSERT_NE(host, nullptr);
-    project::CProjectLibraries* libraries = host->GetLibraries();
-    ASSERT_NE(libraries, nullptr);
-    auto state = std::make_unique<project::SProjectState>();
-    host->Snapshot(*state);
-    std::vector<const project::SXNPJLibKind*> kinds{&project::SceneLibKind()};
-    for (const project::SXNPJLibKind& kind : project::LibPackKinds()) kinds.push_back(&kind);
-    std::uint8_t pattern = 0;
-    for (const project::SXNPJLibKind* kind : kinds) {
-        SCOPED_TRACE(kind->tag);
-        project::CProjectLibrary* library = libraries->Find(kind->libraryId);
-        ASSERT_NE(library, nullptr);
-        EXPECT_GT(FillLibrary(*library, EntryRecord(*kind, *state, pattern++), kind == kinds.front(), 3), 0);
-    }
+    for (const auto& [tag, taken] : FillEveryLibrary(3, true)) EXPECT_GT(taken, 0) << tag;
     const bool write = std::getenv("KQ_WRITE_PROJECT_FIXTURE") != nullptr;
     const auto check = [write](const fs::path& saved, const fs::path& fixture, const char* what) {
         if (write) fs::copy_file(saved, fixture, fs::copy_options::overwrite_existing);
