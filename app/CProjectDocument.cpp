@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/Czkt52_emuApp.h"
 #include "app/bridge/EmuBridge.h"
+#include "app/devices/CDataStreamProject.h"
 #include "app/devices/CFile.h"
 #include "platform/AtomicFile.h"
 #include "app/dialogs/CDlgPrjProgress.h"
@@ -30,10 +31,11 @@ std::atomic<uint32_t>& LastProjectSize()
     return size;
 }
 
-bool SaveToMemory(LVariData& data)
+bool SaveToMemory(CProjectBytes& data)
 {
-    data.Reserve(LastProjectSize().load(std::memory_order_relaxed));
-    if (!EmuSaveProjectToMemory(data)) return false;
+    // A refused reservation only means growing as the save goes.
+    (void)data.Reserve(LastProjectSize().load(std::memory_order_relaxed));
+    if (!EmuSaveProject(data)) return false;
     LastProjectSize().store(data.GetLength(), std::memory_order_relaxed);
     return true;
 }
@@ -88,7 +90,7 @@ void ResetZiraPorts()
 
 int32_t SaveProjectFile(const std::string& path)
 {
-    LVariData bytes;
+    CProjectBytes bytes;
     if (!SaveToMemory(bytes)) return kDocInvalidData;
     if (!platform::WriteFileAtomically(path, bytes.GetBuffer(), static_cast<int64_t>(bytes.GetLength()))) return kDocOpenFailed;
     return kDocOk;
@@ -104,12 +106,12 @@ int32_t LoadProjectFile(const std::string& path)
     const int64_t size = file.GetSize();
     if (size <= 0) return kDocInvalidData;
     if (size > kDocLoadLimit) return kDocNotEnoughMemory;
-    LVariData data;
-    data.SetLength(static_cast<uint32_t>(size));
-    if (data.GetLength() != static_cast<uint32_t>(size)) return kDocNotEnoughMemory;
+    // The file's bytes go straight into memory that is not cleared first.
+    CProjectBytes data;
+    if (!data.Reserve(static_cast<uint32_t>(size))) return kDocNotEnoughMemory;
     if (file.Read(data.GetBuffer(), size) != size) return kDocInvalidData;
     (void)file.Close();
-    return EmuLoadProjectFromMemory(data) ? kDocOk : kDocInvalidData;
+    return EmuLoadProject({data.GetBuffer(), static_cast<std::size_t>(size)}) ? kDocOk : kDocInvalidData;
 }
 
 int32_t SaveDocumentFile(const char* path, bool ask)

@@ -167,6 +167,18 @@ bool CopyOnce(const fs::path& source, const std::string& target, std::vector<cha
            platform::WriteFileAtomically(target, bytes.data(), size);
 }
 
+// The same copy written without the sync to the disk: what reading and
+// writing the bytes cost the processor.
+bool CopyOnceUnsynced(const fs::path& source, const std::string& target, std::vector<char>& bytes)
+{
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    CFile in;
+    CFile out;
+    return in.Open(source.c_str(), O_RDONLY) && in.Read(bytes.data(), size) == size &&
+           out.Open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC) && out.Write(bytes.data(), size) == size &&
+           out.Close();
+}
+
 // The process's CPU time in milliseconds.
 double CpuMs()
 {
@@ -178,6 +190,11 @@ double CpuMs()
 // The save and load, and beside it ("copy_ms", "x_copy") the CPU time of a
 // copy of the saved file, measured as many times in the same run.
 // Target: x_copy at most 3 at every size.
+// For a closer look: the save and the load alone ("save_ms", "load_ms",
+// measured after the rounds above, as many times), and the copy without the
+// sync to the disk, whose cost varies most from one disk to another
+// ("copy_unsynced_ms", "x_copy_unsynced": save and load without the save's
+// sync against it).
 void SaveAndLoadProject(benchmark::State& state)
 {
     CEmuConsoleSystem console;
@@ -217,6 +234,25 @@ void SaveAndLoadProject(benchmark::State& state)
         }
     }
     const double copyMs = (CpuMs() - copyStart) / runs;
+    const auto measure = [&state](const auto& step) {
+        const double from = CpuMs();
+        for (benchmark::IterationCount n = 0; n < state.iterations(); ++n) {
+            if (!step()) {
+                state.SkipWithError("a step failed");
+                return 0.0;
+            }
+        }
+        return (CpuMs() - from) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    };
+    const double saveMs = measure([&path] { return SaveProjectFile(path) == kDocOk; });
+    const double loadMs = measure([&withUsers] { return LoadProjectFile(withUsers) == kDocOk; });
+    const double unsyncedMs = measure([&] { return CopyOnceUnsynced(path, copy, bytes); });
+    // A save's sync costs what the synced copy's costs beyond the unsynced one.
+    const double syncMs = std::max(copyMs - unsyncedMs, 0.0);
+    state.counters["save_ms"] = saveMs;
+    state.counters["load_ms"] = loadMs;
+    state.counters["copy_unsynced_ms"] = unsyncedMs;
+    state.counters["x_copy_unsynced"] = unsyncedMs > 0 ? std::max(saveLoadMs - syncMs, 0.0) / unsyncedMs : 0;
     state.counters["bytes"] = static_cast<double>(bytes.size());
     state.counters["copy_ms"] = copyMs;
     state.counters["x_copy"] = copyMs > 0 ? saveLoadMs / copyMs : 0;

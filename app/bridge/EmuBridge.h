@@ -21,6 +21,7 @@
 #include <span>
 
 class CConsoleRecords;
+class CProjectBytes;
 class CPrmFlagRW;
 class CPrmRW;
 class CUsrPrmRW;
@@ -88,6 +89,9 @@ void EmuSyncPanelFader(std::int32_t strip);
 
 // --- projects in memory ----------------------------------------------------------
 // The buffer afterwards holds exactly the written project.
+[[nodiscard]] bool EmuSaveProject(CProjectBytes& destination);
+[[nodiscard]] bool EmuLoadProject(std::span<const std::uint8_t> source);
+// The same over a desktop buffer.
 [[nodiscard]] bool EmuSaveProjectToMemory(LVariData& destination);
 [[nodiscard]] bool EmuLoadProjectFromMemory(const LVariData& source);
 

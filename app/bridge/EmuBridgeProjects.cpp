@@ -3,11 +3,13 @@
 #include "app/devices/CDataStreamProject.h"
 #include "framework/LVariData.h"
 
+#include <algorithm>
+
 // Projects carried between memory buffers and the project reader and writer.
 
 using emu_bridge::Console;
 
-bool EmuSaveProjectToMemory(LVariData& destination)
+bool EmuSaveProject(CProjectBytes& destination)
 {
     if (Console().projects == nullptr) return false;
     CDataStreamProjectSave stream(destination);
@@ -17,11 +19,25 @@ bool EmuSaveProjectToMemory(LVariData& destination)
     return true;
 }
 
-bool EmuLoadProjectFromMemory(const LVariData& source)
+bool EmuLoadProject(std::span<const std::uint8_t> source)
 {
     if (Console().projects == nullptr) return false;
-    CDataStreamProjectLoad stream(source.GetBuffer(), source.GetLength());
+    CDataStreamProjectLoad stream(source.data(), static_cast<std::uint32_t>(source.size()));
     const std::int32_t result = Console().projects->ReadProject(stream);
     if (Console().libraries) Console().libraries->OnSceneEntryChanged(-1);
     return result == 0;
+}
+
+bool EmuSaveProjectToMemory(LVariData& destination)
+{
+    CProjectBytes bytes;
+    if (!EmuSaveProject(bytes)) return false;
+    destination.SetLength(bytes.GetLength());
+    if (bytes.GetLength() > 0) std::copy_n(bytes.GetBuffer(), bytes.GetLength(), destination.GetBuffer());
+    return true;
+}
+
+bool EmuLoadProjectFromMemory(const LVariData& source)
+{
+    return EmuLoadProject({source.GetBuffer(), source.GetLength()});
 }

@@ -6,20 +6,44 @@
 #include "console/runtime/CDataStream.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 
-class LVariData;
+// The bytes of a project file in memory. Growing keeps the bytes held and
+// leaves the new room as it comes: a project of megabytes is written once,
+// not cleared first and then written.
+class CProjectBytes {
+public:
+    // Room for n bytes; false when the memory was refused (nothing changed).
+    [[nodiscard]] bool Reserve(std::uint32_t n);
+    // Any length up to the room.
+    void SetLength(std::uint32_t n) noexcept { m_length = n <= m_capacity ? n : m_capacity; }
+    // Appends the bytes; false when the memory was refused.
+    [[nodiscard]] bool Append(std::span<const std::uint8_t> bytes);
 
-// Writes into a desktop buffer (not owned) from position 0. The buffer grows
-// as needed; seeking is allowed within what the buffer holds.
+    [[nodiscard]] std::uint8_t* GetBuffer() noexcept { return m_data.get(); }
+    [[nodiscard]] const std::uint8_t* GetBuffer() const noexcept { return m_data.get(); }
+    [[nodiscard]] std::uint32_t GetLength() const noexcept { return m_length; }
+    [[nodiscard]] std::uint32_t GetCapacity() const noexcept { return m_capacity; }
+    [[nodiscard]] std::span<const std::uint8_t> Bytes() const noexcept { return {m_data.get(), m_length}; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_data;
+    std::uint32_t m_length = 0;
+    std::uint32_t m_capacity = 0;
+};
+
+// Writes into a buffer (not owned) from position 0. The buffer grows as
+// needed; seeking is allowed within what the buffer holds.
 class CDataStreamProjectSave : public CDataStreamRW {
 public:
-    explicit CDataStreamProjectSave(LVariData& buffer) noexcept : m_buffer(buffer) {}
+    explicit CDataStreamProjectSave(CProjectBytes& buffer) noexcept : m_buffer(buffer) {}
 
     // False when the position lies beyond the buffer's length.
     bool SeekTo(std::uint32_t position) override;
     bool Skip(std::int32_t delta) override;
-    // Copies at the position and advances; answers n (0 for n <= 0 or a
-    // write that would pass 4 GiB).
+    // Copies at the position and advances; answers n (0 for n <= 0, a
+    // write that would pass 4 GiB or memory refused).
     std::int32_t Write(const void* buffer, std::int32_t n) override;
     std::int32_t Read(void*, std::int32_t) override { return 0; }
 
@@ -28,7 +52,7 @@ public:
     [[nodiscard]] std::uint32_t GetWrittenEnd() const noexcept { return m_writtenEnd; }
 
 private:
-    LVariData& m_buffer;
+    CProjectBytes& m_buffer;
     std::uint32_t m_position = 0;
     std::uint32_t m_writtenEnd = 0;
 };

@@ -211,11 +211,12 @@ CXNPJPrm* CXNPJContainerPrm::Held(std::size_t i) const
 
 bool CXNPJContainerPrm::WriteChunk(CDataStreamRW& stream)
 {
-    bool empty = true;
-    for (std::size_t i = 0; i < m_children.size(); ++i) {
-        empty = empty && Held(i) == nullptr;
+    // Only a wrapper is left out when it holds nothing.
+    bool empty = m_pattern == EXNPJPattern::kWrapper;
+    for (std::size_t i = 0; empty && i < m_children.size(); ++i) {
+        empty = Held(i) == nullptr;
     }
-    return m_pattern == EXNPJPattern::kWrapper && empty ? true : CXNPJPrm::WriteChunk(stream);
+    return empty ? true : CXNPJPrm::WriteChunk(stream);
 }
 
 std::int32_t CXNPJContainerPrm::ReadPayload(CXNPJDataStreamChunk& chunk)

@@ -3,6 +3,7 @@
 #include "console/library/LibDate.h"
 #include "console/runtime/BigEndian.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -138,6 +139,24 @@ bool CLibDataInfoMemory::WriteEntry(int n, const void* body, std::size_t size, c
     const int page = old == lib::kNoHandle ? entries.AppendComposed(body, size, header, sizeof header)
                                            : entries.RewritePage(old, body, size, header, sizeof header);
     return TakeWritten(n, old, page, stat == nullptr || stat->writeIndex != 0);
+}
+
+bool CLibDataInfoMemory::Holds(int n, const void* body, std::size_t size, const CLibStat& stat)
+{
+    // The store pads a record to four bytes with erased flash (ones).
+    constexpr std::size_t kPad = 4;
+    constexpr std::uint8_t kErased = 0xFF;
+    std::size_t length = 0;
+    const std::uint8_t* record = Record(n, &length);
+    const std::size_t used = lib::kHeaderSize + size;
+    if (record == nullptr || length != (used + kPad - 1) / kPad * kPad || (size > 0 && body == nullptr)) {
+        return false;
+    }
+    SHeader header;
+    MakeHeader(header, &stat);
+    return std::memcmp(record, header, sizeof header) == 0 &&
+           (size == 0 || std::memcmp(record + lib::kHeaderSize, body, size) == 0) &&
+           std::all_of(record + used, record + length, [](std::uint8_t b) { return b == kErased; });
 }
 
 bool CLibDataInfoMemory::DeleteEntry(int n)

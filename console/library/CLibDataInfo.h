@@ -39,6 +39,12 @@ public:
     // A stored form inserted at n; the entries from n on move one place up
     // and the last one is lost.
     [[nodiscard]] virtual bool InsertRaw(int n, const void* record, std::size_t size) = 0;
+    // Whether entry n holds byte for byte what WriteEntry would store from
+    // the body and the values: writing it again would change nothing.
+    [[nodiscard]] virtual bool Holds(int /*n*/, const void* /*body*/, std::size_t /*size*/, const CLibStat& /*stat*/)
+    {
+        return false;
+    }
 };
 
 class CLibDataInfoMemory : public CLibDataInfo {
@@ -58,6 +64,7 @@ public:
     [[nodiscard]] bool GetDate(int n, std::uint32_t& date) override;
     [[nodiscard]] const std::uint8_t* GetRaw(int n, std::size_t* size) override;
     [[nodiscard]] bool WriteRaw(int n, const void* record, std::size_t size) override;
+    [[nodiscard]] bool Holds(int n, const void* body, std::size_t size, const CLibStat& stat) override;
     [[nodiscard]] bool InsertRaw(int n, const void* record, std::size_t size) override;
 
     [[nodiscard]] int GetKind() const noexcept { return m_kind; }

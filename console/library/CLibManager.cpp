@@ -517,6 +517,11 @@ bool CLibManager::WriteBodyAs(int n, std::span<const std::uint8_t> body, const C
     return IsValidEntry(n) && m_data.GetIndex().WriteEntry(n, body.data(), body.size(), header);
 }
 
+bool CLibManager::HoldsBody(int n, std::span<const std::uint8_t> body, const CLibStat& header)
+{
+    return IsValidEntry(n) && m_data.GetIndex().Holds(n, body.data(), body.size(), header);
+}
+
 bool CLibManager::WriteCurrentTo(CDataStreamRW& stream, int kind, int index, const std::uint8_t* extra)
 {
     std::vector<std::uint8_t> record(static_cast<std::size_t>(m_data.RecordSize()), 0);

@@ -182,6 +182,8 @@ public:
     [[nodiscard]] bool EncodeEntryAs(std::span<const std::uint8_t> record, const std::uint8_t* extra,
                                      std::vector<std::uint8_t>& body);
     [[nodiscard]] bool WriteBodyAs(int n, std::span<const std::uint8_t> body, const CLibStat* header);
+    // Whether entry n already holds what WriteBodyAs would store.
+    [[nodiscard]] bool HoldsBody(int n, std::span<const std::uint8_t> body, const CLibStat& header);
     [[nodiscard]] bool WriteCurrentTo(CDataStreamRW& stream, int kind, int index, const std::uint8_t* extra);
     [[nodiscard]] bool CaptureTarget(std::span<std::uint8_t> record, int kind, int index);
     [[nodiscard]] bool RecallFromData(std::span<const std::uint8_t> record, int kind, int index,

@@ -251,7 +251,7 @@ std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJProjectTree& 
     if (const std::int32_t read = ReadLibrarySections(root, libraries); read < 0) {
         return read;
     }
-    if (const std::int32_t users = ReadUsers(root, info); users < 0) {
+    if (const std::int32_t users = ReadUsers(root, kept); users < 0) {
         return users;
     }
     const auto apply = [this](int bit, bool read) {
@@ -303,13 +303,14 @@ std::int32_t CDataReadProj::ReadLibrarySections(CDataStreamRW& root, CXNPJProjLi
 // The console's users, read when the user block or the system settings are
 // wanted; only a block that was found gives its current user and its common
 // byte (a missing block is no default user).
-std::int32_t CDataReadProj::ReadUsers(CDataStreamRW& root, CXNPJConvInfoPrm& info)
+std::int32_t CDataReadProj::ReadUsers(CDataStreamRW& root, CXNPJProjectTree& kept)
 {
     if (m_skip.Test(kSectionUser) && m_skip.Test(kSectionSystem)) {
         return kResultOk;
     }
-    auto users = std::make_unique<SProjUsers>();
-    CXNPJConvProjUserPrm block(&info, *users);
+    // The block lays every user from its defaults before it reads.
+    CXNPJConvProjUserPrm& block = kept.GetUserBlock();
+    SProjUsers* users = &kept.GetUsers();
     const std::int32_t result = ReadTopStep(root, [&] { return CXNPJPrm::ReadChild(&block, root); });
     if (result < 0) {
         return result;

@@ -51,7 +51,7 @@ public:
 private:
     std::int32_t ReadSections(CDataStreamRW& root, class CXNPJProjectTree& kept, class CXNPJProjLibraries& libraries);
     std::int32_t ReadLibrarySections(CDataStreamRW& root, CXNPJProjLibraries& libraries);
-    std::int32_t ReadUsers(CDataStreamRW& root, class CXNPJConvInfoPrm& info);
+    std::int32_t ReadUsers(CDataStreamRW& root, CXNPJProjectTree& kept);
 
     CProjectHost& m_host;
     CDataProgress* m_progress; // the packs count their entries on it

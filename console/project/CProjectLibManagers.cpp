@@ -49,15 +49,66 @@ bool CProjectLibManager::ClearAll() { return m_manager.GetData().ClearAll(true);
 
 bool CProjectLibManager::WriteEntry(const SProjectLibEntry& entry)
 {
-    if (!m_manager.IsValidEntry(entry.index)) {
-        return false;
-    }
+    const std::vector<std::uint8_t>* body = Body(entry);
     const CLibStat header(entry.date, entry.locked, false);
+    return body != nullptr && m_manager.WriteBodyAs(entry.index, *body, &header);
+}
+
+bool CProjectLibManager::ReplaceAll(const std::vector<SProjectLibEntry>& entries)
+{
+    std::vector<const SProjectLibEntry*> wanted(static_cast<std::size_t>(std::max(Count(), 0)), nullptr);
+    for (const SProjectLibEntry& entry : entries) {
+        if (!m_manager.IsValidEntry(entry.index) || static_cast<std::size_t>(entry.index) >= wanted.size()) {
+            return CProjectLibrary::ReplaceAll(entries);
+        }
+        wanted[static_cast<std::size_t>(entry.index)] = &entry;
+    }
+    for (std::size_t n = 0; n < wanted.size(); ++n) {
+        if (wanted[n] == nullptr && m_manager.GetData().GetIndex().GetEntry(static_cast<int>(n), nullptr) != nullptr) {
+            return CProjectLibrary::ReplaceAll(entries);
+        }
+    }
+    // A write that fails (the flash full while the old bodies still stand)
+    // leaves the whole replacement to do, which frees them first.
+    bool written = false;
+    if (!WriteChanged(wanted, written)) {
+        return CProjectLibrary::ReplaceAll(entries);
+    }
+    return !written || Commit();
+}
+
+bool CProjectLibManager::WriteChanged(const std::vector<const SProjectLibEntry*>& wanted, bool& written)
+{
+    for (const SProjectLibEntry* entry : wanted) {
+        if (entry == nullptr) {
+            continue;
+        }
+        const std::vector<std::uint8_t>* body = Body(*entry);
+        if (body == nullptr) {
+            return false;
+        }
+        const CLibStat header(entry->date, entry->locked, false);
+        if (m_manager.HoldsBody(entry->index, *body, header)) {
+            continue;
+        }
+        if (!m_manager.WriteBodyAs(entry->index, *body, &header)) {
+            return false;
+        }
+        written = true;
+    }
+    return true;
+}
+
+const std::vector<std::uint8_t>* CProjectLibManager::Body(const SProjectLibEntry& entry)
+{
+    if (!m_manager.IsValidEntry(entry.index)) {
+        return nullptr;
+    }
     // Scenes hand over their name with the scene info behind it, as the
     // record holds them; the other kinds a name of their length.
     const bool scene = m_manager.GetData().ExtraSize() > NameLength();
     if (scene && entry.record.size() < static_cast<std::size_t>(kSceneRecordSize)) {
-        return false;
+        return nullptr;
     }
     std::vector<std::uint8_t> name;
     if (!scene) {
@@ -74,12 +125,12 @@ bool CProjectLibManager::WriteEntry(const SProjectLibEntry& entry)
     if (body == nullptr) {
         const std::uint8_t* extra = scene ? entry.record.data() + kSceneNameOffset : name.data();
         if (!m_manager.EncodeEntryAs(entry.record, extra, m_body)) {
-            return false;
+            return nullptr;
         }
         m_loadCache.Keep(m_key, m_body);
         body = &m_body;
     }
-    return m_manager.WriteBodyAs(entry.index, *body, &header);
+    return body;
 }
 
 bool CProjectLibManager::Commit() { return m_manager.Flush(); }

@@ -33,10 +33,21 @@ public:
     // Without committing the index: Commit does that once.
     [[nodiscard]] bool WriteEntry(const SProjectLibEntry& entry) override;
     [[nodiscard]] bool Commit() override;
+    // An entry the library already holds byte for byte (the same show loaded
+    // again) is left where it is in the flash; only the others are written
+    // and the index committed only then. A library that holds an entry the
+    // list does not is replaced whole.
+    [[nodiscard]] bool ReplaceAll(const std::vector<SProjectLibEntry>& entries) override;
 
     [[nodiscard]] CLibManager& GetManager() const noexcept { return m_manager; }
 
 private:
+    // The body the library stores for the entry, or none when it cannot
+    // be encoded; valid until the next call.
+    [[nodiscard]] const std::vector<std::uint8_t>* Body(const SProjectLibEntry& entry);
+    // The entries not held yet written; false when one of them cannot be.
+    [[nodiscard]] bool WriteChanged(const std::vector<const SProjectLibEntry*>& wanted, bool& written);
+
     CLibManager& m_manager;
     CXNPJLibEntryCache m_saveCache;
     CXNPJLibEntryCache m_readCache;

@@ -57,6 +57,17 @@ public:
     [[nodiscard]] virtual bool ClearAll() = 0;
     [[nodiscard]] virtual bool WriteEntry(const SProjectLibEntry& entry) = 0;
     [[nodiscard]] virtual bool Commit() = 0;
+    // The library afterwards holds exactly the entries (of an index given
+    // twice the later one), as ClearAll, a WriteEntry of each and Commit
+    // leave it; false when a step failed.
+    [[nodiscard]] virtual bool ReplaceAll(const std::vector<SProjectLibEntry>& entries)
+    {
+        bool done = ClearAll();
+        for (const SProjectLibEntry& entry : entries) {
+            done = WriteEntry(entry) && done;
+        }
+        return Commit() && done;
+    }
 };
 
 // The libraries of the console by library id (scenes 0, effect 2, channel 6,

@@ -2,7 +2,77 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace project {
+
+namespace {
+
+constexpr std::size_t kHashLanes = 8;
+constexpr std::size_t kHashBlock = kHashLanes * sizeof(std::uint64_t);
+constexpr std::uint64_t kHashPrime = 0x9E3779B185EBCA87ULL;
+constexpr std::uint64_t kHashTurns[kHashLanes] = {0xBE4BA423396CFEB8ULL, 0x1CAD21F72C81017CULL, 0xDB979083E96DD4DEULL,
+                                                  0x1F67B3B7A4A44072ULL, 0x78E5C0CC4EE679CBULL, 0x2172FFCC7DD05A82ULL,
+                                                  0x8E2443F7744608B8ULL, 0x4C263A81E69035E0ULL};
+
+struct SHashLanes {
+    std::uint64_t lane[kHashLanes];
+};
+
+void AddHashBlocksPortable(const std::uint8_t* bytes, std::size_t blocks, SHashLanes& lanes) noexcept
+{
+    for (std::size_t block = 0; block < blocks; ++block) {
+        std::uint64_t words[kHashLanes];
+        std::memcpy(words, bytes + block * kHashBlock, sizeof words);
+        const std::uint64_t turn = (block + 1) * kHashPrime;
+        for (std::size_t n = 0; n < kHashLanes; ++n) {
+            const std::uint64_t turned = words[n] ^ kHashTurns[n] ^ turn;
+            lanes.lane[n] += words[n] + std::uint64_t{static_cast<std::uint32_t>(turned)} * (turned >> 32);
+        }
+    }
+}
+
+#if defined(__x86_64__)
+// The same sums, four lanes to a vector.
+__attribute__((target("avx2"))) void AddHashBlocksAvx2(const std::uint8_t* bytes, std::size_t blocks,
+                                                       SHashLanes& lanes) noexcept
+{
+    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.lane));
+    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.lane + 4));
+    const __m256i turnsLow = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kHashTurns));
+    const __m256i turnsHigh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kHashTurns + 4));
+    for (std::size_t block = 0; block < blocks; ++block) {
+        const std::uint8_t* at = bytes + block * kHashBlock;
+        const __m256i turn = _mm256_set1_epi64x(static_cast<long long>((block + 1) * kHashPrime));
+        const __m256i wordsLow = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i wordsHigh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+        const __m256i turnedLow = _mm256_xor_si256(_mm256_xor_si256(wordsLow, turnsLow), turn);
+        const __m256i turnedHigh = _mm256_xor_si256(_mm256_xor_si256(wordsHigh, turnsHigh), turn);
+        low = _mm256_add_epi64(low, _mm256_add_epi64(wordsLow, _mm256_mul_epu32(turnedLow, _mm256_srli_epi64(turnedLow, 32))));
+        high = _mm256_add_epi64(high,
+                                _mm256_add_epi64(wordsHigh, _mm256_mul_epu32(turnedHigh, _mm256_srli_epi64(turnedHigh, 32))));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.lane), low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.lane + 4), high);
+}
+#endif
+
+void AddHashBlocks(const std::uint8_t* bytes, std::size_t blocks, SHashLanes& lanes) noexcept
+{
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        AddHashBlocksAvx2(bytes, blocks, lanes);
+        return;
+    }
+#endif
+    AddHashBlocksPortable(bytes, blocks, lanes);
+}
+
+} // namespace
+
 
 bool CXNPJLibEntryCache::Use(std::span<const std::uint8_t> context)
 {
@@ -23,30 +93,28 @@ bool CXNPJLibEntryCache::Same(std::span<const std::uint8_t> a, std::span<const s
 
 std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> bytes) noexcept
 {
-    // Keys run to some 15 kB (a scene): four lanes of eight bytes mix side
-    // by side so that no step waits on the one before. The length goes in
-    // first so that keys differing only in trailing zeros part.
-    constexpr std::uint64_t kPrime = 0x100000001B3ULL;
-    const auto mix = [](std::uint64_t lane, std::uint64_t word) {
-        lane = (lane ^ word) * kPrime;
-        return lane ^ (lane >> 29);
+    // Keys run to some 15 kB (a scene) and every save and load hashes each
+    // entry, so the hash runs near the speed of a copy: eight lanes each add
+    // their word and the product of its two halves, with no step waiting on
+    // a multiply before it (four lanes to a vector where the processor has
+    // them). The words are turned by a key of the block's position first,
+    // so that blocks that trade places part. Keys are compared whole after
+    // the hash, so the hash only spreads them over the buckets. The length
+    // goes in first, so that keys differing only in trailing zeros part.
+    SHashLanes lanes{};
+    lanes.lane[0] = bytes.size();
+    const std::size_t blocks = bytes.size() / kHashBlock;
+    AddHashBlocks(bytes.data(), blocks, lanes);
+    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * kHashPrime;
+        return hash ^ (hash >> 29);
     };
-    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15ULL ^ bytes.size(), 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
-                              0x27D4EB2F165667C5ULL};
-    std::size_t at = 0;
-    for (; at + 32 <= bytes.size(); at += 32) {
-        std::uint64_t words[4];
-        std::memcpy(words, bytes.data() + at, sizeof words);
-        for (int n = 0; n < 4; ++n) {
-            lanes[n] = mix(lanes[n], words[n]);
-        }
+    std::uint64_t hash = 0x165667B19E3779F9ULL;
+    for (const std::uint64_t lane : lanes.lane) {
+        hash = mix(hash, lane);
     }
-    std::uint64_t hash = lanes[0];
-    for (int n = 1; n < 4; ++n) {
-        hash = mix(hash, lanes[n]);
-    }
-    for (; at < bytes.size(); ++at) {
-        hash = (hash ^ bytes[at]) * kPrime;
+    for (std::size_t at = blocks * kHashBlock; at < bytes.size(); ++at) {
+        hash = mix(hash, bytes[at]);
     }
     return hash ^ (hash >> 32);
 }

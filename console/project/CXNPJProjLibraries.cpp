@@ -13,16 +13,6 @@ CProjectLibrary* Find(CProjectLibraries* libraries, int id)
     return libraries != nullptr ? libraries->Find(id) : nullptr;
 }
 
-// Replaces the library with the pack's entries, committing its index once.
-void Replace(CProjectLibrary& library, const std::vector<SProjectLibEntry>& entries)
-{
-    (void)library.ClearAll();
-    for (const SProjectLibEntry& entry : entries) {
-        (void)library.WriteEntry(entry);
-    }
-    (void)library.Commit();
-}
-
 } // namespace
 
 // "LIB ": the eleven packs, each found on its own; a pack that is not read
@@ -145,7 +135,7 @@ void CXNPJProjLibraries::Apply(const CDataBitMap& skip, const CDataBitMap& faile
         const int bit = pack.GetKind().section;
         CProjectLibrary* library = Find(m_libraries, pack.GetKind().libraryId);
         if (library != nullptr && pack.WasRead() && !skip.Test(bit) && !failed.Test(bit)) {
-            Replace(*library, pack.GetEntries());
+            (void)library->ReplaceAll(pack.GetEntries());
         }
     };
     apply(*m_scenePack);

@@ -16,6 +16,7 @@
 #include "console/project/CProjectHost.h"
 #include "console/project/CXNPJConvInfoPrm.h"
 #include "console/project/CXNPJProjectBinder.h"
+#include "console/project/CXNPJProjUserPrm.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,10 @@ public:
     [[nodiscard]] CXNPJConvInfoPrm& GetInfo() noexcept { return m_info; }
     [[nodiscard]] files::XNPJSkeleton& GetTree() noexcept { return m_tree; }
     [[nodiscard]] CXNPJProjectBinder& GetBinder() noexcept { return m_binder; }
+    // The console's user block a load reads (under the tree's "INFO") and
+    // the users it reads into.
+    [[nodiscard]] CXNPJConvProjUserPrm& GetUserBlock() noexcept { return m_userBlock; }
+    [[nodiscard]] SProjUsers& GetUsers() noexcept { return *m_users; }
 
 private:
     SShape m_shape;
@@ -53,6 +58,8 @@ private:
     CXNPJConvInfoPrm m_info;
     CXNPJProjectBinder m_binder;
     files::XNPJSkeleton m_tree;
+    std::unique_ptr<SProjUsers> m_users;
+    CXNPJConvProjUserPrm m_userBlock;
 };
 
 enum class EXNPJTreeUse : std::uint8_t { kSave, kLoad };

@@ -3,10 +3,27 @@
 #include "console/files/CXNPJDataStreamChunk.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
 namespace project {
+
+namespace {
+
+// The default unit image depends on the tables alone: laid out once and
+// copied for every unit a save or load lays from its defaults.
+const std::array<std::uint8_t, zkt09::kImageSize>& DefaultUnitImage()
+{
+    static const std::array<std::uint8_t, zkt09::kImageSize> image = [] {
+        std::array<std::uint8_t, zkt09::kImageSize> laid{};
+        (void)InitZKT09UnitImage(laid.data(), zkt09::kModeDefault, nullptr);
+        return laid;
+    }();
+    return image;
+}
+
+} // namespace
 
 // ---- image parts --------------------------------------------------------------------
 
@@ -36,7 +53,7 @@ CXNPJZKT09Prm::CXNPJZKT09Prm(CXNPJPrm* parent, std::uint8_t* image, EMissingPart
       m_memory(this, "MIX ", m_record.data(), zkt09::kMixPartSize)
 {}
 
-void CXNPJZKT09Prm::SetDefaults() { (void)InitZKT09UnitImage(m_record.data(), zkt09::kModeDefault, nullptr); }
+void CXNPJZKT09Prm::SetDefaults() { m_record = DefaultUnitImage(); }
 
 void CXNPJZKT09Prm::SwapRecord() { (void)InitZKT09UnitImage(m_record.data(), zkt09::kModeFromBE, nullptr); }
 

@@ -19,10 +19,12 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <fstream>
 #include <sys/stat.h>
@@ -312,13 +314,15 @@ std::vector<std::uint8_t> EntryRecord(const project::SXNPJLibKind& kind, project
     return record;
 }
 
-// Every entry of the library written with the record, named after its
-// number, until the console takes no more; answers how many it took.
-int FillLibrary(project::CProjectLibrary& library, const std::vector<std::uint8_t>& record, bool scene)
+// Every entry of the library (or the first of them up to a limit) written
+// with the record, named after its number, until the console takes no more;
+// answers how many it took.
+int FillLibrary(project::CProjectLibrary& library, const std::vector<std::uint8_t>& record, bool scene,
+                int limit = -1)
 {
     EXPECT_TRUE(library.ClearAll());
     int taken = 0;
-    for (int n = 0; n < library.Count(); ++n) {
+    for (int n = 0; n < library.Count() && n != limit; ++n) {
         project::SProjectLibEntry entry;
         entry.index = n;
         char name[32];
@@ -336,26 +340,38 @@ int FillLibrary(project::CProjectLibrary& library, const std::vector<std::uint8_
     return taken;
 }
 
-// The largest project this program saves: 300 named scenes, every library
-// slot the console accepts filled, the KP-9 image whole. It must open again.
-TEST_F(ProjectDocumentTest, TheLargestProjectSavesAndOpensAgainEqual)
+// Every library of the console (the scenes first) filled by FillLibrary up to
+// the limit, each kind's records of its own pattern byte when patterned;
+// answers how many entries each kind took.
+std::vector<std::pair<const char*, int>> FillEveryLibrary(int limit, bool patterned)
 {
+    std::vector<std::pair<const char*, int>> taken;
     project::CProjectHost* host = GetDiskProjectHost();
-    ASSERT_NE(host, nullptr);
-    project::CProjectLibraries* libraries = host->GetLibraries();
-    ASSERT_NE(libraries, nullptr);
+    project::CProjectLibraries* libraries = host != nullptr ? host->GetLibraries() : nullptr;
+    EXPECT_NE(libraries, nullptr);
+    if (libraries == nullptr) return taken;
     auto state = std::make_unique<project::SProjectState>();
     host->Snapshot(*state);
     std::vector<const project::SXNPJLibKind*> kinds{&project::SceneLibKind()};
     for (const project::SXNPJLibKind& kind : project::LibPackKinds()) kinds.push_back(&kind);
+    std::uint8_t pattern = 0;
     for (const project::SXNPJLibKind* kind : kinds) {
-        SCOPED_TRACE(kind->tag);
         project::CProjectLibrary* library = libraries->Find(kind->libraryId);
-        ASSERT_NE(library, nullptr);
-        const bool scene = kind == kinds.front();
-        const int taken = FillLibrary(*library, EntryRecord(*kind, *state, 0), scene);
-        EXPECT_GT(taken, 0);
-        ::testing::Test::RecordProperty(kind->tag, taken);
+        EXPECT_NE(library, nullptr) << kind->tag;
+        if (library == nullptr) continue;
+        const std::vector<std::uint8_t> record = EntryRecord(*kind, *state, patterned ? pattern++ : 0);
+        taken.emplace_back(kind->tag, FillLibrary(*library, record, kind == kinds.front(), limit));
+    }
+    return taken;
+}
+
+// The largest project this program saves: 300 named scenes, every library
+// slot the console accepts filled, the KP-9 image whole. It must open again.
+TEST_F(ProjectDocumentTest, TheLargestProjectSavesAndOpensAgainEqual)
+{
+    for (const auto& [tag, taken] : FillEveryLibrary(-1, false)) {
+        EXPECT_GT(taken, 0) << tag;
+        ::testing::Test::RecordProperty(tag, taken);
     }
     const fs::path path = m_dir / "largest.q5pj";
     ASSERT_EQ(SaveProjectFile(path.string()), kDocOk);
@@ -365,6 +381,36 @@ TEST_F(ProjectDocumentTest, TheLargestProjectSavesAndOpensAgainEqual)
     ASSERT_EQ(LoadProjectFile(path.string()), kDocOk);
     ASSERT_EQ(SaveProjectFile((m_dir / "again.q5pj").string()), kDocOk);
     EXPECT_TRUE(Contents(m_dir / "again.q5pj") == saved);
+}
+
+// A show of known entries in every library: the project file holds exactly
+// the committed bytes, saved once and saved again with what the first save
+// kept; loaded back and saved, it holds the committed bytes of a loaded show
+// (the load puts values the entries were given out of range in range), and
+// again after a second load.
+// KQ_WRITE_PROJECT_FIXTURE=1 writes the committed files anew.
+TEST_F(ProjectDocumentTest, AShowSavesTheCommittedBytesBeforeAndAfterALoad)
+{
+    for (const auto& [tag, taken] : FillEveryLibrary(3, true)) EXPECT_GT(taken, 0) << tag;
+    const bool write = std::getenv("KQ_WRITE_PROJECT_FIXTURE") != nullptr;
+    const auto check = [write](const fs::path& saved, const fs::path& fixture, const char* what) {
+        if (write) fs::copy_file(saved, fixture, fs::copy_options::overwrite_existing);
+        const std::vector<char> committed = Contents(fixture);
+        ASSERT_FALSE(committed.empty()) << "KQ_WRITE_PROJECT_FIXTURE=1 writes " << fixture;
+        EXPECT_TRUE(Contents(saved) == committed) << what;
+    };
+    const fs::path fixtures = KQ_PROJECT_FIXTURES;
+    const fs::path first = m_dir / "first.q5pj";
+    ASSERT_EQ(SaveProjectFile(first.string()), kDocOk);
+    check(first, fixtures / "show.q5pj", "the first save");
+    ASSERT_EQ(SaveProjectFile((m_dir / "second.q5pj").string()), kDocOk);
+    check(m_dir / "second.q5pj", fixtures / "show.q5pj", "the second save");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(LoadProjectFile(first.string()), kDocOk);
+        ASSERT_EQ(SaveProjectFile((m_dir / "loaded.q5pj").string()), kDocOk);
+        check(m_dir / "loaded.q5pj", fixtures / "show-loaded.q5pj", "a save after a load");
+    }
 }
 
 TEST_F(ProjectDocumentTest, ThePromptNamesTheUntitledDocument)

@@ -1,7 +1,5 @@
 #include "app/devices/CDataStreamProject.h"
 
-#include "framework/LVariData.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,14 +7,14 @@
 
 namespace {
 
-std::string Text(const LVariData& data)
+std::string Text(const CProjectBytes& data)
 {
     return std::string(reinterpret_cast<const char*>(data.GetBuffer()), data.GetLength());
 }
 
 TEST(DataStreamProjectSave, WritesFromPositionZeroAndGrowsTheBuffer)
 {
-    LVariData buffer;
+    CProjectBytes buffer;
     CDataStreamProjectSave stream(buffer);
     EXPECT_EQ(stream.Write("ABCD", 4), 4);
     EXPECT_EQ(stream.Write("EF", 2), 2);
@@ -28,7 +26,7 @@ TEST(DataStreamProjectSave, WritesFromPositionZeroAndGrowsTheBuffer)
 
 TEST(DataStreamProjectSave, SeeksOnlyWithinTheBufferAndPatchesInPlace)
 {
-    LVariData buffer;
+    CProjectBytes buffer;
     CDataStreamProjectSave stream(buffer);
     ASSERT_EQ(stream.Write("SIZE....", 8), 8);
     EXPECT_FALSE(stream.SeekTo(9));
@@ -46,8 +44,8 @@ TEST(DataStreamProjectSave, SeeksOnlyWithinTheBufferAndPatchesInPlace)
 
 TEST(DataStreamProjectSave, OverwritingAnOldBufferKeepsItsLengthButKnowsWhereTheWriteEnded)
 {
-    LVariData buffer;
-    buffer.Append("0123456789", 10);
+    CProjectBytes buffer;
+    ASSERT_TRUE(buffer.Append({reinterpret_cast<const std::uint8_t*>("0123456789"), 10}));
     CDataStreamProjectSave stream(buffer);
     ASSERT_EQ(stream.Write("ab", 2), 2);
     EXPECT_EQ(Text(buffer), "ab23456789");
@@ -57,12 +55,31 @@ TEST(DataStreamProjectSave, OverwritingAnOldBufferKeepsItsLengthButKnowsWhereThe
 
 TEST(DataStreamProjectSave, EmptyOrNegativeWritesWriteNothing)
 {
-    LVariData buffer;
+    CProjectBytes buffer;
     CDataStreamProjectSave stream(buffer);
     EXPECT_EQ(stream.Write("x", 0), 0);
     EXPECT_EQ(stream.Write("x", -3), 0);
     EXPECT_EQ(stream.Write(nullptr, 4), 0);
     EXPECT_EQ(buffer.GetLength(), 0u);
+}
+
+TEST(DataStreamProjectSave, GrowingKeepsWhatWasWrittenAndEndsWhereTheWriteEnded)
+{
+    CProjectBytes buffer;
+    CDataStreamProjectSave stream(buffer);
+    std::string written;
+    for (int n = 0; n < 300; ++n) {
+        const std::string part = std::to_string(n) + ",";
+        ASSERT_EQ(stream.Write(part.data(), static_cast<std::int32_t>(part.size())), static_cast<std::int32_t>(part.size()));
+        written += part;
+    }
+    EXPECT_EQ(Text(buffer), written);
+    EXPECT_GE(buffer.GetCapacity(), buffer.GetLength());
+    ASSERT_TRUE(stream.SeekTo(2));
+    ASSERT_EQ(stream.Write("**", 2), 2);
+    written.replace(2, 2, "**");
+    EXPECT_EQ(Text(buffer), written);
+    EXPECT_EQ(stream.GetWrittenEnd(), written.size());
 }
 
 TEST(DataStreamProjectLoad, ReadsTheBytesItIsGivenAndWritesNothing)

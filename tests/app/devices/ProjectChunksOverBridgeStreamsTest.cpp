@@ -5,23 +5,21 @@
 #include "app/devices/CDataStreamProject.h"
 #include "console/files/XNPJSkeleton.h"
 
-#include "framework/LVariData.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 namespace {
 
-std::uint32_t SizeField(const LVariData& data, std::uint32_t at)
+std::uint32_t SizeField(const CProjectBytes& data, std::uint32_t at)
 {
-    const auto* b = static_cast<const std::uint8_t*>(data.GetBuffer()) + at + 4;
+    const auto* b = data.GetBuffer() + at + 4;
     return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
 }
 
 TEST(ProjectChunksOverBridgeStreams, SkeletonSavesAndLoadsThroughTheDesktopBuffer)
 {
-    LVariData buffer;
+    CProjectBytes buffer;
     CDataStreamProjectSave save(buffer);
     files::XNPJSkeleton written(false);
     ASSERT_TRUE(written.Write(save));

@@ -70,6 +70,41 @@ TEST_F(ProjectLibManagersTest, EntriesTravelThroughTheManagers)
     EXPECT_EQ(host.Save(), file) << "save, load, save";
 }
 
+// A load hands each library the pack's entries: an entry the library holds
+// byte for byte stays where it is stored, a changed one is written again,
+// and a library holding an entry the pack lacks is replaced whole; each
+// time the library holds exactly what the file holds.
+TEST_F(ProjectLibManagersTest, ALoadWritesOnlyTheEntriesTheLibraryDoesNotHoldAlready)
+{
+    CLibManagerServer& channels = Of(lib::kLibCh);
+    CLibDataInfo& index = channels.GetData().GetIndex();
+    ASSERT_EQ(channels.Store(3, lib::kTargetCh, 0, "Vocal"), 1);
+    ASSERT_EQ(channels.Store(7, lib::kTargetCh, 1, "Kick"), 1);
+    ASSERT_EQ(channels.Lock(7, true), 1);
+    const Bytes file = host.Save();
+    const std::vector<std::uint8_t> vocal = Record(channels, 3);
+    const auto stored = [&index](int n) { return index.GetRaw(n, nullptr); };
+    const std::uint8_t* const kick = stored(7);
+
+    ASSERT_EQ(host.Load(file), 0);
+    EXPECT_EQ(stored(7), kick) << "the same show loaded again";
+
+    ASSERT_EQ(channels.Store(3, lib::kTargetCh, 5, "Other"), 1);
+    ASSERT_NE(Record(channels, 3), vocal);
+    ASSERT_EQ(host.Load(file), 0);
+    EXPECT_EQ(Record(channels, 3), vocal) << "a changed entry";
+    EXPECT_EQ(stored(7), kick);
+    EXPECT_EQ(host.Save(), file);
+
+    ASSERT_EQ(channels.Store(9, lib::kTargetCh, 4, "Extra"), 1);
+    ASSERT_EQ(channels.Lock(9, true), 1);
+    ASSERT_EQ(host.Load(file), 0);
+    EXPECT_FALSE(channels.GetData().Exists(9)) << "an entry the pack lacks, locked too";
+    EXPECT_EQ(Record(channels, 3), vocal);
+    EXPECT_TRUE(channels.GetData().IsLocked(7));
+    EXPECT_EQ(host.Save(), file);
+}
+
 // Entries stored through the project's view reuse the bodies they encoded
 // before: every entry must still be stored as a fresh encode stores it.
 TEST_F(ProjectLibManagersTest, AnEntryEncodedBeforeIsStoredAsAFreshEncodeStoresIt)
@@ -156,6 +191,13 @@ TEST_F(ProjectSceneManagerTest, ScenesTravelWithNameAndInfo)
     ASSERT_TRUE(sceneData.GetDate(4, date));
     EXPECT_EQ(date, 0x7D921A45u);
     EXPECT_EQ(host.Save(), file);
+
+    // A scene's body is not a whole number of words: the store pads it, and
+    // loading the same scene again still leaves it where it is.
+    const std::uint8_t* const kept = sceneIndex.GetRaw(4, nullptr);
+    ASSERT_EQ(host.Load(file), 0);
+    EXPECT_EQ(sceneIndex.GetRaw(4, nullptr), kept);
+    EXPECT_EQ(Record(scenes, 4), stored);
 }
 
 } // namespace
