@@ -15,6 +15,7 @@
 #include "console/screens/meter/CLCDScreenMeterLV.h"
 #include "console/surface/CUICtrlLock.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -366,6 +367,15 @@ void CUICtrlPrmMeterLVX::WriteRecord(CHMILayoutBuilder& builder, std::int32_t pa
     builder.S16(dcaParam);
 }
 
+void CUICtrlPrmMeterLVX::OnTargetKindChanged()
+{
+    const std::int32_t before = GetCache();
+    Rebind();
+    if (GetCache() != before) {
+        OnValueChanged();
+    }
+}
+
 std::int32_t CUICtrlPrmMeterLVX::GetBoundParam() const
 {
     const CTargetChServer* target = GetTarget();
@@ -470,7 +480,14 @@ void CMeterLVPaneMeterGCL::OnTargetChanged()
     } else {
         Unbind();
     }
+    std::vector<std::int16_t> before;
+    for (const SMeter& meter : m_meters) before.push_back(meter.x);
     BuildMeters();
+    // Meters that moved or went leave their place to the background.
+    const bool moved = !std::ranges::equal(before, m_meters, {}, {}, &SMeter::x);
+    if (moved) {
+        Erase();
+    }
     RequestRedraw();
 }
 
@@ -522,6 +539,8 @@ void CMeterLVPaneMeterGCL::BuildMeters()
         auto* pane = std::make_unique<CLCDPaneLvMeterGrVSSF>(GetZeroStream(), this).release();
         pane->MoveTo(meter.x, 0);
         pane->SetSlot(meter.slot);
+        // Built after the screen took its port: the meter draws where its pane does.
+        pane->SetGraphPort(GetGraphPort());
     }
 }
 

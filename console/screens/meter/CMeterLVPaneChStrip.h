@@ -214,7 +214,8 @@ public:
     static void WriteRecord(CHMILayoutBuilder& builder, std::int32_t param, std::uint8_t channelGroup,
                             std::uint8_t busGroup, std::int16_t dcaParam);
     [[nodiscard]] std::int32_t GetBoundParam() const override;
-    void OnTargetKindChanged() override { Rebind(); }
+    // Bound to the other parameter: the pane shows its value.
+    void OnTargetKindChanged() override;
 
 protected:
     enum class ELock { kChannel, kMute, kNone };
