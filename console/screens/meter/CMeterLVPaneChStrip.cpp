@@ -475,25 +475,39 @@ CMeterLVPaneMeterGCL::CMeterLVPaneMeterGCL(CDataStream& stream, CHMIPane* parent
 void CMeterLVPaneMeterGCL::OnTargetChanged()
 {
     const CTargetChServer* target = GetServer();
+    bool typeChanged = false;
     if (IsValidTarget(target)) {
-        (void)BindAddress(target->PrmAddress(kDynamicsType));
+        typeChanged = BindAddress(target->PrmAddress(kDynamicsType));
     } else {
         Unbind();
     }
-    std::vector<std::int16_t> before;
-    for (const SMeter& meter : m_meters) before.push_back(meter.x);
-    BuildMeters();
-    // Meters that moved or went leave their place to the background.
-    const bool moved = !std::ranges::equal(before, m_meters, {}, {}, &SMeter::x);
-    if (moved) {
-        Erase();
+    const std::vector<SMeter> before = m_meters;
+    PlanMeters();
+    if (m_panes.size() == m_meters.size() && std::ranges::equal(before, m_meters, {}, &SMeter::x, &SMeter::x)) {
+        // The same meters in the same places (so the same letters): each
+        // takes its new slot and shows that level itself.
+        for (std::size_t i = 0; i < m_panes.size(); ++i) {
+            m_panes[i]->SetSlot(m_meters[i].slot);
+        }
+        if (m_limiter && typeChanged) {
+            RequestRedraw();
+        }
+        return;
     }
+    BuildMeterPanes();
+    // Meters that moved or went leave their place to the background.
+    Erase();
     RequestRedraw();
 }
 
 void CMeterLVPaneMeterGCL::BuildMeters()
 {
-    DeleteChildren();
+    PlanMeters();
+    BuildMeterPanes();
+}
+
+void CMeterLVPaneMeterGCL::PlanMeters()
+{
     m_meters.clear();
     m_gate = m_comp = m_limiter = false;
     const CTargetChServer* target = GetServer();
@@ -534,6 +548,12 @@ void CMeterLVPaneMeterGCL::BuildMeters()
             m_limiter = true;
         }
     }
+}
+
+void CMeterLVPaneMeterGCL::BuildMeterPanes()
+{
+    DeleteChildren();
+    m_panes.clear();
     for (const SMeter& meter : m_meters) {
         // The tree owns the meter panes.
         auto* pane = std::make_unique<CLCDPaneLvMeterGrVSSF>(GetZeroStream(), this).release();
@@ -541,6 +561,7 @@ void CMeterLVPaneMeterGCL::BuildMeters()
         pane->SetSlot(meter.slot);
         // Built after the screen took its port: the meter draws where its pane does.
         pane->SetGraphPort(GetGraphPort());
+        m_panes.push_back(pane);
     }
 }
 

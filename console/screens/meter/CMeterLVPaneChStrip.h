@@ -305,7 +305,13 @@ public:
     [[nodiscard]] const char* LimiterLetter();
 
 private:
+    // The meters and letters of the target, without panes.
+    void PlanMeters();
+    // The panes of the planned meters, in their order.
+    void BuildMeterPanes();
+
     std::vector<SMeter> m_meters;
+    std::vector<CLCDPaneLvMeter*> m_panes;
     bool m_gate = false;
     bool m_comp = false;
     bool m_limiter = false;

@@ -5,6 +5,7 @@
 #include "console/screens/channel/PreampEdit.h"
 #include "console/screens/patchbay/PatchbayScreens.h"
 
+#include "console/lcd/CLCDPaneFKey.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/routing/CPBPaneCurPortInfo.h"
@@ -16,7 +17,9 @@
 #include "console/surface/CLCDFramePanes.h"
 #include "console/surface/CUILEDManager.h"
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
+#include "tests/support/PaneSearch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -145,6 +148,58 @@ TEST_F(PatchbayScreensTest, BankKeysRelayTheColumns)
         auto* key = dynamic_cast<CPBFKeyCmdrCtrlBankSel*>(keys.GetBuffer(0).At(n));
         ASSERT_NE(key, nullptr) << n;
         EXPECT_EQ(key->IsOn(), n == 2) << n;
+    }
+}
+
+// A bank change draws again only the soft keys that show something else (the
+// bank keys); every key then shows what a whole redraw of the row shows. The
+// keys are painted over before the change to see which ones it draws.
+TEST_F(PatchbayScreensTest, ABankChangeDrawsOnlyTheSoftKeysThatChange)
+{
+    Press(kHostPatchbay);
+    F(2);
+    std::vector<CLCDPaneFKey*> keys;
+    for (CHMIWindow* w = system->GetToolkit().lcdGroup.GetFront(); w != nullptr; w = w->GetNext()) {
+        for (CLCDPaneFKey* key : test::PanesOf<CLCDPaneFKey>(w)) keys.push_back(key);
+    }
+    ASSERT_EQ(keys.size(), 8u);
+    CLCDGraphDevice& lcd = system->GetLcdDevice();
+    const auto pixels = [&](const CLCDPaneFKey* key) {
+        const SRect16 r = key->GetAbsRect();
+        std::vector<std::uint8_t> bytes;
+        for (int y = r.top; y < r.bottom; ++y) {
+            const std::uint8_t* row = lcd.PixelAddress(r.left, y);
+            bytes.insert(bytes.end(), row, row + static_cast<std::size_t>(r.Width()) * sizeof(SColorARGB));
+        }
+        return bytes;
+    };
+    constexpr std::uint8_t kPaint = 0x5A;
+    for (const int bank : {CPBPortBank::kConsole, CPBPortBank::kZiraB, CPBPortBank::kZiraA}) {
+        SCOPED_TRACE(bank);
+        std::vector<std::vector<std::uint8_t>> before;
+        for (const CLCDPaneFKey* key : keys) {
+            before.push_back(pixels(key));
+            const SRect16 r = key->GetAbsRect();
+            for (int y = r.top; y < r.bottom; ++y) {
+                std::memset(lcd.PixelAddress(r.left, y), kPaint, static_cast<std::size_t>(r.Width()) * sizeof(SColorARGB));
+            }
+        }
+        GetPortBankSelect().SetBank(bank);
+        Ticks(3);
+        int drawn = 0;
+        int changed = 0;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            SCOPED_TRACE(k);
+            const std::vector<std::uint8_t> after = pixels(keys[k]);
+            keys[k]->Draw();
+            const std::vector<std::uint8_t> whole = pixels(keys[k]);
+            const bool painted = std::all_of(after.begin(), after.end(), [](std::uint8_t b) { return b == kPaint; });
+            drawn += painted ? 0 : 1;
+            changed += before[k] != whole ? 1 : 0;
+            EXPECT_TRUE((painted ? before[k] : after) == whole);
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(drawn, changed);
     }
 }
 
