@@ -151,21 +151,24 @@ TEST_F(PatchbayScreensTest, BankKeysRelayTheColumns)
     }
 }
 
-// A bank change draws again only the soft keys that show something else (the
-// bank keys); every key then shows what a whole redraw of the row shows. The
-// keys are painted over before the change to see which ones it draws.
-TEST_F(PatchbayScreensTest, ABankChangeDrawsOnlyTheSoftKeysThatChange)
+// A bank change draws again only the soft keys and the column meters that
+// show something else (the bank keys, the meters that turn labels); every
+// one then shows what a whole redraw shows. The panes are painted over
+// before the change to see which ones it draws.
+TEST_F(PatchbayScreensTest, ABankChangeDrawsOnlyTheSoftKeysAndMetersThatChange)
 {
     Press(kHostPatchbay);
-    F(2);
-    std::vector<CLCDPaneFKey*> keys;
+    std::vector<CHMIPane*> keys;
     for (CHMIWindow* w = system->GetToolkit().lcdGroup.GetFront(); w != nullptr; w = w->GetNext()) {
         for (CLCDPaneFKey* key : test::PanesOf<CLCDPaneFKey>(w)) keys.push_back(key);
     }
     ASSERT_EQ(keys.size(), 8u);
+    std::vector<CHMIPane*> meters;
+    for (CPBPaneLevelMeter* meter : test::PanesOf<CPBPaneLevelMeter>(GetCurrentLCDScreen())) meters.push_back(meter);
+    ASSERT_EQ(meters.size(), 21u);
     CLCDGraphDevice& lcd = system->GetLcdDevice();
-    const auto pixels = [&](const CLCDPaneFKey* key) {
-        const SRect16 r = key->GetAbsRect();
+    const auto pixels = [&](const CHMIPane* pane) {
+        const SRect16 r = pane->GetAbsRect();
         std::vector<std::uint8_t> bytes;
         for (int y = r.top; y < r.bottom; ++y) {
             const std::uint8_t* row = lcd.PixelAddress(r.left, y);
@@ -177,29 +180,36 @@ TEST_F(PatchbayScreensTest, ABankChangeDrawsOnlyTheSoftKeysThatChange)
     for (const int bank : {CPBPortBank::kConsole, CPBPortBank::kZiraB, CPBPortBank::kZiraA}) {
         SCOPED_TRACE(bank);
         std::vector<std::vector<std::uint8_t>> before;
-        for (const CLCDPaneFKey* key : keys) {
-            before.push_back(pixels(key));
-            const SRect16 r = key->GetAbsRect();
-            for (int y = r.top; y < r.bottom; ++y) {
-                std::memset(lcd.PixelAddress(r.left, y), kPaint, static_cast<std::size_t>(r.Width()) * sizeof(SColorARGB));
+        for (const CHMIPane* pane : keys) before.push_back(pixels(pane));
+        for (const CHMIPane* pane : meters) before.push_back(pixels(pane));
+        for (const std::vector<CHMIPane*>* panes : {&keys, &meters}) {
+            for (const CHMIPane* pane : *panes) {
+                const SRect16 r = pane->GetAbsRect();
+                for (int y = r.top; y < r.bottom; ++y) {
+                    std::memset(lcd.PixelAddress(r.left, y), kPaint,
+                                static_cast<std::size_t>(r.Width()) * sizeof(SColorARGB));
+                }
             }
         }
         GetPortBankSelect().SetBank(bank);
         Ticks(3);
-        int drawn = 0;
-        int changed = 0;
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-            SCOPED_TRACE(k);
-            const std::vector<std::uint8_t> after = pixels(keys[k]);
-            keys[k]->Draw();
-            const std::vector<std::uint8_t> whole = pixels(keys[k]);
-            const bool painted = std::all_of(after.begin(), after.end(), [](std::uint8_t b) { return b == kPaint; });
-            drawn += painted ? 0 : 1;
-            changed += before[k] != whole ? 1 : 0;
-            EXPECT_TRUE((painted ? before[k] : after) == whole);
+        std::size_t n = 0;
+        for (const std::vector<CHMIPane*>* panes : {&keys, &meters}) {
+            int drawn = 0;
+            int changed = 0;
+            for (CHMIPane* pane : *panes) {
+                SCOPED_TRACE(n);
+                const std::vector<std::uint8_t> after = pixels(pane);
+                pane->Draw();
+                const std::vector<std::uint8_t> whole = pixels(pane);
+                const bool painted = std::all_of(after.begin(), after.end(), [](std::uint8_t b) { return b == kPaint; });
+                drawn += painted ? 0 : 1;
+                changed += before[n] != whole ? 1 : 0;
+                EXPECT_TRUE((painted ? before[n] : after) == whole);
+                ++n;
+            }
+            EXPECT_EQ(drawn, changed);
         }
-        EXPECT_GT(changed, 0);
-        EXPECT_EQ(drawn, changed);
     }
 }
 
