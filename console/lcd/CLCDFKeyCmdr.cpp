@@ -75,6 +75,12 @@ void CLCDFKeyCmdr::Draw(CHMIGraphPort& port, const SRect16& rect)
     DrawLabel(port, rect);
 }
 
+bool CLCDFKeyCmdr::GetLook(SLCDFKeyLook& look)
+{
+    look = {GetKeyImage(), GetLabelPen(), GetLabel()};
+    return true;
+}
+
 void CLCDFKeyCmdr::DrawLabel(CHMIGraphPort& port, const SRect16& rect)
 {
     const std::string& label = GetLabel();
@@ -181,6 +187,15 @@ void CLCDFKeyCmdrCtrl::DrawLabel(CHMIGraphPort& port, const SRect16& rect)
     if (IsAvailable()) {
         CLCDFKeyCmdr::DrawLabel(port, rect);
     }
+}
+
+bool CLCDFKeyCmdrCtrl::GetLook(SLCDFKeyLook& look)
+{
+    (void)CLCDFKeyCmdr::GetLook(look);
+    if (!IsAvailable()) {
+        look.label.clear();
+    }
+    return true;
 }
 
 CLCDFKeyCmdrCtrlSel::CLCDFKeyCmdrCtrlSel(CDataStream& stream) : CLCDFKeyCmdrCtrl(stream), m_value(HMIReadU8(stream)) {}

@@ -17,6 +17,15 @@
 #include <type_traits>
 #include <utility>
 
+// What a soft key shows when it shows only its kind's image and its label
+// in the kind's pen.
+struct SLCDFKeyLook {
+    ELCDFKeyImage image = ELCDFKeyImage::kPlain;
+    int pen = 0;
+    std::string label;
+    friend bool operator==(const SLCDFKeyLook&, const SLCDFKeyLook&) = default;
+};
+
 class CLCDFKeyCmdr : public CHMIFKeyCmdr {
 public:
     CLCDFKeyCmdr() noexcept = default;
@@ -33,6 +42,10 @@ public:
     // The label centred in the key, one line at y 18, more lines from y 10
     // 17 pixels apart, in the pen colour the key image left.
     virtual void DrawLabel(CHMIGraphPort& port, const SRect16& rect);
+    // What Draw shows now, so that a key showing the same is not drawn
+    // again. A kind whose Draw or DrawLabel shows anything else answers
+    // false (or describes it in the look's terms).
+    [[nodiscard]] virtual bool GetLook(SLCDFKeyLook& look);
 
 protected:
     // The image and the label pen of the kind.
@@ -47,6 +60,11 @@ class CLCDFKeyCmdrNop : public CLCDFKeyCmdr {
 public:
     CLCDFKeyCmdrNop() noexcept = default;
     void DrawLabel(CHMIGraphPort& /*port*/, const SRect16& /*rect*/) override {}
+    [[nodiscard]] bool GetLook(SLCDFKeyLook& look) override
+    {
+        look = {GetKeyImage(), GetLabelPen(), {}};
+        return true;
+    }
 };
 
 // The soft keys under the LCD: eight keys, the blank key as default.
@@ -139,6 +157,8 @@ public:
     void OnChanged(std::int32_t index) override;
     void Refresh() override { RebuildKeysIfAssigned(); }
     void DrawLabel(CHMIGraphPort& port, const SRect16& rect) override;
+    // The label only while available.
+    [[nodiscard]] bool GetLook(SLCDFKeyLook& look) override;
     [[nodiscard]] virtual bool IsOn();
 
 protected:

@@ -112,11 +112,28 @@ void CLCDPaneDial::DrawSelf(CHMIGraphPort& port)
     const int step = GetKnobStep();
     const SHMIPackedImage* knob = GetKnobImage();
     if (step < 0 || knob == nullptr || m_frameHeight <= 0) {
+        m_drawnKnob = {};
         return;
     }
     const SPoint16 pos = GetKnobPos(step);
     port.MoveTo(pos.x, pos.y);
     port.DrawImageRows(knob->bytes.data(), step * m_frameHeight, m_frameHeight);
+    m_drawnKnob = {pos.x, pos.y, static_cast<std::int16_t>(pos.x + ImageWidth(knob)),
+                   static_cast<std::int16_t>(pos.y + m_frameHeight)};
+}
+
+void CLCDPaneDial::RequestRedraw()
+{
+    const int step = GetKnobStep();
+    const SPoint16 pos = GetKnobPos(step);
+    if (!m_drawnKnob.IsEmpty() && (step < 0 || pos.x != m_drawnKnob.left || pos.y != m_drawnKnob.top)) {
+        const SRect16 old = m_drawnKnob;
+        DrawOnOwnPort([&](CHMIGraphPort& port) {
+            (void)port.SetBackColor(GetBackColor());
+            port.EraseRect(old);
+        });
+    }
+    CLCDPaneCtrlHolder::RequestRedraw();
 }
 
 bool CLCDPaneDial::HitTest(SPoint16 point)

@@ -32,6 +32,9 @@ public:
     CLCDPaneDial(CDataStream& stream, CHMIPane* parent) : CLCDPaneDial(stream, parent, nullptr, nullptr, 0) {}
 
     void DrawSelf(CHMIGraphPort& port) override;
+    // A knob frame reaches beyond the face: a knob that moved is cleared to
+    // the background first, or its rim would stay beside the face.
+    void RequestRedraw() override;
     // The tracker part hands its hit test, start and steps to the dial.
     bool HitTest(SPoint16 point) override;
     void OnTrackStarted() override { BeginDrag(); }
@@ -82,6 +85,7 @@ private:
     SPoint16 m_origin{0, 0};
     std::int32_t m_dragSpan = kDefaultDragSpan;
     std::int32_t m_dragStartValue = 0;
+    SRect16 m_drawnKnob{}; // where DrawSelf last put the knob (empty: none)
 };
 
 // The dial the layout build made last, or null.

@@ -46,16 +46,36 @@ void CLCDPaneFKey::WriteRow(CHMILayoutBuilder& builder)
     }
 }
 
-void CLCDPaneFKey::DrawSelf(CHMIGraphPort& port)
+CHMIFKeyCmdr* CLCDPaneFKey::Commander() const
 {
     CHMIFKeyManager* keys = Keys();
-    CHMIFKeyCmdr* commander = keys != nullptr ? keys->GetBuffer(0).At(m_key) : nullptr;
+    return keys != nullptr ? keys->GetBuffer(0).At(m_key) : nullptr;
+}
+
+bool CLCDPaneFKey::CurrentLook(SLCDFKeyLook& look) const
+{
+    auto* commander = dynamic_cast<CLCDFKeyCmdr*>(Commander());
+    return commander != nullptr && commander->GetLook(look);
+}
+
+void CLCDPaneFKey::DrawSelf(CHMIGraphPort& port)
+{
+    CHMIFKeyCmdr* commander = Commander();
     if (commander != nullptr) {
         commander->Draw(port, GetSizeRect());
     }
+    m_drawnKnown = commander != nullptr && CurrentLook(m_drawn);
 }
 
-void CLCDPaneFKey::OnFKeyChanged(int /*key*/) { RequestRedraw(); }
+void CLCDPaneFKey::OnFKeyChanged(int /*key*/)
+{
+    // A bank or mode change collects the keys anew although most show the same.
+    SLCDFKeyLook look;
+    if (m_drawnKnown && CurrentLook(look) && look == m_drawn) {
+        return;
+    }
+    RequestRedraw();
+}
 
 bool CLCDPaneFKey::ButtonDown(int /*button*/, SPoint16 /*local*/)
 {

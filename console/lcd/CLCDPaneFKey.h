@@ -7,6 +7,7 @@
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIMouseCommander.h"
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CLCDFKeyCmdr.h"
 
 #include <cstdint>
 
@@ -32,6 +33,7 @@ public:
 
     // The assigned commander's drawing; nothing without one.
     void DrawSelf(CHMIGraphPort& port) override;
+    // Draws the key again unless it would show what it shows.
     void OnFKeyChanged(int key) override;
     // A click presses the soft key.
     bool ButtonDown(int button, SPoint16 local) override;
@@ -39,7 +41,13 @@ public:
     [[nodiscard]] int GetSoftKey() const noexcept { return m_key; }
 
 private:
+    [[nodiscard]] CHMIFKeyCmdr* Commander() const;
+    // The look of the key's commander; false when it has none to tell.
+    [[nodiscard]] bool CurrentLook(SLCDFKeyLook& look) const;
+
     int m_key;
+    SLCDFKeyLook m_drawn;
+    bool m_drawnKnown = false; // m_drawn is what the pane shows
 };
 
 // The underline of the current tab: a line image standing directly above

@@ -110,14 +110,6 @@ void CLevelMeterManager::DeleteAll()
     m_built = false;
 }
 
-CLevelMeter* CLevelMeterManager::GetMeter(std::int32_t slot) const noexcept
-{
-    if (slot <= 0 || slot > kLevelMeterLastSlot) {
-        return nullptr;
-    }
-    return m_table[static_cast<std::size_t>(slot)].get();
-}
-
 template <class Fn>
 void CLevelMeterManager::ForEachMeter(Fn&& fn)
 {

@@ -69,7 +69,11 @@ public:
     [[nodiscard]] bool IsBuilt() const noexcept { return m_built; }
 
     // The meter of a slot; none outside 1..422 or before Build.
-    [[nodiscard]] CLevelMeter* GetMeter(std::int32_t slot) const noexcept;
+    // Inline: the meter screens ask for every shown slot on every tick.
+    [[nodiscard]] CLevelMeter* GetMeter(std::int32_t slot) const noexcept
+    {
+        return slot > 0 && slot <= kLevelMeterLastSlot ? m_table[static_cast<std::size_t>(slot)].get() : nullptr;
+    }
     // What panes draw for a slot without a meter.
     [[nodiscard]] CLevelMeter& GetEmptyMeter() noexcept { return m_empty; }
 

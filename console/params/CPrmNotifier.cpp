@@ -23,6 +23,14 @@ void CPrmListenersAnchor::Flush()
     }
 }
 
+void CPrmListenersAnchor::MarkDirty()
+{
+    m_flags |= kDirty;
+    if (m_notifier != nullptr) {
+        m_notifier->NoteMarked();
+    }
+}
+
 void CPrmNotifier::MarkChanged(prm::Address address)
 {
     if (CPrmListenersAnchor* a = FindAnchor(address)) {
@@ -44,6 +52,9 @@ void CPrmNotifier::MarkAllChanged()
 CPrmNotifier32::CPrmNotifier32(CPeriodicalService* service)
     : CHMIPeriodical(service != nullptr ? service : CHMIPeriodicalService::GetCurrent(), true)
 {
+    for (CPrmListenersAnchor& a : m_anchors) {
+        a.m_notifier = this;
+    }
     // Works before the service runs too: the interval waits for the
     // start-up's ReapplyIntervals, which arms it.
     SetInterval(kFlushIntervalMs);
@@ -69,13 +80,23 @@ CPrmListenersAnchor* CPrmNotifier32::FindAnchor(prm::Address address)
 
 void CPrmNotifier32::FlushChanges()
 {
+    if (!TakePending()) {
+        return;
+    }
     for (CPrmListenersAnchor& a : m_anchors) {
         a.Flush();
     }
     GetWideAnchor().Flush();
 }
 
-void CPrmNotifier32::OnPeriodic(std::int32_t /*ticks*/) { FlushChanges(); }
+void CPrmNotifier32::OnPeriodic(std::int32_t /*ticks*/)
+{
+    FlushChanges();
+    // Marks made by the flushed listeners keep it armed for the next tick.
+    if (!HasPending()) {
+        Halt();
+    }
+}
 
 namespace {
 

@@ -3,7 +3,9 @@
 // Deferred change notification. A store write marks one of the notifier's
 // anchors (the low five bits of the address) and the notifier-wide anchor;
 // on the notifier's next 10 ms tick every listener of a marked anchor
-// re-reads its parameter and redraws only when its value changed.
+// re-reads its parameter and redraws only when its value changed. An anchor
+// reports its mark to its notifier however it was reached, so a notifier
+// with nothing marked costs the tick nothing.
 
 #include "console/runtime/CHMIPeriodical.h"
 #include "console/runtime/CObjList.h"
@@ -11,14 +13,17 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 class CPrmListener;
+class CPrmNotifier;
 
 class CPrmListenersAnchor {
 public:
     static constexpr std::uint8_t kDirty = 1;
 
-    CPrmListenersAnchor() = default;
+    // notifier: told of every mark (none for an anchor of its own).
+    explicit CPrmListenersAnchor(CPrmNotifier* notifier = nullptr) noexcept : m_notifier(notifier) {}
     CPrmListenersAnchor(const CPrmListenersAnchor&) = delete;
     CPrmListenersAnchor& operator=(const CPrmListenersAnchor&) = delete;
     virtual ~CPrmListenersAnchor();
@@ -26,7 +31,7 @@ public:
     // When dirty: clears the mark first, then every listener in list order
     // re-reads (UpdateIfChanged).
     virtual void Flush();
-    virtual void MarkDirty() { m_flags |= kDirty; }
+    virtual void MarkDirty();
     // The mark used by MarkAllChanged.
     virtual void MarkDirtyAll() { MarkDirty(); }
 
@@ -34,6 +39,9 @@ public:
     [[nodiscard]] CObjAnchor<CPrmListener>& GetListeners() noexcept { return m_listeners; }
 
 private:
+    friend class CPrmNotifier32;
+
+    CPrmNotifier* m_notifier;
     std::uint8_t m_flags = 0;
     CObjAnchor<CPrmListener> m_listeners;
 };
@@ -55,13 +63,33 @@ public:
     [[nodiscard]] virtual CPrmListenersAnchor* FindAnchor(prm::Address /*address*/) { return nullptr; }
 
     [[nodiscard]] CPrmListenersAnchor& GetWideAnchor() noexcept { return m_wide; }
+    // An anchor was marked since the last TakePending.
+    [[nodiscard]] bool HasPending() const noexcept { return m_pending; }
+
+protected:
+    // The first mark after TakePending.
+    virtual void OnPending() {}
+    // Clears the pending state and says whether it was set.
+    bool TakePending() noexcept { return std::exchange(m_pending, false); }
 
 private:
-    CPrmListenersAnchor m_wide;
+    friend class CPrmListenersAnchor;
+    void NoteMarked()
+    {
+        if (!m_pending) {
+            m_pending = true;
+            OnPending();
+        }
+    }
+
+    bool m_pending = false;
+    CPrmListenersAnchor m_wide{this};
 };
 
 // 32 anchors chosen by the low five bits of the parameter number, flushed
-// every 10 ms by the HMI periodical service.
+// by the HMI periodical service on the tick after a mark. The notifier is
+// armed by its first mark and stops itself after a flush that left nothing
+// marked.
 class CPrmNotifier32 : public CPrmNotifier, public CHMIPeriodical {
 public:
     static constexpr int kAnchorCount = 32;
@@ -74,9 +102,13 @@ public:
     [[nodiscard]] CPrmListenersAnchor* GetAnchor(int n) override;
     [[nodiscard]] CPrmListenersAnchor* FindAnchor(prm::Address address) override;
 
-    // Anchors 0 to 31 in index order, then the notifier-wide anchor.
+    // Anchors 0 to 31 in index order, then the notifier-wide anchor; at
+    // once when nothing was marked since the last flush.
     void FlushChanges();
     void OnPeriodic(std::int32_t ticks) override;
+
+protected:
+    void OnPending() override { Arm(); }
 
 private:
     std::array<CPrmListenersAnchor, kAnchorCount> m_anchors;

@@ -19,6 +19,8 @@ public:
     }
 
     void DrawLabel(CHMIGraphPort& /*port*/, const SRect16& /*rect*/) override {}
+    // Its kinds draw their labels their own way: always drawn again.
+    [[nodiscard]] bool GetLook(SLCDFKeyLook& /*look*/) override { return false; }
     // The listeners of its key are told again while the commander sits on it.
     void OnTargetChanged() override;
 };

@@ -28,6 +28,7 @@ public:
     [[nodiscard]] bool IsAvailable() override;
     // The label only while available.
     void DrawLabel(CHMIGraphPort& port, const SRect16& rect) override;
+    [[nodiscard]] bool GetLook(SLCDFKeyLook& /*look*/) override { return false; }
     void OnTargetKindChanged() override { Reannounce(); }
     void OnTargetChanged() override { Reannounce(); }
 

@@ -653,6 +653,7 @@ public:
     explicit CChDispFKeyCmdrMixCh(CDataStream& stream);
     [[nodiscard]] bool IsAvailable() override;
     void DrawLabel(CHMIGraphPort& port, const SRect16& rect) override;
+    [[nodiscard]] bool GetLook(SLCDFKeyLook& /*look*/) override { return false; }
     void OnTargetChanged() override;
     void OnTargetKindChanged() override { OnTargetChanged(); }
 };

@@ -95,6 +95,7 @@ public:
     enum EArrow : std::int32_t { kLeft = 1, kRight = 2 };
     explicit CLCDFKeyCmdrArrow(CDataStream& stream) : CLCDFKeyCmdr(stream) {}
     void Draw(CHMIGraphPort& port, const SRect16& rect) override;
+    [[nodiscard]] bool GetLook(SLCDFKeyLook& /*look*/) override { return false; }
     // Where the arrow's box starts inside the key; false for no arrow.
     [[nodiscard]] static bool ArrowOrigin(std::intptr_t argument, SPoint16& at) noexcept;
     static constexpr int kArrowWidth = 5;

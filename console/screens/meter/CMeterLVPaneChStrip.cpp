@@ -15,6 +15,7 @@
 #include "console/screens/meter/CLCDScreenMeterLV.h"
 #include "console/surface/CUICtrlLock.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -366,6 +367,15 @@ void CUICtrlPrmMeterLVX::WriteRecord(CHMILayoutBuilder& builder, std::int32_t pa
     builder.S16(dcaParam);
 }
 
+void CUICtrlPrmMeterLVX::OnTargetKindChanged()
+{
+    const std::int32_t before = GetCache();
+    Rebind();
+    if (GetCache() != before) {
+        OnValueChanged();
+    }
+}
+
 std::int32_t CUICtrlPrmMeterLVX::GetBoundParam() const
 {
     const CTargetChServer* target = GetTarget();
@@ -465,18 +475,39 @@ CMeterLVPaneMeterGCL::CMeterLVPaneMeterGCL(CDataStream& stream, CHMIPane* parent
 void CMeterLVPaneMeterGCL::OnTargetChanged()
 {
     const CTargetChServer* target = GetServer();
+    bool typeChanged = false;
     if (IsValidTarget(target)) {
-        (void)BindAddress(target->PrmAddress(kDynamicsType));
+        typeChanged = BindAddress(target->PrmAddress(kDynamicsType));
     } else {
         Unbind();
     }
-    BuildMeters();
+    const std::vector<SMeter> before = m_meters;
+    PlanMeters();
+    if (m_panes.size() == m_meters.size() && std::ranges::equal(before, m_meters, {}, &SMeter::x, &SMeter::x)) {
+        // The same meters in the same places (so the same letters): each
+        // takes its new slot and shows that level itself.
+        for (std::size_t i = 0; i < m_panes.size(); ++i) {
+            m_panes[i]->SetSlot(m_meters[i].slot);
+        }
+        if (m_limiter && typeChanged) {
+            RequestRedraw();
+        }
+        return;
+    }
+    BuildMeterPanes();
+    // Meters that moved or went leave their place to the background.
+    Erase();
     RequestRedraw();
 }
 
 void CMeterLVPaneMeterGCL::BuildMeters()
 {
-    DeleteChildren();
+    PlanMeters();
+    BuildMeterPanes();
+}
+
+void CMeterLVPaneMeterGCL::PlanMeters()
+{
     m_meters.clear();
     m_gate = m_comp = m_limiter = false;
     const CTargetChServer* target = GetServer();
@@ -517,11 +548,20 @@ void CMeterLVPaneMeterGCL::BuildMeters()
             m_limiter = true;
         }
     }
+}
+
+void CMeterLVPaneMeterGCL::BuildMeterPanes()
+{
+    DeleteChildren();
+    m_panes.clear();
     for (const SMeter& meter : m_meters) {
         // The tree owns the meter panes.
         auto* pane = std::make_unique<CLCDPaneLvMeterGrVSSF>(GetZeroStream(), this).release();
         pane->MoveTo(meter.x, 0);
         pane->SetSlot(meter.slot);
+        // Built after the screen took its port: the meter draws where its pane does.
+        pane->SetGraphPort(GetGraphPort());
+        m_panes.push_back(pane);
     }
 }
 

@@ -214,7 +214,8 @@ public:
     static void WriteRecord(CHMILayoutBuilder& builder, std::int32_t param, std::uint8_t channelGroup,
                             std::uint8_t busGroup, std::int16_t dcaParam);
     [[nodiscard]] std::int32_t GetBoundParam() const override;
-    void OnTargetKindChanged() override { Rebind(); }
+    // Bound to the other parameter: the pane shows its value.
+    void OnTargetKindChanged() override;
 
 protected:
     enum class ELock { kChannel, kMute, kNone };
@@ -304,7 +305,13 @@ public:
     [[nodiscard]] const char* LimiterLetter();
 
 private:
+    // The meters and letters of the target, without panes.
+    void PlanMeters();
+    // The panes of the planned meters, in their order.
+    void BuildMeterPanes();
+
     std::vector<SMeter> m_meters;
+    std::vector<CLCDPaneLvMeter*> m_panes;
     bool m_gate = false;
     bool m_comp = false;
     bool m_limiter = false;

@@ -577,8 +577,20 @@ void CPBPaneLevelMeter::SetType(std::int32_t type)
     RequestRedraw();
 }
 
+std::int32_t CPBPaneLevelMeter::Look() const
+{
+    if (IsLabel()) return m_type;
+    return m_type >= 0 ? kLampLook + GetState() : -1;
+}
+
+void CPBPaneLevelMeter::RequestRedraw()
+{
+    if (Look() != m_drawnLook) CLCDPaneLevelIndi::RequestRedraw();
+}
+
 void CPBPaneLevelMeter::DrawSelf(CHMIGraphPort& port)
 {
+    m_drawnLook = Look();
     (void)port.SetBackColor(kMeterBack);
     port.EraseRect(GetSizeRect());
     if (IsLabel()) {

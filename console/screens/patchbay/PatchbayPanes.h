@@ -383,9 +383,18 @@ public:
     [[nodiscard]] std::int32_t GetType() const noexcept { return m_type; }
     [[nodiscard]] bool IsLabel() const noexcept { return m_type >= kFirstLabel && m_type <= kLastLabel; }
     void DrawSelf(CHMIGraphPort& port) override;
+    // Nothing when the meter would show what it shows (a bank change hands
+    // most meters another slot whose lamp is as dark as the old one).
+    void RequestRedraw() override;
 
 private:
+    // What DrawSelf shows: the label type, -1 for nothing, or the lamp state.
+    [[nodiscard]] std::int32_t Look() const;
+
     std::int32_t m_type = -1;
+    std::int32_t m_drawnLook = kNotDrawn;
+    static constexpr std::int32_t kNotDrawn = -1000;
+    static constexpr std::int32_t kLampLook = 1000;
 };
 
 // The 21 meters over the columns shown, following the bank and the column list.

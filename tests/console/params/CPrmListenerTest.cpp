@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -269,6 +270,97 @@ TEST(CPrmNotifierTest, AnchorsAreChosenByTheLowFiveBits)
     plain.MarkChanged(0x04000008);
     EXPECT_EQ(plain.FindAnchor(0x04000008), nullptr);
     EXPECT_TRUE(plain.GetWideAnchor().IsDirty());
+}
+
+} // namespace
+
+namespace {
+
+// Counts the flushes that reach it; reads no store.
+class CCountingListener : public CPrmListener {
+public:
+    explicit CCountingListener(CPrmNotifier* notifier) noexcept { SetNotifier(notifier); }
+    std::int32_t Read() override { return 0; }
+    bool UpdateIfChanged() override
+    {
+        ++updates;
+        if (onUpdate) onUpdate();
+        return false;
+    }
+    int updates = 0;
+    std::function<void()> onUpdate;
+};
+
+// A notifier with nothing marked is left out of the ticks; a mark, whichever
+// way it reaches an anchor, arms it and is flushed on the next tick.
+TEST(CPrmNotifierTest, OnlyAMarkedNotifierIsTickedAndEveryWayOfMarkingIsFlushed)
+{
+    constexpr prm::Address kAddress = 0x04050008;
+    struct SCase {
+        const char* name;
+        void (*mark)(CPrmNotifier32& n);
+        int anchorUpdates;
+        int wideUpdates;
+    };
+    const SCase cases[] = {
+        {"MarkChanged", [](CPrmNotifier32& n) { n.MarkChanged(kAddress); }, 1, 1},
+        {"MarkAllChanged", [](CPrmNotifier32& n) { n.MarkAllChanged(); }, 1, 1},
+        {"FindAnchor, MarkDirty", [](CPrmNotifier32& n) { n.FindAnchor(kAddress)->MarkDirty(); }, 1, 0},
+        {"GetAnchor, MarkDirtyAll", [](CPrmNotifier32& n) { n.GetAnchor(8)->MarkDirtyAll(); }, 1, 0},
+        {"GetWideAnchor, MarkDirty", [](CPrmNotifier32& n) { n.GetWideAnchor().MarkDirty(); }, 0, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CManualService service;
+        CPrmNotifier32 notifier(&service);
+        CCountingListener atAnchor(&notifier);
+        (void)atAnchor.BindAddress(kAddress);
+        CCountingListener wide(&notifier);
+        wide.AttachToNotifierWide(&notifier);
+
+        service.Tick(3);
+        EXPECT_FALSE(notifier.IsArmed());
+        EXPECT_EQ(service.CountArmed(), 0);
+        notifier.FlushChanges();
+        EXPECT_EQ(atAnchor.updates + wide.updates, 0);
+
+        c.mark(notifier);
+        EXPECT_TRUE(notifier.HasPending());
+        EXPECT_TRUE(notifier.IsArmed());
+        service.Tick();
+        EXPECT_EQ(atAnchor.updates, c.anchorUpdates);
+        EXPECT_EQ(wide.updates, c.wideUpdates);
+        EXPECT_FALSE(notifier.IsArmed());
+        service.Tick(2);
+        EXPECT_EQ(atAnchor.updates, c.anchorUpdates);
+        EXPECT_EQ(wide.updates, c.wideUpdates);
+    }
+}
+
+// A listener that marks an anchor the flush has already passed keeps the
+// notifier armed, and that anchor is flushed on the next tick.
+TEST(CPrmNotifierTest, AMarkMadeDuringTheFlushIsFlushedOnTheNextTick)
+{
+    test::CManualService service;
+    CPrmNotifier32 notifier(&service);
+    CCountingListener early(&notifier);
+    (void)early.BindAddress(0x04000003);
+    CCountingListener late(&notifier);
+    (void)late.BindAddress(0x04000008);
+    late.onUpdate = [&] { notifier.MarkChanged(0x04000003); };
+
+    notifier.MarkChanged(0x04000008);
+    service.Tick();
+    EXPECT_EQ(late.updates, 1);
+    EXPECT_EQ(early.updates, 0);
+    EXPECT_TRUE(notifier.IsArmed());
+    late.onUpdate = nullptr;
+    service.Tick();
+    EXPECT_EQ(early.updates, 1);
+    service.Tick();
+    EXPECT_FALSE(notifier.IsArmed());
+    EXPECT_EQ(early.updates, 1);
+    EXPECT_EQ(late.updates, 1);
 }
 
 } // namespace

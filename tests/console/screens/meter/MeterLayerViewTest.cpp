@@ -155,6 +155,36 @@ TEST_F(MeterLayerViewTest, ALayerChangeLeavesTheSoftKeyRowAsAFreshScreenDrawsIt)
     }
 }
 
+// After a layer change the view is byte for byte the view opened afresh on
+// that layer: no rim of a dial's old knob beside its face, no gain-reduction
+// meter of the old channel, no fader knob at the level of the old kind's
+// parameter. The focus is put on the first strip's fader both times and its
+// highlight drawn last: its top row lies on the name box above the strip,
+// and which of the two draws last depends on how the focus got there.
+TEST_F(MeterLayerViewTest, ALayerChangeDrawsTheViewAsAFreshOpenDoes)
+{
+    const auto screenPixels = [&] {
+        Screen()->SetFocus(Strip(0));
+        Ticks(3);
+        static_cast<CHMICursor*>(Strip(0))->DrawHighlight();
+        return LcdPixels(Screen()->GetAbsRect());
+    };
+    (void)screenPixels();
+    for (const int layer : {1, 2, 3, 0}) {
+        SCOPED_TRACE(layer);
+        Press(test::kHostLayerKey + layer);
+        const std::vector<std::uint8_t> changed = screenPixels();
+        Press(test::kHostFKey + 0);
+        Press(test::kHostFKey + 1);
+        ASSERT_NE(View(), nullptr);
+        const std::vector<std::uint8_t> fresh = screenPixels();
+        ASSERT_EQ(changed.size(), fresh.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < fresh.size(); ++i) differing += changed[i] != fresh[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 TEST_F(MeterLayerViewTest, AChannelStripCarriesDynamicsMetersAndTheirLetters)
 {
     CMeterLVPaneMeterGCL* meters = In<CMeterLVPaneMeterGCL>(4);

@@ -5,6 +5,7 @@
 #include "console/screens/channel/PreampEdit.h"
 #include "console/screens/patchbay/PatchbayScreens.h"
 
+#include "console/lcd/CLCDPaneFKey.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/routing/CPBPaneCurPortInfo.h"
@@ -16,7 +17,9 @@
 #include "console/surface/CLCDFramePanes.h"
 #include "console/surface/CUILEDManager.h"
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
+#include "tests/support/PaneSearch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -145,6 +148,68 @@ TEST_F(PatchbayScreensTest, BankKeysRelayTheColumns)
         auto* key = dynamic_cast<CPBFKeyCmdrCtrlBankSel*>(keys.GetBuffer(0).At(n));
         ASSERT_NE(key, nullptr) << n;
         EXPECT_EQ(key->IsOn(), n == 2) << n;
+    }
+}
+
+// A bank change draws again only the soft keys and the column meters that
+// show something else (the bank keys, the meters that turn labels); every
+// one then shows what a whole redraw shows. The panes are painted over
+// before the change to see which ones it draws.
+TEST_F(PatchbayScreensTest, ABankChangeDrawsOnlyTheSoftKeysAndMetersThatChange)
+{
+    Press(kHostPatchbay);
+    std::vector<CHMIPane*> keys;
+    for (CHMIWindow* w = system->GetToolkit().lcdGroup.GetFront(); w != nullptr; w = w->GetNext()) {
+        for (CLCDPaneFKey* key : test::PanesOf<CLCDPaneFKey>(w)) keys.push_back(key);
+    }
+    ASSERT_EQ(keys.size(), 8u);
+    std::vector<CHMIPane*> meters;
+    for (CPBPaneLevelMeter* meter : test::PanesOf<CPBPaneLevelMeter>(GetCurrentLCDScreen())) meters.push_back(meter);
+    ASSERT_EQ(meters.size(), 21u);
+    CLCDGraphDevice& lcd = system->GetLcdDevice();
+    const auto pixels = [&](const CHMIPane* pane) {
+        const SRect16 r = pane->GetAbsRect();
+        std::vector<std::uint8_t> bytes;
+        for (int y = r.top; y < r.bottom; ++y) {
+            const std::uint8_t* row = lcd.PixelAddress(r.left, y);
+            bytes.insert(bytes.end(), row, row + static_cast<std::size_t>(r.Width()) * sizeof(SColorARGB));
+        }
+        return bytes;
+    };
+    constexpr std::uint8_t kPaint = 0x5A;
+    for (const int bank : {CPBPortBank::kConsole, CPBPortBank::kZiraB, CPBPortBank::kZiraA}) {
+        SCOPED_TRACE(bank);
+        std::vector<std::vector<std::uint8_t>> before;
+        for (const CHMIPane* pane : keys) before.push_back(pixels(pane));
+        for (const CHMIPane* pane : meters) before.push_back(pixels(pane));
+        for (const std::vector<CHMIPane*>* panes : {&keys, &meters}) {
+            for (const CHMIPane* pane : *panes) {
+                const SRect16 r = pane->GetAbsRect();
+                for (int y = r.top; y < r.bottom; ++y) {
+                    std::memset(lcd.PixelAddress(r.left, y), kPaint,
+                                static_cast<std::size_t>(r.Width()) * sizeof(SColorARGB));
+                }
+            }
+        }
+        GetPortBankSelect().SetBank(bank);
+        Ticks(3);
+        std::size_t n = 0;
+        for (const std::vector<CHMIPane*>* panes : {&keys, &meters}) {
+            int drawn = 0;
+            int changed = 0;
+            for (CHMIPane* pane : *panes) {
+                SCOPED_TRACE(n);
+                const std::vector<std::uint8_t> after = pixels(pane);
+                pane->Draw();
+                const std::vector<std::uint8_t> whole = pixels(pane);
+                const bool painted = std::all_of(after.begin(), after.end(), [](std::uint8_t b) { return b == kPaint; });
+                drawn += painted ? 0 : 1;
+                changed += before[n] != whole ? 1 : 0;
+                EXPECT_TRUE((painted ? before[n] : after) == whole);
+                ++n;
+            }
+            EXPECT_EQ(drawn, changed);
+        }
     }
 }
 
