@@ -125,10 +125,10 @@ private:
     uint8_t m_hideFlags = 0;
     bool m_transparent = false;
     // Spare fields no pane of the system uses.
-    bool m_spareFlag = false;
-    const char* m_spareText = nullptr;
-    uint32_t m_spareWord = 0;
-    LPaneRszFollow* m_resizeFollow = nullptr;
+    [[maybe_unused]] bool m_spareFlag = false;
+    [[maybe_unused]] const char* m_spareText = nullptr;
+    [[maybe_unused]] uint32_t m_spareWord = 0;
+    [[maybe_unused]] LPaneRszFollow* m_resizeFollow = nullptr;
 };
 
 // Shows a numbered image of the bank; a size of 0 in the script takes the

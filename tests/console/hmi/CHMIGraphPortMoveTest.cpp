@@ -15,19 +15,19 @@
 
 namespace {
 
-constexpr int kW = 32;
-constexpr int kH = 16;
+constexpr int kMoveW = 32;
+constexpr int kMoveH = 16;
 
 // Pixel memory and device of the 32-bit port, made before the port.
 struct SMoveFrame32 {
     SMoveFrame32() { device.SetPixels(memory.data()); }
-    std::vector<std::uint32_t> memory = std::vector<std::uint32_t>(kW * kH);
-    CHMIGraphDevice32 device{kW, kH, nullptr};
+    std::vector<std::uint32_t> memory = std::vector<std::uint32_t>(kMoveW * kMoveH);
+    CHMIGraphDevice32 device{kMoveW, kMoveH, nullptr};
 };
 
 class MovePort32 : private SMoveFrame32, public CHMIGraphPort32 {
 public:
-    MovePort32() : CHMIGraphPort32(device) { SetBounds({0, 0, kW, kH}); }
+    MovePort32() : CHMIGraphPort32(device) { SetBounds({0, 0, kMoveW, kMoveH}); }
     [[nodiscard]] SColorARGB ColorOfIndex(int index) const override
     {
         return SColorARGB::Opaque(static_cast<std::uint8_t>(index), 0, 0);
@@ -40,19 +40,19 @@ struct SMoveImage {
     explicit SMoveImage(int bits)
     {
         if (bits == 8) {
-            port = std::make_unique<CHMIOffScreen8>(kW, kH);
+            port = std::make_unique<CHMIOffScreen8>(kMoveW, kMoveH);
         } else {
             port = std::make_unique<MovePort32>();
         }
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) Set(x, y, Original(x, y));
+        for (int y = 0; y < kMoveH; ++y)
+            for (int x = 0; x < kMoveW; ++x) Set(x, y, Original(x, y));
         port->Device().ResetDirtyRect();
     }
     // Any 251 pixels in a row of the image (row after row) differ, in the
     // low byte too: a pixel taken from the wrong place shows.
     [[nodiscard]] static std::uint32_t Original(int x, int y)
     {
-        return 0x01020300u + static_cast<std::uint32_t>(y * kW + x) % 251u + 1u;
+        return 0x01020300u + static_cast<std::uint32_t>(y * kMoveW + x) % 251u + 1u;
     }
     [[nodiscard]] std::uint32_t At(int x, int y) const
     {
@@ -83,7 +83,7 @@ struct SMoveCase {
     SRect16 moved; // device coordinates; {} when nothing moves
 };
 
-constexpr SRect16 kAll{0, 0, kW, kH};
+constexpr SRect16 kAll{0, 0, kMoveW, kMoveH};
 
 const SMoveCase kMoveCases[] = {
     {"down, overlapping", {2, 1, 20, 9}, 0, 3, kAll, {0, 0}, {2, 4, 20, 12}},
@@ -119,8 +119,8 @@ TEST(PortMoveTest, PixelsMoveInsideTheDeviceAndTheClipAndNothingElseChanges)
                 EXPECT_EQ(port.Device().DirtyRect(), c.moved);
             }
             int wrong = 0;
-            for (int y = 0; y < kH; ++y) {
-                for (int x = 0; x < kW; ++x) {
+            for (int y = 0; y < kMoveH; ++y) {
+                for (int x = 0; x < kMoveW; ++x) {
                     const bool landed = PtInRect16(c.moved, {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
                     const std::uint32_t expected =
                         landed ? SMoveImage::Original(x - c.dx, y - c.dy) : SMoveImage::Original(x, y);
@@ -152,9 +152,9 @@ TEST(PortMoveTest, AHiddenPixelReadOrWrittenStopsTheMove)
         SCOPED_TRACE(c.name);
         SMoveImage image(32);
         CHMIGraphPort& port = *image.port;
-        CHMIOffScreen1 shapes(PackPoint16(kW, kH));
+        CHMIOffScreen1 shapes(PackPoint16(kMoveW, kMoveH));
         shapes.SetPenColor(1);
-        shapes.FillRectXY(0, 0, kW, kH);
+        shapes.FillRectXY(0, 0, kMoveW, kMoveH);
         shapes.SetPenColor(0);
         shapes.FillRectXY(c.hidden.x, c.hidden.y, c.hidden.x + 1, c.hidden.y + 1);
         port.CopyVisibilityMask(shapes);
@@ -166,7 +166,7 @@ TEST(PortMoveTest, AHiddenPixelReadOrWrittenStopsTheMove)
 
 TEST(PortMoveTest, AOneBitImageMovesNothing)
 {
-    CHMIOffScreen1 shapes(PackPoint16(kW, kH));
+    CHMIOffScreen1 shapes(PackPoint16(kMoveW, kMoveH));
     shapes.SetPenColor(1);
     shapes.FillRectXY(0, 0, 8, 8);
     shapes.Device().ResetDirtyRect();
