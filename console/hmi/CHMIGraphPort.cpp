@@ -1441,19 +1441,21 @@ void CHMIGraphPort32::DrawGlyphNarrow(const SGlyphDesc& glyph)
     const std::ptrdiff_t stride = Device().Stride();
     // Each row writes the pixels it shows in a painted colour, found a bit at a time.
     MaskedGlyphRows(glyph, [&](int y, int x0, std::uint32_t shown, std::uint32_t set) {
-        std::uint8_t* const at = pixels + y * stride + static_cast<std::ptrdiff_t>(x0) * sizeof(SColorARGB);
+        // Columns left of the device are never shown, but the row may start there: address from the row.
+        std::uint8_t* const line = pixels + y * stride;
+        const auto at = [&](int j) { return line + static_cast<std::ptrdiff_t>(x0 + j) * sizeof(SColorARGB); };
         // Both colours painted and the shown columns one run from the first: each of them at once.
         if (const int n = std::countl_one(shown); (inkPainted & paperPainted) != 0 && n + std::countr_zero(shown) == 32) {
             for (int j = 0; j < n; ++j) {
                 const SColorARGB& c = ((set << j) & 0x80000000u) != 0 ? ink : paper;
-                std::memcpy(at + static_cast<std::ptrdiff_t>(j) * sizeof c, &c, sizeof c);
+                std::memcpy(at(j), &c, sizeof c);
             }
             return;
         }
         for (std::uint32_t draw = shown & ((set & inkPainted) | (~set & paperPainted)); draw != 0; draw &= draw - 1) {
             const int j = 31 - std::countr_zero(draw);
             const SColorARGB& c = (set & (0x80000000u >> j)) != 0 ? ink : paper;
-            std::memcpy(at + static_cast<std::ptrdiff_t>(j) * sizeof c, &c, sizeof c);
+            std::memcpy(at(j), &c, sizeof c);
         }
     });
 }
