@@ -1,5 +1,5 @@
-// The LCD present: the console's dirty rectangle converted into the window's
-// pixels (and the pane asked to redraw it), for a full 800 x 480 frame and
+// The LCD present: the console's dirty rectangle handed to the LCD pane,
+// which converts it into the window's bitmap as it draws, for a full 800 x 480 frame and
 // for a small rectangle, each against a plain memcpy of the same bytes in
 // the same run. Targets: the full-frame present at most 1.5x the copy, the
 // small rectangle's at most 3x. The counter "copy_ratio" of a present is its
@@ -9,7 +9,9 @@
 #include "app/devices/CEmuGraphDevice.h"
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/runtime/CHMIPeriodical.h"
+#include "framework/LCGImage.h"
 #include "framework/LDrawServices.h"
+#include "framework/LGraphPort.h"
 #include "framework/LPane.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +30,36 @@ constexpr SRect16 kFullFrame{0, 0, kWidth, kHeight};
 // A value field being edited: 64 x 16 pixels.
 constexpr SRect16 kSmallRect{368, 232, 432, 248};
 
+// The window's bitmap and the top pane that draws into it.
+struct SWindowBitmap {
+    SWindowBitmap()
+    {
+        (void)bitmap.Create({kWidth, kHeight});
+        port.SetBounds({0, 0, kWidth, kHeight});
+    }
+    LCGImageARGB bitmap;
+    LGraphPortCGImage port{&bitmap};
+};
+
+class CWindowPane : public LPane {
+public:
+    explicit CWindowPane(LGraphPort& port) : LPane(nullptr, LRect{0, 0, kWidth, kHeight}), m_port(port) {}
+    LGraphPort* GetGraphPort() const override { return &m_port; }
+
+private:
+    LGraphPort& m_port;
+};
+
+// The LCD pane: its drawing is where the frame buffer's pixels are converted.
+class CLcdPane : public LPane {
+public:
+    CLcdPane(LPane* parent, CEmuGraphDevice& device) : LPane(parent, LRect{0, 0, kWidth, kHeight}), m_device(device) {}
+    void OnDraw(LGraphPort& port) override { m_device.Draw(port); }
+
+private:
+    CEmuGraphDevice& m_device;
+};
+
 struct SPresentRig {
     SPresentRig()
     {
@@ -36,7 +68,7 @@ struct SPresentRig {
                 ColorToARGBBytes(device.PixelAddress(x, y), 0xFF000000u | static_cast<std::uint32_t>(x * 7 + y));
             }
         }
-        attached = emu.Attach(&pane);
+        attached = window.bitmap.HasPixels() && emu.Attach(&pane);
     }
     ~SPresentRig() { emu.Detach(&pane); }
 
@@ -44,7 +76,9 @@ struct SPresentRig {
     CHMIPeriodicalService service;
     CLCDGraphDevice device{&service};
     CEmuGraphDeviceLCD emu{device};
-    LPane pane{nullptr, LRect{0, 0, kWidth, kHeight}};
+    SWindowBitmap window;
+    CWindowPane root{window.port};
+    CLcdPane pane{&root, emu};
     bool attached = false;
 };
 
@@ -94,6 +128,13 @@ void Present(benchmark::State& state, SRect16 rect)
         benchmark::ClobberMemory();
     }
     const double presented = ThreadCpuNs() - start;
+    // A present that left the window's bitmap untouched measured nothing.
+    const int x = rect.left;
+    const int y = rect.top;
+    if (rig.window.bitmap.GetPixel(x, y) != EmuPixelToDesktop(rig.device.PixelAddress(x, y))) {
+        state.SkipWithError("the present did not draw the frame buffer's pixels into the window's bitmap");
+        return;
+    }
     // As many copies as presents, on the same core, right after.
     SRectCopy copy(rect);
     copy.Run();
