@@ -2,7 +2,9 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -47,9 +49,54 @@ void WorkFinalize(GSource* source)
 
 GSourceFuncs g_workFuncs = {WorkPrepare, WorkCheck, WorkDispatch, WorkFinalize, nullptr, nullptr};
 
+// The posted-work sources of one loop, so that a timer's firing can run the
+// work it posted before the loop waits again. Sources may be made and ended
+// on other threads than the loop's.
+struct WorkSources {
+    std::mutex mutex;
+    std::vector<WorkSource*> sources;
+
+    void Add(WorkSource* source)
+    {
+        const std::lock_guard lock(mutex);
+        sources.push_back(source);
+    }
+
+    void Remove(WorkSource* source)
+    {
+        const std::lock_guard lock(mutex);
+        sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
+    }
+
+    // Runs every source signalled now, as the loop's next pass would, but
+    // without a pass of its own: the frame's tick arrives as a message its
+    // timer posts, and a second pass per tick doubles what an idle window
+    // costs. A source ended by work run before it is left out.
+    void RunSignalled()
+    {
+        std::vector<WorkSource*> ready;
+        {
+            const std::lock_guard lock(mutex);
+            for (WorkSource* source : sources) {
+                if (source->signalled.load()) {
+                    g_source_ref(&source->base);
+                    ready.push_back(source);
+                }
+            }
+        }
+        for (WorkSource* source : ready) {
+            if (!g_source_is_destroyed(&source->base)) {
+                WorkDispatch(&source->base, nullptr, nullptr);
+            }
+            g_source_unref(&source->base);
+        }
+    }
+};
+
 class GLibSource final : public RunLoopSource {
 public:
-    GLibSource(GMainContext* context, std::function<void()> work) : m_context(context)
+    GLibSource(GMainContext* context, std::shared_ptr<WorkSources> loopSources, std::function<void()> work)
+        : m_context(context), m_loopSources(std::move(loopSources))
     {
         GSource* source = g_source_new(&g_workFuncs, sizeof(WorkSource));
         m_source = reinterpret_cast<WorkSource*>(source);
@@ -58,9 +105,11 @@ public:
         g_source_set_can_recurse(source, TRUE);
         g_source_set_name(source, "kq-posted-messages");
         g_source_attach(source, context);
+        m_loopSources->Add(m_source);
     }
     ~GLibSource() override
     {
+        m_loopSources->Remove(m_source);
         g_source_destroy(&m_source->base);
         g_source_unref(&m_source->base);
     }
@@ -76,51 +125,78 @@ public:
 
 private:
     GMainContext* m_context;
+    std::shared_ptr<WorkSources> m_loopSources;
     WorkSource* m_source;
 };
 
 // ---- repeating timer, first firing immediate.
+//
+// The source answers its own prepare and check rather than setting a ready
+// time: a ready time set while the source dispatches wakes the loop once
+// more (the source may recurse, so it is never blocked), and a wake-up per
+// tick doubles what an idle window costs.
 
 struct TimerSource {
     GSource base;
     gint64 intervalUs;
     gint64 scheduledUs;
     std::function<void()> fire;
+    std::shared_ptr<WorkSources> loopSources;
 };
+
+gboolean TimerPrepare(GSource* source, gint* timeout)
+{
+    auto* self = reinterpret_cast<TimerSource*>(source);
+    const gint64 now = g_source_get_time(source);
+    if (now >= self->scheduledUs) {
+        *timeout = 0;
+        return TRUE;
+    }
+    // Rounded up: a wait that ends before the firing is a wasted pass.
+    *timeout = static_cast<gint>((self->scheduledUs - now + 999) / 1000);
+    return FALSE;
+}
+
+gboolean TimerCheck(GSource* source)
+{
+    return g_source_get_time(source) >= reinterpret_cast<TimerSource*>(source)->scheduledUs ? TRUE : FALSE;
+}
 
 gboolean TimerDispatch(GSource* source, GSourceFunc, gpointer)
 {
     auto* self = reinterpret_cast<TimerSource*>(source);
-    // Next firing on the timer's own grid; missed firings are skipped.
+    // Every timer of one interval keeps to one grid, the interval's multiples
+    // on the monotonic clock, so that such timers fire in one pass of the loop
+    // rather than waking it once each. Missed firings are skipped.
     const gint64 now = g_source_get_time(source);
-    self->scheduledUs += self->intervalUs;
-    while (self->scheduledUs <= now) {
-        self->scheduledUs += self->intervalUs;
-    }
-    g_source_set_ready_time(source, self->scheduledUs);
+    self->scheduledUs = (now / self->intervalUs + 1) * self->intervalUs;
     if (self->fire) {
         self->fire();
     }
+    self->loopSources->RunSignalled();
     return G_SOURCE_CONTINUE;
 }
 
 void TimerFinalize(GSource* source)
 {
-    reinterpret_cast<TimerSource*>(source)->fire.~function();
+    auto* self = reinterpret_cast<TimerSource*>(source);
+    self->fire.~function();
+    self->loopSources.~shared_ptr();
 }
 
-GSourceFuncs g_timerFuncs = {nullptr, nullptr, TimerDispatch, TimerFinalize, nullptr, nullptr};
+GSourceFuncs g_timerFuncs = {TimerPrepare, TimerCheck, TimerDispatch, TimerFinalize, nullptr, nullptr};
 
 class GLibTimer final : public RunLoopTimer {
 public:
-    GLibTimer(GMainContext* context, uint32_t intervalMs, std::function<void()> fire)
+    GLibTimer(GMainContext* context, std::shared_ptr<WorkSources> loopSources, uint32_t intervalMs,
+              std::function<void()> fire)
     {
         GSource* source = g_source_new(&g_timerFuncs, sizeof(TimerSource));
         m_source = reinterpret_cast<TimerSource*>(source);
         new (&m_source->fire) std::function<void()>(std::move(fire));
+        new (&m_source->loopSources) std::shared_ptr<WorkSources>(std::move(loopSources));
         m_source->intervalUs = static_cast<gint64>(intervalMs == 0 ? 1 : intervalMs) * 1000;
         m_source->scheduledUs = g_get_monotonic_time();
-        g_source_set_ready_time(source, m_source->scheduledUs);
         g_source_set_can_recurse(source, TRUE);
         g_source_set_name(source, "kq-timer");
         g_source_attach(source, context);
@@ -139,6 +215,7 @@ private:
 
 struct GLibRunLoop::Impl {
     GMainContext* context = nullptr;
+    std::shared_ptr<WorkSources> workSources = std::make_shared<WorkSources>();
     bool pushed = false;
     std::vector<GMainLoop*> running;
 };
@@ -171,12 +248,12 @@ GLibRunLoop::~GLibRunLoop()
 
 std::unique_ptr<RunLoopSource> GLibRunLoop::AddSource(std::function<void()> work)
 {
-    return std::make_unique<GLibSource>(m_impl->context, std::move(work));
+    return std::make_unique<GLibSource>(m_impl->context, m_impl->workSources, std::move(work));
 }
 
 std::unique_ptr<RunLoopTimer> GLibRunLoop::AddTimer(uint32_t intervalMs, std::function<void()> fire)
 {
-    return std::make_unique<GLibTimer>(m_impl->context, intervalMs, std::move(fire));
+    return std::make_unique<GLibTimer>(m_impl->context, m_impl->workSources, intervalMs, std::move(fire));
 }
 
 void GLibRunLoop::Run()

@@ -5,12 +5,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,97 @@ TEST(GLibRunLoopTest, ATimerRepeats)
     });
     loop->Run();
     EXPECT_EQ(fired, 3);
+}
+
+TEST(GLibRunLoopTest, ATimerFiresWithoutWakingTheLoop)
+{
+    auto loop = platform::GLibRunLoop::ForNewThreadContext();
+    std::set<int> during;
+    auto timer = loop->AddTimer(1, [&] {
+        during = ReadableEventFds();
+        loop->Stop();
+    });
+    const std::set<int> before = ReadableEventFds();
+    loop->Run();
+    // A wake-up pending while the timer fires would make the loop pass once
+    // more for nothing after every firing.
+    EXPECT_EQ(during, before);
+}
+
+TEST(GLibRunLoopTest, TimersOfOneIntervalFireInOnePassOfTheLoop)
+{
+    auto loop = platform::GLibRunLoop::ForNewThreadContext();
+    int pass = 0;
+    std::vector<int> firstPasses;
+    std::vector<int> secondPasses;
+    int firstFirings = 0;
+    auto first = loop->AddTimer(20, [&] {
+        if (++firstFirings >= 3) {
+            firstPasses.push_back(pass);
+        }
+    });
+    // The second timer starts about 7 ms after the first, out of its phase.
+    std::unique_ptr<platform::RunLoopTimer> second;
+    int delayFirings = 0;
+    auto delay = loop->AddTimer(7, [&] {
+        if (++delayFirings == 2) {
+            second = loop->AddTimer(20, [&] {
+                if (firstFirings >= 3) {
+                    secondPasses.push_back(pass);
+                }
+            });
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (firstFirings < 6 && std::chrono::steady_clock::now() < deadline) {
+        ++pass;
+        loop->Iterate();
+    }
+    ASSERT_EQ(firstFirings, 6);
+    ASSERT_FALSE(secondPasses.empty());
+    for (const int secondPass : secondPasses) {
+        EXPECT_NE(std::find(firstPasses.begin(), firstPasses.end(), secondPass), firstPasses.end())
+            << "the second timer fired alone in pass " << secondPass;
+    }
+}
+
+TEST(GLibRunLoopTest, WorkPostedByATimersFiringRunsInTheSamePass)
+{
+    auto loop = platform::GLibRunLoop::ForNewThreadContext();
+    int ran = 0;
+    auto posted = loop->AddSource([&] { ++ran; });
+    bool fired = false;
+    auto timer = loop->AddTimer(60000, [&] {
+        fired = true;
+        posted->Signal();
+    });
+    for (int pass = 0; pass < 100 && !fired; ++pass) {
+        loop->Iterate();
+    }
+    ASSERT_TRUE(fired);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(GLibRunLoopTest, WorkThatEndsAnotherPostedSourceLeavesItsWorkUndone)
+{
+    auto loop = platform::GLibRunLoop::ForNewThreadContext();
+    int secondRan = 0;
+    std::unique_ptr<platform::RunLoopSource> second;
+    auto first = loop->AddSource([&] { second.reset(); });
+    second = loop->AddSource([&] { ++secondRan; });
+    bool fired = false;
+    auto timer = loop->AddTimer(60000, [&] {
+        fired = true;
+        first->Signal();
+        second->Signal();
+    });
+    for (int pass = 0; pass < 100 && !fired; ++pass) {
+        loop->Iterate();
+    }
+    while (loop->Iterate()) {
+    }
+    ASSERT_TRUE(fired);
+    EXPECT_EQ(secondRan, 0);
 }
 
 TEST(GLibRunLoopTest, SourcesRunInsideANestedRun)
