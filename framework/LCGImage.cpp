@@ -156,7 +156,7 @@ bool LCGContext::CreateForImage(LCGImageARGB& image, const LRect* part)
     return true;
 }
 
-bool LCGContext::GetPixels(LPortPixels& pixels) const
+bool LCGContext::GetPixels(SPortPixels& pixels) const
 {
     if (m_pixels == nullptr || !m_context) return false;
     const platform::Box clip = m_context->ClipBox();

@@ -86,7 +86,7 @@ public:
 // own pixels: the word at the context's (0, 0), the words from one row to the
 // next, and the part drawing may reach now (the context's clip, inside the
 // bitmap) in the context's coordinates.
-struct LPortPixels {
+struct SPortPixels {
     uint32_t* origin = nullptr;
     size_t stride = 0;
     LRect clip;
@@ -108,7 +108,7 @@ public:
 
     platform::BitmapContext* Get() const { return m_context.get(); }
     // The bitmap's rows and the clip; false for a context over no pixels.
-    [[nodiscard]] bool GetPixels(LPortPixels& pixels) const;
+    [[nodiscard]] bool GetPixels(SPortPixels& pixels) const;
     // Call after writing into the rows behind the context's back.
     void MarkWritten(const LRect& rect);
     float GetWidth() const { return m_width; }

@@ -39,7 +39,7 @@ void LGraphPort::DrawVLine(LPoint from, int32_t y2, int32_t colour) { DrawLine(f
 void LGraphPort::SetFillColour(int32_t) {}
 void LGraphPort::SetBounds(const LRect&) {}
 void LGraphPort::Invalidate(const LRect&) {}
-bool LGraphPort::GetPixels(LPortPixels&) { return false; }
+bool LGraphPort::GetPixels(SPortPixels&) { return false; }
 void LGraphPort::PixelsWritten(const LRect&) {}
 
 void LGraphPort::DrawText(const char* text)
@@ -148,7 +148,7 @@ void LGraphPortCGImage::DrawLine(LPoint from, LPoint to, int32_t colour)
 
 void LGraphPortCGImage::SetFillColour(int32_t colour) { m_cgContext.SetFillColour(colour); }
 
-bool LGraphPortCGImage::GetPixels(LPortPixels& pixels) { return m_cgContext.GetPixels(pixels); }
+bool LGraphPortCGImage::GetPixels(SPortPixels& pixels) { return m_cgContext.GetPixels(pixels); }
 
 void LGraphPortCGImage::PixelsWritten(const LRect& rect) { m_cgContext.MarkWritten(rect); }
 

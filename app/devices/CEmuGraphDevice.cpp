@@ -223,14 +223,14 @@ void CImageDataEmuLCD::Draw(LGraphPort& port, const LRect& rect)
     LRect area = rect;
     area.Intersect({0, 0, std::min(GetWidth(), m_source->Width()), std::min(GetHeight(), m_source->Height())});
     if (area.IsEmpty()) return;
-    if (LPortPixels pixels; port.GetPixels(pixels)) {
+    if (SPortPixels pixels; port.GetPixels(pixels)) {
         DrawInto(pixels, port, area);
     } else {
         DrawThroughBands(port, area);
     }
 }
 
-void CImageDataEmuLCD::DrawInto(const LPortPixels& pixels, LGraphPort& port, const LRect& area)
+void CImageDataEmuLCD::DrawInto(const SPortPixels& pixels, LGraphPort& port, const LRect& area)
 {
     const LPoint offset = port.GetOffset();
     LRect target = area.Moved(offset.x, offset.y);

@@ -62,7 +62,7 @@ public:
     void Draw(LGraphPort& port, const LRect& rect);
 
 private:
-    void DrawInto(const LPortPixels& pixels, LGraphPort& port, const LRect& area);
+    void DrawInto(const SPortPixels& pixels, LGraphPort& port, const LRect& area);
     void DrawThroughBands(LGraphPort& port, const LRect& area);
 
     const CHMIGraphDevice32* m_source = nullptr;
