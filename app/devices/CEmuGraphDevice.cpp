@@ -178,36 +178,32 @@ std::uint32_t Over(std::uint32_t source, std::uint32_t there)
     return out;
 }
 
-} // namespace
-
-void ConvertRows(const SPixelRows& rows)
+// The rows, quickly while they hold only opaque and transparent pixels,
+// else pixel by pixel.
+template <EStore kStore> void StoreRows(const SPixelRows& rows)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        if (PlainRows<EStore::kConvert>(rows)) return;
-    }
-    const std::uint8_t* from = rows.from;
-    std::uint32_t* to = rows.to;
-    for (std::size_t r = 0; r < rows.count; ++r, from += rows.fromStride, to += rows.toStride) {
-        for (std::size_t i = 0; i < rows.width; ++i) to[i] = EmuPixelToDesktop(from + 4 * i);
-    }
-}
-
-void ComposeRows(const SPixelRows& rows)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        if (PlainRows<EStore::kOver>(rows)) return;
+        if (PlainRows<kStore>(rows)) return;
     }
     const std::uint8_t* from = rows.from;
     std::uint32_t* to = rows.to;
     for (std::size_t r = 0; r < rows.count; ++r, from += rows.fromStride, to += rows.toStride) {
         for (std::size_t i = 0; i < rows.width; ++i) {
-            const std::uint8_t alpha = from[4 * i];
-            if (alpha == 0) continue;
-            const std::uint32_t word = EmuPixelToDesktop(from + 4 * i);
-            to[i] = alpha == 255 ? word : Over(word, to[i]);
+            const std::uint8_t* pixel = from + 4 * i;
+            if constexpr (kStore == EStore::kConvert) {
+                to[i] = EmuPixelToDesktop(pixel);
+            } else if (pixel[0] != 0) {
+                to[i] = pixel[0] == 255 ? EmuPixelToDesktop(pixel) : Over(EmuPixelToDesktop(pixel), to[i]);
+            }
         }
     }
 }
+
+} // namespace
+
+void ConvertRows(const SPixelRows& rows) { StoreRows<EStore::kConvert>(rows); }
+
+void ComposeRows(const SPixelRows& rows) { StoreRows<EStore::kOver>(rows); }
 
 // ---------------------------------------------------------------- CImageDataEmuLCD
 
