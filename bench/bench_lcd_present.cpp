@@ -63,9 +63,11 @@ private:
 struct SPresentRig {
     SPresentRig()
     {
+        // Opaque colours, as the console's screens nearly all are (the top
+        // byte of a console colour is its transparency).
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                ColorToARGBBytes(device.PixelAddress(x, y), 0xFF000000u | static_cast<std::uint32_t>(x * 7 + y));
+                ColorToARGBBytes(device.PixelAddress(x, y), static_cast<std::uint32_t>(x * 7 + y * 4099) & 0xFFFFFFu);
             }
         }
         attached = window.bitmap.HasPixels() && emu.Attach(&pane);
@@ -129,9 +131,10 @@ void Present(benchmark::State& state, SRect16 rect)
     }
     const double presented = ThreadCpuNs() - start;
     // A present that left the window's bitmap untouched measured nothing.
-    const int x = rect.left;
-    const int y = rect.top;
-    if (rig.window.bitmap.GetPixel(x, y) != EmuPixelToDesktop(rig.device.PixelAddress(x, y))) {
+    const int x = rect.right - 1;
+    const int y = rect.bottom - 1;
+    const std::uint32_t shown = rig.window.bitmap.GetPixel(x, y);
+    if (shown == 0 || shown != EmuPixelToDesktop(rig.device.PixelAddress(x, y))) {
         state.SkipWithError("the present did not draw the frame buffer's pixels into the window's bitmap");
         return;
     }

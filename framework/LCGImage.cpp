@@ -120,6 +120,8 @@ void LCGContext::Release()
 {
     m_context.reset();
     m_target.reset();
+    m_pixels = nullptr;
+    m_stride = 0;
     m_width = 0;
     m_height = 0;
     m_stroke = {};
@@ -131,12 +133,13 @@ bool LCGContext::CreateForImage(LCGImageARGB& image, const LRect* part)
     Release();
     LRect area{0, 0, image.GetWidth(), image.GetHeight()};
     if (part) area.Intersect(*part);
+    uint32_t* start = nullptr;
     if (!image.HasPixels() || area.IsEmpty()) {
         m_spare = 0;
         m_target = platform::ImageSurface::WrapARGB(&m_spare, 1, 1, 4);
     } else {
-        uint32_t* start = image.Pixels() + static_cast<size_t>(area.top) * (image.RowBytes() / 4) +
-                          static_cast<size_t>(area.left);
+        start = image.Pixels() + static_cast<size_t>(area.top) * (image.RowBytes() / 4) +
+                static_cast<size_t>(area.left);
         m_target = platform::ImageSurface::WrapARGB(start, area.Width(), area.Height(),
                                                    static_cast<int32_t>(image.RowBytes()));
     }
@@ -146,9 +149,24 @@ bool LCGContext::CreateForImage(LCGImageARGB& image, const LRect* part)
         m_target.reset();
         return false;
     }
+    m_pixels = start;
+    m_stride = image.RowBytes() / 4;
     m_width = static_cast<float>(m_target->Width());
     m_height = static_cast<float>(m_target->Height());
     return true;
+}
+
+bool LCGContext::GetPixels(SPortPixels& pixels) const
+{
+    if (m_pixels == nullptr || !m_context) return false;
+    const platform::Box clip = m_context->ClipBox();
+    pixels = {m_pixels, m_stride, LRect::FromSize(clip.x, clip.y, clip.width, clip.height)};
+    return true;
+}
+
+void LCGContext::MarkWritten(const LRect& rect)
+{
+    if (m_target && !rect.IsEmpty()) m_target->MarkDirty({rect.left, rect.top, rect.Width(), rect.Height()});
 }
 
 void LCGContext::SetStrokeColour(int32_t colour, bool force)

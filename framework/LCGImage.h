@@ -2,6 +2,7 @@
 
 #include "framework/LGeometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,6 +82,16 @@ public:
     [[nodiscard]] bool CreateImage() override;
 };
 
+// The rows of a bitmap a drawing context is over, for a pane that writes its
+// own pixels: the word at the context's (0, 0), the words from one row to the
+// next, and the part drawing may reach now (the context's clip, inside the
+// bitmap) in the context's coordinates.
+struct SPortPixels {
+    uint32_t* origin = nullptr;
+    size_t stride = 0;
+    LRect clip;
+};
+
 // A drawing context over a bitmap, with cached stroke and fill colours.
 class LCGContext {
 public:
@@ -96,6 +107,10 @@ public:
     void Release();
 
     platform::BitmapContext* Get() const { return m_context.get(); }
+    // The bitmap's rows and the clip; false for a context over no pixels.
+    [[nodiscard]] bool GetPixels(SPortPixels& pixels) const;
+    // Call after writing into the rows behind the context's back.
+    void MarkWritten(const LRect& rect);
     float GetWidth() const { return m_width; }
     float GetHeight() const { return m_height; }
 
@@ -110,6 +125,8 @@ private:
 
     std::unique_ptr<platform::ImageSurface> m_target;
     std::unique_ptr<platform::BitmapContext> m_context;
+    uint32_t* m_pixels = nullptr; // the target's first pixel; none over the spare
+    size_t m_stride = 0;          // words
     uint32_t m_spare = 0;
     float m_width = 0;
     float m_height = 0;

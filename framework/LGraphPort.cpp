@@ -39,6 +39,8 @@ void LGraphPort::DrawVLine(LPoint from, int32_t y2, int32_t colour) { DrawLine(f
 void LGraphPort::SetFillColour(int32_t) {}
 void LGraphPort::SetBounds(const LRect&) {}
 void LGraphPort::Invalidate(const LRect&) {}
+bool LGraphPort::GetPixels(SPortPixels&) { return false; }
+void LGraphPort::PixelsWritten(const LRect&) {}
 
 void LGraphPort::DrawText(const char* text)
 {
@@ -98,8 +100,10 @@ void LGraphPortCGImage::BeginDraw()
     m_backColour = -1;
     if (!m_cgContext.Get()) return;
     m_cgContext.Get()->SaveState();
-    m_cgContext.SetStrokeColour(0, true);
-    m_cgContext.SetFillColour(0, true);
+    // The context's colours are only ever set through the cache, which so
+    // always knows them: setting what it already holds costs nothing.
+    m_cgContext.SetStrokeColour(0);
+    m_cgContext.SetFillColour(0);
 }
 
 void LGraphPortCGImage::EndDraw()
@@ -143,6 +147,10 @@ void LGraphPortCGImage::DrawLine(LPoint from, LPoint to, int32_t colour)
 }
 
 void LGraphPortCGImage::SetFillColour(int32_t colour) { m_cgContext.SetFillColour(colour); }
+
+bool LGraphPortCGImage::GetPixels(SPortPixels& pixels) { return m_cgContext.GetPixels(pixels); }
+
+void LGraphPortCGImage::PixelsWritten(const LRect& rect) { m_cgContext.MarkWritten(rect); }
 
 void LGraphPortCGImage::SetBounds(const LRect& rect)
 {

@@ -38,6 +38,13 @@ public:
     virtual LPane* GetOwnerPane() const { return nullptr; }
     virtual LSize GetSize() const { return {}; }
     virtual void Hook19() {}
+    // For a pane that writes its own pixels: the rows of the bitmap the port
+    // draws into and its clip, in drawing coordinates with the offset applied.
+    // False for a port without a bitmap: the pane then draws through the port.
+    [[nodiscard]] virtual bool GetPixels(SPortPixels& pixels);
+    // Call after writing through GetPixels, with the rectangle written (in the
+    // same coordinates).
+    virtual void PixelsWritten(const LRect& rect);
 
     // Text at the pen in the port's font and colours.
     void DrawText(const char* text);
@@ -107,6 +114,8 @@ public:
     void SetFillColour(int32_t colour) override;
     LRect GetBounds() const override { return m_bounds; }
     void SetBounds(const LRect& rect) override;
+    [[nodiscard]] bool GetPixels(SPortPixels& pixels) override;
+    void PixelsWritten(const LRect& rect) override;
 
     LCGImageARGB* GetTarget() const { return m_target; }
 

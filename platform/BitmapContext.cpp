@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -115,15 +114,63 @@ void ImageSurface::MarkDirty(const Box& box)
     cairo_surface_mark_dirty_rectangle(m_impl->surface, box.x, box.y, box.width, box.height);
 }
 
+namespace {
+
+bool IsEmpty(const Box& box) { return box.width <= 0 || box.height <= 0; }
+
+bool operator==(const Box& a, const Box& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The part both boxes cover; nothing is {0, 0, 0, 0}.
+Box Intersection(const Box& a, const Box& b)
+{
+    const int32_t left = std::max(a.x, b.x);
+    const int32_t top = std::max(a.y, b.y);
+    const int32_t right = std::min(a.x + std::max(0, a.width), b.x + std::max(0, b.width));
+    const int32_t bottom = std::min(a.y + std::max(0, a.height), b.y + std::max(0, b.height));
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+} // namespace
+
+// The clip is kept here and handed to cairo only when something is drawn:
+// a pane's focus saves, clips, asks for the clip and restores around every
+// draw, and cairo's own state stack and clip paths cost far more than the
+// drawing of a small area. The context clips only to boxes, so the clip is
+// always one box. cairo's state is saved nowhere else: everything else it
+// holds is set again by each drawing call.
 struct BitmapContext::Impl {
     ImageSurface* target = nullptr;
     cairo_t* cr = nullptr;
     Colour fill;
     Colour stroke;
+    Box clip;             // where drawing may reach
+    Box applied;          // the clip cairo holds
+    std::vector<Box> saved; // the clips SaveState kept, innermost last
 
     ~Impl()
     {
         if (cr) cairo_destroy(cr);
+    }
+
+    Box Whole() const { return {0, 0, target->Width(), target->Height()}; }
+
+    // Gives cairo the clip; false when it lets nothing through.
+    bool ApplyClip()
+    {
+        if (IsEmpty(clip)) return false;
+        if (clip == applied) return true;
+        cairo_reset_clip(cr);
+        if (!(clip == Whole())) {
+            cairo_new_path(cr);
+            cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+            cairo_clip(cr);
+        }
+        applied = clip;
+        return true;
     }
 
     void Done() { cairo_surface_flush(target->GetImpl().surface); }
@@ -141,32 +188,26 @@ std::unique_ptr<BitmapContext> BitmapContext::Create(ImageSurface& target)
     cairo_set_antialias(impl->cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_line_width(impl->cr, 1.0);
     cairo_set_line_cap(impl->cr, CAIRO_LINE_CAP_BUTT);
+    impl->clip = impl->Whole();
+    impl->applied = impl->clip;
     return std::unique_ptr<BitmapContext>(new BitmapContext(std::move(impl)));
 }
 
 int32_t BitmapContext::Width() const { return m_impl->target->Width(); }
 int32_t BitmapContext::Height() const { return m_impl->target->Height(); }
 
-void BitmapContext::SaveState() { cairo_save(m_impl->cr); }
-void BitmapContext::RestoreState() { cairo_restore(m_impl->cr); }
+void BitmapContext::SaveState() { m_impl->saved.push_back(m_impl->clip); }
 
-void BitmapContext::Clip(const Box& box)
+void BitmapContext::RestoreState()
 {
-    cairo_new_path(m_impl->cr);
-    cairo_rectangle(m_impl->cr, box.x, box.y, std::max(0, box.width), std::max(0, box.height));
-    cairo_clip(m_impl->cr);
+    if (m_impl->saved.empty()) return;
+    m_impl->clip = m_impl->saved.back();
+    m_impl->saved.pop_back();
 }
 
-Box BitmapContext::ClipBox() const
-{
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_clip_extents(m_impl->cr, &x1, &y1, &x2, &y2);
-    const auto l = static_cast<int32_t>(std::floor(x1));
-    const auto t = static_cast<int32_t>(std::floor(y1));
-    const auto r = static_cast<int32_t>(std::ceil(x2));
-    const auto b = static_cast<int32_t>(std::ceil(y2));
-    return {l, t, std::max(0, r - l), std::max(0, b - t)};
-}
+void BitmapContext::Clip(const Box& box) { m_impl->clip = Intersection(m_impl->clip, box); }
+
+Box BitmapContext::ClipBox() const { return m_impl->clip; }
 
 void BitmapContext::SetFillColour(const Colour& colour) { m_impl->fill = colour; }
 void BitmapContext::SetStrokeColour(const Colour& colour) { m_impl->stroke = colour; }
@@ -177,7 +218,7 @@ void Source(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.red, c.g
 
 void BitmapContext::FillRect(const Box& box)
 {
-    if (box.width <= 0 || box.height <= 0) return;
+    if (IsEmpty(box) || !m_impl->ApplyClip()) return;
     cairo_t* cr = m_impl->cr;
     cairo_new_path(cr);
     Source(cr, m_impl->fill);
@@ -188,7 +229,7 @@ void BitmapContext::FillRect(const Box& box)
 
 void BitmapContext::StrokeRect(const Box& box)
 {
-    if (box.width <= 0 || box.height <= 0) return;
+    if (IsEmpty(box) || !m_impl->ApplyClip()) return;
     cairo_t* cr = m_impl->cr;
     cairo_new_path(cr);
     Source(cr, m_impl->stroke);
@@ -204,6 +245,7 @@ void BitmapContext::StrokeRect(const Box& box)
 
 void BitmapContext::StrokeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
+    if (!m_impl->ApplyClip()) return;
     cairo_t* cr = m_impl->cr;
     cairo_new_path(cr);
     Source(cr, m_impl->stroke);
@@ -224,7 +266,7 @@ void BitmapContext::StrokeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 void BitmapContext::DrawImage(ImageSurface& image, const Box& source, const Box& destination)
 {
-    if (source.width <= 0 || source.height <= 0 || destination.width <= 0 || destination.height <= 0) return;
+    if (IsEmpty(source) || IsEmpty(destination) || !m_impl->ApplyClip()) return;
     cairo_t* cr = m_impl->cr;
     cairo_surface_t* surface = image.GetImpl().surface;
     cairo_surface_mark_dirty(surface);

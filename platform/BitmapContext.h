@@ -82,12 +82,14 @@ public:
     int32_t Width() const;
     int32_t Height() const;
 
+    // Keep and take back the clip, in pairs (a restore without a save does nothing).
     void SaveState();
     void RestoreState();
 
-    // Narrows the clip to the intersection with the box.
+    // Narrows the clip to the intersection with the box. The clip is only
+    // ever cut by boxes, so it is always one box: at first the whole bitmap.
     void Clip(const Box& box);
-    // The clip's bounding box, in whole pixels.
+    // The clip; {0, 0, 0, 0} when it lets nothing through.
     Box ClipBox() const;
 
     void SetFillColour(const Colour& colour);

@@ -32,11 +32,17 @@ struct SPixelRows {
 };
 // Converts every pixel of the rows as EmuPixelToDesktop does.
 void ConvertRows(const SPixelRows& rows);
+// Draws the converted pixels over the desktop words the rows hold, as an
+// image is drawn into a port (source over): an opaque pixel replaces the word,
+// a transparent one leaves it, any other blends with it.
+void ComposeRows(const SPixelRows& rows);
 
 // The desktop's view of a console frame buffer. It keeps no copy of the
 // screen: the window's own bitmap already holds what was shown. When the pane
-// draws, the part of the frame buffer it asks for is converted a band of rows
-// at a time into a buffer of a few rows and drawn from there at its place.
+// draws into a port over a bitmap, the part of the frame buffer it asks for
+// is converted straight into the bitmap's rows, inside the port's clip. Into
+// any other port it is converted a band of rows at a time into a buffer of a
+// few rows and drawn from there at its place.
 class CImageDataEmuLCD {
 public:
     static constexpr int32_t kBandRows = 16;
@@ -56,6 +62,9 @@ public:
     void Draw(LGraphPort& port, const LRect& rect);
 
 private:
+    void DrawInto(const SPortPixels& pixels, LGraphPort& port, const LRect& area);
+    void DrawThroughBands(LGraphPort& port, const LRect& area);
+
     const CHMIGraphDevice32* m_source = nullptr;
     LSize m_size;
     LCGImageARGB m_band;

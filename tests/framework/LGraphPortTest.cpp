@@ -136,6 +136,42 @@ TEST_F(LGraphPortTest, FocusOnAHiddenPaneDrawsNothingAndReportsNothing)
     EXPECT_TRUE(port.invalidated[0].IsEmpty());
 }
 
+// A port over a bitmap hands a pane the bitmap's rows from its bounds' corner
+// on and the clip of the moment; a port without a bitmap hands out nothing.
+TEST_F(LGraphPortTest, ABitmapPortHandsOutItsRowsAndTheClip)
+{
+    Canvas c;
+    RecordingPort port(&c.bitmap);
+    port.SetBounds({2, 1, 40, 15}); // cut to the bitmap: 30 x 14 from (2, 1)
+    test::PortPane top(port, {0, 0, 30, 14});
+    LPane pane(&top, {4, 2, 10, 8});
+    SPortPixels pixels;
+    ASSERT_TRUE(port.GetPixels(pixels));
+    EXPECT_EQ(pixels.origin, c.bitmap.Pixels() + 32 + 2);
+    EXPECT_EQ(pixels.stride, 32u);
+    EXPECT_EQ(pixels.clip, (LRect{0, 0, 30, 14}));
+    {
+        const LRect area{1, 1, 20, 3};
+        LGPFocusDraw focus(port, pane, &area);
+        ASSERT_TRUE(port.GetPixels(pixels));
+        EXPECT_EQ(pixels.clip, (LRect{5, 3, 24, 5})); // the pane's area at its origin (4, 2)
+        pixels.origin[3 * pixels.stride + 5] = Opaque(0x123456);
+        port.PixelsWritten({5, 3, 6, 4});
+        port.FillRect({1, 2, 2, 3}, 0xFF0000); // drawing on through the port still works
+    }
+    EXPECT_EQ(c.At(7, 4), Opaque(0x123456));
+    EXPECT_EQ(c.At(7, 5), Opaque(0xFF0000));
+    EXPECT_EQ(c.Count(Opaque(0xFF0000)), 1);
+    ASSERT_TRUE(port.GetPixels(pixels));
+    EXPECT_EQ(pixels.clip, (LRect{0, 0, 30, 14}));
+
+    LinePort lines;
+    EXPECT_FALSE(lines.GetPixels(pixels));
+    RecordingPort outside(&c.bitmap);
+    outside.SetBounds({40, 0, 50, 10});
+    EXPECT_FALSE(outside.GetPixels(pixels));
+}
+
 TEST_F(LGraphPortTest, FrameImageDrawsEightCells)
 {
     Canvas c(64, 64);

@@ -113,6 +113,39 @@ TEST(BitmapContextTest, ClipLimitsDrawingUntilRestored)
     EXPECT_EQ(b.context->ClipBox().width, 0);
 }
 
+// The clip reaches cairo only when something is drawn: each drawing uses the
+// clip of its moment, however the clip changed since the last one.
+TEST(BitmapContextTest, EachDrawingUsesTheClipOfItsMoment)
+{
+    Bitmap b;
+    b.context->SetFillColour(platform::Colour::FromRGB(0xFF0000));
+    b.context->SaveState();
+    b.context->Clip({2, 2, 10, 10});
+    b.context->SaveState();
+    b.context->Clip({8, 0, 10, 4}); // nested: cut to {8, 2, 4, 2}
+    EXPECT_EQ(b.context->ClipBox().x, 8);
+    EXPECT_EQ(b.context->ClipBox().width, 4);
+    EXPECT_EQ(b.context->ClipBox().height, 2);
+    b.context->FillRect({0, 0, 32, 16});
+    EXPECT_EQ(b.Count(kRed), 4 * 2);
+    b.context->RestoreState(); // back to {2, 2, 10, 10}
+    b.context->SetFillColour(platform::Colour::FromRGB(0x0000FF));
+    b.context->FillRect({0, 0, 32, 16});
+    EXPECT_EQ(b.Count(kBlue), 10 * 10);
+    EXPECT_EQ(b.At(2, 2), kBlue);
+    EXPECT_EQ(b.At(12, 2), 0u);
+    b.context->RestoreState(); // the whole bitmap again
+    b.context->RestoreState(); // one too many: nothing changes
+    b.context->SetStrokeColour(platform::Colour::FromRGB(0x0000FF));
+    b.context->StrokeLine(0, 15, 32, 15);
+    EXPECT_EQ(b.Count(kBlue), 10 * 10 + 32);
+    b.context->Clip({40, 0, 5, 5}); // outside the bitmap: nothing passes
+    const platform::Box none = b.context->ClipBox();
+    EXPECT_EQ(none.x + none.y + none.width + none.height, 0);
+    b.context->FillRect({0, 0, 32, 16});
+    EXPECT_EQ(b.Count(kBlue), 10 * 10 + 32);
+}
+
 TEST(BitmapContextTest, ImagesScaleWithoutSmoothing)
 {
     std::vector<uint32_t> src = {kRed, kBlue, 0xFF00FF00, 0xFF00FF00};

@@ -3,11 +3,14 @@
 #include "console/hmi/CHMIGraphDevice.h"
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/runtime/CHMIPeriodical.h"
+#include "framework/LGraphPortFocus.h"
 #include "framework/LPane.h"
 #include "tests/app/devices/EmuLcdCanvasPane.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -220,6 +223,119 @@ TEST_F(EmuLcdTest, RectanglesAtTheEdgesAreCutToTheImage)
     m_emu.ShowRect({790, -5, 900, 1});
     EXPECT_EQ(Shown(799, 0), 0xFFABCDEFu);
     EXPECT_EQ(Shown(799, 1), 0u);
+}
+
+// A port over a bitmap that keeps its pixels to itself: the LCD pane draws
+// into it as into any port, band by band through the drawing layer.
+class ImageOnlyPort : public LGraphPortCGImage {
+public:
+    using LGraphPortCGImage::LGraphPortCGImage;
+    [[nodiscard]] bool GetPixels(SPortPixels&) override { return false; }
+};
+
+// The pane that shows the emulated LCD, placed anywhere in its parent.
+class LcdPane : public LPane {
+public:
+    LcdPane(LPane* parent, const LRect& frame, CEmuGraphDevice& device) : LPane(parent, frame), m_device(device) {}
+    void OnDraw(LGraphPort& port) override { m_device.Draw(port); }
+
+private:
+    CEmuGraphDevice& m_device;
+};
+
+// A window's bitmap, filled with premultiplied colours of every alpha, a
+// port over (part of) it and the LCD pane in a top pane there.
+struct PresentTarget {
+    static constexpr int32_t kWidth = 840;
+    static constexpr int32_t kHeight = 520;
+
+    PresentTarget(bool straight, const LRect& bounds, const LRect& paneFrame, CEmuGraphDevice& device)
+    {
+        (void)bitmap.Create({kWidth, kHeight});
+        for (int32_t y = 0; y < kHeight; ++y) {
+            for (int32_t x = 0; x < kWidth; ++x) {
+                const auto alpha = static_cast<std::uint32_t>(x + 3 * y) & 0xFFu;
+                const std::uint32_t channel = alpha * static_cast<std::uint32_t>(x % 7) / 6;
+                bitmap.Pixels()[y * kWidth + x] = alpha << 24 | channel << 16 | (alpha - channel) << 8 | alpha / 2;
+            }
+        }
+        if (straight) {
+            port = std::make_unique<LGraphPortCGImage>(&bitmap);
+        } else {
+            port = std::make_unique<ImageOnlyPort>(&bitmap);
+        }
+        port->SetBounds(bounds);
+        top = std::make_unique<test::PortPane>(*port, LRect{0, 0, kWidth, kHeight});
+        pane = std::make_unique<LcdPane>(top.get(), paneFrame, device);
+    }
+
+    LCGImageARGB bitmap;
+    std::unique_ptr<LGraphPortCGImage> port;
+    std::unique_ptr<test::PortPane> top;
+    std::unique_ptr<LcdPane> pane;
+};
+
+// The LCD pane converts the frame buffer straight into a bitmap port's rows:
+// the window's bitmap ends up exactly as when the pixels are drawn through
+// the port as images (source over what is there), wherever the pane is, for
+// whatever the port and its clip let through.
+TEST_F(EmuLcdTest, PixelsWrittenStraightAreThoseDrawnThroughThePort)
+{
+    // Mostly opaque, some transparent and some of other alphas, in runs.
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            std::uint8_t* p = m_device.PixelAddress(x, y);
+            const int kind = (x / 5 + y * 3) % 13;
+            p[0] = kind < 9 ? 255 : kind < 11 ? 0 : static_cast<std::uint8_t>(x * 11 + y);
+            p[1] = static_cast<std::uint8_t>(x);
+            p[2] = static_cast<std::uint8_t>(y);
+            p[3] = static_cast<std::uint8_t>(x ^ y);
+        }
+    }
+    struct Case {
+        const char* name;
+        LRect bounds;   // the port's part of the bitmap
+        LRect frame;    // the LCD pane's, in the top pane
+        SRect16 shown;  // handed over by the console
+        LRect covering; // when not empty, drawn inside a focus on the top pane's area
+        bool drawsAny;
+    };
+    const Case cases[] = {
+        {"a rectangle", {0, 0, 840, 520}, {11, 11, 811, 491}, {100, 50, 301, 203}, {}, true},
+        {"the whole display", {0, 0, 840, 520}, {11, 11, 811, 491}, {0, 0, 800, 480}, {}, true},
+        {"a rectangle over the display's edge", {0, 0, 840, 520}, {11, 11, 811, 491}, {700, 400, 900, 600}, {}, true},
+        {"the pane partly off the bitmap", {0, 0, 840, 520}, {200, -30, 1000, 450}, {0, 0, 800, 480}, {}, true},
+        {"a port over part of the bitmap", {50, 40, 600, 400}, {-20, -10, 780, 470}, {3, 7, 797, 333}, {}, true},
+        {"the pane partly covered", {0, 0, 840, 520}, {11, 11, 811, 491}, {0, 0, 800, 480}, {300, 200, 517, 301}, true},
+        {"a rectangle the cover hides", {0, 0, 840, 520}, {11, 11, 811, 491}, {0, 0, 40, 40}, {300, 200, 517, 301},
+         false},
+    };
+    constexpr std::size_t kWords = PresentTarget::kWidth * PresentTarget::kHeight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentTarget straight(true, c.bounds, c.frame, m_emu);
+        PresentTarget drawn(false, c.bounds, c.frame, m_emu);
+        const std::vector<std::uint32_t> before(straight.bitmap.Pixels(), straight.bitmap.Pixels() + kWords);
+        SPortPixels pixels;
+        ASSERT_TRUE(straight.port->GetPixels(pixels));
+        ASSERT_FALSE(drawn.port->GetPixels(pixels));
+        for (PresentTarget* target : {&straight, &drawn}) {
+            ASSERT_TRUE(m_emu.Attach(target->pane.get()));
+            if (c.covering.IsEmpty()) {
+                m_emu.ShowRect(c.shown);
+            } else {
+                LGPFocusDraw cover(*target->port, *target->top, &c.covering);
+                m_emu.ShowRect(c.shown);
+            }
+            m_emu.Detach(target->pane.get());
+        }
+        EXPECT_EQ(std::memcmp(before.data(), straight.bitmap.Pixels(), kWords * 4) != 0, c.drawsAny);
+        if (std::memcmp(straight.bitmap.Pixels(), drawn.bitmap.Pixels(), kWords * 4) == 0) continue;
+        for (std::size_t i = 0; i < kWords; ++i) {
+            ASSERT_EQ(straight.bitmap.Pixels()[i], drawn.bitmap.Pixels()[i])
+                << "at " << i % PresentTarget::kWidth << ", " << i / PresentTarget::kWidth;
+        }
+    }
 }
 
 } // namespace
