@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // A pane whose children draw into a bitmap of its own, fixed in size at its
-// first ReadProperties. What is drawn inside is copied on into the parent's
+// first ReadProperties and made then, or at the first drawing after the pane
+// is first shown. What is drawn inside is copied on into the parent's
 // port and reported upward, area by area. It is also the coordinate bridge
 // its children's mouse handlers are hit-tested in; the bridge's handler list
 // and mouse operations live here.
@@ -64,6 +65,7 @@ private:
 
     mutable LGraphPortOffScr m_port;
     LSize m_bitmapSize{-1, -1};
+    bool m_bitmapMade = false;
     bool m_dirty = false;
     bool m_rendering = false;  // the whole subtree renders; reports stop here
     LObjAnchor<LMouseHandler> m_handlers;

@@ -24,7 +24,7 @@ void CPaneButtonsFrame::OnDraw(LGraphPort& port)
 void CPaneButtonsFrame::OnChildrenBuilt(LDataStreamPane& stream)
 {
     LPaneOffScreen::OnChildrenBuilt(stream);
-    if (GetBuildNestCount() != 0) return;
+    if (GetBuildNestCount() != 0 || !MakeBitmapIfShown()) return;
     LGraphPort& port = OffScreenPort();
     {
         LGPFocusDraw focus(port, *this);
