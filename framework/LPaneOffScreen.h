@@ -34,6 +34,9 @@ public:
     // Fixes the bitmap size at the pane's size the first time.
     virtual void FixBitmapSize();
     [[nodiscard]] virtual LSize GetBitmapSize() const { return m_bitmapSize; }
+    // Whether the bitmap is made: at ReadProperties for a pane shown then,
+    // else when the pane is first drawn shown (made now if so).
+    [[nodiscard]] bool MakeBitmapIfShown();
 
     // ---- the coordinate bridge ----
     // A point in the coordinates of the mouse events into this bridge's.
