@@ -32,9 +32,12 @@
 #   memory, and the default linker would slow its link.
 
 # kq_code_sections()
-#   Optimised builds compile each function and each datum into a section of
-#   its own, for kq_drop_unused_code. Called before the folders are added, so
-#   that every library's objects are made so.
+#   With KQ_CODE_SECTIONS, optimised builds compile each function and each
+#   datum into a section of its own, so that kq_drop_unused_code can leave out
+#   single functions, not only whole objects. Called before the folders are
+#   added, so that every library's objects are made so. Off by default until
+#   an editor linked so has been seen to start and measured: every object
+#   then compiles anew.
 #
 # kq_drop_unused_code(<target>)
 #   Links the program without the sections nothing in it refers to: a
@@ -89,8 +92,9 @@ function(kq_pack_relocations target)
 endfunction()
 
 set(KQ_OPTIMISED_BUILD_TYPES "^(Release|RelWithDebInfo|MinSizeRel)$")
+option(KQ_CODE_SECTIONS "Optimised builds: a section per function and datum (see kq_code_sections)" OFF)
 macro(kq_code_sections)
-  if(CMAKE_BUILD_TYPE MATCHES "${KQ_OPTIMISED_BUILD_TYPES}")
+  if(KQ_CODE_SECTIONS AND CMAKE_BUILD_TYPE MATCHES "${KQ_OPTIMISED_BUILD_TYPES}")
     add_compile_options(-ffunction-sections -fdata-sections)
   endif()
 endmacro()
