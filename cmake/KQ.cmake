@@ -31,6 +31,21 @@
 #   Optimised builds only: a checked Debug build is never measured for its
 #   memory, and the default linker would slow its link.
 
+# kq_code_sections()
+#   With KQ_CODE_SECTIONS, optimised builds compile each function and each
+#   datum into a section of its own, so that kq_drop_unused_code can leave out
+#   single functions, not only whole objects. Called before the folders are
+#   added, so that every library's objects are made so. Off by default until
+#   an editor linked so has been seen to start and measured: every object
+#   then compiles anew.
+#
+# kq_drop_unused_code(<target>)
+#   Links the program without the sections nothing in it refers to: a
+#   library object brings all of its functions, most of which the program
+#   never calls, and every page of code the program maps is read in and stays
+#   resident. Optimised builds only, like kq_pack_relocations: a Debug build's
+#   link stays as fast as it was.
+
 # kq_optimised(<files...>)
 #   Files of the calling folder compiled with -O2 in Debug builds too (the
 #   sanitizers still check them): the pixel loops that every screen test runs
@@ -55,7 +70,7 @@ macro(kq_use_fast_linker)
 endmacro()
 
 function(kq_pack_relocations target)
-  if(NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  if(NOT CMAKE_BUILD_TYPE MATCHES "${KQ_OPTIMISED_BUILD_TYPES}")
     return()
   endif()
   include(CheckCXXSourceRuns)
@@ -73,6 +88,20 @@ function(kq_pack_relocations target)
   check_cxx_source_runs("${source}" KQ_PACKED_RELOCATIONS_RUN_bfd)
   if(KQ_PACKED_RELOCATIONS_RUN_bfd)
     target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+  endif()
+endfunction()
+
+set(KQ_OPTIMISED_BUILD_TYPES "^(Release|RelWithDebInfo|MinSizeRel)$")
+option(KQ_CODE_SECTIONS "Optimised builds: a section per function and datum (see kq_code_sections)" OFF)
+macro(kq_code_sections)
+  if(KQ_CODE_SECTIONS AND CMAKE_BUILD_TYPE MATCHES "${KQ_OPTIMISED_BUILD_TYPES}")
+    add_compile_options(-ffunction-sections -fdata-sections)
+  endif()
+endmacro()
+
+function(kq_drop_unused_code target)
+  if(CMAKE_BUILD_TYPE MATCHES "${KQ_OPTIMISED_BUILD_TYPES}")
+    target_link_options(${target} PRIVATE LINKER:--gc-sections)
   endif()
 endfunction()
 

@@ -31,9 +31,20 @@ void LPaneOffScreen::ReadProperties(LDataStreamPane& stream)
     LPane::ReadProperties(stream);
     m_dirty = true;
     FixBitmapSize();
-    const LSize size = GetBitmapSize();
+    (void)MakeBitmapIfShown();
+}
+
+bool LPaneOffScreen::MakeBitmapIfShown()
+{
+    if (m_bitmapMade) return true;
+    // A pane built hidden (a frame only some modes show) costs no bitmap
+    // until it is first shown: until then nothing of it can be seen, and
+    // it is still dirty, so the first showing draws it whole.
+    if (!IsVisible() || m_bitmapSize.width < 0) return false;
+    m_bitmapMade = true;
     // A port that cannot get its bitmap draws nothing; the pane stays usable.
-    (void)m_port.Resize(size.width, size.height);
+    (void)m_port.Resize(m_bitmapSize.width, m_bitmapSize.height);
+    return true;
 }
 
 void LPaneOffScreen::FixBitmapSize()
@@ -73,7 +84,7 @@ LGraphPort* LPaneOffScreen::OuterPort() const
 
 void LPaneOffScreen::Redraw()
 {
-    if (GetBuildNestCount() != 0) return;
+    if (GetBuildNestCount() != 0 || !MakeBitmapIfShown()) return;
     const LSize size = m_port.GetSize();
     const LRect area{0, 0, size.width, size.height};
     LGPFocusDraw focus(m_port, *this, &area);
@@ -86,6 +97,7 @@ void LPaneOffScreen::Redraw()
 
 void LPaneOffScreen::RedrawTree()
 {
+    if (!MakeBitmapIfShown()) return;
     if (m_dirty) {
         m_dirty = false;
         LBuildPanesNestSaver saver;

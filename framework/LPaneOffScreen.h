@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // A pane whose children draw into a bitmap of its own, fixed in size at its
-// first ReadProperties. What is drawn inside is copied on into the parent's
+// first ReadProperties and made then, or at the first drawing after the pane
+// is first shown. What is drawn inside is copied on into the parent's
 // port and reported upward, area by area. It is also the coordinate bridge
 // its children's mouse handlers are hit-tested in; the bridge's handler list
 // and mouse operations live here.
@@ -33,6 +34,9 @@ public:
     // Fixes the bitmap size at the pane's size the first time.
     virtual void FixBitmapSize();
     [[nodiscard]] virtual LSize GetBitmapSize() const { return m_bitmapSize; }
+    // Whether the bitmap is made: at ReadProperties for a pane shown then,
+    // else when the pane is first drawn shown (made now if so).
+    [[nodiscard]] bool MakeBitmapIfShown();
 
     // ---- the coordinate bridge ----
     // A point in the coordinates of the mouse events into this bridge's.
@@ -64,6 +68,7 @@ private:
 
     mutable LGraphPortOffScr m_port;
     LSize m_bitmapSize{-1, -1};
+    bool m_bitmapMade = false;
     bool m_dirty = false;
     bool m_rendering = false;  // the whole subtree renders; reports stop here
     LObjAnchor<LMouseHandler> m_handlers;

@@ -108,7 +108,12 @@ public:
     LPaneScriptBuilder& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
 
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-    std::vector<uint8_t> Take() { return std::move(m_bytes); }
+    // Without the spare room the writing left: the scripts stay built.
+    std::vector<uint8_t> Take()
+    {
+        m_bytes.shrink_to_fit();
+        return std::move(m_bytes);
+    }
 
 private:
     LPaneScriptRefs& m_refs;

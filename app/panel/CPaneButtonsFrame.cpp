@@ -4,9 +4,9 @@
 #include "framework/LGraphPort.h"
 #include "framework/LGraphPortFocus.h"
 
-CPaneButtonsFrame::CPaneButtonsFrame(LDataStreamPane& stream, LPane* parent) : LPaneOffScreen(stream, parent)
+CPaneButtonsFrame::CPaneButtonsFrame(LDataStreamPane& stream, LPane* parent)
+    : LPaneOffScreen(stream, parent), m_imageNumber(stream.ReadI32())
 {
-    m_image.Read(stream, LDrawServices::Get().Images());
 }
 
 LPane* CPaneButtonsFrame::Factory(LDataStreamPane& stream, LPane* parent)
@@ -14,17 +14,20 @@ LPane* CPaneButtonsFrame::Factory(LDataStreamPane& stream, LPane* parent)
     return new CPaneButtonsFrame(stream, parent);
 }
 
-int32_t CPaneButtonsFrame::GetImageNumber() const { return m_image.Get() ? m_image->GetNumber() : -1; }
+int32_t CPaneButtonsFrame::GetImageNumber() const { return m_imageNumber; }
 
+// The background is loaded when first drawn: a frame built hidden (the
+// SENDS ON FADER keys) costs no image until it is shown.
 void CPaneButtonsFrame::OnDraw(LGraphPort& port)
 {
-    if (m_image.Get()) m_image->DrawAt(port, nullptr, nullptr);
+    if (m_image.Get() == nullptr) m_image.Bind(LDrawServices::Get().Images(), m_imageNumber);
+    m_image->DrawAt(port, nullptr, nullptr);
 }
 
 void CPaneButtonsFrame::OnChildrenBuilt(LDataStreamPane& stream)
 {
     LPaneOffScreen::OnChildrenBuilt(stream);
-    if (GetBuildNestCount() != 0) return;
+    if (GetBuildNestCount() != 0 || !MakeBitmapIfShown()) return;
     LGraphPort& port = OffScreenPort();
     {
         LGPFocusDraw focus(port, *this);

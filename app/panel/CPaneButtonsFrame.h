@@ -19,7 +19,8 @@ public:
     [[nodiscard]] int32_t GetImageNumber() const;
 
 private:
-    LImageDataRef m_image;
+    int32_t m_imageNumber;
+    LImageDataRef m_image;  // bound (and so loaded) at the first drawing
 };
 
 // The same frame for the sends-on-fader keys; hidden when created.

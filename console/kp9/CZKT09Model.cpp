@@ -7,24 +7,12 @@
 #include "console/stage/CZKT09StageServices.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
 
-#include <cstring>
 
 using namespace zkt09;
 
 namespace {
 
 std::unique_ptr<CZKT09Model> g_model;
-
-// Every slot holds the default image (no unit name) until a unit's own arrives.
-std::unique_ptr<std::uint8_t[]> MakeDefaultImages()
-{
-    auto images = std::make_unique<std::uint8_t[]>(CZKT09Model::kImageArraySize);
-    (void)InitZKT09UnitImage(images.get(), kModeDefault, nullptr);
-    for (int slot = 1; slot < kPortCount * kUnitCount; ++slot) {
-        std::memcpy(images.get() + static_cast<std::ptrdiff_t>(slot) * kImageSize, images.get(), kImageSize);
-    }
-    return images;
-}
 
 // The mirror follows the selection: a newly selected unit's image is copied in.
 class CMirrorFollower : public CTargetZKT09Listener {
@@ -58,9 +46,9 @@ public:
 
 CZKT09Model::CZKT09Model(CPeriodicalService* service, std::uint8_t* mirror, PortManagers ports)
     : m_notifier(service),
-      m_images(MakeDefaultImages()),
-      m_remote(m_images.get(), kPortCount, kUnitCount, mirror, &m_notifier, &m_server),
-      m_current(m_images.get(), kPortCount, kUnitCount, mirror, &m_notifier, &m_server),
+      m_images(kPortCount * kUnitCount),
+      m_remote(m_images, kPortCount, kUnitCount, mirror, &m_notifier, &m_server),
+      m_current(m_images, kPortCount, kUnitCount, mirror, &m_notifier, &m_server),
       m_managers(ports)
 {
     if (mirror != nullptr) (void)InitZKT09UnitImage(mirror, kModeDefault, nullptr);

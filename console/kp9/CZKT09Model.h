@@ -23,8 +23,6 @@ class CZKT09StageServices;
 
 class CZKT09Model {
 public:
-    static constexpr int kImageArraySize = 2 * 128 * 2042;
-
     using PortManagers = std::array<CZiraSplitDevInfoManager*, 2>;
 
     // service: the HMI periodical service; mirror: the selected unit's
@@ -39,7 +37,8 @@ public:
     [[nodiscard]] CTargetZKT09Server& Server() noexcept { return m_server; }
     [[nodiscard]] CRemoteZKT09PrmRW& Remote() noexcept { return m_remote; }
     [[nodiscard]] CCurZKT09PrmRW& Current() noexcept { return m_current; }
-    [[nodiscard]] std::uint8_t* Images() noexcept { return m_images.get(); }
+    // Every slot holds the default image (no unit name) until a unit's own arrives.
+    [[nodiscard]] CZKT09UnitImages& Images() noexcept { return m_images; }
     // The port's KP-9 list (owned by the port's manager); null for another port.
     [[nodiscard]] CZiraSplitUnitInfoZKT09* Port(int port) const noexcept;
     [[nodiscard]] CZKT09MemoryManager& Memories() noexcept { return *m_memories; }
@@ -47,7 +46,7 @@ public:
 
 private:
     CPrmNotifier32 m_notifier;
-    std::unique_ptr<std::uint8_t[]> m_images;
+    CZKT09UnitImages m_images;
     CTargetZKT09Server m_server;
     CRemoteZKT09PrmRW m_remote;
     CCurZKT09PrmRW m_current;

@@ -29,10 +29,27 @@ bool CEveryZKT09PrmRW::Resolve(prm::Address address, SPrmResolved& resolved)
 
 void CEveryZKT09PrmRW::OnChanged(const SPrmResolved& resolved, std::int32_t value) { SendValue(resolved.address, value); }
 
+std::uint8_t* CZKT09UnitImages::Get(int slot)
+{
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_slots.size()) return nullptr;
+    std::unique_ptr<std::uint8_t[]>& image = m_slots[static_cast<std::size_t>(slot)];
+    if (image == nullptr) {
+        image = std::make_unique<std::uint8_t[]>(kImageSize);
+        (void)InitZKT09UnitImage(image.get(), kModeDefault, nullptr);
+    }
+    return image.get();
+}
+
+bool CZKT09UnitImages::IsMade(int slot) const noexcept
+{
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_slots.size() &&
+           m_slots[static_cast<std::size_t>(slot)] != nullptr;
+}
+
 std::uint8_t* CEveryZKT09PrmRW::GetUnitImage(int port, int unit) const noexcept
 {
     if (!IsUnit(port, unit)) return nullptr;
-    return m_images + static_cast<std::ptrdiff_t>(unit + port * m_units) * kImageSize;
+    return m_images.Get(unit + port * m_units);
 }
 
 bool CEveryZKT09PrmRW::CopyUnitImage(int port, int unit, std::uint8_t* out) const

@@ -9,6 +9,8 @@
 #include "console/params/CPrmRW.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CPrmNotifier;
 class CTargetZKT09;
@@ -24,9 +26,23 @@ private:
     std::uint8_t* m_image;
 };
 
+// The images of every port and unit, slot unit + port * units. A slot's
+// image is made, as the default image, when it is first asked for: most of
+// the 256 units never exist, and all their images are half a megabyte.
+class CZKT09UnitImages {
+public:
+    explicit CZKT09UnitImages(int slots) : m_slots(static_cast<std::size_t>(slots)) {}
+    // The slot's image (made now if need be); null for a slot out of range.
+    [[nodiscard]] std::uint8_t* Get(int slot);
+    [[nodiscard]] bool IsMade(int slot) const noexcept;
+
+private:
+    std::vector<std::unique_ptr<std::uint8_t[]>> m_slots;
+};
+
 class CEveryZKT09PrmRW : public CPrmRecordRW {
 public:
-    CEveryZKT09PrmRW(std::uint8_t* images, int ports, int units) noexcept
+    CEveryZKT09PrmRW(CZKT09UnitImages& images, int ports, int units) noexcept
         : m_images(images), m_ports(ports), m_units(units)
     {
     }
@@ -60,7 +76,7 @@ public:
     bool CopyMirrorList(int dstPort, int dstUnit, int srcPort, int srcUnit);
 
 private:
-    std::uint8_t* m_images;
+    CZKT09UnitImages& m_images;
     int m_ports;
     int m_units;
 };
@@ -68,7 +84,7 @@ private:
 class CRemoteZKT09PrmRW : public CEveryZKT09PrmRW {
 public:
     // mirror: the selected unit's image in the project record; selection: whose unit it mirrors.
-    CRemoteZKT09PrmRW(std::uint8_t* images, int ports, int units, std::uint8_t* mirror, CPrmNotifier* notifier,
+    CRemoteZKT09PrmRW(CZKT09UnitImages& images, int ports, int units, std::uint8_t* mirror, CPrmNotifier* notifier,
                       const CTargetZKT09* selection) noexcept
         : CEveryZKT09PrmRW(images, ports, units), m_mirror(mirror), m_notifier(notifier), m_selection(selection)
     {

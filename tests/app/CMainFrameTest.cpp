@@ -15,6 +15,8 @@
 #include "console/screens/scene/CSceneManager.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "framework/LMidiSystem.h"
+#include "framework/LPaneOffScreen.h"
+#include "framework/LPaneRoot.h"
 #include "framework/LPeriodicalService.h"
 #include "platform/MidiBackEndVirtual.h"
 
@@ -277,6 +279,33 @@ TEST_F(MainFrameTest, SofFrameSwapsWithTheKeyFrame)
     Frame()->ShowSofButtonFrame(false);
     EXPECT_TRUE(keys->IsVisible());
     EXPECT_FALSE(sof->IsVisible());
+}
+
+// The SENDS ON FADER frame starts hidden: its bitmap is made when it is
+// first shown, and shows there what the frame shows once drawn whole again.
+TEST_F(MainFrameTest, SofFrameGetsItsBitmapWhenFirstShown)
+{
+    auto* sof = dynamic_cast<LPaneOffScreen*>(Root()->FindPane(1004));
+    ASSERT_NE(sof, nullptr);
+    EXPECT_EQ(sof->Bitmap().GetSize(), (LSize{0, 0}));
+    Frame()->ShowSofButtonFrame(true);
+    ASSERT_EQ(sof->Bitmap().GetSize(), sof->GetSize());
+    ASSERT_EQ(sof->GetParent(), Root());
+    const LRect area = sof->GetFrame();
+    auto pixels = [&] {
+        std::vector<uint32_t> out;
+        for (int32_t y = area.top; y < area.bottom; ++y) {
+            for (int32_t x = area.left; x < area.right; ++x) out.push_back(Root()->Bitmap().GetPixel(x, y));
+        }
+        return out;
+    };
+    const std::vector<uint32_t> first = pixels();
+    EXPECT_GT(std::set<uint32_t>(first.begin(), first.end()).size(), 2U) << "the frame's keys are drawn";
+    Root()->RedrawTree();
+    EXPECT_EQ(pixels(), first);
+    Frame()->ShowSofButtonFrame(false);
+    Frame()->ShowSofButtonFrame(true);
+    EXPECT_EQ(pixels(), first);
 }
 
 TEST_F(MainFrameTest, ResizeKeepsThePanelWithoutGaps)

@@ -38,9 +38,9 @@ prm::Address Source(int s, int p) { return MakeAddress(kAreaSource, s, 0, p); }
 TEST(ZKT09ImageTest, UnresolvableAddressesFailInEveryStore)
 {
     Image image = FreshImage();
-    std::array<std::uint8_t, 2 * 2 * kImageSize> two{};
+    CZKT09UnitImages two(2 * 2);
     CZKT09PrmRW one(image.data());
-    CEveryZKT09PrmRW every(two.data(), 2, 2);
+    CEveryZKT09PrmRW every(two, 2, 2);
     const prm::Address unitB1 = UnitOffset(1, 1);
     const prm::Address cases[] = {
         0x58000000,          0x58000001,           0x60000000, 0x7FFFFFFF, 0xF8000000,
@@ -64,6 +64,30 @@ TEST(ZKT09ImageTest, UnresolvableAddressesFailInEveryStore)
     SPrmResolved r;
     EXPECT_TRUE(every.Resolve(Source(0, 0) | UnitOffset(1, 1), r));
     EXPECT_FALSE(every.Resolve(Source(0, 0) | UnitOffset(1, 2), r));
+}
+
+// A unit's image is made when first asked for, as the default image over
+// zeros (what every slot held from the start before), and only that unit's.
+TEST(ZKT09ImageTest, UnitImagesAreMadeOnFirstUseAsTheDefault)
+{
+    Image expected{};
+    ASSERT_TRUE(InitZKT09UnitImage(expected.data(), kModeDefault, nullptr));
+    CZKT09UnitImages images(2 * 3);
+    CEveryZKT09PrmRW every(images, 2, 3);
+    for (int slot = 0; slot < 6; ++slot) EXPECT_FALSE(images.IsMade(slot));
+    Image copy{};
+    ASSERT_TRUE(every.CopyUnitImage(1, 1, copy.data()));
+    EXPECT_EQ(copy, expected);
+    for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(images.IsMade(slot), slot == 1 + 1 * 3) << slot;
+    // A value set stays in the made image; a unit only read is made as well.
+    ASSERT_TRUE(every.SetClamped(Source(2, 14) | UnitOffset(1, 1), -100));
+    EXPECT_EQ(every.GetUnitImage(1, 1), images.Get(4));
+    EXPECT_EQ(every.Get(Source(2, 14) | UnitOffset(1, 1)), -100);
+    EXPECT_EQ(every.Get(Source(2, 14) | UnitOffset(0, 2)), CZKT09PrmRW(expected.data()).Get(Source(2, 14)));
+    EXPECT_TRUE(images.IsMade(2));
+    EXPECT_EQ(images.Get(6), nullptr);
+    EXPECT_EQ(images.Get(-1), nullptr);
+    EXPECT_FALSE(images.IsMade(6));
 }
 
 TEST(ZKT09ImageTest, FreshImageHoldsItsDefaults)
