@@ -8,6 +8,8 @@
 
 #include "app/CEmuConsoleSystem.h"
 #include "app/CProjectDocument.h"
+#include "app/bridge/EmuBridge.h"
+#include "app/devices/CDataStreamProject.h"
 #include "app/devices/CFile.h"
 #include "platform/AtomicFile.h"
 #include "console/library/CLibDataInfo.h"
@@ -187,6 +189,33 @@ double CpuMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
+// The CPU time of one step in milliseconds, run as many times as the
+// benchmark's iterations; 0 when a step failed.
+template <class Step>
+double CpuMsPerRun(benchmark::State& state, const Step& step)
+{
+    const double from = CpuMs();
+    for (benchmark::IterationCount n = 0; n < state.iterations(); ++n) {
+        if (!step()) {
+            state.SkipWithError("a step failed");
+            return 0.0;
+        }
+    }
+    return (CpuMs() - from) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+// The show saved to the path, and beside it with the user block; false
+// (the benchmark skipped) when the save failed.
+bool SaveShow(benchmark::State& state, const std::string& path, const std::string& withUsers)
+{
+    if (SaveProjectFile(path) != kDocOk) {
+        state.SkipWithError("save failed");
+        return false;
+    }
+    WriteWithUsers(path, withUsers);
+    return true;
+}
+
 // The save and load, and beside it ("copy_ms", "x_copy") the CPU time of a
 // copy of the saved file, measured as many times in the same run.
 // Target: x_copy at most 3 at every size.
@@ -202,11 +231,9 @@ void SaveAndLoadProject(benchmark::State& state)
     ShowLibraries show(console, static_cast<int>(state.range(0)));
     const std::string path = ShowPath(state.range(0)).string();
     const std::string withUsers = (Folder() / "show-users.q5pj").string();
-    if (SaveProjectFile(path) != kDocOk) {
-        state.SkipWithError("save failed");
+    if (!SaveShow(state, path, withUsers)) {
         return;
     }
-    WriteWithUsers(path, withUsers);
     // The flash's pages are made on their first write: a few rounds first let
     // the library store's ring pass over every block, as a long run has.
     for (int round = 0; round < kWarmUpRounds; ++round) {
@@ -234,16 +261,7 @@ void SaveAndLoadProject(benchmark::State& state)
         }
     }
     const double copyMs = (CpuMs() - copyStart) / runs;
-    const auto measure = [&state](const auto& step) {
-        const double from = CpuMs();
-        for (benchmark::IterationCount n = 0; n < state.iterations(); ++n) {
-            if (!step()) {
-                state.SkipWithError("a step failed");
-                return 0.0;
-            }
-        }
-        return (CpuMs() - from) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    };
+    const auto measure = [&state](const auto& step) { return CpuMsPerRun(state, step); };
     const double saveMs = measure([&path] { return SaveProjectFile(path) == kDocOk; });
     const double loadMs = measure([&withUsers] { return LoadProjectFile(withUsers) == kDocOk; });
     const double unsyncedMs = measure([&] { return CopyOnceUnsynced(path, copy, bytes); });
@@ -258,6 +276,47 @@ void SaveAndLoadProject(benchmark::State& state)
     state.counters["x_copy"] = copyMs > 0 ? saveLoadMs / copyMs : 0;
 }
 BENCHMARK(SaveAndLoadProject)->ArgName("size")->Arg(kSmall)->Arg(kMedium)->Arg(kFull)->Unit(benchmark::kMillisecond);
+
+// The save and the load without their files: the walk over the project's
+// sections alone, into memory and out of it (the bytes a load reads are the
+// saved ones with the user block behind them, as above). The time per
+// iteration is one save and one load; "save_ms" and "load_ms" part it.
+void SaveAndLoadInMemory(benchmark::State& state)
+{
+    CEmuConsoleSystem console;
+    console.Start();
+    ShowLibraries show(console, static_cast<int>(state.range(0)));
+    const std::string path = ShowPath(state.range(0)).string();
+    const std::string withUsers = (Folder() / "show-users-memory.q5pj").string();
+    if (!SaveShow(state, path, withUsers)) {
+        return;
+    }
+    std::ifstream in(withUsers, std::ios::binary);
+    const Bytes loaded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto round = [&loaded] {
+        CProjectBytes saved;
+        return EmuSaveProject(saved) && EmuLoadProject(loaded);
+    };
+    for (int n = 0; n < kWarmUpRounds; ++n) {
+        if (!round()) {
+            state.SkipWithError("save or load failed");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        if (!round()) {
+            state.SkipWithError("save or load failed");
+            return;
+        }
+    }
+    const auto measure = [&state](const auto& step) { return CpuMsPerRun(state, step); };
+    state.counters["save_ms"] = measure([] {
+        CProjectBytes saved;
+        return EmuSaveProject(saved);
+    });
+    state.counters["load_ms"] = measure([&loaded] { return EmuLoadProject(loaded); });
+}
+BENCHMARK(SaveAndLoadInMemory)->ArgName("size")->Arg(kSmall)->Arg(kMedium)->Arg(kFull)->Unit(benchmark::kMillisecond);
 
 void CopyFileOfTheSameSize(benchmark::State& state)
 {

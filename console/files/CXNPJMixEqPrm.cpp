@@ -1,6 +1,7 @@
 #include "console/files/CXNPJMixEqPrm.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -58,11 +59,23 @@ std::int32_t CXNPJMixEqPrm::ReadBands(CXNPJDataStreamChunk& chunk, std::uint16_t
     if (first == nullptr) {
         return kReadDone;
     }
-    // A band of the shape of the EQ's own, read over their defaults.
+    // A band of the shape of the EQ's own, read over their defaults; made
+    // once, for every read.
     m_bandSize = first->GetRecordSize();
-    CXNPJRecordPrm band(this, GetItemTag(), *first);
+    if (m_band == nullptr || m_bandShape != first) {
+        m_band = std::make_unique<CXNPJRecordPrm>(this, GetItemTag(), *first);
+        m_bandShape = first;
+    }
+    CXNPJRecordPrm& band = *m_band;
     CBandDefaults defaults(*first);
     band.SetConverter(&defaults);
+    const std::int32_t result = ReadStoredBands(chunk, stored, band);
+    band.SetConverter(nullptr);
+    return result;
+}
+
+std::int32_t CXNPJMixEqPrm::ReadStoredBands(CXNPJDataStreamChunk& chunk, std::uint16_t stored, CXNPJRecordPrm& band)
+{
     for (std::int32_t i = 0; i < stored; ++i) {
         const std::int32_t result = ReadChildOnce(&band, chunk);
         if (result != kReadDone) {

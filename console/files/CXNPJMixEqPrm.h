@@ -11,6 +11,7 @@
 #include "console/files/CXNPJPrm.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CXNPJMixEqPrm : public CXNPJItemListPrm {
@@ -35,8 +36,12 @@ public:
 
 private:
     [[nodiscard]] std::int32_t ReadBands(CXNPJDataStreamChunk& chunk, std::uint16_t stored);
+    [[nodiscard]] std::int32_t ReadStoredBands(CXNPJDataStreamChunk& chunk, std::uint16_t stored, CXNPJRecordPrm& band);
 
     std::uint32_t m_bandSize = 0;
     std::int32_t m_bandsRead = 0;
     std::vector<std::uint8_t> m_stored;
+    // The band the stored bands are read through, of the first band's shape.
+    std::unique_ptr<CXNPJRecordPrm> m_band;
+    const CXNPJRecordPrm* m_bandShape = nullptr;
 };

@@ -45,6 +45,10 @@ public:
     {
         return false;
     }
+    // The first entry from n on that may hold data: every entry from n up
+    // to it is empty (Count() when all are). An index that cannot tell
+    // cheaply answers n.
+    [[nodiscard]] virtual int NextHeld(int n) { return n; }
 };
 
 class CLibDataInfoMemory : public CLibDataInfo {
@@ -66,6 +70,8 @@ public:
     [[nodiscard]] bool WriteRaw(int n, const void* record, std::size_t size) override;
     [[nodiscard]] bool Holds(int n, const void* body, std::size_t size, const CLibStat& stat) override;
     [[nodiscard]] bool InsertRaw(int n, const void* record, std::size_t size) override;
+    // An entry without a handle holds nothing.
+    [[nodiscard]] int NextHeld(int n) override { return m_store.NextHandled(m_kind, n); }
 
     [[nodiscard]] int GetKind() const noexcept { return m_kind; }
 

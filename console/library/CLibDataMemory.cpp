@@ -70,6 +70,18 @@ std::uint16_t CLibDataMemoryBase::GetHandle(int kind, int n)
     return slot != nullptr ? LoadHandle(slot) : lib::kNoHandle;
 }
 
+int CLibDataMemoryBase::NextHandled(int kind, int n)
+{
+    const int capacity = Capacity(kind);
+    for (n = std::max(n, 0); n < capacity; ++n) {
+        const std::uint8_t* slot = HandleSlot(kind, n);
+        if (slot != nullptr && LoadHandle(slot) != lib::kNoHandle) {
+            return n;
+        }
+    }
+    return capacity;
+}
+
 bool CLibDataMemoryBase::SetHandle(int kind, int n, std::uint16_t handle, bool writeIndex)
 {
     std::uint8_t* slot = HandleSlot(kind, n);

@@ -88,6 +88,9 @@ public:
     [[nodiscard]] int FindHandle(int kind, int handle);
     // Handle n of kind, 0xFFFF for an empty entry or none.
     [[nodiscard]] std::uint16_t GetHandle(int kind, int n);
+    // The first entry of kind from n on that holds a handle, or the kind's
+    // capacity when none does.
+    [[nodiscard]] int NextHandled(int kind, int n);
     // False without a slot; a slot that holds handle already writes nothing.
     [[nodiscard]] bool SetHandle(int kind, int n, std::uint16_t handle, bool writeIndex);
     // "LIB " at both ends, every handle 0xFFFF, written to the index area.

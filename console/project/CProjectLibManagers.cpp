@@ -15,6 +15,19 @@ int CProjectLibManager::NameLength() const { return m_manager.GetData().NameLeng
 
 bool CProjectLibManager::Exists(int n) { return m_manager.IsValidEntry(n) && m_manager.GetData().Exists(n); }
 
+int CProjectLibManager::NextStored(int n)
+{
+    const int count = Count();
+    CLibDataInfo& index = m_manager.GetData().GetIndex();
+    for (n = std::max(n, 0); n < count; ++n) {
+        n = index.NextHeld(n);
+        if (n >= count || Exists(n)) {
+            break;
+        }
+    }
+    return std::min(n, count);
+}
+
 bool CProjectLibManager::ReadEntry(int n, std::span<std::uint8_t> record)
 {
     return m_manager.ReadEntry(n, record) == lib::kResultOK;

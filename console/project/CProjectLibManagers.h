@@ -22,6 +22,9 @@ public:
     [[nodiscard]] int Count() const override;
     [[nodiscard]] int NameLength() const override;
     [[nodiscard]] bool Exists(int n) override;
+    // Passes over the entries the library's index tells empty without
+    // asking each of them.
+    [[nodiscard]] int NextStored(int n) override;
     [[nodiscard]] bool ReadEntry(int n, std::span<std::uint8_t> record) override;
     [[nodiscard]] std::string GetName(int n) override;
     [[nodiscard]] std::uint32_t GetDate(int n) override;

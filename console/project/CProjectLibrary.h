@@ -34,6 +34,14 @@ public:
     [[nodiscard]] virtual int Count() const = 0;
     [[nodiscard]] virtual int NameLength() const = 0;
     [[nodiscard]] virtual bool Exists(int n) = 0;
+    // The first entry from n on that exists, or Count() when none does.
+    [[nodiscard]] virtual int NextStored(int n)
+    {
+        while (n < Count() && !Exists(n)) {
+            ++n;
+        }
+        return n;
+    }
     // Entry n decoded into the record; false when it cannot be decoded.
     [[nodiscard]] virtual bool ReadEntry(int n, std::span<std::uint8_t> record) = 0;
     // The stored name without trailing blanks ("No Data" for an empty entry).

@@ -189,32 +189,31 @@ std::int32_t CXNPJFieldConv::ExportValue(const SField& field) const
 
 bool CXNPJFieldConv::KeepsRecord(const std::uint8_t* record) const
 {
-    for (const SField& field : m_fields) {
-        if (field.rule != R::kFilterCode) {
-            continue;
-        }
-        const std::int32_t code = record[field.at];
-        // A channel filter with code 1 to 3 and a key-in filter with code 1
-        // leave the filter as it was.
-        return field.alt == 0 ? code >= 1 && code <= 3 : code == 1;
+    if (m_filterField < 0) {
+        return false;
     }
-    return false;
+    const SField& field = m_fields[static_cast<std::size_t>(m_filterField)];
+    const std::int32_t code = record[field.at];
+    // A channel filter with code 1 to 3 and a key-in filter with code 1
+    // leave the filter as it was.
+    return field.alt == 0 ? code >= 1 && code <= 3 : code == 1;
 }
 
 void CXNPJFieldConv::Import(CXNPJPrm& section)
 {
     const std::uint8_t* record = AsRecord(section).GetRecord();
+    const std::vector<const SPrmDesc*>& descs = FieldDescriptors();
     if (KeepsRecord(record)) {
         return;
     }
     // A set "none" flag says only that.
-    for (const SField& field : m_fields) {
+    for (std::size_t i = 0; m_hasNoneFlag && i < m_fields.size(); ++i) {
+        const SField& field = m_fields[i];
         if (field.rule == R::kNoneFlag && record[field.at] != 0) {
             m_base[field.from] = kNone;
             return;
         }
     }
-    const std::vector<const SPrmDesc*>& descs = FieldDescriptors();
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         ImportField(m_fields[i], descs[i], record + m_fields[i].at);
     }
@@ -224,8 +223,15 @@ const std::vector<const SPrmDesc*>& CXNPJFieldConv::FieldDescriptors()
 {
     if (m_descs.size() != m_fields.size()) {
         m_descs.clear();
-        for (const SField& field : m_fields) {
+        m_filterField = -1;
+        m_hasNoneFlag = false;
+        for (std::size_t i = 0; i < m_fields.size(); ++i) {
+            const SField& field = m_fields[i];
             m_descs.push_back(Descriptor(m_block, field.param, m_sub));
+            if (field.rule == R::kFilterCode && m_filterField < 0) {
+                m_filterField = static_cast<int>(i);
+            }
+            m_hasNoneFlag = m_hasNoneFlag || field.rule == R::kNoneFlag;
         }
     }
     return m_descs;

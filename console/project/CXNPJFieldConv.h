@@ -29,8 +29,9 @@ public:
 private:
     [[nodiscard]] std::int32_t ExportValue(const SField& field) const;
     void ImportField(const SField& field, const SPrmDesc* desc, const std::uint8_t* value);
-    // The clamping descriptors of the fields, found at the first import:
-    // a library pack imports every entry through the same converters.
+    // The clamping descriptors of the fields, found at the first import
+    // with the fields an import looks at first: a library pack imports
+    // every entry through the same converters.
     [[nodiscard]] const std::vector<const SPrmDesc*>& FieldDescriptors();
     // A filter record whose code says "leave the filter as it is".
     [[nodiscard]] bool KeepsRecord(const std::uint8_t* record) const;
@@ -40,6 +41,8 @@ private:
     int m_block;
     int m_sub;
     std::vector<const SPrmDesc*> m_descs;
+    int m_filterField = -1; // the first filter code field, if any
+    bool m_hasNoneFlag = false;
 };
 
 // A strip delay: a record of at most 11 bytes (an older file) carries no

@@ -339,10 +339,8 @@ bool CXNPJConvLibPackPrm::WritePayload(CXNPJDataStreamChunk& chunk)
         return false;
     }
     std::uint16_t written = 0;
-    for (int n = 0; m_library != nullptr && n < capacity; ++n) {
-        if (!m_library->Exists(n)) {
-            continue;
-        }
+    for (int n = m_library != nullptr ? m_library->NextStored(0) : capacity; n < capacity;
+         n = m_library->NextStored(n + 1)) {
         if (m_entry == nullptr) {
             m_entry = std::make_unique<CXNPJConvLibPrm>(*this, *m_library, m_base, m_online);
         }

@@ -97,8 +97,9 @@ int CXNPJProjLibraries::CountStoredScenes() const
 {
     CProjectLibrary* scenes = Find(m_libraries, kSceneLibraryId);
     int stored = 0;
-    for (int n = 0; scenes != nullptr && n < scenes->Count(); ++n) {
-        stored += scenes->Exists(n) ? 1 : 0;
+    for (int n = scenes != nullptr ? scenes->NextStored(0) : 0; scenes != nullptr && n < scenes->Count();
+         n = scenes->NextStored(n + 1)) {
+        ++stored;
     }
     return stored;
 }

@@ -447,10 +447,17 @@ CXNPJConvProjUserPrm::~CXNPJConvProjUserPrm() = default;
 
 void CXNPJConvProjUserPrm::SetDefaults()
 {
+    // The default users depend on the tables alone: laid out once and
+    // copied for every read.
+    static const auto defaults = [] {
+        decltype(SProjUsers::users) laid{};
+        for (std::size_t i = 0; i < kUserKinds.size(); ++i) {
+            (void)ApplyUserImageMode(laid[i].data(), 0, kUserKinds[i].name, kUserKinds[i].admin);
+        }
+        return laid;
+    }();
     m_read = false;
-    for (std::size_t i = 0; i < kUserKinds.size(); ++i) {
-        (void)ApplyUserImageMode(m_users.users[i].data(), 0, kUserKinds[i].name, kUserKinds[i].admin);
-    }
+    m_users.users = defaults;
     m_users.common = {0, 0xFF};
 }
 

@@ -23,7 +23,48 @@ const std::array<std::uint8_t, zkt09::kImageSize>& DefaultUnitImage()
     return image;
 }
 
+// Turning the image between host and file order only exchanges the bytes of
+// its multi-byte values, the same places whatever they hold: the moves are
+// found once, by turning an image whose bytes name their own places, and
+// replayed for every unit. Each move says from which place a byte comes.
+struct SImageMove {
+    std::uint16_t to;
+    std::uint16_t from;
+};
+
+const std::vector<SImageMove>& ImageOrderMoves()
+{
+    static const std::vector<SImageMove> moves = [] {
+        std::array<std::uint8_t, zkt09::kImageSize> low{};
+        std::array<std::uint8_t, zkt09::kImageSize> high{};
+        for (std::size_t i = 0; i < low.size(); ++i) {
+            low[i] = static_cast<std::uint8_t>(i);
+            high[i] = static_cast<std::uint8_t>(i >> 8);
+        }
+        (void)InitZKT09UnitImage(low.data(), zkt09::kModeFromBE, nullptr);
+        (void)InitZKT09UnitImage(high.data(), zkt09::kModeFromBE, nullptr);
+        std::vector<SImageMove> found;
+        for (std::size_t i = 0; i < low.size(); ++i) {
+            const auto from = static_cast<std::uint16_t>(low[i] | high[i] << 8);
+            if (from != i) {
+                found.push_back({static_cast<std::uint16_t>(i), from});
+            }
+        }
+        return found;
+    }();
+    return moves;
+}
+
 } // namespace
+
+void SwapZKT09ImageOrder(std::uint8_t* image)
+{
+    std::array<std::uint8_t, zkt09::kImageSize> before;
+    std::memcpy(before.data(), image, before.size());
+    for (const SImageMove move : ImageOrderMoves()) {
+        image[move.to] = before[move.from];
+    }
+}
 
 // ---- image parts --------------------------------------------------------------------
 
@@ -55,7 +96,7 @@ CXNPJZKT09Prm::CXNPJZKT09Prm(CXNPJPrm* parent, std::uint8_t* image, EMissingPart
 
 void CXNPJZKT09Prm::SetDefaults() { m_record = DefaultUnitImage(); }
 
-void CXNPJZKT09Prm::SwapRecord() { (void)InitZKT09UnitImage(m_record.data(), zkt09::kModeFromBE, nullptr); }
+void CXNPJZKT09Prm::SwapRecord() { SwapZKT09ImageOrder(m_record.data()); }
 
 void CXNPJZKT09Prm::ExportRecord() { std::memcpy(m_record.data(), m_image, m_record.size()); }
 

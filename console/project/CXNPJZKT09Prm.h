@@ -15,6 +15,10 @@
 
 namespace project {
 
+// A unit image turned between host and file order in place, as the KP-9
+// model's image mode turns it.
+void SwapZKT09ImageOrder(std::uint8_t* image);
+
 // A part of the unit image, read over the present bytes; it tells whether
 // the file held the whole part. Longer parts are cut.
 class CXNPJImagePartPrm : public CXNPJPrm {

@@ -70,6 +70,38 @@ TEST_F(ProjectLibManagersTest, EntriesTravelThroughTheManagers)
     EXPECT_EQ(host.Save(), file) << "save, load, save";
 }
 
+// The stored entries a pack walks are the ones that exist, whether the
+// library's index tells the empty ones apart (flash libraries) or not
+// (factory presets): the first, the last, runs and gaps.
+TEST_F(ProjectLibManagersTest, TheStoredEntriesAreTheOnesThatExist)
+{
+    CLibManagerServer& channels = Of(lib::kLibCh);
+    const int last = channels.GetData().Count() - 1;
+    for (const int n : {0, 1, 2, 40, last}) {
+        ASSERT_EQ(channels.Store(n, lib::kTargetCh, 0, "Entry"), 1);
+    }
+    ASSERT_EQ(channels.Clear(1), 1);
+    for (const int id : {lib::kLibCh, lib::kLibGate, lib::kLibEq}) {
+        project::CProjectLibrary* library = adapters.Find(id);
+        ASSERT_NE(library, nullptr);
+        std::vector<int> exist;
+        for (int n = 0; n < library->Count(); ++n) {
+            if (library->Exists(n)) {
+                exist.push_back(n);
+            }
+        }
+        std::vector<int> stored;
+        for (int n = library->NextStored(0); n < library->Count(); n = library->NextStored(n + 1)) {
+            stored.push_back(n);
+        }
+        EXPECT_EQ(stored, exist) << "library " << id;
+        EXPECT_EQ(library->NextStored(library->Count()), library->Count());
+    }
+    EXPECT_EQ(adapters.Find(lib::kLibCh)->NextStored(0), 0);
+    EXPECT_EQ(adapters.Find(lib::kLibCh)->NextStored(1), 2);
+    EXPECT_EQ(adapters.Find(lib::kLibCh)->NextStored(41), last);
+}
+
 // A load hands each library the pack's entries: an entry the library holds
 // byte for byte stays where it is stored, a changed one is written again,
 // and a library holding an entry the pack lacks is replaced whole; each

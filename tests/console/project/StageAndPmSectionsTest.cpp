@@ -264,6 +264,30 @@ struct PmFixture : ::testing::Test {
     }
 };
 
+// The section's byte order turn gives what the model's image mode gives,
+// over images of any contents (the turn is found once, from one image).
+TEST(PmImageOrder, TurnsAsTheModelsImageModeDoes)
+{
+    std::array<std::uint8_t, zkt09::kImageSize> named{};
+    (void)InitZKT09UnitImage(named.data(), zkt09::kModeDefault, "UNIT 1");
+    std::array<std::uint8_t, zkt09::kImageSize> noise{};
+    std::uint32_t seed = 0x2545F491u;
+    for (std::uint8_t& byte : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    for (const auto& image : {named, noise}) {
+        auto byModel = image;
+        (void)InitZKT09UnitImage(byModel.data(), zkt09::kModeFromBE, nullptr);
+        auto bySection = image;
+        project::SwapZKT09ImageOrder(bySection.data());
+        EXPECT_EQ(bySection, byModel);
+        EXPECT_NE(bySection, image) << "the image holds values of two bytes";
+        project::SwapZKT09ImageOrder(bySection.data());
+        EXPECT_EQ(bySection, image) << "turning twice restores the image";
+    }
+}
+
 Bytes Unit(const Bytes& sys, const Bytes& mix)
 {
     return test::Section("KP9 ", test::Cat({test::Section("SYS ", sys), test::Section("MIX ", mix)}));
