@@ -710,6 +710,16 @@ void CHMIGraphPort::DrawImageStretchV(const std::uint8_t* image, int height, int
 
 namespace {
 
+// A narrow glyph's row byte as the word of its first 32 columns (shifted
+// `shift` more columns right): source bit b lands on column 7 - shift - b,
+// that is bit 24 + shift + b of the word, bit 31 being the first column.
+std::uint32_t PlaceGlyphRow(std::uint8_t bits, int shift)
+{
+    const int lift = 24 + shift;
+    const std::uint64_t wide = bits;
+    return static_cast<std::uint32_t>(lift >= 0 ? (lift < 40 ? wide << lift : 0) : (lift > -8 ? wide >> -lift : 0));
+}
+
 // The bounding box of the pixels a blit drew, marked dirty at the end.
 struct SDrawnBox {
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
@@ -947,9 +957,8 @@ void CHMIGraphPort::MaskedGlyphRows(const SGlyphDesc& glyph, F&& row)
         const int y = oy + r;
         if (y >= deviceH) break;
         if (y < 0) continue;
-        const std::uint64_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
-        // Words of 32 columns; source bit b lands on column 7 - shift - b, that
-        // is bit 24 + shift + b of the first word.
+        const std::uint8_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
+        // Words of 32 columns.
         for (int c0 = 0; c0 < width; c0 += 32) {
             const int x0 = ox + c0;
             const std::uint32_t columns = ~0u << (32 - std::min(32, width - c0));
@@ -964,9 +973,7 @@ void CHMIGraphPort::MaskedGlyphRows(const SGlyphDesc& glyph, F&& row)
                 }
             }
             if (shown == 0) continue;
-            const int lift = 24 + glyph.shift + c0;
-            const std::uint64_t placed = lift >= 0 ? (lift < 40 ? bits << lift : 0) : (lift > -8 ? bits >> -lift : 0);
-            row(y, x0, shown, static_cast<std::uint32_t>(placed) & columns);
+            row(y, x0, shown, PlaceGlyphRow(bits, glyph.shift + c0) & columns);
             drawn = true;
         }
     }
@@ -982,6 +989,21 @@ void CHMIGraphPort::MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put)
             put(ox + j, y, (set & (0x80000000u >> j)) != 0);
         }
     });
+}
+
+template <class F>
+bool CHMIGraphPort::ForEachGlyphRowShownWhole(const SGlyphDesc& glyph, F&& row)
+{
+    const int width = glyph.width;
+    const int height = glyph.height;
+    if (glyph.bitmap == nullptr || width <= 0 || width > 32 || height <= 0) return false;
+    const int ox = m_penPos.x + m_origin.x;
+    const int oy = m_penPos.y + m_origin.y;
+    if (!IsBoxShownWhole(ox, oy, ox + width - 1, oy + height - 1)) return false;
+    const std::ptrdiff_t step = std::max<int>(glyph.bytesPerRow, 1);
+    for (int r = 0; r < height; ++r) row(oy + r, ox, PlaceGlyphRow(glyph.bitmap[r * step], glyph.shift));
+    MarkGlyphDrawn(ox, oy, ox + width - 1, oy + height - 1);
+    return true;
 }
 
 // === CHMIGraphPort1 ==========================================================
@@ -1240,29 +1262,16 @@ bool CHMIGraphPort8::DrawGlyphShownWhole(const SGlyphDesc& glyph, const STextCol
 {
     // Entry 0x8 holds the ink (first byte) and the paper; both must be painted.
     if (table[0x8].mask[0] == 0 || table[0x8].mask[1] == 0) return false;
-    const int width = glyph.width;
-    const int height = glyph.height;
-    if (glyph.bitmap == nullptr || width <= 0 || width > 32 || height <= 0) return false;
-    const int ox = PenPos().x + Origin().x;
-    const int oy = PenPos().y + Origin().y;
-    if (!IsBoxShownWhole(ox, oy, ox + width - 1, oy + height - 1)) return false;
-    const std::ptrdiff_t stride = Device().Stride();
-    const std::ptrdiff_t step = std::max<int>(glyph.bytesPerRow, 1);
     const std::uint8_t ink = table[0x8].pixels[0];
     const std::uint8_t paper = table[0x8].pixels[1];
-    // Source bit b lands on column 7 - shift - b: bit 24 + shift + b of the row word.
-    const int lift = 24 + glyph.shift;
-    std::uint8_t* line = Device().Pixels() + oy * stride + ox;
-    for (int r = 0; r < height; ++r, line += stride) {
-        const std::uint64_t bits = glyph.bitmap[r * step];
-        auto set = static_cast<std::uint32_t>(lift >= 0 ? (lift < 40 ? bits << lift : 0) : (lift > -8 ? bits >> -lift : 0));
-        std::uint8_t* at = line;
+    std::uint8_t* const pixels = Device().Pixels();
+    const std::ptrdiff_t stride = Device().Stride();
+    return ForEachGlyphRowShownWhole(glyph, [&](int y, int x0, std::uint32_t set) {
+        std::uint8_t* at = pixels + y * stride + x0;
         int j = 0;
-        for (; j + 4 <= width; j += 4, at += 4, set <<= 4) std::memcpy(at, table[set >> 28].pixels.data(), 4);
-        for (; j < width; ++j, ++at, set <<= 1) *at = (set & 0x80000000u) != 0 ? ink : paper;
-    }
-    MarkGlyphDrawn(ox, oy, ox + width - 1, oy + height - 1);
-    return true;
+        for (; j + 4 <= glyph.width; j += 4, at += 4, set <<= 4) std::memcpy(at, table[set >> 28].pixels.data(), 4);
+        for (; j < glyph.width; ++j, ++at, set <<= 1) *at = (set & 0x80000000u) != 0 ? ink : paper;
+    });
 }
 
 void CHMIGraphPort8::SetPixel(int x, int y)
@@ -1565,29 +1574,17 @@ const CHMIGraphPort32::SPixelQuads& CHMIGraphPort32::PixelQuads(SColorARGB ink, 
 
 bool CHMIGraphPort32::DrawGlyphShownWhole(const SGlyphDesc& glyph, SColorARGB ink, SColorARGB paper)
 {
-    const int width = glyph.width;
-    const int height = glyph.height;
-    if (glyph.bitmap == nullptr || width <= 0 || width > 32 || height <= 0) return false;
-    const int ox = PenPos().x + Origin().x;
-    const int oy = PenPos().y + Origin().y;
-    if (!IsBoxShownWhole(ox, oy, ox + width - 1, oy + height - 1)) return false;
     const SPixelQuads& quads = PixelQuads(ink, paper);
+    std::uint8_t* const pixels = Device().Pixels();
     const std::ptrdiff_t stride = Device().Stride();
-    const std::ptrdiff_t step = std::max<int>(glyph.bytesPerRow, 1);
-    // Source bit b lands on column 7 - shift - b: bit 24 + shift + b of the row word.
-    const int lift = 24 + glyph.shift;
-    std::uint8_t* line = Device().Pixels() + oy * stride + static_cast<std::ptrdiff_t>(ox) * sizeof(SColorARGB);
-    for (int r = 0; r < height; ++r, line += stride) {
-        const std::uint64_t bits = glyph.bitmap[r * step];
-        auto set = static_cast<std::uint32_t>(lift >= 0 ? (lift < 40 ? bits << lift : 0) : (lift > -8 ? bits >> -lift : 0));
-        std::uint8_t* at = line;
+    return ForEachGlyphRowShownWhole(glyph, [&](int y, int x0, std::uint32_t set) {
+        std::uint8_t* at = pixels + y * stride + static_cast<std::ptrdiff_t>(x0) * sizeof(SColorARGB);
         int j = 0;
-        for (; j + 4 <= width; j += 4, at += sizeof quads[0], set <<= 4) std::memcpy(at, &quads[set >> 28], sizeof quads[0]);
-        for (; j < width; ++j, at += sizeof ink, set <<= 1)
+        for (; j + 4 <= glyph.width; j += 4, at += sizeof quads[0], set <<= 4)
+            std::memcpy(at, &quads[set >> 28], sizeof quads[0]);
+        for (; j < glyph.width; ++j, at += sizeof ink, set <<= 1)
             std::memcpy(at, (set & 0x80000000u) != 0 ? &ink : &paper, sizeof ink);
-    }
-    MarkGlyphDrawn(ox, oy, ox + width - 1, oy + height - 1);
-    return true;
+    });
 }
 
 void CHMIGraphPort32::SetPixel(int x, int y)

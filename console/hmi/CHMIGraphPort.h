@@ -292,6 +292,12 @@ protected:
     // lies in the device, the clip rect and the mask, set where the glyph's bit is.
     template <class F>
     void MaskedGlyphRows(const SGlyphDesc& glyph, F&& row);
+    // A glyph no narrower than 1 and no wider than 32 columns that the
+    // device, the clip rect and the mask show whole: row(y, x0, set) for each
+    // of its rows, bit 31 - j of set for column x0 + j, then its box is
+    // marked. False, with nothing drawn, for any other glyph.
+    template <class F>
+    bool ForEachGlyphRowShownWhole(const SGlyphDesc& glyph, F&& row);
 
 private:
     // A text run of the port's own: the glyphs it draws mark one dirty box,
@@ -416,10 +422,9 @@ private:
     void UpdateTextTables();
     // Writes one glyph or 1-bit image pixel through the table.
     void PutTextPixel(const STextColorTable& table, int x, int y, int column, bool set) const;
-    // A glyph no narrower than 1 and no wider than 32 columns that the
-    // device, the clip rect and the mask show whole, in two painted colours:
-    // each row written four pixels at a time from the table. False (nothing
-    // drawn) for any other glyph.
+    // A glyph shown whole (ForEachGlyphRowShownWhole) in two painted
+    // colours, each row written four pixels at a time from the table; false
+    // (nothing drawn) for any other.
     bool DrawGlyphShownWhole(const SGlyphDesc& glyph, const STextColorTable& table);
 
     STextColorTable m_normalText{};
@@ -476,10 +481,8 @@ protected:
 
 private:
     void Put(int x, int y, SColorARGB colour) const;
-    // A glyph no narrower than 1 and no wider than 32 columns that the
-    // device, the clip rect and the mask show whole, in two painted colours:
-    // each row written four pixels at a time. False (nothing drawn) for any
-    // other glyph.
+    // A glyph shown whole (ForEachGlyphRowShownWhole), written four pixels
+    // at a time; false (nothing drawn) for any other.
     bool DrawGlyphShownWhole(const SGlyphDesc& glyph, SColorARGB ink, SColorARGB paper);
 
     // The four pixels of each 4-bit group of glyph bits (bit 3 the leftmost)
