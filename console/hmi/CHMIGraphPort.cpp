@@ -201,6 +201,7 @@ void CHMIGraphPort::Reset()
 
 void CHMIGraphPort::DrawChar(int ch)
 {
+    STextRunDirty run(*this);
     BeginText();
     DrawGlyph(ch);
     EndText();
@@ -283,6 +284,7 @@ void CHMIGraphPort::CopyVisibilityMask(const CHMIGraphPort& source)
         m_maskBaseOffset = 0;
         if (m_maskCapacity > 0) std::memset(m_mask.get(), 0, m_maskCapacity);
         m_maskArea = {};
+        m_wholeRows = {SMaskRowRun::kSplitRow, SMaskRowRun::kSplitRow};
         return;
     }
     const int stride = (((r + 30) & ~31) - (l & ~31)) / 8 + 4;
@@ -323,6 +325,7 @@ const std::uint8_t* SkipBytes(const std::uint8_t* at, const std::uint8_t* end, s
 
 void CHMIGraphPort::SummarizeMaskRows()
 {
+    m_wholeRows = {SMaskRowRun::kSplitRow, SMaskRowRun::kSplitRow};
     m_maskArea = m_bounds;
     m_maskRows.resize(static_cast<std::size_t>(m_bounds.bottom - m_bounds.top));
     const int l = m_bounds.left;
@@ -385,11 +388,35 @@ bool CHMIGraphPort::IsMaskShowingWhole(int x0, int x1, int y0, int y1) const
 {
     if (!m_maskActive) return true;
     if (y0 < m_maskArea.top || y1 >= m_maskArea.bottom || x0 < m_maskArea.left || x1 >= m_maskArea.right) return false;
-    for (int y = y0; y <= y1; ++y) {
-        const SMaskRowRun& row = m_maskRows[static_cast<std::size_t>(y - m_maskArea.top)];
-        if (row.first == SMaskRowRun::kSplitRow || row.first > x0 || row.last < x1) return false;
+    if (y0 != m_wholeRows.first || y1 != m_wholeRows.last) {
+        int first = INT_MIN;
+        int last = INT_MAX;
+        for (int y = y0; y <= y1 && first <= last; ++y) {
+            const SMaskRowRun& row = m_maskRows[static_cast<std::size_t>(y - m_maskArea.top)];
+            if (row.first == SMaskRowRun::kSplitRow) {
+                first = 0;
+                last = -1;
+            } else {
+                first = std::max<int>(first, row.first);
+                last = std::min<int>(last, row.last);
+            }
+        }
+        // Rows inside the mask area: a run that shows is inside it too.
+        if (first > last) {
+            first = 0;
+            last = -1;
+        }
+        m_wholeRows = {static_cast<std::int16_t>(y0), static_cast<std::int16_t>(y1)};
+        m_wholeColumns = {static_cast<std::int16_t>(first), static_cast<std::int16_t>(last)};
     }
-    return true;
+    return m_wholeColumns.first <= x0 && x1 <= m_wholeColumns.last && m_wholeColumns.first <= m_wholeColumns.last;
+}
+
+bool CHMIGraphPort::IsBoxShownWhole(int l, int t, int r, int b) const
+{
+    return l >= std::max<int>(m_clip.left, 0) && r < std::min<int>(m_clip.right, m_device->Width())
+           && t >= std::max<int>(m_clip.top, 0) && b < std::min<int>(m_clip.bottom, m_device->Height())
+           && IsMaskShowingWhole(l, r, t, b);
 }
 
 int CHMIGraphPort::SkipMaskBytes(int x, int x1, int y, int value) const
@@ -462,8 +489,31 @@ void CHMIGraphPort::FillTriangle(SPoint16 p0, SPoint16 p1, SPoint16 p2)
 
 // --- text -------------------------------------------------------------------
 
+CHMIGraphPort::STextRunDirty::~STextRunDirty()
+{
+    if (--m_port.m_textRuns > 0 || m_port.m_runLeft > m_port.m_runRight) return;
+    m_port.m_device->MarkDirty(m_port.m_runLeft, m_port.m_runTop, m_port.m_runRight, m_port.m_runBottom);
+    m_port.m_runLeft = INT_MAX;
+    m_port.m_runTop = INT_MAX;
+    m_port.m_runRight = INT_MIN;
+    m_port.m_runBottom = INT_MIN;
+}
+
+void CHMIGraphPort::MarkGlyphDrawn(int l, int t, int r, int b)
+{
+    if (m_textRuns == 0) {
+        m_device->MarkDirty(l, t, r, b);
+        return;
+    }
+    m_runLeft = std::min(m_runLeft, l);
+    m_runTop = std::min(m_runTop, t);
+    m_runRight = std::max(m_runRight, r);
+    m_runBottom = std::max(m_runBottom, b);
+}
+
 void CHMIGraphPort::DrawTextRun(const char* text, int count)
 {
+    STextRunDirty run(*this);
     BeginText();
     for (int i = 0; i < count; ++i) DrawGlyph(static_cast<unsigned char>(text[i]));
     EndText();
@@ -515,6 +565,7 @@ void CHMIGraphPort::DrawStringFieldCentered(const char* text, int n)
 void CHMIGraphPort::DrawStringSpaced(const char* text, int spaceWidth)
 {
     if (text == nullptr || *text == '\0') return;
+    STextRunDirty run(*this);
     BeginText();
     for (const char* p = text; *p != '\0'; ++p) {
         if (*p == ' ')
@@ -528,6 +579,7 @@ void CHMIGraphPort::DrawStringSpaced(const char* text, int spaceWidth)
 void CHMIGraphPort::DrawCharRepeat(int ch, int count)
 {
     if (count <= 0) return;
+    STextRunDirty run(*this);
     BeginText();
     for (int i = 0; i < count; ++i) DrawGlyph(ch);
     EndText();
@@ -657,6 +709,16 @@ void CHMIGraphPort::DrawImageStretchV(const std::uint8_t* image, int height, int
 // --- pixel loops shared by the depth classes ------------------------------------
 
 namespace {
+
+// A narrow glyph's row byte as the word of its first 32 columns (shifted
+// `shift` more columns right): source bit b lands on column 7 - shift - b,
+// that is bit 24 + shift + b of the word, bit 31 being the first column.
+std::uint32_t PlaceGlyphRow(std::uint8_t bits, int shift)
+{
+    const int lift = 24 + shift;
+    const std::uint64_t wide = bits;
+    return static_cast<std::uint32_t>(lift >= 0 ? (lift < 40 ? wide << lift : 0) : (lift > -8 ? wide >> -lift : 0));
+}
 
 // The bounding box of the pixels a blit drew, marked dirty at the end.
 struct SDrawnBox {
@@ -867,6 +929,10 @@ void CHMIGraphPort::MaskedVLine(int x, int y0, int y1, F&& put)
     y1 = std::min<int>(y1, m_clip.bottom - 1);
     const bool solid = m_pattern->IsSolid();
     const bool shown = IsMaskShowingWhole(x, x, y0, y1);
+    if (solid && shown) {
+        for (int y = y0; y <= y1; ++y) put(x, y);
+        return;
+    }
     for (int y = y0; y <= y1; ++y)
         if ((shown || IsMaskBitSet(x, y)) && (solid || m_pattern->Has(x, y))) put(x, y);
 }
@@ -891,9 +957,8 @@ void CHMIGraphPort::MaskedGlyphRows(const SGlyphDesc& glyph, F&& row)
         const int y = oy + r;
         if (y >= deviceH) break;
         if (y < 0) continue;
-        const std::uint64_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
-        // Words of 32 columns; source bit b lands on column 7 - shift - b, that
-        // is bit 24 + shift + b of the first word.
+        const std::uint8_t bits = glyph.bitmap[static_cast<std::ptrdiff_t>(r) * std::max<int>(glyph.bytesPerRow, 1)];
+        // Words of 32 columns.
         for (int c0 = 0; c0 < width; c0 += 32) {
             const int x0 = ox + c0;
             const std::uint32_t columns = ~0u << (32 - std::min(32, width - c0));
@@ -908,13 +973,11 @@ void CHMIGraphPort::MaskedGlyphRows(const SGlyphDesc& glyph, F&& row)
                 }
             }
             if (shown == 0) continue;
-            const int lift = 24 + glyph.shift + c0;
-            const std::uint64_t placed = lift >= 0 ? (lift < 40 ? bits << lift : 0) : (lift > -8 ? bits >> -lift : 0);
-            row(y, x0, shown, static_cast<std::uint32_t>(placed) & columns);
+            row(y, x0, shown, PlaceGlyphRow(bits, glyph.shift + c0) & columns);
             drawn = true;
         }
     }
-    if (drawn) m_device->MarkDirty(ox, oy, ox + width - 1, oy + glyph.height - 1);
+    if (drawn) MarkGlyphDrawn(ox, oy, ox + width - 1, oy + glyph.height - 1);
 }
 
 template <class F>
@@ -926,6 +989,21 @@ void CHMIGraphPort::MaskedGlyphNarrow(const SGlyphDesc& glyph, F&& put)
             put(ox + j, y, (set & (0x80000000u >> j)) != 0);
         }
     });
+}
+
+template <class F>
+bool CHMIGraphPort::ForEachGlyphRowShownWhole(const SGlyphDesc& glyph, F&& row)
+{
+    const int width = glyph.width;
+    const int height = glyph.height;
+    if (glyph.bitmap == nullptr || width <= 0 || width > 32 || height <= 0) return false;
+    const int ox = m_penPos.x + m_origin.x;
+    const int oy = m_penPos.y + m_origin.y;
+    if (!IsBoxShownWhole(ox, oy, ox + width - 1, oy + height - 1)) return false;
+    const std::ptrdiff_t step = std::max<int>(glyph.bytesPerRow, 1);
+    for (int r = 0; r < height; ++r) row(oy + r, ox, PlaceGlyphRow(glyph.bitmap[r * step], glyph.shift));
+    MarkGlyphDrawn(ox, oy, ox + width - 1, oy + height - 1);
+    return true;
 }
 
 // === CHMIGraphPort1 ==========================================================
@@ -1175,8 +1253,25 @@ void CHMIGraphPort8::DrawGlyphNarrow(const SGlyphDesc& glyph)
     if (Device().Pixels() == nullptr) return;
     UpdateTextTables();
     const STextColorTable& table = TextColorTable(TextInverse());
+    if (DrawGlyphShownWhole(glyph, table)) return;
     const int left = PenPos().x + Origin().x;
     MaskedGlyphNarrow(glyph, [&](int x, int y, bool set) { PutTextPixel(table, x, y, x - left, set); });
+}
+
+bool CHMIGraphPort8::DrawGlyphShownWhole(const SGlyphDesc& glyph, const STextColorTable& table)
+{
+    // Entry 0x8 holds the ink (first byte) and the paper; both must be painted.
+    if (table[0x8].mask[0] == 0 || table[0x8].mask[1] == 0) return false;
+    const std::uint8_t ink = table[0x8].pixels[0];
+    const std::uint8_t paper = table[0x8].pixels[1];
+    std::uint8_t* const pixels = Device().Pixels();
+    const std::ptrdiff_t stride = Device().Stride();
+    return ForEachGlyphRowShownWhole(glyph, [&](int y, int x0, std::uint32_t set) {
+        std::uint8_t* at = pixels + y * stride + x0;
+        int j = 0;
+        for (; j + 4 <= glyph.width; j += 4, at += 4, set <<= 4) std::memcpy(at, table[set >> 28].pixels.data(), 4);
+        for (; j < glyph.width; ++j, ++at, set <<= 1) *at = (set & 0x80000000u) != 0 ? ink : paper;
+    });
 }
 
 void CHMIGraphPort8::SetPixel(int x, int y)
@@ -1288,7 +1383,12 @@ void CHMIGraphPort32::VLine(int x, int y0, int y1)
         MaskedVLine(x, y0, y1, [](int, int) {});
         return;
     }
-    MaskedVLine(x, y0, y1, [&](int xx, int y) { Put(xx, y, pen); });
+    // The frame buffer's address and stride are read once, not for each pixel.
+    std::uint8_t* const pixels = Device().Pixels();
+    const std::ptrdiff_t stride = Device().Stride();
+    MaskedVLine(x, y0, y1, [&](int xx, int y) {
+        std::memcpy(pixels + y * stride + static_cast<std::ptrdiff_t>(xx) * sizeof pen, &pen, sizeof pen);
+    });
 }
 
 // A solid fill cuts the rect once, marks it dirty once and writes each row's
@@ -1437,6 +1537,7 @@ void CHMIGraphPort32::DrawGlyphNarrow(const SGlyphDesc& glyph)
     const SColorARGB paper = TextInverse() ? m_penCopyPixel : m_backPixel;
     const std::uint32_t inkPainted = ink.IsPainted() ? ~0u : 0u;
     const std::uint32_t paperPainted = paper.IsPainted() ? ~0u : 0u;
+    if (ink.IsPainted() && paper.IsPainted() && DrawGlyphShownWhole(glyph, ink, paper)) return;
     std::uint8_t* const pixels = Device().Pixels();
     const std::ptrdiff_t stride = Device().Stride();
     // Each row writes the pixels it shows in a painted colour, found a bit at a time.
@@ -1457,6 +1558,32 @@ void CHMIGraphPort32::DrawGlyphNarrow(const SGlyphDesc& glyph)
             const SColorARGB& c = (set & (0x80000000u >> j)) != 0 ? ink : paper;
             std::memcpy(at(j), &c, sizeof c);
         }
+    });
+}
+
+const CHMIGraphPort32::SPixelQuads& CHMIGraphPort32::PixelQuads(SColorARGB ink, SColorARGB paper)
+{
+    if (m_quadsBuilt && ink == m_quadsInk && paper == m_quadsPaper) return m_quads;
+    for (std::size_t bits = 0; bits < m_quads.size(); ++bits)
+        for (std::size_t k = 0; k < 4; ++k) m_quads[bits][k] = ((bits >> (3 - k)) & 1) != 0 ? ink : paper;
+    m_quadsInk = ink;
+    m_quadsPaper = paper;
+    m_quadsBuilt = true;
+    return m_quads;
+}
+
+bool CHMIGraphPort32::DrawGlyphShownWhole(const SGlyphDesc& glyph, SColorARGB ink, SColorARGB paper)
+{
+    const SPixelQuads& quads = PixelQuads(ink, paper);
+    std::uint8_t* const pixels = Device().Pixels();
+    const std::ptrdiff_t stride = Device().Stride();
+    return ForEachGlyphRowShownWhole(glyph, [&](int y, int x0, std::uint32_t set) {
+        std::uint8_t* at = pixels + y * stride + static_cast<std::ptrdiff_t>(x0) * sizeof(SColorARGB);
+        int j = 0;
+        for (; j + 4 <= glyph.width; j += 4, at += sizeof quads[0], set <<= 4)
+            std::memcpy(at, &quads[set >> 28], sizeof quads[0]);
+        for (; j < glyph.width; ++j, at += sizeof ink, set <<= 1)
+            std::memcpy(at, (set & 0x80000000u) != 0 ? &ink : &paper, sizeof ink);
     });
 }
 

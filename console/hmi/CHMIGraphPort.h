@@ -6,6 +6,7 @@
 // mask, fill pattern and font, and offers lines, fills, text and packed images.
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -276,6 +277,12 @@ protected:
     [[nodiscard]] int SkipMaskBytes(int x, int x1, int y, int value) const;
     // No mask, or one that shows every pixel of columns x0..x1 of rows y0..y1.
     [[nodiscard]] bool IsMaskShowingWhole(int x0, int x1, int y0, int y1) const;
+    // Every pixel of the device box l..r x t..b is shown: it lies in the
+    // device and the clip rect, and the mask (if any) shows it all.
+    [[nodiscard]] bool IsBoxShownWhole(int l, int t, int r, int b) const;
+    // Marks the device box of a drawn glyph dirty: at once, or, inside a text
+    // run, together with the run's other glyphs when the run ends.
+    void MarkGlyphDrawn(int l, int t, int r, int b);
     template <class F>
     void MaskedVLine(int x, int y0, int y1, F&& put);
     template <class F>
@@ -285,8 +292,27 @@ protected:
     // lies in the device, the clip rect and the mask, set where the glyph's bit is.
     template <class F>
     void MaskedGlyphRows(const SGlyphDesc& glyph, F&& row);
+    // A glyph no narrower than 1 and no wider than 32 columns that the
+    // device, the clip rect and the mask show whole: row(y, x0, set) for each
+    // of its rows, bit 31 - j of set for column x0 + j, then its box is
+    // marked. False, with nothing drawn, for any other glyph.
+    template <class F>
+    bool ForEachGlyphRowShownWhole(const SGlyphDesc& glyph, F&& row);
 
 private:
+    // A text run of the port's own: the glyphs it draws mark one dirty box,
+    // at the end of the outermost run, rather than one each.
+    class STextRunDirty {
+    public:
+        explicit STextRunDirty(CHMIGraphPort& port) : m_port(port) { ++m_port.m_textRuns; }
+        ~STextRunDirty();
+        STextRunDirty(const STextRunDirty&) = delete;
+        STextRunDirty& operator=(const STextRunDirty&) = delete;
+
+    private:
+        CHMIGraphPort& m_port;
+    };
+
     void DrawTextRun(const char* text, int count);
     void DrawImageSlice(const std::uint8_t* image, int first, int count, bool repeatRow);
     // Works out m_maskRows from the mask just copied.
@@ -318,10 +344,21 @@ private:
     bool m_maskActive = false;
     SRect16 m_maskArea; // the bounds m_maskRows describe, row m_maskArea.top first
     std::vector<SMaskRowRun> m_maskRows;
+    // The rows last asked of IsMaskShowingWhole and the columns all of them
+    // show (one run; none when first > last): the glyphs of a text line ask
+    // for the same rows one after another.
+    mutable SMaskRowRun m_wholeRows{SMaskRowRun::kSplitRow, SMaskRowRun::kSplitRow}; // none asked yet
+    mutable SMaskRowRun m_wholeColumns{0, -1};
     SPoint16 m_origin;
     SPoint16 m_penPos;
     bool m_colorsChanged = true;
     bool m_textInverse = false;
+    int m_textRuns = 0; // text runs open (STextRunDirty)
+    // The box of the glyphs an open text run drew (empty: left > right).
+    int m_runLeft = INT_MAX;
+    int m_runTop = INT_MAX;
+    int m_runRight = INT_MIN;
+    int m_runBottom = INT_MIN;
     const CHMITextFont* m_font;
     const CHMITextFont* m_defaultFont;
 };
@@ -385,6 +422,10 @@ private:
     void UpdateTextTables();
     // Writes one glyph or 1-bit image pixel through the table.
     void PutTextPixel(const STextColorTable& table, int x, int y, int column, bool set) const;
+    // A glyph shown whole (ForEachGlyphRowShownWhole) in two painted
+    // colours, each row written four pixels at a time from the table; false
+    // (nothing drawn) for any other.
+    bool DrawGlyphShownWhole(const SGlyphDesc& glyph, const STextColorTable& table);
 
     STextColorTable m_normalText{};
     STextColorTable m_inverseText{};
@@ -440,11 +481,24 @@ protected:
 
 private:
     void Put(int x, int y, SColorARGB colour) const;
+    // A glyph shown whole (ForEachGlyphRowShownWhole), written four pixels
+    // at a time; false (nothing drawn) for any other.
+    bool DrawGlyphShownWhole(const SGlyphDesc& glyph, SColorARGB ink, SColorARGB paper);
+
+    // The four pixels of each 4-bit group of glyph bits (bit 3 the leftmost)
+    // in the colours of the glyph drawn last.
+    using SPixelQuads = std::array<std::array<SColorARGB, 4>, 16>;
+    const SPixelQuads& PixelQuads(SColorARGB ink, SColorARGB paper);
+
     SColorARGB m_penPixel;
     SColorARGB m_backPixel;
     SColorARGB m_penCopyPixel;
     SColorARGB m_backCopyPixel;
     SColorARGB m_key{255, 255, 255, 255};
+    SPixelQuads m_quads{};
+    SColorARGB m_quadsInk;
+    SColorARGB m_quadsPaper;
+    bool m_quadsBuilt = false;
 };
 
 // Draws nothing: the port of panes that are on no screen.

@@ -16,6 +16,7 @@
 #include "console/runtime/CDataStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -748,11 +749,24 @@ void CHMIWindowGroup::UpdateMasks()
         m_maskPort->ClearDevice();
         m_maskPort->Reset();
         w->DrawShapeMask(*m_maskPort);
-        std::uint8_t* drawn = device.Pixels();
-        for (std::size_t i = 0; i < bytes; ++i) {
-            const auto visible = static_cast<std::uint8_t>(drawn[i] & ~m_accumulator[i]);
+        // Eight mask bytes at a time (the two buffers never overlap).
+        std::uint8_t* const drawn = device.Pixels();
+        std::uint8_t* const covered = m_accumulator.data();
+        std::size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t shape = 0;
+            std::uint64_t above = 0;
+            std::memcpy(&shape, drawn + i, sizeof shape);
+            std::memcpy(&above, covered + i, sizeof above);
+            const std::uint64_t visible = shape & ~above;
+            std::memcpy(drawn + i, &visible, sizeof visible);
+            above |= visible;
+            std::memcpy(covered + i, &above, sizeof above);
+        }
+        for (; i < bytes; ++i) {
+            const auto visible = static_cast<std::uint8_t>(drawn[i] & ~covered[i]);
             drawn[i] = visible;
-            m_accumulator[i] = static_cast<std::uint8_t>(m_accumulator[i] | visible);
+            covered[i] = static_cast<std::uint8_t>(covered[i] | visible);
         }
         if (w->m_ownPort != nullptr) {
             w->m_ownPort->CopyVisibilityMask(*m_maskPort);

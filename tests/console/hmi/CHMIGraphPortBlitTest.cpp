@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -373,6 +374,20 @@ const SGlyphCase kGlyphCases[] = {
     {"checkered mask", {13, 5}, {}, kNone, {0, 0, 64, 40}, kNone, true, 7, 12, 1, 1},
     {"mask and clip", {10, 5}, {}, {12, 0, 64, 40}, {0, 0, 64, 40}, {15, 9, 17, 12}, false, 8, 12, 0, 1},
     {"mask on a wide glyph", {10, 5}, {}, kNone, {0, 0, 64, 40}, {20, 0, 23, 40}, false, 13, 12, 0, 1},
+    // Shown whole, written a row at a time: the edges of the clip rect, the
+    // mask and the device just reached, and just missed.
+    {"clip rect fitting it exactly", {10, 5}, {}, {10, 5, 18, 17}, kNone, kNone, false, 8, 12, 0, 1},
+    {"clip rect a column short", {10, 5}, {}, {10, 5, 17, 17}, kNone, kNone, false, 8, 12, 0, 1},
+    {"clip rect a row short", {10, 5}, {}, {10, 5, 18, 16}, kNone, kNone, false, 8, 12, 0, 1},
+    {"mask ending at its last column", {10, 5}, {}, kNone, {10, 0, 18, 40}, kNone, false, 8, 12, 0, 1},
+    {"mask a column short", {10, 5}, {}, kNone, {11, 0, 18, 40}, kNone, false, 8, 12, 0, 1},
+    {"mask a row short", {10, 5}, {}, kNone, {0, 0, 64, 16}, kNone, false, 8, 12, 0, 1},
+    {"mask with a hole in another row only", {10, 5}, {}, kNone, {0, 0, 64, 40}, {0, 20, 64, 21}, false, 8, 12, 0, 1},
+    {"at the device's corner exactly", {56, 28}, {}, kNone, kNone, kNone, false, 8, 12, 0, 1},
+    {"a word wide, shifted", {20, 5}, {}, kNone, kNone, kNone, false, 32, 12, 3, 1},
+    {"a word wide in a mask", {20, 5}, {}, kNone, {20, 5, 52, 17}, kNone, false, 32, 12, -2, 1},
+    {"one column, shifted left", {10, 5}, {}, kNone, {0, 0, 64, 40}, kNone, false, 1, 12, -7, 1},
+    {"three columns in a mask, shifted", {10, 5}, {}, kNone, {0, 0, 64, 40}, kNone, false, 3, 12, 2, 1},
 };
 
 struct SGlyphColours {
@@ -389,21 +404,78 @@ const SGlyphColours kGlyphColours[] = {
     {"inverse, paper unpainted", {10, 20, 30, kClearIndex}, true},
 };
 
-TEST(PortGlyphTest, NarrowGlyphRowsMatchThePixelByPixelGlyph)
+// The 32-bit test port seen by the glyph checks: a pixel as a word, what an
+// index paints (nothing for an unpainted one), and an unpainted index.
+struct SGlyphPort32 : BlitTestPort {
+    static constexpr int kUnpainted = kClearIndex;
+    [[nodiscard]] std::uint32_t Pixel(int x, int y) const
+    {
+        return Memory()[static_cast<std::size_t>(y) * kBlitDeviceW + static_cast<std::size_t>(x)];
+    }
+    [[nodiscard]] std::optional<std::uint32_t> Paint(int index) const
+    {
+        const SColorARGB c = ColorOfIndex(index);
+        if (!c.IsPainted()) return std::nullopt;
+        std::uint32_t word = 0;
+        std::memcpy(&word, &c, sizeof word);
+        return word;
+    }
+};
+
+// The same for a 64 x 40 index image on the 8-bit port: every pixel starts
+// as an index of its own (255, never painted, excepted).
+class SGlyphPort8 : public CHMIOffScreen8 {
+public:
+    static constexpr int kUnpainted = 255;
+    SGlyphPort8() : CHMIOffScreen8(kBlitDeviceW, kBlitDeviceH)
+    {
+        for (int y = 0; y < kBlitDeviceH; ++y)
+            for (int x = 0; x < kBlitDeviceW; ++x) *Device8().PixelAddress(x, y) = static_cast<std::uint8_t>(Background(x, y));
+        Device().ResetDirtyRect();
+    }
+    [[nodiscard]] static std::uint32_t Background(int x, int y) { return static_cast<std::uint32_t>(y * kBlitDeviceW + x) % 251; }
+    [[nodiscard]] std::uint32_t Pixel(int x, int y) { return *Device8().PixelAddress(x, y); }
+    [[nodiscard]] static std::optional<std::uint32_t> Paint(int index)
+    {
+        if (index == kUnpainted) return std::nullopt;
+        return static_cast<std::uint32_t>(index);
+    }
+};
+
+std::uint32_t BackgroundOf(SGlyphPort32&, int x, int y)
+{
+    return BlitTestPort::Background(static_cast<std::size_t>(y) * kBlitDeviceW + static_cast<std::size_t>(x));
+}
+std::uint32_t BackgroundOf(SGlyphPort8&, int x, int y) { return SGlyphPort8::Background(x, y); }
+
+// Every glyph case in every colour set on a fresh port: the pixels, the dirty
+// rect and the pen must be what the glyph's definition says pixel by pixel.
+template <class Port>
+void CheckNarrowGlyphCases()
 {
     // Each row its own bits, edge bits included.
     const std::array<std::uint8_t, 12> bitmap{0x81, 0xFF, 0x00, 0x5A, 0xA5, 0x3C, 0xC3, 0x01, 0x80, 0x7E, 0x18, 0xE7};
     for (const SGlyphColours& colours : kGlyphColours) {
         SCOPED_TRACE(colours.name);
+        SColorState state = colours.state;
+        for (std::uint8_t& index : state) index = index == kClearIndex ? Port::kUnpainted : index;
         for (const SGlyphCase& c : kGlyphCases) {
             SCOPED_TRACE(c.name);
-            BlitTestPort port;
+            Port port;
             CHMIOffScreen1 shapes(PackPoint16(kBlitDeviceW, kBlitDeviceH));
-            CopyShapeMask(port, shapes, c.shape, c.hole, c.checkeredShape);
+            if (!c.shape.IsEmpty()) {
+                shapes.SetPenColor(1);
+                if (c.checkeredShape) shapes.SetDimmed();
+                shapes.FillRect(c.shape);
+                shapes.SetPattern(kFillSolid);
+                shapes.SetPenColor(0);
+                shapes.FillRect(c.hole);
+                port.CopyVisibilityMask(shapes);
+            }
             if (!c.clip.IsEmpty()) port.SetClip(c.clip);
             port.SetOrigin(c.origin.x, c.origin.y);
             port.MoveTo(c.pen.x, c.pen.y);
-            port.SetColorState(colours.state);
+            port.SetColorState(state);
             port.SetTextInverse(colours.inverse);
             port.Device().ResetDirtyRect();
             SGlyphDesc glyph;
@@ -413,12 +485,14 @@ TEST(PortGlyphTest, NarrowGlyphRowsMatchThePixelByPixelGlyph)
             glyph.bytesPerRow = static_cast<std::int16_t>(c.bytesPerRow);
             glyph.bitmap = bitmap.data();
             port.DrawGlyphNarrow(glyph);
-            const SColorARGB ink = port.ColorOfIndex(colours.inverse ? colours.state[2] : colours.state[0]);
-            const SColorARGB paper = port.ColorOfIndex(colours.inverse ? colours.state[3] : colours.state[1]);
+            const std::optional<std::uint32_t> ink = port.Paint(colours.inverse ? state[2] : state[0]);
+            const std::optional<std::uint32_t> paper = port.Paint(colours.inverse ? state[3] : state[1]);
             const int ox = c.pen.x + c.origin.x;
             const int oy = c.pen.y + c.origin.y;
-            std::vector<std::uint32_t> expected(port.Memory().size());
-            for (std::size_t n = 0; n < expected.size(); ++n) expected[n] = BlitTestPort::Background(n);
+            std::vector<std::uint32_t> expected(static_cast<std::size_t>(kBlitDeviceW) * kBlitDeviceH);
+            for (int y = 0; y < kBlitDeviceH; ++y)
+                for (int x = 0; x < kBlitDeviceW; ++x)
+                    expected[static_cast<std::size_t>(y * kBlitDeviceW + x)] = BackgroundOf(port, x, y);
             bool shown = false;
             for (int r = 0; r < c.height; ++r) {
                 for (int j = 0; j < c.width; ++j) {
@@ -428,32 +502,109 @@ TEST(PortGlyphTest, NarrowGlyphRowsMatchThePixelByPixelGlyph)
                     shown = true;
                     const int bit = 7 - j - c.shift;
                     const std::uint8_t bits = bitmap[static_cast<std::size_t>(r * std::max(c.bytesPerRow, 1))];
-                    const SColorARGB colour = bit >= 0 && bit <= 7 && ((bits >> bit) & 1) != 0 ? ink : paper;
-                    if (colour.IsPainted())
-                        std::memcpy(&expected[static_cast<std::size_t>(y * kBlitDeviceW + x)], &colour, sizeof colour);
+                    const std::optional<std::uint32_t>& colour = bit >= 0 && bit <= 7 && ((bits >> bit) & 1) != 0 ? ink : paper;
+                    if (colour.has_value()) expected[static_cast<std::size_t>(y * kBlitDeviceW + x)] = *colour;
                 }
             }
-            SRect16 dirty{};
             if (shown) {
-                dirty = IntersectRect16Copy({static_cast<std::int16_t>(ox), static_cast<std::int16_t>(oy),
-                                                static_cast<std::int16_t>(ox + c.width),
-                                                static_cast<std::int16_t>(oy + c.height)},
-                    port.Device().Bounds());
-            }
-            if (shown) {
-                EXPECT_EQ(port.Device().DirtyRect(), dirty);
+                EXPECT_EQ(port.Device().DirtyRect(),
+                    IntersectRect16Copy({static_cast<std::int16_t>(ox), static_cast<std::int16_t>(oy),
+                                            static_cast<std::int16_t>(ox + c.width),
+                                            static_cast<std::int16_t>(oy + c.height)},
+                        port.Device().Bounds()));
             } else {
                 EXPECT_TRUE(port.Device().DirtyRect().IsEmpty());
             }
             EXPECT_EQ(port.PenPos().x, c.pen.x);
             EXPECT_EQ(port.PenPos().y, c.pen.y);
             for (int y = 0; y < kBlitDeviceH; ++y)
-                for (int x = 0; x < kBlitDeviceW; ++x) {
-                    const std::size_t n = static_cast<std::size_t>(y) * kBlitDeviceW + static_cast<std::size_t>(x);
-                    ASSERT_EQ(port.Memory()[n], expected[n]) << "pixel " << x << "," << y;
-                }
+                for (int x = 0; x < kBlitDeviceW; ++x)
+                    ASSERT_EQ(port.Pixel(x, y), expected[static_cast<std::size_t>(y * kBlitDeviceW + x)])
+                        << "pixel " << x << "," << y;
         }
     }
+}
+
+TEST(PortGlyphTest, NarrowGlyphRowsMatchThePixelByPixelGlyph) { CheckNarrowGlyphCases<SGlyphPort32>(); }
+
+TEST(PortGlyphTest, NarrowGlyphRowsOfTheIndexPortMatchThePixelByPixelGlyph) { CheckNarrowGlyphCases<SGlyphPort8>(); }
+
+// A text run marks one dirty box for its glyphs when it ends: its pixels and
+// its dirty rect are those of the same glyphs drawn and marked one by one,
+// whether each glyph is shown whole or the clip rect or the mask cuts it.
+template <class Port>
+void CheckTextRunAgainstItsGlyphs()
+{
+    struct SRunCase {
+        const char* name;
+        SRect16 clip;  // empty: the port's bounds
+        SRect16 shape; // empty: no mask
+    };
+    const SRunCase cases[] = {
+        {"shown whole", kNone, kNone},
+        {"in a mask showing it whole", kNone, {0, 0, 64, 40}},
+        {"cut by the clip rect", {0, 0, 23, 40}, kNone},
+        {"cut by the mask", kNone, {0, 0, 64, 9}},
+        {"outside the clip rect", {0, 30, 64, 40}, kNone},
+    };
+    const char* const text = "Ab1.";
+    for (const SRunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Port run;
+        Port glyphs;
+        CHMIOffScreen1 shapes(PackPoint16(kBlitDeviceW, kBlitDeviceH));
+        shapes.SetPenColor(1);
+        shapes.FillRect(c.shape);
+        for (Port* port : {&run, &glyphs}) {
+            if (!c.shape.IsEmpty()) port->CopyVisibilityMask(shapes);
+            if (!c.clip.IsEmpty()) port->SetClip(c.clip);
+            port->MoveTo(3, 2);
+        }
+        run.DrawString(text);
+        glyphs.BeginText();
+        for (const char* p = text; *p != '\0'; ++p) glyphs.DrawGlyph(static_cast<unsigned char>(*p));
+        glyphs.EndText();
+        EXPECT_EQ(run.Device().DirtyRect(), glyphs.Device().DirtyRect());
+        EXPECT_EQ(run.PenPos().x, glyphs.PenPos().x);
+        for (int y = 0; y < kBlitDeviceH; ++y)
+            for (int x = 0; x < kBlitDeviceW; ++x) ASSERT_EQ(run.Pixel(x, y), glyphs.Pixel(x, y)) << "pixel " << x << "," << y;
+    }
+}
+
+TEST(PortGlyphTest, ATextRunMarksWhatItsGlyphsMark)
+{
+    CheckTextRunAgainstItsGlyphs<SGlyphPort32>();
+    CheckTextRunAgainstItsGlyphs<SGlyphPort8>();
+}
+
+// The mask's answer for a glyph's rows is kept for the next glyph of the
+// line; a new mask over the same rows must be asked again.
+TEST(PortGlyphTest, AGlyphAfterANewMaskSeesTheNewMask)
+{
+    const std::array<std::uint8_t, 12> bitmap{0x81, 0xFF, 0x00, 0x5A, 0xA5, 0x3C, 0xC3, 0x01, 0x80, 0x7E, 0x18, 0xE7};
+    SGlyphDesc glyph;
+    glyph.width = 8;
+    glyph.height = 12;
+    glyph.bytesPerRow = 1;
+    glyph.bitmap = bitmap.data();
+    SGlyphPort32 port;
+    CHMIOffScreen1 shapes(PackPoint16(kBlitDeviceW, kBlitDeviceH));
+    shapes.SetPenColor(1);
+    shapes.FillRect({0, 0, 64, 40});
+    port.CopyVisibilityMask(shapes);
+    port.MoveTo(10, 5);
+    port.SetColorState({10, 20, 30, 50});
+    port.DrawGlyphNarrow(glyph);
+    // The same rows, but column 13 now hidden: it keeps the first glyph's
+    // paper, its neighbours take the second glyph's ink (12) and paper (14).
+    shapes.SetPenColor(0);
+    shapes.FillRect({13, 0, 14, 40});
+    port.CopyVisibilityMask(shapes);
+    port.SetColorState({11, 21, 31, 51});
+    port.DrawGlyphNarrow(glyph);
+    EXPECT_EQ(port.Pixel(13, 9), port.Paint(20));
+    EXPECT_EQ(port.Pixel(12, 9), port.Paint(11));
+    EXPECT_EQ(port.Pixel(14, 9), port.Paint(21));
 }
 
 // The browser's path: an 8-bit off-screen image copied onto the 32-bit port
