@@ -2,7 +2,7 @@
 // window of the same size with a 10 ms timer, both running at once on the
 // display of DISPLAY (run it under xvfb-run). For each case it starts both,
 // lets them settle, takes the CPU time of each over the same seconds from
-// /proc/<pid>/stat and the resident memory from /proc/<pid>/status, ends
+// its threads' schedstat and the resident memory from /proc/<pid>/status, ends
 // both, and repeats, the order of starting alternating; it prints the
 // medians and their ratios.
 //
@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -127,8 +128,10 @@ void Stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-// User plus system CPU time in seconds.
-double CpuSeconds(pid_t pid)
+// User plus system CPU time in seconds, from the clock ticks of
+// /proc/<pid>/stat: a tick is 10 ms, coarse beside an idle window's few
+// milliseconds a second.
+double CpuSecondsFromTicks(pid_t pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
@@ -147,6 +150,26 @@ double CpuSeconds(pid_t pid)
         }
     }
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU time in seconds, to the nanosecond: the time on a processor of each of
+// the process's threads (/proc/<pid>/task/<tid>/schedstat), summed. Where the
+// kernel keeps no such counts, the clock ticks.
+double CpuSeconds(pid_t pid)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+    double nanoseconds = 0;
+    bool counted = false;
+    for (; !error && tasks != std::filesystem::directory_iterator(); tasks.increment(error)) {
+        std::ifstream in(tasks->path() / "schedstat");
+        double onCpu = 0;
+        if (in >> onCpu) {
+            nanoseconds += onCpu;
+            counted = true;
+        }
+    }
+    return counted ? nanoseconds / 1e9 : CpuSecondsFromTicks(pid);
 }
 
 double ResidentMiB(pid_t pid)
