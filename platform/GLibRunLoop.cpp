@@ -10,7 +10,10 @@
 
 namespace platform {
 
-namespace {
+// The loop's own records of its sources live in a named namespace: the loop's
+// Impl holds them, and a class of the anonymous namespace would give it a
+// member that differs per translation unit.
+namespace glib_loop_detail {
 
 // ---- posted-work source: signalled from any thread, dispatched on the loop.
 
@@ -19,6 +22,12 @@ struct WorkSource {
     std::atomic<bool> signalled;
     std::function<void()> work;
 };
+
+} // namespace glib_loop_detail
+
+namespace {
+
+using glib_loop_detail::WorkSource;
 
 gboolean WorkPrepare(GSource* source, gint* timeout)
 {
@@ -48,6 +57,10 @@ void WorkFinalize(GSource* source)
 }
 
 GSourceFuncs g_workFuncs = {WorkPrepare, WorkCheck, WorkDispatch, WorkFinalize, nullptr, nullptr};
+
+} // namespace
+
+namespace glib_loop_detail {
 
 // The posted-work sources of one loop, so that a timer's firing can run the
 // work it posted before the loop waits again. Sources may be made and ended
@@ -92,6 +105,12 @@ struct WorkSources {
         }
     }
 };
+
+} // namespace glib_loop_detail
+
+namespace {
+
+using glib_loop_detail::WorkSources;
 
 class GLibSource final : public RunLoopSource {
 public:
