@@ -240,12 +240,15 @@ const std::vector<const SPrmDesc*>& CXNPJFieldConv::FieldDescriptors()
 void CXNPJFieldConv::ImportField(const SField& field, const SPrmDesc* desc, const std::uint8_t* value)
 {
     std::uint8_t* image = m_base + field.from;
+    // Most fields are plain copies: those read the file value once.
+    if (field.rule == R::kCopy) {
+        StoreHost(image, field.imageWidth, Clamp(FileValue(field, value, desc), desc));
+        return;
+    }
     const std::int32_t u = big_endian::LoadValue(value, field.width, false);
     const std::int32_t s = big_endian::LoadValue(value, field.width, true);
     switch (field.rule) {
-    case R::kCopy:
-        StoreHost(image, field.imageWidth, Clamp(FileValue(field, value, desc), desc));
-        break;
+    case R::kCopy: break;
     case R::kExportOnly:
     case R::kConst: break;
     case R::kZero: image[0] = 0; break;
