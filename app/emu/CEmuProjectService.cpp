@@ -67,7 +67,7 @@ void ApplyUserPrefs(CUsrPrmRW& store, const std::uint8_t* loaded)
                 continue;
             }
             const std::int32_t value = GetTypedValue(resolved.desc, loaded + offset);
-            if (value != store.Get(address)) {
+            if (value != store.GetResolved(resolved)) {
                 (void)store.SetIfInRange(address, value, CUsrPrmRW::kStoreFlags);
             }
         }
