@@ -98,9 +98,9 @@ private:
     bool MoveThrough(std::int64_t delta);
     std::int32_t WriteThrough(const void* buffer, std::int32_t n);
     void CloseWriting();
-    // The whole transfer or move inside the payload, straight over the
-    // memory beneath the nest; false when that path cannot take it whole
-    // (nothing moved: the general path then decides).
+    // The whole read or write inside the payload, straight over the memory
+    // beneath the nest; false when that path cannot take it whole (nothing
+    // moved: the general path then decides).
     [[nodiscard]] bool TakeDirect(void* buffer, std::int32_t n) noexcept
     {
         const std::uint32_t room = m_window.length > m_window.position ? m_window.length - m_window.position : 0;
