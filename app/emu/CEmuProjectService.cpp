@@ -67,8 +67,29 @@ void ApplyUserPrefs(CUsrPrmRW& store, const std::uint8_t* loaded)
                 continue;
             }
             const std::int32_t value = GetTypedValue(resolved.desc, loaded + offset);
-            if (value != store.Get(address)) {
+            if (value != store.GetResolved(resolved)) {
                 (void)store.SetIfInRange(address, value, CUsrPrmRW::kStoreFlags);
+            }
+        }
+    }
+}
+
+// The input kinds that the ports' blocks give, into a loaded mix: the ports
+// write them after the load (ApplyPending), and found in place there they
+// are neither reported twice nor rewritten.
+void LayZiraInputKinds(CSceneRW& live, std::uint8_t* mix, const project::SProjectState& state)
+{
+    const std::uint8_t* image = live.GetImage().data();
+    for (const std::int32_t port : {CZiraInfo::kPortA, CZiraInfo::kPortB}) {
+        const SZiraPortBlock& block = port == CZiraInfo::kPortA ? state.ziraA : state.ziraB;
+        for (std::int32_t n = 0; n < kZiraPortChannels; ++n) {
+            SPrmResolved resolved;
+            if (!live.Resolve(ZiraInputKindAddress(port, n), resolved) || resolved.member == nullptr) {
+                continue;
+            }
+            const auto offset = static_cast<const std::uint8_t*>(resolved.member) - image;
+            if (offset >= 0 && offset < prm::kMixSceneSize) {
+                SetTypedValue(resolved.desc, mix + offset, ZiraInputKind(block, n));
             }
         }
     }
@@ -120,6 +141,9 @@ void CEmuProjectService::Apply(const project::SProjectState& state, const CDataB
         // The scene is copied first: the store takes it over its own image.
         std::vector<std::uint8_t> mix(
             state.console + prm::kImageMixOffset, state.console + prm::kImageMixOffset + prm::kMixSceneSize);
+        if (sections.Test(project::kSectionZira)) {
+            LayZiraInputKinds(m_liveMix, mix.data(), state);
+        }
         m_liveMix.LoadImageAndReport(prm::MixSceneSpan(mix.data(), prm::kMixSceneSize));
     }
     if (sections.Test(project::kSectionSystem)) {

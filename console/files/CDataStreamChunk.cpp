@@ -66,6 +66,12 @@ void CDataStreamChunk::Attach()
     auto* outer = m_parent->GetNestKind() == &kChunkNest ? static_cast<CDataStreamChunk*>(m_parent) : nullptr;
     m_outer = outer != nullptr && outer->m_state == m_state ? outer : nullptr;
     m_target = m_outer != nullptr ? m_outer->m_target : m_parent;
+    if (m_outer != nullptr) {
+        m_memory = m_outer->m_memory;
+    } else {
+        m_memory = m_target->GetNestKind() == CDataStreamMemory::MemoryKind() ? static_cast<CDataStreamMemory*>(m_target)
+                                                                               : nullptr;
+    }
 }
 
 void CDataStreamChunk::Settle(std::int64_t moved)
@@ -130,6 +136,7 @@ void CDataStreamChunk::Close()
     m_state = kStateClosed;
     m_outer = nullptr;
     m_target = m_parent;
+    m_memory = nullptr;
     m_announced = -1;
 }
 
@@ -187,6 +194,9 @@ std::int32_t CDataStreamChunk::WriteThrough(const void* buffer, std::int32_t n)
 
 std::int32_t CDataStreamChunk::Read(void* buffer, std::int32_t n)
 {
+    if (TakeDirect(buffer, n)) {
+        return n;
+    }
     if (m_state == kStateClosed) {
         (void)SetResult(kResultShortRead);
         return 0;
@@ -203,6 +213,11 @@ std::int32_t CDataStreamChunk::Read(void* buffer, std::int32_t n)
     return read.got;
 }
 
+std::int32_t CDataStreamChunk::ReadExact(void* buffer, std::int32_t n)
+{
+    return TakeDirect(buffer, n) ? n : CDataStreamRW::ReadExact(buffer, n);
+}
+
 bool CDataStreamChunk::SeekTo(std::uint32_t position)
 {
     return MoveTo(position);
@@ -215,6 +230,11 @@ bool CDataStreamChunk::Skip(std::int32_t delta)
 
 bool CDataStreamChunk::MoveTo(std::int64_t target)
 {
+    if (m_memory != nullptr && target >= 0 && target <= m_window.length &&
+        m_memory->Move(target - m_window.position)) {
+        m_window.position = static_cast<std::uint32_t>(target);
+        return true;
+    }
     const SStreamWindow::EMove move =
         m_state == kStateClosed ? SStreamWindow::EMove::kOutside : m_window.MoveTo(*m_target, target);
     if (move == SStreamWindow::EMove::kOutside) {
@@ -272,6 +292,9 @@ bool CDataStreamChunk::BeginWriteOf(std::uint32_t size)
 
 std::int32_t CDataStreamChunk::Write(const void* buffer, std::int32_t n)
 {
+    if (PutDirect(buffer, n)) {
+        return n;
+    }
     if (m_state != kStateWriting) {
         (void)SetResult(kResultShortWrite);
         return 0;
@@ -286,4 +309,14 @@ std::int32_t CDataStreamChunk::Write(const void* buffer, std::int32_t n)
     m_window.position += static_cast<std::uint32_t>(put);
     m_window.length = std::max(m_window.length, m_window.position);
     return put;
+}
+
+bool CDataStreamChunk::WriteAll(const void* buffer, std::int32_t n)
+{
+    return PutDirect(buffer, n) || CDataStreamRW::WriteAll(buffer, n);
+}
+
+std::int32_t CDataStreamChunk::WriteExact(const void* buffer, std::int32_t n)
+{
+    return PutDirect(buffer, n) ? n : CDataStreamRW::WriteExact(buffer, n);
 }

@@ -15,9 +15,10 @@
 // costs the same at any depth. The enclosing chunk's window catches up when
 // the inner one closes; a failure is handed through every level in the order
 // a pass through each of them would have taken. While an inner chunk is open
-// its enclosing chunk is used only through it, as the nesting implies.
+// its enclosing chunk is used only through it, as the nesting implies. Over
+// a memory stream the bytes are copied there directly (CDataStreamMemory).
 
-#include "console/runtime/CDataStream.h"
+#include "console/files/CDataStreamMemory.h"
 
 #include <cstdint>
 
@@ -53,6 +54,7 @@ public:
     void Close() override;
     [[nodiscard]] std::uint32_t GetSize() override { return m_window.length; }
     std::int32_t Read(void* buffer, std::int32_t n) override;
+    std::int32_t ReadExact(void* buffer, std::int32_t n) override;
     bool SeekTo(std::uint32_t position) override;
     bool Skip(std::int32_t delta) override;
     void SeekToMark() override;
@@ -63,6 +65,8 @@ public:
     // payload written to exactly that size needs no patch when it closes.
     [[nodiscard]] bool BeginWriteOf(std::uint32_t size);
     std::int32_t Write(const void* buffer, std::int32_t n) override;
+    [[nodiscard]] bool WriteAll(const void* buffer, std::int32_t n) override;
+    std::int32_t WriteExact(const void* buffer, std::int32_t n) override;
     // Forward scan over the siblings from where the parent stands.
     [[nodiscard]] virtual bool FindChunk();
 
@@ -94,6 +98,29 @@ private:
     bool MoveThrough(std::int64_t delta);
     std::int32_t WriteThrough(const void* buffer, std::int32_t n);
     void CloseWriting();
+    // The whole read or write inside the payload, straight over the memory
+    // beneath the nest; false when that path cannot take it whole (nothing
+    // moved: the general path then decides).
+    [[nodiscard]] bool TakeDirect(void* buffer, std::int32_t n) noexcept
+    {
+        const std::uint32_t room = m_window.length > m_window.position ? m_window.length - m_window.position : 0;
+        if (m_memory == nullptr || n <= 0 || static_cast<std::uint32_t>(n) > room ||
+            !m_memory->Take(buffer, static_cast<std::uint32_t>(n))) {
+            return false;
+        }
+        m_window.position += static_cast<std::uint32_t>(n);
+        return true;
+    }
+    [[nodiscard]] bool PutDirect(const void* buffer, std::int32_t n) noexcept
+    {
+        if (m_memory == nullptr || m_state != kStateWriting || n <= 0 ||
+            !m_memory->Put(buffer, static_cast<std::uint32_t>(n))) {
+            return false;
+        }
+        m_window.position += static_cast<std::uint32_t>(n);
+        m_window.length = m_window.length > m_window.position ? m_window.length : m_window.position;
+        return true;
+    }
 
     std::uint32_t m_tag;
     SStreamWindow m_window;
@@ -101,6 +128,8 @@ private:
     CDataStreamRW* m_parent;
     CDataStreamRW* m_target;
     CDataStreamChunk* m_outer = nullptr;
+    // The target when it is a memory stream, while open.
+    CDataStreamMemory* m_memory = nullptr;
     State m_state = kStateClosed;
     // The size the header already holds; none for a plain BeginWrite.
     std::int64_t m_announced = -1;

@@ -76,8 +76,11 @@ bool CProjectLibManager::ReplaceAll(const std::vector<SProjectLibEntry>& entries
         }
         wanted[static_cast<std::size_t>(entry.index)] = &entry;
     }
-    for (std::size_t n = 0; n < wanted.size(); ++n) {
-        if (wanted[n] == nullptr && m_manager.GetData().GetIndex().GetEntry(static_cast<int>(n), nullptr) != nullptr) {
+    // Only the entries the index may hold are asked whether they hold one.
+    CLibDataInfo& index = m_manager.GetData().GetIndex();
+    const auto count = static_cast<int>(wanted.size());
+    for (int n = index.NextHeld(0); n < count; n = index.NextHeld(n + 1)) {
+        if (wanted[static_cast<std::size_t>(n)] == nullptr && index.GetEntry(n, nullptr) != nullptr) {
             return CProjectLibrary::ReplaceAll(entries);
         }
     }

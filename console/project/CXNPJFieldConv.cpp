@@ -76,17 +76,14 @@ const SPrmDesc* Descriptor(int block, int param, int sub)
     return block == prm::kBlockSys ? prm::SysParamDescriptor(param, sub) : prm::GetBlockPrmDesc(block, param, sub);
 }
 
-std::int32_t Clamp(std::int32_t value, const SPrmDesc* desc)
+std::int32_t Clamp(std::int32_t value, bool clamped, std::int32_t minimum, std::int32_t maximum)
 {
-    return desc != nullptr ? std::clamp(value, desc->minimum, desc->maximum) : value;
+    return clamped ? std::clamp(value, minimum, maximum) : value;
 }
 
-// A file value read as the parameter's range needs it: signed when the
-// range goes below 0 or the block holds a signed value.
-std::int32_t FileValue(const SField& field, const std::uint8_t* value, const SPrmDesc* desc)
+std::int32_t Clamp(std::int32_t value, const SPrmDesc* desc)
 {
-    const bool isSigned = field.imageWidth < 0 || (desc != nullptr && desc->minimum < 0);
-    return big_endian::LoadValue(value, field.width, isSigned);
+    return desc != nullptr ? Clamp(value, true, desc->minimum, desc->maximum) : value;
 }
 
 CXNPJRecordPrm& AsRecord(CXNPJPrm& section) { return static_cast<CXNPJRecordPrm&>(section); }
@@ -202,7 +199,7 @@ bool CXNPJFieldConv::KeepsRecord(const std::uint8_t* record) const
 void CXNPJFieldConv::Import(CXNPJPrm& section)
 {
     const std::uint8_t* record = AsRecord(section).GetRecord();
-    const std::vector<const SPrmDesc*>& descs = FieldDescriptors();
+    const std::vector<SFieldRange>& ranges = FieldRanges();
     if (KeepsRecord(record)) {
         return;
     }
@@ -215,37 +212,51 @@ void CXNPJFieldConv::Import(CXNPJPrm& section)
         }
     }
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        ImportField(m_fields[i], descs[i], record + m_fields[i].at);
+        ImportField(m_fields[i], ranges[i], record + m_fields[i].at);
     }
 }
 
-const std::vector<const SPrmDesc*>& CXNPJFieldConv::FieldDescriptors()
+const std::vector<CXNPJFieldConv::SFieldRange>& CXNPJFieldConv::FieldRanges()
 {
-    if (m_descs.size() != m_fields.size()) {
-        m_descs.clear();
+    if (m_ranges.size() != m_fields.size()) {
+        m_ranges.clear();
         m_filterField = -1;
         m_hasNoneFlag = false;
         for (std::size_t i = 0; i < m_fields.size(); ++i) {
             const SField& field = m_fields[i];
-            m_descs.push_back(Descriptor(m_block, field.param, m_sub));
+            const SPrmDesc* desc = Descriptor(m_block, field.param, m_sub);
+            SFieldRange range;
+            if (desc != nullptr) {
+                range.minimum = desc->minimum;
+                range.maximum = desc->maximum;
+                range.clamped = true;
+            }
+            // A file value is read as the parameter's range needs it: signed
+            // when the range goes below 0 or the block holds a signed value.
+            range.isSigned = field.imageWidth < 0 || (desc != nullptr && desc->minimum < 0);
+            m_ranges.push_back(range);
             if (field.rule == R::kFilterCode && m_filterField < 0) {
                 m_filterField = static_cast<int>(i);
             }
             m_hasNoneFlag = m_hasNoneFlag || field.rule == R::kNoneFlag;
         }
     }
-    return m_descs;
+    return m_ranges;
 }
 
-void CXNPJFieldConv::ImportField(const SField& field, const SPrmDesc* desc, const std::uint8_t* value)
+void CXNPJFieldConv::ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value)
 {
     std::uint8_t* image = m_base + field.from;
+    // Most fields are plain copies: those read the file value once.
+    if (field.rule == R::kCopy) {
+        const std::int32_t v = big_endian::LoadValue(value, field.width, range.isSigned);
+        StoreHost(image, field.imageWidth, Clamp(v, range.clamped, range.minimum, range.maximum));
+        return;
+    }
     const std::int32_t u = big_endian::LoadValue(value, field.width, false);
     const std::int32_t s = big_endian::LoadValue(value, field.width, true);
     switch (field.rule) {
-    case R::kCopy:
-        StoreHost(image, field.imageWidth, Clamp(FileValue(field, value, desc), desc));
-        break;
+    case R::kCopy: break;
     case R::kExportOnly:
     case R::kConst: break;
     case R::kZero: image[0] = 0; break;
@@ -265,7 +276,9 @@ void CXNPJFieldConv::ImportField(const SField& field, const SPrmDesc* desc, cons
     case R::kConfMode: image[0] = static_cast<std::uint8_t>(std::max(IndexOf(kConfModes, u, 0), 0)); break;
     case R::kMeterHold: image[0] = static_cast<std::uint8_t>(u == 0 ? 4 : u >= 1 && u <= 3 ? u - 1 : 1); break;
     case R::kMeterPeak: image[0] = static_cast<std::uint8_t>(IndexOf(kMeterPeaks, u, 4)); break;
-    case R::kTimes10: image[0] = static_cast<std::uint8_t>(Clamp((s + 9) / 10, desc)); break;
+    case R::kTimes10:
+        image[0] = static_cast<std::uint8_t>(Clamp((s + 9) / 10, range.clamped, range.minimum, range.maximum));
+        break;
     case R::kUiOrder: {
         const std::int32_t order = u == kNone ? -1 : u == 7 ? 1 : u >= 1 && u <= 6 ? u + 1 : 0;
         image[0] = static_cast<std::uint8_t>(order);

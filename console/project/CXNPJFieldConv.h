@@ -27,12 +27,20 @@ public:
     void Import(CXNPJPrm& section) override;
 
 private:
+    // What an import takes from a field's clamping parameter.
+    struct SFieldRange {
+        std::int32_t minimum = 0;
+        std::int32_t maximum = 0;
+        bool clamped = false;  // a parameter gives the range
+        bool isSigned = false; // the file value is read signed
+    };
+
     [[nodiscard]] std::int32_t ExportValue(const SField& field) const;
-    void ImportField(const SField& field, const SPrmDesc* desc, const std::uint8_t* value);
-    // The clamping descriptors of the fields, found at the first import
-    // with the fields an import looks at first: a library pack imports
-    // every entry through the same converters.
-    [[nodiscard]] const std::vector<const SPrmDesc*>& FieldDescriptors();
+    void ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value);
+    // The ranges of the fields, found at the first import with the fields
+    // an import looks at first: a library pack imports every entry through
+    // the same converters.
+    [[nodiscard]] const std::vector<SFieldRange>& FieldRanges();
     // A filter record whose code says "leave the filter as it is".
     [[nodiscard]] bool KeepsRecord(const std::uint8_t* record) const;
 
@@ -40,7 +48,7 @@ private:
     std::uint8_t* m_base;
     int m_block;
     int m_sub;
-    std::vector<const SPrmDesc*> m_descs;
+    std::vector<SFieldRange> m_ranges;
     int m_filterField = -1; // the first filter code field, if any
     bool m_hasNoneFlag = false;
 };

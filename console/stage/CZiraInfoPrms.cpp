@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::int32_t kZiraPortChannels = 40;
 constexpr std::uint32_t kInputKindBlock = 0x01000000;
 constexpr std::int32_t kTableModels = 14; // indexes 0-13 are units
 constexpr std::uint8_t kHighestCode = kZiraCodeKP9;
@@ -32,22 +31,21 @@ void CopyName(char* to, const char* from) noexcept
 }
 
 // The kind of channel n of a port whose unit is not modular.
-std::int32_t FixedUnitKind(const CZiraInfoPrms& record, std::int32_t n) noexcept
+std::int32_t FixedUnitKind(const SZiraPortBlock& block, std::int32_t n) noexcept
 {
-    const std::uint8_t code = record.GetModelCode();
-    if (n >= record.GetInputCount()) {
+    if (n >= block.inputs) {
         return kKindNone;
     }
-    return code == kZiraCodeNB62 || code == kZiraCodeNB26 ? kKindAnalog : kKindNone;
+    return block.model == kZiraCodeNB62 || block.model == kZiraCodeNB26 ? kKindAnalog : kKindNone;
 }
 
-std::int32_t ModularUnitKind(const CZiraInfoPrms& record, std::int32_t n) noexcept
+std::int32_t ModularUnitKind(const SZiraPortBlock& block, std::int32_t n) noexcept
 {
     const std::int32_t slot = n / kZiraChannelsPerModule;
     if (slot >= kZiraNB70SSlotCount) {
         return kKindNone;
     }
-    const std::uint8_t module = record.Slots()[static_cast<std::size_t>(slot)];
+    const std::uint8_t module = block.slots[static_cast<std::size_t>(slot)];
     return module == kZiraSlotAnalogIn ? kKindAnalog : module == kZiraSlotDigitalIn ? kKindDigital : kKindNone;
 }
 
@@ -124,13 +122,20 @@ std::int32_t CZiraInfo::GetSplitRole() const
 
 void CZiraInfo::ApplyInputKinds() const
 {
-    const std::int32_t first = m_port == kPortB ? kZiraPortChannels : 0;
-    const bool modular = GetModelCode() == kZiraCodeNB70S;
     for (std::int32_t n = 0; n < kZiraPortChannels; ++n) {
-        const std::int32_t kind = modular ? ModularUnitKind(*this, n) : FixedUnitKind(*this, n);
-        const auto address = kInputKindBlock | static_cast<prm::Address>(first + n) << 16;
-        (void)WriteInputKind(address, kind);
+        (void)WriteInputKind(ZiraInputKindAddress(m_port, n), ZiraInputKind(Block(), n));
     }
+}
+
+bool CZiraInfo::HoldsInputKinds() const
+{
+    CPrmRW& store = GetCurrentPrmRW();
+    for (std::int32_t n = 0; n < kZiraPortChannels; ++n) {
+        if (store.Get(ZiraInputKindAddress(m_port, n)) != ZiraInputKind(Block(), n)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CZiraInfo::NotifyChanged() const
@@ -147,6 +152,11 @@ void CZiraInfo::ApplyPending()
         return;
     }
     m_pending = 0;
+    // A load of the block the port has hands over nothing new: rewriting its
+    // kinds and redrawing every ZIRA view would only repeat the present.
+    if (SameZiraPortBlock(Block(), m_pendingBlock) && HoldsInputKinds()) {
+        return;
+    }
     Block() = m_pendingBlock;
     ApplyInputKinds();
     NotifyChanged();
@@ -277,6 +287,22 @@ void CopyZiraPortBlock(CZiraInfo& info, const SZiraPortBlock& block) noexcept { 
 void CopyZiraPortBlock(CZiraInfo& info, std::span<const std::uint8_t, kZiraPortBlockSize> bytes) noexcept
 {
     CopyZiraPortBlock(info, ZiraPortBlockFromBytes(bytes));
+}
+
+prm::Address ZiraInputKindAddress(std::int32_t port, std::int32_t n) noexcept
+{
+    const std::int32_t first = port == CZiraInfo::kPortB ? kZiraPortChannels : 0;
+    return kInputKindBlock | static_cast<prm::Address>(first + n) << 16;
+}
+
+std::int32_t ZiraInputKind(const SZiraPortBlock& block, std::int32_t n) noexcept
+{
+    return block.model == kZiraCodeNB70S ? ModularUnitKind(block, n) : FixedUnitKind(block, n);
+}
+
+bool SameZiraPortBlock(const SZiraPortBlock& a, const SZiraPortBlock& b) noexcept
+{
+    return std::memcmp(&a, &b, kZiraPortBlockSize) == 0;
 }
 
 void StorePendingZiraPortBlock(std::int32_t port, const SZiraPortBlock& block) noexcept

@@ -5,6 +5,7 @@
 // with its port number and a pending copy from a loaded project, and the
 // small view that names a unit and gives its model index.
 
+#include "console/params/SPrmDesc.h"
 #include "console/stage/ZiraModelTable.h"
 
 #include <array>
@@ -80,9 +81,13 @@ public:
     [[nodiscard]] bool IsSplitPort() const { return GetSplitRole() == kSplitRole; }
     // The input kinds of the port's 40 ZIRA input channels into the current scene.
     void ApplyInputKinds() const;
+    // Whether the current scene holds the input kinds the port block gives.
+    [[nodiscard]] bool HoldsInputKinds() const;
     // Every stage-network listener hears of the port.
     void NotifyChanged() const;
-    // A pending block becomes the port block, applied and announced.
+    // A pending block becomes the port block, applied and announced; a block
+    // the port already has, whose input kinds the scene already holds,
+    // changes nothing and is neither applied nor announced again.
     void ApplyPending();
     // The model (the NB-62 for a negative index) with default slots, applied, not announced.
     void Reset(std::int32_t index);
@@ -132,6 +137,15 @@ private:
     const CZiraInfo* m_port = nullptr;
     std::array<char, kZiraNameSize + 1> m_buffer{};
 };
+
+// The ZIRA input channels of a port.
+inline constexpr std::int32_t kZiraPortChannels = 40;
+// The scene address of the input kind of a port's ZIRA input channel n (0 to 39).
+[[nodiscard]] prm::Address ZiraInputKindAddress(std::int32_t port, std::int32_t n) noexcept;
+// The input kind (0 none, 1 analog, 2 digital) a port block gives its channel n.
+[[nodiscard]] std::int32_t ZiraInputKind(const SZiraPortBlock& block, std::int32_t n) noexcept;
+// Whether two port blocks hold the same bytes.
+[[nodiscard]] bool SameZiraPortBlock(const SZiraPortBlock& a, const SZiraPortBlock& b) noexcept;
 
 // Port B's record for 1, port A's for any other value.
 [[nodiscard]] CZiraInfo& GetZiraInfo(std::int32_t port) noexcept;

@@ -3,6 +3,7 @@
 #include "app/bridge/EmuBridge.h"
 #include "console/library/CLibValueCtrl.h"
 #include "console/library/LibTarget.h"
+#include "console/lcd/CUIZIRAStatusListener.h"
 #include "console/library/LibWalkers.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
@@ -158,6 +159,46 @@ TEST_F(EmuProjectServiceTest, PortBlocksOfALoadedProjectAreAppliedAfterTheLoad)
     EXPECT_EQ(system->GetCurrentScene().Get(0x01000000 | (40 + 8) << 16), 0);
     a.Reset(-1);
     b.Reset(-1);
+}
+
+// Counts what the ZIRA views are told.
+class CZiraAnnouncements : public CUIZIRAStatusListener {
+public:
+    void OnZiraRefresh() override { ++refreshes; }
+    void OnZiraPortChanged(std::int32_t port) override { ports.push_back(port); }
+
+    int refreshes = 0;
+    std::vector<std::int32_t> ports;
+};
+
+TEST_F(EmuProjectServiceTest, ALoadAnnouncesOnlyThePortsItChanges)
+{
+    CZiraInfo& b = GetZiraInfo(CZiraInfo::kPortB);
+    const std::vector<std::uint8_t> saved = Save();
+    struct SCase {
+        const char* what;
+        std::int32_t portB; // port B's unit before the load; -1 the one saved
+        std::vector<std::int32_t> ports;
+    };
+    const SCase cases[] = {
+        {"the ports as saved", -1, {}},
+        {"port B changed since", 3, {CZiraInfo::kPortB}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.portB >= 0) {
+            b.Reset(c.portB);
+        }
+        CZiraAnnouncements heard;
+        ASSERT_TRUE(EmuLoadProjectFromMemory(Data(saved)));
+        EXPECT_EQ(heard.ports, c.ports);
+        EXPECT_EQ(heard.refreshes, static_cast<int>(c.ports.size()));
+        EXPECT_EQ(b.GetModelCode(), kZiraCodeNB62);
+        // Port B's NB-62: its sixteen inputs analog, the rest none.
+        EXPECT_EQ(system->GetCurrentScene().Get(0x01000000 | (40 + 15) << 16), 1);
+        EXPECT_EQ(system->GetCurrentScene().Get(0x01000000 | (40 + 16) << 16), 0);
+    }
+    EXPECT_EQ(Save(), saved);
 }
 
 TEST_F(EmuProjectServiceTest, TheStartAppliesTheInputKindsAndPutsTheVirtualKP9OnPortB)

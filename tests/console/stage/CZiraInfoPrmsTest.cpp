@@ -203,6 +203,39 @@ TEST_F(ZiraInfoTest, APendingBlockIsTakenOverOnce)
     EXPECT_EQ(a.GetModelCode(), 2);
 }
 
+TEST_F(ZiraInfoTest, APendingBlockChangesTheSceneOnlyWhereThePortOrItsKindsDiffer)
+{
+    struct SCase {
+        const char* what;
+        std::int32_t pendingModel;  // the port has an NB-62 (index 2) with its kinds applied
+        std::int32_t changedChannel; // a kind the scene lost after they were applied; -1 none
+        std::size_t writes;          // kinds that changed
+    };
+    const SCase cases[] = {
+        {"the port's own block, its kinds in place", 2, -1, 0},
+        {"the port's own block, a kind lost", 2, 5, 1},
+        {"an NB-26: eight inputs fewer", 3, -1, 8},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZiraInfo a(CZiraInfo::kPortA);
+        a.ResetToModel(2);
+        a.ApplyInputKinds();
+        if (c.changedChannel >= 0) {
+            scene.Put(ZiraInputKindAddress(CZiraInfo::kPortA, c.changedChannel), 0);
+        }
+        CZiraInfoPrms pending;
+        pending.ResetToModel(c.pendingModel);
+        a.StorePending(pending.Block());
+        scene.writes.clear();
+        a.ApplyPending();
+        EXPECT_FALSE(a.IsPending());
+        EXPECT_EQ(scene.writes.size(), c.writes);
+        EXPECT_EQ(a.GetModelCode(), pending.GetModelCode());
+        EXPECT_TRUE(a.HoldsInputKinds());
+    }
+}
+
 TEST_F(ZiraInfoTest, ResetGivesTheNB62ForANegativeIndex)
 {
     CZiraInfo a(CZiraInfo::kPortA);

@@ -1,0 +1,217 @@
+// Chunks over a memory stream copy their bytes there directly: every nest,
+// move, short read and refused write must end as it ends over any other
+// stream, byte for byte and result for result.
+
+#include "console/files/CDataStreamMemory.h"
+
+#include "console/files/CDataStreamChunk.h"
+#include "tests/console/files/FilesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using test::Bytes;
+using test::Cat;
+using test::Chunk;
+using test::Header;
+
+// Read over the caller's bytes, or written into a room of a fixed size.
+class CMemoryBytes : public CDataStreamMemory {
+public:
+    explicit CMemoryBytes(const Bytes& bytes) : m_size(static_cast<std::uint32_t>(bytes.size()))
+    {
+        LendForReading(bytes.data(), m_size);
+    }
+    explicit CMemoryBytes(std::uint32_t room) : m_room(room)
+    {
+        LendForWriting(m_room.data(), room, m_length);
+    }
+
+    [[nodiscard]] std::int64_t GetRemaining() override { return std::int64_t{m_size} - GetPosition(); }
+    [[nodiscard]] Bytes Written() const { return Bytes(m_room.begin(), m_room.begin() + m_length); }
+
+private:
+    std::uint32_t m_size = 0;
+    Bytes m_room;
+    std::uint32_t m_length = 0;
+};
+
+// The same bytes behind a stream that does not say it is memory: chunks
+// over it take the general path, a call through every level.
+class CPlainView : public CDataStreamRW {
+public:
+    explicit CPlainView(CDataStreamMemory& bytes) noexcept : m_bytes(bytes) {}
+
+    std::int32_t Read(void* buffer, std::int32_t n) override { return m_bytes.Read(buffer, n); }
+    std::int32_t Write(const void* buffer, std::int32_t n) override { return m_bytes.Write(buffer, n); }
+    bool SeekTo(std::uint32_t position) override { return m_bytes.SeekTo(position); }
+    bool Skip(std::int32_t delta) override { return m_bytes.Skip(delta); }
+    [[nodiscard]] std::int64_t GetRemaining() override { return m_bytes.GetRemaining(); }
+
+private:
+    CDataStreamMemory& m_bytes;
+};
+
+// What a step answered, in order, then the bytes written.
+using Trace = std::vector<std::int64_t>;
+
+// A write of nested chunks: patched sizes, an announced size, a move back
+// and a patch in place.
+void WriteNest(CDataStreamRW& stream, Trace& trace)
+{
+    CDataStreamChunk outer(stream, "OUTR");
+    trace.push_back(outer.BeginWrite());
+    trace.push_back(outer.WriteU16BE(0x0102));
+    {
+        CDataStreamChunk inner(outer, "INNR");
+        trace.push_back(inner.BeginWriteOf(4));
+        trace.push_back(inner.WriteExact("abcd", 4));
+    }
+    {
+        CDataStreamChunk patched(outer, "PTCH");
+        trace.push_back(patched.BeginWrite());
+        trace.push_back(patched.Write("123456", 6));
+        trace.push_back(patched.SeekTo(2));
+        trace.push_back(patched.WriteAll("xy", 2));
+        trace.push_back(patched.Skip(5));
+        trace.push_back(patched.GetResult());
+    }
+    trace.push_back(outer.GetSize());
+    trace.push_back(outer.GetResult());
+}
+
+const Bytes& NestBytes()
+{
+    static const Bytes bytes = Cat({Chunk("OUTR", Cat({Bytes{1, 2}, Chunk("INNR", test::Text("abcd")),
+                                                       Chunk("PTCH", test::Text("12xy56"))})),
+                                    Chunk("NEXT", {9})});
+    return bytes;
+}
+
+// A read of the same nest: searches, skips, short reads at a payload's end,
+// moves outside it, and the enclosing chunks catching up.
+void ReadNest(CDataStreamRW& stream, Trace& trace)
+{
+    CDataStreamChunk outer(stream, "OUTR");
+    trace.push_back(outer.OpenRead());
+    outer.SetMark();
+    {
+        CDataStreamChunk patched(outer, "PTCH");
+        trace.push_back(patched.OpenRead());
+        std::array<std::uint8_t, 8> out{};
+        trace.push_back(patched.Read(out.data(), 4));
+        trace.push_back(out[3]);
+        trace.push_back(patched.ReadExact(out.data(), 4)); // two left: short
+        trace.push_back(patched.GetResult());
+        (void)patched.ClearResult();
+        trace.push_back(patched.SeekTo(7));
+        trace.push_back(patched.Skip(-6));
+        trace.push_back(patched.ReadByte());
+    }
+    trace.push_back(outer.GetPosition());
+    trace.push_back(outer.GetRemaining());
+    outer.SeekToMark();
+    std::uint16_t lead = 0;
+    trace.push_back(outer.ReadU16BE(lead));
+    trace.push_back(lead);
+    {
+        CDataStreamChunk inner(outer, "INNR");
+        trace.push_back(inner.OpenRead());
+        std::uint32_t word = 0;
+        trace.push_back(inner.ReadU32BE(word));
+        trace.push_back(word);
+    }
+    outer.Close();
+    CDataStreamChunk next(stream, "NEXT");
+    trace.push_back(next.OpenRead());
+    trace.push_back(next.ReadByte());
+    trace.push_back(stream.GetResult());
+}
+
+// The nest read from a file cut short, and one whose inner size runs past
+// its parent: the first fails short, the second is damage at every level.
+void ReadCut(CDataStreamRW& stream, Trace& trace)
+{
+    CDataStreamChunk outer(stream, "OUTR");
+    trace.push_back(outer.OpenRead());
+    CDataStreamChunk missing(outer, "NONE");
+    trace.push_back(missing.OpenRead());
+    trace.push_back(missing.IsDamaged());
+    trace.push_back(outer.GetResult());
+}
+
+const Bytes& DamagedBytes()
+{
+    static const Bytes bytes = Chunk("OUTR", Cat({Header("INNR", 40), Bytes{1, 2, 3}}));
+    return bytes;
+}
+
+TEST(CDataStreamMemoryTest, ChunksOverMemoryEndAsOverAnyStream)
+{
+    struct SCase {
+        const char* what;
+        const Bytes* input; // null: a write
+        std::uint32_t room; // of a write
+        std::function<void(CDataStreamRW&, Trace&)> steps;
+    };
+    const Bytes cut(NestBytes().begin(), NestBytes().begin() + 20);
+    const SCase cases[] = {
+        {"a nest written", nullptr, 64, WriteNest},
+        {"a nest written into too little room", nullptr, 22, WriteNest},
+        {"a nest read", &NestBytes(), 0, ReadNest},
+        {"a nest read from a file cut short", &cut, 0, ReadNest},
+        {"an inner size past its parent", &DamagedBytes(), 0, ReadCut},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trace general;
+        Trace direct;
+        const auto run = [&c](CMemoryBytes& bytes, CDataStreamRW& stream, Trace& trace) {
+            c.steps(stream, trace);
+            const Bytes written = bytes.Written();
+            trace.insert(trace.end(), written.begin(), written.end());
+        };
+        auto viewed = c.input != nullptr ? std::make_unique<CMemoryBytes>(*c.input) : std::make_unique<CMemoryBytes>(c.room);
+        CPlainView view(*viewed);
+        run(*viewed, view, general);
+        auto memory = c.input != nullptr ? std::make_unique<CMemoryBytes>(*c.input) : std::make_unique<CMemoryBytes>(c.room);
+        run(*memory, *memory, direct);
+        ASSERT_GT(general.size(), 3u);
+        EXPECT_EQ(direct, general);
+    }
+}
+
+TEST(CDataStreamMemoryTest, TheStreamReadsWritesAndMovesWithinItsBytes)
+{
+    const Bytes bytes = {1, 2, 3, 4, 5};
+    CMemoryBytes in(bytes);
+    EXPECT_EQ(in.GetNestKind(), CDataStreamMemory::MemoryKind());
+    std::array<std::uint8_t, 8> out{};
+    EXPECT_EQ(in.Read(out.data(), 3), 3);
+    EXPECT_EQ(in.Read(out.data(), 8), 2) << "cut at the end";
+    EXPECT_FALSE(in.Skip(1));
+    EXPECT_TRUE(in.SeekTo(1));
+    EXPECT_FALSE(in.SeekTo(6));
+    EXPECT_FALSE(in.Skip(-2));
+    EXPECT_EQ(in.Write("z", 1), 0) << "bytes lent for reading are not written";
+
+    CMemoryBytes room(4);
+    EXPECT_EQ(room.Write("ab", 2), 2);
+    EXPECT_EQ(room.Write("cde", 3), 0) << "no room to grow into";
+    EXPECT_EQ(room.Write("x", 0), 0);
+    EXPECT_EQ(room.Write(nullptr, 1), 0);
+    EXPECT_FALSE(room.SeekTo(3)) << "past what was written";
+    EXPECT_TRUE(room.SeekTo(0));
+    EXPECT_EQ(room.Write("A", 1), 1);
+    EXPECT_EQ(room.Written(), (Bytes{'A', 'b'}));
+    EXPECT_EQ(room.GetWrittenEnd(), 2u);
+    EXPECT_EQ(room.Read(out.data(), 1), 0) << "a room lent for writing is not read";
+}
+
+} // namespace
