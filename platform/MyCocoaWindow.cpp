@@ -1,6 +1,9 @@
 #include "platform/MyCocoaWindow.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include <algorithm>
 
@@ -51,6 +54,22 @@ gboolean ReleaseIdle(gpointer self)
     return G_SOURCE_REMOVE;
 }
 
+// The window's frames are not paced by a compositor's frame-drawn replies:
+// it shows bitmaps the console drew, with nothing animated. Without that
+// pacing a frame asks the X server nothing, where with it, on a display
+// without a window manager, every frame waits for a property lookup.
+void OnRealize(GtkWidget* widget, gpointer)
+{
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
+        gdk_x11_window_set_frame_sync_enabled(window, FALSE);
+    }
+#else
+    (void)widget;
+#endif
+}
+
 } // namespace
 
 MyCocoaWindow::MyCocoaWindow(GtkWindowSystem& system, IntRect content, std::uint32_t style)
@@ -70,6 +89,7 @@ MyCocoaWindow::MyCocoaWindow(GtkWindowSystem& system, IntRect content, std::uint
     g_object_ref(m_fixed); // kept while a view replaces it
     gtk_widget_set_size_request(m_fixed, std::max(content.width, 1), std::max(content.height, 1));
     gtk_box_pack_start(GTK_BOX(m_box), m_fixed, TRUE, TRUE, 0);
+    g_signal_connect(m_window, "realize", G_CALLBACK(OnRealize), nullptr);
     g_signal_connect(m_window, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(m_window, "focus-in-event", G_CALLBACK(OnFocus), this);
     g_signal_connect(m_window, "focus-out-event", G_CALLBACK(OnFocusOutSignal), this);
