@@ -127,9 +127,48 @@ void StoreHost(std::uint8_t* bytes, int width, std::int32_t value) noexcept
 void CXNPJFieldConv::Defaults(CXNPJPrm& section)
 {
     std::uint8_t* record = AsRecord(section).GetRecord();
-    for (const SField& field : m_fields) {
-        big_endian::Store(record + field.at, field.width, field.def);
+    if (!m_defaultsLaid) {
+        LayDefaults();
     }
+    if (!m_defaults.empty()) {
+        std::memcpy(record + m_defaultsAt, m_defaults.data(), m_defaults.size());
+        return;
+    }
+    for (const SField& field : m_fields) {
+        big_endian::Store(record + field.at, field.width, static_cast<std::uint32_t>(field.def));
+    }
+}
+
+void CXNPJFieldConv::LayDefaults()
+{
+    m_defaultsLaid = true;
+    m_defaults.clear();
+    std::size_t from = SIZE_MAX;
+    std::size_t to = 0;
+    for (const SField& field : m_fields) {
+        if (field.width > 0) {
+            from = std::min<std::size_t>(from, field.at);
+            to = std::max<std::size_t>(to, std::size_t{field.at} + field.width);
+        }
+    }
+    if (from >= to) {
+        return;
+    }
+    // Laid in the fields' order, so that a later field wins where two meet,
+    // as the field-by-field loop has it.
+    std::vector<std::uint8_t> laid(to - from, 0);
+    std::vector<bool> covered(to - from, false);
+    for (const SField& field : m_fields) {
+        if (field.width > 0) {
+            big_endian::Store(laid.data() + (field.at - from), field.width, static_cast<std::uint32_t>(field.def));
+            std::fill_n(covered.begin() + static_cast<std::ptrdiff_t>(field.at - from), field.width, true);
+        }
+    }
+    if (std::find(covered.begin(), covered.end(), false) != covered.end()) {
+        return; // a gap keeps what the record held: field by field then
+    }
+    m_defaults = std::move(laid);
+    m_defaultsAt = from;
 }
 
 void CXNPJFieldConv::Export(CXNPJPrm& section)
@@ -220,6 +259,7 @@ const std::vector<CXNPJFieldConv::SFieldRange>& CXNPJFieldConv::FieldRanges()
 {
     if (m_ranges.size() != m_fields.size()) {
         m_ranges.clear();
+        m_ranges.reserve(m_fields.size());
         m_filterField = -1;
         m_hasNoneFlag = false;
         for (std::size_t i = 0; i < m_fields.size(); ++i) {
