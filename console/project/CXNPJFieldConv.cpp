@@ -235,6 +235,12 @@ bool CXNPJFieldConv::KeepsRecord(const std::uint8_t* record) const
     return field.alt == 0 ? code >= 1 && code <= 3 : code == 1;
 }
 
+inline void CXNPJFieldConv::CopyField(const SField& field, const SFieldRange& range, const std::uint8_t* value) noexcept
+{
+    const std::int32_t v = big_endian::LoadValue(value, field.width, range.isSigned);
+    StoreHost(m_base + field.from, field.imageWidth, Clamp(v, range.clamped, range.minimum, range.maximum));
+}
+
 void CXNPJFieldConv::Import(CXNPJPrm& section)
 {
     const std::uint8_t* record = AsRecord(section).GetRecord();
@@ -251,7 +257,13 @@ void CXNPJFieldConv::Import(CXNPJPrm& section)
         }
     }
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        ImportField(m_fields[i], ranges[i], record + m_fields[i].at);
+        const SField& field = m_fields[i];
+        // Most fields are plain copies: those are taken here, in line.
+        if (field.rule == R::kCopy) {
+            CopyField(field, ranges[i], record + field.at);
+        } else {
+            ImportField(field, ranges[i], record + field.at);
+        }
     }
 }
 
@@ -287,10 +299,8 @@ const std::vector<CXNPJFieldConv::SFieldRange>& CXNPJFieldConv::FieldRanges()
 void CXNPJFieldConv::ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value)
 {
     std::uint8_t* image = m_base + field.from;
-    // Most fields are plain copies: those read the file value once.
     if (field.rule == R::kCopy) {
-        const std::int32_t v = big_endian::LoadValue(value, field.width, range.isSigned);
-        StoreHost(image, field.imageWidth, Clamp(v, range.clamped, range.minimum, range.maximum));
+        CopyField(field, range, value);
         return;
     }
     const std::int32_t u = big_endian::LoadValue(value, field.width, false);

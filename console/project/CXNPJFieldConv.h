@@ -37,6 +37,8 @@ private:
 
     [[nodiscard]] std::int32_t ExportValue(const SField& field) const;
     void ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value);
+    // A plain copy reads the file value once, clamped into its place.
+    void CopyField(const SField& field, const SFieldRange& range, const std::uint8_t* value) noexcept;
     // The ranges of the fields, found at the first import with the fields
     // an import looks at first: a library pack imports every entry through
     // the same converters.
