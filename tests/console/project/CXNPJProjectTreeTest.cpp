@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <functional>
 #include <string_view>
 #include <thread>
@@ -48,6 +50,43 @@ TEST(CXNPJLibEntryTreeTest, ATreeBuiltLateAnswersAsOneBuiltAtOnce)
             const bool judgedByBands = kind.rule == project::EXNPJLibRule::kEqBands;
             EXPECT_EQ(late.GetBandsTaken(), judgedByBands);
             EXPECT_EQ(early.GetBandsTaken(), false);
+        }
+    }
+}
+
+// ---- a tree knows its context without laying it -------------------------------------
+
+TEST(CXNPJLibEntryTreeTest, AContextIsKnownInPlaceAsGetContextLaysIt)
+{
+    test::ProjectHost host;
+    test::ChangeEverything(host);
+    for (const bool online : {false, true}) {
+        for (const project::SXNPJLibKind& kind : project::LibPackKinds()) {
+            SCOPED_TRACE(std::string(kind.tag, 4) + (online ? " online" : " offline"));
+            CXNPJContainerPrm entry(nullptr, "LIB ");
+            project::CXNPJLibEntryTree tree(kind, entry, *host.live, online);
+            std::vector<std::uint8_t> context;
+            tree.GetContext(context);
+            ASSERT_GT(context.size(), 6u);
+            EXPECT_TRUE(tree.HasContext(context));
+            // The parts do not count: an entry loaded leaves the context as it was.
+            std::vector<std::uint8_t> record(tree.GetDefaultRecord().begin(), tree.GetDefaultRecord().end());
+            for (std::uint8_t& byte : record) {
+                byte = static_cast<std::uint8_t>(byte ^ 0x5A);
+            }
+            tree.Load(record);
+            EXPECT_TRUE(tree.HasContext(context));
+
+            // Any other byte of it, and its length, do count.
+            const std::size_t cleared = static_cast<std::size_t>(
+                std::find_if(context.begin(), context.end(), [](std::uint8_t b) { return b == 0; }) - context.begin());
+            for (const std::size_t at : {std::size_t{0}, context.size() / 2, cleared, context.size() - 7,
+                                         context.size() - 1}) {
+                std::vector<std::uint8_t> changed = context;
+                changed[at] = static_cast<std::uint8_t>(changed[at] ^ 1);
+                EXPECT_FALSE(tree.HasContext(changed)) << "byte " << at;
+            }
+            EXPECT_FALSE(tree.HasContext(std::span(context).first(context.size() - 1)));
         }
     }
 }
