@@ -12,7 +12,6 @@
 #include "framework/LMessageBox.h"
 #include "platform/WindowSystem.h"
 
-#include <atomic>
 #include <filesystem>
 #include <fcntl.h>
 
@@ -22,23 +21,6 @@ constexpr uint32_t kErrorBoxFlags = 0x10;
 constexpr uint32_t kPromptBoxFlags = 0x33;
 constexpr int32_t kAnswerYes = 6;
 constexpr int32_t kAnswerNo = 7;
-
-// The size of the project saved last: the next save starts with room for
-// about as much, so that its buffer is not grown and copied over and over.
-std::atomic<uint32_t>& LastProjectSize()
-{
-    static std::atomic<uint32_t> size{0};
-    return size;
-}
-
-bool SaveToMemory(CProjectBytes& data)
-{
-    // A refused reservation only means growing as the save goes.
-    (void)data.Reserve(LastProjectSize().load(std::memory_order_relaxed));
-    if (!EmuSaveProject(data)) return false;
-    LastProjectSize().store(data.GetLength(), std::memory_order_relaxed);
-    return true;
-}
 
 // Saves the console's project into the path, inside the progress dialog.
 class CDlgPrjProgressSave : public CDlgPrjProgress {
@@ -91,7 +73,7 @@ void ResetZiraPorts()
 int32_t SaveProjectFile(const std::string& path)
 {
     CProjectBytes bytes;
-    if (!SaveToMemory(bytes)) return kDocInvalidData;
+    if (!EmuSaveProject(bytes)) return kDocInvalidData;
     if (!platform::WriteFileAtomically(path, bytes.GetBuffer(), static_cast<int64_t>(bytes.GetLength()))) return kDocOpenFailed;
     return kDocOk;
 }

@@ -4,18 +4,35 @@
 #include "framework/LVariData.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 // Projects carried between memory buffers and the project reader and writer.
 
 using emu_bridge::Console;
 
+namespace {
+
+// The size of the project saved last: the next save starts with room for
+// about as much, so that its buffer is not grown and copied over and over.
+std::atomic<std::uint32_t>& LastProjectSize()
+{
+    static std::atomic<std::uint32_t> size{0};
+    return size;
+}
+
+} // namespace
+
 bool EmuSaveProject(CProjectBytes& destination)
 {
     if (Console().projects == nullptr) return false;
+    // A refused reservation only means growing as the save goes.
+    (void)destination.Reserve(LastProjectSize().load(std::memory_order_relaxed));
     CDataStreamProjectSave stream(destination);
     if (Console().projects->WriteProject(stream) != 0) return false;
     // A reused buffer must not keep the tail of an older, longer project.
     destination.SetLength(stream.GetWrittenEnd());
+    LastProjectSize().store(destination.GetLength(), std::memory_order_relaxed);
     return true;
 }
 

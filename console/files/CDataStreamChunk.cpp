@@ -97,6 +97,29 @@ void CDataStreamChunk::TakeTargetResult(std::int32_t fallback)
 
 bool CDataStreamChunk::FindChunk()
 {
+    // Inside a chunk read over memory the headers are taken and passed there
+    // directly; whatever that path cannot take whole goes the general way.
+    auto* outer = m_parent->GetNestKind() == &kChunkNest ? static_cast<CDataStreamChunk*>(m_parent) : nullptr;
+    if (outer != nullptr && outer->m_state == kStateReading && outer->m_memory != nullptr) {
+        while (outer->IsSuccess()) {
+            std::uint8_t header[kHeaderSize] = {};
+            if (!outer->TakeDirect(header, kHeaderSize)) {
+                break;
+            }
+            const std::uint32_t tag = big_endian::Load32(header);
+            const std::uint32_t size = big_endian::Load32(header + 4);
+            if (size > outer->m_window.length - outer->m_window.position) {
+                return MarkDamaged();
+            }
+            if (tag == m_tag) {
+                m_window.length = size;
+                return true;
+            }
+            if (!outer->MoveTo(std::int64_t{outer->m_window.position} + size)) {
+                return MarkDamaged();
+            }
+        }
+    }
     while (m_parent->IsSuccess()) {
         std::uint8_t header[kHeaderSize] = {};
         if (m_parent->ReadExact(header, kHeaderSize) != kHeaderSize) {

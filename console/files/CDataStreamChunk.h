@@ -34,6 +34,12 @@ public:
     // The first four characters of the text, the first in the top byte.
     [[nodiscard]] static constexpr std::uint32_t PackTag(const char* text) noexcept
     {
+        // Tags are nearly always four characters: those are packed at once.
+        if (text != nullptr && text[0] != '\0' && text[1] != '\0' && text[2] != '\0' && text[3] != '\0') {
+            return std::uint32_t{static_cast<std::uint8_t>(text[0])} << 24 |
+                   std::uint32_t{static_cast<std::uint8_t>(text[1])} << 16 |
+                   std::uint32_t{static_cast<std::uint8_t>(text[2])} << 8 | static_cast<std::uint8_t>(text[3]);
+        }
         std::uint32_t tag = 0;
         bool ended = text == nullptr;
         for (int i = 0; i < 4; ++i) {

@@ -73,6 +73,16 @@ std::uint16_t CLibDataMemoryBase::GetHandle(int kind, int n)
 int CLibDataMemoryBase::NextHandled(int kind, int n)
 {
     const int capacity = Capacity(kind);
+    // Scanned in place where the slots lie in a row: an index of hundreds
+    // of empty slots is walked on every save.
+    if (const std::span<const std::uint8_t> row = HandleRow(kind); row.size() >= 2 * static_cast<std::size_t>(capacity)) {
+        for (n = std::max(n, 0); n < capacity; ++n) {
+            if (LoadHandle(row.data() + 2 * static_cast<std::size_t>(n)) != lib::kNoHandle) {
+                return n;
+            }
+        }
+        return capacity;
+    }
     for (n = std::max(n, 0); n < capacity; ++n) {
         const std::uint8_t* slot = HandleSlot(kind, n);
         if (slot != nullptr && LoadHandle(slot) != lib::kNoHandle) {
@@ -136,4 +146,17 @@ std::uint8_t* CLibDataMemory::HandleSlot(int kind, int n) noexcept
     }
     const SLibKind& k = lib::LibKindTable()[static_cast<std::size_t>(kind)];
     return IndexData() + k.offset + 2 * n;
+}
+
+std::span<const std::uint8_t> CLibDataMemory::HandleRow(int kind) const noexcept
+{
+    if (kind < 0 || kind >= lib::kKindCount) {
+        return {};
+    }
+    const SLibKind& k = lib::LibKindTable()[static_cast<std::size_t>(kind)];
+    const std::size_t size = 2 * static_cast<std::size_t>(k.capacity);
+    if (k.offset < 0 || static_cast<std::size_t>(k.offset) + size > lib::kIndexSize) {
+        return {};
+    }
+    return IndexBlock().subspan(static_cast<std::size_t>(k.offset), size);
 }

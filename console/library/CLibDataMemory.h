@@ -83,6 +83,9 @@ public:
     [[nodiscard]] virtual int Capacity(int kind) const noexcept = 0;
     // The place of handle n of a kind in the index block, or null.
     [[nodiscard]] virtual std::uint8_t* HandleSlot(int kind, int n) noexcept = 0;
+    // The handle slots of a kind when they lie in a row, entry 0 first (2
+    // bytes each); empty when they do not, and each is then asked for alone.
+    [[nodiscard]] virtual std::span<const std::uint8_t> HandleRow(int /*kind*/) const noexcept { return {}; }
 
     // The first entry of kind holding handle (0xFFFF is never found), or -1.
     [[nodiscard]] int FindHandle(int kind, int handle);
@@ -124,4 +127,5 @@ public:
     [[nodiscard]] int KindCount() const noexcept override { return lib::kKindCount; }
     [[nodiscard]] int Capacity(int kind) const noexcept override;
     [[nodiscard]] std::uint8_t* HandleSlot(int kind, int n) noexcept override;
+    [[nodiscard]] std::span<const std::uint8_t> HandleRow(int kind) const noexcept override;
 };

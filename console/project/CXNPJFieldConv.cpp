@@ -127,9 +127,48 @@ void StoreHost(std::uint8_t* bytes, int width, std::int32_t value) noexcept
 void CXNPJFieldConv::Defaults(CXNPJPrm& section)
 {
     std::uint8_t* record = AsRecord(section).GetRecord();
-    for (const SField& field : m_fields) {
-        big_endian::Store(record + field.at, field.width, field.def);
+    if (!m_defaultsLaid) {
+        LayDefaults();
     }
+    if (!m_defaults.empty()) {
+        std::memcpy(record + m_defaultsAt, m_defaults.data(), m_defaults.size());
+        return;
+    }
+    for (const SField& field : m_fields) {
+        big_endian::Store(record + field.at, field.width, static_cast<std::uint32_t>(field.def));
+    }
+}
+
+void CXNPJFieldConv::LayDefaults()
+{
+    m_defaultsLaid = true;
+    m_defaults.clear();
+    std::size_t from = SIZE_MAX;
+    std::size_t to = 0;
+    for (const SField& field : m_fields) {
+        if (field.width > 0) {
+            from = std::min<std::size_t>(from, field.at);
+            to = std::max<std::size_t>(to, std::size_t{field.at} + field.width);
+        }
+    }
+    if (from >= to) {
+        return;
+    }
+    // Laid in the fields' order, so that a later field wins where two meet,
+    // as the field-by-field loop has it.
+    std::vector<std::uint8_t> laid(to - from, 0);
+    std::vector<bool> covered(to - from, false);
+    for (const SField& field : m_fields) {
+        if (field.width > 0) {
+            big_endian::Store(laid.data() + (field.at - from), field.width, static_cast<std::uint32_t>(field.def));
+            std::fill_n(covered.begin() + static_cast<std::ptrdiff_t>(field.at - from), field.width, true);
+        }
+    }
+    if (std::find(covered.begin(), covered.end(), false) != covered.end()) {
+        return; // a gap keeps what the record held: field by field then
+    }
+    m_defaults = std::move(laid);
+    m_defaultsAt = from;
 }
 
 void CXNPJFieldConv::Export(CXNPJPrm& section)
@@ -196,6 +235,12 @@ bool CXNPJFieldConv::KeepsRecord(const std::uint8_t* record) const
     return field.alt == 0 ? code >= 1 && code <= 3 : code == 1;
 }
 
+inline void CXNPJFieldConv::CopyField(const SField& field, const SFieldRange& range, const std::uint8_t* value) noexcept
+{
+    const std::int32_t v = big_endian::LoadValue(value, field.width, range.isSigned);
+    StoreHost(m_base + field.from, field.imageWidth, Clamp(v, range.clamped, range.minimum, range.maximum));
+}
+
 void CXNPJFieldConv::Import(CXNPJPrm& section)
 {
     const std::uint8_t* record = AsRecord(section).GetRecord();
@@ -212,7 +257,13 @@ void CXNPJFieldConv::Import(CXNPJPrm& section)
         }
     }
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        ImportField(m_fields[i], ranges[i], record + m_fields[i].at);
+        const SField& field = m_fields[i];
+        // Most fields are plain copies: those are taken here, in line.
+        if (field.rule == R::kCopy) {
+            CopyField(field, ranges[i], record + field.at);
+        } else {
+            ImportField(field, ranges[i], record + field.at);
+        }
     }
 }
 
@@ -220,6 +271,7 @@ const std::vector<CXNPJFieldConv::SFieldRange>& CXNPJFieldConv::FieldRanges()
 {
     if (m_ranges.size() != m_fields.size()) {
         m_ranges.clear();
+        m_ranges.reserve(m_fields.size());
         m_filterField = -1;
         m_hasNoneFlag = false;
         for (std::size_t i = 0; i < m_fields.size(); ++i) {
@@ -247,10 +299,8 @@ const std::vector<CXNPJFieldConv::SFieldRange>& CXNPJFieldConv::FieldRanges()
 void CXNPJFieldConv::ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value)
 {
     std::uint8_t* image = m_base + field.from;
-    // Most fields are plain copies: those read the file value once.
     if (field.rule == R::kCopy) {
-        const std::int32_t v = big_endian::LoadValue(value, field.width, range.isSigned);
-        StoreHost(image, field.imageWidth, Clamp(v, range.clamped, range.minimum, range.maximum));
+        CopyField(field, range, value);
         return;
     }
     const std::int32_t u = big_endian::LoadValue(value, field.width, false);

@@ -37,12 +37,17 @@ private:
 
     [[nodiscard]] std::int32_t ExportValue(const SField& field) const;
     void ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value);
+    // A plain copy reads the file value once, clamped into its place.
+    void CopyField(const SField& field, const SFieldRange& range, const std::uint8_t* value) noexcept;
     // The ranges of the fields, found at the first import with the fields
     // an import looks at first: a library pack imports every entry through
     // the same converters.
     [[nodiscard]] const std::vector<SFieldRange>& FieldRanges();
     // A filter record whose code says "leave the filter as it is".
     [[nodiscard]] bool KeepsRecord(const std::uint8_t* record) const;
+    // Lays the fields' defaults once into m_defaults when the bytes they
+    // cover form one unbroken run (empty otherwise).
+    void LayDefaults();
 
     std::span<const SField> m_fields;
     std::uint8_t* m_base;
@@ -51,6 +56,11 @@ private:
     std::vector<SFieldRange> m_ranges;
     int m_filterField = -1; // the first filter code field, if any
     bool m_hasNoneFlag = false;
+    // The record bytes from m_defaultsAt on as the defaults leave them: a
+    // save and a load lay them on every record of the converter.
+    std::vector<std::uint8_t> m_defaults;
+    std::size_t m_defaultsAt = 0;
+    bool m_defaultsLaid = false;
 };
 
 // A strip delay: a record of at most 11 bytes (an older file) carries no

@@ -25,6 +25,11 @@ public:
     // The context of the conversions that follow: the entries kept stay only
     // when it is the one they were made under, and then true is answered.
     bool Use(std::span<const std::uint8_t> context);
+    // The context in use; empty before the first Use.
+    [[nodiscard]] std::span<const std::uint8_t> GetContext() const noexcept
+    {
+        return m_hasContext ? std::span<const std::uint8_t>(m_context) : std::span<const std::uint8_t>();
+    }
     // The value kept for exactly these key bytes, or none.
     [[nodiscard]] const std::vector<std::uint8_t>* Find(std::span<const std::uint8_t> key) const;
     void Keep(std::span<const std::uint8_t> key, std::span<const std::uint8_t> value);

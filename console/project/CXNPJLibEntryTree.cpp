@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <string_view>
 
 namespace project {
@@ -204,28 +205,98 @@ void CXNPJLibEntryTree::Store(std::span<std::uint8_t> record)
     }
 }
 
+namespace {
+
+constexpr std::size_t kContextImageSize = sizeof(SProjectState);
+constexpr std::size_t kContextShapeSize = 6;
+
+// Where an area begins in a context.
+std::size_t ContextAreaAt(EXNPJLibArea area)
+{
+    switch (area) {
+    case EXNPJLibArea::kPmUnit: return offsetof(SProjectState, pmUnit);
+    case EXNPJLibArea::kExtra: return kContextImageSize;
+    default: return offsetof(SProjectState, console);
+    }
+}
+
+bool AllZero(std::span<const std::uint8_t> bytes)
+{
+    static constexpr std::uint8_t kZeros[256] = {};
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(bytes.size(), sizeof kZeros);
+        if (std::memcmp(bytes.data(), kZeros, n) != 0) {
+            return false;
+        }
+        bytes = bytes.subspan(n);
+    }
+    return true;
+}
+
+} // namespace
+
 void CXNPJLibEntryTree::GetContext(std::vector<std::uint8_t>& context) const
 {
     static_assert(std::is_trivially_copyable_v<SProjectState>);
-    constexpr std::size_t kImageSize = sizeof(SProjectState);
-    constexpr std::size_t kShapeSize = 6;
+    constexpr std::size_t kImageSize = kContextImageSize;
+    constexpr std::size_t kShapeSize = kContextShapeSize;
     context.resize(kImageSize + m_own.size() + kShapeSize);
     std::memcpy(context.data(), m_image.get(), kImageSize);
     std::memcpy(context.data() + kImageSize, m_own.data(), m_own.size());
-    const auto areaAt = [](EXNPJLibArea area) -> std::size_t {
-        switch (area) {
-        case EXNPJLibArea::kPmUnit: return offsetof(SProjectState, pmUnit);
-        case EXNPJLibArea::kExtra: return kImageSize;
-        default: return offsetof(SProjectState, console);
-        }
-    };
     for (const SXNPJLibPart& part : m_kind.parts) {
-        std::memset(context.data() + areaAt(part.area) + part.at, 0, part.size);
+        std::memset(context.data() + ContextAreaAt(part.area) + part.at, 0, part.size);
     }
     std::uint8_t* shape = context.data() + kImageSize + m_own.size();
     std::memcpy(shape, m_kind.tag, 4);
     shape[4] = static_cast<std::uint8_t>(m_kind.libraryId);
     shape[5] = m_online ? 1 : 0;
+}
+
+bool CXNPJLibEntryTree::HasContext(std::span<const std::uint8_t> context) const
+{
+    const std::size_t ownEnd = kContextImageSize + m_own.size();
+    if (context.size() != ownEnd + kContextShapeSize) {
+        return false;
+    }
+    // The cleared parts as runs of the context, in order and joined.
+    std::vector<std::pair<std::size_t, std::size_t>> cleared;
+    cleared.reserve(m_kind.parts.size());
+    for (const SXNPJLibPart& part : m_kind.parts) {
+        const std::size_t from = ContextAreaAt(part.area) + part.at;
+        cleared.emplace_back(from, from + part.size);
+    }
+    std::sort(cleared.begin(), cleared.end());
+    // The image and the entry's own bytes as GetContext lays them, before
+    // the parts are cleared.
+    const auto* image = reinterpret_cast<const std::uint8_t*>(m_image.get());
+    const auto sameAsKept = [&](std::size_t from, std::size_t to) {
+        const std::size_t imageTo = std::min(to, kContextImageSize);
+        if (from < imageTo && std::memcmp(context.data() + from, image + from, imageTo - from) != 0) {
+            return false;
+        }
+        const std::size_t ownFrom = std::max(from, kContextImageSize);
+        return ownFrom >= to
+            || std::memcmp(context.data() + ownFrom, m_own.data() + (ownFrom - kContextImageSize), to - ownFrom) == 0;
+    };
+    std::size_t at = 0;
+    for (const auto& [from, to] : cleared) {
+        if (to <= at) {
+            continue;
+        }
+        const std::size_t start = std::max(from, at);
+        if (!sameAsKept(at, start) || !AllZero(context.subspan(start, to - start))) {
+            return false;
+        }
+        at = to;
+    }
+    if (!sameAsKept(at, ownEnd)) {
+        return false;
+    }
+    std::uint8_t shape[kContextShapeSize] = {};
+    std::memcpy(shape, m_kind.tag, 4);
+    shape[4] = static_cast<std::uint8_t>(m_kind.libraryId);
+    shape[5] = m_online ? 1 : 0;
+    return std::memcmp(context.data() + ownEnd, shape, kContextShapeSize) == 0;
 }
 
 void CXNPJLibEntryTree::TakeParts(std::vector<std::uint8_t>& parts)

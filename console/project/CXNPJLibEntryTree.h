@@ -55,6 +55,9 @@ public:
     // Everything the sections read besides the record's parts: the image
     // and the entry's own bytes with the parts cleared, and the tree's shape.
     void GetContext(std::vector<std::uint8_t>& context) const;
+    // Whether GetContext would give exactly these bytes, found without
+    // laying them: a check after each conversion then copies nothing.
+    [[nodiscard]] bool HasContext(std::span<const std::uint8_t> context) const;
     // The bytes the image holds at the record's parts, each part in turn,
     // and such bytes laid back: what a read leaves in the parts.
     void TakeParts(std::vector<std::uint8_t>& parts);

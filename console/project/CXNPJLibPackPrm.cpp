@@ -9,6 +9,7 @@
 #include "console/runtime/CDataStreamBuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -186,8 +187,7 @@ std::int32_t CXNPJConvLibPrm::ReadData(CXNPJDataStreamChunk& chunk)
     // Every entry of a pack starts from the kind's default parts, so a read
     // is a function of its bytes, the EQ answer before it and the context.
     if (!m_readContextTaken) {
-        GetReadContext(m_check);
-        (void)cache->Use(m_check);
+        (void)UseReadContext(*cache);
         m_readContextTaken = true;
     }
     const std::uint32_t from = chunk.GetPosition();
@@ -196,25 +196,59 @@ std::int32_t CXNPJConvLibPrm::ReadData(CXNPJDataStreamChunk& chunk)
         return ReplayRead(*kept, chunk);
     }
     const std::int32_t result = ReadDataSections(chunk);
-    GetReadContext(m_check);
-    const bool sameContext = cache->Use(m_check);
+    const bool sameContext = UseReadContext(*cache);
     if (keyed && sameContext && result == kReadDone && chunk.GetPosition() >= from) {
         KeepRead(*cache, chunk.GetPosition() - from);
     }
     return result;
 }
 
+namespace {
+
+// The rules that judge missing sections, as a read context ends with them.
+constexpr std::size_t kJudgedSize = 6;
+std::array<std::uint8_t, kJudgedSize> Judged(const CXNPJConvInfoPrm& rules)
+{
+    std::array<std::uint8_t, kJudgedSize> judged{};
+    big_endian::Store16(judged.data(), rules.GetFileVersion());
+    big_endian::Store16(judged.data() + 2, rules.GetFileRevision());
+    judged[4] = rules.IsWrittenByProgram() ? 1 : 0;
+    judged[5] = rules.IsModelMatch() ? 1 : 0;
+    return judged;
+}
+
+} // namespace
+
 void CXNPJConvLibPrm::GetReadContext(std::vector<std::uint8_t>& context) const
 {
     m_tree->GetContext(context);
     if (const CXNPJConvInfoPrm* rules = RulesRoot(*this)) {
-        std::uint8_t judged[6] = {};
-        big_endian::Store16(judged, rules->GetFileVersion());
-        big_endian::Store16(judged + 2, rules->GetFileRevision());
-        judged[4] = rules->IsWrittenByProgram() ? 1 : 0;
-        judged[5] = rules->IsModelMatch() ? 1 : 0;
-        context.insert(context.end(), std::begin(judged), std::end(judged));
+        const std::array<std::uint8_t, kJudgedSize> judged = Judged(*rules);
+        context.insert(context.end(), judged.begin(), judged.end());
     }
+}
+
+bool CXNPJConvLibPrm::HasReadContext(std::span<const std::uint8_t> context) const
+{
+    const CXNPJConvInfoPrm* rules = RulesRoot(*this);
+    if (rules == nullptr) {
+        return m_tree->HasContext(context);
+    }
+    if (context.size() < kJudgedSize) {
+        return false;
+    }
+    const std::array<std::uint8_t, kJudgedSize> judged = Judged(*rules);
+    return std::equal(judged.begin(), judged.end(), context.end() - kJudgedSize)
+        && m_tree->HasContext(context.first(context.size() - kJudgedSize));
+}
+
+bool CXNPJConvLibPrm::UseReadContext(CXNPJLibEntryCache& cache)
+{
+    if (const std::span<const std::uint8_t> kept = cache.GetContext(); !kept.empty() && HasReadContext(kept)) {
+        return true;
+    }
+    GetReadContext(m_check);
+    return cache.Use(m_check);
 }
 
 bool CXNPJConvLibPrm::TakeReadKey(CXNPJDataStreamChunk& chunk)
@@ -284,8 +318,7 @@ bool CXNPJConvLibPrm::WriteData(CXNPJDataStreamChunk& chunk)
         return false;
     }
     const std::span<const std::uint8_t> bytes(aside.GetData(), aside.GetLength());
-    m_tree->GetContext(m_check);
-    if (m_check != m_context) {
+    if (!m_tree->HasContext(m_context)) {
         cache->Clear();
         m_cacheBroken = true;
     } else if (m_decoded && !m_body.empty()) {

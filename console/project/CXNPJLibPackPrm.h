@@ -91,6 +91,11 @@ private:
     // The context of kept reads: the tree's, and the rules that judge
     // missing sections when they are known.
     void GetReadContext(std::vector<std::uint8_t>& context) const;
+    // Whether GetReadContext would give exactly these bytes.
+    [[nodiscard]] bool HasReadContext(std::span<const std::uint8_t> context) const;
+    // The cache used under the read context, as its Use answers; a context
+    // it already holds is found in place.
+    bool UseReadContext(CXNPJLibEntryCache& cache);
     [[nodiscard]] std::int32_t ReplayRead(std::span<const std::uint8_t> kept, CXNPJDataStreamChunk& chunk);
     void KeepRead(CXNPJLibEntryCache& cache, std::uint32_t consumed);
 

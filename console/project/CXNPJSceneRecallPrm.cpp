@@ -224,6 +224,7 @@ CXNPJConvSceneGlobalFltPrm::CXNPJConvSceneGlobalFltPrm(CXNPJPrm* parent, std::ui
             p.Bind<CAllBitsConv>(bits, block + table.at);
         } else {
             std::vector<std::uint8_t*> places;
+            places.reserve(static_cast<std::size_t>(table.bits));
             for (int i = 0; i < table.bits; ++i) {
                 places.push_back(block + table.at + i);
             }

@@ -18,6 +18,15 @@ inline constexpr bool kHostReversed = std::endian::native == std::endian::little
 // An unsigned value of 1 to 4 bytes.
 [[nodiscard]] constexpr std::uint32_t Load(const std::uint8_t* bytes, int width) noexcept
 {
+    // The usual widths are put together at once (one load and a byte swap
+    // where the host has them); the files' records read thousands of them.
+    switch (width) {
+    case 1: return bytes[0];
+    case 2: return std::uint32_t{bytes[0]} << 8 | bytes[1];
+    case 4:
+        return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+    default: break;
+    }
     std::uint32_t value = 0;
     for (int i = 0; i < width; ++i) {
         value = (value << 8) | bytes[i];
@@ -45,6 +54,20 @@ inline constexpr bool kHostReversed = std::endian::native == std::endian::little
 // The low `width` bytes of the value, the highest first.
 constexpr void Store(std::uint8_t* bytes, int width, std::uint32_t value) noexcept
 {
+    switch (width) {
+    case 1: bytes[0] = static_cast<std::uint8_t>(value); return;
+    case 2:
+        bytes[0] = static_cast<std::uint8_t>(value >> 8);
+        bytes[1] = static_cast<std::uint8_t>(value);
+        return;
+    case 4:
+        bytes[0] = static_cast<std::uint8_t>(value >> 24);
+        bytes[1] = static_cast<std::uint8_t>(value >> 16);
+        bytes[2] = static_cast<std::uint8_t>(value >> 8);
+        bytes[3] = static_cast<std::uint8_t>(value);
+        return;
+    default: break;
+    }
     for (int i = width - 1; i >= 0; --i) {
         bytes[i] = static_cast<std::uint8_t>(value);
         value >>= 8;

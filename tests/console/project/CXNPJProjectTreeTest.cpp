@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <functional>
 #include <string_view>
 #include <thread>
@@ -19,7 +21,10 @@ using test::Bytes;
 
 // ---- an entry tree builds its sections only when an entry is converted ---------
 
-TEST(CXNPJLibEntryTreeTest, ATreeBuiltLateAnswersAsOneBuiltAtOnce)
+// Each pack kind, offline and online, with an entry to hang its trees from,
+// over a project whose every value was changed.
+void ForEachKind(const std::function<void(const project::SXNPJLibKind&, bool online, CXNPJContainerPrm& entry,
+        const project::SProjectState& base)>& check)
 {
     test::ProjectHost host;
     test::ChangeEverything(host);
@@ -27,29 +32,69 @@ TEST(CXNPJLibEntryTreeTest, ATreeBuiltLateAnswersAsOneBuiltAtOnce)
         for (const project::SXNPJLibKind& kind : project::LibPackKinds()) {
             SCOPED_TRACE(std::string(kind.tag, 4) + (online ? " online" : " offline"));
             CXNPJContainerPrm entry(nullptr, "LIB ");
-            project::CXNPJLibEntryTree late(kind, entry, *host.live, online);
-            project::CXNPJLibEntryTree early(kind, entry, *host.live, online);
-            ASSERT_NE(early.GetData(), nullptr);
-            EXPECT_STREQ(late.GetDataTag(), std::string(early.GetData()->GetTag(), 4).c_str());
-
-            // What a cached conversion asks of a tree needs no sections.
-            std::vector<std::uint8_t> lateContext;
-            std::vector<std::uint8_t> earlyContext;
-            late.GetContext(lateContext);
-            early.GetContext(earlyContext);
-            EXPECT_EQ(lateContext, earlyContext);
-            EXPECT_TRUE(std::ranges::equal(late.GetDefaultRecord(), early.GetDefaultRecord()));
-            late.SetBandsTaken(true);
-            EXPECT_FALSE(late.IsBuilt());
-
-            // The EQ answer laid before the sections stand is theirs after.
-            ASSERT_NE(late.GetData(), nullptr);
-            EXPECT_TRUE(late.IsBuilt());
-            const bool judgedByBands = kind.rule == project::EXNPJLibRule::kEqBands;
-            EXPECT_EQ(late.GetBandsTaken(), judgedByBands);
-            EXPECT_EQ(early.GetBandsTaken(), false);
+            check(kind, online, entry, *host.live);
         }
     }
+}
+
+TEST(CXNPJLibEntryTreeTest, ATreeBuiltLateAnswersAsOneBuiltAtOnce)
+{
+    ForEachKind([](const project::SXNPJLibKind& kind, bool online, CXNPJContainerPrm& entry,
+                    const project::SProjectState& base) {
+        project::CXNPJLibEntryTree late(kind, entry, base, online);
+        project::CXNPJLibEntryTree early(kind, entry, base, online);
+        ASSERT_NE(early.GetData(), nullptr);
+        EXPECT_STREQ(late.GetDataTag(), std::string(early.GetData()->GetTag(), 4).c_str());
+
+        // What a cached conversion asks of a tree needs no sections.
+        std::vector<std::uint8_t> lateContext;
+        std::vector<std::uint8_t> earlyContext;
+        late.GetContext(lateContext);
+        early.GetContext(earlyContext);
+        EXPECT_EQ(lateContext, earlyContext);
+        EXPECT_TRUE(std::ranges::equal(late.GetDefaultRecord(), early.GetDefaultRecord()));
+        late.SetBandsTaken(true);
+        EXPECT_FALSE(late.IsBuilt());
+
+        // The EQ answer laid before the sections stand is theirs after.
+        ASSERT_NE(late.GetData(), nullptr);
+        EXPECT_TRUE(late.IsBuilt());
+        const bool judgedByBands = kind.rule == project::EXNPJLibRule::kEqBands;
+        EXPECT_EQ(late.GetBandsTaken(), judgedByBands);
+        EXPECT_EQ(early.GetBandsTaken(), false);
+    });
+}
+
+// ---- a tree knows its context without laying it -------------------------------------
+
+TEST(CXNPJLibEntryTreeTest, AContextIsKnownInPlaceAsGetContextLaysIt)
+{
+    ForEachKind([](const project::SXNPJLibKind& kind, bool online, CXNPJContainerPrm& entry,
+                    const project::SProjectState& base) {
+        project::CXNPJLibEntryTree tree(kind, entry, base, online);
+        std::vector<std::uint8_t> context;
+        tree.GetContext(context);
+        ASSERT_GT(context.size(), 6u);
+        EXPECT_TRUE(tree.HasContext(context));
+        // The parts do not count: an entry loaded leaves the context as it was.
+        std::vector<std::uint8_t> record(tree.GetDefaultRecord().begin(), tree.GetDefaultRecord().end());
+        for (std::uint8_t& byte : record) {
+            byte = static_cast<std::uint8_t>(byte ^ 0x5A);
+        }
+        tree.Load(record);
+        EXPECT_TRUE(tree.HasContext(context));
+
+        // Any other byte of it, and its length, do count.
+        const std::size_t cleared = static_cast<std::size_t>(
+            std::find_if(context.begin(), context.end(), [](std::uint8_t b) { return b == 0; }) - context.begin());
+        for (const std::size_t at :
+            {std::size_t{0}, context.size() / 2, cleared, context.size() - 7, context.size() - 1}) {
+            std::vector<std::uint8_t> changed = context;
+            changed[at] = static_cast<std::uint8_t>(changed[at] ^ 1);
+            EXPECT_FALSE(tree.HasContext(changed)) << "byte " << at;
+        }
+        EXPECT_FALSE(tree.HasContext(std::span(context).first(context.size() - 1)));
+    });
 }
 
 // ---- a save's tree is kept from one save to the next ------------------------------
