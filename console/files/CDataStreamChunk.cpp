@@ -97,39 +97,23 @@ void CDataStreamChunk::TakeTargetResult(std::int32_t fallback)
 
 bool CDataStreamChunk::FindChunk()
 {
-    // Inside a chunk read over memory the headers are taken and passed there
-    // directly; whatever that path cannot take whole goes the general way.
+    // A parent that is a chunk read over memory is asked directly: its headers
+    // are taken and passed there without a call through the stream per step.
     auto* outer = m_parent->GetNestKind() == &kChunkNest ? static_cast<CDataStreamChunk*>(m_parent) : nullptr;
-    if (outer != nullptr && outer->m_state == kStateReading && outer->m_memory != nullptr) {
-        while (outer->IsSuccess()) {
-            std::uint8_t header[kHeaderSize] = {};
-            if (!outer->TakeDirect(header, kHeaderSize)) {
-                break;
-            }
-            const std::uint32_t tag = big_endian::Load32(header);
-            const std::uint32_t size = big_endian::Load32(header + 4);
-            if (size > outer->m_window.length - outer->m_window.position) {
-                return MarkDamaged();
-            }
-            if (tag == m_tag) {
-                m_window.length = size;
-                return true;
-            }
-            if (!outer->MoveTo(std::int64_t{outer->m_window.position} + size)) {
-                return MarkDamaged();
-            }
-        }
-    }
+    CDataStreamChunk* direct = outer != nullptr && outer->m_state == kStateReading && outer->m_memory != nullptr
+        ? outer
+        : nullptr;
     while (m_parent->IsSuccess()) {
         std::uint8_t header[kHeaderSize] = {};
-        if (m_parent->ReadExact(header, kHeaderSize) != kHeaderSize) {
+        const bool taken = direct != nullptr && direct->TakeDirect(header, kHeaderSize);
+        if (!taken && m_parent->ReadExact(header, kHeaderSize) != kHeaderSize) {
             break;
         }
         const std::uint32_t tag = big_endian::Load32(header);
         const std::uint32_t size = big_endian::Load32(header + 4);
         // Checked before anything trusts it: a size beyond what the parent
         // still holds can only come from a damaged file.
-        const std::int64_t left = m_parent->GetRemaining();
+        const std::int64_t left = direct != nullptr ? direct->CDataStreamChunk::GetRemaining() : m_parent->GetRemaining();
         if (left >= 0 && size > left) {
             return MarkDamaged();
         }
@@ -138,7 +122,9 @@ bool CDataStreamChunk::FindChunk()
             return true;
         }
         // Forward only; a parent of unknown length refuses a move past its end.
-        if (!SStreamWindow::MoveBy(*m_parent, size)) {
+        const bool passed = direct != nullptr ? direct->MoveTo(std::int64_t{direct->m_window.position} + size)
+                                              : SStreamWindow::MoveBy(*m_parent, size);
+        if (!passed) {
             return MarkDamaged();
         }
     }

@@ -299,14 +299,10 @@ const std::vector<CXNPJFieldConv::SFieldRange>& CXNPJFieldConv::FieldRanges()
 void CXNPJFieldConv::ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value)
 {
     std::uint8_t* image = m_base + field.from;
-    if (field.rule == R::kCopy) {
-        CopyField(field, range, value);
-        return;
-    }
     const std::int32_t u = big_endian::LoadValue(value, field.width, false);
     const std::int32_t s = big_endian::LoadValue(value, field.width, true);
     switch (field.rule) {
-    case R::kCopy: break;
+    case R::kCopy: break; // Import copies these in line
     case R::kExportOnly:
     case R::kConst: break;
     case R::kZero: image[0] = 0; break;

@@ -36,6 +36,7 @@ private:
     };
 
     [[nodiscard]] std::int32_t ExportValue(const SField& field) const;
+    // A field of any rule but a plain copy, which Import takes in line.
     void ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value);
     // A plain copy reads the file value once, clamped into its place.
     void CopyField(const SField& field, const SFieldRange& range, const std::uint8_t* value) noexcept;

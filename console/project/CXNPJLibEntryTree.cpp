@@ -238,18 +238,23 @@ bool AllZero(std::span<const std::uint8_t> bytes)
 void CXNPJLibEntryTree::GetContext(std::vector<std::uint8_t>& context) const
 {
     static_assert(std::is_trivially_copyable_v<SProjectState>);
-    constexpr std::size_t kImageSize = kContextImageSize;
-    constexpr std::size_t kShapeSize = kContextShapeSize;
-    context.resize(kImageSize + m_own.size() + kShapeSize);
-    std::memcpy(context.data(), m_image.get(), kImageSize);
-    std::memcpy(context.data() + kImageSize, m_own.data(), m_own.size());
+    context.resize(kContextImageSize + m_own.size() + kContextShapeSize);
+    std::memcpy(context.data(), m_image.get(), kContextImageSize);
+    std::memcpy(context.data() + kContextImageSize, m_own.data(), m_own.size());
     for (const SXNPJLibPart& part : m_kind.parts) {
         std::memset(context.data() + ContextAreaAt(part.area) + part.at, 0, part.size);
     }
-    std::uint8_t* shape = context.data() + kImageSize + m_own.size();
-    std::memcpy(shape, m_kind.tag, 4);
+    const std::array<std::uint8_t, kContextShapeSize> shape = ContextShape();
+    std::memcpy(context.data() + kContextImageSize + m_own.size(), shape.data(), shape.size());
+}
+
+std::array<std::uint8_t, kContextShapeSize> CXNPJLibEntryTree::ContextShape() const noexcept
+{
+    std::array<std::uint8_t, kContextShapeSize> shape{};
+    std::memcpy(shape.data(), m_kind.tag, 4);
     shape[4] = static_cast<std::uint8_t>(m_kind.libraryId);
     shape[5] = m_online ? 1 : 0;
+    return shape;
 }
 
 bool CXNPJLibEntryTree::HasContext(std::span<const std::uint8_t> context) const
@@ -292,11 +297,8 @@ bool CXNPJLibEntryTree::HasContext(std::span<const std::uint8_t> context) const
     if (!sameAsKept(at, ownEnd)) {
         return false;
     }
-    std::uint8_t shape[kContextShapeSize] = {};
-    std::memcpy(shape, m_kind.tag, 4);
-    shape[4] = static_cast<std::uint8_t>(m_kind.libraryId);
-    shape[5] = m_online ? 1 : 0;
-    return std::memcmp(context.data() + ownEnd, shape, kContextShapeSize) == 0;
+    const std::array<std::uint8_t, kContextShapeSize> shape = ContextShape();
+    return std::memcmp(context.data() + ownEnd, shape.data(), shape.size()) == 0;
 }
 
 void CXNPJLibEntryTree::TakeParts(std::vector<std::uint8_t>& parts)

@@ -72,6 +72,9 @@ private:
     class CBinder;
 
     [[nodiscard]] std::uint8_t* Area(EXNPJLibArea area) noexcept;
+    // The shape a context ends with: the kind's tag, its library and the
+    // online flag.
+    [[nodiscard]] std::array<std::uint8_t, 6> ContextShape() const noexcept;
     void Build();
     void AddFaderGroup();
 

@@ -96,9 +96,11 @@ CXNPJProjLibraries::CXNPJProjLibraries(
 int CXNPJProjLibraries::CountStoredScenes() const
 {
     CProjectLibrary* scenes = Find(m_libraries, kSceneLibraryId);
+    if (scenes == nullptr) {
+        return 0;
+    }
     int stored = 0;
-    for (int n = scenes != nullptr ? scenes->NextStored(0) : 0; scenes != nullptr && n < scenes->Count();
-         n = scenes->NextStored(n + 1)) {
+    for (int n = scenes->NextStored(0); n < scenes->Count(); n = scenes->NextStored(n + 1)) {
         ++stored;
     }
     return stored;
