@@ -3,6 +3,7 @@
 #include "console/runtime/BigEndian.h"
 
 #include <algorithm>
+#include <cstdint>
 
 CDataStreamChunk::CDataStreamChunk(CDataStreamRW& parent, const char* tag) noexcept
     : m_tag(PackTag(tag)), m_parent(&parent), m_target(&parent)
@@ -130,6 +131,59 @@ bool CDataStreamChunk::FindChunk()
     }
     TakeParentResult(kResultShortRead);
     return false;
+}
+
+CDataStreamChunk* CDataStreamChunk::AsChunk(CDataStreamRW& stream) noexcept
+{
+    return stream.GetNestKind() == &kChunkNest ? static_cast<CDataStreamChunk*>(&stream) : nullptr;
+}
+
+const std::uint8_t* CDataStreamChunk::TakeChild(std::uint32_t tag, std::uint32_t& size) noexcept
+{
+    if (m_state != kStateReading || m_memory == nullptr || !IsSuccess()) {
+        return nullptr;
+    }
+    const std::uint32_t start = m_window.position;
+    while (m_window.length >= m_window.position + std::uint64_t{kHeaderSize}) {
+        const std::uint8_t* header = m_memory->Lend(kHeaderSize);
+        if (header == nullptr) {
+            break;
+        }
+        m_window.position += kHeaderSize;
+        const std::uint32_t found = big_endian::Load32(header + 4);
+        // A size past what is left is damage, which the child's own search
+        // marks; so is one the memory does not hold.
+        const std::uint8_t* payload =
+            found <= m_window.length - m_window.position ? m_memory->Lend(found) : nullptr;
+        if (payload == nullptr) {
+            break;
+        }
+        m_window.position += found;
+        if (big_endian::Load32(header) == tag) {
+            size = found;
+            return payload;
+        }
+    }
+    // Back to where the search began: a move inside the payload over memory
+    // never fails and records nothing.
+    (void)MoveTo(start);
+    return nullptr;
+}
+
+std::uint8_t* CDataStreamChunk::PutChild(std::uint32_t tag, std::uint32_t size) noexcept
+{
+    if (m_state != kStateWriting || m_memory == nullptr || size > UINT32_MAX - kHeaderSize) {
+        return nullptr;
+    }
+    std::uint8_t* header = m_memory->Reserve(kHeaderSize + size);
+    if (header == nullptr) {
+        return nullptr;
+    }
+    big_endian::Store32(header, tag);
+    big_endian::Store32(header + 4, size);
+    m_window.position += kHeaderSize + size;
+    m_window.length = std::max(m_window.length, m_window.position);
+    return header + kHeaderSize;
 }
 
 void CDataStreamChunk::Close()

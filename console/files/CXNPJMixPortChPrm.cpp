@@ -6,6 +6,7 @@ CXNPJMixPortChPrm::CXNPJMixPortChPrm(CXNPJPrm* parent, std::uint32_t recordSize,
                                      std::uint32_t settingsAt)
     : CXNPJRecordPrm(parent, "CH  ", recordSize), m_kind(kind), m_settingsAt(settingsAt)
 {
+    KeepOwnPayload();
 }
 
 std::int32_t CXNPJMixPortChPrm::ReadPayload(CXNPJDataStreamChunk& chunk)

@@ -3,6 +3,7 @@
 #include "console/runtime/BigEndian.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 // ---- CXNPJPrm -------------------------------------------------------------
@@ -184,6 +185,49 @@ bool CXNPJRecordPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 {
     const auto n = static_cast<std::int32_t>(GetRecordSize());
     return n == 0 || chunk.WriteExact(m_record.data(), n) == n;
+}
+
+std::int32_t CXNPJRecordPrm::ReadChunk(CDataStreamRW& stream)
+{
+    constexpr std::uint32_t kVersionSize = CXNPJDataStreamChunk::kVersionSize;
+    CDataStreamChunk* parent = m_plain ? CDataStreamChunk::AsChunk(stream) : nullptr;
+    std::uint32_t size = 0;
+    const std::uint8_t* payload =
+        parent != nullptr ? parent->TakeChild(CDataStreamChunk::PackTag(GetTag()), size) : nullptr;
+    if (payload == nullptr) {
+        return CXNPJPrm::ReadChunk(stream);
+    }
+    // Too small for its version bytes: found, passed, and absent, as a chunk
+    // object of its own answers it.
+    if (size < kVersionSize) {
+        return kReadAbsent;
+    }
+    NoteFound(payload[1]);
+    m_storedSize = size - kVersionSize;
+    const std::uint32_t n = std::min(m_storedSize, GetRecordSize());
+    if (n > 0) {
+        std::memcpy(m_record.data(), payload + kVersionSize, n);
+    }
+    return kReadDone;
+}
+
+bool CXNPJRecordPrm::WriteChunk(CDataStreamRW& stream)
+{
+    constexpr std::uint32_t kVersionSize = CXNPJDataStreamChunk::kVersionSize;
+    CDataStreamChunk* parent = m_plain ? CDataStreamChunk::AsChunk(stream) : nullptr;
+    std::uint8_t* room = parent != nullptr
+                             ? parent->PutChild(CDataStreamChunk::PackTag(GetTag()), kVersionSize + GetRecordSize())
+                             : nullptr;
+    if (room == nullptr) {
+        return CXNPJPrm::WriteChunk(stream);
+    }
+    // The version bytes a chunk object of this program writes.
+    room[0] = 0;
+    room[1] = 0;
+    if (!m_record.empty()) {
+        std::memcpy(room + kVersionSize, m_record.data(), m_record.size());
+    }
+    return true;
 }
 
 // ---- CXNPJContainerPrm ----------------------------------------------------

@@ -109,6 +109,15 @@ public:
     // them on with it.
     void RunImport();
 
+protected:
+    // A section that read its chunk without a chunk object of its own notes
+    // what ReadChunk notes of a chunk found.
+    void NoteFound(std::uint8_t version2) noexcept
+    {
+        m_wasFound = true;
+        m_version2 = version2;
+    }
+
 private:
     static std::int32_t Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_t result);
 
@@ -135,6 +144,11 @@ public:
     // All zero unless a kind lays other defaults.
     void SetDefaults() override;
     void SwapRecord() override;
+    // Inside a chunk over memory the record's chunk is found, read and
+    // written in one step, as ReadPayload and WritePayload would through a
+    // chunk object of its own (which takes every other case).
+    [[nodiscard]] std::int32_t ReadChunk(CDataStreamRW& stream) override;
+    [[nodiscard]] bool WriteChunk(CDataStreamRW& stream) override;
     // min(payload, record size) bytes over the start of the record.
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
@@ -145,10 +159,17 @@ public:
     // The payload size of the chunk last read (behind its version bytes).
     [[nodiscard]] std::uint32_t GetStoredSize() const noexcept { return m_storedSize; }
 
+protected:
+    // A kind whose payload has a shape of its own (ReadPayload and
+    // WritePayload overridden) says so as it is built: its chunk then always
+    // goes through a chunk object.
+    void KeepOwnPayload() noexcept { m_plain = false; }
+
 private:
     std::span<const std::uint8_t> m_fields;
     std::uint32_t m_storedSize = 0;
     std::vector<std::uint8_t> m_record;
+    bool m_plain = true;
 };
 
 // A section whose payload is a row of child sections of different tags:
