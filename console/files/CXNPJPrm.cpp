@@ -3,6 +3,7 @@
 #include "console/runtime/BigEndian.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 
@@ -191,32 +192,41 @@ std::int32_t CXNPJRecordPrm::ReadChunk(CDataStreamRW& stream)
 {
     constexpr std::uint32_t kVersionSize = CXNPJDataStreamChunk::kVersionSize;
     CDataStreamChunk* parent = m_plain ? CDataStreamChunk::AsChunk(stream) : nullptr;
-    std::uint32_t size = 0;
-    const std::uint8_t* payload =
-        parent != nullptr ? parent->TakeChild(CDataStreamChunk::PackTag(GetTag()), size) : nullptr;
-    if (payload == nullptr) {
-        return CXNPJPrm::ReadChunk(stream);
+    if (parent != nullptr) {
+        const std::uint32_t before = parent->GetPosition();
+        std::uint32_t size = 0;
+        const std::uint8_t* chunk = parent->TakeChild(CDataStreamChunk::PackTag(GetTag()), size);
+        if (chunk != nullptr) {
+            if (size >= kVersionSize && TakePayload(chunk + kVersionSize, size - kVersionSize)) {
+                NoteFound(chunk[1]);
+                return kReadDone;
+            }
+            // Back in front of it: a chunk object of its own reads it, as it
+            // reads every case the payload alone does not settle.
+            (void)parent->SeekTo(before);
+        }
     }
-    // Too small for its version bytes: found, passed, and absent, as a chunk
-    // object of its own answers it.
-    if (size < kVersionSize) {
-        return kReadAbsent;
-    }
-    NoteFound(payload[1]);
-    m_storedSize = size - kVersionSize;
-    const std::uint32_t n = std::min(m_storedSize, GetRecordSize());
+    return CXNPJPrm::ReadChunk(stream);
+}
+
+bool CXNPJRecordPrm::TakePayload(const std::uint8_t* payload, std::uint32_t size)
+{
+    m_storedSize = size;
+    const std::uint32_t n = std::min(size, GetRecordSize());
     if (n > 0) {
-        std::memcpy(m_record.data(), payload + kVersionSize, n);
+        std::memcpy(m_record.data(), payload, n);
     }
-    return kReadDone;
+    return true;
 }
 
 bool CXNPJRecordPrm::WriteChunk(CDataStreamRW& stream)
 {
     constexpr std::uint32_t kVersionSize = CXNPJDataStreamChunk::kVersionSize;
     CDataStreamChunk* parent = m_plain ? CDataStreamChunk::AsChunk(stream) : nullptr;
-    std::uint8_t* room = parent != nullptr
-                             ? parent->PutChild(CDataStreamChunk::PackTag(GetTag()), kVersionSize + GetRecordSize())
+    const std::int64_t size = GetWriteSize();
+    std::uint8_t* room = parent != nullptr && size >= 0 && size <= UINT32_MAX - kVersionSize
+                             ? parent->PutChild(CDataStreamChunk::PackTag(GetTag()),
+                                                kVersionSize + static_cast<std::uint32_t>(size))
                              : nullptr;
     if (room == nullptr) {
         return CXNPJPrm::WriteChunk(stream);
@@ -224,10 +234,15 @@ bool CXNPJRecordPrm::WriteChunk(CDataStreamRW& stream)
     // The version bytes a chunk object of this program writes.
     room[0] = 0;
     room[1] = 0;
-    if (!m_record.empty()) {
-        std::memcpy(room + kVersionSize, m_record.data(), m_record.size());
-    }
+    PutPayload(room + kVersionSize);
     return true;
+}
+
+void CXNPJRecordPrm::PutPayload(std::uint8_t* room)
+{
+    if (!m_record.empty()) {
+        std::memcpy(room, m_record.data(), m_record.size());
+    }
 }
 
 // ---- CXNPJContainerPrm ----------------------------------------------------

@@ -145,8 +145,9 @@ public:
     void SetDefaults() override;
     void SwapRecord() override;
     // Inside a chunk over memory the record's chunk is found, read and
-    // written in one step, as ReadPayload and WritePayload would through a
-    // chunk object of its own (which takes every other case).
+    // written in one step (TakePayload, PutPayload), as ReadPayload and
+    // WritePayload would through a chunk object of its own (which takes every
+    // other case).
     [[nodiscard]] std::int32_t ReadChunk(CDataStreamRW& stream) override;
     [[nodiscard]] bool WriteChunk(CDataStreamRW& stream) override;
     // min(payload, record size) bytes over the start of the record.
@@ -160,9 +161,16 @@ public:
     [[nodiscard]] std::uint32_t GetStoredSize() const noexcept { return m_storedSize; }
 
 protected:
-    // A kind whose payload has a shape of its own (ReadPayload and
-    // WritePayload overridden) says so as it is built: its chunk then always
-    // goes through a chunk object.
+    // The payload behind the version bytes, whole in memory, taken as
+    // ReadPayload would take it from the chunk; false when ReadPayload would
+    // not end in kReadDone on it (nothing taken: a chunk object then reads it).
+    [[nodiscard]] virtual bool TakePayload(const std::uint8_t* payload, std::uint32_t size);
+    // The GetWriteSize() bytes WritePayload writes, into room for them.
+    virtual void PutPayload(std::uint8_t* room);
+    // A kind whose payload has a shape of its own overrides ReadPayload and
+    // WritePayload, and TakePayload, PutPayload and GetWriteSize to match;
+    // one that does not says so as it is built: its chunk then always goes
+    // through a chunk object.
     void KeepOwnPayload() noexcept { m_plain = false; }
 
 private:

@@ -1,5 +1,6 @@
 #include "console/files/CXNPJPrm.h"
 
+#include "console/files/CXNPJMixPortChPrm.h"
 #include "console/files/CXNPJNamePrm.h"
 
 #include "tests/console/files/FilesTestSupport.h"
@@ -467,6 +468,100 @@ TEST(XNPJRecordOverMemoryTest, AWriteEndsAsAWriteThroughChunkObjects)
         if (room == size) {
             EXPECT_EQ(general.size(), size + 2) << "the whole file fits";
         }
+    }
+}
+
+// A port channel between two records, read from its chunk: the result, the
+// channel's record, the record behind it, and where the stream stands.
+template <typename Channel>
+TreeRead ReadChannel(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool forgiveAbsent)
+{
+    test::JudgePrm judge;
+    judge.forgiveAbsent = forgiveAbsent;
+    CXNPJContainerPrm mix(&judge, "MIX ");
+    Channel channel(&mix);
+    test::WordsPrm<1> after(&mix, "AFTR");
+    mix.AddChild(channel);
+    mix.AddChild(after);
+    TreeRead read = {CXNPJPrm::ReadChild(&mix, stream), channel.WasRead(), channel.GetVersion2()};
+    read.insert(read.end(), channel.GetRecord(), channel.GetRecord() + channel.GetRecordSize());
+    Note(after, read);
+    read.insert(read.end(), {bytes.GetPosition(), stream.GetResult()});
+    return read;
+}
+
+// A port channel's payload has a shape of its own: over memory it is taken
+// in one step when it holds what a read through a chunk object reads, and
+// read through one otherwise; both end alike.
+TEST(XNPJRecordOverMemoryTest, APortChannelEndsAsThroughChunkObjects)
+{
+    const Bytes payloads[] = {
+        {1, 3, 0xF0, 1, 1},       // settings whole
+        {2, 4, 0, 1, 0xBB, 0x80}, // an output's settings whole
+        {1, 5, 0xF0, 1, 1, 9, 9}, // a length beyond what the record knows
+        {1, 1, 0xF0},             // a shorter one
+        {1, 3, 0xF0},             // a length past the payload
+        {2, 0},                   // another kind
+        {3, 2, 7, 7},             // another kind with bytes behind
+        {1},                      // cut in the head
+        {},                       // nothing behind the version bytes
+    };
+    for (const Bytes& payload : payloads) {
+        const Bytes file = Section("MIX ", Cat({Section("CH  ", payload), Section("AFTR", Words({7}))}));
+        for (const bool forgiveAbsent : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "payload of " << payload.size() << " from " << int{payload.empty() ? 0 : payload[0]}
+                                            << (forgiveAbsent ? ", absence forgiven" : ""));
+            test::MemoryBytes viewed(file);
+            test::PlainView view(viewed);
+            test::MemoryBytes memory(file);
+            EXPECT_EQ(ReadChannel<CXNPJMixInPortChPrm>(memory, memory, forgiveAbsent),
+                      ReadChannel<CXNPJMixInPortChPrm>(view, viewed, forgiveAbsent));
+            test::MemoryBytes viewedOut(file);
+            test::PlainView viewOut(viewedOut);
+            test::MemoryBytes memoryOut(file);
+            EXPECT_EQ(ReadChannel<CXNPJMixOutPortChPrm>(memoryOut, memoryOut, forgiveAbsent),
+                      ReadChannel<CXNPJMixOutPortChPrm>(viewOut, viewedOut, forgiveAbsent));
+        }
+    }
+}
+
+// An input channel that writes the record it is given.
+class ExportedChannel : public CXNPJMixInPortChPrm {
+public:
+    ExportedChannel(CXNPJPrm* parent, const Bytes& record) : CXNPJMixInPortChPrm(parent), m_record(record) {}
+    void ExportRecord() override { std::copy(m_record.begin(), m_record.end(), GetRecord()); }
+
+private:
+    Bytes m_record;
+};
+
+TEST(XNPJRecordOverMemoryTest, APortChannelIsWrittenAsThroughChunkObjects)
+{
+    struct SCase {
+        Bytes record;
+        Bytes payload; // behind the version bytes
+    };
+    const SCase cases[] = {
+        {{1, 0xF0, 1, 1}, {1, 3, 0xF0, 1, 1}},
+        {{0, 0xF0, 1, 1}, {0, 0}},
+        {{5, 0, 0, 0}, {5, 0}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int{c.record[0]});
+        const Bytes expected = Section("MIX ", Section("CH  ", c.payload));
+        const auto write = [&c](test::MemoryBytes& bytes, CDataStreamRW& stream) {
+            test::JudgePrm judge;
+            CXNPJContainerPrm mix(&judge, "MIX ");
+            ExportedChannel channel(&mix, c.record);
+            mix.AddChild(channel);
+            EXPECT_TRUE(CXNPJPrm::WriteSection(mix, stream));
+            return bytes.Written();
+        };
+        test::MemoryBytes viewed(64);
+        test::PlainView view(viewed);
+        EXPECT_EQ(write(viewed, view), expected);
+        test::MemoryBytes memory(64);
+        EXPECT_EQ(write(memory, memory), expected);
     }
 }
 
