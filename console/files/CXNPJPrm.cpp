@@ -84,7 +84,10 @@ bool CXNPJPrm::WriteSection(CXNPJPrm& section, CDataStreamRW& stream)
 std::int32_t CXNPJPrm::Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_t result)
 {
     // A failed search leaves an error behind; damage stays whatever is done.
-    (void)stream.ClearResult();
+    // A stream without one has nothing to clear.
+    if (stream.GetResult() != CExceptionResult::kResultOk) {
+        (void)stream.ClearResult();
+    }
     // A read that failed ends the load whatever a section's rule says: only
     // absence may be forgiven.
     if (result < 0) {
