@@ -214,6 +214,13 @@ void CDataStreamChunk::CloseWriting()
     // Back to the size field, patch it, then forward past the payload.
     std::uint8_t size[4] = {};
     big_endian::Store32(size, m_window.length);
+    // Over memory, with the chunk standing at its end, the field is patched
+    // in place: where the moves and the write would leave everything.
+    if (m_memory != nullptr && m_window.position == m_window.length &&
+        m_memory->PutBack(std::uint64_t{m_window.length} + 4, size, 4)) {
+        Settle(m_window.position);
+        return;
+    }
     if (m_outer == nullptr) {
         if (SStreamWindow::MoveBy(*m_parent, -(std::int64_t{m_window.position} + 4))) {
             if (m_parent->WriteExact(size, 4) == 4) {

@@ -78,6 +78,17 @@ public:
         Advance(n);
         return at;
     }
+    // n bytes written again over ones the stream holds, back bytes in front
+    // of the position, which stays; false (nothing written) when they do not
+    // all lie in front of it.
+    [[nodiscard]] bool PutBack(std::uint64_t back, const void* buffer, std::uint32_t n) noexcept
+    {
+        if (m_out == nullptr || back > m_position || n > back) {
+            return false;
+        }
+        Copy(m_out + (m_position - back), buffer, n);
+        return true;
+    }
     [[nodiscard]] bool Move(std::int64_t delta) noexcept
     {
         const std::int64_t target = std::int64_t{m_position} + delta;
