@@ -33,6 +33,12 @@ public:
     // The value kept for exactly these key bytes, or none.
     [[nodiscard]] const std::vector<std::uint8_t>* Find(std::span<const std::uint8_t> key) const;
     void Keep(std::span<const std::uint8_t> key, std::span<const std::uint8_t> value);
+    // The same with a key in two pieces: the key is head and tail joined, so
+    // a caller need not join them first.
+    [[nodiscard]] const std::vector<std::uint8_t>* Find(
+        std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) const;
+    void Keep(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail,
+        std::span<const std::uint8_t> value);
     void Clear() noexcept;
 
     [[nodiscard]] std::size_t Count() const noexcept { return m_count; }
@@ -45,9 +51,10 @@ private:
         std::vector<std::uint8_t> value;
     };
 
-    [[nodiscard]] const std::vector<std::uint8_t>* FindValue(std::span<const std::uint8_t> key) const;
+    [[nodiscard]] const std::vector<std::uint8_t>* FindValue(
+        std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) const;
     [[nodiscard]] static bool Same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) noexcept;
-    [[nodiscard]] static std::uint64_t Hash(std::span<const std::uint8_t> bytes) noexcept;
+    [[nodiscard]] static std::uint64_t Hash(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) noexcept;
 
     std::vector<std::uint8_t> m_context;
     bool m_hasContext = false;

@@ -322,6 +322,19 @@ void CXNPJLibEntryTree::PutParts(std::span<const std::uint8_t> parts)
     }
 }
 
+void CXNPJLibEntryTree::StoreParts(std::span<const std::uint8_t> parts, std::span<std::uint8_t> record) const
+{
+    std::copy_n(m_default.begin(), std::min(m_default.size(), record.size()), record.begin());
+    std::size_t at = 0;
+    for (const SXNPJLibPart& part : m_kind.parts) {
+        if (at + part.size > parts.size()) {
+            return;
+        }
+        std::memcpy(record.data() + part.record, parts.data() + at, part.size);
+        at += part.size;
+    }
+}
+
 bool CXNPJLibEntryTree::GetBandsTaken() const
 {
     if (m_kind.rule != EXNPJLibRule::kEqBands) {

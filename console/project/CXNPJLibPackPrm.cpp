@@ -69,10 +69,13 @@ CXNPJConvLibPrm::CXNPJConvLibPrm(
 
 CXNPJConvLibPrm::~CXNPJConvLibPrm() = default;
 
+// A read or write of the entry clears its name first, and a write lays its
+// parts, so neither is laid here: a read that reaches no data takes the
+// default parts as they are.
 void CXNPJConvLibPrm::Bind(int n)
 {
     m_index = static_cast<std::uint16_t>(n);
-    LoadDefaultEntry();
+    m_parts = EParts::kDefault;
 }
 
 void CXNPJConvLibPrm::LoadDefaultEntry()
@@ -81,6 +84,19 @@ void CXNPJConvLibPrm::LoadDefaultEntry()
     const std::string name = scene ? m_pack.DefaultSceneName() : m_library.GetName(m_index);
     CopyTextToName(m_name, name.c_str());
     m_tree->Load(m_tree->GetDefaultRecord());
+    m_parts = EParts::kTree;
+}
+
+void CXNPJConvLibPrm::LayParts()
+{
+    if (m_parts == EParts::kTree) {
+        return;
+    }
+    m_tree->Load(m_tree->GetDefaultRecord());
+    if (m_parts == EParts::kKept) {
+        m_tree->PutParts(m_keptParts);
+    }
+    m_parts = EParts::kTree;
 }
 
 void CXNPJConvLibPrm::SetDefaults()
@@ -121,6 +137,7 @@ void CXNPJConvLibPrm::ExportRecord()
         }
         m_decoded = true;
         m_tree->Load(m_record);
+        m_parts = EParts::kTree;
     }
     CopyTextToName(m_name, m_library.GetName(m_index).c_str());
     m_info.SetDate(m_library.GetDate(m_index));
@@ -129,20 +146,32 @@ void CXNPJConvLibPrm::ExportRecord()
 
 void CXNPJConvLibPrm::ImportRecord()
 {
-    std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
-    m_tree->Store(m_record);
-    if (!m_tree->Accepts(m_record)) {
+    // The record is made where the entry keeps it, straight from wherever
+    // the parts stand.
+    SProjectLibEntry entry;
+    std::vector<std::uint8_t>& record = entry.record;
+    const std::span<const std::uint8_t> defaults = m_tree->GetDefaultRecord();
+    switch (m_parts) {
+    case EParts::kDefault: record.assign(defaults.begin(), defaults.end()); break;
+    case EParts::kKept:
+        record.resize(defaults.size());
+        m_tree->StoreParts(m_keptParts, record);
+        break;
+    case EParts::kTree:
+        record.assign(defaults.size(), 0);
+        m_tree->Store(record);
+        break;
+    }
+    if (!m_tree->Accepts(record)) {
         return;
     }
-    SProjectLibEntry entry;
     entry.index = m_index;
     entry.name.assign(m_name.GetData(), m_name.GetCount());
     if (m_pack.GetKind().recall) {
-        std::copy(entry.name.begin(), entry.name.end(), m_record.begin() + kSceneNameOffset);
+        std::copy(entry.name.begin(), entry.name.end(), record.begin() + kSceneNameOffset);
     }
     entry.date = m_info.GetDate();
     entry.locked = m_info.IsLocked();
-    entry.record = m_record;
     m_pack.TakeEntry(std::move(entry));
 }
 
@@ -174,6 +203,7 @@ std::int32_t CXNPJConvLibPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 
 std::int32_t CXNPJConvLibPrm::ReadDataSections(CXNPJDataStreamChunk& chunk)
 {
+    LayParts();
     const std::int32_t result = ReadChild(m_tree->GetData(), chunk);
     return result != kReadDone ? result : ReadChildOnce(m_tree->GetExtra(), chunk);
 }
@@ -280,7 +310,16 @@ std::int32_t CXNPJConvLibPrm::ReplayRead(std::span<const std::uint8_t> kept, CXN
     std::uint32_t consumed = 0;
     std::memcpy(&consumed, kept.data() + kReadConsumed, sizeof consumed);
     m_tree->SetBandsTaken(kept[kReadTaken] != 0);
-    m_tree->PutParts(kept.subspan(kReadParts));
+    // Parts over the default ones are kept aside: the record is made from
+    // them without laying them into the image and taking them out again.
+    const std::span<const std::uint8_t> parts = kept.subspan(kReadParts);
+    if (m_parts == EParts::kDefault) {
+        m_keptParts.assign(parts.begin(), parts.end());
+        m_parts = EParts::kKept;
+    } else {
+        LayParts();
+        m_tree->PutParts(parts);
+    }
     return chunk.Skip(static_cast<std::int32_t>(consumed)) ? kReadDone : chunk.GetResult();
 }
 
@@ -306,6 +345,7 @@ bool CXNPJConvLibPrm::WriteData(CXNPJDataStreamChunk& chunk)
     if (m_converted != nullptr) {
         return put(*m_converted);
     }
+    LayParts();
     CXNPJLibEntryCache* cache = SaveCache();
     if (cache == nullptr) {
         return WriteChild(m_tree->GetData(), chunk) && WriteChild(m_tree->GetExtra(), chunk);

@@ -63,7 +63,8 @@ public:
     CXNPJConvLibPrm(CXNPJConvLibPackPrm& pack, CProjectLibrary& library, const SProjectState& base, bool online);
     ~CXNPJConvLibPrm() override;
 
-    // Binds entry n and lays its default entry.
+    // Binds entry n: its parts are the kind's default ones until an entry
+    // is laid or read.
     void Bind(int n);
     void SetDefaults() override;
     void ExportRecord() override;
@@ -75,7 +76,13 @@ public:
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
 
 private:
+    // Where the entry's parts stand: the kind's default ones not laid yet,
+    // laid in the tree's image, or a kept read's parts not laid yet.
+    enum class EParts : std::uint8_t { kDefault, kTree, kKept };
+
     void LoadDefaultEntry();
+    // The parts laid into the tree's image, for a conversion.
+    void LayParts();
     // The library's save cache under this tree's context, or none.
     [[nodiscard]] CXNPJLibEntryCache* SaveCache();
     // The data sections: from the cache, or converted (and kept when the
@@ -104,6 +111,8 @@ private:
     CXNPJLibNamePrm m_name;
     CXNPJLibInfoPrm m_info;
     std::unique_ptr<CXNPJLibEntryTree> m_tree;
+    EParts m_parts = EParts::kDefault;
+    std::vector<std::uint8_t> m_keptParts;
     std::vector<std::uint8_t> m_record;
     // The entry being written: its stored bytes, whether they decoded, and
     // its data sections when the cache had them.
