@@ -76,6 +76,7 @@ void CXNPJConvLibPrm::Bind(int n)
 {
     m_index = static_cast<std::uint16_t>(n);
     m_parts = EParts::kDefault;
+    m_keptParts = {};
 }
 
 void CXNPJConvLibPrm::LoadDefaultEntry()
@@ -97,6 +98,7 @@ void CXNPJConvLibPrm::LayParts()
         m_tree->PutParts(m_keptParts);
     }
     m_parts = EParts::kTree;
+    m_keptParts = {};
 }
 
 void CXNPJConvLibPrm::SetDefaults()
@@ -111,9 +113,13 @@ CXNPJLibEntryCache* CXNPJConvLibPrm::SaveCache()
     if (cache == nullptr || m_cacheBroken) {
         return nullptr;
     }
+    // A context the cache already holds is found in place; only another
+    // one is laid.
     if (!m_contextTaken) {
-        m_tree->GetContext(m_context);
-        cache->Use(m_context);
+        if (const std::span<const std::uint8_t> kept = cache->GetContext(); kept.empty() || !m_tree->HasContext(kept)) {
+            m_tree->GetContext(m_context);
+            cache->Use(m_context);
+        }
         m_contextTaken = true;
     }
     return cache;
@@ -153,10 +159,7 @@ void CXNPJConvLibPrm::ImportRecord()
     const std::span<const std::uint8_t> defaults = m_tree->GetDefaultRecord();
     switch (m_parts) {
     case EParts::kDefault: record.assign(defaults.begin(), defaults.end()); break;
-    case EParts::kKept:
-        record.resize(defaults.size());
-        m_tree->StoreParts(m_keptParts, record);
-        break;
+    case EParts::kKept: m_tree->StoreParts(m_keptParts, record); break;
     case EParts::kTree:
         record.assign(defaults.size(), 0);
         m_tree->Store(record);
@@ -310,11 +313,13 @@ std::int32_t CXNPJConvLibPrm::ReplayRead(std::span<const std::uint8_t> kept, CXN
     std::uint32_t consumed = 0;
     std::memcpy(&consumed, kept.data() + kReadConsumed, sizeof consumed);
     m_tree->SetBandsTaken(kept[kReadTaken] != 0);
-    // Parts over the default ones are kept aside: the record is made from
-    // them without laying them into the image and taking them out again.
+    // Parts over the default ones stay where the cache keeps them: the
+    // record is made from them without laying them into the image and
+    // taking them out again. The entry's import follows before the cache
+    // changes.
     const std::span<const std::uint8_t> parts = kept.subspan(kReadParts);
     if (m_parts == EParts::kDefault) {
-        m_keptParts.assign(parts.begin(), parts.end());
+        m_keptParts = parts;
         m_parts = EParts::kKept;
     } else {
         LayParts();
@@ -358,7 +363,7 @@ bool CXNPJConvLibPrm::WriteData(CXNPJDataStreamChunk& chunk)
         return false;
     }
     const std::span<const std::uint8_t> bytes(aside.GetData(), aside.GetLength());
-    if (!m_tree->HasContext(m_context)) {
+    if (!m_tree->HasContext(cache->GetContext())) {
         cache->Clear();
         m_cacheBroken = true;
     } else if (m_decoded && !m_body.empty()) {

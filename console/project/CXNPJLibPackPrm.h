@@ -112,15 +112,16 @@ private:
     CXNPJLibInfoPrm m_info;
     std::unique_ptr<CXNPJLibEntryTree> m_tree;
     EParts m_parts = EParts::kDefault;
-    std::vector<std::uint8_t> m_keptParts;
+    // A kept read's parts, in the read cache's value (kKept).
+    std::span<const std::uint8_t> m_keptParts;
     std::vector<std::uint8_t> m_record;
     // The entry being written: its stored bytes, whether they decoded, and
     // its data sections when the cache had them.
     std::span<const std::uint8_t> m_body;
     bool m_decoded = false;
     const std::vector<std::uint8_t>* m_converted = nullptr;
-    // The context the cache is used under; a conversion that changed it
-    // ends the cache's use for this converter.
+    // The context the cache is used under (the cache holds it); a
+    // conversion that changed it ends the cache's use for this converter.
     std::vector<std::uint8_t> m_context;
     std::vector<std::uint8_t> m_check;
     bool m_contextTaken = false;

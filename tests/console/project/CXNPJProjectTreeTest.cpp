@@ -103,7 +103,14 @@ TEST(CXNPJLibEntryTreeTest, ARecordMadeFromPartsIsTheOneLayingThemGives)
 {
     test::ProjectHost host;
     test::ChangeEverything(host);
-    std::vector<const project::SXNPJLibKind*> kinds{&project::SceneLibKind()};
+    // Besides the packs' kinds, one whose parts stand out of the record's order.
+    using A = project::EXNPJLibArea;
+    static constexpr project::SXNPJLibPart kBackwards[] = {{8, A::kConsole, 8 + 3160 + 96, 36},
+        {0, A::kConsole, 8 + 3160 + 24, 8}, {44, A::kExtra, 0, 4}};
+    project::SXNPJLibKind backwards = project::LibPackKinds()[3];
+    backwards.recordSize = 48;
+    backwards.parts = kBackwards;
+    std::vector<const project::SXNPJLibKind*> kinds{&project::SceneLibKind(), &backwards};
     for (const project::SXNPJLibKind& kind : project::LibPackKinds()) {
         kinds.push_back(&kind);
     }
@@ -119,16 +126,16 @@ TEST(CXNPJLibEntryTreeTest, ARecordMadeFromPartsIsTheOneLayingThemGives)
         tree.Load(record);
         std::vector<std::uint8_t> parts;
         tree.TakeParts(parts);
-        // Whole, cut inside the first part, cut after it, and none.
+        // Whole, cut inside the last part, inside the first, after it, and none.
         const std::size_t firstPart = kind->parts.front().size;
-        for (const std::size_t length : {parts.size(), firstPart / 2, firstPart, std::size_t{0}}) {
+        for (const std::size_t length : {parts.size(), parts.size() - 1, firstPart / 2, firstPart, std::size_t{0}}) {
             SCOPED_TRACE(length);
             const std::span<const std::uint8_t> given = std::span<const std::uint8_t>(parts).first(length);
             tree.Load(tree.GetDefaultRecord());
             tree.PutParts(given);
             std::vector<std::uint8_t> laid(record.size(), 0);
             tree.Store(laid);
-            std::vector<std::uint8_t> made(record.size(), 0xEE);
+            std::vector<std::uint8_t> made(3, 0xEE);
             tree.StoreParts(given, made);
             EXPECT_EQ(made, laid);
         }
