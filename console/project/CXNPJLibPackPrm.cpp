@@ -225,7 +225,7 @@ std::int32_t CXNPJConvLibPrm::ReadData(CXNPJDataStreamChunk& chunk)
     }
     const std::uint32_t from = chunk.GetPosition();
     const bool keyed = TakeReadKey(chunk);
-    if (const std::vector<std::uint8_t>* kept = keyed ? cache->Find(m_readKey) : nullptr) {
+    if (const std::vector<std::uint8_t>* kept = keyed ? cache->Find(ReadKeyTaken(), m_readBytes) : nullptr) {
         return ReplayRead(*kept, chunk);
     }
     const std::int32_t result = ReadDataSections(chunk);
@@ -291,18 +291,26 @@ bool CXNPJConvLibPrm::TakeReadKey(CXNPJDataStreamChunk& chunk)
         || rest > std::numeric_limits<std::int32_t>::max()) {
         return false;
     }
-    const std::uint32_t from = chunk.GetPosition();
-    m_readKey.resize(static_cast<std::size_t>(rest) + 1);
-    m_readKey[0] = m_tree->GetBandsTaken() ? 1 : 0;
+    // The key is the EQ answer and the bytes, looked at where they stand
+    // when the chunk lies in memory, else copied.
+    m_readTaken = m_tree->GetBandsTaken() ? 1 : 0;
     const auto n = static_cast<std::int32_t>(rest);
-    const bool read = chunk.ReadExact(m_readKey.data() + 1, n) == n;
-    (void)chunk.ClearResult();
-    if (!chunk.SeekTo(from)) {
-        return false;
+    bool read = true;
+    if (const std::uint8_t* bytes = chunk.PeekDirect(n)) {
+        m_readBytes = std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(n));
+    } else {
+        const std::uint32_t from = chunk.GetPosition();
+        m_readKey.resize(static_cast<std::size_t>(n));
+        read = chunk.ReadExact(m_readKey.data(), n) == n;
+        (void)chunk.ClearResult();
+        if (!chunk.SeekTo(from)) {
+            return false;
+        }
+        m_readBytes = m_readKey;
     }
     // The data chunk found right here, whole and with its version bytes, so
     // that its search never goes back to the bytes before.
-    const std::uint8_t* header = m_readKey.data() + 1;
+    const std::uint8_t* header = m_readBytes.data();
     const std::uint32_t size = big_endian::Load32(header + 4);
     return read && big_endian::Load32(header) == CDataStreamChunk::PackTag(m_tree->GetDataTag())
         && size >= CXNPJDataStreamChunk::kVersionSize && size <= rest - CDataStreamChunk::kHeaderSize;
@@ -334,7 +342,7 @@ void CXNPJConvLibPrm::KeepRead(CXNPJLibEntryCache& cache, std::uint32_t consumed
     m_readValue.insert(m_readValue.begin(), kReadParts, 0);
     std::memcpy(m_readValue.data() + kReadConsumed, &consumed, sizeof consumed);
     m_readValue[kReadTaken] = m_tree->GetBandsTaken() ? 1 : 0;
-    cache.Keep(m_readKey, m_readValue);
+    cache.Keep(ReadKeyTaken(), m_readBytes, m_readValue);
 }
 
 bool CXNPJConvLibPrm::WritePayload(CXNPJDataStreamChunk& chunk)

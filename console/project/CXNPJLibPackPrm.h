@@ -103,6 +103,8 @@ private:
     // The cache used under the read context, as its Use answers; a context
     // it already holds is found in place.
     bool UseReadContext(CXNPJLibEntryCache& cache);
+    // The first piece of a read's key: the EQ answer before it.
+    [[nodiscard]] std::span<const std::uint8_t> ReadKeyTaken() const noexcept { return {&m_readTaken, 1}; }
     [[nodiscard]] std::int32_t ReplayRead(std::span<const std::uint8_t> kept, CXNPJDataStreamChunk& chunk);
     void KeepRead(CXNPJLibEntryCache& cache, std::uint32_t consumed);
 
@@ -133,6 +135,10 @@ private:
     // that context as it found it.
     std::vector<std::uint8_t> m_readKey;
     std::vector<std::uint8_t> m_readValue;
+    // The key of the read under way: the EQ answer, then the bytes (where
+    // the loaded file holds them, or copied into m_readKey).
+    std::uint8_t m_readTaken = 0;
+    std::span<const std::uint8_t> m_readBytes;
     bool m_readContextTaken = false;
 };
 
