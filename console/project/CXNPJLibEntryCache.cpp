@@ -152,18 +152,31 @@ std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> head, std::
     return hash ^ (hash >> 32);
 }
 
+bool CXNPJLibEntryCache::Matches(
+    const SItem& item, std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) noexcept
+{
+    const std::span<const std::uint8_t> kept(item.key);
+    return kept.size() == head.size() + tail.size() && Same(kept.first(head.size()), head)
+        && Same(kept.subspan(head.size()), tail);
+}
+
 const std::vector<std::uint8_t>* CXNPJLibEntryCache::FindValue(
     std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) const
 {
+    // Entries are asked for in the order they were kept, save after save:
+    // the item after the last one found is compared first, and only a key
+    // that is not it is hashed.
+    if (m_next < m_list.size() && Matches(m_list[m_next], head, tail)) {
+        return &m_list[m_next++].value;
+    }
     const auto bucket = m_items.find(Hash(head, tail));
     if (bucket == m_items.end()) {
         return nullptr;
     }
-    for (const SItem& item : bucket->second) {
-        const std::span<const std::uint8_t> kept(item.key);
-        if (kept.size() == head.size() + tail.size() && Same(kept.first(head.size()), head)
-            && Same(kept.subspan(head.size()), tail)) {
-            return &item.value;
+    for (const std::size_t n : bucket->second) {
+        if (Matches(m_list[n], head, tail)) {
+            m_next = n + 1;
+            return &m_list[n].value;
         }
     }
     return nullptr;
@@ -195,25 +208,31 @@ void CXNPJLibEntryCache::Keep(
     }
     const std::size_t size = head.size() + tail.size() + value.size();
     if (m_bytes + size > m_capacity) {
-        m_items.clear();
-        m_bytes = 0;
-        m_count = 0;
+        DropItems();
         if (size > m_capacity) {
             return;
         }
     }
     std::vector<std::uint8_t> key(head.begin(), head.end());
     key.insert(key.end(), tail.begin(), tail.end());
-    m_items[Hash(head, tail)].push_back(SItem{std::move(key), {value.begin(), value.end()}});
+    m_items[Hash(head, tail)].push_back(m_list.size());
+    m_list.push_back(SItem{std::move(key), {value.begin(), value.end()}});
     m_bytes += size;
     ++m_count;
 }
 
-void CXNPJLibEntryCache::Clear() noexcept
+void CXNPJLibEntryCache::DropItems() noexcept
 {
     m_items.clear();
+    m_list.clear();
+    m_next = 0;
     m_bytes = 0;
     m_count = 0;
+}
+
+void CXNPJLibEntryCache::Clear() noexcept
+{
+    DropItems();
     m_context.clear();
     m_hasContext = false;
 }

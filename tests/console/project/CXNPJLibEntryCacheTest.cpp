@@ -101,6 +101,52 @@ TEST(CXNPJLibEntryCacheTest, AKeyInTwoPiecesIsTheJoinedKey)
     }
 }
 
+// A lookup compares the item kept after the last one found first: keys asked
+// for in the order kept, in another order, twice, or differing from that
+// item only in their last byte find exactly their own values.
+TEST(CXNPJLibEntryCacheTest, KeysAskedInAnyOrderFindTheirOwnValues)
+{
+    std::vector<Bytes> keys;
+    for (std::uint8_t n = 0; n < 5; ++n) {
+        Bytes key(100, 7);
+        key.back() = n;
+        keys.push_back(key);
+    }
+    const auto value = [](std::size_t n) { return Bytes{static_cast<std::uint8_t>(40 + n)}; };
+    struct SCase {
+        const char* name;
+        std::vector<std::size_t> order;
+    };
+    const SCase cases[] = {
+        {"as kept", {0, 1, 2, 3, 4}},
+        {"backwards", {4, 3, 2, 1, 0}},
+        {"skipping and again", {1, 3, 3, 0, 4, 2, 0}},
+    };
+    for (const SCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        project::CXNPJLibEntryCache cache;
+        cache.Use(Bytes{1});
+        for (std::size_t n = 0; n < keys.size(); ++n) {
+            cache.Keep(keys[n], value(n));
+        }
+        for (const std::size_t n : row.order) {
+            const std::vector<std::uint8_t>* found = cache.Find(keys[n]);
+            ASSERT_NE(found, nullptr) << n;
+            EXPECT_EQ(*found, value(n));
+        }
+        Bytes other = keys[0];
+        other.back() = 9;
+        EXPECT_EQ(cache.Find(other), nullptr);
+        EXPECT_EQ(cache.Hits(), row.order.size());
+        cache.Clear();
+        EXPECT_EQ(cache.Find(keys[0]), nullptr);
+        cache.Use(Bytes{1});
+        cache.Keep(keys[3], value(3));
+        ASSERT_NE(cache.Find(keys[3]), nullptr) << "kept again after a clear";
+        EXPECT_EQ(*cache.Find(keys[3]), value(3));
+    }
+}
+
 TEST(CXNPJLibEntryCacheTest, StartsOverWhenFullAndNeverKeepsWhatCannotFit)
 {
     project::CXNPJLibEntryCache cache(10);
