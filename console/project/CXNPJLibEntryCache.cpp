@@ -164,10 +164,14 @@ const std::vector<std::uint8_t>* CXNPJLibEntryCache::FindValue(
     std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) const
 {
     // Entries are asked for in the order they were kept, save after save:
-    // the item after the last one found is compared first, and only a key
-    // that is not it is hashed.
-    if (m_next < m_list.size() && Matches(m_list[m_next], head, tail)) {
-        return &m_list[m_next++].value;
+    // the item after the last one found is compared first, then that one
+    // again (a library often holds one setting many times), and only a key
+    // that is neither is hashed.
+    for (const std::size_t n : {m_next, m_next - 1}) {
+        if (n < m_list.size() && Matches(m_list[n], head, tail)) {
+            m_next = n + 1;
+            return &m_list[n].value;
+        }
     }
     const auto bucket = m_items.find(Hash(head, tail));
     if (bucket == m_items.end()) {

@@ -121,6 +121,7 @@ TEST(CXNPJLibEntryCacheTest, KeysAskedInAnyOrderFindTheirOwnValues)
         {"as kept", {0, 1, 2, 3, 4}},
         {"backwards", {4, 3, 2, 1, 0}},
         {"skipping and again", {1, 3, 3, 0, 4, 2, 0}},
+        {"one many times", {2, 2, 2, 3, 3, 0, 0}},
     };
     for (const SCase& row : cases) {
         SCOPED_TRACE(row.name);
