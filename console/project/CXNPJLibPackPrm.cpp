@@ -404,7 +404,13 @@ std::string CXNPJConvLibPackPrm::DefaultSceneName() const
 
 void CXNPJConvLibPackPrm::TakeEntry(SProjectLibEntry entry)
 {
-    // A second entry of one index replaces the first.
+    // A second entry of one index replaces the first. Entries come in the
+    // order of their indexes: one past every index taken is new.
+    if (m_entries.empty() || entry.index > m_highestIndex) {
+        m_highestIndex = entry.index;
+        m_entries.push_back(std::move(entry));
+        return;
+    }
     const auto same = std::find_if(
         m_entries.begin(), m_entries.end(), [&](const SProjectLibEntry& e) { return e.index == entry.index; });
     if (same != m_entries.end()) {

@@ -181,6 +181,8 @@ private:
     bool m_online;
     std::unique_ptr<CXNPJConvLibPrm> m_entry;
     std::vector<SProjectLibEntry> m_entries;
+    // The highest index among the entries (while there are any).
+    int m_highestIndex = 0;
     bool m_read = false;
     CDataProgress* m_progress = nullptr;
     bool m_countWrites = false;
