@@ -73,6 +73,17 @@ public:
     std::int32_t Write(const void* buffer, std::int32_t n) override;
     [[nodiscard]] bool WriteAll(const void* buffer, std::int32_t n) override;
     std::int32_t WriteExact(const void* buffer, std::int32_t n) override;
+    // The next n bytes of the payload where they stand in the memory beneath
+    // the nest, nothing moved: a reader that only compares them copies
+    // nothing. None off that path or past the payload (the reader then reads).
+    [[nodiscard]] const std::uint8_t* PeekDirect(std::int32_t n) const noexcept
+    {
+        const std::uint32_t room = m_window.length > m_window.position ? m_window.length - m_window.position : 0;
+        if (m_memory == nullptr || m_state != kStateReading || n <= 0 || static_cast<std::uint32_t>(n) > room) {
+            return nullptr;
+        }
+        return m_memory->Peek(static_cast<std::uint32_t>(n));
+    }
     // Forward scan over the siblings from where the parent stands.
     [[nodiscard]] virtual bool FindChunk();
 

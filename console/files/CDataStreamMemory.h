@@ -46,6 +46,12 @@ public:
         m_position += n;
         return true;
     }
+    // The next n bytes where they stand, nothing moved; none when the end
+    // leaves fewer or the stream lends nothing to read.
+    [[nodiscard]] const std::uint8_t* Peek(std::uint32_t n) const noexcept
+    {
+        return m_in == nullptr || n > *m_end - m_position ? nullptr : m_in + m_position;
+    }
     [[nodiscard]] bool Put(const void* buffer, std::uint32_t n) noexcept
     {
         if (m_out == nullptr || n > m_room - m_position) {

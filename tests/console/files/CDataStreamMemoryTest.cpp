@@ -321,4 +321,47 @@ TEST(CDataStreamMemoryTest, TheStreamReadsWritesAndMovesWithinItsBytes)
     EXPECT_EQ(room.Read(out.data(), 1), 0) << "a room lent for writing is not read";
 }
 
+// A chunk over memory shows the bytes a read would give where they stand,
+// nothing moved; past its payload, over another stream or while writing it
+// shows none.
+TEST(CDataStreamMemoryTest, AChunkShowsTheBytesAReadWouldGiveInPlace)
+{
+    const Bytes& bytes = NestBytes();
+    CMemoryBytes memory(bytes);
+    CDataStreamChunk outer(memory, "OUTR");
+    ASSERT_TRUE(outer.OpenRead());
+    ASSERT_TRUE(outer.Skip(2));
+    const std::uint32_t at = outer.GetPosition();
+    const std::int32_t rest = static_cast<std::int32_t>(outer.GetRemaining());
+    const std::uint8_t* shown = outer.PeekDirect(rest);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(outer.GetPosition(), at);
+    Bytes read(static_cast<std::size_t>(rest));
+    ASSERT_EQ(outer.ReadExact(read.data(), rest), rest);
+    EXPECT_EQ(Bytes(shown, shown + rest), read);
+    ASSERT_TRUE(outer.SeekTo(at));
+    EXPECT_EQ(outer.PeekDirect(rest + 1), nullptr) << "past the payload";
+    EXPECT_EQ(outer.PeekDirect(0), nullptr);
+    {
+        CDataStreamChunk inner(outer, "INNR");
+        ASSERT_TRUE(inner.OpenRead());
+        const std::uint8_t* innerShown = inner.PeekDirect(4);
+        ASSERT_NE(innerShown, nullptr);
+        EXPECT_EQ(Bytes(innerShown, innerShown + 4), test::Text("abcd"));
+    }
+
+    CMemoryBytes again(bytes);
+    CPlainView view(again);
+    CDataStreamChunk general(view, "OUTR");
+    ASSERT_TRUE(general.OpenRead());
+    EXPECT_EQ(general.PeekDirect(2), nullptr) << "not over memory";
+
+    CMemoryBytes room(64);
+    CDataStreamChunk written(room, "OUTR");
+    ASSERT_TRUE(written.BeginWrite());
+    ASSERT_TRUE(written.WriteAll("abcd", 4));
+    ASSERT_TRUE(written.SeekTo(0));
+    EXPECT_EQ(written.PeekDirect(2), nullptr) << "while writing";
+}
+
 } // namespace
