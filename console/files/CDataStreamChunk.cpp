@@ -3,6 +3,7 @@
 #include "console/runtime/BigEndian.h"
 
 #include <algorithm>
+#include <cstdint>
 
 CDataStreamChunk::CDataStreamChunk(CDataStreamRW& parent, const char* tag) noexcept
     : m_tag(PackTag(tag)), m_parent(&parent), m_target(&parent)
@@ -132,6 +133,59 @@ bool CDataStreamChunk::FindChunk()
     return false;
 }
 
+CDataStreamChunk* CDataStreamChunk::AsChunk(CDataStreamRW& stream) noexcept
+{
+    return stream.GetNestKind() == &kChunkNest ? static_cast<CDataStreamChunk*>(&stream) : nullptr;
+}
+
+const std::uint8_t* CDataStreamChunk::TakeChild(std::uint32_t tag, std::uint32_t& size) noexcept
+{
+    if (m_state != kStateReading || m_memory == nullptr || !IsSuccess()) {
+        return nullptr;
+    }
+    const std::uint32_t start = m_window.position;
+    while (m_window.length >= m_window.position + std::uint64_t{kHeaderSize}) {
+        const std::uint8_t* header = m_memory->Lend(kHeaderSize);
+        if (header == nullptr) {
+            break;
+        }
+        m_window.position += kHeaderSize;
+        const std::uint32_t found = big_endian::Load32(header + 4);
+        // A size past what is left is damage, which the child's own search
+        // marks; so is one the memory does not hold.
+        const std::uint8_t* payload =
+            found <= m_window.length - m_window.position ? m_memory->Lend(found) : nullptr;
+        if (payload == nullptr) {
+            break;
+        }
+        m_window.position += found;
+        if (big_endian::Load32(header) == tag) {
+            size = found;
+            return payload;
+        }
+    }
+    // Back to where the search began: a move inside the payload over memory
+    // never fails and records nothing.
+    (void)MoveTo(start);
+    return nullptr;
+}
+
+std::uint8_t* CDataStreamChunk::PutChild(std::uint32_t tag, std::uint32_t size) noexcept
+{
+    if (m_state != kStateWriting || m_memory == nullptr || size > UINT32_MAX - kHeaderSize) {
+        return nullptr;
+    }
+    std::uint8_t* header = m_memory->Reserve(kHeaderSize + size);
+    if (header == nullptr) {
+        return nullptr;
+    }
+    big_endian::Store32(header, tag);
+    big_endian::Store32(header + 4, size);
+    m_window.position += kHeaderSize + size;
+    m_window.length = std::max(m_window.length, m_window.position);
+    return header + kHeaderSize;
+}
+
 void CDataStreamChunk::Close()
 {
     if (m_state == kStateReading) {
@@ -160,6 +214,13 @@ void CDataStreamChunk::CloseWriting()
     // Back to the size field, patch it, then forward past the payload.
     std::uint8_t size[4] = {};
     big_endian::Store32(size, m_window.length);
+    // Over memory, with the chunk standing at its end, the field is patched
+    // in place: where the moves and the write would leave everything.
+    if (m_memory != nullptr && m_window.position == m_window.length &&
+        m_memory->PutBack(std::uint64_t{m_window.length} + 4, size, 4)) {
+        Settle(m_window.position);
+        return;
+    }
     if (m_outer == nullptr) {
         if (SStreamWindow::MoveBy(*m_parent, -(std::int64_t{m_window.position} + 4))) {
             if (m_parent->WriteExact(size, 4) == 4) {

@@ -73,8 +73,38 @@ public:
     std::int32_t Write(const void* buffer, std::int32_t n) override;
     [[nodiscard]] bool WriteAll(const void* buffer, std::int32_t n) override;
     std::int32_t WriteExact(const void* buffer, std::int32_t n) override;
+    // The next n bytes of the payload where they stand in the memory beneath
+    // the nest, nothing moved: a reader that only compares them copies
+    // nothing. None off that path or past the payload (the reader then reads).
+    [[nodiscard]] const std::uint8_t* PeekDirect(std::int32_t n) const noexcept
+    {
+        const std::uint32_t room = m_window.length > m_window.position ? m_window.length - m_window.position : 0;
+        if (m_memory == nullptr || m_state != kStateReading || n <= 0 || static_cast<std::uint32_t>(n) > room) {
+            return nullptr;
+        }
+        return m_memory->Peek(static_cast<std::uint32_t>(n));
+    }
     // Forward scan over the siblings from where the parent stands.
     [[nodiscard]] virtual bool FindChunk();
+
+    // The stream as a file chunk, when it is one.
+    [[nodiscard]] static CDataStreamChunk* AsChunk(CDataStreamRW& stream) noexcept;
+    // A child chunk of the tag read whole in one step over the memory beneath
+    // the nest, without a chunk object of its own: found forward from the
+    // position as the child's search finds it, its payload (size bytes) lent
+    // in place and this chunk moved past it, where closing the child leaves
+    // it. Null when this path cannot take it (not read over memory, in error,
+    // a header cut short, a size past what is left, the tag not found):
+    // nothing moved then, and a child chunk of its own decides.
+    [[nodiscard]] const std::uint8_t* TakeChild(std::uint32_t tag, std::uint32_t& size) noexcept;
+    // A child chunk of the tag and payload size written in one step over the
+    // memory beneath the nest: its header written, room for the payload lent
+    // in place and this chunk moved past it, as a child begun with
+    // BeginWriteOf(size), written to that size and closed leaves it. The
+    // caller fills every byte of the room. Null when this path cannot take it
+    // (not written over memory, the room lent too small): nothing written
+    // then, and a child chunk of its own decides.
+    [[nodiscard]] std::uint8_t* PutChild(std::uint32_t tag, std::uint32_t size) noexcept;
 
     [[nodiscard]] const void* GetNestKind() const noexcept override;
 

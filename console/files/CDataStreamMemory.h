@@ -46,19 +46,53 @@ public:
         m_position += n;
         return true;
     }
+    // The next n bytes where they stand, nothing moved; none when the end
+    // leaves fewer or the stream lends nothing to read.
+    [[nodiscard]] const std::uint8_t* Peek(std::uint32_t n) const noexcept
+    {
+        return m_in == nullptr || n > *m_end - m_position ? nullptr : m_in + m_position;
+    }
     [[nodiscard]] bool Put(const void* buffer, std::uint32_t n) noexcept
     {
         if (m_out == nullptr || n > m_room - m_position) {
             return false;
         }
         Copy(m_out + m_position, buffer, n);
+        Advance(n);
+        return true;
+    }
+    // The n bytes at the position lent in place, the position past them; null
+    // (nothing moved) when they are not all there.
+    [[nodiscard]] const std::uint8_t* Lend(std::uint32_t n) noexcept
+    {
+        if (m_in == nullptr || n > *m_end - m_position) {
+            return nullptr;
+        }
+        const std::uint8_t* at = m_in + m_position;
         m_position += n;
-        if (m_position > *m_end) {
-            *m_end = m_position;
+        return at;
+    }
+    // Room for n bytes at the position, the position past it and the end
+    // raised as a write of them would; the caller fills every byte of it.
+    // Null (nothing moved) when the room lent does not hold them.
+    [[nodiscard]] std::uint8_t* Reserve(std::uint32_t n) noexcept
+    {
+        if (m_out == nullptr || n > m_room - m_position) {
+            return nullptr;
         }
-        if (m_position > m_written) {
-            m_written = m_position;
+        std::uint8_t* at = m_out + m_position;
+        Advance(n);
+        return at;
+    }
+    // n bytes written again over ones the stream holds, back bytes in front
+    // of the position, which stays; false (nothing written) when they do not
+    // all lie in front of it.
+    [[nodiscard]] bool PutBack(std::uint64_t back, const void* buffer, std::uint32_t n) noexcept
+    {
+        if (m_out == nullptr || back > m_position || n > back) {
+            return false;
         }
+        Copy(m_out + (m_position - back), buffer, n);
         return true;
     }
     [[nodiscard]] bool Move(std::int64_t delta) noexcept
@@ -82,6 +116,17 @@ protected:
     [[nodiscard]] virtual bool Grow(std::uint32_t /*end*/) { return false; }
 
 private:
+    // Past n bytes written at the position.
+    void Advance(std::uint32_t n) noexcept
+    {
+        m_position += n;
+        if (m_position > *m_end) {
+            *m_end = m_position;
+        }
+        if (m_position > m_written) {
+            m_written = m_position;
+        }
+    }
     // The sizes of headers, version words and small records are copied in
     // place; others by the library.
     static void Copy(void* to, const void* from, std::uint32_t n) noexcept

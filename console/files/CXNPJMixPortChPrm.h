@@ -20,10 +20,18 @@ public:
 
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
+    // The kind and length bytes, then the settings when the kind has them.
+    [[nodiscard]] std::int64_t GetWriteSize() override { return 2 + (HasSettings() ? SettingsSize() : 0); }
 
     [[nodiscard]] bool HasSettings() { return GetRecord()[0] == m_kind; }
 
+protected:
+    [[nodiscard]] bool TakePayload(const std::uint8_t* payload, std::uint32_t size) override;
+    void PutPayload(std::uint8_t* room) override;
+
 private:
+    [[nodiscard]] std::uint32_t SettingsSize() const noexcept { return GetRecordSize() - m_settingsAt; }
+
     std::uint8_t m_kind;
     std::uint32_t m_settingsAt;
 };

@@ -3,6 +3,8 @@
 #include "console/runtime/BigEndian.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 
 // ---- CXNPJPrm -------------------------------------------------------------
@@ -82,7 +84,10 @@ bool CXNPJPrm::WriteSection(CXNPJPrm& section, CDataStreamRW& stream)
 std::int32_t CXNPJPrm::Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_t result)
 {
     // A failed search leaves an error behind; damage stays whatever is done.
-    (void)stream.ClearResult();
+    // A stream without one has nothing to clear.
+    if (stream.GetResult() != CExceptionResult::kResultOk) {
+        (void)stream.ClearResult();
+    }
     // A read that failed ends the load whatever a section's rule says: only
     // absence may be forgiven.
     if (result < 0) {
@@ -184,6 +189,63 @@ bool CXNPJRecordPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 {
     const auto n = static_cast<std::int32_t>(GetRecordSize());
     return n == 0 || chunk.WriteExact(m_record.data(), n) == n;
+}
+
+std::int32_t CXNPJRecordPrm::ReadChunk(CDataStreamRW& stream)
+{
+    constexpr std::uint32_t kVersionSize = CXNPJDataStreamChunk::kVersionSize;
+    CDataStreamChunk* parent = m_plain ? CDataStreamChunk::AsChunk(stream) : nullptr;
+    if (parent != nullptr) {
+        const std::uint32_t before = parent->GetPosition();
+        std::uint32_t size = 0;
+        const std::uint8_t* chunk = parent->TakeChild(CDataStreamChunk::PackTag(GetTag()), size);
+        if (chunk != nullptr) {
+            if (size >= kVersionSize && TakePayload(chunk + kVersionSize, size - kVersionSize)) {
+                NoteFound(chunk[1]);
+                return kReadDone;
+            }
+            // Back in front of it: a chunk object of its own reads it, as it
+            // reads every case the payload alone does not settle.
+            (void)parent->SeekTo(before);
+        }
+    }
+    return CXNPJPrm::ReadChunk(stream);
+}
+
+bool CXNPJRecordPrm::TakePayload(const std::uint8_t* payload, std::uint32_t size)
+{
+    m_storedSize = size;
+    const std::uint32_t n = std::min(size, GetRecordSize());
+    if (n > 0) {
+        std::memcpy(m_record.data(), payload, n);
+    }
+    return true;
+}
+
+bool CXNPJRecordPrm::WriteChunk(CDataStreamRW& stream)
+{
+    constexpr std::uint32_t kVersionSize = CXNPJDataStreamChunk::kVersionSize;
+    CDataStreamChunk* parent = m_plain ? CDataStreamChunk::AsChunk(stream) : nullptr;
+    const std::int64_t size = GetWriteSize();
+    std::uint8_t* room = parent != nullptr && size >= 0 && size <= UINT32_MAX - kVersionSize
+                             ? parent->PutChild(CDataStreamChunk::PackTag(GetTag()),
+                                                kVersionSize + static_cast<std::uint32_t>(size))
+                             : nullptr;
+    if (room == nullptr) {
+        return CXNPJPrm::WriteChunk(stream);
+    }
+    // The version bytes a chunk object of this program writes.
+    room[0] = 0;
+    room[1] = 0;
+    PutPayload(room + kVersionSize);
+    return true;
+}
+
+void CXNPJRecordPrm::PutPayload(std::uint8_t* room)
+{
+    if (!m_record.empty()) {
+        std::memcpy(room, m_record.data(), m_record.size());
+    }
 }
 
 // ---- CXNPJContainerPrm ----------------------------------------------------

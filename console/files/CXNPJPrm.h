@@ -109,6 +109,15 @@ public:
     // them on with it.
     void RunImport();
 
+protected:
+    // A section that read its chunk without a chunk object of its own notes
+    // what ReadChunk notes of a chunk found.
+    void NoteFound(std::uint8_t version2) noexcept
+    {
+        m_wasFound = true;
+        m_version2 = version2;
+    }
+
 private:
     static std::int32_t Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_t result);
 
@@ -135,6 +144,12 @@ public:
     // All zero unless a kind lays other defaults.
     void SetDefaults() override;
     void SwapRecord() override;
+    // Inside a chunk over memory the record's chunk is found, read and
+    // written in one step (TakePayload, PutPayload), as ReadPayload and
+    // WritePayload would through a chunk object of its own (which takes every
+    // other case).
+    [[nodiscard]] std::int32_t ReadChunk(CDataStreamRW& stream) override;
+    [[nodiscard]] bool WriteChunk(CDataStreamRW& stream) override;
     // min(payload, record size) bytes over the start of the record.
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
@@ -145,10 +160,24 @@ public:
     // The payload size of the chunk last read (behind its version bytes).
     [[nodiscard]] std::uint32_t GetStoredSize() const noexcept { return m_storedSize; }
 
+protected:
+    // The payload behind the version bytes, whole in memory, taken as
+    // ReadPayload would take it from the chunk; false when ReadPayload would
+    // not end in kReadDone on it (nothing taken: a chunk object then reads it).
+    [[nodiscard]] virtual bool TakePayload(const std::uint8_t* payload, std::uint32_t size);
+    // The GetWriteSize() bytes WritePayload writes, into room for them.
+    virtual void PutPayload(std::uint8_t* room);
+    // A kind whose payload has a shape of its own overrides ReadPayload and
+    // WritePayload, and TakePayload, PutPayload and GetWriteSize to match;
+    // one that does not says so as it is built: its chunk then always goes
+    // through a chunk object.
+    void KeepOwnPayload() noexcept { m_plain = false; }
+
 private:
     std::span<const std::uint8_t> m_fields;
     std::uint32_t m_storedSize = 0;
     std::vector<std::uint8_t> m_record;
+    bool m_plain = true;
 };
 
 // A section whose payload is a row of child sections of different tags:

@@ -126,24 +126,25 @@ const std::vector<std::uint8_t>* CProjectLibManager::Body(const SProjectLibEntry
     if (scene && entry.record.size() < static_cast<std::size_t>(kSceneRecordSize)) {
         return nullptr;
     }
-    std::vector<std::uint8_t> name;
+    // The body is a function of the record and the name block alone, so an
+    // entry encoded before is stored from the bytes it gave then. The key is
+    // the record followed by the name block and the scene flag, looked up
+    // without joining them.
+    std::vector<std::uint8_t>& name = m_key;
+    name.clear();
     if (!scene) {
         name.assign(static_cast<std::size_t>(NameLength()) + 1, ' ');
         std::copy_n(entry.name.begin(), std::min(entry.name.size(), name.size() - 1), name.begin());
         name.back() = 0;
     }
-    // The body is a function of the record and the name block alone, so an
-    // entry encoded before is stored from the bytes it gave then.
-    m_key.assign(entry.record.begin(), entry.record.end());
-    m_key.insert(m_key.end(), name.begin(), name.end());
-    m_key.push_back(scene ? 1 : 0);
-    const std::vector<std::uint8_t>* body = m_loadCache.Find(m_key);
+    name.push_back(scene ? 1 : 0);
+    const std::vector<std::uint8_t>* body = m_loadCache.Find(entry.record, m_key);
     if (body == nullptr) {
         const std::uint8_t* extra = scene ? entry.record.data() + kSceneNameOffset : name.data();
         if (!m_manager.EncodeEntryAs(entry.record, extra, m_body)) {
             return nullptr;
         }
-        m_loadCache.Keep(m_key, m_body);
+        m_loadCache.Keep(entry.record, m_key, m_body);
         body = &m_body;
     }
     return body;

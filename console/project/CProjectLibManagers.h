@@ -56,6 +56,7 @@ private:
     CXNPJLibEntryCache m_readCache;
     // Stored bodies by the record and name block they were encoded from.
     CXNPJLibEntryCache m_loadCache;
+    // The name block and scene flag that follow a record in its key.
     std::vector<std::uint8_t> m_key;
     std::vector<std::uint8_t> m_body;
 };

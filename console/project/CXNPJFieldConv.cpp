@@ -178,6 +178,11 @@ void CXNPJFieldConv::Export(CXNPJPrm& section)
         const std::uint8_t* image = m_base + field.from;
         switch (field.rule) {
         case R::kConst: break;
+        // Most fields are plain copies: those are written here, in line.
+        case R::kCopy:
+            big_endian::Store(record + field.at, field.width,
+                              static_cast<std::uint32_t>(LoadHost(image, field.imageWidth)));
+            break;
         case R::kPortId:
         case R::kPortIdByte: {
             const PortId id = EncodePortId(LoadHost(image, field.rule == R::kPortId ? -2 : 1));
@@ -267,33 +272,30 @@ void CXNPJFieldConv::Import(CXNPJPrm& section)
     }
 }
 
-const std::vector<CXNPJFieldConv::SFieldRange>& CXNPJFieldConv::FieldRanges()
+void CXNPJFieldConv::FindRanges()
 {
-    if (m_ranges.size() != m_fields.size()) {
-        m_ranges.clear();
-        m_ranges.reserve(m_fields.size());
-        m_filterField = -1;
-        m_hasNoneFlag = false;
-        for (std::size_t i = 0; i < m_fields.size(); ++i) {
-            const SField& field = m_fields[i];
-            const SPrmDesc* desc = Descriptor(m_block, field.param, m_sub);
-            SFieldRange range;
-            if (desc != nullptr) {
-                range.minimum = desc->minimum;
-                range.maximum = desc->maximum;
-                range.clamped = true;
-            }
-            // A file value is read as the parameter's range needs it: signed
-            // when the range goes below 0 or the block holds a signed value.
-            range.isSigned = field.imageWidth < 0 || (desc != nullptr && desc->minimum < 0);
-            m_ranges.push_back(range);
-            if (field.rule == R::kFilterCode && m_filterField < 0) {
-                m_filterField = static_cast<int>(i);
-            }
-            m_hasNoneFlag = m_hasNoneFlag || field.rule == R::kNoneFlag;
+    m_ranges.clear();
+    m_ranges.reserve(m_fields.size());
+    m_filterField = -1;
+    m_hasNoneFlag = false;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const SField& field = m_fields[i];
+        const SPrmDesc* desc = Descriptor(m_block, field.param, m_sub);
+        SFieldRange range;
+        if (desc != nullptr) {
+            range.minimum = desc->minimum;
+            range.maximum = desc->maximum;
+            range.clamped = true;
         }
+        // A file value is read as the parameter's range needs it: signed
+        // when the range goes below 0 or the block holds a signed value.
+        range.isSigned = field.imageWidth < 0 || (desc != nullptr && desc->minimum < 0);
+        m_ranges.push_back(range);
+        if (field.rule == R::kFilterCode && m_filterField < 0) {
+            m_filterField = static_cast<int>(i);
+        }
+        m_hasNoneFlag = m_hasNoneFlag || field.rule == R::kNoneFlag;
     }
-    return m_ranges;
 }
 
 void CXNPJFieldConv::ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value)

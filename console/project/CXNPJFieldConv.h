@@ -43,7 +43,15 @@ private:
     // The ranges of the fields, found at the first import with the fields
     // an import looks at first: a library pack imports every entry through
     // the same converters.
-    [[nodiscard]] const std::vector<SFieldRange>& FieldRanges();
+    [[nodiscard]] const std::vector<SFieldRange>& FieldRanges()
+    {
+        if (m_ranges.size() != m_fields.size()) {
+            FindRanges();
+        }
+        return m_ranges;
+    }
+    // Finds them, with the filter code field and the "none" flag.
+    void FindRanges();
     // A filter record whose code says "leave the filter as it is".
     [[nodiscard]] bool KeepsRecord(const std::uint8_t* record) const;
     // Lays the fields' defaults once into m_defaults when the bytes they

@@ -1,6 +1,8 @@
 #include "console/project/CXNPJLibEntryCache.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -21,12 +23,13 @@ struct SHashLanes {
     std::uint64_t lane[kHashLanes];
 };
 
-void AddHashBlocksPortable(const std::uint8_t* bytes, std::size_t blocks, SHashLanes& lanes) noexcept
+// The blocks are the first ones from the key's block number first on.
+void AddHashBlocksPortable(const std::uint8_t* bytes, std::size_t blocks, std::size_t first, SHashLanes& lanes) noexcept
 {
     for (std::size_t block = 0; block < blocks; ++block) {
         std::uint64_t words[kHashLanes];
         std::memcpy(words, bytes + block * kHashBlock, sizeof words);
-        const std::uint64_t turn = (block + 1) * kHashPrime;
+        const std::uint64_t turn = (first + block + 1) * kHashPrime;
         for (std::size_t n = 0; n < kHashLanes; ++n) {
             const std::uint64_t turned = words[n] ^ kHashTurns[n] ^ turn;
             lanes.lane[n] += words[n] + std::uint64_t{static_cast<std::uint32_t>(turned)} * (turned >> 32);
@@ -37,7 +40,7 @@ void AddHashBlocksPortable(const std::uint8_t* bytes, std::size_t blocks, SHashL
 #if defined(__x86_64__)
 // The same sums, four lanes to a vector.
 __attribute__((target("avx2"))) void AddHashBlocksAvx2(const std::uint8_t* bytes, std::size_t blocks,
-                                                       SHashLanes& lanes) noexcept
+                                                       std::size_t first, SHashLanes& lanes) noexcept
 {
     __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.lane));
     __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.lane + 4));
@@ -45,7 +48,7 @@ __attribute__((target("avx2"))) void AddHashBlocksAvx2(const std::uint8_t* bytes
     const __m256i turnsHigh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kHashTurns + 4));
     for (std::size_t block = 0; block < blocks; ++block) {
         const std::uint8_t* at = bytes + block * kHashBlock;
-        const __m256i turn = _mm256_set1_epi64x(static_cast<long long>((block + 1) * kHashPrime));
+        const __m256i turn = _mm256_set1_epi64x(static_cast<long long>((first + block + 1) * kHashPrime));
         const __m256i wordsLow = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const __m256i wordsHigh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
         const __m256i turnedLow = _mm256_xor_si256(_mm256_xor_si256(wordsLow, turnsLow), turn);
@@ -59,16 +62,19 @@ __attribute__((target("avx2"))) void AddHashBlocksAvx2(const std::uint8_t* bytes
 }
 #endif
 
-void AddHashBlocks(const std::uint8_t* bytes, std::size_t blocks, SHashLanes& lanes) noexcept
+void AddHashBlocks(const std::uint8_t* bytes, std::size_t blocks, std::size_t first, SHashLanes& lanes) noexcept
 {
+    if (blocks == 0) {
+        return;
+    }
 #if defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2) {
-        AddHashBlocksAvx2(bytes, blocks, lanes);
+        AddHashBlocksAvx2(bytes, blocks, first, lanes);
         return;
     }
 #endif
-    AddHashBlocksPortable(bytes, blocks, lanes);
+    AddHashBlocksPortable(bytes, blocks, first, lanes);
 }
 
 } // namespace
@@ -91,7 +97,7 @@ bool CXNPJLibEntryCache::Same(std::span<const std::uint8_t> a, std::span<const s
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
-std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> bytes) noexcept
+std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) noexcept
 {
     // Keys run to some 15 kB (a scene) and every save and load hashes each
     // entry, so the hash runs near the speed of a copy: eight lanes each add
@@ -100,34 +106,81 @@ std::uint64_t CXNPJLibEntryCache::Hash(std::span<const std::uint8_t> bytes) noex
     // them). The words are turned by a key of the block's position first,
     // so that blocks that trade places part. Keys are compared whole after
     // the hash, so the hash only spreads them over the buckets. The length
-    // goes in first, so that keys differing only in trailing zeros part.
+    // goes in first, so that keys differing only in trailing zeros part; the
+    // last block, short, is filled up with zeros, so that a key of a few
+    // hundred bytes is not finished one byte at a time. A key in two pieces
+    // hashes as the two joined.
     SHashLanes lanes{};
-    lanes.lane[0] = bytes.size();
-    const std::size_t blocks = bytes.size() / kHashBlock;
-    AddHashBlocks(bytes.data(), blocks, lanes);
-    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
-        hash = (hash ^ word) * kHashPrime;
-        return hash ^ (hash >> 29);
+    lanes.lane[0] = head.size() + tail.size();
+    std::size_t block = 0;
+    const auto addWhole = [&lanes, &block](std::span<const std::uint8_t>& bytes) {
+        const std::size_t blocks = bytes.size() / kHashBlock;
+        AddHashBlocks(bytes.data(), blocks, block, lanes);
+        block += blocks;
+        bytes = bytes.subspan(blocks * kHashBlock);
     };
+    std::uint8_t joined[kHashBlock] = {};
+    std::size_t filled = 0;
+    const auto join = [&joined, &filled](std::span<const std::uint8_t> bytes) {
+        if (!bytes.empty()) {
+            std::memcpy(joined + filled, bytes.data(), bytes.size());
+            filled += bytes.size();
+        }
+    };
+    addWhole(head);
+    join(head);
+    if (!tail.empty()) {
+        const std::size_t taken = std::min(tail.size(), kHashBlock - filled);
+        join(tail.first(taken));
+        tail = tail.subspan(taken);
+        if (filled == kHashBlock) {
+            AddHashBlocks(joined, 1, block++, lanes);
+            std::memset(joined, 0, sizeof joined);
+            filled = 0;
+            addWhole(tail);
+            join(tail);
+        }
+    }
+    if (filled > 0) {
+        AddHashBlocks(joined, 1, block, lanes);
+    }
     std::uint64_t hash = 0x165667B19E3779F9ULL;
     for (const std::uint64_t lane : lanes.lane) {
-        hash = mix(hash, lane);
-    }
-    for (std::size_t at = blocks * kHashBlock; at < bytes.size(); ++at) {
-        hash = mix(hash, bytes[at]);
+        hash = (hash ^ lane) * kHashPrime;
+        hash ^= hash >> 29;
     }
     return hash ^ (hash >> 32);
 }
 
-const std::vector<std::uint8_t>* CXNPJLibEntryCache::FindValue(std::span<const std::uint8_t> key) const
+bool CXNPJLibEntryCache::Matches(
+    const SItem& item, std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) noexcept
 {
-    const auto bucket = m_items.find(Hash(key));
+    const std::span<const std::uint8_t> kept(item.key);
+    return kept.size() == head.size() + tail.size() && Same(kept.first(head.size()), head)
+        && Same(kept.subspan(head.size()), tail);
+}
+
+const std::vector<std::uint8_t>* CXNPJLibEntryCache::FindValue(
+    std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) const
+{
+    // Entries are asked for in the order they were kept, save after save:
+    // the item after the last one found is compared first, then that one
+    // again (a library often holds one setting many times), and only a key
+    // that is neither is hashed.
+    for (const std::size_t n : {m_next, m_next - 1}) {
+        if (n < m_list.size() && Matches(m_list[n], head, tail)) {
+            m_next = n + 1;
+            return &m_list[n].value;
+        }
+    }
+    const auto bucket = m_items.find(Hash(head, tail));
     if (bucket == m_items.end()) {
         return nullptr;
     }
-    for (const SItem& item : bucket->second) {
-        if (Same(key, item.key)) {
-            return &item.value;
+    for (const std::size_t n : bucket->second) {
+        if (Matches(m_list[n], head, tail)) {
+            m_next = n + 1;
+            return &m_list[n].value;
         }
     }
     return nullptr;
@@ -135,35 +188,55 @@ const std::vector<std::uint8_t>* CXNPJLibEntryCache::FindValue(std::span<const s
 
 const std::vector<std::uint8_t>* CXNPJLibEntryCache::Find(std::span<const std::uint8_t> key) const
 {
-    const std::vector<std::uint8_t>* value = FindValue(key);
+    return Find(key, {});
+}
+
+const std::vector<std::uint8_t>* CXNPJLibEntryCache::Find(
+    std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) const
+{
+    const std::vector<std::uint8_t>* value = FindValue(head, tail);
     m_hits += value != nullptr ? 1 : 0;
     return value;
 }
 
 void CXNPJLibEntryCache::Keep(std::span<const std::uint8_t> key, std::span<const std::uint8_t> value)
 {
-    if (FindValue(key) != nullptr) {
+    Keep(key, {}, value);
+}
+
+void CXNPJLibEntryCache::Keep(
+    std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail, std::span<const std::uint8_t> value)
+{
+    if (FindValue(head, tail) != nullptr) {
         return;
     }
-    const std::size_t size = key.size() + value.size();
+    const std::size_t size = head.size() + tail.size() + value.size();
     if (m_bytes + size > m_capacity) {
-        m_items.clear();
-        m_bytes = 0;
-        m_count = 0;
+        DropItems();
         if (size > m_capacity) {
             return;
         }
     }
-    m_items[Hash(key)].push_back(SItem{{key.begin(), key.end()}, {value.begin(), value.end()}});
+    std::vector<std::uint8_t> key(head.begin(), head.end());
+    key.insert(key.end(), tail.begin(), tail.end());
+    m_items[Hash(head, tail)].push_back(m_list.size());
+    m_list.push_back(SItem{std::move(key), {value.begin(), value.end()}});
     m_bytes += size;
     ++m_count;
 }
 
-void CXNPJLibEntryCache::Clear() noexcept
+void CXNPJLibEntryCache::DropItems() noexcept
 {
     m_items.clear();
+    m_list.clear();
+    m_next = 0;
     m_bytes = 0;
     m_count = 0;
+}
+
+void CXNPJLibEntryCache::Clear() noexcept
+{
+    DropItems();
     m_context.clear();
     m_hasContext = false;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,12 @@ public:
     // The value kept for exactly these key bytes, or none.
     [[nodiscard]] const std::vector<std::uint8_t>* Find(std::span<const std::uint8_t> key) const;
     void Keep(std::span<const std::uint8_t> key, std::span<const std::uint8_t> value);
+    // The same with a key in two pieces: the key is head and tail joined, so
+    // a caller need not join them first.
+    [[nodiscard]] const std::vector<std::uint8_t>* Find(
+        std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) const;
+    void Keep(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail,
+        std::span<const std::uint8_t> value);
     void Clear() noexcept;
 
     [[nodiscard]] std::size_t Count() const noexcept { return m_count; }
@@ -45,13 +52,22 @@ private:
         std::vector<std::uint8_t> value;
     };
 
-    [[nodiscard]] const std::vector<std::uint8_t>* FindValue(std::span<const std::uint8_t> key) const;
+    [[nodiscard]] static bool Matches(
+        const SItem& item, std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) noexcept;
+    void DropItems() noexcept;
+    [[nodiscard]] const std::vector<std::uint8_t>* FindValue(
+        std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) const;
     [[nodiscard]] static bool Same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) noexcept;
-    [[nodiscard]] static std::uint64_t Hash(std::span<const std::uint8_t> bytes) noexcept;
+    [[nodiscard]] static std::uint64_t Hash(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) noexcept;
 
     std::vector<std::uint8_t> m_context;
     bool m_hasContext = false;
-    std::unordered_map<std::uint64_t, std::vector<SItem>> m_items;
+    // The items in the order they were kept (a deque: a value found stays
+    // where it is while others are kept), and their places by key hash.
+    std::deque<SItem> m_list;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_items;
+    // The item after the last one found: the one a lookup compares first.
+    mutable std::size_t m_next = 0;
     std::size_t m_bytes = 0;
     std::size_t m_count = 0;
     std::size_t m_capacity;

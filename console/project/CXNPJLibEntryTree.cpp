@@ -322,6 +322,35 @@ void CXNPJLibEntryTree::PutParts(std::span<const std::uint8_t> parts)
     }
 }
 
+void CXNPJLibEntryTree::StoreParts(std::span<const std::uint8_t> parts, std::vector<std::uint8_t>& record) const
+{
+    // Each byte is written once: the default record's where no whole part
+    // stands, the parts' where they do. Parts out of the record's order are
+    // laid over a copy of the default record.
+    record.clear();
+    record.reserve(m_default.size());
+    const auto keep = [&record, this](std::size_t to) {
+        record.insert(record.end(), m_default.begin() + static_cast<std::ptrdiff_t>(record.size()),
+            m_default.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    std::size_t at = 0;
+    for (const SXNPJLibPart& part : m_kind.parts) {
+        const bool whole = at + part.size <= parts.size();
+        if (part.record < record.size()) {
+            keep(m_default.size());
+            if (whole) {
+                std::memcpy(record.data() + part.record, parts.data() + at, part.size);
+            }
+        } else if (whole) {
+            keep(part.record);
+            record.insert(record.end(), parts.begin() + static_cast<std::ptrdiff_t>(at),
+                parts.begin() + static_cast<std::ptrdiff_t>(at + part.size));
+        }
+        at += part.size;
+    }
+    keep(m_default.size());
+}
+
 bool CXNPJLibEntryTree::GetBandsTaken() const
 {
     if (m_kind.rule != EXNPJLibRule::kEqBands) {

@@ -62,6 +62,9 @@ public:
     // and such bytes laid back: what a read leaves in the parts.
     void TakeParts(std::vector<std::uint8_t>& parts);
     void PutParts(std::span<const std::uint8_t> parts);
+    // The record Store gives after PutParts of these parts over the default
+    // parts, made in the given vector without laying them into the image.
+    void StoreParts(std::span<const std::uint8_t> parts, std::vector<std::uint8_t>& record) const;
     // What a read leaves for the entries after it besides the image: whether
     // the EQ section took its bands, for the kinds that judge entries by it
     // (it stays as it was when an entry's read does not reach the section).

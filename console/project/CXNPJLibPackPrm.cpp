@@ -69,10 +69,14 @@ CXNPJConvLibPrm::CXNPJConvLibPrm(
 
 CXNPJConvLibPrm::~CXNPJConvLibPrm() = default;
 
+// A read or write of the entry clears its name first, and a write lays its
+// parts, so neither is laid here: a read that reaches no data takes the
+// default parts as they are.
 void CXNPJConvLibPrm::Bind(int n)
 {
     m_index = static_cast<std::uint16_t>(n);
-    LoadDefaultEntry();
+    m_parts = EParts::kDefault;
+    m_keptParts = {};
 }
 
 void CXNPJConvLibPrm::LoadDefaultEntry()
@@ -81,6 +85,20 @@ void CXNPJConvLibPrm::LoadDefaultEntry()
     const std::string name = scene ? m_pack.DefaultSceneName() : m_library.GetName(m_index);
     CopyTextToName(m_name, name.c_str());
     m_tree->Load(m_tree->GetDefaultRecord());
+    m_parts = EParts::kTree;
+}
+
+void CXNPJConvLibPrm::LayParts()
+{
+    if (m_parts == EParts::kTree) {
+        return;
+    }
+    m_tree->Load(m_tree->GetDefaultRecord());
+    if (m_parts == EParts::kKept) {
+        m_tree->PutParts(m_keptParts);
+    }
+    m_parts = EParts::kTree;
+    m_keptParts = {};
 }
 
 void CXNPJConvLibPrm::SetDefaults()
@@ -95,9 +113,13 @@ CXNPJLibEntryCache* CXNPJConvLibPrm::SaveCache()
     if (cache == nullptr || m_cacheBroken) {
         return nullptr;
     }
+    // A context the cache already holds is found in place; only another
+    // one is laid.
     if (!m_contextTaken) {
-        m_tree->GetContext(m_context);
-        cache->Use(m_context);
+        if (const std::span<const std::uint8_t> kept = cache->GetContext(); kept.empty() || !m_tree->HasContext(kept)) {
+            m_tree->GetContext(m_context);
+            cache->Use(m_context);
+        }
         m_contextTaken = true;
     }
     return cache;
@@ -121,6 +143,7 @@ void CXNPJConvLibPrm::ExportRecord()
         }
         m_decoded = true;
         m_tree->Load(m_record);
+        m_parts = EParts::kTree;
     }
     CopyTextToName(m_name, m_library.GetName(m_index).c_str());
     m_info.SetDate(m_library.GetDate(m_index));
@@ -129,20 +152,29 @@ void CXNPJConvLibPrm::ExportRecord()
 
 void CXNPJConvLibPrm::ImportRecord()
 {
-    std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
-    m_tree->Store(m_record);
-    if (!m_tree->Accepts(m_record)) {
+    // The record is made where the entry keeps it, straight from wherever
+    // the parts stand.
+    SProjectLibEntry entry;
+    std::vector<std::uint8_t>& record = entry.record;
+    const std::span<const std::uint8_t> defaults = m_tree->GetDefaultRecord();
+    switch (m_parts) {
+    case EParts::kDefault: record.assign(defaults.begin(), defaults.end()); break;
+    case EParts::kKept: m_tree->StoreParts(m_keptParts, record); break;
+    case EParts::kTree:
+        record.assign(defaults.size(), 0);
+        m_tree->Store(record);
+        break;
+    }
+    if (!m_tree->Accepts(record)) {
         return;
     }
-    SProjectLibEntry entry;
     entry.index = m_index;
     entry.name.assign(m_name.GetData(), m_name.GetCount());
     if (m_pack.GetKind().recall) {
-        std::copy(entry.name.begin(), entry.name.end(), m_record.begin() + kSceneNameOffset);
+        std::copy(entry.name.begin(), entry.name.end(), record.begin() + kSceneNameOffset);
     }
     entry.date = m_info.GetDate();
     entry.locked = m_info.IsLocked();
-    entry.record = m_record;
     m_pack.TakeEntry(std::move(entry));
 }
 
@@ -174,6 +206,7 @@ std::int32_t CXNPJConvLibPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
 
 std::int32_t CXNPJConvLibPrm::ReadDataSections(CXNPJDataStreamChunk& chunk)
 {
+    LayParts();
     const std::int32_t result = ReadChild(m_tree->GetData(), chunk);
     return result != kReadDone ? result : ReadChildOnce(m_tree->GetExtra(), chunk);
 }
@@ -192,7 +225,7 @@ std::int32_t CXNPJConvLibPrm::ReadData(CXNPJDataStreamChunk& chunk)
     }
     const std::uint32_t from = chunk.GetPosition();
     const bool keyed = TakeReadKey(chunk);
-    if (const std::vector<std::uint8_t>* kept = keyed ? cache->Find(m_readKey) : nullptr) {
+    if (const std::vector<std::uint8_t>* kept = keyed ? cache->Find(ReadKeyTaken(), m_readBytes) : nullptr) {
         return ReplayRead(*kept, chunk);
     }
     const std::int32_t result = ReadDataSections(chunk);
@@ -258,18 +291,26 @@ bool CXNPJConvLibPrm::TakeReadKey(CXNPJDataStreamChunk& chunk)
         || rest > std::numeric_limits<std::int32_t>::max()) {
         return false;
     }
-    const std::uint32_t from = chunk.GetPosition();
-    m_readKey.resize(static_cast<std::size_t>(rest) + 1);
-    m_readKey[0] = m_tree->GetBandsTaken() ? 1 : 0;
+    // The key is the EQ answer and the bytes, looked at where they stand
+    // when the chunk lies in memory, else copied.
+    m_readTaken = m_tree->GetBandsTaken() ? 1 : 0;
     const auto n = static_cast<std::int32_t>(rest);
-    const bool read = chunk.ReadExact(m_readKey.data() + 1, n) == n;
-    (void)chunk.ClearResult();
-    if (!chunk.SeekTo(from)) {
-        return false;
+    bool read = true;
+    if (const std::uint8_t* bytes = chunk.PeekDirect(n)) {
+        m_readBytes = std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(n));
+    } else {
+        const std::uint32_t from = chunk.GetPosition();
+        m_readKey.resize(static_cast<std::size_t>(n));
+        read = chunk.ReadExact(m_readKey.data(), n) == n;
+        (void)chunk.ClearResult();
+        if (!chunk.SeekTo(from)) {
+            return false;
+        }
+        m_readBytes = m_readKey;
     }
     // The data chunk found right here, whole and with its version bytes, so
     // that its search never goes back to the bytes before.
-    const std::uint8_t* header = m_readKey.data() + 1;
+    const std::uint8_t* header = m_readBytes.data();
     const std::uint32_t size = big_endian::Load32(header + 4);
     return read && big_endian::Load32(header) == CDataStreamChunk::PackTag(m_tree->GetDataTag())
         && size >= CXNPJDataStreamChunk::kVersionSize && size <= rest - CDataStreamChunk::kHeaderSize;
@@ -280,7 +321,18 @@ std::int32_t CXNPJConvLibPrm::ReplayRead(std::span<const std::uint8_t> kept, CXN
     std::uint32_t consumed = 0;
     std::memcpy(&consumed, kept.data() + kReadConsumed, sizeof consumed);
     m_tree->SetBandsTaken(kept[kReadTaken] != 0);
-    m_tree->PutParts(kept.subspan(kReadParts));
+    // Parts over the default ones stay where the cache keeps them: the
+    // record is made from them without laying them into the image and
+    // taking them out again. The entry's import follows before the cache
+    // changes.
+    const std::span<const std::uint8_t> parts = kept.subspan(kReadParts);
+    if (m_parts == EParts::kDefault) {
+        m_keptParts = parts;
+        m_parts = EParts::kKept;
+    } else {
+        LayParts();
+        m_tree->PutParts(parts);
+    }
     return chunk.Skip(static_cast<std::int32_t>(consumed)) ? kReadDone : chunk.GetResult();
 }
 
@@ -290,7 +342,7 @@ void CXNPJConvLibPrm::KeepRead(CXNPJLibEntryCache& cache, std::uint32_t consumed
     m_readValue.insert(m_readValue.begin(), kReadParts, 0);
     std::memcpy(m_readValue.data() + kReadConsumed, &consumed, sizeof consumed);
     m_readValue[kReadTaken] = m_tree->GetBandsTaken() ? 1 : 0;
-    cache.Keep(m_readKey, m_readValue);
+    cache.Keep(ReadKeyTaken(), m_readBytes, m_readValue);
 }
 
 bool CXNPJConvLibPrm::WritePayload(CXNPJDataStreamChunk& chunk)
@@ -306,6 +358,7 @@ bool CXNPJConvLibPrm::WriteData(CXNPJDataStreamChunk& chunk)
     if (m_converted != nullptr) {
         return put(*m_converted);
     }
+    LayParts();
     CXNPJLibEntryCache* cache = SaveCache();
     if (cache == nullptr) {
         return WriteChild(m_tree->GetData(), chunk) && WriteChild(m_tree->GetExtra(), chunk);
@@ -318,7 +371,7 @@ bool CXNPJConvLibPrm::WriteData(CXNPJDataStreamChunk& chunk)
         return false;
     }
     const std::span<const std::uint8_t> bytes(aside.GetData(), aside.GetLength());
-    if (!m_tree->HasContext(m_context)) {
+    if (!m_tree->HasContext(cache->GetContext())) {
         cache->Clear();
         m_cacheBroken = true;
     } else if (m_decoded && !m_body.empty()) {
@@ -351,7 +404,13 @@ std::string CXNPJConvLibPackPrm::DefaultSceneName() const
 
 void CXNPJConvLibPackPrm::TakeEntry(SProjectLibEntry entry)
 {
-    // A second entry of one index replaces the first.
+    // A second entry of one index replaces the first. Entries come in the
+    // order of their indexes: one past every index taken is new.
+    if (m_entries.empty() || entry.index > m_highestIndex) {
+        m_highestIndex = entry.index;
+        m_entries.push_back(std::move(entry));
+        return;
+    }
     const auto same = std::find_if(
         m_entries.begin(), m_entries.end(), [&](const SProjectLibEntry& e) { return e.index == entry.index; });
     if (same != m_entries.end()) {

@@ -63,7 +63,8 @@ public:
     CXNPJConvLibPrm(CXNPJConvLibPackPrm& pack, CProjectLibrary& library, const SProjectState& base, bool online);
     ~CXNPJConvLibPrm() override;
 
-    // Binds entry n and lays its default entry.
+    // Binds entry n: its parts are the kind's default ones until an entry
+    // is laid or read.
     void Bind(int n);
     void SetDefaults() override;
     void ExportRecord() override;
@@ -75,7 +76,13 @@ public:
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
 
 private:
+    // Where the entry's parts stand: the kind's default ones not laid yet,
+    // laid in the tree's image, or a kept read's parts not laid yet.
+    enum class EParts : std::uint8_t { kDefault, kTree, kKept };
+
     void LoadDefaultEntry();
+    // The parts laid into the tree's image, for a conversion.
+    void LayParts();
     // The library's save cache under this tree's context, or none.
     [[nodiscard]] CXNPJLibEntryCache* SaveCache();
     // The data sections: from the cache, or converted (and kept when the
@@ -96,6 +103,8 @@ private:
     // The cache used under the read context, as its Use answers; a context
     // it already holds is found in place.
     bool UseReadContext(CXNPJLibEntryCache& cache);
+    // The first piece of a read's key: the EQ answer before it.
+    [[nodiscard]] std::span<const std::uint8_t> ReadKeyTaken() const noexcept { return {&m_readTaken, 1}; }
     [[nodiscard]] std::int32_t ReplayRead(std::span<const std::uint8_t> kept, CXNPJDataStreamChunk& chunk);
     void KeepRead(CXNPJLibEntryCache& cache, std::uint32_t consumed);
 
@@ -104,14 +113,17 @@ private:
     CXNPJLibNamePrm m_name;
     CXNPJLibInfoPrm m_info;
     std::unique_ptr<CXNPJLibEntryTree> m_tree;
+    EParts m_parts = EParts::kDefault;
+    // A kept read's parts, in the read cache's value (kKept).
+    std::span<const std::uint8_t> m_keptParts;
     std::vector<std::uint8_t> m_record;
     // The entry being written: its stored bytes, whether they decoded, and
     // its data sections when the cache had them.
     std::span<const std::uint8_t> m_body;
     bool m_decoded = false;
     const std::vector<std::uint8_t>* m_converted = nullptr;
-    // The context the cache is used under; a conversion that changed it
-    // ends the cache's use for this converter.
+    // The context the cache is used under (the cache holds it); a
+    // conversion that changed it ends the cache's use for this converter.
     std::vector<std::uint8_t> m_context;
     std::vector<std::uint8_t> m_check;
     bool m_contextTaken = false;
@@ -123,6 +135,10 @@ private:
     // that context as it found it.
     std::vector<std::uint8_t> m_readKey;
     std::vector<std::uint8_t> m_readValue;
+    // The key of the read under way: the EQ answer, then the bytes (where
+    // the loaded file holds them, or copied into m_readKey).
+    std::uint8_t m_readTaken = 0;
+    std::span<const std::uint8_t> m_readBytes;
     bool m_readContextTaken = false;
 };
 
@@ -165,6 +181,8 @@ private:
     bool m_online;
     std::unique_ptr<CXNPJConvLibPrm> m_entry;
     std::vector<SProjectLibEntry> m_entries;
+    // The highest index among the entries (while there are any).
+    int m_highestIndex = 0;
     bool m_read = false;
     CDataProgress* m_progress = nullptr;
     bool m_countWrites = false;

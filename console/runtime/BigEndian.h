@@ -7,6 +7,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace big_endian {
 
@@ -54,6 +56,19 @@ inline constexpr bool kHostReversed = std::endian::native == std::endian::little
 // The low `width` bytes of the value, the highest first.
 constexpr void Store(std::uint8_t* bytes, int width, std::uint32_t value) noexcept
 {
+    // At run time the usual widths are one byte swap and one store: the
+    // byte-by-byte form below is not always turned into that, and the files'
+    // headers and records write thousands of them.
+    if (!std::is_constant_evaluated() && kHostReversed && (width == 2 || width == 4)) {
+        if (width == 2) {
+            const auto swapped = static_cast<std::uint16_t>(__builtin_bswap16(static_cast<std::uint16_t>(value)));
+            std::memcpy(bytes, &swapped, 2);
+        } else {
+            const std::uint32_t swapped = __builtin_bswap32(value);
+            std::memcpy(bytes, &swapped, 4);
+        }
+        return;
+    }
     switch (width) {
     case 1: bytes[0] = static_cast<std::uint8_t>(value); return;
     case 2:

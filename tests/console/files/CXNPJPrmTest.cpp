@@ -1,5 +1,6 @@
 #include "console/files/CXNPJPrm.h"
 
+#include "console/files/CXNPJMixPortChPrm.h"
 #include "console/files/CXNPJNamePrm.h"
 
 #include "tests/console/files/FilesTestSupport.h"
@@ -16,6 +17,7 @@ namespace {
 
 using test::Bytes;
 using test::Cat;
+using test::Chunk;
 using test::Header;
 using test::ReadStream;
 using test::Section;
@@ -363,6 +365,203 @@ TEST_F(XNPJPrmTest, DamageEndsTheReadAtOnceAndIsNeverForgiven)
         EXPECT_EQ(CXNPJPrm::ReadChild(&fresh.mix, *stream), CExceptionResult::kResultDamaged);
         EXPECT_EQ(fresh.band.imports, 0);
         EXPECT_EQ(fresh.group[0].imports, 0) << "nothing behind the damage is read";
+    }
+}
+
+} // namespace
+
+// ---- Records over memory ----------------------------------------------------
+
+namespace {
+
+// What a read of the mix tree answered and left: per record whether it was
+// read, its second version byte, its stored size and its imports; then
+// where the stream stands and its result.
+using TreeRead = std::vector<std::int64_t>;
+
+template <typename Record>
+void Note(const Record& record, TreeRead& read)
+{
+    read.insert(read.end(), {record.WasRead(), record.GetVersion2(), record.GetStoredSize(), record.imports});
+    read.insert(read.end(), record.imported.begin(), record.imported.end());
+}
+
+TreeRead ReadTree(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool forgiveAbsent)
+{
+    test::JudgePrm judge;
+    judge.forgiveAbsent = forgiveAbsent;
+    test::MixTree tree(&judge);
+    TreeRead read = {CXNPJPrm::ReadChild(&tree.mix, stream)};
+    Note(tree.meter, read);
+    Note(tree.common, read);
+    Note(tree.band, read);
+    for (const auto& group : tree.group) {
+        Note(group, read);
+    }
+    read.insert(read.end(), {bytes.GetPosition(), stream.GetResult()});
+    return read;
+}
+
+// The record sections of the tree are read over memory in one step each; a
+// stream that does not say it is memory reads them through chunk objects.
+// Both must end alike on any file: whole, reordered, odd sizes, damaged,
+// cut short at every length, and mutated.
+TEST(XNPJRecordOverMemoryTest, AReadEndsAsAReadThroughChunkObjects)
+{
+    const Bytes whole = Section("MIX ", Cat({Meter(), Monitor(), Groups(3)}));
+    std::vector<Bytes> files = {
+        whole,
+        Section("MIX ", Cat({Groups(3), Section("XXXX", Bytes(5, 0xEE)), Monitor(), Meter()})),
+        Section("MIX ", Cat({Meter(), Section("MON ", Cat({Section("COM ", Words({5, 6, 7, 8, 9})),
+                                                          Section("BAND", Words({8}))})),
+                             Groups(2)})),
+        Section("MIX ", Cat({Header("METR", 1), Bytes{4}, Monitor(), Groups(3)})),
+        Section("MIX ", Cat({Header("METR", 0), Monitor(), Chunk("GRPX", {}), Groups(3)})),
+        Section("MIX ", Cat({test::Chunk("METR", Cat({Bytes{3, 9}, Words({1, 2, 3, 4})})), Monitor(), Groups(3)})),
+        Section("MIX ", Cat({Meter(), Section("MON ", Cat({Header("COM ", 40), Bytes(6, 0)})), Groups(3)})),
+        Section("MIX ", Cat({Header("XXXX", 0xFFFFFFF8u), Meter(), Monitor(), Groups(3)})),
+    };
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        files.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    test::Mutator mutator(52);
+    for (int n = 0; n < 300; ++n) {
+        Bytes mutated = files[static_cast<std::size_t>(n) % 8];
+        mutator.Mutate(mutated);
+        files.push_back(mutated);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (const bool forgiveAbsent : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "file " << i << (forgiveAbsent ? ", absence forgiven" : ""));
+            test::MemoryBytes viewed(files[i]);
+            test::PlainView view(viewed);
+            const TreeRead general = ReadTree(view, viewed, forgiveAbsent);
+            test::MemoryBytes memory(files[i]);
+            EXPECT_EQ(ReadTree(memory, memory, forgiveAbsent), general);
+        }
+    }
+}
+
+TEST(XNPJRecordOverMemoryTest, AWriteEndsAsAWriteThroughChunkObjects)
+{
+    test::JudgePrm judge;
+    test::MixTree source(&judge);
+    source.meter.exported = {1, 2, 3, 4};
+    source.common.exported = {5, 6, 7};
+    source.band.exported = {8, 9, 10, 11};
+    const std::size_t size = Section("MIX ", Cat({Meter(), Monitor(), Groups(3)})).size();
+    // Room for the whole file and for every shorter length.
+    for (std::size_t room = 0; room <= size + 4; ++room) {
+        SCOPED_TRACE(room);
+        const auto write = [&source](test::MemoryBytes& bytes, CDataStreamRW& stream) {
+            Bytes trace = {static_cast<std::uint8_t>(CXNPJPrm::WriteSection(source.mix, stream)),
+                           static_cast<std::uint8_t>(stream.GetResult())};
+            const Bytes written = bytes.Written();
+            trace.insert(trace.end(), written.begin(), written.end());
+            return trace;
+        };
+        test::MemoryBytes viewed(static_cast<std::uint32_t>(room));
+        test::PlainView view(viewed);
+        const Bytes general = write(viewed, view);
+        test::MemoryBytes memory(static_cast<std::uint32_t>(room));
+        EXPECT_EQ(write(memory, memory), general);
+        if (room == size) {
+            EXPECT_EQ(general.size(), size + 2) << "the whole file fits";
+        }
+    }
+}
+
+// A port channel between two records, read from its chunk: the result, the
+// channel's record, the record behind it, and where the stream stands.
+template <typename Channel>
+TreeRead ReadChannel(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool forgiveAbsent)
+{
+    test::JudgePrm judge;
+    judge.forgiveAbsent = forgiveAbsent;
+    CXNPJContainerPrm mix(&judge, "MIX ");
+    Channel channel(&mix);
+    test::WordsPrm<1> after(&mix, "AFTR");
+    mix.AddChild(channel);
+    mix.AddChild(after);
+    TreeRead read = {CXNPJPrm::ReadChild(&mix, stream), channel.WasRead(), channel.GetVersion2()};
+    read.insert(read.end(), channel.GetRecord(), channel.GetRecord() + channel.GetRecordSize());
+    Note(after, read);
+    read.insert(read.end(), {bytes.GetPosition(), stream.GetResult()});
+    return read;
+}
+
+// A port channel's payload has a shape of its own: over memory it is taken
+// in one step when it holds what a read through a chunk object reads, and
+// read through one otherwise; both end alike.
+TEST(XNPJRecordOverMemoryTest, APortChannelEndsAsThroughChunkObjects)
+{
+    const Bytes payloads[] = {
+        {1, 3, 0xF0, 1, 1},       // settings whole
+        {2, 4, 0, 1, 0xBB, 0x80}, // an output's settings whole
+        {1, 5, 0xF0, 1, 1, 9, 9}, // a length beyond what the record knows
+        {1, 1, 0xF0},             // a shorter one
+        {1, 3, 0xF0},             // a length past the payload
+        {2, 0},                   // another kind
+        {3, 2, 7, 7},             // another kind with bytes behind
+        {1},                      // cut in the head
+        {},                       // nothing behind the version bytes
+    };
+    for (const Bytes& payload : payloads) {
+        const Bytes file = Section("MIX ", Cat({Section("CH  ", payload), Section("AFTR", Words({7}))}));
+        for (const bool forgiveAbsent : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "payload of " << payload.size() << " from " << int{payload.empty() ? 0 : payload[0]}
+                                            << (forgiveAbsent ? ", absence forgiven" : ""));
+            test::MemoryBytes viewed(file);
+            test::PlainView view(viewed);
+            test::MemoryBytes memory(file);
+            EXPECT_EQ(ReadChannel<CXNPJMixInPortChPrm>(memory, memory, forgiveAbsent),
+                      ReadChannel<CXNPJMixInPortChPrm>(view, viewed, forgiveAbsent));
+            test::MemoryBytes viewedOut(file);
+            test::PlainView viewOut(viewedOut);
+            test::MemoryBytes memoryOut(file);
+            EXPECT_EQ(ReadChannel<CXNPJMixOutPortChPrm>(memoryOut, memoryOut, forgiveAbsent),
+                      ReadChannel<CXNPJMixOutPortChPrm>(viewOut, viewedOut, forgiveAbsent));
+        }
+    }
+}
+
+// An input channel that writes the record it is given.
+class ExportedChannel : public CXNPJMixInPortChPrm {
+public:
+    ExportedChannel(CXNPJPrm* parent, const Bytes& record) : CXNPJMixInPortChPrm(parent), m_record(record) {}
+    void ExportRecord() override { std::copy(m_record.begin(), m_record.end(), GetRecord()); }
+
+private:
+    Bytes m_record;
+};
+
+TEST(XNPJRecordOverMemoryTest, APortChannelIsWrittenAsThroughChunkObjects)
+{
+    struct SCase {
+        Bytes record;
+        Bytes payload; // behind the version bytes
+    };
+    const SCase cases[] = {
+        {{1, 0xF0, 1, 1}, {1, 3, 0xF0, 1, 1}},
+        {{0, 0xF0, 1, 1}, {0, 0}},
+        {{5, 0, 0, 0}, {5, 0}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int{c.record[0]});
+        const Bytes expected = Section("MIX ", Section("CH  ", c.payload));
+        const auto write = [&c](test::MemoryBytes& bytes, CDataStreamRW& stream) {
+            test::JudgePrm judge;
+            CXNPJContainerPrm mix(&judge, "MIX ");
+            ExportedChannel channel(&mix, c.record);
+            mix.AddChild(channel);
+            EXPECT_TRUE(CXNPJPrm::WriteSection(mix, stream));
+            return bytes.Written();
+        };
+        test::MemoryBytes viewed(64);
+        test::PlainView view(viewed);
+        EXPECT_EQ(write(viewed, view), expected);
+        test::MemoryBytes memory(64);
+        EXPECT_EQ(write(memory, memory), expected);
     }
 }
 

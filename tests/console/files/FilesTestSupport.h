@@ -4,6 +4,7 @@
 // size and its payload; a project chunk's payload begins with two version
 // bytes. Sizes can be given explicitly to build damaged files.
 
+#include "console/files/CDataStreamMemory.h"
 #include "console/runtime/CDataStreamBuffer.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,43 @@ private:
     std::uint32_t Size() const { return static_cast<std::uint32_t>(m_bytes.size()); }
     Bytes m_bytes;
     CDataStreamBuffer m_stream;
+};
+
+// Read over the caller's bytes, or written into a room of a fixed size.
+class MemoryBytes : public CDataStreamMemory {
+public:
+    explicit MemoryBytes(const Bytes& bytes) : m_size(static_cast<std::uint32_t>(bytes.size()))
+    {
+        LendForReading(bytes.data(), m_size);
+    }
+    explicit MemoryBytes(std::uint32_t room) : m_room(room)
+    {
+        LendForWriting(m_room.data(), room, m_length);
+    }
+
+    [[nodiscard]] std::int64_t GetRemaining() override { return std::int64_t{m_size} - GetPosition(); }
+    [[nodiscard]] Bytes Written() const { return Bytes(m_room.begin(), m_room.begin() + m_length); }
+
+private:
+    std::uint32_t m_size = 0;
+    Bytes m_room;
+    std::uint32_t m_length = 0;
+};
+
+// The same bytes behind a stream that does not say it is memory: chunks
+// over it take the general path, a call through every level.
+class PlainView : public CDataStreamRW {
+public:
+    explicit PlainView(CDataStreamMemory& bytes) noexcept : m_bytes(bytes) {}
+
+    std::int32_t Read(void* buffer, std::int32_t n) override { return m_bytes.Read(buffer, n); }
+    std::int32_t Write(const void* buffer, std::int32_t n) override { return m_bytes.Write(buffer, n); }
+    bool SeekTo(std::uint32_t position) override { return m_bytes.SeekTo(position); }
+    bool Skip(std::int32_t delta) override { return m_bytes.Skip(delta); }
+    [[nodiscard]] std::int64_t GetRemaining() override { return m_bytes.GetRemaining(); }
+
+private:
+    CDataStreamMemory& m_bytes;
 };
 
 // What a growable stream holds after writing.

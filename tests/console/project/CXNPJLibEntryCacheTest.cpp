@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,97 @@ TEST(CXNPJLibEntryCacheTest, FindsOnlyTheExactKeyUnderTheSameContext)
         if (found != nullptr) {
             EXPECT_EQ(*found, value);
         }
+    }
+}
+
+// A key in two pieces is the two joined, wherever it is cut: around the
+// hash's blocks of 64 bytes, short and long, and empty pieces.
+TEST(CXNPJLibEntryCacheTest, AKeyInTwoPiecesIsTheJoinedKey)
+{
+    for (const std::size_t size : {0u, 1u, 63u, 64u, 65u, 127u, 128u, 200u, 14960u}) {
+        Bytes key(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            key[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        }
+        for (const std::size_t cut : {std::size_t{0}, size / 3, std::size_t{63}, std::size_t{64}, size}) {
+            if (cut > size) {
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(size) + " bytes cut at " + std::to_string(cut));
+            const std::span<const std::uint8_t> head = std::span<const std::uint8_t>(key).first(cut);
+            const std::span<const std::uint8_t> tail = std::span<const std::uint8_t>(key).subspan(cut);
+            project::CXNPJLibEntryCache joined;
+            joined.Use(Bytes{1});
+            joined.Keep(key, Bytes{9});
+            const std::vector<std::uint8_t>* found = joined.Find(head, tail);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(*found, Bytes{9});
+            project::CXNPJLibEntryCache pieces;
+            pieces.Use(Bytes{1});
+            pieces.Keep(head, tail, Bytes{8});
+            ASSERT_NE(pieces.Find(key), nullptr);
+            EXPECT_EQ(*pieces.Find(key), Bytes{8});
+            // Another key of the same pieces' lengths, or one byte more, is not it.
+            if (size > 0) {
+                Bytes other = key;
+                other[size - 1] ^= 1;
+                EXPECT_EQ(pieces.Find(std::span<const std::uint8_t>(other).first(cut),
+                              std::span<const std::uint8_t>(other).subspan(cut)),
+                    nullptr);
+            }
+            Bytes longer = key;
+            longer.push_back(0);
+            EXPECT_EQ(pieces.Find(std::span<const std::uint8_t>(longer).first(cut),
+                          std::span<const std::uint8_t>(longer).subspan(cut)),
+                nullptr);
+        }
+    }
+}
+
+// A lookup compares the item kept after the last one found first: keys asked
+// for in the order kept, in another order, twice, or differing from that
+// item only in their last byte find exactly their own values.
+TEST(CXNPJLibEntryCacheTest, KeysAskedInAnyOrderFindTheirOwnValues)
+{
+    std::vector<Bytes> keys;
+    for (std::uint8_t n = 0; n < 5; ++n) {
+        Bytes key(100, 7);
+        key.back() = n;
+        keys.push_back(key);
+    }
+    const auto value = [](std::size_t n) { return Bytes{static_cast<std::uint8_t>(40 + n)}; };
+    struct SCase {
+        const char* name;
+        std::vector<std::size_t> order;
+    };
+    const SCase cases[] = {
+        {"as kept", {0, 1, 2, 3, 4}},
+        {"backwards", {4, 3, 2, 1, 0}},
+        {"skipping and again", {1, 3, 3, 0, 4, 2, 0}},
+        {"one many times", {2, 2, 2, 3, 3, 0, 0}},
+    };
+    for (const SCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        project::CXNPJLibEntryCache cache;
+        cache.Use(Bytes{1});
+        for (std::size_t n = 0; n < keys.size(); ++n) {
+            cache.Keep(keys[n], value(n));
+        }
+        for (const std::size_t n : row.order) {
+            const std::vector<std::uint8_t>* found = cache.Find(keys[n]);
+            ASSERT_NE(found, nullptr) << n;
+            EXPECT_EQ(*found, value(n));
+        }
+        Bytes other = keys[0];
+        other.back() = 9;
+        EXPECT_EQ(cache.Find(other), nullptr);
+        EXPECT_EQ(cache.Hits(), row.order.size());
+        cache.Clear();
+        EXPECT_EQ(cache.Find(keys[0]), nullptr);
+        cache.Use(Bytes{1});
+        cache.Keep(keys[3], value(3));
+        ASSERT_NE(cache.Find(keys[3]), nullptr) << "kept again after a clear";
+        EXPECT_EQ(*cache.Find(keys[3]), value(3));
     }
 }
 

@@ -317,6 +317,45 @@ TEST_F(CXNPJLibPackReadTest, IndexBeyondTheLibraryIsPassedOver)
     EXPECT_TRUE(library.Exists(7));
 }
 
+// Entries whose indexes come out of order or twice: each index takes its
+// last entry, whatever came between.
+TEST(CXNPJLibPackIndexTest, AnIndexGivenAgainTakesItsLastEntry)
+{
+    struct SCase {
+        const char* name;
+        std::uint8_t indexes[3];
+        std::vector<std::pair<int, std::string>> stored;
+    };
+    const SCase cases[] = {
+        {"in order", {2, 5, 8}, {{2, "A"}, {5, "B"}, {8, "C"}}},
+        {"backwards", {8, 5, 2}, {{2, "C"}, {5, "B"}, {8, "A"}}},
+        {"the highest again after a lower one", {8, 5, 8}, {{5, "B"}, {8, "C"}}},
+        {"a lower one again", {5, 8, 5}, {{5, "C"}, {8, "B"}}},
+    };
+    for (const SCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        test::ProjectHost saved;
+        test::MemoryLibrary& channels = saved.libraries.Of(kChannelLibrary);
+        channels.Put(2, "A", kDate, false, ChannelRecord(saved, "A     "));
+        channels.Put(5, "B", kDate, false, ChannelRecord(saved, "B     "));
+        channels.Put(8, "C", kDate, false, ChannelRecord(saved, "C     "));
+        Bytes file = saved.Save();
+        const std::vector<SFound> entries = Entries(file, Path(file, {{"LIB ", 0}, {"CH  ", 0}}));
+        ASSERT_EQ(entries.size(), 3u);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            file[entries[i].Children() + 1] = row.indexes[i];
+        }
+        test::ProjectHost target;
+        ASSERT_EQ(target.Load(file), 0);
+        test::MemoryLibrary& loaded = target.libraries.Of(kChannelLibrary);
+        EXPECT_EQ(loaded.Stored(), static_cast<int>(row.stored.size()));
+        for (const auto& [index, name] : row.stored) {
+            ASSERT_TRUE(loaded.Exists(index)) << index;
+            EXPECT_EQ(loaded.entries[static_cast<std::size_t>(index)]->name.substr(0, 1), name) << index;
+        }
+    }
+}
+
 TEST_F(CXNPJLibPackReadTest, SkippedLibraryStaysAsItWas)
 {
     test::ReadStream stream(file);

@@ -97,6 +97,51 @@ TEST(CXNPJLibEntryTreeTest, AContextIsKnownInPlaceAsGetContextLaysIt)
     });
 }
 
+// ---- a kept read's record is made without laying its parts -------------------------
+
+TEST(CXNPJLibEntryTreeTest, ARecordMadeFromPartsIsTheOneLayingThemGives)
+{
+    test::ProjectHost host;
+    test::ChangeEverything(host);
+    // Besides the packs' kinds, one whose parts stand out of the record's order.
+    using A = project::EXNPJLibArea;
+    static constexpr project::SXNPJLibPart kBackwards[] = {{8, A::kConsole, 8 + 3160 + 96, 36},
+        {0, A::kConsole, 8 + 3160 + 24, 8}, {44, A::kExtra, 0, 4}};
+    project::SXNPJLibKind backwards = project::LibPackKinds()[3];
+    backwards.recordSize = 48;
+    backwards.parts = kBackwards;
+    std::vector<const project::SXNPJLibKind*> kinds{&project::SceneLibKind(), &backwards};
+    for (const project::SXNPJLibKind& kind : project::LibPackKinds()) {
+        kinds.push_back(&kind);
+    }
+    for (const project::SXNPJLibKind* kind : kinds) {
+        SCOPED_TRACE(std::string(kind->tag, 4));
+        CXNPJContainerPrm entry(nullptr, "LIB ");
+        project::CXNPJLibEntryTree tree(*kind, entry, *host.live, false);
+        // Parts as a read leaves them: every byte its own.
+        std::vector<std::uint8_t> record(tree.GetDefaultRecord().begin(), tree.GetDefaultRecord().end());
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            record[i] = static_cast<std::uint8_t>(i * 13 + 1);
+        }
+        tree.Load(record);
+        std::vector<std::uint8_t> parts;
+        tree.TakeParts(parts);
+        // Whole, cut inside the last part, inside the first, after it, and none.
+        const std::size_t firstPart = kind->parts.front().size;
+        for (const std::size_t length : {parts.size(), parts.size() - 1, firstPart / 2, firstPart, std::size_t{0}}) {
+            SCOPED_TRACE(length);
+            const std::span<const std::uint8_t> given = std::span<const std::uint8_t>(parts).first(length);
+            tree.Load(tree.GetDefaultRecord());
+            tree.PutParts(given);
+            std::vector<std::uint8_t> laid(record.size(), 0);
+            tree.Store(laid);
+            std::vector<std::uint8_t> made(3, 0xEE);
+            tree.StoreParts(given, made);
+            EXPECT_EQ(made, laid);
+        }
+    }
+}
+
 // ---- a save's tree is kept from one save to the next ------------------------------
 
 // The bytes a save writes on a thread of its own, whose kept tree is new.

@@ -53,6 +53,13 @@ TEST(BigEndianTest, WordsOfTwoAndFourBytes)
     EXPECT_EQ(big_endian::Load16(bytes.data()), 0xBEEF);
     EXPECT_EQ(big_endian::Load32(bytes.data() + 2), 0x01020304u);
     static_assert(big_endian::Load16(std::array<std::uint8_t, 2>{1, 2}.data()) == 0x0102);
+    // Stores give the same bytes at compile time, where no byte swap runs.
+    static_assert([] {
+        std::array<std::uint8_t, 6> laid{};
+        big_endian::Store16(laid.data(), 0xBEEF);
+        big_endian::Store32(laid.data() + 2, 0x01020304);
+        return laid == std::array<std::uint8_t, 6>{0xBE, 0xEF, 1, 2, 3, 4};
+    }());
 }
 
 } // namespace
