@@ -327,7 +327,7 @@ TEST(CDataStreamMemoryTest, TheStreamReadsWritesAndMovesWithinItsBytes)
 TEST(CDataStreamMemoryTest, AChunkShowsTheBytesAReadWouldGiveInPlace)
 {
     const Bytes& bytes = NestBytes();
-    CMemoryBytes memory(bytes);
+    MemoryBytes memory(bytes);
     CDataStreamChunk outer(memory, "OUTR");
     ASSERT_TRUE(outer.OpenRead());
     ASSERT_TRUE(outer.Skip(2));
@@ -350,13 +350,13 @@ TEST(CDataStreamMemoryTest, AChunkShowsTheBytesAReadWouldGiveInPlace)
         EXPECT_EQ(Bytes(innerShown, innerShown + 4), test::Text("abcd"));
     }
 
-    CMemoryBytes again(bytes);
-    CPlainView view(again);
+    MemoryBytes again(bytes);
+    PlainView view(again);
     CDataStreamChunk general(view, "OUTR");
     ASSERT_TRUE(general.OpenRead());
     EXPECT_EQ(general.PeekDirect(2), nullptr) << "not over memory";
 
-    CMemoryBytes room(64);
+    MemoryBytes room(64);
     CDataStreamChunk written(room, "OUTR");
     ASSERT_TRUE(written.BeginWrite());
     ASSERT_TRUE(written.WriteAll("abcd", 4));
