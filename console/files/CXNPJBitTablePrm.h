@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class CXNPJBitTablePrm : public CXNPJPrm {
 public:
@@ -23,6 +24,12 @@ public:
     // Bits beyond the table are neither set nor ever on.
     void SetBit(std::int32_t index, bool on);
     [[nodiscard]] bool TestBit(std::int32_t index) const;
+    // Bit i is set when the byte at places[i] is not 0, for the places the
+    // table has bits for; as SetBit place by place, in one pass.
+    void SetBitsFrom(std::span<std::uint8_t* const> places);
+    // The byte at places[i] becomes bit i (0 or 1), for the places the table
+    // has bits for; as TestBit place by place, in one pass.
+    void GetBitsInto(std::span<std::uint8_t* const> places) const;
 
     [[nodiscard]] std::uint16_t GetBitCount() const noexcept { return m_bitCount; }
     [[nodiscard]] std::int32_t GetByteLength() const noexcept { return (m_bitCount + 7) / 8; }

@@ -27,7 +27,7 @@ private:
     CXNPJRecordPrm& m_first;
 };
 
-CXNPJRecordPrm* BandRecord(CXNPJPrm* band) { return dynamic_cast<CXNPJRecordPrm*>(band); }
+CXNPJRecordPrm* BandRecord(CXNPJPrm* band) { return band != nullptr ? band->AsRecord() : nullptr; }
 
 } // namespace
 

@@ -364,7 +364,10 @@ bool CXNPJListPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 
 bool CXNPJListPrm::WriteItems(CXNPJDataStreamChunk& chunk)
 {
-    for (std::int32_t i = 0; i < GetChildCount(); ++i) {
+    // The count is the one the list's head announced: asked once, as a
+    // strip's send groups answer it through two calls.
+    const std::int32_t count = GetChildCount();
+    for (std::int32_t i = 0; i < count; ++i) {
         if (!WriteChild(GetChild(i), chunk, m_itemTag)) {
             return false;
         }

@@ -21,6 +21,7 @@
 #include <vector>
 
 class CXNPJPrm;
+class CXNPJRecordPrm;
 
 // The five ways a section holds children. Each container names its own.
 enum class EXNPJPattern : std::uint8_t {
@@ -59,6 +60,9 @@ public:
     virtual void SwapRecord() {}
     virtual void ExportRecord() {}
     virtual void ImportRecord() {}
+    // The section as a record when it is one: a cast without a search
+    // through the types, for the walks that ask it of every item.
+    [[nodiscard]] virtual CXNPJRecordPrm* AsRecord() noexcept { return nullptr; }
     // Whether reading goes on after a child's result: asked of the parent;
     // a section without parent goes on only after success.
     [[nodiscard]] virtual bool OnChildResult(std::int32_t result, CXNPJPrm* child);
@@ -144,6 +148,7 @@ public:
     // All zero unless a kind lays other defaults.
     void SetDefaults() override;
     void SwapRecord() override;
+    [[nodiscard]] CXNPJRecordPrm* AsRecord() noexcept override { return this; }
     // Inside a chunk over memory the record's chunk is found, read and
     // written in one step (TakePayload, PutPayload), as ReadPayload and
     // WritePayload would through a chunk object of its own (which takes every

@@ -448,20 +448,12 @@ void CXNPJNameConv::Import(CXNPJPrm& section)
 
 void CXNPJBitsConv::Export(CXNPJPrm& section)
 {
-    auto& bits = static_cast<CXNPJBitTablePrm&>(section);
-    const std::size_t n = std::min<std::size_t>(m_places.size(), bits.GetBitCount());
-    for (std::size_t i = 0; i < n; ++i) {
-        bits.SetBit(static_cast<std::int32_t>(i), *m_places[i] != 0);
-    }
+    static_cast<CXNPJBitTablePrm&>(section).SetBitsFrom(m_places);
 }
 
 void CXNPJBitsConv::Import(CXNPJPrm& section)
 {
-    auto& bits = static_cast<CXNPJBitTablePrm&>(section);
-    const std::size_t n = std::min<std::size_t>(m_places.size(), bits.GetBitCount());
-    for (std::size_t i = 0; i < n; ++i) {
-        *m_places[i] = bits.TestBit(static_cast<std::int32_t>(i)) ? 1 : 0;
-    }
+    static_cast<const CXNPJBitTablePrm&>(section).GetBitsInto(m_places);
 }
 
 void CXNPJIdsConv::Export(CXNPJPrm& section)

@@ -643,3 +643,26 @@ TEST(XNPJDeepFileTest, AnIncompleteSectionIsReadOnceAtEveryDepth)
 }
 
 } // namespace
+
+namespace {
+
+// A section's own cast to a record answers as a search through the types
+// does, for records of every kind and for sections that are none.
+TEST(CXNPJPrmAsRecordTest, AnswersAsATypeSearchDoes)
+{
+    CXNPJRecordPrm raw(nullptr, "RAW ", std::uint32_t{4});
+    test::WordsPrm<3> words(nullptr, "WRDS");
+    CXNPJMixPortChPrm port(nullptr, 12, 1, 4);
+    CXNPJContainerPrm container(nullptr, "CONT");
+    CXNPJNamePrm name(nullptr, 8);
+    CXNPJPrm* const sections[] = {&raw, &words, &port, &container, &name};
+    int records = 0;
+    for (CXNPJPrm* section : sections) {
+        SCOPED_TRACE(std::string(section->GetTag(), 4));
+        EXPECT_EQ(section->AsRecord(), dynamic_cast<CXNPJRecordPrm*>(section));
+        records += section->AsRecord() != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(records, 3);
+}
+
+} // namespace

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +131,68 @@ TEST(CXNPJBitTablePrmTest, TenBitsWithTheFirstAndTheLastSet)
     EXPECT_FALSE(back.TestBit(10));
     back.SetBit(9, false);
     EXPECT_FALSE(back.TestBit(9));
+}
+
+// Bits taken from and given to places in one pass come out as SetBit and
+// TestBit give them place by place: over set and clear bits alike, with more
+// or fewer places than the table has bits, and from a table with none on.
+TEST(CXNPJBitTablePrmTest, BitsFromAndIntoPlacesMatchOneByOne)
+{
+    struct SCase {
+        std::uint16_t bits;
+        std::vector<std::uint8_t> bytes; // one per place
+        std::vector<std::uint8_t> before; // the table's bytes beforehand
+    };
+    const SCase cases[] = {
+        {10, {1, 0, 7, 0, 0, 0, 0, 1, 0, 255}, {0x00, 0x00}},
+        {10, {0, 0, 0, 1}, {0xFF, 0x03}},             // fewer places: the rest stays
+        {3, {1, 1, 0, 1, 1, 1}, {0x04}},               // more places: cut
+        {16, std::vector<std::uint8_t>(16, 0), {0xA5, 0x5A}},
+        {12, {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, {0x00, 0x00}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.bytes.size() << " places");
+        const std::uint32_t length = (c.bits + 7u) / 8u;
+        const auto lay = [&c, length](CXNPJBitTablePrm& table) {
+            std::copy_n(c.before.begin(), length, table.GetData());
+            table.GetBitMap()->Recount();
+        };
+        std::vector<std::uint8_t> bytes = c.bytes;
+        std::vector<std::uint8_t*> places;
+        for (std::uint8_t& byte : bytes) {
+            places.push_back(&byte);
+        }
+        CXNPJBitTablePrm one(nullptr, c.bits, "BITS");
+        CXNPJBitTablePrm whole(nullptr, c.bits, "BITS");
+        lay(one);
+        lay(whole);
+        for (std::size_t i = 0; i < std::min<std::size_t>(places.size(), c.bits); ++i) {
+            one.SetBit(static_cast<std::int32_t>(i), *places[i] != 0);
+        }
+        whole.SetBitsFrom(places);
+        EXPECT_EQ(Bytes(whole.GetData(), whole.GetData() + length), Bytes(one.GetData(), one.GetData() + length));
+        EXPECT_EQ(whole.GetBitMap()->GetSetCount(), one.GetBitMap()->GetSetCount());
+
+        std::vector<std::uint8_t> got(bytes.size(), 9);
+        std::vector<std::uint8_t> expected(bytes.size(), 9);
+        std::vector<std::uint8_t*> into;
+        for (std::uint8_t& byte : got) {
+            into.push_back(&byte);
+        }
+        for (std::size_t i = 0; i < std::min<std::size_t>(expected.size(), c.bits); ++i) {
+            expected[i] = one.TestBit(static_cast<std::int32_t>(i)) ? 1 : 0;
+        }
+        whole.GetBitsInto(into);
+        EXPECT_EQ(got, expected);
+    }
+    // A table whose bytes hold bits its count says are none answers 0, as
+    // TestBit does.
+    CXNPJBitTablePrm stale(nullptr, 8, "BITS");
+    stale.GetData()[0] = 0xFF;
+    std::uint8_t value = 9;
+    std::uint8_t* place = &value;
+    stale.GetBitsInto(std::span<std::uint8_t* const>(&place, 1));
+    EXPECT_EQ(value, stale.TestBit(0) ? 1 : 0);
 }
 
 TEST(CXNPJTablePrmTest, ThreeBytesAfterTheirLittleEndianLength)
