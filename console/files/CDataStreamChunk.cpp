@@ -64,7 +64,7 @@ const void* CDataStreamChunk::GetNestKind() const noexcept
 
 void CDataStreamChunk::Attach()
 {
-    auto* outer = m_parent->GetNestKind() == &kChunkNest ? static_cast<CDataStreamChunk*>(m_parent) : nullptr;
+    CDataStreamChunk* outer = AsChunk(*m_parent);
     m_outer = outer != nullptr && outer->m_state == m_state ? outer : nullptr;
     m_target = m_outer != nullptr ? m_outer->m_target : m_parent;
     if (m_outer != nullptr) {
@@ -100,7 +100,7 @@ bool CDataStreamChunk::FindChunk()
 {
     // A parent that is a chunk read over memory is asked directly: its headers
     // are taken and passed there without a call through the stream per step.
-    auto* outer = m_parent->GetNestKind() == &kChunkNest ? static_cast<CDataStreamChunk*>(m_parent) : nullptr;
+    CDataStreamChunk* outer = AsChunk(*m_parent);
     CDataStreamChunk* direct = outer != nullptr && outer->m_state == kStateReading && outer->m_memory != nullptr
         ? outer
         : nullptr;

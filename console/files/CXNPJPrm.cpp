@@ -194,7 +194,7 @@ bool CXNPJRecordPrm::WritePayload(CXNPJDataStreamChunk& chunk)
 std::int32_t CXNPJRecordPrm::ReadChunk(CDataStreamRW& stream)
 {
     constexpr std::uint32_t kVersionSize = CXNPJDataStreamChunk::kVersionSize;
-    CDataStreamChunk* parent = m_plain ? CDataStreamChunk::AsChunk(stream) : nullptr;
+    CDataStreamChunk* parent = CDataStreamChunk::AsChunk(stream);
     if (parent != nullptr) {
         const std::uint32_t before = parent->GetPosition();
         std::uint32_t size = 0;
@@ -225,7 +225,7 @@ bool CXNPJRecordPrm::TakePayload(const std::uint8_t* payload, std::uint32_t size
 bool CXNPJRecordPrm::WriteChunk(CDataStreamRW& stream)
 {
     constexpr std::uint32_t kVersionSize = CXNPJDataStreamChunk::kVersionSize;
-    CDataStreamChunk* parent = m_plain ? CDataStreamChunk::AsChunk(stream) : nullptr;
+    CDataStreamChunk* parent = CDataStreamChunk::AsChunk(stream);
     const std::int64_t size = GetWriteSize();
     std::uint8_t* room = parent != nullptr && size >= 0 && size <= UINT32_MAX - kVersionSize
                              ? parent->PutChild(CDataStreamChunk::PackTag(GetTag()),

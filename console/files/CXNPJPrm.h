@@ -173,16 +173,12 @@ protected:
     // The GetWriteSize() bytes WritePayload writes, into room for them.
     virtual void PutPayload(std::uint8_t* room);
     // A kind whose payload has a shape of its own overrides ReadPayload and
-    // WritePayload, and TakePayload, PutPayload and GetWriteSize to match;
-    // one that does not says so as it is built: its chunk then always goes
-    // through a chunk object.
-    void KeepOwnPayload() noexcept { m_plain = false; }
+    // WritePayload, and TakePayload, PutPayload and GetWriteSize to match.
 
 private:
     std::span<const std::uint8_t> m_fields;
     std::uint32_t m_storedSize = 0;
     std::vector<std::uint8_t> m_record;
-    bool m_plain = true;
 };
 
 // A section whose payload is a row of child sections of different tags:
