@@ -123,6 +123,8 @@ void CEmuProjectService::Snapshot(project::SProjectState& state) const
     const int loggedIn = state.console[project::kLoggedInUserOffset];
     if (loggedIn >= 0 && loggedIn < prm::kUserSlotCount) {
         std::memcpy(state.user, m_systemStores.CurrentUser().GetImage(), project::kUserRecordSize);
+    } else {
+        std::memset(state.user, 0, project::kUserRecordSize);
     }
 }
 

@@ -98,7 +98,6 @@ std::int32_t CDataWriteProj::Execute()
     CXNPJProjectTreeLease lease(m_host, EXNPJTreeUse::kSave);
     CXNPJProjectTree& kept = lease.Get();
     SProjectState& image = kept.GetImage();
-    image = SProjectState{};
     m_host.Snapshot(image);
     CXNPJConvInfoPrm& info = kept.GetInfo();
     files::XNPJSkeleton& tree = kept.GetTree();
@@ -170,7 +169,6 @@ std::int32_t CDataReadProj::Execute()
     CXNPJProjectTree& kept = lease.Get();
     // Everything the file does not carry keeps its present value.
     m_image = &kept.GetImage();
-    *m_image = SProjectState{};
     m_host.Snapshot(*m_image);
     CXNPJConvInfoPrm& info = kept.GetInfo();
     const std::int32_t infoResult = CXNPJPrm::ReadSection(info, root);

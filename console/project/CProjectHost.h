@@ -63,7 +63,8 @@ public:
     // The console's libraries and scene memory; none carries no entries.
     [[nodiscard]] virtual CProjectLibraries* GetLibraries() { return nullptr; }
 
-    // The present state.
+    // The present state, laid over every byte of the block: a save and a
+    // load hand it a block that still holds the last one's state.
     virtual void Snapshot(SProjectState& state) const = 0;
     // Takes the sections of a loaded state into the live stores, in the
     // fixed order: ZIRA information, the scene-related system parameters

@@ -1,10 +1,12 @@
 #include "app/CEmuConsoleSystem.h"
 
 #include "app/bridge/EmuBridge.h"
+#include "app/emu/CEmuProjectService.h"
 #include "console/library/CLibValueCtrl.h"
 #include "console/library/LibTarget.h"
 #include "console/lcd/CUIZIRAStatusListener.h"
 #include "console/library/LibWalkers.h"
+#include "console/params/CProjPrm.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmStores.h"
 #include "console/params/CUsrPrmRW.h"
@@ -292,6 +294,25 @@ TEST_F(EmuProjectServiceTest, AConsoleFilesCurrentUserGivesItsPreferences)
     const test::Bytes preferences = {0, 0, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(wanted)};
     ASSERT_TRUE(EmuLoadProjectFromMemory(Data(WithUserBlock(Save(), preferences))));
     EXPECT_EQ(user.Get(kPreference26), wanted);
+}
+
+// A save and a load hand the snapshot a block that still holds the last
+// one's state: whatever it held, the snapshot lays the same bytes over it,
+// with a user logged in and with none.
+TEST_F(EmuProjectServiceTest, ASnapshotLaysEveryByteOfTheState)
+{
+    CEmuProjectService service(system->GetRecords(), system->GetSysStores(), system->GetLiveMix());
+    for (const int loggedIn : {0, 0xFF}) {
+        SCOPED_TRACE(loggedIn);
+        system->GetRecords().Proj().GetConsoleImage()[project::kLoggedInUserOffset] =
+            static_cast<std::uint8_t>(loggedIn);
+        auto cleared = std::make_unique<project::SProjectState>();
+        auto filled = std::make_unique<project::SProjectState>();
+        std::memset(static_cast<void*>(filled.get()), 0xA5, sizeof(project::SProjectState));
+        service.Snapshot(*cleared);
+        service.Snapshot(*filled);
+        EXPECT_EQ(std::memcmp(cleared.get(), filled.get(), sizeof(project::SProjectState)), 0);
+    }
 }
 
 } // namespace
