@@ -53,6 +53,23 @@ private:
     std::vector<std::pair<CXNPJPrm*, CXNPJConv*>> m_converters;
 };
 
+// The tree's scene memory and library packs bound to the host's libraries
+// for one save or load, and let go of however it ends.
+class CLibrariesRound {
+public:
+    CLibrariesRound(CXNPJProjLibraries& libraries, CProjectHost& host, CDataProgress* progress)
+        : m_libraries(libraries)
+    {
+        libraries.Bind(host.GetLibraries(), progress);
+    }
+    ~CLibrariesRound() { m_libraries.Release(); }
+    CLibrariesRound(const CLibrariesRound&) = delete;
+    CLibrariesRound& operator=(const CLibrariesRound&) = delete;
+
+private:
+    CXNPJProjLibraries& m_libraries;
+};
+
 // A top section read by the caller's step: from behind the last one, and
 // back to the mark afterwards; damage ends the load.
 template <typename Read>
@@ -101,7 +118,8 @@ std::int32_t CDataWriteProj::Execute()
     m_host.Snapshot(image);
     CXNPJConvInfoPrm& info = kept.GetInfo();
     files::XNPJSkeleton& tree = kept.GetTree();
-    CXNPJProjLibraries libraries(info, image, m_host.GetLibraries(), m_host.IsOnline(), m_progress);
+    CXNPJProjLibraries& libraries = kept.GetLibraries();
+    const CLibrariesRound round(libraries, m_host, m_progress);
 
     // A step for every stored scene and three more: behind the mix, behind
     // the scene memory and the libraries (which follow the system settings)
@@ -177,7 +195,8 @@ std::int32_t CDataReadProj::Execute()
         return infoResult;
     }
     root.SetMark();
-    CXNPJProjLibraries libraries(info, *m_image, m_host.GetLibraries(), m_host.IsOnline(), m_progress);
+    CXNPJProjLibraries& libraries = kept.GetLibraries();
+    const CLibrariesRound round(libraries, m_host, m_progress);
     const std::int32_t result = ReadSections(root, kept, libraries);
     (void)SetResult(result);
     if (result != kResultOk) {

@@ -389,6 +389,17 @@ CXNPJConvLibPackPrm::CXNPJConvLibPackPrm(
 
 CXNPJConvLibPackPrm::~CXNPJConvLibPackPrm() = default;
 
+void CXNPJConvLibPackPrm::Bind(CProjectLibrary* library)
+{
+    // The entry converter is bound to its library and keeps what one save
+    // or load used of the library's caches: each starts with a new one.
+    m_library = library;
+    m_entry.reset();
+    m_entries.clear();
+    m_highestIndex = 0;
+    m_read = false;
+}
+
 int CXNPJConvLibPackPrm::Capacity() const { return m_library != nullptr ? m_library->Count() : m_kind.entries; }
 
 std::string CXNPJConvLibPackPrm::DefaultSceneName() const

@@ -154,6 +154,9 @@ public:
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
 
+    // The library of one save or load: the pack starts as a fresh one would.
+    void Bind(CProjectLibrary* library);
+
     [[nodiscard]] const SXNPJLibKind& GetKind() const noexcept { return m_kind; }
     // After a successful read: the entries that replace the library's.
     [[nodiscard]] bool WasRead() const noexcept { return m_read; }

@@ -19,14 +19,23 @@ CProjectLibrary* Find(CProjectLibraries* libraries, int id)
 // fails alone.
 class CXNPJProjLibraries::CLibSectionPrm : public CXNPJPrm {
 public:
-    CLibSectionPrm(CXNPJPrm& info, SProjectState& image, CProjectLibraries* libraries, bool online)
-        : CXNPJPrm(&info, "LIB ")
+    CLibSectionPrm(CXNPJPrm& info, SProjectState& image, bool online) : CXNPJPrm(&info, "LIB ")
     {
         for (const SXNPJLibKind& kind : LibPackKinds()) {
-            packs.push_back(
-                std::make_unique<CXNPJConvLibPackPrm>(this, kind, Find(libraries, kind.libraryId), image, online));
+            packs.push_back(std::make_unique<CXNPJConvLibPackPrm>(this, kind, nullptr, image, online));
         }
         results.assign(packs.size(), kReadDone);
+    }
+
+    void Bind(CProjectLibraries* libraries, CDataProgress* steps)
+    {
+        for (auto& pack : packs) {
+            pack->Bind(Find(libraries, pack->GetKind().libraryId));
+            pack->SetProgress(steps, false);
+        }
+        std::fill(results.begin(), results.end(), kReadDone);
+        skip = nullptr;
+        progress = steps;
     }
 
     // One progress step per pack that is read.
@@ -76,21 +85,22 @@ private:
     }
 };
 
-CXNPJProjLibraries::CXNPJProjLibraries(
-    CXNPJPrm& info, SProjectState& image, CProjectLibraries* libraries, bool online, CDataProgress* progress)
-    : m_libraries(libraries), m_progress(progress), m_scenes(&info, "SCN "),
-      m_scenePack(std::make_unique<CXNPJConvLibPackPrm>(
-          &m_scenes, SceneLibKind(), Find(libraries, kSceneLibraryId), image, online)),
+CXNPJProjLibraries::CXNPJProjLibraries(CXNPJPrm& info, SProjectState& image, bool online)
+    : m_scenes(&info, "SCN "),
+      m_scenePack(std::make_unique<CXNPJConvLibPackPrm>(&m_scenes, SceneLibKind(), nullptr, image, online)),
       m_filter(std::make_unique<CXNPJConvSceneGlobalFltPrm>(&m_scenes, image.console + kGlobalFilterOffset)),
-      m_section(std::make_unique<CLibSectionPrm>(info, image, libraries, online))
+      m_section(std::make_unique<CLibSectionPrm>(info, image, online))
 {
     m_scenes.AddChild(*m_scenePack);
     m_scenes.AddChild(*m_filter);
+}
+
+void CXNPJProjLibraries::Bind(CProjectLibraries* libraries, CDataProgress* progress)
+{
+    m_libraries = libraries;
+    m_scenePack->Bind(Find(libraries, kSceneLibraryId));
     m_scenePack->SetProgress(progress, true);
-    m_section->progress = progress;
-    for (auto& pack : m_section->packs) {
-        pack->SetProgress(progress, false);
-    }
+    m_section->Bind(libraries, progress);
 }
 
 int CXNPJProjLibraries::CountStoredScenes() const

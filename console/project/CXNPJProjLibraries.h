@@ -19,12 +19,18 @@ namespace project {
 class CXNPJProjLibraries {
 public:
     // info: the parent of the two top sections; image: the console state
-    // saved or loaded (the global filter block is bound into it).
-    CXNPJProjLibraries(CXNPJPrm& info, SProjectState& image, CProjectLibraries* libraries, bool online,
-        CDataProgress* progress = nullptr);
+    // saved or loaded (the global filter block is bound into it). The
+    // sections are built once and serve one save or load after another.
+    CXNPJProjLibraries(CXNPJPrm& info, SProjectState& image, bool online);
     ~CXNPJProjLibraries();
     CXNPJProjLibraries(const CXNPJProjLibraries&) = delete;
     CXNPJProjLibraries& operator=(const CXNPJProjLibraries&) = delete;
+
+    // A save's or load's libraries and progress: every pack starts as a
+    // fresh one would, with nothing read and no entry converter. Release
+    // lets go of them when the save or load ends.
+    void Bind(CProjectLibraries* libraries, CDataProgress* progress);
+    void Release() { Bind(nullptr, nullptr); }
 
     // The scenes stored in the scene memory: one progress step each on saving.
     [[nodiscard]] int CountStoredScenes() const;
@@ -41,8 +47,7 @@ public:
 private:
     class CLibSectionPrm;
 
-    CProjectLibraries* m_libraries;
-    CDataProgress* m_progress;
+    CProjectLibraries* m_libraries = nullptr;
     CXNPJContainerPrm m_scenes;
     std::unique_ptr<CXNPJConvLibPackPrm> m_scenePack;
     std::unique_ptr<CXNPJConvSceneGlobalFltPrm> m_filter;

@@ -21,7 +21,8 @@ CXNPJProjectTree::CXNPJProjectTree(const SShape& shape)
     : m_shape(shape), m_image(std::make_unique<SProjectState>()),
       m_info(shape.model.c_str(), shape.version, shape.revision),
       m_binder(SProjectImage{m_image->console, m_image->pmUnit, &m_image->ziraA, &m_image->ziraB, shape.configByte}),
-      m_tree(shape.online, &m_info, &m_binder), m_users(std::make_unique<SProjUsers>()), m_userBlock(&m_info, *m_users)
+      m_tree(shape.online, &m_info, &m_binder), m_users(std::make_unique<SProjUsers>()), m_userBlock(&m_info, *m_users),
+      m_libraries(m_info, *m_image, shape.online)
 {}
 
 CXNPJProjectTree::SShape CXNPJProjectTree::ShapeOf(const CProjectHost& host)

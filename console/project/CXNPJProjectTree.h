@@ -10,12 +10,15 @@
 //    save lays a fresh snapshot into the image;
 //  - a load lays every section it reads from its defaults before reading,
 //    and what it hangs on the tree for its own use (the top sections'
-//    converters, the shape of the mix read) it takes off again.
+//    converters, the shape of the mix read) it takes off again;
+//  - the scene memory and library packs are bound to the host's libraries
+//    for each save or load, and start it as fresh ones would.
 
 #include "console/files/XNPJSkeleton.h"
 #include "console/project/CProjectHost.h"
 #include "console/project/CXNPJConvInfoPrm.h"
 #include "console/project/CXNPJProjectBinder.h"
+#include "console/project/CXNPJProjLibraries.h"
 #include "console/project/CXNPJProjUserPrm.h"
 
 #include <cstdint>
@@ -51,6 +54,8 @@ public:
     // the users it reads into.
     [[nodiscard]] CXNPJConvProjUserPrm& GetUserBlock() noexcept { return m_userBlock; }
     [[nodiscard]] SProjUsers& GetUsers() noexcept { return *m_users; }
+    // The scene memory and the library packs, under the tree's "INFO".
+    [[nodiscard]] CXNPJProjLibraries& GetLibraries() noexcept { return m_libraries; }
 
 private:
     SShape m_shape;
@@ -60,6 +65,7 @@ private:
     files::XNPJSkeleton m_tree;
     std::unique_ptr<SProjUsers> m_users;
     CXNPJConvProjUserPrm m_userBlock;
+    CXNPJProjLibraries m_libraries;
 };
 
 enum class EXNPJTreeUse : std::uint8_t { kSave, kLoad };

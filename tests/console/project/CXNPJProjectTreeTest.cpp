@@ -11,6 +11,7 @@
 #include <cstring>
 #include <span>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -182,6 +183,110 @@ TEST(CXNPJProjectTreeTest, SavesThroughTheKeptTreeWriteWhatAFreshTreeWrites)
         SCOPED_TRACE(row.name);
         row.change(host);
         EXPECT_EQ(host.Save(), SaveOnNewThread(host));
+    }
+}
+
+// Hosts taking turns on one thread each save through the kept tree what a
+// fresh tree saves for them: the scene memory and the library packs follow
+// each host's libraries, none at all included.
+TEST(CXNPJProjectTreeTest, HostsTakingTurnsSaveTheirOwnLibrariesThroughTheKeptTree)
+{
+    test::ProjectHost show;
+    test::ChangeEverything(show);
+    test::FillShow(show);
+    test::ProjectHost other;
+    test::FillShow(other);
+    test::ProjectHost none;
+    none.withLibraries = false;
+    for (test::ProjectHost* host : {&show, &other, &show, &none, &other}) {
+        EXPECT_EQ(host->Save(), SaveOnNewThread(*host));
+    }
+}
+
+// ---- a load's tree is kept from one load to the next ------------------------------
+
+// What a load left behind: its result, the applies, the console state and
+// every library's entries.
+struct SLoaded {
+    std::int32_t result = 0;
+    int applies = 0;
+    Bytes state;
+    std::vector<std::vector<std::optional<project::SProjectLibEntry>>> libraries;
+};
+
+SLoaded LoadLeaving(test::ProjectHost& host, const Bytes& file, std::initializer_list<int> skipped)
+{
+    SLoaded loaded;
+    {
+        test::ReadStream stream(file);
+        project::CDataReadProj reader(*stream, host);
+        for (const int bit : skipped) {
+            (void)reader.GetSkipMap().Set(bit);
+        }
+        loaded.result = reader.Execute();
+    }
+    loaded.applies = host.applies;
+    const auto* state = reinterpret_cast<const std::uint8_t*>(host.live.get());
+    loaded.state.assign(state, state + sizeof(project::SProjectState));
+    for (const auto& [id, library] : host.libraries.libraries) {
+        loaded.libraries.push_back(library->entries);
+    }
+    return loaded;
+}
+
+// One host loads a run of files through the kept tree, a host made alike
+// loads each on a thread of its own (a fresh tree each time): after every
+// file both are left alike, whatever the loads before failed on or skipped.
+TEST(CXNPJProjectTreeTest, LoadsThroughTheKeptTreeLeaveWhatAFreshTreeLeaves)
+{
+    const auto makeShow = [] {
+        auto host = std::make_unique<test::ProjectHost>();
+        test::ChangeEverything(*host);
+        test::FillShow(*host);
+        return host;
+    };
+    const Bytes show = makeShow()->Save();
+    const Bytes plain = test::ProjectHost().Save();
+    const Bytes truncated(show.begin(), show.end() - 30);
+    Bytes packDamaged = show;
+    const test::SFound pack = test::Path(show, {{"LIB ", 0}, {project::LibPackKinds()[2].tag, 0}});
+    packDamaged[pack.at + 4] = 0xFF; // a size past the end of everything
+    std::vector<Bytes> withoutLibraries;
+    for (const auto& [tag, top] : test::Tops(show)) {
+        if (tag != "SCN " && tag != "LIB ") {
+            withoutLibraries.push_back(top);
+        }
+    }
+    struct SStep {
+        const char* name;
+        const Bytes* file;
+        std::initializer_list<int> skipped;
+        std::int32_t result;
+    };
+    constexpr std::int32_t kDamaged = CExceptionResult::kResultDamaged;
+    const Bytes noLibraries = test::Project(withoutLibraries);
+    const SStep steps[] = {
+        {"the show", &show, {}, 0},
+        {"truncated", &truncated, {}, kDamaged},
+        {"a damaged pack", &packDamaged, {}, kDamaged},
+        {"the show again", &show, {}, 0},
+        {"no libraries", &noLibraries, {}, 0},
+        {"scenes and a library skipped", &show, {project::kSectionScenes, project::kSectionFirstLibrary + 1}, 0},
+        {"a plain console's", &plain, {}, 0},
+        {"the show once more", &show, {}, 0},
+    };
+    std::unique_ptr<test::ProjectHost> kept = makeShow();
+    std::unique_ptr<test::ProjectHost> fresh = makeShow();
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        const SLoaded throughKept = LoadLeaving(*kept, *step.file, step.skipped);
+        SLoaded throughFresh;
+        std::thread([&] { throughFresh = LoadLeaving(*fresh, *step.file, step.skipped); }).join();
+        EXPECT_EQ(throughKept.result, throughFresh.result);
+        EXPECT_EQ(throughKept.result, step.result);
+        EXPECT_EQ(throughKept.applies, throughFresh.applies);
+        EXPECT_TRUE(throughKept.state == throughFresh.state);
+        EXPECT_TRUE(throughKept.libraries == throughFresh.libraries);
     }
 }
 
