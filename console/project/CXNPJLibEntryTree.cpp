@@ -1,6 +1,7 @@
 #include "console/project/CXNPJLibEntryTree.h"
 
 #include "console/files/XNPJSkeleton.h"
+#include "console/params/CPrmUnitTypeInfo.h"
 #include "console/params/PrmImageDefaults.h"
 #include "console/params/SPrmDesc.h"
 #include "console/project/CXNPJFieldConv.h"
@@ -111,13 +112,41 @@ private:
 };
 
 CXNPJLibEntryTree::CXNPJLibEntryTree(const SXNPJLibKind& kind, CXNPJPrm& entry, const SProjectState& base, bool online)
-    : m_kind(kind), m_entry(entry), m_online(online), m_image(std::make_unique<SProjectState>(base))
+    : m_kind(kind), m_entry(entry), m_online(online), m_image(std::make_unique<SProjectState>(base)),
+      m_base(std::make_unique<SProjectState>()), m_laid(std::make_unique<SProjectState>())
 {
+    Lay(base);
+}
+
+void CXNPJLibEntryTree::Lay(const SProjectState& base)
+{
+    static_assert(std::is_trivially_copyable_v<SProjectState>);
+    m_generation = PrmUnitTypeInfoGeneration();
+    std::memcpy(m_base.get(), &base, sizeof(SProjectState));
+    std::memcpy(m_image.get(), &base, sizeof(SProjectState));
     (void)prm::SetMixImageDefaults(m_image->console + kMixOffset, 0);
     std::fill(std::begin(m_image->pmUnit), std::end(m_image->pmUnit), std::uint8_t{0});
+    std::memcpy(m_laid.get(), m_image.get(), sizeof(SProjectState));
     m_own.fill(0);
-    m_default.assign(static_cast<std::size_t>(kind.recordSize), 0);
+    m_default.assign(static_cast<std::size_t>(m_kind.recordSize), 0);
     Store(m_default);
+}
+
+void CXNPJLibEntryTree::Rebase(const SProjectState& base)
+{
+    SetBandsTaken(false);
+    if (m_generation != PrmUnitTypeInfoGeneration()
+        || std::memcmp(m_base.get(), &base, sizeof(SProjectState)) != 0) {
+        Lay(base);
+        return;
+    }
+    // The default parts put back; whatever else an entry's conversion
+    // changed in the image takes the image laid whole.
+    m_own.fill(0);
+    Load(m_default);
+    if (std::memcmp(m_image.get(), m_laid.get(), sizeof(SProjectState)) != 0) {
+        std::memcpy(m_image.get(), m_laid.get(), sizeof(SProjectState));
+    }
 }
 
 // Building binds the sections to the image and its own bytes; it changes

@@ -36,6 +36,12 @@ public:
     CXNPJLibEntryTree(const CXNPJLibEntryTree&) = delete;
     CXNPJLibEntryTree& operator=(const CXNPJLibEntryTree&) = delete;
 
+    // Answers from here on as a tree made now over base would: the image and
+    // the entry's own bytes laid afresh (a laid image that only the entries'
+    // parts changed since is put back by its parts alone), the EQ answer
+    // no. Sections built stay built: they convert as late-built ones do.
+    void Rebase(const SProjectState& base);
+
     // The data section, and the one read and written behind it (none).
     [[nodiscard]] CXNPJPrm* GetData();
     [[nodiscard]] CXNPJPrm* GetExtra();
@@ -75,6 +81,8 @@ private:
     class CBinder;
 
     [[nodiscard]] std::uint8_t* Area(EXNPJLibArea area) noexcept;
+    // The image laid from base: its mix the default one, no KP-9 unit.
+    void Lay(const SProjectState& base);
     // The shape a context ends with: the kind's tag, its library and the
     // online flag.
     [[nodiscard]] std::array<std::uint8_t, 6> ContextShape() const noexcept;
@@ -87,6 +95,11 @@ private:
     // The EQ answer while the sections are not built: a fresh tree's is no.
     bool m_bandsTaken = false;
     std::unique_ptr<SProjectState> m_image;
+    // The base the image was last laid from, the image as laid then, and
+    // the generation of the default mix it was laid with.
+    std::unique_ptr<SProjectState> m_base;
+    std::unique_ptr<SProjectState> m_laid;
+    std::uint64_t m_generation = 0;
     std::array<std::uint8_t, kLibExtraSize> m_own{};
     std::unique_ptr<CBinder> m_binder;
     std::unique_ptr<files::XNPJSkeleton> m_tree;

@@ -69,6 +69,22 @@ CXNPJConvLibPrm::CXNPJConvLibPrm(
 
 CXNPJConvLibPrm::~CXNPJConvLibPrm() = default;
 
+void CXNPJConvLibPrm::Renew(const SProjectState& base)
+{
+    m_tree->Rebase(base);
+    m_name.Clear();
+    m_info.Clear();
+    Bind(0);
+    m_body = {};
+    m_decoded = false;
+    m_converted = nullptr;
+    m_contextTaken = false;
+    m_cacheBroken = false;
+    m_readTaken = 0;
+    m_readBytes = {};
+    m_readContextTaken = false;
+}
+
 // A read or write of the entry clears its name first, and a write lays its
 // parts, so neither is laid here: a read that reaches no data takes the
 // default parts as they are.
@@ -391,13 +407,35 @@ CXNPJConvLibPackPrm::~CXNPJConvLibPackPrm() = default;
 
 void CXNPJConvLibPackPrm::Bind(CProjectLibrary* library)
 {
-    // The entry converter is bound to its library and keeps what one save
-    // or load used of the library's caches: each starts with a new one.
+    // The entry converter is bound to its library: another library takes a
+    // new one.
+    if (m_entry != nullptr && &m_entry->GetLibrary() != library) {
+        m_entry.reset();
+    }
+    m_entryRenewed = false;
     m_library = library;
-    m_entry.reset();
     m_entries.clear();
     m_highestIndex = 0;
     m_read = false;
+}
+
+void CXNPJConvLibPackPrm::Release()
+{
+    m_library = nullptr;
+    m_entries.clear();
+    m_highestIndex = 0;
+    m_read = false;
+}
+
+CXNPJConvLibPrm& CXNPJConvLibPackPrm::Entry()
+{
+    if (m_entry == nullptr) {
+        m_entry = std::make_unique<CXNPJConvLibPrm>(*this, *m_library, m_base, m_online);
+    } else if (!m_entryRenewed) {
+        m_entry->Renew(m_base);
+    }
+    m_entryRenewed = true;
+    return *m_entry;
 }
 
 int CXNPJConvLibPackPrm::Capacity() const { return m_library != nullptr ? m_library->Count() : m_kind.entries; }
@@ -444,11 +482,9 @@ bool CXNPJConvLibPackPrm::WritePayload(CXNPJDataStreamChunk& chunk)
     std::uint16_t written = 0;
     for (int n = m_library != nullptr ? m_library->NextStored(0) : capacity; n < capacity;
          n = m_library->NextStored(n + 1)) {
-        if (m_entry == nullptr) {
-            m_entry = std::make_unique<CXNPJConvLibPrm>(*this, *m_library, m_base, m_online);
-        }
-        m_entry->Bind(n);
-        if (!WriteSection(*m_entry, chunk)) {
+        CXNPJConvLibPrm& entry = Entry();
+        entry.Bind(n);
+        if (!WriteSection(entry, chunk)) {
             return false;
         }
         ++written;
@@ -518,12 +554,10 @@ std::int32_t CXNPJConvLibPackPrm::ReadEntries(CXNPJDataStreamChunk& chunk, int c
         if (probe.GetIndex() >= m_library->Count()) {
             continue;
         }
-        if (m_entry == nullptr) {
-            m_entry = std::make_unique<CXNPJConvLibPrm>(*this, *m_library, m_base, m_online);
-        }
-        m_entry->Bind(probe.GetIndex());
+        CXNPJConvLibPrm& entry = Entry();
+        entry.Bind(probe.GetIndex());
         chunk.SeekToMark();
-        const std::int32_t result = ReadChildOnce(m_entry.get(), chunk);
+        const std::int32_t result = ReadChildOnce(&entry, chunk);
         if (result != kReadDone) {
             return result;
         }

@@ -63,6 +63,10 @@ public:
     CXNPJConvLibPrm(CXNPJConvLibPackPrm& pack, CProjectLibrary& library, const SProjectState& base, bool online);
     ~CXNPJConvLibPrm() override;
 
+    // Serves another save or load as a converter made now would: over the
+    // base as it stands, with nothing taken of the library's caches.
+    void Renew(const SProjectState& base);
+    [[nodiscard]] CProjectLibrary& GetLibrary() const noexcept { return m_library; }
     // Binds entry n: its parts are the kind's default ones until an entry
     // is laid or read.
     void Bind(int n);
@@ -154,8 +158,11 @@ public:
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override;
     [[nodiscard]] bool WritePayload(CXNPJDataStreamChunk& chunk) override;
 
-    // The library of one save or load: the pack starts as a fresh one would.
+    // The library of one save or load: the pack starts as a fresh one
+    // would. Release lets go of it and of what was read, keeping the entry
+    // converter for the next save or load of the same library.
     void Bind(CProjectLibrary* library);
+    void Release();
 
     [[nodiscard]] const SXNPJLibKind& GetKind() const noexcept { return m_kind; }
     // After a successful read: the entries that replace the library's.
@@ -177,12 +184,16 @@ public:
 private:
     [[nodiscard]] std::int32_t ReadEntries(CXNPJDataStreamChunk& chunk, int count);
     [[nodiscard]] int Capacity() const;
+    // The entry converter: made, or renewed, at the first entry of a save
+    // or load.
+    [[nodiscard]] CXNPJConvLibPrm& Entry();
 
     const SXNPJLibKind& m_kind;
     CProjectLibrary* m_library;
     const SProjectState& m_base;
     bool m_online;
     std::unique_ptr<CXNPJConvLibPrm> m_entry;
+    bool m_entryRenewed = false;
     std::vector<SProjectLibEntry> m_entries;
     // The highest index among the entries (while there are any).
     int m_highestIndex = 0;

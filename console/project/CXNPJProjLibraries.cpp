@@ -38,6 +38,15 @@ public:
         progress = steps;
     }
 
+    void Release()
+    {
+        for (auto& pack : packs) {
+            pack->Release();
+            pack->SetProgress(nullptr, false);
+        }
+        progress = nullptr;
+    }
+
     // One progress step per pack that is read.
     [[nodiscard]] std::int32_t ReadPayload(CXNPJDataStreamChunk& chunk) override
     {
@@ -101,6 +110,14 @@ void CXNPJProjLibraries::Bind(CProjectLibraries* libraries, CDataProgress* progr
     m_scenePack->Bind(Find(libraries, kSceneLibraryId));
     m_scenePack->SetProgress(progress, true);
     m_section->Bind(libraries, progress);
+}
+
+void CXNPJProjLibraries::Release()
+{
+    m_libraries = nullptr;
+    m_scenePack->Release();
+    m_scenePack->SetProgress(nullptr, true);
+    m_section->Release();
 }
 
 int CXNPJProjLibraries::CountStoredScenes() const

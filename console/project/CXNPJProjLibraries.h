@@ -27,10 +27,10 @@ public:
     CXNPJProjLibraries& operator=(const CXNPJProjLibraries&) = delete;
 
     // A save's or load's libraries and progress: every pack starts as a
-    // fresh one would, with nothing read and no entry converter. Release
-    // lets go of them when the save or load ends.
+    // fresh one would, with nothing read. Release lets go of them when the
+    // save or load ends.
     void Bind(CProjectLibraries* libraries, CDataProgress* progress);
-    void Release() { Bind(nullptr, nullptr); }
+    void Release();
 
     // The scenes stored in the scene memory: one progress step each on saving.
     [[nodiscard]] int CountStoredScenes() const;

@@ -66,6 +66,46 @@ TEST(CXNPJLibEntryTreeTest, ATreeBuiltLateAnswersAsOneBuiltAtOnce)
     });
 }
 
+// ---- a tree serves one save or load after another ---------------------------------
+
+// A tree that converted entries over one base, rebased over the same or
+// another one, answers as a tree made over that base: context, default
+// record and EQ answer.
+TEST(CXNPJLibEntryTreeTest, ARebasedTreeAnswersAsOneMadeOverItsBase)
+{
+    test::ProjectHost plain;
+    ForEachKind([&plain](const project::SXNPJLibKind& kind, bool online, CXNPJContainerPrm& entry,
+                    const project::SProjectState& changed) {
+        const project::SProjectState* other = plain.live.get();
+        project::CXNPJLibEntryTree kept(kind, entry, changed, online);
+        for (const project::SProjectState* base : {&changed, other, other, &changed}) {
+            // An entry laid, the sections built, the EQ answer yes.
+            std::vector<std::uint8_t> record(kept.GetDefaultRecord().begin(), kept.GetDefaultRecord().end());
+            for (std::uint8_t& byte : record) {
+                byte = static_cast<std::uint8_t>(byte ^ 0x5A);
+            }
+            kept.Load(record);
+            ASSERT_NE(kept.GetData(), nullptr);
+            kept.SetBandsTaken(true);
+
+            kept.Rebase(*base);
+            project::CXNPJLibEntryTree fresh(kind, entry, *base, online);
+            std::vector<std::uint8_t> keptContext;
+            std::vector<std::uint8_t> freshContext;
+            kept.GetContext(keptContext);
+            fresh.GetContext(freshContext);
+            EXPECT_EQ(keptContext, freshContext);
+            EXPECT_TRUE(std::ranges::equal(kept.GetDefaultRecord(), fresh.GetDefaultRecord()));
+            EXPECT_FALSE(kept.GetBandsTaken());
+            std::vector<std::uint8_t> keptRecord(record.size(), 0);
+            std::vector<std::uint8_t> freshRecord(record.size(), 0);
+            kept.Store(keptRecord);
+            fresh.Store(freshRecord);
+            EXPECT_EQ(keptRecord, freshRecord);
+        }
+    });
+}
+
 // ---- a tree knows its context without laying it -------------------------------------
 
 TEST(CXNPJLibEntryTreeTest, AContextIsKnownInPlaceAsGetContextLaysIt)
