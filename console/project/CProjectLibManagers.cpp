@@ -5,6 +5,8 @@
 #include "console/project/XNPJLibKinds.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 namespace project {
@@ -35,7 +37,12 @@ bool CProjectLibManager::ReadEntry(int n, std::span<std::uint8_t> record)
 
 std::string CProjectLibManager::GetName(int n)
 {
-    std::vector<char> name(static_cast<std::size_t>(NameLength()) + 1, '\0');
+    // Asked for every entry a save writes: the names of the console's
+    // libraries fit a buffer on the stack.
+    const auto size = static_cast<std::size_t>(NameLength()) + 1;
+    std::array<char, 64> room{};
+    std::vector<char> large(size <= room.size() ? 0 : size, '\0');
+    const std::span<char> name = large.empty() ? std::span<char>(room).first(size) : std::span<char>(large);
     (void)m_manager.GetData().ReadName(n, name, true);
     return std::string(name.data());
 }
@@ -69,7 +76,10 @@ bool CProjectLibManager::WriteEntry(const SProjectLibEntry& entry)
 
 bool CProjectLibManager::ReplaceAll(const std::vector<SProjectLibEntry>& entries)
 {
-    std::vector<const SProjectLibEntry*> wanted(static_cast<std::size_t>(std::max(Count(), 0)), nullptr);
+    // Every load replaces every library it read, most often with what it
+    // holds already: the list of wanted entries is kept from one to the next.
+    std::vector<const SProjectLibEntry*>& wanted = m_wanted;
+    wanted.assign(static_cast<std::size_t>(std::max(Count(), 0)), nullptr);
     for (const SProjectLibEntry& entry : entries) {
         if (!m_manager.IsValidEntry(entry.index) || static_cast<std::size_t>(entry.index) >= wanted.size()) {
             return CProjectLibrary::ReplaceAll(entries);
@@ -87,7 +97,7 @@ bool CProjectLibManager::ReplaceAll(const std::vector<SProjectLibEntry>& entries
     // A write that fails (the flash full while the old bodies still stand)
     // leaves the whole replacement to do, which frees them first.
     bool written = false;
-    if (!WriteChanged(wanted, written)) {
+    if (!entries.empty() && !WriteChanged(wanted, written)) {
         return CProjectLibrary::ReplaceAll(entries);
     }
     return !written || Commit();

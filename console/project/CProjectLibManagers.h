@@ -59,6 +59,8 @@ private:
     // The name block and scene flag that follow a record in its key.
     std::vector<std::uint8_t> m_key;
     std::vector<std::uint8_t> m_body;
+    // The entry wanted at each index, by ReplaceAll.
+    std::vector<const SProjectLibEntry*> m_wanted;
 };
 
 class CProjectLibManagers : public CProjectLibraries {

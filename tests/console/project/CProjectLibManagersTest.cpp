@@ -137,6 +137,31 @@ TEST_F(ProjectLibManagersTest, ALoadWritesOnlyTheEntriesTheLibraryDoesNotHoldAlr
     EXPECT_EQ(host.Save(), file);
 }
 
+// A pack read without entries empties its library, locked entries too, and
+// leaves an empty library as it is; the next replacement, of other entries,
+// holds exactly those.
+TEST_F(ProjectLibManagersTest, AnEmptyPackEmptiesItsLibrary)
+{
+    CLibManagerServer& channels = Of(lib::kLibCh);
+    ASSERT_EQ(channels.Store(3, lib::kTargetCh, 0, "Vocal"), 1);
+    ASSERT_EQ(channels.Store(7, lib::kTargetCh, 1, "Kick"), 1);
+    ASSERT_EQ(channels.Lock(7, true), 1);
+    project::SProjectLibEntry kick{7, "Kick", 0, true, Record(channels, 7)};
+    project::CProjectLibrary* library = adapters.Find(lib::kLibCh);
+    ASSERT_NE(library, nullptr);
+
+    for (const char* round : {"holding two entries", "already empty"}) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(library->ReplaceAll({}));
+        EXPECT_EQ(library->NextStored(0), library->Count());
+    }
+    kick.index = 9;
+    EXPECT_TRUE(library->ReplaceAll({kick}));
+    EXPECT_EQ(library->NextStored(0), 9);
+    EXPECT_EQ(library->NextStored(10), library->Count());
+    EXPECT_TRUE(library->IsLocked(9));
+}
+
 // Entries stored through the project's view reuse the bodies they encoded
 // before: every entry must still be stored as a fresh encode stores it.
 TEST_F(ProjectLibManagersTest, AnEntryEncodedBeforeIsStoredAsAFreshEncodeStoresIt)
