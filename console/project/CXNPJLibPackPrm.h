@@ -165,6 +165,7 @@ public:
     void Release();
 
     [[nodiscard]] const SXNPJLibKind& GetKind() const noexcept { return m_kind; }
+    [[nodiscard]] CProjectLibrary* GetLibrary() const noexcept { return m_library; }
     // After a successful read: the entries that replace the library's.
     [[nodiscard]] bool WasRead() const noexcept { return m_read; }
     [[nodiscard]] std::vector<SProjectLibEntry>& GetEntries() noexcept { return m_entries; }

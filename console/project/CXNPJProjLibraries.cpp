@@ -106,7 +106,6 @@ CXNPJProjLibraries::CXNPJProjLibraries(CXNPJPrm& info, SProjectState& image, boo
 
 void CXNPJProjLibraries::Bind(CProjectLibraries* libraries, CDataProgress* progress)
 {
-    m_libraries = libraries;
     m_scenePack->Bind(Find(libraries, kSceneLibraryId));
     m_scenePack->SetProgress(progress, true);
     m_section->Bind(libraries, progress);
@@ -114,7 +113,6 @@ void CXNPJProjLibraries::Bind(CProjectLibraries* libraries, CDataProgress* progr
 
 void CXNPJProjLibraries::Release()
 {
-    m_libraries = nullptr;
     m_scenePack->Release();
     m_scenePack->SetProgress(nullptr, true);
     m_section->Release();
@@ -122,12 +120,13 @@ void CXNPJProjLibraries::Release()
 
 int CXNPJProjLibraries::CountStoredScenes() const
 {
-    CProjectLibrary* scenes = Find(m_libraries, kSceneLibraryId);
+    CProjectLibrary* scenes = m_scenePack->GetLibrary();
     if (scenes == nullptr) {
         return 0;
     }
+    const int count = scenes->Count();
     int stored = 0;
-    for (int n = scenes->NextStored(0); n < scenes->Count(); n = scenes->NextStored(n + 1)) {
+    for (int n = scenes->NextStored(0); n < count; n = scenes->NextStored(n + 1)) {
         ++stored;
     }
     return stored;
@@ -161,9 +160,10 @@ std::int32_t CXNPJProjLibraries::ReadLibraries(CDataStreamRW& root, const CDataB
 
 void CXNPJProjLibraries::Apply(const CDataBitMap& skip, const CDataBitMap& failed)
 {
+    // Each pack replaces the library it was bound to for this load.
     const auto apply = [&](CXNPJConvLibPackPrm& pack) {
         const int bit = pack.GetKind().section;
-        CProjectLibrary* library = Find(m_libraries, pack.GetKind().libraryId);
+        CProjectLibrary* library = pack.GetLibrary();
         if (library != nullptr && pack.WasRead() && !skip.Test(bit) && !failed.Test(bit)) {
             (void)library->ReplaceAll(pack.GetEntries());
         }

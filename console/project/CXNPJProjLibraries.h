@@ -47,7 +47,6 @@ public:
 private:
     class CLibSectionPrm;
 
-    CProjectLibraries* m_libraries = nullptr;
     CXNPJContainerPrm m_scenes;
     std::unique_ptr<CXNPJConvLibPackPrm> m_scenePack;
     std::unique_ptr<CXNPJConvSceneGlobalFltPrm> m_filter;

@@ -38,6 +38,17 @@ void ForEachKind(const std::function<void(const project::SXNPJLibKind&, bool onl
     }
 }
 
+// Two trees give the same context and the same default record.
+void ExpectSameContextAndDefaults(const project::CXNPJLibEntryTree& a, const project::CXNPJLibEntryTree& b)
+{
+    std::vector<std::uint8_t> contextOfA;
+    std::vector<std::uint8_t> contextOfB;
+    a.GetContext(contextOfA);
+    b.GetContext(contextOfB);
+    EXPECT_EQ(contextOfA, contextOfB);
+    EXPECT_TRUE(std::ranges::equal(a.GetDefaultRecord(), b.GetDefaultRecord()));
+}
+
 TEST(CXNPJLibEntryTreeTest, ATreeBuiltLateAnswersAsOneBuiltAtOnce)
 {
     ForEachKind([](const project::SXNPJLibKind& kind, bool online, CXNPJContainerPrm& entry,
@@ -48,12 +59,7 @@ TEST(CXNPJLibEntryTreeTest, ATreeBuiltLateAnswersAsOneBuiltAtOnce)
         EXPECT_STREQ(late.GetDataTag(), std::string(early.GetData()->GetTag(), 4).c_str());
 
         // What a cached conversion asks of a tree needs no sections.
-        std::vector<std::uint8_t> lateContext;
-        std::vector<std::uint8_t> earlyContext;
-        late.GetContext(lateContext);
-        early.GetContext(earlyContext);
-        EXPECT_EQ(lateContext, earlyContext);
-        EXPECT_TRUE(std::ranges::equal(late.GetDefaultRecord(), early.GetDefaultRecord()));
+        ExpectSameContextAndDefaults(late, early);
         late.SetBandsTaken(true);
         EXPECT_FALSE(late.IsBuilt());
 
@@ -90,12 +96,7 @@ TEST(CXNPJLibEntryTreeTest, ARebasedTreeAnswersAsOneMadeOverItsBase)
 
             kept.Rebase(*base);
             project::CXNPJLibEntryTree fresh(kind, entry, *base, online);
-            std::vector<std::uint8_t> keptContext;
-            std::vector<std::uint8_t> freshContext;
-            kept.GetContext(keptContext);
-            fresh.GetContext(freshContext);
-            EXPECT_EQ(keptContext, freshContext);
-            EXPECT_TRUE(std::ranges::equal(kept.GetDefaultRecord(), fresh.GetDefaultRecord()));
+            ExpectSameContextAndDefaults(kept, fresh);
             EXPECT_FALSE(kept.GetBandsTaken());
             std::vector<std::uint8_t> keptRecord(record.size(), 0);
             std::vector<std::uint8_t> freshRecord(record.size(), 0);
