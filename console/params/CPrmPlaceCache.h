@@ -15,7 +15,7 @@
 
 class CPrmPlaceCache {
 public:
-    static constexpr std::size_t kSlotBits = 8;
+    static constexpr std::size_t kSlotBits = 9;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
 
     // A parameter's descriptor and the byte offset of its value in its
