@@ -10,6 +10,7 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/scene/CSceneFade.h"
 #include "console/screens/scene/CSceneManager.h"
+#include "console/surface/CLCDFramePanes.h"
 #include "console/surface/CUIValueStepperEncoder.h"
 
 namespace {
@@ -150,7 +151,13 @@ void CEmuLibraries::BuildFades(CSceneRW& live)
 void CEmuLibraries::OnProjectLoaded()
 {
     m_parts->fades.PostStopAll();
-    (void)m_parts->scenes.RecheckModified();
+    {
+        // The entry change below resets the top bar's scene panes with what
+        // the recheck leaves; the recheck's own announcement would draw them
+        // once more for nothing. Its other listeners still hear it.
+        const SCurScenePanesHold hold;
+        (void)m_parts->scenes.RecheckModified();
+    }
     m_parts->scenes.OnEntryChanged(m_parts->scenes.GetCurrentNumber());
 }
 

@@ -32,8 +32,10 @@ bool CPrmCheckerMonitor::BeforeExtras(SceneExtrasSpan record)
     if (GetSysPrmValue(kSysRecallMonitorLevel) == 0) {
         const Address level = MakeAddress(kBlockMonitor, 0, 0, kMonitorLevel);
         const std::int32_t current = GetStore().Get(level);
-        // A store over the incoming record alone: its image part is never read.
-        std::array<std::uint8_t, kMixSceneSize> noImage{};
+        // A store over the incoming record alone: the monitor lives in the
+        // record, so the image part is neither read nor written and one
+        // zeroed image serves every load (no 15 KB to clear each time).
+        static std::array<std::uint8_t, kMixSceneSize> noImage{};
         CSceneRW incoming(noImage, record.data(), prm::PlainSceneChecker);
         (void)SetPrmWithFlags(incoming, level, current, 0);
     }

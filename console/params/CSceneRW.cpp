@@ -1,6 +1,7 @@
 #include "console/params/CSceneRW.h"
 
 #include "console/params/CPrmNotifier.h"
+#include "console/params/CPrmPlaceCache.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/params/CPrmUnitTypeInfo.h"
 #include "console/params/CScenePrmCheckNotifier.h"
@@ -36,6 +37,50 @@ std::int16_t ReadS16(const std::uint8_t* p) noexcept
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+
+// The descriptor of (parameter, sub-index) of a block and the offset of its
+// value in the element; the element gives the ports' kind tag and the
+// units' type.
+CPrmPlaceCache::SPlace ScenePlace(int block, int param, int sub, const std::uint8_t* element) noexcept
+{
+    const prm::SPrmRecordLayout* layout = prm::SceneBlockLayout(block);
+    if (layout == nullptr || param < 0) {
+        return {};
+    }
+    const SPrmDesc* desc = nullptr;
+    int count = 0;
+    if (block == prm::kBlockFx || block == prm::kBlockGeq) {
+        // The algorithm parameters are described by the unit's type (and, for
+        // type 12, a sub-type held among the parameters themselves).
+        const int type = ReadS16(element + kUnitTypeOffset);
+        int subType = ReadS16(element + kUnitAlgoOffset);
+        if (block == prm::kBlockFx && sub >= kFxSecondHalfFirstSub) {
+            subType = ReadS16(element + kFxSecondSubTypeOffset);
+        }
+        desc = block == prm::kBlockFx ? prm::FxUnitParamDescriptor(param, sub, type, subType)
+                                      : prm::GeqUnitParamDescriptor(param, sub, type, subType);
+        count = param == kUnitAlgoParam ? kUnitAlgoCapacity : (desc != nullptr ? desc->count : 0);
+    } else {
+        desc = prm::GetBlockPrmDesc(block, param, sub);
+        count = desc != nullptr ? desc->count : 0;
+    }
+    if (desc == nullptr) {
+        return {};
+    }
+    const bool isPort = block == prm::kBlockInPort || block == prm::kBlockOutPort;
+    const int kind = isPort ? prm::PortElementKind(element) : -1;
+    const int offset = prm::PrmFieldOffset(*layout, param, sub, count, kind);
+    if (offset < 0 || offset + PrmValueWidth(desc) > layout->size) {
+        return {};
+    }
+    return {desc, offset};
+}
+
+// The places come from the tables alone, the same for every scene store: one
+// cache serves them all, the short-lived stores that checkers build over an
+// incoming image too. Stores belong to the thread that made them; each
+// thread keeps its own cache.
+thread_local constinit CPrmPlaceCache g_scenePlaces;
 
 } // namespace
 
@@ -106,43 +151,33 @@ bool CSceneRW::Resolve(prm::Address address, SPrmResolved& resolved)
     if (block <= 0 || block >= 0x14) {
         return false;
     }
-    const int param = prm::ParamOf(address);
-    const int sub = prm::SubIndexOf(address);
     std::uint8_t* element = GetElement(block, prm::IndexOf(address));
-    const prm::SPrmRecordLayout* layout = prm::SceneBlockLayout(block);
-    if (element == nullptr || layout == nullptr || param < 0) {
+    if (element == nullptr) {
         return false;
     }
-
-    const SPrmDesc* desc = nullptr;
-    int count = 0;
-    if (block == prm::kBlockFx || block == prm::kBlockGeq) {
-        // The algorithm parameters are described by the unit's type (and, for
-        // type 12, a sub-type held among the parameters themselves).
-        const int type = ReadS16(element + kUnitTypeOffset);
-        int subType = ReadS16(element + kUnitAlgoOffset);
-        if (block == prm::kBlockFx && sub >= kFxSecondHalfFirstSub) {
-            subType = ReadS16(element + kFxSecondSubTypeOffset);
-        }
-        desc = block == prm::kBlockFx ? prm::FxUnitParamDescriptor(param, sub, type, subType)
-                                      : prm::GeqUnitParamDescriptor(param, sub, type, subType);
-        count = param == kUnitAlgoParam ? kUnitAlgoCapacity : (desc != nullptr ? desc->count : 0);
+    const int param = prm::ParamOf(address);
+    CPrmPlaceCache::SPlace place;
+    if (param == kUnitAlgoParam && (block == prm::kBlockFx || block == prm::kBlockGeq)) {
+        // Described by the unit's type held in the element: found each time.
+        place = ScenePlace(block, param, prm::SubIndexOf(address), element);
     } else {
-        desc = prm::GetBlockPrmDesc(block, param, sub);
-        count = desc != nullptr ? desc->count : 0;
+        // The place depends on the block, parameter and sub-index, and for
+        // the ports on the kind tag of the element, which takes the index's
+        // byte in the key.
+        const bool isPort = block == prm::kBlockInPort || block == prm::kBlockOutPort;
+        const std::uint32_t key =
+            (address & 0xFF00FFFFu) | (isPort ? static_cast<std::uint32_t>(prm::PortElementKind(element)) << 16 : 0u);
+        if (!g_scenePlaces.Find(key, place)) {
+            place = ScenePlace(block, param, prm::SubIndexOf(address), element);
+            g_scenePlaces.Put(key, place);
+        }
     }
-    if (desc == nullptr) {
-        return false;
-    }
-    const bool isPort = block == prm::kBlockInPort || block == prm::kBlockOutPort;
-    const int kind = isPort ? prm::PortElementKind(element) : -1;
-    const int offset = prm::PrmFieldOffset(*layout, param, sub, count, kind);
-    if (offset < 0 || offset + PrmValueWidth(desc) > layout->size) {
+    if (place.desc == nullptr) {
         return false;
     }
     resolved.address = address;
-    resolved.member = element + offset;
-    resolved.desc = desc;
+    resolved.member = element + place.offset;
+    resolved.desc = place.desc;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "console/params/CPrmCheckerDelayTime.h"
 #include "console/params/CPrmCheckerMainMute.h"
 #include "console/params/CPrmNotifier.h"
+#include "console/params/CPrmPlaceCache.h"
 #include "console/params/PrmDescriptors.h"
 #include "console/params/PrmRecordLayout.h"
 
@@ -12,9 +13,34 @@ namespace {
 
 constexpr int kFirstSecondRecordParam = 52;
 
+// The descriptor of a system parameter and the offset of its value in its
+// record (the first record holds parameters 0-51, the second the rest).
+CPrmPlaceCache::SPlace SysPlace(prm::Address address) noexcept
+{
+    const int param = prm::ParamOf(address);
+    const int sub = prm::SubIndexOf(address);
+    int instances = 1;
+    const SPrmDesc* desc = prm::SysParamDescriptor(param, sub, &instances);
+    if (desc == nullptr) {
+        return {};
+    }
+    const bool first = param < kFirstSecondRecordParam;
+    const prm::SPrmRecordLayout& layout = first ? prm::SysRecordLayout() : prm::Sys2RecordLayout();
+    const SPrmDesc* shared = prm::SysParamDescriptor(param, -1);
+    const int count = shared != nullptr ? shared->count : desc->count;
+    const int off = prm::PrmFieldOffset(layout, param, sub, count, -1, prm::IndexOf(address), instances);
+    if (off < 0) {
+        return {};
+    }
+    return {desc, off};
+}
+
 CSysStoreHooks g_noHooks;
 CSysStoreHooks* g_hooks = &g_noHooks;
 CSceneRW* g_checkedSceneStore = nullptr;
+
+// The places come from the tables alone, the same for every system store.
+thread_local constinit CPrmPlaceCache g_sysPlaces;
 
 } // namespace
 
@@ -34,27 +60,21 @@ bool CSysPrmRW::Resolve(prm::Address address, SPrmResolved& resolved)
         return false;
     }
     const int param = prm::ParamOf(address);
-    const int sub = prm::SubIndexOf(address);
-    int instances = 1;
-    const SPrmDesc* desc = prm::SysParamDescriptor(param, sub, &instances);
-    if (desc == nullptr) {
-        return false;
-    }
-    const bool first = param < kFirstSecondRecordParam;
-    std::uint8_t* record = first ? m_record : m_record2;
+    std::uint8_t* record = param < kFirstSecondRecordParam ? m_record : m_record2;
     if (record == nullptr) {
         return false;
     }
-    const prm::SPrmRecordLayout& layout = first ? prm::SysRecordLayout() : prm::Sys2RecordLayout();
-    const SPrmDesc* shared = prm::SysParamDescriptor(param, -1);
-    const int count = shared != nullptr ? shared->count : desc->count;
-    const int off = prm::PrmFieldOffset(layout, param, sub, count, -1, prm::IndexOf(address), instances);
-    if (off < 0) {
+    CPrmPlaceCache::SPlace place;
+    if (!g_sysPlaces.Find(address, place)) {
+        place = SysPlace(address);
+        g_sysPlaces.Put(address, place);
+    }
+    if (place.desc == nullptr) {
         return false;
     }
     resolved.address = address;
-    resolved.member = record + off;
-    resolved.desc = desc;
+    resolved.member = record + place.offset;
+    resolved.desc = place.desc;
     return true;
 }
 

@@ -1,10 +1,35 @@
 #include "console/params/CUsrPrmRW.h"
 
 #include "console/params/CPrmNotifier.h"
+#include "console/params/CPrmPlaceCache.h"
 #include "console/params/PrmDescriptors.h"
 #include "console/params/PrmRecordLayout.h"
 
 #include <cstring>
+
+namespace {
+
+// The descriptor of a user parameter and the offset of its value in the record.
+CPrmPlaceCache::SPlace UserPlace(prm::Address address) noexcept
+{
+    const int param = prm::ParamOf(address);
+    const int sub = prm::SubIndexOf(address);
+    const SPrmDesc* desc = prm::UserParamDescriptor(param, sub);
+    const SPrmDesc* shared = prm::UserParamDescriptor(param, -1);
+    if (desc == nullptr || shared == nullptr) {
+        return {};
+    }
+    const int off = prm::PrmFieldOffset(prm::UserRecordLayout(), param, sub, shared->count);
+    if (off < 0 || off + PrmValueWidth(desc) > CUsrPrmRW::kImageSize) {
+        return {};
+    }
+    return {desc, off};
+}
+
+// The places come from the tables alone, the same for every user store.
+thread_local constinit CPrmPlaceCache g_userPlaces;
+
+} // namespace
 
 CUsrPrmRW::CUsrPrmRW(std::uint8_t* image) : m_image(image)
 {
@@ -29,20 +54,17 @@ bool CUsrPrmRW::Resolve(prm::Address address, SPrmResolved& resolved)
     if (prm::BlockOf(address) != prm::kBlockUser || m_image == nullptr) {
         return false;
     }
-    const int param = prm::ParamOf(address);
-    const int sub = prm::SubIndexOf(address);
-    const SPrmDesc* desc = prm::UserParamDescriptor(param, sub);
-    const SPrmDesc* shared = prm::UserParamDescriptor(param, -1);
-    if (desc == nullptr || shared == nullptr) {
-        return false;
+    CPrmPlaceCache::SPlace place;
+    if (!g_userPlaces.Find(address, place)) {
+        place = UserPlace(address);
+        g_userPlaces.Put(address, place);
     }
-    const int off = prm::PrmFieldOffset(prm::UserRecordLayout(), param, sub, shared->count);
-    if (off < 0 || off + PrmValueWidth(desc) > kImageSize) {
+    if (place.desc == nullptr) {
         return false;
     }
     resolved.address = address;
-    resolved.member = m_image + off;
-    resolved.desc = desc;
+    resolved.member = m_image + place.offset;
+    resolved.desc = place.desc;
     return true;
 }
 

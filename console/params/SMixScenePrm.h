@@ -65,14 +65,44 @@ inline constexpr std::array<SMixSceneBlock, 18> kMixSceneBlocks = {{
 }
 static_assert(MixSceneBlocksAreContiguous());
 
+// Row of each block number in kMixSceneBlocks (-1: none): a store finds the
+// element of every address it resolves through it.
+inline constexpr int kMixSceneBlockSlots = 32;
+inline constexpr std::array<std::int8_t, kMixSceneBlockSlots> kMixSceneBlockRows = [] {
+    std::array<std::int8_t, kMixSceneBlockSlots> rows{};
+    rows.fill(-1);
+    for (std::size_t i = kMixSceneBlocks.size(); i-- > 0;) {
+        rows[static_cast<std::size_t>(kMixSceneBlocks[i].block)] = static_cast<std::int8_t>(i);
+    }
+    return rows;
+}();
+
 [[nodiscard]] constexpr const SMixSceneBlock* FindMixSceneBlock(int block) noexcept
 {
-    for (const SMixSceneBlock& b : kMixSceneBlocks) {
-        if (b.block == block) {
-            return &b;
+    if (block < 0 || block >= kMixSceneBlockSlots) {
+        return nullptr;
+    }
+    const int row = kMixSceneBlockRows[static_cast<std::size_t>(block)];
+    return row >= 0 ? &kMixSceneBlocks[static_cast<std::size_t>(row)] : nullptr;
+}
+
+// The rows give what a search of the table from its start gives.
+[[nodiscard]] constexpr bool MixSceneBlockRowsMatchSearch() noexcept
+{
+    for (int block = -1; block <= kMixSceneBlockSlots; ++block) {
+        const SMixSceneBlock* found = nullptr;
+        for (const SMixSceneBlock& b : kMixSceneBlocks) {
+            if (b.block == block) {
+                found = &b;
+                break;
+            }
+        }
+        if (found != FindMixSceneBlock(block)) {
+            return false;
         }
     }
-    return nullptr;
+    return true;
 }
+static_assert(MixSceneBlockRowsMatchSearch());
 
 } // namespace prm

@@ -320,6 +320,12 @@ std::vector<CLCDPaneCurScene*>& CurScenePanes()
     return panes;
 }
 
+int& CurScenePanesHeld() noexcept
+{
+    static int held = 0;
+    return held;
+}
+
 constexpr int kScenePen = 15;
 constexpr int kSceneBack = 96;
 
@@ -331,10 +337,17 @@ CLCDCurSceneSource* GetCurSceneSource() noexcept { return g_curSceneSource; }
 
 void NotifyCurSceneChanged()
 {
+    if (CurScenePanesHeld() > 0) {
+        return;
+    }
     for (CLCDPaneCurScene* pane : std::vector<CLCDPaneCurScene*>(CurScenePanes())) {
         pane->Reset();
     }
 }
+
+SCurScenePanesHold::SCurScenePanesHold() noexcept { ++CurScenePanesHeld(); }
+
+SCurScenePanesHold::~SCurScenePanesHold() { --CurScenePanesHeld(); }
 
 CLCDPaneCurScene::CLCDPaneCurScene(CDataStream& stream, CHMIPane* parent) : CHMIPane(stream, parent)
 {

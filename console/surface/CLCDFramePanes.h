@@ -209,6 +209,15 @@ void SetCurSceneSource(CLCDCurSceneSource* source) noexcept;
 [[nodiscard]] CLCDCurSceneSource* GetCurSceneSource() noexcept;
 // Every top-bar scene pane shows the scene memory anew.
 void NotifyCurSceneChanged();
+// While one lives, NotifyCurSceneChanged leaves the panes as they are: for a
+// step whose announcements are followed at once by one that resets them
+// anyway, with the state the step left, so that they draw once.
+struct SCurScenePanesHold {
+    SCurScenePanesHold() noexcept;
+    ~SCurScenePanesHold();
+    SCurScenePanesHold(const SCurScenePanesHold&) = delete;
+    SCurScenePanesHold& operator=(const SCurScenePanesHold&) = delete;
+};
 
 // The cursor scene in the top bar: its number (blinking every 275 ms while
 // it is not the current scene), name, LOCK and the edited mark "E" of the

@@ -30,9 +30,11 @@
 #include "console/screens/scene/SceneScreens.h"
 #include "console/surface/CLCDFramePanes.h"
 #include "console/surface/CUISelectedCh.h"
+#include "framework/LVariData.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -361,6 +363,42 @@ TEST_F(SceneScreensTest, TheTopBarBlinksTheCursorSceneWhileItIsNotTheCurrentOne)
     Press(kHostPrev);
     EXPECT_FALSE(bar.GetBlinker().IsBlinking());
     EXPECT_TRUE(bar.IsNumberShown());
+}
+
+// A load announces the recheck of the modified mark and then the entry
+// change: the top bar's scene pane ends as a fresh reset draws it, whatever
+// stood on the screen before.
+TEST_F(SceneScreensTest, ALoadLeavesTheTopBarSceneAsAFreshResetDrawsIt)
+{
+    StoreScene(1, "One");
+    ASSERT_EQ(Scenes().Recall(1, 0, 1, nullptr), 1);
+    Ticks(2);
+    LVariData project;
+    ASSERT_TRUE(EmuSaveProjectToMemory(project));
+    Scenes().MarkModified(prm::kNoAddress, true);
+    Cursor(3);
+    CLCDGraphDevice& lcd = system->GetLcdDevice();
+    auto frame = [&lcd] {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < CLCDGraphDevice::kHeight; ++y) {
+            const std::uint8_t* row = lcd.PixelAddress(0, y);
+            pixels.insert(pixels.end(), row, row + CLCDGraphDevice::kWidth * sizeof(SColorARGB));
+        }
+        return pixels;
+    };
+    // Nothing of what the screen showed may be left where the pane stands.
+    for (int y = 0; y < CLCDGraphDevice::kHeight; ++y) {
+        std::memset(lcd.PixelAddress(0, y), 0x5A, CLCDGraphDevice::kWidth * sizeof(SColorARGB));
+    }
+    ASSERT_TRUE(EmuLoadProjectFromMemory(project));
+    CLCDPaneCurScene& bar = *FindAll<CLCDPaneCurScene>().at(0);
+    const std::vector<std::uint8_t> loaded = frame();
+    const bool blinking = bar.GetBlinker().IsBlinking();
+    const bool edited = bar.IsEditedShown();
+    NotifyCurSceneChanged();
+    EXPECT_EQ(bar.GetBlinker().IsBlinking(), blinking);
+    EXPECT_EQ(bar.IsEditedShown(), edited);
+    EXPECT_TRUE(frame() == loaded);
 }
 
 TEST_F(SceneScreensTest, TheEditedMarkFollowsTheConsoleOnlineAndTheModifiedFlagOffline)
