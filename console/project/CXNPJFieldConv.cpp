@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace project {
@@ -174,34 +175,61 @@ void CXNPJFieldConv::LayDefaults()
 void CXNPJFieldConv::Export(CXNPJPrm& section)
 {
     std::uint8_t* record = AsRecord(section).GetRecord();
-    for (const SField& field : m_fields) {
-        const std::uint8_t* image = m_base + field.from;
-        switch (field.rule) {
-        case R::kConst: break;
-        // Most fields are plain copies: those are written here, in line.
-        case R::kCopy:
-            big_endian::Store(record + field.at, field.width,
-                              static_cast<std::uint32_t>(LoadHost(image, field.imageWidth)));
-            break;
-        case R::kPortId:
-        case R::kPortIdByte: {
-            const PortId id = EncodePortId(LoadHost(image, field.rule == R::kPortId ? -2 : 1));
-            std::copy(id.begin(), id.end(), record + field.at);
-            break;
+    PlanOnce();
+    for (const SStep& step : m_exports) {
+        if (step.kind == EStep::kField) {
+            ExportField(m_fields[step.field], record);
+        } else {
+            ExportRun(step, record);
         }
-        case R::kShortId: {
-            const ShortId id = EncodeShortId(image[0]);
-            std::copy(id.begin(), id.end(), record + field.at);
-            break;
+    }
+}
+
+void CXNPJFieldConv::ExportRun(const SStep& step, std::uint8_t* record) const noexcept
+{
+    std::uint8_t* to = record + step.at;
+    const std::uint8_t* image = m_base + step.from;
+    switch (step.kind) {
+    case EStep::kBytes: std::memcpy(to, image, step.count); break;
+    case EStep::kSwap16:
+        for (std::size_t i = 0; i < step.count; ++i) {
+            big_endian::Store(to + 2 * i, 2, static_cast<std::uint32_t>(LoadHost(image + 2 * i, 2)));
         }
-        case R::kPatchId:
-        case R::kInsertId: {
-            const PortId id = field.rule == R::kPatchId ? EncodePatchId(image[0]) : EncodeInsertId(image[0]);
-            std::copy(id.begin(), id.end(), record + field.at);
-            break;
+        break;
+    default:
+        for (std::size_t i = 0; i < step.count; ++i) {
+            big_endian::Store(to + 4 * i, 4, static_cast<std::uint32_t>(LoadHost(image + 4 * i, 4)));
         }
-        default: big_endian::Store(record + field.at, field.width, ExportValue(field)); break;
-        }
+        break;
+    }
+}
+
+void CXNPJFieldConv::ExportField(const SField& field, std::uint8_t* record) const
+{
+    const std::uint8_t* image = m_base + field.from;
+    switch (field.rule) {
+    case R::kConst: break;
+    case R::kCopy:
+        big_endian::Store(record + field.at, field.width, static_cast<std::uint32_t>(LoadHost(image, field.imageWidth)));
+        break;
+    case R::kPortId:
+    case R::kPortIdByte: {
+        const PortId id = EncodePortId(LoadHost(image, field.rule == R::kPortId ? -2 : 1));
+        std::copy(id.begin(), id.end(), record + field.at);
+        break;
+    }
+    case R::kShortId: {
+        const ShortId id = EncodeShortId(image[0]);
+        std::copy(id.begin(), id.end(), record + field.at);
+        break;
+    }
+    case R::kPatchId:
+    case R::kInsertId: {
+        const PortId id = field.rule == R::kPatchId ? EncodePatchId(image[0]) : EncodeInsertId(image[0]);
+        std::copy(id.begin(), id.end(), record + field.at);
+        break;
+    }
+    default: big_endian::Store(record + field.at, field.width, ExportValue(field)); break;
     }
 }
 
@@ -240,7 +268,7 @@ bool CXNPJFieldConv::KeepsRecord(const std::uint8_t* record) const
     return field.alt == 0 ? code >= 1 && code <= 3 : code == 1;
 }
 
-inline void CXNPJFieldConv::CopyField(const SField& field, const SFieldRange& range, const std::uint8_t* value) noexcept
+void CXNPJFieldConv::CopyField(const SField& field, const SFieldRange& range, const std::uint8_t* value) noexcept
 {
     const std::int32_t v = big_endian::LoadValue(value, field.width, range.isSigned);
     StoreHost(m_base + field.from, field.imageWidth, Clamp(v, range.clamped, range.minimum, range.maximum));
@@ -249,7 +277,7 @@ inline void CXNPJFieldConv::CopyField(const SField& field, const SFieldRange& ra
 void CXNPJFieldConv::Import(CXNPJPrm& section)
 {
     const std::uint8_t* record = AsRecord(section).GetRecord();
-    const std::vector<SFieldRange>& ranges = FieldRanges();
+    PlanOnce();
     if (KeepsRecord(record)) {
         return;
     }
@@ -261,14 +289,58 @@ void CXNPJFieldConv::Import(CXNPJPrm& section)
             return;
         }
     }
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        const SField& field = m_fields[i];
-        // Most fields are plain copies: those are taken here, in line.
-        if (field.rule == R::kCopy) {
-            CopyField(field, ranges[i], record + field.at);
+    for (const SStep& step : m_imports) {
+        if (step.kind == EStep::kField) {
+            ImportField(m_fields[step.field], m_ranges[step.field], record + step.at);
         } else {
-            ImportField(field, ranges[i], record + field.at);
+            ImportRun(step, record);
         }
+    }
+}
+
+namespace {
+
+// A run of n values of one width: each loaded from the file, clamped into
+// its range and stored in host order, as a plain copy takes it alone.
+template <typename Image, bool kSigned, typename Range>
+void ClampRun(std::uint8_t* image, const std::uint8_t* value, const Range* ranges, std::size_t n) noexcept
+{
+    constexpr int kWidth = sizeof(Image);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t v = big_endian::LoadValue(value + kWidth * i, kWidth, kSigned);
+        const auto clamped = static_cast<Image>(std::clamp(v, ranges[i].minimum, ranges[i].maximum));
+        std::memcpy(image + kWidth * i, &clamped, kWidth);
+    }
+}
+
+// A run of n values of one width whose ranges take any value: turned around.
+template <typename Image>
+void SwapRun(std::uint8_t* image, const std::uint8_t* value, std::size_t n) noexcept
+{
+    constexpr int kWidth = sizeof(Image);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto v = static_cast<Image>(big_endian::Load(value + kWidth * i, kWidth));
+        std::memcpy(image + kWidth * i, &v, kWidth);
+    }
+}
+
+} // namespace
+
+void CXNPJFieldConv::ImportRun(const SStep& step, const std::uint8_t* record) noexcept
+{
+    std::uint8_t* image = m_base + step.from;
+    const std::uint8_t* value = record + step.at;
+    const SFieldRange* ranges = m_ranges.data() + step.field;
+    switch (step.kind) {
+    case EStep::kField: break; // Import takes these itself
+    case EStep::kBytes: std::memcpy(image, value, step.count); break;
+    case EStep::kSwap16: SwapRun<std::uint16_t>(image, value, step.count); break;
+    case EStep::kSwap32: SwapRun<std::uint32_t>(image, value, step.count); break;
+    case EStep::kClampU8: ClampRun<std::uint8_t, false>(image, value, ranges, step.count); break;
+    case EStep::kClampS8: ClampRun<std::uint8_t, true>(image, value, ranges, step.count); break;
+    case EStep::kClampU16: ClampRun<std::uint16_t, false>(image, value, ranges, step.count); break;
+    case EStep::kClampS16: ClampRun<std::uint16_t, true>(image, value, ranges, step.count); break;
+    case EStep::kClamp32: ClampRun<std::uint32_t, true>(image, value, ranges, step.count); break;
     }
 }
 
@@ -298,13 +370,80 @@ void CXNPJFieldConv::FindRanges()
     }
 }
 
+CXNPJFieldConv::EStep CXNPJFieldConv::ImportShape(const SField& field, const SFieldRange& range) noexcept
+{
+    const EStep shape = ExportShape(field);
+    if (shape == EStep::kField) {
+        return shape;
+    }
+    // The values the file can hold at this width, as the copy reads them:
+    // a range holding them all cannot change one.
+    const int bits = 8 * field.width;
+    const std::int64_t lowest = bits == 32 ? INT32_MIN : range.isSigned ? -(std::int64_t{1} << (bits - 1)) : 0;
+    const std::int64_t highest = bits == 32 ? INT32_MAX
+        : range.isSigned                    ? (std::int64_t{1} << (bits - 1)) - 1
+                                            : (std::int64_t{1} << bits) - 1;
+    if (!range.clamped || (range.minimum <= lowest && range.maximum >= highest)) {
+        return shape;
+    }
+    if (bits == 32) {
+        return EStep::kClamp32;
+    }
+    if (bits == 16) {
+        return range.isSigned ? EStep::kClampS16 : EStep::kClampU16;
+    }
+    return range.isSigned ? EStep::kClampS8 : EStep::kClampU8;
+}
+
+CXNPJFieldConv::EStep CXNPJFieldConv::ExportShape(const SField& field) noexcept
+{
+    // A copy between equal widths of 1, 2 or 4 bytes, whatever its sign.
+    const int width = field.width;
+    if (field.rule != R::kCopy || (width != 1 && width != 2 && width != 4) || std::abs(field.imageWidth) != width) {
+        return EStep::kField;
+    }
+    return width == 1 ? EStep::kBytes : width == 2 ? EStep::kSwap16 : EStep::kSwap32;
+}
+
+void CXNPJFieldConv::AddStep(std::vector<SStep>& steps, EStep kind, std::size_t field, const SField& row)
+{
+    // A field joins the run before it when it is the next row, of the same
+    // shape, and follows it in the record and in the block.
+    if (kind != EStep::kField && !steps.empty()) {
+        SStep& last = steps.back();
+        const int size = last.count * row.width;
+        if (last.kind == kind && std::size_t{last.field} + last.count == field && last.count < UINT8_MAX
+            && last.at + size == row.at && last.from + size == row.from) {
+            ++last.count;
+            return;
+        }
+    }
+    steps.push_back({kind, 1, row.at, row.from, static_cast<std::uint16_t>(field)});
+}
+
+void CXNPJFieldConv::PlanSteps()
+{
+    m_imports.clear();
+    m_exports.clear();
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const SField& field = m_fields[i];
+        // A constant is laid by the defaults; some fields are never read.
+        if (field.rule != R::kConst && field.rule != R::kExportOnly && field.rule != R::kNoneFlag) {
+            AddStep(m_imports, ImportShape(field, m_ranges[i]), i, field);
+        }
+        if (field.rule != R::kConst) {
+            AddStep(m_exports, ExportShape(field), i, field);
+        }
+    }
+}
+
 void CXNPJFieldConv::ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value)
 {
     std::uint8_t* image = m_base + field.from;
     const std::int32_t u = big_endian::LoadValue(value, field.width, false);
     const std::int32_t s = big_endian::LoadValue(value, field.width, true);
     switch (field.rule) {
-    case R::kCopy: break; // Import copies these in line
+    case R::kCopy: CopyField(field, range, value); break;
     case R::kExportOnly:
     case R::kConst: break;
     case R::kZero: image[0] = 0; break;
