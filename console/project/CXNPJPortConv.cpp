@@ -144,17 +144,16 @@ bool CXNPJAlgoPrm::WritePayload(CXNPJDataStreamChunk& chunk)
     // The values are the unit's own, also where the code does not load back
     // as the same algorithm (0 and 13 to 15 read back as no effect).
     const std::int32_t algorithm = LoadHost(m_unit + kAlgorithmOffset, -2);
-    const std::int32_t code = FileCode(algorithm);
     const std::int32_t count = CountOf(algorithm);
-    if (!chunk.WriteU16BE(static_cast<std::uint16_t>(code)) || !chunk.WriteU16BE(static_cast<std::uint16_t>(count))) {
-        return false;
-    }
+    // Code, count and values go out in one write.
+    std::array<std::uint8_t, 4 + 2 * kValueCount> payload;
+    big_endian::Store16(payload.data(), static_cast<std::uint16_t>(FileCode(algorithm)));
+    big_endian::Store16(payload.data() + 2, static_cast<std::uint16_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!chunk.WriteU16BE(static_cast<std::uint16_t>(LoadHost(m_unit + kValuesOffset + 2 * i, 2)))) {
-            return false;
-        }
+        big_endian::Store16(payload.data() + 4 + 2 * i, static_cast<std::uint16_t>(LoadHost(m_unit + kValuesOffset + 2 * i, 2)));
     }
-    return true;
+    const std::int32_t size = 4 + 2 * count;
+    return chunk.WriteExact(payload.data(), size) == size;
 }
 
 std::int32_t CXNPJAlgoPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
@@ -169,6 +168,18 @@ std::int32_t CXNPJAlgoPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
     // The unit holds 128 values; more in the file are passed over when the
     // chunk closes.
     const std::int32_t n = std::min<std::int32_t>(count, kValueCount);
+    // Values the chunk holds in full are read in one go; a chunk too short
+    // for them takes them one by one, so that those before its end land.
+    std::array<std::uint8_t, 2 * kValueCount> values;
+    if (chunk.GetRemaining() >= 2 * n) {
+        if (n > 0 && chunk.ReadExact(values.data(), 2 * n) != 2 * n) {
+            return chunk.GetResult();
+        }
+        for (std::int32_t i = 0; i < n; ++i) {
+            StoreHost(m_unit + kValuesOffset + 2 * i, 2, big_endian::Load16(values.data() + 2 * i));
+        }
+        return kReadDone;
+    }
     for (std::int32_t i = 0; i < n; ++i) {
         std::uint16_t value = 0;
         if (!chunk.ReadU16BE(value)) {
