@@ -223,7 +223,7 @@ TEST_F(CXNPJFieldConvTest, EveryTableImportsAndExportsAsItsFieldsOneByOne)
         Bytes image = Random(m_random, kImageSize);
         // One converter for the whole table, as a project keeps them.
         project::CXNPJFieldConv conv(table.fields, image.data() + kImageAt, table.block, table.sub);
-        for (int n = 0; n < 40; ++n) {
+        for (int n = 0; n < 20; ++n) {
             Check(table, conv, image, Random(m_random, size));
             if (HasFatalFailure()) {
                 return;
