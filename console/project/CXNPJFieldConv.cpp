@@ -39,7 +39,7 @@ std::int32_t BaudIndex(std::int32_t rate)
     return index;
 }
 
-std::int32_t RecorderMode(std::int32_t mode)
+constexpr std::int32_t RecorderMode(std::int32_t mode)
 {
     switch (mode) {
     case 0: return 0x0000;
@@ -63,10 +63,114 @@ std::int32_t RatioIndex(std::int32_t ratio)
 }
 
 template <std::size_t N>
-std::int32_t IndexOf(const std::array<std::int32_t, N>& table, std::int32_t value, std::int32_t fallback)
+constexpr std::int32_t IndexOf(const std::array<std::int32_t, N>& table, std::int32_t value, std::int32_t fallback)
 {
     const auto found = std::find(table.begin(), table.end(), value);
     return found != table.end() ? static_cast<std::int32_t>(found - table.begin()) : fallback;
+}
+
+// The file value of a rule other than a copy or an identifier, from the
+// block's value.
+constexpr std::int32_t ExportedValue(R rule, std::int32_t v)
+{
+    switch (rule) {
+    case R::kZero: return 0;
+    case R::kSendPoint: return v >= 1 && v <= 3 ? v + 4 : 0;
+    case R::kFilterCode: return v < 0 ? 8 + v : v;
+    case R::kRatio: return kRatios[static_cast<std::size_t>(std::clamp(v, 0, 13))];
+    case R::kOscMode: return v == 1 ? 2 : v == 2 ? 1 : 0;
+    case R::kSampleRate: return v == 1 ? 44100 : 48000;
+    case R::kConfMode: return v >= 0 && v <= 5 ? kConfModes[static_cast<std::size_t>(v)] : 0;
+    case R::kMeterHold: return v == 4 ? 0 : v + 1;
+    case R::kMeterPeak: return v >= 0 && v <= 4 ? kMeterPeaks[static_cast<std::size_t>(v)] : 8;
+    case R::kTimes10: return v * 10;
+    case R::kUiOrder: return v < 0 ? kNone : v <= 7 ? kUiOrders[static_cast<std::size_t>(v)] : 0;
+    case R::kBaudRate: return kBaudRates[static_cast<std::size_t>(std::clamp(v, 0, 6))];
+    case R::kNoneFlag: return v == kNone ? kNone : 0;
+    case R::kRecorderMode: return RecorderMode(v);
+    case R::kRecorderLink: return v == 1 ? kNone : 0;
+    default: return v;
+    }
+}
+
+// The block byte of a rule that takes one file byte and nothing but the
+// field's alt and def, from the file byte (u unsigned).
+constexpr std::int32_t ImportedByte(R rule, std::int32_t alt, std::int32_t def, std::int32_t u)
+{
+    switch (rule) {
+    case R::kZero: return 0;
+    case R::kSendPoint: return u == 0 ? 0 : u >= 5 && u <= 6 ? u - 4 : 3;
+    case R::kFilterCode: return alt != 0 && (u == 2 || u == 3) ? u : 0;
+    case R::kLimit: return u <= alt ? u : def;
+    case R::kBool: return u == 1 ? 1 : 0;
+    case R::kKeyInKind: return u == 0 || u == 2 ? u : 1;
+    case R::kOscMode: return u == 1 ? 2 : u == 2 ? 1 : 0;
+    case R::kConfMode: return std::max(IndexOf(kConfModes, u, 0), 0);
+    case R::kMeterHold: return u == 0 ? 4 : u >= 1 && u <= 3 ? u - 1 : 1;
+    case R::kMeterPeak: return IndexOf(kMeterPeaks, u, 4);
+    case R::kUiOrder: return u == kNone ? -1 : u == 7 ? 1 : u >= 1 && u <= 6 ? u + 1 : 0;
+    default: return -1;
+    }
+}
+
+// Whether a one-byte field of the rule imports and exports through the byte
+// tables below: its block byte depends on its file byte and on nothing but
+// the rule (and whether alt is 0), and the other way round.
+constexpr bool IsByteRule(R rule)
+{
+    switch (rule) {
+    case R::kZero:
+    case R::kSendPoint:
+    case R::kFilterCode:
+    case R::kBool:
+    case R::kKeyInKind:
+    case R::kOscMode:
+    case R::kConfMode:
+    case R::kMeterHold:
+    case R::kMeterPeak:
+    case R::kUiOrder: return true;
+    default: return false;
+    }
+}
+
+constexpr std::size_t kRules = static_cast<std::size_t>(R::kRecorderLink) + 1;
+using ByteTable = std::array<std::uint8_t, 256>;
+
+// Every byte through every byte rule, laid when the program is built: the
+// import's by rule and whether alt is 0, the export's by rule and whether
+// the block's byte is signed.
+constexpr std::array<ByteTable, 2 * kRules> kImportBytes = [] {
+    std::array<ByteTable, 2 * kRules> tables{};
+    for (std::size_t rule = 0; rule < kRules; ++rule) {
+        for (std::size_t alt = 0; alt < 2; ++alt) {
+            for (std::size_t u = 0; u < 256; ++u) {
+                tables[2 * rule + alt][u] = static_cast<std::uint8_t>(ImportedByte(
+                    static_cast<R>(rule), static_cast<std::int32_t>(alt), 0, static_cast<std::int32_t>(u)));
+            }
+        }
+    }
+    return tables;
+}();
+constexpr std::array<ByteTable, 2 * kRules> kExportBytes = [] {
+    std::array<ByteTable, 2 * kRules> tables{};
+    for (std::size_t rule = 0; rule < kRules; ++rule) {
+        for (std::size_t b = 0; b < 256; ++b) {
+            const auto v = static_cast<std::int32_t>(b);
+            tables[2 * rule][b] = static_cast<std::uint8_t>(ExportedValue(static_cast<R>(rule), v));
+            tables[2 * rule + 1][b] = static_cast<std::uint8_t>(ExportedValue(static_cast<R>(rule), static_cast<std::int8_t>(b)));
+        }
+    }
+    return tables;
+}();
+
+const ByteTable& ImportBytes(const SField& field) noexcept
+{
+    return kImportBytes[2 * static_cast<std::size_t>(field.rule) + (field.alt != 0 ? 1 : 0)];
+}
+
+const ByteTable& ExportBytes(const SField& field) noexcept
+{
+    return kExportBytes[2 * static_cast<std::size_t>(field.rule) + (field.imageWidth < 0 ? 1 : 0)];
 }
 
 const SPrmDesc* Descriptor(int block, int param, int sub)
@@ -191,16 +295,18 @@ void CXNPJFieldConv::ExportRun(const SStep& step, std::uint8_t* record) const no
     const std::uint8_t* image = m_base + step.from;
     switch (step.kind) {
     case EStep::kBytes: std::memcpy(to, image, step.count); break;
+    case EStep::kMapByte: to[0] = ExportBytes(m_fields[step.field])[image[0]]; break;
     case EStep::kSwap16:
         for (std::size_t i = 0; i < step.count; ++i) {
             big_endian::Store(to + 2 * i, 2, static_cast<std::uint32_t>(LoadHost(image + 2 * i, 2)));
         }
         break;
-    default:
+    case EStep::kSwap32:
         for (std::size_t i = 0; i < step.count; ++i) {
             big_endian::Store(to + 4 * i, 4, static_cast<std::uint32_t>(LoadHost(image + 4 * i, 4)));
         }
         break;
+    default: break; // the other kinds are the import's
     }
 }
 
@@ -235,25 +341,7 @@ void CXNPJFieldConv::ExportField(const SField& field, std::uint8_t* record) cons
 
 std::int32_t CXNPJFieldConv::ExportValue(const SField& field) const
 {
-    const std::int32_t v = LoadHost(m_base + field.from, field.imageWidth);
-    switch (field.rule) {
-    case R::kZero: return 0;
-    case R::kSendPoint: return v >= 1 && v <= 3 ? v + 4 : 0;
-    case R::kFilterCode: return v < 0 ? 8 + v : v;
-    case R::kRatio: return kRatios[static_cast<std::size_t>(std::clamp(v, 0, 13))];
-    case R::kOscMode: return v == 1 ? 2 : v == 2 ? 1 : 0;
-    case R::kSampleRate: return v == 1 ? 44100 : 48000;
-    case R::kConfMode: return v >= 0 && v <= 5 ? kConfModes[static_cast<std::size_t>(v)] : 0;
-    case R::kMeterHold: return v == 4 ? 0 : v + 1;
-    case R::kMeterPeak: return v >= 0 && v <= 4 ? kMeterPeaks[static_cast<std::size_t>(v)] : 8;
-    case R::kTimes10: return v * 10;
-    case R::kUiOrder: return v < 0 ? kNone : v <= 7 ? kUiOrders[static_cast<std::size_t>(v)] : 0;
-    case R::kBaudRate: return kBaudRates[static_cast<std::size_t>(std::clamp(v, 0, 6))];
-    case R::kNoneFlag: return v == kNone ? kNone : 0;
-    case R::kRecorderMode: return RecorderMode(v);
-    case R::kRecorderLink: return v == 1 ? kNone : 0;
-    default: return v;
-    }
+    return ExportedValue(field.rule, LoadHost(m_base + field.from, field.imageWidth));
 }
 
 bool CXNPJFieldConv::KeepsRecord(const std::uint8_t* record) const
@@ -341,6 +429,12 @@ void CXNPJFieldConv::ImportRun(const SStep& step, const std::uint8_t* record) no
     case EStep::kClampU16: ClampRun<std::uint16_t, false>(image, value, ranges, step.count); break;
     case EStep::kClampS16: ClampRun<std::uint16_t, true>(image, value, ranges, step.count); break;
     case EStep::kClamp32: ClampRun<std::uint32_t, true>(image, value, ranges, step.count); break;
+    case EStep::kMapByte: image[0] = ImportBytes(m_fields[step.field])[value[0]]; break;
+    case EStep::kLimitByte: {
+        const SField& field = m_fields[step.field];
+        image[0] = static_cast<std::uint8_t>(ImportedByte(R::kLimit, field.alt, field.def, value[0]));
+        break;
+    }
     }
 }
 
@@ -372,9 +466,15 @@ void CXNPJFieldConv::FindRanges()
 
 CXNPJFieldConv::EStep CXNPJFieldConv::ImportShape(const SField& field, const SFieldRange& range) noexcept
 {
+    if (field.width == 1 && IsByteRule(field.rule)) {
+        return EStep::kMapByte;
+    }
+    if (field.width == 1 && field.rule == R::kLimit) {
+        return EStep::kLimitByte;
+    }
     const EStep shape = ExportShape(field);
-    if (shape == EStep::kField) {
-        return shape;
+    if (shape != EStep::kBytes && shape != EStep::kSwap16 && shape != EStep::kSwap32) {
+        return EStep::kField;
     }
     // The values the file can hold at this width, as the copy reads them:
     // a range holding them all cannot change one.
@@ -399,17 +499,27 @@ CXNPJFieldConv::EStep CXNPJFieldConv::ExportShape(const SField& field) noexcept
 {
     // A copy between equal widths of 1, 2 or 4 bytes, whatever its sign.
     const int width = field.width;
-    if (field.rule != R::kCopy || (width != 1 && width != 2 && width != 4) || std::abs(field.imageWidth) != width) {
-        return EStep::kField;
+    if (field.rule == R::kCopy && (width == 1 || width == 2 || width == 4) && std::abs(field.imageWidth) == width) {
+        return width == 1 ? EStep::kBytes : width == 2 ? EStep::kSwap16 : EStep::kSwap32;
     }
-    return width == 1 ? EStep::kBytes : width == 2 ? EStep::kSwap16 : EStep::kSwap32;
+    // A byte of a rule whose file value comes from the block's value alone.
+    switch (field.rule) {
+    case R::kConst:
+    case R::kCopy:
+    case R::kPortId:
+    case R::kPortIdByte:
+    case R::kShortId:
+    case R::kPatchId:
+    case R::kInsertId: return EStep::kField;
+    default: return width == 1 && std::abs(field.imageWidth) == 1 ? EStep::kMapByte : EStep::kField;
+    }
 }
 
 void CXNPJFieldConv::AddStep(std::vector<SStep>& steps, EStep kind, std::size_t field, const SField& row)
 {
     // A field joins the run before it when it is the next row, of the same
     // shape, and follows it in the record and in the block.
-    if (kind != EStep::kField && !steps.empty()) {
+    if (kind != EStep::kField && kind != EStep::kMapByte && kind != EStep::kLimitByte && !steps.empty()) {
         SStep& last = steps.back();
         const int size = last.count * row.width;
         if (last.kind == kind && std::size_t{last.field} + last.count == field && last.count < UINT8_MAX
@@ -425,6 +535,8 @@ void CXNPJFieldConv::PlanSteps()
 {
     m_imports.clear();
     m_exports.clear();
+    m_imports.reserve(m_fields.size());
+    m_exports.reserve(m_fields.size());
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         const SField& field = m_fields[i];
         // A constant is laid by the defaults; some fields are never read.
@@ -446,31 +558,27 @@ void CXNPJFieldConv::ImportField(const SField& field, const SFieldRange& range, 
     case R::kCopy: CopyField(field, range, value); break;
     case R::kExportOnly:
     case R::kConst: break;
-    case R::kZero: image[0] = 0; break;
-    case R::kSendPoint: image[0] = static_cast<std::uint8_t>(u == 0 ? 0 : u >= 5 && u <= 6 ? u - 4 : 3); break;
-    case R::kFilterCode: image[0] = static_cast<std::uint8_t>(field.alt != 0 && (u == 2 || u == 3) ? u : 0); break;
+    case R::kZero:
+    case R::kSendPoint:
+    case R::kFilterCode:
+    case R::kLimit:
+    case R::kBool:
+    case R::kKeyInKind:
+    case R::kOscMode:
+    case R::kConfMode:
+    case R::kMeterHold:
+    case R::kMeterPeak:
+    case R::kUiOrder: image[0] = static_cast<std::uint8_t>(ImportedByte(field.rule, field.alt, field.def, u)); break;
     case R::kRatio: image[0] = static_cast<std::uint8_t>(RatioIndex(s)); break;
-    case R::kLimit: image[0] = static_cast<std::uint8_t>(u <= field.alt ? u : field.def); break;
-    case R::kBool: image[0] = u == 1 ? 1 : 0; break;
-    case R::kKeyInKind: image[0] = static_cast<std::uint8_t>(u == 0 || u == 2 ? u : 1); break;
-    case R::kOscMode: image[0] = static_cast<std::uint8_t>(u == 1 ? 2 : u == 2 ? 1 : 0); break;
     case R::kPortId: StoreHost(image, 2, DecodePortId(value)); break;
     case R::kPortIdByte: image[0] = static_cast<std::uint8_t>(DecodePortId(value)); break;
     case R::kShortId: image[0] = static_cast<std::uint8_t>(DecodeShortId(value)); break;
     case R::kPatchId: image[0] = static_cast<std::uint8_t>(DecodePatchId(value)); break;
     case R::kInsertId: image[0] = static_cast<std::uint8_t>(DecodeInsertId(value)); break;
     case R::kSampleRate: image[0] = u < 45000 ? 1 : 0; break;
-    case R::kConfMode: image[0] = static_cast<std::uint8_t>(std::max(IndexOf(kConfModes, u, 0), 0)); break;
-    case R::kMeterHold: image[0] = static_cast<std::uint8_t>(u == 0 ? 4 : u >= 1 && u <= 3 ? u - 1 : 1); break;
-    case R::kMeterPeak: image[0] = static_cast<std::uint8_t>(IndexOf(kMeterPeaks, u, 4)); break;
     case R::kTimes10:
         image[0] = static_cast<std::uint8_t>(Clamp((s + 9) / 10, range.clamped, range.minimum, range.maximum));
         break;
-    case R::kUiOrder: {
-        const std::int32_t order = u == kNone ? -1 : u == 7 ? 1 : u >= 1 && u <= 6 ? u + 1 : 0;
-        image[0] = static_cast<std::uint8_t>(order);
-        break;
-    }
     case R::kBaudRate: image[0] = static_cast<std::uint8_t>(BaudIndex(s)); break;
     case R::kNoneFlag: break;
     case R::kRecorderMode: {

@@ -48,6 +48,8 @@ private:
         kClampU16, // 16-bit values clamped, unsigned in the file
         kClampS16, // 16-bit values clamped, signed in the file
         kClamp32,  // 32-bit values clamped
+        kMapByte,  // one byte through the table of its rule
+        kLimitByte, // one byte kept when up to alt, else def
     };
     struct SStep {
         EStep kind = EStep::kField;

@@ -247,4 +247,58 @@ TEST_F(CXNPJFieldConvTest, EveryTableImportsAndExportsAsItsFieldsOneByOne)
     EXPECT_GT(m_checked, 10000);
 }
 
+// A one-byte field of a rule takes its bytes through a table laid when the
+// program is built; the same rule on a two-byte field is worked out value by
+// value. Both must agree on every byte, both ways.
+TEST_F(CXNPJFieldConvTest, OneByteRulesAgreeWithTheRuleWorkedOutOnAWiderField)
+{
+    struct SRule {
+        R rule;
+        bool imports; // imports from the value as unsigned, as wide as the field
+    };
+    const SRule rules[] = {
+        {R::kZero, true},        {R::kSendPoint, true},  {R::kFilterCode, true}, {R::kLimit, true},
+        {R::kBool, true},        {R::kKeyInKind, true},  {R::kOscMode, true},    {R::kConfMode, true},
+        {R::kMeterHold, true},   {R::kMeterPeak, true},  {R::kUiOrder, true},    {R::kExportOnly, true},
+        {R::kTimes10, false},    {R::kNoneFlag, false},  {R::kSampleRate, false}, {R::kBaudRate, false},
+        {R::kRatio, false},      {R::kRecorderLink, false},
+    };
+    int checked = 0;
+    for (const auto [rule, imports] : rules) {
+        for (const std::int16_t alt : {0, 1, 4}) {
+            for (const std::int8_t imageWidth : {1, -1}) {
+                SCOPED_TRACE(::testing::Message() << "rule " << static_cast<int>(rule) << " alt " << alt << " image width "
+                                                  << static_cast<int>(imageWidth));
+                const SField narrow = {0, 1, 0, rule, -1, 3, imageWidth, alt};
+                const SField wide = {0, 2, 0, rule, -1, 3, imageWidth, alt};
+                for (int b = 0; b < 256; ++b) {
+                    const auto byte = static_cast<std::uint8_t>(b);
+                    std::array<std::uint8_t, 2> narrowImage = {0x5A, 0x5A};
+                    std::array<std::uint8_t, 2> wideImage = narrowImage;
+                    project::CXNPJFieldConv narrowConv({&narrow, 1}, narrowImage.data(), prm::kBlockCh, 0);
+                    project::CXNPJFieldConv wideConv({&wide, 1}, wideImage.data(), prm::kBlockCh, 0);
+                    // A filter code that keeps the record is read from the first byte.
+                    if (imports && !Keeps({&narrow, 1}, Bytes{byte})) {
+                        SSection narrowIn(Bytes{byte});
+                        SSection wideIn(Bytes{0, byte});
+                        narrowConv.Import(narrowIn.record);
+                        wideConv.Import(wideIn.record);
+                        ASSERT_EQ(narrowImage[0], wideImage[0]) << "import of " << b;
+                    }
+
+                    narrowImage[0] = byte;
+                    wideImage[0] = byte;
+                    SSection narrowOut(Bytes{0xA5});
+                    SSection wideOut(Bytes{0xA5, 0xA5});
+                    narrowConv.Export(narrowOut.record);
+                    wideConv.Export(wideOut.record);
+                    ASSERT_EQ(narrowOut.Held()[0], wideOut.Held()[1]) << "export of " << b;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 18 * 3 * 2 * 256);
+}
+
 } // namespace
