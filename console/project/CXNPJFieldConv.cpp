@@ -157,7 +157,8 @@ constexpr std::array<ByteTable, 2 * kRules> kExportBytes = [] {
         for (std::size_t b = 0; b < 256; ++b) {
             const auto v = static_cast<std::int32_t>(b);
             tables[2 * rule][b] = static_cast<std::uint8_t>(ExportedValue(static_cast<R>(rule), v));
-            tables[2 * rule + 1][b] = static_cast<std::uint8_t>(ExportedValue(static_cast<R>(rule), static_cast<std::int8_t>(b)));
+            tables[2 * rule + 1][b] =
+                static_cast<std::uint8_t>(ExportedValue(static_cast<R>(rule), static_cast<std::int8_t>(b)));
         }
     }
     return tables;
@@ -316,7 +317,8 @@ void CXNPJFieldConv::ExportField(const SField& field, std::uint8_t* record) cons
     switch (field.rule) {
     case R::kConst: break;
     case R::kCopy:
-        big_endian::Store(record + field.at, field.width, static_cast<std::uint32_t>(LoadHost(image, field.imageWidth)));
+        big_endian::Store(
+            record + field.at, field.width, static_cast<std::uint32_t>(LoadHost(image, field.imageWidth)));
         break;
     case R::kPortId:
     case R::kPortIdByte: {
@@ -558,17 +560,6 @@ void CXNPJFieldConv::ImportField(const SField& field, const SFieldRange& range, 
     case R::kCopy: CopyField(field, range, value); break;
     case R::kExportOnly:
     case R::kConst: break;
-    case R::kZero:
-    case R::kSendPoint:
-    case R::kFilterCode:
-    case R::kLimit:
-    case R::kBool:
-    case R::kKeyInKind:
-    case R::kOscMode:
-    case R::kConfMode:
-    case R::kMeterHold:
-    case R::kMeterPeak:
-    case R::kUiOrder: image[0] = static_cast<std::uint8_t>(ImportedByte(field.rule, field.alt, field.def, u)); break;
     case R::kRatio: image[0] = static_cast<std::uint8_t>(RatioIndex(s)); break;
     case R::kPortId: StoreHost(image, 2, DecodePortId(value)); break;
     case R::kPortIdByte: image[0] = static_cast<std::uint8_t>(DecodePortId(value)); break;
@@ -581,6 +572,9 @@ void CXNPJFieldConv::ImportField(const SField& field, const SFieldRange& range, 
         break;
     case R::kBaudRate: image[0] = static_cast<std::uint8_t>(BaudIndex(s)); break;
     case R::kNoneFlag: break;
+    default: // the rules of one byte, alt and def
+        image[0] = static_cast<std::uint8_t>(ImportedByte(field.rule, field.alt, field.def, u));
+        break;
     case R::kRecorderMode: {
         const std::int32_t mode = value[0];
         image[0] = static_cast<std::uint8_t>(mode == 0 ? 0 : mode == 1 ? 1 : mode == 2 && value[1] == 1 ? 3 : 2);

@@ -39,23 +39,23 @@ private:
     // next to each other in the record and in the block, or one field taken
     // on its own (a rule other than a copy, or a copy of an odd shape).
     enum class EStep : std::uint8_t {
-        kField,    // the field on its own
-        kBytes,    // bytes as they are (a range that cannot clamp a byte)
-        kSwap16,   // 16-bit values turned around, nothing to clamp
-        kSwap32,   // 32-bit values turned around, nothing to clamp
-        kClampU8,  // bytes clamped, unsigned in the file
-        kClampS8,  // bytes clamped, signed in the file
-        kClampU16, // 16-bit values clamped, unsigned in the file
-        kClampS16, // 16-bit values clamped, signed in the file
-        kClamp32,  // 32-bit values clamped
-        kMapByte,  // one byte through the table of its rule
+        kField,     // the field on its own
+        kBytes,     // bytes as they are (a range that cannot clamp a byte)
+        kSwap16,    // 16-bit values turned around, nothing to clamp
+        kSwap32,    // 32-bit values turned around, nothing to clamp
+        kClampU8,   // bytes clamped, unsigned in the file
+        kClampS8,   // bytes clamped, signed in the file
+        kClampU16,  // 16-bit values clamped, unsigned in the file
+        kClampS16,  // 16-bit values clamped, signed in the file
+        kClamp32,   // 32-bit values clamped
+        kMapByte,   // one byte through the table of its rule
         kLimitByte, // one byte kept when up to alt, else def
     };
     struct SStep {
         EStep kind = EStep::kField;
-        std::uint8_t count = 1; // fields in the run
-        std::uint8_t at = 0;    // the first field's offset in the record
-        std::int16_t from = 0;  // the first field's offset in the block
+        std::uint8_t count = 1;  // fields in the run
+        std::uint8_t at = 0;     // the first field's offset in the record
+        std::int16_t from = 0;   // the first field's offset in the block
         std::uint16_t field = 0; // the first field's row (and range)
     };
 

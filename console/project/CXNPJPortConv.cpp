@@ -150,7 +150,8 @@ bool CXNPJAlgoPrm::WritePayload(CXNPJDataStreamChunk& chunk)
     big_endian::Store16(payload.data(), static_cast<std::uint16_t>(FileCode(algorithm)));
     big_endian::Store16(payload.data() + 2, static_cast<std::uint16_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
-        big_endian::Store16(payload.data() + 4 + 2 * i, static_cast<std::uint16_t>(LoadHost(m_unit + kValuesOffset + 2 * i, 2)));
+        big_endian::Store16(
+            payload.data() + 4 + 2 * i, static_cast<std::uint16_t>(LoadHost(m_unit + kValuesOffset + 2 * i, 2)));
     }
     const std::int32_t size = 4 + 2 * count;
     return chunk.WriteExact(payload.data(), size) == size;

@@ -84,8 +84,8 @@ public:
             : PortId{kIdNone, 0, 0, 0};
     }
 
-    [[nodiscard]] std::int32_t Decode(std::uint8_t kind, std::uint8_t group, std::uint8_t index,
-        std::int32_t fallback) const noexcept
+    [[nodiscard]] std::int32_t Decode(
+        std::uint8_t kind, std::uint8_t group, std::uint8_t index, std::int32_t fallback) const noexcept
     {
         if (!m_sorted) {
             return FindId(m_ranges, kind, group, index, fallback);
@@ -116,53 +116,46 @@ private:
     bool m_sorted = true;
 };
 
-const CIdLookup& PortIds()
+// The lookup of one encoding's ranges, made at its first use.
+template <std::span<const SIdRange> (*kRanges)() noexcept>
+const CIdLookup& Lookup()
 {
-    static const CIdLookup lookup(PortIdRanges());
-    return lookup;
-}
-
-const CIdLookup& ShortIds()
-{
-    static const CIdLookup lookup(ShortIdRanges());
-    return lookup;
-}
-
-const CIdLookup& PatchIds()
-{
-    static const CIdLookup lookup(PatchIdRanges());
-    return lookup;
-}
-
-const CIdLookup& InsertIds()
-{
-    static const CIdLookup lookup(InsertIdRanges());
+    static const CIdLookup lookup(kRanges());
     return lookup;
 }
 
 } // namespace
 
-PortId EncodePortId(std::int32_t source) noexcept { return PortIds().Encode(source); }
+PortId EncodePortId(std::int32_t source) noexcept { return Lookup<PortIdRanges>().Encode(source); }
 
-std::int32_t DecodePortId(const std::uint8_t* id) noexcept { return PortIds().Decode(id[0], id[1], id[2], -1); }
+std::int32_t DecodePortId(const std::uint8_t* id) noexcept
+{
+    return Lookup<PortIdRanges>().Decode(id[0], id[1], id[2], -1);
+}
 
 ShortId EncodeShortId(std::int32_t source) noexcept
 {
-    const PortId id = ShortIds().Encode(source);
+    const PortId id = Lookup<ShortIdRanges>().Encode(source);
     return {id[0], id[2]};
 }
 
-std::int32_t DecodeShortId(const std::uint8_t* id) noexcept { return ShortIds().Decode(id[0], 0, id[1], -1); }
+std::int32_t DecodeShortId(const std::uint8_t* id) noexcept
+{
+    return Lookup<ShortIdRanges>().Decode(id[0], 0, id[1], -1);
+}
 
-PortId EncodePatchId(std::int32_t value) noexcept { return PatchIds().Encode(value); }
+PortId EncodePatchId(std::int32_t value) noexcept { return Lookup<PatchIdRanges>().Encode(value); }
 
-std::int32_t DecodePatchId(const std::uint8_t* id) noexcept { return PatchIds().Decode(id[0], id[1], id[2], kIdNone); }
+std::int32_t DecodePatchId(const std::uint8_t* id) noexcept
+{
+    return Lookup<PatchIdRanges>().Decode(id[0], id[1], id[2], kIdNone);
+}
 
-PortId EncodeInsertId(std::int32_t value) noexcept { return InsertIds().Encode(value); }
+PortId EncodeInsertId(std::int32_t value) noexcept { return Lookup<InsertIdRanges>().Encode(value); }
 
 std::int32_t DecodeInsertId(const std::uint8_t* id) noexcept
 {
-    return InsertIds().Decode(id[0], id[1], id[2], kIdNone);
+    return Lookup<InsertIdRanges>().Decode(id[0], id[1], id[2], kIdNone);
 }
 
 } // namespace project

@@ -183,8 +183,8 @@ Bytes Random(std::mt19937& random, std::size_t size)
 // and unsigned, and of its range, with the values just outside.
 std::vector<std::int64_t> EdgeValues(const STable& table, const SField& field)
 {
-    std::vector<std::int64_t> values = {0, 1, -1, 2, 0x7F, 0x80, 0xFF, 0x100, 0x7FFF, 0x8000, 0xFFFF,
-                                        INT32_MAX, INT32_MIN, 44100, 48000, 9600};
+    std::vector<std::int64_t> values = {
+        0, 1, -1, 2, 0x7F, 0x80, 0xFF, 0x100, 0x7FFF, 0x8000, 0xFFFF, INT32_MAX, INT32_MIN, 44100, 48000, 9600};
     if (const SPrmDesc* desc = Range(table, field)) {
         for (const std::int64_t end : {std::int64_t{desc->minimum}, std::int64_t{desc->maximum}}) {
             values.insert(values.end(), {end - 1, end, end + 1});
@@ -257,18 +257,31 @@ TEST_F(CXNPJFieldConvTest, OneByteRulesAgreeWithTheRuleWorkedOutOnAWiderField)
         bool imports; // imports from the value as unsigned, as wide as the field
     };
     const SRule rules[] = {
-        {R::kZero, true},        {R::kSendPoint, true},  {R::kFilterCode, true}, {R::kLimit, true},
-        {R::kBool, true},        {R::kKeyInKind, true},  {R::kOscMode, true},    {R::kConfMode, true},
-        {R::kMeterHold, true},   {R::kMeterPeak, true},  {R::kUiOrder, true},    {R::kExportOnly, true},
-        {R::kTimes10, false},    {R::kNoneFlag, false},  {R::kSampleRate, false}, {R::kBaudRate, false},
-        {R::kRatio, false},      {R::kRecorderLink, false},
+        {R::kZero, true},
+        {R::kSendPoint, true},
+        {R::kFilterCode, true},
+        {R::kLimit, true},
+        {R::kBool, true},
+        {R::kKeyInKind, true},
+        {R::kOscMode, true},
+        {R::kConfMode, true},
+        {R::kMeterHold, true},
+        {R::kMeterPeak, true},
+        {R::kUiOrder, true},
+        {R::kExportOnly, true},
+        {R::kTimes10, false},
+        {R::kNoneFlag, false},
+        {R::kSampleRate, false},
+        {R::kBaudRate, false},
+        {R::kRatio, false},
+        {R::kRecorderLink, false},
     };
     int checked = 0;
     for (const auto [rule, imports] : rules) {
         for (const std::int16_t alt : {0, 1, 4}) {
             for (const std::int8_t imageWidth : {1, -1}) {
-                SCOPED_TRACE(::testing::Message() << "rule " << static_cast<int>(rule) << " alt " << alt << " image width "
-                                                  << static_cast<int>(imageWidth));
+                SCOPED_TRACE(::testing::Message() << "rule " << static_cast<int>(rule) << " alt " << alt
+                                                  << " image width " << static_cast<int>(imageWidth));
                 const SField narrow = {0, 1, 0, rule, -1, 3, imageWidth, alt};
                 const SField wide = {0, 2, 0, rule, -1, 3, imageWidth, alt};
                 for (int b = 0; b < 256; ++b) {
