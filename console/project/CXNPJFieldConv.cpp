@@ -364,30 +364,6 @@ void CXNPJFieldConv::CopyField(const SField& field, const SFieldRange& range, co
     StoreHost(m_base + field.from, field.imageWidth, Clamp(v, range.clamped, range.minimum, range.maximum));
 }
 
-void CXNPJFieldConv::Import(CXNPJPrm& section)
-{
-    const std::uint8_t* record = AsRecord(section).GetRecord();
-    PlanOnce();
-    if (KeepsRecord(record)) {
-        return;
-    }
-    // A set "none" flag says only that.
-    for (std::size_t i = 0; m_hasNoneFlag && i < m_fields.size(); ++i) {
-        const SField& field = m_fields[i];
-        if (field.rule == R::kNoneFlag && record[field.at] != 0) {
-            m_base[field.from] = kNone;
-            return;
-        }
-    }
-    for (const SStep& step : m_imports) {
-        if (step.kind == EStep::kField) {
-            ImportField(m_fields[step.field], m_ranges[step.field], record + step.at);
-        } else {
-            ImportRun(step, record);
-        }
-    }
-}
-
 namespace {
 
 // A run of n values of one width: each loaded from the file, clamped into
@@ -416,27 +392,43 @@ void SwapRun(std::uint8_t* image, const std::uint8_t* value, std::size_t n) noex
 
 } // namespace
 
-void CXNPJFieldConv::ImportRun(const SStep& step, const std::uint8_t* record) noexcept
+void CXNPJFieldConv::Import(CXNPJPrm& section)
 {
-    std::uint8_t* image = m_base + step.from;
-    const std::uint8_t* value = record + step.at;
-    const SFieldRange* ranges = m_ranges.data() + step.field;
-    switch (step.kind) {
-    case EStep::kField: break; // Import takes these itself
-    case EStep::kBytes: std::memcpy(image, value, step.count); break;
-    case EStep::kSwap16: SwapRun<std::uint16_t>(image, value, step.count); break;
-    case EStep::kSwap32: SwapRun<std::uint32_t>(image, value, step.count); break;
-    case EStep::kClampU8: ClampRun<std::uint8_t, false>(image, value, ranges, step.count); break;
-    case EStep::kClampS8: ClampRun<std::uint8_t, true>(image, value, ranges, step.count); break;
-    case EStep::kClampU16: ClampRun<std::uint16_t, false>(image, value, ranges, step.count); break;
-    case EStep::kClampS16: ClampRun<std::uint16_t, true>(image, value, ranges, step.count); break;
-    case EStep::kClamp32: ClampRun<std::uint32_t, true>(image, value, ranges, step.count); break;
-    case EStep::kMapByte: image[0] = ImportBytes(m_fields[step.field])[value[0]]; break;
-    case EStep::kLimitByte: {
-        const SField& field = m_fields[step.field];
-        image[0] = static_cast<std::uint8_t>(ImportedByte(R::kLimit, field.alt, field.def, value[0]));
-        break;
+    const std::uint8_t* record = AsRecord(section).GetRecord();
+    PlanOnce();
+    if (KeepsRecord(record)) {
+        return;
     }
+    // A set "none" flag says only that.
+    for (std::size_t i = 0; m_hasNoneFlag && i < m_fields.size(); ++i) {
+        const SField& field = m_fields[i];
+        if (field.rule == R::kNoneFlag && record[field.at] != 0) {
+            m_base[field.from] = kNone;
+            return;
+        }
+    }
+    // The steps in line, the fields on their own through ImportField.
+    for (const SStep& step : m_imports) {
+        std::uint8_t* image = m_base + step.from;
+        const std::uint8_t* value = record + step.at;
+        const SFieldRange* ranges = m_ranges.data() + step.field;
+        switch (step.kind) {
+        case EStep::kField: ImportField(m_fields[step.field], *ranges, value); break;
+        case EStep::kBytes: std::memcpy(image, value, step.count); break;
+        case EStep::kSwap16: SwapRun<std::uint16_t>(image, value, step.count); break;
+        case EStep::kSwap32: SwapRun<std::uint32_t>(image, value, step.count); break;
+        case EStep::kClampU8: ClampRun<std::uint8_t, false>(image, value, ranges, step.count); break;
+        case EStep::kClampS8: ClampRun<std::uint8_t, true>(image, value, ranges, step.count); break;
+        case EStep::kClampU16: ClampRun<std::uint16_t, false>(image, value, ranges, step.count); break;
+        case EStep::kClampS16: ClampRun<std::uint16_t, true>(image, value, ranges, step.count); break;
+        case EStep::kClamp32: ClampRun<std::uint32_t, true>(image, value, ranges, step.count); break;
+        case EStep::kMapByte: image[0] = ImportBytes(m_fields[step.field])[value[0]]; break;
+        case EStep::kLimitByte: {
+            const SField& field = m_fields[step.field];
+            image[0] = static_cast<std::uint8_t>(ImportedByte(R::kLimit, field.alt, field.def, value[0]));
+            break;
+        }
+        }
     }
 }
 

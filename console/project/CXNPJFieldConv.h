@@ -65,7 +65,6 @@ private:
     void ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value);
     // A plain copy reads the file value once, clamped into its place.
     void CopyField(const SField& field, const SFieldRange& range, const std::uint8_t* value) noexcept;
-    void ImportRun(const SStep& step, const std::uint8_t* record) noexcept;
     void ExportRun(const SStep& step, std::uint8_t* record) const noexcept;
     // The ranges of the fields and the steps an import and an export take,
     // found once at the converter's first import or export: a library pack
