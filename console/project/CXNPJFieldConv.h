@@ -71,9 +71,10 @@ private:
     // imports every entry through the same converters.
     void PlanOnce()
     {
-        if (m_ranges.size() != m_fields.size()) {
+        if (!m_planned) {
             FindRanges();
             PlanSteps();
+            m_planned = true;
         }
     }
     // Finds the ranges, with the filter code field and the "none" flag.
@@ -97,6 +98,7 @@ private:
     std::vector<SFieldRange> m_ranges;
     std::vector<SStep> m_imports;
     std::vector<SStep> m_exports;
+    bool m_planned = false;
     int m_filterField = -1; // the first filter code field, if any
     bool m_hasNoneFlag = false;
     // The record bytes from m_defaultsAt on as the defaults leave them: a
