@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace project {
 
@@ -280,8 +284,7 @@ void CXNPJFieldConv::LayDefaults()
 void CXNPJFieldConv::Export(CXNPJPrm& section)
 {
     std::uint8_t* record = AsRecord(section).GetRecord();
-    PlanOnce();
-    for (const SStep& step : m_exports) {
+    for (const SStep& step : Plan().exports) {
         if (step.kind == EStep::kField) {
             ExportField(m_fields[step.field], record);
         } else {
@@ -346,12 +349,12 @@ std::int32_t CXNPJFieldConv::ExportValue(const SField& field) const
     return ExportedValue(field.rule, LoadHost(m_base + field.from, field.imageWidth));
 }
 
-bool CXNPJFieldConv::KeepsRecord(const std::uint8_t* record) const
+bool CXNPJFieldConv::KeepsRecord(const SPlan& plan, const std::uint8_t* record) const
 {
-    if (m_filterField < 0) {
+    if (plan.filterField < 0) {
         return false;
     }
-    const SField& field = m_fields[static_cast<std::size_t>(m_filterField)];
+    const SField& field = m_fields[static_cast<std::size_t>(plan.filterField)];
     const std::int32_t code = record[field.at];
     // A channel filter with code 1 to 3 and a key-in filter with code 1
     // leave the filter as it was.
@@ -395,12 +398,12 @@ void SwapRun(std::uint8_t* image, const std::uint8_t* value, std::size_t n) noex
 void CXNPJFieldConv::Import(CXNPJPrm& section)
 {
     const std::uint8_t* record = AsRecord(section).GetRecord();
-    PlanOnce();
-    if (KeepsRecord(record)) {
+    const SPlan& plan = Plan();
+    if (KeepsRecord(plan, record)) {
         return;
     }
     // A set "none" flag says only that.
-    for (std::size_t i = 0; m_hasNoneFlag && i < m_fields.size(); ++i) {
+    for (std::size_t i = 0; plan.hasNoneFlag && i < m_fields.size(); ++i) {
         const SField& field = m_fields[i];
         if (field.rule == R::kNoneFlag && record[field.at] != 0) {
             m_base[field.from] = kNone;
@@ -408,10 +411,10 @@ void CXNPJFieldConv::Import(CXNPJPrm& section)
         }
     }
     // The steps in line, the fields on their own through ImportField.
-    for (const SStep& step : m_imports) {
+    for (const SStep& step : plan.imports) {
         std::uint8_t* image = m_base + step.from;
         const std::uint8_t* value = record + step.at;
-        const SFieldRange* ranges = m_ranges.data() + step.field;
+        const SFieldRange* ranges = plan.ranges.data() + step.field;
         switch (step.kind) {
         case EStep::kField: ImportField(m_fields[step.field], *ranges, value); break;
         case EStep::kBytes: std::memcpy(image, value, step.count); break;
@@ -429,32 +432,6 @@ void CXNPJFieldConv::Import(CXNPJPrm& section)
             break;
         }
         }
-    }
-}
-
-void CXNPJFieldConv::FindRanges()
-{
-    m_ranges.clear();
-    m_ranges.reserve(m_fields.size());
-    m_filterField = -1;
-    m_hasNoneFlag = false;
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        const SField& field = m_fields[i];
-        const SPrmDesc* desc = Descriptor(m_block, field.param, m_sub);
-        SFieldRange range;
-        if (desc != nullptr) {
-            range.minimum = desc->minimum;
-            range.maximum = desc->maximum;
-            range.clamped = true;
-        }
-        // A file value is read as the parameter's range needs it: signed
-        // when the range goes below 0 or the block holds a signed value.
-        range.isSigned = field.imageWidth < 0 || (desc != nullptr && desc->minimum < 0);
-        m_ranges.push_back(range);
-        if (field.rule == R::kFilterCode && m_filterField < 0) {
-            m_filterField = static_cast<int>(i);
-        }
-        m_hasNoneFlag = m_hasNoneFlag || field.rule == R::kNoneFlag;
     }
 }
 
@@ -525,22 +502,67 @@ void CXNPJFieldConv::AddStep(std::vector<SStep>& steps, EStep kind, std::size_t 
     steps.push_back({kind, 1, row.at, row.from, static_cast<std::uint16_t>(field)});
 }
 
-void CXNPJFieldConv::PlanSteps()
+CXNPJFieldConv::SPlan CXNPJFieldConv::MakePlan(std::span<const SField> fields, int block, int sub)
 {
-    m_imports.clear();
-    m_exports.clear();
-    m_imports.reserve(m_fields.size());
-    m_exports.reserve(m_fields.size());
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        const SField& field = m_fields[i];
+    SPlan plan;
+    plan.ranges.reserve(fields.size());
+    plan.imports.reserve(fields.size());
+    plan.exports.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const SField& field = fields[i];
+        const SPrmDesc* desc = Descriptor(block, field.param, sub);
+        SFieldRange range;
+        if (desc != nullptr) {
+            range.minimum = desc->minimum;
+            range.maximum = desc->maximum;
+            range.clamped = true;
+        }
+        // A file value is read as the parameter's range needs it: signed
+        // when the range goes below 0 or the block holds a signed value.
+        range.isSigned = field.imageWidth < 0 || (desc != nullptr && desc->minimum < 0);
+        plan.ranges.push_back(range);
+        if (field.rule == R::kFilterCode && plan.filterField < 0) {
+            plan.filterField = static_cast<int>(i);
+        }
+        plan.hasNoneFlag = plan.hasNoneFlag || field.rule == R::kNoneFlag;
         // A constant is laid by the defaults; some fields are never read.
         if (field.rule != R::kConst && field.rule != R::kExportOnly && field.rule != R::kNoneFlag) {
-            AddStep(m_imports, ImportShape(field, m_ranges[i]), i, field);
+            AddStep(plan.imports, ImportShape(field, range), i, field);
         }
         if (field.rule != R::kConst) {
-            AddStep(m_exports, ExportShape(field), i, field);
+            AddStep(plan.exports, ExportShape(field), i, field);
         }
     }
+    return plan;
+}
+
+const CXNPJFieldConv::SPlan& CXNPJFieldConv::SharedPlan(std::span<const SField> fields, int block, int sub)
+{
+    // Keyed by the fields' values, not their place: a table may be any
+    // caller's.
+    std::string key;
+    key.reserve(2 * sizeof(int) + fields.size() * 16);
+    const auto put = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(block);
+    put(sub);
+    for (const SField& field : fields) {
+        put(field.at);
+        put(field.width);
+        put(field.from);
+        put(field.rule);
+        put(field.param);
+        put(field.def);
+        put(field.imageWidth);
+        put(field.alt);
+    }
+    static std::mutex guard;
+    static std::unordered_map<std::string, std::unique_ptr<const SPlan>> plans;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto found = plans.find(key);
+    if (found == plans.end()) {
+        found = plans.emplace(std::move(key), std::make_unique<const SPlan>(MakePlan(fields, block, sub))).first;
+    }
+    return *found->second;
 }
 
 void CXNPJFieldConv::ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value)

@@ -66,27 +66,35 @@ private:
     // A plain copy reads the file value once, clamped into its place.
     void CopyField(const SField& field, const SFieldRange& range, const std::uint8_t* value) noexcept;
     void ExportRun(const SStep& step, std::uint8_t* record) const noexcept;
-    // The ranges of the fields and the steps an import and an export take,
-    // found once at the converter's first import or export: a library pack
-    // imports every entry through the same converters.
-    void PlanOnce()
+    // What the converter's fields come to for its block and sub-index: their
+    // ranges, the steps of an import and of an export, the filter code field
+    // and the "none" flag.
+    struct SPlan {
+        std::vector<SFieldRange> ranges;
+        std::vector<SStep> imports;
+        std::vector<SStep> exports;
+        int filterField = -1; // the first filter code field, if any
+        bool hasNoneFlag = false;
+    };
+    // The plan, found at the converter's first import or export. Converters
+    // of the same fields, block and sub-index share one: a project holds
+    // thousands of converters over a few hundred of them.
+    const SPlan& Plan()
     {
-        if (!m_planned) {
-            FindRanges();
-            PlanSteps();
-            m_planned = true;
+        if (m_plan == nullptr) {
+            m_plan = &SharedPlan(m_fields, m_block, m_sub);
         }
+        return *m_plan;
     }
-    // Finds the ranges, with the filter code field and the "none" flag.
-    void FindRanges();
-    // Groups the plain copies into runs; fields that import or export
-    // nothing have no step.
-    void PlanSteps();
+    [[nodiscard]] static const SPlan& SharedPlan(std::span<const SField> fields, int block, int sub);
+    // The ranges, then the plain copies grouped into runs; fields that
+    // import or export nothing have no step.
+    [[nodiscard]] static SPlan MakePlan(std::span<const SField> fields, int block, int sub);
     [[nodiscard]] static EStep ImportShape(const SField& field, const SFieldRange& range) noexcept;
     [[nodiscard]] static EStep ExportShape(const SField& field) noexcept;
     static void AddStep(std::vector<SStep>& steps, EStep kind, std::size_t field, const SField& row);
     // A filter record whose code says "leave the filter as it is".
-    [[nodiscard]] bool KeepsRecord(const std::uint8_t* record) const;
+    [[nodiscard]] bool KeepsRecord(const SPlan& plan, const std::uint8_t* record) const;
     // Lays the fields' defaults once into m_defaults when the bytes they
     // cover form one unbroken run (empty otherwise).
     void LayDefaults();
@@ -95,12 +103,7 @@ private:
     std::uint8_t* m_base;
     int m_block;
     int m_sub;
-    std::vector<SFieldRange> m_ranges;
-    std::vector<SStep> m_imports;
-    std::vector<SStep> m_exports;
-    bool m_planned = false;
-    int m_filterField = -1; // the first filter code field, if any
-    bool m_hasNoneFlag = false;
+    const SPlan* m_plan = nullptr;
     // The record bytes from m_defaultsAt on as the defaults leave them: a
     // save and a load lay them on every record of the converter.
     std::vector<std::uint8_t> m_defaults;
