@@ -28,9 +28,8 @@ constexpr int kValueBytes = 256;
 
 std::uint8_t* RecordOf(CXNPJPrm& section) { return static_cast<CXNPJRecordPrm&>(section).GetRecord(); }
 
-std::int32_t ClampTo(int block, int param, int sub, std::int32_t value)
+std::int32_t ClampTo(const SPrmDesc* desc, std::int32_t value)
 {
-    const SPrmDesc* desc = prm::GetBlockPrmDesc(block, param, sub);
     return desc != nullptr ? std::clamp(value, desc->minimum, desc->maximum) : value;
 }
 
@@ -60,21 +59,36 @@ void CXNPJInPortConv::Export(CXNPJPrm& section)
     }
 }
 
+void CXNPJInPortConv::FindRanges()
+{
+    m_rangesFound = true;
+    const bool trs = m_type != kTypeXlr && m_type != kTypeZira;
+    const bool zira = m_type == kTypeZira;
+    const std::array<int, 3> params = trs ? std::array<int, 3>{17, -1, -1}
+        : zira                            ? std::array<int, 3>{1, 2, 3}
+                                          : std::array<int, 3>{11, 12, 13};
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        m_ranges[i] = params[i] < 0 ? nullptr : prm::GetBlockPrmDesc(prm::kBlockInPort, params[i], 0);
+    }
+}
+
 void CXNPJInPortConv::Import(CXNPJPrm& section)
 {
     const std::uint8_t* record = RecordOf(section);
     if (record[0] != CXNPJMixInPortChPrm::kKindSettings) {
         return;
     }
+    if (!m_rangesFound) {
+        FindRanges();
+    }
     SetType(m_entry, m_type);
     const auto gain = static_cast<std::int8_t>(record[1]);
     if (m_type == kTypeXlr || m_type == kTypeZira) {
-        const bool zira = m_type == kTypeZira;
-        m_entry[1] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 1 : 11, 0, -gain - 10));
-        m_entry[2] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 2 : 12, 0, record[2]));
-        m_entry[3] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 3 : 13, 0, record[3]));
+        m_entry[1] = static_cast<std::uint8_t>(ClampTo(m_ranges[0], -gain - 10));
+        m_entry[2] = static_cast<std::uint8_t>(ClampTo(m_ranges[1], record[2]));
+        m_entry[3] = static_cast<std::uint8_t>(ClampTo(m_ranges[2], record[3]));
     } else {
-        m_entry[1] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, 17, 0, 4 - gain));
+        m_entry[1] = static_cast<std::uint8_t>(ClampTo(m_ranges[0], 4 - gain));
     }
 }
 

@@ -2,13 +2,16 @@
 // in, at most the unit's 128 values, and from a chunk too short for its
 // count the values before its end, the rest of the unit kept.
 
+#include "console/files/CXNPJMixPortChPrm.h"
 #include "console/params/FxTypeTable.h"
+#include "console/params/PrmDescriptors.h"
 #include "console/project/CXNPJPortConv.h"
 #include "tests/console/files/FilesTestSupport.h"
 #include "tests/console/files/XNPJTestTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -104,6 +107,48 @@ TEST(CXNPJAlgoPrmTest, ReadsTheValuesTheChunkHolds)
         for (int i = 0; i < CXNPJAlgoPrm::kValueCount; ++i) {
             const std::uint16_t expected = i < c.landed ? static_cast<std::uint16_t>(0x1000 + i) : ValueAt(before, i);
             ASSERT_EQ(ValueAt(unit, i), expected) << "value " << i;
+        }
+    }
+}
+
+// An input port's settings land clamped into the ranges of its type's
+// parameters: gain, pad and phantom for a console XLR or ZIRA input, the
+// sensitivity alone for a TRS or RCA input; the converter finds them once.
+TEST(CXNPJInPortConvTest, SettingsLandClampedIntoTheirTypesRanges)
+{
+    struct SType {
+        std::uint8_t type;
+        std::array<int, 3> params; // -1: not taken
+        int (*value)(std::int8_t gain);
+    };
+    const SType types[] = {
+        {3, {11, 12, 13}, [](std::int8_t gain) { return -gain - 10; }},
+        {1, {1, 2, 3}, [](std::int8_t gain) { return -gain - 10; }},
+        {5, {17, -1, -1}, [](std::int8_t gain) { return 4 - gain; }},
+    };
+    const std::uint8_t values[] = {0x00, 0x01, 0x02, 0x7F, 0x80, 0xC0, 0xF6, 0xFF};
+    for (const SType& t : types) {
+        SCOPED_TRACE(static_cast<int>(t.type));
+        std::uint8_t entry[16] = {};
+        CXNPJMixInPortChPrm section(nullptr);
+        project::CXNPJInPortConv conv(entry, t.type);
+        section.SetConverter(&conv);
+        for (const std::uint8_t gain : values) {
+            for (const std::uint8_t other : values) {
+                std::fill(std::begin(entry), std::end(entry), std::uint8_t{0xEE});
+                test::ReadStream in(Section("CH  ", Bytes{1, 3, gain, other, other}));
+                ASSERT_EQ(CXNPJPrm::ReadSection(section, *in), 0);
+                const int read[] = {t.value(static_cast<std::int8_t>(gain)), other, other};
+                for (std::size_t i = 0; i < t.params.size(); ++i) {
+                    std::uint8_t expected = 0xEE;
+                    if (t.params[i] >= 0) {
+                        const SPrmDesc* desc = prm::GetBlockPrmDesc(prm::kBlockInPort, t.params[i], 0);
+                        ASSERT_NE(desc, nullptr);
+                        expected = static_cast<std::uint8_t>(std::clamp(read[i], desc->minimum, desc->maximum));
+                    }
+                    EXPECT_EQ(entry[1 + i], expected) << "setting " << i << " from " << int{gain} << ", " << int{other};
+                }
+            }
         }
     }
 }
