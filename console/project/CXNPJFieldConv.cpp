@@ -14,7 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <unordered_map>
 
 namespace project {
@@ -536,33 +535,54 @@ CXNPJFieldConv::SPlan CXNPJFieldConv::MakePlan(std::span<const SField> fields, i
     return plan;
 }
 
+namespace {
+
+bool SameField(const SField& a, const SField& b) noexcept
+{
+    return a.at == b.at && a.width == b.width && a.from == b.from && a.rule == b.rule && a.param == b.param
+        && a.def == b.def && a.imageWidth == b.imageWidth && a.alt == b.alt;
+}
+
+// Where a plan's fields stand, and the block and sub-index they are planned for.
+struct SPlanKey {
+    const SField* fields;
+    std::size_t count;
+    int block;
+    int sub;
+    bool operator==(const SPlanKey&) const = default;
+};
+
+struct SPlanKeyHash {
+    std::size_t operator()(const SPlanKey& key) const noexcept
+    {
+        const std::size_t place = std::hash<const SField*>{}(key.fields);
+        return place ^ (key.count * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::size_t>(key.block) << 40)
+            ^ (static_cast<std::size_t>(key.sub) << 20);
+    }
+};
+
+} // namespace
+
 const CXNPJFieldConv::SPlan& CXNPJFieldConv::SharedPlan(std::span<const SField> fields, int block, int sub)
 {
-    // Keyed by the fields' values, not their place: a table may be any
-    // caller's.
-    std::string key;
-    key.reserve(2 * sizeof(int) + fields.size() * 16);
-    const auto put = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    put(block);
-    put(sub);
-    for (const SField& field : fields) {
-        put(field.at);
-        put(field.width);
-        put(field.from);
-        put(field.rule);
-        put(field.param);
-        put(field.def);
-        put(field.imageWidth);
-        put(field.alt);
-    }
+    // Found by where the fields stand, then checked against their values: a
+    // table in a place another one held before is planned anew.
+    struct SShared {
+        std::vector<SField> fields;
+        std::unique_ptr<const SPlan> plan;
+    };
     static std::mutex guard;
-    static std::unordered_map<std::string, std::unique_ptr<const SPlan>> plans;
+    static std::unordered_map<SPlanKey, std::vector<SShared>, SPlanKeyHash> plans;
     const std::lock_guard<std::mutex> lock(guard);
-    auto found = plans.find(key);
-    if (found == plans.end()) {
-        found = plans.emplace(std::move(key), std::make_unique<const SPlan>(MakePlan(fields, block, sub))).first;
+    std::vector<SShared>& found = plans[SPlanKey{fields.data(), fields.size(), block, sub}];
+    for (const SShared& shared : found) {
+        if (std::equal(fields.begin(), fields.end(), shared.fields.begin(), SameField)) {
+            return *shared.plan;
+        }
     }
-    return *found->second;
+    found.push_back({std::vector<SField>(fields.begin(), fields.end()),
+                     std::make_unique<const SPlan>(MakePlan(fields, block, sub))});
+    return *found.back().plan;
 }
 
 void CXNPJFieldConv::ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value)
