@@ -40,10 +40,3 @@ bool CXNPJMixChPrm::FindSendGroup(const char* tag, EXNPJSends& group) noexcept
     }
     return false;
 }
-
-CXNPJPrm* CXNPJMixChKindPrm::Member(EXNPJSends group, std::int32_t index) const
-{
-    const std::vector<CXNPJPrm*>& sends = m_sends[static_cast<std::size_t>(group)];
-    return index >= 0 && index < static_cast<std::int32_t>(sends.size()) ? sends[static_cast<std::size_t>(index)]
-                                                                         : nullptr;
-}

@@ -30,9 +30,10 @@ public:
     [[nodiscard]] virtual CXNPJPrm* GetDirectOut(std::int32_t /*index*/) const { return nullptr; }
     [[nodiscard]] virtual CXNPJPrm* GetChRx(std::int32_t /*index*/) const { return nullptr; }
 
-    // The count and member operations of one group.
-    [[nodiscard]] std::int32_t GetSendCount(EXNPJSends group) const;
-    [[nodiscard]] CXNPJPrm* GetSend(EXNPJSends group, std::int32_t index) const;
+    // The count and member operations of one group (a kind that holds its
+    // sends by group answers them at once).
+    [[nodiscard]] virtual std::int32_t GetSendCount(EXNPJSends group) const;
+    [[nodiscard]] virtual CXNPJPrm* GetSend(EXNPJSends group, std::int32_t index) const;
     // The group of a group tag; false for any other tag.
     [[nodiscard]] static bool FindSendGroup(const char* tag, EXNPJSends& group) noexcept;
 };
@@ -76,13 +77,23 @@ public:
         return Member(EXNPJSends::kDirect, index);
     }
     [[nodiscard]] CXNPJPrm* GetChRx(std::int32_t index) const override { return Member(EXNPJSends::kChRx, index); }
+    [[nodiscard]] std::int32_t GetSendCount(EXNPJSends group) const override { return Count(group); }
+    [[nodiscard]] CXNPJPrm* GetSend(EXNPJSends group, std::int32_t index) const override
+    {
+        return Member(group, index);
+    }
 
 private:
     [[nodiscard]] std::int32_t Count(EXNPJSends group) const
     {
         return static_cast<std::int32_t>(m_sends[static_cast<std::size_t>(group)].size());
     }
-    [[nodiscard]] CXNPJPrm* Member(EXNPJSends group, std::int32_t index) const;
+    [[nodiscard]] CXNPJPrm* Member(EXNPJSends group, std::int32_t index) const
+    {
+        const std::vector<CXNPJPrm*>& sends = m_sends[static_cast<std::size_t>(group)];
+        return index >= 0 && index < static_cast<std::int32_t>(sends.size()) ? sends[static_cast<std::size_t>(index)]
+                                                                             : nullptr;
+    }
 
     std::array<std::vector<CXNPJPrm*>, kXNPJSendGroups> m_sends;
 };

@@ -7,24 +7,34 @@ namespace {
 
 // Lays the defaults of the EQ's own first band section (its own and its
 // converter's) into the band being read, and nothing else: the band read
-// goes to the buffer, not to the console.
+// goes to the buffer, not to the console. They are the same for every band
+// of a read: laid once, then copied.
 class CBandDefaults : public CXNPJConv {
 public:
-    explicit CBandDefaults(CXNPJRecordPrm& first) noexcept : m_first(first) {}
+    CBandDefaults(CXNPJRecordPrm& first, std::vector<std::uint8_t>& laid) noexcept : m_first(first), m_laid(laid)
+    {
+        m_laid.clear();
+    }
     void Defaults(CXNPJPrm& section) override
     {
         auto& band = static_cast<CXNPJRecordPrm&>(section);
+        if (!m_laid.empty()) {
+            std::copy(m_laid.begin(), m_laid.end(), band.GetRecord());
+            return;
+        }
         m_first.SetDefaults();
         std::copy_n(m_first.GetRecord(), band.GetRecordSize(), band.GetRecord());
         if (CXNPJConv* converter = m_first.GetConverter()) {
             converter->Defaults(band);
         }
+        m_laid.assign(band.GetRecord(), band.GetRecord() + band.GetRecordSize());
     }
     void Export(CXNPJPrm& /*section*/) override {}
     void Import(CXNPJPrm& /*section*/) override {}
 
 private:
     CXNPJRecordPrm& m_first;
+    std::vector<std::uint8_t>& m_laid;
 };
 
 CXNPJRecordPrm* BandRecord(CXNPJPrm* band) { return band != nullptr ? band->AsRecord() : nullptr; }
@@ -67,7 +77,7 @@ std::int32_t CXNPJMixEqPrm::ReadBands(CXNPJDataStreamChunk& chunk, std::uint16_t
         m_bandShape = first;
     }
     CXNPJRecordPrm& band = *m_band;
-    CBandDefaults defaults(*first);
+    CBandDefaults defaults(*first, m_bandDefaults);
     band.SetConverter(&defaults);
     const std::int32_t result = ReadStoredBands(chunk, stored, band);
     band.SetConverter(nullptr);

@@ -35,25 +35,66 @@ private:
         bool isSigned = false; // the file value is read signed
     };
 
+    // A step of the converter's plan: a run of plain copies of one shape,
+    // next to each other in the record and in the block, or one field taken
+    // on its own (a rule other than a copy, or a copy of an odd shape).
+    enum class EStep : std::uint8_t {
+        kField,     // the field on its own
+        kBytes,     // bytes as they are (a range that cannot clamp a byte)
+        kSwap16,    // 16-bit values turned around, nothing to clamp
+        kSwap32,    // 32-bit values turned around, nothing to clamp
+        kClampU8,   // bytes clamped, unsigned in the file
+        kClampS8,   // bytes clamped, signed in the file
+        kClampU16,  // 16-bit values clamped, unsigned in the file
+        kClampS16,  // 16-bit values clamped, signed in the file
+        kClamp32,   // 32-bit values clamped
+        kMapByte,   // one byte through the table of its rule
+        kLimitByte, // one byte kept when up to alt, else def
+    };
+    struct SStep {
+        EStep kind = EStep::kField;
+        std::uint8_t count = 1;  // fields in the run
+        std::uint8_t at = 0;     // the first field's offset in the record
+        std::int16_t from = 0;   // the first field's offset in the block
+        std::uint16_t field = 0; // the first field's row (and range)
+    };
+
     [[nodiscard]] std::int32_t ExportValue(const SField& field) const;
-    // A field of any rule but a plain copy, which Import takes in line.
+    // A field of any rule, the plain copy included, one at a time.
+    void ExportField(const SField& field, std::uint8_t* record) const;
     void ImportField(const SField& field, const SFieldRange& range, const std::uint8_t* value);
     // A plain copy reads the file value once, clamped into its place.
     void CopyField(const SField& field, const SFieldRange& range, const std::uint8_t* value) noexcept;
-    // The ranges of the fields, found at the first import with the fields
-    // an import looks at first: a library pack imports every entry through
-    // the same converters.
-    [[nodiscard]] const std::vector<SFieldRange>& FieldRanges()
+    void ExportRun(const SStep& step, std::uint8_t* record) const noexcept;
+    // What the converter's fields come to for its block and sub-index: their
+    // ranges, the steps of an import and of an export, the filter code field
+    // and the "none" flag.
+    struct SPlan {
+        std::vector<SFieldRange> ranges;
+        std::vector<SStep> imports;
+        std::vector<SStep> exports;
+        int filterField = -1; // the first filter code field, if any
+        bool hasNoneFlag = false;
+    };
+    // The plan, found at the converter's first import or export. Converters
+    // of the same fields, block and sub-index share one: a project holds
+    // thousands of converters over a few hundred of them.
+    const SPlan& Plan()
     {
-        if (m_ranges.size() != m_fields.size()) {
-            FindRanges();
+        if (m_plan == nullptr) {
+            m_plan = &SharedPlan(m_fields, m_block, m_sub);
         }
-        return m_ranges;
+        return *m_plan;
     }
-    // Finds them, with the filter code field and the "none" flag.
-    void FindRanges();
+    [[nodiscard]] static const SPlan& SharedPlan(std::span<const SField> fields, int block, int sub);
+    // The ranges, then the plain copies grouped into runs; fields that
+    // import or export nothing have no step.
+    [[nodiscard]] static SPlan MakePlan(std::span<const SField> fields, int block, int sub);
+    [[nodiscard]] static EStep ImportShape(const SField& field, const SFieldRange& range) noexcept;
+    [[nodiscard]] static EStep ExportShape(const SField& field) noexcept;
+    static void AddStep(std::vector<SStep>& steps, EStep kind, std::size_t field, const SField& row);
     // A filter record whose code says "leave the filter as it is".
-    [[nodiscard]] bool KeepsRecord(const std::uint8_t* record) const;
+    [[nodiscard]] bool KeepsRecord(const SPlan& plan, const std::uint8_t* record) const;
     // Lays the fields' defaults once into m_defaults when the bytes they
     // cover form one unbroken run (empty otherwise).
     void LayDefaults();
@@ -62,9 +103,7 @@ private:
     std::uint8_t* m_base;
     int m_block;
     int m_sub;
-    std::vector<SFieldRange> m_ranges;
-    int m_filterField = -1; // the first filter code field, if any
-    bool m_hasNoneFlag = false;
+    const SPlan* m_plan = nullptr;
     // The record bytes from m_defaultsAt on as the defaults leave them: a
     // save and a load lay them on every record of the converter.
     std::vector<std::uint8_t> m_defaults;

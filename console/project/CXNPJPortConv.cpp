@@ -28,9 +28,8 @@ constexpr int kValueBytes = 256;
 
 std::uint8_t* RecordOf(CXNPJPrm& section) { return static_cast<CXNPJRecordPrm&>(section).GetRecord(); }
 
-std::int32_t ClampTo(int block, int param, int sub, std::int32_t value)
+std::int32_t ClampTo(const SPrmDesc* desc, std::int32_t value)
 {
-    const SPrmDesc* desc = prm::GetBlockPrmDesc(block, param, sub);
     return desc != nullptr ? std::clamp(value, desc->minimum, desc->maximum) : value;
 }
 
@@ -60,21 +59,36 @@ void CXNPJInPortConv::Export(CXNPJPrm& section)
     }
 }
 
+void CXNPJInPortConv::FindRanges()
+{
+    m_rangesFound = true;
+    const bool trs = m_type != kTypeXlr && m_type != kTypeZira;
+    const bool zira = m_type == kTypeZira;
+    const std::array<int, 3> params = trs ? std::array<int, 3>{17, -1, -1}
+        : zira                            ? std::array<int, 3>{1, 2, 3}
+                                          : std::array<int, 3>{11, 12, 13};
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        m_ranges[i] = params[i] < 0 ? nullptr : prm::GetBlockPrmDesc(prm::kBlockInPort, params[i], 0);
+    }
+}
+
 void CXNPJInPortConv::Import(CXNPJPrm& section)
 {
     const std::uint8_t* record = RecordOf(section);
     if (record[0] != CXNPJMixInPortChPrm::kKindSettings) {
         return;
     }
+    if (!m_rangesFound) {
+        FindRanges();
+    }
     SetType(m_entry, m_type);
     const auto gain = static_cast<std::int8_t>(record[1]);
     if (m_type == kTypeXlr || m_type == kTypeZira) {
-        const bool zira = m_type == kTypeZira;
-        m_entry[1] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 1 : 11, 0, -gain - 10));
-        m_entry[2] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 2 : 12, 0, record[2]));
-        m_entry[3] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, zira ? 3 : 13, 0, record[3]));
+        m_entry[1] = static_cast<std::uint8_t>(ClampTo(m_ranges[0], -gain - 10));
+        m_entry[2] = static_cast<std::uint8_t>(ClampTo(m_ranges[1], record[2]));
+        m_entry[3] = static_cast<std::uint8_t>(ClampTo(m_ranges[2], record[3]));
     } else {
-        m_entry[1] = static_cast<std::uint8_t>(ClampTo(prm::kBlockInPort, 17, 0, 4 - gain));
+        m_entry[1] = static_cast<std::uint8_t>(ClampTo(m_ranges[0], 4 - gain));
     }
 }
 
@@ -144,17 +158,17 @@ bool CXNPJAlgoPrm::WritePayload(CXNPJDataStreamChunk& chunk)
     // The values are the unit's own, also where the code does not load back
     // as the same algorithm (0 and 13 to 15 read back as no effect).
     const std::int32_t algorithm = LoadHost(m_unit + kAlgorithmOffset, -2);
-    const std::int32_t code = FileCode(algorithm);
     const std::int32_t count = CountOf(algorithm);
-    if (!chunk.WriteU16BE(static_cast<std::uint16_t>(code)) || !chunk.WriteU16BE(static_cast<std::uint16_t>(count))) {
-        return false;
-    }
+    // Code, count and values go out in one write.
+    std::array<std::uint8_t, 4 + 2 * kValueCount> payload;
+    big_endian::Store16(payload.data(), static_cast<std::uint16_t>(FileCode(algorithm)));
+    big_endian::Store16(payload.data() + 2, static_cast<std::uint16_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!chunk.WriteU16BE(static_cast<std::uint16_t>(LoadHost(m_unit + kValuesOffset + 2 * i, 2)))) {
-            return false;
-        }
+        big_endian::Store16(
+            payload.data() + 4 + 2 * i, static_cast<std::uint16_t>(LoadHost(m_unit + kValuesOffset + 2 * i, 2)));
     }
-    return true;
+    const std::int32_t size = 4 + 2 * count;
+    return chunk.WriteExact(payload.data(), size) == size;
 }
 
 std::int32_t CXNPJAlgoPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
@@ -169,6 +183,18 @@ std::int32_t CXNPJAlgoPrm::ReadPayload(CXNPJDataStreamChunk& chunk)
     // The unit holds 128 values; more in the file are passed over when the
     // chunk closes.
     const std::int32_t n = std::min<std::int32_t>(count, kValueCount);
+    // Values the chunk holds in full are read in one go; a chunk too short
+    // for them takes them one by one, so that those before its end land.
+    std::array<std::uint8_t, 2 * kValueCount> values;
+    if (chunk.GetRemaining() >= 2 * n) {
+        if (n > 0 && chunk.ReadExact(values.data(), 2 * n) != 2 * n) {
+            return chunk.GetResult();
+        }
+        for (std::int32_t i = 0; i < n; ++i) {
+            StoreHost(m_unit + kValuesOffset + 2 * i, 2, big_endian::Load16(values.data() + 2 * i));
+        }
+        return kReadDone;
+    }
     for (std::int32_t i = 0; i < n; ++i) {
         std::uint16_t value = 0;
         if (!chunk.ReadU16BE(value)) {

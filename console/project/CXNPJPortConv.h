@@ -4,6 +4,7 @@
 // input and output boards and the effect unit's algorithm and pattern.
 
 #include "console/files/CXNPJPrm.h"
+#include "console/params/SPrmDesc.h"
 
 #include <array>
 #include <cstdint>
@@ -20,8 +21,14 @@ public:
     void Import(CXNPJPrm& section) override;
 
 private:
+    // The ranges of the gain, the second and the third setting of the
+    // port's type, looked up at the first import.
+    void FindRanges();
+
     std::uint8_t* m_entry;
     std::uint8_t m_type;
+    std::array<const SPrmDesc*, 3> m_ranges{};
+    bool m_rangesFound = false;
 };
 
 // An output port channel: written only for sample-rate converter entries (type 2).

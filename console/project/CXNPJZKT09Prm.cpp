@@ -32,9 +32,62 @@ struct SImageMove {
     std::uint16_t from;
 };
 
-const std::vector<SImageMove>& ImageOrderMoves()
+// The moves as runs of values of one width next to each other, each value
+// turned around in place; moves of another shape stay moves.
+struct SImageTurn {
+    struct SRun {
+        std::uint16_t at;
+        std::uint16_t count;
+        std::uint8_t width; // 2 or 4
+    };
+    std::vector<SRun> runs;
+    std::vector<SImageMove> moves; // replayed from a copy when not empty
+};
+
+using ImageFrom = std::array<std::uint16_t, zkt09::kImageSize>;
+
+// Whether the moves at place i reverse a value of width bytes.
+bool ReversesAt(const ImageFrom& from, std::size_t i, std::size_t width)
 {
-    static const std::vector<SImageMove> moves = [] {
+    if (i + width > from.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < width; ++k) {
+        if (from[i + k] != i + width - 1 - k) {
+            return false;
+        }
+    }
+    return true;
+}
+
+SImageTurn FindImageTurn(const ImageFrom& from)
+{
+    SImageTurn found;
+    for (std::size_t i = 0; i < from.size();) {
+        if (from[i] == i) {
+            ++i;
+            continue;
+        }
+        const std::size_t width = ReversesAt(from, i, 4) ? 4 : ReversesAt(from, i, 2) ? 2 : 0;
+        if (width == 0) {
+            found.moves.push_back({static_cast<std::uint16_t>(i), from[i]});
+            ++i;
+            continue;
+        }
+        SImageTurn::SRun* last = found.runs.empty() ? nullptr : &found.runs.back();
+        if (last != nullptr && last->width == width && last->at + std::size_t{last->count} * width == i) {
+            ++last->count;
+        } else {
+            found.runs.push_back({static_cast<std::uint16_t>(i), 1, static_cast<std::uint8_t>(width)});
+        }
+        i += width;
+    }
+    return found;
+}
+
+const SImageTurn& ImageTurn()
+{
+    static const SImageTurn turn = [] {
         std::array<std::uint8_t, zkt09::kImageSize> low{};
         std::array<std::uint8_t, zkt09::kImageSize> high{};
         for (std::size_t i = 0; i < low.size(); ++i) {
@@ -43,25 +96,44 @@ const std::vector<SImageMove>& ImageOrderMoves()
         }
         (void)InitZKT09UnitImage(low.data(), zkt09::kModeFromBE, nullptr);
         (void)InitZKT09UnitImage(high.data(), zkt09::kModeFromBE, nullptr);
-        std::vector<SImageMove> found;
+        ImageFrom from{};
         for (std::size_t i = 0; i < low.size(); ++i) {
-            const auto from = static_cast<std::uint16_t>(low[i] | high[i] << 8);
-            if (from != i) {
-                found.push_back({static_cast<std::uint16_t>(i), from});
-            }
+            from[i] = static_cast<std::uint16_t>(low[i] | high[i] << 8);
         }
-        return found;
+        return FindImageTurn(from);
     }();
-    return moves;
+    return turn;
 }
 
 } // namespace
 
 void SwapZKT09ImageOrder(std::uint8_t* image)
 {
+    const SImageTurn& turn = ImageTurn();
+    // Moves of another shape read the bytes as they were before any turn.
     std::array<std::uint8_t, zkt09::kImageSize> before;
-    std::memcpy(before.data(), image, before.size());
-    for (const SImageMove move : ImageOrderMoves()) {
+    if (!turn.moves.empty()) {
+        std::memcpy(before.data(), image, before.size());
+    }
+    for (const SImageTurn::SRun& run : turn.runs) {
+        std::uint8_t* value = image + run.at;
+        if (run.width == 2) {
+            for (std::size_t k = 0; k < run.count; ++k, value += 2) {
+                std::uint16_t v = 0;
+                std::memcpy(&v, value, 2);
+                v = __builtin_bswap16(v);
+                std::memcpy(value, &v, 2);
+            }
+        } else {
+            for (std::size_t k = 0; k < run.count; ++k, value += 4) {
+                std::uint32_t v = 0;
+                std::memcpy(&v, value, 4);
+                v = __builtin_bswap32(v);
+                std::memcpy(value, &v, 4);
+            }
+        }
+    }
+    for (const SImageMove move : turn.moves) {
         image[move.to] = before[move.from];
     }
 }

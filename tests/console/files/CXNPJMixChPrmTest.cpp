@@ -212,6 +212,45 @@ TEST(CXNPJMixChPrmTest, TheGroupsAreTheStripsOperations)
     EXPECT_EQ(base.GetSend(EXNPJSends::kDirect, 0), nullptr);
 }
 
+// A strip kind answers a group's count and members at once, as the group's
+// own operations answer them.
+TEST(CXNPJMixChPrmTest, AKindsSendsAreItsGroupsOwn)
+{
+    test::JudgePrm judge;
+    CXNPJMixChKindPrm strip(&judge);
+    std::array<test::WordsPrm<1>, 6> sends{test::WordsPrm<1>{&strip, "SEND"}, test::WordsPrm<1>{&strip, "SEND"},
+                                          test::WordsPrm<1>{&strip, "SEND"}, test::WordsPrm<1>{&strip, "SEND"},
+                                          test::WordsPrm<1>{&strip, "SEND"}, test::WordsPrm<1>{&strip, "SEND"}};
+    strip.AddSend(EXNPJSends::kAux, sends[0]);
+    strip.AddSend(EXNPJSends::kAux, sends[1]);
+    strip.AddSend(EXNPJSends::kMtx, sends[2]);
+    strip.AddSend(EXNPJSends::kDirect, sends[3]);
+    strip.AddSend(EXNPJSends::kDirect, sends[4]);
+    strip.AddSend(EXNPJSends::kDirect, sends[5]);
+    struct SGroup {
+        EXNPJSends group;
+        std::int32_t (CXNPJMixChPrm::*count)() const;
+        CXNPJPrm* (CXNPJMixChPrm::*member)(std::int32_t) const;
+        std::int32_t expected;
+    };
+    const SGroup groups[] = {
+        {EXNPJSends::kAux, &CXNPJMixChPrm::GetAuxSendCount, &CXNPJMixChPrm::GetAuxSend, 2},
+        {EXNPJSends::kMtx, &CXNPJMixChPrm::GetMtxSendCount, &CXNPJMixChPrm::GetMtxSend, 1},
+        {EXNPJSends::kDirect, &CXNPJMixChPrm::GetDirectOutCount, &CXNPJMixChPrm::GetDirectOut, 3},
+        {EXNPJSends::kChRx, &CXNPJMixChPrm::GetChRxCount, &CXNPJMixChPrm::GetChRx, 0},
+    };
+    const CXNPJMixChPrm& base = strip;
+    for (const SGroup& g : groups) {
+        SCOPED_TRACE(static_cast<int>(g.group));
+        EXPECT_EQ(base.GetSendCount(g.group), g.expected);
+        EXPECT_EQ((base.*g.count)(), g.expected);
+        for (std::int32_t i = -1; i <= g.expected; ++i) {
+            EXPECT_EQ(base.GetSend(g.group, i), (base.*g.member)(i)) << i;
+            EXPECT_EQ(base.GetSend(g.group, i) != nullptr, i >= 0 && i < g.expected) << i;
+        }
+    }
+}
+
 // An EQ of 4 bands: on/type, gain, frequency 1000, Q 71.
 struct SEqTree {
     explicit SEqTree(CXNPJPrm* root) : eq(root, "EQ  ", "BAND")

@@ -1,8 +1,11 @@
 #include "console/project/XNPJIdCodes.h"
 
+#include "console/project/XNPJIdCodeTable.h"
+
 #include <gtest/gtest.h>
 
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -128,6 +131,70 @@ TEST(XNPJIdCodesTest, PatchAndInsertIdentifiers)
     EXPECT_EQ(project::DecodeInsertId(wide), 90);
     const std::uint8_t outside[] = {1, 0, 12, 0};
     EXPECT_EQ(project::DecodeInsertId(outside), 255);
+}
+
+// Every identifier against the ranges searched in their order: the first
+// range that holds a number gives its identifier, the first that holds an
+// identifier gives its number.
+TEST(XNPJIdCodesTest, EveryIdentifierAsTheRangesInTheirOrderGiveIt)
+{
+    using project::SIdRange;
+    struct SEncoding {
+        const char* name;
+        std::span<const SIdRange> ranges;
+        PortId (*encode)(std::int32_t);
+        std::int32_t (*decode)(const std::uint8_t*);
+        std::int32_t invalid;
+    };
+    const auto encodeShort = [](std::int32_t number) {
+        const project::ShortId id = project::EncodeShortId(number);
+        return PortId{id[0], 0, id[1], 0};
+    };
+    const auto decodeShort = [](const std::uint8_t* id) {
+        const std::uint8_t ref[] = {id[0], id[2]};
+        return id[1] == 0 ? project::DecodeShortId(ref) : -1;
+    };
+    const SEncoding encodings[] = {
+        {"port", project::PortIdRanges(), project::EncodePortId, project::DecodePortId, -1},
+        {"short", project::ShortIdRanges(), encodeShort, decodeShort, -1},
+        {"patch", project::PatchIdRanges(), project::EncodePatchId, project::DecodePatchId, project::kIdNone},
+        {"insert", project::InsertIdRanges(), project::EncodeInsertId, project::DecodeInsertId, project::kIdNone},
+    };
+    for (const SEncoding& e : encodings) {
+        SCOPED_TRACE(e.name);
+        for (std::int32_t number = -300; number < 600; ++number) {
+            PortId expected{project::kIdNone, 0, 0, 0};
+            for (const SIdRange& range : e.ranges) {
+                if (number >= range.first && number <= range.last) {
+                    expected = {range.kind, range.group, static_cast<std::uint8_t>(range.base + number - range.first), 0};
+                    break;
+                }
+            }
+            ASSERT_EQ(e.encode(number), expected) << number;
+        }
+        // The kinds in use and beyond, and the top ones.
+        std::vector<int> kinds = {127, 128, 254, 255};
+        for (int kind = 0; kind < 16; ++kind) {
+            kinds.push_back(kind);
+        }
+        for (const int kind : kinds) {
+            for (int group = 0; group < 12; ++group) {
+                for (int index = 0; index < 256; ++index) {
+                    std::int32_t expected = e.invalid;
+                    for (const SIdRange& range : e.ranges) {
+                        if (range.kind == kind && range.group == group && index >= range.base
+                            && index < range.base + range.decodeCount) {
+                            expected = range.first + index - range.base;
+                            break;
+                        }
+                    }
+                    const std::uint8_t id[] = {static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(group),
+                                               static_cast<std::uint8_t>(index), 0};
+                    ASSERT_EQ(e.decode(id), expected) << kind << " " << group << " " << index;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
