@@ -449,28 +449,6 @@ TEST(XNPJRecordOverMemoryTest, AReadEndsAsAReadThroughChunkObjects)
     }
 }
 
-// Lays defaults of its own over every other byte of a record, behind the
-// record's own, and says whether they stay in the record as asked: when
-// they do not, the record's defaults are laid before every read, as they
-// always were; when they do, a read puts them off.
-class LaidConv : public CXNPJConv {
-public:
-    explicit LaidConv(bool stayInRecord) noexcept : m_stayInRecord(stayInRecord) {}
-    void Defaults(CXNPJPrm& section) override
-    {
-        auto& record = static_cast<CXNPJRecordPrm&>(section);
-        for (std::uint32_t i = 1; i < record.GetRecordSize(); i += 2) {
-            record.GetRecord()[i] = static_cast<std::uint8_t>(0xC0 + i);
-        }
-    }
-    [[nodiscard]] bool DefaultsStayInRecord() const noexcept override { return m_stayInRecord; }
-    void Export(CXNPJPrm& /*section*/) override {}
-    void Import(CXNPJPrm& /*section*/) override {}
-
-private:
-    bool m_stayInRecord;
-};
-
 // A record's bytes as a read left them, in whatever order.
 void NoteBytes(CXNPJRecordPrm& record, TreeRead& read)
 {
@@ -484,7 +462,7 @@ TreeRead ReadTreeLaid(CDataStreamRW& stream, const test::MemoryBytes& bytes, boo
     test::JudgePrm judge;
     judge.forgiveAbsent = forgiveAbsent;
     test::MixTree tree(&judge);
-    LaidConv conv(putOff);
+    test::LaidConv conv(putOff);
     std::vector<CXNPJRecordPrm*> records = {&tree.meter, &tree.common, &tree.band};
     for (auto& group : tree.group) {
         records.push_back(&group);
@@ -631,7 +609,7 @@ TEST(XNPJRecordOverMemoryTest, ARecordNotLookedForHoldsItsDefaultsPutOffOrNot)
     for (const bool putOff : {false, true}) {
         test::JudgePrm judge;
         UnsoughtPrm record(&judge, "UNSO", {0x1234, 0x5678});
-        LaidConv conv(putOff);
+        test::LaidConv conv(putOff);
         record.SetConverter(&conv);
         test::MemoryBytes memory(Section("UNSO", Words({1, 2})));
         EXPECT_EQ(CXNPJPrm::ReadChildOnce(&record, memory), CXNPJPrm::kReadAbsent);
@@ -650,8 +628,8 @@ void ExpectChannelDefaultsPutOffAsLaidFirst()
     for (const Bytes& payload : ChannelPayloads()) {
         files.push_back(Section("MIX ", Cat({Section("CH  ", payload), Section("AFTR", Words({7}))})));
     }
-    LaidConv laidFirst(false);
-    LaidConv putOff(true);
+    test::LaidConv laidFirst(false);
+    test::LaidConv putOff(true);
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "file " << i);
         test::MemoryBytes first(files[i]);
