@@ -111,9 +111,8 @@ std::int32_t CXNPJPrm::Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_
         (void)stream.ClearResult();
     }
     // A read that failed ends the load whatever a section's rule says: only
-    // absence may be forgiven.
-    // A read that succeeded stays one whatever the chain answers: the
-    // answers have no effect but the verdict, so none is asked.
+    // absence may be forgiven. A success needs no verdict (the rules'
+    // answers have no other effect), so the chain is not climbed for it.
     if (result <= kReadDone) {
         return result;
     }
@@ -239,8 +238,7 @@ std::int32_t CXNPJRecordPrm::ReadChunk(CDataStreamRW& stream)
             (void)parent->SeekTo(before);
         }
     }
-    // Absent from memory too: a chunk object's search says so, and the
-    // record holds its defaults.
+    // A chunk object reads over the defaults, and finds absence too.
     LayPendingDefaults();
     return CXNPJPrm::ReadChunk(stream);
 }

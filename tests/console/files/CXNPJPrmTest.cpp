@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -375,8 +376,8 @@ TEST_F(XNPJPrmTest, DamageEndsTheReadAtOnceAndIsNeverForgiven)
 namespace {
 
 // What a read of the mix tree answered and left: per record whether it was
-// read, its second version byte, its stored size and its imports; then
-// where the stream stands and its result.
+// read, its second version byte, its stored size and its imports; then the
+// records' bytes, where the stream stands and its result.
 using TreeRead = std::vector<std::int64_t>;
 
 template <typename Record>
@@ -386,17 +387,35 @@ void Note(const Record& record, TreeRead& read)
     read.insert(read.end(), record.imported.begin(), record.imported.end());
 }
 
-TreeRead ReadTree(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool forgiveAbsent)
+// A record's bytes as a read left them, in whatever order: those of a
+// record that was not read are its defaults in file order.
+void NoteBytes(CXNPJRecordPrm& record, TreeRead& read)
+{
+    read.insert(read.end(), record.GetRecord(), record.GetRecord() + record.GetRecordSize());
+}
+
+// A read of the mix tree, its records given the converter when there is one.
+TreeRead ReadTree(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool forgiveAbsent, CXNPJConv* conv = nullptr)
 {
     test::JudgePrm judge;
     judge.forgiveAbsent = forgiveAbsent;
     test::MixTree tree(&judge);
+    std::vector<CXNPJRecordPrm*> records = {&tree.meter, &tree.common, &tree.band};
+    for (auto& group : tree.group) {
+        records.push_back(&group);
+    }
+    for (CXNPJRecordPrm* record : records) {
+        record->SetConverter(conv);
+    }
     TreeRead read = {CXNPJPrm::ReadChild(&tree.mix, stream)};
     Note(tree.meter, read);
     Note(tree.common, read);
     Note(tree.band, read);
     for (const auto& group : tree.group) {
         Note(group, read);
+    }
+    for (CXNPJRecordPrm* record : records) {
+        NoteBytes(*record, read);
     }
     read.insert(read.end(), {bytes.GetPosition(), stream.GetResult()});
     return read;
@@ -431,57 +450,40 @@ std::vector<Bytes> TreeFiles()
     return files;
 }
 
+// One way to read the tree: through a plain view or over memory, with a
+// converter on the records or none.
+struct STreeRead {
+    bool viewed;
+    CXNPJConv* conv;
+};
+
+// Reads every tree file, absence forgiven and not, the expected way and
+// each of the others, which must end alike.
+void ExpectTreeReadsAlike(STreeRead expected, std::initializer_list<STreeRead> reads)
+{
+    const auto run = [](STreeRead read, const Bytes& file, bool forgiveAbsent) {
+        test::MemoryBytes bytes(file);
+        test::PlainView view(bytes);
+        return ReadTree(read.viewed ? static_cast<CDataStreamRW&>(view) : bytes, bytes, forgiveAbsent, read.conv);
+    };
+    const std::vector<Bytes> files = TreeFiles();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (const bool forgiveAbsent : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "file " << i << (forgiveAbsent ? ", absence forgiven" : ""));
+            const TreeRead first = run(expected, files[i], forgiveAbsent);
+            for (const STreeRead read : reads) {
+                EXPECT_EQ(run(read, files[i], forgiveAbsent), first) << (read.viewed ? "viewed" : "over memory");
+            }
+        }
+    }
+}
+
 // The record sections of the tree are read over memory in one step each; a
 // stream that does not say it is memory reads them through chunk objects.
 // Both must end alike on any file.
 TEST(XNPJRecordOverMemoryTest, AReadEndsAsAReadThroughChunkObjects)
 {
-    const std::vector<Bytes> files = TreeFiles();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        for (const bool forgiveAbsent : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "file " << i << (forgiveAbsent ? ", absence forgiven" : ""));
-            test::MemoryBytes viewed(files[i]);
-            test::PlainView view(viewed);
-            const TreeRead general = ReadTree(view, viewed, forgiveAbsent);
-            test::MemoryBytes memory(files[i]);
-            EXPECT_EQ(ReadTree(memory, memory, forgiveAbsent), general);
-        }
-    }
-}
-
-// A record's bytes as a read left them, in whatever order.
-void NoteBytes(CXNPJRecordPrm& record, TreeRead& read)
-{
-    read.insert(read.end(), record.GetRecord(), record.GetRecord() + record.GetRecordSize());
-}
-
-// As ReadTree, every record with a LaidConv, noting its bytes too: those
-// of a record that was not read are its defaults in file order.
-TreeRead ReadTreeLaid(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool forgiveAbsent, bool putOff)
-{
-    test::JudgePrm judge;
-    judge.forgiveAbsent = forgiveAbsent;
-    test::MixTree tree(&judge);
-    test::LaidConv conv(putOff);
-    std::vector<CXNPJRecordPrm*> records = {&tree.meter, &tree.common, &tree.band};
-    for (auto& group : tree.group) {
-        records.push_back(&group);
-    }
-    for (CXNPJRecordPrm* record : records) {
-        record->SetConverter(&conv);
-    }
-    TreeRead read = {CXNPJPrm::ReadChild(&tree.mix, stream)};
-    Note(tree.meter, read);
-    Note(tree.common, read);
-    Note(tree.band, read);
-    for (const auto& group : tree.group) {
-        Note(group, read);
-    }
-    for (CXNPJRecordPrm* record : records) {
-        NoteBytes(*record, read);
-    }
-    read.insert(read.end(), {bytes.GetPosition(), stream.GetResult()});
-    return read;
+    ExpectTreeReadsAlike({true, nullptr}, {{false, nullptr}});
 }
 
 // Defaults put off until something would see them leave every record as
@@ -489,20 +491,9 @@ TreeRead ReadTreeLaid(CDataStreamRW& stream, const test::MemoryBytes& bytes, boo
 // objects alike.
 TEST(XNPJRecordOverMemoryTest, DefaultsPutOffEndAsDefaultsLaidFirst)
 {
-    const std::vector<Bytes> files = TreeFiles();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        for (const bool forgiveAbsent : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "file " << i << (forgiveAbsent ? ", absence forgiven" : ""));
-            test::MemoryBytes first(files[i]);
-            test::PlainView firstView(first);
-            const TreeRead laidFirst = ReadTreeLaid(firstView, first, forgiveAbsent, false);
-            test::MemoryBytes memory(files[i]);
-            EXPECT_EQ(ReadTreeLaid(memory, memory, forgiveAbsent, true), laidFirst);
-            test::MemoryBytes viewed(files[i]);
-            test::PlainView view(viewed);
-            EXPECT_EQ(ReadTreeLaid(view, viewed, forgiveAbsent, true), laidFirst);
-        }
-    }
+    test::LaidConv laidFirst(false);
+    test::LaidConv putOff(true);
+    ExpectTreeReadsAlike({true, &laidFirst}, {{false, &putOff}, {true, &putOff}});
 }
 
 TEST(XNPJRecordOverMemoryTest, AWriteEndsAsAWriteThroughChunkObjects)
