@@ -2,39 +2,55 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // Lays the defaults of the EQ's own first band section (its own and its
 // converter's) into the band being read, and nothing else: the band read
-// goes to the buffer, not to the console. They are the same for every band
-// of a read: laid once, then copied.
+// goes to the buffer, not to the console. When the first band's converter
+// keeps its defaults in the record they are laid once, into the band, and
+// every band takes a copy: a band read whole then needs none. (The first
+// band's own defaults are laid into it once either way; laying them again
+// for every band changed nothing.)
 class CBandDefaults : public CXNPJConv {
 public:
-    CBandDefaults(CXNPJRecordPrm& first, std::vector<std::uint8_t>& laid) noexcept : m_first(first), m_laid(laid)
+    CBandDefaults(CXNPJRecordPrm& first, CXNPJRecordPrm& band) : m_first(first)
     {
-        m_laid.clear();
+        const CXNPJConv* converter = first.GetConverter();
+        m_laidOnce = converter == nullptr || converter->DefaultsStayInRecord();
+        if (m_laidOnce) {
+            band.SetDefaults();
+            Lay(band);
+            m_laid.assign(band.GetRecord(), band.GetRecord() + band.GetRecordSize());
+        }
     }
     void Defaults(CXNPJPrm& section) override
     {
         auto& band = static_cast<CXNPJRecordPrm&>(section);
-        if (!m_laid.empty()) {
+        if (m_laidOnce) {
             std::copy(m_laid.begin(), m_laid.end(), band.GetRecord());
-            return;
+        } else {
+            Lay(band);
         }
+    }
+    [[nodiscard]] bool DefaultsStayInRecord() const noexcept override { return m_laidOnce; }
+    void Export(CXNPJPrm& /*section*/) override {}
+    void Import(CXNPJPrm& /*section*/) override {}
+
+private:
+    void Lay(CXNPJRecordPrm& band)
+    {
         m_first.SetDefaults();
         std::copy_n(m_first.GetRecord(), band.GetRecordSize(), band.GetRecord());
         if (CXNPJConv* converter = m_first.GetConverter()) {
             converter->Defaults(band);
         }
-        m_laid.assign(band.GetRecord(), band.GetRecord() + band.GetRecordSize());
     }
-    void Export(CXNPJPrm& /*section*/) override {}
-    void Import(CXNPJPrm& /*section*/) override {}
 
-private:
     CXNPJRecordPrm& m_first;
-    std::vector<std::uint8_t>& m_laid;
+    bool m_laidOnce = false;
+    std::vector<std::uint8_t> m_laid;
 };
 
 CXNPJRecordPrm* BandRecord(CXNPJPrm* band) { return band != nullptr ? band->AsRecord() : nullptr; }
@@ -77,7 +93,7 @@ std::int32_t CXNPJMixEqPrm::ReadBands(CXNPJDataStreamChunk& chunk, std::uint16_t
         m_bandShape = first;
     }
     CXNPJRecordPrm& band = *m_band;
-    CBandDefaults defaults(*first, m_bandDefaults);
+    CBandDefaults defaults(*first, band);
     band.SetConverter(&defaults);
     const std::int32_t result = ReadStoredBands(chunk, stored, band);
     band.SetConverter(nullptr);

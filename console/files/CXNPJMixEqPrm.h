@@ -44,6 +44,4 @@ private:
     // The band the stored bands are read through, of the first band's shape.
     std::unique_ptr<CXNPJRecordPrm> m_band;
     const CXNPJRecordPrm* m_bandShape = nullptr;
-    // The defaults a band is read over, laid at the first band of a read.
-    std::vector<std::uint8_t> m_bandDefaults;
 };

@@ -37,6 +37,9 @@ bool CXNPJMixPortChPrm::TakePayload(const std::uint8_t* payload, std::uint32_t s
     if (size < 2 + n) {
         return false;
     }
+    // The length byte and the settings a payload leaves out keep their
+    // defaults.
+    LayPendingDefaults();
     GetRecord()[0] = payload[0];
     std::copy_n(payload + 2, n, GetRecord() + m_settingsAt);
     return true;

@@ -42,17 +42,36 @@ bool CXNPJPrm::WriteChunk(CDataStreamRW& stream)
     return WritePayload(chunk);
 }
 
+void CXNPJPrm::LayReadDefaults()
+{
+    SetDefaults();
+    if (m_converter != nullptr) {
+        m_converter->Defaults(*this);
+    }
+    SwapRecord();
+}
+
+CXNPJPrm::EDefaultsReach CXNPJPrm::AskDefaultsReach()
+{
+    if (!DefaultsStayInRecord()) {
+        return EDefaultsReach::kBeyondRecord;
+    }
+    const bool whole = m_converter != nullptr && m_converter->DefaultsFillRecord(*this);
+    return whole ? EDefaultsReach::kWholeRecord : EDefaultsReach::kRecord;
+}
+
 std::int32_t CXNPJPrm::ReadSection(CXNPJPrm& section, CDataStreamRW& stream)
 {
-    section.SetDefaults();
-    if (section.m_converter != nullptr) {
-        section.m_converter->Defaults(section);
+    if (section.DefaultsReach() != EDefaultsReach::kBeyondRecord) {
+        section.m_defaultsPending = true;
+    } else {
+        section.LayReadDefaults();
     }
-    // The defaults go to file order, so that the bytes a short chunk does
-    // not supply are right again after the swap back.
-    section.SwapRecord();
     section.m_wasFound = false;
     const std::int32_t result = section.ReadChunk(stream);
+    // A section that answered without a search or a payload (a kind's own
+    // ReadChunk may) holds its defaults as when they were laid first.
+    section.LayPendingDefaults();
     section.m_wasRead = result == kReadDone;
     if (result == kReadDone) {
         section.SwapRecord();
@@ -71,7 +90,10 @@ void CXNPJPrm::RunImport()
 
 bool CXNPJPrm::WriteSection(CXNPJPrm& section, CDataStreamRW& stream)
 {
-    section.SetDefaults();
+    // Zeroes that the converter's defaults overwrite whole are left out.
+    if (section.DefaultsReach() != EDefaultsReach::kWholeRecord) {
+        section.SetDefaults();
+    }
     section.ExportRecord();
     if (section.m_converter != nullptr) {
         section.m_converter->Defaults(section);
@@ -89,8 +111,9 @@ std::int32_t CXNPJPrm::Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_
         (void)stream.ClearResult();
     }
     // A read that failed ends the load whatever a section's rule says: only
-    // absence may be forgiven.
-    if (result < 0) {
+    // absence may be forgiven. A success needs no verdict (the rules'
+    // answers have no other effect), so the chain is not climbed for it.
+    if (result <= kReadDone) {
         return result;
     }
     return child.OnChildResult(result, &child) ? kReadDone : result;
@@ -159,6 +182,12 @@ void CXNPJRecordPrm::SetDefaults()
     std::fill(m_record.begin(), m_record.end(), std::uint8_t{0});
 }
 
+bool CXNPJRecordPrm::DefaultsStayInRecord()
+{
+    const CXNPJConv* converter = GetConverter();
+    return converter == nullptr || converter->DefaultsStayInRecord();
+}
+
 void CXNPJRecordPrm::SwapRecord()
 {
     // Files are big-endian; reversing a field twice restores it, so this one
@@ -209,6 +238,8 @@ std::int32_t CXNPJRecordPrm::ReadChunk(CDataStreamRW& stream)
             (void)parent->SeekTo(before);
         }
     }
+    // A chunk object reads over the defaults, and finds absence too.
+    LayPendingDefaults();
     return CXNPJPrm::ReadChunk(stream);
 }
 
@@ -216,6 +247,11 @@ bool CXNPJRecordPrm::TakePayload(const std::uint8_t* payload, std::uint32_t size
 {
     m_storedSize = size;
     const std::uint32_t n = std::min(size, GetRecordSize());
+    if (n < GetRecordSize()) {
+        LayPendingDefaults();
+    } else {
+        DropPendingDefaults();
+    }
     if (n > 0) {
         std::memcpy(m_record.data(), payload, n);
     }

@@ -40,6 +40,14 @@ class CXNPJConv {
 public:
     virtual ~CXNPJConv() = default;
     virtual void Defaults(CXNPJPrm& /*section*/) {}
+    // Whether Defaults writes bytes of the section's record and touches
+    // nothing else: a read that replaces the whole record may then leave
+    // them out. Asked once while the converter is bound (as is the next),
+    // so the answer must not change.
+    [[nodiscard]] virtual bool DefaultsStayInRecord() const noexcept { return false; }
+    // Whether Defaults writes every byte of the section's record, so that
+    // a write need not zero it first.
+    [[nodiscard]] virtual bool DefaultsFillRecord(CXNPJPrm& /*section*/) { return false; }
     virtual void Export(CXNPJPrm& section) = 0;
     virtual void Import(CXNPJPrm& section) = 0;
 };
@@ -64,7 +72,9 @@ public:
     // through the types, for the walks that ask it of every item.
     [[nodiscard]] virtual CXNPJRecordPrm* AsRecord() noexcept { return nullptr; }
     // Whether reading goes on after a child's result: asked of the parent;
-    // a section without parent goes on only after success.
+    // a section without parent goes on only after success. The answers
+    // have no other effect: the walk asks only after absence, reading
+    // always going on after success and never after a failure.
     [[nodiscard]] virtual bool OnChildResult(std::int32_t result, CXNPJPrm* child);
     [[nodiscard]] virtual bool AcceptsVersion(std::uint16_t /*version*/, std::int16_t /*revision*/) const
     {
@@ -81,8 +91,12 @@ public:
     [[nodiscard]] virtual std::int64_t GetWriteSize() { return -1; }
 
     // Defaults, swap, chunk; after a successful read swap back and import.
+    // A section whose defaults stay in its record has them put off until
+    // something would see them (LayPendingDefaults): a payload that replaces
+    // the whole record never needs them.
     [[nodiscard]] static std::int32_t ReadSection(CXNPJPrm& section, CDataStreamRW& stream);
-    // Defaults, export, swap, chunk.
+    // Defaults, export, swap, chunk; no zeroing where the converter's
+    // defaults fill the whole record.
     [[nodiscard]] static bool WriteSection(CXNPJPrm& section, CDataStreamRW& stream);
     // A forward search, then a second one from the stream's mark when the
     // first found no chunk, so that siblings may stand in any order. A chunk
@@ -106,7 +120,11 @@ public:
     // Whether the last read walk found the section's chunk and read it.
     [[nodiscard]] bool WasRead() const noexcept { return m_wasRead; }
     // The converter is the caller's and must outlive the section.
-    void SetConverter(CXNPJConv* converter) noexcept { m_converter = converter; }
+    void SetConverter(CXNPJConv* converter) noexcept
+    {
+        m_converter = converter;
+        m_reach = EDefaultsReach::kUnasked;
+    }
     [[nodiscard]] CXNPJConv* GetConverter() const noexcept { return m_converter; }
     // What a successful read ends with: the section's own import, then its
     // converter's. A section that reads its members' records itself hands
@@ -121,15 +139,53 @@ protected:
         m_wasFound = true;
         m_version2 = version2;
     }
+    // Whether SetDefaults and the converter's Defaults write nothing but the
+    // section's record and SwapRecord nothing but the record: the section's
+    // defaults may then be put off during a read, and its zeroing left to
+    // a converter that fills the record on a write. Such a section's read
+    // lays or drops them (below) before it writes any byte of the record.
+    // Asked once while a converter is bound.
+    [[nodiscard]] virtual bool DefaultsStayInRecord() { return false; }
+    // The defaults a read put off, laid now in file order as ReadSection
+    // lays the others (nothing when none are pending).
+    void LayPendingDefaults()
+    {
+        if (m_defaultsPending) {
+            m_defaultsPending = false;
+            LayReadDefaults();
+        }
+    }
+    // The bytes about to be written replace the whole record: the defaults
+    // put off are not needed.
+    void DropPendingDefaults() noexcept { m_defaultsPending = false; }
 
 private:
+    // What the section's defaults reach: beyond the record, the record, or
+    // every byte of it.
+    enum class EDefaultsReach : std::uint8_t { kUnasked, kBeyondRecord, kRecord, kWholeRecord };
+
     static std::int32_t Judge(CXNPJPrm& child, CDataStreamRW& stream, std::int32_t result);
+    // Defaults, then the swap to file order, so that the bytes a short chunk
+    // does not supply are right again after the swap back.
+    void LayReadDefaults();
+    // Asked of the section and its converter once per converter bound: the
+    // walks ask it of every record.
+    [[nodiscard]] EDefaultsReach DefaultsReach()
+    {
+        if (m_reach == EDefaultsReach::kUnasked) {
+            m_reach = AskDefaultsReach();
+        }
+        return m_reach;
+    }
+    [[nodiscard]] EDefaultsReach AskDefaultsReach();
 
     CXNPJPrm* m_parent;
     const char* m_tag;
     std::uint8_t m_version2 = 0;
     bool m_wasRead = false;
     bool m_wasFound = false;
+    bool m_defaultsPending = false;
+    EDefaultsReach m_reach = EDefaultsReach::kUnasked;
     CXNPJConv* m_converter = nullptr;
 };
 
@@ -166,9 +222,13 @@ public:
     [[nodiscard]] std::uint32_t GetStoredSize() const noexcept { return m_storedSize; }
 
 protected:
+    // True unless the converter's defaults reach beyond the record.
+    [[nodiscard]] bool DefaultsStayInRecord() override;
     // The payload behind the version bytes, whole in memory, taken as
     // ReadPayload would take it from the chunk; false when ReadPayload would
     // not end in kReadDone on it (nothing taken: a chunk object then reads it).
+    // Before it writes, it lays the defaults a read put off, or drops them
+    // when it writes every byte of the record.
     [[nodiscard]] virtual bool TakePayload(const std::uint8_t* payload, std::uint32_t size);
     // The GetWriteSize() bytes WritePayload writes, into room for them.
     virtual void PutPayload(std::uint8_t* room);

@@ -248,6 +248,14 @@ void CXNPJFieldConv::Defaults(CXNPJPrm& section)
     }
 }
 
+bool CXNPJFieldConv::DefaultsFillRecord(CXNPJPrm& section)
+{
+    if (!m_defaultsLaid) {
+        LayDefaults();
+    }
+    return m_defaultsAt == 0 && !m_defaults.empty() && m_defaults.size() == AsRecord(section).GetRecordSize();
+}
+
 void CXNPJFieldConv::LayDefaults()
 {
     m_defaultsLaid = true;

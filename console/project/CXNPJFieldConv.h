@@ -23,6 +23,8 @@ public:
     {}
 
     void Defaults(CXNPJPrm& section) override;
+    [[nodiscard]] bool DefaultsStayInRecord() const noexcept override { return true; }
+    [[nodiscard]] bool DefaultsFillRecord(CXNPJPrm& section) override;
     void Export(CXNPJPrm& section) override;
     void Import(CXNPJPrm& section) override;
 

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -357,6 +358,49 @@ TEST(CXNPJMixEqPrmTest, AShortBandTakesTheDefaultsOfItsTail)
     ReadStream none(EqBytes(0, 0));
     ASSERT_EQ(CXNPJPrm::ReadSection(tree.eq, *none), 0);
     EXPECT_EQ(tree.eq.GetStoredBand(0), nullptr);
+}
+
+// What a read of the EQ answered and left: the bands stored, the bands'
+// records and imports, and where the stream stands.
+std::vector<std::int64_t> ReadEq(const Bytes& file, bool forgiveAbsent, bool laidOnce)
+{
+    test::JudgePrm judge;
+    judge.forgiveAbsent = forgiveAbsent;
+    SEqTree tree(&judge);
+    test::LaidConv conv(laidOnce);
+    tree.bands[0].SetConverter(&conv);
+    test::MemoryBytes memory(file);
+    std::vector<std::int64_t> read = {CXNPJPrm::ReadSection(tree.eq, memory), tree.eq.GetStoredCount(),
+                                      tree.eq.GetStoredBandsRead()};
+    for (std::int32_t i = 0; i < tree.eq.GetStoredBandsRead(); ++i) {
+        read.insert(read.end(), tree.eq.GetStoredBand(i), tree.eq.GetStoredBand(i) + 8);
+    }
+    for (auto& band : tree.bands) {
+        read.insert(read.end(), band.GetRecord(), band.GetRecord() + band.GetRecordSize());
+        read.insert(read.end(), band.imported.begin(), band.imported.end());
+        read.push_back(band.imports);
+    }
+    read.insert(read.end(), {memory.GetPosition(), memory.GetResult()});
+    return read;
+}
+
+// The first band's defaults laid once for every band read leave the stored
+// bands and the band sections as laying them for each band did: bands
+// whole, short, long, missing, and files cut at every length.
+TEST(CXNPJMixEqPrmTest, BandDefaultsLaidOnceEndAsLaidForEachBand)
+{
+    std::vector<Bytes> files = {EqBytes(4, 4), EqBytes(4, 4, 4), EqBytes(4, 4, 10), EqBytes(4, 4, 0),
+                                EqBytes(4, 2), EqBytes(8, 8, 6), EqBytes(0, 0), EqBytes(1, 1, 2)};
+    const Bytes whole = EqBytes(4, 4, 6);
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        files.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (const bool forgiveAbsent : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "file " << i << (forgiveAbsent ? ", absence forgiven" : ""));
+            EXPECT_EQ(ReadEq(files[i], forgiveAbsent, true), ReadEq(files[i], forgiveAbsent, false));
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,7 +170,7 @@ TEST_F(XNPJPrmTest, EmptyListIsNeitherWrittenNorLookedFor)
     EXPECT_EQ(stream.GetLength(), 0u);
     ReadStream nothing(Bytes{});
     EXPECT_EQ(CXNPJPrm::ReadChildOnce(&empty, *nothing), 0);
-    EXPECT_EQ(judge.asked, 1);
+    EXPECT_EQ(judge.asked, 0) << "a success needs no verdict";
 }
 
 TEST_F(XNPJPrmTest, NullChildrenAndGivenTags)
@@ -375,8 +376,8 @@ TEST_F(XNPJPrmTest, DamageEndsTheReadAtOnceAndIsNeverForgiven)
 namespace {
 
 // What a read of the mix tree answered and left: per record whether it was
-// read, its second version byte, its stored size and its imports; then
-// where the stream stands and its result.
+// read, its second version byte, its stored size and its imports; then the
+// records' bytes, where the stream stands and its result.
 using TreeRead = std::vector<std::int64_t>;
 
 template <typename Record>
@@ -386,11 +387,26 @@ void Note(const Record& record, TreeRead& read)
     read.insert(read.end(), record.imported.begin(), record.imported.end());
 }
 
-TreeRead ReadTree(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool forgiveAbsent)
+// A record's bytes as a read left them, in whatever order: those of a
+// record that was not read are its defaults in file order.
+void NoteBytes(CXNPJRecordPrm& record, TreeRead& read)
+{
+    read.insert(read.end(), record.GetRecord(), record.GetRecord() + record.GetRecordSize());
+}
+
+// A read of the mix tree, its records given the converter when there is one.
+TreeRead ReadTree(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool forgiveAbsent, CXNPJConv* conv = nullptr)
 {
     test::JudgePrm judge;
     judge.forgiveAbsent = forgiveAbsent;
     test::MixTree tree(&judge);
+    std::vector<CXNPJRecordPrm*> records = {&tree.meter, &tree.common, &tree.band};
+    for (auto& group : tree.group) {
+        records.push_back(&group);
+    }
+    for (CXNPJRecordPrm* record : records) {
+        record->SetConverter(conv);
+    }
     TreeRead read = {CXNPJPrm::ReadChild(&tree.mix, stream)};
     Note(tree.meter, read);
     Note(tree.common, read);
@@ -398,15 +414,16 @@ TreeRead ReadTree(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool fo
     for (const auto& group : tree.group) {
         Note(group, read);
     }
+    for (CXNPJRecordPrm* record : records) {
+        NoteBytes(*record, read);
+    }
     read.insert(read.end(), {bytes.GetPosition(), stream.GetResult()});
     return read;
 }
 
-// The record sections of the tree are read over memory in one step each; a
-// stream that does not say it is memory reads them through chunk objects.
-// Both must end alike on any file: whole, reordered, odd sizes, damaged,
-// cut short at every length, and mutated.
-TEST(XNPJRecordOverMemoryTest, AReadEndsAsAReadThroughChunkObjects)
+// Files of the mix tree: whole, reordered, odd sizes, damaged, cut short at
+// every length, and mutated.
+std::vector<Bytes> TreeFiles()
 {
     const Bytes whole = Section("MIX ", Cat({Meter(), Monitor(), Groups(3)}));
     std::vector<Bytes> files = {
@@ -430,16 +447,53 @@ TEST(XNPJRecordOverMemoryTest, AReadEndsAsAReadThroughChunkObjects)
         mutator.Mutate(mutated);
         files.push_back(mutated);
     }
+    return files;
+}
+
+// One way to read the tree: through a plain view or over memory, with a
+// converter on the records or none.
+struct STreeRead {
+    bool viewed;
+    CXNPJConv* conv;
+};
+
+// Reads every tree file, absence forgiven and not, the expected way and
+// each of the others, which must end alike.
+void ExpectTreeReadsAlike(STreeRead expected, std::initializer_list<STreeRead> reads)
+{
+    const auto run = [](STreeRead read, const Bytes& file, bool forgiveAbsent) {
+        test::MemoryBytes bytes(file);
+        test::PlainView view(bytes);
+        return ReadTree(read.viewed ? static_cast<CDataStreamRW&>(view) : bytes, bytes, forgiveAbsent, read.conv);
+    };
+    const std::vector<Bytes> files = TreeFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
         for (const bool forgiveAbsent : {false, true}) {
             SCOPED_TRACE(testing::Message() << "file " << i << (forgiveAbsent ? ", absence forgiven" : ""));
-            test::MemoryBytes viewed(files[i]);
-            test::PlainView view(viewed);
-            const TreeRead general = ReadTree(view, viewed, forgiveAbsent);
-            test::MemoryBytes memory(files[i]);
-            EXPECT_EQ(ReadTree(memory, memory, forgiveAbsent), general);
+            const TreeRead first = run(expected, files[i], forgiveAbsent);
+            for (const STreeRead read : reads) {
+                EXPECT_EQ(run(read, files[i], forgiveAbsent), first) << (read.viewed ? "viewed" : "over memory");
+            }
         }
     }
+}
+
+// The record sections of the tree are read over memory in one step each; a
+// stream that does not say it is memory reads them through chunk objects.
+// Both must end alike on any file.
+TEST(XNPJRecordOverMemoryTest, AReadEndsAsAReadThroughChunkObjects)
+{
+    ExpectTreeReadsAlike({true, nullptr}, {{false, nullptr}});
+}
+
+// Defaults put off until something would see them leave every record as
+// defaults laid before the read did, over memory and through chunk
+// objects alike.
+TEST(XNPJRecordOverMemoryTest, DefaultsPutOffEndAsDefaultsLaidFirst)
+{
+    test::LaidConv laidFirst(false);
+    test::LaidConv putOff(true);
+    ExpectTreeReadsAlike({true, &laidFirst}, {{false, &putOff}, {true, &putOff}});
 }
 
 TEST(XNPJRecordOverMemoryTest, AWriteEndsAsAWriteThroughChunkObjects)
@@ -474,12 +528,14 @@ TEST(XNPJRecordOverMemoryTest, AWriteEndsAsAWriteThroughChunkObjects)
 // A port channel between two records, read from its chunk: the result, the
 // channel's record, the record behind it, and where the stream stands.
 template <typename Channel>
-TreeRead ReadChannel(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool forgiveAbsent)
+TreeRead ReadChannel(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool forgiveAbsent,
+                     CXNPJConv* conv = nullptr)
 {
     test::JudgePrm judge;
     judge.forgiveAbsent = forgiveAbsent;
     CXNPJContainerPrm mix(&judge, "MIX ");
     Channel channel(&mix);
+    channel.SetConverter(conv);
     test::WordsPrm<1> after(&mix, "AFTR");
     mix.AddChild(channel);
     mix.AddChild(after);
@@ -490,12 +546,10 @@ TreeRead ReadChannel(CDataStreamRW& stream, const test::MemoryBytes& bytes, bool
     return read;
 }
 
-// A port channel's payload has a shape of its own: over memory it is taken
-// in one step when it holds what a read through a chunk object reads, and
-// read through one otherwise; both end alike.
-TEST(XNPJRecordOverMemoryTest, APortChannelEndsAsThroughChunkObjects)
+// Port channel payloads: whole, long, short, cut, of other kinds.
+std::vector<Bytes> ChannelPayloads()
 {
-    const Bytes payloads[] = {
+    return {
         {1, 3, 0xF0, 1, 1},       // settings whole
         {2, 4, 0, 1, 0xBB, 0x80}, // an output's settings whole
         {1, 5, 0xF0, 1, 1, 9, 9}, // a length beyond what the record knows
@@ -506,7 +560,14 @@ TEST(XNPJRecordOverMemoryTest, APortChannelEndsAsThroughChunkObjects)
         {1},                      // cut in the head
         {},                       // nothing behind the version bytes
     };
-    for (const Bytes& payload : payloads) {
+}
+
+// A port channel's payload has a shape of its own: over memory it is taken
+// in one step when it holds what a read through a chunk object reads, and
+// read through one otherwise; both end alike.
+TEST(XNPJRecordOverMemoryTest, APortChannelEndsAsThroughChunkObjects)
+{
+    for (const Bytes& payload : ChannelPayloads()) {
         const Bytes file = Section("MIX ", Cat({Section("CH  ", payload), Section("AFTR", Words({7}))}));
         for (const bool forgiveAbsent : {false, true}) {
             SCOPED_TRACE(testing::Message() << "payload of " << payload.size() << " from " << int{payload.empty() ? 0 : payload[0]}
@@ -523,6 +584,59 @@ TEST(XNPJRecordOverMemoryTest, APortChannelEndsAsThroughChunkObjects)
                       ReadChannel<CXNPJMixOutPortChPrm>(viewOut, viewedOut, forgiveAbsent));
         }
     }
+}
+
+// A record that answers without looking for its chunk, as a kind's own
+// ReadChunk may.
+class UnsoughtPrm : public test::WordsPrm<2> {
+public:
+    using WordsPrm::WordsPrm;
+    [[nodiscard]] std::int32_t ReadChunk(CDataStreamRW& /*stream*/) override { return kReadAbsent; }
+};
+
+TEST(XNPJRecordOverMemoryTest, ARecordNotLookedForHoldsItsDefaultsPutOffOrNot)
+{
+    Bytes held[2];
+    for (const bool putOff : {false, true}) {
+        test::JudgePrm judge;
+        UnsoughtPrm record(&judge, "UNSO", {0x1234, 0x5678});
+        test::LaidConv conv(putOff);
+        record.SetConverter(&conv);
+        test::MemoryBytes memory(Section("UNSO", Words({1, 2})));
+        EXPECT_EQ(CXNPJPrm::ReadChildOnce(&record, memory), CXNPJPrm::kReadAbsent);
+        held[putOff ? 1 : 0].assign(record.GetRecord(), record.GetRecord() + record.GetRecordSize());
+    }
+    EXPECT_EQ(held[1], held[0]);
+}
+
+// A channel's payload leaves bytes of its record out even when it is as long
+// as the record: defaults put off are laid before it is taken.
+template <typename Channel>
+void ExpectChannelDefaultsPutOffAsLaidFirst()
+{
+    // Absent too: a file without the channel.
+    std::vector<Bytes> files = {Section("MIX ", Section("AFTR", Words({7})))};
+    for (const Bytes& payload : ChannelPayloads()) {
+        files.push_back(Section("MIX ", Cat({Section("CH  ", payload), Section("AFTR", Words({7}))})));
+    }
+    test::LaidConv laidFirst(false);
+    test::LaidConv putOff(true);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "file " << i);
+        test::MemoryBytes first(files[i]);
+        const TreeRead expected = ReadChannel<Channel>(first, first, true, &laidFirst);
+        test::MemoryBytes memory(files[i]);
+        EXPECT_EQ(ReadChannel<Channel>(memory, memory, true, &putOff), expected);
+        test::MemoryBytes viewed(files[i]);
+        test::PlainView view(viewed);
+        EXPECT_EQ(ReadChannel<Channel>(view, viewed, true, &putOff), expected);
+    }
+}
+
+TEST(XNPJRecordOverMemoryTest, APortChannelsDefaultsPutOffEndAsLaidFirst)
+{
+    ExpectChannelDefaultsPutOffAsLaidFirst<CXNPJMixInPortChPrm>();
+    ExpectChannelDefaultsPutOffAsLaidFirst<CXNPJMixOutPortChPrm>();
 }
 
 // An input channel that writes the record it is given.
@@ -562,6 +676,71 @@ TEST(XNPJRecordOverMemoryTest, APortChannelIsWrittenAsThroughChunkObjects)
         EXPECT_EQ(write(viewed, view), expected);
         test::MemoryBytes memory(64);
         EXPECT_EQ(write(memory, memory), expected);
+    }
+}
+
+// Lays every byte of a record, then exports over its first field; says as
+// asked whether its defaults stay in the record and fill it.
+class FillingConv : public CXNPJConv {
+public:
+    FillingConv(bool stayInRecord, bool fills) noexcept : m_stayInRecord(stayInRecord), m_fills(fills) {}
+    void Defaults(CXNPJPrm& section) override
+    {
+        auto& record = static_cast<CXNPJRecordPrm&>(section);
+        for (std::uint32_t i = 0; i < record.GetRecordSize(); ++i) {
+            record.GetRecord()[i] = static_cast<std::uint8_t>(0x30 + i);
+        }
+    }
+    [[nodiscard]] bool DefaultsStayInRecord() const noexcept override { return m_stayInRecord; }
+    [[nodiscard]] bool DefaultsFillRecord(CXNPJPrm& /*section*/) override { return m_fills; }
+    void Export(CXNPJPrm& section) override { static_cast<CXNPJRecordPrm&>(section).GetRecord()[0] = 0x77; }
+    void Import(CXNPJPrm& /*section*/) override {}
+
+private:
+    bool m_stayInRecord;
+    bool m_fills;
+};
+
+// A record of two numbers and two bytes that counts its zeroings.
+class ZeroCountedPrm : public CXNPJRecordPrm {
+public:
+    static constexpr std::uint8_t kFields[] = {2, 4, 1, 1};
+    explicit ZeroCountedPrm(CXNPJPrm* parent) : CXNPJRecordPrm(parent, "REC ", kFields) {}
+    void SetDefaults() override
+    {
+        ++zeroings;
+        CXNPJRecordPrm::SetDefaults();
+    }
+    int zeroings = 0;
+};
+
+// A write zeroes a record before its converter's defaults unless they fill
+// it; the bytes written are the same either way, whatever the record held.
+TEST(XNPJRecordOverMemoryTest, AWriteZeroesOnlyARecordItsDefaultsDoNotFill)
+{
+    struct SCase {
+        bool stayInRecord;
+        bool fills;
+        int zeroings;
+    };
+    const SCase cases[] = {{false, false, 1}, {false, true, 1}, {true, false, 1}, {true, true, 0}};
+    const Bytes expected = Section("MIX ", Section("REC ", {0x31, 0x77, 0x35, 0x34, 0x33, 0x32, 0x36, 0x37}));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stayInRecord << c.fills);
+        for (const bool overMemory : {false, true}) {
+            test::JudgePrm judge;
+            CXNPJContainerPrm mix(&judge, "MIX ");
+            ZeroCountedPrm record(&mix);
+            FillingConv conv(c.stayInRecord, c.fills);
+            record.SetConverter(&conv);
+            mix.AddChild(record);
+            std::fill_n(record.GetRecord(), record.GetRecordSize(), std::uint8_t{0xEE});
+            test::MemoryBytes bytes(64);
+            test::PlainView view(bytes);
+            EXPECT_TRUE(CXNPJPrm::WriteSection(mix, overMemory ? static_cast<CDataStreamRW&>(bytes) : view));
+            EXPECT_EQ(bytes.Written(), expected);
+            EXPECT_EQ(record.zeroings, c.zeroings);
+        }
     }
 }
 

@@ -42,6 +42,28 @@ public:
     int asked = 0;
 };
 
+// Lays defaults of its own over every other byte of a record, behind the
+// record's own, and says whether they stay in the record as asked: when
+// they do not, the record's defaults are laid before every read, as they
+// always were; when they do, a read puts them off.
+class LaidConv : public CXNPJConv {
+public:
+    explicit LaidConv(bool stayInRecord) noexcept : m_stayInRecord(stayInRecord) {}
+    void Defaults(CXNPJPrm& section) override
+    {
+        auto& record = static_cast<CXNPJRecordPrm&>(section);
+        for (std::uint32_t i = 1; i < record.GetRecordSize(); i += 2) {
+            record.GetRecord()[i] = static_cast<std::uint8_t>(0xC0 + i);
+        }
+    }
+    [[nodiscard]] bool DefaultsStayInRecord() const noexcept override { return m_stayInRecord; }
+    void Export(CXNPJPrm& /*section*/) override {}
+    void Import(CXNPJPrm& /*section*/) override {}
+
+private:
+    bool m_stayInRecord;
+};
+
 // A record of 16-bit fields with host-order defaults, counting its imports.
 template <std::size_t N>
 class WordsPrm : public CXNPJRecordPrm {

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,46 @@ TEST(XNPJFieldTableTest, MixRecordsLayTheirDefaults)
         }
         EXPECT_TRUE(found);
     }
+}
+
+// A converter that says its defaults fill a record lays every byte of it:
+// a write then lays them over whatever the record held, unzeroed. Each
+// table record is tried at the size its fields span and one byte longer.
+TEST(XNPJFieldTableTest, DefaultsThatFillTheRecordLeaveNothingOfWhatItHeld)
+{
+    std::vector<std::span<const project::SField>> tables;
+    for (const project::SStripRecord& record : project::StripRecords()) {
+        tables.push_back(record.fields);
+    }
+    for (const project::SImageRecord& record : project::ImageRecords()) {
+        tables.push_back(record.fields);
+    }
+    int filled = 0;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        std::size_t spanned = 0;
+        for (const project::SField& field : tables[t]) {
+            spanned = std::max<std::size_t>(spanned, std::size_t{field.at} + field.width);
+        }
+        for (const std::size_t size : {spanned, spanned + 1}) {
+            SCOPED_TRACE(testing::Message() << "table " << t << ", size " << size);
+            CXNPJRecordPrm record(nullptr, "REC ", static_cast<std::uint32_t>(size));
+            std::uint8_t scratch[512] = {};
+            project::CXNPJFieldConv conv(tables[t], scratch, prm::kBlockCh, 0);
+            EXPECT_TRUE(conv.DefaultsStayInRecord());
+            if (!conv.DefaultsFillRecord(record)) {
+                continue;
+            }
+            ++filled;
+            EXPECT_EQ(size, spanned) << "a byte past the fields cannot be filled";
+            record.SetDefaults();
+            conv.Defaults(record);
+            const Bytes overZeros(record.GetRecord(), record.GetRecord() + size);
+            std::fill_n(record.GetRecord(), size, std::uint8_t{0xA5});
+            conv.Defaults(record);
+            EXPECT_EQ(Bytes(record.GetRecord(), record.GetRecord() + size), overZeros);
+        }
+    }
+    EXPECT_GT(filled, 0) << "some records are filled by their defaults";
 }
 
 } // namespace
