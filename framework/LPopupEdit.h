@@ -30,13 +30,15 @@ public:
     virtual void FilterText(const char* text, LVariString& out) const;
 
 private:
-    uint32_t m_word0 = 0;
-    LTextFont* m_font = nullptr;
-    int32_t m_word2 = 0;
-    int32_t m_word3 = 0;
-    int32_t m_word4 = 6;
-    uint32_t m_word5 = 0;
-    uint32_t m_word6 = 0xFFFFFF;
+    // The style's settings as the console keeps them; only the flag is read
+    // here, the rest stays for the native field that may one day take them.
+    [[maybe_unused]] uint32_t m_word0 = 0;
+    [[maybe_unused]] LTextFont* m_font = nullptr;
+    [[maybe_unused]] int32_t m_word2 = 0;
+    [[maybe_unused]] int32_t m_word3 = 0;
+    [[maybe_unused]] int32_t m_word4 = 6;
+    [[maybe_unused]] uint32_t m_word5 = 0;
+    [[maybe_unused]] uint32_t m_word6 = 0xFFFFFF;
     bool m_flag = false;
 };
 

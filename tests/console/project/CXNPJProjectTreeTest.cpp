@@ -248,16 +248,16 @@ TEST(CXNPJProjectTreeTest, HostsTakingTurnsSaveTheirOwnLibrariesThroughTheKeptTr
 
 // What a load left behind: its result, the applies, the console state and
 // every library's entries.
-struct SLoaded {
+struct SLoadOutcome {
     std::int32_t result = 0;
     int applies = 0;
     Bytes state;
     std::vector<std::vector<std::optional<project::SProjectLibEntry>>> libraries;
 };
 
-SLoaded LoadLeaving(test::ProjectHost& host, const Bytes& file, std::initializer_list<int> skipped)
+SLoadOutcome LoadLeaving(test::ProjectHost& host, const Bytes& file, std::initializer_list<int> skipped)
 {
-    SLoaded loaded;
+    SLoadOutcome loaded;
     {
         test::ReadStream stream(file);
         project::CDataReadProj reader(*stream, host);
@@ -320,8 +320,8 @@ TEST(CXNPJProjectTreeTest, LoadsThroughTheKeptTreeLeaveWhatAFreshTreeLeaves)
     std::unique_ptr<test::ProjectHost> fresh = makeShow();
     for (const SStep& step : steps) {
         SCOPED_TRACE(step.name);
-        const SLoaded throughKept = LoadLeaving(*kept, *step.file, step.skipped);
-        SLoaded throughFresh;
+        const SLoadOutcome throughKept = LoadLeaving(*kept, *step.file, step.skipped);
+        SLoadOutcome throughFresh;
         std::thread([&] { throughFresh = LoadLeaving(*fresh, *step.file, step.skipped); }).join();
         EXPECT_EQ(throughKept.result, throughFresh.result);
         EXPECT_EQ(throughKept.result, step.result);
