@@ -38,10 +38,9 @@ std::int16_t ReadS16(const std::uint8_t* p) noexcept
     return v;
 }
 
-// The descriptor of (parameter, sub-index) of a block and the offset of its
-// value in the element; the element gives the ports' kind tag and the
-// units' type.
-CPrmPlaceCache::SPlace ScenePlace(int block, int param, int sub, const std::uint8_t* element) noexcept
+} // namespace
+
+CPrmPlaceCache::SPlace CSceneRW::FindPlace(int block, int param, int sub, const std::uint8_t* element) noexcept
 {
     const prm::SPrmRecordLayout* layout = prm::SceneBlockLayout(block);
     if (layout == nullptr || param < 0) {
@@ -75,6 +74,8 @@ CPrmPlaceCache::SPlace ScenePlace(int block, int param, int sub, const std::uint
     }
     return {desc, offset};
 }
+
+namespace {
 
 // The places come from the tables alone, the same for every scene store: one
 // cache serves them all, the short-lived stores that checkers build over an
@@ -159,7 +160,7 @@ bool CSceneRW::Resolve(prm::Address address, SPrmResolved& resolved)
     CPrmPlaceCache::SPlace place;
     if (param == kUnitAlgoParam && (block == prm::kBlockFx || block == prm::kBlockGeq)) {
         // Described by the unit's type held in the element: found each time.
-        place = ScenePlace(block, param, prm::SubIndexOf(address), element);
+        place = FindPlace(block, param, prm::SubIndexOf(address), element);
     } else {
         // The place depends on the block, parameter and sub-index, and for
         // the ports on the kind tag of the element, which takes the index's
@@ -168,7 +169,7 @@ bool CSceneRW::Resolve(prm::Address address, SPrmResolved& resolved)
         const std::uint32_t key =
             (address & 0xFF00FFFFu) | (isPort ? static_cast<std::uint32_t>(prm::PortElementKind(element)) << 16 : 0u);
         if (!g_scenePlaces.Find(key, place)) {
-            place = ScenePlace(block, param, prm::SubIndexOf(address), element);
+            place = FindPlace(block, param, prm::SubIndexOf(address), element);
             g_scenePlaces.Put(key, place);
         }
     }

@@ -6,6 +6,7 @@
 // forward them to the console; CCurSceneRW is the store screens read.
 
 #include "console/params/CPrmChecker.h"
+#include "console/params/CPrmPlaceCache.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/SMixScenePrm.h"
 #include "console/params/SceneForwarding.h"
@@ -81,6 +82,11 @@ public:
     bool SetClamped(prm::Address address, std::int32_t value) override;
     bool ResetToDefault(prm::Address address) override;
     [[nodiscard]] bool Resolve(prm::Address address, SPrmResolved& resolved) override;
+    // The descriptor of (parameter, sub-index) of a block and the offset of
+    // its value in the element, searched in the tables (Resolve keeps what
+    // it found); the element gives the ports' kind tag and the units' type.
+    [[nodiscard]] static CPrmPlaceCache::SPlace FindPlace(int block, int param, int sub,
+                                                          const std::uint8_t* element) noexcept;
     void OnChanged(const SPrmResolved& resolved, std::int32_t value) override;
 
     [[nodiscard]] virtual CPrmSoloManager* GetSoloManager() { return nullptr; }

@@ -13,9 +13,9 @@ namespace {
 
 constexpr int kFirstSecondRecordParam = 52;
 
-// The descriptor of a system parameter and the offset of its value in its
-// record (the first record holds parameters 0-51, the second the rest).
-CPrmPlaceCache::SPlace SysPlace(prm::Address address) noexcept
+} // namespace
+
+CPrmPlaceCache::SPlace CSysPrmRW::FindPlace(prm::Address address) noexcept
 {
     const int param = prm::ParamOf(address);
     const int sub = prm::SubIndexOf(address);
@@ -34,6 +34,8 @@ CPrmPlaceCache::SPlace SysPlace(prm::Address address) noexcept
     }
     return {desc, off};
 }
+
+namespace {
 
 CSysStoreHooks g_noHooks;
 CSysStoreHooks* g_hooks = &g_noHooks;
@@ -66,7 +68,7 @@ bool CSysPrmRW::Resolve(prm::Address address, SPrmResolved& resolved)
     }
     CPrmPlaceCache::SPlace place;
     if (!g_sysPlaces.Find(address, place)) {
-        place = SysPlace(address);
+        place = FindPlace(address);
         g_sysPlaces.Put(address, place);
     }
     if (place.desc == nullptr) {

@@ -6,6 +6,7 @@
 // also forwards flagged changes to the console.
 
 #include "console/params/CPrmChecker.h"
+#include "console/params/CPrmPlaceCache.h"
 #include "console/params/CPrmRW.h"
 #include "console/runtime/CObjList.h"
 
@@ -22,6 +23,10 @@ public:
     CSysPrmRW(std::uint8_t* record, std::uint8_t* record2) noexcept : m_record(record), m_record2(record2) {}
 
     [[nodiscard]] bool Resolve(prm::Address address, SPrmResolved& resolved) override;
+    // The descriptor of a system parameter and the offset of its value in its
+    // record (the first record holds parameters 0-51, the second the rest),
+    // searched in the tables (Resolve keeps what it found).
+    [[nodiscard]] static CPrmPlaceCache::SPlace FindPlace(prm::Address address) noexcept;
     // Marks the notifier.
     void OnChanged(const SPrmResolved& resolved, std::int32_t value) override;
     [[nodiscard]] virtual CPrmNotifier* GetNotifier();

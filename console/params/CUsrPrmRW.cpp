@@ -7,10 +7,7 @@
 
 #include <cstring>
 
-namespace {
-
-// The descriptor of a user parameter and the offset of its value in the record.
-CPrmPlaceCache::SPlace UserPlace(prm::Address address) noexcept
+CPrmPlaceCache::SPlace CUsrPrmRW::FindPlace(prm::Address address) noexcept
 {
     const int param = prm::ParamOf(address);
     const int sub = prm::SubIndexOf(address);
@@ -25,6 +22,8 @@ CPrmPlaceCache::SPlace UserPlace(prm::Address address) noexcept
     }
     return {desc, off};
 }
+
+namespace {
 
 // The places come from the tables alone, the same for every user store.
 thread_local constinit CPrmPlaceCache g_userPlaces;
@@ -56,7 +55,7 @@ bool CUsrPrmRW::Resolve(prm::Address address, SPrmResolved& resolved)
     }
     CPrmPlaceCache::SPlace place;
     if (!g_userPlaces.Find(address, place)) {
-        place = UserPlace(address);
+        place = FindPlace(address);
         g_userPlaces.Put(address, place);
     }
     if (place.desc == nullptr) {

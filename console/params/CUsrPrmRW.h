@@ -5,6 +5,7 @@
 // user checkers hear of a flagged write after it was stored.
 
 #include "console/params/CPrmChecker.h"
+#include "console/params/CPrmPlaceCache.h"
 #include "console/params/CPrmRW.h"
 
 #include <array>
@@ -24,6 +25,9 @@ public:
     bool SetClamped(prm::Address address, std::int32_t value) override;
     bool ResetToDefault(prm::Address address) override;
     [[nodiscard]] bool Resolve(prm::Address address, SPrmResolved& resolved) override;
+    // The descriptor of a user parameter and the offset of its value in the
+    // record, searched in the tables (Resolve keeps what it found).
+    [[nodiscard]] static CPrmPlaceCache::SPlace FindPlace(prm::Address address) noexcept;
     void OnChanged(const SPrmResolved& resolved, std::int32_t value) override;
     // With flag 1 both checkers are told, then the notifier is marked.
     void OnChangedFlags(const SPrmResolved& resolved, std::int32_t value, std::uint32_t flags) override;

@@ -58,7 +58,7 @@ TEST(CPrmPlaceCacheTest, AKeyTakingAnotherKeysSlotPushesItOut)
     EXPECT_LE(held, static_cast<int>(CPrmPlaceCache::kSlots));
 }
 
-// ---- the stores: the cached Resolve against the search it replaced -------------
+// ---- the stores: the cached Resolve against the search it keeps ----------------
 
 struct SResolved {
     bool ok = false;
@@ -80,11 +80,14 @@ SResolved Of(CPrmRW& store, prm::Address address)
     return out;
 }
 
-std::int16_t ReadS16(const std::uint8_t* p)
+// What Resolve gives without the cache: the store's own search of the place,
+// over the element or record the address names.
+SResolved FromPlace(std::uint8_t* base, const CPrmPlaceCache::SPlace& place)
 {
-    std::int16_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+    if (base == nullptr || place.desc == nullptr) {
+        return {};
+    }
+    return {true, base + place.offset, place.desc};
 }
 
 // The scene store's search of every address.
@@ -94,38 +97,12 @@ SResolved SearchScene(const CSceneRW& store, prm::Address address)
     if (block <= 0 || block >= 0x14) {
         return {};
     }
-    const int param = prm::ParamOf(address);
-    const int sub = prm::SubIndexOf(address);
     std::uint8_t* element = store.GetElement(block, prm::IndexOf(address));
-    const prm::SPrmRecordLayout* layout = prm::SceneBlockLayout(block);
-    if (element == nullptr || layout == nullptr || param < 0) {
+    if (element == nullptr) {
         return {};
     }
-    const SPrmDesc* desc = nullptr;
-    int count = 0;
-    if (block == prm::kBlockFx || block == prm::kBlockGeq) {
-        const int type = ReadS16(element + 12);
-        int subType = ReadS16(element + 14);
-        if (block == prm::kBlockFx && sub >= 56) {
-            subType = ReadS16(element + 126);
-        }
-        desc = block == prm::kBlockFx ? prm::FxUnitParamDescriptor(param, sub, type, subType)
-                                      : prm::GeqUnitParamDescriptor(param, sub, type, subType);
-        count = param == 2 ? 128 : (desc != nullptr ? desc->count : 0);
-    } else {
-        desc = prm::GetBlockPrmDesc(block, param, sub);
-        count = desc != nullptr ? desc->count : 0;
-    }
-    if (desc == nullptr) {
-        return {};
-    }
-    const bool isPort = block == prm::kBlockInPort || block == prm::kBlockOutPort;
-    const int kind = isPort ? prm::PortElementKind(element) : -1;
-    const int offset = prm::PrmFieldOffset(*layout, param, sub, count, kind);
-    if (offset < 0 || offset + PrmValueWidth(desc) > layout->size) {
-        return {};
-    }
-    return {true, element + offset, desc};
+    return FromPlace(element,
+                     CSceneRW::FindPlace(block, prm::ParamOf(address), prm::SubIndexOf(address), element));
 }
 
 // The system store's search.
@@ -134,46 +111,17 @@ SResolved SearchSys(const CSysPrmRW& store, prm::Address address)
     if (prm::BlockOf(address) != prm::kBlockSys) {
         return {};
     }
-    const int param = prm::ParamOf(address);
-    const int sub = prm::SubIndexOf(address);
-    int instances = 1;
-    const SPrmDesc* desc = prm::SysParamDescriptor(param, sub, &instances);
-    if (desc == nullptr) {
-        return {};
-    }
-    const bool first = param < 52;
-    std::uint8_t* record = first ? store.GetRecord() : store.GetRecord2();
-    if (record == nullptr) {
-        return {};
-    }
-    const prm::SPrmRecordLayout& layout = first ? prm::SysRecordLayout() : prm::Sys2RecordLayout();
-    const SPrmDesc* shared = prm::SysParamDescriptor(param, -1);
-    const int count = shared != nullptr ? shared->count : desc->count;
-    const int off = prm::PrmFieldOffset(layout, param, sub, count, -1, prm::IndexOf(address), instances);
-    if (off < 0) {
-        return {};
-    }
-    return {true, record + off, desc};
+    std::uint8_t* record = prm::ParamOf(address) < 52 ? store.GetRecord() : store.GetRecord2();
+    return FromPlace(record, CSysPrmRW::FindPlace(address));
 }
 
 // The user store's search.
 SResolved SearchUser(const CUsrPrmRW& store, prm::Address address)
 {
-    if (prm::BlockOf(address) != prm::kBlockUser || store.GetImage() == nullptr) {
+    if (prm::BlockOf(address) != prm::kBlockUser) {
         return {};
     }
-    const int param = prm::ParamOf(address);
-    const int sub = prm::SubIndexOf(address);
-    const SPrmDesc* desc = prm::UserParamDescriptor(param, sub);
-    const SPrmDesc* shared = prm::UserParamDescriptor(param, -1);
-    if (desc == nullptr || shared == nullptr) {
-        return {};
-    }
-    const int off = prm::PrmFieldOffset(prm::UserRecordLayout(), param, sub, shared->count);
-    if (off < 0 || off + PrmValueWidth(desc) > CUsrPrmRW::kImageSize) {
-        return {};
-    }
-    return {true, store.GetImage() + off, desc};
+    return FromPlace(store.GetImage(), CUsrPrmRW::FindPlace(address));
 }
 
 // Parameter and sub-index bytes: every parameter an address can index, the
