@@ -8,7 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
 set(toolkit "(gtk|gdk|glib|gio|gobject|pango|cairo|alsa)[-/.a-z0-9]*")
-set(tops "platform|framework|console|app|tools|tests|bench|fuzz")
+set(tops "common|platform|framework|console|app|tools|tests|bench|fuzz")
 
 kq_layer_folders(folders)
 if(NOT FOLDER IN_LIST folders)

@@ -12,11 +12,13 @@
 #
 # Row format: "folder: folder-below folder-below ..." (none for the lowest).
 set(KQ_LAYERS
+  # Header-only pieces both sides use.
+  "common:"
   # Our layer over Linux and the desktop framework over it.
-  "platform:"
+  "platform: common"
   "framework: platform"
   # The console software.
-  "console/runtime:"
+  "console/runtime: common"
   "console/params: console/runtime"
   "console/hmi: console/params"
   "console/lcd: console/hmi"
