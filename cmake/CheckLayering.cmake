@@ -1,11 +1,19 @@
 # Build-time check of what a folder's files may include (cmake -P):
 #   -DFOLDER=<folder of cmake/Layers.cmake> -DSTAMP=<file> -DSOURCES=<a;b;...>
-# An include of this repository (a quoted path under one of its top folders)
-# must name a header of the folder itself or of a folder below it in
-# cmake/Layers.cmake; toolkit headers only in the toolkit folder's .cpp
-# files. Fails naming the file, line and rule of each wrong include.
+#   [-DROOT=<the tree's top folder; the repository by default>]
+# An include of this repository must name a header of the folder itself or
+# of a folder below it in cmake/Layers.cmake; toolkit headers only in the
+# toolkit folder's .cpp files. A quoted path is the repository's when it
+# starts with one of its top folders, or when it names a file beside the
+# including one: a relative path ("../lcd/CLCDWindow.h") is resolved first,
+# so it cannot step around the rule. A path that climbs ("../") out of the
+# tree, or to no file, is refused. Fails naming the file, line and rule of each
+# wrong include.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+if(NOT ROOT)
+  get_filename_component(ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+endif()
 
 set(toolkit "(gtk|gdk|glib|gio|gobject|pango|cairo|alsa)[-/.a-z0-9]*")
 set(tops "common|platform|framework|console|app|tools|tests|bench|fuzz")
@@ -38,10 +46,29 @@ foreach(file IN LISTS SOURCES)
       endif()
       continue()
     endif()
-    if(NOT target MATCHES "^\"((${tops})/[^\"]*)\"$")
+    if(target MATCHES "^\"((${tops})/[^\"]*)\"$")
+      set(path "${CMAKE_MATCH_1}")
+    elseif(target MATCHES "^\"([^\"]*)\"$")
+      # Quoted and relative: the compiler looks beside the including file
+      # first, so that is the file it names when one is there.
+      set(relative "${CMAKE_MATCH_1}")
+      get_filename_component(dir "${file}" DIRECTORY)
+      get_filename_component(resolved "${dir}/${relative}" ABSOLUTE)
+      file(RELATIVE_PATH path "${ROOT}" "${resolved}")
+      if(NOT EXISTS "${resolved}")
+        if(relative MATCHES "(^|/)\\.\\./")
+          string(APPEND failures "${file}:${number}: ${target} names no file beside ${file}: "
+            "write the include from its top folder\n")
+        endif()
+        continue()
+      endif()
+      if(path MATCHES "^\\.\\./")
+        string(APPEND failures "${file}:${number}: ${target} leaves the tree\n")
+        continue()
+      endif()
+    else()
       continue()
     endif()
-    set(path "${CMAKE_MATCH_1}")
     kq_layer_of("${path}" layer)
     if(NOT layer)
       string(APPEND failures "${file}:${number}: ${FOLDER}/ may not include ${target}: "
