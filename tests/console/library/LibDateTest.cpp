@@ -2,7 +2,7 @@
 
 #include "console/library/LibDate.h"
 
-#include "../params/SysPrmTestSupport.h"
+#include "tests/console/params/SysPrmTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "console/routing/CPrmListenerChPB.h"
 
-#include "../params/PrmTestSupport.h"
+#include "tests/console/params/PrmTestSupport.h"
 #include "console/routing/PBPortNames.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "console/routing/CPBZiraInfo.h"
 
-#include "../stage/StageTestSupport.h"
+#include "tests/console/stage/StageTestSupport.h"
 #include "console/lcd/CUIModelInfo.h"
 #include "console/stage/CZiraInfoPrms.h"
 

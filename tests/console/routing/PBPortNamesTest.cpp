@@ -1,6 +1,6 @@
 #include "console/routing/PBPortNames.h"
 
-#include "../stage/StageTestSupport.h"
+#include "tests/console/stage/StageTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUIManager.h"
 
-#include "../hmi/UITestSupport.h"
+#include "tests/console/hmi/UITestSupport.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMILEDManager.h"
 
