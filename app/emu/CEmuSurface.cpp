@@ -42,19 +42,19 @@ void CEmuSurface::PanelCreated()
 
 void CEmuSurface::PostFaderTouch(std::int32_t strip)
 {
-    (void)PostCallToTask(GetHMITask(), [strip] { OnPanelFaderReset(strip); });
+    (void)RunCallForTask(GetHMITask(), [strip] { OnPanelFaderReset(strip); });
 }
 
 void CEmuSurface::PostFaderMove(std::int32_t strip, std::int32_t position)
 {
-    (void)PostCallToTask(GetHMITask(), [strip, position] { OnPanelFaderMove(strip, position); });
+    (void)RunCallForTask(GetHMITask(), [strip, position] { OnPanelFaderMove(strip, position); });
 }
 
 bool CEmuSurface::HasPanelEncoder() const { return GetEncoder() != nullptr; }
 
 void CEmuSurface::PostEncoderTurn(std::int32_t encoder, std::int32_t steps)
 {
-    (void)PostCallToTask(GetHMITask(), [encoder, steps] { OnPanelEncoder(encoder, steps); });
+    (void)RunCallForTask(GetHMITask(), [encoder, steps] { OnPanelEncoder(encoder, steps); });
 }
 
 std::optional<SEmuStripTarget> CEmuSurface::GetAssignedStrip(std::int32_t strip) const

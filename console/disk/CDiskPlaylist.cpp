@@ -120,7 +120,7 @@ bool CDiskPlaylist::OnEntry(const SDiskFindRecord& record, std::int32_t /*index*
 
 void CDiskPlaylist::AddSong(std::unique_ptr<CFileInfoWav> song)
 {
-    (void)PostCallToTask(GetHMITask(), [this, &song] {
+    (void)RunCallForTask(GetHMITask(), [this, &song] {
         if (Contains(song->GetName().c_str())) {
             return;
         }
@@ -132,7 +132,7 @@ void CDiskPlaylist::AddSong(std::unique_ptr<CFileInfoWav> song)
 
 void CDiskPlaylist::Clear()
 {
-    (void)PostCallToTask(GetHMITask(), [this] {
+    (void)RunCallForTask(GetHMITask(), [this] {
         m_songs.Clear();
         m_nextNumber = 0;
         TellSongListChanged();
@@ -211,7 +211,7 @@ bool CDiskPlaylist::GetLast(CFileInfoWav& out)
 void CDiskPlaylist::AddFile(const char* name, bool /*first*/, bool /*second*/)
 {
     const std::string copy = name != nullptr ? name : "";
-    (void)PostCallToTask(FileListTask(), [this, copy] {
+    (void)RunCallForTask(FileListTask(), [this, copy] {
         auto song = std::make_unique<CFileInfoWav>();
         if (song->SetFromFolder(*this, copy.c_str(), m_nextNumber)) {
             AddSong(std::move(song));
@@ -222,8 +222,8 @@ void CDiskPlaylist::AddFile(const char* name, bool /*first*/, bool /*second*/)
 void CDiskPlaylist::RemoveFile(const char* name)
 {
     const std::string copy = name != nullptr ? name : "";
-    (void)PostCallToTask(FileListTask(), [this, copy] {
-        (void)PostCallToTask(GetHMITask(), [this, copy] {
+    (void)RunCallForTask(FileListTask(), [this, copy] {
+        (void)RunCallForTask(GetHMITask(), [this, copy] {
             std::unique_ptr<CFileInfo> gone = m_songs.Remove(m_songs.FindByName(copy.c_str()));
             if (gone == nullptr) {
                 return;
@@ -240,8 +240,8 @@ void CDiskPlaylist::RenameFile(const char* oldName, const char* newName)
 {
     const std::string from = oldName != nullptr ? oldName : "";
     const std::string to = newName != nullptr ? newName : "";
-    (void)PostCallToTask(FileListTask(), [this, from, to] {
-        (void)PostCallToTask(GetHMITask(), [this, from, to] {
+    (void)RunCallForTask(FileListTask(), [this, from, to] {
+        (void)RunCallForTask(GetHMITask(), [this, from, to] {
             if (m_songs.Rename(from.c_str(), to.c_str())) {
                 TellSongListChanged();
             }

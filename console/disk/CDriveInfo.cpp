@@ -42,7 +42,7 @@ std::int32_t MountDrive()
     if (task != nullptr) {
         task->SetDriveMounted(true);
         (void)task->GetEvFlag().SetFlag(CDiskTask::kMountedBit);
-        (void)PostCallToTask(GetHMITask(), [task] {
+        (void)RunCallForTask(GetHMITask(), [task] {
             task->GetDriveListeners().ForEach([](CDriveInfoListener& listener) { listener.OnDriveMounted(); });
         });
     }
@@ -54,7 +54,7 @@ std::int32_t MountDrive()
 
 std::int32_t PostDriveMount()
 {
-    return PostCallToTask(GetDiskTask(), [] { return MountDrive(); });
+    return RunCallForTask(GetDiskTask(), [] { return MountDrive(); });
 }
 
 void PostDriveChanged()
@@ -63,7 +63,7 @@ void PostDriveChanged()
     if (task == nullptr) {
         return;
     }
-    (void)PostCallToTask(GetHMITask(), [task] {
+    (void)RunCallForTask(GetHMITask(), [task] {
         task->GetDriveListeners().ForEach([](CDriveInfoListener& listener) { listener.OnDriveChanged(); });
     });
 }

@@ -84,7 +84,7 @@ void CCmdZKT09CopyPrm::OnProgressWindowClosed(CLCDProgressWindow& /*window*/)
     if (Manager().GetCommand() != this) return;
     // The clean-up deletes this command.
     CZKT09PrmComManager* manager = &Manager();
-    (void)PostCallToTask(GetHMITask(), [manager] { manager->Cleanup(); });
+    (void)RunCallForTask(GetHMITask(), [manager] { manager->Cleanup(); });
 }
 
 // ---- the transfer manager ----------------------------------------------------------------------

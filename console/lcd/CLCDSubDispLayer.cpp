@@ -140,12 +140,12 @@ void CLCDSubDispLayerREC::OnTick()
 
 void CLCDSubDispLayerREC::PostClear()
 {
-    PostCallToTask(GetHMITask(), [this] { Clear(); });
+    RunCallForTask(GetHMITask(), [this] { Clear(); });
 }
 
 void CLCDSubDispLayerREC::PostState(int value)
 {
-    PostCallToTask(GetHMITask(), [this, value] {
+    RunCallForTask(GetHMITask(), [this, value] {
         if (value >= 0) m_running = true;
         RefreshTitle();
         DrawState(value);
@@ -166,7 +166,7 @@ void CLCDSubDispLayerREC::RefreshTitle()
     if (transport == nullptr || !transport->GetName(name, sizeof name)) name[0] = '\0';
     name[kTitleLength] = '\0';
     std::memcpy(m_title, name, sizeof m_title);
-    PostCallToTask(GetHMITask(), [this] { DrawTitle(); });
+    RunCallForTask(GetHMITask(), [this] { DrawTitle(); });
 }
 
 void CLCDSubDispLayerREC::DrawTitle()

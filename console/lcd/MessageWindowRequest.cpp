@@ -46,7 +46,7 @@ void PostMessageWindowRequest(std::uint32_t kind, const char* firstText, const c
         return;
     }
     SMessageWindowCopies texts{Copy(firstText), Copy(secondText)};
-    (void)PostCallToTask(GetHMITask(), [kind, windowId, texts = std::move(texts)]() {
+    (void)RunCallForTask(GetHMITask(), [kind, windowId, texts = std::move(texts)]() {
         CloseWindowsWithId(windowId);
         std::unique_ptr<CUIMsgWinRequest> request = MakeRequest(kind, texts);
         request->windowId = windowId;
@@ -72,7 +72,7 @@ std::int32_t PostCloseWindowsWithId(std::int32_t windowId)
     if (windowId == -1) {
         return -1;
     }
-    (void)PostCallToTask(GetHMITask(), [windowId]() {
+    (void)RunCallForTask(GetHMITask(), [windowId]() {
         CloseWindowsWithId(windowId);
         return 0;
     });

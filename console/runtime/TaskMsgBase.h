@@ -116,9 +116,9 @@ private:
 // task is not looked at (it may be one that never started, or null).
 std::int32_t PostToTask(CRtmTask* task, TaskMsgBase& packet);
 
-// Builds a packet over a callable and posts it.
+// Builds a packet over a callable and runs it at once, as RunForTask does.
 template <class Fn>
-std::int32_t PostCallToTask(CRtmTask* task, Fn&& fn, const ViaTaskParam& param = {})
+std::int32_t RunCallForTask(CRtmTask* task, Fn&& fn, const ViaTaskParam& param = {})
 {
     ViaTaskPacketCall<std::decay_t<Fn>> packet(std::forward<Fn>(fn), param);
     return PostToTask(task, packet);

@@ -36,7 +36,7 @@ void NotifyTempoDisplay(CLCDSubDispPrmDraw* drawer)
 
 std::int32_t PostTempoDisplay(CLCDSubDispPrmDraw* drawer)
 {
-    return PostCallToTask(FindRtmTask(kRtmTaskHMI), [drawer] { NotifyTempoDisplay(drawer); });
+    return RunCallForTask(FindRtmTask(kRtmTaskHMI), [drawer] { NotifyTempoDisplay(drawer); });
 }
 
 // === beat indicators ========================================================
@@ -203,12 +203,12 @@ void CTempoTask::OnEvent(std::uint32_t mask)
 
 std::int32_t CTempoTask::PostTap(int kind)
 {
-    return PostCallToTask(this, [this, kind] { OnTapPacket(kind); });
+    return RunCallForTask(this, [this, kind] { OnTapPacket(kind); });
 }
 
 std::int32_t CTempoTask::PostAddBeatLed(int ledId)
 {
-    return PostCallToTask(this, [this, ledId] {
+    return RunCallForTask(this, [this, ledId] {
         if (m_indicators.Find(ledId) == nullptr) {
             m_ownedIndicators.push_back(std::make_unique<CTempoBeatLed>(m_indicators, ledId));
         }
@@ -217,7 +217,7 @@ std::int32_t CTempoTask::PostAddBeatLed(int ledId)
 
 std::int32_t CTempoTask::PostRemoveBeatLed(int ledId)
 {
-    return PostCallToTask(this, [this, ledId] {
+    return RunCallForTask(this, [this, ledId] {
         std::erase_if(m_ownedIndicators, [ledId](const auto& led) { return led->GetKey() == ledId; });
     });
 }
@@ -228,7 +228,7 @@ std::int32_t CTempoTask::PostTapTempo(int kind, int division, std::uint32_t inte
         return 0;
     }
     const auto value = static_cast<std::int32_t>(2400000u / (static_cast<std::uint32_t>(division) * intervalMs));
-    return PostCallToTask(this, [this, value] { return SetTempo(value); });
+    return RunCallForTask(this, [this, value] { return SetTempo(value); });
 }
 
 void CTempoTask::OnTapPacket(int kind)

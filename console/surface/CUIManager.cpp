@@ -44,7 +44,7 @@ bool PostStripKey(int group, int strip)
     if (route == nullptr) {
         return false;
     }
-    (void)PostCallToTask(GetHMITask(), [route, group, strip] { route->OnStripKeyDown(group, strip); });
+    (void)RunCallForTask(GetHMITask(), [route, group, strip] { route->OnStripKeyDown(group, strip); });
     return true;
 }
 

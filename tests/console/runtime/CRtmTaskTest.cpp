@@ -12,7 +12,7 @@ TEST(CRtmTaskTest, PacketPostedToAnUnstartedTaskRunsAtOnce)
 {
     CCommandTask command;
     int runs = 0;
-    const std::int32_t answer = PostCallToTask(&command, [&](ViaTaskParam* p) {
+    const std::int32_t answer = RunCallForTask(&command, [&](ViaTaskParam* p) {
         ++runs;
         return static_cast<std::int32_t>(p->word[0] + 1);
     }, ViaTaskParam{{41, 0, 0}});
@@ -23,16 +23,16 @@ TEST(CRtmTaskTest, PacketPostedToAnUnstartedTaskRunsAtOnce)
 TEST(CRtmTaskTest, PostingToNullStillRuns)
 {
     bool ran = false;
-    EXPECT_EQ(PostCallToTask(nullptr, [&] { ran = true; }), 0);
+    EXPECT_EQ(RunCallForTask(nullptr, [&] { ran = true; }), 0);
     EXPECT_TRUE(ran);
 }
 
 TEST(CRtmTaskTest, InnerPacketCompletesBeforeTheOuterContinues)
 {
     std::vector<int> order;
-    PostCallToTask(nullptr, [&] {
+    RunCallForTask(nullptr, [&] {
         order.push_back(1);
-        PostCallToTask(nullptr, [&] { order.push_back(2); });
+        RunCallForTask(nullptr, [&] { order.push_back(2); });
         order.push_back(3);
     });
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
