@@ -100,11 +100,11 @@ void CFaderCalibrator::SetCalibration(const SFaderCal* records, bool immediately
     first.word[0] = reinterpret_cast<std::intptr_t>(toPosition.get());
     first.word[1] = static_cast<std::intptr_t>(valid);
     ViaTaskPacket<CFaderCalibrator> readings(this, &CFaderCalibrator::ReplaceReadingTablesPacket, first);
-    (void)PostToTask(FindRtmTask(kUiTask), readings);
+    (void)RunForTask(FindRtmTask(kUiTask), readings);
     ViaTaskParam second = first;
     second.word[0] = reinterpret_cast<std::intptr_t>(toReading.get());
     ViaTaskPacket<CFaderCalibrator> positions(this, &CFaderCalibrator::ReplacePositionTablesPacket, second);
-    (void)PostToTask(FindRtmTask(kUiTask), positions);
+    (void)RunForTask(FindRtmTask(kUiTask), positions);
 }
 
 std::int32_t CFaderCalibrator::ReplaceReadingTablesPacket(ViaTaskParam* param)

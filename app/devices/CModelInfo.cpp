@@ -50,7 +50,7 @@ void CModelInfoServer::SetModel(int code, bool silent) noexcept
     if (!silent) {
         // Posted to the UI task, which runs it at once: the listeners hear it now.
         ViaTaskPacket<CModelInfoServer> packet(this, &CModelInfoServer::NotifyListeners);
-        (void)PostToTask(FindRtmTask(kUiTask), packet);
+        (void)RunForTask(FindRtmTask(kUiTask), packet);
     }
 }
 

@@ -16,7 +16,7 @@ void PostResultToHMI(CCmdHandler* command, std::int32_t result)
     ViaTaskParam param;
     param.word[0] = result;
     ViaTaskPacket<CCmdHandler, void> packet(command, &CCmdHandler::OnDone, param);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }
 
 } // namespace
@@ -62,7 +62,7 @@ void CDiskCmdEdit::RunOnCommandTask(ViaTaskParam* param)
     ViaTaskParam next;
     next.word[0] = start;
     ViaTaskPacket<CDiskCmdEdit, void> packet(this, &CDiskCmdEdit::RunAfterSuccess, next);
-    (void)PostToTask(FindRtmTask(kRtmTaskFileList), packet);
+    (void)RunForTask(FindRtmTask(kRtmTaskFileList), packet);
 }
 
 void CDiskCmdEdit::RunAfterSuccess(ViaTaskParam* param)

@@ -46,7 +46,7 @@ void CCmdHandler::Start(std::intptr_t argument)
     ViaTaskParam param;
     param.word[0] = argument;
     ViaTaskPacket<CCmdHandler, void> packet(this, &CCmdHandler::RunOnCommandTask, param);
-    (void)PostToTask(FindTask(kRtmTaskCommand), packet);
+    (void)RunForTask(FindTask(kRtmTaskCommand), packet);
 }
 
 void CCmdHandler::RunOnCommandTask(ViaTaskParam* param)
@@ -59,7 +59,7 @@ void CCmdHandler::PostDone(std::int32_t result)
     ViaTaskParam param;
     param.word[0] = result;
     ViaTaskPacket<CCmdHandler, void> packet(this, &CCmdHandler::OnDone, param);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }
 
 void CCmdHandler::OnDone(ViaTaskParam* param)
@@ -99,7 +99,7 @@ void CCmdHandler::PostProgressText(const char* text)
     ViaTaskParam param;
     param.word[0] = reinterpret_cast<std::intptr_t>(text);
     ViaTaskPacket<CCmdHandler, void> packet(this, &CCmdHandler::ShowText, param);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }
 
 void CCmdHandler::ShowText(ViaTaskParam* param)

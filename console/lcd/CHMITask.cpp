@@ -152,19 +152,19 @@ void CHMITask::Tick()
 void CHMITask::PostKey(std::int32_t key)
 {
     ViaTaskPacket<CHMITask> packet(this, &CHMITask::KeyPacket, ViaTaskParam{{key, 0, 0}});
-    (void)PostToTask(this, packet);
+    (void)RunForTask(this, packet);
 }
 
 void CHMITask::PostZiraPortChanged(std::int32_t port)
 {
     ViaTaskPacket<CHMITask> packet(this, &CHMITask::ZiraPortChangedPacket, ViaTaskParam{{port, 0, 0}});
-    (void)PostToTask(this, packet);
+    (void)RunForTask(this, packet);
 }
 
 void CHMITask::PostZiraRefresh()
 {
     ViaTaskPacket<CHMITask> packet(this, &CHMITask::ZiraRefreshPacket);
-    (void)PostToTask(this, packet);
+    (void)RunForTask(this, packet);
 }
 
 std::int32_t CHMITask::KeyPacket(ViaTaskParam* param)

@@ -193,5 +193,5 @@ bool CSysUserPrmManager::StoreUserAndSave(int slot, const std::uint8_t* image)
     // The save goes to the command task, whose packets run at once: the
     // record is in flash when this returns.
     ViaTaskPacket<CSysUserPrm, bool> save(m_users, &CSysUserPrm::SaveUserRecordPacket);
-    return PostToTask(FindRtmTask(kCommandTask), save) != 0;
+    return RunForTask(FindRtmTask(kCommandTask), save) != 0;
 }

@@ -188,7 +188,7 @@ void CMidiTransport::SetState(int state)
     }
     m_state = static_cast<std::int8_t>(state);
     ViaTaskPacket<CMidiTransport, void> packet(this, &CMidiTransport::NotifyTransportListeners);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }
 
 void CMidiTransport::NotifyTransportListeners(ViaTaskParam* /*param*/)
@@ -203,7 +203,7 @@ void CMidiTransport::PostPosition(std::uint32_t bcd)
     param.word[0] = static_cast<std::intptr_t>(bcd);
     param.word[1] = static_cast<std::intptr_t>(Now());
     ViaTaskPacket<CMidiTransport, void> packet(this, &CMidiTransport::StorePosition, param);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }
 
 void CMidiTransport::StorePosition(ViaTaskParam* param)
@@ -249,7 +249,7 @@ void CMidiTransport::PostAction(std::int32_t code, std::int32_t value)
     param.word[0] = code;
     param.word[1] = value;
     ViaTaskPacket<CMidiTransport, void> packet(this, &CMidiTransport::RunAction, param);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }
 
 void CMidiTransport::RunAction(ViaTaskParam* param)
@@ -278,7 +278,7 @@ bool CZKT90Transport::GetDeviceName(char* buffer, std::size_t length) const
 void CZKT90Transport::Refresh()
 {
     ViaTaskPacket<CZKT90Transport, void> packet(this, &CZKT90Transport::RefreshState);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }
 
 int CZKT90Transport::StateOfStatus(std::int32_t status) noexcept

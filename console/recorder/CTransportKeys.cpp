@@ -194,7 +194,7 @@ bool CMemRecTransport::GetDeviceName(char* buffer, std::size_t length) const
 void CMemRecTransport::NotifyListChanged()
 {
     ViaTaskPacket<CMemRecTransport, void> packet(this, &CMemRecTransport::TellListeners);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }
 
 void CMemRecTransport::TellListeners(ViaTaskParam* /*param*/) { TellSongListChanged(); }

@@ -439,7 +439,7 @@ void PostUnitReset(int unit)
     ViaTaskParam param;
     param.word[0] = unit;
     ViaTaskPacket<CZKT90UnitReset, void> packet(&reset, &CZKT90UnitReset::Run, param);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }
 
 } // namespace

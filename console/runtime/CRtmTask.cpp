@@ -154,7 +154,7 @@ CObjAnchor<CRtmTask>& GetRtmTaskList() noexcept
 
 // ---- packets, guards, clock -----------------------------------------------
 
-std::int32_t PostToTask(CRtmTask* /*task*/, TaskMsgBase& packet)
+std::int32_t RunForTask(CRtmTask* /*task*/, TaskMsgBase& packet)
 {
     return packet.Run();
 }

@@ -12,7 +12,7 @@ void CTargetSerialPortServer::NotifyChanged()
 {
     // Posted to the UI task, which runs it at once.
     ViaTaskPacket<CTargetSerialPortServer> packet(this, &CTargetSerialPortServer::NotifyListeners);
-    (void)PostToTask(FindRtmTask(kUiTask), packet);
+    (void)RunForTask(FindRtmTask(kUiTask), packet);
 }
 
 std::int32_t CTargetSerialPortServer::NotifyListeners(ViaTaskParam*)

@@ -114,14 +114,14 @@ private:
 
 // Runs the packet at once on the caller's thread and answers its answer; the
 // task is not looked at (it may be one that never started, or null).
-std::int32_t PostToTask(CRtmTask* task, TaskMsgBase& packet);
+std::int32_t RunForTask(CRtmTask* task, TaskMsgBase& packet);
 
 // Builds a packet over a callable and runs it at once, as RunForTask does.
 template <class Fn>
 std::int32_t RunCallForTask(CRtmTask* task, Fn&& fn, const ViaTaskParam& param = {})
 {
     ViaTaskPacketCall<std::decay_t<Fn>> packet(std::forward<Fn>(fn), param);
-    return PostToTask(task, packet);
+    return RunForTask(task, packet);
 }
 
 // Work that would go to the command task may run in the caller's context.

@@ -56,5 +56,5 @@ void PostZiraErrorIndication(std::int32_t port, std::int32_t text)
     param.word[1] = text;
     ViaTaskPacket<CLCDSubDispDrawZiraError> packet(&GetLCDSubDispDrawZiraError(), &CLCDSubDispDrawZiraError::Run,
                                                    param);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }

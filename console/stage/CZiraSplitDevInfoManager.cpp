@@ -33,7 +33,7 @@ void Post(CZiraSplitDevInfoManager& manager, std::int32_t (CZiraSplitDevInfoMana
           const ViaTaskParam& param)
 {
     ViaTaskPacket<CZiraSplitDevInfoManager> packet(&manager, member, param);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }
 
 } // namespace

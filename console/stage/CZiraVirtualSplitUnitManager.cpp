@@ -23,7 +23,7 @@ void CZiraVirtualSplitUnitManager::OnOnlineStateChanged(std::int32_t state)
 void CZiraVirtualSplitUnitManager::PostCreateVirtualUnit()
 {
     ViaTaskPacket<CZiraVirtualSplitUnitManager> packet(this, &CZiraVirtualSplitUnitManager::CreateVirtualUnit);
-    (void)PostToTask(GetHMITask(), packet);
+    (void)RunForTask(GetHMITask(), packet);
 }
 
 std::int32_t CZiraVirtualSplitUnitManager::CreateVirtualUnit(ViaTaskParam* /*param*/)

@@ -50,7 +50,7 @@ TEST(CRtmTaskTest, MemberPacketBuiltForTheBaseRunsTheOverride)
 {
     Derived d;
     ViaTaskPacket<Base> packet(&d, &Base::Handle, ViaTaskParam{{0, 7, 0}});
-    EXPECT_EQ(PostToTask(nullptr, packet), 70);
+    EXPECT_EQ(RunForTask(nullptr, packet), 70);
 }
 
 std::int32_t Doubler(ViaTaskParam* p)
@@ -61,9 +61,9 @@ std::int32_t Doubler(ViaTaskParam* p)
 TEST(CRtmTaskTest, StaticPacketGetsTheArgumentRecord)
 {
     ViaTaskPacketStatic packet(&Doubler, ViaTaskParam{{0, 0, 21}});
-    EXPECT_EQ(PostToTask(nullptr, packet), 42);
+    EXPECT_EQ(RunForTask(nullptr, packet), 42);
     ViaTaskPacketStatic empty(nullptr);
-    EXPECT_EQ(PostToTask(nullptr, empty), 0);
+    EXPECT_EQ(RunForTask(nullptr, empty), 0);
     EXPECT_TRUE(CanRunInline());
 }
 
