@@ -2,8 +2,10 @@
 
 // Call packets of the console's emulated real-time tasks. A packet names a
 // function (plain, member or any callable) and carries an argument record of
-// up to three words; posting it to a task runs it at once on the poster's
-// thread, before the post returns. Packets live on the poster's stack.
+// up to three words. The console queues a packet on a task; here every task
+// runs on the main thread, so a packet handed to a task runs at once on the
+// caller's thread (RunForTask, RunCallForTask). Packets live on the caller's
+// stack.
 
 #include <cstdint>
 #include <functional>
