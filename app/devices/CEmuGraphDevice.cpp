@@ -1,5 +1,6 @@
 #include "app/devices/CEmuGraphDevice.h"
 
+#include "common/CpuAvx2.h"
 #include "console/hmi/CHMIGraphDevice.h"
 #include "framework/LGraphPort.h"
 #include "framework/LPane.h"
@@ -7,10 +8,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -77,8 +74,8 @@ template <EStore kStore> bool PlainRowsPortable(const SPixelRows& rows)
     return other == 0;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) bool ConvertPlainRowsAvx2(const SPixelRows& rows)
+#if KQ_HAVE_AVX2_PATH
+KQ_AVX2 bool ConvertPlainRowsAvx2(const SPixelRows& rows)
 {
     std::uint32_t other = 0;
     const std::uint8_t* from = rows.from;
@@ -96,8 +93,6 @@ __attribute__((target("avx2"))) bool ConvertPlainRowsAvx2(const SPixelRows& rows
     }
     return other == 0;
 }
-
-#define KQ_AVX2 __attribute__((target("avx2")))
 
 KQ_AVX2 __m256i Load8(const void* at) { return _mm256_loadu_si256(static_cast<const __m256i*>(at)); }
 KQ_AVX2 void Store8(std::uint32_t* at, __m256i words) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), words); }
@@ -148,12 +143,9 @@ KQ_AVX2 bool OverPlainRowsAvx2(const SPixelRows& rows)
     return _mm256_testz_si256(other, other) != 0;
 }
 
-#undef KQ_AVX2
-
 template <EStore kStore> bool PlainRows(const SPixelRows& rows)
 {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (!avx2) return PlainRowsPortable<kStore>(rows);
+    if (!common::CpuHasAvx2()) return PlainRowsPortable<kStore>(rows);
     if constexpr (kStore == EStore::kConvert) {
         return ConvertPlainRowsAvx2(rows);
     } else {

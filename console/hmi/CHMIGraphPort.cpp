@@ -1,5 +1,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 
+#include "common/CpuAvx2.h"
+
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -1331,8 +1333,8 @@ inline void FillWords(std::uint8_t* at, int count, std::uint32_t value)
     for (int n = 0; n < count; ++n, at += sizeof value) std::memcpy(at, &value, sizeof value);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void FillWordsAvx2(std::uint8_t* at, int count, std::uint32_t value)
+#if KQ_HAVE_AVX2_PATH
+KQ_AVX2 void FillWordsAvx2(std::uint8_t* at, int count, std::uint32_t value)
 {
     FillWords(at, count, value);
 }
@@ -1345,10 +1347,9 @@ void FillPixels32(std::uint8_t* at, int count, SColorARGB colour)
 {
     std::uint32_t value = 0;
     std::memcpy(&value, &colour, sizeof value);
-#if defined(__x86_64__) && defined(__GNUC__)
+#if KQ_HAVE_AVX2_PATH
     constexpr int kLongRun = 64;
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (count >= kLongRun && avx2) {
+    if (count >= kLongRun && common::CpuHasAvx2()) {
         FillWordsAvx2(at, count, value);
         return;
     }

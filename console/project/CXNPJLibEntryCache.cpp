@@ -1,12 +1,10 @@
 #include "console/project/CXNPJLibEntryCache.h"
 
+#include "common/CpuAvx2.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace project {
 
@@ -37,9 +35,9 @@ void AddHashBlocksPortable(const std::uint8_t* bytes, std::size_t blocks, std::s
     }
 }
 
-#if defined(__x86_64__)
+#if KQ_HAVE_AVX2_PATH
 // The same sums, four lanes to a vector.
-__attribute__((target("avx2"))) void AddHashBlocksAvx2(const std::uint8_t* bytes, std::size_t blocks,
+KQ_AVX2 void AddHashBlocksAvx2(const std::uint8_t* bytes, std::size_t blocks,
                                                        std::size_t first, SHashLanes& lanes) noexcept
 {
     __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.lane));
@@ -67,9 +65,8 @@ void AddHashBlocks(const std::uint8_t* bytes, std::size_t blocks, std::size_t fi
     if (blocks == 0) {
         return;
     }
-#if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
+#if KQ_HAVE_AVX2_PATH
+    if (common::CpuHasAvx2()) {
         AddHashBlocksAvx2(bytes, blocks, first, lanes);
         return;
     }
