@@ -87,6 +87,18 @@ TEST_F(PanelLayerTest, FaderZeroAt194WritesCh1AtZeroDecibels)
     EXPECT_EQ(live.Get(prm::MakeAddress(prm::kBlockMain, 0, 0, 8)), 100);
 }
 
+TEST_F(PanelLayerTest, APanelFaderAt195ReadsAs194)
+{
+    OnPanelFaderMove(0, 196);
+    const std::int32_t above = live.Get(ChPrm(0, 8));
+    EXPECT_GT(above, 0);
+    OnPanelFaderMove(0, 195);
+    EXPECT_EQ(live.Get(ChPrm(0, 8)), 0) << "the law has no step of its own at 195";
+    OnPanelFaderMove(0, 196);
+    OnPanelFaderMove(0, 194);
+    EXPECT_EQ(live.Get(ChPrm(0, 8)), 0);
+}
+
 TEST_F(PanelLayerTest, NoPositionIsSentWhileSwitching)
 {
     panel.faders.clear();
