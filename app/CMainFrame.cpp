@@ -78,10 +78,7 @@ CMainFrame::CMainFrame(LThreadMsgHandler* owner) : LFrameWnd(nullptr, owner), Cu
     EmuInitSystem();
 }
 
-CMainFrame::~CMainFrame()
-{
-    EmuTaskStop();
-}
+CMainFrame::~CMainFrame() { EmuTaskStop(); }
 
 const LMessageMap* CMainFrame::GetMessageMap() const
 {

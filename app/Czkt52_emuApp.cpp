@@ -17,7 +17,6 @@
 
 namespace {
 
-
 constexpr std::array kAppEntries{
     MsgOnCommand<&Czkt52_emuApp::OnAbout>(kCmdAbout),
     MsgOnCommand<&Czkt52_emuApp::OnFileNew>(kCmdFileNew),

@@ -38,7 +38,6 @@ struct COnlineDeviceList {
     LVariString name;
 };
 
-
 // The newest manager built is the current one (COnlineManager::Get()); the
 // solo rules ask it whether the console is connected.
 class COnlineManager : public LHMIPeriodical, public common::CurrentInstance<COnlineManager> {
