@@ -12,8 +12,6 @@
 
 namespace {
 
-CExtraKeysWindow* g_extraKeys = nullptr;
-
 constexpr const char* kTitle = "Extra Keys";
 
 std::span<const uint8_t> ExtraKeysScript()
@@ -47,7 +45,6 @@ public:
 CExtraKeysWindow::CExtraKeysWindow(LWindow* parent)
     : LWindow(ExtraKeysScript(), parent, &LDrawServices::Get().ScriptRefs())
 {
-    g_extraKeys = this;
     SetStyle(platform::kStyleTitled | platform::kStyleClosable);
     LRect main;
     if (parent != nullptr && parent->GetFrame(main)) {
@@ -58,12 +55,9 @@ CExtraKeysWindow::CExtraKeysWindow(LWindow* parent)
     }
 }
 
-CExtraKeysWindow::~CExtraKeysWindow()
-{
-    if (g_extraKeys == this) g_extraKeys = nullptr;
-}
+CExtraKeysWindow::~CExtraKeysWindow() = default;
 
-CExtraKeysWindow* CExtraKeysWindow::Find() noexcept { return g_extraKeys; }
+CExtraKeysWindow* CExtraKeysWindow::Find() noexcept { return common::CurrentInstance<CExtraKeysWindow>::Get(); }
 
 void CExtraKeysWindow::Toggle()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CurrentInstance.h"
 #include "framework/LWindow.h"
 
 #include <cstdint>
@@ -32,4 +33,6 @@ private:
     explicit CExtraKeysWindow(LWindow* parent);
     ~CExtraKeysWindow() override;
     void Open();
+
+    common::CurrentInstance<CExtraKeysWindow> m_current{this};
 };

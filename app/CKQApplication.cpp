@@ -16,12 +16,9 @@
 #include "platform/Resources.h"
 #include "platform/WindowSystem.h"
 
-#include <cassert>
 #include <cstdio>
 
 namespace {
-
-CKQApplication* g_application = nullptr;
 
 std::string ResourcesOf(const SKQAppConfig& config)
 {
@@ -34,7 +31,6 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
     : m_framework(clock), m_keys(m_framework.PeriodicalService()), m_draw(ResourcesOf(config)),
       m_scripts(m_draw.ScriptRefs()), m_blink(m_framework.PeriodicalService()), m_link(m_framework.PeriodicalService())
 {
-    assert(g_application == nullptr);
     platform::SetApplicationName(kApplicationName);
     RegisterPanelImages(m_draw.Images());
 
@@ -79,7 +75,6 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
     m_console = std::make_unique<CEmuConsoleSystem>(host);
     m_link.BindLink(&m_console->GetLink(), m_midi.get());
     m_link.SetSavePrompt(&PromptSaveChanges);
-    g_application = this;
 }
 
 CKQApplication::~CKQApplication()
@@ -107,12 +102,9 @@ CKQApplication::~CKQApplication()
     m_preferences.reset();
     m_preferenceFile.reset();
     m_midi.reset();
-    if (g_application == this) g_application = nullptr;
 }
 
 CHMIPeriodicalService& CKQApplication::GetConsoleService() noexcept { return m_console->GetConsoleService(); }
-
-CKQApplication* CKQApplication::Get() noexcept { return g_application; }
 
 bool CKQApplication::Launch()
 {
@@ -140,10 +132,4 @@ void CKQApplication::Terminate()
         CEmuPreferenceConsole console;
         (void)SaveAppPreferences(*m_preferences, console);
     }
-}
-
-LMidiDevices* AppMidiInputDevices()
-{
-    CKQApplication* app = CKQApplication::Get();
-    return app ? &app->GetMidi().GetInDevices() : nullptr;
 }

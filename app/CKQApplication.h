@@ -16,7 +16,6 @@ class CEmuConsoleSystem;
 class CHMIPeriodicalService;
 class CMainFrame;
 class CMidiClient;
-class LMidiDevices;
 class LMidiSystem;
 namespace platform {
 class Clock;
@@ -70,9 +69,6 @@ public:
     [[nodiscard]] CHMIPeriodicalService& GetConsoleService() noexcept;
     [[nodiscard]] CEmuConsoleSystem& GetConsole() noexcept { return *m_console; }
 
-    // The application of the running program; none before it is built.
-    [[nodiscard]] static CKQApplication* Get() noexcept;
-
 private:
     LFrameworkServices m_framework;
     LKeyManager m_keys;
@@ -89,6 +85,3 @@ private:
     Czkt52_emuApp m_app;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
-
-// The MIDI input device list of the running application, or none.
-[[nodiscard]] LMidiDevices* AppMidiInputDevices();

@@ -24,8 +24,6 @@
 
 namespace {
 
-CMainFrame* g_mainFrame = nullptr;
-
 constexpr uint32_t kExStyleClientEdge = 0x200;
 constexpr int32_t kPaneKeyFrame = 1003;
 constexpr int32_t kPaneSofKeyFrame = 1004;
@@ -73,21 +71,14 @@ COnlineSyncState* SyncState()
 
 } // namespace
 
-CMainFrame::CMainFrame(LThreadMsgHandler* owner) : LFrameWnd(nullptr, owner)
+CMainFrame::CMainFrame(LThreadMsgHandler* owner) : LFrameWnd(nullptr, owner), CurrentInstance(this)
 {
-    g_mainFrame = this;
     m_deviceChangePending = false;
     ForgetPanelLeds();
     EmuInitSystem();
 }
 
-CMainFrame::~CMainFrame()
-{
-    EmuTaskStop();
-    if (g_mainFrame == this) g_mainFrame = nullptr;
-}
-
-CMainFrame* CMainFrame::Get() noexcept { return g_mainFrame; }
+CMainFrame::~CMainFrame() { EmuTaskStop(); }
 
 const LMessageMap* CMainFrame::GetMessageMap() const
 {

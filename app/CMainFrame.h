@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CurrentInstance.h"
 #include "console/link/ConsoleLinkMessages.h"
 #include "framework/LFrameWnd.h"
 
@@ -13,7 +14,9 @@ class Czkt52_emuApp;
 // The one main window: the console panel and the emulated LCD, the 10 ms
 // tick that drives the console software, sleep and wake, device changes and
 // the private messages of the console link.
-class CMainFrame : public LFrameWnd {
+// The main frame of the running application is its current instance
+// (CMainFrame::Get()); none before it is built.
+class CMainFrame : public LFrameWnd, public common::CurrentInstance<CMainFrame> {
 public:
     static constexpr int32_t kTemplate = 128;
     static constexpr uint32_t kCreateStyle = 0xCF0000;
@@ -91,9 +94,6 @@ public:
     [[nodiscard]] bool IsWindowGone() const noexcept { return m_windowGone; }
     // Called with the run loop to stop once the platform window is gone.
     void SetOnWindowGone(std::function<void()> action) { m_onWindowGone = std::move(action); }
-
-    // The main frame of the running application; none before it is built.
-    [[nodiscard]] static CMainFrame* Get() noexcept;
 
 private:
     intptr_t m_deviceNotification = 0;

@@ -17,9 +17,6 @@
 
 namespace {
 
-Czkt52_emuApp* g_app = nullptr;
-
-
 constexpr std::array kAppEntries{
     MsgOnCommand<&Czkt52_emuApp::OnAbout>(kCmdAbout),
     MsgOnCommand<&Czkt52_emuApp::OnFileNew>(kCmdFileNew),
@@ -37,17 +34,9 @@ constexpr std::array kAppEntries{
 
 } // namespace
 
-Czkt52_emuApp::Czkt52_emuApp()
-{
-    if (!g_app) g_app = this;
-}
+Czkt52_emuApp::Czkt52_emuApp() : CurrentInstance(this) {}
 
-Czkt52_emuApp::~Czkt52_emuApp()
-{
-    if (g_app == this) g_app = nullptr;
-}
-
-Czkt52_emuApp* Czkt52_emuApp::Get() noexcept { return g_app; }
+Czkt52_emuApp::~Czkt52_emuApp() = default;
 
 const LMessageMap* Czkt52_emuApp::GetMessageMap() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/devices/CAppPreferences.h"
+#include "common/CurrentInstance.h"
 #include "framework/LThreadMsgHandler.h"
 #include "framework/LVariData.h"
 
@@ -43,9 +44,10 @@ private:
 
 // The application object: receives the menu commands and the open-a-path
 // message, keeps the document path and the preferences as they stood at start.
-class Czkt52_emuApp : public CWinApp {
+// It is the current instance (Czkt52_emuApp::Get()) while it lives; none
+// before it is built.
+class Czkt52_emuApp : public CWinApp, public common::CurrentInstance<Czkt52_emuApp> {
 public:
-    // The first built is the global one.
     Czkt52_emuApp();
     ~Czkt52_emuApp() override;
 
@@ -78,9 +80,6 @@ public:
     [[nodiscard]] const LVariString& GetDocumentPath() const noexcept { return m_documentPath; }
     void SetStartPreferences(const SPreferenceBlock& block) noexcept { m_startPreferences = block; }
     [[nodiscard]] const SPreferenceBlock& GetStartPreferences() const noexcept { return m_startPreferences; }
-
-    // The application object of the running program; none before it is built.
-    [[nodiscard]] static Czkt52_emuApp* Get() noexcept;
 
 private:
     LVariString m_documentPath;

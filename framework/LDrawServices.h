@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CurrentInstance.h"
 #include "framework/LGraphPort.h"
 #include "framework/LImageBank.h"
 #include "framework/LPaneScript.h"
@@ -10,7 +11,8 @@
 // The drawing side's long-lived objects, built in order by the start-up
 // routine and destroyed in reverse: the glyph bitmaps and the three bitmap
 // fonts, the default port, the image bank and the pane-script registry with
-// the framework's own entries. One instance at a time.
+// the framework's own entries. One instance at a time; it is the current
+// instance (Get(), Find()) from when its parts are built until they go.
 class LDrawServices {
 public:
     // Images are read from the resources folder.
@@ -39,4 +41,7 @@ private:
     LGraphPortNull m_defaultPort;
     LImageBank m_images;
     LPaneScriptRefs m_scriptRefs;
+    // Last: the default port looks for the current services' font while it
+    // is built, and must not find these half-built ones.
+    common::CurrentInstance<LDrawServices> m_current;
 };

@@ -3,22 +3,9 @@
 #include "framework/LPaneRoot.h"
 #include "platform/WindowSystem.h"
 
-namespace {
+LKeyManager::LKeyManager(LHMIPeriodicalService& service) : LHMIPeriodical(service, true), CurrentInstance(this) {}
 
-LKeyManager* g_keyManager = nullptr;
-
-} // namespace
-
-LKeyManager::LKeyManager(LHMIPeriodicalService& service) : LHMIPeriodical(service, true) { g_keyManager = this; }
-
-LKeyManager::~LKeyManager()
-{
-    if (g_keyManager == this) {
-        g_keyManager = nullptr;
-    }
-}
-
-LKeyManager* LKeyManager::Get() noexcept { return g_keyManager; }
+LKeyManager::~LKeyManager() = default;
 
 std::span<const SKeyTableEntry> LKeyManager::GetKeyTable() const { return FrameworkKeyTable(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CurrentInstance.h"
 #include "framework/LPeriodicalService.h"
 
 #include <cstdint>
@@ -40,7 +41,9 @@ enum LKeyCode : int32_t {
 // Hands the key window's codes to its root pane and repeats a held key: the
 // first repeat 400 ms after the key went down, then every 70 ms, each as the
 // code with bit 16 set. Any key-down restarts the wait for its own key.
-class LKeyManager : public LHMIPeriodical {
+// The newest one built is the framework's current key manager
+// (LKeyManager::Get()); none before one is built.
+class LKeyManager : public LHMIPeriodical, public common::CurrentInstance<LKeyManager> {
 public:
     static constexpr double kRepeatDelayMs = 400.0;
     static constexpr double kRepeatPeriodMs = 70.0;
@@ -63,9 +66,6 @@ public:
 
     [[nodiscard]] LPaneRoot* GetTarget() const noexcept { return m_target; }
     [[nodiscard]] int32_t GetRepeatingCode() const noexcept { return m_repeatingCode; }
-
-    // The framework's key manager; none before one is built.
-    [[nodiscard]] static LKeyManager* Get() noexcept;
 
 private:
     void StartRepeat(int32_t code);

@@ -11,8 +11,6 @@
 
 namespace {
 
-CEmuGraphDeviceLCD* g_lcd = nullptr;
-
 std::uint32_t Premultiply(std::uint32_t channel, std::uint32_t alpha) { return (channel * alpha + 127) / 255; }
 
 } // namespace
@@ -274,17 +272,10 @@ void CEmuGraphDevice::Draw(LGraphPort& port) { m_image.Draw(port, m_showing); }
 // -------------------------------------------------------------- CEmuGraphDeviceLCD
 
 CEmuGraphDeviceLCD::CEmuGraphDeviceLCD(CLCDGraphDevice& device)
-    : CEmuGraphDevice(CLCDGDeviceBase::kWidth, CLCDGDeviceBase::kHeight), m_device(device)
+    : CEmuGraphDevice(CLCDGDeviceBase::kWidth, CLCDGDeviceBase::kHeight), CurrentInstance(this), m_device(device)
 {
     BindSource(&device);
     device.SetDisplay(this);
-    if (g_lcd == nullptr) g_lcd = this;
 }
 
-CEmuGraphDeviceLCD::~CEmuGraphDeviceLCD()
-{
-    m_device.SetDisplay(nullptr);
-    if (g_lcd == this) g_lcd = nullptr;
-}
-
-CEmuGraphDeviceLCD* CEmuGraphDeviceLCD::Get() noexcept { return g_lcd; }
+CEmuGraphDeviceLCD::~CEmuGraphDeviceLCD() { m_device.SetDisplay(nullptr); }

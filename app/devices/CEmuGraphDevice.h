@@ -6,6 +6,7 @@
 // Only the rectangles the console reports as changed are converted, as the
 // pane redraws them.
 
+#include "common/CurrentInstance.h"
 #include "console/lcd/CLCDGraphDevice.h"
 #include "framework/LGeometry.h"
 #include "framework/LCGImage.h"
@@ -109,16 +110,14 @@ private:
 };
 
 // The console LCD as the desktop shows it: 800 x 480, fed by the console's
-// LCD device, whose display it becomes.
-class CEmuGraphDeviceLCD : public CEmuGraphDevice {
+// LCD device, whose display it becomes. The newest one built is the
+// current one (CEmuGraphDeviceLCD::Get()), which the panel's LCD pane shows.
+class CEmuGraphDeviceLCD : public CEmuGraphDevice, public common::CurrentInstance<CEmuGraphDeviceLCD> {
 public:
     explicit CEmuGraphDeviceLCD(CLCDGraphDevice& device);
     ~CEmuGraphDeviceLCD() override;
 
     [[nodiscard]] CLCDGraphDevice& GetDevice() const { return m_device; }
-
-    // The application's emulated LCD; none before the start-up builds it.
-    [[nodiscard]] static CEmuGraphDeviceLCD* Get() noexcept;
 
 private:
     CLCDGraphDevice& m_device;

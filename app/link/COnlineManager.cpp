@@ -14,8 +14,6 @@
 
 namespace {
 
-COnlineManager* g_manager = nullptr;
-
 constexpr std::uint32_t kBoxOkCancelWarning = 0x11;
 constexpr std::int32_t kAnswerOk = 1;
 constexpr std::int32_t kAnswerCancel = 2;
@@ -42,26 +40,20 @@ COnlineListener::COnlineListener()
     if (COnlineManager* manager = COnlineManager::Get()) manager->AddListener(*this);
 }
 
-COnlineManager::COnlineManager() : LHMIPeriodical(false)
+COnlineManager::COnlineManager() : LHMIPeriodical(false), CurrentInstance(this)
 {
-    if (!g_manager) g_manager = this;
-    if (g_manager == this) SetOnlineStateQuery(QueryOnlineState);
+    SetOnlineStateQuery(QueryOnlineState);
 }
 
-COnlineManager::COnlineManager(LHMIPeriodicalService& service) : LHMIPeriodical(service, false)
+COnlineManager::COnlineManager(LHMIPeriodicalService& service) : LHMIPeriodical(service, false), CurrentInstance(this)
 {
-    if (!g_manager) g_manager = this;
-    if (g_manager == this) SetOnlineStateQuery(QueryOnlineState);
+    SetOnlineStateQuery(QueryOnlineState);
 }
 
 COnlineManager::~COnlineManager()
 {
-    if (g_manager != this) return;
-    SetOnlineStateQuery(nullptr);
-    g_manager = nullptr;
+    if (Get() == this) SetOnlineStateQuery(nullptr);
 }
-
-COnlineManager* COnlineManager::Get() noexcept { return g_manager; }
 
 void COnlineManager::BindLink(CConsoleLink* link, LMidiSystem* midi) noexcept
 {

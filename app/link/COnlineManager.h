@@ -9,6 +9,7 @@
 
 #include "app/link/COnlineSyncState.h"
 #include "app/link/SOnlineSyncOptions.h"
+#include "common/CurrentInstance.h"
 #include "framework/LObjLinker.h"
 #include "framework/LPeriodicalService.h"
 #include "framework/LVariData.h"
@@ -37,8 +38,9 @@ struct COnlineDeviceList {
     LVariString name;
 };
 
-
-class COnlineManager : public LHMIPeriodical {
+// The newest manager built is the current one (COnlineManager::Get()); the
+// solo rules ask it whether the console is connected.
+class COnlineManager : public LHMIPeriodical, public common::CurrentInstance<COnlineManager> {
 public:
     enum : std::int32_t {
         kStateOffline = 0,
@@ -53,7 +55,6 @@ public:
     static constexpr std::int32_t kIdentityTimeoutMs = 1000;
     static constexpr const char* kModelName = "KQ-52";
 
-    // The first manager built is the global one.
     COnlineManager();
     explicit COnlineManager(LHMIPeriodicalService& service);
     ~COnlineManager() override;
@@ -108,9 +109,6 @@ public:
     // The open progress and lock dialogs (ended with 2 on every state change).
     void AddDialog(CDlgOnlineSync& dialog);
     void RemoveDialog(CDlgOnlineSync& dialog);
-
-    // The manager of the running application; none before it is built.
-    [[nodiscard]] static COnlineManager* Get() noexcept;
 
 private:
     void EndDialogs();

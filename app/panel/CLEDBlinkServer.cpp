@@ -1,11 +1,5 @@
 #include "app/panel/CLEDBlinkServer.h"
 
-namespace {
-
-CLEDBlinkServer* g_server = nullptr;
-
-} // namespace
-
 CLEDBlinkListener::CLEDBlinkListener()
 {
     if (CLEDBlinkServer* server = CLEDBlinkServer::Get()) server->AddListener(*this);
@@ -13,20 +7,19 @@ CLEDBlinkListener::CLEDBlinkListener()
 
 CLEDBlinkListener::CLEDBlinkListener(CLEDBlinkServer& server) { server.AddListener(*this); }
 
-CLEDBlinkServer::CLEDBlinkServer() : LHMIPeriodical(true) { Start(); }
+CLEDBlinkServer::CLEDBlinkServer() : LHMIPeriodical(true), CurrentInstance(this) { Start(); }
 
-CLEDBlinkServer::CLEDBlinkServer(LHMIPeriodicalService& service) : LHMIPeriodical(service, true) { Start(); }
-
-CLEDBlinkServer::~CLEDBlinkServer()
+CLEDBlinkServer::CLEDBlinkServer(LHMIPeriodicalService& service) : LHMIPeriodical(service, true), CurrentInstance(this)
 {
-    if (g_server == this) g_server = nullptr;
+    Start();
 }
+
+CLEDBlinkServer::~CLEDBlinkServer() = default;
 
 void CLEDBlinkServer::Start()
 {
     (void)SetPeriod(kPeriodMs);
     StartCountdown();
-    if (g_server == nullptr) g_server = this;
 }
 
 void CLEDBlinkServer::OnPeriodic(int32_t)
@@ -36,5 +29,3 @@ void CLEDBlinkServer::OnPeriodic(int32_t)
         l->OnBlink();
     }
 }
-
-CLEDBlinkServer* CLEDBlinkServer::Get() noexcept { return g_server; }

@@ -4,6 +4,7 @@
 // every 400 ms and each registered listener hears of the toggle, so all
 // blinking LEDs change at the same moment.
 
+#include "common/CurrentInstance.h"
 #include "framework/LObjLinker.h"
 #include "framework/LPeriodicalService.h"
 
@@ -24,11 +25,12 @@ public:
     virtual void OnBlink() {}
 };
 
-class CLEDBlinkServer : public LHMIPeriodical {
+class CLEDBlinkServer : public LHMIPeriodical, public common::CurrentInstance<CLEDBlinkServer> {
 public:
     static constexpr double kPeriodMs = 400.0;
 
-    // Joins the framework's millisecond service; the first built server is the global one.
+    // Joins the framework's millisecond service; the newest built server is
+    // the current one (CLEDBlinkServer::Get()), which listeners join.
     CLEDBlinkServer();
     explicit CLEDBlinkServer(LHMIPeriodicalService& service);
     ~CLEDBlinkServer() override;
@@ -40,9 +42,6 @@ public:
     [[nodiscard]] uint8_t GetPhase() const noexcept { return m_phase; }
     void AddListener(CLEDBlinkListener& listener) { m_listeners.Join(&listener); }
     [[nodiscard]] int ListenerCount() const noexcept { return m_listeners.Count(); }
-
-    // The server of the running application; none before it is built.
-    [[nodiscard]] static CLEDBlinkServer* Get() noexcept;
 
 private:
     void Start();

@@ -14,7 +14,12 @@
 
 namespace {
 
-const CMainPaneScript* g_scripts = nullptr;
+// One set of scripts at a time: the next is built once the last has gone.
+CMainPaneScript* OnlyScripts(CMainPaneScript* scripts)
+{
+    assert(CMainPaneScript::Find() == nullptr);
+    return scripts;
+}
 
 // Strips inside a sunken frame sit 36 pixels apart.
 constexpr int16_t kStripPitch = 36;
@@ -72,7 +77,7 @@ void Strip(LPaneScriptBuilder& b, LPaneFactory factory, int16_t x, int16_t y, in
 
 } // namespace
 
-CMainPaneScript::CMainPaneScript(LPaneScriptRefs& refs)
+CMainPaneScript::CMainPaneScript(LPaneScriptRefs& refs) : m_current(OnlyScripts(this))
 {
     // The MAIN strip: SEL, SOLO and the fader.
     {
@@ -165,14 +170,9 @@ CMainPaneScript::CMainPaneScript(LPaneScriptRefs& refs)
         b.End();
         m_extraKeys = b.Take();
     }
-    assert(g_scripts == nullptr);
-    g_scripts = this;
 }
 
-CMainPaneScript::~CMainPaneScript()
-{
-    if (g_scripts == this) g_scripts = nullptr;
-}
+CMainPaneScript::~CMainPaneScript() = default;
 
 std::span<const uint8_t> CMainPaneScript::Layout(int32_t layout) const
 {
@@ -180,4 +180,4 @@ std::span<const uint8_t> CMainPaneScript::Layout(int32_t layout) const
     return m_layouts[static_cast<size_t>(layout)];
 }
 
-const CMainPaneScript* CMainPaneScript::Find() { return g_scripts; }
+const CMainPaneScript* CMainPaneScript::Find() { return common::CurrentInstance<CMainPaneScript>::Get(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/CurrentInstance.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -72,7 +74,8 @@ inline constexpr int32_t kStripLayoutCount = 6;
 // The main window's pane scripts, built once at start-up into the drawing
 // services' registry: the window itself, the common keys both key frames
 // include, the two strip scripts, the six strip layouts and the extra keys
-// window.
+// window. One instance at a time; it is the current instance (Find()) from
+// when its scripts are built until they go.
 class CMainPaneScript {
 public:
     explicit CMainPaneScript(LPaneScriptRefs& refs);
@@ -98,4 +101,6 @@ private:
     std::vector<std::vector<uint8_t>> m_layouts;
     std::vector<uint8_t> m_mainWindow;
     std::vector<uint8_t> m_extraKeys;
+    // Last, so that it is current only while its scripts exist.
+    common::CurrentInstance<CMainPaneScript> m_current;
 };

@@ -13,7 +13,6 @@
 
 namespace {
 
-constinit CHMITask* g_task = nullptr;
 constinit CPrmNotifier* g_ziraRefreshNotifier = nullptr;
 
 template <class Fn>
@@ -37,10 +36,7 @@ void SetZiraRefreshNotifier(CPrmNotifier* notifier) noexcept { g_ziraRefreshNoti
 
 CPrmNotifier* GetZiraRefreshNotifier() noexcept { return g_ziraRefreshNotifier; }
 
-CHMITask* GetHMITask() noexcept
-{
-    return g_task;
-}
+CHMITask* GetHMITask() noexcept { return common::CurrentInstance<CHMITask>::Get(); }
 
 constinit const std::array<SRtmFlagRow, 3> CHMITask::s_flagRows{{
     {CHMITask::kTickBit, &CHMITask::TickHandler, 0},
@@ -48,17 +44,9 @@ constinit const std::array<SRtmFlagRow, 3> CHMITask::s_flagRows{{
     {0, nullptr, 0},
 }};
 
-CHMITask::CHMITask() : CRtmTask(kTaskNumber, s_flagRows.data(), kRingCount), m_cyclic(&GetEvFlag(), kTickBit)
-{
-    g_task = this;
-}
+CHMITask::CHMITask() : CRtmTask(kTaskNumber, s_flagRows.data(), kRingCount), m_cyclic(&GetEvFlag(), kTickBit) {}
 
-CHMITask::~CHMITask()
-{
-    if (g_task == this) {
-        g_task = nullptr;
-    }
-}
+CHMITask::~CHMITask() = default;
 
 void CHMITask::Bind(CLCDWindowGroup* lcdGroup, CHMIPeriodicalService* service) noexcept
 {

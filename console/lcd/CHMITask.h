@@ -8,6 +8,7 @@
 // hooks below, which their start-up fills in; the order of the steps is
 // this task's.
 
+#include "common/CurrentInstance.h"
 #include "console/runtime/CRtmTask.h"
 
 #include <array>
@@ -105,6 +106,8 @@ private:
     CLCDWindowGroup* m_lcdGroup = nullptr;
     CHMIPeriodicalService* m_service = nullptr;
     SHMITaskHooks m_hooks;
+    // Last: it is current (GetHMITask()) only while the rest of it exists.
+    common::CurrentInstance<CHMITask> m_current{this};
 };
 
 // The HMI task of the run (null before start-up builds it).

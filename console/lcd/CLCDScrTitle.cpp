@@ -6,28 +6,17 @@
 
 namespace {
 
-CLCDScrTitleServer* g_server = nullptr;
-
 constexpr int kTitlePen = 15;
 constexpr int kSingleLineY = 7;
 constexpr int kLineStep = 14;
 
 } // namespace
 
-CLCDScrTitleServer* GetLCDScrTitleServer() noexcept { return g_server; }
+CLCDScrTitleServer* GetLCDScrTitleServer() noexcept { return common::CurrentInstance<CLCDScrTitleServer>::Get(); }
 
-CLCDScrTitleServer::CLCDScrTitleServer()
-{
-    Halt();
-    g_server = this;
-}
+CLCDScrTitleServer::CLCDScrTitleServer() { Halt(); }
 
-CLCDScrTitleServer::~CLCDScrTitleServer()
-{
-    if (g_server == this) {
-        g_server = nullptr;
-    }
-}
+CLCDScrTitleServer::~CLCDScrTitleServer() = default;
 
 void CLCDScrTitleServer::SetTitle(const char* text)
 {
@@ -42,7 +31,7 @@ void CLCDScrTitleServer::OnPeriodic(std::int32_t /*ticks*/)
 }
 
 CLCDPaneScrTitle::CLCDPaneScrTitle(CDataStream& stream, CHMIPane* parent)
-    : CHMIPane(stream, parent), m_server(g_server)
+    : CHMIPane(stream, parent), m_server(GetLCDScrTitleServer())
 {
     SetSize(kWidth, kHeight);
     if (m_server != nullptr) {
@@ -52,7 +41,7 @@ CLCDPaneScrTitle::CLCDPaneScrTitle(CDataStream& stream, CHMIPane* parent)
 
 CLCDPaneScrTitle::~CLCDPaneScrTitle()
 {
-    if (m_server != nullptr && g_server == m_server) {
+    if (m_server != nullptr && GetLCDScrTitleServer() == m_server) {
         (void)m_server->Remove(this);
     }
 }

@@ -3,6 +3,7 @@
 // The screen title in the LCD's top bar: one server holds the current
 // screen's title and redraws every title pane on the next tick after a change.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/runtime/CHMIPeriodical.h"
 #include "console/runtime/CObjList.h"
@@ -27,6 +28,8 @@ public:
 
 private:
     std::string m_title;
+    // Last: it is current (GetLCDScrTitleServer()) only while the rest of it exists.
+    common::CurrentInstance<CLCDScrTitleServer> m_current{this};
 };
 
 // The server of the run (null outside its life).

@@ -4,8 +4,6 @@
 
 namespace {
 
-CUIRtcManager* g_manager = nullptr;
-
 std::string Format3(const char* format, int a, int b, int c)
 {
     char buffer[32];
@@ -15,9 +13,9 @@ std::string Format3(const char* format, int a, int b, int c)
 
 } // namespace
 
-CUIRtcManager* GetUIRtcManager() noexcept { return g_manager; }
+CUIRtcManager* GetUIRtcManager() noexcept { return common::CurrentInstance<CUIRtcManager>::Get(); }
 
-CUIRtcListener::CUIRtcListener() noexcept : m_manager(g_manager)
+CUIRtcListener::CUIRtcListener() noexcept : m_manager(GetUIRtcManager())
 {
     if (m_manager != nullptr) {
         m_manager->GetListeners().Append(this);
@@ -37,15 +35,11 @@ CUIRtcManager::CUIRtcManager(CUIRtcSource& source) : m_source(source)
     const SUIRtcStamp stamp = ReadClockStamp();
     m_seconds = stamp.seconds;
     m_milliseconds = stamp.milliseconds;
-    g_manager = this;
 }
 
 CUIRtcManager::~CUIRtcManager()
 {
     m_listeners.ForEach([](CUIRtcListener& listener) { listener.m_manager = nullptr; });
-    if (g_manager == this) {
-        g_manager = nullptr;
-    }
 }
 
 SUIRtcStamp CUIRtcManager::ReadClockStamp()

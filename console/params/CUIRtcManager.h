@@ -6,6 +6,7 @@
 // local time with which a listener can tell whether what it shows is stale.
 // The host clock reaches the console through CUIRtcSource.
 
+#include "common/CurrentInstance.h"
 #include "console/params/CPrmListenerSys.h"
 #include "console/runtime/CHMIPeriodical.h"
 #include "console/runtime/CObjList.h"
@@ -97,6 +98,8 @@ private:
     std::int32_t m_seconds = 0;
     std::int32_t m_milliseconds = 0;
     CObjAnchor<CUIRtcListener> m_listeners;
+    // Last: it is current (GetUIRtcManager()) only while the rest of it exists.
+    common::CurrentInstance<CUIRtcManager> m_current{this};
 };
 
 // The manager of the run (null outside its life).

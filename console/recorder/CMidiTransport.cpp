@@ -21,8 +21,6 @@ constexpr std::int32_t kModelHR90 = 11;
 // A clock difference above this went backwards.
 constexpr std::uint32_t kHalfClockRange = 0x7FFFFFFFu;
 
-CZKT90Transports* g_transports = nullptr;
-
 // The sub display's recorder layers that show this transport now.
 void ShowOnSubDisplay(const CTransportCtrl& transport, int state)
 {
@@ -444,13 +442,11 @@ CZKT90Transports::CZKT90Transports(CPeriodicalService* service, CMidiTransport::
     for (const int unit : {0, 2, 3}) {
         SetZKT90Transport(unit, Get(unit));
     }
-    g_transports = this;
 }
 
 CZKT90Transports::~CZKT90Transports()
 {
-    if (g_transports == this) {
-        g_transports = nullptr;
+    if (common::CurrentInstance<CZKT90Transports>::Get() == this) {
         for (const int unit : {0, 2, 3}) {
             SetZKT90Transport(unit, nullptr);
         }
@@ -473,5 +469,6 @@ CZKT90Transport* CZKT90Transports::Get(int unit) noexcept
 
 CZKT90Transport* GetZKT90MidiTransport(int unit) noexcept
 {
-    return g_transports != nullptr ? g_transports->Get(unit) : nullptr;
+    CZKT90Transports* transports = common::CurrentInstance<CZKT90Transports>::Get();
+    return transports != nullptr ? transports->Get(unit) : nullptr;
 }

@@ -7,6 +7,7 @@
 // turns commands into writes of its unit's transport-status parameter and
 // takes its state back from that parameter.
 
+#include "common/CurrentInstance.h"
 #include "console/lcd/CUITransport.h"
 #include "console/runtime/CHMIPeriodical.h"
 #include "console/runtime/CObjList.h"
@@ -193,6 +194,8 @@ private:
     CZKT90Transport m_unit0;
     CZKT90Transport m_unit2;
     CZKT90Transport m_unit3;
+    // Last: it is current (GetZKT90MidiTransport()) only while the rest of it exists.
+    common::CurrentInstance<CZKT90Transports> m_registered{this};
 };
 
 // The registered transport of unit n as the recorder code sees it (null for

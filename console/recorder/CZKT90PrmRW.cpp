@@ -415,8 +415,6 @@ bool WritePrmString(CEveryZKT90PrmRW& store, prm::Address first, prm::Address st
 
 namespace {
 
-CZKT90PrmStore* g_installed = nullptr;
-
 // Runs on the HMI task: the unit's image back to its defaults.
 class CZKT90UnitReset {
 public:
@@ -432,10 +430,11 @@ private:
 
 void PostUnitReset(int unit)
 {
-    if (g_installed == nullptr) {
+    CZKT90PrmStore* installed = common::CurrentInstance<CZKT90PrmStore>::Get();
+    if (installed == nullptr) {
         return;
     }
-    CZKT90UnitReset reset(g_installed);
+    CZKT90UnitReset reset(installed);
     ViaTaskParam param;
     param.word[0] = unit;
     ViaTaskPacket<CZKT90UnitReset, void> packet(&reset, &CZKT90UnitReset::Run, param);
@@ -454,13 +453,11 @@ CZKT90PrmStore::CZKT90PrmStore(CPeriodicalService* service)
     m_images.fill(fresh);
     SetZKT90PrmStore(&m_current, m_notifier.get(), &m_remote);
     SetZKT90OfflineHandler(&PostUnitReset);
-    g_installed = this;
 }
 
 CZKT90PrmStore::~CZKT90PrmStore()
 {
-    if (g_installed == this) {
-        g_installed = nullptr;
+    if (common::CurrentInstance<CZKT90PrmStore>::Get() == this) {
         SetZKT90OfflineHandler(nullptr);
     }
     if (GetZKT90PrmNotifier() == m_notifier.get()) {

@@ -7,6 +7,7 @@
 // here, the transport keys write the track names. Nothing of a recorder is
 // sent anywhere: the Send steps are empty.
 
+#include "common/CurrentInstance.h"
 #include "console/params/CPrmRW.h"
 
 #include <array>
@@ -139,4 +140,6 @@ private:
     std::unique_ptr<CPrmNotifier32> m_notifier;
     CRemoteZKT90PrmRW m_remote;
     CCurZKT90PrmRW m_current;
+    // Last: the offline handler resets this store only while the rest of it exists.
+    common::CurrentInstance<CZKT90PrmStore> m_installed{this};
 };

@@ -16,8 +16,6 @@ constexpr SRtmFlagRow kTempoRows[] = {
 
 constexpr std::int16_t kDefaultTempo = 1000;
 
-CTempoTask* g_tempoTask = nullptr;
-
 std::uint32_t IntervalOf(std::int32_t tempo) noexcept
 {
     return tempo::kMicrosPerTenthBpm / static_cast<std::uint32_t>(tempo);
@@ -25,12 +23,13 @@ std::uint32_t IntervalOf(std::int32_t tempo) noexcept
 
 } // namespace
 
-CTempoTask* GetTempoTask() noexcept { return g_tempoTask; }
+CTempoTask* GetTempoTask() noexcept { return common::CurrentInstance<CTempoTask>::Get(); }
 
 void NotifyTempoDisplay(CLCDSubDispPrmDraw* drawer)
 {
-    if (drawer != nullptr && g_tempoTask != nullptr) {
-        drawer->Show(g_tempoTask->GetTempo());
+    const CTempoTask* task = GetTempoTask();
+    if (drawer != nullptr && task != nullptr) {
+        drawer->Show(task->GetTempo());
     }
 }
 
@@ -164,17 +163,9 @@ CTempoTask::CTempoTask(Clock clock)
       m_clock(clock != nullptr ? clock : &GetTickMs),
       m_cyclic(&GetEvFlag(), kTempoTickBit),
       m_tap(*this)
-{
-    g_tempoTask = this;
-}
+{}
 
-CTempoTask::~CTempoTask()
-{
-    m_ownedIndicators.clear();
-    if (g_tempoTask == this) {
-        g_tempoTask = nullptr;
-    }
-}
+CTempoTask::~CTempoTask() { m_ownedIndicators.clear(); }
 
 std::int16_t CTempoTask::LiveTempo() const noexcept
 {

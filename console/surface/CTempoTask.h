@@ -7,6 +7,7 @@
 // tick (OnTick) runs only where someone calls it: the beat phase restarts
 // on taps and a beat LED stays on until its user button's LED is refreshed.
 
+#include "common/CurrentInstance.h"
 #include "console/lcd/CLCDSubDispPrmDraw.h"
 #include "console/params/SPrmDesc.h"
 #include "console/runtime/CObjList.h"
@@ -199,6 +200,8 @@ private:
     CTempoBeatIndicatorsAnchor m_indicators;
     std::vector<std::unique_ptr<CTempoBeatIndicator>> m_ownedIndicators;
     CLCDSubDispDrawTapTempo m_drawer;
+    // Last: it is current (GetTempoTask()) only while the rest of it exists.
+    common::CurrentInstance<CTempoTask> m_current{this};
 };
 
 // The tempo task, when one is built.

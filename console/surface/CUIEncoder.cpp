@@ -25,7 +25,6 @@
 namespace {
 
 CUIPanelEncoderHandler* g_current = nullptr;
-CUIEncoder* g_encoder = nullptr;
 
 constexpr double kLedTickMs = 10.0;
 
@@ -54,8 +53,8 @@ void RefreshOneLed(int encoder)
         return;
     }
     int state = g_current != nullptr ? g_current->GetEncoderLedState(encoder) : -1;
-    if (state == -1 && g_encoder != nullptr) {
-        state = g_encoder->GetEncoderLedState(encoder);
+    if (CUIEncoder* panel = GetEncoder(); state == -1 && panel != nullptr) {
+        state = panel->GetEncoderLedState(encoder);
     }
     if (state != -1) {
         leds->SetState(led, state);
@@ -65,7 +64,7 @@ void RefreshOneLed(int encoder)
 } // namespace
 
 CUIPanelEncoderHandler* GetCurrentEncoderHandler() noexcept { return g_current; }
-CUIEncoder* GetEncoder() noexcept { return g_encoder; }
+CUIEncoder* GetEncoder() noexcept { return common::CurrentInstance<CUIEncoder>::Get(); }
 
 CUIPanelEncoderHandler::~CUIPanelEncoderHandler()
 {
@@ -98,7 +97,7 @@ void SwitchEncoderHandler()
         }
     }
     if (next == nullptr) {
-        next = g_encoder;
+        next = GetEncoder();
     }
     if (next == g_current) {
         return;
@@ -117,8 +116,8 @@ void OnPanelEncoder(int encoder, std::int32_t delta)
     if (g_current != nullptr && g_current->OnEncoder(encoder, delta)) {
         return;
     }
-    if (g_encoder != nullptr && g_encoder != g_current) {
-        (void)g_encoder->OnEncoder(encoder, delta);
+    if (CUIEncoder* panel = GetEncoder(); panel != nullptr && panel != g_current) {
+        (void)panel->OnEncoder(encoder, delta);
     }
 }
 
@@ -524,15 +523,9 @@ CUIEncoder::CUIEncoder(CUISelectedCh& selected, CPeriodicalService* service)
     m_handlers[5] = std::make_unique<CUIEncoderHndlrSelChPrmPan>();
     m_handlers[kDataDial] = std::make_unique<CUIEncoderHndlrAlpha>();
     (void)BindAddress(kInputMode);
-    g_encoder = this;
 }
 
-CUIEncoder::~CUIEncoder()
-{
-    if (g_encoder == this) {
-        g_encoder = nullptr;
-    }
-}
+CUIEncoder::~CUIEncoder() = default;
 
 bool CUIEncoder::OnEncoder(int encoder, std::int32_t delta)
 {

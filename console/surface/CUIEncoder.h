@@ -6,6 +6,7 @@
 // may offer its own encoder handler set; the front-most offer takes the
 // turns first.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMICtrlHolder.h"
 #include "console/params/CPrmListenerSys.h"
 #include "console/params/CTargetChServer.h"
@@ -280,6 +281,8 @@ private:
     void ScheduleLedRefresh();
 
     std::array<std::unique_ptr<CUIEncoderHandler>, kEncoderCount> m_handlers;
+    // Last: it is current (GetEncoder()) only while the rest of it exists.
+    common::CurrentInstance<CUIEncoder> m_current{this};
 };
 
 // The current encoder handler (null until the first switch).

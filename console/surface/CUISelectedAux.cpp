@@ -11,8 +11,6 @@
 
 namespace {
 
-CUISelectedAux* g_selectedAux = nullptr;
-
 constexpr int kAuxCount = 8;
 constexpr int kMtxCount = 4;
 constexpr int kMtxBitBase = 8;
@@ -44,7 +42,7 @@ CUISelAuxListener::CUISelAuxListener() noexcept { SelAuxListeners().Append(this)
 
 CUISelAuxListener::~CUISelAuxListener() { (void)SelAuxListeners().Remove(this); }
 
-CUISelectedAux* GetSelectedAux() noexcept { return g_selectedAux; }
+CUISelectedAux* GetSelectedAux() noexcept { return common::CurrentInstance<CUISelectedAux>::Get(); }
 
 // === construction and start ==========================================================
 
@@ -56,13 +54,11 @@ CUISelectedAux::CUISelectedAux(CUISelectedCh& selected, CPeriodicalService* serv
     m_enable.SetHandler(this);
     SetSecondCaption("SEND");
     UIKeyRoutes().sends = this;
-    g_selectedAux = this;
 }
 
 CUISelectedAux::~CUISelectedAux()
 {
     if (UIKeyRoutes().sends == this) UIKeyRoutes().sends = nullptr;
-    if (g_selectedAux == this) g_selectedAux = nullptr;
 }
 
 void CUISelectedAux::Start()

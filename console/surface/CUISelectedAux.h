@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "common/CurrentInstance.h"
 #include "console/params/CPrmListenerSys.h"
 #include "console/params/CTargetChServer.h"
 #include "console/runtime/CHMIPeriodical.h"
@@ -121,6 +122,8 @@ private:
     int m_sendShown = -1;
     char m_sendCaption[16] = {};
     CUICtrlLockSelCh m_sendLock{10, 8};
+    // Last: it is current (GetSelectedAux()) only while the rest of it exists.
+    common::CurrentInstance<CUISelectedAux> m_current{this};
 };
 
 // The selected send bus (null before start-up and after shut-down).

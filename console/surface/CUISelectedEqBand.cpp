@@ -11,7 +11,6 @@ constinit CUIEqBandHandler4Band g_fourBand;
 constinit CUIEqBandHandlerNBand g_eightBand{8};
 constinit CUIEqBandHandlerNBand g_twoBand{2};
 constinit CObjAnchor<CUISelEqBandListener> g_listeners;
-constinit CUISelectedEqBand* g_service = nullptr;
 
 void ShowBandLedsFor(std::int32_t band)
 {
@@ -85,7 +84,6 @@ void CUISelEqBandListener::UpdateSelBandState()
 
 CUISelectedEqBand::CUISelectedEqBand(CTargetChServer* selected) : CTargetChListener(selected), m_handler(&g_noEq)
 {
-    g_service = this;
     UIKeyRoutes().eqBands = this;
 }
 
@@ -93,9 +91,6 @@ CUISelectedEqBand::~CUISelectedEqBand()
 {
     if (UIKeyRoutes().eqBands == this) {
         UIKeyRoutes().eqBands = nullptr;
-    }
-    if (g_service == this) {
-        g_service = nullptr;
     }
 }
 
@@ -159,9 +154,10 @@ CUIEqBandHandler& CUISelectedEqBand::HandlerOfKind() const
     }
 }
 
-CUISelectedEqBand* GetSelectedEqBand() noexcept { return g_service; }
+CUISelectedEqBand* GetSelectedEqBand() noexcept { return common::CurrentInstance<CUISelectedEqBand>::Get(); }
 
 CUIEqBandHandler& CurrentEqBandHandler() noexcept
 {
-    return g_service != nullptr ? g_service->GetHandler() : g_noEq;
+    CUISelectedEqBand* service = GetSelectedEqBand();
+    return service != nullptr ? service->GetHandler() : g_noEq;
 }

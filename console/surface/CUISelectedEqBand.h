@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "common/CurrentInstance.h"
 #include "console/params/CTargetChServer.h"
 #include "console/runtime/CObjList.h"
 #include "console/surface/CUIKeyRoutes.h"
@@ -134,6 +135,8 @@ private:
     [[nodiscard]] CUIEqBandHandler& HandlerOfKind() const;
 
     CUIEqBandHandler* m_handler;
+    // Last: it is current (GetSelectedEqBand()) only while the rest of it exists.
+    common::CurrentInstance<CUISelectedEqBand> m_current{this};
 };
 
 // The service (null while there is none).

@@ -7,7 +7,6 @@
 
 namespace {
 
-constinit CUIUserBtnManager* g_manager = nullptr;
 constinit SUIUserBtnServices g_services;
 
 prm::Address ButtonAddress(prm::Address base, int button)
@@ -17,16 +16,20 @@ prm::Address ButtonAddress(prm::Address base, int button)
 
 } // namespace
 
-CUIUserBtnManager* GetUserBtnManager() noexcept { return g_manager; }
+CUIUserBtnManager* GetUserBtnManager() noexcept { return common::CurrentInstance<CUIUserBtnManager>::Get(); }
 
-bool IsUserButtonHeld(int button) noexcept { return g_manager != nullptr && g_manager->IsHeld(button); }
+bool IsUserButtonHeld(int button) noexcept
+{
+    const CUIUserBtnManager* manager = GetUserBtnManager();
+    return manager != nullptr && manager->IsHeld(button);
+}
 
 SUIUserBtnServices& UserBtnServices() noexcept { return g_services; }
 
 void NotifyUserBtnSceneChanged()
 {
-    if (g_manager != nullptr) {
-        g_manager->RefreshLeds();
+    if (CUIUserBtnManager* manager = GetUserBtnManager()) {
+        manager->RefreshLeds();
     }
 }
 
@@ -34,20 +37,13 @@ void NotifyUserBtnFxPageChanged() { NotifyUserBtnSceneChanged(); }
 
 // === CUIUserBtnManager ===================================================================
 
-CUIUserBtnManager::CUIUserBtnManager() noexcept
-{
-    g_manager = this;
-    UIKeyRoutes().userKeys = this;
-}
+CUIUserBtnManager::CUIUserBtnManager() noexcept { UIKeyRoutes().userKeys = this; }
 
 CUIUserBtnManager::~CUIUserBtnManager()
 {
     DeleteHandlers();
     if (UIKeyRoutes().userKeys == this) {
         UIKeyRoutes().userKeys = nullptr;
-    }
-    if (g_manager == this) {
-        g_manager = nullptr;
     }
 }
 

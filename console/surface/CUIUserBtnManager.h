@@ -7,6 +7,7 @@
 // when the bank changes. Any change of a user parameter rebuilds all
 // sixteen handlers, once per flush of the user notifier.
 
+#include "common/CurrentInstance.h"
 #include "console/params/CPrmListenerSys.h"
 #include "console/runtime/CDataTree.h"
 #include "console/surface/CUIKeyManager.h"
@@ -66,6 +67,8 @@ private:
     std::array<std::unique_ptr<CUIUserBtnHandler>, kButtonCount> m_handlers;
     std::unique_ptr<CDataTree> m_tree;
     std::uint32_t m_held = 0;
+    // Last: it is current (GetUserBtnManager()) only while the rest of it exists.
+    common::CurrentInstance<CUIUserBtnManager> m_current{this};
 };
 
 // The manager while it lives, else null.

@@ -10,12 +10,19 @@
 #include "app/KQ_68_JTXAppDelegate.h"
 #include "app/dialogs/CDlgPreferences.h"
 #include "app/link/COnlineManager.h"
+#include "app/devices/CEmuGraphDevice.h"
+#include "app/panel/CLEDBlinkServer.h"
+#include "app/panel/CMainPaneScript.h"
+#include "common/CurrentInstance.h"
+#include "console/lcd/CHMITask.h"
 #include "console/lcd/CUIZIRAStatusListener.h"
 #include "console/runtime/CPeriodicalService.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "framework/LMidiSystem.h"
 #include "framework/LPaneOffScreen.h"
+#include "framework/LDrawServices.h"
+#include "framework/LKeyManager.h"
 #include "framework/LPaneRoot.h"
 #include "framework/LPeriodicalService.h"
 #include "platform/MidiBackEndVirtual.h"
@@ -27,6 +34,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -482,6 +490,45 @@ TEST_F(MainFrameTest, QuitFromTheFileMenuClosesTheMainWindowInOrder)
     EXPECT_EQ(m_windows.MessageBoxes()[0].message, "Save changes to \"Untitled.q5pj\"?");
     EXPECT_TRUE(Frame()->IsWindowGone());
     EXPECT_FALSE(Frame()->IsTimerRunning());
+}
+
+// Each object the application makes current goes with it: taken down, it
+// leaves as many current instances as there were before it was built, and
+// building it again makes as many as the first time.
+TEST_F(MainFrameTest, TakingTheApplicationDownLeavesNoCurrentInstanceBehind)
+{
+    const auto currents = [] {
+        return std::vector<std::pair<const char*, const void*>>{
+            {"main frame", CMainFrame::Get()},
+            {"application object", Czkt52_emuApp::Get()},
+            {"online manager", COnlineManager::Get()},
+            {"LED blink server", CLEDBlinkServer::Get()},
+            {"emulated LCD", CEmuGraphDeviceLCD::Get()},
+            {"key manager", LKeyManager::Get()},
+            {"draw services", LDrawServices::Find()},
+            {"pane scripts", CMainPaneScript::Find()},
+            {"HMI task", GetHMITask()},
+        };
+    };
+    const std::size_t launched = common::LiveCurrentInstances();
+    for (const auto& [name, instance] : currents()) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(instance, nullptr);
+    }
+
+    m_app.reset();
+    const std::size_t none = common::LiveCurrentInstances();
+    EXPECT_LE(none + currents().size(), launched);
+    for (const auto& [name, instance] : currents()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(instance, nullptr);
+    }
+
+    Build(BaseConfig());
+    Launch();
+    EXPECT_EQ(common::LiveCurrentInstances(), launched);
+    m_app.reset();
+    EXPECT_EQ(common::LiveCurrentInstances(), none);
 }
 
 } // namespace
