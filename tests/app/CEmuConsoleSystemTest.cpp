@@ -3,6 +3,7 @@
 
 #include "app/bridge/EmuBridge.h"
 #include "app/devices/CEmuGraphDevice.h"
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIMouseCommander.h"
 #include "console/hmi/CHMIStreamCmd.h"
@@ -31,7 +32,47 @@
 #include "console/runtime/CPeriodicalService.h"
 #include "console/runtime/CRtmTaskKinds.h"
 #include "console/scene/CSceneFade.h"
+#include "console/screens/channel/ChEditPopup.h"
+#include "console/screens/channel/PreampEdit.h"
+#include "console/screens/chcopy/ChCopy.h"
+#include "console/screens/chdisplay/ChDispPages.h"
+#include "console/screens/chdisplay/ChDisplay.h"
+#include "console/screens/chname/ChNameEdit.h"
+#include "console/screens/disk/DiskScreens.h"
+#include "console/screens/dynamics/DynPopups.h"
+#include "console/screens/eq/EqPopup.h"
+#include "console/screens/fxedit/FxEditScreens.h"
+#include "console/screens/geqedit/GeqEdit.h"
+#include "console/screens/groups/GroupScreens.h"
+#include "console/screens/help/HelpScreens.h"
+#include "console/screens/kp9/ZKT09Copy.h"
+#include "console/screens/kp9/ZKT09GroupKit.h"
+#include "console/screens/kp9/ZKT09GroupMix.h"
+#include "console/screens/kp9/ZKT09KitPanes.h"
+#include "console/screens/kp9/ZKT09Library.h"
+#include "console/screens/kp9/ZKT09Manager.h"
+#include "console/screens/kp9/ZKT09Memory.h"
+#include "console/screens/kp9/ZKT09Setup.h"
+#include "console/screens/kp9/ZKT09SetupPopups.h"
+#include "console/screens/kp9/ZKT09SourceAssign.h"
+#include "console/screens/kp9/ZKT09SourceLevPan.h"
+#include "console/screens/library/LibPopups.h"
+#include "console/screens/mergeunit/MergeUnitScreens.h"
+#include "console/screens/mergeunit/ZKT70PatchbayScreens.h"
+#include "console/screens/meter/MeterScreens.h"
+#include "console/screens/namelist/NameList.h"
+#include "console/screens/patchbay/PatchbayScreens.h"
+#include "console/screens/rack/RackScreens.h"
+#include "console/screens/remote/RemoteScreens.h"
 #include "console/screens/scene/CSceneManager.h"
+#include "console/screens/scene/SceneScreens.h"
+#include "console/screens/select/SelectPopups.h"
+#include "console/screens/sends/SendsPopups.h"
+#include "console/screens/system/DateTimePopup.h"
+#include "console/screens/system/InitializeScreens.h"
+#include "console/screens/system/SystemScreen.h"
+#include "console/screens/system/SystemUpdateScreens.h"
+#include "console/screens/zira/ZiraScreens.h"
 #include "console/surface/CLCDWinConsoleLock.h"
 #include "console/surface/CPanelMeterListeners.h"
 #include "console/surface/CTempoTask.h"
@@ -479,6 +520,87 @@ TEST_F(EmuConsoleSystemTest, DestructionEndsTheTaskAndClearsEveryGlobal)
     ASSERT_TRUE(SetPrmWithFlags(system->GetCurrentScene(), kFader, 5, kPrmFlagsAll));
     system->Tick();
     EXPECT_EQ(listener.changes, 1);
+}
+
+// The screen families' current instance, read without knowing its class.
+struct SScreenFamily {
+    const char* name;
+    const void* (*current)();
+};
+
+template <class T>
+const void* CurrentOf()
+{
+    return T::Get();
+}
+
+constexpr std::array kScreenFamilies{
+    SScreenFamily{"CChEditPopupKeys", &CurrentOf<CChEditPopupKeys>},
+    SScreenFamily{"CPaEditScreens", &CurrentOf<CPaEditScreens>},
+    SScreenFamily{"CChCopyScreens", &CurrentOf<CChCopyScreens>},
+    SScreenFamily{"CChDispPages", &CurrentOf<CChDispPages>},
+    SScreenFamily{"CChDisplayScreens", &CurrentOf<CChDisplayScreens>},
+    SScreenFamily{"CChNameScreens", &CurrentOf<CChNameScreens>},
+    SScreenFamily{"CDiskScreens", &CurrentOf<CDiskScreens>},
+    SScreenFamily{"CDynamicsScreens", &CurrentOf<CDynamicsScreens>},
+    SScreenFamily{"CEqPopupScreens", &CurrentOf<CEqPopupScreens>},
+    SScreenFamily{"CFxEditScreens", &CurrentOf<CFxEditScreens>},
+    SScreenFamily{"CGeqEditScreens", &CurrentOf<CGeqEditScreens>},
+    SScreenFamily{"CGroupScreens", &CurrentOf<CGroupScreens>},
+    SScreenFamily{"CHelpScreens", &CurrentOf<CHelpScreens>},
+    SScreenFamily{"CZKT09CopyScreens", &CurrentOf<CZKT09CopyScreens>},
+    SScreenFamily{"CZKT09GroupNameEdit", &CurrentOf<CZKT09GroupNameEdit>},
+    SScreenFamily{"CZKT09GroupMixScreens", &CurrentOf<CZKT09GroupMixScreens>},
+    SScreenFamily{"CZKT09UnitBox", &CurrentOf<CZKT09UnitBox>},
+    SScreenFamily{"CZKT09LibraryScreens", &CurrentOf<CZKT09LibraryScreens>},
+    SScreenFamily{"CZKT09Screens", &CurrentOf<CZKT09Screens>},
+    SScreenFamily{"CZKT09MemoryScreens", &CurrentOf<CZKT09MemoryScreens>},
+    SScreenFamily{"CZKT09SetupScreens", &CurrentOf<CZKT09SetupScreens>},
+    SScreenFamily{"CZKT09SetupPopups", &CurrentOf<CZKT09SetupPopups>},
+    SScreenFamily{"CZKT09SourceAssignScreens", &CurrentOf<CZKT09SourceAssignScreens>},
+    SScreenFamily{"CZKT09SourceLevPanScreens", &CurrentOf<CZKT09SourceLevPanScreens>},
+    SScreenFamily{"CLibPopupScreens", &CurrentOf<CLibPopupScreens>},
+    SScreenFamily{"CMergeUnitScreens", &CurrentOf<CMergeUnitScreens>},
+    SScreenFamily{"CZKT70PatchbayScreens", &CurrentOf<CZKT70PatchbayScreens>},
+    SScreenFamily{"CMeterScreens", &CurrentOf<CMeterScreens>},
+    SScreenFamily{"CNameListScreens", &CurrentOf<CNameListScreens>},
+    SScreenFamily{"CPatchbayScreens", &CurrentOf<CPatchbayScreens>},
+    SScreenFamily{"CRackScreens", &CurrentOf<CRackScreens>},
+    SScreenFamily{"CRemoteScreens", &CurrentOf<CRemoteScreens>},
+    SScreenFamily{"CSceneScreens", &CurrentOf<CSceneScreens>},
+    SScreenFamily{"CSelectPopups", &CurrentOf<CSelectPopups>},
+    SScreenFamily{"CSendsScreens", &CurrentOf<CSendsScreens>},
+    SScreenFamily{"CDateTimePopup", &CurrentOf<CDateTimePopup>},
+    SScreenFamily{"CInitializeScreens", &CurrentOf<CInitializeScreens>},
+    SScreenFamily{"CSystemScreens", &CurrentOf<CSystemScreens>},
+    SScreenFamily{"CSystemUpdateScreens", &CurrentOf<CSystemUpdateScreens>},
+    SScreenFamily{"CZiraScreens", &CurrentOf<CZiraScreens>},
+};
+
+TEST_F(EmuConsoleSystemTest, TheScreenFamiliesAreCurrentWhileTheSystemLivesAndNoneOutlivesIt)
+{
+    system.reset();
+    const std::size_t before = common::LiveCurrentInstances();
+    for (const SScreenFamily& family : kScreenFamilies) {
+        SCOPED_TRACE(family.name);
+        ASSERT_EQ(family.current(), nullptr);
+    }
+
+    system = std::make_unique<CEmuConsoleSystem>();
+    system->Start();
+    Ticks(3);
+    for (const SScreenFamily& family : kScreenFamilies) {
+        SCOPED_TRACE(family.name);
+        EXPECT_NE(family.current(), nullptr);
+    }
+    EXPECT_GE(common::LiveCurrentInstances(), before + kScreenFamilies.size());
+
+    system.reset();
+    EXPECT_EQ(common::LiveCurrentInstances(), before);
+    for (const SScreenFamily& family : kScreenFamilies) {
+        SCOPED_TRACE(family.name);
+        EXPECT_EQ(family.current(), nullptr);
+    }
 }
 
 TEST_F(EmuConsoleSystemTest, TheHostsMainFrameIsBound)

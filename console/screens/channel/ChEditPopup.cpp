@@ -121,28 +121,20 @@ CHMIControl* CChEditCtrlPrmSelChPhantom::Create(CDataStream& stream, CHMICtrlHol
 namespace {
 
 constinit SChEditDynamicsLayouts g_dynamicsLayouts{};
-constinit CChEditPopupKeys* g_popupKeys = nullptr;
 
 } // namespace
 
 void SetChEditDynamicsLayouts(const SChEditDynamicsLayouts& layouts) noexcept { g_dynamicsLayouts = layouts; }
 
 CChEditPopupKeys::CChEditPopupKeys()
-    : m_gate(kGateKey, g_dynamicsLayouts.gate, ch_edit::kMaskGate,
+    : CurrentInstance(this),
+      m_gate(kGateKey, g_dynamicsLayouts.gate, ch_edit::kMaskGate,
              {kGateSwitch, "GATE", kGateGroup, ch_edit::kNoGroup}),
       m_comp(kCompKey, g_dynamicsLayouts.comp, ch_edit::kMaskComp,
              {kCompSwitch, "COMP", kCompGroup, ch_edit::kNoGroup}),
       m_limiter(kCompKey, g_dynamicsLayouts.limiter, ch_edit::kMaskLimiter,
                 {kLimiterSwitch, "LIMITER", ch_edit::kNoGroup, kLimiterGroup}, "COMP")
 {
-    g_popupKeys = this;
 }
 
-CChEditPopupKeys::~CChEditPopupKeys()
-{
-    if (g_popupKeys == this) {
-        g_popupKeys = nullptr;
-    }
-}
-
-CChEditPopupKeys* CChEditPopupKeys::Get() noexcept { return g_popupKeys; }
+CChEditPopupKeys::~CChEditPopupKeys() = default;

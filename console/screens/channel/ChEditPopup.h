@@ -6,6 +6,7 @@
 // selected channel with SHIFT), and the parameter control that carries its
 // own selected-channel edit lock.
 
+#include "common/CurrentInstance.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CTargetChServer.h"
 #include "console/surface/CLCDSubDispDrawSelCh.h"
@@ -148,7 +149,7 @@ void SetChEditDynamicsLayouts(const SChEditDynamicsLayouts& layouts) noexcept;
 // The dynamics keys: GATE/EXPANDER (384), COMPRESSOR for input channels and
 // LIMITER for buses (385). Without installed streams the plain keys open
 // nothing and SHIFT still switches the section.
-class CChEditPopupKeys {
+class CChEditPopupKeys : public common::CurrentInstance<CChEditPopupKeys> {
 public:
     static constexpr std::int32_t kGateKey = 384;
     static constexpr std::int32_t kCompKey = 385;
@@ -163,9 +164,6 @@ public:
     ~CChEditPopupKeys();
     CChEditPopupKeys(const CChEditPopupKeys&) = delete;
     CChEditPopupKeys& operator=(const CChEditPopupKeys&) = delete;
-
-    // The keys while they live, else null.
-    [[nodiscard]] static CChEditPopupKeys* Get() noexcept;
 
     [[nodiscard]] CUIPUWKeyChEditWithSW& Gate() noexcept { return m_gate; }
     [[nodiscard]] CUIPUWKeyChEditWithSW& Comp() noexcept { return m_comp; }

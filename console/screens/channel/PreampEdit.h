@@ -6,6 +6,7 @@
 // board behind its port; its controls obey the rights on that channel, and
 // the gain of the talkback microphone's port is never edited here.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIScrollList.h"
 #include "console/hmi/CHMIStream.h"
@@ -229,14 +230,13 @@ public:
 };
 
 // The window's stream, built once at start-up.
-class CPaEditScreens {
+class CPaEditScreens : public common::CurrentInstance<CPaEditScreens> {
 public:
     explicit CPaEditScreens(const CLCDDrawObjects& objects);
     ~CPaEditScreens();
     CPaEditScreens(const CPaEditScreens&) = delete;
     CPaEditScreens& operator=(const CPaEditScreens&) = delete;
 
-    [[nodiscard]] static CPaEditScreens* Get() noexcept;
     [[nodiscard]] const CHMILayout* GetLayout() const noexcept;
     [[nodiscard]] const CHMILayout* GetModeLayout(std::int32_t mode) const noexcept;
     // The meter scale a strip with a board draws beside its meter.

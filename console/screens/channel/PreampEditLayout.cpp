@@ -26,8 +26,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CPaEditScreens* g_screens = nullptr;
-
 constexpr std::int8_t kDialOverBoxBelowShape = 0;
 constexpr std::uint8_t kSwitchColor = 3;
 
@@ -84,9 +82,9 @@ struct CPaEditScreens::SData {
     CHMILayout board1, board3, stereoIn, otherBoard, window;
 };
 
-CPaEditScreens::CPaEditScreens(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>())
+CPaEditScreens::CPaEditScreens(const CLCDDrawObjects& objects)
+    : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
-    g_screens = this;
     SData& d = *m_data;
     BoardLayout(d.board1, {1, 2, 3});
     BoardLayout(d.board3, {11, 12, 13});
@@ -136,12 +134,8 @@ CPaEditScreens::CPaEditScreens(const CLCDDrawObjects& objects) : m_data(std::mak
     b.BuildInto(d.window);
 }
 
-CPaEditScreens::~CPaEditScreens()
-{
-    if (g_screens == this) g_screens = nullptr;
-}
+CPaEditScreens::~CPaEditScreens() = default;
 
-CPaEditScreens* CPaEditScreens::Get() noexcept { return g_screens; }
 const CHMILayout* CPaEditScreens::GetLayout() const noexcept { return &m_data->window; }
 const SHMIDrawScript* CPaEditScreens::GetMeterScale() const noexcept { return m_data->meterScale.Script(); }
 

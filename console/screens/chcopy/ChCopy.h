@@ -6,6 +6,7 @@
 // The source is captured once into a channel-library record and recalled
 // into each destination with a filter that leaves out what is not chosen.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
@@ -196,7 +197,7 @@ bool ApplyChCopyPaste(std::intptr_t argument, CHMIFKeyCmdr* commander);
 bool OpenChannelCopy(CHMIWindow* opener);
 
 // CHANNEL COPY's streams; built once by the console's start-up.
-class CChCopyScreens {
+class CChCopyScreens : public common::CurrentInstance<CChCopyScreens> {
 public:
     explicit CChCopyScreens(const CLCDDrawObjects& objects);
     ~CChCopyScreens();
@@ -205,7 +206,6 @@ public:
 
     [[nodiscard]] const CHMILayout* GetWindowLayout() const noexcept;
     [[nodiscard]] const CHMILayout* GetPageLayout(int page) const noexcept;
-    [[nodiscard]] static CChCopyScreens* Get() noexcept;
 
 private:
     struct SData;

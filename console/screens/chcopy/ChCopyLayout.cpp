@@ -16,8 +16,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CChCopyScreens* g_screens = nullptr;
-
 // One option button: its kind, position, bit, enable mask and blank width.
 enum class EOption { kPlain, kSrc, kAuxOnly, kLimiter, kLCR };
 struct SOption {
@@ -153,19 +151,11 @@ struct CChCopyScreens::SData {
     }
 };
 
-CChCopyScreens::CChCopyScreens(const CLCDDrawObjects& /*objects*/) : m_data(std::make_unique<SData>())
-{
-    g_screens = this;
-}
+CChCopyScreens::CChCopyScreens(const CLCDDrawObjects& /*objects*/)
+    : CurrentInstance(this), m_data(std::make_unique<SData>())
+{}
 
-CChCopyScreens::~CChCopyScreens()
-{
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
-}
-
-CChCopyScreens* CChCopyScreens::Get() noexcept { return g_screens; }
+CChCopyScreens::~CChCopyScreens() = default;
 
 const CHMILayout* CChCopyScreens::GetWindowLayout() const noexcept { return &m_data->window; }
 const CHMILayout* CChCopyScreens::GetPageLayout(int page) const noexcept

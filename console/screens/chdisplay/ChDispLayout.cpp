@@ -29,8 +29,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CChDisplayScreens* g_screens = nullptr;
-
 constexpr std::uint8_t kNone = CUICtrlLockTargetCh::kNoGroup;
 constexpr std::int8_t kDialShape = 0;
 constexpr std::uint8_t kPlainPen = 0;
@@ -160,9 +158,9 @@ struct CChDisplayScreens::SData {
     CHMILayout pan, lcr, balance, soloMute, outMain, outLrC, dca, mute;
 };
 
-CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>())
+CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
+    : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
-    g_screens = this;
     SData& d = *m_data;
     const SLCDFrameDrawers& frames = objects.frameDrawers;
     const SUIValueFormatters& fmt = UIValueFormatters();
@@ -581,10 +579,7 @@ CChDisplayScreens::~CChDisplayScreens()
 {
     SetChDisplayOpener(nullptr);
     m_key.reset();
-    if (g_screens == this) g_screens = nullptr;
 }
-
-CChDisplayScreens* CChDisplayScreens::Get() noexcept { return g_screens; }
 
 void CChDisplayScreens::OpenChDisplay() { (void)ShowScreen(&m_data->screen); }
 

@@ -32,8 +32,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CChDispPages* g_pages = nullptr;
-
 constexpr std::uint8_t kPageLinePen = 0;
 constexpr std::uint8_t kRowPen = 34;
 constexpr std::uint8_t kChannelGroup = 10;
@@ -355,9 +353,8 @@ struct CChDispPages::SData {
     SChDispHalfLayouts mtx{&mtxSend, &mtxPan};
 };
 
-CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>())
+CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
-    g_pages = this;
     SData& d = *m_data;
     const SLCDFrameDrawers& frames = objects.frameDrawers;
 
@@ -621,10 +618,8 @@ void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
 CChDispPages::~CChDispPages()
 {
     for (int mode = 1; mode <= 4; ++mode) SetChDispCenterPage(mode, {});
-    if (g_pages == this) g_pages = nullptr;
 }
 
-CChDispPages* CChDispPages::Get() noexcept { return g_pages; }
 const SChDispHalfLayouts& CChDispPages::AuxHalves() const noexcept { return m_data->aux; }
 const SChDispHalfLayouts& CChDispPages::MtxHalves() const noexcept { return m_data->mtx; }
 const CHMILayout* CChDispPages::AuxHolders() const noexcept { return &m_data->auxHolders; }

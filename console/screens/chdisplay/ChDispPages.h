@@ -5,6 +5,7 @@
 // pair and its direct-out point. Built once at start-up into the centre-page
 // table of the screen.
 
+#include "common/CurrentInstance.h"
 #include "console/lcd/CLCDPaneEQGraph.h"
 #include "console/screens/channel/ChEditSends.h"
 #include "console/screens/chdisplay/ChDisplay.h"
@@ -202,14 +203,13 @@ using CChDispPaneMtxSendsBG = CChDispPaneSendsBG<CChEditPaneMtxSendsBG>;
 
 // The pages' streams and scripts; installs them in the centre-page table
 // and takes them out again.
-class CChDispPages {
+class CChDispPages : public common::CurrentInstance<CChDispPages> {
 public:
     explicit CChDispPages(const CLCDDrawObjects& objects);
     ~CChDispPages();
     CChDispPages(const CChDispPages&) = delete;
     CChDispPages& operator=(const CChDispPages&) = delete;
 
-    [[nodiscard]] static CChDispPages* Get() noexcept;
     [[nodiscard]] const SChDispHalfLayouts& AuxHalves() const noexcept;
     [[nodiscard]] const SChDispHalfLayouts& MtxHalves() const noexcept;
     [[nodiscard]] const CHMILayout* AuxHolders() const noexcept;

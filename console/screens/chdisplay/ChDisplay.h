@@ -7,6 +7,7 @@
 // soft keys, and the GROUP ASSIGN popup. The CH DISP key (257) opens it; it
 // is the home screen unless the Home Screen preference says Meter.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CHMITextFont.h"
@@ -779,7 +780,7 @@ public:
 
 // The screen's streams and scripts, its key and cursor memory, the CH DISPLAY
 // opener of reselection; built once by the console's start-up.
-class CChDisplayScreens : public CUIChDisplayOpener {
+class CChDisplayScreens : public common::CurrentInstance<CChDisplayScreens>, public CUIChDisplayOpener {
 public:
     explicit CChDisplayScreens(const CLCDDrawObjects& objects);
     ~CChDisplayScreens() override;
@@ -799,8 +800,6 @@ public:
     [[nodiscard]] const CHMILayout* GetHpfLayout() const noexcept;
     [[nodiscard]] const SHMIDrawScript* GetAttDraw() const noexcept;
     [[nodiscard]] const SHMIDrawScript* GetHpfDraw() const noexcept;
-
-    [[nodiscard]] static CChDisplayScreens* Get() noexcept;
 
 private:
     struct SData;

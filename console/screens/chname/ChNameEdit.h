@@ -4,6 +4,7 @@
 // or group, with name templates (a CATEGORY list and the NAME list of the
 // chosen category) that ENTER or Recall Template puts into the editor.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CLCDCrsNameEdit.h"
 #include "console/lcd/CLCDCrsRadio.h"
@@ -154,7 +155,7 @@ public:
 bool RecallNameTemplate(std::intptr_t argument, CHMIFKeyCmdr* commander);
 
 // NAME EDIT's streams and scripts; built once by the console's start-up.
-class CChNameScreens {
+class CChNameScreens : public common::CurrentInstance<CChNameScreens> {
 public:
     explicit CChNameScreens(const CLCDDrawObjects& objects);
     ~CChNameScreens();
@@ -162,7 +163,6 @@ public:
     CChNameScreens& operator=(const CChNameScreens&) = delete;
 
     [[nodiscard]] const CHMILayout* GetLayout() const noexcept;
-    [[nodiscard]] static CChNameScreens* Get() noexcept;
 
 private:
     struct SData;

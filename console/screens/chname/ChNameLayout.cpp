@@ -14,8 +14,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CChNameScreens* g_screens = nullptr;
-
 void FKey(CHMILayoutBuilder& b, int key, const char* label, CHMIFKeyCmdr::Callback callback)
 {
     b.Add<AddLCDFKeyCmdrCmd>(static_cast<std::uint8_t>(key - 1), label, callback, 0);
@@ -75,18 +73,10 @@ struct CChNameScreens::SData {
     }
 };
 
-CChNameScreens::CChNameScreens(const CLCDDrawObjects& /*objects*/) : m_data(std::make_unique<SData>())
-{
-    g_screens = this;
-}
+CChNameScreens::CChNameScreens(const CLCDDrawObjects& /*objects*/)
+    : CurrentInstance(this), m_data(std::make_unique<SData>())
+{}
 
-CChNameScreens::~CChNameScreens()
-{
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
-}
-
-CChNameScreens* CChNameScreens::Get() noexcept { return g_screens; }
+CChNameScreens::~CChNameScreens() = default;
 
 const CHMILayout* CChNameScreens::GetLayout() const noexcept { return &m_data->window; }

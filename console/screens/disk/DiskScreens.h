@@ -3,6 +3,7 @@
 // The USB MEMORY file screen and the project LOAD/SAVE screen, both popups
 // opened from the SYSTEM screen, with their keys and commands.
 
+#include "common/CurrentInstance.h"
 #include "console/disk/CDiskCmd.h"
 #include "console/disk/CDiskDir.h"
 #include "console/disk/CDiskProjCmd.h"
@@ -155,7 +156,7 @@ void WriteFileArea(CHMILayoutBuilder& b, SPoint16 at, std::int16_t listHeight, s
 // The streams of both screens, built once by the console's start-up after
 // the LCD drawing objects; they become the SYSTEM screen's F6 and F3 pages
 // while they live.
-class CDiskScreens {
+class CDiskScreens : public common::CurrentInstance<CDiskScreens> {
 public:
     explicit CDiskScreens(const CLCDDrawObjects& objects);
     ~CDiskScreens();
@@ -167,8 +168,6 @@ public:
     [[nodiscard]] const CHMILayout* GetProjectSaveLayout() const noexcept { return &m_projectSave; }
     [[nodiscard]] const CHMILayout* GetLoadProgressLayout() const noexcept { return &m_loadProgress; }
     [[nodiscard]] const CHMILayout* GetDiskMessageLayout() const noexcept { return &m_diskMessage; }
-
-    [[nodiscard]] static CDiskScreens* Get() noexcept;
 
 private:
     void WriteScripts(const CLCDDrawObjects& objects);

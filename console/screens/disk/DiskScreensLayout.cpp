@@ -26,8 +26,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-CDiskScreens* g_screens = nullptr;
-
 constexpr const SHMIDrawScript* kNoScript = nullptr;
 
 std::int32_t StreamArgument(const CHMILayout& layout)
@@ -118,7 +116,7 @@ const SHMIDrawScript* FileListHeaderScript()
     return script.Script();
 }
 
-CDiskScreens::CDiskScreens(const CLCDDrawObjects& objects)
+CDiskScreens::CDiskScreens(const CLCDDrawObjects& objects) : CurrentInstance(this)
 {
     WriteScripts(objects);
     WriteUsbMemory();
@@ -131,21 +129,23 @@ CDiskScreens::CDiskScreens(const CLCDDrawObjects& objects)
             .End();
         b.BuildInto(m_diskMessage);
     }
-    g_screens = this;
-    SetSystemPageLayout(ESystemPage::kUsbMemory, [] { return g_screens != nullptr ? g_screens->GetUsbMemoryLayout() : nullptr; });
-    SetSystemPageLayout(ESystemPage::kLoadSave, [] { return g_screens != nullptr ? g_screens->GetLoadSaveLayout() : nullptr; });
+    SetSystemPageLayout(ESystemPage::kUsbMemory, [] {
+        const CDiskScreens* screens = CDiskScreens::Get();
+        return screens != nullptr ? screens->GetUsbMemoryLayout() : nullptr;
+    });
+    SetSystemPageLayout(ESystemPage::kLoadSave, [] {
+        const CDiskScreens* screens = CDiskScreens::Get();
+        return screens != nullptr ? screens->GetLoadSaveLayout() : nullptr;
+    });
 }
 
 CDiskScreens::~CDiskScreens()
 {
-    if (g_screens == this) {
+    if (Get() == this) {
         SetSystemPageLayout(ESystemPage::kUsbMemory, nullptr);
         SetSystemPageLayout(ESystemPage::kLoadSave, nullptr);
-        g_screens = nullptr;
     }
 }
-
-CDiskScreens* CDiskScreens::Get() noexcept { return g_screens; }
 
 void CDiskScreens::WriteScripts(const CLCDDrawObjects& objects)
 {

@@ -7,6 +7,7 @@
 // the selected column. COMPRESSOR and LIMITER hand over to each other when
 // the selected channel's kind changes.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CHMIUniWindow.h"
@@ -168,7 +169,7 @@ bool ClearDynPeaks(std::intptr_t argument, CHMIFKeyCmdr* commander);
 
 // The popups' streams, scripts and overview windows; built once by the
 // console's start-up before the panel keys, whose dynamics keys open them.
-class CDynamicsScreens {
+class CDynamicsScreens : public common::CurrentInstance<CDynamicsScreens> {
 public:
     explicit CDynamicsScreens(const CLCDDrawObjects& objects);
     ~CDynamicsScreens();
@@ -185,9 +186,6 @@ public:
     // The single-instance overview windows.
     [[nodiscard]] CHMIUniWindow& GetCompOverview() noexcept { return m_compOverview; }
     [[nodiscard]] CHMIUniWindow& GetGateOverview() noexcept { return m_gateOverview; }
-
-    // The one set of the run (null outside its life).
-    [[nodiscard]] static CDynamicsScreens* Get() noexcept;
 
 private:
     struct SParts;

@@ -45,8 +45,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CDynamicsScreens* g_screens = nullptr;
-
 constexpr std::int8_t kHighlight = 4;
 constexpr std::uint8_t kFilterOnColor = 2;
 
@@ -196,9 +194,9 @@ void OneRow(CHMILayout& layout, const SRow& row)
 
 } // namespace
 
-CDynamicsScreens::CDynamicsScreens(const CLCDDrawObjects& objects) : m_parts(std::make_unique<SParts>())
+CDynamicsScreens::CDynamicsScreens(const CLCDDrawObjects& objects)
+    : CurrentInstance(this), m_parts(std::make_unique<SParts>())
 {
-    g_screens = this;
     WriteScripts(objects);
     WriteLayouts();
     WriteOverviews();
@@ -211,12 +209,7 @@ CDynamicsScreens::~CDynamicsScreens()
 {
     SetChEditDynamicsLayouts({});
     SetKeyInSelectLayout(nullptr);
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
 }
-
-CDynamicsScreens* CDynamicsScreens::Get() noexcept { return g_screens; }
 
 void CDynamicsScreens::WriteScripts(const CLCDDrawObjects& objects)
 {

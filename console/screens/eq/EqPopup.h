@@ -5,6 +5,7 @@
 // graph, band columns, input and output meters and the soft keys HPF ON, EQ
 // ON, LIBRARY, PEAK CLEAR, FLAT and CLOSE. The EQ key (386) opens it.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
@@ -141,7 +142,7 @@ bool ClearEqPeaks(std::intptr_t argument, CHMIFKeyCmdr* commander);
 
 // The popup's streams and scripts and its key; built once by the console's
 // start-up, after the selection state and the drawing objects.
-class CEqPopupScreens {
+class CEqPopupScreens : public common::CurrentInstance<CEqPopupScreens> {
 public:
     explicit CEqPopupScreens(const CLCDDrawObjects& objects);
     ~CEqPopupScreens();
@@ -156,9 +157,6 @@ public:
     [[nodiscard]] const CHMILayout* GetBandLayout(int band4) const;
     [[nodiscard]] const CHMILayout* GetBand8Layout(int band) const;
     [[nodiscard]] CUIPUWKeyChEdit& GetKey() const noexcept { return *m_key; }
-
-    // The one set of the run (null outside its life).
-    [[nodiscard]] static CEqPopupScreens* Get() noexcept;
 
 private:
     struct SLayouts;

@@ -31,8 +31,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CEqPopupScreens* g_screens = nullptr;
-
 constexpr int kHpfOn = 11;
 constexpr int kHpfFreq = 14;
 constexpr int kEqOn = 54;
@@ -281,23 +279,15 @@ struct CEqPopupScreens::SLayouts {
     }
 };
 
-CEqPopupScreens::CEqPopupScreens(const CLCDDrawObjects& objects) : m_bands(std::make_unique<SLayouts>())
+CEqPopupScreens::CEqPopupScreens(const CLCDDrawObjects& objects)
+    : CurrentInstance(this), m_bands(std::make_unique<SLayouts>())
 {
-    g_screens = this;
     WriteScripts(objects);
     WriteLayouts();
     m_key = std::make_unique<CUIPUWKeyChEdit>(eq_popup::kEqKey, &m_popup, ch_edit::kMaskEq);
 }
 
-CEqPopupScreens::~CEqPopupScreens()
-{
-    m_key.reset();
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
-}
-
-CEqPopupScreens* CEqPopupScreens::Get() noexcept { return g_screens; }
+CEqPopupScreens::~CEqPopupScreens() { m_key.reset(); }
 
 const CHMILayout* CEqPopupScreens::GetBandLayout(int band4) const
 {

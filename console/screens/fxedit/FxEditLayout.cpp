@@ -27,8 +27,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CFxEditScreens* g_screens = nullptr;
-
 constexpr S kWidth = 702;
 constexpr S kPageHeight = 236;
 constexpr S kHeaderLine = 90;
@@ -43,7 +41,7 @@ void SelFxControl(CHMILayoutBuilder& b, int index)
 
 } // namespace
 
-CFxEditScreens::CFxEditScreens()
+CFxEditScreens::CFxEditScreens() : CurrentInstance(this)
 {
     WriteScripts();
     for (int type = 0; type < fx_edit::kTypes; ++type) {
@@ -55,17 +53,13 @@ CFxEditScreens::CFxEditScreens()
     m_keys = std::make_unique<CUIActionRangeKeyHandler>(fx_edit::kFirstKey, fx_edit::kLastKey, &FxEditKey);
     UserBtnServices().fxEdit = &m_opener;
     UserBtnServices().fxEditPage = &GetEditFxPageServer();
-    g_screens = this;
 }
 
 CFxEditScreens::~CFxEditScreens()
 {
     if (UserBtnServices().fxEdit == &m_opener) UserBtnServices().fxEdit = nullptr;
     if (UserBtnServices().fxEditPage == &GetEditFxPageServer()) UserBtnServices().fxEditPage = nullptr;
-    if (g_screens == this) g_screens = nullptr;
 }
-
-CFxEditScreens* CFxEditScreens::Get() noexcept { return g_screens; }
 
 const CHMILayout* CFxEditScreens::GetGenericPage(int type) const noexcept
 {

@@ -5,6 +5,7 @@
 // watch, and the keys 388-391; built once by the console's start-up, which
 // also installs the opener and the page server for the user keys.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CUIWindowState.h"
@@ -15,7 +16,7 @@
 
 class CUIActionRangeKeyHandler;
 
-class CFxEditScreens {
+class CFxEditScreens : public common::CurrentInstance<CFxEditScreens> {
 public:
     static constexpr int kGenericCells = 12;
 
@@ -23,8 +24,6 @@ public:
     ~CFxEditScreens();
     CFxEditScreens(const CFxEditScreens&) = delete;
     CFxEditScreens& operator=(const CFxEditScreens&) = delete;
-
-    [[nodiscard]] static CFxEditScreens* Get() noexcept;
 
     [[nodiscard]] const CHMILayout* GetWindowLayout() const noexcept { return &m_window; }
     [[nodiscard]] const CHMILayout* GetHeaderLayout() const noexcept { return &m_header; }

@@ -5,6 +5,7 @@
 // keys for the pair link, FLAT, the library, the three band ranges that go
 // onto the console faders, and CLOSE. Each GEQ keeps its band cursor.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
@@ -68,14 +69,13 @@ public:
     void OnRackTargetChanged() override;
 };
 
-class CGeqEditScreens {
+class CGeqEditScreens : public common::CurrentInstance<CGeqEditScreens> {
 public:
     CGeqEditScreens();
     ~CGeqEditScreens();
     CGeqEditScreens(const CGeqEditScreens&) = delete;
     CGeqEditScreens& operator=(const CGeqEditScreens&) = delete;
 
-    [[nodiscard]] static CGeqEditScreens* Get() noexcept;
     [[nodiscard]] const CHMILayout* GetWindowLayout() const noexcept { return &m_window; }
     [[nodiscard]] CLCDUniWindowWithState& Opener() noexcept { return m_opener; }
 

@@ -27,31 +27,25 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CGeqEditScreens* g_screens = nullptr;
-
 constexpr S kWidth = 702;
 constexpr int kLinkGroup = 8;
 constexpr int kBandGroup = 2;
 
 } // namespace
 
-CGeqEditScreens::CGeqEditScreens()
+CGeqEditScreens::CGeqEditScreens() : CurrentInstance(this)
 {
     WriteScripts();
     WriteFaders();
     WriteWindow();
     m_keys = std::make_unique<CUIActionRangeKeyHandler>(geq_edit::kFirstKey, geq_edit::kLastKey, &GeqEditKey);
     UserBtnServices().geqEdit = &m_opener;
-    g_screens = this;
 }
 
 CGeqEditScreens::~CGeqEditScreens()
 {
     if (UserBtnServices().geqEdit == &m_opener) UserBtnServices().geqEdit = nullptr;
-    if (g_screens == this) g_screens = nullptr;
 }
-
-CGeqEditScreens* CGeqEditScreens::Get() noexcept { return g_screens; }
 
 void CGeqEditScreens::WriteScripts()
 {

@@ -32,8 +32,6 @@ using namespace group_screen;
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CGroupScreens* g_screens = nullptr;
-
 // What a kind's assignment page needs.
 struct SAsgnKind {
     HMIElementFn popup;
@@ -185,9 +183,8 @@ void WriteHeading(CHMIDrawScriptData& script, const char* text)
 
 } // namespace
 
-CGroupScreens::CGroupScreens(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>())
+CGroupScreens::CGroupScreens(const CLCDDrawObjects& objects) : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
-    g_screens = this;
     SData& d = *m_data;
     const SUIValueFormatters& fmt = UIValueFormatters();
     SUIValueSteppers& steps = UIValueSteppers();
@@ -286,12 +283,7 @@ CGroupScreens::~CGroupScreens()
     SetDcaGrpAsgnOpener(nullptr);
     m_muteKey.reset();
     m_dcaKey.reset();
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
 }
-
-CGroupScreens* CGroupScreens::Get() noexcept { return g_screens; }
 
 const CHMILayout* CGroupScreens::GetDcaScreenLayout() const noexcept { return &m_data->dcaScreen; }
 const CHMILayout* CGroupScreens::GetMuteScreenLayout() const noexcept { return &m_data->muteScreen; }
@@ -306,14 +298,23 @@ CUICtrlLockUser& CGroupScreens::GetDcaAssignLock() noexcept { return m_data->dca
 CUICtrlLockUser& CGroupScreens::GetMuteEditLock() noexcept { return m_data->muteEditLock; }
 CUICtrlLockUser& CGroupScreens::GetMuteAssignLock() noexcept { return m_data->muteAssignLock; }
 
-CTargetChServer* GetDcaGroupTarget() noexcept { return g_screens != nullptr ? &g_screens->GetDcaTarget() : nullptr; }
-CTargetChServer* GetMuteGroupTarget() noexcept { return g_screens != nullptr ? &g_screens->GetMuteTarget() : nullptr; }
+CTargetChServer* GetDcaGroupTarget() noexcept
+{
+    CGroupScreens* screens = CGroupScreens::Get();
+    return screens != nullptr ? &screens->GetDcaTarget() : nullptr;
+}
+CTargetChServer* GetMuteGroupTarget() noexcept
+{
+    CGroupScreens* screens = CGroupScreens::Get();
+    return screens != nullptr ? &screens->GetMuteTarget() : nullptr;
+}
 
 // ---- ways in ----------------------------------------------------------------------------------
 
 void OpenDcaGrpAsgnPopup(int dca, int tab)
 {
-    if (g_screens == nullptr) {
+    CGroupScreens* screens = CGroupScreens::Get();
+    if (screens == nullptr) {
         return;
     }
     // The panel's SEL route may run outside the LCD group's own handling.
@@ -321,14 +322,14 @@ void OpenDcaGrpAsgnPopup(int dca, int tab)
     if (CLCDWindowGroup* group = task != nullptr ? task->GetLCDGroup() : nullptr; group != nullptr) {
         (void)group->CloseLayerRange(kFirstClosedLayer, kLastClosedLayer);
     }
-    (void)g_screens->GetDcaTarget().Set(CTargetCh::kDca, dca);
-    (void)g_screens->GetDcaMemorizer().OpenTab(tab < 0 ? -1 : tab, nullptr);
+    (void)screens->GetDcaTarget().Set(CTargetCh::kDca, dca);
+    (void)screens->GetDcaMemorizer().OpenTab(tab < 0 ? -1 : tab, nullptr);
 }
 
 bool OpenDcaGroupScreen(std::intptr_t /*argument*/, CHMIFKeyCmdr* /*commander*/)
 {
-    if (g_screens != nullptr) {
-        (void)ShowScreen(g_screens->GetDcaScreenLayout());
+    if (const CGroupScreens* screens = CGroupScreens::Get(); screens != nullptr) {
+        (void)ShowScreen(screens->GetDcaScreenLayout());
     }
     return true;
 }

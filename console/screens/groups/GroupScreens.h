@@ -6,6 +6,7 @@
 // and while a page is open the panel's SEL keys do the same for the strips
 // of the current fader layer, with the SEL LEDs blinking on the members.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/hmi/CHMIStream.h"
@@ -348,7 +349,7 @@ bool GroupNameEditFKeyCallback(std::intptr_t kind, CHMIFKeyCmdr* commander);
 // cursor memory and keys 261 and 262; built once by the console's start-up.
 // It installs the DCA assignment opener of the panel and CH DISPLAY's DCA
 // GROUP key, and removes them again.
-class CGroupScreens {
+class CGroupScreens : public common::CurrentInstance<CGroupScreens> {
 public:
     explicit CGroupScreens(const CLCDDrawObjects& objects);
     ~CGroupScreens();
@@ -367,8 +368,6 @@ public:
     [[nodiscard]] CUICtrlLockUser& GetDcaAssignLock() noexcept;
     [[nodiscard]] CUICtrlLockUser& GetMuteEditLock() noexcept;
     [[nodiscard]] CUICtrlLockUser& GetMuteAssignLock() noexcept;
-
-    [[nodiscard]] static CGroupScreens* Get() noexcept;
 
 private:
     struct SData;

@@ -17,8 +17,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CHelpScreens* g_screens = nullptr;
-
 template <class T>
 T* FindIn(CHMIPane& pane)
 {
@@ -191,19 +189,16 @@ struct CHelpScreens::SData {
 };
 
 CHelpScreens::CHelpScreens()
-    : m_data(std::make_unique<SData>()), m_contents(&m_data->contents), m_browser(&m_data->browser)
+    : CurrentInstance(this), m_data(std::make_unique<SData>()), m_contents(&m_data->contents),
+      m_browser(&m_data->browser)
 {
-    g_screens = this;
     UIKeyRoutes().help = this;
 }
 
 CHelpScreens::~CHelpScreens()
 {
     if (UIKeyRoutes().help == this) UIKeyRoutes().help = nullptr;
-    if (g_screens == this) g_screens = nullptr;
 }
-
-CHelpScreens* CHelpScreens::Get() noexcept { return g_screens; }
 
 bool CHelpScreens::CloseHelp()
 {

@@ -4,6 +4,7 @@
 // topic shows its page in HELP. The HELP key closes whichever is open, or
 // opens the contents.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CHMIUniWindow.h"
 #include "console/lcd/CLCDPaneScrollList.h"
@@ -85,14 +86,12 @@ private:
 };
 
 // Builds the two windows' streams and answers the HELP key.
-class CHelpScreens : public CUIHelpRoute {
+class CHelpScreens : public common::CurrentInstance<CHelpScreens>, public CUIHelpRoute {
 public:
     CHelpScreens();
     ~CHelpScreens() override;
     CHelpScreens(const CHelpScreens&) = delete;
     CHelpScreens& operator=(const CHelpScreens&) = delete;
-
-    [[nodiscard]] static CHelpScreens* Get() noexcept;
 
     bool CloseHelp() override;
     void OpenHelpContents() override;

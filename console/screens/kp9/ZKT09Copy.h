@@ -5,6 +5,7 @@
 // asks, then the copy transfer sends every destination its own image with
 // the chosen sections replaced and clears the marks when it completes.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/kp9/CPrmListenerZKT09.h"
 #include "console/kp9/CTargetZKT09.h"
@@ -158,7 +159,7 @@ void BuildDestinations(CLCDCrsZKT09MarkList& list, int sourceUnit, CZiraSplitDev
 } // namespace kp9_copy
 
 // The window's streams; the MANAGER's COPY key opens it.
-class CZKT09CopyScreens {
+class CZKT09CopyScreens : public common::CurrentInstance<CZKT09CopyScreens> {
 public:
     // picture: the KP-9 unit picture drawn for the source and the destinations.
     explicit CZKT09CopyScreens(const SHMIPackedImage& picture);
@@ -168,7 +169,6 @@ public:
 
     [[nodiscard]] const CHMILayout* GetWindowLayout() const noexcept;
     [[nodiscard]] const CHMILayout* GetMarkCheckLayout() const noexcept;
-    [[nodiscard]] static CZKT09CopyScreens* Get() noexcept;
 
 private:
     struct SData;

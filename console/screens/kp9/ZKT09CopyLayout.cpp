@@ -25,8 +25,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CZKT09CopyScreens* g_copyScreens = nullptr;
-
 constexpr U8 kArrowPen = 49;
 constexpr U8 kHeadBack = 32;
 constexpr S kListX = 214;
@@ -125,22 +123,16 @@ struct CZKT09CopyScreens::SData {
     }
 };
 
-CZKT09CopyScreens::CZKT09CopyScreens(const SHMIPackedImage& picture) : m_data(std::make_unique<SData>(picture))
+CZKT09CopyScreens::CZKT09CopyScreens(const SHMIPackedImage& picture)
+    : CurrentInstance(this), m_data(std::make_unique<SData>(picture))
 {
     m_data->WriteFrame();
     m_data->WriteWindow();
     m_data->WriteMarkCheck();
-    g_copyScreens = this;
     SetZKT09PageLayout(EZKT09Page::kCopy, &ZKT09CopyPage);
 }
 
-CZKT09CopyScreens::~CZKT09CopyScreens()
-{
-    SetZKT09PageLayout(EZKT09Page::kCopy, nullptr);
-    if (g_copyScreens == this) g_copyScreens = nullptr;
-}
-
-CZKT09CopyScreens* CZKT09CopyScreens::Get() noexcept { return g_copyScreens; }
+CZKT09CopyScreens::~CZKT09CopyScreens() { SetZKT09PageLayout(EZKT09Page::kCopy, nullptr); }
 
 const CHMILayout* CZKT09CopyScreens::GetWindowLayout() const noexcept { return &m_data->window; }
 const CHMILayout* CZKT09CopyScreens::GetMarkCheckLayout() const noexcept { return &m_data->markCheck; }

@@ -22,8 +22,6 @@
 
 namespace {
 
-constinit CZKT09GroupNameEdit* g_groupNameEdit = nullptr;
-
 constexpr std::uint8_t kGroupInfoBack = 67;
 // KP-9 areas whose index bits number a source or a group.
 constexpr std::array<int, 3> kIndexedAreas{1, 6, 7};
@@ -159,7 +157,7 @@ bool StoreZKT09GroupName(std::intptr_t argument, CHMIFKeyCmdr* commander)
     return written;
 }
 
-CZKT09GroupNameEdit::CZKT09GroupNameEdit()
+CZKT09GroupNameEdit::CZKT09GroupNameEdit() : CurrentInstance(this)
 {
     using S = std::int16_t;
     CHMILayoutBuilder b;
@@ -175,20 +173,15 @@ CZKT09GroupNameEdit::CZKT09GroupNameEdit()
     b.Add<LatchFKeyCmdrCmd>();
     b.End().End();
     b.BuildInto(m_layout);
-    g_groupNameEdit = this;
 }
 
-CZKT09GroupNameEdit::~CZKT09GroupNameEdit()
-{
-    if (g_groupNameEdit == this) g_groupNameEdit = nullptr;
-}
-
-CZKT09GroupNameEdit* CZKT09GroupNameEdit::Get() noexcept { return g_groupNameEdit; }
+CZKT09GroupNameEdit::~CZKT09GroupNameEdit() = default;
 
 bool CZKT09GroupNameEdit::Open(CHMIWindow* opener)
 {
-    if (g_groupNameEdit == nullptr) return false;
-    CHMIUniWindow window(g_groupNameEdit->GetLayout());
+    const CZKT09GroupNameEdit* edit = Get();
+    if (edit == nullptr) return false;
+    CHMIUniWindow window(edit->GetLayout());
     return window.Open(opener, 0);
 }
 

@@ -6,6 +6,7 @@
 // parameter of all 16 groups, and the sub-display drawer that names a
 // source's or group's parameter.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/kp9/CPrmListenerZKT09.h"
@@ -113,14 +114,13 @@ public:
 bool StoreZKT09GroupName(std::intptr_t argument, CHMIFKeyCmdr* commander);
 
 // The group NAME EDIT popup: one stream for the run, opened as a uni-window.
-class CZKT09GroupNameEdit {
+class CZKT09GroupNameEdit : public common::CurrentInstance<CZKT09GroupNameEdit> {
 public:
     CZKT09GroupNameEdit();
     ~CZKT09GroupNameEdit();
     CZKT09GroupNameEdit(const CZKT09GroupNameEdit&) = delete;
     CZKT09GroupNameEdit& operator=(const CZKT09GroupNameEdit&) = delete;
     [[nodiscard]] const CHMILayout* GetLayout() const noexcept { return &m_layout; }
-    [[nodiscard]] static CZKT09GroupNameEdit* Get() noexcept;
     // Opens it, or brings the open one to the front; false without a popup.
     static bool Open(CHMIWindow* opener);
 

@@ -5,6 +5,7 @@
 // switch. RESET sets all 16 groups (their names kept) and the unit's reverb
 // settings to their defaults and sends the mix part to the unit once.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
 #include "console/lcd/CLCDPaneVImg.h"
@@ -70,14 +71,13 @@ inline constexpr prm::Address kGroupArea = 0x30000000;
 
 // The two GROUP MIX windows (groups 1-8 and 9-16), their block layouts,
 // scripts and the tab memoriser; SETUP's GROUP MIX key opens the tab used last.
-class CZKT09GroupMixScreens {
+class CZKT09GroupMixScreens : public common::CurrentInstance<CZKT09GroupMixScreens> {
 public:
     CZKT09GroupMixScreens();
     ~CZKT09GroupMixScreens();
     CZKT09GroupMixScreens(const CZKT09GroupMixScreens&) = delete;
     CZKT09GroupMixScreens& operator=(const CZKT09GroupMixScreens&) = delete;
 
-    [[nodiscard]] static CZKT09GroupMixScreens* Get() noexcept;
     [[nodiscard]] CUITabWindowMemorizer& Tabs() noexcept;
     [[nodiscard]] const CHMILayout* GetTab(int tab) const noexcept;
     // The tab used last over the opener.

@@ -36,7 +36,6 @@ using S = std::int16_t;
 using U8 = std::uint8_t;
 using S8 = std::int8_t;
 
-constinit CZKT09GroupMixScreens* g_groupMix = nullptr;
 constexpr const SHMIDrawScript* kNoScript = nullptr;
 
 // Colours of the block scripts.
@@ -366,24 +365,17 @@ struct CZKT09GroupMixScreens::SData {
     }
 };
 
-CZKT09GroupMixScreens::CZKT09GroupMixScreens() : m_data(std::make_unique<SData>())
+CZKT09GroupMixScreens::CZKT09GroupMixScreens() : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
     for (int tab = 0; tab < kp9_mix::kTabCount; ++tab) {
         m_data->WriteScripts(tab);
         m_data->WriteBlocks(tab);
         m_data->WriteWindow(tab);
     }
-    g_groupMix = this;
     SetZKT09PageLayout(EZKT09Page::kGroupMix, &GroupMixPage);
 }
 
-CZKT09GroupMixScreens::~CZKT09GroupMixScreens()
-{
-    SetZKT09PageLayout(EZKT09Page::kGroupMix, nullptr);
-    if (g_groupMix == this) g_groupMix = nullptr;
-}
-
-CZKT09GroupMixScreens* CZKT09GroupMixScreens::Get() noexcept { return g_groupMix; }
+CZKT09GroupMixScreens::~CZKT09GroupMixScreens() { SetZKT09PageLayout(EZKT09Page::kGroupMix, nullptr); }
 
 CUITabWindowMemorizer& CZKT09GroupMixScreens::Tabs() noexcept { return m_data->tabs; }
 

@@ -333,8 +333,6 @@ bool CLCDPaneZKT09Icon::Press()
 
 namespace {
 
-constinit CZKT09UnitBox* g_unitBox = nullptr;
-
 } // namespace
 
 struct CZKT09UnitBox::SData {
@@ -396,19 +394,14 @@ struct CZKT09UnitBox::SData {
     }
 };
 
-CZKT09UnitBox::CZKT09UnitBox() : m_data(std::make_unique<SData>())
+CZKT09UnitBox::CZKT09UnitBox() : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
     m_data->WriteScripts();
     m_data->WriteLayout();
-    g_unitBox = this;
 }
 
-CZKT09UnitBox::~CZKT09UnitBox()
-{
-    if (g_unitBox == this) g_unitBox = nullptr;
-}
+CZKT09UnitBox::~CZKT09UnitBox() = default;
 
-CZKT09UnitBox* CZKT09UnitBox::Get() noexcept { return g_unitBox; }
 const CHMILayout* CZKT09UnitBox::GetLayout() const noexcept { return &m_data->layout; }
 const SHMIDrawScript* CZKT09UnitBox::GetHeading() const noexcept { return m_data->heading.Script(); }
 const SHMIDrawScript* CZKT09UnitBox::GetHeadingShort() const noexcept { return m_data->headingShort.Script(); }

@@ -5,6 +5,7 @@
 // with an arrow and the soft-key switch on one parameter of the selected
 // unit.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/kp9/CPrmListenerZKT09.h"
 #include "console/kp9/CTargetZKT09.h"
@@ -258,7 +259,7 @@ public:
 // The streams several unit screens include: the unit box that heads the
 // source screens (number, mute icon and name of the selected unit) and the
 // two headings of the unit list.
-class CZKT09UnitBox {
+class CZKT09UnitBox : public common::CurrentInstance<CZKT09UnitBox> {
 public:
     static constexpr prm::Address kMute = 0x28000005;
     CZKT09UnitBox();
@@ -271,7 +272,6 @@ public:
     [[nodiscard]] const SHMIDrawScript* GetHeadingShort() const noexcept;
     // The 211 x 50 box of number, icon and name.
     [[nodiscard]] const SHMIDrawScript* GetBox() const noexcept;
-    [[nodiscard]] static CZKT09UnitBox* Get() noexcept;
 
 private:
     struct SData;

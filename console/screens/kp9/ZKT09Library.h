@@ -6,6 +6,7 @@
 // clear, lock and rename. The recall selection, the filter and the list's
 // place are kept for the whole run.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIScrollList.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/kp9/CTargetZKT09.h"
@@ -73,7 +74,7 @@ void DrawZKT09LibEntryHeader(CHMIPane& pane, CHMIGraphPort& port, std::int32_t d
 
 // The LIBRARY window, NAME EDIT and LIBRARY STORE streams; the MANAGER's
 // F4 opens the window through its page seam while this lives.
-class CZKT09LibraryScreens {
+class CZKT09LibraryScreens : public common::CurrentInstance<CZKT09LibraryScreens> {
 public:
     CZKT09LibraryScreens();
     ~CZKT09LibraryScreens();
@@ -83,7 +84,6 @@ public:
     [[nodiscard]] const CHMILayout* GetWindowLayout() const noexcept;
     [[nodiscard]] const CHMILayout* GetNameEditLayout() const noexcept;
     [[nodiscard]] const CHMILayout* GetStoreLayout() const noexcept;
-    [[nodiscard]] static CZKT09LibraryScreens* Get() noexcept;
 
 private:
     struct SData;

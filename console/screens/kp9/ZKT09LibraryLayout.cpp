@@ -33,8 +33,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CZKT09LibraryScreens* g_libraryScreens = nullptr;
-
 constexpr U8 kArrowPen = 49;
 constexpr U8 kLinePen = 0;
 constexpr U8 kHeaderBack = 32;
@@ -162,7 +160,7 @@ struct CZKT09LibraryScreens::SData {
     }
 };
 
-CZKT09LibraryScreens::CZKT09LibraryScreens() : m_data(std::make_unique<SData>())
+CZKT09LibraryScreens::CZKT09LibraryScreens() : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
     m_data->WriteScripts();
     // NAME EDIT and LIBRARY STORE: the library's name windows with the KP-9 entry header.
@@ -173,17 +171,10 @@ CZKT09LibraryScreens::CZKT09LibraryScreens() : m_data(std::make_unique<SData>())
                      &StoreZKT09LibEntry);
     WriteLibNameWindow(m_data->store, "LIBRARY STORE", m_data->storeBody);
     m_data->WriteWindow();
-    g_libraryScreens = this;
     SetZKT09PageLayout(EZKT09Page::kLibrary, &ZKT09LibraryPage);
 }
 
-CZKT09LibraryScreens::~CZKT09LibraryScreens()
-{
-    SetZKT09PageLayout(EZKT09Page::kLibrary, nullptr);
-    if (g_libraryScreens == this) g_libraryScreens = nullptr;
-}
-
-CZKT09LibraryScreens* CZKT09LibraryScreens::Get() noexcept { return g_libraryScreens; }
+CZKT09LibraryScreens::~CZKT09LibraryScreens() { SetZKT09PageLayout(EZKT09Page::kLibrary, nullptr); }
 
 const CHMILayout* CZKT09LibraryScreens::GetWindowLayout() const noexcept { return &m_data->window; }
 const CHMILayout* CZKT09LibraryScreens::GetNameEditLayout() const noexcept { return &m_data->nameEdit; }

@@ -6,6 +6,7 @@
 // its soft keys. Keys 396 (ZIRA A) and 397 (ZIRA B) open it; the same key
 // closes it, the other one switches the port.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CUIWindowState.h"
@@ -341,7 +342,7 @@ bool SetZKT09EngMonUnit(std::intptr_t unit, CHMIFKeyCmdr* commander);
 
 // The MANAGER's streams, its single-instance opener with the server told of
 // its state, and the keys 396-397; built once by the console's start-up.
-class CZKT09Screens {
+class CZKT09Screens : public common::CurrentInstance<CZKT09Screens> {
 public:
     explicit CZKT09Screens(const CLCDDrawObjects& objects);
     ~CZKT09Screens();
@@ -355,8 +356,6 @@ public:
     // Key 396 or 397: the same port's key closes an open MANAGER, any other
     // selects the port (keeping the unit id) and opens or raises it.
     bool OnManagerKey(std::uint16_t code);
-
-    [[nodiscard]] static CZKT09Screens* Get() noexcept;
 
 private:
     struct SData;

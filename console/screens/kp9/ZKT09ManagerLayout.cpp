@@ -26,8 +26,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CZKT09Screens* g_screens = nullptr;
-
 constexpr int kIconWidth = 43;
 constexpr int kIconImageRows = 52;
 constexpr int kPictureWidth = 68;
@@ -180,13 +178,12 @@ struct CZKT09Screens::SData {
 };
 
 CZKT09Screens::CZKT09Screens(const CLCDDrawObjects& /*objects*/)
-    : m_data(std::make_unique<SData>()), m_manager(&m_data->manager, m_managerState)
+    : CurrentInstance(this), m_data(std::make_unique<SData>()), m_manager(&m_data->manager, m_managerState)
 {
     m_data->WriteScripts();
     m_data->WriteManager(m_managerState);
     m_keys = std::make_unique<CUIActionRangeKeyHandler>(kp9::kKeyZiraA, kp9::kKeyZiraB, &OnZKT09ManagerKey);
     UserBtnServices().zkt09Manager = &m_manager;
-    g_screens = this;
     m_memory = std::make_unique<CZKT09MemoryScreens>(m_data->picture);
     m_groupNameEdit = std::make_unique<CZKT09GroupNameEdit>();
     m_unitBox = std::make_unique<CZKT09UnitBox>();
@@ -208,10 +205,7 @@ CZKT09Screens::~CZKT09Screens()
     m_groupNameEdit.reset();
     m_memory.reset();
     if (UserBtnServices().zkt09Manager == &m_manager) UserBtnServices().zkt09Manager = nullptr;
-    if (g_screens == this) g_screens = nullptr;
 }
-
-CZKT09Screens* CZKT09Screens::Get() noexcept { return g_screens; }
 
 const CHMILayout* CZKT09Screens::GetManagerLayout() const noexcept { return &m_data->manager; }
 const SHMIPackedImage& CZKT09Screens::UnitIcon() const noexcept { return m_data->icon; }

@@ -5,6 +5,7 @@
 // time) or of every listed unit of the selected port (tab ALL UNITS). Both
 // tabs share one list position, and the screen reopens the tab used last.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/kp9/CPrmListenerZKT09.h"
@@ -168,7 +169,7 @@ bool StoreOKKey(std::intptr_t argument, CHMIFKeyCmdr* commander);
 } // namespace kp9_memory
 
 // The screen's streams and its tab memoriser.
-class CZKT09MemoryScreens {
+class CZKT09MemoryScreens : public common::CurrentInstance<CZKT09MemoryScreens> {
 public:
     explicit CZKT09MemoryScreens(const SHMIPackedImage& picture);
     ~CZKT09MemoryScreens();
@@ -182,8 +183,6 @@ public:
     [[nodiscard]] const CHMILayout* GetStoreLayout() const noexcept;
     // Opens the tab used last over the opener; false when nothing opened.
     bool Open(CHMIWindow* opener);
-
-    [[nodiscard]] static CZKT09MemoryScreens* Get() noexcept;
 
 private:
     struct SData;

@@ -26,8 +26,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CZKT09MemoryScreens* g_memoryScreens = nullptr;
-
 struct STabPage {
     const char* label;
     HMIElementFn list;
@@ -147,23 +145,20 @@ struct CZKT09MemoryScreens::SData {
     }
 };
 
-CZKT09MemoryScreens::CZKT09MemoryScreens(const SHMIPackedImage& picture) : m_data(std::make_unique<SData>(picture))
+CZKT09MemoryScreens::CZKT09MemoryScreens(const SHMIPackedImage& picture)
+    : CurrentInstance(this), m_data(std::make_unique<SData>(picture))
 {
     for (int tab = 0; tab < static_cast<int>(kTabPages.size()); ++tab) m_data->WriteFrame(tab);
     for (int tab = 0; tab < static_cast<int>(kTabPages.size()); ++tab) m_data->WriteTab(tab);
     SData::WriteNamePopup(m_data->nameEdit, "NAME EDIT", "OK", &kp9_memory::RenameOKKey);
     SData::WriteNamePopup(m_data->store, "KP-9 MEMORY STORE", "STORE", &kp9_memory::StoreOKKey);
-    g_memoryScreens = this;
     scene::SetSceneKP9MemoryList(&m_data->sceneList);
 }
 
 CZKT09MemoryScreens::~CZKT09MemoryScreens()
 {
     if (scene::GetSceneKP9MemoryList() == &m_data->sceneList) scene::SetSceneKP9MemoryList(nullptr);
-    if (g_memoryScreens == this) g_memoryScreens = nullptr;
 }
-
-CZKT09MemoryScreens* CZKT09MemoryScreens::Get() noexcept { return g_memoryScreens; }
 
 CUITabWindowMemorizer& CZKT09MemoryScreens::Tabs() noexcept { return m_data->tabs; }
 

@@ -7,6 +7,7 @@
 // B's list) and the KP-9 SETUP user keys open it; so does the MANAGER's
 // SETUP key.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CUIWindowState.h"
@@ -185,7 +186,7 @@ public:
 
 // SETUP's stream, its single-instance opener with its state server and
 // cursor memory, and keys 398-461.
-class CZKT09SetupScreens {
+class CZKT09SetupScreens : public common::CurrentInstance<CZKT09SetupScreens> {
 public:
     CZKT09SetupScreens();
     ~CZKT09SetupScreens();
@@ -201,8 +202,6 @@ public:
     bool OnUnitKey(std::uint16_t code);
     // Opens or raises the window over an opener; false when it did not open.
     bool Open(CHMIWindow* opener);
-
-    [[nodiscard]] static CZKT09SetupScreens* Get() noexcept;
 
 private:
     struct SData;

@@ -29,8 +29,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CZKT09SetupScreens* g_setup = nullptr;
-
 constexpr std::uint8_t kLabelStrip = 32;
 constexpr std::uint8_t kKnobStrip = 68;
 constexpr std::uint8_t kLabelPen = 15;
@@ -253,13 +251,13 @@ struct CZKT09SetupScreens::SData {
     }
 };
 
-CZKT09SetupScreens::CZKT09SetupScreens() : m_data(std::make_unique<SData>()), m_window(&m_data->layout, m_state)
+CZKT09SetupScreens::CZKT09SetupScreens()
+    : CurrentInstance(this), m_data(std::make_unique<SData>()), m_window(&m_data->layout, m_state)
 {
     m_data->WriteLayout(m_state);
     m_keys = std::make_unique<CUIActionRangeKeyHandler>(kp9::kKeySetupFirst, kp9::kKeySetupLast, &OnSetupKey);
     UserBtnServices().zkt09Setup = &m_window;
     SetZKT09PageLayout(EZKT09Page::kSetup, &SetupPage);
-    g_setup = this;
     m_popups = std::make_unique<CZKT09SetupPopups>();
     m_assign = std::make_unique<CZKT09SourceAssignScreens>();
     m_levPan = std::make_unique<CZKT09SourceLevPanScreens>();
@@ -272,10 +270,7 @@ CZKT09SetupScreens::~CZKT09SetupScreens()
     m_popups.reset();
     SetZKT09PageLayout(EZKT09Page::kSetup, nullptr);
     if (UserBtnServices().zkt09Setup == &m_window) UserBtnServices().zkt09Setup = nullptr;
-    if (g_setup == this) g_setup = nullptr;
 }
-
-CZKT09SetupScreens* CZKT09SetupScreens::Get() noexcept { return g_setup; }
 
 const CHMILayout* CZKT09SetupScreens::GetLayout() const noexcept { return &m_data->layout; }
 

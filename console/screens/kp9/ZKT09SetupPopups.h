@@ -5,6 +5,7 @@
 // engineer's monitor's, with the switch that makes the unit blink its LEDs)
 // and ARRANGE UNIT, with the panes only they use.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/kp9/CTargetZKT09.h"
@@ -244,7 +245,7 @@ bool ArrangeUnit(std::intptr_t argument, CHMIFKeyCmdr* commander);
 } // namespace kp9_setup
 
 // The popups' streams; they fill the MANAGER's page seams and SETUP's PREF.
-class CZKT09SetupPopups {
+class CZKT09SetupPopups : public common::CurrentInstance<CZKT09SetupPopups> {
 public:
     CZKT09SetupPopups();
     ~CZKT09SetupPopups();
@@ -253,7 +254,6 @@ public:
 
     enum EPopup : int { kPreferences, kEngMonSetup, kNameEdit, kEngMonNameEdit, kArrange, kCount };
     [[nodiscard]] const CHMILayout* GetLayout(EPopup popup) const noexcept;
-    [[nodiscard]] static CZKT09SetupPopups* Get() noexcept;
 
 private:
     struct SData;

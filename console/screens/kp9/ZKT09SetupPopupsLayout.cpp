@@ -25,8 +25,6 @@ using S = std::int16_t;
 using U8 = std::uint8_t;
 using S8 = std::int8_t;
 
-constinit CZKT09SetupPopups* g_popups = nullptr;
-
 constexpr std::uint8_t kHeadBack = 64;
 constexpr std::uint8_t kNamePopupBack = 67;
 constexpr S kWide = 291;
@@ -248,7 +246,7 @@ struct CZKT09SetupPopups::SData {
     }
 };
 
-CZKT09SetupPopups::CZKT09SetupPopups() : m_data(std::make_unique<SData>())
+CZKT09SetupPopups::CZKT09SetupPopups() : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
     m_data->WritePreferences();
     m_data->WriteEngMonSetup();
@@ -257,7 +255,6 @@ CZKT09SetupPopups::CZKT09SetupPopups() : m_data(std::make_unique<SData>())
     m_data->WriteNameEdit<CLCDWinPopupEngMonZKT09, CLCDPaneEngMonZKT09Indicator, CLCDCrsEngMonZKT09NameEdit>(
         m_data->layouts[kEngMonNameEdit]);
     m_data->WriteArrange();
-    g_popups = this;
     SetZKT09PageLayout(EZKT09Page::kEngMonSetup, &PopupPage<EZKT09Page::kEngMonSetup, kEngMonSetup>);
     SetZKT09PageLayout(EZKT09Page::kUnitNameEdit, &PopupPage<EZKT09Page::kUnitNameEdit, kNameEdit>);
     SetZKT09PageLayout(EZKT09Page::kEngMonName, &PopupPage<EZKT09Page::kEngMonName, kEngMonNameEdit>);
@@ -272,10 +269,7 @@ CZKT09SetupPopups::~CZKT09SetupPopups()
         SetZKT09PageLayout(page, nullptr);
     }
     SetZKT09SetupPageLayout(EZKT09SetupPage::kPreferences, nullptr);
-    if (g_popups == this) g_popups = nullptr;
 }
-
-CZKT09SetupPopups* CZKT09SetupPopups::Get() noexcept { return g_popups; }
 
 const CHMILayout* CZKT09SetupPopups::GetLayout(EPopup popup) const noexcept
 {

@@ -7,6 +7,7 @@
 // its group (CURRENT ASSIGN) and the unit's "MIX only Assigned Sources"
 // option. Every part follows the selected unit at once.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/kp9/CPrmListenerZKT09.h"
 #include "console/kp9/CTargetZKT09.h"
@@ -223,7 +224,7 @@ private:
 };
 
 // The two tab streams, their memoriser, and SETUP's SOURCE ASSIGN key.
-class CZKT09SourceAssignScreens {
+class CZKT09SourceAssignScreens : public common::CurrentInstance<CZKT09SourceAssignScreens> {
 public:
     CZKT09SourceAssignScreens();
     ~CZKT09SourceAssignScreens();
@@ -232,7 +233,6 @@ public:
 
     [[nodiscard]] const CHMILayout* GetTab(int tab) const noexcept;
     [[nodiscard]] CUITabWindowMemorizer& Tabs() noexcept;
-    [[nodiscard]] static CZKT09SourceAssignScreens* Get() noexcept;
 
 private:
     struct SData;

@@ -25,8 +25,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CZKT09SourceAssignScreens* g_assignScreens = nullptr;
-
 struct SAssignTab {
     const char* label;
     std::uint8_t firstGroup;
@@ -115,21 +113,17 @@ struct CZKT09SourceAssignScreens::SData {
     }
 };
 
-CZKT09SourceAssignScreens::CZKT09SourceAssignScreens() : m_data(std::make_unique<SData>())
+CZKT09SourceAssignScreens::CZKT09SourceAssignScreens() : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
     m_data->WriteScripts();
     for (int tab = 0; tab < static_cast<int>(kAssignTabs.size()); ++tab) m_data->WriteTab(tab);
-    g_assignScreens = this;
     SetZKT09SetupPageLayout(EZKT09SetupPage::kSourceAssign, &AssignPage);
 }
 
 CZKT09SourceAssignScreens::~CZKT09SourceAssignScreens()
 {
     SetZKT09SetupPageLayout(EZKT09SetupPage::kSourceAssign, nullptr);
-    if (g_assignScreens == this) g_assignScreens = nullptr;
 }
-
-CZKT09SourceAssignScreens* CZKT09SourceAssignScreens::Get() noexcept { return g_assignScreens; }
 
 CUITabWindowMemorizer& CZKT09SourceAssignScreens::Tabs() noexcept { return m_data->tabs; }
 

@@ -33,8 +33,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CZKT09SourceLevPanScreens* g_levPanScreens = nullptr;
-
 constexpr S kLevPanWindowHeight = 381;
 constexpr const SHMIDrawScript* kLevPanNoScript = nullptr;
 
@@ -266,7 +264,7 @@ struct CZKT09SourceLevPanScreens::SData {
     }
 };
 
-CZKT09SourceLevPanScreens::CZKT09SourceLevPanScreens() : m_data(std::make_unique<SData>())
+CZKT09SourceLevPanScreens::CZKT09SourceLevPanScreens() : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
     m_data->WriteHint();
     m_data->WriteMeterScale();
@@ -276,7 +274,6 @@ CZKT09SourceLevPanScreens::CZKT09SourceLevPanScreens() : m_data(std::make_unique
     CLCDCrsZKT09ChStripList::SetColumnsLayout(&m_data->columns);
     kp9_levpan::SetLayerSourceLayouts(&m_data->layerSourceRefs);
     kp9_levpan::SetMeterScaleScript(m_data->meterScale.Script());
-    g_levPanScreens = this;
     SetZKT09SetupPageLayout(EZKT09SetupPage::kSourceLevPan, &LevPanPage);
 }
 
@@ -286,10 +283,7 @@ CZKT09SourceLevPanScreens::~CZKT09SourceLevPanScreens()
     CLCDCrsZKT09ChStripList::SetColumnsLayout(nullptr);
     kp9_levpan::SetLayerSourceLayouts(nullptr);
     kp9_levpan::SetMeterScaleScript(nullptr);
-    if (g_levPanScreens == this) g_levPanScreens = nullptr;
 }
-
-CZKT09SourceLevPanScreens* CZKT09SourceLevPanScreens::Get() noexcept { return g_levPanScreens; }
 
 const CHMILayout* CZKT09SourceLevPanScreens::GetListLayout() const noexcept { return &m_data->list; }
 

@@ -5,6 +5,7 @@
 // key hint, the strip frame with its row captions and the soft keys
 // (COPY MIX LEVEL's popup and the strip list are still to come).
 
+#include "common/CurrentInstance.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/screens/kp9/ZKT09SourceLevPanFader.h"
 
@@ -59,7 +60,7 @@ public:
 };
 
 // The screen's streams; while one exists SETUP's SOURCE LEV/PAN key opens it.
-class CZKT09SourceLevPanScreens {
+class CZKT09SourceLevPanScreens : public common::CurrentInstance<CZKT09SourceLevPanScreens> {
 public:
     CZKT09SourceLevPanScreens();
     ~CZKT09SourceLevPanScreens();
@@ -70,7 +71,6 @@ public:
     [[nodiscard]] const CHMILayout* GetLayerLayout() const noexcept;
     // The tab shown last.
     [[nodiscard]] const CHMILayout* GetCurrentLayout() const noexcept;
-    [[nodiscard]] static CZKT09SourceLevPanScreens* Get() noexcept;
 
 private:
     struct SData;

@@ -11,8 +11,6 @@
 
 namespace {
 
-CLibPopupScreens* g_screens = nullptr;
-
 constexpr int kDefaultRecalled[] = {5, 6, 7, 8, 9};
 
 // The word of a box mirrors its filter: bit n set while section n is.
@@ -119,7 +117,7 @@ void ChLibOutputButtonChanged(CHMIControl* control, std::int32_t value)
 
 // ---- the screens -----------------------------------------------------------------------------
 
-CLibPopupScreens::CLibPopupScreens()
+CLibPopupScreens::CLibPopupScreens() : CurrentInstance(this)
 {
     WriteScripts();
     WriteShared();
@@ -129,17 +127,9 @@ CLibPopupScreens::CLibPopupScreens()
     WritePatchbays();
     WriteFx();
     WriteGeq();
-    g_screens = this;
 }
 
-CLibPopupScreens::~CLibPopupScreens()
-{
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
-}
-
-CLibPopupScreens* CLibPopupScreens::Get() noexcept { return g_screens; }
+CLibPopupScreens::~CLibPopupScreens() = default;
 
 const CHMILayout& CLibPopupScreens::Layout(ELibPopup popup) const noexcept
 {

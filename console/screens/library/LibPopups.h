@@ -7,6 +7,7 @@
 // and the place of each list for the whole run. The screens are built once
 // at start-up; the openers open them over the window whose key was pressed.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIScrollList.h"
 #include "console/hmi/CHMIStream.h"
@@ -58,16 +59,13 @@ enum EScrollMemory : std::uint8_t {
 [[nodiscard]] SHMIScrollMemory& LibPopupScrollMemory(lib_popup::EScrollMemory list) noexcept;
 
 // ---- the streams ----------------------------------------------------------------------------
-class CLibPopupScreens {
+class CLibPopupScreens : public common::CurrentInstance<CLibPopupScreens> {
 public:
     // Written once; the library managers must exist (they are found by id).
     CLibPopupScreens();
     ~CLibPopupScreens();
     CLibPopupScreens(const CLibPopupScreens&) = delete;
     CLibPopupScreens& operator=(const CLibPopupScreens&) = delete;
-
-    // The instance the openers use (null while none is built).
-    [[nodiscard]] static CLibPopupScreens* Get() noexcept;
 
     [[nodiscard]] const CHMILayout& Layout(ELibPopup popup) const noexcept;
     // The one-key layout of the patchbay question ("DON'T\rDISABLE").

@@ -28,8 +28,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CMergeUnitScreens* g_screens = nullptr;
-
 constexpr std::array<const char*, zkt70_views::kViewCount> kViewLabels = {"MERGE", "OUTPUT"};
 constexpr const char* kTitle = "NB-70M CONFIGURATION";
 
@@ -227,21 +225,18 @@ struct CMergeUnitScreens::SData {
     }
 };
 
-CMergeUnitScreens::CMergeUnitScreens(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>(objects))
+CMergeUnitScreens::CMergeUnitScreens(const CLCDDrawObjects& objects)
+    : CurrentInstance(this), m_data(std::make_unique<SData>(objects))
 {
-    g_screens = this;
     SetZKT70OverviewOpener(&OpenZKT70Overview);
 }
 
 CMergeUnitScreens::~CMergeUnitScreens()
 {
-    if (g_screens == this) {
-        g_screens = nullptr;
+    if (Get() == this) {
         SetZKT70OverviewOpener(nullptr);
     }
 }
-
-CMergeUnitScreens* CMergeUnitScreens::Get() noexcept { return g_screens; }
 
 CUITabWindowMemorizer& CMergeUnitScreens::Views() noexcept { return m_data->views; }
 
@@ -252,7 +247,8 @@ const CHMILayout* CMergeUnitScreens::GetView(int view) const noexcept
 
 bool OpenZKT70Overview(CHMIWindow* opener)
 {
-    return g_screens != nullptr && g_screens->Views().OpenTab(-1, opener);
+    CMergeUnitScreens* screens = CMergeUnitScreens::Get();
+    return screens != nullptr && screens->Views().OpenTab(-1, opener);
 }
 
 bool RequestZKT70AutoMap(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)

@@ -4,6 +4,7 @@
 // target, their tab memory and art. Built once by the console's start-up,
 // they answer ZIRA CONFIG's "NB-70M CONFIG" key while they live.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/hmi/CHMIStream.h"
 
@@ -20,14 +21,13 @@ inline constexpr int kOutput = 1;
 inline constexpr int kViewCount = 2;
 } // namespace zkt70_views
 
-class CMergeUnitScreens {
+class CMergeUnitScreens : public common::CurrentInstance<CMergeUnitScreens> {
 public:
     explicit CMergeUnitScreens(const CLCDDrawObjects& objects);
     ~CMergeUnitScreens();
     CMergeUnitScreens(const CMergeUnitScreens&) = delete;
     CMergeUnitScreens& operator=(const CMergeUnitScreens&) = delete;
 
-    [[nodiscard]] static CMergeUnitScreens* Get() noexcept;
     [[nodiscard]] CUITabWindowMemorizer& Views() noexcept;
     [[nodiscard]] const CHMILayout* GetView(int view) const noexcept;
 

@@ -20,8 +20,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CZKT70PatchbayScreens* g_patchbays = nullptr;
-
 constexpr std::array<const char*, zkt70::kDevicePorts> kPortLabels{"PORT1", "PORT2", "PORT3", "PORT4"};
 
 // Which grid a body holds.
@@ -151,14 +149,9 @@ struct CZKT70PatchbayScreens::SData {
     }
 };
 
-CZKT70PatchbayScreens::CZKT70PatchbayScreens() : m_data(std::make_unique<SData>()) { g_patchbays = this; }
+CZKT70PatchbayScreens::CZKT70PatchbayScreens() : CurrentInstance(this), m_data(std::make_unique<SData>()) {}
 
-CZKT70PatchbayScreens::~CZKT70PatchbayScreens()
-{
-    if (g_patchbays == this) g_patchbays = nullptr;
-}
-
-CZKT70PatchbayScreens* CZKT70PatchbayScreens::Get() noexcept { return g_patchbays; }
+CZKT70PatchbayScreens::~CZKT70PatchbayScreens() = default;
 
 CUITabWindowMemorizer& CZKT70PatchbayScreens::MergeTabs() noexcept { return m_data->mergeTabs; }
 
@@ -174,11 +167,13 @@ const CHMILayout* CZKT70PatchbayScreens::GetOutputWindow(int port) const noexcep
 
 bool OpenZKT70MergePatchbay(CHMIWindow* opener)
 {
-    return g_patchbays != nullptr && g_patchbays->MergeTabs().OpenTab(-1, opener);
+    CZKT70PatchbayScreens* patchbays = CZKT70PatchbayScreens::Get();
+    return patchbays != nullptr && patchbays->MergeTabs().OpenTab(-1, opener);
 }
 
 bool OpenZKT70OutputPatchbay(int port, CHMIWindow* opener)
 {
-    const CHMILayout* layout = g_patchbays != nullptr ? g_patchbays->GetOutputWindow(port) : nullptr;
+    const CZKT70PatchbayScreens* patchbays = CZKT70PatchbayScreens::Get();
+    const CHMILayout* layout = patchbays != nullptr ? patchbays->GetOutputWindow(port) : nullptr;
     return layout != nullptr && OpenWindow(layout, opener) != nullptr;
 }

@@ -4,6 +4,7 @@
 // memory) and NB-70M OUTPUT PATCHBAY (one per port), built once with the
 // configuration screens.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/hmi/CHMIStream.h"
 
@@ -11,14 +12,13 @@
 
 class CHMIWindow;
 
-class CZKT70PatchbayScreens {
+class CZKT70PatchbayScreens : public common::CurrentInstance<CZKT70PatchbayScreens> {
 public:
     CZKT70PatchbayScreens();
     ~CZKT70PatchbayScreens();
     CZKT70PatchbayScreens(const CZKT70PatchbayScreens&) = delete;
     CZKT70PatchbayScreens& operator=(const CZKT70PatchbayScreens&) = delete;
 
-    [[nodiscard]] static CZKT70PatchbayScreens* Get() noexcept;
     [[nodiscard]] CUITabWindowMemorizer& MergeTabs() noexcept;
     // Port 1-4; null otherwise.
     [[nodiscard]] const CHMILayout* GetMergeWindow(int port) const noexcept;

@@ -5,6 +5,7 @@
 // tab is written by its own screen into the slot the tab row names; until
 // then the slot is empty and its soft key opens nothing.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CLCDTabScreenMemorizer.h"
@@ -53,7 +54,7 @@ bool PeakClearFKeyCallback(std::intptr_t argument, CHMIFKeyCmdr* commander);
 
 // The screens' streams and scripts and the METER key; built once by the
 // console's start-up, after the UI manager.
-class CMeterScreens {
+class CMeterScreens : public common::CurrentInstance<CMeterScreens> {
 public:
     explicit CMeterScreens(const CLCDDrawObjects& objects);
     ~CMeterScreens();
@@ -72,9 +73,6 @@ public:
     void WriteNameListScreen(HMIElementFn screen, const std::function<void(CHMILayoutBuilder&)>& page,
                              const std::function<void(CHMILayoutBuilder&)>& keys);
     [[nodiscard]] const CHMILayout* GetNameListLayout() const noexcept { return &m_nameList; }
-
-    // The one set of the run (null outside its life).
-    [[nodiscard]] static CMeterScreens* Get() noexcept;
 
 private:
     void WriteScripts(const CLCDDrawObjects& objects);

@@ -33,8 +33,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CMeterScreens* g_screens = nullptr;
-
 using meter_colors::kBusBack;
 using meter_colors::kChBack;
 constexpr std::uint8_t kMuteGroupOn = 3;
@@ -120,7 +118,8 @@ void PeakHold(CHMILayoutBuilder& b, S x, S y, const SHMIDrawScript* caption)
 // ---- CMeterScreens -------------------------------------------------------------------------
 
 CMeterScreens::CMeterScreens(const CLCDDrawObjects& objects)
-    : m_memorizer({&m_meter, &m_layerView, &m_nameList, nullptr, nullptr, nullptr, nullptr, nullptr})
+    : CurrentInstance(this),
+      m_memorizer({&m_meter, &m_layerView, &m_nameList, nullptr, nullptr, nullptr, nullptr, nullptr})
 {
     WriteScripts(objects);
     WriteTabRow();
@@ -131,19 +130,13 @@ CMeterScreens::CMeterScreens(const CLCDDrawObjects& objects)
     WriteLayerViewLayouts(objects);
     SetMeterLayerLayouts({&m_meterStrips, m_meterBack.Script()});
     m_meterKey = std::make_unique<CUITabScrKeyHandler>(meter_screen::kScreenKey, m_memorizer);
-    g_screens = this;
 }
 
 CMeterScreens::~CMeterScreens()
 {
     SetMeterLayerLayouts({});
     SetMeterLVLayouts({});
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
 }
-
-CMeterScreens* CMeterScreens::Get() noexcept { return g_screens; }
 
 void CMeterScreens::WriteScripts(const CLCDDrawObjects& /*objects*/)
 {

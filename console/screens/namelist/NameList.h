@@ -8,6 +8,7 @@
 // of the METER key. The name cells and the group holders are also the base
 // of CH DISPLAY's DCA membership grid.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStream.h"
@@ -232,7 +233,7 @@ private:
 
 // The screen's stream and script, the COPY popup, `NameListTarget` and
 // CH DISPLAY's DCA page; built once by the console's start-up, after the METER screens.
-class CNameListScreens {
+class CNameListScreens : public common::CurrentInstance<CNameListScreens> {
 public:
     explicit CNameListScreens(const CLCDDrawObjects& objects);
     ~CNameListScreens();
@@ -242,8 +243,6 @@ public:
     [[nodiscard]] const CHMILayout* GetCopyPopupLayout() const noexcept { return &m_copyPopup; }
     [[nodiscard]] CTargetChServer& GetTarget() noexcept { return m_target; }
     [[nodiscard]] CChDispDcaPage& GetDcaPage() noexcept { return *m_dcaPage; }
-
-    [[nodiscard]] static CNameListScreens* Get() noexcept;
 
 private:
     CTargetChServer m_target;

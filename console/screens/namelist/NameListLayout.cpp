@@ -21,8 +21,6 @@ using namespace name_list;
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CNameListScreens* g_screens = nullptr;
-
 struct SGroupRow {
     S x;
     S y;
@@ -85,14 +83,15 @@ void WriteNameListBars(CHMIDrawScriptBuilder& builder, std::initializer_list<SRe
     }
 }
 
-CTargetChServer* GetNameListTarget() noexcept { return g_screens != nullptr ? &g_screens->GetTarget() : nullptr; }
-
-CNameListScreens* CNameListScreens::Get() noexcept { return g_screens; }
+CTargetChServer* GetNameListTarget() noexcept
+{
+    CNameListScreens* screens = CNameListScreens::Get();
+    return screens != nullptr ? &screens->GetTarget() : nullptr;
+}
 
 CNameListScreens::CNameListScreens(const CLCDDrawObjects& objects)
-    : m_dcaPage(std::make_unique<CChDispDcaPage>(objects))
+    : CurrentInstance(this), m_dcaPage(std::make_unique<CChDispDcaPage>(objects))
 {
-    g_screens = this;
     WriteFrameScript(m_frameScript);
     {
         CHMILayoutBuilder b;
@@ -128,10 +127,4 @@ CNameListScreens::CNameListScreens(const CLCDDrawObjects& objects)
         });
 }
 
-CNameListScreens::~CNameListScreens()
-{
-    m_dcaPage.reset();
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
-}
+CNameListScreens::~CNameListScreens() { m_dcaPage.reset(); }

@@ -21,7 +21,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CPatchbayScreens* g_screens = nullptr;
 constinit PatchbayPreampOpener g_preamp = nullptr;
 
 // The right-pointing triangle between the CURRENT ASSIGN boxes and at the
@@ -66,21 +65,16 @@ void Keep(SHMIScrollMemory& memory, int /*first*/, int selected)
 
 void SetPatchbayPreampOpener(PatchbayPreampOpener opener) noexcept { g_preamp = opener; }
 
-CPatchbayScreens* CPatchbayScreens::Get() noexcept { return g_screens; }
-
-CPatchbayScreens::CPatchbayScreens() : m_tabs({&m_input, &m_output, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr})
+CPatchbayScreens::CPatchbayScreens()
+    : CurrentInstance(this), m_tabs({&m_input, &m_output, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr})
 {
     WriteScripts();
     WriteScreen(m_input, true);
     WriteScreen(m_output, false);
     m_key = std::make_unique<CUITabScrKeyHandler>(patchbay::kKey, m_tabs);
-    g_screens = this;
 }
 
-CPatchbayScreens::~CPatchbayScreens()
-{
-    if (g_screens == this) g_screens = nullptr;
-}
+CPatchbayScreens::~CPatchbayScreens() = default;
 
 void CPatchbayScreens::WriteScripts()
 {

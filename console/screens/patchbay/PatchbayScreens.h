@@ -5,6 +5,7 @@
 // CH DISPLAY to the patch of the selected channel. Built once by the
 // console's start-up.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CLCDTabScreenMemorizer.h"
@@ -31,7 +32,7 @@ bool OpenPatchbayForTarget(const CTargetCh& target);
 bool OpenPatchbayForTargetFKey(std::intptr_t argument, CHMIFKeyCmdr* commander);
 inline bool OpenPatchbayOfChannel(const CTargetCh& target) { return OpenPatchbayForTarget(target); }
 
-class CPatchbayScreens {
+class CPatchbayScreens : public common::CurrentInstance<CPatchbayScreens> {
 public:
     CPatchbayScreens();
     ~CPatchbayScreens();
@@ -41,7 +42,6 @@ public:
     [[nodiscard]] const CHMILayout* GetInputLayout() const noexcept { return &m_input; }
     [[nodiscard]] const CHMILayout* GetOutputLayout() const noexcept { return &m_output; }
     [[nodiscard]] CLCDTabScreenMemorizer& GetMemorizer() noexcept { return m_tabs; }
-    [[nodiscard]] static CPatchbayScreens* Get() noexcept;
 
 private:
     void WriteScripts();

@@ -5,6 +5,7 @@
 // memories and the panel keys 258 and 259, built once by the console's
 // start-up.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
@@ -41,7 +42,7 @@ bool OpenExtInsPage(int insert);
 // false before the screens are built.
 bool OpenEffectsTab(std::uint16_t code);
 
-class CRackScreens {
+class CRackScreens : public common::CurrentInstance<CRackScreens> {
 public:
     CRackScreens();
     ~CRackScreens();
@@ -57,8 +58,6 @@ public:
     [[nodiscard]] const CHMILayout* GetFxStripLayout() const noexcept { return &m_fxStrip; }
     [[nodiscard]] const CHMILayout* GetGeqStripLayout() const noexcept { return &m_geqStrip; }
     [[nodiscard]] const SHMIDrawScript* GetGeqStripScript() const noexcept { return m_geqStripBack.Script(); }
-
-    [[nodiscard]] static CRackScreens* Get() noexcept;
 
     // Shows a screen (0 FX, 1 GEQ, 2 EXTERNAL INSERT) with the cursor on the
     // first control of the unit's row, so that focusing it keeps the unit

@@ -36,8 +36,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CRackScreens* g_screens = nullptr;
-
 constexpr std::uint8_t kLabelBack = 66;
 constexpr std::uint8_t kRowContentBack = 67;
 constexpr std::uint8_t kTextPen = 34;
@@ -204,7 +202,7 @@ bool CRackScreens::ShowWithUnit(int screen, int unit)
 // ---- CRackScreens ---------------------------------------------------------------------------
 
 CRackScreens::CRackScreens()
-    : m_tabs({&m_fx, &m_geq, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr})
+    : CurrentInstance(this), m_tabs({&m_fx, &m_geq, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr})
 {
     WriteScripts();
     for (int n = 0; n < kUnits; ++n) {
@@ -219,17 +217,9 @@ CRackScreens::CRackScreens()
     WriteGeqStrip();
     m_effectsKey = std::make_unique<CUIActionKeyHandler>(rack_screen::kEffectsKey, &OpenEffectsTab);
     m_extInsKey = std::make_unique<CUIScrKeyHandler>(rack_screen::kExtInsKey, &m_extIns);
-    g_screens = this;
 }
 
-CRackScreens::~CRackScreens()
-{
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
-}
-
-CRackScreens* CRackScreens::Get() noexcept { return g_screens; }
+CRackScreens::~CRackScreens() = default;
 
 void CRackScreens::WriteScripts()
 {

@@ -4,6 +4,7 @@
 // T-WEAVE 1-8, T-WEAVE 9-16, RS-232C, WIRELESS LAN), the tab memory that
 // SYSTEM's REMOTE key opens, and the cursor memory of each tab.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIMemorizer.h"
@@ -31,7 +32,7 @@ inline constexpr std::uint32_t kRs232cRate = 0x1700001D;
 }
 } // namespace remote_screen
 
-class CRemoteScreens {
+class CRemoteScreens : public common::CurrentInstance<CRemoteScreens> {
 public:
     explicit CRemoteScreens(const CLCDDrawObjects& objects);
     ~CRemoteScreens();
@@ -41,9 +42,6 @@ public:
     [[nodiscard]] const CHMILayout* GetTab(int tab) const noexcept { return m_tabs.GetEntry(tab); }
     [[nodiscard]] CUITabWindowMemorizer& GetTabs() noexcept { return m_tabs; }
     [[nodiscard]] const CHMILayout* GetTWeavePopup() const noexcept { return &m_tweavePopup; }
-
-    // The one set of the run (null outside its life).
-    [[nodiscard]] static CRemoteScreens* Get() noexcept;
 
 private:
     struct STabScripts {

@@ -32,8 +32,6 @@ using namespace remote_screen;
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CRemoteScreens* g_screens = nullptr;
-
 constexpr std::int8_t kDialFrameStyle = 0;
 constexpr U8 kInnerFrame = 0;
 constexpr U8 kBoxBack = 32;
@@ -157,8 +155,8 @@ void SourceCell(CHMILayoutBuilder& b, SPoint16 at, int source)
 } // namespace
 
 CRemoteScreens::CRemoteScreens(const CLCDDrawObjects& objects)
-    : m_tabs({&m_layouts[0], &m_layouts[1], &m_layouts[2], &m_layouts[3], &m_layouts[4], &m_layouts[5], nullptr,
-              nullptr})
+    : CurrentInstance(this), m_tabs({&m_layouts[0], &m_layouts[1], &m_layouts[2], &m_layouts[3], &m_layouts[4],
+                                 &m_layouts[5], nullptr, nullptr})
 {
     WriteScripts(objects);
     WriteSharedKeys();
@@ -170,22 +168,20 @@ CRemoteScreens::CRemoteScreens(const CLCDDrawObjects& objects)
     WriteTWeave(kTWeave1, 0);
     WriteTWeave(kTWeave9, tweave::kSourcesPerTab);
     SetTWeaveSourcePopup(&m_tweavePopup, &GetSystemLock());
-    g_screens = this;
     // REMOTE opens the tab used last, whoever the user is.
-    SetSystemPageLayout(ESystemPage::kRemote,
-                        [] { return g_screens != nullptr ? g_screens->m_tabs.GetCurrentEntry() : nullptr; });
+    SetSystemPageLayout(ESystemPage::kRemote, [] {
+        const CRemoteScreens* screens = CRemoteScreens::Get();
+        return screens != nullptr ? screens->m_tabs.GetCurrentEntry() : nullptr;
+    });
 }
 
 CRemoteScreens::~CRemoteScreens()
 {
-    if (g_screens == this) {
+    if (Get() == this) {
         SetTWeaveSourcePopup(nullptr, nullptr);
         SetSystemPageLayout(ESystemPage::kRemote, nullptr);
-        g_screens = nullptr;
     }
 }
-
-CRemoteScreens* CRemoteScreens::Get() noexcept { return g_screens; }
 
 void CRemoteScreens::WriteScripts(const CLCDDrawObjects& objects)
 {

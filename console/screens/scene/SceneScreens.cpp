@@ -13,7 +13,6 @@
 
 namespace {
 
-constinit CSceneScreens* g_screens = nullptr;
 constinit scene::CSceneKP9MemoryList* g_kp9List = nullptr;
 
 CSceneManager* Manager() { return GetSceneManager(); }
@@ -156,10 +155,9 @@ bool scene::UndoFKey(std::intptr_t /*argument*/, CHMIFKeyCmdr* /*commander*/)
 // ---- the screens ---------------------------------------------------------------------------
 
 CSceneScreens::CSceneScreens(const CLCDDrawObjects& objects)
-    : m_detailTabs({&m_detail[0], &m_detail[1], &m_detail[2], &m_detail[3]}),
+    : CurrentInstance(this), m_detailTabs({&m_detail[0], &m_detail[1], &m_detail[2], &m_detail[3]}),
       m_scopeTabs({&m_scope[0], &m_scope[1], &m_scope[2]})
 {
-    g_screens = this;
     WriteScripts(objects);
     WriteNameLayouts();
     WriteSceneLayout();
@@ -186,12 +184,7 @@ CSceneScreens::~CSceneScreens()
     if (&GetSceneMessenger() == m_messenger.get()) {
         SetSceneMessenger(nullptr);
     }
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
 }
-
-CSceneScreens* CSceneScreens::Get() noexcept { return g_screens; }
 
 void CSceneScreens::BuildKeys()
 {

@@ -7,6 +7,7 @@
 // LIST EDIT, RECALL PARAMETER EDIT with its DETAIL tabs, GLOBAL SCOPE, and
 // what the top bar shows of the cursor scene.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/hmi/CHMIStream.h"
@@ -54,7 +55,7 @@ bool RecallClosingFKey(std::intptr_t argument, CHMIFKeyCmdr* commander);
 bool StoreClosingFKey(std::intptr_t argument, CHMIFKeyCmdr* commander);
 } // namespace scene
 
-class CSceneScreens {
+class CSceneScreens : public common::CurrentInstance<CSceneScreens> {
 public:
     explicit CSceneScreens(const CLCDDrawObjects& objects);
     ~CSceneScreens();
@@ -81,9 +82,6 @@ public:
     bool OpenGlobalScope(int tab, CHMIWindow* opener);
     [[nodiscard]] int GetDetailTab() const noexcept;
     [[nodiscard]] int GetGlobalScopeTab() const noexcept;
-
-    // The one set of the run (null outside its life).
-    [[nodiscard]] static CSceneScreens* Get() noexcept;
 
 private:
     class CCurSceneSource;

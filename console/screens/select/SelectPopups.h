@@ -6,6 +6,7 @@
 // The rack's source and destination buttons open the current tab of a
 // memorizer after they selected their unit.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIMemorizer.h"
@@ -14,7 +15,7 @@
 
 #include <array>
 
-class CSelectPopups {
+class CSelectPopups : public common::CurrentInstance<CSelectPopups> {
 public:
     static constexpr int kFxSrcPages = 3;
     static constexpr int kTwoPages = 2;
@@ -34,9 +35,6 @@ public:
     {
         return m_cursors[static_cast<std::size_t>(n)];
     }
-
-    // The one set of the run (null outside its life).
-    [[nodiscard]] static CSelectPopups* Get() noexcept;
 
 private:
     struct SSrcPopup;

@@ -268,7 +268,6 @@ void CSelectPopups::WriteScripts()
 // ---- the set ----------------------------------------------------------------------------------
 
 namespace {
-CSelectPopups* g_popups = nullptr;
 
 [[nodiscard]] CHMIMemorizer::Entries Entries(std::span<const CHMILayout> pages)
 {
@@ -281,7 +280,7 @@ CSelectPopups* g_popups = nullptr;
 } // namespace
 
 CSelectPopups::CSelectPopups()
-    : m_fxSrcTabs(Entries(m_fxSrcPages)), m_geqSrcTabs(Entries(m_geqSrcPages), 2),
+    : CurrentInstance(this), m_fxSrcTabs(Entries(m_fxSrcPages)), m_geqSrcTabs(Entries(m_geqSrcPages), 2),
       m_extInsSrcTabs(Entries(m_extInsSrcPages)), m_fxDstTabs(Entries(std::span<const CHMILayout>(&m_fxDstPage, 1)))
 {
     for (SHMICrsMemory& memory : m_cursors) {
@@ -305,14 +304,6 @@ CSelectPopups::CSelectPopups()
         firstCursor += static_cast<int>(popup.pages.size());
     }
     WriteDestinationPopup();
-    g_popups = this;
 }
 
-CSelectPopups::~CSelectPopups()
-{
-    if (g_popups == this) {
-        g_popups = nullptr;
-    }
-}
-
-CSelectPopups* CSelectPopups::Get() noexcept { return g_popups; }
+CSelectPopups::~CSelectPopups() = default;

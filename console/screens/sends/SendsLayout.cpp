@@ -27,8 +27,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CSendsScreens* g_screens = nullptr;
-
 constexpr std::uint8_t kOnColour = 2;
 constexpr std::uint8_t kLinkColour = 1;
 constexpr std::int32_t kLevelDefault = 97;
@@ -370,22 +368,14 @@ struct CSendsScreens::SData {
     }
 };
 
-CSendsScreens::CSendsScreens(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>(objects))
+CSendsScreens::CSendsScreens(const CLCDDrawObjects& objects)
+    : CurrentInstance(this), m_data(std::make_unique<SData>(objects))
 {
-    g_screens = this;
     m_key = std::make_unique<CUIPUWKeyAuxSends>(
         CUIPUWKeyAuxSends::SStreams{&m_data->aux, &m_data->mtx, &m_data->mtxBus});
 }
 
-CSendsScreens::~CSendsScreens()
-{
-    m_key.reset();
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
-}
-
-CSendsScreens* CSendsScreens::Get() noexcept { return g_screens; }
+CSendsScreens::~CSendsScreens() { m_key.reset(); }
 
 const CHMILayout* CSendsScreens::GetAuxLayout() const noexcept { return &m_data->aux; }
 const CHMILayout* CSendsScreens::GetMtxLayout() const noexcept { return &m_data->mtx; }

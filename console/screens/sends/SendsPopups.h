@@ -5,6 +5,7 @@
 // matrices), the SENDS key (387) that chooses which of them opens, the ALL
 // CH SEND POINTS popup and the COPY MTX MIX popup.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
@@ -444,7 +445,7 @@ bool OpenCopyMtxMix(CHMIWindow* opener);
 
 // The streams, scripts and the SENDS key; built once by the console's
 // start-up, after the selection state and the drawing objects.
-class CSendsScreens {
+class CSendsScreens : public common::CurrentInstance<CSendsScreens> {
 public:
     explicit CSendsScreens(const CLCDDrawObjects& objects);
     ~CSendsScreens();
@@ -462,9 +463,6 @@ public:
     [[nodiscard]] CUIPUWKeyAuxSends& GetKey() const noexcept { return *m_key; }
     [[nodiscard]] CChEditTargetAux& GetAuxTarget() noexcept { return m_auxTarget; }
     [[nodiscard]] CChEditTargetMtx& GetMtxTarget() noexcept { return m_mtxTarget; }
-
-    // The one set of the run (null outside its life).
-    [[nodiscard]] static CSendsScreens* Get() noexcept;
 
 private:
     struct SData;

@@ -27,8 +27,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CDateTimePopup* g_popup = nullptr;
-
 // On a refresh the dial redraws its whole field: frame and value box.
 constexpr std::int16_t kRedrawParent = 0x0100;
 
@@ -96,7 +94,7 @@ void FillDateTimeRecord(SDateTimeRecord& record)
 
 bool DateTimeSetKey(std::intptr_t /*record*/, CHMIFKeyCmdr* /*commander*/) { return true; }
 
-CDateTimePopup::CDateTimePopup(const CLCDDrawObjects& objects)
+CDateTimePopup::CDateTimePopup(const CLCDDrawObjects& objects) : CurrentInstance(this)
 {
     {
         CHMIDrawScriptBuilder d;
@@ -134,14 +132,15 @@ CDateTimePopup::CDateTimePopup(const CLCDDrawObjects& objects)
     b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
     b.End().End();
     b.BuildInto(m_layout);
-    g_popup = this;
-    SetSystemPageLayout(ESystemPage::kDateTime, [] { return g_popup != nullptr ? g_popup->GetLayout() : nullptr; });
+    SetSystemPageLayout(ESystemPage::kDateTime, [] {
+        const CDateTimePopup* popup = Get();
+        return popup != nullptr ? popup->GetLayout() : nullptr;
+    });
 }
 
 CDateTimePopup::~CDateTimePopup()
 {
-    if (g_popup == this) {
+    if (Get() == this) {
         SetSystemPageLayout(ESystemPage::kDateTime, nullptr);
-        g_popup = nullptr;
     }
 }

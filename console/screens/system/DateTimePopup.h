@@ -5,6 +5,7 @@
 // from it does nothing here), and the date FORMAT, an ordinary system
 // parameter that every user may change.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 
@@ -34,7 +35,7 @@ void FillDateTimeRecord(SDateTimeRecord& record);
 // SET: handled, and nothing changes.
 bool DateTimeSetKey(std::intptr_t record, CHMIFKeyCmdr* commander);
 
-class CDateTimePopup {
+class CDateTimePopup : public common::CurrentInstance<CDateTimePopup> {
 public:
     explicit CDateTimePopup(const CLCDDrawObjects& objects);
     ~CDateTimePopup();

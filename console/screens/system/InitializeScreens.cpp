@@ -25,8 +25,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-CInitializeScreens* g_screens = nullptr;
-
 constexpr const SHMIDrawScript* kNoScript = nullptr;
 
 struct SSectionButton {
@@ -130,7 +128,7 @@ bool StartInitialize(std::intptr_t includeLocked, CHMIFKeyCmdr* commander)
 
 // ---- streams --------------------------------------------------------------------------------
 
-CInitializeScreens::CInitializeScreens()
+CInitializeScreens::CInitializeScreens() : CurrentInstance(this)
 {
     {
         CHMILayoutBuilder b;
@@ -164,17 +162,15 @@ CInitializeScreens::CInitializeScreens()
         b.Add<AddLCDFKeyCmdrCmd>(U8{5}, "DON'T\rINIT", &StartInitialize, 0).End();
         b.BuildInto(m_dontInit);
     }
-    g_screens = this;
-    SetSystemPageLayout(ESystemPage::kInitialize,
-                        [] { return g_screens != nullptr ? g_screens->GetPopupLayout() : nullptr; });
+    SetSystemPageLayout(ESystemPage::kInitialize, [] {
+        const CInitializeScreens* screens = CInitializeScreens::Get();
+        return screens != nullptr ? screens->GetPopupLayout() : nullptr;
+    });
 }
 
 CInitializeScreens::~CInitializeScreens()
 {
-    if (g_screens == this) {
+    if (Get() == this) {
         SetSystemPageLayout(ESystemPage::kInitialize, nullptr);
-        g_screens = nullptr;
     }
 }
-
-CInitializeScreens* CInitializeScreens::Get() noexcept { return g_screens; }

@@ -5,6 +5,7 @@
 // and library entries, and the start of the initialisation under the
 // progress window "INITIALIZE".
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIStream.h"
 
@@ -32,7 +33,7 @@ bool StartInitialize(std::intptr_t includeLocked, CHMIFKeyCmdr* commander);
 
 // The popup's stream and the caution's extra soft key; they become the
 // SYSTEM screen's F1 page while they live.
-class CInitializeScreens {
+class CInitializeScreens : public common::CurrentInstance<CInitializeScreens> {
 public:
     CInitializeScreens();
     ~CInitializeScreens();
@@ -41,8 +42,6 @@ public:
 
     [[nodiscard]] const CHMILayout* GetPopupLayout() const noexcept { return &m_popup; }
     [[nodiscard]] const CHMILayout* GetDontInitKeyLayout() const noexcept { return &m_dontInit; }
-
-    [[nodiscard]] static CInitializeScreens* Get() noexcept;
 
 private:
     CHMILayout m_popup;

@@ -5,6 +5,7 @@
 // belong to other parts of the console; each is reached through a layout
 // getter that answers none until that page exists.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
@@ -78,7 +79,7 @@ bool OpenPanelBlackoutPopup();
 
 // The screen's streams and scripts, the SYSTEM key and the focus memory;
 // built once by the console's start-up, after the UI manager.
-class CSystemScreens {
+class CSystemScreens : public common::CurrentInstance<CSystemScreens> {
 public:
     explicit CSystemScreens(const CLCDDrawObjects& objects);
     ~CSystemScreens();
@@ -87,9 +88,6 @@ public:
 
     [[nodiscard]] const CHMILayout* GetSystemLayout() const noexcept { return &m_system; }
     [[nodiscard]] const CHMILayout* GetPanelBlackoutLayout() const noexcept { return &m_panelBlackout; }
-
-    // The one set of the run (null outside its life).
-    [[nodiscard]] static CSystemScreens* Get() noexcept;
 
 private:
     void WriteScripts(const CLCDDrawObjects& objects);

@@ -29,8 +29,6 @@ namespace {
 
 using S = std::int16_t;
 
-constinit CSystemScreens* g_screens = nullptr;
-
 constexpr std::uint32_t kChMuteAuxMtx = 0x17000002;
 constexpr std::uint32_t kChMuteDirect = 0x17000003;
 constexpr std::uint32_t kDelayUnit = 0x17000024;
@@ -160,23 +158,15 @@ void SoftKeys(CHMILayoutBuilder& b)
 
 } // namespace
 
-CSystemScreens::CSystemScreens(const CLCDDrawObjects& objects)
+CSystemScreens::CSystemScreens(const CLCDDrawObjects& objects) : CurrentInstance(this)
 {
     WriteScripts(objects);
     WriteSystemLayout();
     WritePanelBlackoutLayout();
     m_systemKey = std::make_unique<CUIScrKeyHandler>(system_screen::kScreenKey, &m_system);
-    g_screens = this;
 }
 
-CSystemScreens::~CSystemScreens()
-{
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
-}
-
-CSystemScreens* CSystemScreens::Get() noexcept { return g_screens; }
+CSystemScreens::~CSystemScreens() = default;
 
 void CSystemScreens::WriteScripts(const CLCDDrawObjects& objects)
 {

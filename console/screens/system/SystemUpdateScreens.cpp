@@ -20,8 +20,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-CSystemUpdateScreens* g_updateScreens = nullptr;
-
 constexpr S kPopupHeight = 184;
 constexpr U8 kTextPen = 34;
 constexpr U8 kTextBack = 67;
@@ -78,25 +76,22 @@ CHMIPane* CLCDWinPopupUpdateLock::Create(CHMIPaneStream& stream, CHMIPane* /*par
     return window.release();
 }
 
-CSystemUpdateScreens::CSystemUpdateScreens(const CLCDDrawObjects& objects)
+CSystemUpdateScreens::CSystemUpdateScreens(const CLCDDrawObjects& objects) : CurrentInstance(this)
 {
     WriteScripts(objects);
     WriteWindows();
-    g_updateScreens = this;
     SetSystemPageLayout(ESystemPage::kSelectUpdateSection, [] {
-        return g_updateScreens != nullptr ? g_updateScreens->GetSelectSectionLayout() : nullptr;
+        CSystemUpdateScreens* screens = CSystemUpdateScreens::Get();
+        return screens != nullptr ? screens->GetSelectSectionLayout() : nullptr;
     });
 }
 
 CSystemUpdateScreens::~CSystemUpdateScreens()
 {
-    if (g_updateScreens == this) {
+    if (Get() == this) {
         SetSystemPageLayout(ESystemPage::kSelectUpdateSection, nullptr);
-        g_updateScreens = nullptr;
     }
 }
-
-CSystemUpdateScreens* CSystemUpdateScreens::Get() noexcept { return g_updateScreens; }
 
 void CSystemUpdateScreens::WriteScripts(const CLCDDrawObjects& objects)
 {

@@ -4,6 +4,7 @@
 // its end (completed, failed with and without a way out) and SELECT UPDATE
 // SECTION (SYSTEM SHIFT+F7) with the section keys and ERASE PARAM.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CHMIPaneCmdInfo.h"
@@ -31,7 +32,7 @@ public:
 
 // The streams, built once by the console's start-up after the LCD drawing
 // objects; SELECT UPDATE SECTION becomes SYSTEM's SHIFT+F7 page while they live.
-class CSystemUpdateScreens {
+class CSystemUpdateScreens : public common::CurrentInstance<CSystemUpdateScreens> {
 public:
     explicit CSystemUpdateScreens(const CLCDDrawObjects& objects);
     ~CSystemUpdateScreens();
@@ -43,8 +44,6 @@ public:
     [[nodiscard]] const CHMILayout* GetFailedLockedLayout() const noexcept { return &m_failedLocked; }
     [[nodiscard]] const CHMILayout* GetFailedLayout() const noexcept { return &m_failed; }
     [[nodiscard]] const CHMILayout* GetSelectSectionLayout() const noexcept { return &m_selectSection; }
-
-    [[nodiscard]] static CSystemUpdateScreens* Get() noexcept;
 
 private:
     void WriteScripts(const CLCDDrawObjects& objects);

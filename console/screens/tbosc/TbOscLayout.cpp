@@ -23,8 +23,6 @@ namespace {
 using S = std::int16_t;
 using namespace tbosc_screen;
 
-constinit CTbOscScreens* g_screens = nullptr;
-
 constexpr std::uint8_t kBlack = 0;
 constexpr std::uint8_t kLabelPen = 34;
 constexpr std::uint8_t kLabelBack = 67;
@@ -112,17 +110,9 @@ CTbOscScreens::CTbOscScreens(const CLCDDrawObjects& objects)
     WriteFreqLayout();
     WriteScreen();
     m_key = std::make_unique<CUIScrKeyHandler>(kScreenKey, &m_screen);
-    g_screens = this;
 }
 
-CTbOscScreens::~CTbOscScreens()
-{
-    if (g_screens == this) {
-        g_screens = nullptr;
-    }
-}
-
-CTbOscScreens* CTbOscScreens::Get() noexcept { return g_screens; }
+CTbOscScreens::~CTbOscScreens() = default;
 
 void CTbOscScreens::WriteScripts(const CLCDDrawObjects& objects)
 {

@@ -212,9 +212,6 @@ public:
         return withMonitor ? m_stripWithMonitor.Script() : m_stripBuses.Script();
     }
 
-    // The one set of the run (null outside its life).
-    [[nodiscard]] static CTbOscScreens* Get() noexcept;
-
 private:
     void WriteScripts(const CLCDDrawObjects& objects);
     void WriteBusMeters();

@@ -32,8 +32,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constinit CZiraScreens* g_screens = nullptr;
-
 constexpr std::array<const char*, 3> kTabLabels = {"SETUP", "ZIRA A", "ZIRA B"};
 
 struct SRadio {
@@ -238,7 +236,8 @@ struct CZiraScreens::SData {
     }
 };
 
-CZiraScreens::CZiraScreens(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>(objects))
+CZiraScreens::CZiraScreens(const CLCDDrawObjects& objects)
+    : CurrentInstance(this), m_data(std::make_unique<SData>(objects))
 {
     m_data->WriteKeyRow();
     m_data->WriteSetup();
@@ -250,23 +249,19 @@ CZiraScreens::CZiraScreens(const CLCDDrawObjects& objects) : m_data(std::make_un
     m_data->WriteInformationArt();
     m_data->WriteInformation();
     SetZiraExampleArt(&m_data->art.Example());
-    g_screens = this;
     SetSystemPageLayout(ESystemPage::kZiraConfig, &CurrentZiraTab);
     SetSystemPageLayout(ESystemPage::kZiraInformation, &ZiraInformationLayout);
 }
 
 CZiraScreens::~CZiraScreens()
 {
-    if (g_screens == this) {
+    if (Get() == this) {
         SetSystemPageLayout(ESystemPage::kZiraConfig, nullptr);
         SetSystemPageLayout(ESystemPage::kZiraInformation, nullptr);
         SetZiraExampleArt(nullptr);
         SetZiraInfoBlockLayouts(nullptr);
-        g_screens = nullptr;
     }
 }
-
-CZiraScreens* CZiraScreens::Get() noexcept { return g_screens; }
 
 CUITabWindowMemorizer& CZiraScreens::Tabs() noexcept { return m_data->tabs; }
 

@@ -4,6 +4,7 @@
 // their tab memory and the example diagrams; built once by the console's
 // start-up, they answer SYSTEM's ZIRA CONFIG page while they live.
 
+#include "common/CurrentInstance.h"
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/hmi/CHMIStream.h"
 
@@ -19,14 +20,13 @@ inline constexpr int kSplit = 3;
 inline constexpr int kTabCount = 4;
 } // namespace zira_tabs
 
-class CZiraScreens {
+class CZiraScreens : public common::CurrentInstance<CZiraScreens> {
 public:
     explicit CZiraScreens(const CLCDDrawObjects& objects);
     ~CZiraScreens();
     CZiraScreens(const CZiraScreens&) = delete;
     CZiraScreens& operator=(const CZiraScreens&) = delete;
 
-    [[nodiscard]] static CZiraScreens* Get() noexcept;
     [[nodiscard]] CUITabWindowMemorizer& Tabs() noexcept;
     [[nodiscard]] const CHMILayout* GetTab(int tab) const noexcept;
     // ZIRA INFORMATION, SYSTEM's SHIFT+F2.
