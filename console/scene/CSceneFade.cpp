@@ -12,7 +12,6 @@ CSceneFadeManager* g_manager = nullptr;
 SRtmGuard g_writtenGuard;
 
 constexpr int kLinkParam = 3;
-constexpr int kLevelParam = 8;
 
 // Strip parameters that each channel of a stereo pair keeps for itself.
 [[nodiscard]] bool IsPerChannel(int param) noexcept
