@@ -59,6 +59,9 @@ enum StripParam : int {
     kLcrOn = 93,
     kLcrToLR = 95,
     kLcrToC = 96,
+    // 97-98 group fader: the follow switch and the reference level.
+    kGroupFollow = 97,
+    kGroupReference = 98,
     // 99-101 delay.
     kDelayOn = 99,
     kDelayTime = 100,
