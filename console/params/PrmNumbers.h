@@ -118,13 +118,14 @@ enum MonitorParam : int {
 // Block 0x17 system settings.
 enum SysParam : int {
     kSysRate = 0, // 0 48 kHz, 1 44.1 kHz
-    kSysFirstSceneFilter = 11,
+    // 11-24 travel with the scene memory, the global recall filters among them.
+    kSysFirstScene = 11,
     kSysInputFilter = 23,
     kSysOutputFilter = 24,
-    kSysLastSceneFilter = 24,
+    kSysLastScene = 24,
     kSysDateOrder = 34,
     kSysDelayUnit = 36,
-    kSysHalfDbSteps = 39,
+    kSysHalfDbSteps = 39, // GEQ steps of 0.5 dB
     kSysCenterSendLock = 40,
     kSysRecallMonitorLevel = 41,
     kSysCurrentUser = 50,
@@ -133,7 +134,7 @@ enum SysParam : int {
     kSysMainMuteLock = 72,
     kSysLcrOn = 73,
     kSysCenterAux = 74,
-    kSysMixer = 76,
+    kSysMixer = 76, // the first outside the system record, reset with the mixer
     kSysMonitorSourceA = 77,
     kSysMonitorSourceB = 78,
 };
