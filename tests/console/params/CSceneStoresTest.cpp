@@ -16,7 +16,6 @@
 namespace {
 
 constexpr prm::Address kTalkbackLevel = 0x05000006; // -32768 to 100
-constexpr int kFx3Type = 12630 + 2 * 284 + 12;
 
 class CSceneStoresTest : public testing::Test, public test::CPrmModelFixture {
 protected:
