@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::int32_t kHostDcaGroup = 0x0C05;
 constexpr std::int32_t kHostMuteGroup = 0x0C06;
-constexpr std::int32_t kHostChDisp = 0x0C01;
 constexpr prm::Address kDcaSelAction = 0x18000019;
 
 constexpr prm::Address Dca(int group, int param, int sub = 0)
