@@ -9,6 +9,7 @@
 #include "console/params/CUsrPrmRW.h"
 #include "console/params/PrmDescriptors.h"
 #include "console/params/PrmImageDefaults.h"
+#include "console/params/PrmNumbers.h"
 #include "console/project/CDataProj.h"
 #include "console/stage/CZiraInfoPrms.h"
 
@@ -16,16 +17,11 @@
 
 namespace {
 
-// The system parameters that travel with the scene memory (its global
-// recall filter among them).
-constexpr int kFirstScenePrm = 11;
-constexpr int kLastScenePrm = 24;
-
 // Every instance and element of the scene-related system parameters, from
 // the loaded system image into the store, clamped, checked and forwarded.
 void ApplyScenePrms(CSysPrmRW& store, const std::uint8_t* loaded)
 {
-    for (int param = kFirstScenePrm; param <= kLastScenePrm; ++param) {
+    for (int param = prm::kSysFirstScene; param <= prm::kSysLastScene; ++param) {
         int instances = 1;
         const SPrmDesc* first = prm::SysParamDescriptor(param, 0, &instances);
         for (int instance = 0; first != nullptr && instance < instances; ++instance) {

@@ -5,14 +5,13 @@
 #include "console/lcd/CLCDPaneChNameTable.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 
 namespace {
 
 constexpr int kFxBlock = 13;
 constexpr int kGeqBlock = 14;
 constexpr int kInsertBlock = 15;
-constexpr int kSourceParam = 5;
-constexpr int kInsertSourceParam = 3;
 constexpr int kSecondAuxFirst = 42;
 constexpr int kSecondAuxLast = 49;
 constexpr int kLastCh = 31;
@@ -46,9 +45,9 @@ bool LCDChannelOfPrm(prm::Address address, CTargetCh& channel)
         }
     }
     // A unit's own parameters name no channel; only its source does.
-    const bool source = (block == kFxBlock && param == kSourceParam) ||
-                        (block == kGeqBlock && param == kSourceParam) ||
-                        (block == kInsertBlock && param == kInsertSourceParam);
+    const bool source = (block == kFxBlock && param == prm::kUnitSource) ||
+                        (block == kGeqBlock && param == prm::kUnitSource) ||
+                        (block == kInsertBlock && param == prm::kExtInsSource);
     if (!source) {
         return false;
     }

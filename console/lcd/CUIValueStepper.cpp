@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/params/CSysPrmRW.h"
+#include "console/params/PrmNumbers.h"
 
 #include <cstdlib>
 
@@ -110,7 +111,7 @@ void CUIValueStepperGain::Step(CHMIControl& control, std::int32_t step, std::int
 
 void CUIValueStepperGainGeq::Step(CHMIControl& control, std::int32_t step, std::int32_t extra)
 {
-    if (GetSysPrmValue(kHalfDbStepsParam) != 0 && !UIFineStepHeld()) {
+    if (GetSysPrmValue(prm::kSysHalfDbSteps) != 0 && !UIFineStepHeld()) {
         CHMIValueStepper::Step(control, CoarseStep(control.GetValueIndex(), step, 5), extra);
         return;
     }

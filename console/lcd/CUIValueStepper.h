@@ -74,9 +74,6 @@ private:
 // for them (and Shift is not held), else as the gain stepper.
 class CUIValueStepperGainGeq : public CUIValueStepperGain {
 public:
-    // The system setting "GEQ steps of 0.5 dB".
-    static constexpr int kHalfDbStepsParam = 0x27;
-
     using CUIValueStepperGain::CUIValueStepperGain;
     void Step(CHMIControl& control, std::int32_t step, std::int32_t extra) override;
 };

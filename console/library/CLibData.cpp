@@ -3,6 +3,7 @@
 #include "console/library/CLibDataStream.h"
 #include "console/library/LibChunkIO.h"
 #include "console/params/CSysPrmRW.h"
+#include "console/params/PrmNumbers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr char kNoData[] = "No Data";
-constexpr int kCentreBusParam = 0x49;
 
 // n characters of a buffer, terminated, without trailing blanks; the first
 // character always stays.
@@ -75,7 +75,7 @@ bool CLibData::Encode(int n, std::span<const std::uint8_t> record, const char* n
     }
     std::vector<std::uint8_t> copy(extra, extra + ExtraSize());
     std::uint8_t& flags = copy[static_cast<std::size_t>(kSceneInfoOffset)];
-    flags = GetSysPrmValue(kCentreBusParam) != 0 ? static_cast<std::uint8_t>(flags | kSceneCentreBusBit)
+    flags = GetSysPrmValue(prm::kSysLcrOn) != 0 ? static_cast<std::uint8_t>(flags | kSceneCentreBusBit)
                                                  : static_cast<std::uint8_t>(flags & ~kSceneCentreBusBit);
     return EncodeBody(n, record, name, copy.data(), header);
 }

@@ -4,6 +4,7 @@
 #include "console/library/LibLayouts.h"
 #include "console/library/LibTarget.h"
 #include "console/params/CSceneRW.h"
+#include "console/params/PrmNumbers.h"
 
 #include <array>
 
@@ -11,7 +12,6 @@ namespace {
 
 using lib::SParamRange;
 
-constexpr int kGateType = 17;
 constexpr int kTypeByte = 1;
 
 bool SkipGateKeyIn(int param) { return param == 18; }
@@ -68,7 +68,7 @@ bool CLibDataGate::DefaultName(int n, std::span<char> buffer)
         !lib::IsValidTarget(NameTargetKind(), NameTargetIndex())) {
         return false;
     }
-    const int type = store->Get(lib::TargetAddress(NameTargetKind(), NameTargetIndex(), kGateType, 0));
+    const int type = store->Get(lib::TargetAddress(NameTargetKind(), NameTargetIndex(), prm::kGateType, 0));
     const char* word = type >= 0 && type < static_cast<int>(kWords.size()) ? kWords[static_cast<std::size_t>(type)]
                                                                            : kWords[1];
     return FormatDefaultName(word, n, buffer);

@@ -1,13 +1,13 @@
 #include "console/library/LibDate.h"
 
 #include "console/params/CSysPrmRW.h"
+#include "console/params/PrmNumbers.h"
 
 #include <cstdio>
 #include <ctime>
 
 namespace {
 
-constexpr int kSysDateOrder = 0x22;
 
 } // namespace
 
@@ -37,7 +37,7 @@ std::uint32_t LibDateNow()
 std::size_t FormatLibDate(std::uint32_t word, int order, std::span<char> text)
 {
     if (order < 0) {
-        order = GetSysPrmValue(kSysDateOrder);
+        order = GetSysPrmValue(prm::kSysDateOrder);
     }
     const SLibDate d = UnpackLibDate(word);
     int written = -1;

@@ -2,6 +2,7 @@
 
 #include "console/params/CSceneRW.h"
 #include "console/params/PrmCheckerSupport.h"
+#include "console/params/PrmNumbers.h"
 
 #include <bit>
 
@@ -9,7 +10,6 @@ namespace {
 
 using namespace prm;
 
-constexpr int kLink = 3;
 
 constexpr Address Ch(int c, int param) noexcept { return MakeAddress(kBlockCh, c, 0, param); }
 
@@ -25,7 +25,7 @@ std::uint32_t CPrmCheckerChSw::CountedChannels(CPrmRW& store) const
     std::uint32_t set = 0;
     for (int even = 0; even < kChannels; even += 2) {
         const bool evenOn = store.Get(Ch(even, m_switchParam)) != 0;
-        if (store.Get(Ch(even, kLink)) != 0) {
+        if (store.Get(Ch(even, kStripLink)) != 0) {
             set |= evenOn ? (3u << even) : 0u;
             continue;
         }
@@ -47,7 +47,7 @@ bool CPrmCheckerChSw::Check(Address address, std::int32_t value)
     const int c = IndexOf(address);
     const int even = c & ~1;
     const int param = ParamOf(address);
-    if (param == kLink) {
+    if (param == kStripLink) {
         // Linking: the odd side's processor goes off, and the even side's
         // counts twice from now on.
         (void)SetPrmWithFlags(store, Ch(c | 1, m_switchParam), 0, kFollowUpFlags);
@@ -64,7 +64,7 @@ bool CPrmCheckerChSw::Check(Address address, std::int32_t value)
         return true;
     }
     int need = 1;
-    if (store.Get(Ch(even, kLink)) != 0) {
+    if (store.Get(Ch(even, kStripLink)) != 0) {
         need = store.Get(Ch(even, m_switchParam)) == 0 ? 2 : 0;
     }
     if (GetFreeCount() < need) {
@@ -87,7 +87,7 @@ bool CPrmCheckerChSw::BeforeImage(MixSceneSpan image)
     fresh &= ~CountedChannels(GetStore());
     for (int n = kChannels - 1; n >= 0 && over > 0; --n) {
         const int even = n & ~1;
-        if (incoming.Get(Ch(even, kLink)) != 0) {
+        if (incoming.Get(Ch(even, kStripLink)) != 0) {
             const bool evenOn = incoming.Get(Ch(even, m_switchParam)) != 0;
             if (evenOn || incoming.Get(Ch(even + 1, m_switchParam)) != 0) {
                 (void)SetPrmWithFlags(incoming, Ch(even, m_switchParam), 0, kFollowUpFlags);

@@ -4,6 +4,7 @@
 // compressor, switched on. A linked pair counts by its even channel's switch.
 
 #include "console/params/CPrmChecker.h"
+#include "console/params/PrmNumbers.h"
 #include "console/runtime/CDataBitMap.h"
 
 #include <array>
@@ -59,12 +60,12 @@ private:
 
 class CPrmCheckerChGateSw : public CPrmCheckerChSw {
 public:
-    static constexpr int kSwitchParam = 16;
+    static constexpr int kSwitchParam = prm::kGateOn;
     explicit CPrmCheckerChGateSw(CSceneRW& store) : CPrmCheckerChSw(store, kSwitchParam) {}
 };
 
 class CPrmCheckerChCompSw : public CPrmCheckerChSw {
 public:
-    static constexpr int kSwitchParam = 39;
+    static constexpr int kSwitchParam = prm::kCompOn;
     explicit CPrmCheckerChCompSw(CSceneRW& store) : CPrmCheckerChSw(store, kSwitchParam) {}
 };

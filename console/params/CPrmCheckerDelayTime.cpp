@@ -4,6 +4,7 @@
 #include "console/params/CSysPrmRW.h"
 #include "console/params/PrmCheckerSupport.h"
 #include "console/params/PrmDelayUnits.h"
+#include "console/params/PrmNumbers.h"
 
 #include <algorithm>
 
@@ -11,8 +12,6 @@ namespace {
 
 using namespace prm;
 
-constexpr int kSysRate = 0;
-constexpr int kSysDelayUnit = 36;
 constexpr int kBusTime = 100;
 constexpr int kBusSamples = 101;
 constexpr int kMonitorTime = 11;

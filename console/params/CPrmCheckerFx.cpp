@@ -5,6 +5,7 @@
 #include "console/params/FxTypeTable.h"
 #include "console/params/PrmCheckerSupport.h"
 #include "console/params/PrmDescriptors.h"
+#include "console/params/PrmNumbers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,13 +15,7 @@ namespace {
 using namespace prm;
 
 constexpr int kUnits = 4;
-constexpr int kName = 0;
-constexpr int kType = 1;
-constexpr int kAlgo = 2;
-constexpr int kAbLink = 3;
 constexpr int kGroup4 = 4;
-constexpr int kSource = 5;
-constexpr int kPairLink = 8;
 constexpr int kNameLength = 12;
 constexpr int kAlgoCapacity = 128;
 constexpr int kStereoReverb = 1;
@@ -30,10 +25,6 @@ constexpr int kKV88Time = 3;
 constexpr int kKV88Program = 5;
 constexpr int kGeqX1HalfB = 56;
 constexpr int kGeqX1EqEnd = 41; // last EQ record of half A
-constexpr int kExtInsSend = 0;
-constexpr int kExtInsReturn = 1;
-constexpr int kExtInsEnable = 2;
-constexpr int kPortType = 0;
 
 constexpr Address Fx(int u, int group, int n = 0) noexcept { return MakeAddress(kBlockFx, u, n, group); }
 constexpr Address Geq(int u, int group, int n = 0) noexcept { return MakeAddress(kBlockGeq, u, n, group); }
@@ -51,21 +42,21 @@ void WriteName(CPrmFlagRW& store, int block, int u, const char* name)
     const std::size_t len = name != nullptr ? std::strlen(name) : 0;
     for (int i = 0; i < kNameLength; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        Write(store, MakeAddress(block, u, i, kName), at < len ? static_cast<unsigned char>(name[at]) : ' ', 0);
+        Write(store, MakeAddress(block, u, i, kUnitName), at < len ? static_cast<unsigned char>(name[at]) : ' ', 0);
     }
 }
 
 void ResetAlgo(CPrmFlagRW& store, int block, int u, int first, int last)
 {
     for (int n = first; n <= last; ++n) {
-        (void)ResetPrmWithFlags(store, MakeAddress(block, u, n, kAlgo), 0);
+        (void)ResetPrmWithFlags(store, MakeAddress(block, u, n, kUnitAlgo), 0);
     }
 }
 
 void CopyAlgo(CPrmFlagRW& store, int block, int from, int to, int count)
 {
     for (int n = 0; n < count; ++n) {
-        Write(store, MakeAddress(block, to, n, kAlgo), store.Get(MakeAddress(block, from, n, kAlgo)));
+        Write(store, MakeAddress(block, to, n, kUnitAlgo), store.Get(MakeAddress(block, from, n, kUnitAlgo)));
     }
 }
 
@@ -73,7 +64,7 @@ void CopyAlgo(CPrmFlagRW& store, int block, int from, int to, int count)
 // mode's defaults and the rack is announced anew.
 void SwitchEqMode(CSceneRW& store, int block, int u, int first, std::int32_t v)
 {
-    Write(store, MakeAddress(block, u, first, kAlgo), v, 0);
+    Write(store, MakeAddress(block, u, first, kUnitAlgo), v, 0);
     ResetAlgo(store, block, u, first + 1, first + kGeqX1EqEnd);
     if (block == kBlockFx) {
         store.RefreshFxRack(u, kGeqX1);
@@ -84,7 +75,7 @@ void SwitchEqMode(CSceneRW& store, int block, int u, int first, std::int32_t v)
 
 int GroupElements(int group) noexcept
 {
-    if (group == kAlgo) {
+    if (group == kUnitAlgo) {
         return kAlgoCapacity;
     }
     const SPrmDesc* d = GetBlockPrmDesc(kBlockFx, group, 0);
@@ -101,7 +92,7 @@ bool CheckSingleReverb(CPrmRW& store, int unit, int type)
         return true;
     }
     for (int u = 0; u < kUnits; ++u) {
-        if (u != unit && store.Get(Fx(u, kType)) == kStereoReverb) {
+        if (u != unit && store.Get(Fx(u, kUnitType)) == kStereoReverb) {
             return false;
         }
     }
@@ -112,7 +103,7 @@ bool CheckFxMemory(CPrmRW& store, int unit, int type)
 {
     int sum = 0;
     for (int u = 0; u < kUnits; ++u) {
-        sum += FxTypeRamPercent(u == unit ? type : store.Get(Fx(u, kType)));
+        sum += FxTypeRamPercent(u == unit ? type : store.Get(Fx(u, kUnitType)));
     }
     return sum <= fx::kFxMemoryBudget;
 }
@@ -122,7 +113,7 @@ bool IsSelectableFxType(int type) noexcept { return FxTypeSelectable(type); }
 Address FoldFxAddressToA(int unit, int group, int sub, int type) noexcept
 {
     int n = sub;
-    if (group == kAlgo) {
+    if (group == kUnitAlgo) {
         auto in = [n](int lo, int hi) { return n >= lo && n <= hi; };
         switch (type) {
         case 0:
@@ -170,7 +161,7 @@ bool IsConsoleOutIndex(int index) noexcept { return IsConsoleInSource(index); }
 void ApplyExtInsert(CPrmFlagRW& store, int n, int enable, int force)
 {
     const int p = ExtInsConsolePortIndex(n);
-    const int type = store.Get(Port(p, kPortType));
+    const int type = store.Get(Port(p, kInPortKind));
     if (enable == 1) {
         Write(store, ExtIns(n, kExtInsSend), p);
         Write(store, ExtIns(n, kExtInsReturn), p);
@@ -226,35 +217,35 @@ bool CPrmCheckerFxAlgo::Check(Address address, std::int32_t value)
 bool CPrmCheckerFxAlgo::CheckFx(int u, int group, int n, std::int32_t value)
 {
     CSceneRW& store = GetSceneStore();
-    if (group == kType) {
+    if (group == kUnitType) {
         if (!IsSelectableFxType(value) || !CheckFxMemory(store, u, value) || !CheckSingleReverb(store, u, value)) {
             return false;
         }
         // The new type first, so that its descriptors apply to what follows.
-        Write(store, Fx(u, kType), value, kPrmFlagUnused);
+        Write(store, Fx(u, kUnitType), value, kPrmFlagUnused);
         WriteName(store, kBlockFx, u, FxTypeName(value));
         ResetAlgo(store, kBlockFx, u, 0, kAlgoCapacity - 1);
         store.RefreshFxRack(u, value);
         return true;
     }
-    if (group != kAlgo) {
+    if (group != kUnitAlgo) {
         return true;
     }
-    const int type = store.Get(Fx(u, kType));
+    const int type = store.Get(Fx(u, kUnitType));
     if (type == kGeqX1 && (n == 0 || n == kGeqX1HalfB)) {
         SwitchEqMode(store, kBlockFx, u, n, value);
         return false;
     }
     if (type == kKV88 && n == kKV88Time) {
-        if (const SPrmDesc* range = FxReverbProgramRange(store.Get(Fx(u, kAlgo, kKV88Program)))) {
-            Write(store, Fx(u, kAlgo, kKV88Time), std::clamp(value, range->minimum, range->maximum));
+        if (const SPrmDesc* range = FxReverbProgramRange(store.Get(Fx(u, kUnitAlgo, kKV88Program)))) {
+            Write(store, Fx(u, kUnitAlgo, kKV88Time), std::clamp(value, range->minimum, range->maximum));
         }
         return false;
     }
     if (type == kKV88 && n == kKV88Program) {
         if (const SPrmDesc* range = FxReverbProgramRange(value)) {
-            const std::int32_t t = store.Get(Fx(u, kAlgo, kKV88Time));
-            Write(store, Fx(u, kAlgo, kKV88Time), std::clamp(t, range->minimum, range->maximum), kPrmFlagForward);
+            const std::int32_t t = store.Get(Fx(u, kUnitAlgo, kKV88Time));
+            Write(store, Fx(u, kUnitAlgo, kKV88Time), std::clamp(t, range->minimum, range->maximum), kPrmFlagForward);
         }
     }
     return true;
@@ -263,14 +254,14 @@ bool CPrmCheckerFxAlgo::CheckFx(int u, int group, int n, std::int32_t value)
 bool CPrmCheckerFxAlgo::CheckGeq(int u, int group, int n, std::int32_t value)
 {
     CSceneRW& store = GetSceneStore();
-    if (group == kType) {
-        Write(store, Geq(u, kType), value, kPrmFlagUnused);
+    if (group == kUnitType) {
+        Write(store, Geq(u, kUnitType), value, kPrmFlagUnused);
         WriteName(store, kBlockGeq, u, GeqTypeName(value));
         ResetAlgo(store, kBlockGeq, u, 0, kAlgoCapacity - 1);
         store.RefreshGeqRack(u, value);
         return true;
     }
-    if (group == kAlgo && n == 0 && store.Get(Geq(u, kType)) == kGeqX1) {
+    if (group == kUnitAlgo && n == 0 && store.Get(Geq(u, kUnitType)) == kGeqX1) {
         SwitchEqMode(store, kBlockGeq, u, 0, value);
         return false;
     }
@@ -292,29 +283,29 @@ void CPrmCheckerFxAlgo::AfterFx(int u, int group, int n, std::int32_t v)
     CPrmFlagRW& store = GetStore();
     const int p = u ^ 1;
     const int even = u & ~1;
-    const int myType = store.Get(Fx(u, kType));
-    const bool bothGeq = myType == kGeqX1 && store.Get(Fx(p, kType)) == kGeqX1;
+    const int myType = store.Get(Fx(u, kUnitType));
+    const bool bothGeq = myType == kGeqX1 && store.Get(Fx(p, kUnitType)) == kGeqX1;
     const int geqCount = FxTypeParamCount(kGeqX1);
-    const bool linked = store.Get(Fx(u, kPairLink)) != 0;
+    const bool linked = store.Get(Fx(u, kUnitPairLink)) != 0;
     switch (group) {
-    case kType:
+    case kUnitType:
         if (linked) {
             if (v == kGeqX1 && bothGeq) {
                 CopyAlgo(store, kBlockFx, u, p, geqCount);
             } else if (v != kGeqX1) {
-                Write(store, Fx(even, kPairLink), 0);
+                Write(store, Fx(even, kUnitPairLink), 0);
             }
         }
         break;
-    case kAlgo:
+    case kUnitAlgo:
         if (linked && bothGeq && n < geqCount) {
-            Write(store, Fx(p, kAlgo, n), v);
+            Write(store, Fx(p, kUnitAlgo, n), v);
         }
         break;
-    case kAbLink:
+    case kUnitAbLink:
         if (v == 0) {
             // The B side starts from the A side's values.
-            for (int g = 0; g <= kPairLink; ++g) {
+            for (int g = 0; g <= kUnitPairLink; ++g) {
                 for (int e = 0; e < GroupElements(g); ++e) {
                     const Address own = Fx(u, g, e);
                     const Address folded = FoldFxAddressToA(u, g, e, myType);
@@ -326,16 +317,16 @@ void CPrmCheckerFxAlgo::AfterFx(int u, int group, int n, std::int32_t v)
         }
         break;
     case kGroup4:
-        if (store.Get(Fx(even, kPairLink)) != 0) {
+        if (store.Get(Fx(even, kUnitPairLink)) != 0) {
             Write(store, Fx(p, kGroup4, n), v);
         }
         break;
-    case kPairLink:
+    case kUnitPairLink:
         if (v != 0 && bothGeq) {
             CopyAlgo(store, kBlockFx, u, p, geqCount);
             Write(store, Fx(p, kGroup4, 0), store.Get(Fx(u, kGroup4, 0)));
         }
-        Write(store, Fx(p, kPairLink), v);
+        Write(store, Fx(p, kUnitPairLink), v);
         break;
     default:
         break;
@@ -346,16 +337,16 @@ void CPrmCheckerFxAlgo::AfterGeq(int u, int group, int n, std::int32_t v)
 {
     CPrmFlagRW& store = GetStore();
     const int p = u ^ 1;
-    const int type = store.Get(Geq(u, kType));
-    const bool sameType = type == store.Get(Geq(p, kType));
-    const bool linked = store.Get(Geq(u & ~1, kPairLink)) != 0;
+    const int type = store.Get(Geq(u, kUnitType));
+    const bool sameType = type == store.Get(Geq(p, kUnitType));
+    const bool linked = store.Get(Geq(u & ~1, kUnitPairLink)) != 0;
     switch (group) {
-    case kAlgo:
+    case kUnitAlgo:
         if (linked && sameType && n < GeqTypeParamCount(type)) {
-            Write(store, Geq(p, kAlgo, n), v);
+            Write(store, Geq(p, kUnitAlgo, n), v);
         }
         break;
-    case kType:
+    case kUnitType:
         if (linked && sameType) {
             CopyAlgo(store, kBlockGeq, u, p, GeqTypeParamCount(v));
         }
@@ -365,12 +356,12 @@ void CPrmCheckerFxAlgo::AfterGeq(int u, int group, int n, std::int32_t v)
             Write(store, Geq(p, kGroup4), v);
         }
         break;
-    case kPairLink:
+    case kUnitPairLink:
         if (v != 0 && sameType) {
             CopyAlgo(store, kBlockGeq, u, p, GeqTypeParamCount(type));
             Write(store, Geq(p, kGroup4), store.Get(Geq(u, kGroup4)));
         }
-        Write(store, Geq(p, kPairLink), v);
+        Write(store, Geq(p, kUnitPairLink), v);
         break;
     default:
         break;
@@ -381,13 +372,13 @@ bool CPrmCheckerFxAlgo::BeforeImage(MixSceneSpan image)
 {
     CSceneRW incoming(image, nullptr);
     for (int u = kUnits - 1; u >= 0; --u) {
-        if (!CheckSingleReverb(incoming, u, incoming.Get(Fx(u, kType)))) {
-            Write(incoming, Fx(u, kType), -1, 0);
+        if (!CheckSingleReverb(incoming, u, incoming.Get(Fx(u, kUnitType)))) {
+            Write(incoming, Fx(u, kUnitType), -1, 0);
         }
     }
     for (int u = kUnits - 1; u >= 0; --u) {
-        if (!CheckFxMemory(incoming, u, incoming.Get(Fx(u, kType)))) {
-            Write(incoming, Fx(u, kType), -1, 0);
+        if (!CheckFxMemory(incoming, u, incoming.Get(Fx(u, kUnitType)))) {
+            Write(incoming, Fx(u, kUnitType), -1, 0);
         }
     }
     return true;
@@ -401,8 +392,8 @@ namespace {
 void ReleaseSource(CPrmFlagRW& store, int keeper, std::int32_t source)
 {
     for (int w = 0; w < kUnits; ++w) {
-        if (w != keeper && store.Get(Geq(w, kSource)) == source) {
-            Write(store, Geq(w, kSource), -1);
+        if (w != keeper && store.Get(Geq(w, kUnitSource)) == source) {
+            Write(store, Geq(w, kUnitSource), -1);
         }
     }
 }
@@ -411,7 +402,7 @@ void ReleaseSource(CPrmFlagRW& store, int keeper, std::int32_t source)
 
 bool CPrmCheckerGeqSel::Check(Address address, std::int32_t value)
 {
-    if (BlockOf(address) == kBlockGeq && ParamOf(address) == kSource && value != -1) {
+    if (BlockOf(address) == kBlockGeq && ParamOf(address) == kUnitSource && value != -1) {
         ReleaseSource(GetStore(), IndexOf(address), value);
     }
     return true;
@@ -421,7 +412,7 @@ bool CPrmCheckerGeqSel::BeforeImage(MixSceneSpan image)
 {
     CSceneRW incoming(image, nullptr);
     for (int u = 0; u < kUnits; ++u) {
-        const std::int32_t source = incoming.Get(Geq(u, kSource));
+        const std::int32_t source = incoming.Get(Geq(u, kUnitSource));
         if (source != -1) {
             ReleaseSource(incoming, u, source);
         }

@@ -2,6 +2,7 @@
 
 #include "console/params/CSceneRW.h"
 #include "console/params/PrmCheckerSupport.h"
+#include "console/params/PrmNumbers.h"
 
 #include <algorithm>
 
@@ -10,8 +11,6 @@ namespace {
 using namespace prm;
 
 constexpr int kUnits = 4;
-constexpr int kType = 1;
-constexpr int kAlgo = 2;
 constexpr int kNotes = 20;
 constexpr int kTicksPerQuarter = 96;
 constexpr std::int64_t kMicrosecondsPerMinuteTenths = 600000000; // 60 s in µs, tempo in tenths
@@ -19,7 +18,7 @@ constexpr std::int32_t kKL99ShortCap = 1500000;
 constexpr std::int32_t kKL99LongCap = 3000000;
 
 constexpr Address Tempo() noexcept { return MakeAddress(kBlockTempo, 0, 0, 0); }
-constexpr Address Elem(int u, int n) noexcept { return MakeAddress(kBlockFx, u, n, kAlgo); }
+constexpr Address Elem(int u, int n) noexcept { return MakeAddress(kBlockFx, u, n, kUnitAlgo); }
 
 bool Synced(CPrmRW& store, int u, const SFxDelayEntry& e) { return store.Get(Elem(u, e.sync)) == 1; }
 
@@ -82,7 +81,7 @@ std::int32_t KL99TimeLimit(CPrmRW& store, int unit, const SFxDelayEntry& entry)
 
 void CPrmCheckerFxDelay::ApplyTempo(CPrmFlagRW& store, int unit, int tempo)
 {
-    for (const SFxDelayEntry& e : FxDelayEntries(store.Get(MakeAddress(kBlockFx, unit, 0, kType)))) {
+    for (const SFxDelayEntry& e : FxDelayEntries(store.Get(MakeAddress(kBlockFx, unit, 0, kUnitType)))) {
         SyncEntry(store, unit, tempo, e);
     }
 }
@@ -96,7 +95,7 @@ bool CPrmCheckerFxDelay::Check(Address address, std::int32_t value)
         }
         return true;
     }
-    if (block == kBlockFx && ParamOf(address) == kAlgo) {
+    if (block == kBlockFx && ParamOf(address) == kUnitAlgo) {
         return CheckElement(IndexOf(address), SubIndexOf(address), value);
     }
     return true;
@@ -106,7 +105,7 @@ bool CPrmCheckerFxDelay::CheckElement(int u, int n, std::int32_t value)
 {
     CPrmFlagRW& store = GetStore();
     const int tempo = store.Get(Tempo());
-    for (const SFxDelayEntry& e : FxDelayEntries(store.Get(MakeAddress(kBlockFx, u, 0, kType)))) {
+    for (const SFxDelayEntry& e : FxDelayEntries(store.Get(MakeAddress(kBlockFx, u, 0, kUnitType)))) {
         if (e.ms < 0) {
             if (n == e.us || n == e.note || n == e.range || n == e.ratio) {
                 return CheckKL99(u, e, n, value);

@@ -2,6 +2,7 @@
 
 #include "console/params/CPrmRW.h"
 #include "console/params/PrmCheckerSupport.h"
+#include "console/params/PrmNumbers.h"
 
 #include <array>
 
@@ -10,10 +11,6 @@ namespace {
 using namespace prm;
 
 constexpr int kGroups = 4;
-constexpr int kGroupOn = 3; // mute group on, DCA mute
-constexpr int kDcaSolo = 4;
-constexpr int kMute = 6;
-constexpr int kSolo = 7;
 
 constexpr std::array<SGroupMemberKind, 5> kMemberKinds = {{
     {kBlockCh, 32, 4, 6},
@@ -57,10 +54,10 @@ void GroupSwitched(CPrmFlagRW& store, int block, int g, std::int32_t value)
                 continue;
             }
             if (value == 1) {
-                WriteMember(store, k, i, kMute, 1, true);
+                WriteMember(store, k, i, kStripMute, 1, true);
             } else if (block == kBlockMuteGrp ? NoOtherMuteHolds(store, g, k.muteParam, -1, k.dcaParam, i)
                                               : NoOtherMuteHolds(store, -1, k.muteParam, g, k.dcaParam, i)) {
-                WriteMember(store, k, i, kMute, 0, true);
+                WriteMember(store, k, i, kStripMute, 0, true);
             }
         }
     }
@@ -118,10 +115,10 @@ void CPrmCheckerMuteGrp::AfterWrite(Address address, std::int32_t value)
     }
     if (value == 1) {
         if (IsOn(store, MakeAddress(kBlockMuteGrp, g, 0, kGroupOn))) {
-            WriteMember(store, *k, sub, kMute, 1, false);
+            WriteMember(store, *k, sub, kStripMute, 1, false);
         }
     } else if (NoOtherMuteHolds(store, g, k->muteParam, -1, k->dcaParam, sub)) {
-        WriteMember(store, *k, sub, kMute, 0, false);
+        WriteMember(store, *k, sub, kStripMute, 0, false);
     }
 }
 
@@ -140,17 +137,17 @@ void CPrmCheckerDcaGrpAsgn::AfterWrite(Address address, std::int32_t value)
     CPrmFlagRW& store = GetStore();
     if (value == 1) {
         if (IsOn(store, MakeAddress(kBlockDca, g, 0, kGroupOn))) {
-            WriteMember(store, *k, sub, kMute, 1, false);
+            WriteMember(store, *k, sub, kStripMute, 1, false);
         }
         if (IsOn(store, MakeAddress(kBlockDca, g, 0, kDcaSolo))) {
-            WriteMember(store, *k, sub, kSolo, 1, false);
+            WriteMember(store, *k, sub, kStripSolo, 1, false);
         }
         return;
     }
     if (NoOtherMuteHolds(store, -1, k->muteParam, g, k->dcaParam, sub)) {
-        WriteMember(store, *k, sub, kMute, 0, false);
+        WriteMember(store, *k, sub, kStripMute, 0, false);
     }
     if (NoOtherDcaSoloHolds(store, g, k->dcaParam, sub)) {
-        WriteMember(store, *k, sub, kSolo, 0, false);
+        WriteMember(store, *k, sub, kStripSolo, 0, false);
     }
 }

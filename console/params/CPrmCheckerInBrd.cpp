@@ -4,14 +4,13 @@
 #include "console/params/CSceneRW.h"
 #include "console/params/PrmCheckerSupport.h"
 #include "console/params/PrmDescriptors.h"
+#include "console/params/PrmNumbers.h"
 #include "console/params/PrmRecordLayout.h"
 
 namespace {
 
 using namespace prm;
 
-constexpr int kPortType = 0;
-constexpr int kTalkbackSource = 5;
 constexpr int kFirstMicParam = 14;
 constexpr int kLastMicParam = 16;
 constexpr int kLastPort = 91;
@@ -53,7 +52,7 @@ void CPrmCheckerInBrd::ApplyTalkbackPort(CPrmFlagRW& store, int port, int param,
         return;
     }
     if (port < kFirstStagePort) {
-        if (store.Get(MakeAddress(kBlockInPort, port, 0, kPortType)) == 1) {
+        if (store.Get(MakeAddress(kBlockInPort, port, 0, kInPortKind)) == 1) {
             (void)SetPrmWithFlags(store, MakeAddress(kBlockInPort, port, 0, param - 13), value, kFollowUpFlags);
         }
         return;
@@ -66,7 +65,7 @@ bool CPrmCheckerInBrd::Check(Address address, std::int32_t value)
     const int block = BlockOf(address);
     const int param = ParamOf(address);
     CPrmFlagRW& store = GetStore();
-    if (block == kBlockInPort && param == kPortType && (value & 0x80) == 0) {
+    if (block == kBlockInPort && param == kInPortKind && (value & 0x80) == 0) {
         if (value == 1) {
             ClearTypeSettings(GetSceneStore(), IndexOf(address), 1, 1, 4);
         } else if (value == 2) {

@@ -3,6 +3,7 @@
 #include "console/params/CPrmRW.h"
 #include "console/params/PrmCheckerSupport.h"
 #include "console/params/PrmDescriptors.h"
+#include "console/params/PrmNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -11,12 +12,8 @@ namespace {
 
 using namespace prm;
 
-constexpr int kLink = 3;
-constexpr int kSolo = 7;
 constexpr int kFirstCopied = 2;
 constexpr int kLastCopied = 101;
-constexpr int kAuxMtxSendPan = 87;
-constexpr int kMonitorSource = 1;
 constexpr int kMonitorMtxBase = 15;
 constexpr std::uint32_t kCopyFlags = 13;
 constexpr int kGroups = 4;
@@ -66,7 +63,7 @@ bool CPrmCheckerLink::IsPairSharedPrm(int param) noexcept
 
 bool CPrmCheckerLink::Check(Address address, std::int32_t value)
 {
-    if (ParamOf(address) != kLink || KindOf(BlockOf(address)) == nullptr) {
+    if (ParamOf(address) != kStripLink || KindOf(BlockOf(address)) == nullptr) {
         return true;
     }
     return LinkPair(BlockOf(address), IndexOf(address), value);
@@ -80,10 +77,10 @@ bool CPrmCheckerLink::LinkPair(int block, int a, std::int32_t v)
     const int t = v == 0 ? (a | 1) : (a ^ 1);
 
     if ((s & 1) == 0) {
-        if (store.Get(MakeAddress(block, s, 0, kSolo)) != 0) {
-            (void)SetPrmWithFlags(store, MakeAddress(block, t, 0, kSolo), 1, kPrmFlagForward);
+        if (store.Get(MakeAddress(block, s, 0, kStripSolo)) != 0) {
+            (void)SetPrmWithFlags(store, MakeAddress(block, t, 0, kStripSolo), 1, kPrmFlagForward);
         } else {
-            (void)SetPrmWithFlags(store, MakeAddress(block, t, 0, kSolo), 0, kPrmFlagsAll);
+            (void)SetPrmWithFlags(store, MakeAddress(block, t, 0, kStripSolo), 0, kPrmFlagsAll);
         }
     }
     for (int p = kFirstCopied; p <= kLastCopied; ++p) {
@@ -113,12 +110,12 @@ bool CPrmCheckerLink::LinkPair(int block, int a, std::int32_t v)
                               store.Get(MakeAddress(kBlockMuteGrp, g, s, kind.muteParam)), kCopyFlags);
     }
     if (v == 0) {
-        (void)SetPrmWithFlags(store, MakeAddress(block, a | 1, 0, kLink), 0, kPrmFlagForward);
+        (void)SetPrmWithFlags(store, MakeAddress(block, a | 1, 0, kStripLink), 0, kPrmFlagForward);
     }
     if ((s & 1) != 0) {
         // The link lives on the even side: write it there, which copies the
         // pair once more from the even side, and refuse this write.
-        (void)store.SetClamped(MakeAddress(block, t, 0, kLink), v);
+        (void)store.SetClamped(MakeAddress(block, t, 0, kStripLink), v);
         return false;
     }
     return true;
@@ -127,7 +124,7 @@ bool CPrmCheckerLink::LinkPair(int block, int a, std::int32_t v)
 void CPrmCheckerLink::AfterWrite(Address address, std::int32_t value)
 {
     const int block = BlockOf(address);
-    if (ParamOf(address) != kLink || KindOf(block) == nullptr) {
+    if (ParamOf(address) != kStripLink || KindOf(block) == nullptr) {
         return;
     }
     CPrmFlagRW& store = GetStore();
@@ -135,12 +132,12 @@ void CPrmCheckerLink::AfterWrite(Address address, std::int32_t value)
     const int even = a & ~1;
     if (block == kBlockAux) {
         if (value != 0) {
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockAux, a | 1, 0, kSolo), 0, kFollowUpFlags);
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockAux, a | 1, 0, kStripSolo), 0, kFollowUpFlags);
         }
         for (int k = 0; k < 4; ++k) {
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockAux, even, k, kAuxMtxSendPan), value != 0 ? 1 : 64,
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockAux, even, k, kMtxSendPan), value != 0 ? 1 : 64,
                                   kFollowUpFlags);
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockAux, even + 1, k, kAuxMtxSendPan), value != 0 ? 127 : 64,
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockAux, even + 1, k, kMtxSendPan), value != 0 ? 127 : 64,
                                   kFollowUpFlags);
         }
         return;
@@ -148,7 +145,7 @@ void CPrmCheckerLink::AfterWrite(Address address, std::int32_t value)
     if (value == 0) {
         return;
     }
-    (void)SetPrmWithFlags(store, MakeAddress(block, even + 1, 0, kSolo), 0, kFollowUpFlags);
+    (void)SetPrmWithFlags(store, MakeAddress(block, even + 1, 0, kStripSolo), 0, kFollowUpFlags);
     if (block == kBlockMtx) {
         const Address source = MakeAddress(kBlockMonitor, 0, 0, kMonitorSource);
         if (store.Get(source) == (a | 1) + kMonitorMtxBase) {

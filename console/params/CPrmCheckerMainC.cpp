@@ -3,6 +3,7 @@
 #include "console/params/CPrmRW.h"
 #include "console/params/CSysPrmRW.h"
 #include "console/params/PrmCheckerSupport.h"
+#include "console/params/PrmNumbers.h"
 
 #include <algorithm>
 
@@ -10,20 +11,6 @@ namespace {
 
 using namespace prm;
 
-constexpr int kSysCenterSendLock = 40;
-constexpr int kSysMainCTouched = 55;
-constexpr int kSysLcrOn = 73;
-constexpr int kSysCenterAux = 74;
-constexpr int kLink = 3;
-constexpr int kMute = 6;
-constexpr int kSolo = 7;
-constexpr int kFader = 8;
-constexpr int kCenterSend = 93;
-constexpr int kCenterSendA = 95;
-constexpr int kCenterSendB = 96;
-constexpr int kFollow = 97;
-constexpr int kReference = 98;
-constexpr int kMonitorSoloLayer = 3;
 constexpr std::int32_t kLowestReference = -905;
 
 constexpr Address Main(int index, int param) noexcept { return MakeAddress(kBlockMain, index, 0, param); }
@@ -43,39 +30,39 @@ bool CPrmCheckerMainC::Check(Address address, std::int32_t value)
     CPrmFlagRW& store = GetStore();
     const bool lcr = GetSysPrmValue(kSysLcrOn) != 0;
 
-    if (block == kBlockAux && param == kLink) {
+    if (block == kBlockAux && param == kStripLink) {
         return (IndexOf(address) & ~1) != (CenterBusAux() & ~1);
     }
     if ((block == kBlockCh || block == kBlockAux) && value == 1) {
-        if (param == kCenterSend) {
+        if (param == kLcrOn) {
             return GetSysPrmValue(kSysCenterSendLock) == 0;
         }
-        if (param == kCenterSendA || param == kCenterSendB) {
+        if (param == kLcrToLR || param == kLcrToC) {
             if (lcr && GetSysPrmValue(kSysCenterSendLock) != 0) {
-                const int other = param == kCenterSendA ? kCenterSendB : kCenterSendA;
+                const int other = param == kLcrToLR ? kLcrToC : kLcrToLR;
                 (void)SetPrmWithFlags(store, (address & 0xFFFFFF00u) | static_cast<Address>(other), 0, kFollowUpFlags);
             }
             return true;
         }
     }
-    const bool following = lcr && store.Get(MainC(kFollow)) != 0;
-    if (block == kBlockMain && param == kFader && following && GetSysPrmValue(kSysMainCTouched) == 0) {
-        const std::int32_t e = std::max(store.Get(MainC(kReference)), kLowestReference);
-        const std::int32_t f = std::max(store.Get(Main(0, kReference)), kLowestReference);
+    const bool following = lcr && store.Get(MainC(kGroupFollow)) != 0;
+    if (block == kBlockMain && param == kStripFader && following && GetSysPrmValue(kSysMainCTouched) == 0) {
+        const std::int32_t e = std::max(store.Get(MainC(kGroupReference)), kLowestReference);
+        const std::int32_t f = std::max(store.Get(Main(0, kGroupReference)), kLowestReference);
         // The written MAIN element takes the value itself (MAIN R included),
         // and MAIN C follows at the references' offset.
-        (void)SetPrmWithFlags(store, Main(IndexOf(address), kFader), value, kFollowUpFlags);
-        (void)SetPrmWithFlags(store, MainC(kFader), value + e - f, kFollowUpFlags);
+        (void)SetPrmWithFlags(store, Main(IndexOf(address), kStripFader), value, kFollowUpFlags);
+        (void)SetPrmWithFlags(store, MainC(kStripFader), value + e - f, kFollowUpFlags);
         return false;
     }
-    if (block == kBlockMainC && param == kFader && following) {
-        (void)SetPrmWithFlags(store, Main(0, kReference), store.Get(Main(0, kFader)), kFollowUpFlags);
-        (void)SetPrmWithFlags(store, MainC(kReference), value, kFollowUpFlags);
+    if (block == kBlockMainC && param == kStripFader && following) {
+        (void)SetPrmWithFlags(store, Main(0, kGroupReference), store.Get(Main(0, kStripFader)), kFollowUpFlags);
+        (void)SetPrmWithFlags(store, MainC(kGroupReference), value, kFollowUpFlags);
         return true;
     }
-    if (block == kBlockMainC && param == kFollow && value == 1 && GetSysPrmValue(kSysMainCTouched) == 0) {
-        (void)SetPrmWithFlags(store, Main(0, kReference), store.Get(Main(0, kFader)), kFollowUpFlags);
-        (void)SetPrmWithFlags(store, MainC(kReference), store.Get(MainC(kFader)), kFollowUpFlags);
+    if (block == kBlockMainC && param == kGroupFollow && value == 1 && GetSysPrmValue(kSysMainCTouched) == 0) {
+        (void)SetPrmWithFlags(store, Main(0, kGroupReference), store.Get(Main(0, kStripFader)), kFollowUpFlags);
+        (void)SetPrmWithFlags(store, MainC(kGroupReference), store.Get(MainC(kStripFader)), kFollowUpFlags);
     }
     return true;
 }
@@ -88,16 +75,16 @@ void CPrmCheckerMainC::AfterWrite(Address address, std::int32_t value)
     if (GetSysPrmValue(kSysLcrOn) == 0) {
         return;
     }
-    if (block == kBlockMain && param == kMute && store.Get(MainC(kFollow)) != 0) {
-        (void)SetPrmWithFlags(store, MainC(kMute), value, kFollowUpFlags);
+    if (block == kBlockMain && param == kStripMute && store.Get(MainC(kGroupFollow)) != 0) {
+        (void)SetPrmWithFlags(store, MainC(kStripMute), value, kFollowUpFlags);
         return;
     }
-    if (block == kBlockMainC && param == kFollow && value == 1) {
-        if (store.Get(Main(0, kMute)) != 0) {
-            (void)SetPrmWithFlags(store, MainC(kMute), 1, kFollowUpFlags);
+    if (block == kBlockMainC && param == kGroupFollow && value == 1) {
+        if (store.Get(Main(0, kStripMute)) != 0) {
+            (void)SetPrmWithFlags(store, MainC(kStripMute), 1, kFollowUpFlags);
         }
-        if (store.Get(MakeAddress(kBlockMonitor, 0, 0, kMonitorSoloLayer)) == 1 && store.Get(Main(0, kSolo)) != 0) {
-            (void)SetPrmWithFlags(store, MainC(kSolo), 1, kFollowUpFlags);
+        if (store.Get(MakeAddress(kBlockMonitor, 0, 0, kMonitorSoloLayer)) == 1 && store.Get(Main(0, kStripSolo)) != 0) {
+            (void)SetPrmWithFlags(store, MainC(kStripSolo), 1, kFollowUpFlags);
         }
     }
 }

@@ -4,20 +4,19 @@
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmRW.h"
 #include "console/params/PrmCheckerSupport.h"
+#include "console/params/PrmNumbers.h"
 
 namespace {
 
 using namespace prm;
 
-constexpr int kSysMainMuteLock = 72;
-constexpr int kMute = 6;
 constexpr std::uint32_t kLockRefusedFlags = 12;
 
 void MainMutesOff(CPrmFlagRW& store, std::uint32_t flags)
 {
-    (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 0, 0, kMute), 0, flags);
-    (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 1, 0, kMute), 0, flags);
-    (void)SetPrmWithFlags(store, MakeAddress(kBlockMainC, 0, 0, kMute), 0, flags);
+    (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 0, 0, kStripMute), 0, flags);
+    (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 1, 0, kStripMute), 0, flags);
+    (void)SetPrmWithFlags(store, MakeAddress(kBlockMainC, 0, 0, kStripMute), 0, flags);
 }
 
 } // namespace
@@ -60,7 +59,7 @@ bool CPrmCheckerSysMainMute::BeforeImage(std::span<std::uint8_t, kSysImageSize> 
 bool CPrmCheckerMainMute::Check(Address address, std::int32_t /*value*/)
 {
     const int block = BlockOf(address);
-    if ((block != kBlockMain && block != kBlockMainC) || ParamOf(address) != kMute) {
+    if ((block != kBlockMain && block != kBlockMainC) || ParamOf(address) != kStripMute) {
         return true;
     }
     if (GetSysPrmValue(kSysMainMuteLock) == 0) {
@@ -69,10 +68,10 @@ bool CPrmCheckerMainMute::Check(Address address, std::int32_t /*value*/)
     CPrmFlagRW& store = GetStore();
     if (store.Get(address) != 0) {
         if (block == kBlockMain) {
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 0, 0, kMute), 0, kFollowUpFlags);
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 1, 0, kMute), 0, kFollowUpFlags);
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 0, 0, kStripMute), 0, kFollowUpFlags);
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockMain, 1, 0, kStripMute), 0, kFollowUpFlags);
         } else {
-            (void)SetPrmWithFlags(store, MakeAddress(kBlockMainC, 0, 0, kMute), 0, kFollowUpFlags);
+            (void)SetPrmWithFlags(store, MakeAddress(kBlockMainC, 0, 0, kStripMute), 0, kFollowUpFlags);
         }
     }
     return false;

@@ -3,22 +3,19 @@
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmRW.h"
 #include "console/params/PrmCheckerSupport.h"
+#include "console/params/PrmNumbers.h"
 
 namespace {
 
 using namespace prm;
 
-constexpr int kTalkbackSwitch = 4;
-constexpr int kMonitorLevel = 0;
 constexpr int kMonitorFollower = 13;
-constexpr int kMonitorFollowOn = 15;
-constexpr int kSysRecallMonitorLevel = 41;
 
 } // namespace
 
 bool CPrmCheckerMonitor::Check(Address address, std::int32_t value)
 {
-    if (BlockOf(address) == kBlockTalkback && ParamOf(address) == kTalkbackSwitch) {
+    if (BlockOf(address) == kBlockTalkback && ParamOf(address) == kTalkbackOn) {
         CPrmFlagRW& store = GetStore();
         if (store.Get(MakeAddress(kBlockMonitor, 0, 0, kMonitorFollowOn)) != 0) {
             (void)SetPrmWithFlags(store, MakeAddress(kBlockMonitor, 0, 0, kMonitorFollower), value, kFollowUpFlags);

@@ -4,17 +4,15 @@
 #include "console/params/CSceneRW.h"
 #include "console/params/CSysPrmRW.h"
 #include "console/params/PrmCheckerSupport.h"
+#include "console/params/PrmNumbers.h"
 
 namespace {
 
 using namespace prm;
 
-constexpr int kSolo = 7;
-constexpr int kDcaSolo = 4;
 constexpr int kMonitorLayer = 3;
 constexpr int kMonitorGateKeyIn = 8;
 constexpr int kMonitorCompKeyIn = 9;
-constexpr int kSysLcrOn = 73;
 
 } // namespace
 
@@ -27,7 +25,7 @@ bool CPrmCheckerSolo::Check(Address address, std::int32_t value)
     const int block = BlockOf(address);
     const int param = ParamOf(address);
     const int index = IndexOf(address);
-    if (param == kSolo) {
+    if (param == kStripSolo) {
         switch (block) {
         case kBlockCh:
             solo->SoloCh(index, value);
@@ -72,7 +70,7 @@ bool CPrmCheckerSolo::BeforeImage(MixSceneSpan image)
 {
     if (GetSysPrmValue(kSysLcrOn) == 0) {
         CSceneRW incoming(image, nullptr);
-        (void)SetPrmWithFlags(incoming, MakeAddress(kBlockMainC, 0, 0, kSolo), 0, kFollowUpFlags);
+        (void)SetPrmWithFlags(incoming, MakeAddress(kBlockMainC, 0, 0, kStripSolo), 0, kFollowUpFlags);
     }
     return true;
 }

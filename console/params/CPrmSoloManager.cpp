@@ -3,14 +3,12 @@
 #include "console/params/CPrmCheckerGroup.h"
 #include "console/params/CSceneRW.h"
 #include "console/params/PrmCheckerSupport.h"
+#include "console/params/PrmNumbers.h"
 
 namespace {
 
 using namespace prm;
 
-constexpr int kLink = 3;
-constexpr int kSolo = 7;
-constexpr int kDcaSolo = 4;
 constexpr int kMainCFollow = 97;
 constexpr int kMonitorLayer = 3;
 constexpr int kMonitorExclusive = 4;
@@ -21,7 +19,7 @@ int OfflineState() { return 0; }
 OnlineStateQuery g_onlineQuery = OfflineState;
 
 constexpr Address Monitor(int param) noexcept { return MakeAddress(kBlockMonitor, 0, 0, param); }
-constexpr Address MainCSolo() noexcept { return MakeAddress(kBlockMainC, 0, 0, kSolo); }
+constexpr Address MainCSolo() noexcept { return MakeAddress(kBlockMainC, 0, 0, kStripSolo); }
 
 // DCA members in the order their solos follow the DCA's: CH, MAIN L and R,
 // MAIN C, AUX, MTX.
@@ -93,8 +91,8 @@ Address CPrmSoloCh::SoloAddress(int element) const
 {
     // The link of a pair is held by its even channel only.
     const int even = element & ~1;
-    const bool linked = GetStore().Get(MakeAddress(kBlockCh, even, 0, kLink)) != 0;
-    return MakeAddress(kBlockCh, linked ? even : element, 0, kSolo);
+    const bool linked = GetStore().Get(MakeAddress(kBlockCh, even, 0, kStripLink)) != 0;
+    return MakeAddress(kBlockCh, linked ? even : element, 0, kStripSolo);
 }
 
 bool CPrmSoloCh::IsSoloOn(int element) const { return GetStore().Get(SoloAddress(element)) != 0; }
@@ -113,12 +111,12 @@ void CPrmSoloMain::SetSolo(int element, int on)
 
 bool CPrmSoloMain::IsSoloOn(int element) const
 {
-    return GetStore().Get(element == 2 ? MainCSolo() : MakeAddress(kBlockMain, 0, 0, kSolo)) != 0;
+    return GetStore().Get(element == 2 ? MainCSolo() : MakeAddress(kBlockMain, 0, 0, kStripSolo)) != 0;
 }
 
 void CPrmSoloMain::WriteSolo(int element, int on)
 {
-    WriteSoloParam(element == 2 ? MainCSolo() : MakeAddress(kBlockMain, 0, 0, kSolo), on);
+    WriteSoloParam(element == 2 ? MainCSolo() : MakeAddress(kBlockMain, 0, 0, kStripSolo), on);
 }
 
 CPrmSoloBus::CPrmSoloBus(CSceneRW& store, CDataBitMap& set, int block, int elements)
@@ -129,12 +127,12 @@ CPrmSoloBus::CPrmSoloBus(CSceneRW& store, CDataBitMap& set, int block, int eleme
 int CPrmSoloBus::MapElement(int element) const
 {
     const int even = element & ~1;
-    return GetStore().Get(MakeAddress(m_block, even, 0, kLink)) != 0 ? even : element;
+    return GetStore().Get(MakeAddress(m_block, even, 0, kStripLink)) != 0 ? even : element;
 }
 
-bool CPrmSoloBus::IsSoloOn(int element) const { return GetStore().Get(MakeAddress(m_block, element, 0, kSolo)) != 0; }
+bool CPrmSoloBus::IsSoloOn(int element) const { return GetStore().Get(MakeAddress(m_block, element, 0, kStripSolo)) != 0; }
 
-void CPrmSoloBus::WriteSolo(int element, int on) { WriteSoloParam(MakeAddress(m_block, element, 0, kSolo), on); }
+void CPrmSoloBus::WriteSolo(int element, int on) { WriteSoloParam(MakeAddress(m_block, element, 0, kStripSolo), on); }
 
 CPrmSoloAux::CPrmSoloAux(CSceneRW& store) : CPrmSoloBus(store, GetSoloRemembered().aux, kBlockAux, 8) {}
 
@@ -160,10 +158,10 @@ void CPrmSoloDcaGrp::WriteSolo(int g, int on)
                 continue;
             }
             if (m.block == kBlockMain) {
-                WriteSoloParam(MakeAddress(kBlockMain, 0, 0, kSolo), on);
-                WriteSoloParam(MakeAddress(kBlockMain, 1, 0, kSolo), on);
+                WriteSoloParam(MakeAddress(kBlockMain, 0, 0, kStripSolo), on);
+                WriteSoloParam(MakeAddress(kBlockMain, 1, 0, kStripSolo), on);
             } else {
-                WriteSoloParam(MakeAddress(m.block, i, 0, kSolo), on);
+                WriteSoloParam(MakeAddress(m.block, i, 0, kStripSolo), on);
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "console/params/CScenePrmCheckNotifier.h"
 #include "console/params/CWholeSceneSendGate.h"
 #include "console/params/PrmDescriptors.h"
+#include "console/params/PrmNumbers.h"
 #include "console/params/PrmRecordLayout.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ constexpr int kUnitTypeOffset = 12;
 constexpr int kUnitAlgoOffset = 14;
 constexpr int kFxSecondSubTypeOffset = 126;
 constexpr int kFxSecondHalfFirstSub = 56;
-constexpr int kUnitAlgoParam = 2;
 constexpr int kUnitAlgoCapacity = 128;
 constexpr int kRackCount = 4;
 constexpr int kLibKindFxRack = 66;
@@ -58,7 +58,7 @@ CPrmPlaceCache::SPlace CSceneRW::FindPlace(int block, int param, int sub, const 
         }
         desc = block == prm::kBlockFx ? prm::FxUnitParamDescriptor(param, sub, type, subType)
                                       : prm::GeqUnitParamDescriptor(param, sub, type, subType);
-        count = param == kUnitAlgoParam ? kUnitAlgoCapacity : (desc != nullptr ? desc->count : 0);
+        count = param == prm::kUnitAlgo ? kUnitAlgoCapacity : (desc != nullptr ? desc->count : 0);
     } else {
         desc = prm::GetBlockPrmDesc(block, param, sub);
         count = desc != nullptr ? desc->count : 0;
@@ -158,7 +158,7 @@ bool CSceneRW::Resolve(prm::Address address, SPrmResolved& resolved)
     }
     const int param = prm::ParamOf(address);
     CPrmPlaceCache::SPlace place;
-    if (param == kUnitAlgoParam && (block == prm::kBlockFx || block == prm::kBlockGeq)) {
+    if (param == prm::kUnitAlgo && (block == prm::kBlockFx || block == prm::kBlockGeq)) {
         // Described by the unit's type held in the element: found each time.
         place = FindPlace(block, param, prm::SubIndexOf(address), element);
     } else {
@@ -272,14 +272,13 @@ void CSceneRW::LoadMonitorRecord(prm::SceneExtrasSpan record)
     if (m_extras == nullptr) {
         return;
     }
-    constexpr int kDimmerOn = 13;
     const prm::SPrmRecordLayout& monitor = *prm::SceneBlockLayout(prm::kBlockMonitor);
     const prm::SPrmRecordLayout& port = *prm::SceneBlockLayout(prm::kBlockInPort);
     std::uint8_t* mon = record.data() + prm::kExtrasMonitorOffset;
     std::uint8_t* mic = record.data() + prm::kExtrasInPortOffset;
 
-    const SPrmDesc* dimmer = prm::MonitorParamDescriptor(kDimmerOn, 0);
-    SetTypedValue(dimmer, mon + prm::PrmFieldOffset(monitor, kDimmerOn, 0, 1), Get(prm::MakeAddress(9, 0, 0, kDimmerOn)));
+    const SPrmDesc* dimmer = prm::MonitorParamDescriptor(prm::kMonitorDimmerOn, 0);
+    SetTypedValue(dimmer, mon + prm::PrmFieldOffset(monitor, prm::kMonitorDimmerOn, 0, 1), Get(prm::MakeAddress(9, 0, 0, prm::kMonitorDimmerOn)));
     for (const auto& c : m_checkers) {
         (void)c->BeforeExtras(record);
     }
@@ -330,7 +329,7 @@ void CSceneRW::RefreshRack(int block, int rack, int type)
     const CPrmUnitTypeInfo& info = GetPrmUnitTypeInfo();
     const int count = block == prm::kBlockFx ? info.FxTypeParamCount(type) : info.GeqTypeParamCount(type);
     for (int n = 0; n < count; ++n) {
-        if (Resolve(prm::MakeAddress(block, rack, n, kUnitAlgoParam), r)) {
+        if (Resolve(prm::MakeAddress(block, rack, n, prm::kUnitAlgo), r)) {
             OnChangedFlags(r, GetResolved(r), 0);
         }
     }

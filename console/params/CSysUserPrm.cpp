@@ -3,6 +3,7 @@
 #include "console/params/CSysPrmRW.h"
 #include "console/params/CUsrPrmRW.h"
 #include "console/params/PrmDescriptors.h"
+#include "console/params/PrmNumbers.h"
 #include "console/params/PrmRecordLayout.h"
 #include "console/params/PrmValueMode.h"
 #include "console/runtime/CRtmTask.h"
@@ -15,16 +16,9 @@ namespace {
 using namespace prm;
 
 constexpr std::uint8_t kUser[4] = {'U', 'S', 'E', 'R'};
-constexpr int kNameParam = 0;
 constexpr int kNameLength = 8;
-constexpr int kAdminParam = 2;
-constexpr int kDateParam = 3;
-constexpr int kFaderAssignParam = 15;
-constexpr int kLastUserParam = 30;
 constexpr int kSlotFormat = 3;
 constexpr std::array<const char*, kUserSlotCount> kSlotNames = {"ADMIN", "GUEST", "USER"};
-constexpr int kSysCurrentUser = 50;
-constexpr int kSysStartupUser = 51;
 constexpr int kCommandTask = 20;
 
 std::uint8_t* Member(std::uint8_t* image, int param, int sub)
@@ -48,7 +42,7 @@ bool ApplyUserImageMode(std::uint8_t* image, int mode, const char* name, int adm
         std::memset(image, 0, kUserImageSize);
     }
     bool ok = true;
-    for (int p = 0; p <= kLastUserParam; ++p) {
+    for (int p = 0; p <= kUserLast; ++p) {
         const SPrmDesc* shared = UserParamDescriptor(p, -1);
         if (shared == nullptr) {
             continue;
@@ -60,14 +54,14 @@ bool ApplyUserImageMode(std::uint8_t* image, int mode, const char* name, int adm
                 continue;
             }
             std::int32_t def = d->defaultValue;
-            if (p == kAdminParam) {
+            if (p == kUserAdmin) {
                 def = admin;
-            } else if (p == kDateParam) {
+            } else if (p == kUserDate) {
                 def = kUserDefaultDate;
-            } else if (p == kFaderAssignParam) {
+            } else if (p == kUserFaderAssign) {
                 def = s;
             }
-            if (p == kNameParam && mode == kPrmModeDefault) {
+            if (p == kUserName && mode == kPrmModeDefault) {
                 continue; // written below
             }
             ok = ApplyPrmValueModeWithDefault(mode, d, member, def) && ok;
@@ -78,7 +72,7 @@ bool ApplyUserImageMode(std::uint8_t* image, int mode, const char* name, int adm
         const char* text = name != nullptr ? name : "USER";
         const std::size_t length = std::min<std::size_t>(std::strlen(text), kNameLength);
         for (int i = 0; i < kNameLength; ++i) {
-            if (std::uint8_t* c = Member(image, kNameParam, i)) {
+            if (std::uint8_t* c = Member(image, kUserName, i)) {
                 *c = static_cast<std::uint8_t>(static_cast<std::size_t>(i) < length ? text[i] : ' ');
             }
         }
@@ -106,8 +100,8 @@ void CSysUserPrm::ResetUserRecord(bool save)
         (void)ApplyUserImageMode(slot + kUserSlotImageOffset, kPrmModeDefault, kSlotNames[static_cast<std::size_t>(s)],
                                  s == 0 ? 1 : 0);
     }
-    *Member(GetUserSlot(0), kAdminParam, 0) = 1;
-    *Member(GetUserSlot(1), kAdminParam, 0) = 0;
+    *Member(GetUserSlot(0), kUserAdmin, 0) = 1;
+    *Member(GetUserSlot(1), kUserAdmin, 0) = 0;
     std::memcpy(m_record.data() + kUsersRecordSize - 4, kUser, 4);
     if (save && m_store != nullptr) {
         if (m_store->FormatLog()) {
@@ -167,9 +161,9 @@ void CSysUserPrm::CreateDefaultUsers()
         const std::size_t length = std::strlen(user.name);
         for (int i = 0; i < kNameLength; ++i) {
             const char c = static_cast<std::size_t>(i) < length ? user.name[i] : ' ';
-            (void)store.SetIfInRange(MakeAddress(kBlockUser, 0, i, kNameParam), c, CUsrPrmRW::kStoreFlags);
+            (void)store.SetIfInRange(MakeAddress(kBlockUser, 0, i, kUserName), c, CUsrPrmRW::kStoreFlags);
         }
-        (void)store.SetIfInRange(MakeAddress(kBlockUser, 0, 0, kAdminParam), user.admin, CUsrPrmRW::kStoreFlags);
+        (void)store.SetIfInRange(MakeAddress(kBlockUser, 0, 0, kUserAdmin), user.admin, CUsrPrmRW::kStoreFlags);
     }
 }
 

@@ -1,13 +1,11 @@
 #include "console/params/CTargetChServer.h"
 
+#include "console/params/PrmNumbers.h"
+
 #include <algorithm>
 
 namespace {
 
-constexpr int kLinkParam = 3;
-constexpr int kOutputLinkParam = 9;
-constexpr int kGateModeParam = 17;
-constexpr int kLimiterModeParam = 62;
 constexpr int kGateCells = 5;
 constexpr int kLimiterCells = 6;
 constexpr prm::Address kInPortBlock = 0x01000000;
@@ -100,12 +98,12 @@ void CPrmOffsetsTargetChRoles::OnValueChanged()
 }
 
 CPrmOffsetsTargetChGate::CPrmOffsetsTargetChGate(CTargetChServer& server) noexcept
-    : CPrmOffsetsTargetChRoles(server, kGateModeParam, kGateCells, prm::GateRoleTable())
+    : CPrmOffsetsTargetChRoles(server, prm::kGateType, kGateCells, prm::GateRoleTable())
 {
 }
 
 CPrmOffsetsTargetChLmt::CPrmOffsetsTargetChLmt(CTargetChServer& server) noexcept
-    : CPrmOffsetsTargetChRoles(server, kLimiterModeParam, kLimiterCells, prm::LimiterRoleTable())
+    : CPrmOffsetsTargetChRoles(server, prm::kDynamicsType, kLimiterCells, prm::LimiterRoleTable())
 {
 }
 
@@ -208,7 +206,7 @@ void CTargetChServer::RebindOffsets()
     m_linked = false;
     if (IsStripKind(kind)) {
         const int lead = index & ~1;
-        (void)Bind(MakePrmAddress(lead, kLinkParam, 0), nullptr);
+        (void)Bind(MakePrmAddress(lead, prm::kStripLink, 0), nullptr);
         m_linked = kind == kMain || GetCache() != 0;
         SetCell(ECell::kOwn, own);
         SetCell(ECell::kLead, MakePrmAddress(lead, 0, 0));
@@ -253,10 +251,10 @@ SPrmOffset& CTargetChServer::GetSectionCell(int param)
     if (GetKind() == kMute) {
         return GetCell(ECell::kMuteGroup);
     }
-    if (param == kLinkParam) {
+    if (param == prm::kStripLink) {
         return GetCell(ECell::kLead);
     }
-    if (param == kOutputLinkParam) {
+    if (param == prm::kStripPan) {
         return GetCell(ECell::kOutputLink);
     }
     if (!Contains(prm::PerSideParams(), param)) {

@@ -2,6 +2,7 @@
 
 #include "console/params/CPrmCheckerFx.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 
 #include <cstdio>
 
@@ -9,10 +10,6 @@ namespace {
 
 using namespace prm;
 
-constexpr int kFxName = 0;
-constexpr int kFxType = 1;
-constexpr int kFxAbLink = 3;
-constexpr int kGeqPairLink = 8;
 constexpr int kNameLength = 12;
 
 bool ValidUnit(int unit) noexcept { return unit >= 0 && unit < CTargetRack::kUnits; }
@@ -192,7 +189,7 @@ Address FxPrmAddressOf(Address address)
     return FxPrmAddress(static_cast<std::int8_t>(IndexOf(address)), ParamOf(address), SubIndexOf(address));
 }
 
-Address FxLinkParamAddress(int unit) noexcept { return MakeAddress(kBlockFx, unit, 0, kFxAbLink); }
+Address FxLinkParamAddress(int unit) noexcept { return MakeAddress(kBlockFx, unit, 0, kUnitAbLink); }
 
 int FxSideOfAddress(Address address) noexcept
 {
@@ -203,11 +200,11 @@ int FxSideOfAddress(Address address) noexcept
     return SubIndexOf(address) == 0 ? 0 : 1;
 }
 
-int FxTypeOfUnit(int unit) { return GetCurrentPrmRW().Get(MakeAddress(kBlockFx, unit, 0, kFxType)); }
+int FxTypeOfUnit(int unit) { return GetCurrentPrmRW().Get(MakeAddress(kBlockFx, unit, 0, kUnitType)); }
 
 Address GeqParamAddress(int unit, int param, int sub) noexcept { return MakeAddress(kBlockGeq, unit, sub, param); }
 
-Address GeqPairLinkAddress(int unit) noexcept { return MakeAddress(kBlockGeq, unit & 0xFE, 0, kGeqPairLink); }
+Address GeqPairLinkAddress(int unit) noexcept { return MakeAddress(kBlockGeq, unit & 0xFE, 0, kUnitPairLink); }
 
 Address ToGeqBlockAddress(Address address) noexcept
 {
@@ -226,10 +223,10 @@ bool FxUnitLabel(std::span<char> buffer, int unit)
 
 bool FxUnitName(std::span<char> buffer, int unit)
 {
-    return ReadName(buffer, [unit](int i) { return FxPrmAddress(unit, kFxName, i); });
+    return ReadName(buffer, [unit](int i) { return FxPrmAddress(unit, kUnitName, i); });
 }
 
 bool GeqUnitName(std::span<char> buffer, int unit)
 {
-    return ReadName(buffer, [unit](int i) { return GeqParamAddress(unit, kFxName, i); });
+    return ReadName(buffer, [unit](int i) { return GeqParamAddress(unit, kUnitName, i); });
 }

@@ -1,12 +1,11 @@
 #include "console/params/CTestModePrmRW.h"
 
 #include "console/params/CSysPrmRW.h"
+#include "console/params/PrmNumbers.h"
 
 namespace {
 
 constexpr int kOutputs = 92;
-constexpr int kSysMonitorSourceA = 77;
-constexpr int kSysMonitorSourceB = 78;
 constexpr std::uint32_t kPatchFlags = 15;
 constexpr std::uint32_t kSysFlags = 13;
 
@@ -101,7 +100,7 @@ void CTestModePrmRW::ApplyPreset(int preset)
     }
     if (m_system != nullptr) {
         const SPresetMonitor& monitor = kPresetMonitor[static_cast<std::size_t>(preset)];
-        (void)SetPrmWithFlags(*m_system, SysPrmAddress(kSysMonitorSourceA), monitor.a, kSysFlags);
-        (void)SetPrmWithFlags(*m_system, SysPrmAddress(kSysMonitorSourceB), monitor.b, kSysFlags);
+        (void)SetPrmWithFlags(*m_system, SysPrmAddress(prm::kSysMonitorSourceA), monitor.a, kSysFlags);
+        (void)SetPrmWithFlags(*m_system, SysPrmAddress(prm::kSysMonitorSourceB), monitor.b, kSysFlags);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "console/params/CPrmUnitTypeInfo.h"
 #include "console/params/PrmDescTables.h"
+#include "console/params/PrmNumbers.h"
 
 #include <array>
 #include <vector>
@@ -10,7 +11,6 @@ namespace prm {
 
 namespace {
 
-constexpr int kAlgoParam = 2;
 
 const SPrmBlockDescs* FindBlock(int block) noexcept
 {
@@ -130,7 +130,7 @@ const SPrmDesc* SysParamDescriptor(int param, int sub, int* instances) noexcept
 
 const SPrmDesc* FxUnitParamDescriptor(int param, int sub, int type, int subType) noexcept
 {
-    if (param != kAlgoParam || type < 0) {
+    if (param != kUnitAlgo || type < 0) {
         return GetBlockPrmDesc(kBlockFx, param, sub);
     }
     const CPrmUnitTypeInfo& info = GetPrmUnitTypeInfo();
@@ -142,7 +142,7 @@ const SPrmDesc* FxUnitParamDescriptor(int param, int sub, int type, int subType)
 
 const SPrmDesc* GeqUnitParamDescriptor(int param, int sub, int type, int subType) noexcept
 {
-    if (param != kAlgoParam || type < 0) {
+    if (param != kUnitAlgo || type < 0) {
         return GetBlockPrmDesc(kBlockGeq, param, sub);
     }
     const CPrmUnitTypeInfo& info = GetPrmUnitTypeInfo();

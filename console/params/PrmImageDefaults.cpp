@@ -3,6 +3,7 @@
 #include "console/params/CPrmUnitTypeInfo.h"
 #include "console/params/FxTypeTable.h"
 #include "console/params/PrmDescriptors.h"
+#include "console/params/PrmNumbers.h"
 #include "console/params/PrmRecordLayout.h"
 #include "console/params/PrmSwapPlan.h"
 #include "console/params/SMixScenePrm.h"
@@ -25,7 +26,6 @@ namespace {
 static_assert(big_endian::kHostReversed, "the parameter image modes are written for a little-endian host");
 
 constexpr std::uint8_t kProj[4] = {'P', 'R', 'O', 'J'};
-constexpr int kAlgoParam = 2;
 constexpr int kNameParam = 0;
 constexpr int kFxSecondHalfFirstSub = 56;
 
@@ -337,7 +337,7 @@ bool ApplyUnitFields(int block, int n, std::uint8_t* element, SWalkMode mode)
     SRecordWalk walk{layout, info.size};
     // The algorithm parameters are walked apart with the type's descriptors.
     for (int s = 0; s < 128; ++s) {
-        const int off = PrmFieldOffset(layout, kAlgoParam, s, 128);
+        const int off = PrmFieldOffset(layout, kUnitAlgo, s, 128);
         if (off >= 0 && off < info.size) {
             walk.visited[static_cast<std::size_t>(off)] = true;
         }
@@ -367,11 +367,11 @@ bool ApplyUnitAlgorithm(int block, std::uint8_t* element, int mode, int type)
     const CPrmUnitTypeInfo& types = GetPrmUnitTypeInfo();
     const int count = fx ? types.FxTypeParamCount(type) : types.GeqTypeParamCount(type);
     auto algoDesc = [fx, type](int s, int subType) {
-        return fx ? FxUnitParamDescriptor(kAlgoParam, s, type, subType)
-                  : GeqUnitParamDescriptor(kAlgoParam, s, type, subType);
+        return fx ? FxUnitParamDescriptor(kUnitAlgo, s, type, subType)
+                  : GeqUnitParamDescriptor(kUnitAlgo, s, type, subType);
     };
     auto algoMember = [&layout, element](int s) {
-        const int off = PrmFieldOffset(layout, kAlgoParam, s, 128);
+        const int off = PrmFieldOffset(layout, kUnitAlgo, s, 128);
         return off >= 0 ? element + off : nullptr;
     };
     if (count <= 0) {
@@ -861,7 +861,7 @@ bool SameUnit(int block, const std::uint8_t* a, const std::uint8_t* b)
     const int size = FindMixSceneBlock(block)->size;
     SRecordWalk walk{layout, size};
     for (int s = 0; s < 128; ++s) {
-        const int off = PrmFieldOffset(layout, kAlgoParam, s, 128);
+        const int off = PrmFieldOffset(layout, kUnitAlgo, s, 128);
         if (off >= 0 && off < size) {
             walk.visited[static_cast<std::size_t>(off)] = true;
         }
@@ -875,8 +875,8 @@ bool SameUnit(int block, const std::uint8_t* a, const std::uint8_t* b)
     const CPrmUnitTypeInfo& types = GetPrmUnitTypeInfo();
     const int count = fx ? types.FxTypeParamCount(type) : types.GeqTypeParamCount(type);
     for (int s = 0; s < count; ++s) {
-        const int off = PrmFieldOffset(layout, kAlgoParam, s, 128);
-        const SPrmDesc* d = fx ? FxUnitParamDescriptor(kAlgoParam, s, type, 0) : GeqUnitParamDescriptor(kAlgoParam, s, type, 0);
+        const int off = PrmFieldOffset(layout, kUnitAlgo, s, 128);
+        const SPrmDesc* d = fx ? FxUnitParamDescriptor(kUnitAlgo, s, type, 0) : GeqUnitParamDescriptor(kUnitAlgo, s, type, 0);
         if (off >= 0 && GetTypedValue(d, a + off) != GetTypedValue(d, b + off)) {
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "console/files/CXNPJBitTablePrm.h"
 #include "console/params/PrmDescriptors.h"
+#include "console/params/PrmNumbers.h"
 #include "console/params/SPrmDesc.h"
 #include "console/project/CXNPJFieldConv.h"
 #include "console/project/XNPJRecallRecords.h"
@@ -171,8 +172,6 @@ private:
     std::uint8_t* m_byte;
 };
 
-constexpr int kInputFilterParam = 23;
-constexpr int kOutputFilterParam = 24;
 
 using COwner = CXNPJSectionOwner;
 
@@ -234,10 +233,10 @@ CXNPJConvSceneGlobalFltPrm::CXNPJConvSceneGlobalFltPrm(CXNPJPrm* parent, std::ui
     }
     auto& values = p.Make<CXNPJContainerPrm>(this, "PRM ");
     auto& input = p.Make<CXNPJRecordPrm>(&values, "CH  ", std::uint32_t{15});
-    p.Bind<CXNPJElementsConv>(input, block, GlobalFilterInputValues(), prm::kBlockSys, kInputFilterParam,
+    p.Bind<CXNPJElementsConv>(input, block, GlobalFilterInputValues(), prm::kBlockSys, prm::kSysInputFilter,
         GlobalFilterInputValues()[0], false);
     auto& output = p.Make<CXNPJRecordPrm>(&values, "OCH ", std::uint32_t{11});
-    p.Bind<CXNPJElementsConv>(output, block, GlobalFilterOutputValues(), prm::kBlockSys, kOutputFilterParam,
+    p.Bind<CXNPJElementsConv>(output, block, GlobalFilterOutputValues(), prm::kBlockSys, prm::kSysOutputFilter,
         GlobalFilterOutputValues()[0], false);
     values.AddChild(input);
     values.AddChild(output);

@@ -2,6 +2,7 @@
 
 #include "console/params/CPrmNotifier.h"
 #include "console/params/CSceneRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/runtime/CRtmTask.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace {
 CSceneFadeManager* g_manager = nullptr;
 SRtmGuard g_writtenGuard;
 
-constexpr int kLinkParam = 3;
 
 // Strip parameters that each channel of a stereo pair keeps for itself.
 [[nodiscard]] bool IsPerChannel(int param) noexcept
@@ -60,7 +60,7 @@ bool CSceneFadeCtrl::Setup(prm::Address address, CSceneRW& live, const CSceneFad
     if (!IsPerChannel(param) && IsPairedBlock(block)) {
         const int lead = prm::IndexOf(address) & ~1;
         m_lead = WithIndex(address, lead);
-        m_link = prm::MakeAddress(block, lead, 0, kLinkParam);
+        m_link = prm::MakeAddress(block, lead, 0, prm::kStripLink);
     } else if (!IsPerChannel(param) && block == prm::kBlockMain) {
         m_lead = WithIndex(address, 0);
         m_main = true;

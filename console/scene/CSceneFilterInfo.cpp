@@ -1,6 +1,7 @@
 #include "console/scene/CSceneFilterInfo.h"
 
 #include "console/params/CSysPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/scene/SceneGlobalScope.h"
 
 namespace {
@@ -39,7 +40,6 @@ constexpr SSectionKind kSectionKinds[] = {
     {prm::kBlockMemRec, SSceneInfo::kSectionMemRec, -1},
 };
 
-constexpr int kDcaLevel = 5;
 
 } // namespace
 
@@ -102,7 +102,7 @@ int CSceneFilterInfo::Build(prm::Address address)
         SetGlobal(kind.global, n);
         if (kind.strip) {
             SetStripCategory(scene::kScopeBusCategory, parameter, false);
-        } else if (block == prm::kBlockDca && parameter == kDcaLevel) {
+        } else if (block == prm::kBlockDca && parameter == prm::kDcaLevel) {
             m_flags |= kFlagLevel;
         }
         return m_flags;

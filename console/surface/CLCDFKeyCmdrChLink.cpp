@@ -1,6 +1,7 @@
 #include "console/surface/CLCDFKeyCmdrChLink.h"
 
 #include "console/lcd/CUICtrlPrmTargetCh.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUISelectedCh.h"
 
@@ -36,7 +37,8 @@ void CLCDFKeyCmdrChLink::AdoptLinkControl(std::unique_ptr<CUICtrlPrmTargetCh> co
 
 int CLCDFKeyCmdrChLink::LinkParamOf(int kind) noexcept
 {
-    return kind == CTargetCh::kMainC ? kMainCLinkParam : kLinkParam;
+    // MAIN C links to MAIN L/R through its follow switch.
+    return kind == CTargetCh::kMainC ? prm::kGroupFollow : prm::kStripLink;
 }
 
 const std::string& CLCDFKeyCmdrChLink::GetLabel() const

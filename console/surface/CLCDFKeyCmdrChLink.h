@@ -16,11 +16,6 @@ class CUICtrlPrmTargetCh;
 
 class CLCDFKeyCmdrChLink : public CLCDFKeyCmdrCtrl, public CTargetChListener {
 public:
-    // The stereo link of a strip section.
-    static constexpr int kLinkParam = 3;
-    // MAIN C's link to MAIN L/R.
-    static constexpr int kMainCLinkParam = 97;
-
     // Record: label. Follows the selected channel.
     explicit CLCDFKeyCmdrChLink(CDataStream& stream);
     static void WriteRecord(CHMILayoutBuilder& builder, const char* label) { builder.Str(label); }

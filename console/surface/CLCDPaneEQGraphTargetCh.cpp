@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIMouse.h"
 #include "console/lcd/CEQGraphCalc.h"
 #include "console/lcd/CLCDPanePEQGraph.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUISelectedCh.h"
 
 #include <algorithm>
@@ -82,10 +83,10 @@ void CPrmListenersEQ::SetParent(CPrmListener* parent)
 void CPrmListenersEQ::Bind(CTargetChServer& server, int band, bool withType)
 {
     if (withType) {
-        BindTo(m_type, server, eq_prm::kType, band);
+        BindTo(m_type, server, prm::kEqBandType, band);
     }
-    BindTo(m_gain, server, eq_prm::kGain, band);
-    BindTo(m_freq, server, eq_prm::kFreq, band);
+    BindTo(m_gain, server, prm::kEqBandGain, band);
+    BindTo(m_freq, server, prm::kEqBandFreq, band);
 }
 
 void CPrmListenersEQ::Unbind()
@@ -110,7 +111,7 @@ void CPrmListenersEQwQ::SetParent(CPrmListener* parent)
 void CPrmListenersEQwQ::Bind(CTargetChServer& server, int band, bool withType)
 {
     CPrmListenersEQ::Bind(server, band, withType);
-    BindTo(m_q, server, eq_prm::kQ, band);
+    BindTo(m_q, server, prm::kEqBandQ, band);
 }
 
 void CPrmListenersEQwQ::Unbind()
@@ -131,8 +132,8 @@ bool CPrmListenersFLT::Update(CEQBandCurve& curve)
 
 void CPrmListenersFLT::Bind(CTargetChServer& server)
 {
-    BindTo(m_on, server, eq_prm::kHpfOn, 0);
-    BindTo(m_freq, server, eq_prm::kHpfFreq, 0);
+    BindTo(m_on, server, prm::kHpfOn, 0);
+    BindTo(m_freq, server, prm::kHpfFreq, 0);
 }
 
 void CPrmListenersFLT::Unbind()
@@ -180,7 +181,7 @@ bool CLCDPaneEQGraphTargetCh::Update()
     }
     const CEQGraphCalc* hpfCalc = &GetEQGraphCalc(kEQCurveFlat);
     if (CTargetChServer* server = GetServer(); server != nullptr && server->IsValid()) {
-        BindTo(*this, *server, eq_prm::kEqOn, 0);
+        BindTo(*this, *server, prm::kEqOn, 0);
         for (int band = 0; band < 4; ++band) {
             const bool outer = band == 0 || band == 3; // the mid bands are always peaking
             m_bands[static_cast<std::size_t>(band)].Bind(*server, band, outer);
@@ -249,7 +250,7 @@ bool CLCDPaneEQGraph8TargetCh::Update()
         band.Unbind();
     }
     if (CTargetChServer* server = GetServer(); server != nullptr && server->IsValid()) {
-        BindTo(*this, *server, eq_prm::kEqOn, 0);
+        BindTo(*this, *server, prm::kEqOn, 0);
         for (int band = 0; band < kBands; ++band) {
             const bool outer = band == 0 || band == kBands - 1;
             m_bands[static_cast<std::size_t>(band)].Bind(*server, band, outer);

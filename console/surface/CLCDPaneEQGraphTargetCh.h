@@ -17,15 +17,7 @@
 
 class CEQGraphCalc;
 
-// The channel parameters of the EQ (the band is the sub-index).
 namespace eq_prm {
-inline constexpr int kEqOn = 54;
-inline constexpr int kType = 57;
-inline constexpr int kGain = 58; // 0.1 dB
-inline constexpr int kFreq = 59; // Hz
-inline constexpr int kQ = 60;    // 0.01
-inline constexpr int kHpfOn = 11;
-inline constexpr int kHpfFreq = 14;
 inline constexpr std::uint32_t kInputKindFlag = 0x4;
 } // namespace eq_prm
 

@@ -15,6 +15,7 @@
 #include "console/lcd/UILevelTables.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetChTable.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUISelectedCh.h"
 #include "console/surface/CUISelectedEqBand.h"
@@ -427,7 +428,7 @@ prm::Address CUIEncoderHndlrSelChPrmEq::Choose()
         return prm::kNoAddress;
     }
     const CTargetCh& channel = Selected();
-    if (!TakesBandType(GetCurrentPrmRW().Get(channel.PrmAddress(kBandType, band)))) {
+    if (!TakesBandType(GetCurrentPrmRW().Get(channel.PrmAddress(prm::kEqBandType, band)))) {
         return prm::kNoAddress;
     }
     Use(m_stepper, m_formatter, name, m_label);

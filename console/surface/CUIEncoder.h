@@ -155,7 +155,6 @@ private:
 class CUIEncoderHndlrSelChPrmEq : public CUIEncoderHndlrSelChPrm {
 public:
     static constexpr std::uint32_t kEqBit = 256;
-    static constexpr int kBandType = 57;
 
     CUIEncoderHndlrSelChPrmEq(int parameter, CHMIValueStepper* stepper, const CUIValueFormatter* formatter,
                               const char* label);

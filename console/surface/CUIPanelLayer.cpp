@@ -2,6 +2,7 @@
 
 #include "console/params/CPrmNotifier.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUIPanelOutput.h"
 #include "console/surface/CUISelectedCh.h"
@@ -94,8 +95,8 @@ void CUIPanelChStrip::OnChanged()
     CTargetChServer::OnChanged();
     const bool dca = GetKind() == kDca;
     if (HasChannel()) {
-        (void)m_solo.BindAddress(PrmAddress(dca ? kDcaSoloParam : kSoloParam));
-        (void)m_mute.BindAddress(PrmAddress(dca ? kDcaMuteParam : kMuteParam));
+        (void)m_solo.BindAddress(PrmAddress(dca ? int{prm::kDcaSolo} : prm::kStripSolo));
+        (void)m_mute.BindAddress(PrmAddress(dca ? int{prm::kGroupOn} : prm::kStripMute));
         (void)m_solo.RefreshCache();
         (void)m_mute.RefreshCache();
     } else {
@@ -508,7 +509,7 @@ void CUIPanelLayer::BindStripFader(CUIPanelChStrip& strip)
 
     if (&strip == &m_main) {
         fader.GetSendTarget().ClearSilent();
-        bind(strip.PrmAddress(kLevelParam), 7, 2);
+        bind(strip.PrmAddress(prm::kStripFader), 7, 2);
         return;
     }
     const CTargetCh& bus = m_sends.GetBus();
@@ -520,14 +521,14 @@ void CUIPanelLayer::BindStripFader(CUIPanelChStrip& strip)
             fader.SetLabel("AUX", "SEND");
             fader.SetSendNumber(n);
             (void)fader.GetSendTarget().SetSilent(bus.GetKind(), bus.GetIndex());
-            bind(strip.PrmAddress(kAuxSendParam, sub), 10, 8);
+            bind(strip.PrmAddress(prm::kAuxSendLevel, sub), 10, 8);
             return;
         }
         const bool mtxSource = kind == CTargetCh::kCh || kind == CTargetCh::kAux || IsMainKind(kind);
         if (bus.GetKind() == CTargetCh::kMtx && mtxSource && n <= 3) {
             fader.SetLabel("MTX", "SEND");
             (void)fader.GetSendTarget().SetSilent(bus.GetKind(), bus.GetIndex());
-            bind(strip.PrmAddress(kMtxSendParam, sub), 10, 8);
+            bind(strip.PrmAddress(prm::kMtxSendLevel, sub), 10, 8);
             return;
         }
     }
@@ -538,10 +539,10 @@ void CUIPanelLayer::BindStripFader(CUIPanelChStrip& strip)
     case CTargetCh::kMain:
     case CTargetCh::kMtx:
     case CTargetCh::kMainC:
-        bind(strip.PrmAddress(kLevelParam), 7, 2);
+        bind(strip.PrmAddress(prm::kStripFader), 7, 2);
         break;
     case CTargetCh::kDca:
-        fader.BindPrm(strip.PrmAddress(kDcaLevelParam), stepper);
+        fader.BindPrm(strip.PrmAddress(prm::kDcaLevel), stepper);
         fader.SetBoundByStrip(true);
         break;
     default:

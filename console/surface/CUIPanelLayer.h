@@ -38,11 +38,6 @@ private:
 
 class CUIPanelChStrip : public CTargetChServer {
 public:
-    static constexpr int kSoloParam = 7;
-    static constexpr int kMuteParam = 6;
-    static constexpr int kDcaSoloParam = 4;
-    static constexpr int kDcaMuteParam = 3;
-
     explicit CUIPanelChStrip(int strip);
     ~CUIPanelChStrip() override;
 
@@ -172,10 +167,6 @@ public:
     static constexpr int kStripCount = 64;
     static constexpr int kLayerMemoryCount = 16;
     static constexpr int kNominalPosition = 194;
-    static constexpr int kLevelParam = 8;
-    static constexpr int kDcaLevelParam = 5;
-    static constexpr int kAuxSendParam = 72;
-    static constexpr int kMtxSendParam = 86;
     static constexpr prm::Address kDcaSelAction = 0x18000019;
     static constexpr prm::Address kSelectWithSolo = 0x18000014;
     static constexpr prm::Address kSelectWithLayer = 0x18000015;

@@ -4,6 +4,7 @@
 
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUIPanelOutput.h"
 #include "console/surface/CUISelectedCh.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int kAuxCount = 8;
 constexpr int kMtxCount = 4;
 constexpr int kMtxBitBase = 8;
-constexpr int kLinkParam = 3;
 
 [[nodiscard]] bool IsHostShiftHeld()
 {
@@ -92,7 +92,7 @@ void CUISelectedAux::ToggleSend(int kind, int index)
     SetCaption(m_sendCaption);
     m_sendShown = index;
     if (m_sendLock.CheckAndReport()) return;
-    const int parameter = kind == CTargetCh::kAux ? kAuxSendOn : kMtxSendOn;
+    const int parameter = kind == CTargetCh::kAux ? prm::kAuxSendOn : prm::kMtxSendOn;
     (void)ToggleSwitch(m_selected.GetSectionPrmRef(parameter, LeadBus(kind, index)).GetAddress());
 }
 
@@ -123,7 +123,7 @@ void CUISelectedAux::Apply()
         const int oldKind = m_bus.GetKind();
         (void)m_bus.Set(m_pending.GetKind(), m_pending.GetIndex());
         m_ledRefresh = true;
-        (void)Bind(m_bus.MakePrmAddress(m_bus.GetIndex() & ~1, kLinkParam, 0), nullptr);
+        (void)Bind(m_bus.MakePrmAddress(m_bus.GetIndex() & ~1, prm::kStripLink, 0), nullptr);
         if (m_mode) WriteOnFaderBus();
         const bool linkChanged = RereadLink();
         Tell([](CUISelAuxListener& l) { l.OnSelAuxChanged(); });
@@ -181,7 +181,7 @@ void CUISelectedAux::WriteOnFaderBus()
 int CUISelectedAux::LeadBus(int kind, int index)
 {
     const CTargetCh bus(kind, index);
-    return GetCurrentPrmRW().Get(bus.MakePrmAddress(index & ~1, kLinkParam, 0)) != 0 ? index & ~1 : index;
+    return GetCurrentPrmRW().Get(bus.MakePrmAddress(index & ~1, prm::kStripLink, 0)) != 0 ? index & ~1 : index;
 }
 
 std::uint32_t CUISelectedAux::SendMask()
@@ -194,8 +194,8 @@ std::uint32_t CUISelectedAux::SendMask()
             if (send.IsValid() && store.Get(send.GetAddress()) != 0) mask |= 1u << BusBit(kind, n);
         }
     };
-    add(CTargetCh::kAux, kAuxCount, kAuxSendOn);
-    add(CTargetCh::kMtx, kMtxCount, kMtxSendOn);
+    add(CTargetCh::kAux, kAuxCount, prm::kAuxSendOn);
+    add(CTargetCh::kMtx, kMtxCount, prm::kMtxSendOn);
     return mask;
 }
 

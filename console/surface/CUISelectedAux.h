@@ -55,8 +55,6 @@ public:
     static constexpr std::uint32_t kSysWriteFlags = 13;
     static constexpr std::uint32_t kAuxSendFlag = 0x400;
     static constexpr std::uint32_t kMtxSendFlag = 0x20000;
-    static constexpr int kAuxSendOn = 70;
-    static constexpr int kMtxSendOn = 84;
 
     // Installs itself as the UI manager's send-key route while it lives.
     explicit CUISelectedAux(CUISelectedCh& selected, CPeriodicalService* service = nullptr);

@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CTempoTask.h"
 #include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUISelectedCh.h"
@@ -207,7 +208,7 @@ CUIUserBtnHndlMute::CUIUserBtnHndlMute(int kind, int index)
     : CUIUserBtnHndlPrmSw(prm::kNoAddress), m_drawer("MUTE", &UIValueFormatters().offOn)
 {
     (void)m_target.Set(kind, index);
-    const SPrmOfstAddr mute = m_target.GetSectionPrmRef(kMuteParam);
+    const SPrmOfstAddr mute = m_target.GetSectionPrmRef(prm::kStripMute);
     (void)Bind(mute.base, mute.cell);
     SetLock(std::make_unique<CUICtrlLockTargetCh>(&m_target, kChannelGroup, kBusGroup));
     m_drawer.SetTarget(&m_target);

@@ -146,7 +146,6 @@ private:
 // after each toggle; the MAIN mute inhibit refreshes the LED.
 class CUIUserBtnHndlMute : public CUIUserBtnHndlPrmSw {
 public:
-    static constexpr int kMuteParam = 6;
     static constexpr std::uint8_t kChannelGroup = 12;
     static constexpr std::uint8_t kBusGroup = 7;
 

@@ -4,6 +4,7 @@
 #include "console/lcd/CLCDSubDisplay.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CModelConfig.h"
 
 #include <array>
@@ -171,7 +172,7 @@ SPrmOfstAddr CUIUserBtnHndlChCompSw::GetSwitchPrm(CTargetChServer& strip)
     const bool output = strip.IsOutputKind();
     SetCaption(output ? "LIMITER" : "COMP");
     SetKindMask(output ? 512 : 64);
-    return strip.GetSectionPrmRef(output ? kLimiterParam : kCompParam);
+    return strip.GetSectionPrmRef(output ? prm::kLimiterOn : prm::kCompOn);
 }
 
 CUIUserBtnHndlChUnity::CUIUserBtnHndlChUnity()

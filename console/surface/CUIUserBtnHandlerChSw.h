@@ -138,8 +138,6 @@ public:
 // The compressor of an input channel, the limiter of an output channel.
 class CUIUserBtnHndlChCompSw : public CUIUserBtnHandlerChSw {
 public:
-    static constexpr int kCompParam = 39;
-    static constexpr int kLimiterParam = 61;
     CUIUserBtnHndlChCompSw();
     // Also sets the drawer's name and kind mask for the strip's kind.
     [[nodiscard]] SPrmOfstAddr GetSwitchPrm(CTargetChServer& strip) override;

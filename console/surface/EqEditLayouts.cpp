@@ -8,6 +8,7 @@
 #include "console/lcd/CUIDialValueConverter.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CEqEditWidgets.h"
 #include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUICtrlPrmSelCh.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-constexpr int kType = 57;
-constexpr int kGain = 58;
-constexpr int kFreq = 59;
-constexpr int kQ = 60;
 constexpr std::int16_t kLoMidId = 9000;
 constexpr std::int16_t kHiMidId = 9001;
 
@@ -70,17 +67,17 @@ void Dial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, std::int32_t wor
 void QRow(CHMILayoutBuilder& b, std::int16_t boxY, std::int16_t dialY, int band, const char* name)
 {
     const SUIValueFormatters& f = UIValueFormatters();
-    Box(b, 2, boxY, Word(kQ, band), Fmt(f.q));
-    Dial<CLCDCrsDialSB>(b, 16, dialY, Word(kQ, band), QStepper(), name, Fmt(f.q), "Q");
+    Box(b, 2, boxY, Word(prm::kEqBandQ, band), Fmt(f.q));
+    Dial<CLCDCrsDialSB>(b, 16, dialY, Word(prm::kEqBandQ, band), QStepper(), name, Fmt(f.q), "Q");
 }
 
 void FreqAndGainRows(CHMILayoutBuilder& b, int band, const char* name)
 {
     const SUIValueFormatters& f = UIValueFormatters();
-    Box(b, 2, 144, Word(kFreq, band), Fmt(f.freq));
-    Dial<CLCDCrsDialSG>(b, 16, 114, Word(kFreq, band), FreqStepper(), name, Fmt(f.freq), "FREQ");
-    Box(b, 2, 199, Word(kGain, band), Fmt(f.level));
-    Dial<CLCDCrsDialSR>(b, 16, 169, Word(kGain, band), GainStepper(), name, Fmt(f.level), "GAIN");
+    Box(b, 2, 144, Word(prm::kEqBandFreq, band), Fmt(f.freq));
+    Dial<CLCDCrsDialSG>(b, 16, 114, Word(prm::kEqBandFreq, band), FreqStepper(), name, Fmt(f.freq), "FREQ");
+    Box(b, 2, 199, Word(prm::kEqBandGain, band), Fmt(f.level));
+    Dial<CLCDCrsDialSR>(b, 16, 169, Word(prm::kEqBandGain, band), GainStepper(), name, Fmt(f.level), "GAIN");
     b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));
     b.Add<SetCursorNeighboursCmd>(std::uint8_t{1}, CHMICursor::kNeighbourNone);
 }
@@ -116,7 +113,7 @@ void BuildShelfBand(CHMILayout& layout, int band, const char* name, std::int16_t
                     const CHMILayout* noQ, const CHMILayout* withQ)
 {
     CHMILayoutBuilder b;
-    const std::int32_t type = Word(kType, band);
+    const std::int32_t type = Word(prm::kEqBandType, band);
     const SHMICtrlRecord control{&CUICtrlPrmSelChSID::Create, [type](CHMILayoutBuilder& w) {
                                      CUICtrlPrmSelChSID::WriteRecord(w, type);
                                  }};
@@ -175,7 +172,7 @@ void Switch(CHMILayoutBuilder& b, std::int16_t y, const CHMILayout* a, const CHM
 {
     b.Add<Switcher>(std::int16_t{0}, y, std::int16_t{31}, std::int16_t{23});
     CHMICtrlHolder::WriteHolderRecord(b, &CUICtrlPrmSelChCSID::Create);
-    CUICtrlPrmSelChCSID::WriteRecord(b, kType);
+    CUICtrlPrmSelChCSID::WriteRecord(b, prm::kEqBandType);
     CEqEditPanePrmSwitcher::WriteStreams(b, a, withControl);
 }
 
@@ -201,9 +198,9 @@ struct SEqEditLayouts {
                                             kHiMidId, &hiNoQ, &hiQ);
 
         const SUIValueFormatters& f = UIValueFormatters();
-        Build8Row<CEqEditCrsValueBoxSqr5x9pRV>(q8, kQ, Fmt(f.q), QStepper(), Fmt(f.q), "Q");
-        Build8Row<CEqEditCrsValueBoxSqr5x9pRV>(freq8, kFreq, Fmt(f.freq), FreqStepper(), Fmt(f.freq), "FREQ");
-        Build8Row<CEqEditCrsValueBoxSqr5x9p>(gain8, kGain, Fmt(f.levelNU), GainStepper(), Fmt(f.level), "GAIN");
+        Build8Row<CEqEditCrsValueBoxSqr5x9pRV>(q8, prm::kEqBandQ, Fmt(f.q), QStepper(), Fmt(f.q), "Q");
+        Build8Row<CEqEditCrsValueBoxSqr5x9pRV>(freq8, prm::kEqBandFreq, Fmt(f.freq), FreqStepper(), Fmt(f.freq), "FREQ");
+        Build8Row<CEqEditCrsValueBoxSqr5x9p>(gain8, prm::kEqBandGain, Fmt(f.levelNU), GainStepper(), Fmt(f.level), "GAIN");
         BuildEmpty8(empty8);
         BuildOuter8(first8, *this, EqTypeFormatterB1(), EqTypeStepperB1());
         BuildOuter8(last8, *this, EqTypeFormatterB8(), EqTypeStepperB8());
@@ -221,7 +218,7 @@ void BuildOuter8(CHMILayout& layout, const SEqEditLayouts& all, const CUIValueFo
 {
     CHMILayoutBuilder b;
     b.Add<CEqEditCrsValueBoxSqr5x9p>(std::int16_t{2}, std::int16_t{21}, &CUICtrlPrmSelChCSID::Create);
-    CUICtrlPrmSelChCSID::WriteRecord(b, kType);
+    CUICtrlPrmSelChCSID::WriteRecord(b, prm::kEqBandType);
     CLCDPaneValueBoxSqr::WriteSize(b, CEqEditCrsValueBoxSqr5x9p::kWidth, CEqEditCrsValueBoxSqr5x9p::kHeight,
                                    &formatter);
     b.Add<SetCtrlStepperCmd>(&stepper);

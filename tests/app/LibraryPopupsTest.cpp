@@ -20,6 +20,7 @@
 #include "console/params/CSysPrmStores.h"
 #include "console/params/CPrmCheckerFx.h"
 #include "console/params/CTargetRack.h"
+#include "console/params/PrmNumbers.h"
 #include "console/params/SPrmDesc.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/library/CLCDCrsLibList.h"
@@ -376,7 +377,7 @@ TEST_F(LibraryPopupsTest, TheChannelLibrarysStoreWindowClosesWhenTheSelectedKind
 TEST_F(LibraryPopupsTest, TheLimiterKeyOpensTheCompressorOrTheLimiterLibraryByTheDynamicsType)
 {
     Select(CTargetCh::kAux, 0);
-    const prm::Address dynType = GetSelectedCh()->PrmAddress(lib_popup::kDynTypeParam);
+    const prm::Address dynType = GetSelectedCh()->PrmAddress(prm::kDynamicsType);
     for (const int type : {1, 0}) {
         SCOPED_TRACE(type);
         Put(dynType, type);

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUISelectedCh.h"
 
@@ -94,7 +95,7 @@ bool CUIPUWKeyChEditWithSW::ToggleSelectedSwitch()
 const char* CUIPUWKeyChLmtEditWithSW::GetSwitchName() const
 {
     const CTargetCh* selected = GetSelectedChTarget();
-    const bool second = selected != nullptr && GetCurrentPrmRW().Get(selected->PrmAddress(kDynamicsType, 0)) == 1;
+    const bool second = selected != nullptr && GetCurrentPrmRW().Get(selected->PrmAddress(prm::kDynamicsType, 0)) == 1;
     return second ? m_second : CUIPUWKeyChEditWithSW::GetSwitchName();
 }
 
@@ -129,11 +130,11 @@ void SetChEditDynamicsLayouts(const SChEditDynamicsLayouts& layouts) noexcept { 
 CChEditPopupKeys::CChEditPopupKeys()
     : CurrentInstance(this),
       m_gate(kGateKey, g_dynamicsLayouts.gate, ch_edit::kMaskGate,
-             {kGateSwitch, "GATE", kGateGroup, ch_edit::kNoGroup}),
+             {prm::kGateOn, "GATE", kGateGroup, ch_edit::kNoGroup}),
       m_comp(kCompKey, g_dynamicsLayouts.comp, ch_edit::kMaskComp,
-             {kCompSwitch, "COMP", kCompGroup, ch_edit::kNoGroup}),
+             {prm::kCompOn, "COMP", kCompGroup, ch_edit::kNoGroup}),
       m_limiter(kCompKey, g_dynamicsLayouts.limiter, ch_edit::kMaskLimiter,
-                {kLimiterSwitch, "LIMITER", ch_edit::kNoGroup, kLimiterGroup}, "COMP")
+                {prm::kLimiterOn, "LIMITER", ch_edit::kNoGroup, kLimiterGroup}, "COMP")
 {
 }
 

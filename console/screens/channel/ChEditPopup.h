@@ -104,8 +104,6 @@ private:
 // The output buses' key: its switch is named by the dynamics type.
 class CUIPUWKeyChLmtEditWithSW : public CUIPUWKeyChEditWithSW {
 public:
-    static constexpr int kDynamicsType = 62;
-
     CUIPUWKeyChLmtEditWithSW(std::int32_t code, const CHMILayout* popup, std::uint32_t mask, const SSwitch& sw,
                              const char* secondName)
         : CUIPUWKeyChEditWithSW(code, popup, mask, sw), m_second(secondName)
@@ -153,9 +151,6 @@ class CChEditPopupKeys : public common::CurrentInstance<CChEditPopupKeys> {
 public:
     static constexpr std::int32_t kGateKey = 384;
     static constexpr std::int32_t kCompKey = 385;
-    static constexpr int kGateSwitch = 16;
-    static constexpr int kCompSwitch = 39;
-    static constexpr int kLimiterSwitch = 61;
     static constexpr std::uint8_t kGateGroup = 4;
     static constexpr std::uint8_t kCompGroup = 5;
     static constexpr std::uint8_t kLimiterGroup = 5;

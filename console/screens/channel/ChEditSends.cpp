@@ -5,6 +5,7 @@
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CLCDPaneValueBar.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUISelectedCh.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ constexpr prm::Address kMtxBlock = 0x11000000;
 prm::Address PairLink(prm::Address block, int bus) noexcept
 {
     const auto even = static_cast<prm::Address>(bus & ~1);
-    return block | even << 16 | static_cast<prm::Address>(ch_sends::kBusLink);
+    return block | even << 16 | static_cast<prm::Address>(prm::kStripLink);
 }
 
 void BindSelChPrm(CPrmListener& listener, int param, int sub)
@@ -90,7 +91,7 @@ void CUICtrlPrmSelChSendPan::BindPrm(std::int32_t /*number*/, std::int32_t /*sub
         return;
     }
     if (FollowsChannelPan()) {
-        CUICtrlPrmSelCh::BindPrm(ch_sends::kChPan, 0);
+        CUICtrlPrmSelCh::BindPrm(prm::kStripPan, 0);
     } else {
         CUICtrlPrmSelCh::BindPrm(m_pan, m_bus);
     }
@@ -181,13 +182,13 @@ void CChEditPaneBusSendHolder::BindBlock(CHMIPane* block, int bus)
 }
 
 CChEditPaneAuxSendHolder::CChEditPaneAuxSendHolder(CDataStream& stream, CHMIPane* parent)
-    : CChEditPaneBusSendHolder(stream, parent, ch_sends::kAuxOn, ch_sends::kAuxPoint)
+    : CChEditPaneBusSendHolder(stream, parent, prm::kAuxSendOn, prm::kAuxSendPoint)
 {
     (void)BindAddress(AuxPairLinkAddress(GetBus()));
 }
 
 CChEditPaneMtxSendHolder::CChEditPaneMtxSendHolder(CDataStream& stream, CHMIPane* parent)
-    : CChEditPaneBusSendHolder(stream, parent, ch_sends::kMtxOn, ch_sends::kMtxPoint)
+    : CChEditPaneBusSendHolder(stream, parent, prm::kMtxSendOn, prm::kMtxSendPoint)
 {
     (void)BindAddress(MtxPairLinkAddress(GetBus()));
 }

@@ -13,6 +13,7 @@
 #include "console/params/CPrmListenerName.h"
 #include "console/params/CTargetChServer.h"
 #include "console/params/CUICenterBus.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CLCDSubDispDrawSelCh.h"
 #include "console/surface/CUICtrlPrmSelCh.h"
 #include "console/surface/CUISelectedAux.h"
@@ -21,18 +22,6 @@
 #include <string>
 
 namespace ch_sends {
-inline constexpr int kAuxOn = 70;
-inline constexpr int kAuxPoint = 71;
-inline constexpr int kAuxLevel = 72;
-inline constexpr int kAuxPan = 73;
-inline constexpr int kAuxPanLink = 74;
-inline constexpr int kMtxOn = 84;
-inline constexpr int kMtxPoint = 85;
-inline constexpr int kMtxLevel = 86;
-inline constexpr int kMtxPan = 87;
-inline constexpr int kMtxPanLink = 88;
-inline constexpr int kChPan = 9;
-inline constexpr int kBusLink = 3;
 inline constexpr int kAuxCount = 8;
 inline constexpr int kMtxCount = 4;
 inline constexpr std::int32_t kUnity = 0;
@@ -101,7 +90,7 @@ private:
 class CUICtrlPrmSelChAuxPan : public CUICtrlPrmSelChSendPan {
 public:
     CUICtrlPrmSelChAuxPan(CDataStream& stream, CHMICtrlHolder* holder)
-        : CUICtrlPrmSelChSendPan(stream, holder, ch_sends::kAuxPanLink)
+        : CUICtrlPrmSelChSendPan(stream, holder, prm::kAuxSendPanLink)
     {
     }
     static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);
@@ -110,7 +99,7 @@ public:
 class CUICtrlPrmSelChMtxPan : public CUICtrlPrmSelChSendPan {
 public:
     CUICtrlPrmSelChMtxPan(CDataStream& stream, CHMICtrlHolder* holder)
-        : CUICtrlPrmSelChSendPan(stream, holder, ch_sends::kMtxPanLink)
+        : CUICtrlPrmSelChSendPan(stream, holder, prm::kMtxSendPanLink)
     {
     }
     static CHMIControl* Create(CDataStream& stream, CHMICtrlHolder* holder);

@@ -7,6 +7,7 @@
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/channel/ChEditPanes.h"
 #include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUISelectedCh.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kLinkParam = CLCDFKeyCmdrChLink::kLinkParam;
 constexpr std::size_t kQuestionLength = 128;
 constinit ChEditLibraryOpener g_libraryOpener = nullptr;
 
@@ -145,7 +145,7 @@ bool ApplyChLink(std::intptr_t fromRight, CHMIFKeyCmdr* commander)
         return false;
     }
     const int member = fromRight != 0 ? (waiting.GetIndex() | 1) : (waiting.GetIndex() & ~1);
-    const prm::Address link = CTargetCh(waiting.GetKind(), member).PrmAddress(kLinkParam, 0);
+    const prm::Address link = CTargetCh(waiting.GetKind(), member).PrmAddress(prm::kStripLink, 0);
     (void)GetCurrentPrmRW().SetClamped(link, 1);
     return CloseWindowFKeyCallback(0, commander);
 }

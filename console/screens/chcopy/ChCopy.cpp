@@ -11,6 +11,7 @@
 #include "console/library/CLibManager.h"
 #include "console/library/CLibManagers.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUISelectedCh.h"
 
 #include <utility>
@@ -25,7 +26,6 @@ constinit std::array<std::uint8_t, 4> g_mtx{};
 constinit std::array<std::uint8_t, 2> g_main{};
 constinit std::uint8_t g_mainC = 0;
 
-constexpr int kLimiterType = 62;
 constexpr prm::Address kInputPatch = 0x03000000;
 constexpr std::uint32_t kPatchBit = 1u << 0;
 constexpr std::uint32_t kGroupBit = 1u << 17;
@@ -322,7 +322,7 @@ CChCopyCrsSelBtnSrcLimiter::CChCopyCrsSelBtnSrcLimiter(CDataStream& stream, CHMI
     : CChCopyCrsSelBtnSrc(stream, parent)
 {
     if (CTargetChServer* source = GetServer(); source != nullptr) {
-        const SPrmOfstAddr ref = source->GetSectionPrmRef(kLimiterType, 0);
+        const SPrmOfstAddr ref = source->GetSectionPrmRef(prm::kDynamicsType, 0);
         (void)m_type.Bind(ref.base, ref.cell);
     }
 }

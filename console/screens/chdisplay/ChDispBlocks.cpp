@@ -2,6 +2,7 @@
 // preamp, dynamics, inserts, pan and balance, output assignment, group
 // indicators and meters.
 
+#include "console/params/PrmNumbers.h"
 #include "console/screens/chdisplay/ChDisplay.h"
 
 #include "console/hmi/CHMIGraphPort.h"
@@ -334,7 +335,7 @@ CChDispCrsLmtBtn::CChDispCrsLmtBtn(CDataStream& stream, CHMIPane* parent)
 void CChDispCrsLmtBtn::Follow()
 {
     if (CTargetChServer* server = GetServer(); server != nullptr) {
-        const SPrmOfstAddr ref = server->GetSectionPrmRef(ch_disp::kDynamicsType);
+        const SPrmOfstAddr ref = server->GetSectionPrmRef(prm::kDynamicsType);
         (void)Bind(ref.base, ref.cell);
     }
     OnValueChanged();
@@ -366,7 +367,7 @@ void CChDispPaneLmtMeterSwitcher::WriteMorePairs(CHMILayoutBuilder& builder, con
 void CChDispPaneLmtMeterSwitcher::BindType()
 {
     if (CTargetChServer* server = CChEditPaneLinkSwitcher::GetServer(); server != nullptr) {
-        const SPrmOfstAddr ref = server->GetSectionPrmRef(ch_disp::kDynamicsType);
+        const SPrmOfstAddr ref = server->GetSectionPrmRef(prm::kDynamicsType);
         (void)Bind(ref.base, ref.cell);
     }
 }
@@ -562,7 +563,7 @@ CChDispPaneVBoxCSR::CChDispPaneVBoxCSR(CDataStream& stream, CHMIPane* parent)
 {
     SetFormatter(this);
     if (CTargetChServer* server = GetHMISelectedChServer(); server != nullptr) {
-        const SPrmOfstAddr ref = server->GetSectionPrmRef(ch_disp::kLcrOn);
+        const SPrmOfstAddr ref = server->GetSectionPrmRef(prm::kLcrOn);
         (void)Bind(ref.base, ref.cell);
     }
 }
@@ -583,7 +584,7 @@ CChDispPanePrmBlkMainLCR::CChDispPanePrmBlkMainLCR(CDataStream& stream, CHMIPane
       m_main(HMIReadRef<const CHMILayout>(stream)), m_lrC(HMIReadRef<const CHMILayout>(stream))
 {
     if (CTargetChServer* server = CLCDPanePrmBlkSelCh::GetServer(); server != nullptr) {
-        const SPrmOfstAddr ref = server->GetSectionPrmRef(ch_disp::kLcrOn);
+        const SPrmOfstAddr ref = server->GetSectionPrmRef(prm::kLcrOn);
         (void)Bind(ref.base, ref.cell);
     }
 }

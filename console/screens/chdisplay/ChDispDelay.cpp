@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/PrmDelayUnits.h"
+#include "console/params/PrmNumbers.h"
 
 #include <cstdio>
 #include <memory>
@@ -48,7 +49,7 @@ CHMIControl* CUICtrlPrmSelChDlyTime::Create(CDataStream& stream, CHMICtrlHolder*
 
 void CUICtrlPrmSelChDlyTime::BindDelay(bool samples)
 {
-    CUICtrlPrmSelCh::BindPrm(samples ? ch_disp::kDelaySamples : ch_disp::kDelayTime, 0);
+    CUICtrlPrmSelCh::BindPrm(samples ? prm::kDelaySamples : prm::kDelayTime, 0);
 }
 
 // === CChDispPaneDlyTimeInfo ==========================================================

@@ -18,8 +18,6 @@
 #include <span>
 
 namespace ch_disp {
-inline constexpr int kDelayTime = 100;
-inline constexpr int kDelaySamples = 101;
 // The delay unit (-1 SAMPLE) and the sampling frequency (1 means 44.1 kHz).
 inline constexpr prm::Address kDelayUnit = CUIValueFormatterDlyTime::kDelayUnit;
 inline constexpr prm::Address kSamplingFrequency = 0x17000000;

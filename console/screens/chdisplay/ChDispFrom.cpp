@@ -1,5 +1,6 @@
 #include "console/screens/chdisplay/ChDispFrom.h"
 
+#include "console/params/PrmNumbers.h"
 #include "console/screens/chdisplay/ChDispPages.h"
 
 #include "console/hmi/CHMIGraphPort.h"
@@ -75,8 +76,8 @@ void CChDispPaneMtxFromHolder::BindSendBar()
 {
     if (m_bar == nullptr) return;
     const int matrix = ChDispSelectedMatrix(false);
-    BindToSource(m_bar->OnListener(), m_source, ch_sends::kMtxOn, matrix);
-    BindToSource(m_bar->PointListener(), m_source, ch_sends::kMtxPoint, matrix);
+    BindToSource(m_bar->OnListener(), m_source, prm::kMtxSendOn, matrix);
+    BindToSource(m_bar->PointListener(), m_source, prm::kMtxSendPoint, matrix);
     m_bar->RequestRedraw();
 }
 

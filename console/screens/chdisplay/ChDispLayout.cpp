@@ -17,6 +17,7 @@
 #include "console/meter/CLevelMeterGraphics.h"
 #include "console/meter/CLevelMeterListener.h"
 #include "console/meter/MeterScalePainters.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/channel/ChEditPopup.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/chdisplay/ChDisplay.h"
@@ -404,8 +405,8 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
     }
     const auto panDial = [&](CHMILayoutBuilder& b, S x, const char* caption, std::uint8_t chGroup,
                              std::uint8_t busGroup) {
-        ValueBoxDSV(b, static_cast<S>(x - 14), S{86}, ch_disp::kPan, caption, Fmt(fmt.pan));
-        DialOf<CLCDCrsDialSN>(b, x, S{56}, ch_disp::kPan, &steps.normal0);
+        ValueBoxDSV(b, static_cast<S>(x - 14), S{86}, prm::kStripPan, caption, Fmt(fmt.pan));
+        DialOf<CLCDCrsDialSN>(b, x, S{56}, prm::kStripPan, &steps.normal0);
         b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));
         SubDisplay(b, caption, Fmt(fmt.pan));
         Lock(b, chGroup, busGroup);
@@ -491,13 +492,13 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
         b.Add<CLCDPanePrmBlkSelCh>(S{593}, S{130}, S{44}, S{30}, &d.dca, d.dcaDraw.Script(), ch_disp::kMaskDca);
         b.Add<CLCDPanePrmBlkSelCh>(S{657}, S{130}, S{44}, S{30}, &d.mute, d.muteDraw.Script(), ch_disp::kMaskMute);
         b.Add<CLCDCrsFaderVM>(S{599}, S{173}, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kFader);
+        CUICtrlPrmSelCh::WriteRecord(b, prm::kStripFader);
         Id(b, ch_disp::kIdFader);
         b.Add<SetCtrlStepperCmd>(&steps.fineLevel);
         Lock(b, 7, 2);
         b.Add<SetCtrlDefaultCmd>(97);
         b.Add<CLCDPaneValueBoxStd>(S{586}, S{336}, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kFader);
+        CUICtrlPrmSelCh::WriteRecord(b, prm::kStripFader);
         CLCDPaneValueBox::WriteLabels(b, "FADER", Fmt(fmt.level));
         b.Add<SetPaneSizeCmd>(S{58}, S{30});
         const CLevelMeterGraphics* graphics = GetLevelMeterGraphics();

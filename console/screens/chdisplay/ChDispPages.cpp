@@ -9,6 +9,7 @@
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDPaneFrame.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/chdisplay/ChDispDelay.h"
 #include "console/screens/chdisplay/ChDispFrom.h"
 #include "console/lcd/CLCDPaneVImg.h"
@@ -109,7 +110,7 @@ template <class Row>
 void FromRow(CHMILayout& layout, const char* caption)
 {
     const SHMICtrlRecord control{&CChDispCtrlPrmMtxFrom::Create, [](CHMILayoutBuilder& b) {
-                                     CChDispCtrlPrmMtxFrom::WriteRecord(b, ch_sends::kMtxLevel);
+                                     CChDispCtrlPrmMtxFrom::WriteRecord(b, prm::kMtxSendLevel);
                                  }};
     SendRow<Row>(layout, control, caption, &CChEditSubDispDrawMtxFrom::Make, false);
 }
@@ -394,17 +395,17 @@ CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : CurrentInstance(thi
             .TextAt(S{128}, S{101}, "20k");
         Finish(d.eq4Draw, b);
     }
-    SendHalf<CChDispPaneAuxSendsBG>(d.auxSend, ch_sends::kAuxLevel, &CChEditSubDispDrawAux::Make);
-    PanHalf<CChDispPaneAuxSendsBG>(d.auxPan, ch_sends::kAuxPan, &CUICtrlPrmSelChAuxPan::Create,
+    SendHalf<CChDispPaneAuxSendsBG>(d.auxSend, prm::kAuxSendLevel, &CChEditSubDispDrawAux::Make);
+    PanHalf<CChDispPaneAuxSendsBG>(d.auxPan, prm::kAuxSendPan, &CUICtrlPrmSelChAuxPan::Create,
                                    &CChEditSubDispDrawAux::Make);
-    SendHalf<CChDispPaneMtxSendsBG>(d.mtxSend, ch_sends::kMtxLevel, &CChEditSubDispDrawMtx::Make);
-    PanHalf<CChDispPaneMtxSendsBG>(d.mtxPan, ch_sends::kMtxPan, &CUICtrlPrmSelChMtxPan::Create,
+    SendHalf<CChDispPaneMtxSendsBG>(d.mtxSend, prm::kMtxSendLevel, &CChEditSubDispDrawMtx::Make);
+    PanHalf<CChDispPaneMtxSendsBG>(d.mtxPan, prm::kMtxSendPan, &CUICtrlPrmSelChMtxPan::Create,
                                    &CChEditSubDispDrawMtx::Make);
     Holders<CChDispPaneAuxSendHolder>(d.auxHolders, ch_sends::kAuxCount, kAuxPerColumn);
     Holders<CChDispPaneMtxSendHolder>(d.mtxHolders, ch_sends::kMtxCount, kMtxPerColumn);
     {
         CHMILayoutBuilder b;
-        b.Add<CLCDCrsColorBtnSwBF>(S{4}, S{6}, SelCh(ch_disp::kEqOn), "EQ", std::uint8_t{2});
+        b.Add<CLCDCrsColorBtnSwBF>(S{4}, S{6}, SelCh(prm::kEqOn), "EQ", std::uint8_t{2});
         Lock(b, 6, 1);
         b.Add<CChDispPaneEqGraph4>(S{13}, S{55}, S{121}, S{41});
         OverloadLamp(b, S{132});
@@ -429,7 +430,7 @@ CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : CurrentInstance(thi
         b.Add<CChDispPaneMtxSendsFrm>(S{2}, S{204}, S{163}, S{103}, "MTX SENDS");
         b.Add<CLCDPanePrmString>(S{44}, S{326}, "DIRECT OUT");
         b.Add<CLCDCrsValueBoxSqr>(S{39}, S{340}, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kDirectOutPoint);
+        CUICtrlPrmSelCh::WriteRecord(b, prm::kDirectOutPoint);
         CLCDPaneValueBoxSqr::WriteSize(b, S{93}, S{16}, &kDirectOutFormatter);
         Lock(b, 11, CUICtrlLockTargetCh::kNoGroup);
         b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kDown), CHMICursor::kNeighbourNone);
@@ -507,7 +508,7 @@ void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
     {
         CHMILayoutBuilder b;
         b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{277}, S{363}, d.outCommonDraw.Script());
-        b.Add<CLCDCrsColorBtnSwBF>(S{5}, S{6}, SelCh(ch_disp::kEqOn), "EQ", std::uint8_t{2});
+        b.Add<CLCDCrsColorBtnSwBF>(S{5}, S{6}, SelCh(prm::kEqOn), "EQ", std::uint8_t{2});
         Lock(b, 6, 1);
         OverloadLamp(b, S{262});
         b.Add<CHMIPaneScript>(S{4}, S{43}, d.outGraphDraw.Script()).Children();
@@ -523,19 +524,19 @@ void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
     {
         CHMILayoutBuilder b;
         b.Add<CHMIPane>(S{302}, S{280}).Children();
-        b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(ch_disp::kDelayOn), "DELAY", std::uint8_t{2});
+        b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(prm::kDelayOn), "DELAY", std::uint8_t{2});
         b.Add<SetPaneSizeCmd>(S{55}, S{22});
         Lock(b, CUICtrlLockTargetCh::kNoGroup, 6);
         b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), ch_disp::kIdFader);
         b.Add<CChDispPaneDlyTimeInfo>(S{57}, S{3}, &CUICtrlPrmSelChDlyTime::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kDelayTime);
+        CUICtrlPrmSelCh::WriteRecord(b, prm::kDelayTime);
         CLCDPaneValueBoxSqr::WriteSize(b, S{64}, S{16}, nullptr);
         b.Add<CLCDPaneFrameVBoxDSH>(S{1}, S{31}, S{120}, S{42});
         b.Add<CChDispPaneVBoxDlyTime>(S{36}, S{37}, &CUICtrlPrmSelChDlyTime::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kDelayTime);
+        CUICtrlPrmSelCh::WriteRecord(b, prm::kDelayTime);
         CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
         b.Add<CChDispCrsDialDlyTime>(S{6}, S{37}, &CUICtrlPrmSelChDlyTime::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kDelayTime);
+        CUICtrlPrmSelCh::WriteRecord(b, prm::kDelayTime);
         b.Add<LayoutCmdCursorMarginPreset>(kDialOverBoxShape);
         Lock(b, CUICtrlLockTargetCh::kNoGroup, 6);
         b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), ch_disp::kIdFader);
@@ -580,10 +581,10 @@ void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
         b.Add<CChDispPanePrmBlkOutLCR>(S{97}, S{6}, S{42}, S{25}, static_cast<const CHMILayout*>(nullptr),
                                        std::uint32_t{0}, &d.auxAsgnMain, &d.auxAsgnLrC);
         b.Add<CLCDPaneValueBoxDSV>(S{90}, S{86}, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kBusPan);
+        CUICtrlPrmSelCh::WriteRecord(b, prm::kToMainPan);
         CLCDPaneValueBox::WriteLabels(b, "PAN", &UIValueFormatters().pan);
         b.Add<CLCDCrsDialSP>(S{104}, S{56}, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, ch_disp::kBusPan);
+        CUICtrlPrmSelCh::WriteRecord(b, prm::kToMainPan);
         b.Add<LayoutCmdCursorMarginPreset>(kDialOverBoxBelowShape);
         b.Add<SetCtrlStepperCmd>(&UIValueSteppers().normal0);
         b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));

@@ -22,10 +22,6 @@ struct SLCDFrameDrawers;
 namespace ch_disp {
 inline constexpr std::uint32_t kMaskHpf = 0x10;
 inline constexpr std::uint32_t kMaskEq4 = 0x100;
-inline constexpr int kEqOn = 54;
-inline constexpr int kDirectOutPoint = 80;
-inline constexpr int kDelayOn = 99;
-inline constexpr int kBusPan = 78;
 inline constexpr int kAuxToMain = 75;
 inline constexpr int kAuxToLr = 95;
 inline constexpr int kAuxToC = 96;

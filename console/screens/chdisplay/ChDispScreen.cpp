@@ -1,6 +1,7 @@
 // The CHANNEL DISPLAY window, its soft keys, the seams to the screens it
 // opens, and the GROUP ASSIGN popup.
 
+#include "console/params/PrmNumbers.h"
 #include "console/screens/chdisplay/ChDisplay.h"
 
 #include "console/hmi/CHMIGraphPort.h"
@@ -228,9 +229,9 @@ bool ChDispCopyMainMix(std::intptr_t argument, CHMIFKeyCmdr* commander)
     for (int i = 0; i < CTargetCh::CountOfKind(CTargetCh::kCh); ++i) {
         const CTargetCh ch(CTargetCh::kCh, i);
         if ((i & 1) != 0 && ch.IsStereoLinked()) continue;
-        WritePrm(store, ch.PrmAddress(ch_disp::kAuxSendLevel, sub), store.Get(ch.PrmAddress(ch_disp::kFader)));
+        WritePrm(store, ch.PrmAddress(prm::kAuxSendLevel, sub), store.Get(ch.PrmAddress(prm::kStripFader)));
         if (withPan) {
-            WritePrm(store, ch.PrmAddress(ch_disp::kAuxSendPan, sub), store.Get(ch.PrmAddress(ch_disp::kPan)));
+            WritePrm(store, ch.PrmAddress(prm::kAuxSendPan, sub), store.Get(ch.PrmAddress(prm::kStripPan)));
         }
     }
     return true;

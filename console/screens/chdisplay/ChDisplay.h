@@ -71,14 +71,6 @@ inline constexpr std::int16_t kIdLimOn = 2010;
 inline constexpr std::int16_t kIdLimThre = 2011;
 inline constexpr std::int16_t kIdFirstDca = 1000;
 inline constexpr std::int16_t kIdFirstMute = 1001;
-// Parameters of the selected channel.
-inline constexpr int kLink = 3;
-inline constexpr int kFader = 8;
-inline constexpr int kPan = 9;
-inline constexpr int kAuxSendLevel = 72;
-inline constexpr int kAuxSendPan = 73;
-inline constexpr int kDynamicsType = 62;
-inline constexpr int kLcrOn = 93;
 inline constexpr prm::Address kCenterBusMode = 0x17000028;
 inline constexpr prm::Address kPreampKnob = 0x17000023;
 inline constexpr std::uint32_t kWriteFlags = 15;

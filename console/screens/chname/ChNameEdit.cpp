@@ -8,6 +8,7 @@
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUINameEditHistory.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 
 #include <array>
 #include <cstring>
@@ -160,7 +161,7 @@ void CChNameCrsNameEdit::StoreText(const char* buffer, int length)
     const int n = std::min(length, ch_name::kLength);
     for (int k = 0; k < n; ++k) {
         const std::int32_t c = buffer[k] != '\0' ? static_cast<unsigned char>(buffer[k]) : kBlank;
-        (void)store.SetClamped(m_channel.PrmAddress(ch_name::kNamePrm, k), c);
+        (void)store.SetClamped(m_channel.PrmAddress(prm::kStripName, k), c);
     }
     m_storing = false;
 }

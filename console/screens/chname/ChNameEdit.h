@@ -25,8 +25,6 @@ class CLCDDrawObjects;
 class CUINameEditHistory;
 
 namespace ch_name {
-inline constexpr int kNamePrm = 0;
-inline constexpr int kColourPrm = 1;
 inline constexpr int kLength = 6;
 inline constexpr int kCategories = 20;
 inline constexpr std::int16_t kNameListId = static_cast<std::int16_t>(65287);

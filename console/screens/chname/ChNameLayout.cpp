@@ -8,6 +8,7 @@
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/lcd/CLCDWindowPopup.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/chname/ChNameEdit.h"
 
 namespace {
@@ -55,7 +56,7 @@ struct CChNameScreens::SData {
         b.Add<CLCDPaneSelBtnBoxCT>(S{39}, S{212}, S{623}, S{53}, "COLOR LABEL").Children();
         for (std::int8_t k = 0; k < 8; ++k) {
             const SHMICtrlRecord control{&CUICtrlPrmChName::Create, [](CHMILayoutBuilder& w) {
-                                             w.U8(static_cast<std::uint8_t>(ch_name::kColourPrm));
+                                             w.U8(static_cast<std::uint8_t>(prm::kStripColour));
                                          }};
             b.Add<CChNameCrsColorSel>(static_cast<S>(5 + 80 * k), S{30}, control, static_cast<const char*>(nullptr),
                                       k);

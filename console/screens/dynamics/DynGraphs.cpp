@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/lcd/CLCDDrawObjects.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUISelectedCh.h"
 
 #include <array>
@@ -20,10 +21,6 @@ constexpr std::array<int, 5> kGateParams = {17, 19, 25, 20, 26};
 constexpr std::array<int, 6> kLmtParams = {62, 64, 43, 66, 47, 48};
 constexpr std::array<int, 4> kCompFilter = {49, 50, 52, 53};
 constexpr std::array<int, 4> kGateFilter = {34, 35, 37, 38};
-constexpr int kCompOn = 39;
-constexpr int kGateOn = 16;
-constexpr int kLmtOn = 61;
-constexpr int kAutoGain = 48;
 
 constexpr std::uint8_t kScalePen = 10;
 constexpr int kScaleX = -8;
@@ -152,7 +149,7 @@ void CDynPaneGraph::DrawDecoration(CHMIGraphPort& port)
 }
 
 CChEditPaneGraphComp::CChEditPaneGraphComp(CDataStream& stream, CHMIPane* parent, CTargetChServer* server)
-    : CDynPaneGraph(stream, parent, m_prms, server, kCompOn, kCompParams)
+    : CDynPaneGraph(stream, parent, m_prms, server, prm::kCompOn, kCompParams)
 {
     // The set is a member of this class: bound once it exists.
     (void)Update();
@@ -164,7 +161,7 @@ CChEditPaneGraphCompSelCh::CChEditPaneGraphCompSelCh(CDataStream& stream, CHMIPa
 }
 
 CChEditPaneGraphGate::CChEditPaneGraphGate(CDataStream& stream, CHMIPane* parent, CTargetChServer* server)
-    : CDynPaneGraph(stream, parent, m_prms, server, kGateOn, kGateParams)
+    : CDynPaneGraph(stream, parent, m_prms, server, prm::kGateOn, kGateParams)
 {
     (void)Update();
 }
@@ -175,7 +172,7 @@ CChEditPaneGraphGateSelCh::CChEditPaneGraphGateSelCh(CDataStream& stream, CHMIPa
 }
 
 CChEditPaneGraphLmt::CChEditPaneGraphLmt(CDataStream& stream, CHMIPane* parent)
-    : CDynPaneGraph(stream, parent, m_prms, GetSelectedCh(), kLmtOn, kLmtParams)
+    : CDynPaneGraph(stream, parent, m_prms, GetSelectedCh(), prm::kLimiterOn, kLmtParams)
 {
     (void)Update();
 }
@@ -249,7 +246,7 @@ CChDetailPaneVBoxCompGain::CChDetailPaneVBoxCompGain(CDataStream& stream, CHMIPa
     : CLCDPaneValueBoxDSH(stream, parent), CPrmListener(static_cast<CHMIPane*>(this)),
       CTargetChListener(GetSelectedCh())
 {
-    BindTo(*this, GetSelectedCh(), kAutoGain);
+    BindTo(*this, GetSelectedCh(), prm::kCompAutoGain);
 }
 
 void CChDetailPaneVBoxCompGain::SetValueColors(CHMIGraphPort& port)

@@ -5,6 +5,7 @@
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/meter/CLevelMeterManager.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/channel/ChEditGraphs.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/surface/CUISelectedCh.h"
@@ -115,7 +116,7 @@ CLCDWinPopupGATE::CLCDWinPopupGATE(CDataStream& stream)
     }};
     AddEncoders<CUIEncoderHndlrSelChGate>(rows);
     if (CUISelectedCh* selected = GetSelectedCh(); selected != nullptr) {
-        const SPrmOfstAddr type = selected->GetSectionPrmRef(dyn_popup::kGateType);
+        const SPrmOfstAddr type = selected->GetSectionPrmRef(prm::kGateType);
         (void)Bind(type.base, type.cell);
     }
 }
@@ -164,8 +165,8 @@ CLCDWinPopupLMT::CLCDWinPopupLMT(CDataStream& stream)
     }};
     AddEncoders<CUIEncoderHndlrSelChLmt>(rows);
     if (CUISelectedCh* selected = GetSelectedCh(); selected != nullptr) {
-        (void)Bind(selected->GetSectionPrmRef(dyn_popup::kDynamicsType).base,
-                   selected->GetSectionPrmRef(dyn_popup::kDynamicsType).cell);
+        (void)Bind(selected->GetSectionPrmRef(prm::kDynamicsType).base,
+                   selected->GetSectionPrmRef(prm::kDynamicsType).cell);
     }
     NameEncoders();
 }

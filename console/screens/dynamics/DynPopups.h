@@ -14,6 +14,7 @@
 #include "console/lcd/CLCDPanePrmBlk.h"
 #include "console/lcd/CUIValueStepperTable.h"
 #include "console/params/CPrmListener.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/channel/ChEditPopup.h"
 #include "console/surface/CUIEncoder.h"
 
@@ -31,8 +32,6 @@ inline constexpr std::int16_t kGateLed = 13;
 inline constexpr std::int16_t kCompLed = 14;
 inline constexpr std::uint8_t kGateGroup = 4;
 inline constexpr std::uint8_t kCompGroup = 5;
-inline constexpr int kGateType = 17;
-inline constexpr int kDynamicsType = 62;
 enum EGateType : std::int32_t { kExpander = 0, kGate = 1, kDucking = 2 };
 } // namespace dyn_popup
 
@@ -135,7 +134,7 @@ public:
 class CLCDPanePrmBlkGatePrm : public CDynPanePrmBlkType {
 public:
     CLCDPanePrmBlkGatePrm(CDataStream& stream, CHMIPane* parent)
-        : CDynPanePrmBlkType(stream, parent, dyn_popup::kGateType)
+        : CDynPanePrmBlkType(stream, parent, prm::kGateType)
     {
     }
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
@@ -149,7 +148,7 @@ public:
 class CLCDPanePrmBlkLmtPrm : public CDynPanePrmBlkType {
 public:
     CLCDPanePrmBlkLmtPrm(CDataStream& stream, CHMIPane* parent)
-        : CDynPanePrmBlkType(stream, parent, dyn_popup::kDynamicsType)
+        : CDynPanePrmBlkType(stream, parent, prm::kDynamicsType)
     {
     }
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)

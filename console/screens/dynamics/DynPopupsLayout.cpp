@@ -21,6 +21,7 @@
 #include "console/meter/CLevelMeterGraphics.h"
 #include "console/meter/CLevelMeterListener.h"
 #include "console/meter/MeterScalePainters.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/channel/ChEditGraphs.h"
 #include "console/screens/channel/ChEditPanes.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
@@ -383,7 +384,7 @@ void CDynamicsScreens::WriteLayouts()
         if (gate) {
             b.Children();
             b.Add<CLCDPaneSelBtnBox>(S{30}, S{14}, S{95}, S{85}, "TYPE").Children();
-            const auto type = [](CHMILayoutBuilder& w) { CUICtrlPrmSelCh::WriteRecord(w, dyn_popup::kGateType); };
+            const auto type = [](CHMILayoutBuilder& w) { CUICtrlPrmSelCh::WriteRecord(w, prm::kGateType); };
             const SHMICtrlRecord control{&CUICtrlPrmSelCh::Create, type};
             for (const auto& [label, value, y] : {std::tuple{"GATE", 1, 24}, {"EXPANDER", 0, 44}, {"DUCKING", 2, 64}}) {
                 b.Add<CLCDCrsRadioBlue>(S{5}, static_cast<S>(y), control, label, static_cast<std::int8_t>(value));
@@ -506,7 +507,7 @@ void CDynamicsScreens::WriteOverviews()
         Lock(b, group, ch_edit::kNoGroup);
         if (gate) {
             b.Add<CGateOvPaneGateType>(S{7}, S{49}, &CUICtrlPrmTargetChV::Create);
-            CUICtrlPrmTargetChV::WriteRecord(b, dyn_popup::kGateType, 0);
+            CUICtrlPrmTargetChV::WriteRecord(b, prm::kGateType, 0);
             b.Add<CGateOvPaneGateGraph>(S{9}, S{63}, S{17}, S{17});
         } else {
             b.Add<CCompOvPaneCompGraph>(S{9}, S{63}, S{17}, S{17});

@@ -9,6 +9,7 @@
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/meter/CLevelMeterManager.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/screens/eq/EqPopupGraphs.h"
 #include "console/surface/CEqEditWidgets.h"
@@ -27,7 +28,6 @@ constexpr std::array<int, 4> kRows8 = {18, 42, 66, 90};
 constexpr int kHeaderRows = 18;
 constexpr int kBodyTop = 19;
 constexpr int kSeparatorOffset = -1;
-constexpr int kGainParam = 58;
 constexpr int kMaxBands = 8;
 
 // Header, body and separators of a column, in the pane's coordinates.
@@ -218,7 +218,7 @@ bool ApplyEqFlat(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
     CPrmRW& store = GetCurrentPrmRW();
     for (int band = 0; band < kMaxBands; ++band) {
         // An input channel's bands 4-7 do not exist: the write changes nothing.
-        (void)store.SetClamped(selected->PrmAddress(kGainParam, band), 0);
+        (void)store.SetClamped(selected->PrmAddress(prm::kEqBandGain, band), 0);
     }
     return true;
 }

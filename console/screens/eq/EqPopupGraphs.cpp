@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIMouse.h"
 #include "console/lcd/CLCDPanePEQGraph.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUISelectedCh.h"
 
 #include <algorithm>
@@ -181,8 +182,8 @@ bool CChEditPaneEQGraph::OnDrag(SPoint16 point)
         return false;
     }
     CPrmRW& store = GetCurrentPrmRW();
-    (void)store.SetClamped(selected->PrmAddress(eq_prm::kGain, m_dragBand), gain);
-    (void)store.SetClamped(selected->PrmAddress(eq_prm::kFreq, m_dragBand), hz);
+    (void)store.SetClamped(selected->PrmAddress(prm::kEqBandGain, m_dragBand), gain);
+    (void)store.SetClamped(selected->PrmAddress(prm::kEqBandFreq, m_dragBand), hz);
     return true;
 }
 

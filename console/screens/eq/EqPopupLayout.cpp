@@ -16,6 +16,7 @@
 #include "console/meter/CLCDPaneLvMeter.h"
 #include "console/meter/CLevelMeterGraphics.h"
 #include "console/meter/CLevelMeterListener.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/channel/ChEditPanes.h"
 #include "console/screens/eq/EqPopup.h"
 #include "console/screens/eq/EqPopupGraphs.h"
@@ -31,13 +32,6 @@ namespace {
 
 using S = std::int16_t;
 
-constexpr int kHpfOn = 11;
-constexpr int kHpfFreq = 14;
-constexpr int kEqOn = 54;
-constexpr int kType = 57;
-constexpr int kGain = 58;
-constexpr int kFreq = 59;
-constexpr int kQ = 60;
 constexpr std::uint8_t kHpfGroup = 3;
 constexpr std::int8_t kShape4Band = 4;
 constexpr std::int8_t kShape8Band = 5;
@@ -100,8 +94,8 @@ void Row4(CHMILayoutBuilder& b, S y, int param, int band, const SRow4& row, bool
 
 void FreqGainRows4(CHMILayoutBuilder& b, int band)
 {
-    Row4<CLCDCrsDialSG>(b, S{95}, kFreq, band, FreqRow(), false);
-    Row4<CLCDCrsDialSR>(b, S{136}, kGain, band, GainRow(), true);
+    Row4<CLCDCrsDialSG>(b, S{95}, prm::kEqBandFreq, band, FreqRow(), false);
+    Row4<CLCDCrsDialSR>(b, S{136}, prm::kEqBandGain, band, GainRow(), true);
 }
 
 // A blank row: a value box over the default control, showing nothing.
@@ -189,9 +183,9 @@ struct CEqPopupScreens::SLayouts {
         Mid(hiMid, 2);
         Shelf<CEqEditCrsBtnEqSlvH>(hi, 3, EqShelfStepperHSV(), EqShelfStripH(), hiQ);
 
-        Row8<CLCDCrsDialSSB>(q8, kQ, QRow());
-        Row8<CLCDCrsDialSSG>(freq8, kFreq, FreqRow());
-        Row8<CLCDCrsDialSSR>(gain8, kGain, GainRow());
+        Row8<CLCDCrsDialSSB>(q8, prm::kEqBandQ, QRow());
+        Row8<CLCDCrsDialSSG>(freq8, prm::kEqBandFreq, FreqRow());
+        Row8<CLCDCrsDialSSR>(gain8, prm::kEqBandGain, GainRow());
         {
             CHMILayoutBuilder b;
             b.Add<CEqEditPaneDummyPrm>(S{21}, S{0}, S{30}, S{30});
@@ -216,7 +210,7 @@ struct CEqPopupScreens::SLayouts {
     static void ShelfQ(CHMILayout& layout, int band)
     {
         CHMILayoutBuilder b;
-        Row4<CLCDCrsDialSB>(b, S{5}, kQ, band, QRow(), false);
+        Row4<CLCDCrsDialSB>(b, S{5}, prm::kEqBandQ, band, QRow(), false);
         Finish(layout, b);
     }
 
@@ -225,7 +219,7 @@ struct CEqPopupScreens::SLayouts {
                const CHMILayout& withQ)
     {
         CHMILayoutBuilder b;
-        const std::int32_t type = Word(kType, band);
+        const std::int32_t type = Word(prm::kEqBandType, band);
         const SHMICtrlRecord control{&CUICtrlPrmSelChSID::Create,
                                      [type](CHMILayoutBuilder& w) { CUICtrlPrmSelChSID::WriteRecord(w, type); }};
         b.Add<Button>(S{38}, S{22}, control, &strip);
@@ -239,7 +233,7 @@ struct CEqPopupScreens::SLayouts {
     static void Mid(CHMILayout& layout, int band)
     {
         CHMILayoutBuilder b;
-        Row4<CLCDCrsDialSB>(b, S{54}, kQ, band, QRow(), false);
+        Row4<CLCDCrsDialSB>(b, S{54}, prm::kEqBandQ, band, QRow(), false);
         FreqGainRows4(b, band);
         Finish(layout, b);
     }
@@ -267,13 +261,13 @@ struct CEqPopupScreens::SLayouts {
     {
         CHMILayoutBuilder b;
         b.Add<CEqEditCrsValueBoxSqr>(S{21}, S{22}, &CUICtrlPrmSelChCSID::Create);
-        CUICtrlPrmSelChCSID::WriteRecord(b, kType);
+        CUICtrlPrmSelChCSID::WriteRecord(b, prm::kEqBandType);
         CLCDPaneValueBoxSqr::WriteSize(b, S{57}, S{17}, &formatter);
         b.Add<SetCtrlStepperCmd>(&stepper);
         EqLock(b);
-        Switch<CEqEditPanePrmSwitcherQ>(b, S{43}, S{81}, S{23}, &CUICtrlPrmSelChCSID::Create, kType, &blank8, &q8);
+        Switch<CEqEditPanePrmSwitcherQ>(b, S{43}, S{81}, S{23}, &CUICtrlPrmSelChCSID::Create, prm::kEqBandType, &blank8, &q8);
         Holder(b, S{67}, &freq8);
-        Switch<CEqEditPanePrmSwitcherGain>(b, S{91}, S{81}, S{23}, &CUICtrlPrmSelChCSID::Create, kType, &blank8,
+        Switch<CEqEditPanePrmSwitcherGain>(b, S{91}, S{81}, S{23}, &CUICtrlPrmSelChCSID::Create, prm::kEqBandType, &blank8,
                                            &gain8);
         Finish(layout, b);
     }
@@ -351,10 +345,10 @@ void CEqPopupScreens::WriteLayouts()
         b.Add<CLCDPaneWinTitleChanger>(S{0}, S{0}, "4-BAND EQ");
         b.Add<CLCDPaneFrameVBoxDSH>(S{7}, S{277}, S{120}, S{42});
         b.Add<CLCDPaneValueBoxDSH>(S{42}, S{283}, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, kHpfFreq);
+        CUICtrlPrmSelCh::WriteRecord(b, prm::kHpfFreq);
         CLCDPaneValueBox::WriteLabels(b, "HPF", Fmt(UIValueFormatters().freq));
         b.Add<CLCDCrsDialSP>(S{12}, S{283}, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, kHpfFreq);
+        CUICtrlPrmSelCh::WriteRecord(b, prm::kHpfFreq);
         b.Add<SetCtrlStepperCmd>(&UIValueSteppers().freq);
         EqLock(b, kHpfGroup, ch_edit::kNoGroup);
         b.Add<LayoutCmdCursorMarginPreset>(kShape4Band);
@@ -394,9 +388,9 @@ void CEqPopupScreens::WriteLayouts()
             .Children();
         b.Add<CChEditPaneEqBlkSwitcher>(S{0}, S{0}, S{-1}, S{-1});
         b.Add<AddLCDFKeyCmd<CChDetailFKeyCmdrFlt>>(std::uint8_t{0}, std::type_identity<CUICtrlPrmSelCh>{}, "HPF ON",
-                                                   kHpfOn);
+                                                   prm::kHpfOn);
         EqLock(b, kHpfGroup, ch_edit::kNoGroup);
-        b.Add<AddLCDFKeyCmd<CLCDFKeyCmdrCtrl>>(std::uint8_t{1}, std::type_identity<CUICtrlPrmSelCh>{}, "EQ ON", kEqOn);
+        b.Add<AddLCDFKeyCmd<CLCDFKeyCmdrCtrl>>(std::uint8_t{1}, std::type_identity<CUICtrlPrmSelCh>{}, "EQ ON", prm::kEqOn);
         EqLock(b);
         b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{3}, "LIBRARY", &OpenEqLibrary, 0);
         b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{4}, "PEAK\rCLEAR", &ClearEqPeaks, 0);

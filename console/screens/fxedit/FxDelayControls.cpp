@@ -5,12 +5,12 @@
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CHMIGraphics.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kDelayGroup = 2;
 constexpr prm::Address kTempoAddress = 0x12000000;
 constexpr std::uint8_t kReadoutPen = 34;
 constexpr std::uint8_t kReadoutBack = 63;
@@ -61,8 +61,8 @@ void CUICtrlPrmSelFxDelayUSec::Rebind()
 
 void CUICtrlPrmSelFxDelayUSec::UpdateUnit()
 {
-    (void)m_unit.BindAddress(SelectedFxAddress(kDelayGroup, m_unitIndex));
-    (void)m_note.BindAddress(SelectedFxAddress(kDelayGroup, m_noteIndex));
+    (void)m_unit.BindAddress(SelectedFxAddress(prm::kUnitAlgo, m_unitIndex));
+    (void)m_note.BindAddress(SelectedFxAddress(prm::kUnitAlgo, m_noteIndex));
     // The range first: the wide-step control makes its stepper over it.
     const SRange32 range = FxDelayUnit(GetUnit()).GetDisplayRange(RangeOf(*this), RangeOf(m_note));
     SetRange(range.min, range.max);
@@ -187,9 +187,9 @@ void CLCDPaneVBoxEditFxDelayTime::ReadProperties(CHMIPaneStream& stream)
 void CLCDPaneVBoxEditFxDelayTime::BindListeners()
 {
     (void)m_link.BindAddress(GetTargetFxServer().GetLinkAddress());
-    (void)m_unit.BindAddress(SelectedFxAddress(kDelayGroup, m_unitIndex));
-    (void)m_time.BindAddress(SelectedFxAddress(kDelayGroup, m_timeIndex));
-    (void)m_note.BindAddress(SelectedFxAddress(kDelayGroup, m_noteIndex));
+    (void)m_unit.BindAddress(SelectedFxAddress(prm::kUnitAlgo, m_unitIndex));
+    (void)m_time.BindAddress(SelectedFxAddress(prm::kUnitAlgo, m_timeIndex));
+    (void)m_note.BindAddress(SelectedFxAddress(prm::kUnitAlgo, m_noteIndex));
 }
 
 void CLCDPaneVBoxEditFxDelayTime::ChooseUnit()

@@ -1,6 +1,7 @@
 // GEQ EDIT's streams: the window with the selected GEQ's strip, the band
 // faders, the "0.5dB STEP" switch and the soft keys; keys 392-395.
 
+#include "console/params/PrmNumbers.h"
 #include "console/screens/geqedit/GeqEdit.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
@@ -28,7 +29,6 @@ using S = std::int16_t;
 using U8 = std::uint8_t;
 
 constexpr S kWidth = 702;
-constexpr int kLinkGroup = 8;
 constexpr int kBandGroup = 2;
 
 } // namespace
@@ -92,7 +92,7 @@ void CGeqEditScreens::WriteWindow()
     if (rack != nullptr) {
         b.Include(rack->GetGeqStripLayout());
     }
-    b.Add<AddLCDFKeyCmd<CGeqEditFKeyGeqLink>>(U8{0}, std::type_identity<CUICtrlPrmSelGeq>{}, "", kLinkGroup);
+    b.Add<AddLCDFKeyCmd<CGeqEditFKeyGeqLink>>(U8{0}, std::type_identity<CUICtrlPrmSelGeq>{}, "", prm::kUnitPairLink);
     b.Add<AddLCDFKeyCmdrCmd>(U8{2}, "FLAT", &GeqEditFlatKey, 0);
     b.Add<AddLCDFKeyCmdrCmd>(U8{3}, "LIBRARY", &OpenGeqLibWindow, 0);
     WriteGeqOnFaderKeys(b);

@@ -16,6 +16,7 @@
 #include "console/lcd/CLCDTabScreenMemorizer.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/chdisplay/ChDisplay.h"
 #include "console/screens/chname/ChNameEdit.h"
 #include "console/screens/groups/GroupScreens.h"
@@ -218,7 +219,7 @@ CGroupScreens::CGroupScreens(const CLCDDrawObjects& objects) : CurrentInstance(t
         b.Children();
         for (int n = 0; n < 4; ++n) {
             d.dcaNames[static_cast<std::size_t>(n)] = "DCA" + std::to_string(n + 1);
-            const prm::Address level = GroupPrm(CTargetCh::kDca, n, kLevel);
+            const prm::Address level = GroupPrm(CTargetCh::kDca, n, prm::kDcaLevel);
             b.Add<CHMIPane>(static_cast<S>(200 + 80 * n), S{39}).Children();
             b.Add<CLCDCrsFaderVM>(S{24}, S{120}, &CUICtrlPrm::Create);
             b.U32(level);
@@ -226,8 +227,8 @@ CGroupScreens::CGroupScreens(const CLCDDrawObjects& objects) : CurrentInstance(t
             b.Add<SetCtrlLockCmd>(&d.dcaEditLock);
             b.Add<SetCtrlDefaultCmd>(kLevelDefault);
             b.Add<CGrpAsgnPaneGrpInfo>(S{9}, S{10}, std::int8_t{CTargetCh::kDca}, static_cast<std::int8_t>(n));
-            b.Add<CLCDCrsColorBtnSwBF>(S{18}, S{63}, GroupControl(GroupPrm(CTargetCh::kDca, n, kSolo)), "SOLO", U8{2});
-            b.Add<CLCDCrsColorBtnSwBF>(S{18}, S{89}, GroupControl(GroupPrm(CTargetCh::kDca, n, kMute)), "MUTE", U8{3});
+            b.Add<CLCDCrsColorBtnSwBF>(S{18}, S{63}, GroupControl(GroupPrm(CTargetCh::kDca, n, prm::kDcaSolo)), "SOLO", U8{2});
+            b.Add<CLCDCrsColorBtnSwBF>(S{18}, S{89}, GroupControl(GroupPrm(CTargetCh::kDca, n, prm::kGroupOn)), "MUTE", U8{3});
             b.Add<SetCtrlLockCmd>(&d.dcaEditLock);
             b.Add<CLCDPaneValueBoxStd>(S{12}, S{283}, &CUICtrlPrm::Create);
             b.U32(level);
@@ -252,7 +253,7 @@ CGroupScreens::CGroupScreens(const CLCDDrawObjects& objects) : CurrentInstance(t
         for (int n = 0; n < 4; ++n) {
             b.Add<CHMIPane>(static_cast<S>(200 + 80 * n), S{130}).Children();
             b.Add<CGrpAsgnPaneGrpInfo>(S{9}, S{10}, std::int8_t{CTargetCh::kMute}, static_cast<std::int8_t>(n));
-            b.Add<CLCDCrsColorBtnMwBF>(S{8}, S{67}, GroupControl(GroupPrm(CTargetCh::kMute, n, kMute)), "MUTE",
+            b.Add<CLCDCrsColorBtnMwBF>(S{8}, S{67}, GroupControl(GroupPrm(CTargetCh::kMute, n, prm::kGroupOn)), "MUTE",
                                        U8{3});
             b.Add<SetCtrlLockCmd>(&d.muteEditLock);
             b.End();
@@ -261,7 +262,7 @@ CGroupScreens::CGroupScreens(const CLCDDrawObjects& objects) : CurrentInstance(t
         for (int n = 0; n < 4; ++n) {
             b.Add<AddLCDFKeyCmd<CLCDFKeyCmdrCtrl>>(static_cast<U8>(n), std::type_identity<CMuteGrpCtrlPrmMst>{},
                                                    kMasterLabels[static_cast<std::size_t>(n)],
-                                                   GroupPrm(CTargetCh::kMute, n, kMute));
+                                                   GroupPrm(CTargetCh::kMute, n, prm::kGroupOn));
         }
         b.Add<AddLCDFKeyCmd<CLCDFKeyCmdrCtrl>>(U8{5}, std::type_identity<CUICtrlPrmSys>{}, "MUTE\rALL OUT",
                                                kMuteAllOutputs);

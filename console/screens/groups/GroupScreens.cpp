@@ -9,6 +9,7 @@
 #include "console/lcd/CLCDPaneWinClose.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUISelectedCh.h"
 
 #include <algorithm>
@@ -156,7 +157,7 @@ void CGrpAsgnCrsSelBtn::ReadProperties(CHMIPaneStream& stream)
 {
     CLCDCrsSelBtnChName::ReadProperties(stream);
     const CTargetCh& channel = Channel();
-    (void)m_link.BindAddress(channel.MakePrmAddress(channel.GetIndex() & ~1, group_screen::kLink, 0));
+    (void)m_link.BindAddress(channel.MakePrmAddress(channel.GetIndex() & ~1, prm::kStripLink, 0));
     BindMember(channel.GetKind(), channel.GetLeadIndex());
 }
 

@@ -43,11 +43,6 @@ inline constexpr prm::Address kDcaAssignRight = 0x1800050c;
 inline constexpr prm::Address kMuteEditRight = 0x1800000a;
 inline constexpr prm::Address kMuteAssignRight = 0x1800040c;
 inline constexpr prm::Address kMuteAllOutputs = 0x17000035;
-// Parameters of a group (block 0x0b DCA, 0x0a mute group).
-inline constexpr int kMute = 3;
-inline constexpr int kSolo = 4;
-inline constexpr int kLevel = 5;
-inline constexpr int kLink = 3;
 inline constexpr std::int32_t kLevelDefault = 97;
 // The four columns: group n from x 200 + 80n, 80 wide, down to y 381.
 inline constexpr int kColumnLeft = 200;

@@ -12,6 +12,7 @@
 #include "console/params/CPrmRW.h"
 #include "console/params/FxTypeTable.h"
 #include "console/params/PrmDescriptors.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/library/CLCDWinPopupChLib.h"
 #include "console/screens/library/CLibMessenger.h"
 #include "console/screens/library/LibPopups.h"
@@ -130,7 +131,7 @@ void CLCDCrsCompLibList::BindDynamicsType()
 {
     const CTargetChServer* server = GetServer();
     if (server != nullptr && server->IsValid()) {
-        (void)m_dynType.BindAddress(server->PrmAddress(lib_popup::kDynTypeParam));
+        (void)m_dynType.BindAddress(server->PrmAddress(prm::kDynamicsType));
     } else {
         m_dynType.Unbind();
     }

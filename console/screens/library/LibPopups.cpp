@@ -5,6 +5,7 @@
 #include "console/lcd/CLCDPaneWinClose.h"
 #include "console/library/CLibRecallFilter.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/library/CLCDWinPopupChLib.h"
 
 #include <utility>
@@ -173,7 +174,7 @@ bool OpenOutDynLibrary(CHMIWindow* opener)
 {
     const CTargetChServer* selected = GetHMISelectedChServer();
     const bool comp = selected != nullptr && selected->IsValid() &&
-                      GetCurrentPrmRW().Get(selected->PrmAddress(lib_popup::kDynTypeParam)) == lib_popup::kDynTypeComp;
+                      GetCurrentPrmRW().Get(selected->PrmAddress(prm::kDynamicsType)) == lib_popup::kDynTypeComp;
     return OpenLibPopup(comp ? ELibPopup::kComp : ELibPopup::kLimiter, opener);
 }
 

@@ -32,7 +32,6 @@ inline constexpr std::int16_t kPopupHeight = 295;
 inline constexpr std::int16_t kChPopupHeight = 335;
 inline constexpr std::int16_t kFxPopupHeight = 333;
 // The output dynamics type of a channel: 1 compressor, else limiter.
-inline constexpr int kDynTypeParam = 62;
 inline constexpr int kDynTypeComp = 1;
 
 // The place of every list (the channel and EQ popups keep one per library).

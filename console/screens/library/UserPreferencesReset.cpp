@@ -4,6 +4,7 @@
 #include "console/params/CSysUserPrm.h"
 #include "console/params/CUsrPrmRW.h"
 #include "console/params/PrmDescriptors.h"
+#include "console/params/PrmNumbers.h"
 
 #include <algorithm>
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr std::uint32_t kNotifyFlags = 5;
 constexpr std::int32_t kCreationDate = 3;
-constexpr std::int32_t kFaderAssign = 15;
 constexpr std::int32_t kCurrentUserSlot = 0x17000032;
 // Reset in this order.
 constexpr std::int32_t kResetParams[] = {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 27, 28, 29, 30, 25};
@@ -30,7 +30,7 @@ void ResetUserPreferences(CUsrPrmRW& user, CPrmRW& system, CSysUserPrmManager& u
         const SPrmDesc* desc = prm::UserParamDescriptor(param, 0);
         const std::int32_t count = desc != nullptr ? std::max<std::int32_t>(desc->count, 1) : 0;
         for (std::int32_t i = 0; i < count; ++i) {
-            if (param == kFaderAssign) {
+            if (param == prm::kUserFaderAssign) {
                 (void)user.SetIfInRange(UserAddress(param, i), i, kNotifyFlags);
             } else {
                 (void)user.ResetWithFlags(UserAddress(param, i), kNotifyFlags);

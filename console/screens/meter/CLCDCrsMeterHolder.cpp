@@ -8,6 +8,7 @@
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/meter/CLCDPaneLvMeter.h"
+#include "console/params/PrmNumbers.h"
 #include "console/runtime/CDataStream.h"
 #include "console/surface/CUICtrlPrm.h"
 
@@ -233,7 +234,7 @@ void CLCDCrsMeterHolderCh::ReadProperties(CHMIPaneStream& stream)
 void CLCDCrsMeterHolderCh::BindControl()
 {
     if (auto* control = dynamic_cast<CHMICtrlPrm*>(GetControl()); control != nullptr) {
-        const SPrmOfstAddr ref = m_server.GetSectionPrmRef(meter_strip::kFaderParam);
+        const SPrmOfstAddr ref = m_server.GetSectionPrmRef(prm::kStripFader);
         if (m_server.IsValid()) {
             (void)control->Bind(ref.base, ref.cell);
         } else {

@@ -23,7 +23,6 @@ class CLCDPaneLvMeterVS;
 class CLCDPaneMeterChNumber;
 
 namespace meter_strip {
-inline constexpr int kFaderParam = 8;
 inline constexpr std::int32_t kFaderDefaultStep = 97;
 inline constexpr std::int16_t kPaneIdBase = 1000;
 inline constexpr std::uint32_t kDcaLevel = 0x0B000005;

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/meter/CLCDScreenMeterLV.h"
 #include "console/surface/CUIPanelChHandler.h"
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kLinkParam = 3;
 constexpr std::int16_t kLineWidth = 4;
 
 } // namespace
@@ -106,7 +106,7 @@ void CMeterLVPaneGrpAsgnInfo::BindAll()
     }
     for (int k = 0; k < std::max(1, m_count / 2); ++k) {
         auto listener = std::make_unique<CPrmListener>(static_cast<CPrmListener*>(this));
-        if (const prm::Address address = CTargetCh(m_kind, 2 * k).PrmAddress(kLinkParam); address != 0) {
+        if (const prm::Address address = CTargetCh(m_kind, 2 * k).PrmAddress(prm::kStripLink); address != 0) {
             (void)listener->BindAddress(address);
         }
         m_links.push_back(std::move(listener));

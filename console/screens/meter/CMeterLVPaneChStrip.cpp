@@ -10,6 +10,7 @@
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
+#include "console/params/PrmNumbers.h"
 #include "console/runtime/CDataStream.h"
 #include "console/screens/meter/CLCDCrsMeterHolder.h"
 #include "console/screens/meter/CLCDScreenMeterLV.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kModeChannel = 1;
 constexpr int kModeDca = 2;
-constexpr int kDynamicsType = 62;
 constexpr std::int16_t kLetterY = 19;
 constexpr std::uint8_t kGraphFrame = 0;
 
@@ -477,7 +477,7 @@ void CMeterLVPaneMeterGCL::OnTargetChanged()
     const CTargetChServer* target = GetServer();
     bool typeChanged = false;
     if (IsValidTarget(target)) {
-        typeChanged = BindAddress(target->PrmAddress(kDynamicsType));
+        typeChanged = BindAddress(target->PrmAddress(prm::kDynamicsType));
     } else {
         Unbind();
     }

@@ -8,6 +8,7 @@
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/chdisplay/ChDisplay.h"
 #include "console/screens/groups/GroupScreens.h"
 #include "console/surface/CUICtrlPrmSelCh.h"
@@ -22,7 +23,6 @@ using namespace dca_page;
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constexpr int kLinkParam = 3;
 
 SHMICtrlRecord SelCh(int param)
 {
@@ -80,7 +80,7 @@ void CChDispCrsDcaGrpAsgnChName::OnMemberChanged()
 {
     const int kind = m_member.GetKind();
     const int index = m_member.GetIndex();
-    (void)m_link.BindAddress(m_member.MakePrmAddress(index & ~1, kLinkParam, 0));
+    (void)m_link.BindAddress(m_member.MakePrmAddress(index & ~1, prm::kStripLink, 0));
     ShowStrip(kind, index);
     Rebind();
 }
@@ -203,16 +203,16 @@ CChDispDcaPage::CChDispDcaPage(const CLCDDrawObjects& objects)
     b.Add<SetWindowFocusMemoryCmd>(&m_memory);
     b.Add<CHMIPaneScript>(S{-7}, S{-7}, m_draw.Script()).Children();
     b.Add<CLCDCrsFaderVM>(S{631}, S{173}, &CUICtrlPrmSelCh::Create);
-    CUICtrlPrmSelCh::WriteRecord(b, kLevel);
+    CUICtrlPrmSelCh::WriteRecord(b, prm::kDcaLevel);
     b.Add<SetCtrlIdCmd>(ch_disp::kIdFader);
     b.Add<SetCtrlStepperCmd>(&steps.fineLevel);
     b.Add<SetCtrlLockCmd>(&groups->GetDcaEditLock());
     b.Add<SetCtrlDefaultCmd>(kLevelDefault);
     b.Add<CChDispPaneDcaGrpValueBox>(S{618}, S{336}, &CUICtrlPrmSelCh::Create);
-    CUICtrlPrmSelCh::WriteRecord(b, kLevel);
+    CUICtrlPrmSelCh::WriteRecord(b, prm::kDcaLevel);
     CLCDPaneValueBox::WriteLabels(b, nullptr, &fmt.level);
-    b.Add<CLCDCrsColorBtnSwBF>(S{626}, S{105}, SelCh(kSolo), "SOLO", U8{2});
-    b.Add<CLCDCrsColorBtnSwBF>(S{626}, S{131}, SelCh(kMute), "MUTE", U8{3});
+    b.Add<CLCDCrsColorBtnSwBF>(S{626}, S{105}, SelCh(prm::kDcaSolo), "SOLO", U8{2});
+    b.Add<CLCDCrsColorBtnSwBF>(S{626}, S{131}, SelCh(prm::kGroupOn), "MUTE", U8{3});
     b.Add<SetCtrlLockCmd>(&groups->GetDcaEditLock());
     b.Add<CHMIPane>(S{33}, S{7}).Children();
     for (const SHolderRow& h : {SHolderRow{16, 19, CTargetCh::kAux, 8}, SHolderRow{158, 19, CTargetCh::kMtx, 4},

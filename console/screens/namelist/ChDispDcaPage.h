@@ -17,9 +17,6 @@
 class CLCDDrawObjects;
 
 namespace dca_page {
-inline constexpr int kMute = 3;
-inline constexpr int kSolo = 4;
-inline constexpr int kLevel = 5;
 inline constexpr std::int32_t kLevelDefault = 97;
 inline constexpr std::uint8_t kNonMemberPen = 5;
 } // namespace dca_page

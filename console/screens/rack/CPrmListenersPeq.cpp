@@ -2,10 +2,10 @@
 
 #include "console/lcd/SEQBandPrm.h"
 #include "console/params/CTargetRack.h"
+#include "console/params/PrmNumbers.h"
 
 namespace {
 
-constexpr int kPeqParam = 2;
 constexpr int kFirstBandSub = 2;
 
 // value / divisor in Q15, truncated toward zero.
@@ -21,7 +21,7 @@ void CPrmListenersPeqGeq::BindBand(int band, CPrmListener* owner)
 {
     for (int i = 0; i < kCount; ++i) {
         Member(i).SetOwner(owner);
-        (void)Member(i).BindAddress(GeqParamAddress(m_unit, kPeqParam, band * kCount + kFirstBandSub + i));
+        (void)Member(i).BindAddress(GeqParamAddress(m_unit, prm::kUnitAlgo, band * kCount + kFirstBandSub + i));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "console/screens/rack/InsertPoints.h"
 
 #include "console/params/CTargetRack.h"
+#include "console/params/PrmNumbers.h"
 
 #include <array>
 
@@ -55,22 +56,22 @@ int SelectedFxInput()
 prm::Address SelectedFxSourceAddress()
 {
     return prm::MakeAddress(prm::kBlockFx, GetTargetFxServer().GetTarget(), SelectedFxInput(),
-                            insert_point::kFxSourceParam);
+                            prm::kUnitSource);
 }
 
 prm::Address SelectedGeqSourceAddress()
 {
-    return GeqParamAddress(GetTargetGeqServer().GetTarget(), insert_point::kGeqSourceParam, 0);
+    return GeqParamAddress(GetTargetGeqServer().GetTarget(), prm::kUnitSource, 0);
 }
 
 prm::Address SelectedExtInsSourceAddress()
 {
-    return ExtInsParamAddress(GetTargetExtInsServer().GetTarget(), insert_point::kExtInsSourceParam);
+    return ExtInsParamAddress(GetTargetExtInsServer().GetTarget(), prm::kExtInsSource);
 }
 
 prm::Address SelectedExtInsEnableAddress()
 {
-    return ExtInsParamAddress(GetTargetExtInsServer().GetTarget(), insert_point::kExtInsEnableParam);
+    return ExtInsParamAddress(GetTargetExtInsServer().GetTarget(), prm::kExtInsEnable);
 }
 
 std::int32_t SelectedFxOutputPort()

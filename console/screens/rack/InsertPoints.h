@@ -16,10 +16,6 @@ inline constexpr std::int32_t kNone = -1;
 inline constexpr std::int32_t kFirstAuxOut = 42;
 inline constexpr std::int32_t kLastAuxOut = 49;
 inline constexpr std::int32_t kFirstAuxInsert = 34;
-inline constexpr int kFxSourceParam = 5;
-inline constexpr int kGeqSourceParam = 5;
-inline constexpr int kExtInsSourceParam = 3;
-inline constexpr int kExtInsEnableParam = 2;
 inline constexpr int kFirstFxOutPort = 94;
 
 [[nodiscard]] constexpr bool IsAuxOutput(std::int32_t code) noexcept { return code >= kFirstAuxOut && code <= kLastAuxOut; }

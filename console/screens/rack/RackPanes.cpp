@@ -12,6 +12,7 @@
 #include "console/params/CPrmCheckerFx.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/FxTypeTable.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/rack/CUICtrlPrmRack.h"
 #include "console/screens/rack/InsertPoints.h"
 
@@ -262,8 +263,8 @@ int CLCDPanePrmBlkRackFxDst::GetUnit() const
 
 void CLCDPanePrmBlkRackFxDst::BindSources()
 {
-    (void)m_left.BindAddress(FxPrmAddress(GetUnit(), insert_point::kFxSourceParam, 0));
-    (void)m_right.BindAddress(FxPrmAddress(GetUnit(), insert_point::kFxSourceParam, 1));
+    (void)m_left.BindAddress(FxPrmAddress(GetUnit(), prm::kUnitSource, 0));
+    (void)m_right.BindAddress(FxPrmAddress(GetUnit(), prm::kUnitSource, 1));
 }
 
 std::int32_t CLCDPanePrmBlkRackFxDst::GetMode()
@@ -462,7 +463,7 @@ bool ConfirmExtInsEnable(std::intptr_t address, CHMIFKeyCmdr* commander)
 CLCDPanePrmBlkRackExtIns::CLCDPanePrmBlkRackExtIns(CDataStream& stream, CHMIPane* parent)
     : CLCDPanePrmBlk(stream, parent)
 {
-    (void)BindAddress(ExtInsParamAddress(HMIReadU8(stream), insert_point::kExtInsEnableParam));
+    (void)BindAddress(ExtInsParamAddress(HMIReadU8(stream), prm::kExtInsEnable));
     (void)RefreshCache();
     SRect16 r = GetRect();
     SetRect({static_cast<std::int16_t>(r.left + 3), static_cast<std::int16_t>(r.top + 3),

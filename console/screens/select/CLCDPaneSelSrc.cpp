@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUITargetChDraw.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/rack/InsertPoints.h"
 
 #include <array>
@@ -15,7 +16,6 @@ constexpr SPoint16 kSourcePen{9, 8};
 constexpr SPoint16 kSourceName{55, 4};
 constexpr int kNameLength = 12;
 constexpr prm::Address kNameStep = 256;
-constexpr int kFxNameGroup = 0;
 
 void DrawNumberedLabel(CHMIGraphPort& port, const SRect16& box, const char* format, int number, int dy)
 {
@@ -219,7 +219,7 @@ void CLCDPaneSelSrcInfoFx::DrawUnitLabel(CHMIGraphPort& port, const SRect16& box
 void CLCDPaneSelSrcInfoFx::Rebind()
 {
     (void)BindAddress(SelectedFxSourceAddress());
-    (void)m_name.BindAddress(prm::MakeAddress(prm::kBlockFx, GetTargetFxServer().GetTarget(), 0, kFxNameGroup));
+    (void)m_name.BindAddress(prm::MakeAddress(prm::kBlockFx, GetTargetFxServer().GetTarget(), 0, prm::kUnitName));
 }
 
 bool CLCDPaneSelSrcInfoFx::IsSecondInput() { return SelectedFxInput() == 1; }

@@ -1,6 +1,7 @@
 // The SENDS key's choice of page and the soft-key actions of the sends
 // popups, ALL CH SEND POINTS and COPY MTX MIX.
 
+#include "console/params/PrmNumbers.h"
 #include "console/screens/sends/SendsPopups.h"
 
 #include "console/hmi/CHMIWindow.h"
@@ -156,22 +157,22 @@ bool SwitchSendsPopupPage(std::intptr_t request, CHMIFKeyCmdr* /*commander*/)
 
 bool SetAllAuxSendsOn(std::intptr_t on, CHMIFKeyCmdr* /*commander*/)
 {
-    return SetAllSendsOn(ch_sends::kAuxOn, ch_sends::kAuxCount, on != 0);
+    return SetAllSendsOn(prm::kAuxSendOn, ch_sends::kAuxCount, on != 0);
 }
 
 bool SetAllMtxSendsOn(std::intptr_t on, CHMIFKeyCmdr* /*commander*/)
 {
-    return SetAllSendsOn(ch_sends::kMtxOn, ch_sends::kMtxCount, on != 0);
+    return SetAllSendsOn(prm::kMtxSendOn, ch_sends::kMtxCount, on != 0);
 }
 
 bool SetAuxSendUnity(std::intptr_t /*argument*/, CHMIFKeyCmdr* /*commander*/)
 {
-    return SetSendUnity(CTargetCh::kAux, ch_sends::kAuxLevel, AuxEditTarget());
+    return SetSendUnity(CTargetCh::kAux, prm::kAuxSendLevel, AuxEditTarget());
 }
 
 bool SetMtxSendUnity(std::intptr_t /*argument*/, CHMIFKeyCmdr* /*commander*/)
 {
-    return SetSendUnity(CTargetCh::kMtx, ch_sends::kMtxLevel, MtxEditTarget());
+    return SetSendUnity(CTargetCh::kMtx, prm::kMtxSendLevel, MtxEditTarget());
 }
 
 bool OpenAllChSendPoints(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
@@ -188,8 +189,8 @@ bool ApplyAllChSendPoints(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
     (void)CloseWindowFKeyCallback(0, commander);
     CopyLinkedChoices(SendPointChoiceAux(), CTargetCh::kAux);
     CopyLinkedChoices(SendPointChoiceMtx(), CTargetCh::kMtx);
-    ApplyChoices(SendPointChoiceAux(), ch_sends::kAuxPoint);
-    ApplyChoices(SendPointChoiceMtx(), ch_sends::kMtxPoint);
+    ApplyChoices(SendPointChoiceAux(), prm::kAuxSendPoint);
+    ApplyChoices(SendPointChoiceMtx(), prm::kMtxSendPoint);
     return true;
 }
 
@@ -215,15 +216,15 @@ bool SetSendPointForAllCh(int param, int bus, std::int32_t value)
 void ReadMtxMixSource(SMtxMixRecord& record, int matrix, const CTargetCh& source)
 {
     CPrmRW& store = GetCurrentPrmRW();
-    record.on = static_cast<std::int16_t>(store.Get(source.PrmAddress(ch_sends::kMtxOn, matrix)));
-    record.level = store.Get(source.PrmAddress(ch_sends::kMtxLevel, matrix));
+    record.on = static_cast<std::int16_t>(store.Get(source.PrmAddress(prm::kMtxSendOn, matrix)));
+    record.level = store.Get(source.PrmAddress(prm::kMtxSendLevel, matrix));
 }
 
 void WriteMtxMixSource(const SMtxMixRecord& record, int matrix, const CTargetCh& source)
 {
     CPrmRW& store = GetCurrentPrmRW();
-    (void)store.SetClamped(source.PrmAddress(ch_sends::kMtxOn, matrix), record.on);
-    (void)store.SetClamped(source.PrmAddress(ch_sends::kMtxLevel, matrix), record.level);
+    (void)store.SetClamped(source.PrmAddress(prm::kMtxSendOn, matrix), record.on);
+    (void)store.SetClamped(source.PrmAddress(prm::kMtxSendLevel, matrix), record.level);
 }
 
 bool ConfirmPasteMtxMix(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)

@@ -17,6 +17,7 @@
 #include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/channel/ChEditPanes.h"
 #include "console/screens/sends/SendsPopups.h"
 #include "console/surface/CUICtrlPrm.h"
@@ -43,10 +44,10 @@ struct SSendPrms {
     CHMIControl::Factory panControl;
 };
 
-constexpr SSendPrms kAuxPrms{ch_sends::kAuxOn, ch_sends::kAuxPoint, ch_sends::kAuxLevel, ch_sends::kAuxPan,
-                             ch_sends::kAuxPanLink, &CUICtrlPrmSelChAuxPan::Create};
-constexpr SSendPrms kMtxPrms{ch_sends::kMtxOn, ch_sends::kMtxPoint, ch_sends::kMtxLevel, ch_sends::kMtxPan,
-                             ch_sends::kMtxPanLink, &CUICtrlPrmSelChMtxPan::Create};
+constexpr SSendPrms kAuxPrms{prm::kAuxSendOn, prm::kAuxSendPoint, prm::kAuxSendLevel, prm::kAuxSendPan,
+                             prm::kAuxSendPanLink, &CUICtrlPrmSelChAuxPan::Create};
+constexpr SSendPrms kMtxPrms{prm::kMtxSendOn, prm::kMtxSendPoint, prm::kMtxSendLevel, prm::kMtxSendPan,
+                             prm::kMtxSendPanLink, &CUICtrlPrmSelChMtxPan::Create};
 
 void Lock(CHMILayoutBuilder& b)
 {

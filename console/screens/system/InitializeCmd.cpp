@@ -10,6 +10,7 @@
 #include "console/params/CUsrPrmRW.h"
 #include "console/params/PrmDescriptors.h"
 #include "console/params/PrmImageDefaults.h"
+#include "console/params/PrmNumbers.h"
 #include "console/params/PrmRecordLayout.h"
 #include "console/scene/CSceneFade.h"
 #include "console/screens/library/LibHousekeeping.h"
@@ -27,14 +28,9 @@ const SInitializeStores* g_stores = nullptr;
 constexpr std::uint32_t kMixerResetFlags = kPrmFlagsAll;
 constexpr prm::Address kTalkbackReset = 0x05000004;
 constexpr prm::Address kDimmerSwitch = 0x0900000d;
-// Parameters 76 and up lie outside the system record; the mixer section resets 76.
-constexpr int kMixerSysParam = 76;
 // The current user's slot and the parameter after it: kept by SYSTEM SETTING.
 constexpr prm::Address kKeptBySystem[] = {0x17000032, 0x17000033};
 constexpr int kResetBySystem[] = {4, 5, 6, 7, 8, 9};
-// The scene-memory settings: kept by SYSTEM SETTING, reset by SCENE MEMORY.
-constexpr int kFirstSceneParam = 11;
-constexpr int kLastSceneParam = 24;
 
 // Calls visit(address) for every instance and element of a system parameter.
 template <class F>
@@ -110,7 +106,7 @@ void CCmdInitialize::InitMixer()
         (void)ResetPrmWithFlags(*scene, kDimmerSwitch, kMixerResetFlags);
     }
     if (m_stores.system != nullptr) {
-        ResetSysPrmGroup(*m_stores.system, kMixerSysParam);
+        ResetSysPrmGroup(*m_stores.system, prm::kSysMixer);
     }
     if (CSceneManager* scenes = GetSceneManager(); scenes != nullptr) {
         scenes->MarkModified(prm::kNoAddress, true);
@@ -131,12 +127,13 @@ void CCmdInitialize::InitSystem()
         for (const prm::Address address : kKeptBySystem) {
             (void)work.SetClamped(address, system->Get(address));
         }
-        CopySysPrmGroup(*system, work, kMixerSysParam);
+        CopySysPrmGroup(*system, work, prm::kSysMixer);
         for (const int param : kResetBySystem) {
             ResetSysPrmGroup(*system, param);
             CopySysPrmGroup(*system, work, param);
         }
-        for (int param = kFirstSceneParam; param <= kLastSceneParam; ++param) {
+        // The scene-memory settings are kept by SYSTEM SETTING.
+        for (int param = prm::kSysFirstScene; param <= prm::kSysLastScene; ++param) {
             CopySysPrmGroup(*system, work, param);
         }
         system->LoadImage(buffer.data());
@@ -151,7 +148,7 @@ void CCmdInitialize::InitSystem()
 void CCmdInitialize::InitSceneMemory()
 {
     if (m_stores.system != nullptr) {
-        for (int param = kFirstSceneParam; param <= kLastSceneParam; ++param) {
+        for (int param = prm::kSysFirstScene; param <= prm::kSysLastScene; ++param) {
             ResetSysPrmGroup(*m_stores.system, param);
         }
     }

@@ -5,6 +5,7 @@
 #include "console/lcd/CUIValueStepperTable.h"
 #include "console/lcd/UILevelTables.h"
 #include "console/params/FxValueTables.h"
+#include "console/params/PrmNumbers.h"
 #include "tests/console/hmi/UITestSupport.h"
 #include "tests/console/params/SysPrmTestSupport.h"
 
@@ -251,7 +252,7 @@ TEST_F(GeqStepperTest, HalfDecibelStepsFollowTheSystemSetting)
 {
     CUIValueStepperGainGeq gain(true);
     EXPECT_EQ(StepFrom(gain, -150, 150, 23, 1), 30);
-    PutSys(CUIValueStepperGainGeq::kHalfDbStepsParam, 1);
+    PutSys(prm::kSysHalfDbSteps, 1);
     EXPECT_EQ(StepFrom(gain, -150, 150, 23, 1), 25);
     EXPECT_EQ(StepFrom(gain, -150, 150, -23, -1), -25);
     EXPECT_EQ(StepFrom(gain, -150, 150, 25, 1), 30);

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIMouse.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/params/PrmNumbers.h"
 #include "console/params/UserRights.h"
 #include "console/surface/CUISelectedCh.h"
 #include "SurfaceTestSupport.h"
@@ -45,19 +46,19 @@ TEST_F(EQGraphTargetChTest, WithTheEqOffAnActiveHpfIsDrawnApartInTheCurveColour)
     auto* graph = Build<CLCDPaneEQGraphSelCh>(160, 60);
     ASSERT_NE(graph, nullptr);
     EXPECT_TRUE(graph->IsRebindNeeded());
-    Put(eq_prm::kEqOn, 0, 1);
-    Put(eq_prm::kHpfOn, 0, 1);
+    Put(prm::kEqOn, 0, 1);
+    Put(prm::kHpfOn, 0, 1);
     (void)graph->Update();
     EXPECT_FALSE(graph->IsRebindNeeded());
     EXPECT_EQ(graph->GetCurveColor(), CLCDPaneEQGraphBase::kCurveColor);
     EXPECT_FALSE(graph->IsHpfApart());
     EXPECT_EQ(graph->Curve(CLCDPaneEQGraph::kHpf).GetCalc(), &GetEQGraphCalc(kEQCurveHPF2));
 
-    Put(eq_prm::kEqOn, 0, 0);
+    Put(prm::kEqOn, 0, 0);
     EXPECT_EQ(graph->GetCurveColor(), CLCDPaneEQGraphBase::kOffColor);
     EXPECT_TRUE(graph->IsHpfApart());
 
-    Put(eq_prm::kHpfOn, 0, 0);
+    Put(prm::kHpfOn, 0, 0);
     EXPECT_FALSE(graph->IsHpfApart());
     EXPECT_EQ(graph->Curve(CLCDPaneEQGraph::kHpf).GetCalc(), &GetEQGraphCalc(kEQCurveFlat));
 }
@@ -67,9 +68,9 @@ TEST_F(EQGraphTargetChTest, BandValuesFollowTheirParametersAndTheOuterBandsTheir
     auto* graph = Build<CLCDPaneEQGraphSelCh>(160, 60);
     ASSERT_NE(graph, nullptr);
     (void)graph->Update();
-    Put(eq_prm::kGain, 1, -65);
-    Put(eq_prm::kFreq, 1, 2500);
-    Put(eq_prm::kQ, 1, 200);
+    Put(prm::kEqBandGain, 1, -65);
+    Put(prm::kEqBandFreq, 1, 2500);
+    Put(prm::kEqBandQ, 1, 200);
     const SEQBandPrm& loMid = graph->Curve(CLCDPaneEQGraph::kLoMid).GetPrm();
     EXPECT_NEAR(loMid.gain.ToDouble(), -6.5, 0.001);
     EXPECT_EQ(loMid.freq.ToIntRounded(), 2500);
@@ -82,10 +83,10 @@ TEST_F(EQGraphTargetChTest, BandValuesFollowTheirParametersAndTheOuterBandsTheir
     };
     const SCase cases[] = {{0, kEQCurvePKG2, 3.0}, {1, kEQCurveLSV1, 3.0}, {2, kEQCurveHSV1, 3.0},
                            {3, kEQCurveLPF2, 0.0}, {4, kEQCurveHPF2, 0.0}};
-    Put(eq_prm::kGain, 3, 30);
+    Put(prm::kEqBandGain, 3, 30);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.type);
-        Put(eq_prm::kType, 3, c.type);
+        Put(prm::kEqBandType, 3, c.type);
         EXPECT_EQ(graph->Curve(CLCDPaneEQGraph::kHi).GetCalc(), &GetEQGraphCalc(c.curve));
         EXPECT_NEAR(graph->Curve(CLCDPaneEQGraph::kHi).GetPrm().gain.ToDouble(), c.gain, 0.001);
     }
@@ -134,8 +135,8 @@ protected:
 TEST_F(EQGraph8Test, MarkersSitAtTheBandFrequencyAndGain)
 {
     ASSERT_NE(graph, nullptr);
-    Put(eq_prm::kFreq, 2, 1000);
-    Put(eq_prm::kGain, 2, 100);
+    Put(prm::kEqBandFreq, 2, 1000);
+    Put(prm::kEqBandGain, 2, 100);
     graph->PlaceMarkers();
     const SRect16& r = graph->GetMarkerRect(2);
     EXPECT_EQ(r.right - r.left, 7);
@@ -146,11 +147,11 @@ TEST_F(EQGraph8Test, MarkersSitAtTheBandFrequencyAndGain)
 TEST_F(EQGraph8Test, AMarkerDragWritesFrequencyAndGainThroughTheListeners)
 {
     ASSERT_NE(graph, nullptr);
-    Put(eq_prm::kFreq, 3, 1000);
-    Put(eq_prm::kGain, 3, 0);
+    Put(prm::kEqBandFreq, 3, 1000);
+    Put(prm::kEqBandGain, 3, 0);
     for (int band = 0; band < 8; ++band) {
         if (band != 3) {
-            Put(eq_prm::kFreq, band, 20);
+            Put(prm::kEqBandFreq, band, 20);
         }
     }
     graph->PlaceMarkers();
@@ -158,8 +159,8 @@ TEST_F(EQGraph8Test, AMarkerDragWritesFrequencyAndGainThroughTheListeners)
     PressAndDrag(c, {static_cast<std::int16_t>(c.x + 16), static_cast<std::int16_t>(c.y - 15)});
     EXPECT_EQ(graph->GetDraggedBand(), 3);
     service.Tick(2);
-    EXPECT_GT(live.Get(selected.PrmAddress(eq_prm::kFreq, 3)), 1000);
-    EXPECT_EQ(live.Get(selected.PrmAddress(eq_prm::kGain, 3)), 100);
+    EXPECT_GT(live.Get(selected.PrmAddress(prm::kEqBandFreq, 3)), 1000);
+    EXPECT_EQ(live.Get(selected.PrmAddress(prm::kEqBandGain, 3)), 100);
     graph->OnTrackEnded(c);
     EXPECT_EQ(graph->GetDraggedBand(), -1);
 }
@@ -167,24 +168,24 @@ TEST_F(EQGraph8Test, AMarkerDragWritesFrequencyAndGainThroughTheListeners)
 TEST_F(EQGraph8Test, AFilterBandsDragChangesOnlyItsFrequency)
 {
     ASSERT_NE(graph, nullptr);
-    Put(eq_prm::kType, 0, 4);
-    Put(eq_prm::kGain, 0, 50);
-    Put(eq_prm::kFreq, 0, 100);
+    Put(prm::kEqBandType, 0, 4);
+    Put(prm::kEqBandGain, 0, 50);
+    Put(prm::kEqBandFreq, 0, 100);
     graph->PlaceMarkers();
     const SPoint16 c = Centre(0);
     EXPECT_EQ(c.y, 30); // no gain for a filter band
     PressAndDrag(c, {static_cast<std::int16_t>(c.x + 5), 5});
     EXPECT_EQ(graph->GetDraggedBand(), 0);
-    EXPECT_EQ(live.Get(selected.PrmAddress(eq_prm::kGain, 0)), 50);
-    EXPECT_NE(live.Get(selected.PrmAddress(eq_prm::kFreq, 0)), 100);
+    EXPECT_EQ(live.Get(selected.PrmAddress(prm::kEqBandGain, 0)), 50);
+    EXPECT_NE(live.Get(selected.PrmAddress(prm::kEqBandFreq, 0)), 100);
 }
 
 TEST_F(EQGraph8Test, APressFarFromEveryMarkerStartsNoDragAndTheLowerBandWinsATie)
 {
     ASSERT_NE(graph, nullptr);
     for (int band = 0; band < 8; ++band) {
-        Put(eq_prm::kFreq, band, 1000);
-        Put(eq_prm::kGain, band, 0);
+        Put(prm::kEqBandFreq, band, 1000);
+        Put(prm::kEqBandGain, band, 0);
     }
     graph->PlaceMarkers();
     const SPoint16 c = Centre(0);
@@ -208,14 +209,14 @@ TEST_F(EQGraphTargetChTest, TheKeyInBandPassIsDrawnWithItsPeakAtZeroDecibels)
     const auto bind = [this](CPrmListener& listener, int param) {
         (void)listener.BindAddress(selected.PrmAddress(param, 0));
     };
-    bind(graph->OnListener(), eq_prm::kEqOn);
-    bind(graph->TypeListener(), eq_prm::kType);
-    bind(graph->FreqListener(), eq_prm::kFreq);
-    bind(graph->QListener(), eq_prm::kQ);
-    Put(eq_prm::kEqOn, 0, 1);
-    Put(eq_prm::kType, 0, CLCDPaneKeyInFltGraph::kTypeBpf);
-    Put(eq_prm::kFreq, 0, 1000);
-    Put(eq_prm::kQ, 0, 200);
+    bind(graph->OnListener(), prm::kEqOn);
+    bind(graph->TypeListener(), prm::kEqBandType);
+    bind(graph->FreqListener(), prm::kEqBandFreq);
+    bind(graph->QListener(), prm::kEqBandQ);
+    Put(prm::kEqOn, 0, 1);
+    Put(prm::kEqBandType, 0, CLCDPaneKeyInFltGraph::kTypeBpf);
+    Put(prm::kEqBandFreq, 0, 1000);
+    Put(prm::kEqBandQ, 0, 200);
     EXPECT_EQ(graph->GetCurveColor(), CLCDPaneEQGraphBase::kCurveColor);
     EXPECT_NEAR(graph->GetLevelOffset().ToDouble(), 6.0, 0.5);
     double highest = -100.0;
@@ -224,7 +225,7 @@ TEST_F(EQGraphTargetChTest, TheKeyInBandPassIsDrawnWithItsPeakAtZeroDecibels)
     }
     EXPECT_NEAR(highest, 0.0, 0.3);
 
-    Put(eq_prm::kType, 0, CLCDPaneKeyInFltGraph::kTypeLpf);
+    Put(prm::kEqBandType, 0, CLCDPaneKeyInFltGraph::kTypeLpf);
     EXPECT_EQ(graph->GetLevelOffset().Raw(), 0);
     EXPECT_EQ(graph->Curve().GetCalc(), &GetEQGraphCalc(kEQCurveLPF2));
 }
@@ -236,11 +237,11 @@ namespace {
 TEST_F(EQGraph8Test, ADeniedBusGroupVetoesTheMarkerDrag)
 {
     ASSERT_NE(graph, nullptr);
-    Put(eq_prm::kFreq, 1, 500);
-    Put(eq_prm::kGain, 1, 0);
+    Put(prm::kEqBandFreq, 1, 500);
+    Put(prm::kEqBandGain, 1, 0);
     for (int band = 0; band < 8; ++band) {
         if (band != 1) {
-            Put(eq_prm::kFreq, band, 20000);
+            Put(prm::kEqBandFreq, band, 20000);
         }
     }
     graph->PlaceMarkers();
@@ -249,8 +250,8 @@ TEST_F(EQGraph8Test, ADeniedBusGroupVetoesTheMarkerDrag)
     PressAndDrag(c, {static_cast<std::int16_t>(c.x + 20), static_cast<std::int16_t>(c.y - 10)});
     EXPECT_EQ(graph->GetDraggedBand(), 1);
     service.Tick(2);
-    EXPECT_EQ(live.Get(selected.PrmAddress(eq_prm::kFreq, 1)), 500);
-    EXPECT_EQ(live.Get(selected.PrmAddress(eq_prm::kGain, 1)), 0);
+    EXPECT_EQ(live.Get(selected.PrmAddress(prm::kEqBandFreq, 1)), 500);
+    EXPECT_EQ(live.Get(selected.PrmAddress(prm::kEqBandGain, 1)), 0);
     EXPECT_TRUE(SubDisplayShown()); // "OPERATION DENIED"
 }
 

@@ -2,6 +2,7 @@
 
 #include "SurfaceTestSupport.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUIPanelLayer.h"
 #include "console/surface/CUISelectedAux.h"
@@ -92,7 +93,7 @@ TEST_F(PopupSoloKeyTest, ASoloKeyClosesThePopupOnlyForAStripWhoseSoloIsOff)
 {
     ASSERT_EQ(PanelHandlers().solo, &panel.AsSolo());
     EXPECT_TRUE(SoloKeyCloses(2));
-    PutLive(prm::MakeAddress(prm::kBlockCh, 2, 0, CUIPanelChStrip::kSoloParam), 1);
+    PutLive(prm::MakeAddress(prm::kBlockCh, 2, 0, prm::kStripSolo), 1);
     service.Tick(2);
     EXPECT_FALSE(SoloKeyCloses(2));
     EXPECT_TRUE(SoloKeyCloses(3));

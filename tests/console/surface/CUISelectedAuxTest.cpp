@@ -1,6 +1,7 @@
 #include "console/surface/CUISelectedAux.h"
 
 #include "console/hmi/CHMILEDManager.h"
+#include "console/params/PrmNumbers.h"
 #include "console/surface/CUIKeyManager.h"
 #include "console/surface/CUIManager.h"
 #include "console/surface/CUIPanelOutput.h"
@@ -155,7 +156,7 @@ TEST_F(SelectedAuxTest, ALinkedPairFollowsItsLeadAndGivesTheFaderModeCode)
 
 TEST_F(SelectedAuxTest, WithShiftHeldTheKeysSwitchTheSelectedChannelsSends)
 {
-    const prm::Address send3 = prm::MakeAddress(prm::kBlockCh, 0, 2, CUISelectedAux::kAuxSendOn);
+    const prm::Address send3 = prm::MakeAddress(prm::kBlockCh, 0, 2, prm::kAuxSendOn);
     const std::int32_t before = live.Get(send3);
     host.shift = true;
     keys.SyncHostModifiers();

@@ -1,12 +1,12 @@
 #include "console/screens/fxedit/pages/ChStripPanes.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/params/PrmNumbers.h"
 
 #include <array>
 
 namespace {
 
-constexpr int kAlgoGroup = 2;
 
 constinit std::array<const CHMILayout*, fx_chstrip::kGateKeys> g_gateLayouts{};
 constinit std::array<const CHMILayout*, fx_chstrip::kEnhancerKeys> g_enhLayouts{};
@@ -73,7 +73,7 @@ void CLCDPanePrmBlkFxChStrip::RebindChoice()
 {
     const int index = m_kind.indexA + (m_side != 0 ? fx_chstrip::kSideBOffset : 0);
     // The link folds a side-B index onto side A's.
-    (void)BindAddress(FxPrmAddress(GetTargetFxServer().GetTarget(), kAlgoGroup, index));
+    (void)BindAddress(FxPrmAddress(GetTargetFxServer().GetTarget(), prm::kUnitAlgo, index));
 }
 
 std::int32_t CLCDPanePrmBlkFxChStrip::GetMode()

@@ -8,6 +8,7 @@
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneDial.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/fxedit/FxDelayControls.h"
 #include "console/screens/rack/CUICtrlLockRack.h"
 
@@ -169,7 +170,7 @@ void WriteFxParamDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int 
     using namespace fx_page;
     b.Element(&CLCDCrsDialSP::Create);
     CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, kParamGroup);
+    CUICtrlPrmS::WriteRecord(b, prm::kUnitAlgo);
     WriteFxPageControlTail(b, n);
     b.Add<SetCtrlStepperCmd>(stepper);
     b.Add<LayoutCmdCursorMarginPreset>(frameStyle);
@@ -180,7 +181,7 @@ void WriteFxParamBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n
     using namespace fx_page;
     b.Element(box != nullptr ? box : &CLCDPaneVBoxEditFxWS::Create);
     CLCDPaneValueBox::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, kParamGroup);
+    CUICtrlPrmS::WriteRecord(b, prm::kUnitAlgo);
     CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
     CLCDPaneVBoxEditFxWS::WriteIndex(b, static_cast<std::uint16_t>(n));
     WriteFxPageControlTail(b, n);
@@ -206,7 +207,7 @@ void WriteFxParamBoxAndDial(
 
 SHMICtrlRecord FxParamControlRecord()
 {
-    return {&CUICtrlPrmSelFx::Create, [](CHMILayoutBuilder& r) { CUICtrlPrmS::WriteRecord(r, fx_page::kParamGroup); }};
+    return {&CUICtrlPrmSelFx::Create, [](CHMILayoutBuilder& r) { CUICtrlPrmS::WriteRecord(r, prm::kUnitAlgo); }};
 }
 
 void WriteFxRadio(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int value, int n)
@@ -220,7 +221,7 @@ void WriteFxDelayUnitBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, i
     using namespace fx_page;
     b.Element(&CLCDCrsVBoxSqrEditFxDelayUnit::Create);
     CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, kParamGroup);
+    CUICtrlPrmS::WriteRecord(b, prm::kUnitAlgo);
     CLCDPaneValueBoxSqr::WriteSize(b, kUnitBoxWidth, height, nullptr);
     CLCDCrsVBoxSqrEditFx::WriteIndex(b, static_cast<std::uint16_t>(unit));
     WriteFxPageControlTail(b, unit);
@@ -231,7 +232,7 @@ void WriteFxDelayTimeDial(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, 
     using namespace fx_page;
     b.Element(&CLCDCrsDialSP::Create);
     CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFxDelayUSecWS::Create);
-    CUICtrlPrmSelFxDelayUSec::WriteRecord(b, kParamGroup, static_cast<std::uint16_t>(delay.unit),
+    CUICtrlPrmSelFxDelayUSec::WriteRecord(b, prm::kUnitAlgo, static_cast<std::uint16_t>(delay.unit),
         static_cast<std::uint16_t>(delay.note), delay.cell);
     WriteFxPageControlTail(b, delay.time);
     b.Add<LayoutCmdCursorMarginPreset>(kKnobFrameStyle);
@@ -244,7 +245,7 @@ void WriteFxDelayTimeBox(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, c
     const auto note = static_cast<std::uint16_t>(delay.note);
     b.Element(&CLCDPaneVBoxEditFxDelayTime::Create);
     CLCDPaneValueBox::WriteRecord(b, x, y, &CUICtrlPrmSelFxDelayUSec::Create);
-    CUICtrlPrmSelFxDelayUSec::WriteRecord(b, kParamGroup, unit, note, delay.cell);
+    CUICtrlPrmSelFxDelayUSec::WriteRecord(b, prm::kUnitAlgo, unit, note, delay.cell);
     CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
     CLCDPaneVBoxEditFxWS::WriteIndex(b, static_cast<std::uint16_t>(delay.time));
     CLCDPaneVBoxEditFxDelayTime::WriteDelayFields(b, unit, static_cast<std::uint16_t>(delay.time), note);
@@ -267,7 +268,7 @@ void WriteFxDelayMSecReadout(CHMILayoutBuilder& b, std::int16_t x, std::int16_t 
 {
     b.Element(&CLCDPaneEditFxDelayMSec::Create);
     CHMIPaneCtrlHolder::WriteRecord(b, x, y, &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, fx_page::kParamGroup);
+    CUICtrlPrmS::WriteRecord(b, prm::kUnitAlgo);
     WriteBindFxPrmIndex(b, static_cast<std::int16_t>(msec));
 }
 

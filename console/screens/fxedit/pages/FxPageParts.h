@@ -19,7 +19,6 @@ class CHMIValueStepper;
 namespace fx_page {
 using S = std::int16_t;
 
-inline constexpr int kParamGroup = 2;
 inline constexpr std::uint8_t kTextPen = 34;
 inline constexpr std::uint8_t kBoxBack = 63;
 inline constexpr std::uint8_t kPanelBack = 67;

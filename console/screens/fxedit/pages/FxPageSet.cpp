@@ -11,6 +11,7 @@
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CUIValueStepperObjects.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/fxedit/FxEditPages.h"
 #include "console/screens/fxedit/FxEditScreens.h"
 #include "console/screens/fxedit/FxValueBoxes.h"
@@ -112,7 +113,7 @@ void WriteFxParamCell(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int 
     b.Element(&CLCDPaneVBoxEditFxWideWS::Create);
     CLCDPaneValueBox::WriteRecord(
         b, static_cast<S>(x + kCellBoxX), static_cast<S>(y + kCellInset), &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, kParamGroup);
+    CUICtrlPrmS::WriteRecord(b, prm::kUnitAlgo);
     CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
     CLCDPaneVBoxEditFxWS::WriteIndex(b, static_cast<std::uint16_t>(n));
     WriteFxPageControlTail(b, n);
@@ -120,7 +121,7 @@ void WriteFxParamCell(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int 
     b.Element(&CLCDCrsDialSP::Create);
     CHMIPaneCtrlHolder::WriteRecord(
         b, static_cast<S>(x + kCellDialX), static_cast<S>(y + kCellInset), &CUICtrlPrmSelFx::Create);
-    CUICtrlPrmS::WriteRecord(b, kParamGroup);
+    CUICtrlPrmS::WriteRecord(b, prm::kUnitAlgo);
     WriteFxPageControlTail(b, n);
     b.Add<LayoutCmdCursorMarginPreset>(kCellFrameStyle);
     b.Add<SetCtrlStepperCmd>(stepper);

@@ -2,6 +2,7 @@
 // "EQ ATT", the "0.5dB STEP" switch, and its soft keys (pair link, FLAT,
 // library, the three band ranges), which stand before the window's own.
 
+#include "console/params/PrmNumbers.h"
 #include "console/screens/fxedit/pages/FxPageFiles.h"
 
 #include "console/hmi/CHMIControl.h"
@@ -32,7 +33,6 @@ constinit CUICtrlLockSelFxPair g_pairLock;
 constexpr S kWidth = 702;
 constexpr int kBandGroup = 2;
 constexpr int kAttIndex = 1;
-constexpr int kLinkGroup = 8;
 
 [[nodiscard]] int SelectedUnit() { return GetTargetFxServer().GetTarget(); }
 
@@ -109,7 +109,7 @@ void CFxEditPageFiles::WriteGeqX1()
     WriteHalfDbStepBlock(b);
     b.End();
     b.Add<CHMIPaneFKeyHandler>(S{0}, S{0}).Children();
-    b.Add<AddLCDFKeyCmd<CFxEditFKeyGeqLink>>(U8{0}, std::type_identity<CUICtrlPrmSelFx>{}, "", kLinkGroup);
+    b.Add<AddLCDFKeyCmd<CFxEditFKeyGeqLink>>(U8{0}, std::type_identity<CUICtrlPrmSelFx>{}, "", prm::kUnitPairLink);
     b.Add<AddLCDFKeyCmdrCmd>(U8{2}, "FLAT", &FxEditGeqFlatKey, 0);
     b.Add<AddLCDFKeyCmdrCmd>(U8{3}, "LIBRARY", &FxEditLibraryKey, 0);
     WriteGeqOnFaderKeys(b);

@@ -3,6 +3,7 @@
 // and cross feedback above; the damping filters, the wet position and the
 // mix below.
 
+#include "console/params/PrmNumbers.h"
 #include "console/screens/fxedit/pages/FxPageFiles.h"
 
 #include "console/hmi/CHMIStreamCmd.h"
@@ -57,7 +58,7 @@ CHMIValueStepper* XmGain() { return &UIValueSteppers().gain; }
 void WriteXmWetPosition(CHMILayoutBuilder& b)
 {
     const SHMICtrlRecord position{
-        &CUICtrlPrmSelFx::Create, [](CHMILayoutBuilder& r) { CUICtrlPrmS::WriteRecord(r, fx_page::kParamGroup); }};
+        &CUICtrlPrmSelFx::Create, [](CHMILayoutBuilder& r) { CUICtrlPrmS::WriteRecord(r, prm::kUnitAlgo); }};
     b.Add<CLCDPaneSelBtnBox>(S{341}, S{23}, S{105}, S{65}, "WET POSITION").Children();
     b.Add<CLCDCrsRadioBlue>(S{5}, S{24}, position, "PRE DAMP", std::int8_t{0});
     WriteBindFxPrmIndex(b, kXmWetPosition);

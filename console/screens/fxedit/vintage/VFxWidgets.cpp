@@ -4,6 +4,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/lcd/CLCDSubDisplay.h"
 #include "console/params/CPrmRW.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/fxedit/FxEditPages.h"
 #include "console/screens/fxedit/vintage/VFxKit.h"
 #include "console/screens/fxedit/vintage/VFxPanelScripts.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr int kStripFirst = 2;
 constexpr int kStripLast = 22;
 constexpr int kModLinkIndex = 0;
-constexpr int kAlgorithmGroup = 2;
 constexpr std::uint8_t kWindowLine = 15;
 constexpr int kCapWidth = 10;
 constexpr int kCapRows = 28;
@@ -456,11 +456,11 @@ CUICtrlPrmSelFxCoupled::CUICtrlPrmSelFxCoupled(CDataStream& stream, CHMICtrlHold
 
 std::int32_t CUICtrlPrmSelFxCoupled::Coupled(std::int32_t index) const
 {
-    if (GetPrmNumber() != kAlgorithmGroup || index < m_coupling.first ||
+    if (GetPrmNumber() != prm::kUnitAlgo || index < m_coupling.first ||
         index >= m_coupling.first + m_coupling.count) {
         return index;
     }
-    const bool linked = GetCurrentPrmRW().Get(SelectedFxAddress(kAlgorithmGroup, kModLinkIndex)) == 1;
+    const bool linked = GetCurrentPrmRW().Get(SelectedFxAddress(prm::kUnitAlgo, kModLinkIndex)) == 1;
     return linked ? index - m_coupling.offset : index;
 }
 
@@ -476,7 +476,7 @@ void CUICtrlPrmSelFxCoupled::BindPrm(std::int32_t number, std::int32_t sub)
 
 void CUICtrlPrmSelFxCoupled::Rebind()
 {
-    (void)m_modLink.BindAddress(SelectedFxAddress(kAlgorithmGroup, kModLinkIndex));
+    (void)m_modLink.BindAddress(SelectedFxAddress(prm::kUnitAlgo, kModLinkIndex));
     if (m_index >= 0 && GetPrmSubIndex() != Coupled(m_index)) {
         CUICtrlPrmSelFx::BindPrm(GetPrmNumber(), Coupled(m_index));
         return;
@@ -519,7 +519,7 @@ void CLCDPaneSelFxToggleCtrlPrmBlk::WriteRecord(CHMILayoutBuilder& builder, std:
 void CLCDPaneSelFxToggleCtrlPrmBlk::BindToSelectedUnit()
 {
     (void)m_link.BindAddress(GetTargetFxServer().GetLinkAddress());
-    (void)BindAddress(SelectedFxAddress(kAlgorithmGroup, m_index));
+    (void)BindAddress(SelectedFxAddress(prm::kUnitAlgo, m_index));
 }
 
 void CLCDPaneSelFxToggleCtrlPrmBlk::ReadProperties(CHMIPaneStream& stream)

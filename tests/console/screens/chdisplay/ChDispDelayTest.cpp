@@ -6,6 +6,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/params/PrmDelayUnits.h"
+#include "console/params/PrmNumbers.h"
 #include "tests/console/surface/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ protected:
         selected.Start();
         Select(CTargetCh::kAux, 2);
         CHMILayoutBuilder b;
-        CUICtrlPrmS::WriteRecord(b, ch_disp::kDelayTime);
+        CUICtrlPrmS::WriteRecord(b, prm::kDelayTime);
         m_bytes = b.Take();
         CHMIStream stream(m_bytes);
         EXPECT_TRUE(stream.OpenRead());
@@ -100,20 +101,20 @@ private:
 TEST_F(ChDispDelayControlTest, BindsSamplesOnlyWhileTheUnitIsSample)
 {
     System(ch_disp::kDelayUnit, prm::kDelayUnitTime);
-    EXPECT_EQ(Bound(), Aux3(ch_disp::kDelayTime));
+    EXPECT_EQ(Bound(), Aux3(prm::kDelayTime));
     System(ch_disp::kDelayUnit, prm::kDelayUnitSamples);
-    EXPECT_EQ(Bound(), Aux3(ch_disp::kDelaySamples));
+    EXPECT_EQ(Bound(), Aux3(prm::kDelaySamples));
     System(ch_disp::kDelayUnit, prm::kDelayUnitFeet);
-    EXPECT_EQ(Bound(), Aux3(ch_disp::kDelayTime));
+    EXPECT_EQ(Bound(), Aux3(prm::kDelayTime));
     Select(CTargetCh::kMtx, 1);
-    EXPECT_EQ(Bound(), CTargetCh(CTargetCh::kMtx, 1).PrmAddress(ch_disp::kDelayTime, 0));
+    EXPECT_EQ(Bound(), CTargetCh(CTargetCh::kMtx, 1).PrmAddress(prm::kDelayTime, 0));
 }
 
 TEST_F(ChDispDelayControlTest, TheMeterOverLevelIsNotTheDelayUnit)
 {
     System(ch_disp::kDelayUnit, prm::kDelayUnitTime);
     System(kMeterOverLevel, -1);
-    EXPECT_EQ(Bound(), Aux3(ch_disp::kDelayTime));
+    EXPECT_EQ(Bound(), Aux3(prm::kDelayTime));
 }
 
 TEST_F(ChDispDelayControlTest, SamplesStopAtFourHundredMillisecondsOfTheSamplingFrequency)

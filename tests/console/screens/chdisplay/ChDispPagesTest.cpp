@@ -3,6 +3,7 @@
 
 #include "console/screens/chdisplay/ChDispPages.h"
 
+#include "console/params/PrmNumbers.h"
 #include "console/screens/chdisplay/ChDispDelay.h"
 #include "console/screens/chdisplay/ChDispFrom.h"
 #include "console/params/UserRights.h"
@@ -116,7 +117,7 @@ TEST_F(ChDispInputPageTest, ALinkedPairShowsItsPanAndOneSendWithoutTheSeparator)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->GetSeparatorColor(), 0);
     EXPECT_TRUE(test::PanesOf<CLCDCrsFaderPanHS>(h).empty());
-    Put(test::ChPrm(CTargetCh::kAux, 0, ch_sends::kBusLink), 1);
+    Put(test::ChPrm(CTargetCh::kAux, 0, prm::kStripLink), 1);
     h = AuxHolder(0);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->GetSeparatorColor(), ch_disp::kHolderBack);
@@ -136,7 +137,7 @@ TEST_F(ChDispInputPageTest, TheSeparatorIsDrawnOnlyBetweenTwoBuses)
     const int y = abs.top + ch_disp::kHalfHeight;
     EXPECT_TRUE(LcdPixelIs(abs.left + 40, y, 0));
     EXPECT_TRUE(LcdPixelIs(abs.left + 40, y - 3, ch_disp::kHolderBack));
-    Put(test::ChPrm(CTargetCh::kAux, 2, ch_sends::kBusLink), 1);
+    Put(test::ChPrm(CTargetCh::kAux, 2, prm::kStripLink), 1);
     Ticks(3);
     h = AuxHolder(2);
     ASSERT_NE(h, nullptr);
@@ -173,14 +174,14 @@ TEST_F(ChDispInputPageTest, TheDirectOutBoxShowsTheChannelsPoint)
     CLCDCrsValueBoxSqr* box = nullptr;
     for (CLCDCrsValueBoxSqr* b : All<CLCDCrsValueBoxSqr>()) {
         auto* control = dynamic_cast<CUICtrlPrm*>(b->GetControl());
-        if (control != nullptr && control->GetAddress() == test::ChPrm(CTargetCh::kCh, 0, ch_disp::kDirectOutPoint)) {
+        if (control != nullptr && control->GetAddress() == test::ChPrm(CTargetCh::kCh, 0, prm::kDirectOutPoint)) {
             box = b;
         }
     }
     ASSERT_NE(box, nullptr);
     const char* const points[] = {"PRE PHASE", "PRE EQ", "PRE FADER", "POST FADER"};
     for (int value = 0; value < 4; ++value) {
-        Put(test::ChPrm(CTargetCh::kCh, 0, ch_disp::kDirectOutPoint), value);
+        Put(test::ChPrm(CTargetCh::kCh, 0, prm::kDirectOutPoint), value);
         std::array<char, 16> text{};
         box->FormatValue(box->GetControl()->GetRaw(), text);
         EXPECT_STREQ(text.data(), points[value]);
@@ -246,16 +247,16 @@ TEST_F(ChDispOutputPageTest, TheDelayDialFollowsTheUnitAndTheBus)
 {
     CUICtrlPrmSelChDlyTime* control = DelayControl();
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->GetAddress(), test::ChPrm(CTargetCh::kAux, 0, ch_disp::kDelayTime));
+    EXPECT_EQ(control->GetAddress(), test::ChPrm(CTargetCh::kAux, 0, prm::kDelayTime));
     ASSERT_TRUE(GetSysPrmRW().SetClamped(ch_disp::kDelayUnit, -1));
     Ticks(3);
-    EXPECT_EQ(control->GetAddress(), test::ChPrm(CTargetCh::kAux, 0, ch_disp::kDelaySamples));
+    EXPECT_EQ(control->GetAddress(), test::ChPrm(CTargetCh::kAux, 0, prm::kDelaySamples));
     ASSERT_TRUE(GetSysPrmRW().SetClamped(ch_disp::kDelayUnit, 0));
     Ticks(3);
     Select(CTargetCh::kAux, 3);
     control = DelayControl();
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->GetAddress(), test::ChPrm(CTargetCh::kAux, 3, ch_disp::kDelayTime));
+    EXPECT_EQ(control->GetAddress(), test::ChPrm(CTargetCh::kAux, 3, prm::kDelayTime));
 }
 
 } // namespace
@@ -268,7 +269,7 @@ TEST_F(ChDispOutputPageTest, DialFramesCoverTheirValueBoxes)
     CLCDCrsDialSP* pan = nullptr;
     for (CLCDCrsDialSP* dial : All<CLCDCrsDialSP>()) {
         auto* control = dynamic_cast<CUICtrlPrm*>(dial->GetControl());
-        if (control != nullptr && control->GetAddress() == test::ChPrm(CTargetCh::kAux, 0, ch_disp::kBusPan)) {
+        if (control != nullptr && control->GetAddress() == test::ChPrm(CTargetCh::kAux, 0, prm::kToMainPan)) {
             pan = dial;
         }
     }
@@ -301,9 +302,9 @@ TEST_F(ChDispOutputPageTest, AnAuxAssignsToMainByItsLcrSwitch)
         }
         return addresses;
     };
-    Put(test::ChPrm(CTargetCh::kAux, 0, ch_disp::kLcrOn), 1);
+    Put(test::ChPrm(CTargetCh::kAux, 0, prm::kLcrOn), 1);
     EXPECT_EQ(edited(), (std::set<prm::Address>{test::ChPrm(CTargetCh::kAux, 0, ch_disp::kAuxToMain)}));
-    Put(test::ChPrm(CTargetCh::kAux, 0, ch_disp::kLcrOn), 0);
+    Put(test::ChPrm(CTargetCh::kAux, 0, prm::kLcrOn), 0);
     EXPECT_EQ(edited(), (std::set<prm::Address>{test::ChPrm(CTargetCh::kAux, 0, ch_disp::kAuxToLr),
                                                 test::ChPrm(CTargetCh::kAux, 0, ch_disp::kAuxToC)}));
 }
@@ -347,9 +348,9 @@ protected:
     static std::set<prm::Address> Expected(int matrix)
     {
         std::set<prm::Address> addresses;
-        for (int aux = 0; aux < 8; ++aux) addresses.insert(test::ChPrm(CTargetCh::kAux, aux, ch_sends::kMtxLevel, matrix));
-        addresses.insert(test::ChPrm(CTargetCh::kMain, 0, ch_sends::kMtxLevel, matrix));
-        addresses.insert(test::ChPrm(CTargetCh::kMainC, 0, ch_sends::kMtxLevel, matrix));
+        for (int aux = 0; aux < 8; ++aux) addresses.insert(test::ChPrm(CTargetCh::kAux, aux, prm::kMtxSendLevel, matrix));
+        addresses.insert(test::ChPrm(CTargetCh::kMain, 0, prm::kMtxSendLevel, matrix));
+        addresses.insert(test::ChPrm(CTargetCh::kMainC, 0, prm::kMtxSendLevel, matrix));
         return addresses;
     }
 };
@@ -388,8 +389,8 @@ TEST_F(ChDispMatrixPageTest, EveryFromCursorEditsTheSendIntoTheSelectedMatrix)
     // The on switch and point of the source follow the matrix too.
     CChDispPaneMtxFromHolder* h = Holder(CTargetCh::kAux, 5);
     ASSERT_NE(h, nullptr);
-    const std::int32_t onIntoMtx1 = Get(test::ChPrm(CTargetCh::kAux, 5, ch_sends::kMtxOn, 0));
-    Put(test::ChPrm(CTargetCh::kAux, 5, ch_sends::kMtxOn, 2), onIntoMtx1 != 0 ? 0 : 1);
+    const std::int32_t onIntoMtx1 = Get(test::ChPrm(CTargetCh::kAux, 5, prm::kMtxSendOn, 0));
+    Put(test::ChPrm(CTargetCh::kAux, 5, prm::kMtxSendOn, 2), onIntoMtx1 != 0 ? 0 : 1);
     EXPECT_EQ(h->GetSendBar()->OnListener().GetCache(), onIntoMtx1 != 0 ? 0 : 1);
     Select(CTargetCh::kMtx, 0);
     EXPECT_EQ(FromAddresses(), Expected(0));
@@ -397,7 +398,7 @@ TEST_F(ChDispMatrixPageTest, EveryFromCursorEditsTheSendIntoTheSelectedMatrix)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->GetSendBar()->OnListener().GetCache(), onIntoMtx1);
     // A linked pair's sends live on its even matrix.
-    Put(test::ChPrm(CTargetCh::kMtx, 2, ch_sends::kBusLink), 1);
+    Put(test::ChPrm(CTargetCh::kMtx, 2, prm::kStripLink), 1);
     Select(CTargetCh::kMtx, 3);
     EXPECT_EQ(FromAddresses(), Expected(2));
 }
@@ -408,8 +409,8 @@ TEST_F(ChDispMatrixPageTest, AFromCursorObeysTheRightsOnItsSourceBus)
     CChDispPaneMtxFromHolder* second = Holder(CTargetCh::kAux, 1);
     ASSERT_NE(Control(first), nullptr);
     ASSERT_NE(Control(second), nullptr);
-    const prm::Address a1 = test::ChPrm(CTargetCh::kAux, 0, ch_sends::kMtxLevel, 2);
-    const prm::Address a2 = test::ChPrm(CTargetCh::kAux, 1, ch_sends::kMtxLevel, 2);
+    const prm::Address a1 = test::ChPrm(CTargetCh::kAux, 0, prm::kMtxSendLevel, 2);
+    const prm::Address a2 = test::ChPrm(CTargetCh::kAux, 1, prm::kMtxSendLevel, 2);
     (void)GetUsrPrmRW().SetClamped(
         user_rights::WithSub(user_rights::kChannelAccess, user_rights::ChannelCode(CTargetCh::kAux, 0)), 0);
     const std::int32_t before1 = Get(a1);

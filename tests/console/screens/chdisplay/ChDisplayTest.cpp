@@ -20,6 +20,7 @@
 #include "console/lcd/MessageWindowRequest.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetRack.h"
+#include "console/params/PrmNumbers.h"
 #include "console/screens/channel/ChEditSoftKeys.h"
 #include "console/surface/CUILEDManager.h"
 #include "console/surface/CUISelectedCh.h"
@@ -67,7 +68,7 @@ protected:
     {
         ASSERT_TRUE(GetSysPrmRW().SetClamped(address, value));
     }
-    void Link(int kind, int even, bool on) { Put(ChPrm(kind, even, ch_disp::kLink), on ? 1 : 0); }
+    void Link(int kind, int even, bool on) { Put(ChPrm(kind, even, prm::kStripLink), on ? 1 : 0); }
     [[nodiscard]] static CLCDScreenChDisp* Screen() { return dynamic_cast<CLCDScreenChDisp*>(GetCurrentLCDScreen()); }
     [[nodiscard]] std::string ScreenTitle() const
     {
@@ -311,10 +312,10 @@ TEST_F(ChDisplayTest, TheFaderResetsTo0dBAndTheScreenKeepsItsCursor)
 {
     const auto faders = Find<CLCDCrsFaderVM>();
     ASSERT_EQ(faders.size(), 1u);
-    Put(ChPrm(CTargetCh::kCh, 0, ch_disp::kFader), -300);
+    Put(ChPrm(CTargetCh::kCh, 0, prm::kStripFader), -300);
     ASSERT_TRUE(faders[0]->GetControl()->ResetToDefault());
     Ticks(2);
-    EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 0, ch_disp::kFader)), 0);
+    EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 0, prm::kStripFader)), 0);
 
     Touch(*faders[0], 15, 80);
     ASSERT_NE(Screen()->GetFocused(), nullptr);
@@ -340,7 +341,7 @@ TEST_F(ChDisplayTest, AuxPanBalanceFollowsTheLinkAndBindsParameter9)
     ASSERT_EQ(dials.size(), 1u);
     auto* control = dynamic_cast<CHMICtrlPrm*>(dials[0]->GetControl());
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->GetAddress(), ChPrm(CTargetCh::kAux, 0, ch_disp::kPan));
+    EXPECT_EQ(control->GetAddress(), ChPrm(CTargetCh::kAux, 0, prm::kStripPan));
 }
 
 // ---- soft keys ----------------------------------------------------------------------------------
@@ -376,12 +377,12 @@ TEST_F(ChDisplayTest, SoftKeyLabelsFollowTheKind)
 TEST_F(ChDisplayTest, CopyMainMixCopiesFadersIntoTheAuxSendsOfEveryLeadChannel)
 {
     Link(CTargetCh::kCh, 4, true); // CH 5/6
-    Put(ChPrm(CTargetCh::kCh, 4, ch_disp::kFader), -123);
-    Put(ChPrm(CTargetCh::kCh, 5, ch_disp::kFader), -456);
-    Put(ChPrm(CTargetCh::kCh, 4, ch_disp::kPan), 20);
-    Put(ChPrm(CTargetCh::kCh, 0, ch_disp::kFader), -50);
-    const std::int32_t ch6Before = Get(ChPrm(CTargetCh::kCh, 5, ch_disp::kAuxSendLevel, 2));
-    const std::int32_t panBefore = Get(ChPrm(CTargetCh::kCh, 4, ch_disp::kAuxSendPan, 2));
+    Put(ChPrm(CTargetCh::kCh, 4, prm::kStripFader), -123);
+    Put(ChPrm(CTargetCh::kCh, 5, prm::kStripFader), -456);
+    Put(ChPrm(CTargetCh::kCh, 4, prm::kStripPan), 20);
+    Put(ChPrm(CTargetCh::kCh, 0, prm::kStripFader), -50);
+    const std::int32_t ch6Before = Get(ChPrm(CTargetCh::kCh, 5, prm::kAuxSendLevel, 2));
+    const std::int32_t panBefore = Get(ChPrm(CTargetCh::kCh, 4, prm::kAuxSendPan, 2));
     Select(CTargetCh::kAux, 2);
     PressF(7);
     ASSERT_NE(Message(), nullptr);
@@ -389,9 +390,9 @@ TEST_F(ChDisplayTest, CopyMainMixCopiesFadersIntoTheAuxSendsOfEveryLeadChannel)
     PressF(8);
     EXPECT_EQ(Message(), nullptr);
     EXPECT_EQ(Get(0x04040248), -123);
-    EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 0, ch_disp::kAuxSendLevel, 2)), -50);
-    EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 5, ch_disp::kAuxSendLevel, 2)), ch6Before);
-    EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 4, ch_disp::kAuxSendPan, 2)), panBefore);
+    EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 0, prm::kAuxSendLevel, 2)), -50);
+    EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 5, prm::kAuxSendLevel, 2)), ch6Before);
+    EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 4, prm::kAuxSendPan, 2)), panBefore);
 
     // The question goes when the selection leaves the AUX kind.
     PressF(7);
@@ -401,11 +402,11 @@ TEST_F(ChDisplayTest, CopyMainMixCopiesFadersIntoTheAuxSendsOfEveryLeadChannel)
     Select(CTargetCh::kAux, 2);
 
     Link(CTargetCh::kAux, 2, true);
-    Put(ChPrm(CTargetCh::kCh, 4, ch_disp::kFader), -200);
+    Put(ChPrm(CTargetCh::kCh, 4, prm::kStripFader), -200);
     PressF(7);
     PressF(8);
     EXPECT_EQ(Get(0x04040248), -200);
-    EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 4, ch_disp::kAuxSendPan, 2)), 20);
+    EXPECT_EQ(Get(ChPrm(CTargetCh::kCh, 4, prm::kAuxSendPan, 2)), 20);
 }
 
 TEST_F(ChDisplayTest, ClearAllOfADcaAsksThenRemovesEveryMembership)
@@ -720,14 +721,14 @@ TEST_F(ChDisplayTest, AnAuxShowsAttAndLim)
     const auto lim = Find<CChDispCrsLmtBtn>();
     ASSERT_EQ(lim.size(), 1u);
     EXPECT_STREQ(lim[0]->GetTitle(), "LIM");
-    Put(ChPrm(CTargetCh::kAux, 0, ch_disp::kDynamicsType), 1);
+    Put(ChPrm(CTargetCh::kAux, 0, prm::kDynamicsType), 1);
     EXPECT_STREQ(lim[0]->GetTitle(), "COMP");
 }
 
 TEST_F(ChDisplayTest, ALinkedBusInCompressorModeShowsTheCompressorMeters)
 {
     Link(CTargetCh::kAux, 0, true);
-    Put(ChPrm(CTargetCh::kAux, 0, ch_disp::kDynamicsType), 1);
+    Put(ChPrm(CTargetCh::kAux, 0, prm::kDynamicsType), 1);
     const struct {
         int index;
         std::int32_t gainReduction;
@@ -747,7 +748,7 @@ TEST_F(ChDisplayTest, ALinkedBusInCompressorModeShowsTheCompressorMeters)
         ASSERT_EQ(gr.size(), 1u);
         EXPECT_EQ(gr[0]->GetListener().GetSlot(), row.gainReduction);
     }
-    Put(ChPrm(CTargetCh::kAux, 0, ch_disp::kDynamicsType), 0);
+    Put(ChPrm(CTargetCh::kAux, 0, prm::kDynamicsType), 0);
     EXPECT_EQ(Find<CChDispPaneLmtMeterSwitcher>()[0]->GetStoredMode(), 2);
     Link(CTargetCh::kAux, 0, false);
     EXPECT_EQ(Find<CChDispPaneLmtMeterSwitcher>()[0]->GetStoredMode(), 1);
@@ -794,7 +795,7 @@ TEST_F(ChDisplayTest, InsertIndicatorsTellSidesAndSwitches)
 TEST_F(ChDisplayTest, LcrChangesTheCenterTextAndTheOutputSwitches)
 {
     Put(ChPrm(CTargetCh::kCh, 0, 94), 50);
-    Put(ChPrm(CTargetCh::kCh, 0, ch_disp::kLcrOn), 1);
+    Put(ChPrm(CTargetCh::kCh, 0, prm::kLcrOn), 1);
     Ticks(2);
     const auto centre = Find<CChDispPaneVBoxCSR>();
     ASSERT_EQ(centre.size(), 1u);
@@ -806,7 +807,7 @@ TEST_F(ChDisplayTest, LcrChangesTheCenterTextAndTheOutputSwitches)
     EXPECT_EQ(out->GetStoredMode(), 1);
     EXPECT_EQ(Find<CLCDCrsColorBtnSwBF>(out).size(), 1u);
 
-    Put(ChPrm(CTargetCh::kCh, 0, ch_disp::kLcrOn), 0);
+    Put(ChPrm(CTargetCh::kCh, 0, prm::kLcrOn), 0);
     Ticks(2);
     centre[0]->FormatValue(50, text);
     EXPECT_STREQ(text.data(), "---");
@@ -816,7 +817,7 @@ TEST_F(ChDisplayTest, LcrChangesTheCenterTextAndTheOutputSwitches)
 
 TEST_F(ChDisplayTest, LcrCannotBeSwitchedOnInCentreBusModeButOff)
 {
-    const prm::Address lcrOn = ChPrm(CTargetCh::kCh, 0, ch_disp::kLcrOn);
+    const prm::Address lcrOn = ChPrm(CTargetCh::kCh, 0, prm::kLcrOn);
     Put(lcrOn, 1);
     PutSys(ch_disp::kCenterBusMode, 1);
     Ticks(2);
