@@ -147,9 +147,8 @@ bool LibraryKey(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)
     return OpenChEditLibrary(library, OwnerOf(commander));
 }
 
-} // namespace
-
-struct CChDisplayScreens::SData {
+// The screen's streams and scripts, which the block writers below fill in.
+struct SChDispStreams {
     SHMICrsMemory memory;
     CHMIDrawScriptData pageDraw, preampDraw, outAttDraw, olDraw, attDraw, hpfDraw, dynScale, dynMono, dynSt, insertDraw,
         dcaDraw, muteDraw, styleOnly, groupFrame;
@@ -159,31 +158,28 @@ struct CChDisplayScreens::SData {
     CHMILayout pan, lcr, balance, soloMute, outMain, outLrC, dca, mute;
 };
 
-CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
-    : CurrentInstance(this), m_data(std::make_unique<SData>())
+// The main page's frame: the blocks' borders and dividing lines.
+void WritePageFrameScript(SChDispStreams& d, const SLCDFrameDrawers& frames)
 {
-    SData& d = *m_data;
-    const SLCDFrameDrawers& frames = objects.frameDrawers;
-    const SUIValueFormatters& fmt = UIValueFormatters();
-    SUIValueSteppers& steps = UIValueSteppers();
+    CHMIDrawScriptBuilder b;
+    b.Pen(kPlainPen)
+        .FrameDraw(&frames.blueB, SRect16{583, 122, 711, 165})
+        .FrameDraw(&frames.blueB, SRect16{583, 166, 711, 372})
+        .FrameDraw(&frames.blueS1, SRect16{7, 7, 713, 374})
+        .Pen(kPlainPen)
+        .VLine(S{136}, S{9}, S{371})
+        .VLine(S{582}, S{9}, S{371})
+        .HLine(S{9}, S{114}, S{136})
+        .HLine(S{9}, S{223}, S{135})
+        .HLine(S{9}, S{332}, S{135})
+        .HLine(S{583}, S{121}, S{711})
+        .HLine(S{583}, S{165}, S{711});
+    Finish(d.pageDraw, b);
+}
 
-    // ---- draw scripts ----
-    {
-        CHMIDrawScriptBuilder b;
-        b.Pen(kPlainPen)
-            .FrameDraw(&frames.blueB, SRect16{583, 122, 711, 165})
-            .FrameDraw(&frames.blueB, SRect16{583, 166, 711, 372})
-            .FrameDraw(&frames.blueS1, SRect16{7, 7, 713, 374})
-            .Pen(kPlainPen)
-            .VLine(S{136}, S{9}, S{371})
-            .VLine(S{582}, S{9}, S{371})
-            .HLine(S{9}, S{114}, S{136})
-            .HLine(S{9}, S{223}, S{135})
-            .HLine(S{9}, S{332}, S{135})
-            .HLine(S{583}, S{121}, S{711})
-            .HLine(S{583}, S{165}, S{711});
-        Finish(d.pageDraw, b);
-    }
+// The PREAMP title and the overload labels of the left column's blocks.
+void WriteBlockLabelScripts(SChDispStreams& d)
+{
     const auto ol = [](CHMIDrawScriptData& script, S x, const char* title) {
         CHMIDrawScriptBuilder b;
         b.LCDTextStyle();
@@ -196,6 +192,11 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
     ol(d.olDraw, S{112}, nullptr);
     ol(d.attDraw, S{49}, nullptr);
     ol(d.hpfDraw, S{49}, nullptr);
+}
+
+// The dynamics blocks' meter scales.
+void WriteDynamicsScaleScripts(SChDispStreams& d)
+{
     {
         CHMIDrawScriptBuilder b;
         b.LCDTextStyle().Routine(&DrawVsLabelImage).Point(S{29}, S{21});
@@ -212,6 +213,11 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
         b.LCDTextStyle().SmallTextStyle().TextAt(inX, S{0}, "IN");
         Finish(*script, b);
     }
+}
+
+// The inserts', DCA and MUTE indicators' labels, the plain text style and GROUP ASSIGN's frame.
+void WriteIndicatorScripts(SChDispStreams& d, const SLCDFrameDrawers& frames)
+{
     {
         CHMIDrawScriptBuilder b;
         b.LCDTextStyle().SmallTextStyle().TextAt(S{3}, S{8}, "FX/GEQ").TextAt(S{3}, S{25}, "EXT FX");
@@ -237,8 +243,11 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
         b.LCDTextStyle().TextAt(S{297}, S{20}, "Assign this CH").FrameDraw(&frames.blueS2, SRect16{285, 40, 417, 76});
         Finish(d.groupFrame, b);
     }
+}
 
-    // ---- meters ----
+// The dynamics blocks' input and gain-reduction meters and the strip meter.
+void WriteMeterLayouts(SChDispStreams& d)
+{
     const auto dynMeters = [&](CHMILayout& mono, CHMILayout& st, std::int16_t in, std::int16_t gr) {
         {
             CHMILayoutBuilder b;
@@ -271,8 +280,11 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
         b.Add<AttachMeterOffsetCmd>(&GetMeterOffsetOne());
         Finish(d.stripSt, b);
     }
+}
 
-    // ---- PREAMP ----
+// PREAMP: one content per input board, and the block that picks it.
+void WritePreampBlock(SChDispStreams& d, const SUIValueFormatters& fmt, SUIValueSteppers& steps)
+{
     const auto ib = [&](CHMILayout& layout, int phantom, int pad, int gain) {
         CHMILayoutBuilder b;
         Button(b, S{11}, S{2}, SelCh(phantom, &CChEditCtrlPrmSelChPhantom::Create), "+48V", 3);
@@ -314,6 +326,11 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
         OverloadGroup(b, S{112}, 50);
         Finish(d.preamp, b);
     }
+}
+
+// The output attenuator of the PREAMP block and the ATT block.
+void WriteAttBlocks(SChDispStreams& d, const SUIValueFormatters& fmt, SUIValueSteppers& steps)
+{
     {
         CHMILayoutBuilder b;
         ValueBoxDSV(b, S{34}, S{79}, 5, "ATT", Fmt(fmt.level));
@@ -334,19 +351,24 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
         OverloadGroup(b, S{49}, 52);
         Finish(d.att, b);
     }
-    {
-        CHMILayoutBuilder b;
-        Button(b, S{5}, S{6}, SelCh(11), "HPF", 2);
-        Lock(b, 3, kNone);
-        ValueBoxDSV(b, S{3}, S{79}, 14, "FREQ", Fmt(fmt.freq));
-        DialOf<CLCDCrsDialSP>(b, S{17}, S{49}, 14, &steps.freq);
-        SubDisplay2S(b, "HPF", Fmt(fmt.freq), "FREQ");
-        Lock(b, 3, kNone);
-        OverloadGroup(b, S{49}, 54);
-        Finish(d.hpf, b);
-    }
+}
 
-    // ---- GATE, COMP, LIMITER ----
+void WriteHpfBlock(SChDispStreams& d, const SUIValueFormatters& fmt, SUIValueSteppers& steps)
+{
+    CHMILayoutBuilder b;
+    Button(b, S{5}, S{6}, SelCh(11), "HPF", 2);
+    Lock(b, 3, kNone);
+    ValueBoxDSV(b, S{3}, S{79}, 14, "FREQ", Fmt(fmt.freq));
+    DialOf<CLCDCrsDialSP>(b, S{17}, S{49}, 14, &steps.freq);
+    SubDisplay2S(b, "HPF", Fmt(fmt.freq), "FREQ");
+    Lock(b, 3, kNone);
+    OverloadGroup(b, S{49}, 54);
+    Finish(d.hpf, b);
+}
+
+// GATE, COMP and LIMITER.
+void WriteDynamicsBlocks(SChDispStreams& d, const SUIValueFormatters& fmt, SUIValueSteppers& steps)
+{
     const auto dyn = [&](CHMILayout& layout, int on, const char* label, std::uint8_t chGroup, std::uint8_t busGroup,
                          std::int16_t onId, std::int16_t threId, int thre, const char* title, std::int16_t olSlot,
                          bool limiter) {
@@ -383,15 +405,21 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
     dyn(d.gate, 16, "GATE", 4, kNone, ch_disp::kIdGateOn, ch_disp::kIdGateThre, 19, "GATE", 60, false);
     dyn(d.comp, 39, "COMP", 5, kNone, ch_disp::kIdCompOn, ch_disp::kIdCompThre, 42, "COMP", 64, false);
     dyn(d.lim, 61, "LIM", kNone, 5, ch_disp::kIdLimOn, ch_disp::kIdLimThre, 64, "LIMITER", 72, true);
-    {
-        CHMILayoutBuilder b;
-        b.Add<CChDispCrsInsert>(S{38}, S{4}, EChDispInsert::kFx);
-        b.Add<CChDispCrsInsert>(S{82}, S{4}, EChDispInsert::kGeq);
-        b.Add<CChDispCrsInsert>(S{38}, S{21}, EChDispInsert::kExt);
-        Finish(d.insert, b);
-    }
+}
 
-    // ---- PAN, BALANCE, output ----
+// FX/GEQ and EXT FX.
+void WriteInsertBlock(SChDispStreams& d)
+{
+    CHMILayoutBuilder b;
+    b.Add<CChDispCrsInsert>(S{38}, S{4}, EChDispInsert::kFx);
+    b.Add<CChDispCrsInsert>(S{82}, S{4}, EChDispInsert::kGeq);
+    b.Add<CChDispCrsInsert>(S{38}, S{21}, EChDispInsert::kExt);
+    Finish(d.insert, b);
+}
+
+// LCR, PAN and BALANCE.
+void WritePanBalanceBlocks(SChDispStreams& d, const SUIValueFormatters& fmt, SUIValueSteppers& steps)
+{
     {
         CHMILayoutBuilder b;
         b.Add<CChDispCrsBtnLCRMode>(S{9}, S{4}, SelCh(93), "LCR", std::uint8_t{1});
@@ -423,6 +451,11 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
         Neighbour(b, CHMICursor::kRight, CHMICursor::kNeighbourNone);
         Finish(d.balance, b);
     }
+}
+
+// SOLO, MUTE and the output assignment to MAIN (or L/R and C).
+void WriteOutputAssignBlocks(SChDispStreams& d)
+{
     const auto soloMute = [&](CHMILayoutBuilder& b) {
         b.Add<CLCDCrsColorBtnSS>(S{0}, S{0}, SelCh(7), &ChDispSoloImage(), std::uint8_t{2});
         Neighbour(b, CHMICursor::kLeft, ch_disp::kIdFader);
@@ -461,6 +494,11 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
         Neighbour(b, CHMICursor::kDown, CHMICursor::kNeighbourNone);
         Finish(d.outLrC, b);
     }
+}
+
+// The DCA and MUTE group indicators.
+void WriteGroupIndicators(SChDispStreams& d)
+{
     {
         CHMILayoutBuilder b;
         b.Add<CChDispCrsGrpInfoDCA>(S{0}, S{14}, ch_disp::kIdFirstDca);
@@ -472,47 +510,50 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
         Neighbour(b, CHMICursor::kRight, CHMICursor::kNeighbourNone);
         Finish(d.mute, b);
     }
+}
 
-    // ---- the main page ----
-    {
-        CHMILayoutBuilder b;
-        b.Add<SetWindowFocusMemoryCmd>(&d.memory);
-        b.Add<CHMIPaneScript>(S{-7}, S{-7}, d.pageDraw.Script()).Children();
-        b.Add<CChDispPanePrmBlkPREAMP>(S{9}, S{9}, S{127}, S{105}, &d.preamp, d.preampDraw.Script(),
-                                       ch_disp::kMaskPreamp, &d.outAtt, d.outAttDraw.Script());
-        b.Add<CLCDPanePrmBlkSelChF>(S{9}, S{115}, S{127}, S{108}, &d.gate, d.olDraw.Script(), ch_disp::kMaskGate);
-        b.Add<CChDispPanePrmBlkCompLmt>(S{9}, S{224}, S{127}, S{108}, &d.comp, d.olDraw.Script(), std::uint32_t{0});
-        b.Ref(&d.lim);
-        b.Add<CLCDPanePrmBlkSelChF>(S{9}, S{333}, S{127}, S{39}, &d.insert, d.insertDraw.Script(),
-                                    ch_disp::kMaskInsert);
-        b.Add<CChDispPanePrmBlkCenter>(S{137}, S{9}, S{445}, S{363}, static_cast<const CHMILayout*>(nullptr),
-                                       static_cast<const SHMIDrawScript*>(nullptr), std::uint32_t{0});
-        b.Add<CChDispDPanePrmBlkPanBal>(S{583}, S{9}, S{128}, S{112}, &d.pan, d.styleOnly.Script(), std::uint32_t{0});
-        b.Ref(&d.balance);
-        b.Add<CLCDPanePrmBlkSelCh>(S{593}, S{130}, S{44}, S{30}, &d.dca, d.dcaDraw.Script(), ch_disp::kMaskDca);
-        b.Add<CLCDPanePrmBlkSelCh>(S{657}, S{130}, S{44}, S{30}, &d.mute, d.muteDraw.Script(), ch_disp::kMaskMute);
-        b.Add<CLCDCrsFaderVM>(S{599}, S{173}, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, prm::kStripFader);
-        Id(b, ch_disp::kIdFader);
-        b.Add<SetCtrlStepperCmd>(&steps.fineLevel);
-        Lock(b, 7, 2);
-        b.Add<SetCtrlDefaultCmd>(97);
-        b.Add<CLCDPaneValueBoxStd>(S{586}, S{336}, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, prm::kStripFader);
-        CLCDPaneValueBox::WriteLabels(b, "FADER", Fmt(fmt.level));
-        b.Add<SetPaneSizeCmd>(S{58}, S{30});
-        const CLevelMeterGraphics* graphics = GetLevelMeterGraphics();
-        b.Add<CChEditPaneLinkSwitcher>(S{666}, S{190}, S{36}, S{135}, &d.stripMono,
-                                       graphics != nullptr ? graphics->GetMediumScaleScript(1) : nullptr, &d.stripSt,
-                                       graphics != nullptr ? graphics->GetMediumScaleScript(2) : nullptr);
-        b.Add<CChDispPaneMainMeterInfo>(S{662}, S{177}, S{46}, S{7});
-        b.Add<CChDispPanePrmBlkMainLCR>(S{659}, S{329}, S{42}, S{37}, &d.soloMute, ch_disp::kMaskToMain, &d.outMain,
-                                        &d.outLrC);
-        b.End();
-        Finish(d.mainPage, b);
-    }
+void WriteMainPage(SChDispStreams& d, const SUIValueFormatters& fmt, SUIValueSteppers& steps)
+{
+    CHMILayoutBuilder b;
+    b.Add<SetWindowFocusMemoryCmd>(&d.memory);
+    b.Add<CHMIPaneScript>(S{-7}, S{-7}, d.pageDraw.Script()).Children();
+    b.Add<CChDispPanePrmBlkPREAMP>(S{9}, S{9}, S{127}, S{105}, &d.preamp, d.preampDraw.Script(),
+                                   ch_disp::kMaskPreamp, &d.outAtt, d.outAttDraw.Script());
+    b.Add<CLCDPanePrmBlkSelChF>(S{9}, S{115}, S{127}, S{108}, &d.gate, d.olDraw.Script(), ch_disp::kMaskGate);
+    b.Add<CChDispPanePrmBlkCompLmt>(S{9}, S{224}, S{127}, S{108}, &d.comp, d.olDraw.Script(), std::uint32_t{0});
+    b.Ref(&d.lim);
+    b.Add<CLCDPanePrmBlkSelChF>(S{9}, S{333}, S{127}, S{39}, &d.insert, d.insertDraw.Script(),
+                                ch_disp::kMaskInsert);
+    b.Add<CChDispPanePrmBlkCenter>(S{137}, S{9}, S{445}, S{363}, static_cast<const CHMILayout*>(nullptr),
+                                   static_cast<const SHMIDrawScript*>(nullptr), std::uint32_t{0});
+    b.Add<CChDispDPanePrmBlkPanBal>(S{583}, S{9}, S{128}, S{112}, &d.pan, d.styleOnly.Script(), std::uint32_t{0});
+    b.Ref(&d.balance);
+    b.Add<CLCDPanePrmBlkSelCh>(S{593}, S{130}, S{44}, S{30}, &d.dca, d.dcaDraw.Script(), ch_disp::kMaskDca);
+    b.Add<CLCDPanePrmBlkSelCh>(S{657}, S{130}, S{44}, S{30}, &d.mute, d.muteDraw.Script(), ch_disp::kMaskMute);
+    b.Add<CLCDCrsFaderVM>(S{599}, S{173}, &CUICtrlPrmSelCh::Create);
+    CUICtrlPrmSelCh::WriteRecord(b, prm::kStripFader);
+    Id(b, ch_disp::kIdFader);
+    b.Add<SetCtrlStepperCmd>(&steps.fineLevel);
+    Lock(b, 7, 2);
+    b.Add<SetCtrlDefaultCmd>(97);
+    b.Add<CLCDPaneValueBoxStd>(S{586}, S{336}, &CUICtrlPrmSelCh::Create);
+    CUICtrlPrmSelCh::WriteRecord(b, prm::kStripFader);
+    CLCDPaneValueBox::WriteLabels(b, "FADER", Fmt(fmt.level));
+    b.Add<SetPaneSizeCmd>(S{58}, S{30});
+    const CLevelMeterGraphics* graphics = GetLevelMeterGraphics();
+    b.Add<CChEditPaneLinkSwitcher>(S{666}, S{190}, S{36}, S{135}, &d.stripMono,
+                                   graphics != nullptr ? graphics->GetMediumScaleScript(1) : nullptr, &d.stripSt,
+                                   graphics != nullptr ? graphics->GetMediumScaleScript(2) : nullptr);
+    b.Add<CChDispPaneMainMeterInfo>(S{662}, S{177}, S{46}, S{7});
+    b.Add<CChDispPanePrmBlkMainLCR>(S{659}, S{329}, S{42}, S{37}, &d.soloMute, ch_disp::kMaskToMain, &d.outMain,
+                                    &d.outLrC);
+    b.End();
+    Finish(d.mainPage, b);
+}
 
-    // ---- GROUP ASSIGN and the confirmation closers ----
+// GROUP ASSIGN and the panes that close it when the target leaves its kind.
+void WriteGroupAssign(SChDispStreams& d)
+{
     {
         CHMILayoutBuilder b;
         b.Add<CLCDPUWGrpAsgn>(S{-1}, S{-1}, S{-1}, S{348}, "GROUP ASSIGN", static_cast<const SHMIDrawScript*>(nullptr))
@@ -548,29 +589,64 @@ CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
         b.Add<CChDispPaneWinCloseTargetGrp>(S{0}, S{0}, std::uint8_t{CTargetCh::kDca});
         Finish(d.closeOnDca, b);
     }
+}
 
-    // ---- the screen ----
-    {
-        CHMILayoutBuilder b;
-        b.Add<CLCDScreenChDisp>("CHANNEL\rDISPLAY", static_cast<const SHMIDrawScript*>(nullptr));
-        b.Add<SetWindowLedCmd>(ch_disp::kScreenLed);
-        b.Add<SetScreenKeyCmd>(ch_disp::kScreenKey);
-        b.Children();
-        b.Add<CChDispPaneTargetChSwitcher>(S{7}, S{7}, S{706}, S{367}, &d.mainPage,
-                                           static_cast<const CHMILayout*>(nullptr));
-        b.Add<AddLCDFKeyCmd<CChEditFKeyCmdrLink>>(std::uint8_t{0}, "LINK");
-        b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{1}, "NAME\rEDIT", &NameEditKey, 0);
-        b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrCopyLib>>(std::uint8_t{2}, "COPY", &ChannelCopyKey, 0);
-        b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrCopyLib>>(std::uint8_t{3}, "LIBRARY", &LibraryKey, 0);
-        b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrMixCh>>(std::uint8_t{4}, "GROUP\rASSIGN",
-                                                  static_cast<CHMIFKeyCmdr::Callback>(&TryOpenWindowFromStream),
-                                                  RefArgument(&d.groupAssign));
-        b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrF6>>(std::uint8_t{5}, nullptr, nullptr, 0);
-        b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrF7>>(std::uint8_t{6}, nullptr, nullptr, 0);
-        b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrF8>>(std::uint8_t{7}, nullptr, nullptr, 0);
-        b.End().End();
-        b.BuildInto(d.screen);
-    }
+void WriteSoftKeys(CHMILayoutBuilder& b, SChDispStreams& d)
+{
+    b.Add<AddLCDFKeyCmd<CChEditFKeyCmdrLink>>(std::uint8_t{0}, "LINK");
+    b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{1}, "NAME\rEDIT", &NameEditKey, 0);
+    b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrCopyLib>>(std::uint8_t{2}, "COPY", &ChannelCopyKey, 0);
+    b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrCopyLib>>(std::uint8_t{3}, "LIBRARY", &LibraryKey, 0);
+    b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrMixCh>>(std::uint8_t{4}, "GROUP\rASSIGN",
+                                              static_cast<CHMIFKeyCmdr::Callback>(&TryOpenWindowFromStream),
+                                              RefArgument(&d.groupAssign));
+    b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrF6>>(std::uint8_t{5}, nullptr, nullptr, 0);
+    b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrF7>>(std::uint8_t{6}, nullptr, nullptr, 0);
+    b.Add<AddLCDFKeyCmd<CChDispFKeyCmdrF8>>(std::uint8_t{7}, nullptr, nullptr, 0);
+}
+
+void WriteScreen(SChDispStreams& d)
+{
+    CHMILayoutBuilder b;
+    b.Add<CLCDScreenChDisp>("CHANNEL\rDISPLAY", static_cast<const SHMIDrawScript*>(nullptr));
+    b.Add<SetWindowLedCmd>(ch_disp::kScreenLed);
+    b.Add<SetScreenKeyCmd>(ch_disp::kScreenKey);
+    b.Children();
+    b.Add<CChDispPaneTargetChSwitcher>(S{7}, S{7}, S{706}, S{367}, &d.mainPage,
+                                       static_cast<const CHMILayout*>(nullptr));
+    WriteSoftKeys(b, d);
+    b.End().End();
+    b.BuildInto(d.screen);
+}
+
+} // namespace
+
+struct CChDisplayScreens::SData : SChDispStreams {};
+
+CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>())
+{
+    g_screens = this;
+    SData& d = *m_data;
+    const SLCDFrameDrawers& frames = objects.frameDrawers;
+    const SUIValueFormatters& fmt = UIValueFormatters();
+    SUIValueSteppers& steps = UIValueSteppers();
+
+    WritePageFrameScript(d, frames);
+    WriteBlockLabelScripts(d);
+    WriteDynamicsScaleScripts(d);
+    WriteIndicatorScripts(d, frames);
+    WriteMeterLayouts(d);
+    WritePreampBlock(d, fmt, steps);
+    WriteAttBlocks(d, fmt, steps);
+    WriteHpfBlock(d, fmt, steps);
+    WriteDynamicsBlocks(d, fmt, steps);
+    WriteInsertBlock(d);
+    WritePanBalanceBlocks(d, fmt, steps);
+    WriteOutputAssignBlocks(d);
+    WriteGroupIndicators(d);
+    WriteMainPage(d, fmt, steps);
+    WriteGroupAssign(d);
+    WriteScreen(d);
     ResetCursorMemory(d.memory);
     m_key = std::make_unique<CUIScrKeyHandler>(ch_disp::kScreenKey, &d.screen);
     SetChDisplayOpener(this);

@@ -346,7 +346,10 @@ template class CChDispPaneSendsBG<CChEditPaneMtxSendsBG>;
 
 // === the streams ====================================================================
 
-struct CChDispPages::SData {
+namespace {
+
+// The pages' streams and scripts, which the block writers below fill in.
+struct SChDispPageStreams {
     CHMIDrawScriptData centreDraw, eq4Draw, outCommonDraw, outGraphDraw, outBandDraw, outDrawAux, outDrawMtx, outStyle;
     CHMILayout outCommon, outDelay, outAux, outMain, outMtx, auxAsgnMain, auxAsgnLrC, fromAux, fromMain;
     CHMILayout centre, eq4, auxSend, auxPan, mtxSend, mtxPan, auxHolders, mtxHolders;
@@ -354,7 +357,213 @@ struct CChDispPages::SData {
     SChDispHalfLayouts mtx{&mtxSend, &mtxPan};
 };
 
-CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : CurrentInstance(this), m_data(std::make_unique<SData>())
+// The EQ frame's background and the 8-band graph's frame and scale labels.
+void WriteEqFrameScripts(SChDispPageStreams& d, const SLCDFrameDrawers& frames)
+{
+    {
+        CHMIDrawScriptBuilder b;
+        b.LCDTextStyle().TextAt(S{114}, S{12}, "8-BAND").SmallTextStyle().TextAt(S{262}, S{17}, "OL");
+        Finish(d.outCommonDraw, b);
+    }
+    {
+        CHMIDrawScriptBuilder b;
+        b.FrameDraw(&frames.blueS1, SRect16{0, 0, 270, 182}).Pen(kPageLinePen).Fill(SRect16{2, 2, 268, 180});
+        b.SmallTextStyle().Pen(10);
+        const std::array<std::pair<S, const char*>, 10> freqs = {{{4, "20"}, {36, "50"}, {58, "100"}, {81, "200"},
+                                                                  {113, "500"}, {141, "1k"}, {164, "2k"},
+                                                                  {196, "5k"}, {219, "10k"}, {238, "20k"}}};
+        for (const auto& [x, text] : freqs) b.TextAt(x, S{170}, text);
+        const std::array<std::pair<S, const char*>, 9> gains = {{{255, "20"}, {256, "15"}, {256, "10"}, {260, "5"},
+                                                                 {260, "0"}, {260, "5"}, {256, "10"}, {256, "15"},
+                                                                 {255, "20"}}};
+        for (std::size_t i = 0; i < gains.size(); ++i) {
+            b.TextAt(gains[i].first, static_cast<S>(4 + 20 * i), gains[i].second);
+        }
+        Finish(d.outGraphDraw, b);
+    }
+}
+
+// The band columns' frame and row letters.
+void WriteBandColumnsScript(SChDispPageStreams& d, const SLCDFrameDrawers& frames)
+{
+    CHMIDrawScriptBuilder b;
+    b.FrameDraw(&frames.blueS1, SRect16{0, 0, 270, 118})
+        .Colors(35, 32)
+        .SmallTextStyle()
+        .Erase(SRect16{2, 2, 267, 116})
+        .CharAt(S{2}, S{51}, 'Q')
+        .CharAt(S{3}, S{75}, 'F')
+        .CharAt(S{2}, S{99}, 'G')
+        .Pen(kPageLinePen);
+    for (const S y : {S{20}, S{44}, S{68}, S{92}}) b.HLine(S{2}, y, S{11});
+    b.VLine(S{12}, S{2}, S{115});
+    for (S x = 44; x <= 236; x = static_cast<S>(x + 32)) b.VLine(x, S{2}, S{19});
+    Finish(d.outBandDraw, b);
+}
+
+// The AUX and MTX pages' frames, and the plain text style.
+void WriteOutPageFrameScripts(SChDispPageStreams& d, const SLCDFrameDrawers& frames)
+{
+    {
+        CHMIDrawScriptBuilder b;
+        b.FrameDraw(&frames.blueB, SRect16{278, 0, 445, 112})
+            .FrameDraw(&frames.blueB, SRect16{278, 113, 445, 273})
+            .FrameDraw(&frames.blueB, SRect16{278, 274, 445, 363})
+            .Pen(kPageLinePen)
+            .VLine(S{277}, S{0}, S{362})
+            .HLine(S{278}, S{112}, S{444})
+            .HLine(S{278}, S{273}, S{444});
+        Finish(d.outDrawAux, b);
+    }
+    {
+        CHMIDrawScriptBuilder b;
+        b.FrameDraw(&frames.blueB, SRect16{278, 0, 445, 273})
+            .FrameDraw(&frames.blueB, SRect16{278, 274, 445, 363})
+            .Pen(kPageLinePen)
+            .VLine(S{277}, S{0}, S{362})
+            .HLine(S{278}, S{273}, S{444});
+        Finish(d.outDrawMtx, b);
+    }
+    {
+        CHMIDrawScriptBuilder b;
+        b.LCDTextStyle();
+        Finish(d.outStyle, b);
+    }
+}
+
+// The EQ frame every output page includes first: EQ button, overload lamp, graph and band columns.
+void WriteOutCommon(SChDispPageStreams& d)
+{
+    CHMILayoutBuilder b;
+    b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{277}, S{363}, d.outCommonDraw.Script());
+    b.Add<CLCDCrsColorBtnSwBF>(S{5}, S{6}, SelCh(prm::kEqOn), "EQ", std::uint8_t{2});
+    Lock(b, 6, 1);
+    OverloadLamp(b, S{262});
+    b.Add<CHMIPaneScript>(S{4}, S{43}, d.outGraphDraw.Script()).Children();
+    b.Add<CChDispPaneEQGraph8>(S{9}, S{7}, S{241}, S{161});
+    b.End();
+    b.Add<CHMIPaneScript>(S{4}, S{238}, d.outBandDraw.Script()).Children();
+    for (std::uint8_t band = 0; band < 8; ++band) {
+        b.Add<CChDispPaneEqBandHolder8>(static_cast<S>(13 + 32 * band), S{2}, band);
+    }
+    b.End();
+    Finish(d.outCommon, b);
+}
+
+// The delay group every output page includes last.
+void WriteOutDelay(SChDispPageStreams& d)
+{
+    CHMILayoutBuilder b;
+    b.Add<CHMIPane>(S{302}, S{280}).Children();
+    b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(prm::kDelayOn), "DELAY", std::uint8_t{2});
+    b.Add<SetPaneSizeCmd>(S{55}, S{22});
+    Lock(b, CUICtrlLockTargetCh::kNoGroup, 6);
+    b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), ch_disp::kIdFader);
+    b.Add<CChDispPaneDlyTimeInfo>(S{57}, S{3}, &CUICtrlPrmSelChDlyTime::Create);
+    CUICtrlPrmSelCh::WriteRecord(b, prm::kDelayTime);
+    CLCDPaneValueBoxSqr::WriteSize(b, S{64}, S{16}, nullptr);
+    b.Add<CLCDPaneFrameVBoxDSH>(S{1}, S{31}, S{120}, S{42});
+    b.Add<CChDispPaneVBoxDlyTime>(S{36}, S{37}, &CUICtrlPrmSelChDlyTime::Create);
+    CUICtrlPrmSelCh::WriteRecord(b, prm::kDelayTime);
+    CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
+    b.Add<CChDispCrsDialDlyTime>(S{6}, S{37}, &CUICtrlPrmSelChDlyTime::Create);
+    CUICtrlPrmSelCh::WriteRecord(b, prm::kDelayTime);
+    b.Add<LayoutCmdCursorMarginPreset>(kDialOverBoxShape);
+    Lock(b, CUICtrlLockTargetCh::kNoGroup, 6);
+    b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), ch_disp::kIdFader);
+    b.End();
+    Finish(d.outDelay, b);
+}
+
+// MAIN and MAIN C: the matrix sends.
+void WriteOutMainContent(SChDispPageStreams& d)
+{
+    CHMILayoutBuilder b;
+    b.Include(&d.outCommon);
+    b.Add<CHMIPaneRect>(S{278}, S{0}, S{167}, S{363}).Children();
+    b.Add<CChDispPaneMtxSendsFrm>(S{2}, S{116}, S{163}, S{103}, "MTX SENDS");
+    b.End();
+    b.Include(&d.outDelay);
+    Finish(d.outMain, b);
+}
+
+// The two layouts of an AUX bus's MAIN assignment.
+void WriteAuxAssignLayouts(SChDispPageStreams& d)
+{
+    {
+        CHMILayoutBuilder b;
+        b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(ch_disp::kAuxToMain), "MAIN", std::uint8_t{2});
+        Lock(b, 13, 9);
+        Finish(d.auxAsgnMain, b);
+    }
+    {
+        CHMILayoutBuilder b;
+        // The L/R switch's label is a picture: the framed button's record written by hand.
+        b.Element(&CLCDCrsColorBtnXwBF::Create);
+        CLCDCrsColorBtnBase::WriteRecord(b, S{0}, S{0}, SelCh(ch_disp::kAuxToLr), &ChDispLeftRightImage(),
+                                         std::uint8_t{2});
+        b.Point(S{20}, S{22});
+        Lock(b, 13, 9);
+        b.Add<CLCDCrsColorBtnXwBF>(S{22}, S{0}, SelCh(ch_disp::kAuxToC), "C", std::uint8_t{1}, S{20}, S{22});
+        Lock(b, 13, 9);
+        Finish(d.auxAsgnLrC, b);
+    }
+}
+
+// AUX: the matrix sends, the centre, the MAIN assignment and the pan.
+void WriteOutAuxContent(SChDispPageStreams& d)
+{
+    const CChDisplayScreens* screens = CChDisplayScreens::Get();
+    CHMILayoutBuilder b;
+    b.Include(&d.outCommon);
+    b.Add<CHMIPaneRect>(S{278}, S{0}, S{167}, S{363}).Children();
+    b.Add<CChDispPaneMtxSendsFrm>(S{2}, S{116}, S{163}, S{103}, "MTX SENDS");
+    b.Add<CLCDPanePrmBlkCenterBus>(S{18}, S{2}, S{46}, S{71}, screens != nullptr ? screens->GetLcrLayout() : nullptr,
+                                   d.outStyle.Script());
+    b.Add<CChDispPanePrmBlkOutLCR>(S{97}, S{6}, S{42}, S{25}, static_cast<const CHMILayout*>(nullptr),
+                                   std::uint32_t{0}, &d.auxAsgnMain, &d.auxAsgnLrC);
+    b.Add<CLCDPaneValueBoxDSV>(S{90}, S{86}, &CUICtrlPrmSelCh::Create);
+    CUICtrlPrmSelCh::WriteRecord(b, prm::kToMainPan);
+    CLCDPaneValueBox::WriteLabels(b, "PAN", &UIValueFormatters().pan);
+    b.Add<CLCDCrsDialSP>(S{104}, S{56}, &CUICtrlPrmSelCh::Create);
+    CUICtrlPrmSelCh::WriteRecord(b, prm::kToMainPan);
+    b.Add<LayoutCmdCursorMarginPreset>(kDialOverBoxBelowShape);
+    b.Add<SetCtrlStepperCmd>(&UIValueSteppers().normal0);
+    b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));
+    Lock(b, CUICtrlLockTargetCh::kNoGroup, 9);
+    b.End();
+    b.Include(&d.outDelay);
+    Finish(d.outAux, b);
+}
+
+// MTX: the FROM AUX and FROM MAIN holders and their rows.
+void WriteOutMtxContent(SChDispPageStreams& d)
+{
+    FromRow<CChDispPaneAuxSendsBG>(d.fromAux, "AUX");
+    FromRow<CChDispPaneFromMainBG>(d.fromMain, "MAIN");
+    {
+        CHMILayoutBuilder b;
+        b.Include(&d.outCommon);
+        b.Add<CChDispPaneMtxFromFrm>(S{280}, S{12}, S{163}, S{187}, "FROM AUX").Children();
+        for (std::uint8_t aux = 0; aux < ch_sends::kAuxCount; ++aux) {
+            b.Add<CChDispPaneFromAuxHolder>(static_cast<S>(aux / 4 * 79), static_cast<S>(aux % 4 * ch_disp::kFromRowPitch),
+                                            static_cast<std::uint8_t>(CTargetCh::kAux), aux);
+        }
+        b.End();
+        b.Add<CChDispPaneMtxFromFrm>(S{280}, S{202}, S{163}, S{61}, "FROM MAIN").Children();
+        b.Add<CChDispPaneFromMainHolder>(S{0}, S{0}, static_cast<std::uint8_t>(CTargetCh::kMain), std::uint8_t{0});
+        b.Add<CChDispPaneFromMainHolder>(S{79}, S{0}, static_cast<std::uint8_t>(CTargetCh::kMainC), std::uint8_t{0});
+        b.End();
+        b.Include(&d.outDelay);
+        Finish(d.outMtx, b);
+    }
+}
+
+} // namespace
+
+struct CChDispPages::SData : SChDispPageStreams {};
+
+CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>())
 {
     SData& d = *m_data;
     const SLCDFrameDrawers& frames = objects.frameDrawers;
@@ -444,173 +653,15 @@ CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : CurrentInstance(thi
 void CChDispPages::BuildOutputPages(const SLCDFrameDrawers& frames)
 {
     SData& d = *m_data;
-    {
-        CHMIDrawScriptBuilder b;
-        b.LCDTextStyle().TextAt(S{114}, S{12}, "8-BAND").SmallTextStyle().TextAt(S{262}, S{17}, "OL");
-        Finish(d.outCommonDraw, b);
-    }
-    {
-        CHMIDrawScriptBuilder b;
-        b.FrameDraw(&frames.blueS1, SRect16{0, 0, 270, 182}).Pen(kPageLinePen).Fill(SRect16{2, 2, 268, 180});
-        b.SmallTextStyle().Pen(10);
-        const std::array<std::pair<S, const char*>, 10> freqs = {{{4, "20"}, {36, "50"}, {58, "100"}, {81, "200"},
-                                                                  {113, "500"}, {141, "1k"}, {164, "2k"},
-                                                                  {196, "5k"}, {219, "10k"}, {238, "20k"}}};
-        for (const auto& [x, text] : freqs) b.TextAt(x, S{170}, text);
-        const std::array<std::pair<S, const char*>, 9> gains = {{{255, "20"}, {256, "15"}, {256, "10"}, {260, "5"},
-                                                                 {260, "0"}, {260, "5"}, {256, "10"}, {256, "15"},
-                                                                 {255, "20"}}};
-        for (std::size_t i = 0; i < gains.size(); ++i) {
-            b.TextAt(gains[i].first, static_cast<S>(4 + 20 * i), gains[i].second);
-        }
-        Finish(d.outGraphDraw, b);
-    }
-    {
-        CHMIDrawScriptBuilder b;
-        b.FrameDraw(&frames.blueS1, SRect16{0, 0, 270, 118})
-            .Colors(35, 32)
-            .SmallTextStyle()
-            .Erase(SRect16{2, 2, 267, 116})
-            .CharAt(S{2}, S{51}, 'Q')
-            .CharAt(S{3}, S{75}, 'F')
-            .CharAt(S{2}, S{99}, 'G')
-            .Pen(kPageLinePen);
-        for (const S y : {S{20}, S{44}, S{68}, S{92}}) b.HLine(S{2}, y, S{11});
-        b.VLine(S{12}, S{2}, S{115});
-        for (S x = 44; x <= 236; x = static_cast<S>(x + 32)) b.VLine(x, S{2}, S{19});
-        Finish(d.outBandDraw, b);
-    }
-    {
-        CHMIDrawScriptBuilder b;
-        b.FrameDraw(&frames.blueB, SRect16{278, 0, 445, 112})
-            .FrameDraw(&frames.blueB, SRect16{278, 113, 445, 273})
-            .FrameDraw(&frames.blueB, SRect16{278, 274, 445, 363})
-            .Pen(kPageLinePen)
-            .VLine(S{277}, S{0}, S{362})
-            .HLine(S{278}, S{112}, S{444})
-            .HLine(S{278}, S{273}, S{444});
-        Finish(d.outDrawAux, b);
-    }
-    {
-        CHMIDrawScriptBuilder b;
-        b.FrameDraw(&frames.blueB, SRect16{278, 0, 445, 273})
-            .FrameDraw(&frames.blueB, SRect16{278, 274, 445, 363})
-            .Pen(kPageLinePen)
-            .VLine(S{277}, S{0}, S{362})
-            .HLine(S{278}, S{273}, S{444});
-        Finish(d.outDrawMtx, b);
-    }
-    {
-        CHMIDrawScriptBuilder b;
-        b.LCDTextStyle();
-        Finish(d.outStyle, b);
-    }
-    {
-        CHMILayoutBuilder b;
-        b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{277}, S{363}, d.outCommonDraw.Script());
-        b.Add<CLCDCrsColorBtnSwBF>(S{5}, S{6}, SelCh(prm::kEqOn), "EQ", std::uint8_t{2});
-        Lock(b, 6, 1);
-        OverloadLamp(b, S{262});
-        b.Add<CHMIPaneScript>(S{4}, S{43}, d.outGraphDraw.Script()).Children();
-        b.Add<CChDispPaneEQGraph8>(S{9}, S{7}, S{241}, S{161});
-        b.End();
-        b.Add<CHMIPaneScript>(S{4}, S{238}, d.outBandDraw.Script()).Children();
-        for (std::uint8_t band = 0; band < 8; ++band) {
-            b.Add<CChDispPaneEqBandHolder8>(static_cast<S>(13 + 32 * band), S{2}, band);
-        }
-        b.End();
-        Finish(d.outCommon, b);
-    }
-    {
-        CHMILayoutBuilder b;
-        b.Add<CHMIPane>(S{302}, S{280}).Children();
-        b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(prm::kDelayOn), "DELAY", std::uint8_t{2});
-        b.Add<SetPaneSizeCmd>(S{55}, S{22});
-        Lock(b, CUICtrlLockTargetCh::kNoGroup, 6);
-        b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), ch_disp::kIdFader);
-        b.Add<CChDispPaneDlyTimeInfo>(S{57}, S{3}, &CUICtrlPrmSelChDlyTime::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, prm::kDelayTime);
-        CLCDPaneValueBoxSqr::WriteSize(b, S{64}, S{16}, nullptr);
-        b.Add<CLCDPaneFrameVBoxDSH>(S{1}, S{31}, S{120}, S{42});
-        b.Add<CChDispPaneVBoxDlyTime>(S{36}, S{37}, &CUICtrlPrmSelChDlyTime::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, prm::kDelayTime);
-        CLCDPaneValueBox::WriteLabels(b, nullptr, nullptr);
-        b.Add<CChDispCrsDialDlyTime>(S{6}, S{37}, &CUICtrlPrmSelChDlyTime::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, prm::kDelayTime);
-        b.Add<LayoutCmdCursorMarginPreset>(kDialOverBoxShape);
-        Lock(b, CUICtrlLockTargetCh::kNoGroup, 6);
-        b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), ch_disp::kIdFader);
-        b.End();
-        Finish(d.outDelay, b);
-    }
-    {
-        CHMILayoutBuilder b;
-        b.Include(&d.outCommon);
-        b.Add<CHMIPaneRect>(S{278}, S{0}, S{167}, S{363}).Children();
-        b.Add<CChDispPaneMtxSendsFrm>(S{2}, S{116}, S{163}, S{103}, "MTX SENDS");
-        b.End();
-        b.Include(&d.outDelay);
-        Finish(d.outMain, b);
-    }
-    {
-        CHMILayoutBuilder b;
-        b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(ch_disp::kAuxToMain), "MAIN", std::uint8_t{2});
-        Lock(b, 13, 9);
-        Finish(d.auxAsgnMain, b);
-    }
-    {
-        CHMILayoutBuilder b;
-        // The L/R switch's label is a picture: the framed button's record written by hand.
-        b.Element(&CLCDCrsColorBtnXwBF::Create);
-        CLCDCrsColorBtnBase::WriteRecord(b, S{0}, S{0}, SelCh(ch_disp::kAuxToLr), &ChDispLeftRightImage(),
-                                         std::uint8_t{2});
-        b.Point(S{20}, S{22});
-        Lock(b, 13, 9);
-        b.Add<CLCDCrsColorBtnXwBF>(S{22}, S{0}, SelCh(ch_disp::kAuxToC), "C", std::uint8_t{1}, S{20}, S{22});
-        Lock(b, 13, 9);
-        Finish(d.auxAsgnLrC, b);
-    }
-    {
-        const CChDisplayScreens* screens = CChDisplayScreens::Get();
-        CHMILayoutBuilder b;
-        b.Include(&d.outCommon);
-        b.Add<CHMIPaneRect>(S{278}, S{0}, S{167}, S{363}).Children();
-        b.Add<CChDispPaneMtxSendsFrm>(S{2}, S{116}, S{163}, S{103}, "MTX SENDS");
-        b.Add<CLCDPanePrmBlkCenterBus>(S{18}, S{2}, S{46}, S{71}, screens != nullptr ? screens->GetLcrLayout() : nullptr,
-                                       d.outStyle.Script());
-        b.Add<CChDispPanePrmBlkOutLCR>(S{97}, S{6}, S{42}, S{25}, static_cast<const CHMILayout*>(nullptr),
-                                       std::uint32_t{0}, &d.auxAsgnMain, &d.auxAsgnLrC);
-        b.Add<CLCDPaneValueBoxDSV>(S{90}, S{86}, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, prm::kToMainPan);
-        CLCDPaneValueBox::WriteLabels(b, "PAN", &UIValueFormatters().pan);
-        b.Add<CLCDCrsDialSP>(S{104}, S{56}, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, prm::kToMainPan);
-        b.Add<LayoutCmdCursorMarginPreset>(kDialOverBoxBelowShape);
-        b.Add<SetCtrlStepperCmd>(&UIValueSteppers().normal0);
-        b.Add<LayoutCmdDialConverter>(static_cast<const CUIDialValueConverter*>(&GetPanDialValueConverter()));
-        Lock(b, CUICtrlLockTargetCh::kNoGroup, 9);
-        b.End();
-        b.Include(&d.outDelay);
-        Finish(d.outAux, b);
-    }
-    FromRow<CChDispPaneAuxSendsBG>(d.fromAux, "AUX");
-    FromRow<CChDispPaneFromMainBG>(d.fromMain, "MAIN");
-    {
-        CHMILayoutBuilder b;
-        b.Include(&d.outCommon);
-        b.Add<CChDispPaneMtxFromFrm>(S{280}, S{12}, S{163}, S{187}, "FROM AUX").Children();
-        for (std::uint8_t aux = 0; aux < ch_sends::kAuxCount; ++aux) {
-            b.Add<CChDispPaneFromAuxHolder>(static_cast<S>(aux / 4 * 79), static_cast<S>(aux % 4 * ch_disp::kFromRowPitch),
-                                            static_cast<std::uint8_t>(CTargetCh::kAux), aux);
-        }
-        b.End();
-        b.Add<CChDispPaneMtxFromFrm>(S{280}, S{202}, S{163}, S{61}, "FROM MAIN").Children();
-        b.Add<CChDispPaneFromMainHolder>(S{0}, S{0}, static_cast<std::uint8_t>(CTargetCh::kMain), std::uint8_t{0});
-        b.Add<CChDispPaneFromMainHolder>(S{79}, S{0}, static_cast<std::uint8_t>(CTargetCh::kMainC), std::uint8_t{0});
-        b.End();
-        b.Include(&d.outDelay);
-        Finish(d.outMtx, b);
-    }
+    WriteEqFrameScripts(d, frames);
+    WriteBandColumnsScript(d, frames);
+    WriteOutPageFrameScripts(d, frames);
+    WriteOutCommon(d);
+    WriteOutDelay(d);
+    WriteOutMainContent(d);
+    WriteAuxAssignLayouts(d);
+    WriteOutAuxContent(d);
+    WriteOutMtxContent(d);
     SetChDispCenterPage(2, {&d.outAux, d.outDrawAux.Script()});
     SetChDispCenterPage(4, {&d.outMtx, d.outDrawMtx.Script()});
     SetChDispCenterPage(3, {&d.outMain, d.outDrawAux.Script()});

@@ -149,10 +149,8 @@ void GrMeter(CHMILayoutBuilder& b, std::int16_t slot)
     b.Add<AttachMeterOffsetCmd>(PairOffset());
 }
 
-} // namespace
-
 // The parts the streams include.
-struct CDynamicsScreens::SParts {
+struct SDynPopupParts {
     CHMIDrawScriptData grScale, keyInBack, overviewFill, background, upperLabels, lmtLabels, filterLabels, keyInMono, keyInLinked;
     SMeterLayouts compKeyIn{66}, compInput{60}, compOutput{64};
     SMeterLayouts gateKeyIn{58}, gateInput{54}, gateOutput{60};
@@ -162,6 +160,10 @@ struct CDynamicsScreens::SParts {
     CHMILayout gateRange, gateRatio, gateKnee, gateHold, gateEmpty;
     CHMILayout lmtGr, lmtCompGr, lmtBody;
 };
+
+} // namespace
+
+struct CDynamicsScreens::SParts : SDynPopupParts {};
 
 namespace {
 
@@ -304,11 +306,9 @@ void SoftKeys(CHMILayoutBuilder& b, const SDynKind& kind, int onParam, const cha
     b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
 }
 
-} // namespace
-
-void CDynamicsScreens::WriteLayouts()
+// The layouts the popups include: the key-in buttons, the Q boxes and the gate's rows.
+void WriteIncludedParts(SDynPopupParts& p)
 {
-    SParts& p = *m_parts;
     KeyInButtons(p.compKeyInOne, kCompKind, false);
     KeyInButtons(p.compKeyInPair, kCompKind, true);
     KeyInButtons(p.gateKeyInOne, kGateKind, false);
@@ -328,117 +328,149 @@ void CDynamicsScreens::WriteLayouts()
         EmptyBox(b, S{0});
         Finish(p.gateEmpty, b);
     }
+}
 
-    // COMPRESSOR and GATE / EXPANDER.
-    const auto dynamics = [&p](CHMILayout& layout, const SDynKind& kind, bool gate) {
-        const SMeterLayouts& keyIn = gate ? p.gateKeyIn : p.compKeyIn;
-        const SMeterLayouts& input = gate ? p.gateInput : p.compInput;
-        const SMeterLayouts& output = gate ? p.gateOutput : p.compOutput;
-        CHMILayoutBuilder b;
-        if (gate) {
-            b.Add<CLCDWinPopupGATE>(S{-1}, S{-1}, S{-1}, S{381}, "GATE / EXPANDER",
-                                    static_cast<const SHMIDrawScript*>(nullptr), ch_edit::kMaskGate,
-                                    dyn_popup::kGateLed);
-        } else {
-            b.Add<CLCDWinPopupCOMP>(S{-1}, S{-1}, S{-1}, S{381}, "COMPRESSOR",
-                                    static_cast<const SHMIDrawScript*>(nullptr), ch_edit::kMaskComp,
-                                    dyn_popup::kCompLed);
-        }
-        b.Children();
-        b.Add<CHMIPaneScript>(S{0}, S{0}, p.background.Script());
-        b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{219}, p.upperLabels.Script()).Children();
-        keyIn.Add(b, S{21}, S{52});
-        input.Add(b, S{69}, S{52});
-        b.Add<CHMIPane>(S{124}, S{60}).Children();
-        GrMeter(b, kind.grSlot);
-        b.End();
-        if (gate) {
-            b.Add<CChEditPaneGateGraphFrm>(S{189}, S{22}, S{163}, S{163}, static_cast<const SHMIDrawScript*>(nullptr))
-                .Children();
-            b.Add<CChEditPaneGraphGateSelCh>(S{2}, S{2}, S{-3}, S{-3});
-        } else {
-            b.Add<CChEditPaneCompGraphFrm>(S{189}, S{22}, S{163}, S{163}, static_cast<const SHMIDrawScript*>(nullptr))
-                .Children();
-            b.Add<CChEditPaneGraphCompSelCh>(S{2}, S{2}, S{-3}, S{-3});
-        }
-        b.End();
-        output.Add(b, S{369}, S{52});
-        Param1(b, kind, kind.group, ch_edit::kNoGroup, gate ? std::array<int, 3>{19, 21, 22} : std::array<int, 3>{42, 45, 46});
-        Param2Header(b);
-        if (gate) {
-            b.Add<CLCDPanePrmBlkGatePrm>(S{0}, S{19}, S{120}, S{42}, &p.gateRange, &p.gateRatio);
-            b.Add<CLCDPanePrmBlkGatePrm>(S{0}, S{60}, S{120}, S{42}, &p.gateEmpty, &p.gateKnee);
-            b.Add<CLCDPanePrmBlkGatePrm>(S{0}, S{101}, S{120}, S{42}, &p.gateHold, &p.gateEmpty);
-        } else {
-            Row<CLCDCrsDialSB>(b, S{19}, {43, "RATIO", &ChEditRatioFormatter(), nullptr}, kind.name, kind.group,
-                               ch_edit::kNoGroup);
-            Row<CLCDCrsDialSG>(b, S{60}, {44, "KNEE", &ChEditKneeFormatter(), nullptr}, kind.name, kind.group,
-                               ch_edit::kNoGroup);
-            Row<CLCDCrsDialSR, CChDetailPaneVBoxCompGain>(
-                b, S{101}, {47, "GAIN", Fmt(UIValueFormatters().level), &UIValueSteppers().gain, true}, kind.name,
-                kind.group, ch_edit::kNoGroup);
-        }
-        b.End().End();
-        // Lower left: the gate's TYPE box.
-        b.Add<CLCDPaneFrameBlueB>(S{0}, S{220}, S{155}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr));
-        if (gate) {
-            b.Children();
-            b.Add<CLCDPaneSelBtnBox>(S{30}, S{14}, S{95}, S{85}, "TYPE").Children();
-            const auto type = [](CHMILayoutBuilder& w) { CUICtrlPrmSelCh::WriteRecord(w, prm::kGateType); };
-            const SHMICtrlRecord control{&CUICtrlPrmSelCh::Create, type};
-            for (const auto& [label, value, y] : {std::tuple{"GATE", 1, 24}, {"EXPANDER", 0, 44}, {"DUCKING", 2, 64}}) {
-                b.Add<CLCDCrsRadioBlue>(S{5}, static_cast<S>(y), control, label, static_cast<std::int8_t>(value));
-                Lock(b, kind.group, ch_edit::kNoGroup);
-            }
-            b.End().End();
-        }
-        // The key-in source.
-        b.Add<CLCDPaneFrameBlueB>(S{156}, S{220}, S{168}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr))
+// The COMPRESSOR or GATE / EXPANDER window; its children follow.
+void WritePopupWindow(CHMILayoutBuilder& b, bool gate)
+{
+    if (gate) {
+        b.Add<CLCDWinPopupGATE>(S{-1}, S{-1}, S{-1}, S{381}, "GATE / EXPANDER",
+                                static_cast<const SHMIDrawScript*>(nullptr), ch_edit::kMaskGate,
+                                dyn_popup::kGateLed);
+    } else {
+        b.Add<CLCDWinPopupCOMP>(S{-1}, S{-1}, S{-1}, S{381}, "COMPRESSOR",
+                                static_cast<const SHMIDrawScript*>(nullptr), ch_edit::kMaskComp,
+                                dyn_popup::kCompLed);
+    }
+    b.Children();
+}
+
+// The background and the upper frame's meters and transfer-curve graph.
+void WriteUpperFrame(CHMILayoutBuilder& b, SDynPopupParts& p, const SDynKind& kind, bool gate)
+{
+    const SMeterLayouts& keyIn = gate ? p.gateKeyIn : p.compKeyIn;
+    const SMeterLayouts& input = gate ? p.gateInput : p.compInput;
+    const SMeterLayouts& output = gate ? p.gateOutput : p.compOutput;
+    b.Add<CHMIPaneScript>(S{0}, S{0}, p.background.Script());
+    b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{219}, p.upperLabels.Script()).Children();
+    keyIn.Add(b, S{21}, S{52});
+    input.Add(b, S{69}, S{52});
+    b.Add<CHMIPane>(S{124}, S{60}).Children();
+    GrMeter(b, kind.grSlot);
+    b.End();
+    if (gate) {
+        b.Add<CChEditPaneGateGraphFrm>(S{189}, S{22}, S{163}, S{163}, static_cast<const SHMIDrawScript*>(nullptr))
             .Children();
-        b.Add<CChEditPaneLinkSwitcher>(S{21}, S{8}, S{114}, S{95}, gate ? &p.gateKeyInOne : &p.compKeyInOne,
-                                       p.keyInMono.Script(), gate ? &p.gateKeyInPair : &p.compKeyInPair,
-                                       p.keyInLinked.Script());
-        b.End();
-        // The key-in filter.
-        b.Add<CLCDPaneFrameBlueB>(S{325}, S{220}, S{-1}, S{-1}, p.filterLabels.Script()).Children();
-        const auto filter = [&kind](CHMILayoutBuilder& w) { CUICtrlPrmSelCh::WriteRecord(w, kind.filterOn); };
-        b.Add<CLCDCrsColorBtnSwBF>(S{5}, S{6}, SHMICtrlRecord{&CUICtrlPrmSelCh::Create, filter}, "ON", kFilterOnColor);
-        Lock(b, kind.group, ch_edit::kNoGroup);
-        b.Add<CLCDPaneFrameBlueSi4>(S{7}, S{43}, S{131}, S{47}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
-        if (gate) {
-            b.Add<CGatePaneKeyInFltGraph>(S{5}, S{3}, S{121}, S{41});
-        } else {
-            b.Add<CCompPaneKeyInFltGraph>(S{5}, S{3}, S{121}, S{41});
-        }
-        b.End();
-        b.Add<CLCDPaneSelBtnBox>(S{153}, S{33}, S{79}, S{66}, static_cast<const char*>(nullptr)).Children();
-        const auto ftype = [&kind](CHMILayoutBuilder& w) { CUICtrlPrmSelCh::WriteRecord(w, kind.filterType); };
-        const SHMICtrlRecord typeControl{&CUICtrlPrmSelCh::Create, ftype};
-        for (const auto& [label, value, y] : {std::tuple{"BPF", 2, 5}, {"HPF", 0, 25}, {"LPF", 3, 45}}) {
-            b.Add<CLCDCrsRadioBlue>(S{5}, static_cast<S>(y), typeControl, label, static_cast<std::int8_t>(value));
+        b.Add<CChEditPaneGraphGateSelCh>(S{2}, S{2}, S{-3}, S{-3});
+    } else {
+        b.Add<CChEditPaneCompGraphFrm>(S{189}, S{22}, S{163}, S{163}, static_cast<const SHMIDrawScript*>(nullptr))
+            .Children();
+        b.Add<CChEditPaneGraphCompSelCh>(S{2}, S{2}, S{-3}, S{-3});
+    }
+    b.End();
+    output.Add(b, S{369}, S{52});
+}
+
+// PARAM 1 and PARAM 2; closes the upper frame.
+void WriteParamColumns(CHMILayoutBuilder& b, SDynPopupParts& p, const SDynKind& kind, bool gate)
+{
+    Param1(b, kind, kind.group, ch_edit::kNoGroup, gate ? std::array<int, 3>{19, 21, 22} : std::array<int, 3>{42, 45, 46});
+    Param2Header(b);
+    if (gate) {
+        b.Add<CLCDPanePrmBlkGatePrm>(S{0}, S{19}, S{120}, S{42}, &p.gateRange, &p.gateRatio);
+        b.Add<CLCDPanePrmBlkGatePrm>(S{0}, S{60}, S{120}, S{42}, &p.gateEmpty, &p.gateKnee);
+        b.Add<CLCDPanePrmBlkGatePrm>(S{0}, S{101}, S{120}, S{42}, &p.gateHold, &p.gateEmpty);
+    } else {
+        Row<CLCDCrsDialSB>(b, S{19}, {43, "RATIO", &ChEditRatioFormatter(), nullptr}, kind.name, kind.group,
+                           ch_edit::kNoGroup);
+        Row<CLCDCrsDialSG>(b, S{60}, {44, "KNEE", &ChEditKneeFormatter(), nullptr}, kind.name, kind.group,
+                           ch_edit::kNoGroup);
+        Row<CLCDCrsDialSR, CChDetailPaneVBoxCompGain>(
+            b, S{101}, {47, "GAIN", Fmt(UIValueFormatters().level), &UIValueSteppers().gain, true}, kind.name,
+            kind.group, ch_edit::kNoGroup);
+    }
+    b.End().End();
+}
+
+// Lower left: the gate's TYPE box.
+void WriteGateTypeBox(CHMILayoutBuilder& b, const SDynKind& kind, bool gate)
+{
+    b.Add<CLCDPaneFrameBlueB>(S{0}, S{220}, S{155}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr));
+    if (gate) {
+        b.Children();
+        b.Add<CLCDPaneSelBtnBox>(S{30}, S{14}, S{95}, S{85}, "TYPE").Children();
+        const auto type = [](CHMILayoutBuilder& w) { CUICtrlPrmSelCh::WriteRecord(w, prm::kGateType); };
+        const SHMICtrlRecord control{&CUICtrlPrmSelCh::Create, type};
+        for (const auto& [label, value, y] : {std::tuple{"GATE", 1, 24}, {"EXPANDER", 0, 44}, {"DUCKING", 2, 64}}) {
+            b.Add<CLCDCrsRadioBlue>(S{5}, static_cast<S>(y), control, label, static_cast<std::int8_t>(value));
             Lock(b, kind.group, ch_edit::kNoGroup);
         }
-        b.End();
-        b.Add<CChEditPaneSwKeyInFilterQ>(S{248}, S{19}, S{120}, S{41});
-        CHMICtrlHolder::WriteHolderRecord(b, &CUICtrlPrmSelCh::Create);
-        CUICtrlPrmSelCh::WriteRecord(b, kind.filterType);
-        CChEditPanePrmSwitcher::WriteLayouts(b, &p.none, gate ? &p.gateQ : &p.compQ);
-        b.Add<CHMIPane>(S{248}, S{60}).Children();
-        Row<CLCDCrsDialSP>(b, S{0}, {kind.filterFreq, "FREQ", Fmt(UIValueFormatters().freq), &UIValueSteppers().freq},
-                           kind.name, kind.group, ch_edit::kNoGroup);
         b.End().End();
-        SoftKeys(b, kind, gate ? 16 : 39, gate ? "GATE\rON" : "COMP\rON",
-                 gate ? EChEditLibrary::kGate : EChEditLibrary::kComp);
-        b.End().End();
-        b.BuildInto(layout);
-    };
-    dynamics(m_comp, kCompKind, false);
-    dynamics(m_gate, kGateKind, true);
+    }
+}
 
-    // LIMITER.
-    const SDynKind lmt{"LIMITER", 0, 0, 0, 0, 0, 0, 0, 68, 70, 72};
-    const std::uint8_t none = ch_edit::kNoGroup;
-    // The gain-reduction block's layouts: the meter alone, at the block's corner.
+// The key-in source.
+void WriteKeyInSourceFrame(CHMILayoutBuilder& b, SDynPopupParts& p, bool gate)
+{
+    b.Add<CLCDPaneFrameBlueB>(S{156}, S{220}, S{168}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr))
+        .Children();
+    b.Add<CChEditPaneLinkSwitcher>(S{21}, S{8}, S{114}, S{95}, gate ? &p.gateKeyInOne : &p.compKeyInOne,
+                                   p.keyInMono.Script(), gate ? &p.gateKeyInPair : &p.compKeyInPair,
+                                   p.keyInLinked.Script());
+    b.End();
+}
+
+// The key-in filter.
+void WriteKeyInFilterFrame(CHMILayoutBuilder& b, SDynPopupParts& p, const SDynKind& kind, bool gate)
+{
+    b.Add<CLCDPaneFrameBlueB>(S{325}, S{220}, S{-1}, S{-1}, p.filterLabels.Script()).Children();
+    const auto filter = [&kind](CHMILayoutBuilder& w) { CUICtrlPrmSelCh::WriteRecord(w, kind.filterOn); };
+    b.Add<CLCDCrsColorBtnSwBF>(S{5}, S{6}, SHMICtrlRecord{&CUICtrlPrmSelCh::Create, filter}, "ON", kFilterOnColor);
+    Lock(b, kind.group, ch_edit::kNoGroup);
+    b.Add<CLCDPaneFrameBlueSi4>(S{7}, S{43}, S{131}, S{47}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
+    if (gate) {
+        b.Add<CGatePaneKeyInFltGraph>(S{5}, S{3}, S{121}, S{41});
+    } else {
+        b.Add<CCompPaneKeyInFltGraph>(S{5}, S{3}, S{121}, S{41});
+    }
+    b.End();
+    b.Add<CLCDPaneSelBtnBox>(S{153}, S{33}, S{79}, S{66}, static_cast<const char*>(nullptr)).Children();
+    const auto ftype = [&kind](CHMILayoutBuilder& w) { CUICtrlPrmSelCh::WriteRecord(w, kind.filterType); };
+    const SHMICtrlRecord typeControl{&CUICtrlPrmSelCh::Create, ftype};
+    for (const auto& [label, value, y] : {std::tuple{"BPF", 2, 5}, {"HPF", 0, 25}, {"LPF", 3, 45}}) {
+        b.Add<CLCDCrsRadioBlue>(S{5}, static_cast<S>(y), typeControl, label, static_cast<std::int8_t>(value));
+        Lock(b, kind.group, ch_edit::kNoGroup);
+    }
+    b.End();
+    b.Add<CChEditPaneSwKeyInFilterQ>(S{248}, S{19}, S{120}, S{41});
+    CHMICtrlHolder::WriteHolderRecord(b, &CUICtrlPrmSelCh::Create);
+    CUICtrlPrmSelCh::WriteRecord(b, kind.filterType);
+    CChEditPanePrmSwitcher::WriteLayouts(b, &p.none, gate ? &p.gateQ : &p.compQ);
+    b.Add<CHMIPane>(S{248}, S{60}).Children();
+    Row<CLCDCrsDialSP>(b, S{0}, {kind.filterFreq, "FREQ", Fmt(UIValueFormatters().freq), &UIValueSteppers().freq},
+                       kind.name, kind.group, ch_edit::kNoGroup);
+    b.End().End();
+}
+
+// COMPRESSOR and GATE / EXPANDER.
+void WriteCompGatePopup(CHMILayout& layout, SDynPopupParts& p, const SDynKind& kind, bool gate)
+{
+    CHMILayoutBuilder b;
+    WritePopupWindow(b, gate);
+    WriteUpperFrame(b, p, kind, gate);
+    WriteParamColumns(b, p, kind, gate);
+    WriteGateTypeBox(b, kind, gate);
+    WriteKeyInSourceFrame(b, p, gate);
+    WriteKeyInFilterFrame(b, p, kind, gate);
+    SoftKeys(b, kind, gate ? 16 : 39, gate ? "GATE\rON" : "COMP\rON",
+             gate ? EChEditLibrary::kGate : EChEditLibrary::kComp);
+    b.End().End();
+    b.BuildInto(layout);
+}
+
+// The gain-reduction block's layouts and the body LIMITER includes.
+void WriteLimiterParts(SDynPopupParts& p)
+{
     for (const auto& [layout, slot] :
          {std::pair{&p.lmtGr, std::int16_t{70}}, std::pair{&p.lmtCompGr, std::int16_t{62}}}) {
         CHMILayoutBuilder b;
@@ -456,34 +488,51 @@ void CDynamicsScreens::WriteLayouts()
         b.Add<CLCDPanePrmBlkLmtPrm>(S{369}, S{52}, S{36}, S{135}, &p.lmtOutput.block, &p.lmtCompOutput.block);
         Finish(p.lmtBody, b);
     }
-    {
-        CHMILayoutBuilder b;
-        b.Add<CLCDWinPopupLMT>(S{-1}, S{-1}, S{-1}, S{381}, "LIMITER", static_cast<const SHMIDrawScript*>(nullptr),
-                               ch_edit::kMaskLimiter, dyn_popup::kCompLed)
-            .Children();
-        b.Add<CHMIPaneScript>(S{0}, S{0}, p.background.Script());
-        b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{219}, p.lmtLabels.Script()).Children();
-        b.Include(&p.lmtBody);
-        Param1(b, lmt, none, dyn_popup::kCompGroup, {64, 67, 68});
-        Param2Header(b);
-        EmptyBox(b, S{19});
-        Row<CLCDCrsDialSG>(b, S{60}, {66, "KNEE", &ChEditKneeFormatter(), nullptr}, lmt.name, none,
-                           dyn_popup::kCompGroup);
-        EmptyBox(b, S{101});
-        b.End().End();
-        b.Add<CLCDPaneFrameBlueB>(S{0}, S{220}, S{155}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr));
-        b.Add<CLCDPaneFrameBlueB>(S{156}, S{220}, S{168}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr));
-        b.Add<CLCDPaneFrameBlueB>(S{325}, S{220}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr));
-        b.Add<AddLCDFKeyCmd<CLCDFKeyCmdrCtrl>>(std::uint8_t{0}, std::type_identity<CUICtrlPrmSelCh>{}, "LIMITER\rON",
-                                               61);
-        Lock(b, none, dyn_popup::kCompGroup);
-        b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{3}, "LIBRARY", &OpenDynLibrary,
-                                 static_cast<std::int32_t>(EChEditLibrary::kLimiter));
-        b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{4}, "PEAK\rCLEAR", &ClearDynPeaks, 0);
-        b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
-        b.End().End();
-        b.BuildInto(m_limiter);
-    }
+}
+
+// LIMITER: the included body, the knee alone in PARAM 2 and empty lower frames.
+void WriteLimiterPopup(CHMILayout& layout, SDynPopupParts& p)
+{
+    const SDynKind lmt{"LIMITER", 0, 0, 0, 0, 0, 0, 0, 68, 70, 72};
+    const std::uint8_t none = ch_edit::kNoGroup;
+    CHMILayoutBuilder b;
+    b.Add<CLCDWinPopupLMT>(S{-1}, S{-1}, S{-1}, S{381}, "LIMITER", static_cast<const SHMIDrawScript*>(nullptr),
+                           ch_edit::kMaskLimiter, dyn_popup::kCompLed)
+        .Children();
+    b.Add<CHMIPaneScript>(S{0}, S{0}, p.background.Script());
+    b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{-1}, S{219}, p.lmtLabels.Script()).Children();
+    b.Include(&p.lmtBody);
+    Param1(b, lmt, none, dyn_popup::kCompGroup, {64, 67, 68});
+    Param2Header(b);
+    EmptyBox(b, S{19});
+    Row<CLCDCrsDialSG>(b, S{60}, {66, "KNEE", &ChEditKneeFormatter(), nullptr}, lmt.name, none,
+                       dyn_popup::kCompGroup);
+    EmptyBox(b, S{101});
+    b.End().End();
+    b.Add<CLCDPaneFrameBlueB>(S{0}, S{220}, S{155}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr));
+    b.Add<CLCDPaneFrameBlueB>(S{156}, S{220}, S{168}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr));
+    b.Add<CLCDPaneFrameBlueB>(S{325}, S{220}, S{-1}, S{-1}, static_cast<const SHMIDrawScript*>(nullptr));
+    b.Add<AddLCDFKeyCmd<CLCDFKeyCmdrCtrl>>(std::uint8_t{0}, std::type_identity<CUICtrlPrmSelCh>{}, "LIMITER\rON",
+                                           61);
+    Lock(b, none, dyn_popup::kCompGroup);
+    b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{3}, "LIBRARY", &OpenDynLibrary,
+                             static_cast<std::int32_t>(EChEditLibrary::kLimiter));
+    b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{4}, "PEAK\rCLEAR", &ClearDynPeaks, 0);
+    b.Add<AddLCDFKeyCmdrCmd>(std::uint8_t{7}, "CLOSE", &CloseWindowFKeyCallback, 0);
+    b.End().End();
+    b.BuildInto(layout);
+}
+
+} // namespace
+
+void CDynamicsScreens::WriteLayouts()
+{
+    SParts& p = *m_parts;
+    WriteIncludedParts(p);
+    WriteCompGatePopup(m_comp, p, kCompKind, false);
+    WriteCompGatePopup(m_gate, p, kGateKind, true);
+    WriteLimiterParts(p);
+    WriteLimiterPopup(m_limiter, p);
 }
 
 void CDynamicsScreens::WriteOverviews()

@@ -61,48 +61,69 @@ void SoloMute(CHMILayoutBuilder& b, std::uint8_t muteChannelGroup, std::uint8_t 
            meter_lv_art::MuteFace());
 }
 
-} // namespace
+// The layer view's scripts and layouts are kept by the meter screens: the
+// writers below add each one they write to these lists.
+struct SLVStore {
+    std::vector<std::unique_ptr<CHMIDrawScriptData>>& scripts;
+    std::vector<std::unique_ptr<CHMILayout>>& layouts;
 
-void CMeterScreens::WriteLayerViewLayouts(const CLCDDrawObjects& objects)
-{
-    const auto script = [this](const auto& write) {
+    template <class Write>
+    const SHMIDrawScript* Script(const Write& write)
+    {
         CHMIDrawScriptBuilder b;
         write(b);
         b.End();
         auto data = std::make_unique<CHMIDrawScriptData>();
         b.BuildInto(*data);
-        m_lvScripts.push_back(std::move(data));
-        return m_lvScripts.back()->Script();
-    };
-    const auto layout = [this](const auto& write) {
+        scripts.push_back(std::move(data));
+        return scripts.back()->Script();
+    }
+    template <class Write>
+    const CHMILayout* Layout(const Write& write)
+    {
         CHMILayoutBuilder b;
         write(b);
         b.End();
-        m_lvLayouts.push_back(std::make_unique<CHMILayout>());
-        b.BuildInto(*m_lvLayouts.back());
-        return static_cast<const CHMILayout*>(m_lvLayouts.back().get());
-    };
-    const CHMITextFont* small = &objects.fonts.font5x6pl;
+        layouts.push_back(std::make_unique<CHMILayout>());
+        b.BuildInto(*layouts.back());
+        return static_cast<const CHMILayout*>(layouts.back().get());
+    }
+};
 
-    const SHMIDrawScript* pageBack = script([](CHMIDrawScriptBuilder& b) { b.FillIn(kPageBack, {4, 3, 716, 376}); });
-    const SHMIDrawScript* meterBack = script([](CHMIDrawScriptBuilder& b) {
+struct SLVScripts {
+    const SHMIDrawScript* pageBack;
+    const SHMIDrawScript* meterBack;
+    const SHMIDrawScript* chBox;
+    const SHMIDrawScript* busBox;
+};
+
+// The page's background, the strip meter's scale and the DCA map's boxes.
+SLVScripts WriteLVScripts(SLVStore& s, const CHMITextFont* small)
+{
+    const SHMIDrawScript* pageBack = s.Script([](CHMIDrawScriptBuilder& b) { b.FillIn(kPageBack, {4, 3, 716, 376}); });
+    const SHMIDrawScript* meterBack = s.Script([](CHMIDrawScriptBuilder& b) {
         b.Routine(&DrawVsScaleImage).Point(1, 10);
         b.Routine(&DrawVsScaleImage).Point(15, static_cast<S>(10 | 0x8000));
     });
-    const SHMIDrawScript* chBox = script([small](CHMIDrawScriptBuilder& b) {
+    const SHMIDrawScript* chBox = s.Script([small](CHMIDrawScriptBuilder& b) {
         for (S y : {S{18}, S{36}, S{54}}) b.HLineIn(kMapLine, 1, y, 22);
         b.Colors(kMapText, 255).Font(small).TextAt(0, 1, "CH");
         const std::pair<S, const char*> numbers[] = {{1, "1"}, {19, "9"}, {37, "17"}, {55, "25"}};
         for (const auto& [y, text] : numbers) b.TextFlags(16, y, text, kDrawTextRight);
     });
-    const SHMIDrawScript* busBox = script([small](CHMIDrawScriptBuilder& b) {
+    const SHMIDrawScript* busBox = s.Script([small](CHMIDrawScriptBuilder& b) {
         for (S y : {S{18}, S{28}}) b.HLineIn(kMapLine, 1, y, 22);
         b.Colors(kMapText, 255).Font(small).TextAt(0, 1, "AUX").TextAt(0, 19, "MTX").TextAt(0, 29, "MAIN");
     });
+    return {pageBack, meterBack, chBox, busBox};
+}
 
+// The input board block and the contents it picks from.
+const CHMILayout* WriteInputBoardBlock(SLVStore& s)
+{
     // Input board contents by mode: board types 1, 3 and 5.
     const auto preamp = [&](std::int32_t phantom, std::int32_t pad, std::int32_t gain) {
-        return layout([=](CHMILayoutBuilder& b) {
+        return s.Layout([=](CHMILayoutBuilder& b) {
             Button(b, S{0}, S{0}, {&CUICtrlPrmMeterLVIBPhantom::Create, phantom, 0, kNoGroup, 0},
                    meter_lv_art::PhantomFace());
             Button(b, S{0}, S{13}, {&CUICtrlPrmMeterLVIB::Create, pad, 0, kNoGroup, 0}, meter_lv_art::PadFace());
@@ -113,32 +134,39 @@ void CMeterScreens::WriteLayerViewLayouts(const CLCDDrawObjects& objects)
     };
     const CHMILayout* ib1 = preamp(3, 2, 1);
     const CHMILayout* ib3 = preamp(13, 12, 11);
-    const CHMILayout* ib5 = layout([](CHMILayoutBuilder& b) {
+    const CHMILayout* ib5 = s.Layout([](CHMILayoutBuilder& b) {
         b.Add<CLCDCrsDialSSR>(S{0}, S{41}, &CUICtrlPrmMeterLVIBGain::Create);
         CUICtrlPrmMeterLV::WriteRecord(b, 17, 0, kNoGroup);
         b.Add<LayoutCmdAttachCursorObject>(&CMeterLVSubDispDraw::Make);
         b.Str("PREAMP SENS").Ref(static_cast<const CUIValueFormatter*>(&UIValueFormatters().gainStIn));
     });
-    const CHMILayout* input = layout([&](CHMILayoutBuilder& b) {
+    const CHMILayout* input = s.Layout([&](CHMILayoutBuilder& b) {
         b.Add<CMeterLVPanePrmBlkIB>(S{0}, S{0}, S{20}, S{60}, std::array<const CHMILayout*, 3>{ib1, ib3, ib5},
                                     static_cast<const SHMIDrawScript*>(nullptr), std::uint32_t{0});
         Button(b, S{0}, S{26}, {&CUICtrlPrmMeterLV::Create, 4, 1, kNoGroup, 0}, meter_lv_art::PhaseFace());
     });
+    return input;
+}
+
+// A strip's contents: input board, metering point, EQ, solo and mute, meter and pan.
+const CHMILayout* WriteChannelStrip(SLVStore& s, const SHMIDrawScript* meterBack)
+{
+    const CHMILayout* input = WriteInputBoardBlock(s);
     // The graphs' records are those of a sized pane.
     const auto graph = [&](HMIElementFn element) {
-        return layout([element](CHMILayoutBuilder& b) {
+        return s.Layout([element](CHMILayoutBuilder& b) {
             b.Element(element);
             CHMIPaneRect::WriteRecord(b, S{0}, S{0}, S{17}, S{13});
         });
     };
     const CHMILayout* eq4 = graph(&CMeterLVPaneEQGraph::Create);
     const CHMILayout* eq8 = graph(&CMeterLVPaneEQGraph8::Create);
-    const CHMILayout* meter = layout([](CHMILayoutBuilder& b) {
+    const CHMILayout* meter = s.Layout([](CHMILayoutBuilder& b) {
         b.Element(&CMeterLVPaneMeterVSF::Create);
         CLCDPaneLvMeter::WriteRecord(b, S{4}, S{0}, S{-1});
     });
     const auto pan = [&](const char* label) {
-        return layout([label](CHMILayoutBuilder& b) {
+        return s.Layout([label](CHMILayoutBuilder& b) {
             b.Add<CLCDCrsDialSSN>(S{0}, S{0}, &CUICtrlPrmMeterLV::Create);
             CUICtrlPrmMeterLV::WriteRecord(b, 9, 8, 3);
             b.Add<SetCtrlStepperCmd>(static_cast<CHMIValueStepper*>(&UIValueSteppers().normal0));
@@ -150,7 +178,7 @@ void CMeterScreens::WriteLayerViewLayouts(const CLCDDrawObjects& objects)
     const CHMILayout* panContent = pan("PAN");
     const CHMILayout* balanceContent = pan("BALANCE");
 
-    const CHMILayout* channel = layout([&](CHMILayoutBuilder& b) {
+    const CHMILayout* channel = s.Layout([&](CHMILayoutBuilder& b) {
         using Contents = std::array<const CHMILayout*, 3>;
         const auto* none = static_cast<const SHMIDrawScript*>(nullptr);
         b.Add<CMeterLVPanePrmBlk>(S{8}, S{4}, S{20}, S{60}, Contents{input}, none, meter_lv::kFlagInputBoard);
@@ -161,7 +189,13 @@ void CMeterScreens::WriteLayerViewLayouts(const CLCDDrawObjects& objects)
         b.Add<CMeterLVPanePrmBlkPan>(S{8}, S{207}, S{19}, S{19}, Contents{panContent, balanceContent}, none,
                                      std::uint32_t{0});
     });
-    const CHMILayout* dca = layout([&](CHMILayoutBuilder& b) {
+    return channel;
+}
+
+// The DCA assignment map.
+const CHMILayout* WriteDcaMap(SLVStore& s, const SHMIDrawScript* chBox, const SHMIDrawScript* busBox)
+{
+    const CHMILayout* dca = s.Layout([&](CHMILayoutBuilder& b) {
         b.Add<CHMIPane>(S{7}, S{7}).Children();
         b.Add<CMeterLVCrsDcaGrpAsgn>(S{0}, S{0}, std::uint8_t{0});
         b.Add<SetPaneSizeCmd>(S{23}, S{73});
@@ -181,8 +215,13 @@ void CMeterScreens::WriteLayerViewLayouts(const CLCDDrawObjects& objects)
         b.End();
         SoloMute(b, 7, 2);
     });
+    return dca;
+}
 
-    const CHMILayout* page = layout([&](CHMILayoutBuilder& b) {
+// The KQ-52 page: the two banks' name rows and strips.
+const CHMILayout* WriteKQ52Page(SLVStore& s, const CHMILayout* channel, const CHMILayout* dca)
+{
+    const CHMILayout* page = s.Layout([&](CHMILayoutBuilder& b) {
         for (int bank = 0; bank < 2; ++bank) {
             const auto x = static_cast<S>(bank == 0 ? 40 : 366);
             b.Add<CMeterLVPaneNameBoxKQ52>(x, S{7}, S{317}, S{16}, static_cast<std::uint8_t>(bank)).Children();
@@ -203,7 +242,19 @@ void CMeterScreens::WriteLayerViewLayouts(const CLCDDrawObjects& objects)
             b.End();
         }
     });
-    SetMeterLVLayouts({page, pageBack});
+    return page;
+}
+
+} // namespace
+
+void CMeterScreens::WriteLayerViewLayouts(const CLCDDrawObjects& objects)
+{
+    SLVStore store{m_lvScripts, m_lvLayouts};
+    const SLVScripts scripts = WriteLVScripts(store, &objects.fonts.font5x6pl);
+    const CHMILayout* channel = WriteChannelStrip(store, scripts.meterBack);
+    const CHMILayout* dca = WriteDcaMap(store, scripts.chBox, scripts.busBox);
+    const CHMILayout* page = WriteKQ52Page(store, channel, dca);
+    SetMeterLVLayouts({page, scripts.pageBack});
 
     WriteTabScreen(
         m_layerView, &CLCDScreenMeterLV::Create, &OnMeterScreenKey,

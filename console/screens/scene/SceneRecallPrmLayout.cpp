@@ -131,63 +131,73 @@ void ScopeChannels(CHMILayoutBuilder& b, S x, S y, int parameter, int kind, int 
     }
 }
 
-} // namespace
-
-// ---- RECALL PARAMETER EDIT ---------------------------------------------------------------------
-
-void CSceneScreens::WriteRecallPrmLayouts()
+// The number-and-name frame: outline and divider.
+void WriteNumberFrameScript(CHMIDrawScriptData& numberFrame)
 {
-    scene::SRecallPrmBuffer& buffer = scene::RecallPrmBuffer();
-    std::uint8_t* info = buffer.info.data();
-    {
-        CHMIDrawScriptBuilder b;
-        b.FrameIn(kFramePen, SRect16{2, 2, 210, 24}).Back(kFrameBack).Erase(SRect16{3, 3, 209, 23});
-        b.VLineIn(kFramePen, 43, 3, 23).End();
-        b.BuildInto(m_numberFrame);
-    }
-    {
-        CHMIDrawScriptBuilder b;
-        b.Colors(kFramePen, kFrameBack).Frame(SRect16{2, 2, 686, 120}).Erase(SRect16{3, 3, 685, 119});
-        for (const S y : {S{29}, S{67}, S{93}}) b.FillIn(kFramePen, SRect16{3, y, 685, static_cast<S>(y + 3)});
-        for (const S x : {S{77}, S{153}, S{305}, S{381}, S{457}, S{609}})
-            b.FillIn(kFramePen, SRect16{x, 31, static_cast<S>(x + 2), 93});
-        for (const S x : {S{229}, S{533}}) b.FillIn(kFramePen, SRect16{x, 31, static_cast<S>(x + 2), 119});
-        for (int i = 0; i < scene::kCategoryCount; ++i)
-            b.FillIn(kFramePen, SRect16{static_cast<S>(4 + 76 * i), 70, static_cast<S>(76 + 76 * i), 92});
-        b.FillIn(kFramePen, SRect16{4, 96, 228, 118}).FillIn(kFramePen, SRect16{232, 96, 532, 118});
-        b.FillIn(kFramePen, SRect16{536, 96, 684, 118});
-        b.LCDTextStyle().Colors(kLabelPen, kFrameBack).TextAt(269, 11, "RECALL").TextAt(326, 11, "PARAMETERS");
-        for (int i = 0; i < scene::kCategoryCount; ++i) {
-            const scene::SSceneCategory& row = scene::SceneCategories()[static_cast<std::size_t>(i)];
-            const auto x = static_cast<S>(40 + 76 * i);
-            if (row.label2 == nullptr) {
-                b.TextFlags(x, 44, row.label1, kDrawTextCentred);
-            } else {
-                b.TextFlags(x, 36, row.label1, kDrawTextCentred).TextFlags(x, 52, row.label2, kDrawTextCentred);
-            }
-        }
-        b.Back(0).TextAt(250, 102, "Press [F4 (DETAIL)] for Detail Settings.").End();
-        b.BuildInto(m_categoriesFrame);
-    }
-    // The categories with channel bits open their detail tab.
-    constexpr std::array<int, scene::kCategoryCount> kDetailTab{-1, -1, -1, 0, 1, 2, 3, -1, -1};
+    CHMIDrawScriptBuilder b;
+    b.FrameIn(kFramePen, SRect16{2, 2, 210, 24}).Back(kFrameBack).Erase(SRect16{3, 3, 209, 23});
+    b.VLineIn(kFramePen, 43, 3, 23).End();
+    b.BuildInto(numberFrame);
+}
 
-    CHMILayoutBuilder b;
+// The categories frame: grid, title and category labels.
+void WriteCategoriesFrameScript(CHMIDrawScriptData& categoriesFrame)
+{
+    CHMIDrawScriptBuilder b;
+    b.Colors(kFramePen, kFrameBack).Frame(SRect16{2, 2, 686, 120}).Erase(SRect16{3, 3, 685, 119});
+    for (const S y : {S{29}, S{67}, S{93}}) b.FillIn(kFramePen, SRect16{3, y, 685, static_cast<S>(y + 3)});
+    for (const S x : {S{77}, S{153}, S{305}, S{381}, S{457}, S{609}})
+        b.FillIn(kFramePen, SRect16{x, 31, static_cast<S>(x + 2), 93});
+    for (const S x : {S{229}, S{533}}) b.FillIn(kFramePen, SRect16{x, 31, static_cast<S>(x + 2), 119});
+    for (int i = 0; i < scene::kCategoryCount; ++i)
+        b.FillIn(kFramePen, SRect16{static_cast<S>(4 + 76 * i), 70, static_cast<S>(76 + 76 * i), 92});
+    b.FillIn(kFramePen, SRect16{4, 96, 228, 118}).FillIn(kFramePen, SRect16{232, 96, 532, 118});
+    b.FillIn(kFramePen, SRect16{536, 96, 684, 118});
+    b.LCDTextStyle().Colors(kLabelPen, kFrameBack).TextAt(269, 11, "RECALL").TextAt(326, 11, "PARAMETERS");
+    for (int i = 0; i < scene::kCategoryCount; ++i) {
+        const scene::SSceneCategory& row = scene::SceneCategories()[static_cast<std::size_t>(i)];
+        const auto x = static_cast<S>(40 + 76 * i);
+        if (row.label2 == nullptr) {
+            b.TextFlags(x, 44, row.label1, kDrawTextCentred);
+        } else {
+            b.TextFlags(x, 36, row.label1, kDrawTextCentred).TextFlags(x, 52, row.label2, kDrawTextCentred);
+        }
+    }
+    b.Back(0).TextAt(250, 102, "Press [F4 (DETAIL)] for Detail Settings.").End();
+    b.BuildInto(categoriesFrame);
+}
+
+// The window, its frame, the edit buffer and the scene's number and name.
+void WriteRecallPrmWindow(CHMILayoutBuilder& b, scene::SRecallPrmBuffer& buffer, const CHMIDrawScriptData& numberFrame)
+{
     b.Add<CLCDWinPopupTargetScene>(S{-1}, S{-1}, S{-1}, S{268}, "RECALL PARAMETER EDIT", kNoScript).Children();
     Frame(b);
     b.Add<CLCDPaneSceneRecallPrm>(S{0}, S{0}, &buffer);
-    b.Add<CLCDPaneFrameBlueS>(S{8}, S{29}, S{212}, S{26}, m_numberFrame.Script()).Children();
+    b.Add<CLCDPaneFrameBlueS>(S{8}, S{29}, S{212}, S{26}, numberFrame.Script()).Children();
     b.Add<CLCDPaneCurSceneNumber>(S{10}, S{8}, U8{32}).Children();
     b.Add<CLCDPaneCurSceneName>(S{43}, S{0});
     b.End().End();
-    b.Add<CLCDPaneFrameBlueS>(S{7}, S{84}, S{688}, S{122}, m_categoriesFrame.Script()).Children();
+}
+
+// The nine category buttons.
+void WriteCategoryButtons(CHMILayoutBuilder& b, scene::SRecallPrmBuffer& buffer,
+                          const CHMIDrawScriptData& categoriesFrame, std::array<CHMILayout, scene::kDetailTabs>& detail)
+{
+    // The categories with channel bits open their detail tab.
+    constexpr std::array<int, scene::kCategoryCount> kDetailTab{-1, -1, -1, 0, 1, 2, 3, -1, -1};
+    b.Add<CLCDPaneFrameBlueS>(S{7}, S{84}, S{688}, S{122}, categoriesFrame.Script()).Children();
     for (int i = 0; i < scene::kCategoryCount; ++i) {
         const int tab = kDetailTab[static_cast<std::size_t>(i)];
         Guarded<CLCDCrsSceneRecallPrmBtn>(b, static_cast<S>(32 + 76 * i), S{73},
                                           CUICtrlVarInt<std::uint8_t>::Record(&buffer.states[static_cast<std::size_t>(i)], 0, 2),
-                                          nullptr, tab >= 0 ? &m_detail[static_cast<std::size_t>(tab)] : nullptr);
+                                          nullptr, tab >= 0 ? &detail[static_cast<std::size_t>(tab)] : nullptr);
     }
     b.End();
+}
+
+// FADE: USE FADE, the fade time and PAN.
+void WriteFadeBox(CHMILayoutBuilder& b, std::uint8_t* info)
+{
     scene::CaptionedBox(b, S{339}, S{10}, S{164}, S{65}, "FADE", S{67}, S{15});
     Guarded<CLCDCrsSelBtnBlue>(b, S{5}, S{22}, BitRecord(info, 0, 8), "USE FADE");
     b.Add<CLCDCrsValueBoxSqr>(S{97}, S{22}, &CUICtrlVarInt<std::uint16_t>::Create);
@@ -196,98 +206,151 @@ void CSceneScreens::WriteRecallPrmLayouts()
     scene::GuardWithStoreRight(b);
     Guarded<CLCDCrsSelBtnBlue>(b, S{5}, S{42}, BitRecord(info, 6, 8), "PAN");
     b.End();
+}
+
+// KP-9 MEMORY: RECALL from, the memory number and the icon.
+void WriteKp9MemoryBox(CHMILayoutBuilder& b, std::uint8_t* info, const CHMIDrawScriptData& kp9IconScript)
+{
     scene::CaptionedBox(b, S{517}, S{10}, S{177}, S{65}, "KP-9 MEMORY", S{67}, S{15});
     Guarded<CLCDCrsSelBtnBlue>(b, S{15}, S{42}, BitRecord(info, 2, 8), "RECALL from");
     b.Add<CLCDCrsValueBoxSqr>(S{129}, S{42}, &CUICtrlVarInt<std::uint8_t>::Create);
     CUICtrlVarInt<std::uint8_t>::WriteRecord(b, info + scene::kInfoKP9Memory, 0, 16);
     CLCDPaneValueBoxSqr::WriteSize(b, S{43}, S{18}, &KP9MemoryFormatter());
     scene::GuardWithStoreRight(b);
-    b.Add<CHMIPaneScript>(S{10}, S{7}, m_kp9IconScript.Script());
+    b.Add<CHMIPaneScript>(S{10}, S{7}, kp9IconScript.Script());
     b.End();
+}
+
+void WriteRecallPrmSoftKeys(CHMILayoutBuilder& b, std::uint8_t* info)
+{
     b.Add<AddLCDFKeyCmd<CLCDFKeyCmdrCtrl>>(U8{0}, std::type_identity<CUICtrlScnRecallFltSw>{}, "RECALL\rFILTER",
                                           info);
     b.Add<AddLCDFKeyCmdrCmd>(U8{3}, "DETAIL", &scene::RecallPrmDetailFKey, 0);
     b.Add<AddLCDFKeyCmdrCmd>(U8{6}, "CANCEL", &CloseWindowFKeyCallback, 0);
     b.Add<AddLCDFKeyCmdrCmd>(U8{7}, "OK", &scene::RecallPrmOKFKey, 0);
     b.Add<LatchFKeyCmdrCmd>();
+}
+
+// A column of RECALL CHANNELS, and its rows 20 pixels apart.
+void DetailColumn(CHMILayoutBuilder& d, S x) { d.Add<CHMIPane>(x, S{42}).Children(); }
+
+S DetailRow(int j) { return static_cast<S>(20 * j); }
+
+// CH 1-32 in four columns.
+void WriteChannelColumns(CHMILayoutBuilder& d, std::uint8_t* info)
+{
+    for (int c = 0; c < 4; ++c) {
+        DetailColumn(d, static_cast<S>(24 + 170 * c));
+        for (int j = 0; j < 8; ++j) {
+            const int n = 8 * c + j;
+            Guarded<CLCDCrsSelBtnNumNameBoxRev>(d, S{0}, DetailRow(j), ChannelBit(info + 6, n, 32, CTargetCh::kCh, n),
+                                                nullptr, std::int8_t{CTargetCh::kCh}, static_cast<std::int8_t>(n));
+        }
+        d.End();
+    }
+}
+
+// AUX 1-8; MTX 1-4, MAIN L/R and MAIN C.
+void WriteBusColumns(CHMILayoutBuilder& d, std::uint8_t* info)
+{
+    DetailColumn(d, S{194});
+    for (int j = 0; j < 8; ++j) {
+        Guarded<CLCDCrsSelBtnTypGrpChNameBoxRev>(d, S{0}, DetailRow(j), ChannelBit(info + 11, j, 8, CTargetCh::kAux, j),
+                                                 nullptr, std::int8_t{CTargetCh::kAux}, static_cast<std::int8_t>(j));
+    }
+    d.End();
+    DetailColumn(d, S{364});
+    for (int j = 0; j < 4; ++j) {
+        Guarded<CLCDCrsSelBtnTypGrpChNameBoxRev>(d, S{0}, DetailRow(j), ChannelBit(info + 12, j, 4, CTargetCh::kMtx, j),
+                                                 nullptr, std::int8_t{CTargetCh::kMtx}, static_cast<std::int8_t>(j));
+    }
+    for (int j = 0; j < 2; ++j) {
+        Guarded<CLCDCrsSelBtnTypGrpChNameBoxRev>(d, S{0}, DetailRow(5 + j),
+                                                 ChannelBit(info + 10, j, 3, CTargetCh::kMain, j),
+                                                 nullptr, std::int8_t{CTargetCh::kMain}, static_cast<std::int8_t>(j));
+    }
+    Guarded<CLCDCrsSelBtnTypGrpChNameBoxRev>(d, S{0}, DetailRow(7), ChannelBit(info + 10, 2, 3, CTargetCh::kMainC, 0),
+                                             nullptr, std::int8_t{CTargetCh::kMainC}, std::int8_t{0});
+    d.End();
+}
+
+// FX, GEQ and EXT FX 1-4.
+void WriteFxColumns(CHMILayoutBuilder& d, std::uint8_t* info)
+{
+    constexpr std::array<std::array<const char*, 4>, 3> kLabels{{{"FX1", "FX2", "FX3", "FX4"},
+                                                                 {"GEQ1", "GEQ2", "GEQ3", "GEQ4"},
+                                                                 {"EXT FX1", "EXT FX2", "EXT FX3", "EXT FX4"}}};
+    for (int c = 0; c < 3; ++c) {
+        DetailColumn(d, static_cast<S>(194 + 120 * c));
+        for (int j = 0; j < 4; ++j) {
+            Guarded<CLCDCrsSelBtnBlueRev>(d, S{0}, DetailRow(j), BitRecord(info + 15 + c, j, 4),
+                                          kLabels[static_cast<std::size_t>(c)][static_cast<std::size_t>(j)]);
+        }
+        d.End();
+    }
+}
+
+// DCA and MUTE groups 1-4.
+void WriteGroupColumns(CHMILayoutBuilder& d, std::uint8_t* info)
+{
+    for (const auto& [x, byte, kind] : {std::tuple<S, int, int>{194, 14, CTargetCh::kDca},
+                                        std::tuple<S, int, int>{364, 13, CTargetCh::kMute}}) {
+        DetailColumn(d, x);
+        for (int j = 0; j < 4; ++j) {
+            Guarded<CLCDCrsSelBtnTypGrpChNameBoxRev>(d, S{0}, DetailRow(j), ChannelBit(info + byte, j, 4, kind, j),
+                                                     nullptr, static_cast<std::int8_t>(kind),
+                                                     static_cast<std::int8_t>(j));
+        }
+        d.End();
+    }
+}
+
+// One tab of RECALL PARAMETER DETAIL.
+void WriteDetailTab(CHMILayout& layout, int tab, std::uint8_t* info, CUITabWindowMemorizer& detailTabs)
+{
+    CHMILayoutBuilder d;
+    d.Add<CLCDWindowPopupX>(S{-1}, S{-1}, S{-1}, S{296}, "RECALL PARAMETER DETAIL", kNoScript);
+    d.Add<SetMemorizerIndexCmd>(static_cast<CHMIMemorizer*>(&detailTabs), static_cast<U8>(tab));
+    d.Children();
+    Frame(d);
+    scene::CaptionedBox(d, S{8}, S{30}, S{685}, S{204}, "RECALL CHANNELS", S{282}, S{5});
+    switch (tab) {
+    case 0: WriteChannelColumns(d, info); break;
+    case 1: WriteBusColumns(d, info); break;
+    case 2: WriteFxColumns(d, info); break;
+    default: WriteGroupColumns(d, info); break;
+    }
+    AllAndClear(d, S{590}, S{640});
+    d.End();
+    d.Add<CLCDPaneTabCurLineG>(static_cast<S>(tab + 1), S{0});
+    TabKeys(d, kDetailLabels, tab, &scene::DetailTabFKey);
+    d.End().End();
+    d.BuildInto(layout);
+}
+
+} // namespace
+
+// ---- RECALL PARAMETER EDIT ---------------------------------------------------------------------
+
+void CSceneScreens::WriteRecallPrmLayouts()
+{
+    scene::SRecallPrmBuffer& buffer = scene::RecallPrmBuffer();
+    std::uint8_t* info = buffer.info.data();
+    WriteNumberFrameScript(m_numberFrame);
+    WriteCategoriesFrameScript(m_categoriesFrame);
+
+    CHMILayoutBuilder b;
+    WriteRecallPrmWindow(b, buffer, m_numberFrame);
+    WriteCategoryButtons(b, buffer, m_categoriesFrame, m_detail);
+    WriteFadeBox(b, info);
+    WriteKp9MemoryBox(b, info, m_kp9IconScript);
+    WriteRecallPrmSoftKeys(b, info);
     b.End().End();
     b.BuildInto(m_recallPrm);
 
     // ---- DETAIL: one stream per tab
     for (int tab = 0; tab < scene::kDetailTabs; ++tab) {
-        CHMILayoutBuilder d;
-        d.Add<CLCDWindowPopupX>(S{-1}, S{-1}, S{-1}, S{296}, "RECALL PARAMETER DETAIL", kNoScript);
-        d.Add<SetMemorizerIndexCmd>(static_cast<CHMIMemorizer*>(&m_detailTabs), static_cast<U8>(tab));
-        d.Children();
-        Frame(d);
-        scene::CaptionedBox(d, S{8}, S{30}, S{685}, S{204}, "RECALL CHANNELS", S{282}, S{5});
-        const auto column = [&d](S x) { d.Add<CHMIPane>(x, S{42}).Children(); };
-        const auto row = [](int j) { return static_cast<S>(20 * j); };
-        switch (tab) {
-        case 0:
-            for (int c = 0; c < 4; ++c) {
-                column(static_cast<S>(24 + 170 * c));
-                for (int j = 0; j < 8; ++j) {
-                    const int n = 8 * c + j;
-                    Guarded<CLCDCrsSelBtnNumNameBoxRev>(d, S{0}, row(j), ChannelBit(info + 6, n, 32, CTargetCh::kCh, n),
-                                                        nullptr, std::int8_t{CTargetCh::kCh}, static_cast<std::int8_t>(n));
-                }
-                d.End();
-            }
-            break;
-        case 1:
-            column(S{194});
-            for (int j = 0; j < 8; ++j) {
-                Guarded<CLCDCrsSelBtnTypGrpChNameBoxRev>(d, S{0}, row(j), ChannelBit(info + 11, j, 8, CTargetCh::kAux, j),
-                                                         nullptr, std::int8_t{CTargetCh::kAux}, static_cast<std::int8_t>(j));
-            }
-            d.End();
-            column(S{364});
-            for (int j = 0; j < 4; ++j) {
-                Guarded<CLCDCrsSelBtnTypGrpChNameBoxRev>(d, S{0}, row(j), ChannelBit(info + 12, j, 4, CTargetCh::kMtx, j),
-                                                         nullptr, std::int8_t{CTargetCh::kMtx}, static_cast<std::int8_t>(j));
-            }
-            for (int j = 0; j < 2; ++j) {
-                Guarded<CLCDCrsSelBtnTypGrpChNameBoxRev>(d, S{0}, row(5 + j), ChannelBit(info + 10, j, 3, CTargetCh::kMain, j),
-                                                         nullptr, std::int8_t{CTargetCh::kMain}, static_cast<std::int8_t>(j));
-            }
-            Guarded<CLCDCrsSelBtnTypGrpChNameBoxRev>(d, S{0}, row(7), ChannelBit(info + 10, 2, 3, CTargetCh::kMainC, 0),
-                                                     nullptr, std::int8_t{CTargetCh::kMainC}, std::int8_t{0});
-            d.End();
-            break;
-        case 2: {
-            constexpr std::array<std::array<const char*, 4>, 3> kLabels{{{"FX1", "FX2", "FX3", "FX4"},
-                                                                         {"GEQ1", "GEQ2", "GEQ3", "GEQ4"},
-                                                                         {"EXT FX1", "EXT FX2", "EXT FX3", "EXT FX4"}}};
-            for (int c = 0; c < 3; ++c) {
-                column(static_cast<S>(194 + 120 * c));
-                for (int j = 0; j < 4; ++j) {
-                    Guarded<CLCDCrsSelBtnBlueRev>(d, S{0}, row(j), BitRecord(info + 15 + c, j, 4),
-                                                  kLabels[static_cast<std::size_t>(c)][static_cast<std::size_t>(j)]);
-                }
-                d.End();
-            }
-            break;
-        }
-        default:
-            for (const auto& [x, byte, kind] : {std::tuple<S, int, int>{194, 14, CTargetCh::kDca},
-                                                std::tuple<S, int, int>{364, 13, CTargetCh::kMute}}) {
-                column(x);
-                for (int j = 0; j < 4; ++j) {
-                    Guarded<CLCDCrsSelBtnTypGrpChNameBoxRev>(d, S{0}, row(j), ChannelBit(info + byte, j, 4, kind, j),
-                                                             nullptr, static_cast<std::int8_t>(kind),
-                                                             static_cast<std::int8_t>(j));
-                }
-                d.End();
-            }
-            break;
-        }
-        AllAndClear(d, S{590}, S{640});
-        d.End();
-        d.Add<CLCDPaneTabCurLineG>(static_cast<S>(tab + 1), S{0});
-        TabKeys(d, kDetailLabels, tab, &scene::DetailTabFKey);
-        d.End().End();
-        d.BuildInto(m_detail[static_cast<std::size_t>(tab)]);
+        WriteDetailTab(m_detail[static_cast<std::size_t>(tab)], tab, info, m_detailTabs);
     }
 }
 
