@@ -5,6 +5,7 @@
 // pair and its direct-out point. Built once at start-up into the centre-page
 // table of the screen.
 
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneEQGraph.h"
 #include "console/screens/channel/ChEditSends.h"
 #include "console/screens/chdisplay/ChDisplay.h"
@@ -29,8 +30,6 @@ inline constexpr int kAuxToMain = 75;
 inline constexpr int kAuxToLr = 95;
 inline constexpr int kAuxToC = 96;
 inline constexpr std::int16_t kFirstSendId = 3000;
-inline constexpr std::uint8_t kFrameBack = 64;
-inline constexpr std::uint8_t kHolderBack = 68;
 inline constexpr std::int16_t kHolderWidth = 78;
 inline constexpr std::int16_t kHolderHeight = 83;
 inline constexpr std::int16_t kHalfHeight = 41;
@@ -117,7 +116,7 @@ public:
     CHMIPane* BuildBusBlock(int bus, int position) override;
     void PreparePairBlock(int bus) override;
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] int GetBackColor() const override { return ch_disp::kHolderBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorStripBack; }
     // The colour of the line at y 41 (the back colour while linked).
     [[nodiscard]] int GetSeparatorColor();
 
@@ -156,7 +155,7 @@ class CChDispPaneBusSendsFrm : public CChDispPaneSendsFrm {
 public:
     void ReadProperties(CHMIPaneStream& stream) override;
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] int GetBackColor() const override { return ch_disp::kFrameBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorTitleBack; }
 
 protected:
     // `holders`: the stream of the frame's holders; `gridBottom`: the

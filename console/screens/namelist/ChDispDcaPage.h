@@ -21,7 +21,6 @@ inline constexpr int kMute = 3;
 inline constexpr int kSolo = 4;
 inline constexpr int kLevel = 5;
 inline constexpr std::int32_t kLevelDefault = 97;
-inline constexpr std::uint8_t kNonMemberPen = 5;
 } // namespace dca_page
 
 // One channel's membership in the selected DCA. The flag is the pair lead's
