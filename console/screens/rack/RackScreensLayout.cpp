@@ -6,6 +6,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CUIWindowState.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneBGC.h"
@@ -38,10 +39,6 @@ using S = std::int16_t;
 
 constinit CRackScreens* g_screens = nullptr;
 
-constexpr std::uint8_t kLabelBack = 66;
-constexpr std::uint8_t kRowContentBack = 67;
-constexpr std::uint8_t kTextPen = 34;
-constexpr std::uint8_t kTransparent = 255;
 constexpr S kRowPitch = 91;
 constexpr int kUnits = CTargetRack::kUnits;
 
@@ -82,9 +79,10 @@ void RackButton(CHMILayoutBuilder& b, HMIElementFn element, S x, S y, S w, S h, 
 void RowBackground(CHMIDrawScriptBuilder& b, S x, S y, S labelRight, S contentRight)
 {
     const auto at = [x](int dx) { return static_cast<S>(x + dx); };
-    b.FillIn(kLabelBack, {at(1), static_cast<S>(y + 1), at(labelRight - 1), static_cast<S>(y + 89)});
+    b.FillIn(kLCDColorHeadingBack, {at(1), static_cast<S>(y + 1), at(labelRight - 1), static_cast<S>(y + 89)});
     b.Pen(0).Frame({x, y, at(labelRight), static_cast<S>(y + 90)});
-    b.FillIn(kRowContentBack, {at(labelRight + 2), static_cast<S>(y + 1), at(contentRight - 1), static_cast<S>(y + 89)});
+    b.FillIn(
+        kLCDColorBackground, {at(labelRight + 2), static_cast<S>(y + 1), at(contentRight - 1), static_cast<S>(y + 89)});
     b.Pen(0).Frame({at(labelRight + 1), y, at(contentRight), static_cast<S>(y + 90)});
 }
 
@@ -244,8 +242,8 @@ void CRackScreens::WriteScripts()
         CHMIDrawScriptBuilder b;
         ScreenBackground(b, objects, 68, 613);
         b.VLineIn(0, 622, 10, 371);
-        b.FillIn(kRowContentBack, {624, 10, 710, 189}).Pen(0).Frame({623, 9, 711, 190});
-        b.FillIn(kRowContentBack, {624, 192, 710, 371}).Pen(0).Frame({623, 191, 711, 372});
+        b.FillIn(kLCDColorBackground, {624, 10, 710, 189}).Pen(0).Frame({623, 9, 711, 190});
+        b.FillIn(kLCDColorBackground, {624, 192, 710, 371}).Pen(0).Frame({623, 191, 711, 372});
         b.End();
         b.BuildInto(m_geqBack);
     }
@@ -257,7 +255,7 @@ void CRackScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Colors(kTextPen, kTransparent);
+        b.Colors(kLCDColorText, kLCDColorNone);
         if (objects != nullptr) {
             b.Font(&objects->fonts.font14pl);
         }
@@ -275,7 +273,7 @@ void CRackScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Colors(13, kRowContentBack);
+        b.Colors(13, kLCDColorBackground);
         if (objects != nullptr) {
             b.Font(&objects->fonts.font5x9pl);
         }
@@ -289,7 +287,7 @@ void CRackScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Colors(kTextPen, kTransparent);
+        b.Colors(kLCDColorText, kLCDColorNone);
         if (objects != nullptr) {
             b.Font(&objects->fonts.font14pl);
         }
@@ -305,7 +303,7 @@ void CRackScreens::WriteScripts()
         RowBackground(b, S{0}, S{0}, 68, 613);
         b.VLineIn(0, 613, 0, 90);
         LcdFrame(b, objects, {614, 0, 702, 90});
-        b.FillIn(kRowContentBack, {615, 1, 701, 89});
+        b.FillIn(kLCDColorBackground, {615, 1, 701, 89});
         b.End();
         b.BuildInto(m_geqStripBack);
     }
@@ -414,7 +412,7 @@ void CRackScreens::WriteExtInsSubLayout(int n)
 void CRackScreens::ExtInsRow(CHMILayoutBuilder& b, int n)
 {
     b.Add<CHMIPaneGen>(S{9}, static_cast<S>(9 + kRowPitch * n), &DrawExtInsRowLabel, n).Children();
-    b.Add<CLCDPaneBGC>(S{0}, S{0}, kLabelBack).Children();
+    b.Add<CLCDPaneBGC>(S{0}, S{0}, kLCDColorHeadingBack).Children();
     b.Add<CLCDCrsColorBtnXwBFRackExtInsDummy>(S{78}, S{41}, "ENABLE", std::uint8_t{2}, S{62}, S{35},
                                               ExtInsParamAddress(n, 2));
     b.Add<MakeCtrlLockCmd>(&CUICtrlLockExtInsSrc::Make);

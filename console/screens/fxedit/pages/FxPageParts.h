@@ -20,9 +20,6 @@ namespace fx_page {
 using S = std::int16_t;
 
 inline constexpr int kParamGroup = 2;
-inline constexpr std::uint8_t kTextPen = 34;
-inline constexpr std::uint8_t kBoxBack = 63;
-inline constexpr std::uint8_t kPanelBack = 67;
 
 // The boxes: an 18-pixel title band, 2-pixel sides and bottom.
 inline constexpr S kBoxHeight = 92;
