@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDCursorFrame.h"
@@ -35,10 +36,7 @@ using S = std::int16_t;
 
 constinit CMeterScreens* g_screens = nullptr;
 
-using meter_colors::kBusBack;
-using meter_colors::kChBack;
 constexpr std::uint8_t kMuteGroupOn = 3;
-constexpr std::uint8_t kPeakHoldOn = 2;
 constexpr std::uint32_t kMonitorLevel = 0x09000000;
 constexpr std::int16_t kMonitorSlot = 8;
 constexpr std::uint32_t kMuteGroupSwitch = 0x0A000003;
@@ -111,7 +109,7 @@ void ValueColumn(CHMILayoutBuilder& b, S x, S y, std::uint32_t address, const ch
 
 void PeakHold(CHMILayoutBuilder& b, S x, S y, const SHMIDrawScript* caption)
 {
-    b.Add<CLCDCrsColorBtnSwBF>(x, y, SysControl(meter_screen::kPeakHold), "ON", kPeakHoldOn);
+    b.Add<CLCDCrsColorBtnSwBF>(x, y, SysControl(meter_screen::kPeakHold), "ON", kColorBtnOn);
     b.Add<CHMIPaneScript>(x, y, caption);
 }
 
@@ -150,10 +148,10 @@ void CMeterScreens::WriteScripts(const CLCDDrawObjects& /*objects*/)
     {
         CHMIDrawScriptBuilder b;
         for (const SRect16& r : {SRect16{47, 5, 81, 37}, SRect16{83, 5, 598, 139}, SRect16{603, 5, 702, 139}}) {
-            b.FillIn(kBusBack, r);
+            b.FillIn(kLCDColorInsetBack, r);
         }
         for (const SRect16& r : {SRect16{47, 139, 81, 171}, SRect16{83, 139, 598, 379}, SRect16{603, 139, 702, 379}}) {
-            b.FillIn(kChBack, r);
+            b.FillIn(kLCDColorBandBack, r);
         }
         b.LCDTextStyle().TextAt(626, 8, "MONITOR");
         b.TextAt(635, 168, "MUTE").TextAt(631, 182, "GROUP");
@@ -254,26 +252,27 @@ void CMeterScreens::WriteMeterLayout()
 void CMeterScreens::WriteMeterStrips()
 {
     CHMILayoutBuilder b;
-    b.Add<CMeterPaneMPInfoAux>(S{48}, S{7}, kBusBack);
-    b.Add<CMeterPaneMPInfoCh>(S{48}, S{141}, kChBack);
+    b.Add<CMeterPaneMPInfoAux>(S{48}, S{7}, kLCDColorInsetBack);
+    b.Add<CMeterPaneMPInfoCh>(S{48}, S{141}, kLCDColorBandBack);
     for (const auto& [y, first] : {std::pair<S, int>{255, 0}, std::pair<S, int>{136, 16}}) {
-        b.Add<CMeterPaneScriptWithBG>(S{81}, y, m_chRowScript.Script(), kChBack).Children();
+        b.Add<CMeterPaneScriptWithBG>(S{81}, y, m_chRowScript.Script(), kLCDColorBandBack).Children();
         StripRun(b, &CLCDCrsMeterHolderCh::Create, S{60}, S{5}, CTargetCh::kCh, first, 8);
         StripRun(b, &CLCDCrsMeterHolderCh::Create, S{268}, S{5}, CTargetCh::kCh, first + 8, 8);
         b.End();
     }
-    b.Add<CMeterPaneScriptWithBG>(S{81}, S{3}, m_busRowScript.Script(), kBusBack).Children();
+    b.Add<CMeterPaneScriptWithBG>(S{81}, S{3}, m_busRowScript.Script(), kLCDColorInsetBack).Children();
     StripRun(b, &CLCDCrsMeterHolderAux::Create, S{60}, S{17}, CTargetCh::kAux, 0, 8);
     StripRun(b, &CLCDCrsMeterHolderCh::Create, S{268}, S{17}, CTargetCh::kMtx, 0, 4);
     b.Add<CLCDCrsMeterHolderCh>(S{388}, S{17}, std::int8_t{CTargetCh::kMain}, std::int8_t{0});
     b.Add<CLCDCrsMeterHolderCh>(S{412}, S{17}, std::int8_t{CTargetCh::kMainC}, std::int8_t{0});
     b.Add<CLCDCrsMeterHolderCh>(S{436}, S{17}, std::int8_t{CTargetCh::kMain}, std::int8_t{1});
     b.End();
-    b.Add<CLCDPaneBGC>(S{637}, S{20}, kBusBack).Children();
+    b.Add<CLCDPaneBGC>(S{637}, S{20}, kLCDColorInsetBack).Children();
     b.Add<CLCDCrsMeterHolderMon>(S{0}, S{0}, &CUICtrlPrm::Create, kMonitorLevel, kMonitorSlot);
     b.Add<LayoutCmdCursorMargins>(S{-2}, S{12}, S{2}, S{2});
     b.End();
-    b.Add<CMeterPaneScriptWithBG>(S{601}, S{137}, static_cast<const SHMIDrawScript*>(nullptr), kChBack).Children();
+    b.Add<CMeterPaneScriptWithBG>(S{601}, S{137}, static_cast<const SHMIDrawScript*>(nullptr), kLCDColorBandBack)
+        .Children();
     for (int n = 0; n < 4; ++n) {
         static constexpr std::array<const char*, 4> kLabels{"M1", "M2", "M3", "M4"};
         const auto x = static_cast<S>(4 + kStripPitch * n);
