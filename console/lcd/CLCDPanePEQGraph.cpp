@@ -3,6 +3,7 @@
 #include "console/hmi/CHMICtrlLock.h"
 #include "console/lcd/CEQGraphCalc.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/EQGraphFill.h"
 
 #include <algorithm>
@@ -18,7 +19,8 @@ constexpr std::array<std::int32_t, 9> kCurveOfType = {
 constexpr std::array<int, 10> kLargeLinesHz = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
 constexpr std::array<int, 8> kSmallLinesHz = {50, 100, 200, 500, 1000, 2000, 5000, 10000};
 constexpr std::array<int, 3> kSmallLevelRows = {9, 19, 29};
-constexpr std::array<std::uint8_t, 4> kMarkerColors = {56, 57, 58, 59};
+constexpr std::array<std::uint8_t, 4> kMarkerColors = {
+    kLCDColorEqBand1, kLCDColorEqBand2, kLCDColorEqBand3, kLCDColorEqBand4};
 constexpr std::array<std::uint8_t, 7> kHollowMarker = {0x10, 0x38, 0x6C, 0xC6, 0x6C, 0x38, 0x10};
 constexpr std::array<std::uint8_t, 7> kFilledMarker = {0x10, 0x38, 0x7C, 0xFE, 0x7C, 0x38, 0x10};
 constexpr double kDragFreqScale = 22200.0;

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDPanePEQGraph.h"
@@ -14,7 +15,8 @@
 namespace {
 
 constexpr std::array<const char*, 4> kHeaders = {"LO", "LO-MID", "HI-MID", "HI"};
-constexpr std::array<std::uint8_t, 4> kBandColors = {56, 57, 58, 59};
+constexpr std::array<std::uint8_t, 4> kBandColors = {
+    kLCDColorEqBand1, kLCDColorEqBand2, kLCDColorEqBand3, kLCDColorEqBand4};
 constexpr std::array<int, 4> kRowLines = {18, 56, 111, 166};
 constexpr std::array<int, 3> kRowLines8 = {42, 66, 90};
 constexpr int kStyleOne = 1;

@@ -1,3 +1,4 @@
+#include "console/lcd/CLCDColors.h"
 #include "console/surface/CLCDFramePanes.h"
 
 #include "console/hmi/CHMIGraphPort.h"
@@ -18,11 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kTextPen = 15;
-constexpr int kUnassignedPen = 10;
-constexpr int kNamedPen = 15;
-constexpr int kClockBack = 96;
 
 constexpr std::int32_t kZiraPortChannels = 40;
 constexpr std::int32_t kConsolePortsFirst = 80;
@@ -92,7 +88,7 @@ CLCDPaneSelChName::CLCDPaneSelChName(CDataStream& stream, CHMIPane* parent)
 
 void CLCDPaneSelChName::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kTextPen, GetBackColor());
+    port.SetColors(kLCDColorBrightText, GetBackColor());
     port.EraseRect(GetSizeRect());
     const CTargetChServer* target = GetServer();
     const SLCDFonts* fonts = GetLCDFonts();
@@ -188,7 +184,7 @@ void CLCDPaneSelChAsgn::DrawSelf(CHMIGraphPort& port)
     port.SetFont(fonts->font14pl);
     std::string name;
     const bool named = m_state == kAssigned && GetPatchName(m_patch, name);
-    (void)port.SetPenColor(named ? kNamedPen : kUnassignedPen);
+    (void)port.SetPenColor(named ? kLCDColorBrightText : kLCDColorDimText);
     port.MoveTo(153, 0);
     port.DrawStringRight(named ? name.c_str() : "NO ASSIGN");
 }
@@ -278,7 +274,7 @@ void CLCDPaneCurTime::DrawSelf(CHMIGraphPort& port)
         return;
     }
     port.SetFont(fonts->font14pl);
-    port.SetColors(kTextPen, kClockBack);
+    port.SetColors(kLCDColorBrightText, kLCDColorStatusBack);
     port.MoveTo(0, 0);
     port.DrawString(clock->GetDateText().c_str());
     port.MoveTo(78, 20);
@@ -291,7 +287,7 @@ CLCDPaneCurUser::CLCDPaneCurUser(CDataStream& stream, CHMIPane* parent) : CHMIPa
 
 void CLCDPaneCurUser::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kTextPen, GetBackColor());
+    port.SetColors(kLCDColorBrightText, GetBackColor());
     port.EraseRect(GetSizeRect());
     if (const SLCDFonts* fonts = GetLCDFonts(); fonts != nullptr) {
         port.SetFont(fonts->font14pl);
@@ -325,9 +321,6 @@ int& CurScenePanesHeld() noexcept
     static int held = 0;
     return held;
 }
-
-constexpr int kScenePen = 15;
-constexpr int kSceneBack = 96;
 
 } // namespace
 
@@ -388,7 +381,7 @@ void CLCDPaneCurScene::DrawSelf(CHMIGraphPort& port)
 {
     CLCDCurSceneSource* source = GetCurSceneSource();
     const SLCDFonts* fonts = GetLCDFonts();
-    port.SetColors(kScenePen, kSceneBack);
+    port.SetColors(kLCDColorBrightText, kLCDColorStatusBack);
     port.EraseRect(GetSizeRect());
     if (source == nullptr || fonts == nullptr) {
         return;
@@ -401,7 +394,7 @@ void CLCDPaneCurScene::DrawSelf(CHMIGraphPort& port)
     }
     DrawNameAndLock(port, *source, scene);
     if (IsEditedShown()) {
-        port.SetColors(kSceneBack, kScenePen);
+        port.SetColors(kLCDColorStatusBack, kLCDColorBrightText);
         port.EraseRectXY(87, 1, 102, 17);
         port.SetFont(fonts->font14pl);
         port.MoveTo(90, 4);

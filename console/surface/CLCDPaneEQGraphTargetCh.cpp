@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIMouse.h"
 #include "console/lcd/CEQGraphCalc.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPanePEQGraph.h"
 #include "console/params/PrmNumbers.h"
 #include "console/surface/CUISelectedCh.h"
@@ -15,7 +16,8 @@ namespace {
 
 constexpr double kHpfQ = 0.71;
 constexpr double kDragFreqScale = 20000.0;
-constexpr std::array<std::uint8_t, 4> kMarkerColors = {56, 57, 58, 59};
+constexpr std::array<std::uint8_t, 4> kMarkerColors = {
+    kLCDColorEqBand1, kLCDColorEqBand2, kLCDColorEqBand3, kLCDColorEqBand4};
 constexpr int kFarAway = 99999;
 
 void BindTo(CPrmListener& listener, CTargetChServer& server, int param, int sub)

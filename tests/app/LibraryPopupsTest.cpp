@@ -8,6 +8,7 @@
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
@@ -556,8 +557,8 @@ TEST_F(FxLibraryTest, EntriesThatBreakTheMemoryOrStReverbRuleAreMarkedAndRefused
     EXPECT_EQ(lib_popup::FxLibOtherRam(0), 87);
     EXPECT_FALSE(list->RowFits(UserRow(0)));
     EXPECT_TRUE(list->RowFits(UserRow(2))); // 7 more: exactly 94
-    EXPECT_EQ(list->RowPen(UserRow(0)), lib_popup::kUnfitPen);
-    EXPECT_NE(list->RowPen(UserRow(2)), lib_popup::kUnfitPen);
+    EXPECT_EQ(list->RowPen(UserRow(0)), kLCDColorUnavailableText);
+    EXPECT_NE(list->RowPen(UserRow(2)), kLCDColorUnavailableText);
     SelectRow(*list, UserRow(0));
     // The cursor row is never drawn in 5.
     EXPECT_EQ(list->RowPen(UserRow(0)), -1);

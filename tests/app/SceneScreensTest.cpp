@@ -8,6 +8,7 @@
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMITask.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsNameEdit.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDPaneValueBox.h"
@@ -896,19 +897,19 @@ TEST_F(SceneScreensTest, RowsDrawTheirGridCategoryMarksAndKP9Memory)
     };
     for (int x : {0, 40, 204, 342, 681, 465, 465 + 19 * 9}) {
         SCOPED_TRACE(x);
-        EXPECT_EQ(pixel(origin.x + x, origin.y + 10), colour(scene::kGridPen));
-        EXPECT_EQ(pixel(origin.x + x, origin.y + 20 * 12 + 10), colour(scene::kGridPen)); // an empty row
+        EXPECT_EQ(pixel(origin.x + x, origin.y + 10), colour(kLCDColorGrid));
+        EXPECT_EQ(pixel(origin.x + x, origin.y + 20 * 12 + 10), colour(kLCDColorGrid)); // an empty row
     }
     // The line under each row.
-    EXPECT_EQ(pixel(origin.x + 20, origin.y + 19), colour(scene::kGridPen));
-    EXPECT_EQ(pixel(origin.x + 20, origin.y + 20 * 12 + 19), colour(scene::kGridPen));
+    EXPECT_EQ(pixel(origin.x + 20, origin.y + 19), colour(kLCDColorGrid));
+    EXPECT_EQ(pixel(origin.x + 20, origin.y + 20 * 12 + 19), colour(kLCDColorGrid));
     for (int i = 0; i < scene::kCategoryCount; ++i) {
         SCOPED_TRACE(i);
         const int left = 470 + 19 * i;
-        EXPECT_GT(count(0, left, left + 10, scene::kGridPen), 0);       // filter off: marks in 32
-        EXPECT_EQ(count(1, left, left + 10, scene::kGridPen), 0);       // all kept: no mark
-        EXPECT_EQ(count(1, left, left + 10, scene::kCurrentPen), 0);
-        EXPECT_GT(count(2, left, left + 10, scene::kRowPen), 0);        // none kept: the mark
+        EXPECT_GT(count(0, left, left + 10, kLCDColorGrid), 0); // filter off: marks in 32
+        EXPECT_EQ(count(1, left, left + 10, kLCDColorGrid), 0); // all kept: no mark
+        EXPECT_EQ(count(1, left, left + 10, kLCDColorCurrentText), 0);
+        EXPECT_GT(count(2, left, left + 10, kLCDColorText), 0); // none kept: the mark
     }
     // The mark is glyph 128 of the list font drawn from (d - 1, 4): the ink
     // of a category cell is the glyph's, pixel for pixel.
@@ -925,26 +926,26 @@ TEST_F(SceneScreensTest, RowsDrawTheirGridCategoryMarksAndKP9Memory)
             for (int i : {0, 8}) {
                 SCOPED_TRACE(testing::Message() << "category " << i << " row " << r << " column " << j);
                 const int d = 471 + 19 * i;
-                const bool drawn = pixel(origin.x + d - 1 + j, origin.y + 20 * 2 + 4 + r) == colour(scene::kRowPen);
+                const bool drawn = pixel(origin.x + d - 1 + j, origin.y + 20 * 2 + 4 + r) == colour(kLCDColorText);
                 EXPECT_EQ(drawn, set);
             }
         }
     }
     EXPECT_GT(ink, 8); // a tick, not a dot
-    EXPECT_EQ(count(2, 470, 470 + 19, scene::kRowPen), ink);
+    EXPECT_EQ(count(2, 470, 470 + 19, kLCDColorText), ink);
     // The current scene's row is drawn in 38 while the cursor is elsewhere.
-    EXPECT_GT(count(1, 45, 200, scene::kCurrentPen), 0);
-    EXPECT_EQ(count(1, 45, 200, scene::kRowPen), 0);
+    EXPECT_GT(count(1, 45, 200, kLCDColorCurrentText), 0);
+    EXPECT_EQ(count(1, 45, 200, kLCDColorText), 0);
     // KP-9 memory: "05" from x 651, "100" from x 647, "---" in 32 when not linked.
-    EXPECT_GT(count(3, 651, 670, scene::kRowPen), 0);
-    EXPECT_EQ(count(3, 640, 650, scene::kRowPen), 0);
-    EXPECT_GT(count(4, 647, 651, scene::kRowPen), 0);
-    EXPECT_GT(count(5, 647, 670, scene::kGridPen), 0);
-    EXPECT_EQ(count(5, 647, 670, scene::kRowPen), 0);
+    EXPECT_GT(count(3, 651, 670, kLCDColorText), 0);
+    EXPECT_EQ(count(3, 640, 650, kLCDColorText), 0);
+    EXPECT_GT(count(4, 647, 651, kLCDColorText), 0);
+    EXPECT_GT(count(5, 647, 670, kLCDColorGrid), 0);
+    EXPECT_EQ(count(5, 647, 670, kLCDColorText), 0);
     // With the cursor on the current scene its row is the cursor row.
     Cursor(1);
     Ticks(10);
-    EXPECT_EQ(count(1, 45, 200, scene::kCurrentPen), 0);
+    EXPECT_EQ(count(1, 45, 200, kLCDColorCurrentText), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "LcdWindowTestSupport.h"
 #include "app/bridge/EmuBridge.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/screens/chdisplay/ChDispPages.h"
 #include "tests/support/PaneSearch.h"
@@ -45,8 +46,8 @@ TEST_F(ChDispPagesWindowTest, TheChDispKeyShowsTheInputPageOfCh1OnTheLcd)
 
     // The AUX 1-2 holder: its rows in the holder colour, parted by a black line.
     const auto shown = [&] {
-        return ReadWindow() && Lcd(abs.left + 60, abs.top + ch_disp::kHalfHeight) == LcdRgb(0) &&
-               Lcd(abs.left + 2, abs.top + 30) == LcdRgb(ch_disp::kHolderBack);
+        return ReadWindow() && Lcd(abs.left + 60, abs.top + ch_disp::kHalfHeight) == LcdRgb(0)
+            && Lcd(abs.left + 2, abs.top + 30) == LcdRgb(kLCDColorStripBack);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     SaveWindow("chdisp-input.png");

@@ -5,6 +5,7 @@
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
 #include "app/bridge/EmuBridge.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/chdisplay/ChDisplay.h"
 #include "console/screens/chdisplay/ChDispFrom.h"
 #include "tests/support/PaneSearch.h"
@@ -75,8 +76,8 @@ TEST_F(ChDisplayWindowTest, AMatrixShowsWhatEveryBusSendsIntoIt)
     const int row = frame.top + 30;
     test::SWindowPixels window;
     const auto shown = [&] {
-        return window.Read(*view) && window.Lcd(column, row) == LcdRgb(0) &&
-               window.Lcd(column - 3, row) == LcdRgb(CChEditPaneBusSendsBG::kTargetBack);
+        return window.Read(*view) && window.Lcd(column, row) == LcdRgb(0)
+            && window.Lcd(column - 3, row) == LcdRgb(kLCDColorStripBack);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     if (!window.ReadSettled(*view)) {

@@ -9,6 +9,7 @@
 #include "app/bridge/EmuBridge.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CTargetRack.h"
 #include "console/screens/library/CLCDCrsLibList.h"
@@ -236,7 +237,7 @@ TEST_F(FxEditWindowTest, EditFx1OfTheEffectsRackShowsFxEditOnTheLcd)
     // The page background inside the page frame.
     test::SWindowPixels pixels;
     const auto shown = [&] {
-        return pixels.Read(*view) && pixels.Lcd(abs.left + 30, abs.top + 10) == test::LcdRgb(fx_edit::kBackColor);
+        return pixels.Read(*view) && pixels.Lcd(abs.left + 30, abs.top + 10) == test::LcdRgb(kLCDColorEditBack);
     };
     ExpectShownAndSaved(*view, pixels, shown, "fxedit.png");
     Stop();

@@ -19,6 +19,7 @@
 #include "console/kp9/CZKT09CopyManager.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CPrmRW.h"
 #include "console/screens/kp9/ZKT09Copy.h"
@@ -119,7 +120,7 @@ TEST_F(KP9CopyWindowTest, PasteCopiesToTheMarkedSimulatedUnits)
     const auto markIn = [&](int row) {
         for (int y = 3; y < 16; ++y) {
             for (int x = 10; x < 34; ++x) {
-                if (Lcd(at.x + x, at.y + row * kp9_copy::kRowHeight + y) == LcdRgb(kp9::kPen)) return true;
+                if (Lcd(at.x + x, at.y + row * kp9_copy::kRowHeight + y) == LcdRgb(kLCDColorText)) return true;
             }
         }
         return false;

@@ -10,6 +10,7 @@
 #include "app/panel/CPanePanelSwLED.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/params/CPrmRW.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "framework/LPaneRoot.h"
@@ -41,9 +42,9 @@ TEST_F(KP9ManagerWindowTest, ZiraBOfTheExtraKeysShowsTheManagerOnTheLcd)
 
     // The list header band and the selected row's cursor on UNIT NAME.
     const auto shown = [&] {
-        return ReadWindow() && Lcd(left + 97 + 140, top + 7 + 5) == LcdRgb(kp9::kGrid) &&
-               (Lcd(left + 97 + 132 + 200, top + 7 + 32 + 8) == LcdRgb(36) ||
-                Lcd(left + 97 + 132 + 200, top + 7 + 32 + 8) == LcdRgb(37));
+        return ReadWindow() && Lcd(left + 97 + 140, top + 7 + 5) == LcdRgb(kLCDColorGrid)
+            && (Lcd(left + 97 + 132 + 200, top + 7 + 32 + 8) == LcdRgb(36)
+                || Lcd(left + 97 + 132 + 200, top + 7 + 32 + 8) == LcdRgb(37));
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     // The soft keys are the MANAGER's, then drawn on a later tick.
@@ -64,7 +65,8 @@ TEST_F(KP9ManagerWindowTest, ZiraBOfTheExtraKeysShowsTheManagerOnTheLcd)
         }
         bool name = false;
         for (int y = 9; y < 9 + 18 && !name; ++y) {
-            for (int x = 245; x < 245 + 80 && !name; ++x) name = Lcd(frameLeft + x, frameTop + y) == LcdRgb(kp9::kPen);
+            for (int x = 245; x < 245 + 80 && !name; ++x)
+                name = Lcd(frameLeft + x, frameTop + y) == LcdRgb(kLCDColorText);
         }
         return icon && name;
     };

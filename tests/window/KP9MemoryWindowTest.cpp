@@ -17,6 +17,7 @@
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/params/CPrmRW.h"
 #include "console/screens/kp9/ZKT09KitPanes.h"
 #include "console/screens/kp9/ZKT09Manager.h"
@@ -110,10 +111,10 @@ TEST_F(KP9MemoryWindowTest, EnterOnMemoryShowsTheUnitsMemoryNamesOnTheLcd)
     const SPoint16 list = memoryLists.front()->GetAbsOrigin();
     // The list header band above the rows, and a name's text in row 1.
     const auto shown = [&] {
-        if (!ReadWindow() || Lcd(list.x + 100, list.y - 10) != LcdRgb(kp9::kGrid)) return false;
+        if (!ReadWindow() || Lcd(list.x + 100, list.y - 10) != LcdRgb(kLCDColorGrid)) return false;
         for (int x = 71; x < 120; ++x) {
             for (int y = 4; y < 16; ++y) {
-                if (Lcd(list.x + x, list.y + kp9::kMemoryRowHeight + y) == LcdRgb(kp9::kPen)) return true;
+                if (Lcd(list.x + x, list.y + kp9::kMemoryRowHeight + y) == LcdRgb(kLCDColorText)) return true;
             }
         }
         return false;

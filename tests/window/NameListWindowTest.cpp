@@ -5,6 +5,7 @@
 
 #include "LcdWindowTestSupport.h"
 #include "app/bridge/EmuBridge.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/params/CPrmRW.h"
 #include "console/screens/namelist/ChDispDcaPage.h"
@@ -56,9 +57,9 @@ TEST_F(NameListWindowTest, NameListAndTheDcaPageShowOnTheLcd)
     const int frameTop = screen.top + 4;
     // The AUX header bar, the fixed MAIN L/R bracket's right bar and its inside.
     EXPECT_TRUE(test::ProcessEventsUntil([&] {
-        return ReadWindow() && Lcd(frameLeft + 10, frameTop + 10) == LcdRgb(name_list::kHeaderPen) &&
-               Lcd(frameLeft + 261, frameTop + 140) == LcdRgb(name_list::kLinkedPen) &&
-               Lcd(frameLeft + 257, frameTop + 140) == LcdRgb(0);
+        return ReadWindow() && Lcd(frameLeft + 10, frameTop + 10) == LcdRgb(kLCDColorInfoBack)
+            && Lcd(frameLeft + 261, frameTop + 140) == LcdRgb(kLCDColorText)
+            && Lcd(frameLeft + 257, frameTop + 140) == LcdRgb(0);
     }));
     SaveWindow("name-list.png");
 
@@ -78,9 +79,9 @@ TEST_F(NameListWindowTest, NameListAndTheDcaPageShowOnTheLcd)
     const int ch1Top = gridTop + 201 + 2;
     const int colour = CTargetCh(CTargetCh::kCh, 0).GetStripColor();
     EXPECT_TRUE(test::ProcessEventsUntil([&] {
-        return ReadWindow() && Lcd(gridLeft + 10, gridTop + 190) == LcdRgb(name_list::kHeaderPen) &&
-               Lcd(gridLeft + 300, gridTop + 350) == LcdRgb(0) && Lcd(ch1Left + 32, ch1Top + 1) == LcdRgb(colour) &&
-               Lcd(ch1Left + 32, ch1Top + 41) == LcdRgb(0);
+        return ReadWindow() && Lcd(gridLeft + 10, gridTop + 190) == LcdRgb(kLCDColorInfoBack)
+            && Lcd(gridLeft + 300, gridTop + 350) == LcdRgb(0) && Lcd(ch1Left + 32, ch1Top + 1) == LcdRgb(colour)
+            && Lcd(ch1Left + 32, ch1Top + 41) == LcdRgb(0);
     }));
     SaveWindow("dca-page.png");
 

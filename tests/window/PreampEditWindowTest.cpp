@@ -6,6 +6,7 @@
 #include "GtkTestSupport.h"
 #include "app/bridge/EmuBridge.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/params/CPrmRW.h"
 #include "console/routing/CPBPortBank.h"
@@ -66,7 +67,7 @@ TEST_F(PreampEditWindowTest, TheSoftKeyShowsTenStripsOfZiraA)
     const auto shown = [&] {
         return window.Read(*view) && window.Lcd(strip.right, strip.top + 100) == LcdRgb(0) &&
                window.Lcd(strip.left + 3, strip.top + 2) == LcdRgb(63) &&
-               window.Lcd(strip.left + 3, strip.top + 120) == LcdRgb(CPBPanePreampChStrip::kBack);
+               window.Lcd(strip.left + 3, strip.top + 120) == LcdRgb(kLCDColorBackground);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     EXPECT_TRUE(test::ProcessEventsUntil([group] { return group->GetActiveWindow() == FindPreampEdit(group); }));

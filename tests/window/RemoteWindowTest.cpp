@@ -5,6 +5,7 @@
 #include "AppWindowTestSupport.h"
 #include "GtkTestSupport.h"
 #include "app/bridge/EmuBridge.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/remote/RemotePanes.h"
 #include "tests/support/PaneSearch.h"
 
@@ -73,8 +74,7 @@ TEST_F(RemoteWindowTest, SystemF4ShowsTheMidiTabOnTheLcd)
     const SPoint16 at = panes[0]->GetAbsOrigin();
     test::SWindowPixels window;
     const auto drawn = [&] {
-        return window.Read(*view) && window.Lcd(at.x + panes[0]->Width() - 2, at.y + 1) ==
-                                         LcdRgb(CLCDPaneSerialPortInfo::kBack);
+        return window.Read(*view) && window.Lcd(at.x + panes[0]->Width() - 2, at.y + 1) == LcdRgb(kLCDColorInfoBack);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(drawn));
     // The tab keys replace SYSTEM's in the soft-key row.

@@ -8,6 +8,7 @@
 #include "app/bridge/EmuBridge.h"
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/kp9/ZKT09Setup.h"
@@ -73,8 +74,8 @@ TEST_F(ZKT09SourceLevPanWindowTest, SetupsSourceLevPanKeyShowsTheStripsOnTheLcd)
     const SPoint16 at = lists.front()->GetAbsOrigin();
     // The number row of strip 1 and the strip area of strip 2 beside its AUX button.
     const auto shown = [&] {
-        return ReadWindow() && Lcd(at.x + 2, at.y + 2) == LcdRgb(kp9_levpan::kCaptionBack) &&
-               Lcd(at.x + kp9_levpan::kColumnWidth + 2, at.y + 60) == LcdRgb(kp9_levpan::kStripBack);
+        return ReadWindow() && Lcd(at.x + 2, at.y + 2) == LcdRgb(kLCDColorStripCaptionBack)
+            && Lcd(at.x + kp9_levpan::kColumnWidth + 2, at.y + 60) == LcdRgb(kLCDColorStripBack);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     SaveWindow("kp9-levpan.png");
@@ -107,8 +108,8 @@ TEST_F(ZKT09SourceLevPanWindowTest, TheConsoleLayoutTabShowsTheLayersStrips)
     const SPoint16 fed = numbers[4]->GetAbsOrigin();
     const SPoint16 unfed = numbers[3]->GetAbsOrigin();
     const auto shown = [&] {
-        return ReadWindow() && Lcd(fed.x + 1, fed.y + 1) == LcdRgb(kp9_levpan::kCaptionBack) &&
-               Lcd(unfed.x + 1, unfed.y + 1) == LcdRgb(kp9_levpan::kStripBack);
+        return ReadWindow() && Lcd(fed.x + 1, fed.y + 1) == LcdRgb(kLCDColorStripCaptionBack)
+            && Lcd(unfed.x + 1, unfed.y + 1) == LcdRgb(kLCDColorStripBack);
     };
     EXPECT_TRUE(test::ProcessEventsUntil(shown));
     SaveWindow("kp9-levpan-layer.png");

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/surface/CUISelectedCh.h"
 
@@ -158,9 +159,9 @@ void CChEditPaneEqBandHeader::ReadProperties(CHMIPaneStream& stream)
 void CChEditPaneEqBandHeader::DrawSelf(CHMIGraphPort& port)
 {
     const SRect16 r = GetSizeRect();
-    port.SetColors(0, kFill);
+    port.SetColors(0, kLCDColorEqBandHeader);
     port.FrameRect(r);
-    port.SetPenColor(kFill);
+    port.SetPenColor(kLCDColorEqBandHeader);
     port.FillRectXY(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     if (m_label != nullptr) {
         SetLCDPaneTextStyle(port);

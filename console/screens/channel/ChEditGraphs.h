@@ -7,6 +7,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/lcd/CUITargetChCrsSync.h"
 #include "console/lcd/CUIValueFormatter.h"
@@ -51,9 +52,6 @@ private:
 // and copied over the background and the subclass's decoration.
 class CChEditPaneGraph : public CHMIPaneRect, public CTargetChListener, public CPrmListener {
 public:
-    static constexpr std::uint8_t kCurveColor = 22;
-    static constexpr std::uint8_t kBackColor = 0;
-
     CChEditPaneGraph(CDataStream& stream, CHMIPane* parent, CChEditGraphPrms& prms, CTargetChServer* server);
 
     void DrawSelf(CHMIGraphPort& port) override;
@@ -76,8 +74,8 @@ public:
 private:
     CHMIOffScreen1 m_image;
     CChEditGraphPrms& m_prms;
-    std::uint8_t m_curveColor = kCurveColor;
-    std::uint8_t m_backColor = kBackColor;
+    std::uint8_t m_curveColor = kLCDColorDynamicsCurve;
+    std::uint8_t m_backColor = kLCDColorGraphBack;
 };
 
 // ---- the GATE/COMP overview -------------------------------------------------------------
@@ -110,9 +108,6 @@ public:
 // handler), band (s8).
 class CChEditPaneEqBandHeader : public CHMIPaneRect, public CUISelEqBandListener {
 public:
-    static constexpr std::uint8_t kFill = 71;
-    static constexpr std::uint8_t kChildBack = 67;
-
     CChEditPaneEqBandHeader(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
@@ -123,7 +118,7 @@ public:
 
     void ReadProperties(CHMIPaneStream& stream) override;
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] int GetBackColor() const override { return kChildBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorBackground; }
     void OnSelBandChanged() override { RequestRedraw(); }
 
     [[nodiscard]] const char* GetLabel() const noexcept { return m_label; }

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneValueBar.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/PrmNumbers.h"
@@ -215,7 +216,7 @@ void CChEditPaneBusSendsBG::DrawSelf(CHMIGraphPort& port)
 bool CChEditPaneBusSendsBG::UpdateColours()
 {
     const bool changed = m_back != m_targetBack;
-    m_pen = kPen;
+    m_pen = kLCDColorText;
     m_back = m_targetBack;
     return changed;
 }

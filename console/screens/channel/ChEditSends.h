@@ -8,6 +8,7 @@
 // channel pan, and the sub-display drawers of sends.
 
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
 #include "console/params/CPrmListener.h"
 #include "console/params/CPrmListenerName.h"
@@ -166,9 +167,6 @@ protected:
 // the selected send bus through its colours. Record: the rect.
 class CChEditPaneBusSendsBG : public CHMIPaneRect, public CUISelAuxListener {
 public:
-    static constexpr std::uint8_t kPen = 34;
-    static constexpr std::uint8_t kTargetBack = 68;
-
     void DrawSelf(CHMIGraphPort& port) override;
     [[nodiscard]] int GetBackColor() const override { return m_back; }
     void OnSelAuxChanged() override;
@@ -196,9 +194,9 @@ protected:
     }
 
 private:
-    std::uint8_t m_pen = kPen;
-    std::uint8_t m_back = kTargetBack;
-    std::uint8_t m_targetBack = kTargetBack;
+    std::uint8_t m_pen = kLCDColorText;
+    std::uint8_t m_back = kLCDColorStripBack;
+    std::uint8_t m_targetBack = kLCDColorStripBack;
     CPrmListenerChName m_name{this};
 };
 

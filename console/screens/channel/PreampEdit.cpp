@@ -3,6 +3,7 @@
 #include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDPaneScrollList.h"
@@ -30,9 +31,6 @@ constexpr std::array<std::int32_t, 3> kMeterBase = {197, 237, 277};
 constexpr int kHeaderHeight = 17;
 constexpr int kNameTop = 19;
 constexpr int kNameHeight = 18;
-constexpr std::uint8_t kHeaderPen = 15;
-constexpr std::uint8_t kHeaderBack = 63;
-constexpr std::uint8_t kEmpty = 8;
 
 int BankOfPort(int port) noexcept
 {
@@ -166,7 +164,7 @@ void CPBPanePreampChStrip::DrawSelf(CHMIGraphPort& port)
     // frame leaving its control erases the outline in that colour, so a strip
     // drawn afresh must look the same as one whose content was replaced. The
     // bands in colour 0 then part the meter, the switches and the gain.
-    port.SetColors(0, kBack);
+    port.SetColors(0, kLCDColorBackground);
     port.EraseRect(GetSizeRect());
     DrawHeader(port);
     if (GetStoredMode() != preamp::kNoBoard && preamp::IndexInBank(m_port) >= 0) DrawMeterScale(port);
@@ -177,7 +175,7 @@ void CPBPanePreampChStrip::DrawSelf(CHMIGraphPort& port)
 void CPBPanePreampChStrip::EraseBeforeRebuild()
 {
     DrawOnOwnPort([this](CHMIGraphPort& port) {
-        port.SetColors(0, kBack);
+        port.SetColors(0, kLCDColorBackground);
         port.EraseRectXY(0, 0, Width(), Height() + preamp::kOutlineOverhang);
     });
 }
@@ -191,18 +189,18 @@ void CPBPanePreampChStrip::DrawHeader(CHMIGraphPort& port)
 {
     const int index = preamp::IndexInBank(m_port);
     if (GetStoredMode() == preamp::kNoBoard || index < 0) {
-        port.SetColors(0, GetStoredMode() == preamp::kNoBoard ? kEmpty : kBack);
+        port.SetColors(0, GetStoredMode() == preamp::kNoBoard ? kLCDColorNoBoardBack : kLCDColorBackground);
         port.EraseRectXY(0, 0, Width(), kHeaderHeight);
         port.EraseRectXY(0, kNameTop, Width(), kNameTop + kNameHeight);
         return;
     }
     SetLCDPaneTextStyle(port);
-    port.SetColors(kHeaderPen, kHeaderBack);
+    port.SetColors(kLCDColorBrightText, kLCDColorBandBack);
     port.EraseRectXY(0, 0, Width(), kHeaderHeight);
     port.MoveTo(Width() / 2, 4);
     port.DrawStringCentered(std::to_string(index + 1).c_str());
     if (!m_patched.IsValid()) {
-        port.SetBackColor(kEmpty);
+        port.SetBackColor(kLCDColorNoBoardBack);
         port.EraseRectXY(0, kNameTop, Width(), kNameTop + kNameHeight);
     } else {
         port.EraseRectXY(0, kNameTop, Width(), kNameTop + kNameHeight);
@@ -254,7 +252,7 @@ void CPaEditPaneChStripHolder::DrawSelf(CHMIGraphPort& port)
     // Below the strips in their colour: a gain's cursor outline reaches
     // there and is erased in the strip's colour when the focus leaves it.
     const int h = Height();
-    port.SetColors(0, CPBPanePreampChStrip::kBack);
+    port.SetColors(0, kLCDColorBackground);
     port.EraseRectXY(0, preamp::kStripHeight, Width(), h);
     port.SetColors(0, 0);
     port.EraseRectXY(-2, 0, 0, h);

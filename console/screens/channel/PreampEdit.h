@@ -10,6 +10,7 @@
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIScrollList.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
 #include "console/lcd/CLCDPaneValueBox.h"
 #include "console/lcd/CLCDWindowPopup.h"
@@ -60,8 +61,6 @@ enum EMode : std::int32_t { kNoBoard = 0, kBoard1 = 1, kBoard3 = 2, kStereoIn = 
 // once it has a port with a board.
 class CPBPanePreampChStrip : public CLCDPanePrmBlk, public CPrmListener {
 public:
-    static constexpr int kBack = 67;
-
     CPBPanePreampChStrip(CHMIPane* parent, int index);
     ~CPBPanePreampChStrip() override;
 
@@ -78,7 +77,7 @@ public:
     [[nodiscard]] const CHMILayout* GetLayoutScript() const override;
     bool BuildFromLayoutScript() override;
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] int GetBackColor() const override { return kBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorBackground; }
     // The old content goes with its cursor outlines, the gain's included,
     // which reaches below the strip.
     void EraseBeforeRebuild() override;

@@ -7,6 +7,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDCrsEnterAction.h"
 #include "console/lcd/CLCDCursorFrame.h"
@@ -27,7 +28,6 @@ namespace {
 using S = std::int16_t;
 
 constexpr std::int8_t kDialOverBoxBelowShape = 0;
-constexpr std::uint8_t kSwitchColor = 3;
 
 // The board-specific parameters of a strip's controls.
 struct SBoardPrms {
@@ -61,10 +61,10 @@ void BoardLayout(CHMILayout& layout, const SBoardPrms& prms)
 {
     CHMILayoutBuilder b;
     Meter(b);
-    b.Add<CLCDCrsColorBtnSwBF>(S{10}, S{104}, PortPrm(&CPaEditCtrlPrmPhantom::Create, prms.phantom), "+48V",
-                               kSwitchColor);
+    b.Add<CLCDCrsColorBtnSwBF>(
+        S{10}, S{104}, PortPrm(&CPaEditCtrlPrmPhantom::Create, prms.phantom), "+48V", kColorBtnPreampSwitch);
     b.Add<MakeCtrlLockCmd>(&CPaEditCtrlLock::Make);
-    b.Add<CLCDCrsColorBtnSwBF>(S{10}, S{128}, PortPrm(&CPaEditCtrlPrm::Create, prms.pad), "PAD", kSwitchColor);
+    b.Add<CLCDCrsColorBtnSwBF>(S{10}, S{128}, PortPrm(&CPaEditCtrlPrm::Create, prms.pad), "PAD", kColorBtnPreampSwitch);
     b.Add<MakeCtrlLockCmd>(&CPaEditCtrlLock::Make);
     GainDial(b, prms.gain);
     b.Add<CPaEditPaneVBoxGain>(S{2}, S{204}, &CPaEditCtrlPrm::Create);

@@ -4,6 +4,7 @@
 // L/R switches and the strip of group numbers 1 to 4 (one 10-row glyph each).
 
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFramePicture.h"
 #include "console/screens/chdisplay/ChDisplay.h"
 
@@ -15,7 +16,6 @@ namespace {
 using lcd_picture::MakePicture;
 
 constexpr int kPhaseSize = 13;
-constexpr std::uint8_t kInk = 15;
 
 // A ring of radius 5 around the centre and a slash from bottom left to top right.
 constexpr bool PhasePixel(int x, int y)
@@ -29,7 +29,7 @@ constexpr bool PhasePixel(int x, int y)
 }
 
 constexpr auto kPhase = MakePicture<kPhaseSize, kPhaseSize>(
-    false, [](int x, int y) { return PhasePixel(x, y) ? kInk : lcd_picture::kClear; });
+    false, [](int x, int y) { return PhasePixel(x, y) ? kLCDColorLightEdge : lcd_picture::kClear; });
 constexpr SHMIPackedImage kPhaseImage{kPhase};
 
 // ---- 1-bit pictures -------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneWinClose.h"
 #include "console/params/CPrmNotifier.h"
@@ -122,7 +123,7 @@ void CChDispPaneSendsFrm::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x
 void CChDispPaneSendsFrm::DrawSelf(CHMIGraphPort& port)
 {
     const SRect16 r = GetSizeRect();
-    port.SetColors(0, kBandColor);
+    port.SetColors(0, kLCDColorBandBack);
     port.EraseRectXY(r.left, r.top, r.right, r.top + kTitleBand);
     port.EraseRectXY(r.left, r.top + kTitleBand, r.left + kBorder, r.bottom - kBorder);
     port.EraseRectXY(r.right - kBorder, r.top + kTitleBand, r.right, r.bottom - kBorder);
@@ -477,15 +478,15 @@ bool CChDispCrsInsert::UpdateIfChanged() { return Update(); }
 std::uint8_t CChDispCrsInsert::DigitColor(EChDispInsert kind, int state)
 {
     switch (kind) {
-    case EChDispInsert::kFx: return state == 2 || state == 4 || state == 6 ? kOnColor : kOffColor;
-    case EChDispInsert::kGeq: return state == 2 ? kOnColor : kOffColor;
-    default: return kOffColor;
+    case EChDispInsert::kFx: return state == 2 || state == 4 || state == 6 ? kLCDColorIndicatorOn : kLCDColorInsertOff;
+    case EChDispInsert::kGeq: return state == 2 ? kLCDColorIndicatorOn : kLCDColorInsertOff;
+    default: return kLCDColorInsertOff;
     }
 }
 
 void CChDispCrsInsert::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetPenColor(ch_disp::kIndicatorBack);
+    port.SetPenColor(kLCDColorTitleBack);
     port.FillRect(GetSizeRect());
     SetLCDPaneTextStyle(port);
     const int externalPen = port.DefaultPen();
@@ -656,12 +657,12 @@ void CChDispCrsGrpInfo8::Notify(CPrmListener& /*from*/) { RequestRedraw(); }
 
 void CChDispCrsGrpInfo8::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetPenColor(ch_disp::kIndicatorBack);
+    port.SetPenColor(kLCDColorTitleBack);
     port.FillRect(GetSizeRect());
     port.SetTransparentBack();
     const SHMIPackedImage& numbers = ChDispGroupNumbersImage();
     for (int g = 0; g < 4; ++g) {
-        port.SetPenColor(IsMember(g) ? ch_disp::kMemberColor : ch_disp::kNonMemberColor);
+        port.SetPenColor(IsMember(g) ? kLCDColorIndicatorOn : kLCDColorNonMember);
         port.MoveTo(10 * g + 3, 3);
         port.DrawImageRows(numbers.bytes.data(), ch_disp::kGroupGlyphRows * g, ch_disp::kGroupGlyphRows);
     }

@@ -1,6 +1,7 @@
 #include "console/screens/chdisplay/ChDispDelay.h"
 
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/PrmDelayUnits.h"
 #include "console/params/PrmNumbers.h"
@@ -103,7 +104,7 @@ void CChDispPaneDlyTimeInfo::FormatReadout(std::int32_t value, int unit, int rat
 
 void CChDispPaneDlyTimeInfo::DrawValueText(CHMIGraphPort& port, const char* text)
 {
-    port.SetPenColor(kTextColor);
+    port.SetPenColor(kLCDColorDimText);
     port.SetBackColor(GetBackColor());
     port.MoveTo(Width(), Height() / 2 - 5);
     port.DrawStringRight(text);

@@ -85,8 +85,6 @@ protected:
 // frequency; anything else is the TIME text of microseconds.
 class CChDispPaneDlyTimeInfo : public CLCDPaneValueBoxSqr, public CUIValueFormatterDlyTime {
 public:
-    static constexpr std::uint8_t kTextColor = 10;
-
     CChDispPaneDlyTimeInfo(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {

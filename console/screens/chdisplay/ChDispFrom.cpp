@@ -7,6 +7,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneValueBar.h"
 #include "console/surface/CUICtrlLock.h"
 #include "console/surface/CUISelectedCh.h"
@@ -139,7 +140,7 @@ CChDispPaneFromMainBG::CChDispPaneFromMainBG(CDataStream& stream, CHMIPane* pare
     if (CChDispPaneMtxFromHolder* holder = EnclosingHolder(parent); holder != nullptr) {
         SetNameTarget(holder->GetSource().GetKind(), holder->GetSource().GetIndex());
     }
-    SetColours(kPen, kTargetBack);
+    SetColours(kLCDColorText, kLCDColorStripBack);
 }
 
 void CChDispPaneFromMainBG::DrawSelf(CHMIGraphPort& port)

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneDial.h"
@@ -32,7 +33,6 @@ using S = std::int16_t;
 
 constexpr std::uint8_t kNone = CUICtrlLockTargetCh::kNoGroup;
 constexpr std::int8_t kDialShape = 0;
-constexpr std::uint8_t kPlainPen = 0;
 
 const CUIValueFormatter* Fmt(const CUIValueFormatter& formatter) { return &formatter; }
 
@@ -162,11 +162,11 @@ struct SChDispStreams {
 void WritePageFrameScript(SChDispStreams& d, const SLCDFrameDrawers& frames)
 {
     CHMIDrawScriptBuilder b;
-    b.Pen(kPlainPen)
+    b.Pen(kLCDColorTextOnLight)
         .FrameDraw(&frames.blueB, SRect16{583, 122, 711, 165})
         .FrameDraw(&frames.blueB, SRect16{583, 166, 711, 372})
         .FrameDraw(&frames.blueS1, SRect16{7, 7, 713, 374})
-        .Pen(kPlainPen)
+        .Pen(kLCDColorTextOnLight)
         .VLine(S{136}, S{9}, S{371})
         .VLine(S{582}, S{9}, S{371})
         .HLine(S{9}, S{114}, S{136})

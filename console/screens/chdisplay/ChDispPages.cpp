@@ -4,6 +4,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneDial.h"
@@ -33,8 +34,6 @@ namespace {
 
 using S = std::int16_t;
 
-constexpr std::uint8_t kPageLinePen = 0;
-constexpr std::uint8_t kRowPen = 34;
 constexpr std::uint8_t kChannelGroup = 10;
 constexpr std::uint8_t kBusGroup = 8;
 constexpr std::int32_t kLevelDefault = 97;
@@ -263,7 +262,7 @@ void CChDispPaneSendHolder<Base>::PreparePairBlock(int /*bus*/)
 template <class Base>
 int CChDispPaneSendHolder<Base>::GetSeparatorColor()
 {
-    return this->GetStoredMode() == CChEditPaneBusSendHolder::kLinked ? ch_disp::kHolderBack : kPageLinePen;
+    return this->GetStoredMode() == CChEditPaneBusSendHolder::kLinked ? kLCDColorStripBack : kLCDColorLine;
 }
 
 template <class Base>
@@ -308,7 +307,7 @@ void CChDispPaneBusSendsFrm::DrawSelf(CHMIGraphPort& port)
 {
     CChDispPaneSendsFrm::DrawSelf(port);
     const SRect16 r = GetSizeRect();
-    port.SetPenColor(kPageLinePen);
+    port.SetPenColor(kLCDColorLine);
     port.FrameRectXY(r.left + 2, r.top + 16, r.right - 2, r.top + m_gridBottom);
     port.DrawLine(r.left + 2, r.top + 100, r.right - 3, r.top + 100);
     port.DrawLine(r.left + kGridColumnX, r.top + 16, r.left + kGridColumnX, r.top + m_gridBottom - 1);
@@ -335,7 +334,7 @@ void CChDispPaneSendsBG<Base>::DrawSelf(CHMIGraphPort& port)
     port.MoveTo(9, 5);
     port.DrawStringCentered(std::to_string(this->GetBus() + 1).c_str());
     const CTargetCh& bus = this->GetName().GetTarget();
-    port.SetColors(kRowPen, bus.IsValid() ? bus.GetStripColor() : kPageLinePen);
+    port.SetColors(kLCDColorText, bus.IsValid() ? bus.GetStripColor() : kLCDColorLine);
     port.EraseRectXY(19, 2, 19 + 57, 2 + 16);
     port.MoveTo(47, 5);
     port.DrawStringCentered(this->GetName().GetText().c_str());
@@ -367,7 +366,7 @@ void WriteEqFrameScripts(SChDispPageStreams& d, const SLCDFrameDrawers& frames)
     }
     {
         CHMIDrawScriptBuilder b;
-        b.FrameDraw(&frames.blueS1, SRect16{0, 0, 270, 182}).Pen(kPageLinePen).Fill(SRect16{2, 2, 268, 180});
+        b.FrameDraw(&frames.blueS1, SRect16{0, 0, 270, 182}).Pen(kLCDColorLine).Fill(SRect16{2, 2, 268, 180});
         b.SmallTextStyle().Pen(10);
         const std::array<std::pair<S, const char*>, 10> freqs = {{{4, "20"}, {36, "50"}, {58, "100"}, {81, "200"},
                                                                   {113, "500"}, {141, "1k"}, {164, "2k"},
@@ -394,7 +393,7 @@ void WriteBandColumnsScript(SChDispPageStreams& d, const SLCDFrameDrawers& frame
         .CharAt(S{2}, S{51}, 'Q')
         .CharAt(S{3}, S{75}, 'F')
         .CharAt(S{2}, S{99}, 'G')
-        .Pen(kPageLinePen);
+        .Pen(kLCDColorLine);
     for (const S y : {S{20}, S{44}, S{68}, S{92}}) b.HLine(S{2}, y, S{11});
     b.VLine(S{12}, S{2}, S{115});
     for (S x = 44; x <= 236; x = static_cast<S>(x + 32)) b.VLine(x, S{2}, S{19});
@@ -409,7 +408,7 @@ void WriteOutPageFrameScripts(SChDispPageStreams& d, const SLCDFrameDrawers& fra
         b.FrameDraw(&frames.blueB, SRect16{278, 0, 445, 112})
             .FrameDraw(&frames.blueB, SRect16{278, 113, 445, 273})
             .FrameDraw(&frames.blueB, SRect16{278, 274, 445, 363})
-            .Pen(kPageLinePen)
+            .Pen(kLCDColorLine)
             .VLine(S{277}, S{0}, S{362})
             .HLine(S{278}, S{112}, S{444})
             .HLine(S{278}, S{273}, S{444});
@@ -419,7 +418,7 @@ void WriteOutPageFrameScripts(SChDispPageStreams& d, const SLCDFrameDrawers& fra
         CHMIDrawScriptBuilder b;
         b.FrameDraw(&frames.blueB, SRect16{278, 0, 445, 273})
             .FrameDraw(&frames.blueB, SRect16{278, 274, 445, 363})
-            .Pen(kPageLinePen)
+            .Pen(kLCDColorLine)
             .VLine(S{277}, S{0}, S{362})
             .HLine(S{278}, S{273}, S{444});
         Finish(d.outDrawMtx, b);
@@ -574,7 +573,7 @@ CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : m_data(std::make_un
             .FrameDraw(&frames.blueS1, SRect16{0, 0, 131, 107})
             .FrameDraw(&frames.blueB, SRect16{278, 0, 445, 317})
             .FrameDraw(&frames.blueB, SRect16{278, 318, 445, 363})
-            .Pen(kPageLinePen)
+            .Pen(kLCDColorLine)
             .VLine(S{64}, S{0}, S{105})
             .VLine(S{277}, S{0}, S{362})
             .HLine(S{278}, S{317}, S{444})
@@ -585,14 +584,14 @@ CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : m_data(std::make_un
             .CharAt(S{7}, S{216}, 'Q')
             .CharAt(S{8}, S{271}, 'F')
             .CharAt(S{7}, S{326}, 'G')
-            .Pen(kPageLinePen);
+            .Pen(kLCDColorLine);
         for (const S y : {S{156}, S{194}, S{249}, S{304}}) b.HLine(S{6}, y, S{18});
         Finish(d.centreDraw, b);
     }
     {
         CHMIDrawScriptBuilder b;
         b.FrameDraw(&frames.blueS1, SRect16{8, 52, 139, 99})
-            .Pen(kPageLinePen)
+            .Pen(kLCDColorLine)
             .Fill(SRect16{10, 54, 137, 97})
             .SmallTextStyle()
             .TextAt(S{132}, S{17}, "OL")

@@ -4,6 +4,7 @@
 // HPF and 4-band EQ with graph and band columns, its AUX and MTX sends by bus
 // pair and its direct-out point. Built once at start-up into the centre-page
 // table of the screen.
+#include "console/lcd/CLCDColors.h"
 
 #include "common/CurrentInstance.h"
 #include "console/lcd/CLCDPaneEQGraph.h"
@@ -26,8 +27,6 @@ inline constexpr int kAuxToMain = 75;
 inline constexpr int kAuxToLr = 95;
 inline constexpr int kAuxToC = 96;
 inline constexpr std::int16_t kFirstSendId = 3000;
-inline constexpr std::uint8_t kFrameBack = 64;
-inline constexpr std::uint8_t kHolderBack = 68;
 inline constexpr std::int16_t kHolderWidth = 78;
 inline constexpr std::int16_t kHolderHeight = 83;
 inline constexpr std::int16_t kHalfHeight = 41;
@@ -114,7 +113,7 @@ public:
     CHMIPane* BuildBusBlock(int bus, int position) override;
     void PreparePairBlock(int bus) override;
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] int GetBackColor() const override { return ch_disp::kHolderBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorStripBack; }
     // The colour of the line at y 41 (the back colour while linked).
     [[nodiscard]] int GetSeparatorColor();
 
@@ -153,7 +152,7 @@ class CChDispPaneBusSendsFrm : public CChDispPaneSendsFrm {
 public:
     void ReadProperties(CHMIPaneStream& stream) override;
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] int GetBackColor() const override { return ch_disp::kFrameBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorTitleBack; }
 
 protected:
     // `holders`: the stream of the frame's holders; `gridBottom`: the

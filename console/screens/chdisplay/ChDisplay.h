@@ -74,9 +74,6 @@ inline constexpr std::int16_t kIdFirstMute = 1001;
 inline constexpr prm::Address kCenterBusMode = 0x17000028;
 inline constexpr prm::Address kPreampKnob = 0x17000023;
 inline constexpr std::uint32_t kWriteFlags = 15;
-inline constexpr std::uint8_t kMemberColor = 37;
-inline constexpr std::uint8_t kNonMemberColor = 6;
-inline constexpr std::uint8_t kIndicatorBack = 64;
 inline constexpr int kGroupGlyphRows = 10;
 inline constexpr const char* kCopyMainMixText = "Copy MAIN mix levels to all AUX%d send levels?";
 } // namespace ch_disp
@@ -178,7 +175,6 @@ class CChDispPaneSendsFrm : public CHMIPaneRect {
 public:
     static constexpr int kTitleBand = 16;
     static constexpr int kBorder = 2;
-    static constexpr std::uint8_t kBandColor = 63;
 
     CChDispPaneSendsFrm(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
@@ -415,8 +411,6 @@ class CChDispCrsInsert : public CLCDCrsEnterAction, public CTargetChListener, pu
 public:
     static constexpr std::int16_t kWidth = 42;
     static constexpr std::int16_t kHeight = 15;
-    static constexpr std::uint8_t kOnColor = 37;
-    static constexpr std::uint8_t kOffColor = 15;
 
     CChDispCrsInsert(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUINameEditHistory.h"
 #include "console/params/CPrmRW.h"
@@ -17,7 +18,9 @@ namespace {
 
 constinit CTargetChServer* g_target = nullptr;
 
-constexpr std::array<int, 8> kLabelColours = {40, 41, 42, 43, 27, 28, 29, 47};
+constexpr std::array<int, 8> kLabelColours = {kLCDColorChannelLabel1, kLCDColorChannelLabel2, kLCDColorChannelLabel3,
+    kLCDColorChannelLabel4, kLCDColorChannelLabel5, kLCDColorChannelLabel6, kLCDColorChannelLabel7,
+    kLCDColorChannelLabel8};
 constexpr int kHistoryCount = 8;
 constexpr std::int32_t kBlank = ' ';
 

@@ -3,18 +3,11 @@
 #include "console/disk/CDiskFile.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDColors.h"
 
 #include <string>
 
 namespace {
-
-constexpr int kBandColor = 32;
-constexpr int kBandPen = 34;
-constexpr int kEraseColor = 0;
-// The icons' own colours: a yellow folder with a dark outline, an arrow in
-// black for the parent folder.
-constexpr int kIconBody = 58;
-constexpr int kIconLine = 0;
 
 // Runs the draw with the pen's position and colours kept.
 template <class Draw>
@@ -65,8 +58,8 @@ void CLCDPaneScrollFrameFL::DrawSelf(CHMIGraphPort& port)
 void CLCDPaneScrollFrameFL::DrawHeader(CHMIGraphPort& port)
 {
     const SRect16 band = GetHeaderRect();
-    FillIn(port, kBandColor, band.left, band.top, band.right, band.bottom);
-    port.SetColors(kBandPen, kBandColor);
+    FillIn(port, kLCDColorInfoBack, band.left, band.top, band.right, band.bottom);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     port.MoveTo(12, 26);
     DrawTitle(port);
 }
@@ -74,7 +67,7 @@ void CLCDPaneScrollFrameFL::DrawHeader(CHMIGraphPort& port)
 void CLCDPaneScrollFrameFL::EraseHeader(CHMIGraphPort& port)
 {
     const SRect16 band = GetHeaderRect();
-    KeepPen(port, [&] { FillIn(port, kEraseColor, band.left, band.top, band.right, band.bottom); });
+    KeepPen(port, [&] { FillIn(port, kLCDColorListBack, band.left, band.top, band.right, band.bottom); });
 }
 
 // ---- the path pane ---------------------------------------------------------------------
@@ -96,8 +89,8 @@ std::string CLCDPaneDiskPath::GetText() const
 void CLCDPaneDiskPath::DrawSelf(CHMIGraphPort& port)
 {
     const SRect16 rect = GetSizeRect();
-    FillIn(port, kBandColor, rect.left, rect.top, rect.right, rect.bottom);
-    port.SetColors(kBandPen, kBandColor);
+    FillIn(port, kLCDColorInfoBack, rect.left, rect.top, rect.right, rect.bottom);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     port.MoveTo(0, 0);
     port.DrawString(GetText().c_str());
 }
@@ -179,8 +172,8 @@ std::array<std::string, 3> CLCDPaneDriveInfo::Texts() const
 
 void CLCDPaneDriveInfo::DrawSelf(CHMIGraphPort& port)
 {
-    FillIn(port, kBandColor, 0, 0, kWidth, kHeight);
-    port.SetColors(kBandPen, kBandColor);
+    FillIn(port, kLCDColorInfoBack, 0, 0, kWidth, kHeight);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     const std::array<std::string, 3> lines = Texts();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         port.MoveTo(49, static_cast<int>(20 * i));
@@ -216,13 +209,13 @@ void DrawEntryIcon(CHMIGraphPort& port, CFileInfo::EIcon icon)
         const int x = at.x;
         const int y = at.y;
         // The tab, then the body with its outline.
-        FillIn(port, kIconLine, x + 1, y, x + 8, y + 3);
-        FillIn(port, kIconBody, x + 2, y + 1, x + 7, y + 3);
-        FillIn(port, kIconLine, x, y + 2, x + 18, y + 14);
-        FillIn(port, kIconBody, x + 1, y + 3, x + 17, y + 13);
+        FillIn(port, kLCDColorLine, x + 1, y, x + 8, y + 3);
+        FillIn(port, kLCDColorDiskIconBody, x + 2, y + 1, x + 7, y + 3);
+        FillIn(port, kLCDColorLine, x, y + 2, x + 18, y + 14);
+        FillIn(port, kLCDColorDiskIconBody, x + 1, y + 3, x + 17, y + 13);
         if (icon == CFileInfo::EIcon::kParentFolder) {
             // An arrow pointing up inside the folder.
-            port.SetColors(kIconLine, kIconLine);
+            port.SetColors(kLCDColorLine, kLCDColorLine);
             port.FillTriangle(SPoint16{static_cast<std::int16_t>(x + 9), static_cast<std::int16_t>(y + 4)},
                               SPoint16{static_cast<std::int16_t>(x + 4), static_cast<std::int16_t>(y + 9)},
                               SPoint16{static_cast<std::int16_t>(x + 14), static_cast<std::int16_t>(y + 9)});

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/params/PrmNumbers.h"
 #include "console/surface/CUISelectedCh.h"
@@ -22,7 +23,6 @@ constexpr std::array<int, 6> kLmtParams = {62, 64, 43, 66, 47, 48};
 constexpr std::array<int, 4> kCompFilter = {49, 50, 52, 53};
 constexpr std::array<int, 4> kGateFilter = {34, 35, 37, 38};
 
-constexpr std::uint8_t kScalePen = 10;
 constexpr int kScaleX = -8;
 constexpr int kScaleTop = -2;
 constexpr int kScalePitch = 20;
@@ -116,7 +116,7 @@ bool CDynPaneGraph::Update()
     const bool colourChanged = on != m_on || m_first;
     m_on = on;
     m_first = false;
-    SetCurveColor(on ? dyn_graph::kCurveOn : dyn_graph::kCurveOff);
+    SetCurveColor(on ? kLCDColorDynamicsCurve : kLCDColorCurveOff);
     for (std::size_t i = 0; i < m_values.size(); ++i) {
         BindTo(*m_values[i], server, m_params[i]);
         GetPrms().SetPrm(static_cast<int>(i), m_values[i]->GetCache());
@@ -134,7 +134,7 @@ void CDynPaneGraph::DrawDecoration(CHMIGraphPort& port)
 {
     const int w = Width();
     const int h = Height();
-    port.SetColors(dyn_graph::kGridColor, 255);
+    port.SetColors(kLCDColorGraphGrid, 255);
     port.SetPattern(kEveryOther);
     for (int i = 1; i <= kGridLines; ++i) {
         const int y = GridPos(i, h);
@@ -185,7 +185,7 @@ void DrawDynScaleLabels(CHMIGraphPort& port, const SRect16& frame, int step)
     if (const CHMITextFont* font = SmallFont(); font != nullptr) {
         port.SetFont(*font);
     }
-    port.SetColors(kScalePen, 255);
+    port.SetColors(kLCDColorDimText, 255);
     std::array<char, 8> text{};
     for (int i = 0; i <= 8; ++i) {
         std::snprintf(text.data(), text.size(), "%d", -i * step);
@@ -255,6 +255,6 @@ void CChDetailPaneVBoxCompGain::SetValueColors(CHMIGraphPort& port)
     (void)RefreshCache();
     CHMIControl* control = GetControl();
     if (GetCache() != 0 && control != nullptr && control->GetRaw() > kWarnAbove) {
-        port.SetPenColor(kWarnPen);
+        port.SetPenColor(kLCDColorWarningText);
     }
 }

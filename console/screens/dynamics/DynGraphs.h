@@ -19,9 +19,6 @@
 #include <vector>
 
 namespace dyn_graph {
-inline constexpr std::uint8_t kCurveOn = 22;
-inline constexpr std::uint8_t kCurveOff = 6;
-inline constexpr std::uint8_t kGridColor = 17;
 inline constexpr int kMaxValues = 6;
 } // namespace dyn_graph
 
@@ -234,7 +231,6 @@ public:
 class CChDetailPaneVBoxCompGain : public CLCDPaneValueBoxDSH, public CPrmListener, public CTargetChListener {
 public:
     static constexpr std::int32_t kWarnAbove = 60;
-    static constexpr std::uint8_t kWarnPen = 20;
 
     CChDetailPaneVBoxCompGain(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)

@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFramePicture.h"
 #include "console/lcd/CUICtrlPrmTargetCh.h"
@@ -14,12 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::uint8_t kNumberPen = 15;
-constexpr std::uint8_t kLabelPen = 0;
-constexpr std::uint8_t kCrossPen = 17;
-constexpr std::uint8_t kTypeBack = 32;
-constexpr std::uint8_t kTypePen = 0;
 
 // ---- the ON face -------------------------------------------------------------------------------
 
@@ -61,7 +56,7 @@ constexpr SHMIPackedImage kOnFaceImage{kOnFace};
 
 void CentreCross(CHMIGraphPort& port, int width, int height)
 {
-    port.SetColors(kCrossPen, 255);
+    port.SetColors(kLCDColorGraphGrid, 255);
     port.DrawLine(0, 8, width - 1, 8);
     port.DrawLine(8, 0, 8, height - 1);
 }
@@ -120,18 +115,18 @@ void CDynPaneOvChStrip::DrawSelf(CHMIGraphPort& port)
     port.SetColors(colour, colour);
     port.EraseRectXY(0, 0, dyn_overview::kStripWidth, 16);
     port.EraseRectXY(0, 16, dyn_overview::kStripWidth, 28);
-    port.SetColors(dyn_overview::kStripBack, dyn_overview::kStripBack);
+    port.SetColors(kLCDColorStripBack, kLCDColorStripBack);
     port.EraseRectXY(0, 29, dyn_overview::kStripWidth, dyn_overview::kStripHeight);
     const SLCDFonts* fonts = GetLCDFonts();
     if (fonts == nullptr) {
         return;
     }
-    port.SetColors(kNumberPen, 255);
+    port.SetColors(kLCDColorBrightText, 255);
     port.SetFont(fonts->font14p);
     port.MoveTo(18, 2);
     port.DrawStringCentered(std::to_string(m_index + 1).c_str());
     port.SetFont(fonts->font5x9pl);
-    port.SetColors(kLabelPen, 255);
+    port.SetColors(kLCDColorTextOnLight, 255);
     port.MoveTo(19, 18);
     port.DrawStringCentered(m_name.GetText().c_str());
     if (!m_gate) {
@@ -181,7 +176,7 @@ const char* CGateOvPaneGateType::TypeText(std::int32_t type) noexcept
 
 void CGateOvPaneGateType::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kTypeBack, kTypeBack);
+    port.SetColors(kLCDColorInfoBack, kLCDColorInfoBack);
     port.EraseRect(GetSizeRect());
     const SLCDFonts* fonts = GetLCDFonts();
     CHMIControl* control = GetControl();
@@ -189,7 +184,7 @@ void CGateOvPaneGateType::DrawSelf(CHMIGraphPort& port)
         return;
     }
     port.SetFont(fonts->font5x9pl);
-    port.SetColors(kTypePen, 255);
+    port.SetColors(kLCDColorTextOnLight, 255);
     port.MoveTo(Width() / 2, -1);
     port.DrawStringCentered(TypeText(control->GetRaw()));
 }

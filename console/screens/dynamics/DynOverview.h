@@ -7,6 +7,7 @@
 
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMICtrlHolder.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/params/CPrmListenerName.h"
 #include "console/params/CTargetChServer.h"
 #include "console/screens/dynamics/DynGraphs.h"
@@ -19,7 +20,6 @@ struct SHMIPackedImage;
 namespace dyn_overview {
 inline constexpr std::int16_t kStripWidth = 37;
 inline constexpr std::int16_t kStripHeight = 153;
-inline constexpr std::uint8_t kStripBack = 68;
 inline constexpr std::int32_t kCompGrSlot = 112;
 inline constexpr std::int32_t kGateGrSlot = 80;
 } // namespace dyn_overview
@@ -38,7 +38,7 @@ public:
     // gain-reduction meter built last.
     void ReadProperties(CHMIPaneStream& stream) override;
     [[nodiscard]] const CHMILayout* GetLayoutScript() const override;
-    [[nodiscard]] int GetBackColor() const override { return dyn_overview::kStripBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorStripBack; }
     void DrawSelf(CHMIGraphPort& port) override;
 
     [[nodiscard]] int GetIndex() const noexcept { return m_index; }

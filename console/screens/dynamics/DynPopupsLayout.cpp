@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDCursorFrame.h"
@@ -47,7 +48,6 @@ namespace {
 using S = std::int16_t;
 
 constexpr std::int8_t kHighlight = 4;
-constexpr std::uint8_t kFilterOnColor = 2;
 
 const CUIValueFormatter* Fmt(const CUIValueFormatter& formatter) { return &formatter; }
 
@@ -425,7 +425,7 @@ void WriteKeyInFilterFrame(CHMILayoutBuilder& b, SDynPopupParts& p, const SDynKi
 {
     b.Add<CLCDPaneFrameBlueB>(S{325}, S{220}, S{-1}, S{-1}, p.filterLabels.Script()).Children();
     const auto filter = [&kind](CHMILayoutBuilder& w) { CUICtrlPrmSelCh::WriteRecord(w, kind.filterOn); };
-    b.Add<CLCDCrsColorBtnSwBF>(S{5}, S{6}, SHMICtrlRecord{&CUICtrlPrmSelCh::Create, filter}, "ON", kFilterOnColor);
+    b.Add<CLCDCrsColorBtnSwBF>(S{5}, S{6}, SHMICtrlRecord{&CUICtrlPrmSelCh::Create, filter}, "ON", kColorBtnOn);
     Lock(b, kind.group, ch_edit::kNoGroup);
     b.Add<CLCDPaneFrameBlueSi4>(S{7}, S{43}, S{131}, S{47}, static_cast<const SHMIDrawScript*>(nullptr)).Children();
     if (gate) {

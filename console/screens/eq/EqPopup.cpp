@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFrameDraw.h"
 #include "console/lcd/CLCDPaneFrame.h"
@@ -33,7 +34,7 @@ constexpr int kMaxBands = 8;
 // Header, body and separators of a column, in the pane's coordinates.
 void DrawColumnFrame(CHMIGraphPort& port, const SRect16& r, int back, std::span<const int, 4> rows)
 {
-    port.SetColors(0, CChEditPaneEqBandHolder::kHeaderFill);
+    port.SetColors(0, kLCDColorEqBandHeader);
     port.EraseRectXY(r.left, r.top, r.right, r.top + kHeaderRows);
     port.SetColors(0, back);
     port.EraseRectXY(r.left, r.top + kBodyTop, r.right, r.bottom);

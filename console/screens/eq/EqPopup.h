@@ -8,6 +8,7 @@
 #include "common/CurrentInstance.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneValueBox.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
@@ -26,7 +27,6 @@ class CUIPUWKeyChEdit;
 namespace eq_popup {
 inline constexpr std::int32_t kEqKey = 386;
 inline constexpr std::int16_t kEqLed = 15;
-inline constexpr std::uint8_t kPopupBack = 66;
 inline constexpr const char* kFlatQuestion = "Are you sure you want to make EQ flat?";
 } // namespace eq_popup
 
@@ -35,7 +35,7 @@ class CLCDWinPopupEQ : public CLCDWinPopupChEdit {
 public:
     using CLCDWinPopupChEdit::CLCDWinPopupChEdit;
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
-    [[nodiscard]] int GetBackColor() const override { return eq_popup::kPopupBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorEditBack; }
 };
 
 // The page holder: block 1 the 4-band page (CH), block 2 the 8-band page
@@ -63,7 +63,6 @@ class CChEditPaneEqBandHolder : public CChDispPaneEqBandHolder {
 public:
     static constexpr std::int16_t kWidth4 = 118;
     static constexpr std::int16_t kHeight4 = 171;
-    static constexpr std::uint8_t kHeaderFill = 71;
 
     void DrawSelf(CHMIGraphPort& port) override;
     [[nodiscard]] int GetBackColor() const override { return 67; }

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIMouse.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPanePEQGraph.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/PrmNumbers.h"
@@ -14,7 +15,8 @@
 namespace {
 
 constexpr std::array<std::uint16_t, 11> kGrid8Hz = {0, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
-constexpr std::array<std::uint8_t, 4> kHandleColors = {56, 57, 58, 59};
+constexpr std::array<std::uint8_t, 4> kHandleColors = {
+    kLCDColorEqBand1, kLCDColorEqBand2, kLCDColorEqBand3, kLCDColorEqBand4};
 constexpr SFillPattern kDotted = SFillPattern::FromWord(0x55555555u);
 constexpr SFillPattern kDashed = SFillPattern::FromWord(0xFF00FF00u);
 constexpr int kGridOverhang = 3;
@@ -112,7 +114,7 @@ void CChEditPaneEQGraph::DrawOverlay(CHMIGraphPort& port)
 {
     const int w = Width();
     const int h = Height();
-    port.SetColors(eq_popup::kGridColor, 255);
+    port.SetColors(kLCDColorGraphGrid, 255);
     port.SetPattern(kDotted);
     const int step = h / 8;
     for (int k = 0; k <= 8; ++k) {
@@ -216,7 +218,7 @@ void CChEditPaneEQGraph8::DrawOverlay(CHMIGraphPort& port)
 {
     const int w = Width();
     const int h = Height();
-    port.SetColors(eq_popup::kGridColor, 255);
+    port.SetColors(kLCDColorGraphGrid, 255);
     port.SetPattern(kDotted);
     for (int k = 0; k < 8; ++k) {
         HorizontalGridLine(port, w, k * h / 8);

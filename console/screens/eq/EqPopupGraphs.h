@@ -16,7 +16,6 @@
 class CHMILayoutBuilder;
 
 namespace eq_popup {
-inline constexpr std::uint8_t kGridColor = 17;
 inline constexpr std::uint8_t kChannelGroup = 6;
 inline constexpr std::uint8_t kBusGroup = 1;
 inline constexpr int kGrabMargin = 10;

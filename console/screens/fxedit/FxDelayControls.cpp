@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CHMIGraphics.h"
 #include "console/params/CPrmRW.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr prm::Address kTempoAddress = 0x12000000;
-constexpr std::uint8_t kReadoutPen = 34;
-constexpr std::uint8_t kReadoutBack = 63;
 
 // The descriptor range of a bound parameter as a descriptor.
 SPrmDesc RangeOf(CPrmListener& listener)
@@ -263,7 +262,10 @@ void CLCDPaneVBoxEditFxDelayTime::OnNoteChanged(void* self)
 
 // ---- CLCDCrsVBoxSqrEditFxDelayUnit -------------------------------------------------------------
 
-void CLCDCrsVBoxSqrEditFxDelayUnit::SetValueColors(CHMIGraphPort& port) { port.SetColors(kValueColor, kBackColor); }
+void CLCDCrsVBoxSqrEditFxDelayUnit::SetValueColors(CHMIGraphPort& port)
+{
+    port.SetColors(kValueColor, kLCDColorValueBack);
+}
 
 const char* CLCDCrsVBoxSqrEditFxDelayUnit::GetRateLine() { return FxDelayUnit(GetValueIndex()).GetRateText(); }
 
@@ -297,7 +299,7 @@ CLCDPaneEditFxDelayMSec::CLCDPaneEditFxDelayMSec(CDataStream& stream, CHMIPane* 
 
 void CLCDPaneEditFxDelayMSec::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kReadoutPen, kReadoutBack);
+    port.SetColors(kLCDColorText, kLCDColorValueBack);
     port.EraseRect(GetLocalRect());
     if (const SLCDFonts* fonts = GetLCDFonts(); fonts != nullptr) {
         port.SetFont(fonts->font5x9pl);

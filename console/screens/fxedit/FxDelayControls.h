@@ -8,6 +8,7 @@
 // or one that a box and a dial of the same delay share.
 
 #include "console/fx/CFxDelayUnit.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/fxedit/FxEditPages.h"
 #include "console/screens/fxedit/FxValueBoxes.h"
 #include "console/screens/rack/CUICtrlPrmRack.h"
@@ -140,14 +141,12 @@ private:
 // "Frame" over the rate.
 class CLCDCrsVBoxSqrEditFxDelayUnit : public CLCDCrsVBoxSqrEditFx {
 public:
-    static constexpr int kBackColor = 63;
-
     using CLCDCrsVBoxSqrEditFx::CLCDCrsVBoxSqrEditFx;
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
         return HMICreatePane<CLCDCrsVBoxSqrEditFxDelayUnit>(stream, parent);
     }
-    [[nodiscard]] int GetBackColor() const override { return kBackColor; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorValueBack; }
     void SetValueColors(CHMIGraphPort& port) override;
     void DrawValue(CHMIGraphPort& port) override;
     // The rate drawn under "Frame"; none while the unit is not a frame unit.

@@ -4,6 +4,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIRefRegistry.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/FxTypeTable.h"
@@ -18,7 +19,6 @@ namespace {
 
 using S = std::int16_t;
 
-constexpr int kMarkerColor = 73;
 constexpr S kMarkerLeft = 9;
 constexpr S kMarkerRight = 555;
 constexpr S kTabPitch = 78;
@@ -50,18 +50,17 @@ constexpr std::array<const char*, 8> kParamLabels = {"PARAM 1", "PARAM 2", "PARA
 // The page marker row: a frame over the tabs, the marker (our own art: a
 // bar with a notch pointing down at the key) under the current page's tab.
 constexpr S kMarkerHeight = 6;
-constexpr int kMarkerFill = 72;
 
 void DrawPageMarker(CHMIGraphPort& port, S bottom)
 {
     const int type = SelectedFxType();
     const int page = GetEditFxPageServer().GetPage();
     const S top = static_cast<S>(bottom - kMarkerHeight);
-    port.SetPenColor(kMarkerColor);
+    port.SetPenColor(kLCDColorMarkerEdge);
     port.FrameRectXY(kMarkerLeft, top, kMarkerRight, bottom);
     if (FxEditHasPage(type, page)) {
         const S left = static_cast<S>(kMarkerLeft + kTabPitch * page + 4);
-        port.SetPenColor(kMarkerFill);
+        port.SetPenColor(kLCDColorMarkerFill);
         port.FillRectXY(left, top + 1, left + kTabPitch - 8, top + 3);
         const S mid = static_cast<S>(left + (kTabPitch - 8) / 2);
         port.FillTriangle({static_cast<S>(mid - 4), static_cast<S>(top + 3)},
@@ -265,7 +264,7 @@ const CHMILayout* CLCDPanePrmBlkEditFxPrms::GetLayoutScript() const
 
 void CLCDPanePrmBlkEditFxPrms::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetBackColor(fx_edit::kBackColor);
+    port.SetBackColor(kLCDColorEditBack);
     port.EraseRect(GetLocalRect());
     DrawPageMarker(port, static_cast<S>(kBodyBottom - kPageTop));
 }
@@ -296,7 +295,7 @@ void CLCDPaneRackEditFx::DrawSelf(CHMIGraphPort& port)
 {
     const SRect16 outer{0, 0, kWidth, kHeight};
     const SRect16 inner{2, 2, kWidth - 2, kHeight - 2};
-    port.SetBackColor(fx_edit::kBackColor);
+    port.SetBackColor(kLCDColorEditBack);
     port.EraseRect(inner);
     if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
         objects->frameDrawers.blueQS.Draw(port, inner);

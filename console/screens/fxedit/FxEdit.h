@@ -8,6 +8,7 @@
 // its page and its cursor.
 
 #include "console/hmi/CHMICrsGroup.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
 #include "console/lcd/CLCDPaneValueBox.h"
@@ -26,7 +27,6 @@ class CHMIFKeyCmdr;
 namespace fx_edit {
 inline constexpr std::int32_t kFirstKey = 388;
 inline constexpr std::int32_t kLastKey = 391;
-inline constexpr int kBackColor = 66;
 inline constexpr int kTempoKey = 5;
 inline constexpr int kLibraryKey = 6;
 inline constexpr int kKM33 = 16;
@@ -54,7 +54,7 @@ public:
     ~CLCDWinPopupEditFx() override;
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
 
-    [[nodiscard]] int GetBackColor() const override { return fx_edit::kBackColor; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorEditBack; }
     bool OnKeyDown(std::int32_t key) override;
     [[nodiscard]] prm::Address BandParamAddress(int band) override;
     [[nodiscard]] CHMICtrlLock* GetBandLock() override;

@@ -7,6 +7,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
@@ -71,7 +72,7 @@ void CFxEditScreens::WriteScripts()
     const CLCDDrawObjects* objects = GetLCDDrawObjects();
     {
         CHMIDrawScriptBuilder d;
-        d.FillIn(U8{fx_edit::kBackColor}, SRect16{1, 1, kWidth - 1, kPageHeight - 1});
+        d.FillIn(U8{kLCDColorEditBack}, SRect16{1, 1, kWidth - 1, kPageHeight - 1});
         if (objects != nullptr) d.FrameDraw(&objects->frameDrawers.blueB, SRect16{0, 0, kWidth, kPageHeight});
         d.End();
         d.BuildInto(m_pageBack);

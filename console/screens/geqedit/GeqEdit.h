@@ -10,6 +10,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CUIWindowState.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/params/CTargetRack.h"
 #include "console/screens/geqfader/CLCDWinPopupGeqFader.h"
@@ -24,7 +25,6 @@ class CUIActionRangeKeyHandler;
 namespace geq_edit {
 inline constexpr std::int32_t kFirstKey = 392;
 inline constexpr std::int32_t kLastKey = 395;
-inline constexpr int kBackColor = 66;
 inline constexpr int kUnits = 4;
 } // namespace geq_edit
 
@@ -39,7 +39,7 @@ public:
     ~CLCDWinPopupEditGeq() override;
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent);
 
-    [[nodiscard]] int GetBackColor() const override { return geq_edit::kBackColor; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorEditBack; }
     bool OnKeyDown(std::int32_t key) override;
     [[nodiscard]] prm::Address BandParamAddress(int band) override;
     [[nodiscard]] CHMICtrlLock* GetBandLock() override;

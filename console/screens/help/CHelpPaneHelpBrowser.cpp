@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPalette.h"
 
 #include <algorithm>
@@ -62,8 +63,6 @@ constexpr SHeadingRow kHeadings[] = {
     {18, false, 8, 0, 15, &BodyFont, 4, 15},
 };
 constexpr std::int32_t kHeadingTextX = 7;
-constexpr int kBorderColour = 8;
-constexpr int kRuleShadow = 12;
 
 int PaletteIndex(std::int32_t rgb)
 {
@@ -347,7 +346,7 @@ void CHelpPaneHelpBrowser::DrawRule(const SHTMLRule& rule)
                 m_port->HLine(l, t, r - 1);
                 if (size > 1) {
                     m_port->VLine(l, t, b - 1);
-                    m_port->SetPenColor(kRuleShadow);
+                    m_port->SetPenColor(kLCDColorHelpRuleShadow);
                     m_port->HLine(l, b - 1, r - 1);
                     m_port->VLine(r - 1, t, b - 1);
                 }
@@ -389,7 +388,7 @@ void CHelpPaneHelpBrowser::DrawRowBorders(CHTMLTagTable& table)
     const std::int32_t border = table.GetBorder();
     if (columns <= 0 || height <= 0 || border <= 0) return;
     SPortColorSave colours(*m_port);
-    m_port->SetPenColor(kBorderColour);
+    m_port->SetPenColor(kLCDColorHelpBorder);
     const std::int32_t top = table.GetRowTop();
     const std::int32_t bottom = top + height - 1;
     const std::int32_t left = m_parser->GetLeftMargin();

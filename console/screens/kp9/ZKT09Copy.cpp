@@ -7,6 +7,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/lcd/CStringMsgCreater.h"
 #include "console/lcd/CUIMsgWinRequest.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr std::uint8_t kRowPen = 34;
-constexpr std::uint8_t kRowBack = 0;
-constexpr std::uint8_t kGridPen = 32;
 constexpr std::array<int, 2> kGridX{43, 87};
 constexpr int kMarkX = 17;
 constexpr int kNameX = 97;
@@ -165,7 +163,7 @@ CHMIWindow* CLCDCrsZKT09MarkList::GetMessageOwner() { return WindowOf(this); }
 void CLCDCrsZKT09MarkList::DrawRowBackground(CHMIGraphPort& port, std::int32_t row, const SRect16& rect)
 {
     CLCDCrsScrollListV::DrawRowBackground(port, row, rect);
-    port.SetColors(kGridPen, kRowBack);
+    port.SetColors(kLCDColorGrid, kLCDColorListBack);
     DrawZKT09VLine(port, rect.left, rect.top, rect.bottom);
     for (const int x : kGridX) DrawZKT09VLine(port, rect.left + x, rect.top, rect.bottom);
     DrawZKT09VLine(port, rect.right - 1, rect.top, rect.bottom);
@@ -178,8 +176,8 @@ void CLCDCrsZKT09MarkList::DrawRow(CHMIGraphPort& port, std::int32_t row, const 
     const int index = row - GetScrollList().GetFirst();
     if (unit < 0 || index < 0 || index >= static_cast<int>(m_names.size())) return;
     const bool selected = row == GetScrollList().GetSelected() && GetScrollList().GetCount() > 0;
-    port.SetColors(selected ? lcd_list::kSelectedPen : kRowPen,
-                   static_cast<std::uint8_t>(selected ? GetSelectedBack() : kRowBack));
+    port.SetColors(selected ? lcd_list::kSelectedPen : kLCDColorText,
+        static_cast<std::uint8_t>(selected ? GetSelectedBack() : kLCDColorListBack));
     if (IsMarked(unit)) DrawZKT09Text(port, rect.left + kMarkX, rect.top + kTextY, std::string(1, static_cast<char>(kp9::kMark)));
     DrawZKT09Text(port, rect.left + (row < 99 ? kNumberX : kWideNumberX), rect.top + kTextY, ZKT09ListNumberText(row));
     DrawZKT09Text(port, rect.left + kNameX, rect.top + kTextY, ZKT09NameText(*m_names[static_cast<std::size_t>(index)]));

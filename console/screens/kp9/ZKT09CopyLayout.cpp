@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFrame.h"
@@ -25,8 +26,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constexpr U8 kArrowPen = 49;
-constexpr U8 kHeadBack = 32;
 constexpr S kListX = 214;
 // The group values of ALL (every switch on) and CLR (every switch off).
 constexpr std::int8_t kAll = 1;
@@ -71,15 +70,15 @@ struct CZKT09CopyScreens::SData {
     void WriteFrame()
     {
         CHMIDrawScriptBuilder d;
-        d.LCDTextStyle().FillIn(kHeadBack, SRect16{kListX, 0, kListX + 181, 20});
-        d.Colors(kp9::kPen, kHeadBack).TextAt(220, 6, "DEST");
+        d.LCDTextStyle().FillIn(kLCDColorInfoBack, SRect16{kListX, 0, kListX + 181, 20});
+        d.Colors(kLCDColorText, kLCDColorInfoBack).TextAt(220, 6, "DEST");
         d.TextAt(kListX + 56, 6, "NO.").TextAt(kListX + 99, 6, "UNIT NAME");
         d.VLineIn(0, kListX + 43, 0, 20).VLineIn(0, kListX + 87, 0, 20);
         d.Image(11, 103, &picture).Image(131, 103, &picture);
         // The arrow from the source to the destinations.
-        d.FillIn(kArrowPen, SRect16{88, 124, 120, 127});
-        d.Colors(kArrowPen, kp9::kBack).Triangle({120, 119}, {123, 125}, {120, 131});
-        d.Colors(kp9::kPen, kp9::kBack).TextAt(17, 82, "Copy Current Parameters");
+        d.FillIn(kLCDColorArrow, SRect16{88, 124, 120, 127});
+        d.Colors(kLCDColorArrow, kLCDColorListBack).Triangle({120, 119}, {123, 125}, {120, 131});
+        d.Colors(kLCDColorText, kLCDColorListBack).TextAt(17, 82, "Copy Current Parameters");
         d.TextAt(124, 151, "DESTINATION").TextAt(11, 204, "Press [ENTER] to edit MARK.").End();
         d.BuildInto(frame);
     }

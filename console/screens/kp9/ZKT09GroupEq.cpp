@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CUIValueStepper.h"
 
 CUIValueStepperZKT09EqFreq::CUIValueStepperZKT09EqFreq() noexcept
@@ -120,7 +121,7 @@ bool CLCDPaneEQGraphZKT09Grp::UpdateBands()
         m_mid.Bind(*unit, m_group);
         m_high.Bind(*unit, m_group);
     }
-    SetCurveColor(kp9_eq::kCurveColor);
+    SetCurveColor(kLCDColorEqCurve);
     Curve(kHpf).SetCalc(&GetEQGraphCalc(kEQCurveFlat));
     Curve(kLo).SetCalc(&GetEQGraphCalc(kEQCurveLSV1));
     Curve(kLoMid).SetCalc(&GetEQGraphCalc(kEQCurvePKG2));

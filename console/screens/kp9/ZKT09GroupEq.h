@@ -51,7 +51,6 @@ inline constexpr std::int32_t kLoFreqHz = 120;
 inline constexpr std::int32_t kHiFreqHz = 10000;
 inline constexpr std::int32_t kMidQ = 200;
 inline constexpr std::int32_t kRedrawTicks = 20;
-inline constexpr std::uint8_t kCurveColor = 134;
 } // namespace kp9_eq
 
 // The parameters of one band of a group's EQ, turned into band values.

@@ -10,6 +10,7 @@
 #include "console/hmi/CHMIUniWindow.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/lcd/LCDFKeyTables.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint8_t kGroupInfoBack = 67;
 // KP-9 areas whose index bits number a source or a group.
 constexpr std::array<int, 3> kIndexedAreas{1, 6, 7};
 
@@ -72,7 +72,7 @@ std::string CLCDPaneZKT09GrpName::GetName() const
 void CLCDPaneZKT09GrpName::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(0, kp9::kPen);
+    port.SetColors(0, kLCDColorText);
     port.EraseRect(GetSizeRect());
     port.MoveTo(Width() / 2, Height() / 2 - 5);
     port.DrawStringCentered(GetName().c_str());
@@ -133,7 +133,7 @@ std::string CLCDPaneZKT09GrpNameEditInfo::Text()
 void CLCDPaneZKT09GrpNameEditInfo::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, kGroupInfoBack);
+    port.SetColors(kLCDColorText, kLCDColorBackground);
     port.EraseRect(GetSizeRect());
     port.MoveTo(kWidth / 2, 0);
     port.DrawStringCentered(Text().c_str());

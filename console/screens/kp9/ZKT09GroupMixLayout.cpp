@@ -9,6 +9,7 @@
 #include "console/hmi/HMIRefArgument.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDFramePicture.h"
@@ -38,11 +39,6 @@ using S8 = std::int8_t;
 
 constexpr const SHMIDrawScript* kNoScript = nullptr;
 
-// Colours of the block scripts.
-constexpr U8 kLine = 0;
-constexpr U8 kLabelBack = 3;
-constexpr U8 kGroupArea = 6;
-constexpr U8 kTitleBack = 64;
 constexpr S kRightX = 98;
 
 // The SOLO button: a rounded key with "S", dark while off (upper picture),
@@ -150,16 +146,16 @@ constexpr std::array<const char*, kp9::kGroupCount> kGroupNumbers{
 void WriteGrid(CHMIDrawScriptBuilder& d, int tab)
 {
     d.LCDTextStyle();
-    d.Back(kTitleBack).Erase(SRect16{3, 3, 685, 19});
-    d.FillIn(kGroupArea, SRect16{111, 57, 685, 233});
-    d.Colors(kLine, kLabelBack).Frame(SRect16{2, 2, 686, 234});
-    d.Back(kLabelBack).Erase(SRect16{3, 21, 685, 37}).Erase(SRect16{3, 39, 109, 233});
-    for (const S y : {S{19}, S{37}, S{55}}) d.FillIn(kLine, SRect16{3, y, 685, static_cast<S>(y + 2)});
+    d.Back(kLCDColorTitleBack).Erase(SRect16{3, 3, 685, 19});
+    d.FillIn(kLCDColorGroupAreaBack, SRect16{111, 57, 685, 233});
+    d.Colors(kLCDColorLine, kLCDColorInsetBack).Frame(SRect16{2, 2, 686, 234});
+    d.Back(kLCDColorInsetBack).Erase(SRect16{3, 21, 685, 37}).Erase(SRect16{3, 39, 109, 233});
+    for (const S y : {S{19}, S{37}, S{55}}) d.FillIn(kLCDColorLine, SRect16{3, y, 685, static_cast<S>(y + 2)});
     for (int c = 0; c < kp9_mix::kColumns; ++c) {
         const auto x = static_cast<S>(109 + kp9_mix::kColumnStep * c);
-        d.FillIn(kLine, SRect16{x, 21, static_cast<S>(x + 2), 233});
+        d.FillIn(kLCDColorLine, SRect16{x, 21, static_cast<S>(x + 2), 233});
     }
-    d.Colors(kp9::kPen, kLabelBack);
+    d.Colors(kLCDColorText, kLCDColorInsetBack);
     for (int c = 0; c < kp9_mix::kColumns; ++c) {
         const int group = kTabs[static_cast<std::size_t>(tab)].firstGroup + c;
         d.TextFlags(static_cast<S>(111 + 35 + kp9_mix::kColumnStep * c), 24,
@@ -177,7 +173,7 @@ constexpr S kRight = -1;
 
 void WriteLabels(CHMIDrawScriptBuilder& d, std::span<const SLabel> labels)
 {
-    d.Colors(kp9::kPen, kLabelBack);
+    d.Colors(kLCDColorText, kLCDColorInsetBack);
     for (const SLabel& label : labels) {
         if (label.x == kRight) {
             d.TextFlags(kRightX, label.y, label.text, kDrawTextRight);
@@ -188,7 +184,10 @@ void WriteLabels(CHMIDrawScriptBuilder& d, std::span<const SLabel> labels)
 }
 
 // A separator line in colour 0 from x to 685, 2 pixels from y.
-void Separator(CHMIDrawScriptBuilder& d, S left, S y) { d.FillIn(kLine, SRect16{left, y, 685, static_cast<S>(y + 2)}); }
+void Separator(CHMIDrawScriptBuilder& d, S left, S y)
+{
+    d.FillIn(kLCDColorLine, SRect16{left, y, 685, static_cast<S>(y + 2)});
+}
 
 constexpr std::array<SLabel, 10> kNormalLabels{{
     {kRight, 42, "NAME"},
@@ -222,20 +221,20 @@ constexpr std::array<SLabel, 14> kEqLabels{{
 
 void WriteNormalLabels(CHMIDrawScriptBuilder& d)
 {
-    d.Colors(kp9::kPen, kTitleBack).TextAt(308, 6, "GROUP MIX");
+    d.Colors(kLCDColorText, kLCDColorTitleBack).TextAt(308, 6, "GROUP MIX");
     WriteLabels(d, kNormalLabels);
     for (const S y : {S{73}, S{94}, S{137}, S{180}}) Separator(d, 3, y);
 }
 
 void WriteEqLabels(CHMIDrawScriptBuilder& d)
 {
-    d.Colors(kp9::kPen, kTitleBack).TextAt(291, 6, "GROUP MIX").TextAt(368, 6, "(EQ)");
+    d.Colors(kLCDColorText, kLCDColorTitleBack).TextAt(291, 6, "GROUP MIX").TextAt(368, 6, "(EQ)");
     WriteLabels(d, kEqLabels);
     Separator(d, 3, 76);
     Separator(d, 50, 160);
     Separator(d, 3, 118);
     Separator(d, 3, 191);
-    d.FillIn(kLine, SRect16{48, 78, 50, 233});
+    d.FillIn(kLCDColorLine, SRect16{48, 78, 50, 233});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIScrollList.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CPrmSoloManager.h"
@@ -183,7 +184,7 @@ int CLCDPaneSelZKT09Number::GetRow() const
 void CLCDPaneSelZKT09Number::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, kp9::kBack);
+    port.SetColors(kLCDColorText, kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     const int row = GetRow();
     port.MoveTo(row < 0 ? kInset : ZKT09ListNumberX(row, kInset), 0);

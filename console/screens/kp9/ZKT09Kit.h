@@ -33,9 +33,6 @@ inline constexpr prm::Address kMemorySafe = 0x50000004;
 inline constexpr prm::Address kMute = 0x28000005;
 inline constexpr prm::Address kPortMask = 1u << 19;
 inline constexpr prm::Address kUnitMask = 0x7Fu << 20;
-inline constexpr std::uint8_t kPen = 34;
-inline constexpr std::uint8_t kBack = 0;
-inline constexpr std::uint8_t kGrid = 32;
 // The unit icon: 43 pixels wide, two pictures of 26 rows (unmuted above).
 inline constexpr std::int16_t kIconWidth = 43;
 inline constexpr std::int16_t kIconRows = 26;

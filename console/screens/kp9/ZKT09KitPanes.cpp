@@ -7,6 +7,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/params/CPrmRW.h"
 #include "console/screens/kp9/ZKT09Controls.h"
@@ -73,7 +74,7 @@ void CLCDPaneZKT09NumberNameC::ShowUnit(int port, int unit)
 void CLCDPaneZKT09NumberNameC::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, kp9::kBack);
+    port.SetColors(kLCDColorText, kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     if (!m_shown) return;
     const int row = CTargetZKT09List(m_target.GetPort()).GetRowOfTarget(m_target);
@@ -221,7 +222,7 @@ std::string CLCDPaneSelZKT09Name::GetName() const
 void CLCDPaneSelZKT09Name::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, kp9::kBack);
+    port.SetColors(kLCDColorText, kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     port.MoveTo(0, 0);
     port.DrawString(GetName().c_str());
@@ -242,7 +243,7 @@ CLCDPaneSelZKT09Icon::CLCDPaneSelZKT09Icon(CDataStream& stream, CHMIPane* parent
 
 void CLCDPaneSelZKT09Icon::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kp9::kBack, kp9::kBack);
+    port.SetColors(kLCDColorListBack, kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     const CZKT09Screens* screens = CZKT09Screens::Get();
     if (screens == nullptr || !IsSelectedZKT09UnitListed()) return;
@@ -269,7 +270,7 @@ void CLCDPaneSelZKT09Script::DrawSelf(CHMIGraphPort& port)
         RunHMIDrawScript(*m_script, port);
         return;
     }
-    port.SetColors(kp9::kBack, kp9::kBack);
+    port.SetColors(kLCDColorListBack, kLCDColorListBack);
     port.EraseRect(GetSizeRect());
 }
 
@@ -351,17 +352,17 @@ struct CZKT09UnitBox::SData {
         }
         {
             CHMIDrawScriptBuilder d;
-            d.LCDTextStyle().Colors(kp9::kPen, kp9::kGrid);
+            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorGrid);
             d.Frame(SRect16{2, 2, 209, 48}).Fill(SRect16{4, 19, 207, 46}).Erase(SRect16{3, 3, 208, 19});
             d.VLine(39, 3, 18).VLine(115, 3, 18);
-            d.Pen(kp9::kGrid).VLine(3, 19, 46).VLine(39, 19, 45).VLine(115, 19, 45).VLine(207, 19, 46);
+            d.Pen(kLCDColorGrid).VLine(3, 19, 46).VLine(39, 19, 45).VLine(115, 19, 45).VLine(207, 19, 46);
             d.HLine(3, 46, 207);
-            d.Pen(kp9::kPen).TextAt(12, 6, "NO.").TextAt(126, 6, "UNIT NAME").End();
+            d.Pen(kLCDColorText).TextAt(12, 6, "NO.").TextAt(126, 6, "UNIT NAME").End();
             d.BuildInto(box);
         }
         {
             CHMIDrawScriptBuilder d;
-            d.LCDTextStyle().Colors(kp9::kPen, kp9::kGrid);
+            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorGrid);
             d.TextAt(8, 10, "NO.").TextAt(122, 10, "UNIT NAME").TextAt(226, 2, "MEMORY");
             d.TextAt(218, 17, "NO.").TextAt(260, 17, "SAFE").TextAt(308, 10, "MUTE");
             d.Pen(0);
@@ -373,7 +374,7 @@ struct CZKT09UnitBox::SData {
         }
         {
             CHMIDrawScriptBuilder d;
-            d.LCDTextStyle().Pen(kp9::kPen).TextAt(12, 6, "NO.").TextAt(126, 6, "UNIT NAME").End();
+            d.LCDTextStyle().Pen(kLCDColorText).TextAt(12, 6, "NO.").TextAt(126, 6, "UNIT NAME").End();
             d.BuildInto(headingShort);
         }
     }

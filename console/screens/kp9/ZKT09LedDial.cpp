@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIValueStepper.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFramePicture.h"
 
 namespace {
@@ -12,9 +13,6 @@ namespace {
 constexpr int kDialSize = 26;
 constexpr int kLedBox = 13;
 constexpr int kExtraSize = 3;
-constexpr std::uint8_t kDialRing = 74;
-constexpr std::uint8_t kDialKnob = 34;
-constexpr std::uint8_t kDialLit = 38;
 constexpr SPoint16 kMarkAt{12, 24};
 
 // The LEDs of the ring in dial coordinates, step 0 at the lower left,
@@ -39,11 +37,11 @@ constexpr bool Near(int x, int y, SPoint16 at, int reach) noexcept
 constexpr std::uint8_t FacePixel(int x, int y)
 {
     for (const SPoint16 at : kLedAt) {
-        if (Near(x, y, at, 0)) return kDialRing;
+        if (Near(x, y, at, 0)) return kLCDColorKnobRing;
     }
     const int dx = x - 13;
     const int dy = y - 13;
-    return dx * dx + dy * dy <= 30 ? kDialKnob : lcd_picture::kClear;
+    return dx * dx + dy * dy <= 30 ? kLCDColorKnobBody : lcd_picture::kClear;
 }
 
 // Picture n of the strip: LED n lit, seen from its box.
@@ -52,11 +50,11 @@ constexpr std::uint8_t StripPixel(int x, int y)
     const int step = y / kLedBox;
     const SPoint16 box = LedOffset(step);
     const SPoint16 led = kLedAt[static_cast<std::size_t>(step)];
-    return Near(x + box.x, y % kLedBox + box.y, led, 1) ? kDialLit : lcd_picture::kClear;
+    return Near(x + box.x, y % kLedBox + box.y, led, 1) ? kLCDColorKnobLit : lcd_picture::kClear;
 }
 
-constexpr std::uint8_t ExtraPixel(int /*x*/, int /*y*/) { return kDialLit; }
-constexpr std::uint8_t MarkPixel(int /*x*/, int /*y*/) { return kDialKnob; }
+constexpr std::uint8_t ExtraPixel(int /*x*/, int /*y*/) { return kLCDColorKnobLit; }
+constexpr std::uint8_t MarkPixel(int /*x*/, int /*y*/) { return kLCDColorKnobBody; }
 
 constexpr auto kFace = lcd_picture::MakePicture<kDialSize, kDialSize>(false, &FacePixel);
 constexpr auto kStrip = lcd_picture::MakePicture<kLedBox, kLedBox * CLCDCrsZKT09LedDial::kSteps>(false, &StripPixel);
@@ -153,7 +151,7 @@ void CLCDCrsZKT09LedDial::DrawExtras(CHMIGraphPort& port, int step)
 
 void CLCDCrsZKT09LedDial::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kp9::kBack, kp9::kBack);
+    port.SetColors(kLCDColorListBack, kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     if (m_face != nullptr) DrawPicture(port, {0, 0}, *m_face);
     if (!IsLit()) return;

@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDPaneScrollList.h"
@@ -23,8 +24,6 @@ constexpr int kNameX = 54;
 constexpr int kLockX = 221;
 constexpr int kTextY = 4;
 constexpr int kUnitNameLength = 8;
-constexpr std::uint8_t kLinePen = 32;
-constexpr std::uint8_t kTransparentBack = 255;
 
 void RowLine(CHMIGraphPort& port, int x, const SRect16& rect) { port.FillRectXY(x, rect.top, x + 1, rect.bottom); }
 
@@ -75,7 +74,7 @@ void CLCDCrsZKT09LibList::DrawRowBackground(CHMIGraphPort& port, std::int32_t ro
 {
     CLCDCrsLibList::DrawRowBackground(port, row, rect);
     const int pen = port.GetPenColor();
-    (void)port.SetPenColor(kLinePen);
+    (void)port.SetPenColor(kLCDColorGrid);
     for (const int x : {int{rect.left}, rect.left + 44, rect.left + 208, rect.right - 1}) RowLine(port, x, rect);
     port.FillRectXY(rect.left, rect.bottom - 1, rect.right, rect.bottom);
     (void)port.SetPenColor(pen);
@@ -141,7 +140,7 @@ void DrawZKT09LibEntryHeader(CHMIPane& pane, CHMIGraphPort& port, std::int32_t /
     CLCDDrawObjects* objects = GetLCDDrawObjects();
     if (core == nullptr || objects == nullptr) return;
     objects->drawScript.SetLCDTextStyle(port);
-    port.SetColors(kp9::kPen, kTransparentBack);
+    port.SetColors(kLCDColorText, kLCDColorNone);
     port.MoveTo(0, 0);
     port.DrawStringCentered(core->NameLabel(core->GetCurrent()).c_str());
 }

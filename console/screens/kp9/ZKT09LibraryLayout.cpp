@@ -6,6 +6,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsNameEdit.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
@@ -33,10 +34,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constexpr U8 kArrowPen = 49;
-constexpr U8 kLinePen = 0;
-constexpr U8 kHeaderBack = 32;
-constexpr U8 kGrid = 32;
 constexpr U8 kRecallOption = 0;
 constexpr U8 kStoreOption = 1;
 constexpr U8 kClearOption = 4;
@@ -93,28 +90,28 @@ struct CZKT09LibraryScreens::SData {
     {
         {
             CHMIDrawScriptBuilder d;
-            d.LCDTextStyle().Colors(kLinePen, kHeaderBack);
+            d.LCDTextStyle().Colors(kLCDColorLine, kLCDColorInfoBack);
             for (const S x : {S{155}, S{199}, S{363}}) d.VLine(x, 3, 18);
-            d.Pen(kp9::kPen).TextAt(168, 6, "NO.").TextAt(264, 6, "NAME").TextAt(369, 6, "STATUS");
-            d.Pen(kGrid).VLine(3, 19, 218);
+            d.Pen(kLCDColorText).TextAt(168, 6, "NO.").TextAt(264, 6, "NAME").TextAt(369, 6, "STATUS");
+            d.Pen(kLCDColorGrid).VLine(3, 19, 218);
             for (const S x : {S{155}, S{199}, S{363}, S{425}}) d.Plot(x, 19);
             d.HLine(3, 219, 154);
-            d.Colors(kp9::kPen, kp9::kBack).TextAt(54, 157, "LIBRARY").End();
+            d.Colors(kLCDColorText, kLCDColorListBack).TextAt(54, 157, "LIBRARY").End();
             d.BuildInto(listFrame);
         }
         {
             // Up into the unit (RECALL) and down into the library (STORE).
             CHMIDrawScriptBuilder d;
-            d.LCDTextStyle().FillIn(kArrowPen, SRect16{60, 4, 63, 37});
+            d.LCDTextStyle().FillIn(kLCDColorArrow, SRect16{60, 4, 63, 37});
             d.Triangle({56, 8}, {61, 0}, {66, 8});
-            d.FillIn(kArrowPen, SRect16{70, 0, 73, 33});
+            d.FillIn(kLCDColorArrow, SRect16{70, 0, 73, 33});
             d.Triangle({66, 28}, {71, 36}, {76, 28});
-            d.Colors(kp9::kPen, kp9::kBack).TextAt(0, 11, "RECALL").TextAt(81, 11, "STORE").End();
+            d.Colors(kLCDColorText, kLCDColorListBack).TextAt(0, 11, "RECALL").TextAt(81, 11, "STORE").End();
             d.BuildInto(arrows);
         }
         {
             CHMIDrawScriptBuilder d;
-            d.LCDTextStyle().Colors(kp9::kPen, kp9::kBack).TextAt(0, 0, "Current Parameters").End();
+            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorListBack).TextAt(0, 0, "Current Parameters").End();
             d.BuildInto(current);
         }
     }

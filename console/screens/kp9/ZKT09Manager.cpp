@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/params/CPrmRW.h"
@@ -247,14 +248,14 @@ bool CLCDCrsZKT09ListBase::SetColumn(int column)
 void CLCDCrsZKT09ListBase::DrawRowBackground(CHMIGraphPort& port, std::int32_t row, const SRect16& rect)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kBack, kp9::kBack);
+    port.SetColors(kLCDColorListBack, kLCDColorListBack);
     port.FillRect(rect);
     if (GetScrollList().GetCount() > 0 && row == GetScrollList().GetSelected()) {
         const SSpan span = kColumnSpans[static_cast<std::size_t>(m_column)];
-        port.SetColors(static_cast<std::uint8_t>(GetSelectedBack()), kp9::kBack);
+        port.SetColors(static_cast<std::uint8_t>(GetSelectedBack()), kLCDColorListBack);
         port.FillRectXY(rect.left + span.left, rect.top + kCursorTop, rect.left + span.right, rect.top + kCursorBottom);
     }
-    port.SetColors(kp9::kGrid, kp9::kBack);
+    port.SetColors(kLCDColorGrid, kLCDColorListBack);
     for (const int x : kGridX) DrawZKT09VLine(port, rect.left + x, rect.top, rect.bottom);
     DrawZKT09VLine(port, rect.right - 1, rect.top, rect.bottom);
     port.FillRectXY(rect.left, rect.bottom - 1, rect.right, rect.bottom);
@@ -268,7 +269,8 @@ void CLCDCrsZKT09ListBase::DrawRow(CHMIGraphPort& port, std::int32_t row, const 
     const bool selected = row == GetScrollList().GetSelected();
     const auto cell = [&](int column) {
         const bool cursor = selected && column == m_column;
-        port.SetColors(cursor ? 0 : kp9::kPen, static_cast<std::uint8_t>(cursor ? GetSelectedBack() : kp9::kBack));
+        port.SetColors(
+            cursor ? 0 : kLCDColorText, static_cast<std::uint8_t>(cursor ? GetSelectedBack() : kLCDColorListBack));
     };
     const int l = rect.left;
     const int t = rect.top;
@@ -409,7 +411,7 @@ void CLCDPaneTargetZKT09::OnZiraPortChanged(std::int32_t port)
 void CLCDPaneTargetZKT09::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, kp9::kBack);
+    port.SetColors(kLCDColorText, kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     port.MoveTo(Width() / 2, 0);
     port.DrawStringCentered(GetText().c_str());
@@ -458,7 +460,7 @@ std::int32_t CLCDPaneZKT09EngMonIcon::GetUnitId() { return EngMonUnitOf(*this); 
 
 void CLCDPaneZKT09EngMonIcon::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kp9::kPen, kp9::kBack);
+    port.SetColors(kLCDColorText, kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     const CZKT09Screens* screens = CZKT09Screens::Get();
     if (GetUnitId() < 0 || screens == nullptr) return;
@@ -512,11 +514,11 @@ void CLCDPaneEngMonZKT09Name::RefreshPane()
 void CLCDPaneEngMonZKT09Name::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, kp9::kBack);
+    port.SetColors(kLCDColorText, kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     if (GetUnitId() < 0) return;
     if (IsFocused()) {
-        port.SetColors(kp9::kBack, CLCDCursorFrame::kHighlightColor);
+        port.SetColors(kLCDColorListBack, CLCDCursorFrame::kHighlightColor);
         port.EraseRect(GetSizeRect());
     }
     const std::string name = GetText();

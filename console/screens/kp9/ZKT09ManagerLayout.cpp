@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFramePicture.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDPaneModelInfo.h"
@@ -30,10 +31,6 @@ constexpr int kIconWidth = 43;
 constexpr int kIconImageRows = 52;
 constexpr int kPictureWidth = 68;
 constexpr int kPictureRows = 40;
-constexpr std::uint8_t kBody = 74;
-constexpr std::uint8_t kEdge = 15;
-constexpr std::uint8_t kKnob = 34;
-constexpr std::uint8_t kMuted = 38;
 
 // The unit icon: a KP-9 seen from above with four knobs and a key row; the
 // lower picture is the muted unit, its keys lit red.
@@ -42,30 +39,30 @@ constexpr std::uint8_t IconPixel(int x, int y)
     const bool muted = y >= kIconImageRows / 2;
     const int r = y % (kIconImageRows / 2);
     if (x < 1 || x > 41 || r < 1 || r > 24) return lcd_picture::kClear;
-    if (x == 1 || x == 41 || r == 1 || r == 24) return kEdge;
+    if (x == 1 || x == 41 || r == 1 || r == 24) return kLCDColorLightEdge;
     for (int k = 0; k < 4; ++k) {
         const int cx = 7 + 9 * k;
         const int dx = x - cx;
         const int dy = r - 8;
-        if (dx * dx + dy * dy <= 9) return kKnob;
-        if (r >= 16 && r <= 20 && x >= cx - 3 && x <= cx + 3) return muted ? kMuted : kEdge;
+        if (dx * dx + dy * dy <= 9) return kLCDColorKnobBody;
+        if (r >= 16 && r <= 20 && x >= cx - 3 && x <= cx + 3) return muted ? kLCDColorMuteMark : kLCDColorLightEdge;
     }
-    return kBody;
+    return kLCDColorIconBody;
 }
 
 // The larger KP-9 picture of the list's left column.
 constexpr std::uint8_t PicturePixel(int x, int y)
 {
     if (x < 2 || x > 65 || y < 2 || y > 37) return lcd_picture::kClear;
-    if (x == 2 || x == 65 || y == 2 || y == 37) return kEdge;
+    if (x == 2 || x == 65 || y == 2 || y == 37) return kLCDColorLightEdge;
     for (int row = 0; row < 2; ++row) {
         for (int k = 0; k < 5; ++k) {
             const int dx = x - (10 + 12 * k);
             const int dy = y - (11 + 13 * row);
-            if (dx * dx + dy * dy <= 16) return kKnob;
+            if (dx * dx + dy * dy <= 16) return kLCDColorKnobBody;
         }
     }
-    return kBody;
+    return kLCDColorIconBody;
 }
 
 constexpr auto kIcon = lcd_picture::MakePicture<kIconWidth, kIconImageRows>(false, &IconPixel);
@@ -113,23 +110,23 @@ struct CZKT09Screens::SData {
     {
         {
             CHMIDrawScriptBuilder d;
-            d.LCDTextStyle().Colors(kp9::kPen, kp9::kGrid);
-            d.FillIn(kp9::kGrid, SRect16{133, 3, 484, 31});
+            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorGrid);
+            d.FillIn(kLCDColorGrid, SRect16{133, 3, 484, 31});
             d.TextAt(141, 13, "NO.").TextAt(255, 13, "UNIT NAME").TextAt(359, 5, "MEMORY");
             d.TextAt(351, 20, "NO.").TextAt(393, 20, "SAFE").TextAt(441, 13, "MUTE");
             for (const S x : {S{168}, S{244}, S{336}, S{434}}) d.VLineIn(0, x, 3, 31);
             d.VLineIn(0, 385, 18, 31).HLineIn(0, 337, 17, 433);
-            d.VLineIn(kp9::kGrid, 131, 3, 256);
+            d.VLineIn(kLCDColorGrid, 131, 3, 256);
             d.Image(36, 41, &picture);
-            d.Colors(kp9::kPen, kp9::kBack).TextFlags(70, 88, "KP-9", kDrawTextCentred);
+            d.Colors(kLCDColorText, kLCDColorListBack).TextFlags(70, 88, "KP-9", kDrawTextCentred);
             d.End();
             d.BuildInto(listFrame);
         }
         {
             CHMIDrawScriptBuilder d;
-            d.LCDTextStyle().FrameIn(kp9::kGrid, SRect16{0, 0, 487, 35});
-            d.FillIn(kp9::kGrid, SRect16{1, 1, 244, 34}).VLineIn(0, 244, 1, 34);
-            d.Colors(kp9::kPen, kp9::kGrid).TextAt(17, 13, "ENGINEER'S MONITOR").End();
+            d.LCDTextStyle().FrameIn(kLCDColorGrid, SRect16{0, 0, 487, 35});
+            d.FillIn(kLCDColorGrid, SRect16{1, 1, 244, 34}).VLineIn(0, 244, 1, 34);
+            d.Colors(kLCDColorText, kLCDColorGrid).TextAt(17, 13, "ENGINEER'S MONITOR").End();
             d.BuildInto(engMonFrame);
         }
         {
@@ -155,7 +152,7 @@ struct CZKT09Screens::SData {
         b.Add<CLCDPaneZKT09ListScrollBar>(S{488}, S{16}, S{0}, S{243});
         b.Add<CLCDPaneScrollFrameTSH>(S{0}, S{0}, S{487}, S{259}, listFrame.Script(), U8{29}, U8{0});
         b.Add<CLCDPaneModelIcon>(S{45}, S{184}, S{51}, S{40}, U8{1});
-        b.Add<CLCDPaneModelName>(S{55}, S{236}, S{31}, S{12}, U8{kp9::kPen}, U8{kp9::kBack});
+        b.Add<CLCDPaneModelName>(S{55}, S{236}, S{31}, S{12}, U8{kLCDColorText}, U8{kLCDColorListBack});
         b.Add<CLCDCrsZKT09List>(S{132}, S{32}, S{352}, S{224});
         b.Add<CLCDPaneZKT09NumOfUnits>(S{39}, S{103}, S{63}, S{12});
         b.Add<CLCDPaneTargetZKT09Port>(S{46}, S{167}, S{49}, S{12});

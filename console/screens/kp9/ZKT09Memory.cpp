@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CStringMsgCreater.h"
 #include "console/lcd/CUIMsgWinRequest.h"
@@ -94,15 +95,15 @@ void CLCDCrsZKT09MemoryListBase::DrawRowBackground(CHMIGraphPort& port, std::int
 {
     SetLCDPaneTextStyle(port);
     const bool selected = row == GetScrollList().GetSelected();
-    const auto back = static_cast<std::uint8_t>(selected ? GetSelectedBack() : kp9::kBack);
+    const auto back = static_cast<std::uint8_t>(selected ? GetSelectedBack() : kLCDColorListBack);
     port.SetColors(back, back);
     port.FillRect(rect);
-    port.SetColors(kp9::kGrid, kp9::kBack);
+    port.SetColors(kLCDColorGrid, kLCDColorListBack);
     MemoryRowLine(port, rect.left, rect.top, rect.bottom);
     if (HasNameColumn()) MemoryRowLine(port, rect.left + kMemNameDivider, rect.top, rect.bottom);
     MemoryRowLine(port, rect.right - 1, rect.top, rect.bottom);
     port.FillRectXY(rect.left, rect.bottom - 1, rect.right, rect.bottom);
-    port.SetColors(selected ? lcd_list::kSelectedPen : kp9::kPen, back);
+    port.SetColors(selected ? lcd_list::kSelectedPen : kLCDColorText, back);
 }
 
 bool CLCDCrsZKT09MemoryListBase::OnCursorKey(std::int32_t key)
@@ -199,7 +200,7 @@ void CLCDCrsZKT09MemoryList::DrawRow(CHMIGraphPort& port, std::int32_t row, cons
 {
     const bool selected = row == GetScrollList().GetSelected();
     if (!selected && m_unit >= 0 && m_current.Read() == row) {
-        port.SetColors(kp9::kCurrentMemoryPen, kp9::kBack);
+        port.SetColors(kLCDColorCurrentText, kLCDColorListBack);
     }
     DrawMemoryNumber(port, rect, row, kMemNumberX, kMemNumberX3);
     std::array<char, kp9::kMemoryNameLength + 1> name{};
@@ -282,7 +283,7 @@ CLCDPaneZKT09MemoryNameInfo::CLCDPaneZKT09MemoryNameInfo(CDataStream& stream, CH
 void CLCDPaneZKT09MemoryNameInfo::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, 67);
+    port.SetColors(kLCDColorText, 67);
     port.EraseRect(GetSizeRect());
     port.MoveTo(kHalfWidth, 0);
     port.DrawStringCentered((ZKT09MemoryNumberText(m_memory) + " NAME").c_str());

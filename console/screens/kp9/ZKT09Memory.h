@@ -28,7 +28,6 @@ inline constexpr int kMemoryCount = CZKT09MemoryManager::kMemoryCount;
 inline constexpr int kMemoryNameLength = CZKT09MemoryManager::kNameLength;
 inline constexpr std::int16_t kMemoryRowHeight = 20;
 inline constexpr double kNameRetryMs = 5000.0;
-inline constexpr std::uint8_t kCurrentMemoryPen = 38;
 inline constexpr prm::Address kMemorySafeAll = 0x50000004;
 } // namespace kp9
 

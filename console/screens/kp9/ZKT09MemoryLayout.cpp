@@ -9,6 +9,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFKey.h"
 #include "console/lcd/CLCDPaneFrame.h"
@@ -70,20 +71,23 @@ struct CZKT09MemoryScreens::SData {
     void WriteFrame(int tab)
     {
         CHMIDrawScriptBuilder d;
-        d.LCDTextStyle().FillIn(kp9::kGrid, SRect16{183, 0, 412, 20});
+        d.LCDTextStyle().FillIn(kLCDColorGrid, SRect16{183, 0, 412, 20});
         if (tab == kSelectedUnit) {
             d.VLineIn(0, 183, 0, 20).VLineIn(0, 244, 0, 20);
-            d.Colors(kp9::kPen, kp9::kGrid).TextAt(205, 6, "NO.").TextAt(309, 6, "NAME");
+            d.Colors(kLCDColorText, kLCDColorGrid).TextAt(205, 6, "NO.").TextAt(309, 6, "NAME");
         } else {
             d.VLineIn(0, 183, 0, 20);
-            d.Colors(kp9::kPen, kp9::kGrid).TextAt(287, 6, "NO.");
-            d.Colors(kp9::kPen, kp9::kBack).TextAt(59, 71, "ALL UNITS");
+            d.Colors(kLCDColorText, kLCDColorGrid).TextAt(287, 6, "NO.");
+            d.Colors(kLCDColorText, kLCDColorListBack).TextAt(59, 71, "ALL UNITS");
         }
         d.Image(59, 23, &picture);
         // The arrow between the unit and its memories.
-        d.Colors(kp9::kPen, kp9::kBack).FillIn(kp9::kPen, SRect16{140, 108, 166, 111});
+        d.Colors(kLCDColorText, kLCDColorListBack).FillIn(kLCDColorText, SRect16{140, 108, 166, 111});
         d.Triangle({166, 103}, {176, 109}, {166, 115});
-        d.Colors(kp9::kPen, kp9::kBack).TextAt(44, 141, "RECALL").TextAt(94, 141, "/").TextAt(101, 141, "STORE");
+        d.Colors(kLCDColorText, kLCDColorListBack)
+            .TextAt(44, 141, "RECALL")
+            .TextAt(94, 141, "/")
+            .TextAt(101, 141, "STORE");
         d.TextAt(63, 156, "Command").End();
         d.BuildInto(frames[static_cast<std::size_t>(tab)]);
     }

@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIUniWindow.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/kp9/CZKT09Model.h"
@@ -28,16 +29,13 @@ namespace {
 
 constexpr int kFaderWidth = 13;
 constexpr int kFaderHeight = 39;
-constexpr std::uint8_t kFaderBack = 0;
-constexpr std::uint8_t kGroove = 32;
-constexpr std::uint8_t kScale = 15;
 
 constexpr std::uint8_t FaderPixel(int x, int y)
 {
-    if (x >= 5 && x <= 7 && y >= 3 && y <= 35) return x == 6 ? kFaderBack : kGroove;
+    if (x >= 5 && x <= 7 && y >= 3 && y <= 35) return x == 6 ? kLCDColorGraphBack : kLCDColorFaderGroove;
     const bool tick = (y - 4) % 8 == 0 && y >= 4 && y <= 36;
-    if (tick && (x <= 2 || x >= 10)) return kScale;
-    return kFaderBack;
+    if (tick && (x <= 2 || x >= 10)) return kLCDColorLightEdge;
+    return kLCDColorGraphBack;
 }
 
 constexpr auto kFaderBackground = lcd_picture::MakePicture<kFaderWidth, kFaderHeight>(true, &FaderPixel);
@@ -208,7 +206,7 @@ std::string CLCDPaneZKT09Version::GetText()
 void CLCDPaneZKT09Version::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, kp9::kBack);
+    port.SetColors(kLCDColorText, kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     port.MoveTo(0, 0);
     port.DrawString(m_label);

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDPaneValueBox.h"
@@ -29,9 +30,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 
-constexpr std::uint8_t kLabelStrip = 32;
-constexpr std::uint8_t kKnobStrip = 68;
-constexpr std::uint8_t kLabelPen = 15;
 constexpr S kFaderY = 39;
 constexpr S kGroupStartX = 99;
 constexpr S kGroupStepX = 72;
@@ -104,17 +102,17 @@ struct CZKT09SetupScreens::SData {
         }
         {
             CHMIDrawScriptBuilder d;
-            d.FillIn(kLabelStrip, SRect16{3, 3, 355, 31});
+            d.FillIn(kLCDColorInfoBack, SRect16{3, 3, 355, 31});
             if (const CZKT09UnitBox* box = CZKT09UnitBox::Get(); box != nullptr) d.SubAt(3, 3, box->GetHeading());
             d.FrameIn(0, SRect16{0, 0, 358, 80}).End();
             d.BuildInto(unitBox);
         }
         CHMIDrawScriptBuilder d;
         // The labels stand in 20-pixel columns: the small text.
-        d.SmallTextStyle().FillIn(kLabelStrip, SRect16{0, 3, 148, 25}).FillIn(kKnobStrip, SRect16{0, 27, 148, 47});
+        d.SmallTextStyle().FillIn(kLCDColorInfoBack, SRect16{0, 3, 148, 25}).FillIn(kLCDColorStripBack, SRect16{0, 27, 148, 47});
         d.FillIn(0, SRect16{0, 25, 148, 27});
         for (const S x : {S{42}, S{63}, S{124}}) d.FillIn(0, SRect16{x, 3, static_cast<S>(x + 2), 47});
-        d.Colors(kLabelPen, kLabelStrip);
+        d.Colors(kLCDColorBrightText, kLCDColorInfoBack);
         for (const SKnob& k : kKnobs) {
             const S centre = static_cast<S>(k.x + 10);
             if (k.second == nullptr) {
@@ -131,20 +129,20 @@ struct CZKT09SetupScreens::SData {
     {
         {
             CHMIDrawScriptBuilder d;
-            d.LCDTextStyle().Colors(kp9::kPen, kp9::kBack).TextFlags(328, 5, "SOURCE LEVEL", kDrawTextCentred);
+            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorListBack).TextFlags(328, 5, "SOURCE LEVEL", kDrawTextCentred);
             for (std::size_t g = 0; g < kFaderGroups.size(); ++g) {
                 const auto centre = static_cast<S>(62 + 132 * static_cast<int>(g));
                 d.TextFlags(centre, 23, kFaderGroups[g], kDrawTextCentred);
                 if (g + 1 < kFaderGroups.size()) {
                     const auto x = static_cast<S>(131 + 132 * static_cast<int>(g));
-                    d.FillIn(kLabelStrip, SRect16{x, 20, static_cast<S>(x + 3), 79});
+                    d.FillIn(kLCDColorInfoBack, SRect16{x, 20, static_cast<S>(x + 3), 79});
                 }
             }
             d.End();
             d.BuildInto(sourceBox);
         }
         CHMIDrawScriptBuilder d;
-        d.LCDTextStyle().Colors(kp9::kPen, kp9::kBack).TextAt(12, 5, "GROUP MIX");
+        d.LCDTextStyle().Colors(kLCDColorText, kLCDColorListBack).TextAt(12, 5, "GROUP MIX");
         d.TextAt(92, 5, "(").TextAt(100, 5, "VOLUME").TextAt(148, 5, ")");
         d.TextFlags(48, kUpperRowY + 4, "LAYER", kDrawTextCentred).TextFlags(48, kUpperRowY + 18, "9-16", kDrawTextCentred);
         d.TextFlags(48, kLowerRowY + 4, "LAYER", kDrawTextCentred).TextFlags(48, kLowerRowY + 18, "1-8", kDrawTextCentred);

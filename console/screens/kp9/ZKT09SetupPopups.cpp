@@ -7,6 +7,7 @@
 #include "console/kp9/CZKT09PrmRW.h"
 #include "console/kp9/ZKT09Image.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CStringMsgCreater.h"
 #include "console/lcd/CUIMsgWinRequest.h"
@@ -194,7 +195,7 @@ void CLCDCrsSelZKT09Number::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
     const bool active = GetHighlightState() == kFocused;
-    port.SetColors(active ? 0 : kp9::kPen, active ? kHighlightColor : kp9::kBack);
+    port.SetColors(active ? 0 : kLCDColorText, active ? kHighlightColor : kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     port.MoveTo(ZKT09ListNumberX(m_value, kInset), 0);
     port.DrawString(ZKT09ListNumberText(m_value).c_str());

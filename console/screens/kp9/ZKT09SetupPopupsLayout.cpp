@@ -5,6 +5,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
@@ -25,8 +26,6 @@ using S = std::int16_t;
 using U8 = std::uint8_t;
 using S8 = std::int8_t;
 
-constexpr std::uint8_t kHeadBack = 64;
-constexpr std::uint8_t kNamePopupBack = 67;
 constexpr S kWide = 291;
 constexpr S kNarrow = 229;
 constexpr S kHeadHeight = 16;
@@ -72,7 +71,7 @@ struct CZKT09SetupPopups::SData {
     void Group(CHMILayoutBuilder& b, S x, S y, S width, const char* head)
     {
         const SHMIDrawScript* strip = Script([&](CHMIDrawScriptBuilder& d) {
-            d.LCDTextStyle().FillIn(kHeadBack, SRect16{0, 0, width, kHeadHeight}).Colors(kp9::kPen, kHeadBack);
+            d.LCDTextStyle().FillIn(kLCDColorTitleBack, SRect16{0, 0, width, kHeadHeight}).Colors(kLCDColorText, kLCDColorTitleBack);
             d.TextFlags(static_cast<S>(width / 2), 2, head, kDrawTextCentred);
         });
         b.Add<CHMIPane>(x, y).Children();
@@ -138,7 +137,7 @@ struct CZKT09SetupPopups::SData {
     void WriteEngMonHead(CHMILayoutBuilder& b)
     {
         const SHMIDrawScript* box = Script([](CHMIDrawScriptBuilder& d) {
-            d.LCDTextStyle().Colors(kp9::kPen, kp9::kBack).TextFlags(105, 4, "UNIT NAME", kDrawTextCentred);
+            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorListBack).TextFlags(105, 4, "UNIT NAME", kDrawTextCentred);
             if (const CZKT09Screens* screens = CZKT09Screens::Get(); screens != nullptr) {
                 d.ImageRows(20, 20, &screens->UnitIcon(), 0, kp9::kIconRows);
             }
@@ -155,14 +154,14 @@ struct CZKT09SetupPopups::SData {
     {
         const CHMIControl::Factory mon = &CUICtrlPrmEngMonZKT09::Create;
         const SHMIDrawScript* body = Script([](CHMIDrawScriptBuilder& d) {
-            d.LCDTextStyle().Colors(kp9::kPen, kNamePopupBack).TextAt(20, 12, "ENGINEER'S MONITOR").TextAt(180, 12, "PREFERENCES");
+            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorBackground).TextAt(20, 12, "ENGINEER'S MONITOR").TextAt(180, 12, "PREFERENCES");
         });
         const SHMIDrawScript* memory = Script([](CHMIDrawScriptBuilder& d) {
-            d.LCDTextStyle().Colors(kp9::kPen, kp9::kBack).TextFlags(145, 17, "MEMORY Operation is not available",
+            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorListBack).TextFlags(145, 17, "MEMORY Operation is not available",
                                                                      kDrawTextCentred);
         });
         const SHMIDrawScript* follow = Script([](CHMIDrawScriptBuilder& d) {
-            d.LCDTextStyle().Colors(kp9::kPen, kp9::kBack);
+            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorListBack);
             d.TextAt(8, 22, "SOURCE").TextAt(16, 38, "Follow").TextAt(16, 52, "Target");
             d.TextAt(98, 22, "LPF").TextAt(106, 38, "Follow").TextAt(106, 52, "Target");
         });
@@ -195,7 +194,7 @@ struct CZKT09SetupPopups::SData {
     void WriteNameEdit(CHMILayout& layout)
     {
         const SHMIDrawScript* frame = Script([](CHMIDrawScriptBuilder& d) {
-            d.LCDTextStyle().Colors(kp9::kPen, kNamePopupBack).TextAt(315, 41, "KP-9").TextAt(353, 41, "NAME");
+            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorBackground).TextAt(315, 41, "KP-9").TextAt(353, 41, "NAME");
         });
         CHMILayoutBuilder b;
         b.Add<Window>(S{-1}, S{-1}, S{-1}, S{170}, "NAME EDIT", kNoScript).Children();

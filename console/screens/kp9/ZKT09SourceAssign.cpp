@@ -7,6 +7,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFramePicture.h"
 #include "console/lcd/CLCDPaneFrame.h"
@@ -27,14 +28,6 @@ constinit std::uint8_t g_pageFirstGroup = 0;
 constinit SHMIScrollMemory g_rowPlace{};
 constinit SHMIScrollMemory g_columnPlace{};
 
-constexpr int kCornerBack = 66;
-constexpr int kHeadingPen = 34;
-constexpr int kBarColour = 0;
-constexpr int kCursorBack = 8;
-constexpr int kCursorPen = 0;
-constexpr int kColumnBack = 3;
-constexpr int kCurrentPen = 15;
-constexpr int kCurrentBack = 32;
 constexpr int kNoGroup = -1;
 
 // The assignment mark: a filled diamond with a light edge, clear outside.
@@ -51,8 +44,8 @@ constexpr SHMIPackedImage kAssignMarkImage{kAssignMark};
 // The arrow under the source line of CURRENT ASSIGN: 12 x 9, pointing right.
 constexpr auto kArrow = lcd_picture::MakePicture<12, 9>(false, [](int x, int y) {
     const int fromMiddle = y < 4 ? 4 - y : y - 4;
-    if (x < 7) return fromMiddle <= 1 ? std::uint8_t{kCurrentPen} : lcd_picture::kClear;
-    return fromMiddle <= 11 - x ? std::uint8_t{kCurrentPen} : lcd_picture::kClear;
+    if (x < 7) return fromMiddle <= 1 ? std::uint8_t{kLCDColorBrightText} : lcd_picture::kClear;
+    return fromMiddle <= 11 - x ? std::uint8_t{kLCDColorBrightText} : lcd_picture::kClear;
 });
 constexpr SHMIPackedImage kArrowImage{kArrow};
 
@@ -187,13 +180,13 @@ void CLCDCrsZKT09GrpAsgnFrame::DrawSelf(CHMIGraphPort& port)
 {
     CLCDCrsMatrixFrame::DrawSelf(port);
     SetLCDPaneTextStyle(port);
-    port.SetColors(kHeadingPen, kCornerBack);
+    port.SetColors(kLCDColorText, kLCDColorHeadingBack);
     port.EraseRectXY(3, 3, 89, 41);
     port.MoveTo(43, 7);
     port.DrawString("GROUP");
     port.MoveTo(6, 29);
     port.DrawString("SOURCE");
-    (void)port.SetPenColor(kBarColour);
+    (void)port.SetPenColor(kLCDColorLine);
     port.DrawLine(3, 3, 88, 40);
 }
 
@@ -240,15 +233,15 @@ void CLCDPaneZKT09GrpAsgnListH::OnTargetChanged()
 void CLCDPaneZKT09GrpAsgnListH::DrawRowBackground(CHMIGraphPort& port, std::int32_t row, const SRect16& rect)
 {
     const bool cursor = row == GetScrollList().GetSelected();
-    port.SetColors(cursor ? kCursorPen : kHeadingPen, cursor ? kCursorBack : kColumnBack);
+    port.SetColors(cursor ? kLCDColorTextOnLight : kLCDColorText, cursor ? kLCDColorSelectedBack : kLCDColorInsetBack);
     port.EraseRect(rect);
     if (!cursor) {
-        (void)port.SetPenColor(kHeadingPen);
+        (void)port.SetPenColor(kLCDColorText);
         port.FillRectXY(rect.left, rect.top + 20, rect.right, rect.bottom);
     }
-    (void)port.SetPenColor(kBarColour);
+    (void)port.SetPenColor(kLCDColorLine);
     port.FillRectXY(rect.left, rect.top + 18, rect.right, rect.top + 20);
-    (void)port.SetPenColor(cursor ? kCursorPen : kHeadingPen);
+    (void)port.SetPenColor(cursor ? kLCDColorTextOnLight : kLCDColorText);
     port.MoveTo((rect.left + rect.right) / 2, rect.top + 4);
 }
 
@@ -259,7 +252,7 @@ void CLCDPaneZKT09GrpAsgnListH::DrawItem(CHMIGraphPort& port, std::int32_t row)
     const int group = m_firstGroup + row;
     port.DrawStringCentered(std::to_string(group + 1).c_str());
     const bool cursor = row == GetScrollList().GetSelected();
-    port.SetColors(0, cursor ? kCursorBack : kHeadingPen);
+    port.SetColors(0, cursor ? kLCDColorSelectedBack : kLCDColorText);
     port.MoveTo(at.x, at.y + 20);
     std::array<char, kp9::kGroupNameLength + 1> name{};
     m_names.at(static_cast<std::size_t>(row)).GetName(name.data());
@@ -321,7 +314,7 @@ void CLCDPaneZKT09GrpAsgnListV::DrawRowBackground(CHMIGraphPort& port, std::int3
 {
     CLCDPaneMatrixScrollListV::DrawRowBackground(port, row, rect);
     const SPortColorSave colours(port);
-    (void)port.SetPenColor(kBarColour);
+    (void)port.SetPenColor(kLCDColorLine);
     port.FillRectXY(rect.left + 23, rect.top, rect.left + 25, rect.bottom);
     port.MoveTo(rect.left, rect.top);
 }
@@ -481,7 +474,7 @@ void DrawAssignLine(CHMIGraphPort& port, int x, int y, const char* label, int nu
 
 void CLCDPaneZKT09GrpAsgnSrc::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kCurrentPen, kCurrentBack);
+    port.SetColors(kLCDColorBrightText, kLCDColorInfoBack);
     port.EraseRect(GetSizeRect());
     const int source = GetSource();
     if (source < 0) return;

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIRefRegistry.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneDial.h"
@@ -99,13 +100,13 @@ void CLCDPaneZKT09ChStripFrame::DrawFrame(CHMIGraphPort& port)
     const int bottom = size.bottom - 3;
     const int strips = left + kCaptionWidth;
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, kCaptionBack);
+    port.SetColors(kLCDColorText, kLCDColorStripCaptionBack);
     port.EraseRectXY(left, top, strips, bottom);
     for (const SLevPanCaption& caption : kLevPanCaptions) {
         port.MoveTo(left + kCaptionWidth / 2, top + caption.y);
         port.DrawStringCentered(caption.text);
     }
-    port.SetColors(kStripBack, kStripBack);
+    port.SetColors(kLCDColorStripBack, kLCDColorStripBack);
     port.FillRectXY(strips, top + 29, right, top + 209);
     port.SetColors(0, 0);
     port.FillRectXY(strips, top + 15, right, top + 16);
@@ -143,7 +144,7 @@ struct CZKT09SourceLevPanScreens::SData {
     void WriteHint()
     {
         CHMIDrawScriptBuilder d;
-        d.LCDTextStyle().Colors(kp9::kPen, kp9_levpan::kCaptionBack).Erase(SRect16{0, 0, 186, 37});
+        d.LCDTextStyle().Colors(kLCDColorText, kLCDColorStripCaptionBack).Erase(SRect16{0, 0, 186, 37});
         d.TextAt(4, 5, "[SHIFT] + [").TextAt(84, 5, "] / [");
         d.Triangle(SPoint16{78, 10}, SPoint16{83, 6}, SPoint16{83, 14});
         d.Triangle(SPoint16{119, 10}, SPoint16{115, 6}, SPoint16{115, 14});

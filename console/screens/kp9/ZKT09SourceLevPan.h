@@ -36,8 +36,6 @@ inline constexpr std::array<SStripRow, kStripRowCount> kStripRows{{
 inline constexpr int kCaptionWidth = 51;
 inline constexpr int kColumnWidth = 40;
 inline constexpr int kVisibleColumns = 16;
-inline constexpr std::uint8_t kCaptionBack = 176;
-inline constexpr std::uint8_t kStripBack = 68;
 } // namespace kp9_levpan
 
 // SOURCE LAYOUT's window.

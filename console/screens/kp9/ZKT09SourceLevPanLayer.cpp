@@ -6,6 +6,7 @@
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/ZKT09Image.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/library/CLibDataCh.h"
 #include "console/meter/CLCDPaneLvMeter.h"
@@ -24,7 +25,6 @@ namespace {
 constinit int g_levPanTab = kp9_levpan::kTabSourceLayout;
 constinit const std::array<const CHMILayout*, 40>* g_layerSources = nullptr;
 
-constexpr std::uint8_t kLayerNoSourceBack = 68;
 constexpr int kLayerCellWidth = 37;
 
 // Builds a layout's panes into a pane that may be showing already: they
@@ -185,7 +185,7 @@ void CLCDPaneZKT09ChStripPrmBlk::Update(bool force)
 void CLCDPaneZKT09ChStripPrmBlk::DrawSelf(CHMIGraphPort& port)
 {
     using namespace kp9_levpan;
-    port.SetColors(0, kStripBack);
+    port.SetColors(0, kLCDColorStripBack);
     port.EraseRectXY(0, kStripRows[kRowAux].y, kLayerCellWidth, Height());
     port.SetColors(0, 0);
     for (const SStripRow& r : kStripRows) port.FillRectXY(0, r.y - 2, kLayerCellWidth, r.y);
@@ -248,7 +248,7 @@ std::string CLCDPaneZKT09ChLayerNumber::GetText() const
 void CLCDPaneZKT09ChLayerNumber::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, SourceOfStrip(m_strip) >= 0 ? kp9_levpan::kCaptionBack : kLayerNoSourceBack);
+    port.SetColors(kLCDColorText, SourceOfStrip(m_strip) >= 0 ? kLCDColorStripCaptionBack : kLCDColorStripBack);
     port.EraseRectXY(0, 0, kWidth, kHeight);
     if (const std::string text = GetText(); !text.empty()) {
         port.MoveTo(kWidth / 2, 3);
@@ -281,7 +281,7 @@ void CLCDPaneZKT09ChLayerNames::OnLayerViewChanged()
 
 int CLCDPaneZKT09ChLayerNames::GetCellBack(int cell) const
 {
-    return HasSignal(cell) ? StripTarget(cell).GetStripColor() : kEmptyBack;
+    return HasSignal(cell) ? StripTarget(cell).GetStripColor() : kLCDColorEmptyStripBack;
 }
 
 std::string CLCDPaneZKT09ChLayerNames::GetCellText(int cell) const
@@ -330,7 +330,7 @@ void SelectZKT09LayerSource(CHMIPane& element)
 void CLCDPaneZKT09ChLayerLabel::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, kp9_levpan::kCaptionBack);
+    port.SetColors(kLCDColorText, kLCDColorStripCaptionBack);
     port.EraseRectXY(0, 0, Width(), Height());
     const CUIPanelLayer* layer = GetPanelLayer();
     port.MoveTo(Width() / 2, 3);

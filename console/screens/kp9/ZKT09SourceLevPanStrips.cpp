@@ -5,6 +5,7 @@
 #include "console/hmi/CHMIStream.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFramePicture.h"
 #include "console/kp9/ZKT09Image.h"
@@ -30,9 +31,6 @@ constinit kp9_levpan::SListMemory g_stripMemory{};
 constinit const CHMILayout* g_stripColumns = nullptr;
 constinit const SHMIDrawScript* g_meterScale = nullptr;
 
-constexpr std::uint8_t kStripNumberBack = kp9_levpan::kCaptionBack;
-constexpr std::uint8_t kStripGroupBack = 34;
-constexpr std::uint8_t kStripRule = 0;
 constexpr int kStripSourceCount = 40;
 constexpr int kStripGap = 3;
 
@@ -128,7 +126,7 @@ void CLCDPaneZKT09ChNames::DrawSelf(CHMIGraphPort& port)
     if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) port.SetFont(objects->fonts.font5x9pl);
     for (int i = 0; i < kCells; ++i) {
         const int x = kp9_levpan::kColumnWidth * i;
-        port.SetColors(kp9::kPen, static_cast<std::uint8_t>(GetCellBack(i)));
+        port.SetColors(kLCDColorText, static_cast<std::uint8_t>(GetCellBack(i)));
         port.EraseRectXY(x, 0, x + kCellWidth, kCellHeight);
         const std::string text = GetCellText(i);
         if (text.empty()) continue;
@@ -196,7 +194,7 @@ int CLCDPaneZKT09ChScrollNames::GetCellBack(int cell) const
 {
     const SZKT09SignalName name = GetCellName(cell);
     if (name.channel) return name.target.GetStripColor();
-    return GetCode(cell) != -1 ? kSignalBack : kEmptyBack;
+    return GetCode(cell) != -1 ? kLCDColorTitleBack : kLCDColorEmptyStripBack;
 }
 
 // ---- the pan dial ---------------------------------------------------------------------
@@ -278,7 +276,7 @@ std::string CLCDPaneZKT09ChStripGrpAsgn::GetText() const
 
 void CLCDPaneZKT09ChStripGrpAsgn::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(0, kStripGroupBack);
+    port.SetColors(0, kLCDColorGroupStripBack);
     port.EraseRectXY(0, 0, Width(), Height());
     if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) port.SetFont(objects->fonts.font5x9pl);
     port.MoveTo(Width() / 2, 4);
@@ -440,20 +438,20 @@ void CLCDCrsZKT09ChStripList::DrawRowBackground(CHMIGraphPort& port, std::int32_
 {
     using namespace kp9_levpan;
     const int width = rect.Width();
-    port.SetColors(kStripBack, kStripBack);
+    port.SetColors(kLCDColorStripBack, kLCDColorStripBack);
     port.FillRectXY(0, kStripRows[kRowAux].y, width, kStripRows[3].y - 2);
-    port.SetColors(kStripRule, kStripRule);
+    port.SetColors(kLCDColorLine, kLCDColorLine);
     for (const SStripRow& r : kStripRows) {
         if (r.y > 0) port.FillRectXY(0, r.y - 2, width, r.y);
     }
     port.FillRectXY(0, 15, width, 16);
-    port.SetColors(kp9::kPen, kStripNumberBack);
+    port.SetColors(kLCDColorText, kLCDColorStripCaptionBack);
     port.EraseRectXY(0, 0, width, 15);
     if (row != GetScrollList().GetSelected()) return;
     const CHMICrsGroup* group = GetGroup();
     if (group == nullptr || group->GetFocused() != static_cast<const CHMICursor*>(this)) return;
     const SStripRow& r = kStripRows[static_cast<std::size_t>(m_row)];
-    port.SetColors(kCursorPen, kCursorPen);
+    port.SetColors(kLCDColorCursor, kLCDColorCursor);
     port.FrameRectXY(0, r.y, width, r.y + r.height - 2);
     port.FrameRectXY(1, r.y + 1, width - 1, r.y + r.height - 3);
 }
@@ -463,7 +461,7 @@ void CLCDCrsZKT09ChStripList::DrawItem(CHMIGraphPort& port, std::int32_t row)
     char number[12];
     std::snprintf(number, sizeof number, "%d", static_cast<int>(row) + 1);
     SetLCDPaneTextStyle(port);
-    port.SetColors(kp9::kPen, kStripNumberBack);
+    port.SetColors(kLCDColorText, kLCDColorStripCaptionBack);
     port.MoveTo((kp9_levpan::kColumnWidth - kStripGap) / 2, 3);
     port.DrawStringCentered(number);
     if (const SHMIDrawScript* scale = kp9_levpan::MeterScaleScript(); scale != nullptr) RunHMIDrawScript(*scale, port);

@@ -36,7 +36,6 @@ inline constexpr int kElementRows = 3;
 inline constexpr int kShiftStep = 16;
 inline constexpr std::int32_t kMeterSlotPortA = 325;
 inline constexpr std::int32_t kMeterSlotPortB = 365;
-inline constexpr std::uint8_t kCursorPen = 36;
 // The sub display's captions of the PAN and LEVEL elements.
 inline constexpr const char* kSubDispCaption = "SRC";
 inline constexpr const char* kSubDispPan = "PAN";
@@ -94,8 +93,6 @@ public:
     static constexpr int kCells = 16;
     static constexpr std::int16_t kCellWidth = 37;
     static constexpr std::int16_t kCellHeight = 11;
-    static constexpr std::uint8_t kSignalBack = 64;
-    static constexpr std::uint8_t kEmptyBack = 37;
 
     CLCDPaneZKT09ChNames(CDataStream& stream, CHMIPane* parent);
     void DrawSelf(CHMIGraphPort& port) override;

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneWinClose.h"
 
 #include <algorithm>
@@ -178,9 +179,9 @@ void CLCDCrsLibList::DrawRow(CHMIGraphPort& port, std::int32_t row, const SRect1
     const bool current = row == GetScrollList().GetSelected();
     const bool preset = m_core->IsPresetRow(row);
     if (!current && preset) {
-        (void)port.SetPenColor(kPresetPen);
+        (void)port.SetPenColor(kLCDColorCurrentText);
     } else if (!current && !m_core->RowManager(row).GetData().Exists(m_core->RowNumber(row))) {
-        (void)port.SetPenColor(kEmptyPen);
+        (void)port.SetPenColor(kLCDColorUnavailableText);
     }
     port.DrawString(m_core->RowLabel(row).c_str());
     port.MoveTo(rect.left + lib::kNameColumn + 52, rect.top + 4);

@@ -39,8 +39,6 @@ private:
 class CLCDCrsLibList : public CLCDCrsLibListBase, public CLibStateReceiver {
 public:
     static constexpr int kStatusX = 225;
-    static constexpr int kPresetPen = 38;
-    static constexpr int kEmptyPen = 5;
     // A recall or store that ran nothing shows nothing.
     static constexpr int kNoResult = -1;
 

@@ -1,6 +1,7 @@
 #include "console/screens/library/CLCDFKeyLibList.h"
 
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/library/CLCDCrsLibList.h"
 
 namespace {
@@ -71,7 +72,7 @@ ELCDFKeyImage CLCDFKeyLibList::GetKeyImage()
 int CLCDFKeyLibList::GetLabelPen()
 {
     const int state = GetState();
-    return state < 0 ? kLabelPen : (state > 0 ? kOnLabelPen : kOffLabelPen);
+    return state < 0 ? kLabelPen : (state > 0 ? kOnLabelPen : kLCDColorText);
 }
 
 bool LibListPreviewFKeyCallback(std::intptr_t /*argument*/, CHMIFKeyCmdr* commander)

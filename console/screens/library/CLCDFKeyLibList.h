@@ -12,7 +12,6 @@ class CLCDCrsLibListBase;
 class CLCDFKeyLibList : public CLCDFKeyCmdr {
 public:
     enum EOption : std::uint8_t { kShowLocked = 2, kShowPreview = 3 };
-    static constexpr int kOffLabelPen = 34;
 
     // Record: label, callback, argument word, option byte.
     explicit CLCDFKeyLibList(CDataStream& stream);

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneWinClose.h"
 #include "console/lcd/CUIMsgWinRequest.h"
@@ -34,7 +35,6 @@ constexpr int kInputChannels = 32;
 constexpr int kOutputPorts = 92;
 // The select buttons' label origin and their unselected label colour.
 constexpr SPoint16 kLabelAt{19, 3};
-constexpr int kNotePen = 10;
 
 prm::Address FxTypeAddress(int unit) { return 0x0D000001u | static_cast<prm::Address>(unit) << 16; }
 
@@ -303,9 +303,9 @@ int CLCDCrsUnitLibList::RowPen(std::int32_t row, int type)
         return -1;
     }
     if (!TypeFits(type)) {
-        return lib_popup::kUnfitPen;
+        return kLCDColorUnavailableText;
     }
-    return core->IsPresetRow(row) ? kPresetPen : -1;
+    return core->IsPresetRow(row) ? kLCDColorCurrentText : -1;
 }
 
 void CLCDCrsUnitLibList::DrawRow(CHMIGraphPort& port, std::int32_t row, const SRect16& rect)
@@ -336,7 +336,7 @@ void CLCDCrsUnitLibList::DrawRow(CHMIGraphPort& port, std::int32_t row, const SR
     DrawStatus(port, row, rect, rect.left + kStatusX);
     // The grid, then the pen as it was.
     const int pen = port.GetPenColor();
-    (void)port.SetPenColor(lib_popup::kGridPen);
+    (void)port.SetPenColor(kLCDColorGrid);
     std::array<int, 6> columns{rect.left, rect.left + 44, rect.left + 208, rect.left + 408, rect.right - 1, -1};
     if (HasRamColumn()) {
         columns[5] = rect.left + 372;
@@ -548,7 +548,7 @@ void CLCDCrsSelBtnBlueRevAuxOnly::DrawSelf(CHMIGraphPort& port)
     if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
         port.SetFont(objects->fonts.font5x9pl);
     }
-    (void)port.SetPenColor(kNotePen);
+    (void)port.SetPenColor(kLCDColorDimText);
     port.MoveTo(end + 4, kLabelAt.y + 3);
     port.DrawString("(AUX ONLY)");
 }

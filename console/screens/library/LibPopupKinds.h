@@ -27,8 +27,6 @@ namespace lib_popup {
 inline constexpr int kFxUnits = 4;
 inline constexpr int kStReverb = 1;
 inline constexpr int kRamLimit = 100;
-inline constexpr int kUnfitPen = 5;
-inline constexpr int kGridPen = 32;
 
 // The effect rules of an entry of type t recalled into unit u: only one
 // unit may run St.REVERB, and the memory shares of the other three units

@@ -6,6 +6,7 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFrame.h"
@@ -30,10 +31,6 @@ using S = std::int16_t;
 using U8 = std::uint8_t;
 using namespace lib_popup;
 constexpr const SHMIDrawScript* kNoScript = nullptr;
-constexpr U8 kHeaderPen = 34;
-constexpr U8 kHeaderBack = 32;
-constexpr U8 kLine = 0;
-constexpr U8 kGrid = 32;
 constexpr std::int8_t kAll = 1;   // every button recalls its section
 constexpr std::int8_t kClear = 0; // every button keeps its section
 constexpr U8 kStoreOption = 1;
@@ -155,18 +152,23 @@ void NameWindow(CHMILayout& layout, const char* title, const CHMILayout& body)
 
 void FxHeaderSteps(CHMIDrawScriptBuilder& b, bool detail)
 {
-    b.LCDTextStyle().Colors(kLine, kHeaderBack);
+    b.LCDTextStyle().Colors(kLCDColorLine, kLCDColorInfoBack);
     for (const S x : {S{175}, S{219}, S{383}, S{583}}) b.VLine(x, 3, 18);
-    b.Colors(kHeaderPen, kHeaderBack);
+    b.Colors(kLCDColorText, kLCDColorInfoBack);
     b.TextAt(188, 6, "NO.").TextAt(284, 6, "NAME").TextAt(448, 6, "TYPE").TextAt(589, 6, "STATUS");
-    b.Pen(kGrid).VLine(3, 19, 259);
+    b.Pen(kLCDColorGrid).VLine(3, 19, 259);
     for (const S x : {S{175}, S{219}, S{383}, S{547}, S{583}}) b.Plot(x, 19);
     b.HLine(3, 259, 174);
-    b.Colors(kHeaderPen, 0).TextAt(53, 25, "Library for");
+    b.Colors(kLCDColorText, 0).TextAt(53, 25, "Library for");
     if (detail) {
-        b.Colors(kLine, kHeaderBack).VLine(547, 3, 18).Pen(kHeaderPen).TextAt(551, 6, "RAM").Pen(kGrid).Plot(547, 19);
+        b.Colors(kLCDColorLine, kLCDColorInfoBack)
+            .VLine(547, 3, 18)
+            .Pen(kLCDColorText)
+            .TextAt(551, 6, "RAM")
+            .Pen(kLCDColorGrid)
+            .Plot(547, 19);
     }
-    b.Pen(kGrid).HLine(3, 79, 174);
+    b.Pen(kLCDColorGrid).HLine(3, 79, 174);
     b.End();
 }
 
@@ -202,7 +204,7 @@ void CLibPopupScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.LCDTextStyle().Colors(kHeaderPen, 0).TextAt(0, 0, "RAM Access Used").End();
+        b.LCDTextStyle().Colors(kLCDColorText, 0).TextAt(0, 0, "RAM Access Used").End();
         b.BuildInto(m_ramCaption);
     }
 }

@@ -6,6 +6,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIPaneScrollList.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFramePicture.h"
 
@@ -17,16 +18,10 @@ using namespace matrix_grid;
 
 namespace {
 
-constexpr std::array<std::uint8_t, 6> kCellColors{6, 32, 8, 32, 8, 6};
-constexpr int kHeadingBack = 66;
-constexpr int kHeadingPen = 34;
-constexpr int kSelectedBack = 8;
-constexpr int kSelectedPen = 0;
-constexpr int kGridPen = 0;
+constexpr std::array<std::uint8_t, 6> kCellColors{kLCDColorMatrixCellUnavailable, kLCDColorMatrixCell,
+    kLCDColorSelectedBack, kLCDColorMatrixCell, kLCDColorSelectedBack, kLCDColorMatrixCellUnavailable};
 
 // Our marks: a filled dark disc with a light ring, drawn clear outside.
-constexpr std::uint8_t kMarkInk = 0;
-constexpr std::uint8_t kMarkRing = 15;
 template <int N>
 constexpr auto MarkPicture()
 {
@@ -36,7 +31,7 @@ constexpr auto MarkPicture()
         const int d2 = dx * dx + dy * dy;
         const int r = N - 1;
         if (d2 > r * r) return lcd_picture::kClear;
-        return d2 > (r - 3) * (r - 3) ? kMarkRing : kMarkInk;
+        return d2 > (r - 3) * (r - 3) ? kLCDColorLightEdge : kLCDColorLine;
     });
 }
 constexpr auto kRowMark = MarkPicture<13>();
@@ -54,8 +49,8 @@ void DrawMarkAt(CHMIGraphPort& port, const SHMIPackedImage& image, int x, int y)
 
 void PaintHeading(CHMIGraphPort& port, const SRect16& rect, bool selected)
 {
-    (void)port.SetBackColor(selected ? kSelectedBack : kHeadingBack);
-    (void)port.SetPenColor(selected ? kSelectedPen : kHeadingPen);
+    (void)port.SetBackColor(selected ? kLCDColorSelectedBack : kLCDColorHeadingBack);
+    (void)port.SetPenColor(selected ? kLCDColorTextOnLight : kLCDColorText);
     port.EraseRect(rect);
 }
 
@@ -428,7 +423,7 @@ void CLCDCrsMatrixFrame::DrawSelf(CHMIGraphPort& port)
 {
     CLCDPaneFrameBlueS::DrawSelf(port);
     const SRect16 inner{2, 2, static_cast<std::int16_t>(Width() - 3), static_cast<std::int16_t>(Height() - 3)};
-    (void)port.SetPenColor(kGridPen);
+    (void)port.SetPenColor(kLCDColorLine);
     const int startX = m_geometry.originX - 2;
     const int columns = (inner.Width() - startX) / m_geometry.columnPitch;
     for (int i = 0; i < columns; ++i) {

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDMouse.h"
 #include "console/routing/PBBankLayout.h"
@@ -18,18 +19,9 @@ using namespace zkt70_overview;
 
 namespace {
 
-constexpr std::uint8_t kPen = 15;
-constexpr std::uint8_t kIconBack = 32;
-constexpr std::uint8_t kConsolePen = 35;
-constexpr std::uint8_t kBoxBack = 72;
-constexpr std::uint8_t kStrip = 177;
-constexpr std::uint8_t kDot = 14;
 constexpr std::int16_t kIconWidth = 101;
 constexpr std::int16_t kIconHeight = 64;
 constexpr int kBandHeight = zkt70::kMergedChannels;
-constexpr std::uint8_t kUnitBack = 3;
-constexpr std::uint8_t kOutputLine = 49;
-constexpr std::uint8_t kMergeLine = 22;
 constexpr int kStripWidth = 41;
 constexpr int kDevicePictureTop = 18;
 constexpr int kConsolePictureTop = 13;
@@ -69,11 +61,11 @@ std::int32_t PortColumns(const SMergeState& state, int port) noexcept
 // The "PATCHBAY" box over a body of the given top, width and height.
 void DrawPatchbayBox(CHMIGraphPort& port, int top, int width, int height)
 {
-    port.SetColors(0, kBoxBack);
+    port.SetColors(0, kLCDColorMergeBoxBack);
     port.FrameRectXY(0, top, width, top + height);
-    (void)port.SetPenColor(kBoxBack);
+    (void)port.SetPenColor(kLCDColorMergeBoxBack);
     port.FillRectXY(1, top + 1, width - 1, top + height - 1);
-    (void)port.SetPenColor(kPen);
+    (void)port.SetPenColor(kLCDColorBrightText);
     UseLCDFont(port);
     DrawCentred(port, width / 2, top + 3, "PATCHBAY");
 }
@@ -168,7 +160,7 @@ const char* CZKT70PaneSlaveDevIcon::DeviceName()
 
 void CZKT70PaneSlaveDevIcon::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kPen, kIconBack);
+    port.SetColors(kLCDColorBrightText, kLCDColorInfoBack);
     port.EraseRectXY(0, 0, Width(), Height());
     UseLCDFont(port);
     // The name first: it refreshes the model beside it.
@@ -178,7 +170,7 @@ void CZKT70PaneSlaveDevIcon::DrawSelf(CHMIGraphPort& port)
         DrawCentred(port, Width() / 2, (Height() - 13) / 2, name.c_str());
         return;
     }
-    port.SetColors(kPen, kIconBack);
+    port.SetColors(kLCDColorBrightText, kLCDColorInfoBack);
     DrawCentred(port, Width() / 2, 0, name.c_str());
 }
 
@@ -199,7 +191,7 @@ const char* CZKT70PaneConsoleIcon::PortText() const noexcept { return m_unit == 
 
 void CZKT70PaneConsoleIcon::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kConsolePen, kIconBack);
+    port.SetColors(kLCDColorCaptionText, kLCDColorInfoBack);
     port.EraseRectXY(0, 0, Width(), Height());
     UseLCDFont(port);
     DrawCentred(port, Width() / 2, 0, PortText());
@@ -260,7 +252,7 @@ void CZKT70CrsInPbOverview::DrawBody(CHMIGraphPort& port)
     if (columns == 0) return;
     const int left = StripLeft(columns);
     const int top = kBandTop;
-    (void)port.SetPenColor(kStrip);
+    (void)port.SetPenColor(kLCDColorMergeStrip);
     port.FillRectXY(left, top, left + columns + 1, top + kBandHeight);
     (void)port.SetPenColor(0);
     port.FillRectXY(left, top, left + 1, top + kBandHeight);
@@ -270,7 +262,7 @@ void CZKT70CrsInPbOverview::DrawBody(CHMIGraphPort& port)
         separator += PortColumns(state, p);
         port.FillRectXY(separator, top, separator + 1, top + kBandHeight);
     }
-    (void)port.SetPenColor(kDot);
+    (void)port.SetPenColor(kLCDColorMergeDot);
     for (int channel = 0; channel < zkt70::kMergedChannels; ++channel) {
         if (const std::optional<std::int32_t> x = MergedColumn(state, channel)) {
             port.FillRectXY(left + 1 + *x, top + channel, left + 2 + *x, top + channel + 1);
@@ -353,7 +345,7 @@ std::int32_t CZKT70CrsOutPbOverview::ShownChannels()
     return ShownOutputChannels(store.Get(PortAddress(m_unit, m_port, zkt70::kPortOutputCover)));
 }
 
-std::uint8_t CZKT70CrsOutPbOverview::LineColor() { return kOutputLine; }
+std::uint8_t CZKT70CrsOutPbOverview::LineColor() { return kLCDColorOutputLine; }
 
 void CZKT70CrsOutPbOverview::DrawHeader(CHMIGraphPort& port, std::int32_t shown)
 {
@@ -374,14 +366,14 @@ void CZKT70CrsOutPbOverview::DrawHeader(CHMIGraphPort& port, std::int32_t shown)
 void CZKT70CrsOutPbOverview::DrawBody(CHMIGraphPort& port, std::int32_t shown)
 {
     const int left = StripLeft();
-    (void)port.SetPenColor(kStrip);
+    (void)port.SetPenColor(kLCDColorMergeStrip);
     port.FillRectXY(left, kBandTop, left + kStripWidth, kBandTop + kBandHeight);
     (void)port.SetPenColor(0);
     port.FillRectXY(left, kBandTop, left + 1, kBandTop + kBandHeight);
     port.FillRectXY(left + kStripWidth, kBandTop, left + kStripWidth + 1, kBandTop + kBandHeight);
     const int t = OutputSegmentWidth(shown);
     CCurZKT70PrmRW& store = GetCurZKT70PrmRW();
-    (void)port.SetPenColor(kDot);
+    (void)port.SetPenColor(kLCDColorMergeDot);
     for (int j = 0; j < shown; ++j) {
         const std::int32_t source = store.Get(zkt70::Address(m_unit, zkt70::kBlockOutputPatch, m_port - 1, j, 0));
         if (source < 0 || source >= zkt70::kUnassigned) continue;
@@ -391,7 +383,7 @@ void CZKT70CrsOutPbOverview::DrawBody(CHMIGraphPort& port, std::int32_t shown)
 
 void CZKT70CrsOutPbOverview::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kPen, kUnitBack);
+    port.SetColors(kLCDColorBrightText, kLCDColorInsetBack);
     port.EraseRectXY(0, 0, Width(), Height());
     const std::int32_t shown = ShownChannels();
     DrawHeader(port, shown);
@@ -407,7 +399,7 @@ CZKT70CrsOutPbOverviewPort4::CZKT70CrsOutPbOverviewPort4(CDataStream& stream, CH
 std::uint8_t CZKT70CrsOutPbOverviewPort4::LineColor()
 {
     const prm::Address split = zkt70::Address(GetUnit(), zkt70::kBlockSelfInfo, 0, 0, zkt70::kSelfSplitMerged);
-    return GetCurZKT70PrmRW().Get(split) != 0 ? kMergeLine : kOutputLine;
+    return GetCurZKT70PrmRW().Get(split) != 0 ? kLCDColorMergeLine : kLCDColorOutputLine;
 }
 
 // ---- port-4 split marks ----
@@ -419,16 +411,15 @@ std::uint8_t zkt70_overview::BackgroundColourAt(int x, int y) noexcept
         std::uint8_t inside;
     };
     // Innermost first: the port boxes, the unit box, the frame.
-    static constexpr std::array<SBox, 7> kBoxes{{{136, 90, 237, 111, 182}, {246, 90, 347, 111, 182},
-                                                 {356, 90, 457, 111, 182}, {466, 90, 567, 111, 182},
-                                                 {301, 211, 402, 232, 182}, {52, 86, 650, 235, kUnitBack},
-                                                 {0, 0, 702, 327, kIconBack}}};
+    static constexpr std::array<SBox, 7> kBoxes{
+        {{136, 90, 237, 111, 182}, {246, 90, 347, 111, 182}, {356, 90, 457, 111, 182}, {466, 90, 567, 111, 182},
+            {301, 211, 402, 232, 182}, {52, 86, 650, 235, kLCDColorInsetBack}, {0, 0, 702, 327, kLCDColorInfoBack}}};
     for (const SBox& box : kBoxes) {
         if (x < box.l || x >= box.r || y < box.t || y >= box.b) continue;
         const bool edge = x == box.l || x == box.r - 1 || y == box.t || y == box.b - 1;
         return edge ? 0 : box.inside;
     }
-    return kIconBack;
+    return kLCDColorInfoBack;
 }
 
 CZKT70PaneSplitMark::CZKT70PaneSplitMark(CDataStream& stream, CHMIPane* parent, SRect16 span)
@@ -485,7 +476,7 @@ void CZKT70PaneSplitToPort4Input::DrawBranch(CHMIGraphPort& port, bool shown)
     for (const SBranchPart& part : kBranch) {
         for (int y = part.t; y < part.b; ++y) {
             for (int x = part.l; x < part.r; ++x) {
-                (void)port.SetPenColor(shown ? kMergeLine : BackgroundColourAt(baseX + x, baseY + y));
+                (void)port.SetPenColor(shown ? kLCDColorMergeLine : BackgroundColourAt(baseX + x, baseY + y));
                 Fill(port, x, y, x + 1, y + 1);
             }
         }
@@ -494,7 +485,7 @@ void CZKT70PaneSplitToPort4Input::DrawBranch(CHMIGraphPort& port, bool shown)
     for (int y = -138; y <= -131; ++y) {
         const int reach = 219 + std::min(y + 138, -131 - y);
         for (int x = 219; x <= reach; ++x) {
-            (void)port.SetPenColor(shown ? kMergeLine : BackgroundColourAt(baseX + x, baseY + y));
+            (void)port.SetPenColor(shown ? kLCDColorMergeLine : BackgroundColourAt(baseX + x, baseY + y));
             Fill(port, x, y, x + 1, y + 1);
         }
     }
@@ -503,7 +494,7 @@ void CZKT70PaneSplitToPort4Input::DrawBranch(CHMIGraphPort& port, bool shown)
 void CZKT70PaneSplitToPort4Input::DrawSelf(CHMIGraphPort& port)
 {
     const bool shown = IsSplit();
-    port.SetColors(kPen, kIconBack);
+    port.SetColors(kLCDColorBrightText, kLCDColorInfoBack);
     if (shown) {
         Text(port, 227, -154, "Merged Inputs");
         Text(port, 227, -141, "(to SPLITTER)");
@@ -527,16 +518,16 @@ void CZKT70PaneSplitToPort4Output::WriteRecord(CHMILayoutBuilder& builder, std::
 void CZKT70PaneSplitToPort4Output::DrawSelf(CHMIGraphPort& port)
 {
     const bool split = IsSplit();
-    port.SetColors(kPen, kUnitBack);
+    port.SetColors(kLCDColorBrightText, kLCDColorInsetBack);
     port.EraseRectXY(Origin().x + 2, Origin().y - 4, Origin().x + 105, Origin().y + 28);
     const bool portFed = GetCurZKT70PrmRW().Get(m_count.GetAddress()) > 0;
-    const std::uint8_t lower = split ? kMergeLine : kOutputLine;
-    const std::uint8_t upper = split && !portFed ? kMergeLine : kOutputLine;
+    const std::uint8_t lower = split ? kLCDColorMergeLine : kLCDColorOutputLine;
+    const std::uint8_t upper = split && !portFed ? kLCDColorMergeLine : kLCDColorOutputLine;
     if (split) {
         Text(port, 54, -4, "Merged");
         Text(port, 54, 10, "Inputs");
     } else {
-        (void)port.SetPenColor(kOutputLine);
+        (void)port.SetPenColor(kLCDColorOutputLine);
         Fill(port, 2, 0, 105, 2);
     }
     (void)port.SetPenColor(lower);

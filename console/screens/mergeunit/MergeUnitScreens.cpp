@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/HMIRefArgument.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFKey.h"
@@ -30,15 +31,6 @@ using U8 = std::uint8_t;
 
 constexpr std::array<const char*, zkt70_views::kViewCount> kViewLabels = {"MERGE", "OUTPUT"};
 constexpr const char* kTitle = "NB-70M CONFIGURATION";
-
-constexpr U8 kFrame = 0;
-constexpr U8 kBack = 32;
-constexpr U8 kUnitBack = 3;
-constexpr U8 kPortBack = 182;
-constexpr U8 kLabelPen = 15;
-constexpr U8 kUnitPen = 34;
-constexpr U8 kMergeLine = 22;
-constexpr U8 kOutputLine = 49;
 
 struct SPortBox {
     S x;
@@ -115,21 +107,22 @@ struct CMergeUnitScreens::SData {
     void WriteArt()
     {
         CHMIDrawScriptBuilder d;
-        d.FrameIn(kFrame, SRect16{0, 0, 702, 327}).FillIn(kBack, SRect16{1, 1, 701, 326});
-        d.FrameIn(kFrame, SRect16{52, 86, 650, 235}).FillIn(kUnitBack, SRect16{53, 87, 649, 234});
+        d.FrameIn(kLCDColorLine, SRect16{0, 0, 702, 327}).FillIn(kLCDColorInfoBack, SRect16{1, 1, 701, 326});
+        d.FrameIn(kLCDColorLine, SRect16{52, 86, 650, 235}).FillIn(kLCDColorInsetBack, SRect16{53, 87, 649, 234});
         for (const SPortBox& box : kPortBoxes) {
             const S r = static_cast<S>(box.x + 101);
             const S b = static_cast<S>(box.y + 21);
-            d.FrameIn(kFrame, SRect16{box.x, box.y, r, b});
-            d.FillIn(kPortBack, SRect16{static_cast<S>(box.x + 1), static_cast<S>(box.y + 1), static_cast<S>(r - 1),
-                                        static_cast<S>(b - 1)});
+            d.FrameIn(kLCDColorLine, SRect16{box.x, box.y, r, b});
+            d.FillIn(kLCDColorMergePortBack,
+                SRect16{static_cast<S>(box.x + 1), static_cast<S>(box.y + 1), static_cast<S>(r - 1),
+                    static_cast<S>(b - 1)});
         }
         // The texts stand on their boxes' own colours.
-        d.Font(&objects.fonts.font14pl).Colors(kLabelPen, kPortBack).Solid();
+        d.Font(&objects.fonts.font14pl).Colors(kLCDColorBrightText, kLCDColorMergePortBack).Solid();
         for (const SPortBox& box : kPortBoxes) {
             d.CharAt(static_cast<S>(box.x + 11), static_cast<S>(box.y + 6), static_cast<U8>(box.label));
         }
-        d.Colors(kUnitPen, kUnitBack).TextAt(591, 220, "NB-70M").End();
+        d.Colors(kLCDColorText, kLCDColorInsetBack).TextAt(591, 220, "NB-70M").End();
         d.BuildInto(background);
 
         CHMIDrawScriptBuilder m;
@@ -141,24 +134,24 @@ struct CMergeUnitScreens::SData {
         };
         for (const SFeed& f : {SFeed{185, 185, 267, 265}, SFeed{295, 295, 324, 322}, SFeed{405, 379, 407, 377},
                                SFeed{515, 436, 517, 434}}) {
-            Bar(m, kMergeLine, f.down, 69, static_cast<S>(f.down + 2), 119);
-            Bar(m, kMergeLine, f.barLeft, 119, f.barRight, 121);
-            Bar(m, kMergeLine, f.drop, 119, static_cast<S>(f.drop + 2), 129);
+            Bar(m, kLCDColorMergeLine, f.down, 69, static_cast<S>(f.down + 2), 119);
+            Bar(m, kLCDColorMergeLine, f.barLeft, 119, f.barRight, 121);
+            Bar(m, kLCDColorMergeLine, f.drop, 119, static_cast<S>(f.drop + 2), 129);
             Arrowhead(m, f.drop, 129, 3);
         }
-        Bar(m, kMergeLine, 350, 201, 352, 253);
+        Bar(m, kLCDColorMergeLine, 350, 201, 352, 253);
         Arrowhead(m, 350, 253, 3);
         m.End();
         m.BuildInto(mergeLines);
 
         CHMIDrawScriptBuilder o;
         for (const S x : {S{185}, S{295}, S{405}}) {
-            Bar(o, kOutputLine, x, 73, static_cast<S>(x + 2), 119);
+            Bar(o, kLCDColorOutputLine, x, 73, static_cast<S>(x + 2), 119);
             Arrowhead(o, x, 72, -3);
-            Bar(o, kOutputLine, x, 191, static_cast<S>(x + 2), 201);
+            Bar(o, kLCDColorOutputLine, x, 191, static_cast<S>(x + 2), 201);
         }
-        Bar(o, kOutputLine, 350, 203, 352, 255);
-        Bar(o, kOutputLine, 185, 201, 407, 203);
+        Bar(o, kLCDColorOutputLine, 350, 203, 352, 255);
+        Bar(o, kLCDColorOutputLine, 185, 201, 407, 203);
         o.End();
         o.BuildInto(outputLines);
     }

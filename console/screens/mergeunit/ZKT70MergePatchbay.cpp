@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIPaneScrollList.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CStringMsgCreater.h"
 #include "console/lcd/CUIModelInfo.h"
@@ -23,14 +24,6 @@ using namespace matrix_grid;
 
 namespace {
 
-constexpr std::uint8_t kTextPen = 15;
-constexpr std::uint8_t kHeadPen = 35;
-constexpr std::uint8_t kNamePen = 34;
-constexpr std::uint8_t kCornerBack = 66;
-constexpr std::uint8_t kSelectedBack = 8;
-constexpr std::uint8_t kSelectedPen = 0;
-constexpr std::uint8_t kBlank = 67;
-
 constinit std::array<int, 2> g_currentPort{1, 1};
 constinit std::array<SHMIScrollMemory, 4> g_memories{{{0, 0}, {0, 0}, {0, 0}, {0, 0}}};
 
@@ -46,7 +39,8 @@ void TextAt(CHMIGraphPort& port, int x, int y, const std::string& text)
 }
 
 // The four states of the signal lamp: off, low, nominal, high.
-constexpr std::array<std::uint8_t, 4> kLampColours{64, 22, 36, 12};
+constexpr std::array<std::uint8_t, 4> kLampColours{
+    kLCDColorSignalLampOff, kLCDColorSignalLampLow, kLCDColorSignalLampNominal, kLCDColorSignalLampHigh};
 
 } // namespace
 
@@ -141,9 +135,9 @@ void CZKT70CrsMatrixFrame::DrawSelf(CHMIGraphPort& port)
     CLCDCrsMatrixFrame::DrawSelf(port);
     (void)port.SetPenColor(0);
     port.FillRectXY(26, 40, 28, Height() - 3);
-    (void)port.SetPenColor(kCornerBack);
+    (void)port.SetPenColor(kLCDColorHeadingBack);
     port.FillRectXY(3, 3, 148, 38);
-    (void)port.SetPenColor(kNamePen);
+    (void)port.SetPenColor(kLCDColorText);
     port.FillTriangle({133, 14}, {133, 26}, {139, 20});
     DrawCornerLabel(port);
 }
@@ -151,7 +145,7 @@ void CZKT70CrsMatrixFrame::DrawSelf(CHMIGraphPort& port)
 void CZKT70CrsMatrixFrame::DrawPortAndKind(CHMIGraphPort& port, int portNumber, const char* kind)
 {
     UseFont14(port);
-    port.SetColors(kHeadPen, kCornerBack);
+    port.SetColors(kLCDColorCaptionText, kLCDColorHeadingBack);
     TextAt(port, 48, 7, "PORT" + std::to_string(portNumber));
     TextAt(port, 48, 23, std::string(kind) + "S");
 }
@@ -159,7 +153,7 @@ void CZKT70CrsMatrixFrame::DrawPortAndKind(CHMIGraphPort& port, int portNumber, 
 void CZKT70CrsMatrixFrameInPb::DrawCornerLabel(CHMIGraphPort& port)
 {
     DrawPortAndKind(port, zkt70_pb::GetCurrentPort(zkt70_pb::kMergePortKind), "INPUT");
-    (void)port.SetPenColor(kCornerBack);
+    (void)port.SetPenColor(kLCDColorHeadingBack);
     const int rows = (Height() - 40) / kRowPitch;
     for (int i = 0; i < rows; ++i) port.FillRectXY(3, 40 + kRowPitch * i, 26, 40 + kRowPitch * i + kCellHeight);
 }
@@ -203,9 +197,10 @@ void CZKT70PanePbListV::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, 
 void CZKT70PanePbListV::DrawRowBackground(CHMIGraphPort& port, std::int32_t row, const SRect16& rect)
 {
     const bool selected = row == GetScrollList().GetSelected();
-    (void)port.SetBackColor(selected ? kSelectedBack : kCornerBack);
+    (void)port.SetBackColor(selected ? kLCDColorSelectedBack : kLCDColorHeadingBack);
     port.EraseRect(rect);
-    port.SetColors(selected ? kSelectedPen : kNamePen, selected ? kSelectedBack : kCornerBack);
+    port.SetColors(
+        selected ? kLCDColorTextOnLight : kLCDColorText, selected ? kLCDColorSelectedBack : kLCDColorHeadingBack);
     port.MoveTo(rect.left + 2, rect.top + 4);
 }
 
@@ -319,7 +314,7 @@ void CZKT70PaneInPbLevelIndi::OnPeriodic(std::int32_t /*ticks*/)
 
 void CZKT70PaneInPbLevelIndi::DrawSelf(CHMIGraphPort& port)
 {
-    (void)port.SetPenColor(kBlank);
+    (void)port.SetPenColor(kLCDColorBackground);
     port.FillRectXY(0, 0, 8, 8);
     if (m_level < 0) return;
     // A round lamp: the corners stay in the background.
@@ -359,7 +354,7 @@ std::string CZKT70PaneCurAsgn::Text()
 void CZKT70PaneCurAsgn::DrawContent(CHMIGraphPort& port)
 {
     UseFont14(port);
-    port.SetColors(kTextPen, kColor);
+    port.SetColors(kLCDColorBrightText, kColor);
     for (const SPart& part : Parts()) TextAt(port, part.x, 5, part.text);
 }
 
@@ -422,9 +417,9 @@ std::string CZKT70PaneCurPortDevInfo::DeviceName()
 void CZKT70PaneCurPortDevInfo::DrawContent(CHMIGraphPort& port)
 {
     UseFont14(port);
-    port.SetColors(kHeadPen, kColor);
+    port.SetColors(kLCDColorCaptionText, kColor);
     TextAt(port, 170, 5, "PORT" + std::to_string(m_port));
-    (void)port.SetPenColor(kNamePen);
+    (void)port.SetPenColor(kLCDColorText);
     TextAt(port, 170, 21, DeviceName());
     const std::int32_t model = zkt70_pb::DeviceModel(m_unit, m_port);
     if (model == -1) return;
@@ -434,7 +429,7 @@ void CZKT70PaneCurPortDevInfo::DrawContent(CHMIGraphPort& port)
         port.MoveTo(81 - halfWidth, 26 - halfHeight);
         port.DrawImage(picture->bytes.data());
     }
-    (void)port.SetPenColor(kTextPen);
+    (void)port.SetPenColor(kLCDColorBrightText);
     port.MoveTo(160, 37);
     port.DrawStringRight(std::to_string(m_inputs.Read()).c_str());
     TextAt(port, 167, 37, "IN /");

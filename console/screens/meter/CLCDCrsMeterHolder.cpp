@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFramePicture.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
@@ -22,14 +23,6 @@ using lcd_picture::MakePicture;
 
 // ---- art ---------------------------------------------------------------------------------
 
-constexpr std::uint8_t kStripBody = 66;
-constexpr std::uint8_t kStripEdge = 0;
-constexpr std::uint8_t kStripLight = 71;
-constexpr std::uint8_t kMeterWell = 0;
-constexpr std::uint8_t kTrackSlot = 0;
-constexpr std::uint8_t kTrackSide = 72;
-constexpr std::uint8_t kTrackTick = 8;
-
 // A strip body with a dark outline, a lighter top edge and a black well
 // where the meters stand (rows 2 to 2 + wellRows of the image).
 template <int W, int H>
@@ -37,15 +30,15 @@ constexpr auto StripPicture(int wellRows, bool stereo)
 {
     return MakePicture<W, H>(true, [=](int x, int y) {
         if (x == 0 || x == W - 1 || y == H - 1) {
-            return kStripEdge;
+            return kLCDColorLine;
         }
         if (y == 0) {
-            return kStripLight;
+            return kLCDColorMeterStripLight;
         }
         const bool inWell = y >= 1 && y <= 1 + wellRows;
         const bool inLeft = x >= 3 && x <= 7;
         const bool inRight = stereo && x >= 11 && x <= 15;
-        return inWell && (inLeft || inRight) ? kMeterWell : kStripBody;
+        return inWell && (inLeft || inRight) ? kLCDColorGraphBack : kLCDColorMeterStripBody;
     });
 }
 
@@ -53,12 +46,12 @@ constexpr auto StripPicture(int wellRows, bool stereo)
 constexpr auto kTrack = MakePicture<15, 41>(true, [](int x, int y) {
     const int dx = x - 7;
     if (y >= 4 && y <= 36 && dx >= -1 && dx <= 1) {
-        return dx == 0 ? kTrackSlot : kTrackSide;
+        return dx == 0 ? kLCDColorGraphBack : kLCDColorFaderTrackSide;
     }
     if ((y - 4) % 8 == 0 && y <= 36 && (dx == -4 || dx == 4)) {
-        return kTrackTick;
+        return kLCDColorFaderTrackTick;
     }
-    return kStripBody;
+    return kLCDColorMeterStripBody;
 });
 constexpr auto kStrip = StripPicture<19, 99>(50, false);
 constexpr auto kStereoStrip = StripPicture<27, 99>(50, true);
@@ -383,7 +376,7 @@ void CLCDPaneMeterChNumber::CTarget::OnChanged()
 
 void CLCDPaneMeterChNumber::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetPenColor(m_target.IsValid() ? m_target.GetStripColor() : kEmptyColor);
+    port.SetPenColor(m_target.IsValid() ? m_target.GetStripColor() : kLCDColorNoMeterBack);
     port.FillRectXY(0, 0, kWidth, kHeight);
     if (!m_target.IsValid()) {
         return;
@@ -391,7 +384,7 @@ void CLCDPaneMeterChNumber::DrawSelf(CHMIGraphPort& port)
     if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
         port.SetFont(objects->fonts.font14pl);
     }
-    port.SetPenColor(kPen);
+    port.SetPenColor(kLCDColorText);
     port.SetTransparentBack();
     port.MoveTo(kWidth / 2, 1);
     port.DrawStringCentered(m_target.GetNumberText().c_str());

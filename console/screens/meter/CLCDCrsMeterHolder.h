@@ -214,8 +214,6 @@ class CLCDPaneMeterChNumber : public CHMIPane {
 public:
     static constexpr std::int16_t kWidth = 19;
     static constexpr std::int16_t kHeight = 14;
-    static constexpr std::uint8_t kPen = 34;
-    static constexpr std::uint8_t kEmptyColor = 208;
 
     CLCDPaneMeterChNumber(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/meter/CLCDScreenMeterLV.h"
 #include "console/surface/CModelConfig.h"
 #include "console/surface/CUISelectedCh.h"
@@ -14,13 +15,10 @@ namespace {
 
 constinit SMeterLayerLayouts g_layouts{};
 
-using meter_colors::kBusBack;
-using meter_colors::kChBack;
-
 constexpr std::array<SMeterLayerFrames, 3> kFramesKQ52{{
-    {{{139, 258, 542, 379}, kChBack}, {}},
-    {{{139, 139, 542, 260}, kChBack}, {}},
-    {{{139, 5, 446, 139}, kBusBack}, {{603, 245, 702, 379}, kChBack}},
+    {{{139, 258, 542, 379}, kLCDColorBandBack}, {}},
+    {{{139, 139, 542, 260}, kLCDColorBandBack}, {}},
+    {{{139, 5, 446, 139}, kLCDColorInsetBack}, {{603, 245, 702, 379}, kLCDColorBandBack}},
 }};
 
 } // namespace

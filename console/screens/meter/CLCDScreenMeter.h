@@ -18,10 +18,7 @@
 class CHMICursor;
 
 // The backgrounds of the METER screen's bus row and channel rows.
-namespace meter_colors {
-inline constexpr std::uint8_t kBusBack = 3;
-inline constexpr std::uint8_t kChBack = 63;
-} // namespace meter_colors
+namespace meter_colors {} // namespace meter_colors
 
 // The selected channel's cursor on a screen whose strip cursors carry the
 // control id kind x 256 + index.

@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/library/CLibDataCh.h"
 #include "console/surface/CModelConfig.h"
@@ -302,12 +303,12 @@ CMeterLVPaneNameBoxKQ52::STitles CMeterLVPaneNameBoxKQ52::GetTitles() const
 
 void CMeterLVPaneNameBoxKQ52::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetPenColor(kColor);
+    port.SetPenColor(kLCDColorBandBack);
     port.FillRect(GetSizeRect());
     if (const SLCDFonts* fonts = GetLCDFonts(); fonts != nullptr) {
         port.SetFont(fonts->font14pl);
     }
-    port.SetPenColor(kPen);
+    port.SetPenColor(kLCDColorBrightText);
     port.SetTransparentBack();
     const STitles titles = GetTitles();
     if (titles.second == nullptr) {
@@ -365,7 +366,7 @@ void CMeterLVPaneChNameKQ52::DrawSelf(CHMIGraphPort& port)
 {
     const CTargetChServer* target = GetServer();
     const bool valid = target != nullptr && target->IsValid();
-    port.SetPenColor(valid ? target->GetStripColor() : kEmptyColor);
+    port.SetPenColor(valid ? target->GetStripColor() : kLCDColorNoMeterBack);
     port.FillRectXY(0, 0, kWidth, 15);
     port.FillRectXY(0, 16, kWidth, kHeight);
     if (!valid) {
@@ -375,7 +376,7 @@ void CMeterLVPaneChNameKQ52::DrawSelf(CHMIGraphPort& port)
     if (fonts == nullptr) {
         return;
     }
-    port.SetPenColor(CMeterLVPaneNameBoxKQ52::kPen);
+    port.SetPenColor(kLCDColorBrightText);
     port.SetTransparentBack();
     port.SetFont(fonts->font14pl);
     port.MoveTo(kWidth / 2, 2);

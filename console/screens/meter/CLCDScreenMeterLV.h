@@ -7,6 +7,7 @@
 // cursor and the selected channel follow each other strip by strip.
 
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/params/CPrmListenerName.h"
 #include "console/params/CTargetChServer.h"
@@ -122,9 +123,6 @@ private:
 // Record: position, size, bank byte.
 class CMeterLVPaneNameBoxKQ52 : public CHMIPaneRect, public CUIPanelLayerListener {
 public:
-    static constexpr std::uint8_t kColor = 63;
-    static constexpr std::uint8_t kPen = 15;
-
     CMeterLVPaneNameBoxKQ52(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {
@@ -139,7 +137,7 @@ public:
     {
         DrawOnOwnPort([this](CHMIGraphPort& port) { DrawSelf(port); });
     }
-    [[nodiscard]] int GetBackColor() const override { return kColor; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorBandBack; }
     // "CH", "AUX", "MTX" / "DCA" or "USER" by the layer.
     struct STitles {
         const char* first;
@@ -156,7 +154,6 @@ class CMeterLVPaneChNameKQ52 : public CHMIPane, public CTargetChListener, public
 public:
     static constexpr std::int16_t kWidth = 37;
     static constexpr std::int16_t kHeight = 28;
-    static constexpr std::uint8_t kEmptyColor = 208;
 
     CMeterLVPaneChNameKQ52(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/params/PrmNumbers.h"
 #include "console/screens/meter/CLCDScreenMeterLV.h"
 #include "console/surface/CUIPanelChHandler.h"
@@ -25,9 +26,9 @@ CMeterLVCrsGrpAsgn::CMeterLVCrsGrpAsgn(CDataStream& stream, CHMIPane* parent)
 
 void CMeterLVCrsGrpAsgn::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetPenColor(kFrame);
+    port.SetPenColor(kLCDColorLine);
     port.FrameRect(GetSizeRect());
-    port.SetPenColor(kColor);
+    port.SetPenColor(kLCDColorInfoBack);
     port.FillRectXY(1, 1, Width() - 1, Height() - 1);
 }
 

@@ -6,6 +6,7 @@
 // opens the DCA group assignment on the box's tab.
 
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDMouse.h"
 #include "console/params/CPrmListener.h"
@@ -18,11 +19,8 @@
 // A focusable box. Record: position (the size follows as a command).
 class CMeterLVCrsGrpAsgn : public CHMIPane, public CLCDMouseCommander, public CLCDCursorFrame {
 public:
-    static constexpr std::uint8_t kColor = 32;
-    static constexpr std::uint8_t kFrame = 0;
-
     CMeterLVCrsGrpAsgn(CDataStream& stream, CHMIPane* parent);
-    [[nodiscard]] int GetBackColor() const override { return kColor; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorInfoBack; }
     void DrawSelf(CHMIGraphPort& port) override;
     [[nodiscard]] int GetFrameBackColor() override;
     bool ButtonDown(int button, SPoint16 local) override;

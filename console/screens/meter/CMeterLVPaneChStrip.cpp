@@ -6,6 +6,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/lcd/CEQFreqAxis.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CUIValueFormatterObjects.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int kModeChannel = 1;
 constexpr int kModeDca = 2;
 constexpr std::int16_t kLetterY = 19;
-constexpr std::uint8_t kGraphFrame = 0;
 
 // The KQ-52 strip's fader: the medium fader's areas moved to the strip's foot.
 SLCDFaderGeometry StripGeometry()
@@ -62,7 +62,7 @@ void AddFrameMargin(CHMIPane& pane)
 
 void FramePane(CHMIGraphPort& port, const CHMIPane& pane)
 {
-    port.SetPenColor(kGraphFrame);
+    port.SetPenColor(kLCDColorLine);
     port.FrameRect(pane.GetSizeRect());
 }
 
@@ -148,7 +148,7 @@ const CHMILayout* CMeterLVPaneChStrip::GetLayoutScript() const
 void CMeterLVPaneChStrip::RedrawFader()
 {
     DrawOnOwnPort([this](CHMIGraphPort& port) {
-        port.SetPenColor(meter_lv::kStripColor);
+        port.SetPenColor(kLCDColorStripBack);
         port.FillRect(GetTravelRect());
         DrawFaderArea(port);
         DrawKnob(port);
@@ -160,7 +160,7 @@ void CMeterLVPaneChStrip::RedrawFader()
 
 void CMeterLVPaneChStrip::DrawBackground(CHMIGraphPort& port)
 {
-    port.SetPenColor(meter_lv::kStripColor);
+    port.SetPenColor(kLCDColorStripBack);
     port.FillRect(GetSizeRect());
     DrawFaderArea(port);
 }

@@ -9,6 +9,7 @@
 
 #include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPaneFader.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
@@ -35,7 +36,6 @@ inline constexpr std::uint32_t kFlagLimiter = 0x200;
 inline constexpr std::uint32_t kFlagPan = 0x800;
 inline constexpr std::uint32_t kFlagBalance = 0x1000;
 inline constexpr std::uint8_t kNoGroup = 255;
-inline constexpr std::uint8_t kStripColor = 68;
 } // namespace meter_lv
 
 // The button faces (20 x 22, off above on): solo, mute, phase, +48V, PAD.
@@ -65,7 +65,7 @@ public:
 
     void ReadProperties(CHMIPaneStream& stream) override;
     [[nodiscard]] const CHMILayout* GetLayoutScript() const override;
-    [[nodiscard]] int GetBackColor() const override { return meter_lv::kStripColor; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorStripBack; }
     void DrawBackground(CHMIGraphPort& port) override;
     void DrawKnob(CHMIGraphPort& port) override;
     bool HitTest(SPoint16 point) override;

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
@@ -25,9 +26,6 @@ namespace {
 using S = std::int16_t;
 using meter_lv::kNoGroup;
 
-constexpr std::uint8_t kPageBack = 63;
-constexpr std::uint8_t kMapLine = 0;
-constexpr std::uint8_t kMapText = 214;
 constexpr S kNamePitch = 40;
 
 struct SControl {
@@ -100,20 +98,20 @@ struct SLVScripts {
 // The page's background, the strip meter's scale and the DCA map's boxes.
 SLVScripts WriteLVScripts(SLVStore& s, const CHMITextFont* small)
 {
-    const SHMIDrawScript* pageBack = s.Script([](CHMIDrawScriptBuilder& b) { b.FillIn(kPageBack, {4, 3, 716, 376}); });
+    const SHMIDrawScript* pageBack = s.Script([](CHMIDrawScriptBuilder& b) { b.FillIn(kLCDColorBandBack, {4, 3, 716, 376}); });
     const SHMIDrawScript* meterBack = s.Script([](CHMIDrawScriptBuilder& b) {
         b.Routine(&DrawVsScaleImage).Point(1, 10);
         b.Routine(&DrawVsScaleImage).Point(15, static_cast<S>(10 | 0x8000));
     });
     const SHMIDrawScript* chBox = s.Script([small](CHMIDrawScriptBuilder& b) {
-        for (S y : {S{18}, S{36}, S{54}}) b.HLineIn(kMapLine, 1, y, 22);
-        b.Colors(kMapText, 255).Font(small).TextAt(0, 1, "CH");
+        for (S y : {S{18}, S{36}, S{54}}) b.HLineIn(kLCDColorLine, 1, y, 22);
+        b.Colors(kLCDColorLayerMapText, 255).Font(small).TextAt(0, 1, "CH");
         const std::pair<S, const char*> numbers[] = {{1, "1"}, {19, "9"}, {37, "17"}, {55, "25"}};
         for (const auto& [y, text] : numbers) b.TextFlags(16, y, text, kDrawTextRight);
     });
     const SHMIDrawScript* busBox = s.Script([small](CHMIDrawScriptBuilder& b) {
-        for (S y : {S{18}, S{28}}) b.HLineIn(kMapLine, 1, y, 22);
-        b.Colors(kMapText, 255).Font(small).TextAt(0, 1, "AUX").TextAt(0, 19, "MTX").TextAt(0, 29, "MAIN");
+        for (S y : {S{18}, S{28}}) b.HLineIn(kLCDColorLine, 1, y, 22);
+        b.Colors(kLCDColorLayerMapText, 255).Font(small).TextAt(0, 1, "AUX").TextAt(0, 19, "MTX").TextAt(0, 29, "MAIN");
     });
     return {pageBack, meterBack, chBox, busBox};
 }

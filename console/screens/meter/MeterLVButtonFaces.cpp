@@ -3,6 +3,7 @@
 // pixel font, dark when off and lit in the button's colour when on.
 
 #include "console/hmi/CHMIPane.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFramePicture.h"
 #include "console/screens/meter/CMeterLVPaneChStrip.h"
 
@@ -15,11 +16,6 @@ using lcd_picture::MakePicture;
 
 constexpr int kWidth = 20;
 constexpr int kStateHeight = 11;
-constexpr std::uint8_t kEdgeLight = 13;
-constexpr std::uint8_t kEdgeDark = 0;
-constexpr std::uint8_t kOffBody = 72;
-constexpr std::uint8_t kOffText = 10;
-constexpr std::uint8_t kOnText = 0;
 
 // Rows of a 3 x 5 glyph, the top bit of each 3-bit row on the left.
 struct SGlyph {
@@ -64,15 +60,15 @@ constexpr auto Face(const char (&word)[N], std::uint8_t onBody)
         const bool on = row >= kStateHeight;
         const int y = row % kStateHeight;
         if (y == 0 || x == 0) {
-            return kEdgeLight;
+            return kLCDColorButtonEdgeLight;
         }
         if (y == kStateHeight - 1 || x == kWidth - 1) {
-            return kEdgeDark;
+            return kLCDColorLine;
         }
         if (TextPixel(std::string_view(word, N - 1), x, y)) {
-            return on ? kOnText : kOffText;
+            return on ? kLCDColorTextOnLight : kLCDColorDimText;
         }
-        return on ? onBody : kOffBody;
+        return on ? onBody : kLCDColorButtonOffBody;
     });
 }
 

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDCursorFrame.h"
@@ -33,10 +34,9 @@ namespace {
 
 using S = std::int16_t;
 
-using meter_colors::kBusBack;
-using meter_colors::kChBack;
+using kLCDColorInsetBack;
+using kLCDColorBandBack;
 constexpr std::uint8_t kMuteGroupOn = 3;
-constexpr std::uint8_t kPeakHoldOn = 2;
 constexpr std::uint32_t kMonitorLevel = 0x09000000;
 constexpr std::int16_t kMonitorSlot = 8;
 constexpr std::uint32_t kMuteGroupSwitch = 0x0A000003;
@@ -109,7 +109,7 @@ void ValueColumn(CHMILayoutBuilder& b, S x, S y, std::uint32_t address, const ch
 
 void PeakHold(CHMILayoutBuilder& b, S x, S y, const SHMIDrawScript* caption)
 {
-    b.Add<CLCDCrsColorBtnSwBF>(x, y, SysControl(meter_screen::kPeakHold), "ON", kPeakHoldOn);
+    b.Add<CLCDCrsColorBtnSwBF>(x, y, SysControl(meter_screen::kPeakHold), "ON", kColorBtnOn);
     b.Add<CHMIPaneScript>(x, y, caption);
 }
 

@@ -4,6 +4,7 @@
 #include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
@@ -29,12 +30,6 @@ namespace {
 using S = std::int16_t;
 using namespace monitor_screen;
 
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kLabelPen = 34;
-constexpr std::uint8_t kLabelBack = 67;
-constexpr std::uint8_t kMeterBack = 68;
-constexpr std::uint8_t kBoxFrame = 68;
-constexpr std::uint8_t kSwitchColor = 2;
 constexpr std::int8_t kSoloDialFrame = 0;
 constexpr std::int8_t kSmallDialFrame = 5;
 constexpr std::int16_t kDimmerId = 1000;
@@ -60,7 +55,7 @@ void DelayControl(CHMILayoutBuilder& b)
 // A switch resized to 55 x 22.
 void Switch(CHMILayoutBuilder& b, S x, S y, prm::Address address, const char* label)
 {
-    b.Add<CLCDCrsColorBtnSwBF>(x, y, Control(address), label, kSwitchColor);
+    b.Add<CLCDCrsColorBtnSwBF>(x, y, Control(address), label, kColorBtnOn);
     b.Add<SetPaneSizeCmd>(S{55}, S{22});
 }
 
@@ -109,26 +104,28 @@ void CMonitorScreens::WriteScripts(const CLCDDrawObjects& objects, const CTbOscS
     const SLCDFrameDrawers& frames = objects.frameDrawers;
     {
         CHMIDrawScriptBuilder b;
-        b.FrameIn(kBlack, {8, 8, 712, 373}).FrameDraw(&frames.blueB, {7, 7, 713, 374});
+        b.FrameIn(kLCDColorLine, {8, 8, 712, 373}).FrameDraw(&frames.blueB, {7, 7, 713, 374});
         b.FrameDraw(&frames.dblueB, {178, 9, 711, 114});
         b.SubAt(9, 9, tbOsc.GetBusStripScript(false));
-        b.HLineIn(kBlack, 177, 114, 710).VLineIn(kBlack, 177, 10, 371).HLineIn(kBlack, 9, 268, 177);
+        b.HLineIn(kLCDColorLine, 177, 114, 710)
+            .VLineIn(kLCDColorLine, 177, 10, 371)
+            .HLineIn(kLCDColorLine, 9, 268, 177);
         b.End();
         b.BuildInto(m_window);
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Colors(kLabelPen, kLabelBack).Font(&objects.fonts.font14pl).TextAt(67, 8, "SOLO").End();
+        b.Colors(kLCDColorText, kLCDColorBackground).Font(&objects.fonts.font14pl).TextAt(67, 8, "SOLO").End();
         b.BuildInto(m_soloTitle);
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Colors(kLabelPen, kLabelBack).Font(&objects.fonts.font14pl).TextAt(57, 7, "MONITOR").End();
+        b.Colors(kLCDColorText, kLCDColorBackground).Font(&objects.fonts.font14pl).TextAt(57, 7, "MONITOR").End();
         b.BuildInto(m_monitorTitle);
     }
     {
         CHMIDrawScriptBuilder b;
-        b.FrameIn(kBlack, {-5, -3, 24, 54}).FillIn(kMeterBack, {-4, -2, 23, 53});
+        b.FrameIn(kLCDColorLine, {-5, -3, 24, 54}).FillIn(kLCDColorStripBack, {-4, -2, 23, 53});
         b.Routine(&DrawVsLabelImage).Point(-16, 0);
         b.End();
         b.BuildInto(m_meterBack);
@@ -200,7 +197,7 @@ void CMonitorScreens::WriteMonitor(CHMILayoutBuilder& b)
     b.Add<SetCtrlIdCmd>(kDimmerId);
     Neighbour(b, CHMICursor::kDown, kTalkbackDimmerId);
     b.Add<CLCDPaneFrameVBoxDSH>(S{78}, S{141}, S{83}, S{25});
-    b.Add<SetVBoxFrameColor>(kBoxFrame);
+    b.Add<SetVBoxFrameColor>(kLCDColorStripBack);
     b.Children();
     b.Add<CLCDPaneValueBoxDSSH>(S{21}, S{3}, &CUICtrlPrm::Create);
     CHMICtrlPrm::WriteRecord(b, kDimmerLevel);
@@ -220,7 +217,7 @@ void CMonitorScreens::WriteMonitor(CHMILayoutBuilder& b)
     Switch(b, S{11}, S{220}, kDelayOn, "DELAY");
     Neighbour(b, CHMICursor::kUp, kTalkbackDimmerId);
     b.Add<CLCDPaneFrameVBoxDSH>(S{78}, S{219}, S{83}, S{25});
-    b.Add<SetVBoxFrameColor>(kBoxFrame);
+    b.Add<SetVBoxFrameColor>(kLCDColorStripBack);
     b.Children();
     b.Add<CMonPaneVBoxDlyTimeS>(S{21}, S{3}, &CUICtrlPrmMonDlyTime::Create);
     DelayControl(b);

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneFader.h"
@@ -103,7 +104,7 @@ void CChDispCrsDcaGrpAsgnChName::Rebind()
 void CChDispCrsDcaGrpAsgnChName::DrawNumber(CHMIGraphPort& port)
 {
     if (!IsMember()) {
-        port.SetPenColor(kNonMemberPen);
+        port.SetPenColor(kLCDColorUnavailableText);
     }
     CNameListCrsChName::DrawNumber(port);
 }

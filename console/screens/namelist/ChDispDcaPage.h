@@ -18,7 +18,6 @@ class CLCDDrawObjects;
 
 namespace dca_page {
 inline constexpr std::int32_t kLevelDefault = 97;
-inline constexpr std::uint8_t kNonMemberPen = 5;
 } // namespace dca_page
 
 // One channel's membership in the selected DCA. The flag is the pair lead's

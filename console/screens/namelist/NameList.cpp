@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/params/CPrmRW.h"
@@ -69,7 +70,7 @@ void CNameListCrsChName::ShowStrip(int kind, int index)
 void CNameListCrsChName::DrawSelf(CHMIGraphPort& port)
 {
     port.SetFont(Font14(port));
-    port.SetPenColor(kLinkedPen);
+    port.SetPenColor(kLCDColorText);
     port.SetBackColor(0);
     port.EraseRect(GetSizeRect());
     DrawNumber(port);
@@ -164,7 +165,7 @@ void CNameListPaneChLink::DrawSelf(CHMIGraphPort& port)
     constexpr SRect16 kInner{0, 2, 5, 26};
     constexpr SRect16 kGap{5, 5, 7, 23};
     port.SetBackColor(0);
-    port.SetPenColor(IsLinked() ? kLinkedPen : kUnlinkedPen);
+    port.SetPenColor(IsLinked() ? kLCDColorText : kLCDColorUnlinkedText);
     port.FillRect(kOuter);
     port.EraseRect(kInner);
     if (!IsLinked()) {

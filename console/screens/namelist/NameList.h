@@ -46,9 +46,6 @@ inline constexpr SPoint16 kNumberPoint{19, 4};
 inline constexpr SPoint16 kNamePoint{31, 0};
 // The link mark inside the first cell of a pair: down to the middle of the second.
 inline constexpr SRect16 kMarkRect{94, 6, 106, 34};
-inline constexpr std::uint8_t kLinkedPen = 34;
-inline constexpr std::uint8_t kUnlinkedPen = 76;
-inline constexpr std::uint8_t kHeaderPen = 32;
 } // namespace name_list
 
 // The background of a name grid: bars in the header colour, then captions

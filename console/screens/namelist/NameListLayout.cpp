@@ -4,6 +4,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFrame.h"
@@ -53,7 +54,7 @@ void WriteFrameScript(CHMIDrawScriptData& script)
                        {334, 7, "DCA"}, {362, 7, "1-4"}, {473, 7, "MUTE"}, {509, 7, "1-4"}, {267, 191, "CH"},
                        {286, 191, "1-32"}});
     // MAIN L/R are always a pair: a fixed closed bracket where a mark would be.
-    b.Colors(kLinkedPen, 0).Fill({255, 128, 262, 156}).Erase({255, 130, 260, 154});
+    b.Colors(kLCDColorText, 0).Fill({255, 128, 262, 156}).Erase({255, 130, 260, 154});
     b.End();
     b.BuildInto(script);
 }
@@ -75,7 +76,7 @@ void WriteNameListBars(CHMIDrawScriptBuilder& builder, std::initializer_list<SRe
                        std::initializer_list<SNameListCaption> captions)
 {
     for (const SRect16& r : bars) {
-        builder.FillIn(kHeaderPen, r);
+        builder.FillIn(kLCDColorInfoBack, r);
     }
     builder.LCDTextStyle();
     for (const SNameListCaption& c : captions) {

@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIPaneScrollList.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFrameDraw.h"
 #include "console/lcd/CUITargetChDraw.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr int kConsoleBank = CPBPortBank::kConsole;
 constexpr int kFirstInsertPort = 84;
 constexpr int kInsertCount = 4;
-constexpr int kNamePen = 15;
-constexpr int kBankPen = 35;
 constexpr int kRowNameX = 62;
 constexpr int kNameBoxX = 51;
 constexpr int kNameBoxY = 1;
@@ -376,7 +375,7 @@ void CPBPaneBankInfo::DrawSelf(CHMIGraphPort& port)
     (void)port.SetBackColor(66);
     port.EraseRect(GetSizeRect());
     UseFont14(port);
-    (void)port.SetPenColor(kBankPen);
+    (void)port.SetPenColor(kLCDColorCaptionText);
     port.MoveTo(0, 0);
     const char* name = PortBankName(GetBankSelect().GetBank()).longName;
     port.DrawString(name != nullptr ? name : "");
@@ -406,7 +405,7 @@ void CPBPaneCurrentInfo::ShowStrip(const CTargetCh& strip)
 void CPBPaneCurrentInfo::DrawStrip(CHMIGraphPort& port, int mainGap)
 {
     if (!m_target.IsValid()) return;
-    (void)port.SetPenColor(kNamePen);
+    (void)port.SetPenColor(kLCDColorBrightText);
     port.DrawString(GetTargetChKindName(m_target.GetKind()).c_str());
     if (m_target.GetKind() == CTargetCh::kMain) port.Move(mainGap, 0);
     port.DrawString(m_target.GetNumberText().c_str());
@@ -436,10 +435,10 @@ void CPBPaneCurInputInfo1::DrawContent(CHMIGraphPort& port)
     FormatPortName(info, bank, true, false);
     FormatPortName(info, name, false, true);
     port.MoveTo(4, 5);
-    (void)port.SetPenColor(kBankPen);
+    (void)port.SetPenColor(kLCDColorCaptionText);
     port.DrawString(bank.c_str());
     port.Move(3, 0);
-    (void)port.SetPenColor(kNamePen);
+    (void)port.SetPenColor(kLCDColorBrightText);
     port.DrawString(name.c_str());
 }
 
@@ -489,9 +488,9 @@ void CPBPaneCurOutputInfo1::DrawContent(CHMIGraphPort& port)
     for (const char* prefix : {"ZIRA A", "ZIRA B", "CONSOLE"}) {
         if (name.rfind(prefix, 0) == 0) split = std::string(prefix).size();
     }
-    (void)port.SetPenColor(kBankPen);
+    (void)port.SetPenColor(kLCDColorCaptionText);
     port.DrawString(name.substr(0, split).c_str());
-    (void)port.SetPenColor(kNamePen);
+    (void)port.SetPenColor(kLCDColorBrightText);
     port.DrawString(name.substr(split).c_str());
 }
 
@@ -500,10 +499,10 @@ void CPBPaneCurOutputInfo2::DrawContent(CHMIGraphPort& port)
     SPBPortInfo info;
     if (!GetOutputPortInfo(CursorPort(), info)) return;
     port.MoveTo(5, 5);
-    (void)port.SetPenColor(kBankPen);
+    (void)port.SetPenColor(kLCDColorCaptionText);
     port.DrawString(PortBankName(info.bank).longName);
     port.Move(6, 0);
-    (void)port.SetPenColor(kNamePen);
+    (void)port.SetPenColor(kLCDColorBrightText);
     if (info.suffix == nullptr) {
         port.DrawString(info.portText);
         port.DrawString(std::to_string(info.index + 1).c_str());
@@ -558,7 +557,6 @@ constexpr std::array<SMeterBank, 3> kInputMeters{{{197, 40}, {237, 40}, {277, 12
 constexpr std::array<SMeterBank, 3> kOutputMeters{{{325, 40}, {365, 42}, {407, 10}}};
 constexpr std::array<const char*, 5> kPairLabels{"FX1", "FX2", "FX3", "FX4", "PLAY"};
 constexpr int kConsoleLabelColumns = 22;
-constexpr int kMeterBack = 67;
 
 } // namespace
 
@@ -591,13 +589,13 @@ void CPBPaneLevelMeter::RequestRedraw()
 void CPBPaneLevelMeter::DrawSelf(CHMIGraphPort& port)
 {
     m_drawnLook = Look();
-    (void)port.SetBackColor(kMeterBack);
+    (void)port.SetBackColor(kLCDColorBackground);
     port.EraseRect(GetSizeRect());
     if (IsLabel()) {
         const int pair = (m_type - kFirstLabel) / 2;
         const bool left = (m_type - kFirstLabel) % 2 == 0;
         UseFont14(port);
-        (void)port.SetPenColor(kBankPen);
+        (void)port.SetPenColor(kLCDColorCaptionText);
         port.MoveTo(left ? Width() : 0, 1);
         port.DrawStringCentered(kPairLabels[static_cast<std::size_t>(pair)]);
         return;

@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/library/CLibDataCh.h"
@@ -27,8 +28,6 @@ constinit RackPortNamer g_inputNamer = nullptr;
 constinit RackPortNamer g_outputNamer = nullptr;
 
 constexpr std::int32_t kEnterKey = 1922;
-constexpr std::uint8_t kLabelPen = 34;
-constexpr std::uint8_t kContentBack = 67;
 constexpr int kNameLength = 12;
 constexpr prm::Address kInputPatch = 0x03000000;
 constexpr prm::Address kOutputPatch = 0x0c000000;
@@ -323,12 +322,12 @@ void CLCDPanePrmBlkRackFxDst::OnRackTargetChanged()
 
 void CLCDPanePrmBlkRackFxDst::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetPenColor(kContentBack);
+    port.SetPenColor(kLCDColorBackground);
     port.FillRectXY(0, 0, Width(), Height());
     if (m_shownMode == 0) {
         return;
     }
-    port.SetPenColor(kLabelPen);
+    port.SetPenColor(kLCDColorText);
     port.SetTransparentBack();
     UseFont(port, &SLCDFonts::font5x9pl);
     TextAt(port, 63, 2, "DESTINATION", true);
@@ -486,7 +485,7 @@ CLCDPaneRackExtInsInfo::CLCDPaneRackExtInsInfo(CDataStream& stream, CHMIPane* pa
 
 void CLCDPaneRackExtInsInfo::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetPenColor(kLabelPen);
+    port.SetPenColor(kLCDColorText);
     port.SetTransparentBack();
     UseFont(port, &SLCDFonts::font14pl);
     TextAt(port, 60, -32, m_label, true);
@@ -710,7 +709,7 @@ void CLCDPaneRackPeqGraph::OnValueChanged()
 void CLCDPaneRackGeqLinkInfo::DrawSelf(CHMIGraphPort& port)
 {
     CHMIControl* control = GetControl();
-    port.SetPenColor(control != nullptr && control->GetValueIndex() != 0 ? kLinked : kUnlinked);
+    port.SetPenColor(control != nullptr && control->GetValueIndex() != 0 ? kLCDColorText : kLCDColorUnlinkedText);
     port.FillRectXY(1, 43, 40, 46);
     port.FillRectXY(40, 43, 43, 70);
     port.FillRectXY(40, 110, 43, 137);
@@ -723,7 +722,7 @@ void DrawRackUnitLabel(CHMIGraphPort& port, const char* kind, int unit)
 {
     std::array<char, 16> text{};
     (void)std::snprintf(text.data(), text.size(), "%3s%1d", kind, unit + 1);
-    port.SetPenColor(kLabelPen);
+    port.SetPenColor(kLCDColorText);
     port.SetTransparentBack();
     UseFont(port, &SLCDFonts::font20p);
     TextAt(port, 34, 36, text.data(), true);
@@ -738,7 +737,7 @@ void DrawGeqRowLabel(CHMIPane& /*pane*/, CHMIGraphPort& port, std::int32_t unit)
 
 void DrawExtInsRowLabel(CHMIPane& /*pane*/, CHMIGraphPort& port, std::int32_t unit)
 {
-    port.SetPenColor(kLabelPen);
+    port.SetPenColor(kLCDColorText);
     port.SetTransparentBack();
     UseFont(port, &SLCDFonts::font20p);
     TextAt(port, 34, 27, "EXT", true);

@@ -444,8 +444,6 @@ private:
 // The bracket of a GEQ pair: colour 34 while linked, 76 otherwise.
 class CLCDPaneRackGeqLinkInfo : public CHMIPaneCtrlHolder {
 public:
-    static constexpr std::uint8_t kLinked = 34;
-    static constexpr std::uint8_t kUnlinked = 76;
     using CHMIPaneCtrlHolder::CHMIPaneCtrlHolder;
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {

@@ -6,6 +6,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CUIWindowState.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneBGC.h"
@@ -36,10 +37,6 @@ namespace {
 
 using S = std::int16_t;
 
-constexpr std::uint8_t kLabelBack = 66;
-constexpr std::uint8_t kRowContentBack = 67;
-constexpr std::uint8_t kTextPen = 34;
-constexpr std::uint8_t kTransparent = 255;
 constexpr S kRowPitch = 91;
 constexpr int kUnits = CTargetRack::kUnits;
 
@@ -80,9 +77,9 @@ void RackButton(CHMILayoutBuilder& b, HMIElementFn element, S x, S y, S w, S h, 
 void RowBackground(CHMIDrawScriptBuilder& b, S x, S y, S labelRight, S contentRight)
 {
     const auto at = [x](int dx) { return static_cast<S>(x + dx); };
-    b.FillIn(kLabelBack, {at(1), static_cast<S>(y + 1), at(labelRight - 1), static_cast<S>(y + 89)});
+    b.FillIn(kLCDColorHeadingBack, {at(1), static_cast<S>(y + 1), at(labelRight - 1), static_cast<S>(y + 89)});
     b.Pen(0).Frame({x, y, at(labelRight), static_cast<S>(y + 90)});
-    b.FillIn(kRowContentBack, {at(labelRight + 2), static_cast<S>(y + 1), at(contentRight - 1), static_cast<S>(y + 89)});
+    b.FillIn(kLCDColorBackground, {at(labelRight + 2), static_cast<S>(y + 1), at(contentRight - 1), static_cast<S>(y + 89)});
     b.Pen(0).Frame({at(labelRight + 1), y, at(contentRight), static_cast<S>(y + 90)});
 }
 
@@ -234,8 +231,8 @@ void CRackScreens::WriteScripts()
         CHMIDrawScriptBuilder b;
         ScreenBackground(b, objects, 68, 613);
         b.VLineIn(0, 622, 10, 371);
-        b.FillIn(kRowContentBack, {624, 10, 710, 189}).Pen(0).Frame({623, 9, 711, 190});
-        b.FillIn(kRowContentBack, {624, 192, 710, 371}).Pen(0).Frame({623, 191, 711, 372});
+        b.FillIn(kLCDColorBackground, {624, 10, 710, 189}).Pen(0).Frame({623, 9, 711, 190});
+        b.FillIn(kLCDColorBackground, {624, 192, 710, 371}).Pen(0).Frame({623, 191, 711, 372});
         b.End();
         b.BuildInto(m_geqBack);
     }
@@ -247,7 +244,7 @@ void CRackScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Colors(kTextPen, kTransparent);
+        b.Colors(kLCDColorText, kLCDColorNone);
         if (objects != nullptr) {
             b.Font(&objects->fonts.font14pl);
         }
@@ -265,7 +262,7 @@ void CRackScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Colors(13, kRowContentBack);
+        b.Colors(13, kLCDColorBackground);
         if (objects != nullptr) {
             b.Font(&objects->fonts.font5x9pl);
         }
@@ -279,7 +276,7 @@ void CRackScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Colors(kTextPen, kTransparent);
+        b.Colors(kLCDColorText, kLCDColorNone);
         if (objects != nullptr) {
             b.Font(&objects->fonts.font14pl);
         }
@@ -295,7 +292,7 @@ void CRackScreens::WriteScripts()
         RowBackground(b, S{0}, S{0}, 68, 613);
         b.VLineIn(0, 613, 0, 90);
         LcdFrame(b, objects, {614, 0, 702, 90});
-        b.FillIn(kRowContentBack, {615, 1, 701, 89});
+        b.FillIn(kLCDColorBackground, {615, 1, 701, 89});
         b.End();
         b.BuildInto(m_geqStripBack);
     }
@@ -404,7 +401,7 @@ void CRackScreens::WriteExtInsSubLayout(int n)
 void CRackScreens::ExtInsRow(CHMILayoutBuilder& b, int n)
 {
     b.Add<CHMIPaneGen>(S{9}, static_cast<S>(9 + kRowPitch * n), &DrawExtInsRowLabel, n).Children();
-    b.Add<CLCDPaneBGC>(S{0}, S{0}, kLabelBack).Children();
+    b.Add<CLCDPaneBGC>(S{0}, S{0}, kLCDColorHeadingBack).Children();
     b.Add<CLCDCrsColorBtnXwBFRackExtInsDummy>(S{78}, S{41}, "ENABLE", std::uint8_t{2}, S{62}, S{35},
                                               ExtInsParamAddress(n, 2));
     b.Add<MakeCtrlLockCmd>(&CUICtrlLockExtInsSrc::Make);

@@ -1,14 +1,13 @@
 #include "console/screens/rack/RackSelPanes.h"
 
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/lcd/CLCDColors.h"
 
 namespace {
 
-constexpr std::uint8_t kSelLabelBack = 66;
-
 void DrawSelLabel(CHMIGraphPort& port, const SRect16& fill, const char* kind, int unit)
 {
-    port.SetPenColor(kSelLabelBack);
+    port.SetPenColor(kLCDColorHeadingBack);
     port.FillRect(fill);
     DrawRackUnitLabel(port, kind, unit);
 }

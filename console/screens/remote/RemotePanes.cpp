@@ -1,6 +1,7 @@
 #include "console/screens/remote/RemotePanes.h"
 
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 
 void CUIValueFormatterValuePlus1::Format(std::int32_t value, std::span<char> buffer) const
@@ -17,7 +18,7 @@ CLCDPaneSerialPortInfo::CLCDPaneSerialPortInfo(CDataStream& stream, CHMIPane* pa
 
 void CLCDPaneSerialPortInfo::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kPen, kBack);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     port.EraseRect(GetSizeRect());
     if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
         port.SetFont(objects->fonts.font14pl);

@@ -25,8 +25,6 @@ public:
 // Names the serial port MIDI and RS-232C use; redrawn whenever the selection changes.
 class CLCDPaneSerialPortInfo : public CHMIPaneRect, public CTargetSerialPortListener {
 public:
-    static constexpr std::uint8_t kPen = 34;
-    static constexpr std::uint8_t kBack = 32;
     static constexpr const char* kText = "MIDI";
 
     // Record: position, size.

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMICursor.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
@@ -33,9 +34,6 @@ using S = std::int16_t;
 using U8 = std::uint8_t;
 
 constexpr std::int8_t kDialFrameStyle = 0;
-constexpr U8 kInnerFrame = 0;
-constexpr U8 kBoxBack = 32;
-constexpr U8 kTextPen = 34;
 
 // The tab keys in tab order: F1-F6.
 constexpr std::array<const char*, kTabCount> kTabLabels{
@@ -188,10 +186,10 @@ void CRemoteScreens::WriteScripts(const CLCDDrawObjects& objects)
     {
         CHMIDrawScriptBuilder b;
         b.FrameDraw(&objects.frameDrawers.dblueB, SRect16{0, 0, 210, 32})
-            .FrameIn(kInnerFrame, SRect16{2, 2, 208, 30})
-            .FillIn(kBoxBack, SRect16{3, 3, 207, 29})
+            .FrameIn(kLCDColorLine, SRect16{2, 2, 208, 30})
+            .FillIn(kLCDColorInfoBack, SRect16{3, 3, 207, 29})
             .Font(&objects.fonts.font14pl)
-            .Colors(kTextPen, kBoxBack)
+            .Colors(kLCDColorText, kLCDColorInfoBack)
             .TextAt(10, 11, "MIDI/RS-232C SEL:")
             .End();
         b.BuildInto(m_selBox);
@@ -200,7 +198,7 @@ void CRemoteScreens::WriteScripts(const CLCDDrawObjects& objects)
         CHMIDrawScriptBuilder b;
         b.FrameDraw(&objects.frameDrawers.blueQB, SRect16{0, 0, 80, 132})
             .Font(&objects.fonts.font14pl)
-            .Colors(kTextPen, 255)
+            .Colors(kLCDColorText, 255)
             .TextFlags(40, 7, "COMMON", kDrawTextCentred)
             .End();
         b.BuildInto(m_common);
@@ -208,7 +206,7 @@ void CRemoteScreens::WriteScripts(const CLCDDrawObjects& objects)
     {
         // The eight source cells of a T-WEAVE tab.
         CHMIDrawScriptBuilder b;
-        b.FrameDraw(&objects.frameDrawers.dblueB, SRect16{110, 58, 701, 359}).Pen(kInnerFrame).HLine(112, 208, 698);
+        b.FrameDraw(&objects.frameDrawers.dblueB, SRect16{110, 58, 701, 359}).Pen(kLCDColorLine).HLine(112, 208, 698);
         for (const S x : {S{258}, S{405}, S{552}}) {
             b.VLine(x, 61, 356);
         }
@@ -337,14 +335,14 @@ void CRemoteScreens::WriteTWeavePopup(const CLCDDrawObjects& objects)
 {
     {
         CHMIDrawScriptBuilder d;
-        d.HLineIn(kInnerFrame, 0, 89, 701)
+        d.HLineIn(kLCDColorLine, 0, 89, 701)
             .FrameDraw(&objects.frameDrawers.blueS1, SRect16{55, 34, 187, 80})
             .FrameDraw(&objects.frameDrawers.blueS1, SRect16{285, 34, 417, 80})
             .Font(&objects.fonts.font14pl)
-            .Colors(kTextPen, 255)
+            .Colors(kLCDColorText, 255)
             .TextAt(71, 14, "Current Assign")
             .TextAt(248, 14, "Assign TO this T-WEAVE SOURCE")
-            .Pen(kTextPen)
+            .Pen(kLCDColorText)
             .HLine(191, 56, 273)
             .Triangle(SPoint16{274, 50}, SPoint16{274, 62}, SPoint16{280, 56})
             .End();

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMICtrlLock.h"
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/params/CPrmRW.h"
 
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr std::uint8_t kHeadingPen = 34;
-constexpr std::uint8_t kHeadingBack = 67;
-constexpr std::uint8_t kInfoBack = 32;
 constexpr std::int32_t kLastValueTarget = 48;
 
 SPrmOfstAddr g_current{tweave::kChannel, nullptr};
@@ -40,14 +38,14 @@ void SetTWeaveSourcePopup(const CHMILayout* layout, CHMICtrlLock* lock) noexcept
 
 void DrawTWeaveSourceNumber(CHMIPane& /*pane*/, CHMIGraphPort& port, std::int32_t data)
 {
-    port.SetColors(kHeadingPen, kHeadingBack);
+    port.SetColors(kLCDColorText, kLCDColorBackground);
     port.MoveTo(0, 0);
     port.DrawStringCentered(SourceText(data).c_str());
 }
 
 void DrawCurrentSourceNumber(CHMIPane& /*pane*/, CHMIGraphPort& port, std::int32_t /*data*/)
 {
-    port.SetColors(kHeadingPen, kInfoBack);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     port.EraseRect(SRect16{0, 0, 126, 40});
     port.MoveTo(63, 15);
     port.DrawStringCentered(SourceText(CurrentTWeaveSource()).c_str());

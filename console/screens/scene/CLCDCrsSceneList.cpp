@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/library/LibDate.h"
 #include "console/library/LibResultCaution.h"
@@ -193,14 +194,14 @@ bool CLCDCrsSceneListBase::ReadRowInfo(int number)
 void CLCDCrsSceneListBase::DrawRowBackground(CHMIGraphPort& port, std::int32_t row, const SRect16& rect)
 {
     const bool cursor = row == GetScrollList().GetSelected();
-    port.SetColors(cursor ? lcd_list::kSelectedPen : scene::kRowPen, cursor ? GetSelectedBack() : scene::kRowBack);
+    port.SetColors(cursor ? lcd_list::kSelectedPen : kLCDColorText, cursor ? GetSelectedBack() : kLCDColorListBack);
     port.EraseRect(rect);
     const int pen = port.GetPenColor();
     const int back = port.GetBackColor();
-    port.SetColors(scene::kGridPen, back);
+    port.SetColors(kLCDColorGrid, back);
     DrawRowGrid(port, rect);
     const bool current = m_manager != nullptr && row == m_manager->GetCurrentNumber();
-    m_rowPen = current && !cursor ? scene::kCurrentPen : pen;
+    m_rowPen = current && !cursor ? kLCDColorCurrentText : pen;
     port.SetColors(m_rowPen, back);
 }
 
@@ -269,7 +270,7 @@ void CLCDCrsSceneList::DrawWidePart(CHMIGraphPort& port, const SRect16& rect)
 {
     const bool filtered = (RowInfo()[0] & scene::kInfoFilter) != 0;
     const int back = port.GetBackColor();
-    port.SetColors(filtered ? RowPen() : scene::kGridPen, back);
+    port.SetColors(filtered ? RowPen() : kLCDColorGrid, back);
     for (int i = 0; i < scene::kCategoryCount; ++i) {
         const int d = rect.left + kCategoryX + scene::kCategoryPitch * i;
         switch (RowCategories().GetState(i)) {
@@ -292,7 +293,7 @@ void CLCDCrsSceneList::DrawKP9Memory(CHMIGraphPort& port, const SRect16& rect)
         return;
     }
     if (!linked) {
-        port.SetColors(scene::kGridPen, port.GetBackColor());
+        port.SetColors(kLCDColorGrid, port.GetBackColor());
     }
     port.MoveTo(rect.left + kKP9Wide, rect.top + kTextY);
     port.DrawString("---");

@@ -8,6 +8,7 @@
 // all of them share one scroll memory: a list opens scrolled where the
 // last one was closed.
 
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/library/CLCDCrsLibList.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/screens/scene/SceneRecallPrm.h"
@@ -20,10 +21,6 @@
 namespace scene {
 // The pane id the soft keys find a list by.
 inline constexpr std::int16_t kListId = CLCDPaneScrollListV::kId;
-inline constexpr int kRowPen = 34;
-inline constexpr int kRowBack = 0;
-inline constexpr int kCurrentPen = 38;
-inline constexpr int kGridPen = 32;
 inline constexpr int kWideColumn0 = 465;
 inline constexpr int kCategoryPitch = 19;
 inline constexpr int kMarkGlyph = 128;
@@ -93,7 +90,7 @@ private:
     std::array<std::uint8_t, scene::kInfoSize> m_info{};
     CUISceneRecallPrm m_categories{m_info.data()};
     std::optional<std::vector<std::uint8_t>> m_clipboard;
-    int m_rowPen = scene::kRowPen;
+    int m_rowPen = kLCDColorText;
     // Set while the list itself moves to the cursor scene (and until it is built).
     bool m_following = true;
 };

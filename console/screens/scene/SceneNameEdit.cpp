@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIFKeyManager.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/library/CCmdLibHandler.h"
 #include "console/params/CPrmSoloManager.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kInfoPen = 34;
-constexpr int kInfoBack = 67;
 constexpr std::int16_t kInfoHalfWidth = 80;
 constexpr std::int16_t kInfoHeight = 16;
 constexpr std::int16_t kNumberWidth = 30;
@@ -171,7 +170,7 @@ void CLCDPaneSceneNameEditInfo::DrawSelf(CHMIGraphPort& port)
     if (objects != nullptr) {
         objects->drawScript.SetLCDTextStyle(port);
     }
-    port.SetColors(kInfoPen, kInfoBack);
+    port.SetColors(kLCDColorText, kLCDColorBackground);
     port.EraseRect(GetSizeRect());
     port.MoveTo(kInfoHalfWidth, 0);
     port.DrawStringCentered(Text().c_str());
@@ -242,7 +241,7 @@ void CLCDPaneCurSceneNumber::DrawSelf(CHMIGraphPort& port)
     if (CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
         objects->drawScript.SetLCDTextStyle(port);
     }
-    port.SetColors(kInfoPen, m_back);
+    port.SetColors(kLCDColorText, m_back);
     port.EraseRect(GetSizeRect());
     if (CursorScene() >= 0) {
         port.MoveTo(0, 0);
@@ -260,7 +259,7 @@ void CLCDPaneCurSceneName::DrawSelf(CHMIGraphPort& port)
     if (CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
         objects->drawScript.SetLCDTextStyle(port);
     }
-    port.SetColors(kInfoPen, port.GetBackColor());
+    port.SetColors(kLCDColorText, port.GetBackColor());
     port.MoveTo(0, 0);
     port.DrawString(StoredName(CursorScene()).c_str());
 }

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFKey.h"
@@ -24,9 +25,6 @@ namespace {
 using S = std::int16_t;
 using U8 = std::uint8_t;
 constexpr const SHMIDrawScript* kNoScript = nullptr;
-constexpr U8 kFramePen = 0;
-constexpr U8 kFrameBack = 32;
-constexpr U8 kLabelPen = 34;
 constexpr std::int8_t kAll = 1;
 constexpr std::int8_t kClear = 0;
 const CUIValueFormatterDecimal& FadeTimeFormatter()
@@ -135,8 +133,8 @@ void ScopeChannels(CHMILayoutBuilder& b, S x, S y, int parameter, int kind, int 
 void WriteNumberFrameScript(CHMIDrawScriptData& numberFrame)
 {
     CHMIDrawScriptBuilder b;
-    b.FrameIn(kFramePen, SRect16{2, 2, 210, 24}).Back(kFrameBack).Erase(SRect16{3, 3, 209, 23});
-    b.VLineIn(kFramePen, 43, 3, 23).End();
+    b.FrameIn(kLCDColorLine, SRect16{2, 2, 210, 24}).Back(kLCDColorInfoBack).Erase(SRect16{3, 3, 209, 23});
+    b.VLineIn(kLCDColorLine, 43, 3, 23).End();
     b.BuildInto(numberFrame);
 }
 
@@ -144,16 +142,16 @@ void WriteNumberFrameScript(CHMIDrawScriptData& numberFrame)
 void WriteCategoriesFrameScript(CHMIDrawScriptData& categoriesFrame)
 {
     CHMIDrawScriptBuilder b;
-    b.Colors(kFramePen, kFrameBack).Frame(SRect16{2, 2, 686, 120}).Erase(SRect16{3, 3, 685, 119});
-    for (const S y : {S{29}, S{67}, S{93}}) b.FillIn(kFramePen, SRect16{3, y, 685, static_cast<S>(y + 3)});
+    b.Colors(kLCDColorLine, kLCDColorInfoBack).Frame(SRect16{2, 2, 686, 120}).Erase(SRect16{3, 3, 685, 119});
+    for (const S y : {S{29}, S{67}, S{93}}) b.FillIn(kLCDColorLine, SRect16{3, y, 685, static_cast<S>(y + 3)});
     for (const S x : {S{77}, S{153}, S{305}, S{381}, S{457}, S{609}})
-        b.FillIn(kFramePen, SRect16{x, 31, static_cast<S>(x + 2), 93});
-    for (const S x : {S{229}, S{533}}) b.FillIn(kFramePen, SRect16{x, 31, static_cast<S>(x + 2), 119});
+        b.FillIn(kLCDColorLine, SRect16{x, 31, static_cast<S>(x + 2), 93});
+    for (const S x : {S{229}, S{533}}) b.FillIn(kLCDColorLine, SRect16{x, 31, static_cast<S>(x + 2), 119});
     for (int i = 0; i < scene::kCategoryCount; ++i)
-        b.FillIn(kFramePen, SRect16{static_cast<S>(4 + 76 * i), 70, static_cast<S>(76 + 76 * i), 92});
-    b.FillIn(kFramePen, SRect16{4, 96, 228, 118}).FillIn(kFramePen, SRect16{232, 96, 532, 118});
-    b.FillIn(kFramePen, SRect16{536, 96, 684, 118});
-    b.LCDTextStyle().Colors(kLabelPen, kFrameBack).TextAt(269, 11, "RECALL").TextAt(326, 11, "PARAMETERS");
+        b.FillIn(kLCDColorLine, SRect16{static_cast<S>(4 + 76 * i), 70, static_cast<S>(76 + 76 * i), 92});
+    b.FillIn(kLCDColorLine, SRect16{4, 96, 228, 118}).FillIn(kLCDColorLine, SRect16{232, 96, 532, 118});
+    b.FillIn(kLCDColorLine, SRect16{536, 96, 684, 118});
+    b.LCDTextStyle().Colors(kLCDColorText, kLCDColorInfoBack).TextAt(269, 11, "RECALL").TextAt(326, 11, "PARAMETERS");
     for (int i = 0; i < scene::kCategoryCount; ++i) {
         const scene::SSceneCategory& row = scene::SceneCategories()[static_cast<std::size_t>(i)];
         const auto x = static_cast<S>(40 + 76 * i);

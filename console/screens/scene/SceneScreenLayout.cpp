@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsNameEdit.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDDrawObjects.h"
@@ -29,34 +30,24 @@ using S = std::int16_t;
 using U8 = std::uint8_t;
 constexpr const SHMIDrawScript* kNoScript = nullptr;
 
-constexpr U8 kHeaderPen = 34;
-constexpr U8 kHeaderBack = 32;
-constexpr U8 kLine = 0;
-constexpr U8 kPoint = 32;
-constexpr U8 kHeaderBand = 32;
 constexpr U8 kLockedOption = CLCDFKeyLibList::kShowLocked;
 constexpr S kIconWidth = 43;
 constexpr S kIconRows = 26;
 
 // ---- the KP-9 icon: a small personal mixer, knobs over a row of keys ------------------------
 
-constexpr std::uint8_t kIconBody = 66;
-constexpr std::uint8_t kIconEdge = 15;
-constexpr std::uint8_t kIconKnob = 34;
-constexpr std::uint8_t kIconKey = 72;
-
 constexpr std::uint8_t IconPixel(int x, int y)
 {
     if (x < 1 || x > 41 || y < 1 || y > 24) return lcd_picture::kClear;
-    if (x == 1 || x == 41 || y == 1 || y == 24) return kIconEdge;
+    if (x == 1 || x == 41 || y == 1 || y == 24) return kLCDColorLightEdge;
     for (int k = 0; k < 4; ++k) {
         const int cx = 7 + 9 * k;
         const int dx = x - cx;
         const int dy = y - 8;
-        if (dx * dx + dy * dy <= 9) return kIconKnob;
-        if (y >= 16 && y <= 20 && x >= cx - 3 && x <= cx + 3) return kIconKey;
+        if (dx * dx + dy * dy <= 9) return kLCDColorKnobBody;
+        if (y >= 16 && y <= 20 && x >= cx - 3 && x <= cx + 3) return kLCDColorIconKey;
     }
-    return kIconBody;
+    return kLCDColorSceneIconBody;
 }
 
 // ---- shared pieces ---------------------------------------------------------------------------
@@ -89,7 +80,7 @@ void ListBlock(CHMILayoutBuilder& b, S x, S y, S frameWidth, S frameHeight, cons
 {
     b.Add<CHMIPane>(x, y).Children();
     b.Add<CLCDPaneScrollBarVwF>(barX, S{34}, S{0}, barHeight);
-    b.Add<CLCDPaneScrollFrameTSH>(S{0}, S{0}, frameWidth, frameHeight, header, kHeaderBand, U8{0});
+    b.Add<CLCDPaneScrollFrameTSH>(S{0}, S{0}, frameWidth, frameHeight, header, kLCDColorInfoBack, U8{0});
     b.Add<TList>(S{3}, S{36}, listWidth, static_cast<S>(rows * lcd_list::kRowPitch), rows);
     b.End();
 }
@@ -104,11 +95,11 @@ void CSceneScreens::WriteScripts(const CLCDDrawObjects& objects)
     m_kp9Icon = SHMIPackedImage{s_icon};
     {
         CHMIDrawScriptBuilder b;
-        b.LCDTextStyle().Colors(kHeaderPen, kHeaderBack);
+        b.LCDTextStyle().Colors(kLCDColorText, kLCDColorInfoBack);
         b.TextAt(14, 14, "NO.").TextAt(108, 14, "NAME").TextAt(261, 14, "TIME").TextAt(380, 14, "STATUS");
-        b.FillIn(kLine, SRect16{641, 4, 684, 34});
-        for (const S x : {S{43}, S{207}, S{345}}) b.VLineIn(kLine, x, 3, 34);
-        b.Pen(kPoint);
+        b.FillIn(kLCDColorLine, SRect16{641, 4, 684, 34});
+        for (const S x : {S{43}, S{207}, S{345}}) b.VLineIn(kLCDColorLine, x, 3, 34);
+        b.Pen(kLCDColorGrid);
         for (const S x : {S{3}, S{43}, S{207}, S{345}, S{468}}) b.Plot(x, 35);
         b.End();
         b.BuildInto(m_narrowHeader);
@@ -116,13 +107,13 @@ void CSceneScreens::WriteScripts(const CLCDDrawObjects& objects)
     {
         CHMIDrawScriptBuilder b;
         b.Sub(m_narrowHeader.Script());
-        b.LCDTextStyle().Colors(kHeaderPen, kHeaderBack).TextAt(484, 6, "RECALL").TextAt(541, 6, "PARAMETERS");
-        b.VLineIn(kLine, 468, 3, 34).VLineIn(kLine, 639, 3, 34).HLineIn(kLine, 469, 19, 638);
-        for (S x = 487; x <= 620; x = static_cast<S>(x + 19)) b.VLineIn(kLine, x, 20, 34);
-        b.Pen(kPoint);
+        b.LCDTextStyle().Colors(kLCDColorText, kLCDColorInfoBack).TextAt(484, 6, "RECALL").TextAt(541, 6, "PARAMETERS");
+        b.VLineIn(kLCDColorLine, 468, 3, 34).VLineIn(kLCDColorLine, 639, 3, 34).HLineIn(kLCDColorLine, 469, 19, 638);
+        for (S x = 487; x <= 620; x = static_cast<S>(x + 19)) b.VLineIn(kLCDColorLine, x, 20, 34);
+        b.Pen(kLCDColorGrid);
         for (const S x : {S{468}, S{639}, S{684}}) b.Plot(x, 35);
         for (S x = 487; x <= 620; x = static_cast<S>(x + 19)) b.Plot(x, 35);
-        b.SmallTextStyle().Pen(kHeaderPen);
+        b.SmallTextStyle().Pen(kLCDColorText);
         b.TextAt(473, 24, "IN").TextAt(488, 24, "OUT").TextAt(508, 24, "PRE").TextAt(529, 24, "CH");
         b.TextAt(546, 24, "BUS").TextAt(567, 24, "FX").TextAt(584, 24, "GRP").TextAt(603, 24, "REC");
         b.TextAt(624, 24, "TB");

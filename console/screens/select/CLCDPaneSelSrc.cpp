@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/params/PrmNumbers.h"
@@ -88,7 +89,7 @@ void CLCDPaneSelSrc::OnTargetChanged()
 
 void CLCDPaneSelSrc::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kPen, kBack);
+    port.SetColors(kLCDColorText, kLCDColorTitleBack);
     port.EraseRect(GetSizeRect());
     UseSelLabelFont(port);
     port.MoveTo(kSourcePen.x, kSourcePen.y);
@@ -149,7 +150,7 @@ void CLCDPaneSelSrcInfo::DrawSelf(CHMIGraphPort& port)
     const SPoint16 arrow = GetArrowPoint();
     const int px = arrow.x;
     const int py = arrow.y;
-    port.SetColors(kPen, kBack);
+    port.SetColors(kLCDColorText, kLCDColorBackground);
     port.EraseRect(GetSizeRect());
     UseSelLabelFont(port);
     // The feed from the source box into the unit's input.
@@ -174,7 +175,7 @@ void CLCDPaneSelSrcInfo::DrawSelf(CHMIGraphPort& port)
     if (!text.empty()) {
         DrawSelText(port, 160, 57, text.c_str(), true);
     }
-    port.SetBackColor(kUnitBack);
+    port.SetBackColor(kLCDColorListBack);
     port.EraseRect(kUnitBox);
     DrawUnitLabel(port, kUnitBox);
 }
@@ -182,7 +183,7 @@ void CLCDPaneSelSrcInfo::DrawSelf(CHMIGraphPort& port)
 void CLCDPaneSelSrcInfoStereo::DrawSelf(CHMIGraphPort& port)
 {
     CLCDPaneSelSrcInfo::DrawSelf(port);
-    port.SetColors(kPen, kBack);
+    port.SetColors(kLCDColorText, kLCDColorBackground);
     DrawSelText(port, 86, 5, "L");
     DrawSelText(port, 86, 25, "R");
     DrawSelText(port, 225, 5, "L");

@@ -26,9 +26,6 @@ void DrawFxUnitLabel(CHMIGraphPort& port, const SRect16& box, int unit);
 
 class CLCDPaneSelSrc : public CHMIPaneRect, public CPrmListenerChName {
 public:
-    static constexpr std::uint8_t kPen = 34;
-    static constexpr std::uint8_t kBack = 64;
-
     // Record: position and size.
     CLCDPaneSelSrc(CDataStream& stream, CHMIPane* parent);
     using CHMIPaneRect::WriteRecord;
@@ -98,9 +95,6 @@ public:
 
 class CLCDPaneSelSrcInfo : public CHMIPaneRect, public CPrmListener {
 public:
-    static constexpr std::uint8_t kPen = 34;
-    static constexpr std::uint8_t kBack = 67;
-    static constexpr std::uint8_t kUnitBack = 0;
     static constexpr SRect16 kUnitBox{97, 0, 223, 40};
 
     // Record: position and size.

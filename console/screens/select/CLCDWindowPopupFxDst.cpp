@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/params/CPrmRW.h"
@@ -24,7 +25,6 @@ constinit CUICtrlLockUser g_inputPatchbayLock{rack_rights::kInputPatch};
 
 constexpr SPoint16 kDstPen{9, 8};
 constexpr SPoint16 kDstName{55, 4};
-constexpr std::uint8_t kUnitBack = 0;
 constexpr int kFxNameLength = 12;
 constexpr prm::Address kFxNameStep = 256;
 
@@ -139,7 +139,7 @@ void CLCDPaneSelDst::Refresh()
 
 void CLCDPaneSelDst::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kPen, kBack);
+    port.SetColors(kLCDColorText, kLCDColorTitleBack);
     port.EraseRect(GetSizeRect());
     UseSelLabelFont(port);
     const int first = FindChannelWithSource(m_patches, GetPort());
@@ -172,7 +172,7 @@ void CLCDPaneSelDstInfo::DrawSelf(CHMIGraphPort& port)
 {
     const int w = Width();
     const int y0 = IsSecondOutput() ? 29 : 9;
-    port.SetColors(kPen, kBack);
+    port.SetColors(kLCDColorText, kLCDColorBackground);
     port.EraseRect(GetSizeRect());
     UseSelLabelFont(port);
     // The arrow towards the destination box.
@@ -187,7 +187,7 @@ void CLCDPaneSelDstInfo::DrawSelf(CHMIGraphPort& port)
     DrawSelText(port, 139, 5, "L", false);
     DrawSelText(port, 139, 25, "R", false);
     DrawSubLabel(port);
-    port.SetBackColor(kUnitBack);
+    port.SetBackColor(kLCDColorListBack);
     port.EraseRect(kUnitBox);
     DrawUnitLabel(port, kUnitBox);
 }

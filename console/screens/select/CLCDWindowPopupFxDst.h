@@ -86,9 +86,6 @@ public:
 // The destination box: the first channel fed by the port, with its name box.
 class CLCDPaneSelDst : public CHMIPaneRect {
 public:
-    static constexpr std::uint8_t kPen = 34;
-    static constexpr std::uint8_t kBack = 64;
-
     CLCDPaneSelDst(CDataStream& stream, CHMIPane* parent);
     using CHMIPaneRect::WriteRecord;
 
@@ -132,8 +129,6 @@ public:
 // The diagram: the unit, its chosen output and an arrow to the destination box.
 class CLCDPaneSelDstInfo : public CHMIPaneRect, public CPrmListener {
 public:
-    static constexpr std::uint8_t kPen = 34;
-    static constexpr std::uint8_t kBack = 67;
     static constexpr SRect16 kUnitBox{11, 0, 137, 40};
 
     CLCDPaneSelDstInfo(CDataStream& stream, CHMIPane* parent);

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/surface/CUISelectedCh.h"
@@ -87,7 +88,7 @@ template <class Base>
 CSendPointPaneSendsBG<Base>::CSendPointPaneSendsBG(CDataStream& stream, CHMIPane* parent) : Base(stream, parent)
 {
     this->AddRow(HMIReadU8(stream));
-    this->SetColours(CChEditPaneBusSendsBG::kPen, sends_popup::kLabelBack);
+    this->SetColours(kLCDColorText, kLCDColorHeadingBack);
 }
 
 template <class Base>

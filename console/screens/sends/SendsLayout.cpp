@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDCursorFrame.h"
@@ -28,8 +29,6 @@ namespace {
 
 using S = std::int16_t;
 
-constexpr std::uint8_t kOnColour = 2;
-constexpr std::uint8_t kLinkColour = 1;
 constexpr std::int32_t kLevelDefault = 97;
 constexpr std::int16_t kCursorFlagsGroup = 0x100;
 constexpr const SHMIDrawScript* kNoScript = nullptr;
@@ -85,7 +84,7 @@ void SendRow(CHMILayout& layout, const SSendPrms& prms)
     b.Add<CLCDPaneValueBoxLow>(S{34}, S{21}, &CUICtrlPrmSelChAux::Create);
     CUICtrlPrmS::WriteRecord(b, prms.level);
     CLCDPaneValueBox::WriteLabels(b, nullptr, &UIValueFormatters().level);
-    b.Add<CLCDCrsColorBtnSwBF>(S{195}, S{9}, SendCtrl(prms.on), "ON", kOnColour);
+    b.Add<CLCDCrsColorBtnSwBF>(S{195}, S{9}, SendCtrl(prms.on), "ON", kColorBtnOn);
     Lock(b);
     b.Add<CLCDPaneColorBox>(S{256}, S{6}, S{247}, S{26}, std::uint8_t{63}).Children();
     const std::array<const char*, 3> labels = {"PRE EQ", "PRE FD", "POST FD"};
@@ -101,7 +100,7 @@ void SendRow(CHMILayout& layout, const SSendPrms& prms)
 void PanLink(CHMILayout& layout, const SSendPrms& prms)
 {
     CHMILayoutBuilder b;
-    b.Add<CChDetailCrsBtnPanLink>(S{0}, S{0}, SendCtrl(prms.panLink), "PAN", kLinkColour);
+    b.Add<CChDetailCrsBtnPanLink>(S{0}, S{0}, SendCtrl(prms.panLink), "PAN", kColorBtnLink);
     Lock(b);
     Finish(layout, b);
 }
@@ -135,7 +134,7 @@ void AuxLink(CHMILayout& layout)
     CHMILayoutBuilder b;
     b.Add<CChDetailPaneAuxLink>(S{637}, S{0});
     const SHMICtrlRecord control{&CUICtrlPrm::Create, [](CHMILayoutBuilder& w) { w.U32(0); }};
-    b.Add<CChDetailCrsBtnAuxLink>(S{652}, S{23}, control, "AUX", kLinkColour);
+    b.Add<CChDetailCrsBtnAuxLink>(S{652}, S{23}, control, "AUX", kColorBtnLink);
     Finish(layout, b);
 }
 
@@ -195,14 +194,14 @@ struct CSendsScreens::SData {
             CHMIDrawScriptBuilder b;
             b.Pen(0).HLine(S{0}, S{81}, S{701}).HLine(S{0}, S{163}, S{701});
             b.VLine(S{125}, S{0}, S{326}).VLine(S{636}, S{0}, S{326});
-            b.FillIn(sends_popup::kLabelBack, SRect16{0, 164, 125, 327}).Pen(0);
+            b.FillIn(kLCDColorHeadingBack, SRect16{0, 164, 125, 327}).Pen(0);
             b.HLine(S{0}, S{204}, S{636}).HLine(S{0}, S{245}, S{701}).HLine(S{0}, S{286}, S{636}).End();
             b.BuildInto(mtxBack);
         }
         {
             CHMIDrawScriptBuilder b;
-            b.FillIn(32, SRect16{0, 0, 702, 30}).FillIn(sends_popup::kLabelBack, SRect16{352, 180, 409, 326});
-            b.FillIn(sends_popup::kSendPointBack, SRect16{410, 180, 702, 326}).Pen(0);
+            b.FillIn(32, SRect16{0, 0, 702, 30}).FillIn(kLCDColorHeadingBack, SRect16{352, 180, 409, 326});
+            b.FillIn(kLCDColorValueBack, SRect16{410, 180, 702, 326}).Pen(0);
             b.VLine(S{57}, S{0}, S{326}).Fill(SRect16{350, 0, 352, 326}).VLine(S{409}, S{0}, S{326});
             for (const SRect16& band : {SRect16{0, 30, 702, 32}, SRect16{0, 104, 702, 106}, SRect16{0, 178, 702, 180},
                                         SRect16{352, 215, 702, 217}, SRect16{0, 252, 702, 254},
@@ -255,7 +254,7 @@ struct CSendsScreens::SData {
                 b.Add<CChDetailCrsBtnMtxLink>(S{652}, static_cast<S>(y + 23),
                                               SHMICtrlRecord{&CUICtrlPrm::Create,
                                                              [link](CHMILayoutBuilder& w) { w.U32(link); }},
-                                              "MTX", kLinkColour);
+                                              "MTX", kColorBtnLink);
             }
             SendsKeys(b, &SetAllMtxSendsOn, &SetMtxSendUnity);
             Finish(mtxBody, b);

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/params/CPrmRW.h"
@@ -173,7 +174,7 @@ void CChDetailPaneSendHolder<Base>::DrawSelf(CHMIGraphPort& port)
 {
     Erase();
     if (this->GetStoredMode() == CChEditPaneBusSendHolder::kLinked) {
-        port.SetPenColor(sends_popup::kLabelBack);
+        port.SetPenColor(kLCDColorHeadingBack);
         port.DrawLine(0, kRowLineY, kLabelRight, kRowLineY);
     } else if (this->GetStoredMode() == CChEditPaneBusSendHolder::kUnlinked) {
         port.SetPenColor(0);
@@ -226,7 +227,7 @@ template <class Base>
 CChDetailPaneSendsBG<Base>::CChDetailPaneSendsBG(CDataStream& stream, CHMIPane* parent) : Base(stream, parent)
 {
     this->AddRow(HMIReadU8(stream));
-    this->SetTargetBack(sends_popup::kLabelBack);
+    this->SetTargetBack(kLCDColorHeadingBack);
     (void)this->UpdateColours();
 }
 
@@ -266,7 +267,7 @@ CChDetailPaneBusLink::CChDetailPaneBusLink(CDataStream& stream, CHMIPane* parent
 
 void CChDetailPaneBusLink::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetPenColor(GetCache() != 0 ? kLinkedColour : kUnlinkedColour);
+    port.SetPenColor(GetCache() != 0 ? kLCDColorText : kLCDColorSendUnlinkedText);
     port.FillRectXY(0, 12, 33, 14);
     port.FillRectXY(0, 67, 33, 69);
     port.FillRectXY(31, 14, 33, 21);

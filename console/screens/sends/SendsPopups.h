@@ -9,6 +9,7 @@
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMIStream.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
 #include "console/lcd/CLCDWindowPopup.h"
@@ -36,9 +37,6 @@ inline constexpr std::uint8_t kBusGroup = 8;
 inline constexpr std::int16_t kRowPitch = 41;
 inline constexpr std::int16_t kMemoryX = 170;
 inline constexpr std::int16_t kMemoryY = 50;
-inline constexpr std::uint8_t kHolderBack = 67;
-inline constexpr std::uint8_t kLabelBack = 66;
-inline constexpr std::uint8_t kSendPointBack = 63;
 inline constexpr const char* kPasteQuestion = "Are you sure you want to paste?";
 // The page requests of the SENDS key.
 enum EPage : int { kAuxPage = 0, kMtxPage = 1, kFollowBus = 2 };
@@ -118,7 +116,7 @@ class CChDetailPaneSendHolder : public Base {
 public:
     void Erase() override;
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] int GetBackColor() const override { return sends_popup::kHolderBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorBackground; }
     bool BuildFromLayoutScript() override;
     CHMIPane* BuildBusBlock(int bus, int position) override;
     void PreparePairBlock(int bus) override;
@@ -170,9 +168,6 @@ using CChDetailPaneMtxSendsBG = CChDetailPaneSendsBG<CChEditPaneMtxSendsBG>;
 // The bracket that joins the two rows of a pair: colour 34 linked, 7 not.
 class CChDetailPaneBusLink : public CHMIPane, public CPrmListener {
 public:
-    static constexpr std::uint8_t kLinkedColour = 34;
-    static constexpr std::uint8_t kUnlinkedColour = 7;
-
     void DrawSelf(CHMIGraphPort& port) override;
     void OnValueChanged() override { RequestRedraw(); }
 
@@ -350,7 +345,7 @@ class CSendPointPaneSendHolder : public Base {
 public:
     void Erase() override;
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] int GetBackColor() const override { return sends_popup::kSendPointBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorValueBack; }
     bool BuildFromLayoutScript() override;
     CHMIPane* BuildBusBlock(int /*bus*/, int /*position*/) override { return nullptr; }
     void PreparePairBlock(int /*bus*/) override {}

@@ -1,6 +1,7 @@
 #include "console/screens/system/CLCDPaneVersionInfo.h"
 
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 
 namespace {
@@ -72,7 +73,7 @@ std::vector<SVersionInfoText> CLCDPaneVersionInfo::Texts() const
 
 void CLCDPaneVersionInfo::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kPen, kBack);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     port.EraseRect(GetSizeRect());
     if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
         port.SetFont(objects->fonts.font14pl);

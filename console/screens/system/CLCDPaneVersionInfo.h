@@ -22,8 +22,6 @@ struct SVersionInfoText {
 class CLCDPaneVersionInfo : public CHMIPaneRect, public CUIModelInfoListener {
 public:
     static constexpr std::uint16_t kUnknownVersion = 0xFFFF;
-    static constexpr std::uint8_t kPen = 34;
-    static constexpr std::uint8_t kBack = 32;
 
     // Record: position, size. The fields are read from the model information now.
     CLCDPaneVersionInfo(CDataStream& stream, CHMIPane* parent);

@@ -4,6 +4,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CHMITask.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDCursorFrame.h"
@@ -40,10 +41,6 @@ constexpr std::uint32_t kExcludeLayer = 0x1700002f;
 constexpr std::uint32_t kExcludeMute = 0x1700012f;
 constexpr std::uint32_t kExcludeSolo = 0x1700022f;
 constexpr std::uint32_t kExcludeSel = 0x1700032f;
-constexpr std::uint8_t kBlackInner = 0;
-constexpr std::uint8_t kInfoBack = 32;
-constexpr std::uint8_t kBrightnessBand = 63;
-constexpr std::uint8_t kBrightnessPen = 34;
 constexpr int kIconButtons = 8;
 constexpr int kIconPitch = 78;
 
@@ -179,15 +176,15 @@ void CSystemScreens::WriteScripts(const CLCDDrawObjects& objects)
     {
         CHMIDrawScriptBuilder b;
         b.FrameDraw(&frames.dblueB, SRect16{0, 0, 332, 107})
-            .FrameIn(kBlackInner, SRect16{2, 2, 330, 105})
-            .FillIn(kInfoBack, SRect16{3, 3, 329, 104})
+            .FrameIn(kLCDColorLine, SRect16{2, 2, 330, 105})
+            .FillIn(kLCDColorInfoBack, SRect16{3, 3, 329, 104})
             .End();
         b.BuildInto(m_infoFrame);
     }
     {
         CHMIDrawScriptBuilder b;
-        b.FillIn(kBrightnessBand, SRect16{0, 0, 239, 20})
-            .Colors(kBrightnessPen, 255)
+        b.FillIn(kLCDColorBandBack, SRect16{0, 0, 239, 20})
+            .Colors(kLCDColorText, 255)
             .Font(&objects.fonts.font14pl)
             .TextFlags(119, 5, "BRIGHTNESS", kDrawTextCentred)
             .End();
@@ -201,7 +198,7 @@ void CSystemScreens::WriteScripts(const CLCDDrawObjects& objects)
             b.FrameDraw(&frames.dblueB, SRect16{left, 0, static_cast<S>(left + 77), 76});
         }
         for (int i = 1; i < kIconButtons; ++i) {
-            b.VLineIn(kBlackInner, static_cast<S>(kIconPitch * i - 1), 0, 76);
+            b.VLineIn(kLCDColorLine, static_cast<S>(kIconPitch * i - 1), 0, 76);
         }
         b.End();
         b.BuildInto(m_iconBar);

@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIPaneCmdInfo.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CStringMsgCreater.h"
 #include "console/lcd/CUIModelInfo.h"
@@ -24,8 +25,6 @@ namespace {
 using namespace system_update;
 
 constexpr int kDefaultModel = 2;
-constexpr int kTextPen = 34;
-constexpr int kTextBack = 67;
 
 struct SModelFiles {
     const char* name;
@@ -103,7 +102,7 @@ void DrawUpdateResultText(CHMIPane& /*pane*/, CHMIGraphPort& port, std::int32_t 
     if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
         port.SetFont(objects->fonts.font20pl);
     }
-    port.SetColors(kTextPen, kTextBack);
+    port.SetColors(kLCDColorText, kLCDColorBackground);
     port.MoveTo(0, 0);
     port.DrawStringCentered(text.c_str());
 }

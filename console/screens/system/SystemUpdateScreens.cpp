@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDMsgIcons.h"
@@ -21,8 +22,6 @@ using S = std::int16_t;
 using U8 = std::uint8_t;
 
 constexpr S kPopupHeight = 184;
-constexpr U8 kTextPen = 34;
-constexpr U8 kTextBack = 67;
 constexpr S kCentre = 360;
 constexpr S kLine1 = 83;
 constexpr S kLine2 = 123;
@@ -97,7 +96,7 @@ void CSystemUpdateScreens::WriteScripts(const CLCDDrawObjects& objects)
 {
     const auto text = [&](CHMIDrawScriptData& into, auto lines) {
         CHMIDrawScriptBuilder b;
-        b.Font(&objects.fonts.font20pl).Pen(kTextPen).Back(kTextBack);
+        b.Font(&objects.fonts.font20pl).Pen(kLCDColorText).Back(kLCDColorBackground);
         lines(b);
         b.End();
         b.BuildInto(into);

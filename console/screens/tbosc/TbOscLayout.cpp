@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
@@ -23,10 +24,6 @@ namespace {
 using S = std::int16_t;
 using namespace tbosc_screen;
 
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kLabelPen = 34;
-constexpr std::uint8_t kLabelBack = 67;
-constexpr std::uint8_t kPreampButtonColor = 3;
 constexpr S kMeterPitch = 24;
 constexpr S kMeterY = 40;
 constexpr S kAuxX = 206;
@@ -74,11 +71,11 @@ void StripLabels(CHMIDrawScriptBuilder& b, const SLCDFonts& fonts, bool withMoni
                                                          {kMatrixX - 4, kMatrixX + 3 * kMeterPitch + 15, "MATRIX"},
                                                          {530, 597, "MAIN"},
                                                          {638, 665, "MONITOR"}}};
-    b.Colors(kLabelPen, 255).Font(&fonts.font5x9pl);
+    b.Colors(kLCDColorText, 255).Font(&fonts.font5x9pl);
     for (std::size_t i = 0; i < kGroups.size() - (withMonitor ? 0 : 1); ++i) {
         const SGroupLabel& g = kGroups[i];
         b.TextFlags(static_cast<S>((g.left + g.right) / 2), 4, g.text, kDrawTextCentred);
-        b.HLineIn(kLabelPen, g.left, 15, g.right);
+        b.HLineIn(kLCDColorText, g.left, 15, g.right);
     }
     for (S x : {S{kAuxX - 12}, S{kMatrixX - 12}, S{522}}) {
         b.Routine(&DrawVsLabelImage).Point(x, kMeterY);
@@ -119,11 +116,11 @@ void CTbOscScreens::WriteScripts(const CLCDDrawObjects& objects)
     const SLCDFrameDrawers& frames = objects.frameDrawers;
     {
         CHMIDrawScriptBuilder b;
-        b.FrameIn(kBlack, {8, 8, 712, 373}).FrameDraw(&frames.blueB, {7, 7, 713, 374});
+        b.FrameIn(kLCDColorLine, {8, 8, 712, 373}).FrameDraw(&frames.blueB, {7, 7, 713, 374});
         b.FrameDraw(&frames.dblueB, {9, 9, 711, 114});
-        b.HLineIn(kBlack, 9, 114, 710);
+        b.HLineIn(kLCDColorLine, 9, 114, 710);
         b.FrameDraw(&frames.dblueB, {9, 115, 265, 284}).FrameDraw(&frames.dblueB, {9, 285, 265, 372});
-        b.HLineIn(kBlack, 9, 284, 265).VLineIn(kBlack, 265, 115, 371);
+        b.HLineIn(kLCDColorLine, 9, 284, 265).VLineIn(kLCDColorLine, 265, 115, 371);
         b.FrameDraw(&frames.dblueB, {266, 115, 711, 372});
         b.End();
         b.BuildInto(m_window);
@@ -138,13 +135,13 @@ void CTbOscScreens::WriteScripts(const CLCDDrawObjects& objects)
         CHMIDrawScriptBuilder b;
         b.Sub(m_stripWithMonitor.Script());
         b.Routine(&DrawVsLabelImage).Point(64, kMeterY);
-        b.Colors(kLabelPen, kLabelBack).Font(&objects.fonts.font14pl).TextAt(20, 11, "TALKBACK / OSC");
+        b.Colors(kLCDColorText, kLCDColorBackground).Font(&objects.fonts.font14pl).TextAt(20, 11, "TALKBACK / OSC");
         b.End();
         b.BuildInto(m_meterStrip);
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Colors(kLabelPen, kLabelBack).Font(&objects.fonts.font14pl);
+        b.Colors(kLCDColorText, kLCDColorBackground).Font(&objects.fonts.font14pl);
         b.TextFlags(128, 8, "TALKBACK MIC", kDrawTextCentred).TextAt(25, 174, "OSCILLATOR");
         b.End();
         b.BuildInto(m_leftPart);
@@ -187,9 +184,9 @@ void CTbOscScreens::WritePreampLayouts()
         const SPreamp& p = preamps[mode];
         CHMILayoutBuilder b;
         if (p.phantom != 0) {
-            b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, MicControl(p.phantom), "+48V", kPreampButtonColor);
+            b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, MicControl(p.phantom), "+48V", kColorBtnPreampSwitch);
             b.Add<SetPaneSizeCmd>(S{38}, S{18});
-            b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{24}, MicControl(p.pad), "PAD", kPreampButtonColor);
+            b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{24}, MicControl(p.pad), "PAD", kColorBtnPreampSwitch);
             b.Add<SetPaneSizeCmd>(S{38}, S{18});
             b.Element(&CTbPaneVBoxMicSensPad::Create);
         } else {

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFrameDraw.h"
 #include "console/params/CPrmRW.h"
@@ -14,12 +15,8 @@ namespace {
 
 using namespace tbosc_screen;
 
-constexpr std::uint8_t kSensInner = 32;
-constexpr std::uint8_t kSensErasePen = 35;
-constexpr std::uint8_t kSensText = 34;
 constexpr std::int16_t kSensCaptionY = 11;
 constexpr std::int16_t kSensValueDrop = 10;
-constexpr std::uint8_t kBusNumberPen = 34;
 constexpr SRect16 kBusTab{-4, -16, 15, -2};
 constexpr std::int16_t kBusNumberX = 5;
 constexpr std::int16_t kBusNumberY = -15;
@@ -109,7 +106,7 @@ void CTbPaneVBoxMicSens::LayoutFields()
     SetValueField(field);
 }
 
-void CTbPaneVBoxMicSens::SetValueColors(CHMIGraphPort& port) { port.SetColors(kSensText, kSensInner); }
+void CTbPaneVBoxMicSens::SetValueColors(CHMIGraphPort& port) { port.SetColors(kLCDColorText, kLCDColorInfoBack); }
 
 void CTbPaneVBoxMicSens::DrawSelf(CHMIGraphPort& port)
 {
@@ -117,9 +114,9 @@ void CTbPaneVBoxMicSens::DrawSelf(CHMIGraphPort& port)
         objects->frameDrawers.blueB.DrawFrameAndInside(port, GetSizeRect());
         port.SetFont(objects->fonts.font14p);
     }
-    port.SetColors(kSensErasePen, kSensInner);
+    port.SetColors(kLCDColorCaptionText, kLCDColorInfoBack);
     port.EraseRectXY(3, 3, Width() - 3, Height() - 3);
-    port.SetColors(kSensText, kSensInner);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     DrawCaption(port);
     DrawValue(port);
 }
@@ -170,7 +167,7 @@ void CLCDPaneTbOscLvMeter::DrawSelf(CHMIGraphPort& port)
     if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
         port.SetFont(objects->fonts.font5x9pl);
     }
-    port.SetPenColor(kBusNumberPen);
+    port.SetPenColor(kLCDColorText);
     port.SetTransparentBack();
     port.MoveTo(kBusNumberX, kBusNumberY);
     port.DrawStringCentered(m_bus.GetNumberText().c_str());

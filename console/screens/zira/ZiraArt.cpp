@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/routing/PBBankLayout.h"
 
@@ -33,14 +34,16 @@ void ArrowLeft(CHMIDrawScriptBuilder& d, std::uint8_t colour, std::int16_t x, st
 
 void Connector(CHMIDrawScriptBuilder& d, std::int16_t x, std::int16_t y)
 {
-    d.FrameIn(kConnectorPen, SRect16{x, y, static_cast<std::int16_t>(x + 10), static_cast<std::int16_t>(y + 10)});
-    d.FillIn(kConnectorPen, SRect16{static_cast<std::int16_t>(x + 3), static_cast<std::int16_t>(y + 3),
-                                    static_cast<std::int16_t>(x + 7), static_cast<std::int16_t>(y + 7)});
+    d.FrameIn(
+        kLCDColorIndicatorOn, SRect16{x, y, static_cast<std::int16_t>(x + 10), static_cast<std::int16_t>(y + 10)});
+    d.FillIn(kLCDColorIndicatorOn,
+        SRect16{static_cast<std::int16_t>(x + 3), static_cast<std::int16_t>(y + 3), static_cast<std::int16_t>(x + 7),
+            static_cast<std::int16_t>(y + 7)});
 }
 
 void SmallConnector(CHMIDrawScriptBuilder& d, std::int16_t x, std::int16_t y)
 {
-    d.FrameIn(kConnectorPen, SRect16{x, y, static_cast<std::int16_t>(x + 4), static_cast<std::int16_t>(y + 4)});
+    d.FrameIn(kLCDColorIndicatorOn, SRect16{x, y, static_cast<std::int16_t>(x + 4), static_cast<std::int16_t>(y + 4)});
 }
 
 void UnitPicture(CHMIDrawScriptBuilder& d, std::int32_t model, std::int16_t x, std::int16_t y)
@@ -84,9 +87,9 @@ void CZiraArt::WriteParts()
     const auto& fonts = m_objects.fonts;
     {
         CHMIDrawScriptBuilder d;
-        d.Font(&fonts.font14pl).FillIn(kBack, R(0, 0, 480, 301)).FrameIn(0, R(135, 226, 445, 295));
-        d.Colors(kPen, kConsoleBack).Erase(R(136, 227, 444, 294)).TextAt(259, 280, "THIS UNIT");
-        d.Colors(kLabelPen, kBack).TextAt(180, 199, "ZIRA").CharAt(220, 199, 'A');
+        d.Font(&fonts.font14pl).FillIn(kLCDColorInfoBack, R(0, 0, 480, 301)).FrameIn(0, R(135, 226, 445, 295));
+        d.Colors(kLCDColorText, kLCDColorStatusBack).Erase(R(136, 227, 444, 294)).TextAt(259, 280, "THIS UNIT");
+        d.Colors(kLCDColorCaptionText, kLCDColorInfoBack).TextAt(180, 199, "ZIRA").CharAt(220, 199, 'A');
         d.TextAt(345, 199, "ZIRA").CharAt(385, 199, 'B');
         Connector(d, 204, 189);
         Connector(d, 369, 189);
@@ -94,41 +97,44 @@ void CZiraArt::WriteParts()
     }
     {
         CHMIDrawScriptBuilder d;
-        d.Font(&fonts.font14pl).Colors(kPen, kConsoleBack).TextAt(432, 91, "KP-9").TextAt(315, 155, "SPLIT");
-        ArrowUp(d, kUpColor, 443, 113);
-        d.FillIn(kUpColor, R(446, 117, 448, 152)).FillIn(kUpColor, R(365, 150, 448, 152));
+        d.Font(&fonts.font14pl)
+            .Colors(kLCDColorText, kLCDColorStatusBack)
+            .TextAt(432, 91, "KP-9")
+            .TextAt(315, 155, "SPLIT");
+        ArrowUp(d, kLCDColorZiraUpstream, 443, 113);
+        d.FillIn(kLCDColorZiraUpstream, R(446, 117, 448, 152)).FillIn(kLCDColorZiraUpstream, R(365, 150, 448, 152));
         d.End().BuildInto(m_mixerBranch);
     }
     for (bool lines : {false, true}) {
         CHMIDrawScriptBuilder d;
         d.Font(&fonts.font14pl);
         UnitPicture(d, kStageUnitModel, 0, 0);
-        d.Colors(kPen, kBack).TextFlags(44, 47, "SLAVE", kDrawTextCentred);
+        d.Colors(kLCDColorText, kLCDColorInfoBack).TextFlags(44, 47, "SLAVE", kDrawTextCentred);
         Connector(d, 42, 76);
-        d.Colors(kLabelPen, kBack).TextFlags(43, 60, "ZIRA", kDrawTextCentred);
-        ArrowUp(d, kUpColor, 36, 82);
-        ArrowDown(d, kDownColor, 44, 172);
+        d.Colors(kLCDColorCaptionText, kLCDColorInfoBack).TextFlags(43, 60, "ZIRA", kDrawTextCentred);
+        ArrowUp(d, kLCDColorZiraUpstream, 36, 82);
+        ArrowDown(d, kLCDColorZiraDownstream, 44, 172);
         if (lines) {
-            d.FillIn(kUpColor, R(39, 86, 41, 176)).FillIn(kDownColor, R(47, 82, 49, 172));
+            d.FillIn(kLCDColorZiraUpstream, R(39, 86, 41, 176)).FillIn(kLCDColorZiraDownstream, R(47, 82, 49, 172));
         }
         d.End().BuildInto(lines ? m_stageUnitLines : m_stageUnit);
     }
     {
         CHMIDrawScriptBuilder d;
-        d.Font(&fonts.font14pl).Colors(kPen, kBack).TextFlags(44, 47, "FOH", kDrawTextCentred);
+        d.Font(&fonts.font14pl).Colors(kLCDColorText, kLCDColorInfoBack).TextFlags(44, 47, "FOH", kDrawTextCentred);
         Connector(d, 42, 76);
-        ArrowDown(d, kDownColor, 44, 172);
-        d.FillIn(kDownColor, R(47, 82, 49, 172));
-        d.Colors(kLabelPen, kBack).TextFlags(44, 60, "SPLIT", kDrawTextCentred);
+        ArrowDown(d, kLCDColorZiraDownstream, 44, 172);
+        d.FillIn(kLCDColorZiraDownstream, R(47, 82, 49, 172));
+        d.Colors(kLCDColorCaptionText, kLCDColorInfoBack).TextFlags(44, 60, "SPLIT", kDrawTextCentred);
         d.End().BuildInto(m_splitGroup);
     }
     {
         CHMIDrawScriptBuilder d;
-        d.Font(&fonts.font14pl).Colors(kPen, kBack);
+        d.Font(&fonts.font14pl).Colors(kLCDColorText, kLCDColorInfoBack);
         d.TextAt(-27, 82, "MONITOR/").TextAt(-35, 96, "BROADCAST").TextAt(9, 155, "SPLITTER");
-        ArrowUp(d, kUpColor, 0, 113);
-        d.FillIn(kUpColor, R(3, 117, 5, 152)).FillIn(kUpColor, R(5, 150, 83, 152));
-        d.VLineIn(kUpColor, 83, 149, 153).VLineIn(kUpColor, 86, 149, 153);
+        ArrowUp(d, kLCDColorZiraUpstream, 0, 113);
+        d.FillIn(kLCDColorZiraUpstream, R(3, 117, 5, 152)).FillIn(kLCDColorZiraUpstream, R(5, 150, 83, 152));
+        d.VLineIn(kLCDColorZiraUpstream, 83, 149, 153).VLineIn(kLCDColorZiraUpstream, 86, 149, 153);
         SmallConnector(d, 74, 143);
         d.End().BuildInto(m_splitter);
     }
@@ -139,7 +145,7 @@ void CZiraArt::WriteDiagram(int id)
     const auto& fonts = m_objects.fonts;
     CHMIDrawScriptBuilder d;
     d.Sub(m_base.Script());
-    d.Font(&fonts.font14p).Colors(kPen, kBack);
+    d.Font(&fonts.font14p).Colors(kLCDColorText, kLCDColorInfoBack);
     switch (id) {
     case 0: d.TextAt(9, 10, "FOH").TextAt(51, 10, "Example"); break;
     case 1: d.TextAt(9, 10, "Monitor/").TextAt(9, 34, "Broadcast").TextAt(9, 58, "Example"); break;
@@ -164,15 +170,18 @@ void CZiraArt::WriteDiagram(int id)
                                      R(209, 177, 270, 179), R(209, 179, 211, 183), R(373, 93, 375, 109),
                                      R(314, 107, 373, 109), R(314, 109, 316, 171), R(314, 171, 373, 173),
                                      R(373, 171, 375, 183)};
-        for (const SRect16& r : kUp) d.FillIn(kUpColor, r);
-        for (const SRect16& r : kDown) d.FillIn(kDownColor, r);
+        for (const SRect16& r : kUp) d.FillIn(kLCDColorZiraUpstream, r);
+        for (const SRect16& r : kDown) d.FillIn(kLCDColorZiraDownstream, r);
     }
     if (id == 4 || id == 5) {
         const S tip = id == 4 ? 334 : 416;
-        d.Font(&fonts.font14pl).Colors(kPen, kBack).TextAt(389, 91, "VIDEO SYNC/").TextAt(389, 108, "WORD CLOCK");
-        d.VLineIn(kPen, 432, 122, 139).HLineIn(kPen, static_cast<S>(tip + 4), 139, 431);
-        d.Pen(kPen).Triangle({tip, 139}, {static_cast<S>(tip + 6), 135}, {static_cast<S>(tip + 6), 143});
-        d.Font(&fonts.font5x9pl).Colors(kLabelPen, kBack);
+        d.Font(&fonts.font14pl)
+            .Colors(kLCDColorText, kLCDColorInfoBack)
+            .TextAt(389, 91, "VIDEO SYNC/")
+            .TextAt(389, 108, "WORD CLOCK");
+        d.VLineIn(kLCDColorText, 432, 122, 139).HLineIn(kLCDColorText, static_cast<S>(tip + 4), 139, 431);
+        d.Pen(kLCDColorText).Triangle({tip, 139}, {static_cast<S>(tip + 6), 135}, {static_cast<S>(tip + 6), 143});
+        d.Font(&fonts.font5x9pl).Colors(kLCDColorCaptionText, kLCDColorInfoBack);
         if (id == 4) {
             d.TextAt(227, 156, "ZIRA A").TextAt(227, 116, "ZIRA").CharAt(250, 116, 67);
             d.TextAt(320, 156, "ZIRA B").TextAt(320, 116, "ZIRA").CharAt(343, 116, 68);
@@ -181,7 +190,7 @@ void CZiraArt::WriteDiagram(int id)
         }
         UnitPicture(d, kRecorderModel, id == 4 ? 244 : 326, 126);
     }
-    d.Font(&fonts.font14pl).Colors(kPen, kConsoleBack);
+    d.Font(&fonts.font14pl).Colors(kLCDColorText, kLCDColorStatusBack);
     d.TextFlags(206, 212, id == 1 ? "SPLIT" : "MASTER", kDrawTextCentred);
     d.TextFlags(370, 212, "MASTER", kDrawTextCentred);
     UnitPicture(d, kConsoleModel, 267, 229);

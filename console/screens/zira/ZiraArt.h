@@ -15,13 +15,6 @@ class CHMIGraphPort;
 class CLCDDrawObjects;
 
 namespace zira_art {
-inline constexpr std::uint8_t kUpColor = 49;   // console to unit
-inline constexpr std::uint8_t kDownColor = 22; // unit to console
-inline constexpr std::uint8_t kPen = 34;
-inline constexpr std::uint8_t kLabelPen = 35;
-inline constexpr std::uint8_t kBack = 32;
-inline constexpr std::uint8_t kConsoleBack = 96;
-inline constexpr std::uint8_t kConnectorPen = 37;
 inline constexpr std::int32_t kConsoleModel = 9;
 
 // Arrowheads 8 wide and 4 deep (up, down) or 4 wide and 8 high (right,

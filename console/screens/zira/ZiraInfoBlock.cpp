@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/params/CPrmRW.h"
 #include "console/routing/PBBankLayout.h"
@@ -16,9 +17,6 @@ namespace {
 using zira_block::kModeCount;
 
 constinit const std::array<const CHMILayout*, kModeCount>* g_layouts = nullptr;
-
-constexpr std::uint8_t kListPen = 34;
-constexpr std::uint8_t kListBack = 32;
 
 void DrawAt(CHMIGraphPort& port, int x, int y, const std::string& text)
 {
@@ -121,7 +119,7 @@ CLCDPaneScrollFrameRL::CLCDPaneScrollFrameRL(CDataStream& stream, CHMIPane* pare
 
 void CLCDPaneScrollFrameRL::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(zira_art::kPen, zira_art::kBack);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     port.EraseRectXY(3, 3, Width() - 3, 143);
     CLCDPaneScrollFrame::DrawSelf(port);
 }
@@ -150,7 +148,7 @@ std::string CLCDPaneZiraInfo::UnitLine()
 
 void CLCDPaneZiraInfo::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(zira_art::kPen, zira_art::kBack);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     port.EraseRectXY(0, 0, Width(), Height());
     CZiraInfo& info = GetZiraInfo(m_port);
     std::int16_t halfWidth = 0;
@@ -176,7 +174,7 @@ CLCDPaneZiraModelInfo::CLCDPaneZiraModelInfo(CDataStream& stream, CHMIPane* pare
 
 void CLCDPaneZiraModelInfo::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(zira_art::kPen, 0);
+    port.SetColors(kLCDColorText, 0);
     port.EraseRectXY(0, 0, Width(), Height());
 }
 
@@ -206,7 +204,7 @@ void CLCDCrsZiraInfoList::DrawItem(CHMIGraphPort& port, std::int32_t row)
 {
     const SPoint16 origin = port.PenPos();
     zira_art::UseTextFont(port);
-    port.SetColors(kListPen, kListBack);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     for (const SZiraRowText& text : RowTexts(row)) DrawAt(port, origin.x + text.x, origin.y + text.y, text.text);
 }
 

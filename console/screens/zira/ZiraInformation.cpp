@@ -4,6 +4,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStream.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/routing/PBBankLayout.h"
 #include "console/screens/zira/ZiraArt.h"
@@ -26,7 +27,6 @@ constexpr std::int16_t kModeHeight = 10;
 constexpr std::int16_t kErrorWidth = 63;
 constexpr std::int16_t kErrorHeight = 44;
 constexpr int kErrorCentre = 31;
-constexpr std::uint8_t kTimerPen = 15;
 
 bool IsSplit(std::int32_t port) { return GetZiraInfo(port).IsSplitPort(); }
 
@@ -94,7 +94,7 @@ void CLCDPanePeerZiraUnit::OnZiraPortChanged(std::int32_t port)
 
 void CLCDPanePeerZiraUnit::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kPen, kBack);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     port.EraseRectXY(0, 0, Width(), Height());
     const std::int32_t index = CZiraModelInfo(GetZiraInfo(m_port)).GetModelIndex();
     g_unitShown[zira_art::PortSlot(m_port)] = index == kZiraIndexNoDevice ? 0 : 1;
@@ -108,19 +108,19 @@ void CLCDPanePeerZiraUnit::DrawSelf(CHMIGraphPort& port)
         port.DrawImage(picture->bytes.data());
     }
     Centred(port, kCentre, 71, RoleText());
-    (void)port.SetPenColor(kLabelPen);
+    (void)port.SetPenColor(kLCDColorCaptionText);
     Centred(port, kCentre, 84, LinkText());
     // The connector ring.
-    (void)port.SetPenColor(kConnectorPen);
+    (void)port.SetPenColor(kLCDColorIndicatorOn);
     port.FillRectXY(49, 100, 51, 101);
     port.FillRectXY(49, 103, 51, 104);
     port.FillRectXY(48, 101, 49, 103);
     port.FillRectXY(51, 101, 52, 103);
-    (void)port.SetPenColor(kDownColor);
+    (void)port.SetPenColor(kLCDColorZiraDownstream);
     port.FillRectXY(53, 106, 55, 187);
     port.FillTriangle({50, 183}, {58, 183}, {54, 187});
     if (IsSplit(m_port)) return;
-    (void)port.SetPenColor(kUpColor);
+    (void)port.SetPenColor(kLCDColorZiraUpstream);
     port.FillRectXY(45, 106, 47, 187);
     port.FillTriangle({42, 110}, {46, 106}, {50, 110});
 }
@@ -143,7 +143,7 @@ const char* CLCDPaneZiraMode::ModeText() const { return IsSplit(m_port) ? "SPLIT
 void CLCDPaneZiraMode::DrawSelf(CHMIGraphPort& port)
 {
     zira_art::UseTextFont(port);
-    port.SetColors(kPen, kBack);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     port.EraseRectXY(0, 0, Width(), Height());
     Centred(port, 25, 0, ModeText());
 }
@@ -183,11 +183,11 @@ void CLCDPaneZiraPacketError::OnZiraPortChanged(std::int32_t port)
 void CLCDPaneZiraPacketError::DrawSelf(CHMIGraphPort& port)
 {
     zira_art::UseTextFont(port);
-    port.SetColors(kPen, m_back);
+    port.SetColors(kLCDColorText, m_back);
     port.EraseRectXY(0, 0, Width(), Height());
     if (!IsShown()) return;
     Centred(port, kErrorCentre, 0, "Receiving");
-    (void)port.SetPenColor(kTimerPen);
+    (void)port.SetPenColor(kLCDColorBrightText);
     port.FillRectXY(2, 30, 61, 31);
     port.MoveTo(kErrorCentre, 17);
     port.DrawIntCentered(2);

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/routing/PBBankLayout.h"
 #include "console/stage/CTargetZira.h"
@@ -26,8 +27,6 @@ constexpr std::int16_t kConsoleInfoWidth = 65;
 constexpr std::int16_t kConsoleInfoHeight = 26;
 constexpr std::int16_t kLineWidth = 42;
 constexpr std::int16_t kLineHeight = 270;
-constexpr std::uint8_t kRowBack = 32;
-constexpr std::uint8_t kRowFrame = 36;
 
 void UseLCDFont(CHMIGraphPort& port)
 {
@@ -134,7 +133,7 @@ void CLCDCrsZiraUnitList::OnUpdate()
 
 void CLCDCrsZiraUnitList::DrawRowBackground(CHMIGraphPort& port, std::int32_t /*row*/, const SRect16& rect)
 {
-    port.SetColors(zira_art::kPen, kRowBack);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     port.EraseRect(rect);
 }
 
@@ -154,11 +153,11 @@ void CLCDCrsZiraUnitList::DrawRow(CHMIGraphPort& port, std::int32_t row, const S
         port.DrawImage(picture->bytes.data());
     }
     UseLCDFont(port);
-    port.SetColors(zira_art::kPen, kRowBack);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     port.MoveTo(rect.left + 110, rect.top + 22);
     port.DrawString(unit->GetModelName());
     if (row == GetScrollList().GetSelected()) {
-        (void)port.SetPenColor(kRowFrame);
+        (void)port.SetPenColor(kLCDColorCursor);
         port.FrameRect(rect);
         port.FrameRectXY(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
     }
@@ -177,10 +176,10 @@ const char* CLCDPaneConsoleInfo::RoleText() const { return GetZiraInfo(m_port).I
 void CLCDPaneConsoleInfo::DrawSelf(CHMIGraphPort& port)
 {
     UseLCDFont(port);
-    port.SetColors(zira_art::kLabelPen, 0);
+    port.SetColors(kLCDColorCaptionText, 0);
     port.EraseRectXY(0, 0, Width(), Height());
     DrawCentred(port, 32, 0, m_port == 1 ? "ZIRA B" : "ZIRA A");
-    (void)port.SetPenColor(zira_art::kPen);
+    (void)port.SetPenColor(kLCDColorText);
     DrawCentred(port, 32, 13, RoleText());
 }
 
@@ -192,8 +191,8 @@ std::vector<SZiraLineShape> ZiraConnectShapes(std::int32_t first, std::int32_t c
     using K = SZiraLineShape;
     std::vector<SZiraLineShape> shapes;
     if (count <= 0) return shapes;
-    const std::uint8_t up = zira_art::kUpColor;
-    const std::uint8_t down = zira_art::kDownColor;
+    const std::uint8_t up = kLCDColorZiraUpstream;
+    const std::uint8_t down = kLCDColorZiraDownstream;
     shapes.push_back({K::kRect, 0, 25, 38, 2, up});
     shapes.push_back({K::kArrowRight, 38, 22, 4, 8, up});
     if (first == 0 && portUnit) {
@@ -249,7 +248,7 @@ void CLCDPaneZiraConnectLine::OnZiraPortChanged(std::int32_t port)
 
 void CLCDPaneZiraConnectLine::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(zira_art::kUpColor, 0);
+    port.SetColors(kLCDColorZiraUpstream, 0);
     port.EraseRectXY(0, 0, Width(), Height());
     for (const SZiraLineShape& s : Shapes()) {
         (void)port.SetPenColor(s.colour);

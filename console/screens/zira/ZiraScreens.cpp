@@ -6,6 +6,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/HMIRefArgument.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneModelInfo.h"
@@ -137,7 +138,7 @@ struct CZiraScreens::SData {
     void WriteUnitHeader()
     {
         CHMIDrawScriptBuilder d;
-        d.Font(&objects.fonts.font14pl).Colors(zira_art::kPen, zira_art::kBack).TextAt(202, 7, "UNIT");
+        d.Font(&objects.fonts.font14pl).Colors(kLCDColorText, kLCDColorInfoBack).TextAt(202, 7, "UNIT");
         d.Back(0).Erase(SRect16{128, 3, 130, 21}).TextAt(8, 80, "THIS UNIT").End();
         d.BuildInto(unitHeader);
     }
@@ -147,17 +148,17 @@ struct CZiraScreens::SData {
     {
         using namespace zira_art;
         CHMIDrawScriptBuilder box;
-        box.Font(&objects.fonts.font14pl).Colors(0, kConsoleBack).Frame(SRect16{0, 0, 410, 69});
-        box.Erase(SRect16{1, 1, 409, 68}).Pen(kPen).TextFlags(205, 54, "THIS UNIT", kDrawTextCentred).End();
+        box.Font(&objects.fonts.font14pl).Colors(0, kLCDColorStatusBack).Frame(SRect16{0, 0, 410, 69});
+        box.Erase(SRect16{1, 1, 409, 68}).Pen(kLCDColorText).TextFlags(205, 54, "THIS UNIT", kDrawTextCentred).End();
         box.BuildInto(infoConsole);
 
         CHMIDrawScriptBuilder inner;
         inner.FrameDraw(&objects.frameDrawers.blueB, SRect16{0, 0, 586, 307});
-        inner.Colors(0, kBack).Frame(SRect16{2, 2, 584, 305}).Erase(SRect16{3, 3, 583, 304});
+        inner.Colors(0, kLCDColorInfoBack).Frame(SRect16{2, 2, 584, 305}).Erase(SRect16{3, 3, 583, 304});
         inner.SubAt(88, 229, infoConsole.Script());
         Connector(inner, 171, 192);
         Connector(inner, 411, 192);
-        inner.Font(&objects.fonts.font14pl).Colors(kLabelPen, kBack);
+        inner.Font(&objects.fonts.font14pl).Colors(kLCDColorCaptionText, kLCDColorInfoBack);
         inner.TextAt(148, 202, "ZIRA").CharAt(188, 202, 'A').TextAt(388, 202, "ZIRA").CharAt(428, 202, 'B').End();
         inner.BuildInto(infoInner);
 
@@ -174,10 +175,10 @@ struct CZiraScreens::SData {
         b.Add<CHMIPane>(S{62}, S{13}).Children();
         for (const auto& [x, port, errorX] : {std::tuple<S, U8, S>{0, 0, 47}, std::tuple<S, U8, S>{240, 1, 230}}) {
             b.Add<CHMIPane>(x, S{0}).Children();
-            b.Add<CLCDPaneZiraPacketError>(errorX, S{30}, port, U8{3}, zira_art::kBack);
+            b.Add<CLCDPaneZiraPacketError>(errorX, S{30}, port, U8{3}, kLCDColorInfoBack);
             b.Add<CLCDPanePeerZiraUnit>(S{120}, S{0}, port);
             b.Add<CLCDPaneZiraMode>(S{144}, S{212}, port);
-            b.Add<CLCDPaneZiraPacketError>(S{140}, S{240}, port, U8{2}, zira_art::kConsoleBack);
+            b.Add<CLCDPaneZiraPacketError>(S{140}, S{240}, port, U8{2}, kLCDColorStatusBack);
             b.End();
         }
         b.Add<CLCDPaneModelIcon>(S{265}, S{232}, S{51}, S{-1}, U8{0});

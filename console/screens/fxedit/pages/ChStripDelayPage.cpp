@@ -6,6 +6,7 @@
 #include "console/screens/fxedit/pages/ChStripPages.h"
 
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneBGC.h"
 #include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/screens/fxedit/pages/ChStripPanes.h"
@@ -94,7 +95,7 @@ void CFxChStripPages::WriteDelayPage()
         const int o = side * fx_chstrip::kSideBOffset;
         const int t = side * fx_chstrip::kSideBTailOffset;
         const SDelayIds& ids = side == 0 ? kIdsA : kIdsB;
-        b.Add<CLCDPaneBGC>(S{1}, static_cast<S>(side == 0 ? 3 : 117), kPanelBack).Children();
+        b.Add<CLCDPaneBGC>(S{1}, static_cast<S>(side == 0 ? 3 : 117), kLCDColorBackground).Children();
         WriteFxTitlePane(b, S{0}, S{0}, &DrawFxHalfPageTitleLeft, side == 0 ? "DELAY A" : "DELAY B");
         b.Add<CHMIPaneScript>(S{0}, S{0}, m_delayPanel.Script());
 

@@ -5,6 +5,7 @@
 
 #include "console/screens/fxedit/pages/ChStripPages.h"
 
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneBGC.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/screens/fxedit/FxValueBoxes.h"
@@ -55,7 +56,7 @@ void CFxChStripPages::WriteEqPage(int side)
     }
     CHMILayoutBuilder b;
     WriteChStripFrame(b);
-    b.Add<CLCDPaneBGC>(S{9}, S{2}, kPanelBack).Children();
+    b.Add<CLCDPaneBGC>(S{9}, S{2}, kLCDColorBackground).Children();
     b.Add<CHMIPaneScript>(S{0}, S{0}, m_eqPanel.Script());
     WriteChStripOnButton(b, S{20}, S{10}, kEqSwitch + offset);
     WriteFramedKnob(b, S{20}, S{171}, kEqAtt + offset, true);

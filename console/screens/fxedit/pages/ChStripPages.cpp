@@ -6,6 +6,7 @@
 #include "console/screens/fxedit/pages/ChStripPages.h"
 
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDPaneBGC.h"
@@ -80,7 +81,7 @@ CHMIValueStepper* ChStripStepper(bool gain)
 
 void WriteChStripOnButton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, int n)
 {
-    b.Add<CLCDCrsColorBtnSwBF>(x, y, FxParamControlRecord(), "ON", fx_chstrip_pages::kOnColor);
+    b.Add<CLCDCrsColorBtnSwBF>(x, y, FxParamControlRecord(), "ON", kColorBtnOn);
     WriteFxPageControlTail(b, n);
 }
 
@@ -174,14 +175,14 @@ void CFxChStripPages::WriteEnhancerPage()
     for (int side = 0; side < 2; ++side) {
         const int offset = side * kSideBOffset;
         CHMIDrawScriptBuilder d;
-        d.LCDTextStyle().Colors(kTextPen, kPanelBack);
+        d.LCDTextStyle().Colors(kLCDColorText, kLCDColorBackground);
         d.Erase({0, 0, 681, 111});
         d.TextAt(264, 5, "ENHANCER/DE-ESSER");
         d.TextAt(408, 5, side == 0 ? "A" : "B");
         d.End();
         d.BuildInto(m_enhPanels[static_cast<std::size_t>(side)]);
 
-        b.Add<CLCDPaneBGC>(S{9}, static_cast<S>(side == 0 ? 2 : 117), kPanelBack).Children();
+        b.Add<CLCDPaneBGC>(S{9}, static_cast<S>(side == 0 ? 2 : 117), kLCDColorBackground).Children();
         b.Add<CHMIPaneScript>(S{0}, S{0}, m_enhPanels[static_cast<std::size_t>(side)].Script());
         b.Add<CHMIPane>(S{0}, S{0}).Children();
         WriteChStripOnButton(b, S{10}, S{10}, kEnhSwitch + offset);

@@ -13,7 +13,6 @@ class CHMIValueStepper;
 namespace fx_chstrip_pages {
 // No cursor carries it: a move to it leaves the focus where it is.
 inline constexpr std::int16_t kStayId = 1000;
-inline constexpr std::uint8_t kOnColor = 2;
 } // namespace fx_chstrip_pages
 
 // The gain stepper or the normal one.

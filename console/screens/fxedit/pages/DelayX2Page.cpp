@@ -6,6 +6,7 @@
 #include "console/screens/fxedit/pages/FxPageFiles.h"
 
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneBGC.h"
 #include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/lcd/CUIValueStepperObjects.h"
@@ -77,7 +78,7 @@ void WriteDelayX2TimeGroup(CHMILayoutBuilder& b, const SDelayX2Side& s)
 
 void WriteDelayX2Side(CHMILayoutBuilder& b, S y, const SDelayX2Side& s, const SHMIDrawScript* panel)
 {
-    b.Add<CLCDPaneBGC>(S{1}, y, fx_page::kPanelBack).Children();
+    b.Add<CLCDPaneBGC>(S{1}, y, kLCDColorBackground).Children();
     WriteFxTitlePane(b, S{0}, S{0}, &DrawFxHalfPageTitleLeft, s.title);
     b.Add<CHMIPaneScript>(S{0}, S{0}, panel);
     WriteDelayX2KnobRow(b, s);

@@ -4,6 +4,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDDrawObjects.h"
@@ -56,7 +57,7 @@ void WriteFxDelayUnitColumn(CHMIDrawScriptBuilder& d, std::int16_t x, std::int16
 void WriteFxDelayBlock(CHMIDrawScriptBuilder& d)
 {
     using namespace fx_page;
-    d.LCDTextStyle().Colors(kTextPen, kBoxBack);
+    d.LCDTextStyle().Colors(kLCDColorText, kLCDColorValueBack);
     WriteFxDelayUnitColumn(d, 2, 19);
     WriteFxBox(d, 66, 19, kStandardBox);
     d.TextAt(75, 23, "DELAY");
@@ -77,7 +78,7 @@ void WriteFxEqBlock(CHMIDrawScriptBuilder& d, bool shelving)
     constexpr std::array<S, 4> kBandCentres = {208, 327, 446, 565};
     const std::array<const char*, 4> titles = {
         shelving ? "LO Shelf" : "LO", "LO-MID", "HI-MID", shelving ? "HI Shelf" : "HI"};
-    d.LCDTextStyle().Colors(kTextPen, kPanelBack);
+    d.LCDTextStyle().Colors(kLCDColorText, kLCDColorBackground);
     d.Erase({0, 0, 693, 227});
     d.TextAt(71, 16, "EQ");
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -93,7 +94,7 @@ namespace {
 void DrawTitleOver(
     CHMIGraphPort& port, const SRect16& area, std::int16_t x, std::int16_t y, const char* text, bool centred)
 {
-    port.SetColors(fx_page::kTextPen, fx_page::kPanelBack);
+    port.SetColors(kLCDColorText, kLCDColorBackground);
     port.EraseRect(area);
     if (text == nullptr) {
         return;
@@ -142,7 +143,7 @@ std::string FxTapTitleText(std::int32_t tap)
 void DrawFxTapTitle(CHMIPane& /*pane*/, CHMIGraphPort& port, std::int32_t tap)
 {
     const std::string text = FxTapTitleText(tap);
-    port.SetColors(fx_page::kTextPen, fx_page::kBoxBack);
+    port.SetColors(kLCDColorText, kLCDColorValueBack);
     if (const SLCDFonts* fonts = GetLCDFonts(); fonts != nullptr) {
         port.SetFont(fonts->font14p);
     }

@@ -19,9 +19,6 @@ class CHMIValueStepper;
 namespace fx_page {
 using S = std::int16_t;
 
-inline constexpr std::uint8_t kTextPen = 34;
-inline constexpr std::uint8_t kBoxBack = 63;
-inline constexpr std::uint8_t kPanelBack = 67;
 
 // The boxes: an 18-pixel title band, 2-pixel sides and bottom.
 inline constexpr S kBoxHeight = 92;

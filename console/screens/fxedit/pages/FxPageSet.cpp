@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDSelBtnCtrl.h"
@@ -32,7 +33,6 @@ constexpr S kCellBoxX = 35;
 constexpr S kCellInset = 6;
 constexpr std::int8_t kCellFrameStyle = 4;
 
-constexpr std::uint8_t kSwitchColour = 2;
 constexpr std::array<S, 4> kBandColumns = {149, 268, 387, 506};
 constexpr S kBandTop = 48;
 constexpr S kCellStep = 41;
@@ -73,7 +73,7 @@ void BeginFxPageSkeleton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, c
     const CFxEditScreens* screens = CFxEditScreens::Get();
     b.Add<CHMIPaneScript>(S{0}, S{0}, screens != nullptr ? screens->GetPageBackground() : nullptr);
     b.Add<CHMIPane>(S{3}, S{3}).Children();
-    b.Add<CLCDPaneBGC>(x, y, fx_page::kPanelBack).Children();
+    b.Add<CLCDPaneBGC>(x, y, kLCDColorBackground).Children();
     if (panel != nullptr) {
         b.Add<CHMIPaneScript>(S{0}, S{0}, panel);
     }
@@ -88,7 +88,7 @@ void EndFxPageSkeleton(CHMILayoutBuilder& b)
 
 void WriteFxSwitchButton(CHMILayoutBuilder& b, std::int16_t x, std::int16_t y, const char* label, int n)
 {
-    b.Add<CLCDCrsColorBtnSwBF>(x, y, FxParamControlRecord(), label, kSwitchColour);
+    b.Add<CLCDCrsColorBtnSwBF>(x, y, FxParamControlRecord(), label, kColorBtnOn);
     WriteFxPageControlTail(b, n);
 }
 

@@ -7,6 +7,7 @@
 
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/screens/fxedit/pages/FxPageParts.h"
 
@@ -69,7 +70,7 @@ void WriteUpperRow(CHMILayoutBuilder& b)
 void WriteLongDelayPanel(CHMIDrawScriptBuilder& d)
 {
     using namespace fx_page;
-    d.LCDTextStyle().Colors(kTextPen, kBoxBack);
+    d.LCDTextStyle().Colors(kLCDColorText, kLCDColorValueBack);
     // The upper row at (149, 22).
     WriteFxDelayUnitColumn(d, 149, 22);
     WriteFxTitledBox(d, 269, 22, kNarrowBox, "L", 9);

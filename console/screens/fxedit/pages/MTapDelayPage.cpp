@@ -4,6 +4,7 @@
 
 #include "console/screens/fxedit/pages/FxPageFiles.h"
 
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneBGC.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/screens/fxedit/FxEditScreens.h"
@@ -64,7 +65,7 @@ void WriteMTapPageStart(CHMILayoutBuilder& b)
     const CFxEditScreens* screens = CFxEditScreens::Get();
     b.Add<CHMIPaneScript>(S{0}, S{0}, screens != nullptr ? screens->GetPageBackground() : nullptr);
     b.Add<CHMIPane>(S{3}, S{3}).Children();
-    b.Add<CLCDPaneBGC>(S{7}, S{10}, fx_page::kPanelBack).Children();
+    b.Add<CLCDPaneBGC>(S{7}, S{10}, kLCDColorBackground).Children();
     WriteFxTitlePane(b, S{0}, S{0}, &DrawFxPageTitle, "MULTI TAP DELAY");
 }
 
@@ -83,19 +84,19 @@ void CFxEditPageFiles::WriteMTapDrawings()
 {
     using namespace fx_page;
     CHMIDrawScriptBuilder unit;
-    unit.LCDTextStyle().Colors(kTextPen, kBoxBack);
+    unit.LCDTextStyle().Colors(kLCDColorText, kLCDColorValueBack);
     WriteFxDelayUnitColumn(unit, 0, 0);
     unit.End();
     unit.BuildInto(m_mtapUnitTile);
 
     CHMIDrawScriptBuilder tap;
-    tap.LCDTextStyle().Colors(kTextPen, kBoxBack);
+    tap.LCDTextStyle().Colors(kLCDColorText, kLCDColorValueBack);
     WriteFxBox(tap, 0, 0, kMtTapBoxWidth);
     tap.End();
     tap.BuildInto(m_mtapTapBox);
 
     CHMIDrawScriptBuilder row;
-    row.LCDTextStyle().Colors(kTextPen, kBoxBack);
+    row.LCDTextStyle().Colors(kLCDColorText, kLCDColorValueBack);
     WriteFxDelayUnitColumn(row, 0, 0);
     WriteFxFeedbackBox(row, 64, 0);
     WriteFxTitledBox(row, 194, 0, kStandardBox, "LO FREQ DAMP", 15);

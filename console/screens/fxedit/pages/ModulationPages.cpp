@@ -7,6 +7,7 @@
 #include "console/hmi/CHMIDrawScript.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/lcd/CUIValueStepperObjects.h"
@@ -24,7 +25,6 @@ constexpr int kChorusType = 7;
 constexpr int kFlangerType = 8;
 constexpr int kPhaserType = 9;
 constexpr int kPhaserMode = 7;
-constexpr std::uint8_t kLfoPen = 10;
 
 constexpr S kChorusKnobs[] = {-14, 46, 106, 166, 226};
 constexpr S kLfoKnobs[] = {-14, 46, 106, 172, 238, 298, 358};
@@ -46,11 +46,11 @@ struct SModulationPage {
 void WriteModulationPanel(CHMIDrawScriptBuilder& d, const SModulationPage& page)
 {
     using namespace fx_page;
-    d.LCDTextStyle().Colors(kTextPen, kPanelBack);
+    d.LCDTextStyle().Colors(kLCDColorText, kLCDColorBackground);
     d.Erase({0, 0, 682, page.panelBottom});
     d.TextFlags(341, 5, page.title, kDrawTextCentred);
     if (page.lfoX != 0) {
-        d.Pen(kLfoPen);
+        d.Pen(kLCDColorDimText);
         d.TextFlags(page.lfoX, 41, "LFO", kDrawTextCentred);
     }
     d.End();

@@ -6,6 +6,7 @@
 #include "console/screens/fxedit/pages/FxPageFiles.h"
 
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneBGC.h"
 #include "console/lcd/CLCDSelBtnCtrl.h"
 #include "console/lcd/CUIValueStepperObjects.h"
@@ -52,7 +53,7 @@ void WritePShifterModes(CHMILayoutBuilder& b, const SPShifterSide& s)
 
 void WritePShifterSide(CHMILayoutBuilder& b, S y, const SPShifterSide& s)
 {
-    b.Add<CLCDPaneBGC>(S{1}, y, fx_page::kPanelBack).Children();
+    b.Add<CLCDPaneBGC>(S{1}, y, kLCDColorBackground).Children();
     WriteFxTitlePane(b, S{0}, S{0}, &DrawFxHalfPageTitle, s.title);
     b.Add<CHMIPane>(S{0}, S{0}).Children();
     WritePShifterModes(b, s);

@@ -5,6 +5,7 @@
 #include "console/screens/fxedit/pages/FxPageSet.h"
 
 #include "console/hmi/CHMIDrawScript.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/fxedit/FxValueBoxes.h"
 #include "console/screens/fxedit/pages/FxPageParts.h"
 
@@ -44,7 +45,7 @@ void WriteGatePage(CFxPageSet& set)
 {
     using namespace fx_page;
     CHMIDrawScriptBuilder panel;
-    panel.LCDTextStyle().Colors(kTextPen, kPanelBack);
+    panel.LCDTextStyle().Colors(kLCDColorText, kLCDColorBackground);
     panel.Erase({0, 0, 682, 99});
     panel.TextFlags(341, 5, "GATE", kDrawTextCentred);
     panel.End();

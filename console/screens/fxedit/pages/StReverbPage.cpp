@@ -5,6 +5,7 @@
 
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/screens/fxedit/pages/FxPageParts.h"
@@ -58,10 +59,10 @@ void WriteFxReverbPanel(CHMIDrawScriptBuilder& d, const SFxReverbPanel& panel)
     using namespace fx_page;
     const S left = panel.left;
     const S right = panel.right;
-    d.LCDTextStyle().Colors(kTextPen, kPanelBack);
+    d.LCDTextStyle().Colors(kLCDColorText, kLCDColorBackground);
     d.Erase({0, 0, 682, 210});
     d.TextFlags(341, 5, panel.title, kDrawTextCentred);
-    d.Colors(kTextPen, kBoxBack);
+    d.Colors(kLCDColorText, kLCDColorValueBack);
     d.Erase({left, 22, right, 40});
     d.Erase({left, 112, right, 114});
     d.Erase({left, 40, static_cast<S>(left + 2), 112});

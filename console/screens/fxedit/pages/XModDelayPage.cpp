@@ -7,6 +7,7 @@
 #include "console/screens/fxedit/pages/FxPageFiles.h"
 
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDPaneBGC.h"
 #include "console/lcd/CLCDSelBtnCtrl.h"
@@ -78,7 +79,7 @@ void CFxEditPageFiles::WriteXModDelayDrawing()
 {
     using namespace fx_page;
     CHMIDrawScriptBuilder d;
-    d.LCDTextStyle().Colors(kTextPen, kBoxBack);
+    d.LCDTextStyle().Colors(kLCDColorText, kLCDColorValueBack);
     // Upper row.
     WriteFxDelayUnitColumn(d, 0, 0);
     WriteFxTitledBoxCentred(d, 64, 0, kWideBox, "MODULATION", 193);
@@ -100,7 +101,7 @@ void CFxEditPageFiles::WriteXModDelay()
     CHMILayoutBuilder b;
     b.Add<CHMIPaneScript>(S{0}, S{0}, screens != nullptr ? screens->GetPageBackground() : nullptr);
     b.Add<CHMIPane>(S{3}, S{3}).Children();
-    b.Add<CLCDPaneBGC>(S{7}, S{10}, fx_page::kPanelBack).Children();
+    b.Add<CLCDPaneBGC>(S{7}, S{10}, kLCDColorBackground).Children();
     WriteFxTitlePane(b, S{0}, S{0}, &DrawFxPageTitle, "CROSS MODULATION DELAY");
 
     b.Add<CHMIPaneScript>(S{23}, S{22}, m_xmodBoxes.Script()).Children();

@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMITextFont.h"
+#include "console/lcd/CLCDColors.h"
 
 #include <cmath>
 #include <map>
@@ -52,7 +53,7 @@ std::uint8_t KnobPixel(const SVFxKnobKind& kind, int x, int y, int frame)
         const double along = std::fmod(225.0 - angle + 360.0, 360.0);
         const bool onRing = d > kind.radius + 2.5 && d < kind.radius + 4.0;
         if (onRing && along <= 270.5 && std::fmod(along + 2.0, 27.0) < 4.0) {
-            return kLegendPen;
+            return kLCDColorBrightText;
         }
         return kClear;
     }
@@ -278,7 +279,7 @@ std::uint8_t KM33Button(int x, int yy, std::uint8_t face)
     const bool lit = yy >= 24;
     const int y = yy % 24;
     if (In(x, y, 12, 4, 21, 6)) {
-        return lit ? kLampLit : kLampDark;
+        return lit ? kLCDColorLampLit : kLCDColorLampDark;
     }
     return Key(x, y, 34, 24, face);
 }
@@ -311,7 +312,7 @@ const CVFxPicture& VFxKL99Button()
 
 const CVFxPicture& VFxKL99Lamp()
 {
-    static const CVFxPicture picture(10, 4, [](int, int) { return kLampLit; });
+    static const CVFxPicture picture(10, 4, [](int, int) { return kLCDColorLampLit; });
     return picture;
 }
 
@@ -323,7 +324,7 @@ const CVFxPicture& VFxKL99Indicator()
         if (d > 5.8) {
             return kClear;
         }
-        return d > 4.8 ? kKnobRim : (lit ? kLampLit : kLampDark);
+        return d > 4.8 ? kKnobRim : (lit ? kLCDColorLampLit : kLCDColorLampDark);
     });
     return picture;
 }
@@ -335,7 +336,7 @@ std::uint8_t Tab(int x, int yy, bool lamp)
     const bool lit = yy >= 13;
     const int y = yy % 13;
     if (lamp && In(x, y, 4, 3, 11, 9)) {
-        return lit ? kLampLit : kLampDark;
+        return lit ? kLCDColorLampLit : kLCDColorLampDark;
     }
     if (!lamp && In(x, y, 1, 1, 56, 11)) {
         return lit ? kVfdLit : kKnobBody;
@@ -364,7 +365,7 @@ const CVFxPicture& VFxVfdEndCaps()
         const int y = yy % 28;
         const int edge = right ? 9 - x : x;
         if (y == 27) {
-            return kLegendPen;
+            return kLCDColorBrightText;
         }
         if (edge < 2) {
             return edge == 0 ? kKnobRim : kKnobBody;
@@ -433,7 +434,7 @@ const SHMIPackedImage* VFxLegend(const char* text, int width, int height)
         port.SetFont(font);
         port.SetColors(kHeaderSentinel, kHeaderSentinel);
         port.FillRectXY(0, 0, width, height);
-        port.SetColors(kLegendPen, kHeaderSentinel);
+        port.SetColors(kLCDColorBrightText, kHeaderSentinel);
         const int textWidth = port.StringWidth(key.c_str());
         // The legend fonts keep their leading below the letters: the letters'
         // rows (the line height) are centred, so none falls off the top.

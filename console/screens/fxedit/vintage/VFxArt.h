@@ -23,12 +23,9 @@ inline constexpr std::uint8_t kPanel = 3;       // the grey body of the panels
 inline constexpr std::uint8_t kGreen = 105;     // the KE-77's green sections
 inline constexpr std::uint8_t kVfdDim = 64;     // unlit VFD segments
 inline constexpr std::uint8_t kVfdLit = 56;     // lit VFD segments and points
-inline constexpr std::uint8_t kLegendPen = 15;  // the legends' text
 inline constexpr std::uint8_t kKnobBody = 72;
 inline constexpr std::uint8_t kKnobRim = 97;
 inline constexpr std::uint8_t kKnobPointer = 19;
-inline constexpr std::uint8_t kLampLit = 21;
-inline constexpr std::uint8_t kLampDark = 42;
 inline constexpr int kKnobFrames = 24;
 } // namespace vfx_art
 

@@ -3,6 +3,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMITextFont.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CUIValueStepperTable.h"
 #include "console/params/FxValueTables.h"
 #include "console/runtime/CRtmTask.h"
@@ -178,7 +179,7 @@ void CLCDPaneKL99DlyMSec::DrawSelf(CHMIGraphPort& port)
 {
     static const CLCDTextFont5x9pl font;
     port.SetFont(font);
-    port.SetColors(kPen, 0);
+    port.SetColors(kLCDColorVintageDisplayText, 0);
     port.EraseRect(GetSizeRect());
     port.MoveTo(kMSecUnitX, 0);
     port.DrawString("ms");

@@ -102,7 +102,6 @@ private:
 // "ms" and the delay (microseconds) in rounded milliseconds before it.
 class CLCDPaneKL99DlyMSec : public CLCDPaneCtrlHolder {
 public:
-    static constexpr std::uint8_t kPen = 70;
     CLCDPaneKL99DlyMSec(CDataStream& stream, CHMIPane* parent);
     static CHMIPane* Create(CHMIPaneStream& stream, CHMIPane* parent)
     {

@@ -1,6 +1,7 @@
 #include "console/screens/fxedit/vintage/VFxKit.h"
 
 #include "console/hmi/CHMIGraphPort.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/fxedit/vintage/VFxArt.h"
 
 #include <array>
@@ -148,7 +149,7 @@ int CVFxTextFontVFD::DrawGlyph(CHMIGraphPort& port, int ch) const
     if (ch == '.') {
         SPortColorSave saved(port);
         const SPoint16 pen = port.PenPos();
-        port.SetPenColor(kPointColor);
+        port.SetPenColor(kLCDColorVfdLit);
         port.PlotRel(pen.x - 1, pen.y + kPointRow);
         return 0;
     }

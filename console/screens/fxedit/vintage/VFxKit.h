@@ -21,7 +21,6 @@ inline constexpr int kCellWidth = 10;
 inline constexpr int kCellHeight = 15;
 inline constexpr int kGlyphs = 41;
 inline constexpr int kPointRow = 13;
-inline constexpr std::uint8_t kPointColor = 56;
 } // namespace vfx_font
 
 // The glyph number of a character, -1 for one outside the set.

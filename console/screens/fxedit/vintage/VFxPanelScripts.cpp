@@ -1,5 +1,6 @@
 #include "console/screens/fxedit/vintage/VFxPanelScripts.h"
 
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/fxedit/vintage/VFxArt.h"
 #include "console/screens/fxedit/vintage/VFxKit.h"
 
@@ -8,7 +9,6 @@
 namespace {
 
 using S = std::int16_t;
-constexpr std::uint8_t kPen = 15;
 
 // A legend image of the given size at (x, y).
 void Legend(CHMIDrawScriptBuilder& d, S x, S y, int w, int h, const char* text)
@@ -89,7 +89,7 @@ void WriteKE77(CHMIDrawScriptData& data)
     Legend(d, 439, 113, 43, 6, "INTENSITY");
     Legend(d, 510, 113, 41, 6, "ECHO VOL");
     d.Image(0, 185, stripe);
-    d.Pen(kPen);
+    d.Pen(kLCDColorBrightText);
     d.HLine(17, 194, 106);
     d.HLine(172, 194, 261);
     d.HLine(396, 194, 427);
@@ -103,7 +103,7 @@ void WriteKF55(CHMIDrawScriptData& data)
 {
     CHMIDrawScriptBuilder d;
     d.FrameAndInside(&VFxKit().plain, {0, 0, 702, 177});
-    d.Pen(kPen);
+    d.Pen(kLCDColorBrightText);
     for (const SRect16& r : {SRect16{17, 15, 19, 160}, SRect16{97, 15, 99, 117}, SRect16{305, 15, 307, 117},
                              SRect16{445, 15, 447, 117}, SRect16{505, 15, 507, 117}, SRect16{598, 15, 600, 160}}) {
         d.Fill(r);
@@ -149,7 +149,7 @@ void WriteKM33(CHMIDrawScriptData& front, CHMIDrawScriptData& under)
 {
     CHMIDrawScriptBuilder d;
     d.FrameAndInside(&VFxKit().plain, {0, 0, 702, 176});
-    d.Pen(kPen);
+    d.Pen(kLCDColorBrightText);
     d.Fill({17, 25, 19, 160});
     Legend(d, 166, 23, 94, 8, "DIMENSION");
     Legend(d, 129, 43, 19, 7, "OFF");
@@ -206,7 +206,7 @@ void WriteKH44(CHMIDrawScriptData& front, CHMIDrawScriptData& under)
 {
     CHMIDrawScriptBuilder d;
     d.FrameAndInside(&VFxKit().plain, {0, 0, 702, 97});
-    d.Pen(kPen);
+    d.Pen(kLCDColorBrightText);
     for (S x : {S{22}, S{304}, S{502}, S{596}}) d.Fill({x, 7, static_cast<S>(x + 2), 89});
     Legend(d, 125, 3, 91, 7, "MODULATION");
     Legend(d, 37, 13, 53, 6, "LFO-1 DEPTH");
@@ -252,7 +252,7 @@ void WriteKV88(CHMIDrawScriptData& front, CHMIDrawScriptData& under)
     Legend(u, 211, 24, 9, 7, "HI");
     Legend(u, 207, 57, 17, 7, "MID");
     Legend(u, 205, 90, 21, 7, "LOW");
-    u.Pen(kPen);
+    u.Pen(kLCDColorBrightText);
     u.HLine(234, 27, 260);
     u.HLine(234, 60, 260);
     u.HLine(234, 93, 328);

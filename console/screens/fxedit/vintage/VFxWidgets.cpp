@@ -2,6 +2,7 @@
 
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDSubDisplay.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/PrmNumbers.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kStripFirst = 2;
 constexpr int kStripLast = 22;
 constexpr int kModLinkIndex = 0;
-constexpr std::uint8_t kWindowLine = 15;
 constexpr int kCapWidth = 10;
 constexpr int kCapRows = 28;
 
@@ -49,17 +49,17 @@ CVFxKE77PaneBg::CVFxKE77PaneBg(CDataStream& stream, CHMIPane* parent)
 }
 
 CVFxKF55PaneBg::CVFxKF55PaneBg(CDataStream& stream, CHMIPane* parent)
-    : CVFxPaneBg(stream, parent, VFxScripts().kf55.Script(), vfx::kUnderBack)
+    : CVFxPaneBg(stream, parent, VFxScripts().kf55.Script(), kLCDColorInsetBack)
 {
 }
 
 CVFxKM33PaneBg::CVFxKM33PaneBg(CDataStream& stream, CHMIPane* parent)
-    : CVFxPaneBg(stream, parent, VFxScripts().km33.Script(), vfx::kUnderBack)
+    : CVFxPaneBg(stream, parent, VFxScripts().km33.Script(), kLCDColorInsetBack)
 {
 }
 
 CVFxKH44PaneBg::CVFxKH44PaneBg(CDataStream& stream, CHMIPane* parent)
-    : CVFxPaneBg(stream, parent, VFxScripts().kh44.Script(), vfx::kUnderBack)
+    : CVFxPaneBg(stream, parent, VFxScripts().kh44.Script(), kLCDColorInsetBack)
 {
 }
 
@@ -422,9 +422,9 @@ void CVFxCrsValueBoxVFD::DrawSelf(CHMIGraphPort& port)
     port.DrawImageRows(caps, 0, kCapRows);
     port.MoveTo(w - kCapWidth, 0);
     port.DrawImageRows(caps, kCapRows, kCapRows);
-    port.SetPenColor(vfx::kFrontBack);
+    port.SetPenColor(kLCDColorGraphBack);
     port.FillRectXY(kCapWidth, 0, w - kCapWidth, h - 1);
-    port.SetPenColor(kWindowLine);
+    port.SetPenColor(kLCDColorLightEdge);
     port.HLine(kCapWidth, h - 1, w - kCapWidth - 1);
     if (const SHMIPackedImage* caption = GetCaptionImage(); caption != nullptr) {
         port.MoveTo(w / 2 + 1 - VFxImageSize(caption).x / 2, -2);

@@ -7,6 +7,7 @@
 // the edited effect unit.
 
 #include "console/hmi/CHMIValueStepper.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDPanePrmBlk.h"
 #include "console/lcd/CLCDPaneValueBox.h"
@@ -22,8 +23,6 @@
 namespace vfx {
 inline constexpr std::int16_t kPanelWidth = 702;
 inline constexpr std::int16_t kPageHeight = 236;
-inline constexpr std::uint8_t kFrontBack = 0;
-inline constexpr std::uint8_t kUnderBack = 3;
 } // namespace vfx
 
 // ---- page root and panels ---------------------------------------------------------------------
@@ -102,7 +101,7 @@ class CVFxPaneFrontPanel : public CHMIPaneScript {
 public:
     CVFxPaneFrontPanel(CDataStream& stream, CHMIPane* parent, const SHMIDrawScript* script, std::int16_t height);
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] int GetBackColor() const override { return vfx::kFrontBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorGraphBack; }
     static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y)
     {
         CHMIPane::WriteRecord(builder, x, y);
@@ -141,7 +140,7 @@ public:
     static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, const SHMIDrawScript* script,
                             std::int16_t height);
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] int GetBackColor() const override { return vfx::kUnderBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorInsetBack; }
 };
 
 // ---- knobs -----------------------------------------------------------------------------------
@@ -326,7 +325,7 @@ public:
     {
         return HMICreatePane<CVFxKE77CrsSeesawSwV>(stream, parent);
     }
-    [[nodiscard]] int GetFrameBackColor() override { return vfx::kFrontBack; }
+    [[nodiscard]] int GetFrameBackColor() override { return kLCDColorGraphBack; }
 };
 
 // A mode button of the KM-33: its own value and a 16-bit mask of the
@@ -405,7 +404,7 @@ public:
         return HMICreatePane<CVFxKM33PaneBtnFrm>(stream, parent);
     }
     void DrawSelf(CHMIGraphPort& port) override;
-    [[nodiscard]] int GetBackColor() const override { return vfx::kFrontBack; }
+    [[nodiscard]] int GetBackColor() const override { return kLCDColorGraphBack; }
     // Inside the strip's edges: 1 pixel in from the left and right, 2 from
     // the top and bottom; the buttons are placed from its corner.
     [[nodiscard]] SRect16 GetLocalRect() const override;
@@ -448,7 +447,7 @@ public:
     void LayoutFields() override;
     void DrawValueText(CHMIGraphPort& port, const char* text) override;
     [[nodiscard]] const CHMITextFont* GetValueFont() override;
-    [[nodiscard]] int GetFrameBackColor() override { return vfx::kFrontBack; }
+    [[nodiscard]] int GetFrameBackColor() override { return kLCDColorGraphBack; }
 
     [[nodiscard]] int GetCells() const noexcept { return m_kind.cells; }
     // The rectangle of the cells, in the pane.

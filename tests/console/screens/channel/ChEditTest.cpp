@@ -2,6 +2,7 @@
 // their own, the SHIFT switches and the LINK confirmation as a person
 // reaches them through the bridge.
 
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/channel/ChEditGraphs.h"
 #include "console/screens/channel/ChEditPanes.h"
 #include "console/screens/channel/ChEditPopup.h"
@@ -598,14 +599,14 @@ TEST_F(ChEditPanesTest, AGraphCopiesItsCurveOverItsBackgroundAndFollowsTheChanne
         std::memcpy(&c, system->GetLcdDevice().PixelAddress(x, y), sizeof c);
         return c;
     };
-    EXPECT_EQ(at(r.left + 10, r.top + 5), LCDIndexColor(CChEditPaneGraph::kCurveColor));
-    EXPECT_EQ(at(r.left + 10, r.top + 6), LCDIndexColor(CChEditPaneGraph::kBackColor));
+    EXPECT_EQ(at(r.left + 10, r.top + 5), LCDIndexColor(kLCDColorDynamicsCurve));
+    EXPECT_EQ(at(r.left + 10, r.top + 6), LCDIndexColor(kLCDColorGraphBack));
     const int computed = graph->m_prms.computed;
     Select(CTargetCh::kCh, 3);
     Ticks(3);
     EXPECT_GT(graph->m_prms.computed, computed);
-    EXPECT_EQ(at(r.left + 10, r.top + 8), LCDIndexColor(CChEditPaneGraph::kCurveColor));
-    EXPECT_EQ(at(r.left + 10, r.top + 5), LCDIndexColor(CChEditPaneGraph::kBackColor));
+    EXPECT_EQ(at(r.left + 10, r.top + 8), LCDIndexColor(kLCDColorDynamicsCurve));
+    EXPECT_EQ(at(r.left + 10, r.top + 5), LCDIndexColor(kLCDColorGraphBack));
 }
 
 } // namespace

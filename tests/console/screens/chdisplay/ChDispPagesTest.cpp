@@ -3,6 +3,7 @@
 
 #include "console/screens/chdisplay/ChDispPages.h"
 
+#include "console/lcd/CLCDColors.h"
 #include "console/params/PrmNumbers.h"
 #include "console/screens/chdisplay/ChDispDelay.h"
 #include "console/screens/chdisplay/ChDispFrom.h"
@@ -120,7 +121,7 @@ TEST_F(ChDispInputPageTest, ALinkedPairShowsItsPanAndOneSendWithoutTheSeparator)
     Put(test::ChPrm(CTargetCh::kAux, 0, prm::kStripLink), 1);
     h = AuxHolder(0);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(h->GetSeparatorColor(), ch_disp::kHolderBack);
+    EXPECT_EQ(h->GetSeparatorColor(), kLCDColorStripBack);
     EXPECT_EQ(test::PanesOf<CLCDCrsFaderPanHS>(h).size(), 1u);
     EXPECT_EQ(BarIds(h), (std::set<int>{3001}));
     // The send level is in the lower half.
@@ -136,13 +137,13 @@ TEST_F(ChDispInputPageTest, TheSeparatorIsDrawnOnlyBetweenTwoBuses)
     SRect16 abs = h->GetAbsRect();
     const int y = abs.top + ch_disp::kHalfHeight;
     EXPECT_TRUE(LcdPixelIs(abs.left + 40, y, 0));
-    EXPECT_TRUE(LcdPixelIs(abs.left + 40, y - 3, ch_disp::kHolderBack));
+    EXPECT_TRUE(LcdPixelIs(abs.left + 40, y - 3, kLCDColorStripBack));
     Put(test::ChPrm(CTargetCh::kAux, 2, prm::kStripLink), 1);
     Ticks(3);
     h = AuxHolder(2);
     ASSERT_NE(h, nullptr);
     abs = h->GetAbsRect();
-    EXPECT_TRUE(LcdPixelIs(abs.left + 2, abs.top + ch_disp::kHalfHeight, ch_disp::kHolderBack));
+    EXPECT_TRUE(LcdPixelIs(abs.left + 2, abs.top + ch_disp::kHalfHeight, kLCDColorStripBack));
 }
 
 TEST_F(ChDispInputPageTest, TheFramesDrawTheirCellGrid)
@@ -153,7 +154,7 @@ TEST_F(ChDispInputPageTest, TheFramesDrawTheirCellGrid)
     // The vertical line between the columns and the outline's left edge.
     EXPECT_TRUE(LcdPixelIs(abs.left + 81, abs.top + 50, 0));
     EXPECT_TRUE(LcdPixelIs(abs.left + 2, abs.top + 50, 0));
-    EXPECT_TRUE(LcdPixelIs(abs.left + 1, abs.top + 50, CChDispPaneSendsFrm::kBandColor));
+    EXPECT_TRUE(LcdPixelIs(abs.left + 1, abs.top + 50, kLCDColorBandBack));
 }
 
 TEST_F(ChDispInputPageTest, TheGraphGridColumnsMarkTheDecades)
@@ -454,7 +455,7 @@ TEST_F(ChDispMatrixPageTest, MainRowsShowTheirSideAndIgnoreTheSelectedSendBus)
     const std::vector<CChDispPaneFromMainBG*> rows = All<CChDispPaneFromMainBG>();
     ASSERT_EQ(rows.size(), 2u);
     for (CChDispPaneFromMainBG* row : rows) {
-        EXPECT_EQ(row->GetBackColor(), CChEditPaneBusSendsBG::kTargetBack);
+        EXPECT_EQ(row->GetBackColor(), kLCDColorStripBack);
         EXPECT_FALSE(row->UpdateColours());
         EXPECT_EQ(row->SelectedBusIndex(), -1);
     }

@@ -10,6 +10,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
 #include "console/lcd/CHMITask.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDPalette.h"
 #include "console/hmi/CHMILayoutBuilder.h"
@@ -445,9 +446,10 @@ TEST_F(ChDisplayTest, GroupIndicatorsShowTheMembershipsOfTheLeadChannel)
         EXPECT_EQ(dcas[0]->IsMember(g), g == 1);
     }
     const SRect16 r = dcas[0]->GetAbsRect();
-    EXPECT_TRUE(AnyPixelIn({static_cast<std::int16_t>(r.left + 13), r.top, static_cast<std::int16_t>(r.left + 23), r.bottom},
-                           ch_disp::kMemberColor));
-    EXPECT_FALSE(AnyPixelIn({r.left, r.top, static_cast<std::int16_t>(r.left + 12), r.bottom}, ch_disp::kMemberColor));
+    EXPECT_TRUE(
+        AnyPixelIn({static_cast<std::int16_t>(r.left + 13), r.top, static_cast<std::int16_t>(r.left + 23), r.bottom},
+            kLCDColorIndicatorOn));
+    EXPECT_FALSE(AnyPixelIn({r.left, r.top, static_cast<std::int16_t>(r.left + 12), r.bottom}, kLCDColorIndicatorOn));
 }
 
 TEST_F(ChDisplayTest, GeqEditSearchesTheUnitsFromTheTop)
@@ -760,8 +762,10 @@ TEST_F(ChDisplayTest, InsertIndicatorsTellSidesAndSwitches)
         int sourceA, switchA, sourceB, switchB, state;
         std::uint8_t colour;
     } rows[] = {
-        {4, 1, 4, 0, 5, CChDispCrsInsert::kOffColor}, {4, 1, 4, 1, 6, CChDispCrsInsert::kOnColor},
-        {4, 1, 9, 0, 2, CChDispCrsInsert::kOnColor},  {9, 0, 4, 0, 3, CChDispCrsInsert::kOffColor},
+        {4, 1, 4, 0, 5, kLCDColorInsertOff},
+        {4, 1, 4, 1, 6, kLCDColorIndicatorOn},
+        {4, 1, 9, 0, 2, kLCDColorIndicatorOn},
+        {9, 0, 4, 0, 3, kLCDColorInsertOff},
         {9, 1, 9, 1, 0, 0},
     };
     Select(CTargetCh::kCh, 4);
@@ -784,8 +788,8 @@ TEST_F(ChDisplayTest, InsertIndicatorsTellSidesAndSwitches)
         if (row.state != 0) {
             EXPECT_TRUE(AnyPixelIn(digit, row.colour));
         } else {
-            EXPECT_FALSE(AnyPixelIn(digit, CChDispCrsInsert::kOnColor));
-            EXPECT_FALSE(AnyPixelIn(digit, CChDispCrsInsert::kOffColor));
+            EXPECT_FALSE(AnyPixelIn(digit, kLCDColorIndicatorOn));
+            EXPECT_FALSE(AnyPixelIn(digit, kLCDColorInsertOff));
         }
     }
 }

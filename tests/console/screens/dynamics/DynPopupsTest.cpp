@@ -8,6 +8,7 @@
 #include "app/CEmuConsoleSystem.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDPalette.h"
@@ -567,7 +568,7 @@ TEST_F(DynPopupsTest, WithAutoGainAGainAboveSixDbIsDrawnInTheWarningPen)
         Put(autoGain, c.autoGain);
         Put(gain, c.gain);
         Ticks(5);
-        EXPECT_EQ(PixelsOf(box, CChDetailPaneVBoxCompGain::kWarnPen) > 0, c.warned);
+        EXPECT_EQ(PixelsOf(box, kLCDColorWarningText) > 0, c.warned);
         EXPECT_EQ(PixelsOf(box, 34) > 0, !c.warned);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "tests/console/screens/kp9/ZKT09ScreenTestSupport.h"
 
@@ -73,7 +74,7 @@ TEST_F(ZKT09GroupEqGraphTest, BandsFollowTheGroupsParameters)
     EXPECT_EQ(lo.q.Raw(), SEQBandPrm::kQMinRaw);
     EXPECT_EQ(hi.q.Raw(), SEQBandPrm::kQMinRaw);
     EXPECT_EQ(graph.Curve(CLCDPaneEQGraph::kLoMid).GetCalc(), &GetEQGraphCalc(kEQCurvePKG2));
-    EXPECT_EQ(graph.GetCurveColor(), kp9_eq::kCurveColor);
+    EXPECT_EQ(graph.GetCurveColor(), kLCDColorEqCurve);
 }
 
 TEST_F(ZKT09GroupEqGraphTest, AnotherUnitWithTheSameEqStartsNoRedraw)

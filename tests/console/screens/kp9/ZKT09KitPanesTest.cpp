@@ -5,6 +5,7 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/screens/kp9/ZKT09GroupKit.h"
 #include "console/screens/kp9/ZKT09KitPanes.h"
@@ -183,8 +184,8 @@ TEST_F(ZKT09KitPanesTest, TheNumberAndNamePaneShowsOnlyAListedUnit)
     EXPECT_EQ(pane->Width(), 2 * CLCDPaneZKT09NumberNameC::kHalfWidth);
     const auto inked = [&] {
         const SPoint16 at = pane->GetAbsOrigin();
-        return CountIn({at.x, at.y, static_cast<S>(at.x + pane->Width()), static_cast<S>(at.y + pane->Height())},
-                       kp9::kPen);
+        return CountIn(
+            {at.x, at.y, static_cast<S>(at.x + pane->Width()), static_cast<S>(at.y + pane->Height())}, kLCDColorText);
     };
     EXPECT_TRUE(pane->HasUnit());
     EXPECT_GT(inked(), 0);

@@ -11,6 +11,7 @@
 #include "console/kp9/ZKT09Image.h"
 #include "console/kp9/CZiraSplitUnitInfoZKT09.h"
 #include "console/lcd/CHMIToolkit.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CPrmSoloManager.h"
 #include "console/stage/CZiraSplitDevInfoManager.h"
@@ -80,8 +81,8 @@ TEST_F(ZKT09ManagerTest, ZiraBShowsTheVirtualUnitOfflineAndTheSameKeyClosesIt)
     EXPECT_EQ(List()->GetScrollList().GetSelected(), 0);
     EXPECT_EQ(Server().GetUnit(), kp9::kVirtualUnit);
     // "---" in the MEMORY column while offline, nothing past the list's one unit.
-    EXPECT_GT(CountInRow(0, {219, 9, 245, 21}, kp9::kPen), 0);
-    EXPECT_EQ(CountInRow(1, {113, 6, 204, 24}, kp9::kPen), 0);
+    EXPECT_GT(CountInRow(0, {219, 9, 245, 21}, kLCDColorText), 0);
+    EXPECT_EQ(CountInRow(1, {113, 6, 204, 24}, kLCDColorText), 0);
     // The list sits in the pane that holds the displayed-unit parameter.
     auto* displayed = Pane<CLCDPaneZKT09Displayed>();
     ASSERT_NE(displayed, nullptr);
@@ -357,7 +358,8 @@ protected:
         const SPoint16 at = pane.GetAbsOrigin();
         std::vector<bool> pixels;
         for (int y = rect.top; y < rect.bottom; ++y) {
-            for (int x = rect.left; x < rect.right; ++x) pixels.push_back(LcdPixelIs(at.x + x, at.y + y, kp9::kPen));
+            for (int x = rect.left; x < rect.right; ++x)
+                pixels.push_back(LcdPixelIs(at.x + x, at.y + y, kLCDColorText));
         }
         return pixels;
     }
@@ -367,7 +369,7 @@ protected:
         const SPoint16 at = pane.GetAbsOrigin();
         const SRect16 r{at.x, at.y, static_cast<std::int16_t>(at.x + pane.Width()),
                         static_cast<std::int16_t>(at.y + pane.Height())};
-        return (r.right - r.left) * (r.bottom - r.top) - CountIn(r, kp9::kBack);
+        return (r.right - r.left) * (r.bottom - r.top) - CountIn(r, kLCDColorListBack);
     }
     [[nodiscard]] static prm::Address ControlAddress(CHMICtrlHolder& holder)
     {

@@ -6,6 +6,7 @@
 #include "console/screens/kp9/ZKT09Memory.h"
 
 #include "console/kp9/ZKT09Image.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/kp9/ZKT09KitPanes.h"
 #include "console/screens/kp9/ZKT09Manager.h"
 #include "console/screens/scene/SceneScreens.h"
@@ -132,8 +133,8 @@ TEST_F(ZKT09MemoryTest, NamesArriveOneAfterTheOtherAndAMissingOneIsAskedAgain)
         EXPECT_EQ(sends.requests[0], (SZKT09Recorder::SRequest{0, 3, kKindName, memory + 2}));
     }
     // The rows show the names that came, not the one still missing.
-    EXPECT_GT(CountInRow(1, {71, 4, 140, 16}, kp9::kPen), 0);
-    EXPECT_EQ(CountInRow(3, {71, 4, 140, 16}, kp9::kPen), 0);
+    EXPECT_GT(CountInRow(1, {71, 4, 140, 16}, kLCDColorText), 0);
+    EXPECT_EQ(CountInRow(3, {71, 4, 140, 16}, kLCDColorText), 0);
     // No answer: the 5 s tick asks for memory 4 again, and only for it.
     sends.Clear();
     Ticks(static_cast<int>(kp9::kNameRetryMs / 10) + 5);
@@ -143,7 +144,7 @@ TEST_F(ZKT09MemoryTest, NamesArriveOneAfterTheOtherAndAMissingOneIsAskedAgain)
     sends.Clear();
     ASSERT_TRUE(Server().SetUnit(7));
     Ticks(3);
-    EXPECT_EQ(CountInRow(1, {71, 4, 140, 16}, kp9::kPen), 0);
+    EXPECT_EQ(CountInRow(1, {71, 4, 140, 16}, kLCDColorText), 0);
     ASSERT_FALSE(sends.requests.empty());
     EXPECT_EQ(sends.requests.front(), (SZKT09Recorder::SRequest{0, 7, kKindName, 1}));
 }
@@ -154,10 +155,10 @@ TEST_F(ZKT09MemoryTest, TheCurrentMemoryRowHasItsOwnPenUnlessSelected)
     PutUnit(On(kp9::kCurrentMemory, 0, 3), 2);
     OpenMemory(0);
     ASSERT_NE(List(), nullptr);
-    EXPECT_GT(CountInRow(2, {18, 4, 40, 16}, kp9::kCurrentMemoryPen), 0);
-    EXPECT_EQ(CountInRow(1, {18, 4, 40, 16}, kp9::kCurrentMemoryPen), 0);
+    EXPECT_GT(CountInRow(2, {18, 4, 40, 16}, kLCDColorCurrentText), 0);
+    EXPECT_EQ(CountInRow(1, {18, 4, 40, 16}, kLCDColorCurrentText), 0);
     SelectRow(2);
-    EXPECT_EQ(CountInRow(2, {18, 4, 40, 16}, kp9::kCurrentMemoryPen), 0);
+    EXPECT_EQ(CountInRow(2, {18, 4, 40, 16}, kLCDColorCurrentText), 0);
 }
 
 TEST_F(ZKT09MemoryTest, RecallAsksThenSendsTheCommandAndClosesTheScreen)

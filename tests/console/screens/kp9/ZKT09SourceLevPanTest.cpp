@@ -3,6 +3,7 @@
 
 #include "console/screens/kp9/ZKT09SourceLevPan.h"
 
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneFKey.h"
 #include "console/lcd/CLCDMouse.h"
 #include "console/lcd/CLCDSubDisplay.h"
@@ -160,7 +161,7 @@ protected:
         constexpr int kWidth = 3;
         constexpr int kHeight = 37;
         CHMIOffScreen8 expected(kWidth, kHeight);
-        expected.SetColors(kp9_levpan::kStripBack, kp9_levpan::kStripBack);
+        expected.SetColors(kLCDColorStripBack, kLCDColorStripBack);
         expected.FillRectXY(0, 0, kWidth, kHeight);
         expected.MoveTo(0, 0);
         expected.DrawImage(graphics->GetVsScaleImage(scale.variant));
@@ -190,16 +191,16 @@ TEST_F(ZKT09SourceLevPanTest, StripFrameDrawsCaptionsStripAreaAndRules)
     OpenLevPan();
     const SPoint16 in = FrameInside();
     const int strips = in.x + kp9_levpan::kCaptionWidth;
-    EXPECT_TRUE(LcdPixelIs(in.x + 2, in.y + 60, kp9_levpan::kCaptionBack));
-    EXPECT_TRUE(LcdPixelIs(strips + 10, in.y + 60, kp9_levpan::kStripBack));
+    EXPECT_TRUE(LcdPixelIs(in.x + 2, in.y + 60, kLCDColorStripCaptionBack));
+    EXPECT_TRUE(LcdPixelIs(strips + 10, in.y + 60, kLCDColorStripBack));
     EXPECT_TRUE(LcdPixelIs(strips - 1, in.y + 60, 0)); // the bar closing the caption column
     // Column bars: 3 pixels wide, the first 39 pixels right of the captions.
     for (const int column : {1, 8, 15}) {
         const int bar = strips + kp9_levpan::kColumnWidth * column - 1;
         EXPECT_TRUE(LcdPixelIs(bar, in.y + 60, 0)) << column;
         EXPECT_TRUE(LcdPixelIs(bar + 2, in.y + 60, 0)) << column;
-        EXPECT_TRUE(LcdPixelIs(bar - 1, in.y + 60, kp9_levpan::kStripBack)) << column;
-        EXPECT_TRUE(LcdPixelIs(bar + 3, in.y + 60, kp9_levpan::kStripBack)) << column;
+        EXPECT_TRUE(LcdPixelIs(bar - 1, in.y + 60, kLCDColorStripBack)) << column;
+        EXPECT_TRUE(LcdPixelIs(bar + 3, in.y + 60, kLCDColorStripBack)) << column;
     }
     // A rule above each row of the strip table, over the strip area too.
     for (const kp9_levpan::SStripRow& row : kp9_levpan::kStripRows) {
@@ -209,7 +210,7 @@ TEST_F(ZKT09SourceLevPanTest, StripFrameDrawsCaptionsStripAreaAndRules)
     for (const int y : {31, 103, 160, 213}) {
         const SRect16 line{in.x, static_cast<std::int16_t>(in.y + y), static_cast<std::int16_t>(strips - 2),
                            static_cast<std::int16_t>(in.y + y + 12)};
-        EXPECT_GT(CountIn(line, kp9::kPen), 0) << y;
+        EXPECT_GT(CountIn(line, kLCDColorText), 0) << y;
     }
 }
 
@@ -396,8 +397,8 @@ TEST_F(ZKT09SourceLevPanTest, TheCursorFramesTheCurrentSourcesRow)
     Ticks(3);
     const auto framed = [this](int column, int row) {
         const SPoint16 at = Strips()->GetAbsOrigin();
-        return LcdPixelIs(at.x + kp9_levpan::kColumnWidth * column, at.y + kp9_levpan::kStripRows[row].y + 5,
-                          kp9_levpan::kCursorPen);
+        return LcdPixelIs(
+            at.x + kp9_levpan::kColumnWidth * column, at.y + kp9_levpan::kStripRows[row].y + 5, kLCDColorCursor);
     };
     EXPECT_TRUE(framed(0, kp9_levpan::kRowLevel));
     EXPECT_FALSE(framed(0, kp9_levpan::kRowPan));
@@ -486,11 +487,11 @@ TEST_F(ZKT09SourceLevPanTest, NameCellsNameTheSignalOnTheUnitsZiraOutputs)
         bool channel;
         int back;
     } kCases[] = {
-        {-1, "", false, CLCDPaneZKT09ChScrollNames::kEmptyBack},
-        {21, "MON L", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
-        {55, "TB/OSC", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
-        {70, "A: IN3", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
-        {3, "", false, CLCDPaneZKT09ChScrollNames::kSignalBack},
+        {-1, "", false, kLCDColorEmptyStripBack},
+        {21, "MON L", false, kLCDColorTitleBack},
+        {55, "TB/OSC", false, kLCDColorTitleBack},
+        {70, "A: IN3", false, kLCDColorTitleBack},
+        {3, "", false, kLCDColorTitleBack},
         {9, aux3, true, CTargetCh(CTargetCh::kAux, 2).GetStripColor()},
     };
     const prm::Address portB3 = kp9::kOutputPatch | static_cast<prm::Address>(40 + 2) << 16;
@@ -699,13 +700,13 @@ TEST_F(ZKT09SourceLevPanTest, TheKeyHintShowsOverTheUnitBoxFrame)
     });
     ASSERT_NE(hint, scripts.end());
     const SPoint16 at = (*hint)->GetAbsOrigin();
-    EXPECT_TRUE(LcdPixelIs(at.x + 1, at.y + 1, kp9_levpan::kCaptionBack));
-    EXPECT_TRUE(LcdPixelIs(at.x + 185, at.y + 36, kp9_levpan::kCaptionBack));
+    EXPECT_TRUE(LcdPixelIs(at.x + 1, at.y + 1, kLCDColorStripCaptionBack));
+    EXPECT_TRUE(LcdPixelIs(at.x + 185, at.y + 36, kLCDColorStripCaptionBack));
     // Both lines of text.
     for (const int y : {5, 22}) {
         const SRect16 line{static_cast<std::int16_t>(at.x + 4), static_cast<std::int16_t>(at.y + y),
                            static_cast<std::int16_t>(at.x + 180), static_cast<std::int16_t>(at.y + y + 12)};
-        EXPECT_GT(CountIn(line, kp9::kPen), 20) << y;
+        EXPECT_GT(CountIn(line, kLCDColorText), 20) << y;
     }
 }
 
@@ -787,7 +788,7 @@ TEST_F(ZKT09LevPanLayerTest, AStripFedToASourceShowsThatSourcesElements)
         EXPECT_EQ(blocks[i]->GetSource(), fed ? 9 : -1) << i;
         EXPECT_EQ(blocks[i]->CountChildren() > 1, fed) << i; // more than its number box
         const SPoint16 at = blocks[i]->GetAbsOrigin();
-        EXPECT_TRUE(LcdPixelIs(at.x + 1, at.y + 1, fed ? kp9_levpan::kCaptionBack : 68)) << i;
+        EXPECT_TRUE(LcdPixelIs(at.x + 1, at.y + 1, fed ? kLCDColorStripCaptionBack : 68)) << i;
     }
     // Its level fader edits source 10 of the unit.
     std::vector<CHMIPaneCtrlHolder*> holders = PanesOf<CHMIPaneCtrlHolder>(blocks[4]);
@@ -863,7 +864,7 @@ TEST_F(ZKT09LevPanLayerTest, ALayerChangeRebuildsTheBlocksAndTheLabel)
     EXPECT_STREQ(kp9_levpan::LayerLabel(layer->GetCurrentLayer()), "CH17-32");
     const std::vector<CLCDPaneZKT09ChLayerLabel*> labels = PanesOf<CLCDPaneZKT09ChLayerLabel>(Layer());
     ASSERT_EQ(labels.size(), 1U);
-    EXPECT_GT(CountIn(labels.front()->GetAbsRect(), kp9::kPen), 0);
+    EXPECT_GT(CountIn(labels.front()->GetAbsRect(), kLCDColorText), 0);
 }
 
 // ---- the console-layout tab's names, numbers and focus -----------------------------------
@@ -931,18 +932,18 @@ TEST_F(ZKT09LevPanLayerPanesTest, NameCellsNameTheLayersStripsOnTheColourOfThose
     const SPoint16 at = names.GetAbsOrigin();
     const int ch5Colour = CTargetCh(CTargetCh::kCh, 4).GetStripColor();
     const int ch21Colour = CTargetCh(CTargetCh::kCh, 20).GetStripColor();
-    ASSERT_NE(ch5Colour, CLCDPaneZKT09ChScrollNames::kEmptyBack);
+    ASSERT_NE(ch5Colour, kLCDColorEmptyStripBack);
     EXPECT_TRUE(names.HasSignal(4));
     EXPECT_EQ(names.GetCellText(4), "VOX5");
     EXPECT_EQ(names.GetCellBack(4), ch5Colour);
     EXPECT_TRUE(LcdPixelIs(at.x + 40 * 4 + 1, at.y + 1, ch5Colour));
     EXPECT_FALSE(names.HasSignal(3));
-    EXPECT_TRUE(LcdPixelIs(at.x + 40 * 3 + 1, at.y + 1, CLCDPaneZKT09ChScrollNames::kEmptyBack));
+    EXPECT_TRUE(LcdPixelIs(at.x + 40 * 3 + 1, at.y + 1, kLCDColorEmptyStripBack));
     // The next layer: strip 5 holds CH 21, which feeds nothing until patched.
     ChangeLayer(1);
     EXPECT_EQ(names.GetCellText(4), "KEYS21");
     EXPECT_FALSE(names.HasSignal(4));
-    EXPECT_TRUE(LcdPixelIs(at.x + 40 * 4 + 1, at.y + 1, CLCDPaneZKT09ChScrollNames::kEmptyBack));
+    EXPECT_TRUE(LcdPixelIs(at.x + 40 * 4 + 1, at.y + 1, kLCDColorEmptyStripBack));
     Put(Output(40 + 30), kChCode + 20);
     EXPECT_TRUE(names.HasSignal(4));
     EXPECT_TRUE(LcdPixelIs(at.x + 40 * 4 + 1, at.y + 1, ch21Colour));
@@ -964,7 +965,7 @@ TEST_F(ZKT09LevPanLayerPanesTest, NameCellsFollowARenameAndAColourChangeWhileOpe
         const int left = at.x + 40 * cell;
         for (int y = at.y; y < at.y + CLCDPaneZKT09ChNames::kCellHeight; ++y) {
             for (int x = left; x < left + CLCDPaneZKT09ChNames::kCellWidth; ++x) {
-                pixels.push_back(LcdPixelIs(x, y, kp9::kPen));
+                pixels.push_back(LcdPixelIs(x, y, kLCDColorText));
             }
         }
         return pixels;
@@ -1011,11 +1012,8 @@ TEST_F(ZKT09LevPanLayerPanesTest, NumberBoxesNumberTheStripsAndCloseThemOffWithB
         std::string text;
         int back;
     } kCases[] = {
-        {0, 1, "2", kp9_levpan::kCaptionBack},
-        {0, 0, "1", 68},
-        {1, 4, "21", 68},
-        {2, 12, "1", 68},                       // DCA 1
-        {3, 1, "", kp9_levpan::kCaptionBack},   // CH 2 on the first user layer, which numbers no strip
+        {0, 1, "2", kLCDColorStripCaptionBack}, {0, 0, "1", 68}, {1, 4, "21", 68}, {2, 12, "1", 68}, // DCA 1
+        {3, 1, "", kLCDColorStripCaptionBack}, // CH 2 on the first user layer, which numbers no strip
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.layer * 100 + c.strip);
@@ -1033,7 +1031,7 @@ TEST_F(ZKT09LevPanLayerPanesTest, NumberBoxesNumberTheStripsAndCloseThemOffWithB
         EXPECT_EQ(r.right - r.left, 37);
         EXPECT_EQ(r.bottom - r.top, 15);
         EXPECT_TRUE(LcdPixelIs(r.left, r.top, c.back));
-        EXPECT_EQ(CountIn(r, kp9::kPen) > 0, !c.text.empty());
+        EXPECT_EQ(CountIn(r, kLCDColorText) > 0, !c.text.empty());
         // The 2-pixel bar on its left, the line along its bottom and the one down its right edge.
         const auto bottom = static_cast<std::int16_t>(r.top + CLCDPaneZKT09ChLayerNumber::kBarBottom);
         EXPECT_EQ(CountIn(SRect16{static_cast<std::int16_t>(r.left - 2), r.top, r.left, bottom}, 0),

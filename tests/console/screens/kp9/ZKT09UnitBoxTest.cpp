@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/screens/kp9/ZKT09Controls.h"
 #include "console/screens/kp9/ZKT09KitPanes.h"
@@ -26,7 +27,7 @@ const SHMIDrawScript* FilledScript()
     static CHMIDrawScriptData data;
     if (data.Script() == nullptr || data.Bytes().empty()) {
         CHMIDrawScriptBuilder d;
-        d.FillIn(kp9::kPen, SRect16{0, 0, 20, 10}).End();
+        d.FillIn(kLCDColorText, SRect16{0, 0, 20, 10}).End();
         d.BuildInto(data);
     }
     return data.Script();
@@ -158,12 +159,12 @@ TEST_F(ZKT09UnitBoxTest, IconAndScriptPanesShowOnlyWhileTheUnitIsListed)
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(script, nullptr);
     EXPECT_GT(Inked(*icon, 15), 0);
-    EXPECT_GT(Inked(*script, kp9::kPen), 0);
+    EXPECT_GT(Inked(*script, kLCDColorText), 0);
     // Unit 12 is not listed: both erase themselves; the window of unit 7 stays.
     ASSERT_TRUE(Server().SetUnit(12));
     Ticks(5);
     EXPECT_EQ(Inked(*icon, 15), 0);
-    EXPECT_EQ(Inked(*script, kp9::kPen), 0);
+    EXPECT_EQ(Inked(*script, kLCDColorText), 0);
     EXPECT_NE(Window<CLCDWinPopupSelZKT09>(), nullptr);
 }
 

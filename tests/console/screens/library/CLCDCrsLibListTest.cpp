@@ -1,6 +1,7 @@
 #include "console/screens/library/CLCDCrsLibList.h"
 
 #include "LibListTestSupport.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneWinClose.h"
 #include "console/screens/library/CLCDFKeyLibList.h"
 
@@ -80,8 +81,8 @@ TEST_F(LibListPaneTest, PresetRowsShowThePresetBoxInTheirPen)
     Build(0);
     (void)list->GetScrollList().Select(5);
     list->Draw();
-    EXPECT_TRUE(At(CLCDCrsLibList::kStatusX, 1, CLCDCrsLibList::kPresetPen));
-    EXPECT_TRUE(At(CLCDCrsLibList::kStatusX + 53, 1 + 8, CLCDCrsLibList::kPresetPen));
+    EXPECT_TRUE(At(CLCDCrsLibList::kStatusX, 1, kLCDColorCurrentText));
+    EXPECT_TRUE(At(CLCDCrsLibList::kStatusX + 53, 1 + 8, kLCDColorCurrentText));
 }
 
 } // namespace

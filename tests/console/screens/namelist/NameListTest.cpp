@@ -6,6 +6,7 @@
 
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIFKeyManager.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CLCDWindowPopup.h"
@@ -332,7 +333,7 @@ TEST_F(NameListTest, TheMarkBetweenCh3AndCh4AsksLinksAndUnlinksAndRedraws)
     const SRect16 abs = mark->GetAbsRect();
     // Open corners: the right bar is gone in the middle.
     EXPECT_FALSE(mark->IsLinked());
-    EXPECT_TRUE(LcdPixelIs(abs.left, abs.top, name_list::kUnlinkedPen));
+    EXPECT_TRUE(LcdPixelIs(abs.left, abs.top, kLCDColorUnlinkedText));
     EXPECT_TRUE(LcdPixelIs(abs.left + 6, abs.top + 14, 0));
 
     Click(*mark);
@@ -342,8 +343,8 @@ TEST_F(NameListTest, TheMarkBetweenCh3AndCh4AsksLinksAndUnlinksAndRedraws)
     EXPECT_EQ(Get(kCh3Link), 1);
     Ticks(3);
     EXPECT_TRUE(mark->IsLinked());
-    EXPECT_TRUE(LcdPixelIs(abs.left, abs.top, name_list::kLinkedPen));
-    EXPECT_TRUE(LcdPixelIs(abs.left + 6, abs.top + 14, name_list::kLinkedPen));
+    EXPECT_TRUE(LcdPixelIs(abs.left, abs.top, kLCDColorText));
+    EXPECT_TRUE(LcdPixelIs(abs.left + 6, abs.top + 14, kLCDColorText));
 
     Click(*mark);
     EXPECT_EQ(Message(), nullptr);
@@ -410,7 +411,7 @@ TEST_F(NameListTest, TheFixedMainBracketIsDrawingOnly)
     const SRect16 abs = frame->GetAbsRect();
     const int x = abs.left + 256;
     const int y = abs.top + 128;
-    EXPECT_TRUE(LcdPixelIs(x, y, name_list::kLinkedPen));
+    EXPECT_TRUE(LcdPixelIs(x, y, kLCDColorText));
     EmuLcdMouseDown(x, y);
     EmuLcdMouseUp(x, y);
     Ticks(3);

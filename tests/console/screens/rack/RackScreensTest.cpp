@@ -2,6 +2,7 @@
 // INT FX and EXT FX panel keys, the tab keys, the rows and their buttons,
 // the unit selection by the cursor, the locks and the ENABLE confirmation.
 
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDScreen.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/lcd/CLCDPaneFader.h"
@@ -22,6 +23,7 @@
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 
@@ -463,17 +465,17 @@ TEST_F(RackScreensTest, LinkingGeq34TurnsOnlyTheSecondBracket)
     ASSERT_EQ(brackets.size(), 2u);
     const auto colourAt = [this](CHMIPane& pane) {
         const SRect16 abs = pane.GetAbsRect();
-        for (int c : {CLCDPaneRackGeqLinkInfo::kLinked, CLCDPaneRackGeqLinkInfo::kUnlinked}) {
+        for (int c : std::initializer_list<int>{kLCDColorText, kLCDColorUnlinkedText}) {
             if (LcdPixelIs(abs.left + 20, abs.top + 44, c)) return c;
         }
         return -1;
     };
-    EXPECT_EQ(colourAt(*brackets[0]), CLCDPaneRackGeqLinkInfo::kUnlinked);
-    EXPECT_EQ(colourAt(*brackets[1]), CLCDPaneRackGeqLinkInfo::kUnlinked);
+    EXPECT_EQ(colourAt(*brackets[0]), kLCDColorUnlinkedText);
+    EXPECT_EQ(colourAt(*brackets[1]), kLCDColorUnlinkedText);
     Put(Geq(2, 8), 1);
     Ticks(3);
-    EXPECT_EQ(colourAt(*brackets[0]), CLCDPaneRackGeqLinkInfo::kUnlinked);
-    EXPECT_EQ(colourAt(*brackets[1]), CLCDPaneRackGeqLinkInfo::kLinked);
+    EXPECT_EQ(colourAt(*brackets[0]), kLCDColorUnlinkedText);
+    EXPECT_EQ(colourAt(*brackets[1]), kLCDColorText);
 }
 
 TEST_F(RackScreensTest, EnablingAnInsertWhosePairIsPatchedAsksFirst)

@@ -5,6 +5,7 @@
 // output, and the locks.
 
 #include "console/screens/select/CLCDWindowPopupFxDst.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/channel/ChEditPanes.h"
 #include "tests/console/screens/select/SelectPopupTestSupport.h"
 
@@ -145,8 +146,8 @@ TEST_F(FxDstPopupTest, AMoveOfTheFxTargetMovesRadiosBoxDiagramAndLeds)
     auto* diagram = FindOne<CLCDPaneSelDstInfo>(Dst());
     ASSERT_NE(diagram, nullptr);
     const SRect16 at = diagram->GetAbsRect();
-    EXPECT_TRUE(LcdPixelIs(at.left + 170, at.top + 9, CLCDPaneSelDstInfo::kPen));
-    EXPECT_TRUE(LcdPixelIs(at.left + 170, at.top + 29, CLCDPaneSelDstInfo::kBack));
+    EXPECT_TRUE(LcdPixelIs(at.left + 170, at.top + 9, kLCDColorText));
+    EXPECT_TRUE(LcdPixelIs(at.left + 170, at.top + 29, kLCDColorBackground));
     ASSERT_TRUE(GetTargetFxServer().Set(0, 1, false));
     Ticks(3);
     ASSERT_NE(Dst(), nullptr);
@@ -156,8 +157,8 @@ TEST_F(FxDstPopupTest, AMoveOfTheFxTargetMovesRadiosBoxDiagramAndLeds)
     EXPECT_FALSE(RadioOfChannel(1)->IsOn());
     EXPECT_TRUE(Box()->GetNameListener().Equals(CTargetCh::kCh, 3));
     EXPECT_TRUE(diagram->IsSecondOutput());
-    EXPECT_TRUE(LcdPixelIs(at.left + 170, at.top + 29, CLCDPaneSelDstInfo::kPen));
-    EXPECT_TRUE(LcdPixelIs(at.left + 170, at.top + 9, CLCDPaneSelDstInfo::kBack));
+    EXPECT_TRUE(LcdPixelIs(at.left + 170, at.top + 29, kLCDColorText));
+    EXPECT_TRUE(LcdPixelIs(at.left + 170, at.top + 9, kLCDColorBackground));
     // The shown output's source stops being an AUX output: the popup closes.
     Put(FxSource(0, 0), -1); // the other input first: nothing
     ASSERT_NE(Dst(), nullptr);

@@ -2,6 +2,7 @@
 // buttons open them: pages and radios, tab keys and the remembered page,
 // SEL keys and SELECT NONE, the header's source box and diagram, the locks.
 
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/select/CLCDPaneSelSrc.h"
 #include "console/screens/select/CLCDWinPopupSelSrc.h"
 #include "console/lcd/CLCDPaneFKey.h"
@@ -212,8 +213,8 @@ TEST_F(SelSrcPopupTest, TheSourceBoxAndDiagramShowWhatTheSourceMeansToTheUnit)
     EXPECT_EQ(text, "SEND/RETURN");
     // Without the insert return: nothing where the return would run down at x 273.
     const SRect16 at = diagram->GetAbsRect();
-    EXPECT_TRUE(LcdPixelIs(at.left + 273, at.top + 40, CLCDPaneSelSrcInfo::kBack));
-    EXPECT_TRUE(LcdPixelIs(at.left + 60, at.top + 9, CLCDPaneSelSrcInfo::kPen)); // feed into input L
+    EXPECT_TRUE(LcdPixelIs(at.left + 273, at.top + 40, kLCDColorBackground));
+    EXPECT_TRUE(LcdPixelIs(at.left + 60, at.top + 9, kLCDColorText)); // feed into input L
     PressF(7);
 
     Put(FxSource(2, 1), 3);
@@ -221,10 +222,10 @@ TEST_F(SelSrcPopupTest, TheSourceBoxAndDiagramShowWhatTheSourceMeansToTheUnit)
     diagram = FindOne<CLCDPaneSelSrcInfo>(Popup<CLCDWinPopupSelSrc>());
     EXPECT_EQ(diagram->GetArrowPoint().y, 29);
     const SRect16 r = diagram->GetAbsRect();
-    EXPECT_TRUE(LcdPixelIs(r.left + 60, r.top + 29, CLCDPaneSelSrcInfo::kPen));
-    EXPECT_TRUE(LcdPixelIs(r.left + 60, r.top + 9, CLCDPaneSelSrcInfo::kBack));
-    EXPECT_TRUE(LcdPixelIs(r.left + 273, r.top + 40, CLCDPaneSelSrcInfo::kPen)); // the return at y 29 down to 52
-    EXPECT_TRUE(LcdPixelIs(r.left + 250, r.top + 29, CLCDPaneSelSrcInfo::kPen));
+    EXPECT_TRUE(LcdPixelIs(r.left + 60, r.top + 29, kLCDColorText));
+    EXPECT_TRUE(LcdPixelIs(r.left + 60, r.top + 9, kLCDColorBackground));
+    EXPECT_TRUE(LcdPixelIs(r.left + 273, r.top + 40, kLCDColorText)); // the return at y 29 down to 52
+    EXPECT_TRUE(LcdPixelIs(r.left + 250, r.top + 29, kLCDColorText));
 }
 
 TEST_F(SelSrcPopupTest, RadiosAndSelKeysStayOnTheirUnitWhileTheHeaderFollowsTheSelection)
@@ -324,7 +325,7 @@ TEST_F(SelSrcPopupTest, TheExtInsDiagramNamesItsInsertAndIsAlwaysInserted)
     const auto drawn = [&](const char* label) {
         std::unique_ptr<CHMIGraphPort> port = Popup<CLCDWinPopupSelSrc>()->CreateGraphPort();
         port->SetOrigin(at.left, at.top);
-        port->SetColors(CLCDPaneSelSrcInfo::kPen, CLCDPaneSelSrcInfo::kUnitBack);
+        port->SetColors(kLCDColorText, kLCDColorListBack);
         port->EraseRect(CLCDPaneSelSrcInfo::kUnitBox);
         UseSelLabelFont(*port);
         DrawSelText(*port, 160, 15, label, true);

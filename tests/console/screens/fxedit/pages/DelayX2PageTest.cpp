@@ -5,6 +5,7 @@
 
 #include "console/screens/fxedit/pages/FxPageFiles.h"
 
+#include "console/lcd/CLCDColors.h"
 #include "console/params/UserRights.h"
 #include "console/screens/fxedit/FxDelayControls.h"
 #include "console/screens/fxedit/pages/FxPageParts.h"
@@ -195,7 +196,7 @@ TEST_F(DelayX2PageTest, InNotesTheTimeKnobStepsTheNoteAndTheReadoutKeepsTheMilli
 
 TEST_F(DelayX2PageTest, TheReadoutOutsideItsDialIsDrawnAndRedrawn)
 {
-    constexpr int kPen = fx_page::kTextPen;
+    constexpr int kPen = kLCDColorText;
     const auto readouts = test::PanesOf<CLCDPaneEditFxDelayMSec>(Panel(kSides[0]));
     ASSERT_EQ(readouts.size(), 1u);
     Put(Prm(0), 100);

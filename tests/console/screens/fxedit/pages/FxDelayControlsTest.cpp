@@ -9,6 +9,7 @@
 #include "console/hmi/CHMICrsGroup.h"
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneBGC.h"
 #include "console/lcd/CLCDPaneDial.h"
 #include "console/params/CPrmRW.h"
@@ -35,7 +36,7 @@ protected:
     FxDelayControlsTest() : FxTestPageFixture(kLongDelay)
     {
         CHMILayoutBuilder b;
-        b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, fx_page::kPanelBack).Children();
+        b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, kLCDColorBackground).Children();
         WriteFxDelayUnitBox(b, 4, 59, kLdUnit);
         WriteFxDelayTimePair(b, 329, 38, {kLdTime, kLdUnit, kLdNote, kLdMs, nullptr});
         b.End();

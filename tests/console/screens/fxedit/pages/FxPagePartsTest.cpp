@@ -3,6 +3,7 @@
 // shows them in FX EDIT (a P.SHIFTER x2 test page with two half-page
 // titles, the left-aligned kind, and an M.TAP tap title).
 
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/fxedit/pages/FxPageFactories.h"
 #include "console/screens/fxedit/pages/ChStripPanes.h"
 #include "console/screens/fxedit/pages/FxPageParts.h"
@@ -111,7 +112,7 @@ protected:
     FxPageTitlesScreenTest() : FxTestPageFixture(kPShifter)
     {
         CHMILayoutBuilder b;
-        b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, fx_page::kPanelBack).Children();
+        b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, kLCDColorBackground).Children();
         WriteFxTitlePane(b, 0, 0, &DrawFxHalfPageTitle, "PITCH SHIFTER A");
         WriteFxTitlePane(b, 0, 112, &DrawFxHalfPageTitle, "PITCH SHIFTER B");
         b.End();
@@ -133,7 +134,7 @@ protected:
         int last = -1;
         for (int x = left; x < right; ++x)
             for (int y = top; y < bottom; ++y)
-                if (LcdPixelIs(area.left + x, area.top + y, fx_page::kTextPen)) {
+                if (LcdPixelIs(area.left + x, area.top + y, kLCDColorText)) {
                     if (first < 0) first = x;
                     last = x;
                     break;
@@ -151,7 +152,7 @@ TEST_F(FxPageTitlesScreenTest, HalfPageTitlesAreCentredInTheirHalves)
         ASSERT_GE(first, 0);
         EXPECT_LE(std::abs((first + last) / 2 - fx_page::kHalfTitleCentre), 2);
         // The rest of the half is erased in the title colour.
-        EXPECT_TRUE(LcdPixelIs(Area().left + 690, Area().top + top + 100, fx_page::kPanelBack));
+        EXPECT_TRUE(LcdPixelIs(Area().left + 690, Area().top + top + 100, kLCDColorBackground));
     }
     const auto [first, last] = TextColumns(210 + 4, 210 + 18, 0, 300);
     ASSERT_GE(first, 0);
@@ -174,7 +175,7 @@ protected:
         d.End();
         d.BuildInto(block);
         CHMILayoutBuilder b;
-        b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, fx_page::kPanelBack).Children();
+        b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, kLCDColorBackground).Children();
         WriteFxTitlePane(b, 0, 0, &DrawFxHalfPageTitleLeft, "DELAY A");
         b.End();
         b.Add<CHMIPaneScript>(std::int16_t{0}, kBlockTop, block.Script());
@@ -192,10 +193,10 @@ TEST_F(FxDelayBlockScreenTest, TheLeftTitleStartsAtItsColumnOverTheDelayBlock)
     int first = -1;
     for (int x = 0; x < 702 && first < 0; ++x)
         for (int y = 5; y < 20 && first < 0; ++y)
-            if (PageIs(x, y, fx_page::kTextPen)) first = x;
+            if (PageIs(x, y, kLCDColorText)) first = x;
     EXPECT_GE(first, fx_page::kHalfTitleLeft);
     EXPECT_LT(first, fx_page::kHalfTitleLeft + 6);
-    EXPECT_TRUE(PageIs(5, 100, fx_page::kPanelBack));
+    EXPECT_TRUE(PageIs(5, 100, kLCDColorBackground));
 
     // The block: boxes of 92 rows with an 18-row band and 2-pixel sides and bottom.
     const int top = kBlockTop + 19;
@@ -218,7 +219,7 @@ TEST_F(FxDelayBlockScreenTest, TheLeftTitleStartsAtItsColumnOverTheDelayBlock)
     for (const SPixel& p : pixels) {
         SCOPED_TRACE(p.x);
         SCOPED_TRACE(p.y);
-        EXPECT_EQ(PageIs(p.x, p.y, fx_page::kBoxBack), p.box);
+        EXPECT_EQ(PageIs(p.x, p.y, kLCDColorValueBack), p.box);
     }
 }
 
@@ -236,7 +237,7 @@ protected:
     {
         CHMIDrawScriptBuilder d;
         WriteFxEqBlock(d, true);
-        d.Colors(fx_page::kTextPen, fx_page::kBoxBack);
+        d.Colors(kLCDColorText, kLCDColorValueBack);
         WriteFxFeedbackBox(d, kBoxX, kBoxY);
         d.End();
         d.BuildInto(script);
@@ -252,8 +253,8 @@ protected:
 TEST_F(FxEqBlockScreenTest, TheEqBlockCentresItsBandTitlesAndTheFeedbackBoxStandsOverIt)
 {
     ASSERT_NE(Window(), nullptr);
-    EXPECT_TRUE(PageIs(690, 220, fx_page::kPanelBack)); // erased up to (693, 227)
-    EXPECT_FALSE(PageIs(694, 228, fx_page::kPanelBack));
+    EXPECT_TRUE(PageIs(690, 220, kLCDColorBackground)); // erased up to (693, 227)
+    EXPECT_FALSE(PageIs(694, 228, kLCDColorBackground));
     // Each band title centred on its column on row 31.
     for (const int centre : {208, 327, 446, 565}) {
         SCOPED_TRACE(centre);
@@ -261,7 +262,7 @@ TEST_F(FxEqBlockScreenTest, TheEqBlockCentresItsBandTitlesAndTheFeedbackBoxStand
         int last = -1;
         for (int x = centre - 55; x <= centre + 55; ++x)
             for (int y = 31; y < 45; ++y)
-                if (PageIs(x, y, fx_page::kTextPen)) {
+                if (PageIs(x, y, kLCDColorText)) {
                     if (first < 0) first = x;
                     last = x;
                     break;
@@ -269,9 +270,9 @@ TEST_F(FxEqBlockScreenTest, TheEqBlockCentresItsBandTitlesAndTheFeedbackBoxStand
         ASSERT_GE(first, 0);
         EXPECT_LE(std::abs((first + last) / 2 - centre), 2);
     }
-    EXPECT_TRUE(PageIs(kBoxX + 1, kBoxY + 50, fx_page::kBoxBack));
-    EXPECT_FALSE(PageIs(kBoxX + 2, kBoxY + 50, fx_page::kBoxBack));
-    EXPECT_TRUE(PageIs(kBoxX + 127, kBoxY + 91, fx_page::kBoxBack));
+    EXPECT_TRUE(PageIs(kBoxX + 1, kBoxY + 50, kLCDColorValueBack));
+    EXPECT_FALSE(PageIs(kBoxX + 2, kBoxY + 50, kLCDColorValueBack));
+    EXPECT_TRUE(PageIs(kBoxX + 127, kBoxY + 91, kLCDColorValueBack));
 }
 
 } // namespace

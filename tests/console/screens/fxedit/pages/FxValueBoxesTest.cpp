@@ -6,6 +6,7 @@
 #include "console/screens/fxedit/FxValueBoxes.h"
 
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneBGC.h"
 #include "console/lcd/CUIValueStepperObjects.h"
 #include "console/screens/fxedit/pages/FxPageParts.h"
@@ -27,7 +28,7 @@ protected:
     FxValueBoxesTest() : FxTestPageFixture(kReverbGate)
     {
         CHMILayoutBuilder b;
-        b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, fx_page::kPanelBack).Children();
+        b.Add<CLCDPaneBGC>(std::int16_t{0}, std::int16_t{0}, kLCDColorBackground).Children();
         WriteFxParamKnob(b, 69, 38, kRgTime, &UIValueSteppers().normal0);
         WriteFxParamKnob(b, 169, 38, kRgSize, &UIValueSteppers().normal0, &CLCDPaneVBoxEditFxWideWS::Create);
         WriteFxParamKnob(b, 299, 38, kRgAttack, &UIValueSteppers().normal0, &CLCDPaneVBoxEditFxAtkTime::Create);

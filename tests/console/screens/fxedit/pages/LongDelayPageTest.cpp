@@ -3,6 +3,7 @@
 // millisecond readouts, the feedback level and the lower row; the cursor
 // stays put at the page's outer edges.
 
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/fxedit/FxDelayControls.h"
 #include "console/screens/fxedit/pages/FxPageParts.h"
 #include "console/screens/fxedit/pages/FxPageSet.h"
@@ -116,11 +117,11 @@ TEST_F(LongDelayPageTest, TheReadoutsOutsideTheirKnobsAreDrawnAndRedrawn)
         EXPECT_LE(readouts[tap]->GetAbsRect().bottom, readouts[tap]->GetParent()->GetAbsRect().top);
         Put(Prm(n), 100);
         Ticks(5);
-        const std::vector<bool> before = PixelsOf(readouts[tap], fx_page::kTextPen);
+        const std::vector<bool> before = PixelsOf(readouts[tap], kLCDColorText);
         EXPECT_NE(std::count(before.begin(), before.end(), true), 0);
         Put(Prm(n), 2345);
         Ticks(5);
-        EXPECT_NE(PixelsOf(readouts[tap], fx_page::kTextPen), before);
+        EXPECT_NE(PixelsOf(readouts[tap], kLCDColorText), before);
     }
 }
 

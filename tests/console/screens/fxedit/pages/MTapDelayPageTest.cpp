@@ -4,6 +4,7 @@
 
 #include "console/screens/fxedit/pages/FxPageFiles.h"
 
+#include "console/lcd/CLCDColors.h"
 #include "console/screens/fxedit/FxDelayControls.h"
 #include "console/screens/fxedit/pages/FxPageParts.h"
 #include "tests/console/screens/fxedit/pages/FxSidePageTestSupport.h"
@@ -141,11 +142,11 @@ TEST_F(MTapDelayPageTest, ATapsReadoutBesideItsKnobIsDrawnAndRedrawn)
     EXPECT_EQ(readouts[0]->GetAbsRect().top - box.top, 7);
     Put(Prm(0), 100);
     Ticks(5);
-    const std::vector<bool> before = PixelsOf(readouts[0], fx_page::kTextPen);
+    const std::vector<bool> before = PixelsOf(readouts[0], kLCDColorText);
     EXPECT_NE(std::count(before.begin(), before.end(), true), 0);
     Put(Prm(0), 987);
     Ticks(5);
-    EXPECT_NE(PixelsOf(readouts[0], fx_page::kTextPen), before);
+    EXPECT_NE(PixelsOf(readouts[0], kLCDColorText), before);
 }
 
 } // namespace

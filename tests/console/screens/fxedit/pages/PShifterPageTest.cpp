@@ -5,6 +5,7 @@
 
 #include "console/screens/fxedit/pages/FxPageFiles.h"
 
+#include "console/lcd/CLCDColors.h"
 #include "console/params/UserRights.h"
 #include "console/screens/fxedit/pages/FxPageParts.h"
 #include "console/screens/rack/CUICtrlLockRack.h"
@@ -72,7 +73,7 @@ TEST_F(PShifterPageTest, TheTitlesAreCentredOnThePanel)
     int right = 0;
     for (int y = r.top + 5; y < r.top + 19; ++y) {
         for (int x = r.left + 246; x < r.left + 446; ++x) {
-            if (LcdPixelIs(x, y, fx_page::kTextPen)) (x < r.left + 346 ? left : right)++;
+            if (LcdPixelIs(x, y, kLCDColorText)) (x < r.left + 346 ? left : right)++;
         }
     }
     EXPECT_GT(left, 0);

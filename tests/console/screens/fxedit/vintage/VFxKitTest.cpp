@@ -6,6 +6,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIMouse.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/screens/fxedit/vintage/VFxKit.h"
 #include "console/screens/fxedit/vintage/VFxPanelScripts.h"
@@ -117,8 +118,8 @@ TEST(VfdFont, PointsSitInThePreviousCellAndLeaveThePenColour)
     port.DrawString("8.8.");
     EXPECT_TRUE(ShowsGlyph(port, 0, 2, Glyph('8')));
     EXPECT_TRUE(ShowsGlyph(port, 10, 2, Glyph('8')));
-    EXPECT_EQ(*port.Device().PixelAddress(9, 2 + 13), vfx_font::kPointColor);
-    EXPECT_EQ(*port.Device().PixelAddress(19, 2 + 13), vfx_font::kPointColor);
+    EXPECT_EQ(*port.Device().PixelAddress(9, 2 + 13), kLCDColorVfdLit);
+    EXPECT_EQ(*port.Device().PixelAddress(19, 2 + 13), kLCDColorVfdLit);
     EXPECT_EQ(port.PenPos().x, 20);
     EXPECT_EQ(port.GetPenColor(), 34);
     // No trailing gap is erased after the text.
@@ -471,7 +472,7 @@ TEST(VFxPanels, LegendsHoldEveryRowOfTheirLetters)
         ASSERT_NE(legend, nullptr);
         for (int y = 0; y < c.height; ++y) {
             bool ink = false;
-            for (int x = 0; x < c.width; ++x) ink = ink || VFxImagePixel(legend, x, y) == vfx_art::kLegendPen;
+            for (int x = 0; x < c.width; ++x) ink = ink || VFxImagePixel(legend, x, y) == kLCDColorBrightText;
             EXPECT_EQ(ink, y >= c.firstRow && y < c.firstRow + 5) << "row " << y;
         }
     }
