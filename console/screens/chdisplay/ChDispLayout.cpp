@@ -623,9 +623,9 @@ void WriteScreen(SChDispStreams& d)
 
 struct CChDisplayScreens::SData : SChDispStreams {};
 
-CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>())
+CChDisplayScreens::CChDisplayScreens(const CLCDDrawObjects& objects)
+    : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
-    g_screens = this;
     SData& d = *m_data;
     const SLCDFrameDrawers& frames = objects.frameDrawers;
     const SUIValueFormatters& fmt = UIValueFormatters();

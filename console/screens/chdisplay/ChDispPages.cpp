@@ -562,7 +562,7 @@ void WriteOutMtxContent(SChDispPageStreams& d)
 
 struct CChDispPages::SData : SChDispPageStreams {};
 
-CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : m_data(std::make_unique<SData>())
+CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : CurrentInstance(this), m_data(std::make_unique<SData>())
 {
     SData& d = *m_data;
     const SLCDFrameDrawers& frames = objects.frameDrawers;

@@ -34,8 +34,6 @@ namespace {
 
 using S = std::int16_t;
 
-using kLCDColorInsetBack;
-using kLCDColorBandBack;
 constexpr std::uint8_t kMuteGroupOn = 3;
 constexpr std::uint32_t kMonitorLevel = 0x09000000;
 constexpr std::int16_t kMonitorSlot = 8;
@@ -143,10 +141,10 @@ void CMeterScreens::WriteScripts(const CLCDDrawObjects& /*objects*/)
     {
         CHMIDrawScriptBuilder b;
         for (const SRect16& r : {SRect16{47, 5, 81, 37}, SRect16{83, 5, 598, 139}, SRect16{603, 5, 702, 139}}) {
-            b.FillIn(kBusBack, r);
+            b.FillIn(kLCDColorInsetBack, r);
         }
         for (const SRect16& r : {SRect16{47, 139, 81, 171}, SRect16{83, 139, 598, 379}, SRect16{603, 139, 702, 379}}) {
-            b.FillIn(kChBack, r);
+            b.FillIn(kLCDColorBandBack, r);
         }
         b.LCDTextStyle().TextAt(626, 8, "MONITOR");
         b.TextAt(635, 168, "MUTE").TextAt(631, 182, "GROUP");
@@ -247,26 +245,26 @@ void CMeterScreens::WriteMeterLayout()
 void CMeterScreens::WriteMeterStrips()
 {
     CHMILayoutBuilder b;
-    b.Add<CMeterPaneMPInfoAux>(S{48}, S{7}, kBusBack);
-    b.Add<CMeterPaneMPInfoCh>(S{48}, S{141}, kChBack);
+    b.Add<CMeterPaneMPInfoAux>(S{48}, S{7}, kLCDColorInsetBack);
+    b.Add<CMeterPaneMPInfoCh>(S{48}, S{141}, kLCDColorBandBack);
     for (const auto& [y, first] : {std::pair<S, int>{255, 0}, std::pair<S, int>{136, 16}}) {
-        b.Add<CMeterPaneScriptWithBG>(S{81}, y, m_chRowScript.Script(), kChBack).Children();
+        b.Add<CMeterPaneScriptWithBG>(S{81}, y, m_chRowScript.Script(), kLCDColorBandBack).Children();
         StripRun(b, &CLCDCrsMeterHolderCh::Create, S{60}, S{5}, CTargetCh::kCh, first, 8);
         StripRun(b, &CLCDCrsMeterHolderCh::Create, S{268}, S{5}, CTargetCh::kCh, first + 8, 8);
         b.End();
     }
-    b.Add<CMeterPaneScriptWithBG>(S{81}, S{3}, m_busRowScript.Script(), kBusBack).Children();
+    b.Add<CMeterPaneScriptWithBG>(S{81}, S{3}, m_busRowScript.Script(), kLCDColorInsetBack).Children();
     StripRun(b, &CLCDCrsMeterHolderAux::Create, S{60}, S{17}, CTargetCh::kAux, 0, 8);
     StripRun(b, &CLCDCrsMeterHolderCh::Create, S{268}, S{17}, CTargetCh::kMtx, 0, 4);
     b.Add<CLCDCrsMeterHolderCh>(S{388}, S{17}, std::int8_t{CTargetCh::kMain}, std::int8_t{0});
     b.Add<CLCDCrsMeterHolderCh>(S{412}, S{17}, std::int8_t{CTargetCh::kMainC}, std::int8_t{0});
     b.Add<CLCDCrsMeterHolderCh>(S{436}, S{17}, std::int8_t{CTargetCh::kMain}, std::int8_t{1});
     b.End();
-    b.Add<CLCDPaneBGC>(S{637}, S{20}, kBusBack).Children();
+    b.Add<CLCDPaneBGC>(S{637}, S{20}, kLCDColorInsetBack).Children();
     b.Add<CLCDCrsMeterHolderMon>(S{0}, S{0}, &CUICtrlPrm::Create, kMonitorLevel, kMonitorSlot);
     b.Add<LayoutCmdCursorMargins>(S{-2}, S{12}, S{2}, S{2});
     b.End();
-    b.Add<CMeterPaneScriptWithBG>(S{601}, S{137}, static_cast<const SHMIDrawScript*>(nullptr), kChBack).Children();
+    b.Add<CMeterPaneScriptWithBG>(S{601}, S{137}, static_cast<const SHMIDrawScript*>(nullptr), kLCDColorBandBack).Children();
     for (int n = 0; n < 4; ++n) {
         static constexpr std::array<const char*, 4> kLabels{"M1", "M2", "M3", "M4"};
         const auto x = static_cast<S>(4 + kStripPitch * n);
