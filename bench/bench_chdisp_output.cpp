@@ -42,11 +42,11 @@ void ChDispOutputBandGain(benchmark::State& state)
     system->Start();
     const CTargetCh aux(CTargetCh::kAux, 0);
     (void)system->GetSelectedCh().Set(CTargetCh::kAux, 0);
-    (void)GetCurrentPrmRW().SetClamped(aux.PrmAddress(eq_prm::kEqOn, 0), 1);
+    (void)GetCurrentPrmRW().SetClamped(aux.PrmAddress(prm::kEqOn, 0), 1);
     for (int i = 0; i < 5; ++i) system->Tick();
     const auto graphs = test::PanesOf<CChDispPaneEQGraph8>(GetCurrentLCDScreen());
     if (graphs.size() != 1) state.SkipWithError("the output page is not shown");
-    const prm::Address gain = aux.PrmAddress(eq_prm::kGain, kBand);
+    const prm::Address gain = aux.PrmAddress(prm::kEqBandGain, kBand);
     std::int32_t value = 0;
     for (auto _ : state) {
         value = value == 60 ? -60 : 60;

@@ -13,20 +13,19 @@ inline constexpr int kLCDPaletteSize = 256;
 // Size of the colour-to-index table: one entry per 4-bit red, green and blue.
 inline constexpr int kLCDNearestTableSize = 4096;
 
-// Indexes the toolkit uses by number.
-enum : std::uint8_t {
-    kLCDColorBlack = 0,
-    kLCDColorSmallText = 8,    // grey of the small text style
-    kLCDColorDefaultPen = 15,  // default pen of LCD ports
-    kLCDColorText = 34,        // standard text
-    kLCDColorCursor = 36,      // cursor frame and selected row
-    kLCDColorBackground = 67,  // window and screen background, LCD clear colour
-    kLCDColorBlueDarkest = 64, // blue frame shades 64 (darkest) to 71 (lightest)
-    kLCDColorBlueLightest = 71,
-    kLCDColorGreyDarkest = 72, // grey frame shades 72 to 79
-    kLCDColorGreyLightest = 79,
-    kLCDColorNone = 255, // leaves pixels unchanged
-};
+// Indexes the toolkit uses by number. Plain constants of the index type, as
+// the roles of CLCDColors.h are, so that either kind mixes with the other.
+inline constexpr std::uint8_t kLCDColorBlack = 0;
+inline constexpr std::uint8_t kLCDColorSmallText = 8;     // grey of the small text style
+inline constexpr std::uint8_t kLCDColorDefaultPen = 15;   // default pen of LCD ports
+inline constexpr std::uint8_t kLCDColorText = 34;         // standard text
+inline constexpr std::uint8_t kLCDColorCursor = 36;       // cursor frame and selected row
+inline constexpr std::uint8_t kLCDColorBackground = 67;   // window and screen background, LCD clear colour
+inline constexpr std::uint8_t kLCDColorBlueDarkest = 64;  // blue frame shades 64 (darkest) to 71 (lightest)
+inline constexpr std::uint8_t kLCDColorBlueLightest = 71;
+inline constexpr std::uint8_t kLCDColorGreyDarkest = 72;  // grey frame shades 72 to 79
+inline constexpr std::uint8_t kLCDColorGreyLightest = 79;
+inline constexpr std::uint8_t kLCDColorNone = 255;        // leaves pixels unchanged
 
 // The palette entries as 0xRRGGBB (all opaque; entry 255 is stored as 0).
 [[nodiscard]] std::span<const std::uint32_t> LCDPalette();
