@@ -20,8 +20,8 @@ struct GFreeDeleter {
 };
 using GString = std::unique_ptr<char, GFreeDeleter>;
 
-// Keys are fixed texts of the application, but a key the key-file syntax
-// cannot hold must never be written as a broken line.
+// Keys and sections are fixed texts of the application, but a name the
+// key-file syntax cannot hold must never be written as a broken line.
 bool IsUsableKey(std::string_view key)
 {
     if (key.empty() || key.front() == ' ' || key.back() == ' ') return false;
@@ -47,11 +47,12 @@ std::optional<int32_t> ParseInteger(std::string_view text)
 struct PreferenceFile::Impl {
     KeyFilePtr file{g_key_file_new()};
 
-    GString RawValue(std::string_view key) const
+    GString RawValue(std::string_view section, std::string_view key) const
     {
-        if (!IsUsableKey(key)) return nullptr;
+        if (!IsUsableKey(section) || !IsUsableKey(key)) return nullptr;
+        const std::string s(section);
         const std::string k(key);
-        return GString(g_key_file_get_value(file.get(), kGroup, k.c_str(), nullptr));
+        return GString(g_key_file_get_value(file.get(), s.c_str(), k.c_str(), nullptr));
     }
 };
 
@@ -103,43 +104,47 @@ bool PreferenceFile::Save(std::string* error) const
     return true;
 }
 
-std::optional<std::string> PreferenceFile::GetString(std::string_view key) const
+std::optional<std::string> PreferenceFile::GetString(std::string_view section, std::string_view key) const
 {
-    GString raw = m_impl->RawValue(key);
+    GString raw = m_impl->RawValue(section, key);
     if (!raw || ParseInteger(raw.get())) return std::nullopt;
+    const std::string s(section);
     const std::string k(key);
-    GString text(g_key_file_get_string(m_impl->file.get(), kGroup, k.c_str(), nullptr));
+    GString text(g_key_file_get_string(m_impl->file.get(), s.c_str(), k.c_str(), nullptr));
     if (!text) return std::nullopt;
     return std::string(text.get());
 }
 
-std::optional<int32_t> PreferenceFile::GetInt(std::string_view key) const
+std::optional<int32_t> PreferenceFile::GetInt(std::string_view section, std::string_view key) const
 {
-    GString raw = m_impl->RawValue(key);
+    GString raw = m_impl->RawValue(section, key);
     if (!raw) return std::nullopt;
     return ParseInteger(raw.get());
 }
 
-void PreferenceFile::SetString(std::string_view key, std::string_view text)
+void PreferenceFile::SetString(std::string_view section, std::string_view key, std::string_view text)
 {
-    if (!IsUsableKey(key)) return;
+    if (!IsUsableKey(section) || !IsUsableKey(key)) return;
+    const std::string s(section);
     const std::string k(key);
     const std::string t(text);
-    g_key_file_set_string(m_impl->file.get(), kGroup, k.c_str(), t.c_str());
+    g_key_file_set_string(m_impl->file.get(), s.c_str(), k.c_str(), t.c_str());
 }
 
-void PreferenceFile::SetInt(std::string_view key, int32_t value)
+void PreferenceFile::SetInt(std::string_view section, std::string_view key, int32_t value)
 {
-    if (!IsUsableKey(key)) return;
+    if (!IsUsableKey(section) || !IsUsableKey(key)) return;
+    const std::string s(section);
     const std::string k(key);
-    g_key_file_set_integer(m_impl->file.get(), kGroup, k.c_str(), value);
+    g_key_file_set_integer(m_impl->file.get(), s.c_str(), k.c_str(), value);
 }
 
-void PreferenceFile::Remove(std::string_view key)
+void PreferenceFile::Remove(std::string_view section, std::string_view key)
 {
-    if (!IsUsableKey(key)) return;
+    if (!IsUsableKey(section) || !IsUsableKey(key)) return;
+    const std::string s(section);
     const std::string k(key);
-    g_key_file_remove_key(m_impl->file.get(), kGroup, k.c_str(), nullptr);
+    g_key_file_remove_key(m_impl->file.get(), s.c_str(), k.c_str(), nullptr);
 }
 
 bool PreferenceFile::IsEmpty() const

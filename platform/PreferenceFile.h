@@ -9,10 +9,11 @@
 namespace platform {
 
 // The application's preferences as a key file in the user's config folder:
-// one group of keys, each value either an integer (plain decimal digits with
-// an optional minus sign) or a text. A value is read only as what it is: a
-// text key asked for an integer, or an integer key asked for a text, has no
-// value of that type.
+// keys in sections ("[Drive]"), each value either an integer (plain decimal
+// digits with an optional minus sign) or a text. A value is read only as what
+// it is: a text key asked for an integer, or an integer key asked for a text,
+// has no value of that type. The accessors without a section work on the
+// section kGroup, where the console's preference block lives.
 class PreferenceFile {
 public:
     // A store backed by the file at the path (nothing is read yet).
@@ -34,16 +35,24 @@ public:
     // folder when needed; false (with the reason in error) on failure.
     [[nodiscard]] bool Save(std::string* error = nullptr) const;
 
-    [[nodiscard]] std::optional<std::string> GetString(std::string_view key) const;
-    [[nodiscard]] std::optional<int32_t> GetInt(std::string_view key) const;
-    void SetString(std::string_view key, std::string_view text);
-    void SetInt(std::string_view key, int32_t value);
-    void Remove(std::string_view key);
+    [[nodiscard]] std::optional<std::string> GetString(std::string_view section, std::string_view key) const;
+    [[nodiscard]] std::optional<int32_t> GetInt(std::string_view section, std::string_view key) const;
+    void SetString(std::string_view section, std::string_view key, std::string_view text);
+    void SetInt(std::string_view section, std::string_view key, int32_t value);
+    void Remove(std::string_view section, std::string_view key);
 
+    [[nodiscard]] std::optional<std::string> GetString(std::string_view key) const { return GetString(kGroup, key); }
+    [[nodiscard]] std::optional<int32_t> GetInt(std::string_view key) const { return GetInt(kGroup, key); }
+    void SetString(std::string_view key, std::string_view text) { SetString(kGroup, key, text); }
+    void SetInt(std::string_view key, int32_t value) { SetInt(kGroup, key, value); }
+    void Remove(std::string_view key) { Remove(kGroup, key); }
+
+    // No key in the section kGroup.
     [[nodiscard]] bool IsEmpty() const;
     [[nodiscard]] const std::string& GetPath() const { return m_path; }
 
-    // The one group every key lives in.
+    // The section of the console's preference block, and of every key a
+    // file kept before keys had sections of their own.
     static constexpr const char* kGroup = "Preferences";
 
 private:

@@ -37,6 +37,25 @@ std::int32_t ReadWord(const platform::PreferenceFile& file, const SPreferenceKey
     return current;
 }
 
+// A key is read from its own section and, where that has no value of the
+// type, from the preferences' section: files kept every key there before the
+// sections were read (a UsbMemoryFolder there keeps working).
+std::optional<std::string> SectionText(const platform::PreferenceFile& file, std::string_view section,
+                                       std::string_view key)
+{
+    std::optional<std::string> text = file.GetString(section, key);
+    if ((!text || text->empty()) && section != kPreferencesSection) text = file.GetString(kPreferencesSection, key);
+    return text;
+}
+
+std::optional<std::int32_t> SectionInt(const platform::PreferenceFile& file, std::string_view section,
+                                       std::string_view key)
+{
+    std::optional<std::int32_t> value = file.GetInt(section, key);
+    if (!value && section != kPreferencesSection) value = file.GetInt(kPreferencesSection, key);
+    return value;
+}
+
 void WriteWord(platform::PreferenceFile& file, const SPreferenceKey& key, std::int32_t value)
 {
     switch (key.form) {
@@ -60,10 +79,10 @@ void WriteWord(platform::PreferenceFile& file, const SPreferenceKey& key, std::i
 
 } // namespace
 
-std::string ReadProfileString(const platform::PreferenceFile& file, std::string_view /*section*/,
-                              std::string_view key, std::string_view fallback)
+std::string ReadProfileString(const platform::PreferenceFile& file, std::string_view section, std::string_view key,
+                              std::string_view fallback)
 {
-    std::optional<std::string> text = file.GetString(key);
+    std::optional<std::string> text = SectionText(file, section, key);
     if (!text || text->empty()) return std::string(fallback);
     return *text;
 }
@@ -74,10 +93,10 @@ bool ReadProfileBool(const platform::PreferenceFile& file, std::string_view sect
     return ReadProfileString(file, section, key, fallback ? kOn : kOff) == kOn;
 }
 
-std::int32_t ReadProfileInt(const platform::PreferenceFile& file, std::string_view /*section*/,
-                            std::string_view key, std::int32_t fallback)
+std::int32_t ReadProfileInt(const platform::PreferenceFile& file, std::string_view section, std::string_view key,
+                            std::int32_t fallback)
 {
-    return file.GetInt(key).value_or(fallback);
+    return SectionInt(file, section, key).value_or(fallback);
 }
 
 std::int32_t ReadProfileIndex(const platform::PreferenceFile& file, std::string_view section, std::string_view key,
@@ -90,16 +109,16 @@ std::int32_t ReadProfileIndex(const platform::PreferenceFile& file, std::string_
     return 0;
 }
 
-void WriteProfileString(platform::PreferenceFile& file, std::string_view /*section*/, std::string_view key,
+void WriteProfileString(platform::PreferenceFile& file, std::string_view section, std::string_view key,
                         std::string_view text)
 {
-    file.SetString(key, text);
+    file.SetString(section, key, text);
 }
 
-void WriteProfileInt(platform::PreferenceFile& file, std::string_view /*section*/, std::string_view key,
+void WriteProfileInt(platform::PreferenceFile& file, std::string_view section, std::string_view key,
                      std::int32_t value)
 {
-    file.SetInt(key, value);
+    file.SetInt(section, key, value);
 }
 
 void WriteProfileIndex(platform::PreferenceFile& file, std::string_view section, std::string_view key,

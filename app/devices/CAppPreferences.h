@@ -46,8 +46,10 @@ inline constexpr const char* kDcaSelActionAssign = "ASSIGN";
 // Anything but "ASSIGN" reads back as 0.
 inline constexpr const char* kDcaSelActionOther = "SELECT";
 
-// Reads of the preference file. The section names where the keys belong for
-// the reader; the keys themselves are stored without it.
+// Reads and writes of the preference file, each key in its section: the
+// preference block's keys in kPreferencesSection, the drive's folder in
+// "Drive". A key missing from another section is read from
+// kPreferencesSection, where files kept every key before sections were read.
 [[nodiscard]] std::string ReadProfileString(const platform::PreferenceFile& file, std::string_view section,
                                             std::string_view key, std::string_view fallback);
 [[nodiscard]] bool ReadProfileBool(const platform::PreferenceFile& file, std::string_view section,

@@ -203,6 +203,52 @@ TEST_F(AppPreferencesTest, DelayUnitsRoundTripAndOutOfListIsStoredEmpty)
     EXPECT_STREQ(texts[6], "Frame 25fps");
 }
 
+TEST_F(AppPreferencesTest, AKeyIsReadFromItsSectionAndFromThePreferencesAsFilesKeptIt)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* folder;
+    } cases[] = {
+        {"under [Drive]", "[Drive]\nUsbMemoryFolder=/drive\n", "/drive"},
+        {"under [Preferences], as files kept it", "[Preferences]\nUsbMemoryFolder=/kept\n", "/kept"},
+        {"in both: its own section wins",
+         "[Preferences]\nUsbMemoryFolder=/kept\n[Drive]\nUsbMemoryFolder=/drive\n", "/drive"},
+        {"empty under [Drive]", "[Drive]\nUsbMemoryFolder=\n[Preferences]\nUsbMemoryFolder=/kept\n", "/kept"},
+        {"in another section only", "[Other]\nUsbMemoryFolder=/other\n", "fallback"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(m_path, c.text);
+        platform::PreferenceFile file(m_path);
+        ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+        EXPECT_EQ(ReadProfileString(file, "Drive", "UsbMemoryFolder", "fallback"), c.folder);
+    }
+}
+
+TEST_F(AppPreferencesTest, TheBlockKeepsToItsSectionAndAQuitSaveKeepsTheOthers)
+{
+    WriteText(m_path, "[Drive]\nUsbMemoryFolder=/drive\nLevel Meter=on\nSynchronize Transfer=3\n"
+                      "[Preferences]\nLevel Meter=off\n");
+    m_console.values[0] = 1;
+    m_console.values[14] = 1;
+    {
+        platform::PreferenceFile file(m_path);
+        ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+        CAppPreferences prefs(file);
+        prefs.Load(m_console);
+        EXPECT_EQ(m_console.values[0], 0);  // [Preferences]' "off", not [Drive]'s "on"
+        EXPECT_EQ(m_console.values[14], 1); // nothing under [Preferences]: the console's value
+        m_console.values[0] = 1;
+        ASSERT_TRUE(prefs.Save(m_console));
+    }
+    platform::PreferenceFile again(m_path);
+    ASSERT_EQ(again.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    EXPECT_EQ(again.GetString("Level Meter"), "on");
+    EXPECT_EQ(ReadProfileString(again, "Drive", "UsbMemoryFolder", ""), "/drive");
+    EXPECT_EQ(again.GetString("Drive", "UsbMemoryFolder"), "/drive");
+}
+
 TEST_F(AppPreferencesTest, FailedWriteReportsFailure)
 {
     // The preference path is a folder: the rename cannot replace it.
