@@ -1,4 +1,5 @@
 #include "app/KQ_68_JTXAppDelegate.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/GtkWindowSystem.h"
 
@@ -10,6 +11,7 @@
 // launch and the main loop until the main window is closed.
 int main(int argc, char** argv)
 {
+    platform::LetWritesFailAtTheFileSizeLimit();
     if (!platform::GtkWindowSystem::Initialise()) {
         std::fprintf(stderr, "kq52-editor: cannot open the display\n");
         return 1;

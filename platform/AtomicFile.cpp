@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -80,6 +81,14 @@ bool WriteFileAtomicallyAt(int folder, const std::string& leaf, const void* byte
         (void)::unlinkat(folder, temporary.c_str(), 0);
     }
     return written;
+}
+
+void LetWritesFailAtTheFileSizeLimit() noexcept
+{
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    (void)::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 bool WriteFileAtomically(const std::string& path, const void* bytes, std::int64_t size, bool replace)

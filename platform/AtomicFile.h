@@ -19,4 +19,9 @@ namespace platform {
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, const void* bytes, std::int64_t size,
                                        bool replace = true);
 
+// Once at start: a write beyond the file-size limit (ulimit -f) then fails
+// with EFBIG, which every save reports and cleans up after, instead of the
+// limit's signal ending the program in the middle of a save.
+void LetWritesFailAtTheFileSizeLimit() noexcept;
+
 } // namespace platform

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -103,22 +104,50 @@ std::string RealPath(const char* path)
     return ::realpath(path, buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
 }
 
-// Whether emptying the folder would take the home folder with it: the root,
-// the home folder itself and every folder above it. A folder named relative
-// to wherever the program happens to run is never taken for a drive either.
-bool HoldsTheHomeFolder(const std::string& folder)
+FolderId FolderIdOf(const struct stat& st) noexcept
 {
-    const std::string real = RealPath(folder.c_str());
-    if (folder.empty() || folder.front() != '/' || real.empty() || real == "/") {
-        return true;
-    }
-    const std::string home = RealPath(std::getenv("HOME"));
-    return !home.empty() && (home == real || home.compare(0, real.size() + 1, real + "/") == 0);
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-// Removes everything inside an open folder; never follows a symlink and
-// never enters a folder of another file system.
-std::int32_t EmptyFolder(int dirFd, dev_t device)
+// What bounds FORMAT's walk: the drive's file system and the folders it
+// never enters.
+struct FormatBounds {
+    std::uint64_t device = 0;
+    std::vector<FolderId> protectedFolders;
+};
+
+std::int32_t EmptyDriveFolder(int dirFd, const FormatBounds& bounds);
+
+// Removes one entry of an open folder: a file or a symlink itself, a folder
+// with all it holds when FORMAT may go into it. An entry already gone is no
+// failure.
+std::int32_t RemoveDriveEntry(int dirFd, const std::string& name, const FormatBounds& bounds)
+{
+    struct stat st{};
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? 0 : DriveCauseOf(errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return ::unlinkat(dirFd, name.c_str(), 0) == 0 ? 0 : DriveCauseOf(errno);
+    }
+    // The folder judged is the one opened: a name swapped for a symlink in
+    // the meantime does not open, and a mount point shows its own device.
+    FdGuard sub(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (sub.Get() < 0 || ::fstat(sub.Get(), &st) != 0) {
+        return DriveCauseOf(errno);
+    }
+    if (!MayFormatInto(FolderIdOf(st), bounds.device, bounds.protectedFolders)) {
+        return kDriveRejected;
+    }
+    if (const std::int32_t inner = EmptyDriveFolder(sub.Get(), bounds); inner != 0) {
+        return inner;
+    }
+    return ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : DriveCauseOf(errno);
+}
+
+// Removes everything inside an open folder; what cannot go stays, and the
+// last cause is the answer.
+std::int32_t EmptyDriveFolder(int dirFd, const FormatBounds& bounds)
 {
     const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0) {
@@ -139,35 +168,25 @@ std::int32_t EmptyFolder(int dirFd, dev_t device)
     ::closedir(dir);
     std::int32_t result = 0;
     for (const auto& name : names) {
-        struct stat st{};
-        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            result = DriveCauseOf(errno);
-            continue;
-        }
-        if (!S_ISDIR(st.st_mode)) {
-            if (::unlinkat(dirFd, name.c_str(), 0) != 0) {
-                result = DriveCauseOf(errno);
-            }
-            continue;
-        }
-        if (st.st_dev != device) {
-            result = kDriveRejected;
-            continue;
-        }
-        FdGuard sub(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (sub.Get() < 0) {
-            result = DriveCauseOf(errno);
-            continue;
-        }
-        if (const std::int32_t inner = EmptyFolder(sub.Get(), device); inner != 0) {
-            result = inner;
-            continue;
-        }
-        if (::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) != 0) {
-            result = DriveCauseOf(errno);
+        if (const std::int32_t removed = RemoveDriveEntry(dirFd, name, bounds); removed != 0) {
+            result = removed;
         }
     }
     return result;
+}
+
+std::string AccountHomeFolder()
+{
+    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(hint > 0 ? static_cast<std::size_t>(hint) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    int error = 0;
+    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (std::size_t{1} << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    return error == 0 && found != nullptr && found->pw_dir != nullptr ? std::string(found->pw_dir) : std::string();
 }
 
 } // namespace
@@ -193,12 +212,53 @@ std::int32_t DriveCauseOf(int error) noexcept
         return kDriveRejected;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return kDriveFull;
     case ENAMETOOLONG:
         return kDriveTooLong;
     default:
         return kDriveFailed;
     }
+}
+
+std::vector<std::string> HomeFolders()
+{
+    std::vector<std::string> homes;
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        homes.emplace_back(home);
+    }
+    if (std::string account = AccountHomeFolder(); !account.empty()) {
+        homes.push_back(std::move(account));
+    }
+    return homes;
+}
+
+std::vector<FolderId> ProtectedFolders()
+{
+    std::vector<FolderId> folders;
+    const auto add = [&folders](const std::string& path) {
+        struct stat st{};
+        if (::stat(path.c_str(), &st) == 0) {
+            folders.push_back(FolderIdOf(st));
+        }
+    };
+    add("/");
+    for (const std::string& home : HomeFolders()) {
+        // The real name, so that the folders above are the real ones too.
+        std::string folder = RealPath(home.c_str());
+        while (folder.size() > 1) {
+            add(folder);
+            folder.resize(std::max<std::size_t>(folder.rfind('/'), 1));
+        }
+    }
+    return folders;
+}
+
+bool MayFormatInto(const FolderId& folder, std::uint64_t driveDevice,
+                   std::span<const FolderId> protectedFolders) noexcept
+{
+    return folder.device == driveDevice &&
+           std::find(protectedFolders.begin(), protectedFolders.end(), folder) == protectedFolders.end();
 }
 
 DriveFolder::DriveFolder(std::string folder, std::string root) : m_folder(std::move(folder)), m_root(std::move(root))
@@ -519,9 +579,11 @@ void DriveFolder::FindClose(std::int32_t handle)
     m_searches.erase(handle);
 }
 
-std::int32_t DriveFolder::Format()
+std::int32_t DriveFolder::Format(std::span<const char* const> entries)
 {
-    if (HoldsTheHomeFolder(m_folder)) {
+    // A folder named relative to wherever the program happens to run is
+    // never taken for a drive.
+    if (m_folder.empty() || m_folder.front() != '/') {
         return kDriveRejected;
     }
     if (const std::int32_t r = OpenRoot(); r != 0) {
@@ -532,7 +594,26 @@ std::int32_t DriveFolder::Format()
     if (dir.Get() < 0 || ::fstat(dir.Get(), &st) != 0) {
         return DriveCauseOf(errno);
     }
-    return EmptyFolder(dir.Get(), st.st_dev);
+    // The folder judged is the one the drive opened, whatever its name
+    // leads to by now.
+    const FormatBounds bounds{static_cast<std::uint64_t>(st.st_dev), ProtectedFolders()};
+    const FolderId root = FolderIdOf(st);
+    if (std::find(bounds.protectedFolders.begin(), bounds.protectedFolders.end(), root) !=
+        bounds.protectedFolders.end()) {
+        return kDriveRejected;
+    }
+    std::int32_t result = 0;
+    for (const char* entry : entries) {
+        const std::string name = entry != nullptr ? entry : "";
+        std::int32_t removed = name.empty() ? kDriveInvalid : CheckComponent(name);
+        if (removed == 0) {
+            removed = RemoveDriveEntry(dir.Get(), name, bounds);
+        }
+        if (removed != 0) {
+            result = removed;
+        }
+    }
+    return result;
 }
 
 std::int32_t DriveFolder::QuerySpace(DriveSpace& space)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,10 +75,13 @@ public:
     [[nodiscard]] std::int32_t FindFirst(const char* pattern, DriveEntry& entry);
     [[nodiscard]] std::int32_t FindNext(std::int32_t handle, DriveEntry& entry);
     void FindClose(std::int32_t handle);
-    // Empties the folder without following a symlink or crossing into another
-    // file system; refuses a relative folder, "/", the home folder and every
-    // folder above it (kDriveRejected).
-    [[nodiscard]] std::int32_t Format();
+    // Removes the named entries of the folder's root, a folder with all it
+    // holds, and nothing else: the folder may be one of the user's own that
+    // holds more than the drive's files. Never follows a symlink, never leaves
+    // the folder's file system and never enters a protected folder (below).
+    // Refuses a relative folder and a folder that, as it was opened, is a
+    // protected one (kDriveRejected).
+    [[nodiscard]] std::int32_t Format(std::span<const char* const> entries);
     [[nodiscard]] std::int32_t QuerySpace(DriveSpace& space);
 
     // The relative host path of a console path ("" for the root), or a cause.
@@ -99,5 +103,24 @@ private:
 
 // The cause of an errno value.
 [[nodiscard]] std::int32_t DriveCauseOf(int error) noexcept;
+
+// A folder of the computer by its device and inode, whatever name reaches it.
+struct FolderId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FolderId&, const FolderId&) = default;
+};
+
+// The user's home folders: $HOME when it is set, and the account's home from
+// the password database, which an unset or changed HOME does not hide.
+[[nodiscard]] std::vector<std::string> HomeFolders();
+// The folders FORMAT never empties nor enters: "/", each home folder and
+// every folder above one.
+[[nodiscard]] std::vector<FolderId> ProtectedFolders();
+// Whether FORMAT may go into a folder met inside the drive: only one on the
+// drive's own file system (a mount inside the drive is left alone) that is
+// none of the protected folders (a bind mount of the home folder is one).
+[[nodiscard]] bool MayFormatInto(const FolderId& folder, std::uint64_t driveDevice,
+                                 std::span<const FolderId> protectedFolders) noexcept;
 
 } // namespace platform

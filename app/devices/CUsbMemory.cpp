@@ -5,6 +5,7 @@
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -43,8 +44,9 @@ std::string CUsbMemory::DefaultFolder()
     const char* data = std::getenv("XDG_DATA_HOME");
     std::string base = data != nullptr && *data == '/' ? data : "";
     if (base.empty()) {
-        const char* home = std::getenv("HOME");
-        base = std::string(home != nullptr ? home : "") + "/.local/share";
+        // HOME, or the account's home folder when HOME is unset.
+        const std::vector<std::string> homes = platform::HomeFolders();
+        base = (homes.empty() ? std::string() : homes.front()) + "/.local/share";
     }
     return base + "/kq52-editor/usb-memory";
 }
@@ -194,9 +196,9 @@ void CUsbMemory::FindClose(std::int32_t handle)
     m_folder.FindClose(handle);
 }
 
-std::int32_t CUsbMemory::Format()
+std::int32_t CUsbMemory::Format(std::span<const char* const> entries)
 {
-    return m_folder.Format();
+    return m_folder.Format(entries);
 }
 
 std::int32_t CUsbMemory::QueryMedia(SMediaInfo& info)

@@ -7,6 +7,7 @@
 #include "platform/DriveFolder.h"
 
 #include <set>
+#include <span>
 #include <string>
 
 class CUsbMemory final : public CDiskHost {
@@ -38,7 +39,7 @@ public:
     std::int32_t FindFirst(const char* pattern, SDiskFindRecord& record) override;
     std::int32_t FindNext(std::int32_t handle, SDiskFindRecord& record) override;
     void FindClose(std::int32_t handle) override;
-    std::int32_t Format() override;
+    std::int32_t Format(std::span<const char* const> entries) override;
     std::int32_t QueryMedia(SMediaInfo& info) override;
 
 private:

@@ -40,6 +40,7 @@ constexpr std::array<const char*, 6> kSizeUnits{"KB", "MB", "GB", "TB", "PB", "E
 constexpr std::int32_t kHostInvalidHandle = -18;
 // The folder the console keeps its own files under, in the drive's root.
 constexpr const char* kConsoleFolder = "OXA";
+constexpr std::array<const char*, 2> kConsoleDriveEntries{kConsoleFolder, kSpeedTestFileName};
 
 DateFormatReader g_dateFormatReader = nullptr;
 
@@ -461,12 +462,17 @@ std::int32_t CreateSystemFolders()
     return 0;
 }
 
+std::span<const char* const> ConsoleDriveEntries() noexcept
+{
+    return kConsoleDriveEntries;
+}
+
 std::int32_t FormatDrive()
 {
     if (const std::int32_t target = CheckFormatTarget(); target != 0) {
         return target;
     }
-    if (const std::int32_t formatted = DiskHost().Format(); formatted != 0) {
+    if (const std::int32_t formatted = DiskHost().Format(ConsoleDriveEntries()); formatted != 0) {
         return DiskCode(formatted);
     }
     return CreateSystemFolders();

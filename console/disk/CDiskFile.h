@@ -8,6 +8,7 @@
 #include "console/runtime/CDataStream.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,14 @@ void DrawFileSize(CHMIGraphPort& port, std::uint64_t bytes);
 [[nodiscard]] bool HasExtension(const char* name, const char* extension);
 // Makes the console's three system folders; the first failure ends it.
 [[nodiscard]] std::int32_t CreateSystemFolders();
-// Empties the drive and makes the system folders. A drive that holds
-// anything but no \OXA folder is not emptied (-5005): it is not plainly one
-// the console has used, but a folder of the computer's named as the drive.
+// The speed test's file in the drive's root, there only while a test runs.
+inline constexpr const char* kSpeedTestFileName = "_SPEEDTEST.DAT";
+// What the console itself keeps in the drive's root: its folder \OXA and the
+// speed test's file. FORMAT removes these and nothing else.
+[[nodiscard]] std::span<const char* const> ConsoleDriveEntries() noexcept;
+// Removes the console's own entries from the drive and makes the system
+// folders; every other file stays, since the drive may be a folder of the
+// computer's holding the user's own files. A drive that holds anything but no
+// \OXA folder is not touched (-5005): it is not plainly one the console has
+// used.
 [[nodiscard]] std::int32_t FormatDrive();

@@ -22,7 +22,7 @@ public:
     std::int32_t FindFirst(const char*, SDiskFindRecord&) override { return kNoHost; }
     std::int32_t FindNext(std::int32_t, SDiskFindRecord&) override { return kNoHost; }
     void FindClose(std::int32_t) override {}
-    std::int32_t Format() override { return kNoHost; }
+    std::int32_t Format(std::span<const char* const>) override { return kNoHost; }
     std::int32_t QueryMedia(SMediaInfo&) override { return kNoHost; }
 };
 

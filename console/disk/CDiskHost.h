@@ -8,6 +8,7 @@
 // file system would.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 enum class EDiskOpenMode : std::uint8_t { kRead, kWrite, kAppend };
@@ -64,7 +65,9 @@ public:
     [[nodiscard]] virtual std::int32_t FindFirst(const char* pattern, SDiskFindRecord& record) = 0;
     [[nodiscard]] virtual std::int32_t FindNext(std::int32_t handle, SDiskFindRecord& record) = 0;
     virtual void FindClose(std::int32_t handle) = 0;
-    [[nodiscard]] virtual std::int32_t Format() = 0;
+    // Removes the named entries of the drive's root (a folder with all it
+    // holds) and nothing else.
+    [[nodiscard]] virtual std::int32_t Format(std::span<const char* const> entries) = 0;
     [[nodiscard]] virtual std::int32_t QueryMedia(SMediaInfo& info) = 0;
 };
 

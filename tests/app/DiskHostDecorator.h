@@ -29,7 +29,7 @@ public:
     std::int32_t FindFirst(const char* p, SDiskFindRecord& r) override { return m_inner.FindFirst(p, r); }
     std::int32_t FindNext(std::int32_t h, SDiskFindRecord& r) override { return m_inner.FindNext(h, r); }
     void FindClose(std::int32_t h) override { m_inner.FindClose(h); }
-    std::int32_t Format() override { return m_inner.Format(); }
+    std::int32_t Format(std::span<const char* const> e) override { return m_inner.Format(e); }
     std::int32_t QueryMedia(SMediaInfo& info) override { return m_inner.QueryMedia(info); }
 
 protected:

@@ -156,7 +156,8 @@ TEST_F(UsbMemoryConsoleTest, FormatMakesTheSystemFoldersAndTheDriveGoesWithTheCo
     fs::create_directories(m_drive / "OXA" / "OLD");
     std::ofstream(m_drive / "STRAY.DAT") << "x";
     EXPECT_EQ(EmuDriveFormat(), 0);
-    EXPECT_FALSE(fs::exists(m_drive / "STRAY.DAT"));
+    EXPECT_FALSE(fs::exists(m_drive / "OXA" / "OLD"));
+    EXPECT_TRUE(fs::exists(m_drive / "STRAY.DAT"));
     for (const char* folder : {"OXA/KQ-64/SONGS", "OXA/KQ-52/USERS", "OXA/KQ-52/PROJ"}) {
         EXPECT_TRUE(fs::is_directory(m_drive / folder)) << folder;
     }
@@ -166,7 +167,7 @@ TEST_F(UsbMemoryConsoleTest, FormatMakesTheSystemFoldersAndTheDriveGoesWithTheCo
     EXPECT_EQ(EmuDriveReady(), -5001);
 }
 
-TEST_F(UsbMemoryConsoleTest, FormatEmptiesOnlyWhatIsPlainlyTheDrive)
+TEST_F(UsbMemoryConsoleTest, FormatRemovesOnlyTheConsolesOwnFromWhatIsPlainlyTheDrive)
 {
     const struct {
         const char* name;
@@ -179,6 +180,14 @@ TEST_F(UsbMemoryConsoleTest, FormatEmptiesOnlyWhatIsPlainlyTheDrive)
          [](const fs::path& d) {
              fs::create_directories(d / "OXA");
              WriteText((d / "SONG.WAV").string(), "s");
+         },
+         0},
+        {"the user's own files once LOAD/SAVE has made its folder there",
+         [](const fs::path& d) {
+             WriteText((d / "letter.txt").string(), "mine");
+             WriteText((d / "Photos" / "beach.jpg").string(), "mine");
+             WriteText((d / "OXA" / "KQ-52" / "PROJ" / "OLD.Q5PJ").string(), "old");
+             WriteText((d / "_SPEEDTEST.DAT").string(), "t");
          },
          0},
         {"files only", [](const fs::path& d) { WriteText((d / "notes.txt").string(), "mine"); }, kFsRejected},
@@ -196,11 +205,19 @@ TEST_F(UsbMemoryConsoleTest, FormatEmptiesOnlyWhatIsPlainlyTheDrive)
         std::vector<fs::path> before;
         for (const auto& entry : fs::recursive_directory_iterator(m_drive)) before.push_back(entry.path());
         EXPECT_EQ(EmuDriveFormat(), c.result);
-        if (c.result != 0) {
-            for (const fs::path& path : before) EXPECT_TRUE(fs::exists(path)) << path;
-        } else {
+        // Whatever is not the console's own stays.
+        for (const fs::path& path : before) {
+            const fs::path inside = path.lexically_relative(m_drive);
+            const bool consoles = *inside.begin() == "OXA" || inside == "_SPEEDTEST.DAT";
+            const bool remade = inside == "OXA" || inside == "OXA/KQ-52" || inside == "OXA/KQ-52/PROJ";
+            if (c.result != 0 || !consoles || remade) {
+                EXPECT_TRUE(fs::exists(path)) << path;
+            } else {
+                EXPECT_FALSE(fs::exists(path)) << path;
+            }
+        }
+        if (c.result == 0) {
             EXPECT_TRUE(fs::is_directory(m_drive / "OXA" / "KQ-52" / "PROJ"));
-            EXPECT_FALSE(fs::exists(m_drive / "SONG.WAV"));
         }
     }
 }

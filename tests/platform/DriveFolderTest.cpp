@@ -1,15 +1,23 @@
 #include "platform/DriveFolder.h"
 
+#include "platform/AtomicFile.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +27,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the console keeps in its drive's root.
+constexpr const char* kConsoleEntries[] = {"OXA", "_SPEEDTEST.DAT"};
+
+std::vector<std::string> NamesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class DriveFolderTest : public ::testing::Test {
 protected:
@@ -168,15 +187,25 @@ TEST_F(DriveFolderTest, RenameCopyAndMakeFolderNeverReplace)
     EXPECT_EQ(std::distance(fs::directory_iterator(m_drive), {}), 3);
 }
 
-TEST_F(DriveFolderTest, FormatEmptiesTheFolderWithoutFollowingLinks)
+TEST_F(DriveFolderTest, FormatRemovesOnlyTheNamedEntriesWithoutFollowingLinks)
 {
     platform::DriveFolder folder(m_drive.string(), "D:");
-    Write(m_drive / "X" / "Y" / "F", "f");
-    Write(m_drive / "G", "g");
-    fs::create_directory_symlink(m_outside, m_drive / "X" / "OUT");
-    EXPECT_EQ(folder.Format(), 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_drive), {}), 0);
+    Write(m_drive / "OXA" / "Y" / "F", "f");
+    Write(m_drive / "_SPEEDTEST.DAT", "t");
+    fs::create_directory_symlink(m_outside, m_drive / "OXA" / "OUT");
+    // The user's own files beside the console's.
+    Write(m_drive / "letter.txt", "mine");
+    Write(m_drive / "Photos" / "OXA", "mine");
+    fs::create_directory_symlink(m_outside, m_drive / "Elsewhere");
+    EXPECT_EQ(folder.Format(kConsoleEntries), 0);
+    EXPECT_EQ(NamesIn(m_drive), (std::vector<std::string>{"Elsewhere", "Photos", "letter.txt"}));
+    EXPECT_TRUE(fs::exists(m_drive / "Photos" / "OXA"));
     EXPECT_TRUE(fs::exists(m_outside / "secret"));
+    // Nothing of the console's left: nothing to do.
+    EXPECT_EQ(folder.Format(kConsoleEntries), 0);
+    const char* const notNames[] = {"..", "A\\B"};
+    EXPECT_NE(folder.Format(notNames), 0);
+    EXPECT_TRUE(fs::exists(m_base / "outside" / "secret"));
     platform::DriveSpace space;
     EXPECT_EQ(folder.QuerySpace(space), 0);
     EXPECT_GT(space.total, 0u);
@@ -186,11 +215,11 @@ TEST_F(DriveFolderTest, FormatEmptiesTheFolderWithoutFollowingLinks)
 TEST_F(DriveFolderTest, FormatRefusesTheRootAndTheHomeFolder)
 {
     platform::DriveFolder root("/", "D:");
-    EXPECT_EQ(root.Format(), platform::kDriveRejected);
+    EXPECT_EQ(root.Format(kConsoleEntries), platform::kDriveRejected);
     const char* home = std::getenv("HOME");
     if (home != nullptr && fs::is_directory(home)) {
         platform::DriveFolder homeFolder(home, "D:");
-        EXPECT_EQ(homeFolder.Format(), platform::kDriveRejected);
+        EXPECT_EQ(homeFolder.Format(kConsoleEntries), platform::kDriveRejected);
     }
     // Another name of the home folder is the home folder.
     const char* saved = std::getenv("HOME");
@@ -198,7 +227,7 @@ TEST_F(DriveFolderTest, FormatRefusesTheRootAndTheHomeFolder)
     ::setenv("HOME", m_outside.c_str(), 1);
     fs::create_directory_symlink(m_outside, m_base / "home-alias");
     platform::DriveFolder alias((m_base / "home-alias").string(), "D:");
-    EXPECT_EQ(alias.Format(), platform::kDriveRejected);
+    EXPECT_EQ(alias.Format(kConsoleEntries), platform::kDriveRejected);
     if (saved != nullptr) {
         ::setenv("HOME", savedHome.c_str(), 1);
     } else {
@@ -207,15 +236,20 @@ TEST_F(DriveFolderTest, FormatRefusesTheRootAndTheHomeFolder)
     EXPECT_TRUE(fs::exists(m_outside / "secret"));
 }
 
-// HOME pointed at another folder for one scope.
+// HOME pointed at another folder, or unset (null), for one scope.
 class HomeGuard {
 public:
-    explicit HomeGuard(const fs::path& home)
+    explicit HomeGuard(const fs::path& home) : HomeGuard(home.c_str()) {}
+    explicit HomeGuard(const char* home)
     {
         const char* saved = std::getenv("HOME");
         m_had = saved != nullptr;
         m_saved = m_had ? saved : "";
-        ::setenv("HOME", home.c_str(), 1);
+        if (home != nullptr) {
+            ::setenv("HOME", home, 1);
+        } else {
+            ::unsetenv("HOME");
+        }
     }
     HomeGuard(const HomeGuard&) = delete;
     HomeGuard& operator=(const HomeGuard&) = delete;
@@ -246,7 +280,7 @@ TEST_F(DriveFolderTest, FormatRefusesEveryFolderAboveTheHomeFolderAndRelativeNam
     for (const std::string& folder : above) {
         SCOPED_TRACE(folder);
         platform::DriveFolder drive(folder, "D:");
-        EXPECT_EQ(drive.Format(), platform::kDriveRejected);
+        EXPECT_EQ(drive.Format(kConsoleEntries), platform::kDriveRejected);
     }
     // Wherever the program runs: a relative name is never emptied.
     const fs::path saved = fs::current_path();
@@ -256,7 +290,7 @@ TEST_F(DriveFolderTest, FormatRefusesEveryFolderAboveTheHomeFolderAndRelativeNam
     for (const char* folder : {".", "side", "../side"}) {
         SCOPED_TRACE(folder);
         platform::DriveFolder drive(folder, "D:");
-        EXPECT_EQ(drive.Format(), platform::kDriveRejected);
+        EXPECT_EQ(drive.Format(kConsoleEntries), platform::kDriveRejected);
     }
     fs::current_path(saved);
     for (const fs::path& file : {home / "notes.txt", parent / "users" / "other.txt", parent / "top.txt",
@@ -264,9 +298,165 @@ TEST_F(DriveFolderTest, FormatRefusesEveryFolderAboveTheHomeFolderAndRelativeNam
         EXPECT_TRUE(fs::exists(file)) << file;
     }
     // A folder beside the home folder is a drive like any other.
+    Write(parent / "side" / "OXA" / "KQ-52" / "F", "f");
     platform::DriveFolder beside((parent / "side").string(), "D:");
-    EXPECT_EQ(beside.Format(), 0);
-    EXPECT_FALSE(fs::exists(parent / "side" / "kept.txt"));
+    EXPECT_EQ(beside.Format(kConsoleEntries), 0);
+    EXPECT_EQ(NamesIn(parent / "side"), std::vector<std::string>{"kept.txt"});
+}
+
+TEST_F(DriveFolderTest, FormatFindsTheAccountsHomeFolderWithoutHome)
+{
+    const passwd* account = ::getpwuid(::getuid());
+    if (account == nullptr || account->pw_dir == nullptr || !fs::is_directory(account->pw_dir)) {
+        GTEST_SKIP() << "the account has no home folder";
+    }
+    const fs::path home = account->pw_dir;
+    // Harmless even if the guard failed: there is nothing of the console's to remove.
+    for (const char* entry : kConsoleEntries) {
+        if (fs::symlink_status(home / entry).type() != fs::file_type::not_found) {
+            GTEST_SKIP() << "the home folder holds " << entry;
+        }
+    }
+    for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(value == nullptr ? "HOME unset" : "HOME empty");
+        const HomeGuard guard(value);
+        platform::DriveFolder drive(home.string(), "D:");
+        EXPECT_EQ(drive.Format(kConsoleEntries), platform::kDriveRejected);
+    }
+}
+
+TEST_F(DriveFolderTest, FormatJudgesTheFolderItOpenedNotWhereItsNameLeadsLater)
+{
+    const fs::path home = m_base / "home";
+    Write(home / "OXA" / "KQ-52" / "PROJ" / "MINE.Q5PJ", "mine");
+    Write(home / "letter.txt", "mine");
+    const fs::path other = m_base / "other";
+    fs::create_directories(other / "OXA");
+    const HomeGuard guard(home);
+    const fs::path link = m_base / "usb-link";
+    fs::create_directory_symlink(home, link);
+    platform::DriveFolder drive(link.string(), "D:");
+    platform::DriveSpace space;
+    ASSERT_EQ(drive.QuerySpace(space), 0); // the drive is open: on the home folder
+    fs::remove(link);
+    fs::create_directory_symlink(other, link);
+    EXPECT_EQ(drive.Format(kConsoleEntries), platform::kDriveRejected);
+    EXPECT_TRUE(fs::exists(home / "OXA" / "KQ-52" / "PROJ" / "MINE.Q5PJ"));
+    EXPECT_TRUE(fs::exists(home / "letter.txt"));
+    EXPECT_TRUE(fs::exists(other / "OXA"));
+}
+
+TEST_F(DriveFolderTest, TheProtectedFoldersAreTheRootAndEachHomeWithTheFoldersAboveIt)
+{
+    const fs::path home = m_base / "users" / "me";
+    fs::create_directories(home);
+    const HomeGuard guard(home);
+    const std::vector<platform::FolderId> folders = platform::ProtectedFolders();
+    for (const fs::path& folder : {home, m_base / "users", m_base, fs::path("/")}) {
+        struct stat st{};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        const platform::FolderId id{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        EXPECT_NE(std::find(folders.begin(), folders.end(), id), folders.end()) << folder;
+    }
+    struct stat beside{};
+    ASSERT_EQ(::stat(m_outside.c_str(), &beside), 0);
+    const platform::FolderId besideId{static_cast<std::uint64_t>(beside.st_dev),
+                                      static_cast<std::uint64_t>(beside.st_ino)};
+    EXPECT_EQ(std::find(folders.begin(), folders.end(), besideId), folders.end());
+}
+
+TEST(DriveFormatBoundsTest, FormatEntersOnlyUnprotectedFoldersOfTheDrivesFileSystem)
+{
+    constexpr std::uint64_t kDrive = 7;
+    const platform::FolderId home{kDrive, 100};
+    const platform::FolderId above{kDrive, 2};
+    const platform::FolderId protectedFolders[] = {home, above};
+    const struct {
+        const char* name;
+        platform::FolderId folder;
+        bool enters;
+    } cases[] = {
+        {"a folder of the drive", {kDrive, 555}, true},
+        {"a file system mounted inside the drive", {9, 555}, false},
+        {"the home folder of another file system mounted inside", {9, 100}, false},
+        {"the home folder bound into the drive", home, false},
+        {"a folder above the home folder bound into the drive", above, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::MayFormatInto(c.folder, kDrive, protectedFolders), c.enters);
+    }
+}
+
+// Real mounts where the system allows them (root, in a mount namespace of
+// the child's own); elsewhere the table above stands for them.
+TEST_F(DriveFolderTest, FormatStaysOnTheDrivesFileSystemAndOutOfTheBoundHomeFolder)
+{
+    constexpr int kNoMounts = 77;
+    const fs::path home = m_base / "home";
+    Write(home / "letter.txt", "mine");
+    const HomeGuard guard(home);
+    const fs::path bound = m_drive / "OXA" / "HOME";
+    const fs::path disk = m_drive / "OXA" / "DISK";
+    fs::create_directories(bound);
+    fs::create_directories(disk);
+    Write(m_drive / "OXA" / "F", "f");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(home.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount("none", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            ::_exit(kNoMounts);
+        }
+        Write(disk / "kept", "k");
+        platform::DriveFolder drive(m_drive.string(), "D:");
+        int wrong = drive.Format(kConsoleEntries) != platform::kDriveRejected ? 1 : 0;
+        wrong |= fs::exists(disk / "kept") ? 0 : 2;
+        wrong |= fs::exists(m_drive / "OXA" / "F") ? 4 : 0;
+        ::_exit(wrong);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoMounts) {
+        GTEST_SKIP() << "no mounts here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream letter(home / "letter.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letter), {}), "mine");
+}
+
+// The saves run in a child process under a small file-size limit, so that
+// this process keeps its own; the child answers through its exit status.
+TEST_F(DriveFolderTest, ASaveBeyondTheFileSizeLimitFailsAndLeavesNoTemporaryFile)
+{
+    const fs::path computer = m_base / "computer";
+    fs::create_directories(computer);
+    Write(m_drive / "SOURCE.DAT", std::string(64 * 1024, 's'));
+    platform::DriveFolder drive(m_drive.string(), "D:");
+    const std::string bytes(64 * 1024, 'b');
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::LetWritesFailAtTheFileSizeLimit();
+        const rlimit limit{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ::_exit(64);
+        }
+        int wrong = 0;
+        wrong |= platform::WriteFileAtomically((computer / "P.q5pj").string(), bytes.data(), size) ? 1 : 0;
+        wrong |= drive.WriteAtomically("D:\\P.Q5PJ", bytes.data(), size, true) != platform::kDriveFull ? 2 : 0;
+        wrong |= drive.Copy("D:\\SOURCE.DAT", "D:\\COPY.DAT") != platform::kDriveFull ? 4 : 0;
+        ::_exit(wrong);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the saves ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(NamesIn(computer), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(m_drive), std::vector<std::string>{"SOURCE.DAT"});
 }
 
 // Runs the drive operation on a thread of its own and answers its result,
@@ -333,6 +523,7 @@ TEST(DriveCauseTest, ErrnoValuesMapToTheirCauses)
         {EISDIR, platform::kDriveIsFolder},   {ENOTEMPTY, platform::kDriveNotEmpty},
         {EACCES, platform::kDriveRejected},   {ENOSPC, platform::kDriveFull},
         {ENAMETOOLONG, platform::kDriveTooLong}, {EIO, platform::kDriveFailed},
+        {EFBIG, platform::kDriveFull},
     };
     for (const auto& [error, cause] : cases) {
         EXPECT_EQ(platform::DriveCauseOf(error), cause) << error;

@@ -4,6 +4,7 @@
 // of times and rates the medium against what the recorder needs.
 
 #include "console/disk/CDiskCmd.h"
+#include "console/disk/CDiskFile.h"
 #include "console/hmi/CHMIStream.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace speed_test {
 inline constexpr std::int32_t kWriteSize = 0x120000;
 inline constexpr std::int32_t kReadSize = 0x60000;
 inline constexpr std::int32_t kThreshold = 0x4B000;
-inline constexpr const char* kFileName = "_SPEEDTEST.DAT";
+inline constexpr const char* kFileName = kSpeedTestFileName;
 inline constexpr std::int32_t kPasses = 10;
 } // namespace speed_test
 

@@ -141,14 +141,16 @@ TEST_F(CDiskCmdTest, RenamingTrimsTheNameAndAddsTheExtension)
     EXPECT_EQ(Read("OXA/KQ-64/SONGS/TAKEN.WAV"), "t");
 }
 
-TEST_F(CDiskCmdTest, FormatLeavesExactlyTheSystemFolders)
+TEST_F(CDiskCmdTest, FormatLeavesTheSystemFoldersAndWhatIsNotTheConsoles)
 {
     Write("OXA/KQ-64/SONGS/A.WAV", test::Wav());
+    Write("OXA/NB-70M/P.NB7CFG", "p");
+    Write("_SPEEDTEST.DAT", "t");
     Write("X/Y/Z.DAT", "z");
     CCountingListener listener;
     CCmdHandler::New<CDiskCmdFormat>()->Start(0);
     EXPECT_EQ(Entries(""), (std::vector<std::string>{"OXA", "OXA/KQ-52", "OXA/KQ-52/PROJ", "OXA/KQ-52/USERS",
-                                                     "OXA/KQ-64", "OXA/KQ-64/SONGS"}));
+                                                     "OXA/KQ-64", "OXA/KQ-64/SONGS", "X", "X/Y", "X/Y/Z.DAT"}));
     ExpectMessage("FORMAT", "Completed.");
     EXPECT_EQ(Message()->GetButtonLabel(), "CLOSE");
     EXPECT_EQ(listener.mounted, 1);

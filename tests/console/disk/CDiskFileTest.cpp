@@ -73,7 +73,7 @@ public:
     std::int32_t FindFirst(const char*, SDiskFindRecord&) override { return -1; }
     std::int32_t FindNext(std::int32_t, SDiskFindRecord&) override { return -1; }
     void FindClose(std::int32_t) override {}
-    std::int32_t Format() override { return -1; }
+    std::int32_t Format(std::span<const char* const>) override { return -1; }
     std::int32_t QueryMedia(SMediaInfo&) override { return -1; }
 };
 
