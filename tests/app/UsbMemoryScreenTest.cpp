@@ -256,7 +256,7 @@ TEST_F(UsbMemoryScreenTest, DeleteAsksFirstAndTheParentRowIsNeverDeleted)
     EXPECT_EQ(Front(), screen);
 }
 
-TEST_F(UsbMemoryScreenTest, FormatAsksThenEmptiesTheDriveAndListsOxa)
+TEST_F(UsbMemoryScreenTest, FormatAsksThenRemovesOnlyTheConsolesOwnAndListsTheRest)
 {
     fs::create_directories(m_drive / "OXA" / "OLD");
     OpenUsbMemory();
@@ -270,8 +270,9 @@ TEST_F(UsbMemoryScreenTest, FormatAsksThenEmptiesTheDriveAndListsOxa)
     EXPECT_EQ(FrontText(1), "Completed.");
     SoftKeyPress(7);
     EXPECT_EQ(FrontTitle(), "USB MEMORY");
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"OXA"}));
-    EXPECT_FALSE(fs::exists(m_drive / "A.TXT"));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"A.TXT", "B.DAT", "LIVE", "OXA"}));
+    EXPECT_FALSE(fs::exists(m_drive / "OXA" / "OLD"));
+    EXPECT_TRUE(fs::is_directory(m_drive / "OXA" / "KQ-52" / "PROJ"));
 }
 
 TEST_F(UsbMemoryScreenTest, FormatOfADriveThatHoldsTheHomeFolderIsRefusedAndKeepsEveryFile)
