@@ -5,7 +5,7 @@
 // later frames must continue at the bytes received so far. The length the
 // header announces is checked against what the message's kind may hold
 // before anything is allocated, so a damaged or hostile header cannot make
-// the input thread allocate more than a largest entry.
+// the input thread allocate more than that bound (MaxEntrySize).
 
 #include "console/link/LibMsgFrames.h"
 

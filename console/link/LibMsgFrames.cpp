@@ -51,6 +51,9 @@ bool IsLibraryKind(int kind) noexcept
     return userLibrary || preset;
 }
 
+// A message of the room fits the addresses left to the last library kind.
+static_assert(kHeaderSize + PackedLength(kReceivedEntryRoom) <= (128 - 60) * 0x4000);
+
 int MaxEntrySize(int kind)
 {
     switch (kind) {
@@ -59,7 +62,7 @@ int MaxEntrySize(int kind)
     case kKindGeqRack: return kGeqRackSize;
     default: break;
     }
-    return IsLibraryKind(kind) ? lib::LargestEntrySize(kind) : 0;
+    return IsLibraryKind(kind) ? std::max(lib::LargestEntrySize(kind), kReceivedEntryRoom) : 0;
 }
 
 Bytes Pack8to7(std::span<const std::uint8_t> data)

@@ -195,6 +195,10 @@ std::int32_t CDataReadProj::Execute()
         return infoResult;
     }
     root.SetMark();
+    if (const std::int32_t place = CheckMixPlace(root); place != kResultOk) {
+        (void)SetResult(place);
+        return place;
+    }
     CXNPJProjLibraries& libraries = kept.GetLibraries();
     const CLibrariesRound round(libraries, m_host, m_progress);
     const std::int32_t result = ReadSections(root, kept, libraries);
@@ -205,6 +209,36 @@ std::int32_t CDataReadProj::Execute()
     libraries.Apply(m_skip, m_failed);
     m_host.Apply(*m_image, m_applied);
     return kResultOk;
+}
+
+// Every writer puts the mix directly behind INFO. A project may lack its mix
+// (the absence is judged as any section's), and a chunk of a tag that no
+// project section has is skipped; but both at once, a stranger standing
+// where the mix belongs and no mix anywhere, is the mix with its tag
+// damaged. Such a file is refused as a cut one is, rather than loaded
+// without its mix and without a word.
+std::int32_t CDataReadProj::CheckMixPlace(CDataStreamRW& root)
+{
+    std::uint8_t header[CDataStreamChunk::kHeaderSize] = {};
+    const bool behind = root.ReadExact(header, CDataStreamChunk::kHeaderSize) == CDataStreamChunk::kHeaderSize;
+    (void)root.ClearResult();
+    root.SeekToMark();
+    const std::span<const SXNPJNode> tree = GetXNPJTree();
+    const bool known = std::any_of(tree.begin(), tree.end(), [&header](const SXNPJNode& node) {
+        return node.depth == 1 && std::memcmp(node.tag, header, 4) == 0;
+    });
+    if (!behind || known) {
+        return kResultOk;
+    }
+    bool mixFound = false;
+    {
+        CDataStreamChunk mix(root, "MIX ");
+        mixFound = mix.OpenRead();
+    }
+    const bool damaged = root.GetResult() == kResultDamaged;
+    (void)root.ClearResult();
+    root.SeekToMark();
+    return damaged || !mixFound ? std::int32_t{kResultDamaged} : std::int32_t{kResultOk};
 }
 
 std::int32_t CDataReadProj::ReadSections(CDataStreamRW& root, CXNPJProjectTree& kept, CXNPJProjLibraries& libraries)

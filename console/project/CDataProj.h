@@ -49,6 +49,9 @@ public:
     [[nodiscard]] std::int32_t Execute() override;
 
 private:
+    // Damage when a chunk of an unknown tag stands behind INFO (where the
+    // mix is written) and the project has no mix: the mix's tag damaged.
+    static std::int32_t CheckMixPlace(CDataStreamRW& root);
     std::int32_t ReadSections(CDataStreamRW& root, class CXNPJProjectTree& kept, class CXNPJProjLibraries& libraries);
     std::int32_t ReadLibrarySections(CDataStreamRW& root, CXNPJProjLibraries& libraries);
     std::int32_t ReadUsers(CDataStreamRW& root, CXNPJProjectTree& kept);

@@ -287,16 +287,44 @@ TEST_F(ProjectDocumentTest, EmptyOversizedAndForeignFilesAreRefusedWithTheirMess
     EXPECT_EQ(LastMessage(), "File open failed.");
 }
 
+// Cut short, or with one bit of the mix's tag flipped ("MHX ": a project
+// may lack its mix, but not have a stranger in its place): nothing of the
+// file is applied, neither its mix nor its libraries.
 TEST_F(ProjectDocumentTest, ADamagedProjectIsRefusedWhole)
 {
     SetFader(-100);
+    CLibManager& gates = *CLibManager::Find(lib::kLibGate);
+    ASSERT_EQ(gates.Store(3, lib::kTargetCh, 0, "Gate"), 1);
     const fs::path path = m_dir / "show.q5pj";
     ASSERT_EQ(SaveDocumentFile(path.c_str(), false), kDocOk);
-    SetFader(-300);
-    fs::resize_file(path, fs::file_size(path) - 50);
-    EXPECT_EQ(OpenDocumentFile(path.c_str()), kDocInvalidData);
-    EXPECT_EQ(LastMessage(), "Invalid data.");
-    EXPECT_EQ(Fader(), -300);
+    const std::vector<char> saved = Contents(path);
+    // The mix stands behind INFO, the first chunk behind the root's 14 bytes.
+    const auto size32 = [&saved](std::size_t at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(saved.data() + at);
+        return std::size_t{p[0]} << 24 | std::size_t{p[1]} << 16 | std::size_t{p[2]} << 8 | p[3];
+    };
+    ASSERT_GT(saved.size(), 30u);
+    const std::size_t mix = 14 + 8 + size32(18);
+    ASSERT_EQ(std::string(saved.data() + mix, 4), "MIX ");
+    std::vector<char> flipped = saved;
+    flipped[mix + 1] = static_cast<char>(flipped[mix + 1] ^ 0x01);
+    const struct {
+        const char* name;
+        std::vector<char> bytes;
+    } cases[] = {
+        {"cut", std::vector<char>(saved.begin(), saved.end() - 50)},
+        {"the mix's tag damaged", flipped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFader(-300);
+        ASSERT_TRUE(gates.ClearAllNow(true));
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+        EXPECT_EQ(OpenDocumentFile(path.c_str()), kDocInvalidData);
+        EXPECT_EQ(LastMessage(), "Invalid data.");
+        EXPECT_EQ(Fader(), -300);
+        EXPECT_FALSE(gates.GetData().Exists(3));
+    }
 }
 
 // An entry record of the kind as the present state gives it; the entry's own

@@ -14,6 +14,8 @@
 #include "console/library/CLibManager.h"
 #include "console/library/CLibManagers.h"
 #include "console/library/CPrmSyncManager.h"
+#include "console/library/LibEntrySizes.h"
+#include "console/library/LibRecords.h"
 #include "console/library/LibTarget.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CSceneRW.h"
@@ -44,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -743,6 +746,46 @@ TEST_F(OnlineSyncTest, ConsoleToComputerLibrariesReplaceTheApplicationsEntries)
     EXPECT_FALSE(gates.GetData().Exists(3));
     EXPECT_FALSE(sceneMemory.GetData().Exists(4));
     EXPECT_EQ(GetCurrentSceneNumber(), 7);
+}
+
+// A console may store entries longer than this program writes them: an
+// output patch stored with 96 ports arrives whole in a synchronisation
+// from the console, and the entry reads its first 92.
+TEST_F(OnlineSyncTest, ALongerEntryThanThisProgramWritesArrivesAndReadsItsKnownPart)
+{
+    Plug();
+    CLibManager& patches = *CLibManager::Find(lib::kLibOutPb);
+    SLibOutPbPrm record;
+    for (int i = 0; i < 92; ++i) {
+        const auto source = static_cast<std::int16_t>(i + 10);
+        std::memcpy(&record.bytes[static_cast<std::size_t>(2 * i)], &source, 2);
+    }
+    ASSERT_TRUE(patches.GetData().Encode(2, record.bytes, "Wide", nullptr, nullptr));
+    // Header (8), name chunk (16), chunk 0: its header, then 92 ports of 2 bytes.
+    std::vector<std::uint8_t> wide = StoredForm(patches, 2);
+    ASSERT_GE(wide.size(), 8u + 16u + 8u + 184u);
+    wide.resize(8 + 16 + 8 + 184);
+    ASSERT_EQ(wide[8 + 16 + 3], 4 + 184);
+    ASSERT_EQ(wide[8 + 16 + 5], 92);
+    wide[8 + 16 + 3] = 4 + 192;
+    wide[8 + 16 + 5] = 96;
+    for (int i = 92; i < 96; ++i) {
+        wide.insert(wide.end(), {0x00, 0x96});
+    }
+    ASSERT_GT(wide.size(), static_cast<std::size_t>(lib::LargestEntrySize(lib::kLibOutPb)));
+    ASSERT_TRUE(patches.ClearAllNow(true));
+    consolesim::SimEntry entry;
+    entry.empty = false;
+    entry.data = wide;
+    Sim().SetEntry(lib::kLibOutPb, 2, entry);
+    libraries = true;
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+    EXPECT_TRUE(Boxes().empty());
+    SLibOutPbPrm back;
+    back.bytes.fill(0);
+    ASSERT_EQ(patches.GetData().Decode(2, back.bytes), 1);
+    EXPECT_EQ(back.bytes, record.bytes);
 }
 
 namespace {

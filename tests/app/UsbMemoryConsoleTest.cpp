@@ -6,6 +6,9 @@
 #include "console/disk/CDiskCmd.h"
 #include "console/disk/CDiskFile.h"
 #include "console/disk/CDiskProjCmd.h"
+#include "console/library/CLibManager.h"
+#include "console/library/CLibManagers.h"
+#include "console/library/LibTarget.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CSceneRW.h"
 #include "console/stage/CZiraInfoPrms.h"
@@ -22,6 +25,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -67,21 +71,27 @@ bool EndsBeforeDeadline(const std::function<void()>& step, const fs::path& pipe)
     return false;
 }
 
-// The file's bytes up to the end of the first top-level chunk of the tag:
-// the root's header still announces the whole project.
-std::string CutBehind(const std::string& bytes, const char* tag)
+// Where the first top-level chunk of the tag begins and where it ends; both
+// 0 when there is none.
+std::pair<std::size_t, std::size_t> TopChunk(const std::string& bytes, const char* tag)
 {
     std::size_t at = 14; // root header, its version bytes and the "PROJ" mark
     while (at + 8 <= bytes.size()) {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at + 4);
         const std::size_t size = std::size_t{p[0]} << 24 | std::size_t{p[1]} << 16 | std::size_t{p[2]} << 8 | p[3];
-        const bool found = bytes.compare(at, 4, tag) == 0;
-        at += 8 + size;
-        if (found) {
-            return bytes.substr(0, at);
+        if (bytes.compare(at, 4, tag) == 0) {
+            return {at, at + 8 + size};
         }
+        at += 8 + size;
     }
-    return {};
+    return {0, 0};
+}
+
+// The file's bytes up to the end of the first top-level chunk of the tag:
+// the root's header still announces the whole project.
+std::string CutBehind(const std::string& bytes, const char* tag)
+{
+    return bytes.substr(0, TopChunk(bytes, tag).second);
 }
 
 class UsbMemoryConsoleTest : public test::TempFolderTest {
@@ -251,6 +261,9 @@ TEST_F(UsbMemoryConsoleTest, ALoadOfACutOrMislabelledProjectIsRefusedWholeWithTh
     const std::int32_t saved = scene.Get(kMixGain) == -100 ? -200 : -100;
     ASSERT_TRUE(scene.SetClamped(kMixGain, saved));
     ASSERT_EQ(scene.Get(kMixGain), saved);
+    // A gate entry the file carries, besides its mix.
+    CLibManager& gates = *CLibManager::Find(lib::kLibGate);
+    ASSERT_EQ(gates.Store(3, lib::kTargetCh, 0, "Gate"), 1);
     CCmdHandler::New<CDiskCmdProjSaveGen>(m_projects, "FULL")->Start(0);
     const fs::path folder = m_drive / "OXA" / "KQ-52" / "PROJ";
     const std::string bytes = ReadText((folder / "FULL.Q5PJ").string());
@@ -264,6 +277,11 @@ TEST_F(UsbMemoryConsoleTest, ALoadOfACutOrMislabelledProjectIsRefusedWholeWithTh
     std::string info = bytes;
     ASSERT_EQ(info.compare(14, 4, "INFO"), 0);
     info.replace(14, 4, "INFX");
+    // One bit of the mix's tag flipped: "MHX ".
+    std::string mixTag = bytes;
+    const std::size_t mix = TopChunk(bytes, "MIX ").first;
+    ASSERT_GT(mix, 14u);
+    mixTag[mix + 1] = static_cast<char>(mixTag[mix + 1] ^ 0x01);
 
     const struct {
         const char* name;
@@ -273,6 +291,7 @@ TEST_F(UsbMemoryConsoleTest, ALoadOfACutOrMislabelledProjectIsRefusedWholeWithTh
         {"CUT.Q5PJ", cut, CDiskCmdHandler::kResultUnknownFormat},
         {"MARK.Q5PJ", mark, CDiskCmdHandler::kResultUnknownFormat},
         {"INFO.Q5PJ", info, CDiskCmdHandler::kResultUnknownFormat},
+        {"MIXTAG.Q5PJ", mixTag, CDiskCmdHandler::kResultUnknownFormat},
         {"FULL.Q5PJ", bytes, 0},
     };
     for (const auto& c : cases) {
@@ -281,11 +300,13 @@ TEST_F(UsbMemoryConsoleTest, ALoadOfACutOrMislabelledProjectIsRefusedWholeWithTh
         ASSERT_TRUE(scene.SetClamped(kMixGain, saved + 50));
         const std::int32_t changed = scene.Get(kMixGain);
         ASSERT_NE(changed, saved);
+        ASSERT_TRUE(gates.ClearAllNow(true));
         std::int32_t result = 1;
         CCmdHandler::New<CRecordedLoad>(m_projects, c.name, result)->Start(0x7FFFF);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(DiskCmdResultText(result) != nullptr, result != 0);
         EXPECT_EQ(scene.Get(kMixGain), c.result == 0 ? saved : changed);
+        EXPECT_EQ(gates.GetData().Exists(3), c.result == 0) << "the libraries only with the whole file";
     }
 }
 

@@ -144,12 +144,17 @@ TEST(LibMsgParser, BrokenOrHostileMessagesAreRefused)
         {68, static_cast<std::uint32_t>(libmsg::PackedLength(278)), CLibMsgParserBase::kMore},
         {68, static_cast<std::uint32_t>(libmsg::PackedLength(279)), CLibMsgParserBase::kMismatch},
         {7, 8, CLibMsgParserBase::kMismatch},  // no such kind
-        // A library takes its largest stored entry: a scene is longer than 16,384 bytes.
+        // A library takes its largest stored entry (a scene is longer than
+        // 16,384 bytes) and longer ones a console may store, up to 64 KiB.
         {0, static_cast<std::uint32_t>(libmsg::PackedLength(19264)), CLibMsgParserBase::kMore},
-        {0, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(0) + 1)), CLibMsgParserBase::kMismatch},
+        {0, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(0) + 1)), CLibMsgParserBase::kMore},
+        {0, static_cast<std::uint32_t>(libmsg::PackedLength(65536)), CLibMsgParserBase::kMore},
+        {0, static_cast<std::uint32_t>(libmsg::PackedLength(65537)), CLibMsgParserBase::kMismatch},
         {6, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(6))), CLibMsgParserBase::kMore},
-        {6, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(6) + 1)), CLibMsgParserBase::kMismatch},
+        {6, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(6) + 1)), CLibMsgParserBase::kMore},
+        {6, static_cast<std::uint32_t>(libmsg::PackedLength(65537)), CLibMsgParserBase::kMismatch},
         {38, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(6))), CLibMsgParserBase::kMore},
+        {60, static_cast<std::uint32_t>(libmsg::PackedLength(65537)), CLibMsgParserBase::kMismatch},
     };
     // The stored form of a scene with its name and information.
     EXPECT_EQ(lib::LargestEntrySize(0), 19264);

@@ -109,6 +109,42 @@ TEST_F(CDataReadProjTest, DamagedFilesAreRefusedWhole)
     EXPECT_EQ(std::memcmp(host.live.get(), &before, sizeof(before)), 0);
 }
 
+// A project may lack its mix, and a chunk of a tag that no section has is
+// skipped; but such a chunk where the mix is written, with no mix anywhere,
+// is the mix with its tag damaged: refused whole, as a cut file is.
+TEST_F(CDataReadProjTest, AStrangerWhereTheMixBelongsAndNoMixIsDamage)
+{
+    // The live mix and system settings differ from the file's.
+    host.live->console[kChannel0 + 12] = 0x11;
+    host.live->console[14980] = host.live->console[14980] == 1 ? 0 : 1;
+    Bytes flipped = Top(saved, "MIX ");
+    flipped[1] ^= 0x01; // "MHX ": one bit of the tag
+    const Bytes stranger = test::Section("XXXX", Bytes(6, 0xEE));
+    const Bytes info = Top(saved, "INFO");
+    const Bytes mix = Top(saved, "MIX ");
+    const Bytes sys = Top(saved, "SYS ");
+    const struct {
+        const char* name;
+        Bytes file;
+        std::int32_t result;
+    } cases[] = {
+        {"the mix's tag damaged", Project({info, flipped, sys}), CExceptionResult::kResultDamaged},
+        {"a stranger in front of the mix", Project({info, stranger, mix, sys}), 0},
+        {"no mix, a stranger behind the others", Project({info, sys, stranger}), 0},
+        {"no mix", Project({info, sys}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const project::SProjectState before = *host.live;
+        const int applies = host.applies;
+        EXPECT_EQ(Read(c.file, host), c.result);
+        EXPECT_EQ(host.applies, applies + (c.result == 0 ? 1 : 0));
+        if (c.result != 0) {
+            EXPECT_EQ(std::memcmp(host.live.get(), &before, sizeof(before)), 0) << "nothing of it applied";
+        }
+    }
+}
+
 TEST_F(CDataReadProjTest, RecordRulesOnImport)
 {
     Bytes file = saved;
