@@ -771,8 +771,10 @@ void CEmuConsoleSystem::FillTaskHooks()
     hooks.initSubDisplay = [this] { m_subDisplay->Start(); };
 }
 
-// The real HMI task and stores where they exist; the stand-ins for the
-// subsystems that are not built yet.
+// The services the bridge reaches the console through, each over the
+// subsystems built above (the HMI task, the surface, the meters, the link,
+// projects, libraries, units, initialise), bound into the bridge with the
+// stores it reads and writes itself.
 void CEmuConsoleSystem::BindBridge(const SEmuConsoleHost& host)
 {
     m_libraries = std::make_unique<CEmuLibraryStore>(m_libraryStore.get(), m_libraryManagers.get());

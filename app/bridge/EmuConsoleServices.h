@@ -2,8 +2,10 @@
 
 // What the emulator bridge needs of the console's neighbouring subsystems,
 // one interface per subsystem, each operation named after the console
-// operation it stands for. The start-up binds the subsystems; where one is
-// not built yet, its least implementation serves.
+// operation it stands for. The start-up (CEmuConsoleSystem::BindBridge)
+// binds an implementation of each; while one is not bound (before the
+// start-up, after the shut-down, in a test that binds only some), the bridge
+// functions that need it do nothing.
 
 #include "console/runtime/CFix15.h"
 

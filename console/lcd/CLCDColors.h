@@ -26,6 +26,7 @@ inline constexpr std::uint8_t kLCDColorVintageDisplayText = 70; // digits of a v
 // Backgrounds.
 inline constexpr std::uint8_t kLCDColorInfoBack = 32;     // header bands, info boxes and list panes
 inline constexpr std::uint8_t kLCDColorListBack = 0;      // rows of lists and empty cells
+inline constexpr std::uint8_t kLCDColorDarkPaneBack = 0;  // panes and captions on black: info, name and RAM panes
 inline constexpr std::uint8_t kLCDColorGraphBack = 0;     // graphs, fader slots and meter wells
 inline constexpr std::uint8_t kLCDColorHeadingBack = 66;  // heading and corner cells of tables, label columns
 inline constexpr std::uint8_t kLCDColorEditBack = 66;     // behind the controls of an edit pop-up

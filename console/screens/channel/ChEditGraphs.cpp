@@ -67,7 +67,7 @@ void CChEditPaneGraph::DrawSelf(CHMIGraphPort& port)
     }
     if (m_prms.IsDirty()) {
         m_prms.Compute();
-        m_image.SetColors(0, 0);
+        m_image.SetColors(kLCDColorLine, kLCDColorGraphBack);
         m_image.EraseRectXY(0, 0, Width(), Height());
         m_prms.DrawCurve(m_image);
         m_prms.SetDirty(false);
@@ -75,7 +75,7 @@ void CChEditPaneGraph::DrawSelf(CHMIGraphPort& port)
     port.SetPenColor(m_backColor);
     port.FillRect(GetSizeRect());
     DrawDecoration(port);
-    port.SetColors(m_curveColor, 255);
+    port.SetColors(m_curveColor, kLCDColorNone);
     m_image.CopyRectTo(GetSizeRect(), port, {0, 0});
 }
 
@@ -159,13 +159,13 @@ void CChEditPaneEqBandHeader::ReadProperties(CHMIPaneStream& stream)
 void CChEditPaneEqBandHeader::DrawSelf(CHMIGraphPort& port)
 {
     const SRect16 r = GetSizeRect();
-    port.SetColors(0, kLCDColorEqBandHeader);
+    port.SetColors(kLCDColorLine, kLCDColorEqBandHeader);
     port.FrameRect(r);
     port.SetPenColor(kLCDColorEqBandHeader);
     port.FillRectXY(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     if (m_label != nullptr) {
         SetLCDPaneTextStyle(port);
-        port.SetColors(0, 255);
+        port.SetColors(kLCDColorTextOnLight, kLCDColorNone);
         port.MoveTo((r.left + r.right) / 2, 5);
         port.DrawStringCentered(m_label);
     }

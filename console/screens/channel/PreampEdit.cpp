@@ -164,18 +164,18 @@ void CPBPanePreampChStrip::DrawSelf(CHMIGraphPort& port)
     // frame leaving its control erases the outline in that colour, so a strip
     // drawn afresh must look the same as one whose content was replaced. The
     // bands in colour 0 then part the meter, the switches and the gain.
-    port.SetColors(0, kLCDColorBackground);
+    port.SetColors(kLCDColorLine, kLCDColorBackground);
     port.EraseRect(GetSizeRect());
     DrawHeader(port);
     if (GetStoredMode() != preamp::kNoBoard && preamp::IndexInBank(m_port) >= 0) DrawMeterScale(port);
-    port.SetPenColor(0);
+    port.SetPenColor(kLCDColorLine);
     for (const int y : {17, 37, 98, 154}) port.FillRectXY(0, y, Width(), y + 2);
 }
 
 void CPBPanePreampChStrip::EraseBeforeRebuild()
 {
     DrawOnOwnPort([this](CHMIGraphPort& port) {
-        port.SetColors(0, kLCDColorBackground);
+        port.SetColors(kLCDColorLine, kLCDColorBackground);
         port.EraseRectXY(0, 0, Width(), Height() + preamp::kOutlineOverhang);
     });
 }
@@ -189,7 +189,7 @@ void CPBPanePreampChStrip::DrawHeader(CHMIGraphPort& port)
 {
     const int index = preamp::IndexInBank(m_port);
     if (GetStoredMode() == preamp::kNoBoard || index < 0) {
-        port.SetColors(0, GetStoredMode() == preamp::kNoBoard ? kLCDColorNoBoardBack : kLCDColorBackground);
+        port.SetColors(kLCDColorLine, GetStoredMode() == preamp::kNoBoard ? kLCDColorNoBoardBack : kLCDColorBackground);
         port.EraseRectXY(0, 0, Width(), kHeaderHeight);
         port.EraseRectXY(0, kNameTop, Width(), kNameTop + kNameHeight);
         return;
@@ -252,9 +252,9 @@ void CPaEditPaneChStripHolder::DrawSelf(CHMIGraphPort& port)
     // Below the strips in their colour: a gain's cursor outline reaches
     // there and is erased in the strip's colour when the focus leaves it.
     const int h = Height();
-    port.SetColors(0, kLCDColorBackground);
+    port.SetColors(kLCDColorLine, kLCDColorBackground);
     port.EraseRectXY(0, preamp::kStripHeight, Width(), h);
-    port.SetColors(0, 0);
+    port.SetColors(kLCDColorLine, kLCDColorLine);
     port.EraseRectXY(-2, 0, 0, h);
     for (int k = 0; k <= 8; ++k) {
         const int x = preamp::kStripWidth + preamp::kStripPitch * k;

@@ -6,6 +6,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CUIMsgWinRequest.h"
 #include "console/library/CLibManager.h"
@@ -301,7 +302,7 @@ void CChCopyCrsSelBtnSrc::DrawSelf(CHMIGraphPort& port)
         CLCDCrsSelBtnBlue::DrawSelf(port);
         return;
     }
-    port.SetColors(0, GetParent() != nullptr ? GetParent()->GetBackColor() : 0);
+    port.SetColors(kLCDColorLine, GetParent() != nullptr ? GetParent()->GetBackColor() : kLCDColorBlack);
     port.EraseRectXY(0, 0, m_blank, 16);
 }
 
@@ -314,7 +315,7 @@ void CChCopyCrsSelBtnSrcAuxOnly::DrawCaption(CHMIGraphPort& port)
     }
     port.Move(4, 3);
     port.SetFont(objects->fonts.font5x9pl);
-    port.SetPenColor(10);
+    port.SetPenColor(kLCDColorDimText);
     port.DrawString("(AUX ONLY)");
 }
 
@@ -351,7 +352,7 @@ void CChCopyCrsSelBtnLCR::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x
 
 void CChCopyCrsSelBtnLCR::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(0, GetParent() != nullptr ? GetParent()->GetBackColor() : 0);
+    port.SetColors(kLCDColorLine, GetParent() != nullptr ? GetParent()->GetBackColor() : kLCDColorBlack);
     port.EraseRectXY(0, 0, m_blank, 16);
     CLCDCrsSelBtnBlue::DrawSelf(port);
 }

@@ -123,7 +123,7 @@ void CChDispPaneSendsFrm::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x
 void CChDispPaneSendsFrm::DrawSelf(CHMIGraphPort& port)
 {
     const SRect16 r = GetSizeRect();
-    port.SetColors(0, kLCDColorBandBack);
+    port.SetColors(kLCDColorLine, kLCDColorBandBack);
     port.EraseRectXY(r.left, r.top, r.right, r.top + kTitleBand);
     port.EraseRectXY(r.left, r.top + kTitleBand, r.left + kBorder, r.bottom - kBorder);
     port.EraseRectXY(r.right - kBorder, r.top + kTitleBand, r.right, r.bottom - kBorder);

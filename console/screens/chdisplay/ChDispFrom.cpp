@@ -167,7 +167,7 @@ void CChDispPaneMtxFromFrm::DrawSelf(CHMIGraphPort& port)
     r.right -= kBorder;
     r.bottom -= kBorder;
     r.top = kTitleBand;
-    port.SetPenColor(0);
+    port.SetPenColor(kLCDColorLine);
     port.FrameRectXY(r.left, r.top, r.right, r.bottom);
     const int centre = (r.left + r.right) / 2;
     port.DrawLine(centre, r.top, centre, r.bottom - 1);

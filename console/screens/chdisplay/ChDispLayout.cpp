@@ -374,7 +374,7 @@ void WriteDynamicsBlocks(SChDispStreams& d, const SUIValueFormatters& fmt, SUIVa
                          bool limiter) {
         CHMILayoutBuilder b;
         if (limiter) {
-            b.Add<CChDispCrsLmtBtn>(S{11}, S{6}, SelCh(on), label, std::uint8_t{2});
+            b.Add<CChDispCrsLmtBtn>(S{11}, S{6}, SelCh(on), label, kColorBtnOn);
             b.Str("COMP");
         } else {
             Button(b, S{11}, S{6}, SelCh(on), label, 2);
@@ -483,7 +483,7 @@ void WriteOutputAssignBlocks(SChDispStreams& d)
         soloMute(b);
         // The L/R switch's label is a picture: the framed button's record written by hand.
         b.Element(&CLCDCrsColorBtnXwBF::Create);
-        CLCDCrsColorBtnBase::WriteRecord(b, S{0}, S{15}, SelCh(95), &ChDispLeftRightImage(), std::uint8_t{2});
+        CLCDCrsColorBtnBase::WriteRecord(b, S{0}, S{15}, SelCh(95), &ChDispLeftRightImage(), kColorBtnOn);
         b.Point(S{20}, S{22});
         Lock(b, 13, 9);
         Id(b, ch_disp::kIdToMain);

@@ -367,7 +367,7 @@ void WriteEqFrameScripts(SChDispPageStreams& d, const SLCDFrameDrawers& frames)
     {
         CHMIDrawScriptBuilder b;
         b.FrameDraw(&frames.blueS1, SRect16{0, 0, 270, 182}).Pen(kLCDColorLine).Fill(SRect16{2, 2, 268, 180});
-        b.SmallTextStyle().Pen(10);
+        b.SmallTextStyle().Pen(kLCDColorDimText);
         const std::array<std::pair<S, const char*>, 10> freqs = {{{4, "20"}, {36, "50"}, {58, "100"}, {81, "200"},
                                                                   {113, "500"}, {141, "1k"}, {164, "2k"},
                                                                   {196, "5k"}, {219, "10k"}, {238, "20k"}}};
@@ -387,7 +387,7 @@ void WriteBandColumnsScript(SChDispPageStreams& d, const SLCDFrameDrawers& frame
 {
     CHMIDrawScriptBuilder b;
     b.FrameDraw(&frames.blueS1, SRect16{0, 0, 270, 118})
-        .Colors(35, 32)
+        .Colors(kLCDColorCaptionText, kLCDColorInfoBack)
         .SmallTextStyle()
         .Erase(SRect16{2, 2, 267, 116})
         .CharAt(S{2}, S{51}, 'Q')
@@ -435,7 +435,7 @@ void WriteOutCommon(SChDispPageStreams& d)
 {
     CHMILayoutBuilder b;
     b.Add<CLCDPaneFrameBlueB>(S{0}, S{0}, S{277}, S{363}, d.outCommonDraw.Script());
-    b.Add<CLCDCrsColorBtnSwBF>(S{5}, S{6}, SelCh(prm::kEqOn), "EQ", std::uint8_t{2});
+    b.Add<CLCDCrsColorBtnSwBF>(S{5}, S{6}, SelCh(prm::kEqOn), "EQ", kColorBtnOn);
     Lock(b, 6, 1);
     OverloadLamp(b, S{262});
     b.Add<CHMIPaneScript>(S{4}, S{43}, d.outGraphDraw.Script()).Children();
@@ -454,7 +454,7 @@ void WriteOutDelay(SChDispPageStreams& d)
 {
     CHMILayoutBuilder b;
     b.Add<CHMIPane>(S{302}, S{280}).Children();
-    b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(prm::kDelayOn), "DELAY", std::uint8_t{2});
+    b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(prm::kDelayOn), "DELAY", kColorBtnOn);
     b.Add<SetPaneSizeCmd>(S{55}, S{22});
     Lock(b, CUICtrlLockTargetCh::kNoGroup, 6);
     b.Add<SetCursorNeighboursCmd>(static_cast<std::uint8_t>(CHMICursor::kRight), ch_disp::kIdFader);
@@ -491,7 +491,7 @@ void WriteAuxAssignLayouts(SChDispPageStreams& d)
 {
     {
         CHMILayoutBuilder b;
-        b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(ch_disp::kAuxToMain), "MAIN", std::uint8_t{2});
+        b.Add<CLCDCrsColorBtnSwBF>(S{0}, S{0}, SelCh(ch_disp::kAuxToMain), "MAIN", kColorBtnOn);
         Lock(b, 13, 9);
         Finish(d.auxAsgnMain, b);
     }
@@ -500,7 +500,7 @@ void WriteAuxAssignLayouts(SChDispPageStreams& d)
         // The L/R switch's label is a picture: the framed button's record written by hand.
         b.Element(&CLCDCrsColorBtnXwBF::Create);
         CLCDCrsColorBtnBase::WriteRecord(b, S{0}, S{0}, SelCh(ch_disp::kAuxToLr), &ChDispLeftRightImage(),
-                                         std::uint8_t{2});
+                                         kColorBtnOn);
         b.Point(S{20}, S{22});
         Lock(b, 13, 9);
         b.Add<CLCDCrsColorBtnXwBF>(S{22}, S{0}, SelCh(ch_disp::kAuxToC), "C", std::uint8_t{1}, S{20}, S{22});
@@ -578,7 +578,7 @@ CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : CurrentInstance(thi
             .VLine(S{277}, S{0}, S{362})
             .HLine(S{278}, S{317}, S{444})
             .Frame(SRect16{5, 137, 271, 360})
-            .Colors(35, 32)
+            .Colors(kLCDColorCaptionText, kLCDColorInfoBack)
             .SmallTextStyle()
             .Erase(SRect16{6, 138, 18, 359})
             .CharAt(S{7}, S{216}, 'Q')
@@ -595,7 +595,7 @@ CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : CurrentInstance(thi
             .Fill(SRect16{10, 54, 137, 97})
             .SmallTextStyle()
             .TextAt(S{132}, S{17}, "OL")
-            .Pen(10)
+            .Pen(kLCDColorDimText)
             .TextAt(S{8}, S{101}, "20")
             .TextAt(S{34}, S{101}, "100")
             .TextAt(S{77}, S{101}, "1k")
@@ -613,7 +613,7 @@ CChDispPages::CChDispPages(const CLCDDrawObjects& objects) : CurrentInstance(thi
     Holders<CChDispPaneMtxSendHolder>(d.mtxHolders, ch_sends::kMtxCount, kMtxPerColumn);
     {
         CHMILayoutBuilder b;
-        b.Add<CLCDCrsColorBtnSwBF>(S{4}, S{6}, SelCh(prm::kEqOn), "EQ", std::uint8_t{2});
+        b.Add<CLCDCrsColorBtnSwBF>(S{4}, S{6}, SelCh(prm::kEqOn), "EQ", kColorBtnOn);
         Lock(b, 6, 1);
         b.Add<CChDispPaneEqGraph4>(S{13}, S{55}, S{121}, S{41});
         OverloadLamp(b, S{132});

@@ -105,7 +105,7 @@ std::string CChNamePaneChInfo::GetText() const
 
 void CChNamePaneChInfo::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(15, GetBackColor());
+    port.SetColors(kLCDColorBrightText, GetBackColor());
     port.EraseRect(GetSizeRect());
     const CLCDDrawObjects* objects = GetLCDDrawObjects();
     if (objects == nullptr) {
@@ -209,7 +209,7 @@ void CChNameCrsColorSel::DrawSelf(CHMIGraphPort& port)
     CLCDCrsRadioBlue::DrawSelf(port);
     port.SetPenColor(GetSwatchColour());
     port.FillRectXY(20, -2, 53, 18);
-    port.SetPenColor(0);
+    port.SetPenColor(kLCDColorLine);
     port.FrameRectXY(20, -2, 53, 18);
 }
 

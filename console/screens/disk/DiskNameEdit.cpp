@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIPaneCmdInfo.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFrame.h"
 #include "console/lcd/CUIMsgWinRequest.h"
@@ -89,7 +90,7 @@ bool OpenNameEdit(std::intptr_t filePopup, CHMIFKeyCmdr* commander)
 void WriteLabelScript(CHMIDrawScriptData& script)
 {
     CHMIDrawScriptBuilder b;
-    b.LCDTextStyle().Colors(34, 67).TextAt(316, 41, "FILE").TextAt(350, 41, "NAME").End();
+    b.LCDTextStyle().Colors(kLCDColorText, kLCDColorBackground).TextAt(316, 41, "FILE").TextAt(350, 41, "NAME").End();
     b.BuildInto(script);
 }
 

@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMIPaneCmdInfo.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsNameEdit.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDDrawObjects.h"
@@ -105,7 +106,7 @@ const SHMIDrawScript* FileListHeaderScript()
     static const CHMIDrawScriptData script = [] {
         CHMIDrawScriptBuilder b;
         b.LCDTextStyle()
-            .Colors(34, 32)
+            .Colors(kLCDColorText, kLCDColorInfoBack)
             .TextAt(43, 26, "FILE")
             .TextAt(74, 26, "NAME")
             .TextAt(206, 26, "TIME")
@@ -152,10 +153,10 @@ void CDiskScreens::WriteScripts(const CLCDDrawObjects& objects)
     {
         CHMIDrawScriptBuilder b;
         b.FrameDraw(&objects.frameDrawers.blueB, SRect16{21, 87, 212, 183})
-            .FrameIn(0, SRect16{23, 89, 210, 181})
-            .FillIn(32, SRect16{24, 90, 209, 180})
+            .FrameIn(kLCDColorLine, SRect16{23, 89, 210, 181})
+            .FillIn(kLCDColorInfoBack, SRect16{24, 90, 209, 180})
             .LCDTextStyle()
-            .Colors(34, 32)
+            .Colors(kLCDColorText, kLCDColorInfoBack)
             .TextAt(36, 100, "INFORMATION")
             .TextAt(56, 120, "Format:")
             .TextAt(56, 140, "Volume Size:")

@@ -134,7 +134,7 @@ void CDynPaneGraph::DrawDecoration(CHMIGraphPort& port)
 {
     const int w = Width();
     const int h = Height();
-    port.SetColors(kLCDColorGraphGrid, 255);
+    port.SetColors(kLCDColorGraphGrid, kLCDColorNone);
     port.SetPattern(kEveryOther);
     for (int i = 1; i <= kGridLines; ++i) {
         const int y = GridPos(i, h);
@@ -185,7 +185,7 @@ void DrawDynScaleLabels(CHMIGraphPort& port, const SRect16& frame, int step)
     if (const CHMITextFont* font = SmallFont(); font != nullptr) {
         port.SetFont(*font);
     }
-    port.SetColors(kLCDColorDimText, 255);
+    port.SetColors(kLCDColorDimText, kLCDColorNone);
     std::array<char, 8> text{};
     for (int i = 0; i <= 8; ++i) {
         std::snprintf(text.data(), text.size(), "%d", -i * step);

@@ -56,7 +56,7 @@ constexpr SHMIPackedImage kOnFaceImage{kOnFace};
 
 void CentreCross(CHMIGraphPort& port, int width, int height)
 {
-    port.SetColors(kLCDColorGraphGrid, 255);
+    port.SetColors(kLCDColorGraphGrid, kLCDColorNone);
     port.DrawLine(0, 8, width - 1, 8);
     port.DrawLine(8, 0, 8, height - 1);
 }
@@ -121,12 +121,12 @@ void CDynPaneOvChStrip::DrawSelf(CHMIGraphPort& port)
     if (fonts == nullptr) {
         return;
     }
-    port.SetColors(kLCDColorBrightText, 255);
+    port.SetColors(kLCDColorBrightText, kLCDColorNone);
     port.SetFont(fonts->font14p);
     port.MoveTo(18, 2);
     port.DrawStringCentered(std::to_string(m_index + 1).c_str());
     port.SetFont(fonts->font5x9pl);
-    port.SetColors(kLCDColorTextOnLight, 255);
+    port.SetColors(kLCDColorTextOnLight, kLCDColorNone);
     port.MoveTo(19, 18);
     port.DrawStringCentered(m_name.GetText().c_str());
     if (!m_gate) {
@@ -137,7 +137,7 @@ void CDynPaneOvChStrip::DrawSelf(CHMIGraphPort& port)
     port.DrawString("GR");
     port.MoveTo(9, 121);
     port.DrawString("THR");
-    port.SetColors(0, 255);
+    port.SetColors(kLCDColorLine, kLCDColorNone);
     port.FrameRectXY(8, 62, 28, 82);
 }
 
@@ -184,7 +184,7 @@ void CGateOvPaneGateType::DrawSelf(CHMIGraphPort& port)
         return;
     }
     port.SetFont(fonts->font5x9pl);
-    port.SetColors(kLCDColorTextOnLight, 255);
+    port.SetColors(kLCDColorTextOnLight, kLCDColorNone);
     port.MoveTo(Width() / 2, -1);
     port.DrawStringCentered(TypeText(control->GetRaw()));
 }

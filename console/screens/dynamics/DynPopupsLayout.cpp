@@ -219,7 +219,7 @@ void CDynamicsScreens::WriteScripts(const CLCDDrawObjects& objects)
     SParts& p = *m_parts;
     {
         CHMIDrawScriptBuilder b;
-        b.Pen(0).HLine(S{0}, S{219}, S{701}).VLine(S{155}, S{220}, S{325}).VLine(S{324}, S{220}, S{325}).End();
+        b.Pen(kLCDColorLine).HLine(S{0}, S{219}, S{701}).VLine(S{155}, S{220}, S{325}).VLine(S{324}, S{220}, S{325}).End();
         b.BuildInto(p.background);
     }
     {
@@ -247,7 +247,7 @@ void CDynamicsScreens::WriteScripts(const CLCDDrawObjects& objects)
     {
         CHMIDrawScriptBuilder b;
         b.LCDTextStyle().TextAt(S{141}, S{11}, "KEY-IN").TextAt(S{191}, S{11}, "FILTER");
-        b.Font(&objects.fonts.font5x9pl).Pen(10);
+        b.Font(&objects.fonts.font5x9pl).Pen(kLCDColorDimText);
         const std::array<const char*, 5> labels = {"20", "100", "1k", "10k", "20k"};
         const std::array<S, 5> xs = {0, 26, 69, 104, 122};
         for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -635,7 +635,7 @@ void CDynamicsScreens::WriteKeyInPages()
     SParts& p = *m_parts;
     {
         CHMIDrawScriptBuilder b;
-        b.Pen(0).HLine(S{0}, S{89}, S{701}).Frame(SRect16{55, 34, 188, 81}).Frame(SRect16{285, 34, 418, 81});
+        b.Pen(kLCDColorLine).HLine(S{0}, S{89}, S{701}).Frame(SRect16{55, 34, 188, 81}).Frame(SRect16{285, 34, 418, 81});
         b.HLine(S{191}, S{56}, S{273}).Image(S{274}, S{50}, &kArrowImage);
         b.LCDTextStyle().TextAt(S{80}, S{14}, "Current KEY").TextAt(S{250}, S{14}, "Assign KEY for this DYNAMICS");
         b.End();

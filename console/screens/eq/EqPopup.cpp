@@ -34,9 +34,9 @@ constexpr int kMaxBands = 8;
 // Header, body and separators of a column, in the pane's coordinates.
 void DrawColumnFrame(CHMIGraphPort& port, const SRect16& r, int back, std::span<const int, 4> rows)
 {
-    port.SetColors(0, kLCDColorEqBandHeader);
+    port.SetColors(kLCDColorLine, kLCDColorEqBandHeader);
     port.EraseRectXY(r.left, r.top, r.right, r.top + kHeaderRows);
-    port.SetColors(0, back);
+    port.SetColors(kLCDColorLine, back);
     port.EraseRectXY(r.left, r.top + kBodyTop, r.right, r.bottom);
     for (const int y : rows) {
         port.DrawLine(r.left, r.top + y, r.right - 1, r.top + y);
@@ -48,7 +48,7 @@ void DrawColumnFrame(CHMIGraphPort& port, const SRect16& r, int back, std::span<
 void HeaderText(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(0, 255);
+    port.SetColors(kLCDColorTextOnLight, kLCDColorNone);
 }
 
 bool SelectedHasEqLock()

@@ -114,7 +114,7 @@ void CChEditPaneEQGraph::DrawOverlay(CHMIGraphPort& port)
 {
     const int w = Width();
     const int h = Height();
-    port.SetColors(kLCDColorGraphGrid, 255);
+    port.SetColors(kLCDColorGraphGrid, kLCDColorNone);
     port.SetPattern(kDotted);
     const int step = h / 8;
     for (int k = 0; k <= 8; ++k) {
@@ -218,7 +218,7 @@ void CChEditPaneEQGraph8::DrawOverlay(CHMIGraphPort& port)
 {
     const int w = Width();
     const int h = Height();
-    port.SetColors(kLCDColorGraphGrid, 255);
+    port.SetColors(kLCDColorGraphGrid, kLCDColorNone);
     port.SetPattern(kDotted);
     for (int k = 0; k < 8; ++k) {
         HorizontalGridLine(port, w, k * h / 8);

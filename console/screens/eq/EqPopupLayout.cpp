@@ -4,6 +4,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/lcd/CHMIGraphics.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
@@ -316,7 +317,7 @@ void CEqPopupScreens::WriteScripts(const CLCDDrawObjects& objects)
     };
     {
         CHMIDrawScriptBuilder b;
-        b.Sub(m_labels.Script()).Colors(10, 0).Erase(SRect16{135, 9, 610, 147}).Font(&objects.fonts.font14pl);
+        b.Sub(m_labels.Script()).Colors(kLCDColorDimText, kLCDColorGraphBack).Erase(SRect16{135, 9, 610, 147}).Font(&objects.fonts.font14pl);
         dbLabels(b, S{10}, S{15});
         freqLabels(b, S{136});
         b.End();
@@ -324,12 +325,12 @@ void CEqPopupScreens::WriteScripts(const CLCDDrawObjects& objects)
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Sub(m_labels.Script()).Colors(35, 32).Font(&objects.fonts.font14pl).Erase(SRect16{3, 202, 43, 316});
-        b.CharAt(S{30}, S{251}, 'Q').TextAt(S{6}, S{275}, "FREQ").TextAt(S{10}, S{299}, "GAIN").Pen(0);
+        b.Sub(m_labels.Script()).Colors(kLCDColorCaptionText, kLCDColorInfoBack).Font(&objects.fonts.font14pl).Erase(SRect16{3, 202, 43, 316});
+        b.CharAt(S{30}, S{251}, 'Q').TextAt(S{6}, S{275}, "FREQ").TextAt(S{10}, S{299}, "GAIN").Pen(kLCDColorLine);
         for (const S y : {S{220}, S{244}, S{268}, S{292}}) {
             b.HLine(S{3}, y, S{42});
         }
-        b.FillIn(0, SRect16{135, 9, 610, 185}).Font(&objects.fonts.font5x9pl).Pen(10);
+        b.FillIn(kLCDColorGraphBack, SRect16{135, 9, 610, 185}).Font(&objects.fonts.font5x9pl).Pen(kLCDColorDimText);
         dbLabels(b, S{10}, S{20});
         freqLabels(b, S{176});
         b.End();

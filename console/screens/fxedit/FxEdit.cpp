@@ -301,7 +301,7 @@ void CLCDPaneRackEditFx::DrawSelf(CHMIGraphPort& port)
         objects->frameDrawers.blueQS.Draw(port, inner);
         objects->frameDrawers.blueS1.Draw(port, outer);
     }
-    port.SetPenColor(0);
+    port.SetPenColor(kLCDColorLine);
     port.FrameRectXY(1, 1, kWidth - 1, kHeight - 1);
 }
 

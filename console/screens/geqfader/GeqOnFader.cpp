@@ -7,6 +7,7 @@
 #include "console/hmi/CHMIKeyManager.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/hmi/CHMILayoutBuilder.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsSelBtn.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneVImg.h"
@@ -339,12 +340,12 @@ void CFxEditPaneGeqFaderHolderBase::DrawSelf(CHMIGraphPort& port)
     if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) {
         objects->frameDrawers.blueB.Draw(port, SRect16{0, 0, w, h});
     }
-    port.SetPenColor(0);
+    port.SetPenColor(kLCDColorLine);
     port.FrameRectXY(2, 2, w - 2, h - 2);
     port.SetPenColor(64);
     port.FillRectXY(3, 3, w - 3, 15);
     port.FillRectXY(3, 128, w - 3, 144);
-    port.SetPenColor(68);
+    port.SetPenColor(kLCDColorStripBack);
     port.FillRectXY(3, 16, w - 3, 27);
     port.FillRectXY(3, 116, w - 3, 127);
     const int mode = GeqOnFaderMode();
@@ -357,7 +358,7 @@ void CFxEditPaneGeqFaderHolderBase::DrawSelf(CHMIGraphPort& port)
         port.FillRectXY(left, 3, right, 15);
         port.FillRectXY(left, 128, right, 144);
     }
-    port.SetPenColor(0);
+    port.SetPenColor(kLCDColorLine);
     port.FillRectXY(3, 14, w - 3, 16);
     port.FillRectXY(3, 126, w - 3, 128);
     for (int i = 1; i < geq_fader::kBands; ++i) {
@@ -368,7 +369,7 @@ void CFxEditPaneGeqFaderHolderBase::DrawSelf(CHMIGraphPort& port)
     for (int band = 0; band < geq_fader::kBands; ++band) {
         const S x = static_cast<S>(12 + 20 * band);
         const bool on = IsBandOnFader(band);
-        port.SetPenColor(on ? 0 : 34);
+        port.SetPenColor(on ? kLCDColorTextOnLight : kLCDColorText);
         port.MoveTo(x, 5);
         port.DrawStringCentered(GeqBandLabel(band));
         if (on) {

@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
 #include "console/lcd/CHMITask.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsColorBtn.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
@@ -135,7 +136,7 @@ void ColumnScript(CHMIDrawScriptData& script, const CLCDDrawObjects& objects, S 
         const auto left = static_cast<S>(200 + 80 * n);
         d.FrameDraw(&frames.blueQB, SRect16{left, top, static_cast<S>(left + 79), bottom});
     }
-    d.Pen(0);
+    d.Pen(kLCDColorLine);
     for (const S x : {S{279}, S{359}, S{439}}) {
         d.VLine(x, top, static_cast<S>(bottom - 1));
     }

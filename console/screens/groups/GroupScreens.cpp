@@ -6,6 +6,7 @@
 #include "console/hmi/CHMIGraphPort.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDPaneWinClose.h"
 #include "console/lcd/CUITargetChDraw.h"
 #include "console/params/CPrmRW.h"
@@ -217,7 +218,7 @@ void CGrpAsgnPaneGrpInfo::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x
 void CGrpAsgnPaneGrpInfo::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetBackColor(0);
+    port.SetBackColor(kLCDColorDarkPaneBack);
     port.EraseRectXY(0, 0, kWidth, kHeight);
     port.MoveTo(kWidth / 2, 2);
     port.DrawStringCentered("GROUP");

@@ -342,7 +342,7 @@ void CHelpPaneHelpBrowser::DrawRule(const SHTMLRule& rule)
                 FillBand(l, t, r, b, rule.color >= 0 ? PaletteIndex(rule.color) : 0);
             } else {
                 SPortColorSave colours(*m_port);
-                m_port->SetPenColor(0);
+                m_port->SetPenColor(kLCDColorLine);
                 m_port->HLine(l, t, r - 1);
                 if (size > 1) {
                     m_port->VLine(l, t, b - 1);

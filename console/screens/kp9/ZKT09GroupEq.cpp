@@ -156,7 +156,7 @@ CLCDCrsEQGraphZKT09Grp::CLCDCrsEQGraphZKT09Grp(CDataStream& stream, CHMIPane* pa
 void CLCDCrsEQGraphZKT09Grp::DrawSelf(CHMIGraphPort& port)
 {
     CLCDPaneEQGraphZKT09Grp::DrawSelf(port);
-    (void)port.SetPenColor(0);
+    (void)port.SetPenColor(kLCDColorLine);
     port.FrameRectXY(0, 0, Width(), Height());
 }
 

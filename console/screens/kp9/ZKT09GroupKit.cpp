@@ -72,7 +72,7 @@ std::string CLCDPaneZKT09GrpName::GetName() const
 void CLCDPaneZKT09GrpName::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(0, kLCDColorText);
+    port.SetColors(kLCDColorTextOnLight, kLCDColorText);
     port.EraseRect(GetSizeRect());
     port.MoveTo(Width() / 2, Height() / 2 - 5);
     port.DrawStringCentered(GetName().c_str());

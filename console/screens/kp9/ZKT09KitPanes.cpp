@@ -365,7 +365,7 @@ struct CZKT09UnitBox::SData {
             d.LCDTextStyle().Colors(kLCDColorText, kLCDColorGrid);
             d.TextAt(8, 10, "NO.").TextAt(122, 10, "UNIT NAME").TextAt(226, 2, "MEMORY");
             d.TextAt(218, 17, "NO.").TextAt(260, 17, "SAFE").TextAt(308, 10, "MUTE");
-            d.Pen(0);
+            d.Pen(kLCDColorLine);
             for (const std::int16_t x : {std::int16_t{35}, std::int16_t{111}, std::int16_t{203}, std::int16_t{301}}) {
                 d.VLine(x, 0, 28);
             }

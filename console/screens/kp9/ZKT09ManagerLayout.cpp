@@ -131,7 +131,7 @@ struct CZKT09Screens::SData {
         }
         {
             CHMIDrawScriptBuilder d;
-            d.LCDTextStyle().Colors(15, 67).TextAt(0, 0, "Press [ENTER] to edit NAME, MEMORY, MUTE.").End();
+            d.LCDTextStyle().Colors(kLCDColorBrightText, kLCDColorBackground).TextAt(0, 0, "Press [ENTER] to edit NAME, MEMORY, MUTE.").End();
             d.BuildInto(hint);
         }
     }

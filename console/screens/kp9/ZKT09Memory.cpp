@@ -283,7 +283,7 @@ CLCDPaneZKT09MemoryNameInfo::CLCDPaneZKT09MemoryNameInfo(CDataStream& stream, CH
 void CLCDPaneZKT09MemoryNameInfo::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
-    port.SetColors(kLCDColorText, 67);
+    port.SetColors(kLCDColorText, kLCDColorBackground);
     port.EraseRect(GetSizeRect());
     port.MoveTo(kHalfWidth, 0);
     port.DrawStringCentered((ZKT09MemoryNumberText(m_memory) + " NAME").c_str());

@@ -104,14 +104,14 @@ struct CZKT09SetupScreens::SData {
             CHMIDrawScriptBuilder d;
             d.FillIn(kLCDColorInfoBack, SRect16{3, 3, 355, 31});
             if (const CZKT09UnitBox* box = CZKT09UnitBox::Get(); box != nullptr) d.SubAt(3, 3, box->GetHeading());
-            d.FrameIn(0, SRect16{0, 0, 358, 80}).End();
+            d.FrameIn(kLCDColorLine, SRect16{0, 0, 358, 80}).End();
             d.BuildInto(unitBox);
         }
         CHMIDrawScriptBuilder d;
         // The labels stand in 20-pixel columns: the small text.
         d.SmallTextStyle().FillIn(kLCDColorInfoBack, SRect16{0, 3, 148, 25}).FillIn(kLCDColorStripBack, SRect16{0, 27, 148, 47});
-        d.FillIn(0, SRect16{0, 25, 148, 27});
-        for (const S x : {S{42}, S{63}, S{124}}) d.FillIn(0, SRect16{x, 3, static_cast<S>(x + 2), 47});
+        d.FillIn(kLCDColorLine, SRect16{0, 25, 148, 27});
+        for (const S x : {S{42}, S{63}, S{124}}) d.FillIn(kLCDColorLine, SRect16{x, 3, static_cast<S>(x + 2), 47});
         d.Colors(kLCDColorBrightText, kLCDColorInfoBack);
         for (const SKnob& k : kKnobs) {
             const S centre = static_cast<S>(k.x + 10);

@@ -195,7 +195,7 @@ void CLCDCrsSelZKT09Number::DrawSelf(CHMIGraphPort& port)
 {
     SetLCDPaneTextStyle(port);
     const bool active = GetHighlightState() == kFocused;
-    port.SetColors(active ? 0 : kLCDColorText, active ? kHighlightColor : kLCDColorListBack);
+    port.SetColors(active ? kLCDColorTextOnLight : kLCDColorText, active ? kHighlightColor : kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     port.MoveTo(ZKT09ListNumberX(m_value, kInset), 0);
     port.DrawString(ZKT09ListNumberText(m_value).c_str());

@@ -225,8 +225,8 @@ struct CZKT09SetupPopups::SData {
     void WriteArrange()
     {
         const SHMIDrawScript* arrow = Script([](CHMIDrawScriptBuilder& d) {
-            d.FillIn(15, SRect16{325, 50, 374, 53});
-            d.Pen(15).Triangle(SPoint16{374, 46}, SPoint16{374, 56}, SPoint16{379, 51});
+            d.FillIn(kLCDColorLightEdge, SRect16{325, 50, 374, 53});
+            d.Pen(kLCDColorLightEdge).Triangle(SPoint16{374, 46}, SPoint16{374, 56}, SPoint16{379, 51});
         });
         const SHMIDrawScript* box = CZKT09UnitBox::Get() != nullptr ? CZKT09UnitBox::Get()->GetBox() : nullptr;
         CHMILayoutBuilder b;

@@ -252,7 +252,7 @@ void CLCDPaneZKT09GrpAsgnListH::DrawItem(CHMIGraphPort& port, std::int32_t row)
     const int group = m_firstGroup + row;
     port.DrawStringCentered(std::to_string(group + 1).c_str());
     const bool cursor = row == GetScrollList().GetSelected();
-    port.SetColors(0, cursor ? kLCDColorSelectedBack : kLCDColorText);
+    port.SetColors(kLCDColorTextOnLight, cursor ? kLCDColorSelectedBack : kLCDColorText);
     port.MoveTo(at.x, at.y + 20);
     std::array<char, kp9::kGroupNameLength + 1> name{};
     m_names.at(static_cast<std::size_t>(row)).GetName(name.data());

@@ -6,6 +6,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/HMIRefArgument.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFKey.h"
 #include "console/lcd/CLCDPaneFrame.h"
@@ -56,7 +57,7 @@ struct CZKT09SourceAssignScreens::SData {
     void WriteScripts()
     {
         CHMIDrawScriptBuilder d;
-        d.LCDTextStyle().FillIn(32, SRect16{2, 2, 171, 48}).Colors(35, 32).TextAt(8, 6, "CURRENT ASSIGN").End();
+        d.LCDTextStyle().FillIn(kLCDColorInfoBack, SRect16{2, 2, 171, 48}).Colors(kLCDColorCaptionText, kLCDColorInfoBack).TextAt(8, 6, "CURRENT ASSIGN").End();
         d.BuildInto(currentBox);
     }
 

@@ -108,7 +108,7 @@ void CLCDPaneZKT09ChStripFrame::DrawFrame(CHMIGraphPort& port)
     }
     port.SetColors(kLCDColorStripBack, kLCDColorStripBack);
     port.FillRectXY(strips, top + 29, right, top + 209);
-    port.SetColors(0, 0);
+    port.SetColors(kLCDColorLine, kLCDColorLine);
     port.FillRectXY(strips, top + 15, right, top + 16);
     for (const SStripRow& row : kStripRows) port.FillRectXY(left, top + row.y - 2, right, top + row.y);
     port.FillRectXY(strips - 2, top, strips, bottom);

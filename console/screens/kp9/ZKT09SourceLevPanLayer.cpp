@@ -185,9 +185,9 @@ void CLCDPaneZKT09ChStripPrmBlk::Update(bool force)
 void CLCDPaneZKT09ChStripPrmBlk::DrawSelf(CHMIGraphPort& port)
 {
     using namespace kp9_levpan;
-    port.SetColors(0, kLCDColorStripBack);
+    port.SetColors(kLCDColorLine, kLCDColorStripBack);
     port.EraseRectXY(0, kStripRows[kRowAux].y, kLayerCellWidth, Height());
-    port.SetColors(0, 0);
+    port.SetColors(kLCDColorLine, kLCDColorLine);
     for (const SStripRow& r : kStripRows) port.FillRectXY(0, r.y - 2, kLayerCellWidth, r.y);
 }
 
@@ -254,7 +254,7 @@ void CLCDPaneZKT09ChLayerNumber::DrawSelf(CHMIGraphPort& port)
         port.MoveTo(kWidth / 2, 3);
         port.DrawStringCentered(text.c_str());
     }
-    port.SetColors(0, 0);
+    port.SetColors(kLCDColorLine, kLCDColorLine);
     port.FillRectXY(-2, 0, 0, kBarBottom);
     port.FillRectXY(0, kHeight, kWidth, kHeight + 1);
     port.FillRectXY(kWidth, 0, kWidth + 1, kBarBottom);

@@ -276,7 +276,7 @@ std::string CLCDPaneZKT09ChStripGrpAsgn::GetText() const
 
 void CLCDPaneZKT09ChStripGrpAsgn::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(0, kLCDColorGroupStripBack);
+    port.SetColors(kLCDColorTextOnLight, kLCDColorGroupStripBack);
     port.EraseRectXY(0, 0, Width(), Height());
     if (const CLCDDrawObjects* objects = GetLCDDrawObjects(); objects != nullptr) port.SetFont(objects->fonts.font5x9pl);
     port.MoveTo(Width() / 2, 4);

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsNameEdit.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFrame.h"
@@ -29,7 +30,7 @@ std::int32_t StreamArgument(const CHMILayout& layout)
 void WriteHeader(CHMIDrawScriptData& script)
 {
     CHMIDrawScriptBuilder b;
-    b.LCDTextStyle().Colors(34, 32).TextAt(14, 12, "NO.").TextAt(66, 12, "NAME").TextAt(231, 12, "STATUS").End();
+    b.LCDTextStyle().Colors(kLCDColorText, kLCDColorInfoBack).TextAt(14, 12, "NO.").TextAt(66, 12, "NAME").TextAt(231, 12, "STATUS").End();
     b.BuildInto(script);
 }
 

@@ -455,7 +455,7 @@ std::string CLCDPaneFxLibTargetInfo::GetText() const
 
 void CLCDPaneFxLibTargetInfo::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(34, 32);
+    port.SetColors(kLCDColorText, kLCDColorInfoBack);
     const SRect16 rect = GetSizeRect();
     port.EraseRect(rect);
     port.MoveTo((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 - 5);
@@ -499,7 +499,7 @@ std::string CLCDPaneFxLibRamAcsInfo::AvailableText()
 void CLCDPaneFxLibRamAcsInfo::DrawSelf(CHMIGraphPort& port)
 {
     const CLCDDrawObjects* objects = GetLCDDrawObjects();
-    port.SetColors(34, 0);
+    port.SetColors(kLCDColorText, kLCDColorDarkPaneBack);
     port.EraseRect(GetSizeRect());
     if (objects != nullptr) {
         port.SetFont(objects->fonts.font5x9pl);
@@ -516,7 +516,7 @@ void CLCDPaneFxLibRamAcsInfo::DrawSelf(CHMIGraphPort& port)
         port.DrawIntRight(FxTypeRamPercent(type));
         port.DrawString("%");
     }
-    (void)port.SetPenColor(34);
+    (void)port.SetPenColor(kLCDColorText);
     port.MoveTo(26, 64);
     port.DrawString("Total used by other FX");
     (void)port.SetPenColor(32);
@@ -524,7 +524,7 @@ void CLCDPaneFxLibRamAcsInfo::DrawSelf(CHMIGraphPort& port)
     (void)port.SetPenColor(93);
     const int others = lib_popup::FxLibOtherRam(GetTargetFxServer().GetTarget());
     port.FillRectXY(kBar.left + 1, kBar.top + 1, kBar.left + 1 + BarWidth(others), kBar.bottom - 1);
-    (void)port.SetPenColor(34);
+    (void)port.SetPenColor(kLCDColorText);
     port.MoveTo(143, 77);
     port.DrawIntRight(others);
     port.DrawString("%");

@@ -159,7 +159,7 @@ void FxHeaderSteps(CHMIDrawScriptBuilder& b, bool detail)
     b.Pen(kLCDColorGrid).VLine(3, 19, 259);
     for (const S x : {S{175}, S{219}, S{383}, S{547}, S{583}}) b.Plot(x, 19);
     b.HLine(3, 259, 174);
-    b.Colors(kLCDColorText, 0).TextAt(53, 25, "Library for");
+    b.Colors(kLCDColorText, kLCDColorDarkPaneBack).TextAt(53, 25, "Library for");
     if (detail) {
         b.Colors(kLCDColorLine, kLCDColorInfoBack)
             .VLine(547, 3, 18)
@@ -204,7 +204,7 @@ void CLibPopupScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.LCDTextStyle().Colors(kLCDColorText, 0).TextAt(0, 0, "RAM Access Used").End();
+        b.LCDTextStyle().Colors(kLCDColorText, kLCDColorDarkPaneBack).TextAt(0, 0, "RAM Access Used").End();
         b.BuildInto(m_ramCaption);
     }
 }

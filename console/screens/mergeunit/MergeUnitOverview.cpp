@@ -61,7 +61,7 @@ std::int32_t PortColumns(const SMergeState& state, int port) noexcept
 // The "PATCHBAY" box over a body of the given top, width and height.
 void DrawPatchbayBox(CHMIGraphPort& port, int top, int width, int height)
 {
-    port.SetColors(0, kLCDColorMergeBoxBack);
+    port.SetColors(kLCDColorLine, kLCDColorMergeBoxBack);
     port.FrameRectXY(0, top, width, top + height);
     (void)port.SetPenColor(kLCDColorMergeBoxBack);
     port.FillRectXY(1, top + 1, width - 1, top + height - 1);
@@ -254,7 +254,7 @@ void CZKT70CrsInPbOverview::DrawBody(CHMIGraphPort& port)
     const int top = kBandTop;
     (void)port.SetPenColor(kLCDColorMergeStrip);
     port.FillRectXY(left, top, left + columns + 1, top + kBandHeight);
-    (void)port.SetPenColor(0);
+    (void)port.SetPenColor(kLCDColorLine);
     port.FillRectXY(left, top, left + 1, top + kBandHeight);
     int separator = left;
     for (int p = 1; p <= zkt70::kDevicePorts; ++p) {
@@ -368,7 +368,7 @@ void CZKT70CrsOutPbOverview::DrawBody(CHMIGraphPort& port, std::int32_t shown)
     const int left = StripLeft();
     (void)port.SetPenColor(kLCDColorMergeStrip);
     port.FillRectXY(left, kBandTop, left + kStripWidth, kBandTop + kBandHeight);
-    (void)port.SetPenColor(0);
+    (void)port.SetPenColor(kLCDColorLine);
     port.FillRectXY(left, kBandTop, left + 1, kBandTop + kBandHeight);
     port.FillRectXY(left + kStripWidth, kBandTop, left + kStripWidth + 1, kBandTop + kBandHeight);
     const int t = OutputSegmentWidth(shown);

@@ -133,7 +133,7 @@ bool CZKT70CrsMatrixFrame::MayEdit() { return !GetSystemLock().CheckAndReport();
 void CZKT70CrsMatrixFrame::DrawSelf(CHMIGraphPort& port)
 {
     CLCDCrsMatrixFrame::DrawSelf(port);
-    (void)port.SetPenColor(0);
+    (void)port.SetPenColor(kLCDColorLine);
     port.FillRectXY(26, 40, 28, Height() - 3);
     (void)port.SetPenColor(kLCDColorHeadingBack);
     port.FillRectXY(3, 3, 148, 38);
@@ -318,7 +318,7 @@ void CZKT70PaneInPbLevelIndi::DrawSelf(CHMIGraphPort& port)
     port.FillRectXY(0, 0, 8, 8);
     if (m_level < 0) return;
     // A round lamp: the corners stay in the background.
-    (void)port.SetPenColor(0);
+    (void)port.SetPenColor(kLCDColorLine);
     port.FillRectXY(1, 0, 7, 8);
     port.FillRectXY(0, 1, 8, 7);
     (void)port.SetPenColor(kLampColours[static_cast<std::size_t>(m_level)]);

@@ -5,6 +5,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/HMIRefArgument.h"
 #include "console/hmi/CHMIWindow.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFKey.h"
 #include "console/lcd/CLCDPaneFrame.h"
@@ -46,7 +47,7 @@ struct CZKT70PatchbayScreens::SData {
     void WriteBackground()
     {
         CHMIDrawScriptBuilder d;
-        d.LCDTextStyle().Colors(35, 67).TextFlags(161, 15, "CURRENT ASSIGN", kDrawTextCentred);
+        d.LCDTextStyle().Colors(kLCDColorCaptionText, kLCDColorBackground).TextFlags(161, 15, "CURRENT ASSIGN", kDrawTextCentred);
         d.Pen(34).Triangle({157, 45}, {157, 57}, {163, 51}).End();
         d.BuildInto(background);
     }

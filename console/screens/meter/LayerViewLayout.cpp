@@ -105,13 +105,13 @@ SLVScripts WriteLVScripts(SLVStore& s, const CHMITextFont* small)
     });
     const SHMIDrawScript* chBox = s.Script([small](CHMIDrawScriptBuilder& b) {
         for (S y : {S{18}, S{36}, S{54}}) b.HLineIn(kLCDColorLine, 1, y, 22);
-        b.Colors(kLCDColorLayerMapText, 255).Font(small).TextAt(0, 1, "CH");
+        b.Colors(kLCDColorLayerMapText, kLCDColorNone).Font(small).TextAt(0, 1, "CH");
         const std::pair<S, const char*> numbers[] = {{1, "1"}, {19, "9"}, {37, "17"}, {55, "25"}};
         for (const auto& [y, text] : numbers) b.TextFlags(16, y, text, kDrawTextRight);
     });
     const SHMIDrawScript* busBox = s.Script([small](CHMIDrawScriptBuilder& b) {
         for (S y : {S{18}, S{28}}) b.HLineIn(kLCDColorLine, 1, y, 22);
-        b.Colors(kLCDColorLayerMapText, 255).Font(small).TextAt(0, 1, "AUX").TextAt(0, 19, "MTX").TextAt(0, 29, "MAIN");
+        b.Colors(kLCDColorLayerMapText, kLCDColorNone).Font(small).TextAt(0, 1, "AUX").TextAt(0, 19, "MTX").TextAt(0, 29, "MAIN");
     });
     return {pageBack, meterBack, chBox, busBox};
 }

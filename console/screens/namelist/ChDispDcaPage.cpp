@@ -33,7 +33,7 @@ SHMICtrlRecord SelCh(int param)
 void WriteGridScript(CHMIDrawScriptData& script)
 {
     CHMIDrawScriptBuilder b;
-    b.FillIn(0, {2, 2, 576, 365});
+    b.FillIn(kLCDColorListBack, {2, 2, 576, 365});
     WriteNameListBars(b,
                       {{3, 3, 145, 19},     {3, 19, 5, 181},      {147, 3, 287, 19},    {145, 19, 147, 181},
                        {147, 101, 287, 119}, {3, 181, 289, 183},   {289, 3, 573, 183},   {3, 185, 573, 201},
@@ -50,7 +50,7 @@ void WritePageScript(CHMIDrawScriptData& script, const CLCDDrawObjects& objects,
 {
     const SLCDFrameDrawers& frames = objects.frameDrawers;
     CHMIDrawScriptBuilder b;
-    b.Pen(0);
+    b.Pen(kLCDColorLine);
     b.FrameDraw(&frames.blueB, SRect16{609, 9, 686, 372});
     b.FrameDraw(&frames.blueS2, SRect16{33, 7, 688, 374});
     b.SubAt(33, 7, grid);

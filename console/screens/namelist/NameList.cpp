@@ -71,7 +71,7 @@ void CNameListCrsChName::DrawSelf(CHMIGraphPort& port)
 {
     port.SetFont(Font14(port));
     port.SetPenColor(kLCDColorText);
-    port.SetBackColor(0);
+    port.SetBackColor(kLCDColorListBack);
     port.EraseRect(GetSizeRect());
     DrawNumber(port);
     DrawName(port, kNamePoint);
@@ -164,7 +164,7 @@ void CNameListPaneChLink::DrawSelf(CHMIGraphPort& port)
     constexpr SRect16 kOuter{0, 0, 7, 28};
     constexpr SRect16 kInner{0, 2, 5, 26};
     constexpr SRect16 kGap{5, 5, 7, 23};
-    port.SetBackColor(0);
+    port.SetBackColor(kLCDColorListBack);
     port.SetPenColor(IsLinked() ? kLCDColorText : kLCDColorUnlinkedText);
     port.FillRect(kOuter);
     port.EraseRect(kInner);

@@ -43,7 +43,7 @@ constexpr std::array<SGroupRow, 7> kGroups{{
 void WriteFrameScript(CHMIDrawScriptData& script)
 {
     CHMIDrawScriptBuilder b;
-    b.FillIn(0, {2, 2, 576, 370});
+    b.FillIn(kLCDColorListBack, {2, 2, 576, 370});
     WriteNameListBars(b,
                       {{4, 4, 146, 20},     {148, 4, 288, 20},    {290, 4, 574, 20},    {148, 102, 288, 120},
                        {4, 188, 574, 204},  {4, 20, 6, 182},      {146, 20, 148, 182},  {288, 20, 290, 102},
@@ -54,7 +54,7 @@ void WriteFrameScript(CHMIDrawScriptData& script)
                        {334, 7, "DCA"}, {362, 7, "1-4"}, {473, 7, "MUTE"}, {509, 7, "1-4"}, {267, 191, "CH"},
                        {286, 191, "1-32"}});
     // MAIN L/R are always a pair: a fixed closed bracket where a mark would be.
-    b.Colors(kLCDColorText, 0).Fill({255, 128, 262, 156}).Erase({255, 130, 260, 154});
+    b.Colors(kLCDColorText, kLCDColorListBack).Fill({255, 128, 262, 156}).Erase({255, 130, 260, 154});
     b.End();
     b.BuildInto(script);
 }

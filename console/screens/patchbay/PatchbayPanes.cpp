@@ -372,7 +372,7 @@ CPBPaneBankInfo::CPBPaneBankInfo(CDataStream& stream, CHMIPane* parent) : CHMIPa
 
 void CPBPaneBankInfo::DrawSelf(CHMIGraphPort& port)
 {
-    (void)port.SetBackColor(66);
+    (void)port.SetBackColor(kLCDColorHeadingBack);
     port.EraseRect(GetSizeRect());
     UseFont14(port);
     (void)port.SetPenColor(kLCDColorCaptionText);
@@ -600,7 +600,7 @@ void CPBPaneLevelMeter::DrawSelf(CHMIGraphPort& port)
         port.DrawStringCentered(kPairLabels[static_cast<std::size_t>(pair)]);
         return;
     }
-    (void)port.SetBackColor(0);
+    (void)port.SetBackColor(kLCDColorGraphBack);
     port.EraseRectXY(0, Height() - kStripRows, Width(), Height());
     CLCDPaneLevelIndi::DrawSelf(port);
 }

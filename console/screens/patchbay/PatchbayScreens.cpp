@@ -3,6 +3,7 @@
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIMemorizer.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFKey.h"
@@ -85,12 +86,12 @@ void CPatchbayScreens::WriteScripts()
         for (const SRect16& r : {SRect16{11, 40, 143, 66}, SRect16{160, 40, 292, 66}, SRect16{301, 8, 565, 66}}) {
             d.FrameDraw(blue, r);
         }
-        d.Colors(35, 32).Erase({14, 43, 140, 63}).Erase({163, 43, 289, 63});
-        d.Back(66).Erase({15, 75, 160, 110});
+        d.Colors(kLCDColorCaptionText, kLCDColorInfoBack).Erase({14, 43, 140, 63}).Erase({163, 43, 289, 63});
+        d.Back(kLCDColorHeadingBack).Erase({15, 75, 160, 110});
         d.LCDTextStyle();
         d.Image(148, 46, &kTriangleImage).Image(145, 86, &kTriangleImage);
-        d.Pen(35).TextAt(95, 16, "CURRENT ASSIGN");
-        d.Pen(0).Fill({38, 112, 40, 350});
+        d.Pen(kLCDColorCaptionText).TextAt(95, 16, "CURRENT ASSIGN");
+        d.Pen(kLCDColorLine).Fill({38, 112, 40, 350});
         d.End();
         d.BuildInto(m_frameScript);
     }

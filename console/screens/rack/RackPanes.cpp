@@ -153,7 +153,7 @@ bool CLCDCrsBtnSelSrc::GetSourceText(std::span<char> /*text*/, CTargetCh& /*chan
 void CLCDCrsBtnSelSrc::DrawSelf(CHMIGraphPort& port)
 {
     DrawImage(port);
-    port.SetPenColor(15);
+    port.SetPenColor(kLCDColorBrightText);
     port.SetTransparentBack();
     UseFont(port, &SLCDFonts::font14pl);
     std::array<char, 24> text{};
@@ -539,9 +539,9 @@ int CLCDPaneRackFxInfo::GetUnit() const { return UnitOf(AddressOfControl(GetCont
 
 void CLCDPaneRackFxInfo::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetPenColor(0);
+    port.SetPenColor(kLCDColorDarkPaneBack);
     port.FillRectXY(0, 0, Width(), Height());
-    port.SetPenColor(10);
+    port.SetPenColor(kLCDColorDimText);
     port.SetTransparentBack();
     CHMIControl* control = GetControl();
     const std::int32_t type = control != nullptr ? control->GetRaw() : -1;

@@ -78,9 +78,9 @@ void RowBackground(CHMIDrawScriptBuilder& b, S x, S y, S labelRight, S contentRi
 {
     const auto at = [x](int dx) { return static_cast<S>(x + dx); };
     b.FillIn(kLCDColorHeadingBack, {at(1), static_cast<S>(y + 1), at(labelRight - 1), static_cast<S>(y + 89)});
-    b.Pen(0).Frame({x, y, at(labelRight), static_cast<S>(y + 90)});
+    b.Pen(kLCDColorLine).Frame({x, y, at(labelRight), static_cast<S>(y + 90)});
     b.FillIn(kLCDColorBackground, {at(labelRight + 2), static_cast<S>(y + 1), at(contentRight - 1), static_cast<S>(y + 89)});
-    b.Pen(0).Frame({at(labelRight + 1), y, at(contentRight), static_cast<S>(y + 90)});
+    b.Pen(kLCDColorLine).Frame({at(labelRight + 1), y, at(contentRight), static_cast<S>(y + 90)});
 }
 
 // The scale beside a small meter whose pane has its top-left at (x, y): the
@@ -108,7 +108,7 @@ void LcdFrame(CHMIDrawScriptBuilder& b, const CLCDDrawObjects* objects, const SR
 void ScreenBackground(CHMIDrawScriptBuilder& b, const CLCDDrawObjects* objects, S labelRight, S contentRight)
 {
     LcdFrame(b, objects, {7, 7, 713, 374});
-    b.Pen(0).Frame({8, 8, 712, 373});
+    b.Pen(kLCDColorLine).Frame({8, 8, 712, 373});
     for (int k = 0; k < kUnits; ++k) {
         RowBackground(b, S{9}, static_cast<S>(9 + kRowPitch * k), labelRight, contentRight);
     }
@@ -231,8 +231,8 @@ void CRackScreens::WriteScripts()
         CHMIDrawScriptBuilder b;
         ScreenBackground(b, objects, 68, 613);
         b.VLineIn(0, 622, 10, 371);
-        b.FillIn(kLCDColorBackground, {624, 10, 710, 189}).Pen(0).Frame({623, 9, 711, 190});
-        b.FillIn(kLCDColorBackground, {624, 192, 710, 371}).Pen(0).Frame({623, 191, 711, 372});
+        b.FillIn(kLCDColorBackground, {624, 10, 710, 189}).Pen(kLCDColorLine).Frame({623, 9, 711, 190});
+        b.FillIn(kLCDColorBackground, {624, 192, 710, 371}).Pen(kLCDColorLine).Frame({623, 191, 711, 372});
         b.End();
         b.BuildInto(m_geqBack);
     }
@@ -254,7 +254,7 @@ void CRackScreens::WriteScripts()
         }
         b.TextAt(47, 3, "INSERT/SOURCE");
         LcdFrame(b, objects, {208, 7, 321, 82});
-        b.Pen(0).Frame({209, 8, 320, 81});
+        b.Pen(kLCDColorLine).Frame({209, 8, 320, 81});
         MeterScale(b, 169, 22, ELvMeterKind::kVSF_R);
         MeterScale(b, 353, 22, ELvMeterKind::kVSF_R);
         b.End();
@@ -402,7 +402,7 @@ void CRackScreens::ExtInsRow(CHMILayoutBuilder& b, int n)
 {
     b.Add<CHMIPaneGen>(S{9}, static_cast<S>(9 + kRowPitch * n), &DrawExtInsRowLabel, n).Children();
     b.Add<CLCDPaneBGC>(S{0}, S{0}, kLCDColorHeadingBack).Children();
-    b.Add<CLCDCrsColorBtnXwBFRackExtInsDummy>(S{78}, S{41}, "ENABLE", std::uint8_t{2}, S{62}, S{35},
+    b.Add<CLCDCrsColorBtnXwBFRackExtInsDummy>(S{78}, S{41}, "ENABLE", kColorBtnOn, S{62}, S{35},
                                               ExtInsParamAddress(n, 2));
     b.Add<MakeCtrlLockCmd>(&CUICtrlLockExtInsSrc::Make);
     b.U8(static_cast<std::uint8_t>(n));

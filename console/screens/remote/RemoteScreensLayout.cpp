@@ -198,7 +198,7 @@ void CRemoteScreens::WriteScripts(const CLCDDrawObjects& objects)
         CHMIDrawScriptBuilder b;
         b.FrameDraw(&objects.frameDrawers.blueQB, SRect16{0, 0, 80, 132})
             .Font(&objects.fonts.font14pl)
-            .Colors(kLCDColorText, 255)
+            .Colors(kLCDColorText, kLCDColorNone)
             .TextFlags(40, 7, "COMMON", kDrawTextCentred)
             .End();
         b.BuildInto(m_common);
@@ -339,7 +339,7 @@ void CRemoteScreens::WriteTWeavePopup(const CLCDDrawObjects& objects)
             .FrameDraw(&objects.frameDrawers.blueS1, SRect16{55, 34, 187, 80})
             .FrameDraw(&objects.frameDrawers.blueS1, SRect16{285, 34, 417, 80})
             .Font(&objects.fonts.font14pl)
-            .Colors(kLCDColorText, 255)
+            .Colors(kLCDColorText, kLCDColorNone)
             .TextAt(71, 14, "Current Assign")
             .TextAt(248, 14, "Assign TO this T-WEAVE SOURCE")
             .Pen(kLCDColorText)

@@ -161,7 +161,7 @@ void WriteCategoriesFrameScript(CHMIDrawScriptData& categoriesFrame)
             b.TextFlags(x, 36, row.label1, kDrawTextCentred).TextFlags(x, 52, row.label2, kDrawTextCentred);
         }
     }
-    b.Back(0).TextAt(250, 102, "Press [F4 (DETAIL)] for Detail Settings.").End();
+    b.Back(kLCDColorDarkPaneBack).TextAt(250, 102, "Press [F4 (DETAIL)] for Detail Settings.").End();
     b.BuildInto(categoriesFrame);
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCrsRadio.h"
 #include "console/lcd/CLCDFKeyCmdr.h"
 #include "console/lcd/CLCDPaneFKey.h"
@@ -255,12 +256,12 @@ void CSelectPopups::WriteScripts()
 {
     {
         CHMIDrawScriptBuilder b;
-        b.Colors(63, 67).Triangle({131, 130}, {118, 143}, {144, 143}).End();
+        b.Colors(63, kLCDColorBackground).Triangle({131, 130}, {118, 143}, {144, 143}).End();
         b.BuildInto(m_srcFrame);
     }
     {
         CHMIDrawScriptBuilder b;
-        b.Colors(63, 67).Triangle({577, 130}, {564, 143}, {590, 143}).End();
+        b.Colors(63, kLCDColorBackground).Triangle({577, 130}, {564, 143}, {590, 143}).End();
         b.BuildInto(m_dstFrame);
     }
 }

@@ -33,7 +33,7 @@ template <class Base>
 void CSendPointPaneSendHolder<Base>::Erase()
 {
     if (CHMIGraphPort* port = this->GetGraphPort(); port != nullptr) {
-        port->SetColors(0, GetBackColor());
+        port->SetColors(kLCDColorLine, GetBackColor());
         port->EraseRectXY(kChoiceX, 0, this->Width(), this->Height());
     }
 }

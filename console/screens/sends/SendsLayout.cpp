@@ -186,31 +186,31 @@ struct CSendsScreens::SData {
     {
         {
             CHMIDrawScriptBuilder b;
-            b.Pen(0).HLine(S{0}, S{81}, S{701}).HLine(S{0}, S{163}, S{701}).HLine(S{0}, S{245}, S{701});
+            b.Pen(kLCDColorLine).HLine(S{0}, S{81}, S{701}).HLine(S{0}, S{163}, S{701}).HLine(S{0}, S{245}, S{701});
             b.VLine(S{125}, S{0}, S{326}).VLine(S{636}, S{0}, S{326}).End();
             b.BuildInto(auxBack);
         }
         {
             CHMIDrawScriptBuilder b;
-            b.Pen(0).HLine(S{0}, S{81}, S{701}).HLine(S{0}, S{163}, S{701});
+            b.Pen(kLCDColorLine).HLine(S{0}, S{81}, S{701}).HLine(S{0}, S{163}, S{701});
             b.VLine(S{125}, S{0}, S{326}).VLine(S{636}, S{0}, S{326});
-            b.FillIn(kLCDColorHeadingBack, SRect16{0, 164, 125, 327}).Pen(0);
+            b.FillIn(kLCDColorHeadingBack, SRect16{0, 164, 125, 327}).Pen(kLCDColorLine);
             b.HLine(S{0}, S{204}, S{636}).HLine(S{0}, S{245}, S{701}).HLine(S{0}, S{286}, S{636}).End();
             b.BuildInto(mtxBack);
         }
         {
             CHMIDrawScriptBuilder b;
             b.FillIn(32, SRect16{0, 0, 702, 30}).FillIn(kLCDColorHeadingBack, SRect16{352, 180, 409, 326});
-            b.FillIn(kLCDColorValueBack, SRect16{410, 180, 702, 326}).Pen(0);
+            b.FillIn(kLCDColorValueBack, SRect16{410, 180, 702, 326}).Pen(kLCDColorLine);
             b.VLine(S{57}, S{0}, S{326}).Fill(SRect16{350, 0, 352, 326}).VLine(S{409}, S{0}, S{326});
             for (const SRect16& band : {SRect16{0, 30, 702, 32}, SRect16{0, 104, 702, 106}, SRect16{0, 178, 702, 180},
                                         SRect16{352, 215, 702, 217}, SRect16{0, 252, 702, 254},
                                         SRect16{352, 289, 702, 291}}) {
                 b.Fill(band);
             }
-            b.HLine(S{0}, S{326}, S{702}).LCDTextStyle().Pen(35);
+            b.HLine(S{0}, S{326}, S{702}).LCDTextStyle().Pen(kLCDColorCaptionText);
             b.TextAt(S{107}, S{10}, "SET SEND POINTS for CH1-32").TextAt(S{459}, S{10}, "SET SEND POINTS for CH1-32");
-            b.Pen(0).End();
+            b.Pen(kLCDColorLine).End();
             b.BuildInto(pointsBack);
         }
         {

@@ -164,7 +164,7 @@ template <class Base>
 void CChDetailPaneSendHolder<Base>::Erase()
 {
     if (CHMIGraphPort* port = this->GetGraphPort(); port != nullptr) {
-        port->SetColors(0, GetBackColor());
+        port->SetColors(kLCDColorLine, GetBackColor());
         port->EraseRectXY(kRowX, 0, this->Width(), this->Height());
     }
 }
@@ -177,7 +177,7 @@ void CChDetailPaneSendHolder<Base>::DrawSelf(CHMIGraphPort& port)
         port.SetPenColor(kLCDColorHeadingBack);
         port.DrawLine(0, kRowLineY, kLabelRight, kRowLineY);
     } else if (this->GetStoredMode() == CChEditPaneBusSendHolder::kUnlinked) {
-        port.SetPenColor(0);
+        port.SetPenColor(kLCDColorLine);
         port.DrawLine(0, kRowLineY, this->Width() - 1, kRowLineY);
     }
 }

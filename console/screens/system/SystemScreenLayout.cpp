@@ -184,7 +184,7 @@ void CSystemScreens::WriteScripts(const CLCDDrawObjects& objects)
     {
         CHMIDrawScriptBuilder b;
         b.FillIn(kLCDColorBandBack, SRect16{0, 0, 239, 20})
-            .Colors(kLCDColorText, 255)
+            .Colors(kLCDColorText, kLCDColorNone)
             .Font(&objects.fonts.font14pl)
             .TextFlags(119, 5, "BRIGHTNESS", kDrawTextCentred)
             .End();

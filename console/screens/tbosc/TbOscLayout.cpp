@@ -71,7 +71,7 @@ void StripLabels(CHMIDrawScriptBuilder& b, const SLCDFonts& fonts, bool withMoni
                                                          {kMatrixX - 4, kMatrixX + 3 * kMeterPitch + 15, "MATRIX"},
                                                          {530, 597, "MAIN"},
                                                          {638, 665, "MONITOR"}}};
-    b.Colors(kLCDColorText, 255).Font(&fonts.font5x9pl);
+    b.Colors(kLCDColorText, kLCDColorNone).Font(&fonts.font5x9pl);
     for (std::size_t i = 0; i < kGroups.size() - (withMonitor ? 0 : 1); ++i) {
         const SGroupLabel& g = kGroups[i];
         b.TextFlags(static_cast<S>((g.left + g.right) / 2), 4, g.text, kDrawTextCentred);

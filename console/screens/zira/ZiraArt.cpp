@@ -87,7 +87,7 @@ void CZiraArt::WriteParts()
     const auto& fonts = m_objects.fonts;
     {
         CHMIDrawScriptBuilder d;
-        d.Font(&fonts.font14pl).FillIn(kLCDColorInfoBack, R(0, 0, 480, 301)).FrameIn(0, R(135, 226, 445, 295));
+        d.Font(&fonts.font14pl).FillIn(kLCDColorInfoBack, R(0, 0, 480, 301)).FrameIn(kLCDColorLine, R(135, 226, 445, 295));
         d.Colors(kLCDColorText, kLCDColorStatusBack).Erase(R(136, 227, 444, 294)).TextAt(259, 280, "THIS UNIT");
         d.Colors(kLCDColorCaptionText, kLCDColorInfoBack).TextAt(180, 199, "ZIRA").CharAt(220, 199, 'A');
         d.TextAt(345, 199, "ZIRA").CharAt(385, 199, 'B');

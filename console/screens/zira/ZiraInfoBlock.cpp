@@ -174,7 +174,7 @@ CLCDPaneZiraModelInfo::CLCDPaneZiraModelInfo(CDataStream& stream, CHMIPane* pare
 
 void CLCDPaneZiraModelInfo::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kLCDColorText, 0);
+    port.SetColors(kLCDColorText, kLCDColorDarkPaneBack);
     port.EraseRectXY(0, 0, Width(), Height());
 }
 

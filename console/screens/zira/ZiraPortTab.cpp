@@ -176,7 +176,7 @@ const char* CLCDPaneConsoleInfo::RoleText() const { return GetZiraInfo(m_port).I
 void CLCDPaneConsoleInfo::DrawSelf(CHMIGraphPort& port)
 {
     UseLCDFont(port);
-    port.SetColors(kLCDColorCaptionText, 0);
+    port.SetColors(kLCDColorCaptionText, kLCDColorDarkPaneBack);
     port.EraseRectXY(0, 0, Width(), Height());
     DrawCentred(port, 32, 0, m_port == 1 ? "ZIRA B" : "ZIRA A");
     (void)port.SetPenColor(kLCDColorText);
@@ -248,7 +248,7 @@ void CLCDPaneZiraConnectLine::OnZiraPortChanged(std::int32_t port)
 
 void CLCDPaneZiraConnectLine::DrawSelf(CHMIGraphPort& port)
 {
-    port.SetColors(kLCDColorZiraUpstream, 0);
+    port.SetColors(kLCDColorZiraUpstream, kLCDColorDarkPaneBack);
     port.EraseRectXY(0, 0, Width(), Height());
     for (const SZiraLineShape& s : Shapes()) {
         (void)port.SetPenColor(s.colour);

@@ -109,7 +109,7 @@ struct CZiraScreens::SData {
     {
         CHMIDrawScriptBuilder d;
         d.FrameDraw(&objects.frameDrawers.blueB, SRect16{215, 57, 701, 364});
-        d.FrameIn(0, SRect16{217, 59, 699, 362}).End();
+        d.FrameIn(kLCDColorLine, SRect16{217, 59, 699, 362}).End();
         d.BuildInto(setupFrame);
 
         CHMILayoutBuilder b;
@@ -139,7 +139,7 @@ struct CZiraScreens::SData {
     {
         CHMIDrawScriptBuilder d;
         d.Font(&objects.fonts.font14pl).Colors(kLCDColorText, kLCDColorInfoBack).TextAt(202, 7, "UNIT");
-        d.Back(0).Erase(SRect16{128, 3, 130, 21}).TextAt(8, 80, "THIS UNIT").End();
+        d.Back(kLCDColorLine).Erase(SRect16{128, 3, 130, 21}).TextAt(8, 80, "THIS UNIT").End();
         d.BuildInto(unitHeader);
     }
 
@@ -148,13 +148,13 @@ struct CZiraScreens::SData {
     {
         using namespace zira_art;
         CHMIDrawScriptBuilder box;
-        box.Font(&objects.fonts.font14pl).Colors(0, kLCDColorStatusBack).Frame(SRect16{0, 0, 410, 69});
+        box.Font(&objects.fonts.font14pl).Colors(kLCDColorLine, kLCDColorStatusBack).Frame(SRect16{0, 0, 410, 69});
         box.Erase(SRect16{1, 1, 409, 68}).Pen(kLCDColorText).TextFlags(205, 54, "THIS UNIT", kDrawTextCentred).End();
         box.BuildInto(infoConsole);
 
         CHMIDrawScriptBuilder inner;
         inner.FrameDraw(&objects.frameDrawers.blueB, SRect16{0, 0, 586, 307});
-        inner.Colors(0, kLCDColorInfoBack).Frame(SRect16{2, 2, 584, 305}).Erase(SRect16{3, 3, 583, 304});
+        inner.Colors(kLCDColorLine, kLCDColorInfoBack).Frame(SRect16{2, 2, 584, 305}).Erase(SRect16{3, 3, 583, 304});
         inner.SubAt(88, 229, infoConsole.Script());
         Connector(inner, 171, 192);
         Connector(inner, 411, 192);

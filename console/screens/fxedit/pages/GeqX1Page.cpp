@@ -8,6 +8,7 @@
 #include "console/hmi/CHMIControl.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIStreamCmd.h"
+#include "console/lcd/CLCDColors.h"
 #include "console/lcd/CLCDCursorFrame.h"
 #include "console/lcd/CLCDDrawObjects.h"
 #include "console/lcd/CLCDPaneFrame.h"
@@ -69,8 +70,8 @@ void CFxEditPageFiles::WriteGeqX1()
     {
         CHMIDrawScriptBuilder d;
         d.HLineIn(0, 0, -1, kWidth);
-        d.LCDTextStyle().Pen(35).TextAt(S{551}, S{10}, "EQ ATT");
-        d.Pen(0).Frame(SRect16{606, 7, 663, 24});
+        d.LCDTextStyle().Pen(kLCDColorCaptionText).TextAt(S{551}, S{10}, "EQ ATT");
+        d.Pen(kLCDColorLine).Frame(SRect16{606, 7, 663, 24});
         d.End();
         d.BuildInto(m_attBlock);
     }
