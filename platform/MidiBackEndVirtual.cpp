@@ -390,6 +390,17 @@ void MidiBackEndVirtual::Record(MidiRef destination, MidiTimeStamp time, std::sp
     m_sent[destination].push_back(SentPacket{time, {bytes.begin(), bytes.end()}, confirmed, m_sendCount});
 }
 
+std::vector<std::uint8_t> MidiBackEndVirtual::ConcatenatedBytes(std::span<const std::uint8_t> packetList)
+{
+    std::vector<std::uint8_t> bytes;
+    MidiPacketListReader reader(packetList);
+    MidiPacketView packet;
+    while (reader.Next(packet)) {
+        bytes.insert(bytes.end(), packet.bytes.begin(), packet.bytes.end());
+    }
+    return bytes;
+}
+
 MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList)
 {
     MidiRef loop = 0;
@@ -421,14 +432,10 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
         loop = d->loop;
         receiver = ReceiverOf(destination);
     }
-    bool taken = true;
-    if (receiver != nullptr) {
-        MidiPacketListReader reader(packetList);
-        MidiPacketView packet;
-        while (taken && reader.Next(packet)) {
-            taken = (*receiver)(packet.bytes);
-        }
-    }
+    // The receiver gets the whole send in one call, so one that cannot hold
+    // it refuses all of it: a message the sender cut into the packets of one
+    // list is never half queued.
+    const bool taken = receiver == nullptr || (*receiver)(ConcatenatedBytes(packetList));
     if (loop != 0) {
         Deliver(loop, packetList);
     }

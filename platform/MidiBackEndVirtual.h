@@ -57,10 +57,11 @@ public:
     std::vector<std::uint8_t> TakeSentBytes(MidiRef destination);
     // Every later send to the destination also arrives on the source.
     void Loop(MidiRef destination, MidiRef source);
-    // Every later send to the destination is also handed, packet by packet,
-    // to the receiver (a simulated device) on the sending thread; none stops
-    // it. A receiver that refuses a packet (false: it cannot hold it) fails
-    // the send. The probe, when given, answers the destination's backlog.
+    // Every later send to the destination is also handed to the receiver (a
+    // simulated device) on the sending thread, the bytes of all its packets
+    // in one call; none stops it. A receiver that refuses them (false: it
+    // cannot hold them) fails the send. The probe, when given, answers the
+    // destination's backlog.
     using DestinationReceiver = std::function<bool(std::span<const std::uint8_t> bytes)>;
     using BacklogProbe = std::function<MidiBacklog()>;
     void SetReceiver(MidiRef destination, DestinationReceiver receiver, BacklogProbe backlog = nullptr);
@@ -113,6 +114,8 @@ private:
     void Deliver(MidiRef source, std::span<const std::uint8_t> packetList);
     void Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes, bool confirmed);
     std::shared_ptr<DestinationReceiver> ReceiverOf(MidiRef destination);  // m_mutex held
+    // The bytes of a packet list's packets, back to back.
+    static std::vector<std::uint8_t> ConcatenatedBytes(std::span<const std::uint8_t> packetList);
 
     // Guards the objects and captures; never held while calling a sink.
     std::mutex m_mutex;

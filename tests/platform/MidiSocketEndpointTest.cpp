@@ -166,8 +166,9 @@ TEST_F(SocketEndpointTest, RefusesADirectoryOthersMayEnter)
 
 // A peer that stops reading never blocks the sender: what the peer does not
 // take waits, as the destination's backlog, up to the outbox's limit (a
-// message that does not fit is refused whole), and once the peer reads
-// again everything accepted arrives in order.
+// message that does not fit is refused whole, also one sent as a list of
+// 32-byte packets as the framework cuts it), and once the peer reads again
+// everything accepted arrives in order.
 TEST_F(SocketEndpointTest, APeerThatDoesNotReadNeverBlocksTheSender)
 {
     const auto dir = PrivateDir("stalled");
@@ -179,10 +180,10 @@ TEST_F(SocketEndpointTest, APeerThatDoesNotReadNeverBlocksTheSender)
     const platform::MidiRef destination = FindEndpoint(false);
     ASSERT_NE(destination, 0u);
 
-    // 1 KiB messages, each numbered in its first data bytes.
+    // Messages of 1 KiB unless told otherwise, each numbered in its first data bytes.
     std::vector<std::uint8_t> accepted;
-    auto send = [&](int number) {
-        std::vector<std::uint8_t> message(1024, 0x55);
+    auto send = [&](int number, std::size_t size = 1024) {
+        std::vector<std::uint8_t> message(size, 0x55);
         message.front() = 0xF0;
         message[1] = static_cast<std::uint8_t>(number & 0x7F);
         message[2] = static_cast<std::uint8_t>((number >> 7) & 0x7F);
@@ -198,14 +199,31 @@ TEST_F(SocketEndpointTest, APeerThatDoesNotReadNeverBlocksTheSender)
         ASSERT_EQ(send(number++), platform::MidiStatus::kOk);
     }
     const std::uint64_t taken = midi.GetBacklog(destination).taken;
+    // One message of the size that leaves room for half a 1 KiB message once
+    // the outbox is full of 1 KiB messages.
+    std::size_t topUp = (platform::kMidiOutboxLimit - midi.GetBacklog(destination).pending + 512) % 1024;
+    if (topUp < 4) topUp += 1024;
+    ASSERT_EQ(send(number++, topUp), platform::MidiStatus::kOk);
     while (send(number) == platform::MidiStatus::kOk) {
         ASSERT_LT(++number, kMost);
     }
     const platform::MidiBacklog full = midi.GetBacklog(destination);
     EXPECT_EQ(full.taken, taken);
-    EXPECT_GT(full.pending, platform::kMidiOutboxLimit - 1024);
-    EXPECT_LE(full.pending, platform::kMidiOutboxLimit);
+    ASSERT_EQ(full.pending, platform::kMidiOutboxLimit - 512);
     EXPECT_EQ(full.taken + full.pending, accepted.size());
+
+    // 1 KiB in 32 packets of 32 bytes: none of them is queued.
+    platform::MidiRef client = 0;
+    platform::MidiRef out = 0;
+    ASSERT_EQ(midi.CreateClient("test", nullptr, client), platform::MidiStatus::kOk);
+    ASSERT_EQ(midi.CreateOutputPort(client, "out", out), platform::MidiStatus::kOk);
+    std::vector<std::uint8_t> list(platform::kMidiPacketListHeaderSize + 32 * (platform::kMidiPacketHeaderSize + 32));
+    platform::MidiPacketListWriter writer(list);
+    const std::vector<std::uint8_t> chunk(32, 0x2A);
+    for (int i = 0; i < 32; ++i) ASSERT_TRUE(writer.Add(0, chunk));
+    EXPECT_EQ(midi.Send(out, destination, writer.Bytes()), platform::MidiStatus::kSendFailed);
+    EXPECT_EQ(midi.GetBacklog(destination).pending, full.pending);
+    midi.DisposeClient(client);
 
     std::vector<std::uint8_t> received;
     std::uint8_t buffer[65536];
