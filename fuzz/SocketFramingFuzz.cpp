@@ -155,10 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = data[0] == 0 ? 512 : data[0];
     const std::span<const std::uint8_t> bytes(data + 1, size - 1);
     const int peer = side.Connect();
-    for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t n = ::send(peer, bytes.data() + at, std::min(piece, bytes.size() - at), MSG_NOSIGNAL);
-        if (n <= 0) std::abort();
-        at += static_cast<std::size_t>(n);
+    // libFuzzer's time-out timer interrupts a send blocked on the full
+    // socket (its signal does not restart calls): the piece goes on.
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        if (!platform::SendAllToSocket(peer, bytes.subspan(at, std::min(piece, bytes.size() - at)))) {
+            std::abort(); // the endpoint dropped its peer
+        }
     }
     ::close(peer);
     // The endpoint detaches once it has read everything.

@@ -1,6 +1,7 @@
 #include "platform/MidiBackEndVirtual.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace platform {
@@ -144,7 +145,9 @@ std::vector<MidiBackEndVirtual::SentPacket> MidiBackEndVirtual::TakeSent(MidiRef
     std::vector<SentPacket> sent;
     auto it = m_sent.find(destination);
     if (it != m_sent.end()) {
-        sent.swap(it->second);
+        sent.assign(std::make_move_iterator(it->second.packets.begin()),
+                    std::make_move_iterator(it->second.packets.end()));
+        m_sent.erase(it);
     }
     return sent;
 }
@@ -387,7 +390,27 @@ MidiStatus MidiBackEndVirtual::DisconnectSource(MidiRef port, MidiRef source)
 void MidiBackEndVirtual::Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes,
                                 bool confirmed)
 {
-    m_sent[destination].push_back(SentPacket{time, {bytes.begin(), bytes.end()}, confirmed, m_sendCount});
+    if (ReceiverOf(destination) != nullptr) {
+        return;
+    }
+    SentRecord& record = m_sent[destination];
+    record.packets.push_back(SentPacket{time, {bytes.begin(), bytes.end()}, confirmed, m_sendCount});
+    record.bytes += bytes.size();
+    while (record.bytes > kSentRecordLimit) {
+        record.bytes -= record.packets.front().bytes.size();
+        record.packets.pop_front();
+    }
+}
+
+std::vector<std::uint8_t> MidiBackEndVirtual::ConcatenatedBytes(std::span<const std::uint8_t> packetList)
+{
+    std::vector<std::uint8_t> bytes;
+    MidiPacketListReader reader(packetList);
+    MidiPacketView packet;
+    while (reader.Next(packet)) {
+        bytes.insert(bytes.end(), packet.bytes.begin(), packet.bytes.end());
+    }
+    return bytes;
 }
 
 MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList)
@@ -421,14 +444,10 @@ MidiStatus MidiBackEndVirtual::Send(MidiRef port, MidiRef destination, std::span
         loop = d->loop;
         receiver = ReceiverOf(destination);
     }
-    bool taken = true;
-    if (receiver != nullptr) {
-        MidiPacketListReader reader(packetList);
-        MidiPacketView packet;
-        while (taken && reader.Next(packet)) {
-            taken = (*receiver)(packet.bytes);
-        }
-    }
+    // The receiver gets the whole send in one call, so one that cannot hold
+    // it refuses all of it: a message the sender cut into the packets of one
+    // list is never half queued.
+    const bool taken = receiver == nullptr || (*receiver)(ConcatenatedBytes(packetList));
     if (loop != 0) {
         Deliver(loop, packetList);
     }

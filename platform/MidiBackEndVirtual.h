@@ -18,8 +18,9 @@ namespace platform {
 // In-process MIDI system for tests and for a simulated console: endpoints are
 // added and removed at run time, bytes injected on a source arrive at the
 // connected input ports on the injecting thread, what is sent to a
-// destination is captured (or looped back to a source), and confirmed
-// system-exclusive sends are completed at once or held until released.
+// destination is captured (or looped back to a source, or handed to a
+// receiver), and confirmed system-exclusive sends are completed at once or
+// held until released.
 class MidiBackEndVirtual final : public MidiBackEnd {
 public:
     struct EndpointDesc {
@@ -51,16 +52,23 @@ public:
     bool Inject(MidiRef source, std::span<const std::uint8_t> bytes, MidiTimeStamp timeStamp = 0);
     bool InjectList(MidiRef source, std::span<const std::uint8_t> packetList);
 
-    // What a destination received, in order, and forgets it.
+    // What is kept of the sends to a destination that has no receiver: the
+    // latest packets, up to this many bytes; older ones are forgotten, so a
+    // long session does not grow. A destination with a receiver keeps
+    // nothing: the receiver has the bytes.
+    static constexpr std::size_t kSentRecordLimit = std::size_t{1} << 20;
+
+    // What a destination received, in order (as far as it is kept), and forgets it.
     std::vector<SentPacket> TakeSent(MidiRef destination);
     // The bytes sent to a destination, concatenated; forgets them.
     std::vector<std::uint8_t> TakeSentBytes(MidiRef destination);
     // Every later send to the destination also arrives on the source.
     void Loop(MidiRef destination, MidiRef source);
-    // Every later send to the destination is also handed, packet by packet,
-    // to the receiver (a simulated device) on the sending thread; none stops
-    // it. A receiver that refuses a packet (false: it cannot hold it) fails
-    // the send. The probe, when given, answers the destination's backlog.
+    // Every later send to the destination is also handed to the receiver (a
+    // simulated device) on the sending thread, the bytes of all its packets
+    // in one call; none stops it. A receiver that refuses them (false: it
+    // cannot hold them) fails the send. The probe, when given, answers the
+    // destination's backlog.
     using DestinationReceiver = std::function<bool(std::span<const std::uint8_t> bytes)>;
     using BacklogProbe = std::function<MidiBacklog()>;
     void SetReceiver(MidiRef destination, DestinationReceiver receiver, BacklogProbe backlog = nullptr);
@@ -111,8 +119,11 @@ private:
     MidiRef AddEndpoint(Kind kind, const EndpointDesc& desc);
     void NotifySetupChanged();
     void Deliver(MidiRef source, std::span<const std::uint8_t> packetList);
+    // Keeps a packet sent to a destination without a receiver (m_mutex held).
     void Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes, bool confirmed);
     std::shared_ptr<DestinationReceiver> ReceiverOf(MidiRef destination);  // m_mutex held
+    // The bytes of a packet list's packets, back to back.
+    static std::vector<std::uint8_t> ConcatenatedBytes(std::span<const std::uint8_t> packetList);
 
     // Guards the objects and captures; never held while calling a sink.
     std::mutex m_mutex;
@@ -121,7 +132,12 @@ private:
     std::recursive_mutex m_dispatch;
     std::condition_variable m_heldChanged;
     MidiObjectTable<Object> m_table;
-    std::map<MidiRef, std::vector<SentPacket>> m_sent;
+    // The latest packets sent to a destination, and their bytes in all.
+    struct SentRecord {
+        std::deque<SentPacket> packets;
+        std::size_t bytes = 0;
+    };
+    std::map<MidiRef, SentRecord> m_sent;
     std::deque<std::function<void()>> m_held;
     std::size_t m_sendCount = 0;
     bool m_hold = false;

@@ -53,6 +53,18 @@ MidiBackEndVirtual::EndpointDesc ConsoleEndpointDesc(std::int32_t uniqueId)
     return desc;
 }
 
+bool SendAllToSocket(int socket, std::span<const std::uint8_t> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(socket, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 MidiSocketEndpoint::MidiSocketEndpoint(MidiBackEndVirtual& backEnd, std::string directory)
     : m_backEnd(backEnd), m_directory(std::move(directory)), m_path(m_directory + "/" + kSocketName)
 {

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,12 @@ namespace platform {
 // A source or destination of a console: endpoint, entity, device and model
 // all named "KQ-52", so the device lists show it under that one name.
 [[nodiscard]] MidiBackEndVirtual::EndpointDesc ConsoleEndpointDesc(std::int32_t uniqueId);
+
+// A peer's write to the console socket: every byte, in order, however many
+// sends it takes. A signal that interrupts a send blocked on a full socket
+// does not end it, or the stream would lose the rest of a message. False
+// when the other side is gone.
+[[nodiscard]] bool SendAllToSocket(int socket, std::span<const std::uint8_t> bytes);
 
 class MidiSocketEndpoint {
 public:

@@ -164,6 +164,35 @@ TEST_F(MidiBackEndVirtualTest, HeldSysExCompletesOnRelease)
     EXPECT_EQ(completions, 1);
 }
 
+// However long a session sends, a destination keeps only the latest of it,
+// within a bound; one whose sends go to a receiver keeps nothing.
+TEST_F(MidiBackEndVirtualTest, WhatASessionSentIsKeptWithinABound)
+{
+    const MidiRef recorded = midi.AddDestination(Console("KQ-52", 2));
+    const MidiRef handedOn = midi.AddDestination(Console("KQ-52 B", 3));
+    std::size_t handed = 0;
+    midi.SetReceiver(handedOn, [&handed](std::span<const std::uint8_t> bytes) {
+        handed += bytes.size();
+        return true;
+    });
+    std::vector<std::uint8_t> message(1024, 0x55);
+    constexpr std::size_t kSends = 3 * MidiBackEndVirtual::kSentRecordLimit / 1024;
+    for (std::size_t i = 0; i < kSends; ++i) {
+        message[1] = static_cast<std::uint8_t>(i & 0x7F);
+        ASSERT_EQ(midi.SendSysEx({recorded, message, nullptr}), MidiStatus::kOk);
+        ASSERT_EQ(midi.SendSysEx({handedOn, message, nullptr}), MidiStatus::kOk);
+    }
+    EXPECT_EQ(handed, kSends * message.size());
+    EXPECT_TRUE(midi.TakeSent(handedOn).empty());
+    // The latest sends, in order, up to the bound.
+    const auto kept = midi.TakeSent(recorded);
+    ASSERT_EQ(kept.size(), MidiBackEndVirtual::kSentRecordLimit / message.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].bytes[1], static_cast<std::uint8_t>((kSends - kept.size() + i) & 0x7F)) << i;
+    }
+    EXPECT_TRUE(midi.TakeSent(recorded).empty());
+}
+
 TEST_F(MidiBackEndVirtualTest, PortsNeedALiveClient)
 {
     MidiRef port = 7;

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <pthread.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -61,6 +66,16 @@ public:
     std::mutex mutex;
     std::vector<std::uint8_t> bytes;
 };
+
+// The thread sleeps in the kernel (state S of its stat line), as a send
+// blocked on a full socket does.
+bool ThreadSleeps(pid_t thread)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t name = line.rfind(')');
+    return name != std::string::npos && line.compare(name, 3, ") S") == 0;
+}
 
 class SocketEndpointTest : public testing::Test {
 protected:
@@ -151,8 +166,9 @@ TEST_F(SocketEndpointTest, RefusesADirectoryOthersMayEnter)
 
 // A peer that stops reading never blocks the sender: what the peer does not
 // take waits, as the destination's backlog, up to the outbox's limit (a
-// message that does not fit is refused whole), and once the peer reads
-// again everything accepted arrives in order.
+// message that does not fit is refused whole, also one sent as a list of
+// 32-byte packets as the framework cuts it), and once the peer reads again
+// everything accepted arrives in order.
 TEST_F(SocketEndpointTest, APeerThatDoesNotReadNeverBlocksTheSender)
 {
     const auto dir = PrivateDir("stalled");
@@ -164,10 +180,10 @@ TEST_F(SocketEndpointTest, APeerThatDoesNotReadNeverBlocksTheSender)
     const platform::MidiRef destination = FindEndpoint(false);
     ASSERT_NE(destination, 0u);
 
-    // 1 KiB messages, each numbered in its first data bytes.
+    // Messages of 1 KiB unless told otherwise, each numbered in its first data bytes.
     std::vector<std::uint8_t> accepted;
-    auto send = [&](int number) {
-        std::vector<std::uint8_t> message(1024, 0x55);
+    auto send = [&](int number, std::size_t size = 1024) {
+        std::vector<std::uint8_t> message(size, 0x55);
         message.front() = 0xF0;
         message[1] = static_cast<std::uint8_t>(number & 0x7F);
         message[2] = static_cast<std::uint8_t>((number >> 7) & 0x7F);
@@ -183,14 +199,31 @@ TEST_F(SocketEndpointTest, APeerThatDoesNotReadNeverBlocksTheSender)
         ASSERT_EQ(send(number++), platform::MidiStatus::kOk);
     }
     const std::uint64_t taken = midi.GetBacklog(destination).taken;
+    // One message of the size that leaves room for half a 1 KiB message once
+    // the outbox is full of 1 KiB messages.
+    std::size_t topUp = (platform::kMidiOutboxLimit - midi.GetBacklog(destination).pending + 512) % 1024;
+    if (topUp < 4) topUp += 1024;
+    ASSERT_EQ(send(number++, topUp), platform::MidiStatus::kOk);
     while (send(number) == platform::MidiStatus::kOk) {
         ASSERT_LT(++number, kMost);
     }
     const platform::MidiBacklog full = midi.GetBacklog(destination);
     EXPECT_EQ(full.taken, taken);
-    EXPECT_GT(full.pending, platform::kMidiOutboxLimit - 1024);
-    EXPECT_LE(full.pending, platform::kMidiOutboxLimit);
+    ASSERT_EQ(full.pending, platform::kMidiOutboxLimit - 512);
     EXPECT_EQ(full.taken + full.pending, accepted.size());
+
+    // 1 KiB in 32 packets of 32 bytes: none of them is queued.
+    platform::MidiRef client = 0;
+    platform::MidiRef out = 0;
+    ASSERT_EQ(midi.CreateClient("test", nullptr, client), platform::MidiStatus::kOk);
+    ASSERT_EQ(midi.CreateOutputPort(client, "out", out), platform::MidiStatus::kOk);
+    std::vector<std::uint8_t> list(platform::kMidiPacketListHeaderSize + 32 * (platform::kMidiPacketHeaderSize + 32));
+    platform::MidiPacketListWriter writer(list);
+    const std::vector<std::uint8_t> chunk(32, 0x2A);
+    for (int i = 0; i < 32; ++i) ASSERT_TRUE(writer.Add(0, chunk));
+    EXPECT_EQ(midi.Send(out, destination, writer.Bytes()), platform::MidiStatus::kSendFailed);
+    EXPECT_EQ(midi.GetBacklog(destination).pending, full.pending);
+    midi.DisposeClient(client);
 
     std::vector<std::uint8_t> received;
     std::uint8_t buffer[65536];
@@ -206,4 +239,54 @@ TEST_F(SocketEndpointTest, APeerThatDoesNotReadNeverBlocksTheSender)
     EXPECT_EQ(midi.GetBacklog(destination).taken, accepted.size());
     ::close(peer);
     ASSERT_TRUE(test::WaitFor([&] { return !endpoint.HasPeer(); }));
+}
+
+// A peer's send blocked on a full socket and interrupted by a signal goes on:
+// a timer signal without SA_RESTART (as a fuzzer's is) once ended a peer's
+// stream in the middle of a message.
+TEST(SocketSendTest, ASignalDuringABlockedSendDoesNotEndTheStream)
+{
+    static std::atomic<int> s_interrupts{0};
+    struct sigaction interrupt {};
+    struct sigaction previous {};
+    interrupt.sa_handler = [](int) { ++s_interrupts; };
+    sigemptyset(&interrupt.sa_mask);
+    ASSERT_EQ(::sigaction(SIGUSR1, &interrupt, &previous), 0);
+    int pair[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    // One-byte sends until the socket takes no more, so the next send blocks.
+    const std::uint8_t filler = 0x55;
+    std::size_t queued = 0;
+    while (::send(pair[0], &filler, 1, MSG_DONTWAIT | MSG_NOSIGNAL) == 1) ++queued;
+
+    const std::vector<std::uint8_t> message{0xF0, 0x7E, 0x11, 0x06, 0x02, 0x7D, 0x24, 0xF7};
+    std::atomic<pid_t> senderId{0};
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        senderId = ::gettid();
+        sent = platform::SendAllToSocket(pair[0], message);
+    });
+    const bool blocked = test::WaitFor([&] { return senderId != 0 && ThreadSleeps(senderId); });
+    // The reader drains only once the signal has been handled: a send that
+    // finds room when it wakes does not see the signal.
+    const bool interrupted = blocked && ::pthread_kill(sender.native_handle(), SIGUSR1) == 0 &&
+                             test::WaitFor([] { return s_interrupts > 0; });
+
+    std::vector<std::uint8_t> received;
+    std::uint8_t buffer[4096];
+    pollfd fd{pair[1], POLLIN, 0};
+    while (received.size() < queued + message.size() && ::poll(&fd, 1, 5000) == 1) {
+        const ssize_t n = ::recv(pair[1], buffer, sizeof(buffer), 0);
+        if (n <= 0) break;
+        received.insert(received.end(), buffer, buffer + n);
+    }
+    ::shutdown(pair[1], SHUT_RDWR);  // a sender that is still waiting gives up
+    sender.join();
+    ::close(pair[0]);
+    ::close(pair[1]);
+    ::sigaction(SIGUSR1, &previous, nullptr);
+    ASSERT_TRUE(interrupted);
+    EXPECT_TRUE(sent);
+    ASSERT_EQ(received.size(), queued + message.size());
+    EXPECT_TRUE(std::equal(message.begin(), message.end(), received.end() - static_cast<std::ptrdiff_t>(message.size())));
 }

@@ -5,6 +5,7 @@
 // commands read from its standard input a line each, and ends when the
 // application closes the connection.
 
+#include "platform/MidiSocketEndpoint.h"
 #include "tools/consolesim/SimCommands.h"
 #include "tools/consolesim/SimulatedConsole.h"
 
@@ -68,17 +69,6 @@ int Connect(const char* path)
         return -1;
     }
     return fd;
-}
-
-void WriteAll(int fd, std::span<const std::uint8_t> bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
 }
 
 int Usage(const char* error)
@@ -203,7 +193,7 @@ int main(int argc, char** argv)
         return 1;
     }
     consolesim::SimulatedConsole console(
-        [fd](std::span<const std::uint8_t> bytes) { WriteAll(fd, bytes); }, options.settings);
+        [fd](std::span<const std::uint8_t> bytes) { (void)platform::SendAllToSocket(fd, bytes); }, options.settings);
     for (const consolesim::SimCommand& command : options.commands) consolesim::RunSimCommand(console, command);
     Serve(fd, console, options.readStdin);
     ::close(fd);
