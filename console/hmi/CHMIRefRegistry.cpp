@@ -1,5 +1,7 @@
 #include "console/hmi/CHMIRefRegistry.h"
 
+#include <string_view>
+
 std::uint32_t CHMIRefRegistry::Intern(const void* tag, std::uintptr_t key, void* object, void (*function)())
 {
     const auto found = m_index.find({tag, key});
@@ -12,6 +14,24 @@ std::uint32_t CHMIRefRegistry::Intern(const void* tag, std::uintptr_t key, void*
     m_entries.push_back(SEntry{tag, object, function});
     const auto index = static_cast<std::uint32_t>(m_entries.size());
     m_index.emplace(std::pair{tag, key}, index);
+    return index;
+}
+
+std::uint32_t CHMIRefRegistry::Add(const char* text)
+{
+    if (text == nullptr) {
+        return kNone;
+    }
+    const std::string_view content{text};
+    const auto found = m_texts.find(content);
+    if (found != m_texts.end()) {
+        return found->second;
+    }
+    const std::uint32_t index =
+        Intern(TagOf<const char>(), reinterpret_cast<std::uintptr_t>(text), const_cast<char*>(text), nullptr);
+    if (index != kNone) {
+        m_texts.emplace(content, index);
+    }
     return index;
 }
 

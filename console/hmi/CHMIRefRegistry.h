@@ -7,9 +7,17 @@
 // pointer width. Each entry remembers the type it was registered as: a word
 // read back as another type, or a word that names nothing, answers null and
 // the reader treats the stream as malformed.
+//
+// A text (const char) is a value: equal texts answer one index wherever
+// their bytes lie. Whether two equal literals share an address is up to the
+// compiler and the linker (a batched build, or a sanitizer's padding of
+// literals, decides it otherwise), and the streams' bytes must not depend
+// on it. Every other object is known by its address.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -37,6 +45,11 @@ public:
         return Intern(TagOf<T>(), reinterpret_cast<std::uintptr_t>(object), const_cast<std::remove_cv_t<T>*>(object),
                       nullptr);
     }
+
+    // The index of a text: the first text registered with these characters.
+    // Texts are constant data, as every registered object outlives the
+    // registry; a variable of type char is registered as an object.
+    [[nodiscard]] std::uint32_t Add(const char* text);
 
     // The index of a function.
     template <class R, class... A>
@@ -96,6 +109,7 @@ private:
 
     std::vector<SEntry> m_entries;
     std::map<std::pair<const void*, std::uintptr_t>, std::uint32_t> m_index;
+    std::map<std::string, std::uint32_t, std::less<>> m_texts;
 };
 
 // The registry of the run. It holds only what start-up code and screens

@@ -1,6 +1,7 @@
 #include "console/hmi/CHMIStream.h"
 
 #include "console/hmi/CHMICursor.h"
+#include "console/hmi/CHMIDrawScriptBuilder.h"
 #include "console/hmi/CHMILayoutBuilder.h"
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIStreamCmd.h"
@@ -171,6 +172,40 @@ TEST_F(StreamTest, ReferencesAreStableIndicesAndKeepTheirType)
     EXPECT_EQ(registry.GetFn<HMIElementFn>(index), nullptr);
     EXPECT_EQ(registry.Get<const char>(0), nullptr);
     EXPECT_EQ(registry.Get<const char>(0x7FFFFFF0u), nullptr);
+}
+
+// Two files' equal literals may or may not share their bytes (a batched build
+// merges them, a file-by-file build under the address sanitizer does not):
+// the stream words must be the same either way. Two arrays are two objects
+// whatever the build, so they stand for the unmerged literals.
+TEST_F(StreamTest, EqualTextsAreOneReferenceWhereverTheirBytesLie)
+{
+    static const char first[] = "SAME TEXT";
+    static const char second[] = "SAME TEXT";
+    ASSERT_NE(static_cast<const void*>(first), static_cast<const void*>(second));
+    CHMIRefRegistry& registry = GetHMIRefRegistry();
+    const std::uint32_t index = registry.Add(first);
+    EXPECT_EQ(registry.Add(second), index);
+    EXPECT_STREQ(registry.Get<const char>(index), "SAME TEXT");
+    static const char other[] = "SAME TEXT.";
+    EXPECT_NE(registry.Add(other), index);
+
+    CHMILayoutBuilder a;
+    CHMILayoutBuilder b;
+    a.Str(first);
+    b.Str(second);
+    EXPECT_EQ(a.Bytes(), b.Bytes());
+    CHMIDrawScriptBuilder c;
+    CHMIDrawScriptBuilder d;
+    c.TextAt(1, 2, first);
+    d.TextAt(1, 2, second);
+    EXPECT_EQ(c.Bytes(), d.Bytes());
+
+    // A char variable is an object: equal values are still two references.
+    static char choice = 'A';
+    static char copy = 'A';
+    EXPECT_NE(registry.Add(&choice), registry.Add(&copy));
+    EXPECT_EQ(registry.Get<char>(registry.Add(&copy)), &copy);
 }
 
 TEST_F(StreamTest, ASoftKeyArgumentNamesItsObjectAndReadsBackAsThatTypeOnly)

@@ -1,12 +1,11 @@
 // The layout streams and draw scripts the console writes at start-up,
-// counted and measured, so that reordering or splitting the code that writes
-// them cannot drop or add a stream, or a record in one, unnoticed. A stream's
-// references are indices of the run's registry, which depend on everything
-// registered before, so the fingerprints are taken in a process of their own
-// (a death-test child that runs this test alone): it starts the console and
-// nothing else. The bytes' hash is printed but not compared: the registry
-// numbers the references differently when the build compiles its files in
-// batches, so the same code gives another hash there.
+// fingerprinted, so that reordering or splitting the code that writes them
+// cannot change a byte unnoticed. A stream's references are indices of the
+// run's registry, which depend on everything registered before, so the
+// fingerprints are taken in a process of their own (a death-test child that
+// runs this test alone): it starts the console and nothing else. The bytes
+// are the same whether the build compiles its files one by one or in
+// batches: equal texts are one reference wherever the compiler put them.
 
 #include "console/hmi/CHMIPane.h"
 #include "console/hmi/CHMIRefRegistry.h"
@@ -54,11 +53,7 @@ struct SFingerprint {
             Add(layout->Bytes());
         }
     }
-    // Counts and sizes only: the hash depends on the build (see above).
-    [[nodiscard]] bool SameShape(const SFingerprint& other) const
-    {
-        return streams == other.streams && bytes == other.bytes;
-    }
+    bool operator==(const SFingerprint&) const = default;
 };
 
 struct SExpected {
@@ -72,12 +67,12 @@ struct SExpected {
 const std::vector<SExpected>& RecordedFingerprints()
 {
     static const std::vector<SExpected> expected{
-        {"registered layouts", {269, 63244}},
-        {"registered draw scripts", {203, 14365}},
-        {"channel display", {7, 939}},
-        {"dynamics popups", {3, 3313}},
-        {"recall parameter edit", {5, 4501}},
-        {"meter layer view", {2, 839}},
+        {"registered layouts", {269, 63244, 0x3b6b7c5d9efe1b7aull}},
+        {"registered draw scripts", {203, 14365, 0x242e4de3cea0e62aull}},
+        {"channel display", {7, 939, 0x557f24d9bf02771aull}},
+        {"dynamics popups", {3, 3313, 0x0a73f32edf9a8badull}},
+        {"recall parameter edit", {5, 4501, 0x02b0cc136f4a7a3full}},
+        {"meter layer view", {2, 839, 0x5c2eafd8fa7091d4ull}},
     };
     return expected;
 }
@@ -143,8 +138,8 @@ std::vector<SFingerprint> TakeFingerprints()
     bool same = true;
     for (std::size_t i = 0; i < found.size(); ++i) {
         const SFingerprint& f = found[i];
-        same = same && f.SameShape(RecordedFingerprints()[i].fingerprint);
-        std::fprintf(stderr, "{\"%s\", {%zu, %zu}}, // hash 0x%016llx\n", RecordedFingerprints()[i].name, f.streams, f.bytes,
+        same = same && f == RecordedFingerprints()[i].fingerprint;
+        std::fprintf(stderr, "{\"%s\", {%zu, %zu, 0x%016llxull}}\n", RecordedFingerprints()[i].name, f.streams, f.bytes,
                      static_cast<unsigned long long>(f.hash));
     }
     std::fflush(stderr);
