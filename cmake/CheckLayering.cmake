@@ -6,9 +6,11 @@
 # toolkit folder's .cpp files. A quoted path is the repository's when it
 # starts with one of its top folders, or when it names a file beside the
 # including one: a relative path ("../lcd/CLCDWindow.h") is resolved first,
-# so it cannot step around the rule. A path that climbs ("../") out of the
-# tree, or to no file, is refused. Fails naming the file, line and rule of each
-# wrong include.
+# so it cannot step around the rule. A path from a top folder is read with
+# its "." and ".." collapsed, so "console/hmi/../lcd/CLCDWindow.h" is checked
+# as console/lcd's. A path that climbs ("../") out of the tree, or to no
+# file, is refused. Fails naming the file, line and rule of each wrong
+# include.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 if(NOT ROOT)
@@ -47,7 +49,19 @@ foreach(file IN LISTS SOURCES)
       continue()
     endif()
     if(target MATCHES "^\"((${tops})/[^\"]*)\"$")
-      set(path "${CMAKE_MATCH_1}")
+      # "console/hmi/../lcd/X.h" names a file of console/lcd: the layer is
+      # read from the path with its "." and ".." collapsed, not as written.
+      set(written "${CMAKE_MATCH_1}")
+      cmake_path(SET path NORMALIZE "${written}")
+      if(path MATCHES "^\\.\\.(/|$)")
+        string(APPEND failures "${file}:${number}: ${target} leaves the tree\n")
+        continue()
+      endif()
+      if(written MATCHES "(^|/)\\.\\./" AND NOT EXISTS "${ROOT}/${path}")
+        string(APPEND failures "${file}:${number}: ${target} names no file of the tree: "
+          "write the include without \"..\"\n")
+        continue()
+      endif()
     elseif(target MATCHES "^\"([^\"]*)\"$")
       # Quoted and relative: the compiler looks beside the including file
       # first, so that is the file it names when one is there.

@@ -13,7 +13,9 @@ void EmuFaderTouch(std::int32_t strip)
 
 void EmuFaderMove(std::int32_t strip, std::int32_t position)
 {
-    if (Console().surface) Console().surface->PostFaderMove(strip, position);
+    if (Console().surface == nullptr) return;
+    // The console's fader law has no step at 195.
+    Console().surface->PostFaderMove(strip, position == 195 ? 194 : position);
 }
 
 bool EmuStripHasTarget(std::int32_t strip)

@@ -449,6 +449,15 @@ void CHMIPaneBitMap::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std
     builder.Ref(image);
 }
 
+int CHMIPaneBitMap::GetImageWidth() const noexcept
+{
+    if (m_image == nullptr || m_image->bytes.size() < 2) {
+        return 0;
+    }
+    const auto header = static_cast<std::uint16_t>(m_image->bytes[0] | (m_image->bytes[1] << 8));
+    return packed_image::Width(header);
+}
+
 void CHMIPaneBitMap::DrawSelf(CHMIGraphPort& port)
 {
     if (m_image != nullptr && m_image->bytes.size() >= 4) {

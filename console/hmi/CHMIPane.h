@@ -202,6 +202,9 @@ public:
 
     void DrawSelf(CHMIGraphPort& port) override;
     [[nodiscard]] const SHMIPackedImage* GetImage() const noexcept { return m_image; }
+    // The image's width in pixels (0 without one). The pane's own rect is only
+    // its position: the image reaches this far right of it.
+    [[nodiscard]] int GetImageWidth() const noexcept;
 
 private:
     const SHMIPackedImage* m_image;

@@ -140,8 +140,10 @@ int CLCDWindowPopupMsg::GetTextInset()
 {
     int inset = kTextMargin;
     for (CHMIPane* child = GetChildren().Head(); child != nullptr; child = child->GetNextLinked()) {
-        if (dynamic_cast<CHMIPaneBitMap1*>(child) != nullptr) {
-            inset = std::max(inset, child->GetRect().right + kTextMargin);
+        // An icon pane is only a position: its picture ends where its image does.
+        if (const auto* icon = dynamic_cast<const CHMIPaneBitMap1*>(child); icon != nullptr) {
+            const int right = std::max<int>(icon->GetRect().right, icon->GetRect().left + icon->GetImageWidth());
+            inset = std::max(inset, right + kTextMargin);
         }
     }
     return inset;

@@ -26,10 +26,6 @@ CUIPanelChFader* Entry(int index)
 
 constexpr SRange32 kPositions{0, CUIPanelChFader::kTopPosition};
 
-// The fader law has no step of its own at panel position 195: a fader left
-// there reads as 194, the 0 dB position.
-[[nodiscard]] constexpr int OnFaderLaw(int position) noexcept { return position == 195 ? 194 : position; }
-
 } // namespace
 
 std::array<CUIPanelChFader*, CUIPanelChFader::kFaderCount>& PanelFaderTable() noexcept { return g_table; }
@@ -50,7 +46,7 @@ void SyncPanelFader(int index, const CUIPanelChFader* fader)
 void OnPanelFaderMove(int index, int position)
 {
     if (CUIPanelChFader* entry = Entry(index)) {
-        entry->OnMove(OnFaderLaw(position));
+        entry->OnMove(position);
     }
 }
 

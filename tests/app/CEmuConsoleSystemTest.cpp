@@ -671,6 +671,8 @@ TEST_F(EmuConsoleSystemTest, ADragOfStripZerosFaderChangesCh1sLevel)
     EXPECT_EQ(system->GetCurrentScene().Get(kFader), 0);
     EmuFaderMove(0, 255);
     EXPECT_EQ(system->GetCurrentScene().Get(kFader), 100);
+    EmuFaderMove(0, 195); // the law has no step there: it is 194's 0 dB
+    EXPECT_EQ(system->GetCurrentScene().Get(kFader), 0);
     EmuFaderMove(0, 0);
     EXPECT_EQ(system->GetCurrentScene().Get(kFader), -32768);
     // The reset gesture brings the fader back to 0 dB.

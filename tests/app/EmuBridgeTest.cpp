@@ -331,15 +331,15 @@ TEST_F(BridgeTest, KeysRefreshModifiersFirstAndUnmappedOrIgnoredKeysAreDropped)
 
 // --------------------------------------------------------- faders, wheel, mouse
 
-// The console's fader code reads 195 as 194 (the panel layer's tests): the
-// bridge hands every position on as the panel gave it.
-TEST_F(BridgeTest, FaderPositionsArePassedAsThePanelGivesThem)
+// The console's fader law has no step at 195: the bridge hands it on as 194
+// and every other position as the panel gave it.
+TEST_F(BridgeTest, FaderPosition195IsPassedAs194)
 {
     EmuFaderTouch(3);
     EmuFaderMove(3, 194);
     EmuFaderMove(3, 195);
     EmuFaderMove(3, 196);
-    EXPECT_EQ(m_log, (Log{"touch 3", "fader 3 194", "fader 3 195", "fader 3 196"}));
+    EXPECT_EQ(m_log, (Log{"touch 3", "fader 3 194", "fader 3 194", "fader 3 196"}));
 }
 
 TEST_F(BridgeTest, WheelTurnsEncoder6OnlyWhenThePanelEncoderExists)

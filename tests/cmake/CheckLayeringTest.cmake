@@ -25,7 +25,11 @@ set(cases
   "beside the file|console/hmi|console/hmi/E.cpp|#include \"CHMIWindow.h\"|"
   "climbing to no file|console/hmi|console/hmi/F.cpp|#include \"../missing/X.h\"|names no file beside"
   "climbing out of the tree|console/hmi|console/hmi/G.cpp|#include \"../../../outside.h\"|leaves the tree"
-  "a system header|console/hmi|console/hmi/H.cpp|#include <vector>|")
+  "a system header|console/hmi|console/hmi/H.cpp|#include <vector>|"
+  "top-folder path climbing up|console/hmi|console/hmi/I.cpp|#include \"console/hmi/../lcd/CLCDWindow.h\"|console/lcd/ is not below console/hmi/"
+  "top-folder path climbing down|console/lcd|console/lcd/J.cpp|#include \"console/lcd/.././hmi/CHMIPane.h\"|"
+  "top-folder path climbing to no file|console/hmi|console/hmi/K.cpp|#include \"console/hmi/../missing/X.h\"|names no file of the tree"
+  "top-folder path climbing out|console/hmi|console/hmi/L.cpp|#include \"console/../../outside.h\"|leaves the tree")
 write_file(../outside.h "#pragma once")
 
 set(failures "")

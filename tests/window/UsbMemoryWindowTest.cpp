@@ -148,8 +148,8 @@ TEST_F(UsbMemoryWindowTest, TheCopyQuestionOfALongNameStaysBesideItsIcon)
     ASSERT_TRUE(window.ReadSettled(*view));
     EXPECT_TRUE(window.SavePng("usb-memory-copy-long-name.png"));
     const SRect16 box = popup->GetAbsRect();
-    const SRect16 icon = icons[0]->GetAbsRect();
-    const int inset = icon.right + kMargin - box.left;
+    // The icon's pane is only a position: its picture is as wide as its image.
+    const int inset = icons[0]->GetAbsRect().left + icons[0]->GetImageWidth() + kMargin - box.left;
     int left = 0, inside = 0, right = 0;
     for (int y = box.top; y < box.bottom; ++y) {
         for (int x = box.left; x < box.right; ++x) {

@@ -365,11 +365,10 @@ void CChDispCrsSelBtnAsgn::Rebind()
 
 void CChDispCrsSelBtnAsgn::DrawCaption(CHMIGraphPort& port)
 {
-    // The select button has put the pen at its label position, right of its box.
-    const SPoint16 at = port.PenPos();
+    // The select button has put the pen at its label position, right of its
+    // check box. The name box is placed on the button itself: one row above
+    // the box's top, so that its text stands on the number's row.
     const char digit[2] = {static_cast<char>('1' + m_group.GetIndex()), '\0'};
     port.DrawString(digit);
-    DrawTargetChNameFitted(port, m_group,
-                           SPoint16{static_cast<std::int16_t>(at.x + 32), static_cast<std::int16_t>(at.y - 1)},
-                           port.Font());
+    DrawTargetChNameFitted(port, m_group, kNameBox, port.Font());
 }

@@ -723,6 +723,9 @@ private:
 // the blue button's (control, caption), then the group byte.
 class CChDispCrsSelBtnAsgn : public CLCDCrsSelBtnBlue, public CTargetChListener {
 public:
+    // The corner of the group name's box on the button.
+    static constexpr SPoint16 kNameBox{32, -1};
+
     static void WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, std::uint8_t group);
     void DrawCaption(CHMIGraphPort& port) override;
     void OnTargetChanged() override { Rebind(); }

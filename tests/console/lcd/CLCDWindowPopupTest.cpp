@@ -229,6 +229,61 @@ TEST_F(PopupTest, TheTextsStandAroundTheClientCentre)
     EXPECT_EQ(Front()->GetTextY(1), y0);
 }
 
+// The texts of a box with an icon keep clear of it: 10 pixels right of the
+// icon's picture (its pane is only a position), and as far from the client's
+// right edge. A lone text too long breaks at a space onto the second line's
+// place; a line still too long is cut.
+TEST_F(PopupTest, ALongTextBreaksOrIsCutBesideTheIcon)
+{
+    constexpr int kTextPen = 34;
+    // The popup's client in LCD coordinates, the icon's right edge in it.
+    constexpr SRect16 kClient{1 + 9, 242 + 46, 1 + 711, 242 + 176};
+    constexpr int kInset = 82 + 34 + 10;
+    constexpr int kCentreY = (46 + 176) / 2 - 8;
+    struct SCase {
+        const char* text;
+        bool twoLines;
+    };
+    const std::string unbroken(60, 'W');
+    const std::string spaced = "Are you sure you want to copy " + std::string(40, 'W') + "?";
+    const SCase cases[] = {
+        {"Are you sure you want to copy?", false},
+        {spaced.c_str(), true},
+        {unbroken.c_str(), false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        CUIMsgWinReqConfirm request(c.text);
+        ASSERT_TRUE(request.Open());
+        Ticks(3);
+        int outside = 0;
+        int inside = 0;
+        // Rows in the popup's coordinates.
+        int top = kClient.bottom - 242;
+        int bottom = kClient.top - 242;
+        for (int y = kClient.top; y < kClient.bottom; ++y) {
+            for (int x = kClient.left; x < kClient.right; ++x) {
+                if (!PixelIs(x, y, kTextPen)) continue;
+                (x < kClient.left + kInset || x >= kClient.right - kInset ? outside : inside)++;
+                top = std::min(top, y - 242);
+                bottom = std::max(bottom, y - 242);
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 0);
+        // One line hangs from the centre row; two stand 19 above and 20 below it.
+        if (c.twoLines) {
+            EXPECT_LT(top, kCentreY - 10);
+            EXPECT_GE(bottom, kCentreY + 20);
+        } else {
+            EXPECT_GE(top, kCentreY);
+            EXPECT_LT(bottom, kCentreY + 20);
+        }
+        ASSERT_TRUE(Front()->RequestClose());
+        Ticks(2);
+    }
+}
+
 TEST_F(PopupTest, TheConfirmationStreamsAreTheDocumentedBytes)
 {
     const SUIMsgWinLayouts& layouts = GetUIMsgWinLayouts();

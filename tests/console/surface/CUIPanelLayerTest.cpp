@@ -87,16 +87,18 @@ TEST_F(PanelLayerTest, FaderZeroAt194WritesCh1AtZeroDecibels)
     EXPECT_EQ(live.Get(prm::MakeAddress(prm::kBlockMain, 0, 0, 8)), 100);
 }
 
-TEST_F(PanelLayerTest, APanelFaderAt195ReadsAs194)
+// The console maps every position it is given onto the law, 195 too: reading
+// a panel fader at 195 as 194 is the bridge's work (its own tests).
+TEST_F(PanelLayerTest, APanelFaderPositionIsTakenAsGiven)
 {
-    OnPanelFaderMove(0, 196);
-    const std::int32_t above = live.Get(ChPrm(0, 8));
-    EXPECT_GT(above, 0);
-    OnPanelFaderMove(0, 195);
-    EXPECT_EQ(live.Get(ChPrm(0, 8)), 0) << "the law has no step of its own at 195";
-    OnPanelFaderMove(0, 196);
-    OnPanelFaderMove(0, 194);
-    EXPECT_EQ(live.Get(ChPrm(0, 8)), 0);
+    std::vector<std::int32_t> levels;
+    for (int position : {194, 195, 196}) {
+        OnPanelFaderMove(0, position);
+        levels.push_back(live.Get(ChPrm(0, 8)));
+    }
+    EXPECT_EQ(levels[0], 0);
+    EXPECT_GT(levels[1], levels[0]) << "195 is not read as 194 here";
+    EXPECT_LE(levels[1], levels[2]);
 }
 
 TEST_F(PanelLayerTest, NoPositionIsSentWhileSwitching)

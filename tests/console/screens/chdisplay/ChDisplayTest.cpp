@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -890,6 +893,52 @@ TEST_F(ChDisplayTest, TheMuteIndicatorOpensGroupAssignOnTheFirstMuteButton)
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->GetFocused(), nullptr);
     EXPECT_NE(popup->GetFocused()->GetId(), ch_disp::kIdFirstMute);
+}
+
+// Each group button shows its number at the label pen (19, 3) and the
+// group's name centred in the 61 x 18 box at (32, -1) of the button, on the
+// number's row: "DCA 4" and "MGP 4" stay inside their box's frame.
+TEST_F(ChDisplayTest, GroupNamesStandCentredInTheirBoxesOnTheNumbersRow)
+{
+    constexpr int kOffText = 10;
+    constexpr SPoint16 kLabel{19, 3};
+    constexpr SRect16 kNameBox{32, -1, 93, 17};
+    PressF(5);
+    CLCDPUWGrpAsgn* popup = GroupAssign();
+    ASSERT_NE(popup, nullptr);
+    Ticks(2);
+    std::vector<CChDispCrsSelBtnAsgn*> buttons;
+    for (CChDispCrsSelBtnAsgn* b : Find<CChDispCrsSelBtnAsgnDCA>(popup)) buttons.push_back(b);
+    for (CChDispCrsSelBtnAsgn* b : Find<CChDispCrsSelBtnAsgnMute>(popup)) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 8u);
+    for (CChDispCrsSelBtnAsgn* button : buttons) {
+        if (button == popup->GetFocused()) continue; // its cursor frame is drawn over the label
+        SCOPED_TRACE(button->GetGroup().GetIndex());
+        const SRect16 r = button->GetAbsRect();
+        // Ink of the number (left of the name's box) and of the name, up to
+        // the box's frame or short of the next button.
+        const int end = std::min<int>(button->GetParent()->GetAbsRect().right, r.left + kNameBox.right + 20);
+        SRect16 digit{INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN};
+        SRect16 name = digit;
+        for (int y = r.top - 2; y < r.top + kNameBox.bottom + 2; ++y) {
+            for (int x = r.left + kLabel.x; x < end; ++x) {
+                if (!LcdPixelIs(x, y, kOffText)) continue;
+                SRect16& ink = x < r.left + kNameBox.left ? digit : name;
+                ink = {std::min<std::int16_t>(ink.left, static_cast<std::int16_t>(x)),
+                       std::min<std::int16_t>(ink.top, static_cast<std::int16_t>(y)),
+                       std::max<std::int16_t>(ink.right, static_cast<std::int16_t>(x + 1)),
+                       std::max<std::int16_t>(ink.bottom, static_cast<std::int16_t>(y + 1))};
+            }
+        }
+        ASSERT_LT(digit.left, digit.right);
+        ASSERT_LT(name.left, name.right);
+        EXPECT_EQ(name.top, digit.top) << "the name stands on the number's row";
+        EXPECT_LE(name.right, r.left + kNameBox.right);
+        // Centred: as much room left of the ink as right of it, within a pixel.
+        const int leftRoom = name.left - (r.left + kNameBox.left);
+        const int rightRoom = r.left + kNameBox.right - name.right;
+        EXPECT_LE(std::abs(leftRoom - rightRoom), 2) << leftRoom << " " << rightRoom;
+    }
 }
 
 TEST_F(ChDisplayTest, GroupButtonsFollowTheSelectionAndClose)
