@@ -168,6 +168,16 @@ void CZiraInfo::Reset(std::int32_t index)
     ApplyInputKinds();
 }
 
+void CZiraInfo::TakeReported(const SZiraPortBlock& block)
+{
+    Block() = block;
+    // The scene's input kinds follow the unit, as after a load: a scene that
+    // kept the last unit's kinds would be saved with port channel records
+    // the port block contradicts, and a load lays the block's kinds over them.
+    ApplyInputKinds();
+    NotifyChanged();
+}
+
 // ---- the naming view ----
 
 CZiraModelInfo::CZiraModelInfo() noexcept { Clear(); }

@@ -91,6 +91,8 @@ public:
     void ApplyPending();
     // The model (the NB-62 for a negative index) with default slots, applied, not announced.
     void Reset(std::int32_t index);
+    // A block the console reported becomes the port block, applied and announced.
+    void TakeReported(const SZiraPortBlock& block);
 
 private:
     std::int32_t m_port;
