@@ -773,6 +773,11 @@ TEST_F(OnlineSyncTest, AProjectSavedAfterASessionOpensAsTheMixItWasSavedFrom)
     PressOnline();
     ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
     ASSERT_NE(ZiraInputKind(GetZiraInfo(CZiraInfo::kPortA).Block(), 0), 1);  // no longer the start-up NB-62
+    // The kinds the console's blocks give are its own: none goes back to it.
+    Collect();
+    const std::vector<std::string> sent = SentSince();
+    const auto toInputBoard = [](const std::string& m) { return m.rfind("PUT1 00 ", 0) == 0; };
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), toInputBoard));
 
     const prm::MixSceneSpan live = m_app->GetConsole().GetCurrentScene().GetImage();
     const std::vector<std::uint8_t> mix(live.begin(), live.end());
