@@ -384,6 +384,7 @@ TEST_F(MainFrameTest, PortInformationIsTakenAndItsRecordFreed)
 {
     PortListener listener;
     const SZiraPortBlock saved = GetZiraInfo(1).Block();
+    GetZiraInfo(1).Reset(-1);  // the start-up NB-62: analog inputs in the scene
     auto record = std::make_unique<SLinkZiraRecord>();
     (*record)[0] = 7;
     (*record)[36] = 99;

@@ -765,6 +765,10 @@ std::vector<std::uint8_t> SavedProject()
 // size.)
 TEST_F(OnlineSyncTest, AProjectSavedAfterASessionOpensAsTheMixItWasSavedFrom)
 {
+    // The ports as an application starts with them (an NB-62 each), not as
+    // an earlier session in this process left them.
+    GetZiraInfo(CZiraInfo::kPortA).Reset(-1);
+    GetZiraInfo(CZiraInfo::kPortB).Reset(-1);
     Plug();
     direction = 1;
     m_windows.QueueMessageBoxAnswer(1);  // "Data in the CONSOLE will be overwritten."
