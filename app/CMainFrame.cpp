@@ -279,8 +279,7 @@ LMsgResult CMainFrame::OnUnitInfo(intptr_t port, intptr_t record)
     CZiraInfo& info = GetZiraInfo(port == 0 ? CZiraInfo::kPortA : CZiraInfo::kPortB);
     if (received) {
         static_assert(sizeof(SLinkZiraRecord) == kZiraPortBlockSize);
-        CopyZiraPortBlock(info, *received);
-        info.NotifyChanged();
+        info.TakeReported(ZiraPortBlockFromBytes(*received));
     }
     if (COnlineSyncState* state = SyncState()) state->OnUnitInfo(port == 0 ? 0 : 1);
     return 0;

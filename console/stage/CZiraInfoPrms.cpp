@@ -49,11 +49,11 @@ std::int32_t ModularUnitKind(const SZiraPortBlock& block, std::int32_t n) noexce
     return module == kZiraSlotAnalogIn ? kKindAnalog : module == kZiraSlotDigitalIn ? kKindDigital : kKindNone;
 }
 
-bool WriteInputKind(prm::Address address, std::int32_t kind)
+bool WriteInputKind(prm::Address address, std::int32_t kind, std::uint32_t flags)
 {
     CPrmRW& store = GetCurrentPrmRW();
     if (auto* flagged = dynamic_cast<CPrmFlagRW*>(&store); flagged != nullptr) {
-        return SetPrmWithFlags(*flagged, address, kind, kPrmFlagsAll);
+        return SetPrmWithFlags(*flagged, address, kind, flags);
     }
     return store.SetClamped(address, kind);
 }
@@ -120,10 +120,12 @@ std::int32_t CZiraInfo::GetSplitRole() const
     return split ? kSplitRole : 0;
 }
 
-void CZiraInfo::ApplyInputKinds() const
+void CZiraInfo::ApplyInputKinds() const { WriteInputKinds(kPrmFlagsAll); }
+
+void CZiraInfo::WriteInputKinds(std::uint32_t flags) const
 {
     for (std::int32_t n = 0; n < kZiraPortChannels; ++n) {
-        (void)WriteInputKind(ZiraInputKindAddress(m_port, n), ZiraInputKind(Block(), n));
+        (void)WriteInputKind(ZiraInputKindAddress(m_port, n), ZiraInputKind(Block(), n), flags);
     }
 }
 
@@ -166,6 +168,17 @@ void CZiraInfo::Reset(std::int32_t index)
 {
     ResetToModel(index < 0 ? kZiraIndexNB62 : index);
     ApplyInputKinds();
+}
+
+void CZiraInfo::TakeReported(const SZiraPortBlock& block)
+{
+    Block() = block;
+    // The scene's input kinds follow the unit, as after a load: a scene that
+    // kept the last unit's kinds would be saved with port channel records
+    // the port block contradicts, and a load lays the block's kinds over them.
+    // The console derived these kinds itself: they are not sent back.
+    WriteInputKinds(kPrmFlagsAll & ~kPrmFlagForward);
+    NotifyChanged();
 }
 
 // ---- the naming view ----

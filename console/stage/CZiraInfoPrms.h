@@ -91,8 +91,14 @@ public:
     void ApplyPending();
     // The model (the NB-62 for a negative index) with default slots, applied, not announced.
     void Reset(std::int32_t index);
+    // A block the console reported becomes the port block, applied (without
+    // sending the kinds back) and announced.
+    void TakeReported(const SZiraPortBlock& block);
 
 private:
+    // The input kinds of the port's channels, written with these store flags.
+    void WriteInputKinds(std::uint32_t flags) const;
+
     std::int32_t m_port;
     std::uint8_t m_pending = 0;
     SZiraPortBlock m_pendingBlock;

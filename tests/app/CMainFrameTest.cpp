@@ -384,6 +384,7 @@ TEST_F(MainFrameTest, PortInformationIsTakenAndItsRecordFreed)
 {
     PortListener listener;
     const SZiraPortBlock saved = GetZiraInfo(1).Block();
+    GetZiraInfo(1).Reset(-1);  // the start-up NB-62: analog inputs in the scene
     auto record = std::make_unique<SLinkZiraRecord>();
     (*record)[0] = 7;
     (*record)[36] = 99;
@@ -393,7 +394,10 @@ TEST_F(MainFrameTest, PortInformationIsTakenAndItsRecordFreed)
     EXPECT_EQ(GetZiraInfo(1).GetModelCode(), 7);
     EXPECT_EQ(GetZiraInfo(1).Block().name[12], 99); // the block copied whole, as it lies
     EXPECT_EQ(listener.ports, (std::vector<int32_t>{1}));
+    // The input kinds of the start-up NB-62 give way to the reported unit's.
+    EXPECT_TRUE(GetZiraInfo(1).HoldsInputKinds());
     GetZiraInfo(1).Block() = saved;
+    GetZiraInfo(1).ApplyInputKinds();
 }
 
 TEST_F(MainFrameTest, ConnectMessageAsksTheLinkToConnect)

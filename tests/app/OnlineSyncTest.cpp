@@ -38,6 +38,7 @@
 #include "console/screens/zira/ZiraPortTab.h"
 #include "console/lcd/CLCDSubDisplay.h"
 #include "console/stage/CLCDSubDispDrawZiraError.h"
+#include "console/stage/CZiraInfoPrms.h"
 #include "framework/LMidiSystem.h"
 #include "framework/LVariData.h"
 #include "tests/app/EmuSystemTestSupport.h"
@@ -799,6 +800,45 @@ std::vector<std::uint8_t> SavedProject()
 }
 
 } // namespace
+
+// The console's port blocks arrive with the synchronisation; a project saved
+// afterwards opens as the mix it was saved from: the same mix, and saved
+// again, the same bytes. (Units other than the application's start-up ones
+// give other input kinds, and with them port channel records of another
+// size.)
+TEST_F(OnlineSyncTest, AProjectSavedAfterASessionOpensAsTheMixItWasSavedFrom)
+{
+    // The ports as an application starts with them (an NB-62 each), not as
+    // an earlier session in this process left them.
+    GetZiraInfo(CZiraInfo::kPortA).Reset(-1);
+    GetZiraInfo(CZiraInfo::kPortB).Reset(-1);
+    Plug();
+    direction = 1;
+    m_windows.QueueMessageBoxAnswer(1);  // "Data in the CONSOLE will be overwritten."
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+    ASSERT_NE(ZiraInputKind(GetZiraInfo(CZiraInfo::kPortA).Block(), 0), 1);  // no longer the start-up NB-62
+    // The kinds the console's blocks give are its own: none goes back to it.
+    Collect();
+    const std::vector<std::string> sent = SentSince();
+    const auto toInputBoard = [](const std::string& m) { return m.rfind("PUT1 00 ", 0) == 0; };
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), toInputBoard));
+
+    const prm::MixSceneSpan live = m_app->GetConsole().GetCurrentScene().GetImage();
+    const std::vector<std::uint8_t> mix(live.begin(), live.end());
+    const std::vector<std::uint8_t> saved = SavedProject();
+    LVariData file;
+    file.SetLength(static_cast<std::uint32_t>(saved.size()));
+    std::copy(saved.begin(), saved.end(), file.GetBuffer());
+    ASSERT_TRUE(EmuLoadProjectFromMemory(file));
+    const prm::MixSceneSpan opened = m_app->GetConsole().GetCurrentScene().GetImage();
+    const std::ptrdiff_t same = std::mismatch(mix.begin(), mix.end(), opened.begin()).first - mix.begin();
+    EXPECT_EQ(same, std::ssize(mix)) << "the opened mix differs from byte " << same;
+    const std::vector<std::uint8_t> again = SavedProject();
+    EXPECT_TRUE(again == saved) << "saved again: " << again.size() << " bytes, not " << saved.size();
+}
 
 // A console with named scenes and entries in every library: each arrives as
 // the console holds it (a scene entry is longer than any other, 19,264
