@@ -23,15 +23,20 @@ std::uint32_t CHMIRefRegistry::Add(const char* text)
         return kNone;
     }
     const std::string_view content{text};
-    const auto found = m_texts.find(content);
-    if (found != m_texts.end()) {
+    if (const auto found = m_texts.find(content); found != m_texts.end()) {
         return found->second;
     }
+    // A map's node never moves, so the copy's characters stay where the
+    // entry points for the registry's life.
+    const auto copy = m_texts.emplace(std::string{content}, kNone).first;
+    char* characters = const_cast<char*>(copy->first.c_str());
     const std::uint32_t index =
-        Intern(TagOf<const char>(), reinterpret_cast<std::uintptr_t>(text), const_cast<char*>(text), nullptr);
-    if (index != kNone) {
-        m_texts.emplace(content, index);
+        Intern(TagOf<const char>(), reinterpret_cast<std::uintptr_t>(characters), characters, nullptr);
+    if (index == kNone) {
+        m_texts.erase(copy);
+        return kNone;
     }
+    copy->second = index;
     return index;
 }
 

@@ -12,7 +12,10 @@
 // their bytes lie. Whether two equal literals share an address is up to the
 // compiler and the linker (a batched build, or a sanitizer's padding of
 // literals, decides it otherwise), and the streams' bytes must not depend
-// on it. Every other object is known by its address.
+// on it. The registry keeps its own copy of each text, so a text may come
+// from a buffer that dies before the registry (a screen family's names);
+// a text's characters are taken as they are when it is registered. Every
+// other object is known by its address.
 
 #include <cstdint>
 #include <functional>
@@ -46,9 +49,9 @@ public:
                       nullptr);
     }
 
-    // The index of a text: the first text registered with these characters.
-    // Texts are constant data, as every registered object outlives the
-    // registry; a variable of type char is registered as an object.
+    // The index of a text: one index for all texts of these characters,
+    // which reads back as the registry's own copy of them. A variable of
+    // type char is registered as an object, by its address.
     [[nodiscard]] std::uint32_t Add(const char* text);
 
     // The index of a function.

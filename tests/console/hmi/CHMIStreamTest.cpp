@@ -167,7 +167,7 @@ TEST_F(StreamTest, ReferencesAreStableIndicesAndKeepTheirType)
     CHMIRefRegistry& registry = GetHMIRefRegistry();
     const std::uint32_t index = registry.Add(title);
     EXPECT_EQ(registry.Add(title), index);
-    EXPECT_EQ(registry.Get<const char>(index), title);
+    EXPECT_STREQ(registry.Get<const char>(index), title);
     EXPECT_EQ(registry.Get<const SHMIPackedImage>(index), nullptr);
     EXPECT_EQ(registry.GetFn<HMIElementFn>(index), nullptr);
     EXPECT_EQ(registry.Get<const char>(0), nullptr);
@@ -200,6 +200,18 @@ TEST_F(StreamTest, EqualTextsAreOneReferenceWhereverTheirBytesLie)
     c.TextAt(1, 2, first);
     d.TextAt(1, 2, second);
     EXPECT_EQ(c.Bytes(), d.Bytes());
+
+    // A text from a buffer that dies before the registry (a screen family's
+    // names, made each time the console is built) reads back whole when the
+    // next buffer of the same characters asks for it.
+    std::uint32_t named = CHMIRefRegistry::kNone;
+    {
+        const std::string name = "A NAME THAT DIES";
+        named = registry.Add(name.c_str());
+    }
+    const std::string again = "A NAME THAT DIES";
+    EXPECT_EQ(registry.Add(again.c_str()), named);
+    EXPECT_STREQ(registry.Get<const char>(named), "A NAME THAT DIES");
 
     // A char variable is an object: equal values are still two references.
     static char choice = 'A';
