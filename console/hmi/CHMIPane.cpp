@@ -443,19 +443,26 @@ CHMIPaneBitMap::CHMIPaneBitMap(CDataStream& stream, CHMIPane* parent)
 {
 }
 
+int PackedImageWidth(const SHMIPackedImage* image) noexcept
+{
+    if (image == nullptr || image->bytes.size() < 4) {
+        return 0;
+    }
+    return packed_image::Width(static_cast<std::uint16_t>(image->bytes[0] | (image->bytes[1] << 8)));
+}
+
+int PackedImageHeight(const SHMIPackedImage* image) noexcept
+{
+    if (image == nullptr || image->bytes.size() < 4) {
+        return 0;
+    }
+    return image->bytes[2] | (image->bytes[3] << 8);
+}
+
 void CHMIPaneBitMap::WriteRecord(CHMILayoutBuilder& builder, std::int16_t x, std::int16_t y, const SHMIPackedImage* image)
 {
     CHMIPane::WriteRecord(builder, x, y);
     builder.Ref(image);
-}
-
-int CHMIPaneBitMap::GetImageWidth() const noexcept
-{
-    if (m_image == nullptr || m_image->bytes.size() < 2) {
-        return 0;
-    }
-    const auto header = static_cast<std::uint16_t>(m_image->bytes[0] | (m_image->bytes[1] << 8));
-    return packed_image::Width(header);
 }
 
 void CHMIPaneBitMap::DrawSelf(CHMIGraphPort& port)

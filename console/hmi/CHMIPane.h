@@ -27,6 +27,10 @@ class CHMIOwnerContext;
 struct SHMIPackedImage {
     std::span<const std::uint8_t> bytes;
 };
+// A packed image's width and height in pixels, from its header (0 for no
+// image or one too short to hold a header).
+[[nodiscard]] int PackedImageWidth(const SHMIPackedImage* image) noexcept;
+[[nodiscard]] int PackedImageHeight(const SHMIPackedImage* image) noexcept;
 struct SHMIDrawScript {
     std::span<const std::uint8_t> bytes;
 };
@@ -204,7 +208,7 @@ public:
     [[nodiscard]] const SHMIPackedImage* GetImage() const noexcept { return m_image; }
     // The image's width in pixels (0 without one). The pane's own rect is only
     // its position: the image reaches this far right of it.
-    [[nodiscard]] int GetImageWidth() const noexcept;
+    [[nodiscard]] int GetImageWidth() const noexcept { return PackedImageWidth(m_image); }
 
 private:
     const SHMIPackedImage* m_image;

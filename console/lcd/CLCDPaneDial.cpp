@@ -13,22 +13,6 @@ constinit HMIOwnerContextKindFn g_contextKind = nullptr;
 
 constexpr int kEQBandContext = 1;
 
-int ImageWidth(const SHMIPackedImage* image) noexcept
-{
-    if (image == nullptr || image->bytes.size() < 4) {
-        return 0;
-    }
-    return packed_image::Width(static_cast<std::uint16_t>(image->bytes[0] | (image->bytes[1] << 8)));
-}
-
-int ImageHeight(const SHMIPackedImage* image) noexcept
-{
-    if (image == nullptr || image->bytes.size() < 4) {
-        return 0;
-    }
-    return image->bytes[2] | (image->bytes[3] << 8);
-}
-
 } // namespace
 
 CLCDPaneDial* GetLastBuiltDial() noexcept
@@ -55,9 +39,9 @@ CLCDPaneDial::CLCDPaneDial(CDataStream& stream, CHMIPane* parent, const SHMIPack
       m_face(face), m_knob(knob)
 {
     if (face != nullptr) {
-        SetSize(static_cast<std::int16_t>(ImageWidth(face)), static_cast<std::int16_t>(ImageHeight(face)));
+        SetSize(static_cast<std::int16_t>(PackedImageWidth(face)), static_cast<std::int16_t>(PackedImageHeight(face)));
     }
-    m_frameHeight = knob != nullptr && steps >= 1 ? ImageHeight(knob) / steps : 0;
+    m_frameHeight = knob != nullptr && steps >= 1 ? PackedImageHeight(knob) / steps : 0;
     m_lastStep = steps - 1;
     g_lastDial = this;
     HMIBuildContext().pane = this;
@@ -118,7 +102,7 @@ void CLCDPaneDial::DrawSelf(CHMIGraphPort& port)
     const SPoint16 pos = GetKnobPos(step);
     port.MoveTo(pos.x, pos.y);
     port.DrawImageRows(knob->bytes.data(), step * m_frameHeight, m_frameHeight);
-    m_drawnKnob = {pos.x, pos.y, static_cast<std::int16_t>(pos.x + ImageWidth(knob)),
+    m_drawnKnob = {pos.x, pos.y, static_cast<std::int16_t>(pos.x + PackedImageWidth(knob)),
                    static_cast<std::int16_t>(pos.y + m_frameHeight)};
 }
 

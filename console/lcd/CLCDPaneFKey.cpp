@@ -109,9 +109,8 @@ const SHMIPackedImage& CLCDPaneTabCurLineG::GetLineImage() const { return LCDTab
 
 void CLCDPaneTabCurLine::SetTab(int n)
 {
-    const auto& bytes = GetLineImage().bytes;
-    const int w = packed_image::Width(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
-    const int h = bytes[2] | bytes[3] << 8;
+    const int w = PackedImageWidth(&GetLineImage());
+    const int h = PackedImageHeight(&GetLineImage());
     const SPoint16 origin = GetParent() != nullptr ? GetParent()->GetAbsOrigin() : SPoint16{};
     const int left = kKeyPitch * n - origin.x - kKeyOffset;
     const int top = kScreenBottom - h - origin.y;
