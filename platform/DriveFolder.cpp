@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -31,14 +33,17 @@ public:
     explicit FdGuard(int fd) noexcept : m_fd(fd) {}
     FdGuard(const FdGuard&) = delete;
     FdGuard& operator=(const FdGuard&) = delete;
-    ~FdGuard()
+    ~FdGuard() { Reset(-1); }
+    [[nodiscard]] int Get() const noexcept { return m_fd; }
+    int Release() noexcept { return std::exchange(m_fd, -1); }
+    // Closes the descriptor held and holds the one given.
+    void Reset(int fd) noexcept
     {
         if (m_fd >= 0) {
             ::close(m_fd);
         }
+        m_fd = fd;
     }
-    [[nodiscard]] int Get() const noexcept { return m_fd; }
-    int Release() noexcept { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -109,71 +114,156 @@ FolderId FolderIdOf(const struct stat& st) noexcept
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-// What bounds FORMAT's walk: the drive's file system and the folders it
-// never enters.
+// The folder an open descriptor stands for, with its mount; false (errno
+// set) when it cannot be read.
+bool ReadFolderMount(int fd, FolderMount& place)
+{
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_MNT_ID, &sx) != 0) {
+        return false;
+    }
+    place.folder = {static_cast<std::uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino};
+    place.mount = (sx.stx_mask & STATX_MNT_ID) != 0 ? sx.stx_mnt_id : 0;
+    place.mountRoot = (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return true;
+}
+
+// What bounds FORMAT's walk: the drive's folder and mount, and the folders
+// it never enters.
 struct FormatBounds {
-    std::uint64_t device = 0;
+    FolderMount drive;
     std::vector<FolderId> protectedFolders;
 };
 
-std::int32_t EmptyDriveFolder(int dirFd, const FormatBounds& bounds);
-
-// Removes one entry of an open folder: a file or a symlink itself, a folder
-// with all it holds when FORMAT may go into it. An entry already gone is no
-// failure.
-std::int32_t RemoveDriveEntry(int dirFd, const std::string& name, const FormatBounds& bounds)
+// The names in a folder opened for reading and not yet read, but "." and
+// "..". The records are read into the caller's buffer, which serves every
+// folder of a walk: a stream of its own for each would cost more than the
+// folder's names.
+std::int32_t ListFolder(int dirFd, std::vector<char>& buffer, std::vector<std::string>& names)
 {
-    struct stat st{};
-    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? 0 : DriveCauseOf(errno);
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        return ::unlinkat(dirFd, name.c_str(), 0) == 0 ? 0 : DriveCauseOf(errno);
-    }
-    // The folder judged is the one opened: a name swapped for a symlink in
-    // the meantime does not open, and a mount point shows its own device.
-    FdGuard sub(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (sub.Get() < 0 || ::fstat(sub.Get(), &st) != 0) {
-        return DriveCauseOf(errno);
-    }
-    if (!MayFormatInto(FolderIdOf(st), bounds.device, bounds.protectedFolders)) {
-        return kDriveRejected;
-    }
-    if (const std::int32_t inner = EmptyDriveFolder(sub.Get(), bounds); inner != 0) {
-        return inner;
-    }
-    return ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : DriveCauseOf(errno);
-}
-
-// Removes everything inside an open folder; what cannot go stays, and the
-// last cause is the answer.
-std::int32_t EmptyDriveFolder(int dirFd, const FormatBounds& bounds)
-{
-    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0) {
-        return DriveCauseOf(errno);
-    }
-    DIR* dir = ::fdopendir(listFd);
-    if (dir == nullptr) {
-        ::close(listFd);
-        return DriveCauseOf(errno);
-    }
-    std::vector<std::string> names;
-    while (const dirent* ent = ::readdir(dir)) {
-        const std::string name = ent->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(name);
+    for (;;) {
+        const ssize_t got = ::getdents64(dirFd, buffer.data(), buffer.size());
+        if (got <= 0) {
+            return got == 0 ? 0 : DriveCauseOf(errno);
+        }
+        std::uint16_t length = 0;
+        for (ssize_t at = 0; at < got; at += length) {
+            const char* record = buffer.data() + at;
+            std::memcpy(&length, record + offsetof(dirent64, d_reclen), sizeof length);
+            if (length == 0) {
+                return kDriveFailed;
+            }
+            const std::string name = record + offsetof(dirent64, d_name);
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
         }
     }
-    ::closedir(dir);
-    std::int32_t result = 0;
-    for (const auto& name : names) {
-        if (const std::int32_t removed = RemoveDriveEntry(dirFd, name, bounds); removed != 0) {
-            result = removed;
-        }
-    }
-    return result;
 }
+
+// FORMAT's removal of folders with all they hold, however deep: the walk
+// holds only the folder it is in, knows the ones above by their identity and
+// climbs back through ".." only to the folder it came down from, so that a
+// folder moved elsewhere meanwhile ends the walk instead of leading it there.
+// What cannot go stays, with the folders that lead to it; the last cause is
+// the answer.
+class FormatWalk {
+public:
+    FormatWalk(const FormatBounds& bounds, int driveFd) : m_bounds(bounds), m_current(driveFd) {}
+
+    // Removes the named entries of the drive's folder.
+    [[nodiscard]] std::int32_t Run(std::vector<std::string> names)
+    {
+        m_levels.push_back({m_bounds.drive.folder, {}, std::move(names)});
+        while (m_levels.size() > 1 || m_levels.back().next < m_levels.back().names.size()) {
+            WalkLevel& level = m_levels.back();
+            if (level.next == level.names.size()) {
+                if (const std::int32_t climbed = ClimbUp(); climbed != 0) {
+                    return climbed;
+                }
+                continue;
+            }
+            // A copy: going down adds a level, which may move the others.
+            const std::string name = level.names[level.next++];
+            if (const std::int32_t visited = Visit(name); visited != 0) {
+                m_levels.back().result = visited;
+            }
+        }
+        return m_levels.back().result;
+    }
+
+private:
+    // One folder on the way down.
+    struct WalkLevel {
+        FolderId folder;
+        std::string name; // in the folder above
+        std::vector<std::string> names;
+        std::size_t next = 0;
+        std::int32_t result = 0;
+    };
+
+    // Removes a file or a symlink itself; goes down into a folder FORMAT may
+    // enter. An entry already gone is no failure.
+    std::int32_t Visit(const std::string& name)
+    {
+        struct stat st {};
+        if (::fstatat(m_current.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            return errno == ENOENT ? 0 : DriveCauseOf(errno);
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            return ::unlinkat(m_current.Get(), name.c_str(), 0) == 0 ? 0 : DriveCauseOf(errno);
+        }
+        // The folder judged is the one opened: a name swapped for a symlink in
+        // the meantime does not open, and a mount point shows its own mount.
+        FdGuard sub(::openat(m_current.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        FolderMount place;
+        if (sub.Get() < 0 || !ReadFolderMount(sub.Get(), place)) {
+            return DriveCauseOf(errno);
+        }
+        if (!MayFormatInto(place, m_bounds.drive, m_bounds.protectedFolders)) {
+            return kDriveRejected;
+        }
+        std::vector<std::string> names;
+        if (const std::int32_t listed = ListFolder(sub.Get(), m_listing, names); listed != 0) {
+            return listed;
+        }
+        m_levels.push_back({place.folder, name, std::move(names)});
+        m_current.Reset(sub.Release());
+        return 0;
+    }
+
+    // Leaves a folder whose entries have all been visited and removes it
+    // when they all went; 0, or the cause that ends the walk.
+    std::int32_t ClimbUp()
+    {
+        const WalkLevel done = std::move(m_levels.back());
+        m_levels.pop_back();
+        FdGuard up(::openat(m_current.Get(), "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        FolderMount place;
+        if (up.Get() < 0 || !ReadFolderMount(up.Get(), place)) {
+            return DriveCauseOf(errno);
+        }
+        if (place.folder != m_levels.back().folder) {
+            return kDriveRejected;
+        }
+        m_current.Reset(up.Release());
+        std::int32_t result = done.result;
+        if (result == 0 && ::unlinkat(m_current.Get(), done.name.c_str(), AT_REMOVEDIR) != 0) {
+            result = DriveCauseOf(errno);
+        }
+        if (result != 0) {
+            m_levels.back().result = result;
+        }
+        return 0;
+    }
+
+    static constexpr std::size_t kListingSize = 32768;
+
+    const FormatBounds& m_bounds;
+    FdGuard m_current;
+    std::vector<WalkLevel> m_levels;
+    std::vector<char> m_listing = std::vector<char>(kListingSize);
+};
 
 std::string AccountHomeFolder()
 {
@@ -254,11 +344,14 @@ std::vector<FolderId> ProtectedFolders()
     return folders;
 }
 
-bool MayFormatInto(const FolderId& folder, std::uint64_t driveDevice,
-                   std::span<const FolderId> protectedFolders) noexcept
+bool MayFormatInto(
+    const FolderMount& folder, const FolderMount& drive, std::span<const FolderId> protectedFolders) noexcept
 {
-    return folder.device == driveDevice &&
-           std::find(protectedFolders.begin(), protectedFolders.end(), folder) == protectedFolders.end();
+    // The device alone does not tell a bind mount of the drive's own file
+    // system: the mount does, and the drive's folder met again is one.
+    return folder.folder.device == drive.folder.device && folder.mount == drive.mount && !folder.mountRoot
+        && folder.folder != drive.folder
+        && std::find(protectedFolders.begin(), protectedFolders.end(), folder.folder) == protectedFolders.end();
 }
 
 DriveFolder::DriveFolder(std::string folder, std::string root) : m_folder(std::move(folder)), m_root(std::move(root))
@@ -590,30 +683,30 @@ std::int32_t DriveFolder::Format(std::span<const char* const> entries)
         return r;
     }
     FdGuard dir(::openat(m_rootFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    struct stat st{};
-    if (dir.Get() < 0 || ::fstat(dir.Get(), &st) != 0) {
+    FolderMount drive;
+    if (dir.Get() < 0 || !ReadFolderMount(dir.Get(), drive)) {
         return DriveCauseOf(errno);
     }
     // The folder judged is the one the drive opened, whatever its name
     // leads to by now.
-    const FormatBounds bounds{static_cast<std::uint64_t>(st.st_dev), ProtectedFolders()};
-    const FolderId root = FolderIdOf(st);
-    if (std::find(bounds.protectedFolders.begin(), bounds.protectedFolders.end(), root) !=
-        bounds.protectedFolders.end()) {
+    const FormatBounds bounds{drive, ProtectedFolders()};
+    if (std::find(bounds.protectedFolders.begin(), bounds.protectedFolders.end(), bounds.drive.folder)
+        != bounds.protectedFolders.end()) {
         return kDriveRejected;
     }
-    std::int32_t result = 0;
+    std::int32_t refused = 0;
+    std::vector<std::string> names;
     for (const char* entry : entries) {
-        const std::string name = entry != nullptr ? entry : "";
-        std::int32_t removed = name.empty() ? kDriveInvalid : CheckComponent(name);
-        if (removed == 0) {
-            removed = RemoveDriveEntry(dir.Get(), name, bounds);
-        }
-        if (removed != 0) {
-            result = removed;
+        std::string name = entry != nullptr ? entry : "";
+        if (const std::int32_t bad = name.empty() ? kDriveInvalid : CheckComponent(name); bad != 0) {
+            refused = bad;
+        } else {
+            names.push_back(std::move(name));
         }
     }
-    return result;
+    FormatWalk walk(bounds, dir.Release());
+    const std::int32_t removed = walk.Run(std::move(names));
+    return removed != 0 ? removed : refused;
 }
 
 std::int32_t DriveFolder::QuerySpace(DriveSpace& space)

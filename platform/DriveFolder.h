@@ -77,10 +77,13 @@ public:
     void FindClose(std::int32_t handle);
     // Removes the named entries of the folder's root, a folder with all it
     // holds, and nothing else: the folder may be one of the user's own that
-    // holds more than the drive's files. Never follows a symlink, never leaves
-    // the folder's file system and never enters a protected folder (below).
-    // Refuses a relative folder and a folder that, as it was opened, is a
-    // protected one (kDriveRejected).
+    // holds more than the drive's files. Never follows a symlink, never enters
+    // a mount point (another file system, or a bind mount of this one) nor a
+    // protected folder (below); such a folder stays, with the folders that
+    // lead to it, and the answer is kDriveRejected. However deep the folders,
+    // it holds a few descriptors and no stack frame a level. Refuses a
+    // relative folder and a folder that, as it was opened, is a protected one
+    // (kDriveRejected).
     [[nodiscard]] std::int32_t Format(std::span<const char* const> entries);
     [[nodiscard]] std::int32_t QuerySpace(DriveSpace& space);
 
@@ -117,10 +120,21 @@ struct FolderId {
 // The folders FORMAT never empties nor enters: "/", each home folder and
 // every folder above one.
 [[nodiscard]] std::vector<FolderId> ProtectedFolders();
-// Whether FORMAT may go into a folder met inside the drive: only one on the
-// drive's own file system (a mount inside the drive is left alone) that is
-// none of the protected folders (a bind mount of the home folder is one).
-[[nodiscard]] bool MayFormatInto(const FolderId& folder, std::uint64_t driveDevice,
-                                 std::span<const FolderId> protectedFolders) noexcept;
+// A folder with the mount it is reached through.
+struct FolderMount {
+    FolderId folder;
+    // The mount's id; 0 where the system does not tell it.
+    std::uint64_t mount = 0;
+    // Where a file system or a bind mount is attached.
+    bool mountRoot = false;
+};
+
+// Whether FORMAT may go into a folder met inside the drive: only one reached
+// through the drive's own mount (a mount inside the drive is left alone, even
+// a bind mount of the drive's own file system, which shows its device) that is
+// neither the drive's folder itself nor one of the protected folders (a bind
+// mount of the home folder is one).
+[[nodiscard]] bool MayFormatInto(
+    const FolderMount& folder, const FolderMount& drive, std::span<const FolderId> protectedFolders) noexcept;
 
 } // namespace platform

@@ -365,34 +365,98 @@ TEST_F(DriveFolderTest, TheProtectedFoldersAreTheRootAndEachHomeWithTheFoldersAb
     EXPECT_EQ(std::find(folders.begin(), folders.end(), besideId), folders.end());
 }
 
-TEST(DriveFormatBoundsTest, FormatEntersOnlyUnprotectedFoldersOfTheDrivesFileSystem)
+TEST(DriveFormatBoundsTest, FormatEntersOnlyUnprotectedFoldersOfTheDrivesOwnMount)
 {
-    constexpr std::uint64_t kDrive = 7;
-    const platform::FolderId home{kDrive, 100};
-    const platform::FolderId above{kDrive, 2};
+    constexpr std::uint64_t kDevice = 7;
+    constexpr std::uint64_t kMount = 40;
+    const platform::FolderId root{kDevice, 50};
+    const platform::FolderMount drive{root, kMount, true};
+    // Where the system tells no mount's id, the device, the mount-point mark
+    // and the drive's own folder still bound the walk.
+    const platform::FolderMount driveOfNoMountId{root, 0, false};
+    const platform::FolderId home{kDevice, 100};
+    const platform::FolderId above{kDevice, 2};
     const platform::FolderId protectedFolders[] = {home, above};
     const struct {
         const char* name;
-        platform::FolderId folder;
+        platform::FolderMount folder;
+        const platform::FolderMount& drive;
         bool enters;
     } cases[] = {
-        {"a folder of the drive", {kDrive, 555}, true},
-        {"a file system mounted inside the drive", {9, 555}, false},
-        {"the home folder of another file system mounted inside", {9, 100}, false},
-        {"the home folder bound into the drive", home, false},
-        {"a folder above the home folder bound into the drive", above, false},
+        {"a folder of the drive", {{kDevice, 555}, kMount, false}, drive, true},
+        {"a file system mounted inside the drive", {{9, 555}, 41, true}, drive, false},
+        {"the home folder of another file system mounted inside", {{9, 100}, 41, false}, drive, false},
+        {"the home folder bound into the drive", {home, 42, true}, drive, false},
+        {"a folder above the home folder bound into the drive", {above, 42, true}, drive, false},
+        {"a folder of the drive's file system bound into the drive", {{kDevice, 555}, 43, true}, drive, false},
+        {"a folder beneath that bind mount", {{kDevice, 556}, 43, false}, drive, false},
+        {"a mount point the mount's id does not show", {{kDevice, 555}, kMount, true}, drive, false},
+        {"the drive's folder bound into itself", {root, 44, true}, drive, false},
+        {"the drive's folder met again on its own mount", {root, kMount, false}, drive, false},
+        {"no mount id: a folder of the drive", {{kDevice, 555}, 0, false}, driveOfNoMountId, true},
+        {"no mount id: a mount point", {{kDevice, 555}, 0, true}, driveOfNoMountId, false},
+        {"no mount id: the drive's folder bound into itself", {root, 0, true}, driveOfNoMountId, false},
+        {"no mount id, no mark: the drive's folder", {root, 0, false}, driveOfNoMountId, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::MayFormatInto(c.folder, kDrive, protectedFolders), c.enters);
+        EXPECT_EQ(platform::MayFormatInto(c.folder, c.drive, protectedFolders), c.enters);
     }
 }
 
-// Real mounts where the system allows them (root, in a mount namespace of
-// the child's own); elsewhere the table above stands for them.
+// Runs the step in a child process and answers the child's wait status: a
+// step that crashes, or changes what the process may hold, ends only the child.
+int ChildStatus(const std::function<int()>& step)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(step());
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child ? status : -1;
+}
+
+std::string StatusText(int status)
+{
+    if (status == -1) {
+        return "no child";
+    }
+    if (WIFEXITED(status)) {
+        return "exit " + std::to_string(WEXITSTATUS(status));
+    }
+    return WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "stopped";
+}
+
+// A mount in a namespace of the child's own: a bind of the source folder, or
+// a small tmpfs where there is no source.
+struct TestMount {
+    fs::path source;
+    fs::path target;
+};
+
+constexpr int kNoMounts = 77;
+
+// Runs the step with the mounts made, where the system allows them (root, in
+// a mount namespace of the child's own); the wait status, whose exit code is
+// kNoMounts where it does not. The mounts end with the child.
+int StatusWithMounts(const std::vector<TestMount>& mounts, const std::function<int()>& step)
+{
+    return ChildStatus([&mounts, &step] {
+        bool mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        for (const TestMount& m : mounts) {
+            mounted = mounted
+                && (m.source.empty() ? ::mount("none", m.target.c_str(), "tmpfs", 0, "size=64k")
+                                     : ::mount(m.source.c_str(), m.target.c_str(), nullptr, MS_BIND, nullptr))
+                    == 0;
+        }
+        return mounted ? step() : kNoMounts;
+    });
+}
+
+// Real mounts where the system allows them; elsewhere the table above stands
+// for them.
 TEST_F(DriveFolderTest, FormatStaysOnTheDrivesFileSystemAndOutOfTheBoundHomeFolder)
 {
-    constexpr int kNoMounts = 77;
     const fs::path home = m_base / "home";
     Write(home / "letter.txt", "mine");
     const HomeGuard guard(home);
@@ -401,30 +465,118 @@ TEST_F(DriveFolderTest, FormatStaysOnTheDrivesFileSystemAndOutOfTheBoundHomeFold
     fs::create_directories(bound);
     fs::create_directories(disk);
     Write(m_drive / "OXA" / "F", "f");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(home.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-            ::mount("none", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
-            ::_exit(kNoMounts);
-        }
+    const int status = StatusWithMounts({{home, bound}, {{}, disk}}, [&] {
         Write(disk / "kept", "k");
         platform::DriveFolder drive(m_drive.string(), "D:");
         int wrong = drive.Format(kConsoleEntries) != platform::kDriveRejected ? 1 : 0;
         wrong |= fs::exists(disk / "kept") ? 0 : 2;
         wrong |= fs::exists(m_drive / "OXA" / "F") ? 4 : 0;
-        ::_exit(wrong);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+        return wrong;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
     if (WEXITSTATUS(status) == kNoMounts) {
         GTEST_SKIP() << "no mounts here";
     }
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::ifstream letter(home / "letter.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letter), {}), "mine");
+}
+
+// A bind mount of the drive's own file system shows the drive's device: only
+// its mount tells it apart. FORMAT leaves it (and the folders that lead to
+// it) as they are, removes the rest and answers that it was refused.
+TEST_F(DriveFolderTest, FormatNeverEntersABindMountOfTheDrivesOwnFileSystem)
+{
+    const struct {
+        const char* name;
+        TestMount mount;
+    } cases[] = {
+        {"a user's folder bound inside OXA", {m_outside, m_drive / "OXA" / "MINE"}},
+        {"a user's folder bound as OXA", {m_outside, m_drive / "OXA"}},
+        {"the drive bound inside its own OXA", {m_drive, m_drive / "OXA" / "LOOP"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(m_outside / "secret", "secret");
+        Write(m_drive / "letter.txt", "mine");
+        Write(m_drive / "_SPEEDTEST.DAT", "t");
+        fs::create_directories(c.mount.target);
+        const int status = StatusWithMounts({c.mount}, [&] {
+            platform::DriveFolder drive(m_drive.string(), "D:");
+            int wrong = drive.Format(kConsoleEntries) != platform::kDriveRejected ? 1 : 0;
+            wrong |= fs::is_directory(c.mount.target) ? 0 : 2;
+            wrong |= fs::exists(m_drive / "_SPEEDTEST.DAT") ? 4 : 0;
+            return wrong;
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+        if (WEXITSTATUS(status) == kNoMounts) {
+            GTEST_SKIP() << "no mounts here";
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(NamesIn(m_outside), std::vector<std::string>{"secret"});
+        std::ifstream letter(m_drive / "letter.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letter), {}), "mine");
+        fs::remove_all(m_drive / "OXA");
+    }
+}
+
+// The number of descriptors the process holds.
+rlim_t OpenDescriptors() { return static_cast<rlim_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {})); }
+
+// A tree of the levels' depth in the folder, "OXA" in "OXA" with a file at
+// the bottom; false when it cannot be made.
+bool MakeDeepTree(const fs::path& folder, int levels)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < levels && fd >= 0; ++level) {
+        const int next = ::mkdirat(fd, "OXA", 0755) == 0 ? ::openat(fd, "OXA", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        ::close(fd);
+        fd = next;
+    }
+    const int file = fd >= 0 ? ::openat(fd, "F", O_WRONLY | O_CREAT | O_CLOEXEC, 0644) : -1;
+    ::close(fd);
+    ::close(file);
+    return file >= 0;
+}
+
+// Each tree is made and formatted in a child process: a walk that overflows
+// its stack ends the child, not the tests. The child puts the tree on a tmpfs
+// where it may mount one, since some disks take milliseconds a folder removed.
+TEST_F(DriveFolderTest, FormatEmptiesADeepTreeWithoutAStackFrameOrADescriptorPerLevel)
+{
+    const struct {
+        const char* name;
+        int levels;
+        rlim_t spareDescriptors; // 0: the process's own limit
+    } cases[] = {
+        {"ten thousand levels", 10000, 0},
+        {"more levels than descriptors", 300, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(m_drive);
+        const auto formatDeepTree = [&] {
+            Write(m_drive / "letter.txt", "mine");
+            if (!MakeDeepTree(m_drive, c.levels)) {
+                return 1;
+            }
+            const rlim_t most = OpenDescriptors() + c.spareDescriptors;
+            const rlimit limit{most, most};
+            if (c.spareDescriptors != 0 && ::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+                return 2;
+            }
+            platform::DriveFolder drive(m_drive.string(), "D:");
+            int wrong = drive.Format(kConsoleEntries) != 0 ? 4 : 0;
+            wrong |= NamesIn(m_drive) != std::vector<std::string>{"letter.txt"} ? 8 : 0;
+            return wrong;
+        };
+        int status = StatusWithMounts({{{}, m_drive}}, formatDeepTree);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kNoMounts) {
+            status = ChildStatus(formatDeepTree);
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 // The saves run in a child process under a small file-size limit, so that
@@ -437,23 +589,19 @@ TEST_F(DriveFolderTest, ASaveBeyondTheFileSizeLimitFailsAndLeavesNoTemporaryFile
     platform::DriveFolder drive(m_drive.string(), "D:");
     const std::string bytes(64 * 1024, 'b');
     const auto size = static_cast<std::int64_t>(bytes.size());
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int status = ChildStatus([&] {
         platform::LetWritesFailAtTheFileSizeLimit();
         const rlimit limit{4096, 4096};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            ::_exit(64);
+            return 64;
         }
         int wrong = 0;
         wrong |= platform::WriteFileAtomically((computer / "P.q5pj").string(), bytes.data(), size) ? 1 : 0;
         wrong |= drive.WriteAtomically("D:\\P.Q5PJ", bytes.data(), size, true) != platform::kDriveFull ? 2 : 0;
         wrong |= drive.Copy("D:\\SOURCE.DAT", "D:\\COPY.DAT") != platform::kDriveFull ? 4 : 0;
-        ::_exit(wrong);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the saves ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        return wrong;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "the saves ended with " << StatusText(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(NamesIn(computer), std::vector<std::string>{});
     EXPECT_EQ(NamesIn(m_drive), std::vector<std::string>{"SOURCE.DAT"});
