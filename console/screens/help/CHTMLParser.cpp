@@ -429,6 +429,12 @@ void CHTMLParser::ApplyHeading()
     }
 }
 
+std::unique_ptr<CHTMLFontInfo> CHTMLParser::SaveFontInfo()
+{
+    ApplyHeading();
+    return m_target.NewFontInfo();
+}
+
 void CHTMLParser::CloseAll()
 {
     while (CHTMLTag* tag = m_tags.Head()) {

@@ -57,6 +57,11 @@ public:
     void DispatchTag();
     // Applies a heading change that waits for the next text or break.
     void ApplyHeading();
+    // The target's font state, for a font tag or a table cell to give back at
+    // its end. A heading change still waiting is applied first: after a
+    // heading's end tag the state saved must be the page's own, or the end of
+    // the font or cell would bring back the heading's band colour and font.
+    [[nodiscard]] std::unique_ptr<CHTMLFontInfo> SaveFontInfo();
     // Closes and deletes every open tag, newest first.
     void CloseAll();
 

@@ -121,7 +121,7 @@ void CHTMLTagList::NewItem(CHTMLParser& parser)
 void CHTMLTagFont::Open(CHTMLParser& parser, std::unique_ptr<CHTMLTag> self)
 {
     CHTMLBrowser& target = parser.Target();
-    m_saved = target.NewFontInfo();
+    m_saved = parser.SaveFontInfo();
     if (!parser.PushTag(std::move(self))) {
         return;
     }
@@ -230,7 +230,7 @@ void CHTMLTagTable::StartCell(CHTMLParser& parser, bool header)
         m_widths[static_cast<std::size_t>(m_cell)] = width;
     }
     m_columns = std::max(m_columns, m_cell + 1);
-    m_cellFont = parser.Target().NewFontInfo();
+    m_cellFont = parser.SaveFontInfo();
     parser.Target().BeginCell(*this);
 }
 

@@ -196,6 +196,32 @@ TEST(HtmlParser, HeadingsApplyAtTheirTextAndEndAtTheirEndTag)
     EXPECT_EQ(twice.target.log, expected);
 }
 
+// A font tag or a table cell saves the target's font state to give it back at
+// its end; a heading's end still waiting for the next text is applied first,
+// so the state saved is the page's own and not the heading's.
+TEST(HtmlParser, AHeadingsEndIsAppliedBeforeAFontOrACellSavesTheFontState)
+{
+    struct SCase {
+        const char* page;
+        const char* saved; // the first call after the heading's end
+    };
+    const SCase cases[] = {
+        {"<h2>T</h2><font size=\"+1\">x</font>y", "size 4"},
+        {"<h1>T</h1><font color=#ff0000>x</font>y", "color 16711680"},
+        {"<h2>T</h2><table border=2><tr><th>x<th>y</table>", "begin cell 0"},
+        {"<table><tr><td><h3>T</h3><td>x</table>", "begin cell 1"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.page);
+        SPage page(c.page);
+        const auto& log = page.target.log;
+        const auto end = std::find(log.begin(), log.end(), "heading 0");
+        const auto saved = std::find(log.begin(), log.end(), c.saved);
+        ASSERT_NE(saved, log.end());
+        EXPECT_LT(end - log.begin(), saved - log.begin());
+    }
+}
+
 TEST(HtmlParser, ASecondPassRepeatsTheFirstEvenWhenTheLastHeadingWasLeftWaiting)
 {
     // The page ends with a heading's end tag that no text applied.

@@ -197,6 +197,87 @@ TEST_F(HelpBrowserTest, ATableWithoutBorderDrawsNoBordersAndItsColumnsAreAHundre
     EXPECT_EQ(Pixel(*framed, 50, 1), 8);
 }
 
+// The page image as rows of colour indexes, kept after its window closes.
+struct SPageShot {
+    int width = 0;
+    int height = 0;
+    std::vector<int> pixels;
+    [[nodiscard]] int At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// The first row in top..bottom with ink (colour 0) in columns left..right, or -1.
+int FirstInkRow(const SPageShot& shot, int left, int right, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (shot.At(x, y) == 0) return y;
+        }
+    }
+    return -1;
+}
+
+// The markup after a heading's end tag draws as it draws at the top of a page
+// of its own: the heading's band colour, pen and font end with the heading, so
+// a larger sentence keeps its size, the text after it stands on the page's
+// colour and a table's header cells are drawn alike. After a plain sentence
+// it always did.
+TEST_F(HelpBrowserTest, TheMarkupAfterAHeadingDrawsAsItDrawsOnItsOwn)
+{
+    const CLCDTextFont20pl large;
+    const char* const leads[] = {"A plain sentence.<br>", "<h1>TITLE</h1>", "<h2>Section</h2>", "<h3>Topic</h3>"};
+    constexpr const char* kLarger = "<font size=\"+1\">A larger sentence.</font> Then plain text.";
+    constexpr const char* kTable = "<table border=2><tr><th width=200>Console control<th width=380>On the computer"
+                                   "<tr><td>Data dial<td>The mouse wheel</table>After the table.";
+    const auto shoot = [this](const std::string& page) {
+        SPageShot shot;
+        CHelpPaneHelpBrowser* browser = Open(page.c_str());
+        if (browser == nullptr || browser->GetImage() == nullptr) return shot;
+        shot.width = browser->GetImage()->Device().Width();
+        shot.height = browser->GetImage()->Device().Height();
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) shot.pixels.push_back(Pixel(*browser, x, y));
+        }
+        return shot;
+    };
+    for (const char* follow : {kLarger, kTable}) {
+        const SPageShot alone = shoot(follow);
+        ASSERT_GT(alone.height, 0);
+        for (const char* lead : leads) {
+            SCOPED_TRACE(std::string(lead) + follow);
+            const SPageShot before = shoot(lead);
+            const SPageShot both = shoot(std::string(lead) + follow);
+            EXPECT_EQ(both.height, before.height + alone.height);
+            if (both.height != before.height + alone.height) continue;
+            // Row by row: the lead as on its own, then what follows as on its own.
+            int differing = -1;
+            for (int y = 0; y < both.height && differing < 0; ++y) {
+                for (int x = 0; x < both.width && differing < 0; ++x) {
+                    const int expected = y < before.height ? before.At(x, y) : alone.At(x, y - before.height);
+                    if (both.At(x, y) != expected) differing = y;
+                }
+            }
+            EXPECT_EQ(differing, -1) << "first differing row " << differing << " of " << both.height
+                                     << ", the lead ends at " << before.height;
+            const int top = before.height;
+            if (follow == kLarger) {
+                // One line, as high as the larger font, on the page's colour:
+                // no heading band's colour behind it.
+                EXPECT_EQ(both.height - top, large.GetHeight());
+                int banded = 0;
+                for (int y = top; y < both.height; ++y) {
+                    for (int x = 0; x < both.width; ++x) banded += both.At(x, y) == 3 || both.At(x, y) == 8 ? 1 : 0;
+                }
+                EXPECT_EQ(banded, 0);
+            } else {
+                // The header cells' words start on the same row.
+                const int first = FirstInkRow(both, 3, 198, top, both.height);
+                EXPECT_GT(first, top);
+                EXPECT_EQ(first, FirstInkRow(both, 203, 578, top, both.height));
+            }
+        }
+    }
+}
+
 TEST_F(HelpBrowserTest, APlainRuleIsOneLineOfColourZeroWithTwoPixelsAboveAndBelow)
 {
     CHelpPaneHelpBrowser* browser = Open("<hr>");

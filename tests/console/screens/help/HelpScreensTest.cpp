@@ -205,6 +205,55 @@ TEST_F(HelpScreensTest, TheSelectedRowMarksALevelAboveAndTopicsBelow)
     EXPECT_EQ(meters->GetChildCount(), 0);
 }
 
+// Ink (colour 0) beside the band colour of an h2 heading outside its band:
+// text drawn on the band's colour below the heading. A band fills the page's
+// width; a table's rules and an h3 outline never touch a word.
+int InkOnBandColourBelowHeadings(CHMIOffScreen8& image, int& firstRow)
+{
+    constexpr int kBand = 8;
+    const int width = image.Device().Width();
+    const auto at = [&](int x, int y) {
+        return int{*static_cast<const std::uint8_t*>(image.Device8().PixelAddress(x, y))};
+    };
+    int found = 0;
+    firstRow = -1;
+    for (int y = 0; y < image.Device().Height(); ++y) {
+        if (at(width - 2, y) == kBand) continue;
+        for (int x = 1; x + 1 < width; ++x) {
+            if (at(x, y) == 0 && (at(x - 1, y) == kBand || at(x + 1, y) == kBand)) {
+                firstRow = firstRow < 0 ? y : firstRow;
+                ++found;
+            }
+        }
+    }
+    return found;
+}
+
+// Every page as a person opens it, OPEN on its topic: the text after a heading
+// stands on the page's colour; only the heading itself is on its band.
+TEST_F(HelpScreensTest, EveryPageDrawsTheTextAfterItsHeadingsOnThePage)
+{
+    Press(kHostHelp);
+    auto* list = One<CHelpCrsScrollListV>(Front());
+    ASSERT_NE(list, nullptr);
+    for (int topic = 0; topic < kHelpTopicCount; ++topic) {
+        SCOPED_TRACE(topic + 1);
+        (void)list->GetScrollList().Select(topic);
+        list->GetScrollList().Update();
+        ASSERT_EQ(list->GetScrollList().GetSelected(), topic);
+        Ticks(3);
+        Press(kHostOpen);
+        ASSERT_EQ(FrontTitle(), "HELP");
+        auto* browser = One<CHelpPaneHelpBrowser>(Front());
+        ASSERT_NE(browser, nullptr);
+        ASSERT_NE(browser->GetImage(), nullptr);
+        int row = -1;
+        EXPECT_EQ(InkOnBandColourBelowHeadings(*browser->GetImage(), row), 0) << "first at row " << row;
+        Press(kHostClose);
+        ASSERT_EQ(FrontTitle(), "HELP CONTENTS");
+    }
+}
+
 // Each open help window holds the window LED 17 once.
 TEST_F(HelpScreensTest, TheHelpWindowsHoldLedSeventeenWhileOpen)
 {
