@@ -49,14 +49,26 @@ platform::MidiStatus LMidiSenderToDevice::SendList(std::span<const uint8_t> pack
     return backEnd->Send(port, m_destination, packetList);
 }
 
-platform::MidiStatus LMidiSenderToDevice::SendConfirmed(std::span<const uint8_t> bytes, std::function<void()> completion)
+platform::MidiBackEnd* LMidiSenderToDevice::MadeBackEnd()
 {
     (void)m_owner.GetPortRef();
-    platform::MidiBackEnd* backEnd = m_owner.GetBackEnd();
+    return m_owner.GetBackEnd();
+}
+
+platform::MidiStatus LMidiSenderToDevice::SendConfirmed(
+    std::span<const uint8_t> bytes, std::function<void()> completion)
+{
+    platform::MidiBackEnd* backEnd = MadeBackEnd();
     if (backEnd == nullptr) {
         return platform::MidiStatus::kNoClient;
     }
     return backEnd->SendSysEx({m_destination, bytes, std::move(completion)});
+}
+
+bool LMidiSenderToDevice::HasRoomFor(std::size_t bytes)
+{
+    platform::MidiBackEnd* backEnd = MadeBackEnd();
+    return backEnd == nullptr || backEnd->HasRoomFor(m_destination, bytes);
 }
 
 platform::MidiBacklog LMidiSenderToDevice::GetBacklog()

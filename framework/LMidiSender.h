@@ -48,6 +48,9 @@ public:
     // The system-exclusive send with completion, to the destination.
     [[nodiscard]] platform::MidiStatus SendConfirmed(std::span<const uint8_t> bytes, std::function<void()> completion);
     [[nodiscard]] platform::MidiBacklog GetBacklog() override;
+    // Whether the destination would take a message of so many bytes whole,
+    // however many lists it leaves in.
+    [[nodiscard]] bool HasRoomFor(std::size_t bytes);
 
     void SetDestination(platform::MidiRef destination) noexcept { m_destination = destination; }
     [[nodiscard]] platform::MidiRef GetDestination() const noexcept { return m_destination; }
@@ -56,6 +59,9 @@ public:
     [[nodiscard]] std::chrono::milliseconds GetConfirmTimeout() const noexcept { return m_confirmTimeout; }
 
 private:
+    // The owner's back end, known once its port is made (on first use).
+    [[nodiscard]] platform::MidiBackEnd* MadeBackEnd();
+
     LMidiPort& m_owner;
     platform::MidiRef m_destination = 0;
     std::vector<uint8_t> m_listBuffer;

@@ -29,6 +29,9 @@ bool LMidiSysExSendBuffer::Send(LMidiSenderToDevice& sender)
     platform::MidiPacketListWriter list(sender.GetListBuffer());
     const uint8_t* bytes = m_framed.GetBuffer();
     const uint32_t length = m_framed.GetLength();
+    if (!sender.HasRoomFor(length)) {
+        return false;
+    }
     for (uint32_t at = 0; at < length; at += kChunkSize) {
         const std::span<const uint8_t> chunk(bytes + at, std::min(kChunkSize, length - at));
         if (list.Add(m_timeStamp, chunk)) {

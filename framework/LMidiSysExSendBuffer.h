@@ -10,7 +10,8 @@ class LMidiSenderToDevice;
 
 // A framed system-exclusive message on its way out: F0, the body, F7. Sent in
 // packets of at most 32 bytes, as many packet lists as the sender's buffer
-// needs. The buffer is used once.
+// needs; a message the destination cannot take whole is refused before its
+// first list, so no part of it ever arrives alone. The buffer is used once.
 class LMidiSysExSendBuffer {
 public:
     static constexpr uint32_t kChunkSize = 32;

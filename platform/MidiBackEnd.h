@@ -71,6 +71,12 @@ struct MidiBacklog {
 // far more than any burst of the console link, far less than memory.
 inline constexpr std::size_t kMidiOutboxLimit = std::size_t{4} << 20;
 
+// Whether bytes more fit in an outbox where so many already wait.
+[[nodiscard]] constexpr bool FitsInMidiOutbox(std::size_t waiting, std::size_t bytes) noexcept
+{
+    return waiting <= kMidiOutboxLimit && bytes <= kMidiOutboxLimit - waiting;
+}
+
 // One MIDI system behind the framework: the ALSA sequencer or the in-process
 // virtual back end. Shaped after what the framework needs: a client with a
 // setup notification, source and destination lists with properties, input
@@ -115,6 +121,13 @@ public:
     // bounded queue of the back end (a send that does not fit fails). A
     // back end that hands every send over at once has no backlog.
     [[nodiscard]] virtual MidiBacklog GetBacklog(MidiRef /*destination*/) { return {}; }
+    // Whether a message of so many bytes to the destination would be taken
+    // whole now. A sender that cuts a message into several sends asks once
+    // before the first, so a message the queue cannot hold is refused before
+    // any of it waits there. Between the answer and the sends what waits can
+    // only shrink, so the answer holds while no other thread sends to the
+    // destination. A back end without a queue has room for anything.
+    [[nodiscard]] virtual bool HasRoomFor(MidiRef /*destination*/, std::size_t /*bytes*/) { return true; }
 };
 
 enum class MidiBackEndKind { kAlsa, kVirtual };

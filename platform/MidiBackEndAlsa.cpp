@@ -224,7 +224,7 @@ struct MidiBackEndAlsa::Impl {
     [[nodiscard]] bool Output(snd_seq_event_t& event, MidiRef destination);
     // Hands on what waits, as far as the sequencer takes it (mutex held).
     void FlushOutbox();
-    [[nodiscard]] bool Fits(std::size_t bytes) const { return outboxBytes + bytes <= kMidiOutboxLimit; }
+    [[nodiscard]] bool Fits(std::size_t bytes) const { return FitsInMidiOutbox(outboxBytes, bytes); }
     // The reader thread's phases.
     enum class WaitResult { kEvents, kRetry, kStop };
     struct ReadItem {
@@ -908,6 +908,12 @@ MidiBacklog MidiBackEndAlsa::GetBacklog(MidiRef destination)
     std::lock_guard lock(m_impl->mutex);
     const auto it = m_impl->backlogs.find(destination);
     return it == m_impl->backlogs.end() ? MidiBacklog{} : it->second;
+}
+
+bool MidiBackEndAlsa::HasRoomFor(MidiRef, std::size_t bytes)
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->Fits(bytes);
 }
 
 } // namespace platform

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] MidiStatus Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList) override;
     [[nodiscard]] MidiStatus SendSysEx(MidiSysExRequest request) override;
     [[nodiscard]] MidiBacklog GetBacklog(MidiRef destination) override;
+    // The outbox is one for all destinations.
+    [[nodiscard]] bool HasRoomFor(MidiRef destination, std::size_t bytes) override;
 
 private:
     struct Impl;

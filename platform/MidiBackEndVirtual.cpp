@@ -178,15 +178,24 @@ void MidiBackEndVirtual::SetReceiver(MidiRef destination, DestinationReceiver re
     }
 }
 
+std::shared_ptr<MidiBackEndVirtual::BacklogProbe> MidiBackEndVirtual::BacklogProbeOf(MidiRef destination)
+{
+    std::lock_guard lock(m_mutex);
+    const Object* d = m_table.Find(destination, Kind::kDestination);
+    return d != nullptr ? d->backlog : nullptr;
+}
+
 MidiBacklog MidiBackEndVirtual::GetBacklog(MidiRef destination)
 {
-    std::shared_ptr<BacklogProbe> probe;
-    {
-        std::lock_guard lock(m_mutex);
-        const Object* d = m_table.Find(destination, Kind::kDestination);
-        probe = d != nullptr ? d->backlog : nullptr;
-    }
+    const std::shared_ptr<BacklogProbe> probe = BacklogProbeOf(destination);
     return probe != nullptr ? (*probe)() : MidiBacklog{};
+}
+
+bool MidiBackEndVirtual::HasRoomFor(MidiRef destination, std::size_t bytes)
+{
+    // Without a queue of its own the destination takes anything.
+    const std::shared_ptr<BacklogProbe> probe = BacklogProbeOf(destination);
+    return probe == nullptr || FitsInMidiOutbox((*probe)().pending, bytes);
 }
 
 std::shared_ptr<MidiBackEndVirtual::DestinationReceiver> MidiBackEndVirtual::ReceiverOf(MidiRef destination)

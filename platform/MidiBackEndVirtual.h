@@ -68,7 +68,8 @@ public:
     // simulated device) on the sending thread, the bytes of all its packets
     // in one call; none stops it. A receiver that refuses them (false: it
     // cannot hold them) fails the send. The probe, when given, answers the
-    // destination's backlog.
+    // destination's backlog; the device then queues at most the outbox limit,
+    // and what waits decides the room for a message.
     using DestinationReceiver = std::function<bool(std::span<const std::uint8_t> bytes)>;
     using BacklogProbe = std::function<MidiBacklog()>;
     void SetReceiver(MidiRef destination, DestinationReceiver receiver, BacklogProbe backlog = nullptr);
@@ -106,6 +107,7 @@ public:
     [[nodiscard]] MidiStatus Send(MidiRef port, MidiRef destination, std::span<const std::uint8_t> packetList) override;
     [[nodiscard]] MidiStatus SendSysEx(MidiSysExRequest request) override;
     [[nodiscard]] MidiBacklog GetBacklog(MidiRef destination) override;
+    [[nodiscard]] bool HasRoomFor(MidiRef destination, std::size_t bytes) override;
 
 private:
     using Kind = MidiObjectKind;
@@ -122,6 +124,7 @@ private:
     // Keeps a packet sent to a destination without a receiver (m_mutex held).
     void Record(MidiRef destination, MidiTimeStamp time, std::span<const std::uint8_t> bytes, bool confirmed);
     std::shared_ptr<DestinationReceiver> ReceiverOf(MidiRef destination);  // m_mutex held
+    std::shared_ptr<BacklogProbe> BacklogProbeOf(MidiRef destination);     // takes m_mutex
     // The bytes of a packet list's packets, back to back.
     static std::vector<std::uint8_t> ConcatenatedBytes(std::span<const std::uint8_t> packetList);
 

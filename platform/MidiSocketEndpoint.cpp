@@ -210,7 +210,7 @@ bool MidiSocketEndpoint::WriteToPeer(std::span<const std::uint8_t> bytes)
     if (m_peer < 0) return false;
     const bool wasEmpty = m_outboxHead == m_outbox.size();
     // A message fits whole or not at all: the peer never sees half of one.
-    if (m_outbox.size() - m_outboxHead + bytes.size() > kMidiOutboxLimit) return false;
+    if (!FitsInMidiOutbox(m_outbox.size() - m_outboxHead, bytes.size())) return false;
     m_outbox.insert(m_outbox.end(), bytes.begin(), bytes.end());
     if (wasEmpty) FlushOutbox();
     if (wasEmpty && m_outboxHead < m_outbox.size()) {

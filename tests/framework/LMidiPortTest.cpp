@@ -7,6 +7,7 @@
 #include "platform/MidiBackEndAlsa.h"
 #include "platform/MidiBackEndVirtual.h"
 #include "tests/framework/MidiRecorder.h"
+#include "tests/support/StalledSocketPeer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -238,6 +239,45 @@ TEST_F(LMidiPortTest, OutputFollowsTheReplugWithoutReopening)
     EXPECT_EQ(out.GetDestination(), again);
     EXPECT_EQ(out.OnControlChange(LMidiPacketCCHG(0, 1, 7, 100)), 1);
     EXPECT_EQ(midi.TakeSentBytes(again), (Bytes{0xB1, 0x07, 0x64}));
+}
+
+// A message longer than one packet list leaves in several sends. A console
+// whose outbox has room for some of those lists but not for the message gets
+// none of it: the first lists alone would reach it as a message cut short.
+// What fits goes in full, up to the last byte of room.
+TEST(LMidiPortSocket, AMessageTheOutboxCannotHoldLeavesNothingOfItself)
+{
+    MidiBackEndVirtual midi;
+    LMidiClient client{midi, "KQ-52 Editor"};
+    test::StalledSocketPeer peer(midi, "sysex-room");
+    ASSERT_TRUE(peer.Connect());
+    LMidiOutDevices outputs;
+    outputs.Rescan();
+    LMidiPortOutput out{"Out"};
+    ASSERT_TRUE(out.Open(outputs.FindByName("KQ-52")));
+    // Room for many lists of the 4096-byte buffer, not for a message of 1 MiB.
+    constexpr uint32_t kRoom = 512 * 1024;
+    ASSERT_TRUE(peer.FillLeaving(kRoom));
+    const size_t filled = peer.Backlog().pending;
+
+    auto send = [&](uint32_t body) {
+        const Bytes framed = Framed(body);
+        LMidiPacketSysEx packet(framed.data() + 1, body);
+        const bool sent = out.SendSysEx(packet);
+        if (sent) peer.Accept(framed);
+        return sent;
+    };
+    EXPECT_FALSE(send(1024 * 1024 - 2));
+    EXPECT_EQ(peer.Backlog().pending, filled);
+    EXPECT_TRUE(send(98));
+    EXPECT_TRUE(send(kRoom - 100 - 2));
+    EXPECT_EQ(peer.Backlog().pending, platform::kMidiOutboxLimit);
+    EXPECT_FALSE(send(0));
+
+    // The peer reads what was accepted, in order, and nothing of the refused message.
+    EXPECT_TRUE(peer.Drain() == peer.Accepted());
+    ASSERT_TRUE(test::WaitFor([&] { return peer.Backlog().pending == 0; }));
+    EXPECT_EQ(peer.Backlog().taken, peer.Accepted().size());
 }
 
 TEST(LMidiPortAlsa, NoSequencerMeansEmptyListsAndFailedOpens)

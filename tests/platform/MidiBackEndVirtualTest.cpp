@@ -193,6 +193,39 @@ TEST_F(MidiBackEndVirtualTest, WhatASessionSentIsKeptWithinABound)
     EXPECT_TRUE(midi.TakeSent(recorded).empty());
 }
 
+// The room for a message is that of the destination's queue: a device that
+// reports a backlog queues up to the outbox limit; a destination without a
+// queue (kept, handed on at once, or unknown: its send says why) takes anything.
+TEST_F(MidiBackEndVirtualTest, TheRoomForAMessageIsThatOfTheDestinationsQueue)
+{
+    constexpr std::size_t kLimit = platform::kMidiOutboxLimit;
+    constexpr std::size_t kWaiting = 1000;
+    const MidiRef recorded = midi.AddDestination(Console("KQ-52", 2));
+    const MidiRef handedOn = midi.AddDestination(Console("KQ-52 B", 3));
+    const MidiRef queued = midi.AddDestination(Console("KQ-52 C", 4));
+    const auto take = [](std::span<const std::uint8_t>) { return true; };
+    const auto waiting = [] { return platform::MidiBacklog{kWaiting, 0}; };
+    midi.SetReceiver(handedOn, take);
+    midi.SetReceiver(queued, take, waiting);
+    struct Case {
+        MidiRef destination;
+        std::size_t bytes;
+        bool room;
+    };
+    const Case cases[] = {
+        {recorded, kLimit + 1, true},
+        {handedOn, kLimit + 1, true},
+        {queued, kLimit - kWaiting, true},
+        {queued, kLimit - kWaiting + 1, false},
+        {queued, kLimit + 1, false},
+        {99, kLimit + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "destination " << c.destination << ", " << c.bytes << " bytes");
+        EXPECT_EQ(midi.HasRoomFor(c.destination, c.bytes), c.room);
+    }
+}
+
 TEST_F(MidiBackEndVirtualTest, PortsNeedALiveClient)
 {
     MidiRef port = 7;

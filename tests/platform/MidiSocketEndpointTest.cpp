@@ -1,5 +1,6 @@
 #include "platform/MidiSocketEndpoint.h"
 
+#include "tests/support/StalledSocketPeer.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,7 +16,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -24,29 +23,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::filesystem::path PrivateDir(const std::string& name)
-{
-    const char* env = std::getenv("KQ_TEST_TMP");
-    const auto base = std::filesystem::path(env && *env ? env : std::filesystem::temp_directory_path().string());
-    std::filesystem::create_directories(base);
-    const auto dir = base / ("socket-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
-int ConnectTo(const std::string& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // Records what an input port connected to a source reads.
 class ReadRecorder : public platform::MidiReadSink {
@@ -79,16 +55,7 @@ bool ThreadSleeps(pid_t thread)
 
 class SocketEndpointTest : public testing::Test {
 protected:
-    platform::MidiRef FindEndpoint(bool source)
-    {
-        const std::int32_t count = source ? midi.CountSources() : midi.CountDestinations();
-        for (std::int32_t i = 0; i < count; ++i) {
-            const platform::MidiRef ref = source ? midi.GetSource(i) : midi.GetDestination(i);
-            std::string name;
-            if (midi.GetString(ref, platform::MidiProperty::kName, name) && name == "KQ-52") return ref;
-        }
-        return 0;
-    }
+    platform::MidiRef FindEndpoint(bool source) { return test::FindConsoleEndpoint(midi, source); }
 
     platform::MidiBackEndVirtual midi;
 };
@@ -97,7 +64,7 @@ protected:
 
 TEST_F(SocketEndpointTest, APeerBringsTheConsoleEndpointsAndTakesThemAway)
 {
-    const auto dir = PrivateDir("peer");
+    const auto dir = test::SocketTestDir("peer");
     platform::MidiSocketEndpoint endpoint(midi, dir.string());
     ASSERT_TRUE(endpoint.Start());
     struct stat info {};
@@ -105,7 +72,7 @@ TEST_F(SocketEndpointTest, APeerBringsTheConsoleEndpointsAndTakesThemAway)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(FindEndpoint(true), 0u);
 
-    const int peer = ConnectTo(endpoint.SocketPath());
+    const int peer = test::ConnectToSocket(endpoint.SocketPath());
     ASSERT_GE(peer, 0);
     ASSERT_TRUE(test::WaitFor([&] { return endpoint.HasPeer(); }));
     const platform::MidiRef source = FindEndpoint(true);
@@ -134,7 +101,7 @@ TEST_F(SocketEndpointTest, APeerBringsTheConsoleEndpointsAndTakesThemAway)
     EXPECT_EQ(std::vector<std::uint8_t>(got, got + sizeof(got)), std::vector<std::uint8_t>(request, request + sizeof(request)));
 
     // A second peer is turned away while the first is there.
-    const int second = ConnectTo(endpoint.SocketPath());
+    const int second = test::ConnectToSocket(endpoint.SocketPath());
     if (second >= 0) {
         std::uint8_t byte = 0;
         EXPECT_EQ(::recv(second, &byte, 1, 0), 0);  // closed at once
@@ -155,7 +122,7 @@ TEST_F(SocketEndpointTest, APeerBringsTheConsoleEndpointsAndTakesThemAway)
 
 TEST_F(SocketEndpointTest, RefusesADirectoryOthersMayEnter)
 {
-    const auto dir = PrivateDir("open");
+    const auto dir = test::SocketTestDir("open");
     std::filesystem::create_directories(dir);
     ::chmod(dir.c_str(), 0755);
     platform::MidiSocketEndpoint endpoint(midi, dir.string());
@@ -171,46 +138,18 @@ TEST_F(SocketEndpointTest, RefusesADirectoryOthersMayEnter)
 // everything accepted arrives in order.
 TEST_F(SocketEndpointTest, APeerThatDoesNotReadNeverBlocksTheSender)
 {
-    const auto dir = PrivateDir("stalled");
-    platform::MidiSocketEndpoint endpoint(midi, dir.string());
-    ASSERT_TRUE(endpoint.Start());
-    const int peer = ConnectTo(endpoint.SocketPath());
-    ASSERT_GE(peer, 0);
-    ASSERT_TRUE(test::WaitFor([&] { return endpoint.HasPeer(); }));
-    const platform::MidiRef destination = FindEndpoint(false);
-    ASSERT_NE(destination, 0u);
+    test::StalledSocketPeer peer(midi, "stalled");
+    ASSERT_TRUE(peer.Connect());
+    const platform::MidiRef destination = peer.Destination();
 
-    // Messages of 1 KiB unless told otherwise, each numbered in its first data bytes.
-    std::vector<std::uint8_t> accepted;
-    auto send = [&](int number, std::size_t size = 1024) {
-        std::vector<std::uint8_t> message(size, 0x55);
-        message.front() = 0xF0;
-        message[1] = static_cast<std::uint8_t>(number & 0x7F);
-        message[2] = static_cast<std::uint8_t>((number >> 7) & 0x7F);
-        message.back() = 0xF7;
-        const platform::MidiStatus status = midi.SendSysEx({destination, message, nullptr});
-        if (status == platform::MidiStatus::kOk) accepted.insert(accepted.end(), message.begin(), message.end());
-        return status;
-    };
-    constexpr int kMost = static_cast<int>(platform::kMidiOutboxLimit / 1024) + 4096;
-    int number = 0;
-    while (midi.GetBacklog(destination).pending == 0) {
-        ASSERT_LT(number, kMost);
-        ASSERT_EQ(send(number++), platform::MidiStatus::kOk);
-    }
-    const std::uint64_t taken = midi.GetBacklog(destination).taken;
-    // One message of the size that leaves room for half a 1 KiB message once
-    // the outbox is full of 1 KiB messages.
-    std::size_t topUp = (platform::kMidiOutboxLimit - midi.GetBacklog(destination).pending + 512) % 1024;
-    if (topUp < 4) topUp += 1024;
-    ASSERT_EQ(send(number++, topUp), platform::MidiStatus::kOk);
-    while (send(number) == platform::MidiStatus::kOk) {
-        ASSERT_LT(++number, kMost);
-    }
-    const platform::MidiBacklog full = midi.GetBacklog(destination);
-    EXPECT_EQ(full.taken, taken);
-    ASSERT_EQ(full.pending, platform::kMidiOutboxLimit - 512);
-    EXPECT_EQ(full.taken + full.pending, accepted.size());
+    // Full but for half a 1 KiB message; the peer has taken nothing since its socket filled.
+    ASSERT_TRUE(peer.FillLeaving(512));
+    const platform::MidiBacklog full = peer.Backlog();
+    EXPECT_TRUE(midi.HasRoomFor(destination, 512));
+    EXPECT_FALSE(midi.HasRoomFor(destination, 513));
+    EXPECT_EQ(peer.Send(1024), platform::MidiStatus::kSendFailed);
+    EXPECT_EQ(peer.Backlog().pending, full.pending);
+    EXPECT_EQ(full.taken + full.pending, peer.Accepted().size());
 
     // 1 KiB in 32 packets of 32 bytes: none of them is queued.
     platform::MidiRef client = 0;
@@ -222,23 +161,13 @@ TEST_F(SocketEndpointTest, APeerThatDoesNotReadNeverBlocksTheSender)
     const std::vector<std::uint8_t> chunk(32, 0x2A);
     for (int i = 0; i < 32; ++i) ASSERT_TRUE(writer.Add(0, chunk));
     EXPECT_EQ(midi.Send(out, destination, writer.Bytes()), platform::MidiStatus::kSendFailed);
-    EXPECT_EQ(midi.GetBacklog(destination).pending, full.pending);
+    EXPECT_EQ(peer.Backlog().pending, full.pending);
     midi.DisposeClient(client);
 
-    std::vector<std::uint8_t> received;
-    std::uint8_t buffer[65536];
-    while (received.size() < accepted.size()) {
-        pollfd fd{peer, POLLIN, 0};
-        ASSERT_EQ(::poll(&fd, 1, 5000), 1) << received.size() << " of " << accepted.size();
-        const ssize_t n = ::recv(peer, buffer, sizeof(buffer), 0);
-        ASSERT_GT(n, 0);
-        received.insert(received.end(), buffer, buffer + n);
-    }
-    EXPECT_TRUE(received == accepted);
-    ASSERT_TRUE(test::WaitFor([&] { return midi.GetBacklog(destination).pending == 0; }));
-    EXPECT_EQ(midi.GetBacklog(destination).taken, accepted.size());
-    ::close(peer);
-    ASSERT_TRUE(test::WaitFor([&] { return !endpoint.HasPeer(); }));
+    EXPECT_TRUE(peer.Drain() == peer.Accepted());
+    ASSERT_TRUE(test::WaitFor([&] { return peer.Backlog().pending == 0; }));
+    EXPECT_EQ(peer.Backlog().taken, peer.Accepted().size());
+    ASSERT_TRUE(peer.Hangup());
 }
 
 // A peer's send blocked on a full socket and interrupted by a signal goes on:
