@@ -23,6 +23,10 @@ public:
     virtual bool SendSysEx(LMidiPacketSysEx& packet);
     // What the destination has not yet taken (none for the null sender).
     [[nodiscard]] virtual platform::MidiBacklog GetBacklog() { return {}; }
+    // Whether the destination would take messages of so many bytes in all
+    // whole, however many lists they leave in (a sender without a queue
+    // takes anything).
+    [[nodiscard]] virtual bool HasRoomFor(std::size_t /*bytes*/) { return true; }
 };
 
 // The null sender (one for the whole program).
@@ -48,9 +52,7 @@ public:
     // The system-exclusive send with completion, to the destination.
     [[nodiscard]] platform::MidiStatus SendConfirmed(std::span<const uint8_t> bytes, std::function<void()> completion);
     [[nodiscard]] platform::MidiBacklog GetBacklog() override;
-    // Whether the destination would take a message of so many bytes whole,
-    // however many lists it leaves in.
-    [[nodiscard]] bool HasRoomFor(std::size_t bytes);
+    [[nodiscard]] bool HasRoomFor(std::size_t bytes) override;
 
     void SetDestination(platform::MidiRef destination) noexcept { m_destination = destination; }
     [[nodiscard]] platform::MidiRef GetDestination() const noexcept { return m_destination; }

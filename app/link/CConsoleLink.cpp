@@ -302,12 +302,21 @@ sysex::SSysExParam CConsoleLink::SysExOfParam(prm::Address id) const
 
 bool CConsoleLink::SendFrames(const std::vector<std::vector<std::uint8_t>>& frames)
 {
-    bool sent = !frames.empty();
+    const auto framed = [](const std::vector<std::uint8_t>& frame) {
+        return frame.size() >= 2 && frame.front() == 0xF0 && frame.back() == 0xF7;
+    };
+    // The console drops a library message with a frame missing, so one the
+    // output cannot take whole leaves no frame at all, and none leaves after
+    // a refused one.
+    std::size_t bytes = 0;
     for (const std::vector<std::uint8_t>& frame : frames) {
-        if (frame.size() < 2 || frame.front() != 0xF0 || frame.back() != 0xF7) continue;
-        sent = SendRawSysEx({frame.data() + 1, frame.size() - 2}) && sent;
+        if (framed(frame)) bytes += frame.size();
     }
-    return sent;
+    if (frames.empty() || !m_output.GetSender().HasRoomFor(bytes)) return false;
+    for (const std::vector<std::uint8_t>& frame : frames) {
+        if (framed(frame) && !SendRawSysEx({frame.data() + 1, frame.size() - 2})) return false;
+    }
+    return true;
 }
 
 bool CConsoleLink::SendLibEntry(std::int32_t kind, std::int32_t entry)

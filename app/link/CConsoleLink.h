@@ -154,7 +154,8 @@ public:
     // A KP-9 memory name (type 3; 16 characters), unless the change came from the console.
     bool SendUnitMemoryName(std::int32_t port, std::int32_t unit, std::int32_t entry, const char* name16,
                             std::int32_t origin);
-    // Whole frames, each sent without its F0 and F7.
+    // Whole frames, each sent without its F0 and F7: all of them, or none
+    // when the output cannot take them all (false).
     bool SendFrames(const std::vector<std::vector<std::uint8_t>>& frames);
     [[nodiscard]] const CKQ64MidiDevInfoVari& DevInfo() const noexcept { return m_devInfo; }
     // The options that the last synchronisation took (edits follow them).

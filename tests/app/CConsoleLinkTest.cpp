@@ -10,6 +10,7 @@
 #include "console/kp9/CZKT09Model.h"
 #include "console/kp9/ZKT09Image.h"
 #include "console/library/CLibManager.h"
+#include "console/link/CLibPUT1Msg.h"
 #include "console/link/LibMsgFrames.h"
 #include "console/meter/CLevelMeterListener.h"
 #include "console/meter/CLevelMeterManager.h"
@@ -20,6 +21,7 @@
 #include "console/screens/scene/CSceneManager.h"
 #include "console/stage/CPrmZKT70RW.h"
 #include "framework/LMidiSystem.h"
+#include "tests/support/StalledSocketPeer.h"
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
 #include <chrono>
@@ -302,6 +304,38 @@ TEST_F(ConsoleLinkTest, LibraryControlEditAndUnitMessagesLeaveExactly)
 
 // A rack leaves as its library's record of the current mix; a change that
 // came from the console does not go back.
+// A library message is a series of frames, and the console drops one with a
+// frame missing. A console whose outbox has room for some of the frames but
+// not for all of them gets none; with room for all it gets them all.
+TEST_F(ConsoleLinkTest, ALibraryMessageTheOutboxCannotHoldLeavesNoFrame)
+{
+    test::StalledSocketPeer peer(*m_backEnd, "lib-frames");
+    ASSERT_TRUE(peer.Connect());
+    m_app->GetMidi().Rescan();
+    ASSERT_TRUE(Link().OpenPorts(m_app->GetMidi().GetInDevices().FindByName("KQ-52"),
+                                 m_app->GetMidi().GetOutDevices().FindByName("KQ-52")));
+    const auto setupper = Link().DevInfo().MakeEntrySetupper(libmsg::kKindCurrentScene, 0);
+    ASSERT_NE(setupper, nullptr);
+    const auto frames = libmsg::BuildLibPUT1Msg(Link().DevInfo(), *setupper);
+    ASSERT_GT(frames.size(), 10u);
+    std::size_t bytes = 0;
+    for (const auto& frame : frames) bytes += frame.size();
+    // Room for a few frames of the current mix, not for the whole of it.
+    ASSERT_TRUE(peer.FillLeaving(1024));
+    const platform::MidiBacklog filled = peer.Backlog();
+    EXPECT_FALSE(Link().SendLibEntry(libmsg::kKindCurrentScene, 0));
+    EXPECT_EQ(peer.Backlog().pending, filled.pending);
+
+    // Drained, the console reads what the filling sent and nothing of the
+    // refused message; then the whole message goes.
+    EXPECT_TRUE(peer.Drain() == peer.Accepted());
+    ASSERT_TRUE(test::WaitFor([&] { return peer.Backlog().pending == 0; }));
+    const std::size_t taken = peer.Backlog().taken;
+    EXPECT_TRUE(Link().SendLibEntry(libmsg::kKindCurrentScene, 0));
+    ASSERT_TRUE(test::WaitFor([&] { return peer.Backlog().pending == 0; }));
+    EXPECT_EQ(peer.Backlog().taken - taken, bytes);
+}
+
 TEST_F(ConsoleLinkTest, ARackLeavesAsItsLibraryRecord)
 {
     Connect();
