@@ -116,7 +116,14 @@ inline constexpr std::uint8_t kLCDColorMatrixCell = 32;
 inline constexpr std::uint8_t kLCDColorMatrixCellUnavailable = 6;
 
 // Not palette indexes: the colour numbers of colour buttons (CLCDCrsColorBtn),
-// which pick the frame a lit button shows.
+// which pick the frame a lit button shows. As with the palette's roles, two
+// kinds of button may share a number.
 inline constexpr std::uint8_t kColorBtnLink = 1;         // link switches
-inline constexpr std::uint8_t kColorBtnOn = 2;           // on switches
+inline constexpr std::uint8_t kColorBtnPhase = 1;        // the phase switch
+inline constexpr std::uint8_t kColorBtnCentre = 1;       // the LCR mode switch and the send to MAIN C
+inline constexpr std::uint8_t kColorBtnTWeave = 1;       // the T-WEAVE switch
+inline constexpr std::uint8_t kColorBtnOn = 2;           // on switches, the HPF and the send to MAIN (or L/R)
+inline constexpr std::uint8_t kColorBtnSolo = 2;         // SOLO of a channel or a DCA group
+inline constexpr std::uint8_t kColorBtnBypass = 2;       // bypass of an effect or GEQ unit
 inline constexpr std::uint8_t kColorBtnPreampSwitch = 3; // +48V and PAD
+inline constexpr std::uint8_t kColorBtnMute = 3;         // MUTE of a channel, a DCA group or a mute group

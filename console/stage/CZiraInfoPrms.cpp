@@ -295,13 +295,6 @@ CZiraInfo& GetZiraInfo(std::int32_t port) noexcept
     return port == CZiraInfo::kPortB ? portB : portA;
 }
 
-void CopyZiraPortBlock(CZiraInfo& info, const SZiraPortBlock& block) noexcept { info.Block() = block; }
-
-void CopyZiraPortBlock(CZiraInfo& info, std::span<const std::uint8_t, kZiraPortBlockSize> bytes) noexcept
-{
-    CopyZiraPortBlock(info, ZiraPortBlockFromBytes(bytes));
-}
-
 prm::Address ZiraInputKindAddress(std::int32_t port, std::int32_t n) noexcept
 {
     const std::int32_t first = port == CZiraInfo::kPortB ? kZiraPortChannels : 0;

@@ -155,9 +155,6 @@ inline constexpr std::int32_t kZiraPortChannels = 40;
 
 // Port B's record for 1, port A's for any other value.
 [[nodiscard]] CZiraInfo& GetZiraInfo(std::int32_t port) noexcept;
-// A reported port block over the port's record (the caller announces it).
-void CopyZiraPortBlock(CZiraInfo& info, const SZiraPortBlock& block) noexcept;
-void CopyZiraPortBlock(CZiraInfo& info, std::span<const std::uint8_t, kZiraPortBlockSize> bytes) noexcept;
 // Port 0 or 1: the block waits as that port's pending block; other ports do nothing.
 void StorePendingZiraPortBlock(std::int32_t port, const SZiraPortBlock& block) noexcept;
 // The port block's bytes as they lie.

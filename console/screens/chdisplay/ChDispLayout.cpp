@@ -287,10 +287,10 @@ void WritePreampBlock(SChDispStreams& d, const SUIValueFormatters& fmt, SUIValue
 {
     const auto ib = [&](CHMILayout& layout, int phantom, int pad, int gain) {
         CHMILayoutBuilder b;
-        Button(b, S{11}, S{2}, SelCh(phantom, &CChEditCtrlPrmSelChPhantom::Create), "+48V", 3);
+        Button(b, S{11}, S{2}, SelCh(phantom, &CChEditCtrlPrmSelChPhantom::Create), "+48V", kColorBtnPreampSwitch);
         Lock(b, 0, kNone);
         Neighbour(b, CHMICursor::kUp, CHMICursor::kNeighbourNone);
-        Button(b, S{11}, S{26}, SelCh(pad, &CUICtrlPrmSelChIB::Create), "PAD", 3);
+        Button(b, S{11}, S{26}, SelCh(pad, &CUICtrlPrmSelChIB::Create), "PAD", kColorBtnPreampSwitch);
         Lock(b, 0, kNone);
         Id(b, ch_disp::kIdPad);
         DialOf<CChDispCrsDialGain>(b, S{80}, S{22}, gain, &steps.normal0, &CUICtrlPrmSelChIB::Create);
@@ -319,7 +319,7 @@ void WritePreampBlock(SChDispStreams& d, const SUIValueFormatters& fmt, SUIValue
     }
     {
         CHMILayoutBuilder b;
-        b.Add<CLCDCrsColorBtnSwBF>(S{11}, S{77}, SelCh(4), &ChDispPhaseImage(), std::uint8_t{1});
+        b.Add<CLCDCrsColorBtnSwBF>(S{11}, S{77}, SelCh(4), &ChDispPhaseImage(), kColorBtnPhase);
         Lock(b, 1, kNone);
         Neighbour(b, CHMICursor::kUp, ch_disp::kIdPad);
         b.Add<CChDispPanePrmBlkIB>(S{0}, S{27}, S{-1}, S{-1}, &d.ibA, &d.ibB, &d.ibC);
@@ -356,7 +356,7 @@ void WriteAttBlocks(SChDispStreams& d, const SUIValueFormatters& fmt, SUIValueSt
 void WriteHpfBlock(SChDispStreams& d, const SUIValueFormatters& fmt, SUIValueSteppers& steps)
 {
     CHMILayoutBuilder b;
-    Button(b, S{5}, S{6}, SelCh(11), "HPF", 2);
+    Button(b, S{5}, S{6}, SelCh(11), "HPF", kColorBtnOn);
     Lock(b, 3, kNone);
     ValueBoxDSV(b, S{3}, S{79}, 14, "FREQ", Fmt(fmt.freq));
     DialOf<CLCDCrsDialSP>(b, S{17}, S{49}, 14, &steps.freq);
@@ -377,7 +377,7 @@ void WriteDynamicsBlocks(SChDispStreams& d, const SUIValueFormatters& fmt, SUIVa
             b.Add<CChDispCrsLmtBtn>(S{11}, S{6}, SelCh(on), label, kColorBtnOn);
             b.Str("COMP");
         } else {
-            Button(b, S{11}, S{6}, SelCh(on), label, 2);
+            Button(b, S{11}, S{6}, SelCh(on), label, kColorBtnOn);
         }
         Lock(b, chGroup, busGroup);
         Id(b, onId);
@@ -422,7 +422,7 @@ void WritePanBalanceBlocks(SChDispStreams& d, const SUIValueFormatters& fmt, SUI
 {
     {
         CHMILayoutBuilder b;
-        b.Add<CChDispCrsBtnLCRMode>(S{9}, S{4}, SelCh(93), "LCR", std::uint8_t{1});
+        b.Add<CChDispCrsBtnLCRMode>(S{9}, S{4}, SelCh(93), "LCR", kColorBtnCentre);
         Lock(b, 9, 4);
         DialOf<CLCDCrsDialSP>(b, S{15}, S{54}, 94, &steps.normal0);
         Lock(b, 9, 4);
@@ -457,9 +457,9 @@ void WritePanBalanceBlocks(SChDispStreams& d, const SUIValueFormatters& fmt, SUI
 void WriteOutputAssignBlocks(SChDispStreams& d)
 {
     const auto soloMute = [&](CHMILayoutBuilder& b) {
-        b.Add<CLCDCrsColorBtnSS>(S{0}, S{0}, SelCh(7), &ChDispSoloImage(), std::uint8_t{2});
+        b.Add<CLCDCrsColorBtnSS>(S{0}, S{0}, SelCh(7), &ChDispSoloImage(), kColorBtnSolo);
         Neighbour(b, CHMICursor::kLeft, ch_disp::kIdFader);
-        b.Add<CLCDCrsColorBtnSS>(S{22}, S{0}, SelCh(6), &ChDispMuteImage(), std::uint8_t{3});
+        b.Add<CLCDCrsColorBtnSS>(S{22}, S{0}, SelCh(6), &ChDispMuteImage(), kColorBtnMute);
         Lock(b, 12, 7, &CUICtrlLockSelChMute::Make);
         Id(b, ch_disp::kIdMute);
     };
@@ -472,7 +472,7 @@ void WriteOutputAssignBlocks(SChDispStreams& d)
     {
         CHMILayoutBuilder b;
         soloMute(b);
-        Button(b, S{0}, S{15}, SelCh(10), "MAIN", 2);
+        Button(b, S{0}, S{15}, SelCh(10), "MAIN", kColorBtnOn);
         Lock(b, 13, 9);
         Id(b, ch_disp::kIdToMain);
         Neighbour(b, CHMICursor::kDown, CHMICursor::kNeighbourNone);
@@ -488,7 +488,7 @@ void WriteOutputAssignBlocks(SChDispStreams& d)
         Lock(b, 13, 9);
         Id(b, ch_disp::kIdToMain);
         Neighbour(b, CHMICursor::kDown, CHMICursor::kNeighbourNone);
-        b.Add<CLCDCrsColorBtnXwBF>(S{22}, S{15}, SelCh(96), "C", std::uint8_t{1}, S{20}, S{22});
+        b.Add<CLCDCrsColorBtnXwBF>(S{22}, S{15}, SelCh(96), "C", kColorBtnCentre, S{20}, S{22});
         Lock(b, 13, 9);
         Id(b, ch_disp::kIdToC);
         Neighbour(b, CHMICursor::kDown, CHMICursor::kNeighbourNone);

@@ -503,7 +503,7 @@ void WriteAuxAssignLayouts(SChDispPageStreams& d)
                                          kColorBtnOn);
         b.Point(S{20}, S{22});
         Lock(b, 13, 9);
-        b.Add<CLCDCrsColorBtnXwBF>(S{22}, S{0}, SelCh(ch_disp::kAuxToC), "C", std::uint8_t{1}, S{20}, S{22});
+        b.Add<CLCDCrsColorBtnXwBF>(S{22}, S{0}, SelCh(ch_disp::kAuxToC), "C", kColorBtnCentre, S{20}, S{22});
         Lock(b, 13, 9);
         Finish(d.auxAsgnLrC, b);
     }

@@ -79,7 +79,7 @@ void CFxEditScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder d;
-        d.HLineIn(0, 0, kHeaderLine, kWidth).End();
+        d.HLineIn(kLCDColorLine, 0, kHeaderLine, kWidth).End();
         d.BuildInto(m_headerBack);
     }
 }

@@ -50,7 +50,7 @@ CGeqEditScreens::~CGeqEditScreens()
 void CGeqEditScreens::WriteScripts()
 {
     CHMIDrawScriptBuilder d;
-    d.HLineIn(0, 0, -1, kWidth).End();
+    d.HLineIn(kLCDColorLine, 0, -1, kWidth).End();
     d.BuildInto(m_stepLine);
 }
 

@@ -228,8 +228,10 @@ CGroupScreens::CGroupScreens(const CLCDDrawObjects& objects) : CurrentInstance(t
             b.Add<SetCtrlLockCmd>(&d.dcaEditLock);
             b.Add<SetCtrlDefaultCmd>(kLevelDefault);
             b.Add<CGrpAsgnPaneGrpInfo>(S{9}, S{10}, std::int8_t{CTargetCh::kDca}, static_cast<std::int8_t>(n));
-            b.Add<CLCDCrsColorBtnSwBF>(S{18}, S{63}, GroupControl(GroupPrm(CTargetCh::kDca, n, prm::kDcaSolo)), "SOLO", U8{2});
-            b.Add<CLCDCrsColorBtnSwBF>(S{18}, S{89}, GroupControl(GroupPrm(CTargetCh::kDca, n, prm::kGroupOn)), "MUTE", U8{3});
+            b.Add<CLCDCrsColorBtnSwBF>(
+                S{18}, S{63}, GroupControl(GroupPrm(CTargetCh::kDca, n, prm::kDcaSolo)), "SOLO", kColorBtnSolo);
+            b.Add<CLCDCrsColorBtnSwBF>(
+                S{18}, S{89}, GroupControl(GroupPrm(CTargetCh::kDca, n, prm::kGroupOn)), "MUTE", kColorBtnMute);
             b.Add<SetCtrlLockCmd>(&d.dcaEditLock);
             b.Add<CLCDPaneValueBoxStd>(S{12}, S{283}, &CUICtrlPrm::Create);
             b.U32(level);
@@ -254,8 +256,8 @@ CGroupScreens::CGroupScreens(const CLCDDrawObjects& objects) : CurrentInstance(t
         for (int n = 0; n < 4; ++n) {
             b.Add<CHMIPane>(static_cast<S>(200 + 80 * n), S{130}).Children();
             b.Add<CGrpAsgnPaneGrpInfo>(S{9}, S{10}, std::int8_t{CTargetCh::kMute}, static_cast<std::int8_t>(n));
-            b.Add<CLCDCrsColorBtnMwBF>(S{8}, S{67}, GroupControl(GroupPrm(CTargetCh::kMute, n, prm::kGroupOn)), "MUTE",
-                                       U8{3});
+            b.Add<CLCDCrsColorBtnMwBF>(
+                S{8}, S{67}, GroupControl(GroupPrm(CTargetCh::kMute, n, prm::kGroupOn)), "MUTE", kColorBtnMute);
             b.Add<SetCtrlLockCmd>(&d.muteEditLock);
             b.End();
         }

@@ -73,7 +73,7 @@ struct CZKT09CopyScreens::SData {
         d.LCDTextStyle().FillIn(kLCDColorInfoBack, SRect16{kListX, 0, kListX + 181, 20});
         d.Colors(kLCDColorText, kLCDColorInfoBack).TextAt(220, 6, "DEST");
         d.TextAt(kListX + 56, 6, "NO.").TextAt(kListX + 99, 6, "UNIT NAME");
-        d.VLineIn(0, kListX + 43, 0, 20).VLineIn(0, kListX + 87, 0, 20);
+        d.VLineIn(kLCDColorLine, kListX + 43, 0, 20).VLineIn(kLCDColorLine, kListX + 87, 0, 20);
         d.Image(11, 103, &picture).Image(131, 103, &picture);
         // The arrow from the source to the destinations.
         d.FillIn(kLCDColorArrow, SRect16{88, 124, 120, 127});

@@ -347,7 +347,7 @@ struct CZKT09UnitBox::SData {
     {
         {
             CHMIDrawScriptBuilder d;
-            d.HLineIn(0, 0, 64, 701).End();
+            d.HLineIn(kLCDColorLine, 0, 64, 701).End();
             d.BuildInto(line);
         }
         {

@@ -73,10 +73,10 @@ struct CZKT09MemoryScreens::SData {
         CHMIDrawScriptBuilder d;
         d.LCDTextStyle().FillIn(kLCDColorGrid, SRect16{183, 0, 412, 20});
         if (tab == kSelectedUnit) {
-            d.VLineIn(0, 183, 0, 20).VLineIn(0, 244, 0, 20);
+            d.VLineIn(kLCDColorLine, 183, 0, 20).VLineIn(kLCDColorLine, 244, 0, 20);
             d.Colors(kLCDColorText, kLCDColorGrid).TextAt(205, 6, "NO.").TextAt(309, 6, "NAME");
         } else {
-            d.VLineIn(0, 183, 0, 20);
+            d.VLineIn(kLCDColorLine, 183, 0, 20);
             d.Colors(kLCDColorText, kLCDColorGrid).TextAt(287, 6, "NO.");
             d.Colors(kLCDColorText, kLCDColorListBack).TextAt(59, 71, "ALL UNITS");
         }

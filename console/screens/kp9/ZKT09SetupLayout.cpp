@@ -97,7 +97,7 @@ struct CZKT09SetupScreens::SData {
     {
         {
             CHMIDrawScriptBuilder d;
-            d.HLineIn(0, 0, 94, 701).End();
+            d.HLineIn(kLCDColorLine, 0, 94, 701).End();
             d.BuildInto(head);
         }
         {

@@ -34,7 +34,6 @@ namespace {
 
 using S = std::int16_t;
 
-constexpr std::uint8_t kMuteGroupOn = 3;
 constexpr std::uint32_t kMonitorLevel = 0x09000000;
 constexpr std::int16_t kMonitorSlot = 8;
 constexpr std::uint32_t kMuteGroupSwitch = 0x0A000003;
@@ -273,7 +272,7 @@ void CMeterScreens::WriteMeterStrips()
         b.Add<CLCDCrsColorBtnSS>(x, S{74},
                                  SHMICtrlRecord{&CUICtrlPrm::Create,
                                                 [address](CHMILayoutBuilder& c) { CHMICtrlPrm::WriteRecord(c, address); }},
-                                 kLabels[static_cast<std::size_t>(n)], kMuteGroupOn);
+                                 kLabels[static_cast<std::size_t>(n)], kColorBtnMute);
         b.Add<SetCtrlLockCmd>(static_cast<CHMICtrlLock*>(&GetMuteGroupLock()));
     }
     StripRun(b, &CLCDCrsMeterHolderDCA::Create, S{4}, S{138}, CTargetCh::kDca, 0, 4);

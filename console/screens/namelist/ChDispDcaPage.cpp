@@ -22,7 +22,6 @@ namespace {
 
 using namespace dca_page;
 using S = std::int16_t;
-using U8 = std::uint8_t;
 
 
 SHMICtrlRecord SelCh(int param)
@@ -212,8 +211,8 @@ CChDispDcaPage::CChDispDcaPage(const CLCDDrawObjects& objects)
     b.Add<CChDispPaneDcaGrpValueBox>(S{618}, S{336}, &CUICtrlPrmSelCh::Create);
     CUICtrlPrmSelCh::WriteRecord(b, prm::kDcaLevel);
     CLCDPaneValueBox::WriteLabels(b, nullptr, &fmt.level);
-    b.Add<CLCDCrsColorBtnSwBF>(S{626}, S{105}, SelCh(prm::kDcaSolo), "SOLO", U8{2});
-    b.Add<CLCDCrsColorBtnSwBF>(S{626}, S{131}, SelCh(prm::kGroupOn), "MUTE", U8{3});
+    b.Add<CLCDCrsColorBtnSwBF>(S{626}, S{105}, SelCh(prm::kDcaSolo), "SOLO", kColorBtnSolo);
+    b.Add<CLCDCrsColorBtnSwBF>(S{626}, S{131}, SelCh(prm::kGroupOn), "MUTE", kColorBtnMute);
     b.Add<SetCtrlLockCmd>(&groups->GetDcaEditLock());
     b.Add<CHMIPane>(S{33}, S{7}).Children();
     for (const SHolderRow& h : {SHolderRow{16, 19, CTargetCh::kAux, 8}, SHolderRow{158, 19, CTargetCh::kMtx, 4},

@@ -230,7 +230,7 @@ void CRackScreens::WriteScripts()
     {
         CHMIDrawScriptBuilder b;
         ScreenBackground(b, objects, 68, 613);
-        b.VLineIn(0, 622, 10, 371);
+        b.VLineIn(kLCDColorLine, 622, 10, 371);
         b.FillIn(kLCDColorBackground, {624, 10, 710, 189}).Pen(kLCDColorLine).Frame({623, 9, 711, 190});
         b.FillIn(kLCDColorBackground, {624, 192, 710, 371}).Pen(kLCDColorLine).Frame({623, 191, 711, 372});
         b.End();
@@ -288,9 +288,9 @@ void CRackScreens::WriteScripts()
     }
     {
         CHMIDrawScriptBuilder b;
-        b.HLineIn(0, 0, 90, 702);
+        b.HLineIn(kLCDColorLine, 0, 90, 702);
         RowBackground(b, S{0}, S{0}, 68, 613);
-        b.VLineIn(0, 613, 0, 90);
+        b.VLineIn(kLCDColorLine, 613, 0, 90);
         LcdFrame(b, objects, {614, 0, 702, 90});
         b.FillIn(kLCDColorBackground, {615, 1, 701, 89});
         b.End();
@@ -335,11 +335,11 @@ void CRackScreens::FxRow(CHMILayoutBuilder& b, int n)
     Meter(b, &CLCDPaneLvMeterVSF_L::Create, 343, 22, 167 + 2 * n);
     Meter(b, &CLCDPaneLvMeterVSF_R::Create, 353, 22, 168 + 2 * n);
     RackButton(b, &CLCDCrsColorBtnXwBFRackFx::Create, 400, 39, 42, 22, &CUICtrlPrmFx::Create,
-               UnitAddress(kFxBlock, n, 3, 0), "LINK", 1);
+        UnitAddress(kFxBlock, n, 3, 0), "LINK", kColorBtnLink);
     UserLock(b, right);
     for (int side = 0; side < 2; ++side) {
         RackButton(b, &CLCDCrsColorBtnXwBFRackFx::Create, 452, static_cast<S>(27 + 24 * side), 42, 22,
-                   &CUICtrlPrmFx::Create, UnitAddress(kFxBlock, n, 4, side), side == 0 ? "L" : "R", 2);
+            &CUICtrlPrmFx::Create, UnitAddress(kFxBlock, n, 4, side), side == 0 ? "L" : "R", kColorBtnBypass);
         UserLock(b, right);
     }
     b.Add<CLCDPanePrmBlkRackFxDst>(S{508}, S{1}, static_cast<std::uint8_t>(n));
@@ -374,7 +374,7 @@ void CRackScreens::GeqRow(CHMILayoutBuilder& b, int n)
                                 &m_geqPeq[static_cast<std::size_t>(n)], static_cast<std::uint8_t>(n));
     Meter(b, &CLCDPaneLvMeterVSF::Create, 445, 18, 163 + n);
     RackButton(b, &CLCDCrsColorBtnXwBFRackGeq::Create, 474, 27, 62, 35, &CUICtrlPrmGeq::Create,
-               UnitAddress(kGeqBlock, n, 4, 0), "BYPASS", 2);
+        UnitAddress(kGeqBlock, n, 4, 0), "BYPASS", kColorBtnBypass);
     UserLock(b, UnitRight(rack_rights::kGeq, n));
     b.End();
     b.End();
@@ -463,11 +463,11 @@ void CRackScreens::WriteFxStrip()
     SharedLock(b, FxSourceLock());
     SelMeter<CLCDPaneLvMeterVSFSelFx_L>(b, 343, 22, 167);
     SelMeter<CLCDPaneLvMeterVSFSelFx_R>(b, 353, 22, 168);
-    SelButton(b, &CLCDCrsColorBtnXwBFEditFx::Create, 400, 39, 42, 22, &CUICtrlPrmSelFx::Create, 3, 0, "LINK", 1,
-              FxSourceLock());
+    SelButton(b, &CLCDCrsColorBtnXwBFEditFx::Create, 400, 39, 42, 22, &CUICtrlPrmSelFx::Create, 3, 0, "LINK",
+        kColorBtnLink, FxSourceLock());
     for (int side = 0; side < 2; ++side) {
         SelButton(b, &CLCDCrsColorBtnXwBFEditFx::Create, 452, static_cast<S>(27 + 24 * side), 42, 22,
-                  &CUICtrlPrmSelFx::Create, 4, side, side == 0 ? "L" : "R", 2, FxSourceLock());
+            &CUICtrlPrmSelFx::Create, 4, side, side == 0 ? "L" : "R", kColorBtnBypass, FxSourceLock());
     }
     b.Add<CLCDPanePrmBlkRackFxDst>(S{508}, S{1}, CLCDPanePrmBlkRackFxDst::kSelectedUnit);
     b.End();
@@ -494,11 +494,11 @@ void CRackScreens::WriteGeqStrip()
     }
     b.End();
     SelMeter<CLCDPaneLvMeterVSFSelGeq>(b, 445, 18, 163);
-    SelButton(b, &CLCDCrsColorBtnXwBFEditGeq::Create, 474, 27, 62, 35, &CUICtrlPrmSelGeq::Create, 4, 0, "BYPASS", 2,
-              GeqSourceLock());
+    SelButton(b, &CLCDCrsColorBtnXwBFEditGeq::Create, 474, 27, 62, 35, &CUICtrlPrmSelGeq::Create, 4, 0, "BYPASS",
+        kColorBtnBypass, GeqSourceLock());
     b.End();
     SelButton(b, &CLCDCrsColorBtnXwBFEditSelGeqLink::Create, 626, 27, 62, 35, &CUICtrlPrmSelGeq::Create, 8, 0, "LINK",
-              1, SelGeqLinkLock());
+        kColorBtnLink, SelGeqLinkLock());
     b.End();
     b.End();
     b.BuildInto(m_geqStrip);
@@ -536,7 +536,8 @@ void CRackScreens::WriteGeqLayout()
         b.Add<CHMIPane>(S{623}, static_cast<S>(9 + 182 * pair)).Children();
         b.Element(&CLCDPaneRackGeqLinkInfo::Create);
         Control(&CUICtrlPrmGeq::Create, link).Write(b, S{0}, S{0});
-        RackButton(b, &CLCDCrsColorBtnXwBFRackGeq::Create, 11, 72, 62, 35, &CUICtrlPrmGeq::Create, link, "LINK", 1);
+        RackButton(b, &CLCDCrsColorBtnXwBFRackGeq::Create, 11, 72, 62, 35, &CUICtrlPrmGeq::Create, link, "LINK",
+            kColorBtnLink);
         b.Add<MakeCtrlLockCmd>(&CUICtrlLockGeqLink::Make);
         b.U8(static_cast<std::uint8_t>(unit));
         b.End();

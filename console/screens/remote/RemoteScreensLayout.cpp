@@ -323,7 +323,7 @@ void CRemoteScreens::WriteTWeave(int tab, int firstSource)
     CHMILayoutBuilder b;
     BeginTab(b, tab);
     DeviceId(b);
-    b.Add<CLCDCrsColorBtnMwBF>(S{20}, S{12}, SysControl(tweave::kOn), "T-WEAVE", U8{1});
+    b.Add<CLCDCrsColorBtnMwBF>(S{20}, S{12}, SysControl(tweave::kOn), "T-WEAVE", kColorBtnTWeave);
     SystemLock(b);
     for (int k = 0; k < tweave::kSourcesPerTab; ++k) {
         SourceCell(b, kCells[static_cast<std::size_t>(k)], firstSource + k);

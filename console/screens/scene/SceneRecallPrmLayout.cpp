@@ -172,7 +172,7 @@ void WriteRecallPrmWindow(CHMILayoutBuilder& b, scene::SRecallPrmBuffer& buffer,
     Frame(b);
     b.Add<CLCDPaneSceneRecallPrm>(S{0}, S{0}, &buffer);
     b.Add<CLCDPaneFrameBlueS>(S{8}, S{29}, S{212}, S{26}, numberFrame.Script()).Children();
-    b.Add<CLCDPaneCurSceneNumber>(S{10}, S{8}, U8{32}).Children();
+    b.Add<CLCDPaneCurSceneNumber>(S{10}, S{8}, kLCDColorInfoBack).Children();
     b.Add<CLCDPaneCurSceneName>(S{43}, S{0});
     b.End().End();
 }

@@ -80,7 +80,7 @@ void ListBlock(CHMILayoutBuilder& b, S x, S y, S frameWidth, S frameHeight, cons
 {
     b.Add<CHMIPane>(x, y).Children();
     b.Add<CLCDPaneScrollBarVwF>(barX, S{34}, S{0}, barHeight);
-    b.Add<CLCDPaneScrollFrameTSH>(S{0}, S{0}, frameWidth, frameHeight, header, kLCDColorInfoBack, U8{0});
+    b.Add<CLCDPaneScrollFrameTSH>(S{0}, S{0}, frameWidth, frameHeight, header, U8{32}, U8{0});
     b.Add<TList>(S{3}, S{36}, listWidth, static_cast<S>(rows * lcd_list::kRowPitch), rows);
     b.End();
 }

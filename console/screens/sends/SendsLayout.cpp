@@ -86,7 +86,7 @@ void SendRow(CHMILayout& layout, const SSendPrms& prms)
     CLCDPaneValueBox::WriteLabels(b, nullptr, &UIValueFormatters().level);
     b.Add<CLCDCrsColorBtnSwBF>(S{195}, S{9}, SendCtrl(prms.on), "ON", kColorBtnOn);
     Lock(b);
-    b.Add<CLCDPaneColorBox>(S{256}, S{6}, S{247}, S{26}, std::uint8_t{63}).Children();
+    b.Add<CLCDPaneColorBox>(S{256}, S{6}, S{247}, S{26}, kLCDColorValueBack).Children();
     const std::array<const char*, 3> labels = {"PRE EQ", "PRE FD", "POST FD"};
     for (std::size_t i = 0; i < labels.size(); ++i) {
         b.Add<CLCDCrsRadioBlue>(static_cast<S>(5 + 80 * i), S{5}, SendCtrl(prms.point), labels[i],
@@ -200,7 +200,8 @@ struct CSendsScreens::SData {
         }
         {
             CHMIDrawScriptBuilder b;
-            b.FillIn(32, SRect16{0, 0, 702, 30}).FillIn(kLCDColorHeadingBack, SRect16{352, 180, 409, 326});
+            b.FillIn(kLCDColorInfoBack, SRect16{0, 0, 702, 30})
+                .FillIn(kLCDColorHeadingBack, SRect16{352, 180, 409, 326});
             b.FillIn(kLCDColorValueBack, SRect16{410, 180, 702, 326}).Pen(kLCDColorLine);
             b.VLine(S{57}, S{0}, S{326}).Fill(SRect16{350, 0, 352, 326}).VLine(S{409}, S{0}, S{326});
             for (const SRect16& band : {SRect16{0, 30, 702, 32}, SRect16{0, 104, 702, 106}, SRect16{0, 178, 702, 180},

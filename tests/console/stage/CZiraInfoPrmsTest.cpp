@@ -1,24 +1,30 @@
 #include "console/stage/CZiraInfoPrms.h"
 
 #include "StageTestSupport.h"
+#include "console/lcd/CUIZIRAStatusListener.h"
+#include "tests/console/lcd/LCDTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-class ZiraInfoTest : public testing::Test {
+// The records over recording stores; Base gives the world they run in (the
+// HMI task, where a test must see the ports announced).
+template <class Base>
+class ZiraStoresTest : public Base {
 protected:
-    ZiraInfoTest()
+    ZiraStoresTest()
     {
         SetCurrentPrmRW(&scene);
         SetSysPrmRW(&system);
         system.Put(CZiraInfo::kZiraModeAddress, 0);
     }
-    ~ZiraInfoTest() override
+    ~ZiraStoresTest() override
     {
         SetCurrentPrmRW(nullptr);
         SetSysPrmRW(nullptr);
@@ -33,6 +39,26 @@ protected:
 
     test::CRecordingStore scene;
     test::CRecordingStore system;
+};
+
+using ZiraInfoTest = ZiraStoresTest<testing::Test>;
+using ZiraReportTest = ZiraStoresTest<test::CLCDTest>;
+
+// A port block's bytes numbered 1 to 40, as a console could send them.
+std::array<std::uint8_t, kZiraPortBlockSize> CountingBlockBytes()
+{
+    std::array<std::uint8_t, kZiraPortBlockSize> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
+    return bytes;
+}
+
+// Writes down what the HMI task announces to the stage-network views.
+class CZiraAnnouncements : public CUIZIRAStatusListener {
+public:
+    void OnZiraPortChanged(std::int32_t port) override { heard.push_back("port " + std::to_string(port)); }
+    void OnZiraRefresh() override { heard.emplace_back("refresh"); }
+
+    std::vector<std::string> heard;
 };
 
 TEST_F(ZiraInfoTest, TheDefaultNB62HasItsCountsAndSlots)
@@ -253,8 +279,7 @@ TEST_F(ZiraInfoTest, PortLookupsAndBlockCopies)
     EXPECT_EQ(&GetZiraInfo(7), &GetZiraInfo(0));
     EXPECT_EQ(&GetZiraInfo(-1), &GetZiraInfo(0));
 
-    std::array<std::uint8_t, kZiraPortBlockSize> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
+    const std::array<std::uint8_t, kZiraPortBlockSize> bytes = CountingBlockBytes();
     const SZiraPortBlock block = ZiraPortBlockFromBytes(bytes);
     EXPECT_EQ(block.model, 1);
     EXPECT_EQ(block.slots[0], 4);
@@ -264,7 +289,6 @@ TEST_F(ZiraInfoTest, PortLookupsAndBlockCopies)
     EXPECT_TRUE(std::equal(back.begin(), back.end(), bytes.begin()));
 
     CZiraInfo& b = GetZiraInfo(1);
-    const SZiraPortBlock saved = b.Block();
     const bool pending = b.IsPending();
     StorePendingZiraPortBlock(7, block); // neither port
     EXPECT_EQ(b.IsPending(), pending);
@@ -272,9 +296,51 @@ TEST_F(ZiraInfoTest, PortLookupsAndBlockCopies)
     EXPECT_TRUE(b.IsPending());
     EXPECT_EQ(b.PendingBlock().model, 1);
     b.ClearPending();
-    CopyZiraPortBlock(b, bytes);
-    EXPECT_EQ(b.GetModelCode(), 1);
-    b.Block() = saved;
+}
+
+// A block the console reports is taken whole, byte for byte; the scene's input
+// kinds follow it without being sent back, and every stage-network view hears
+// of the port.
+TEST_F(ZiraReportTest, AReportedBlockIsTakenWholeItsKindsKeptHereAndThePortAnnounced)
+{
+    CZiraInfoPrms modular;
+    modular.ResetToModel(kZiraIndexNB70S);
+    modular.Slots()[0] = kZiraSlotDigitalIn;
+    modular.UpdateChannelCounts();
+    struct SCase {
+        const char* what;
+        SZiraPortBlock reported;
+        std::int32_t firstKind; // of channel 0
+    };
+    const SCase cases[] = {
+        {"the wire's bytes, an unknown model", ZiraPortBlockFromBytes(CountingBlockBytes()), 0},
+        {"an NB-70S with a digital input module in slot 1", modular.Block(), 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZiraInfo b(CZiraInfo::kPortB);
+        b.ResetToModel(kZiraIndexNB62);
+        CZiraAnnouncements views;
+        // The scene holds no kind yet, so each of the port's channels is written.
+        for (std::int32_t n = 0; n < kZiraPortChannels; ++n) {
+            scene.Put(ZiraInputKindAddress(CZiraInfo::kPortB, n), test::CRecordingStore::kUnset);
+        }
+        scene.writes.clear();
+        b.TakeReported(c.reported);
+        EXPECT_TRUE(SameZiraPortBlock(b.Block(), c.reported));
+        EXPECT_EQ(b.GetModelCode(), c.reported.model);
+        ASSERT_EQ(scene.writes.size(), static_cast<std::size_t>(kZiraPortChannels));
+        for (std::int32_t n = 0; n < kZiraPortChannels; ++n) {
+            const auto& write = scene.writes[static_cast<std::size_t>(n)];
+            SCOPED_TRACE(n);
+            EXPECT_EQ(write.address, ZiraInputKindAddress(CZiraInfo::kPortB, n));
+            EXPECT_EQ(write.value, ZiraInputKind(c.reported, n));
+            EXPECT_EQ(write.flags, kPrmFlagsAll & ~kPrmFlagForward);
+        }
+        EXPECT_EQ(scene.writes[0].value, c.firstKind);
+        EXPECT_TRUE(b.HoldsInputKinds());
+        EXPECT_EQ(views.heard, (std::vector<std::string>{"port 1", "refresh"}));
+    }
 }
 
 } // namespace

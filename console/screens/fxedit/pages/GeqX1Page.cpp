@@ -69,7 +69,7 @@ void CFxEditPageFiles::WriteGeqX1()
 {
     {
         CHMIDrawScriptBuilder d;
-        d.HLineIn(0, 0, -1, kWidth);
+        d.HLineIn(kLCDColorLine, 0, -1, kWidth);
         d.LCDTextStyle().Pen(kLCDColorCaptionText).TextAt(S{551}, S{10}, "EQ ATT");
         d.Pen(kLCDColorLine).Frame(SRect16{606, 7, 663, 24});
         d.End();
