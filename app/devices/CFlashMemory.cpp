@@ -36,7 +36,7 @@ bool CFlashMemory::Erase(uint8_t* address, size_t n)
 bool CFlashMemory::WriteRecord(uint8_t* position, const void* data, size_t n)
 {
     const size_t padded = Padded(n);
-    if (padded + kHeaderSize > 0xFFFE || (n > 0 && data == nullptr)) {
+    if (padded > flash_record::kMaxPayload || (n > 0 && data == nullptr)) {
         return false;
     }
     std::vector<uint8_t> image(kHeaderSize + padded + kTrailerSize, 0xFF);

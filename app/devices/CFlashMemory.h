@@ -1,11 +1,8 @@
 #pragma once
 
 // Accessor for the emulated flash: raw programming and erasing, and the
-// record format that the flash stores share.
-//
-// Record (little-endian host order): flags (1), status (1), length (2) =
-// payload length + 4 = offset of the trailer, payload padded with 0xFF to a
-// multiple of 4, trailer "DATA".
+// record format that the flash stores share (flash_record), its fields in
+// little-endian host order.
 
 #include "app/devices/CEmuFlashMemory.h"
 #include "console/params/CFlashDevice.h"
@@ -30,8 +27,8 @@ public:
     static constexpr uint8_t kFlagsErasing = 0x7E;  // AND mask: about to be erased
     static constexpr uint8_t kStatusLive = 0xFE;
     static constexpr uint8_t kStatusDead = 0xF6;
-    static constexpr uint16_t kNoLength = 0xFFFF;
-    static constexpr size_t kHeaderSize = 4;
+    static constexpr uint16_t kNoLength = flash_record::kNoLength;
+    static constexpr size_t kHeaderSize = flash_record::kHeaderSize;
     static constexpr size_t kTrailerSize = 4;
 
     explicit CFlashMemory(CEmuFlashMemory& flash) noexcept : m_flash(flash) {}
@@ -41,12 +38,13 @@ public:
     [[nodiscard]] bool Program(const void* source, uint8_t* destination, size_t n) override;
     [[nodiscard]] bool Erase(uint8_t* address, size_t n) override;
 
-    // Programs a record of n payload bytes at an erased position.
+    // Programs a record of n payload bytes at an erased position; false
+    // when the padded payload is longer than a record keeps.
     [[nodiscard]] bool WriteRecord(uint8_t* position, const void* data, size_t n);
     // True when programming data over the record's payload gives data exactly.
     [[nodiscard]] static bool CanOverwriteInPlace(const uint8_t* record, const void* data, size_t n);
 
-    [[nodiscard]] static size_t Padded(size_t n) noexcept { return (n + 3) & ~size_t{3}; }
+    [[nodiscard]] static size_t Padded(size_t n) noexcept { return flash_record::Padded(n); }
     [[nodiscard]] static uint16_t RecordLength(const uint8_t* record) noexcept;
     // Valid: written flags with bit 7, a status, a length and the trailer at it.
     // blockEnd bounds the trailer test so a bad length never reads past the block.

@@ -143,13 +143,12 @@ bool CLibDataInfoMemory::WriteEntry(int n, const void* body, std::size_t size, c
 
 bool CLibDataInfoMemory::Holds(int n, const void* body, std::size_t size, const CLibStat& stat)
 {
-    // The store pads a record to four bytes with erased flash (ones).
-    constexpr std::size_t kPad = 4;
+    // The store pads a record with erased flash (ones).
     constexpr std::uint8_t kErased = 0xFF;
     std::size_t length = 0;
     const std::uint8_t* record = Record(n, &length);
     const std::size_t used = lib::kHeaderSize + size;
-    if (record == nullptr || length != (used + kPad - 1) / kPad * kPad || (size > 0 && body == nullptr)) {
+    if (record == nullptr || length != flash_record::Padded(used) || (size > 0 && body == nullptr)) {
         return false;
     }
     SHeader header;

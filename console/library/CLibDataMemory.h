@@ -42,6 +42,10 @@ inline constexpr int kKindCount = 12;
 inline constexpr std::size_t kIndexSize = 4308;
 inline constexpr std::uint16_t kNoHandle = 0xFFFF;
 inline constexpr std::size_t kHeaderSize = 8;
+// The longest stored form (entry header and body) an entry keeps: its record
+// holds the header padded as a prefix, then the body, in one flash record.
+inline constexpr std::size_t kMaxStoredForm =
+    flash_record::kMaxPayload - (flash_record::Padded(kHeaderSize) - kHeaderSize);
 inline constexpr char kIndexMark[4] = {'L', 'I', 'B', ' '};
 inline constexpr std::size_t kIndexEndMark = kIndexSize - 4;
 

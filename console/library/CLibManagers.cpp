@@ -34,8 +34,6 @@ constexpr int kFirstKind = 1;
 constexpr int kLastKind = 11;
 // Library ids run below the preset offset.
 constexpr int kIdCount = lib::kPresetIdOffset;
-// The store pads every entry body to whole words.
-constexpr std::size_t kStoredAlign = 4;
 
 // An index that holds nothing: data objects that only measure their
 // records sit on it.
@@ -136,8 +134,8 @@ int lib::LargestStoredSize(CLibData& data)
     if (!written) {
         return 0;
     }
-    const std::size_t padded = (largest + kStoredAlign - 1) / kStoredAlign * kStoredAlign;
-    return static_cast<int>(lib::kHeaderSize + padded);
+    // The store pads every entry body as a flash record pads its payload.
+    return static_cast<int>(lib::kHeaderSize + flash_record::Padded(largest));
 }
 
 int lib::LargestEntrySize(int libraryId)

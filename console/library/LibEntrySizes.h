@@ -1,7 +1,7 @@
 #pragma once
 
 // The largest stored form of a library's entries, measured from the
-// library's records: what a received entry of that library may hold at most.
+// library's records: the most this program writes for that library.
 
 class CLibData;
 

@@ -1,6 +1,6 @@
 #include "console/link/LibMsgFrames.h"
 
-#include "console/library/LibEntrySizes.h"
+#include "console/library/CLibDataMemory.h"
 #include "console/link/SysExWire.h"
 
 #include <algorithm>
@@ -51,8 +51,8 @@ bool IsLibraryKind(int kind) noexcept
     return userLibrary || preset;
 }
 
-// A message of the room fits the addresses left to the last library kind.
-static_assert(kHeaderSize + PackedLength(kReceivedEntryRoom) <= (128 - 60) * 0x4000);
+// The longest entry's message fits the addresses left to the last library kind.
+static_assert(kHeaderSize + PackedLength(lib::kMaxStoredForm) <= (128 - 60) * 0x4000);
 
 int MaxEntrySize(int kind)
 {
@@ -62,7 +62,7 @@ int MaxEntrySize(int kind)
     case kKindGeqRack: return kGeqRackSize;
     default: break;
     }
-    return IsLibraryKind(kind) ? std::max(lib::LargestEntrySize(kind), kReceivedEntryRoom) : 0;
+    return IsLibraryKind(kind) ? static_cast<int>(lib::kMaxStoredForm) : 0;
 }
 
 Bytes Pack8to7(std::span<const std::uint8_t> data)

@@ -41,18 +41,18 @@ inline constexpr int kUnitListMaxUnits = 128;
 [[nodiscard]] int UnitLibTypeSize(int type) noexcept;
 // The user libraries (even kinds 0-28) and the preset libraries the console sends.
 [[nodiscard]] bool IsLibraryKind(int kind) noexcept;
-// Room for a received library entry. A console may store entries longer than
-// this program writes (an output patch of more ports than this console has, a
-// longer chunk), whose readers take the part they know; so an entry is not
-// held to the largest this program writes. It is still held to a bound, so
-// that a damaged or hostile header cannot make the input thread allocate
-// more. The wire sets none lower: the length field has 32 bits, and a
-// message's addresses run on through the kind byte, which leaves even the
-// last library kind (60) room for (128 - 60) x 16,384 payload bytes.
-inline constexpr int kReceivedEntryRoom = 64 * 1024;
 // What a received message of a console kind may hold at most (0: no such
-// kind): for a library the room above, or its largest stored entry where
-// that is larger; the fixed size of the current mix and the racks.
+// kind): the fixed size of the current mix and the racks; for a library, the
+// longest stored form the library store keeps (lib::kMaxStoredForm). A
+// console may store entries longer than this program writes (an output patch
+// of more ports than this console has, a longer chunk), whose readers take
+// the part they know; so an entry is not held to the largest this program
+// writes, but to what can be kept: a longer one is refused here, as a whole,
+// rather than taken and then lost in the store. The bound also keeps a
+// damaged or hostile header from making the input thread allocate more. The
+// wire sets none lower: the length field has 32 bits, and a message's
+// addresses run on through the kind byte, which leaves even the last library
+// kind (60) room for (128 - 60) x 16,384 payload bytes.
 [[nodiscard]] int MaxEntrySize(int kind);
 
 [[nodiscard]] constexpr std::int64_t PackedLength(std::int64_t length) noexcept

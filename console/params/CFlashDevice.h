@@ -7,6 +7,27 @@
 #include <cstddef>
 #include <cstdint>
 
+// The record both kinds of flash store keep: flags (1), status (1), a 16-bit
+// length, the payload padded with 0xFF to a multiple of four, the trailer
+// "DATA". The length counts the padded payload and this header, so it is also
+// the offset of the trailer; all ones means never written.
+namespace flash_record {
+
+inline constexpr std::size_t kHeaderSize = 4;
+inline constexpr std::size_t kAlignment = 4;
+inline constexpr std::uint16_t kNoLength = 0xFFFF;
+
+[[nodiscard]] constexpr std::size_t Padded(std::size_t n) noexcept
+{
+    return (n + kAlignment - 1) / kAlignment * kAlignment;
+}
+
+// The longest payload a record keeps: the largest length below "never
+// written" that a padded payload gives, less the header.
+inline constexpr std::size_t kMaxPayload = (kNoLength - 1) / kAlignment * kAlignment - kHeaderSize;
+
+} // namespace flash_record
+
 // Raw NOR flash: writes can only clear bits, erases work on whole blocks.
 class CFlashBlockDevice {
 public:

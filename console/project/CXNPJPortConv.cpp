@@ -33,11 +33,6 @@ std::int32_t ClampTo(const SPrmDesc* desc, std::int32_t value)
     return desc != nullptr ? std::clamp(value, desc->minimum, desc->maximum) : value;
 }
 
-void SetType(std::uint8_t* entry, std::uint8_t type)
-{
-    entry[0] = static_cast<std::uint8_t>((entry[0] & ~kTypeMask) | type);
-}
-
 } // namespace
 
 // ---- board port channels ------------------------------------------------------
@@ -81,7 +76,11 @@ void CXNPJInPortConv::Import(CXNPJPrm& section)
     if (!m_rangesFound) {
         FindRanges();
     }
-    SetType(m_entry, m_type);
+    // A channel with settings has a board of its type: the whole kind byte
+    // becomes the type. The entry is read over a default one, whose ZIRA
+    // inputs carry the high bit of a port without a board; kept, it would
+    // leave the settings read on a port where they do not resolve.
+    m_entry[0] = m_type;
     const auto gain = static_cast<std::int8_t>(record[1]);
     if (m_type == kTypeXlr || m_type == kTypeZira) {
         m_entry[1] = static_cast<std::uint8_t>(ClampTo(m_ranges[0], -gain - 10));

@@ -252,6 +252,77 @@ TEST_F(ProjectDocumentTest, AnAtomicWriteThatFailsLeavesTheOldFileByteForByte)
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
+// A save over a private project keeps it private, and a save through a
+// symlink (straight, relative, in a chain) writes the file the link names
+// and leaves the link; a new file gets 0666 less the umask.
+TEST_F(ProjectDocumentTest, ASaveKeepsTheFilesModeAndItsSymlink)
+{
+    const auto modeOf = [](const fs::path& path) {
+        struct stat st{};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_mode & 0777;
+    };
+    const fs::path real = m_dir / "real";
+    fs::create_directories(real);
+    const struct {
+        const char* name;
+        mode_t mode;
+    } modes[] = {{"private.q5pj", 0600}, {"group.q5pj", 0640}, {"open.q5pj", 0666}, {"readonly.q5pj", 0400}};
+    for (const auto& c : modes) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = m_dir / c.name;
+        std::ofstream(path, std::ios::binary) << "OLD";
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        EXPECT_EQ(SaveDocumentFile(path.c_str(), false), kDocOk);
+        EXPECT_EQ(modeOf(path), c.mode);
+        EXPECT_EQ(std::string(Contents(path).data(), 4), "XNPJ");
+    }
+
+    const mode_t mask = ::umask(027);
+    const fs::path fresh = m_dir / "fresh.q5pj";
+    EXPECT_EQ(SaveDocumentFile(fresh.c_str(), false), kDocOk);
+    EXPECT_EQ(modeOf(fresh), 0640u);
+    ::umask(mask);
+
+    const fs::path target = real / "show.q5pj";
+    std::ofstream(target, std::ios::binary) << "OLD";
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        fs::path link;
+        fs::path pointsTo;
+    } links[] = {
+        {"absolute", m_dir / "abs.q5pj", target},
+        {"relative", m_dir / "rel.q5pj", fs::path("real") / "show.q5pj"},
+        {"chain", m_dir / "chain.q5pj", m_dir / "abs.q5pj"},
+    };
+    for (const auto& c : links) {
+        fs::create_symlink(c.pointsTo, c.link);
+    }
+    for (const auto& c : links) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << "OLD";
+        EXPECT_EQ(SaveDocumentFile(c.link.c_str(), false), kDocOk);
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(fs::read_symlink(c.link), c.pointsTo);
+        EXPECT_EQ(std::string(Contents(target).data(), 4), "XNPJ");
+        EXPECT_EQ(modeOf(target), 0600u);
+    }
+    // Nothing but the target took the new bytes: no file sits beside a link.
+    EXPECT_EQ(std::distance(fs::directory_iterator(real), fs::directory_iterator()), 1);
+
+    const fs::path dangling = m_dir / "dangling.q5pj";
+    fs::create_symlink(real / "new.q5pj", dangling);
+    EXPECT_EQ(SaveDocumentFile(dangling.c_str(), false), kDocOk);
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_TRUE(fs::is_regular_file(real / "new.q5pj"));
+
+    const fs::path loop = m_dir / "loop.q5pj";
+    fs::create_symlink(loop, loop);
+    EXPECT_EQ(SaveDocumentFile(loop.c_str(), false), kDocOpenFailed);
+    EXPECT_TRUE(fs::is_symlink(loop));
+}
+
 TEST_F(ProjectDocumentTest, ACancelledSaveAsAnswersSilently)
 {
     EXPECT_EQ(SaveDocumentFile("", true), kDocCancelled);

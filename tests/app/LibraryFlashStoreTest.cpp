@@ -7,9 +7,12 @@
 #include "app/devices/CFlashDataMemory.h"
 #include "console/library/CLibDataInfo.h"
 #include "console/library/CLibDataMemory.h"
+#include "console/library/CLibManagers.h"
+#include "console/link/LibMsgFrames.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -87,6 +90,25 @@ TEST_F(LibraryFlashStoreTest, OnePageWritesPastTheLastPageKeepEveryEntryReadable
         std::memcpy(expected.data(), &latest[static_cast<size_t>(n)], 4);
         EXPECT_EQ(BodyOf(info, n), expected);
     }
+}
+
+// The link takes a library entry exactly as long as one entry record keeps
+// its stored form: one byte longer, the store could only refuse it.
+TEST_F(LibraryFlashStoreTest, AnEntryRecordKeepsTheLongestEntryTheLinkTakes)
+{
+    CLibDataInfoMemory info(1, library);
+    const auto bound = static_cast<size_t>(libmsg::MaxEntrySize(lib::kLibFx));
+    std::vector<uint8_t> form(bound, 0x5A);
+    const uint8_t header[lib::kHeaderSize] = {1, 0xFF, 0xFF, 0xFF, 0x7D, 0xA3, 0x3B, 0x85};
+    std::copy(std::begin(header), std::end(header), form.begin());
+    ASSERT_TRUE(info.WriteRaw(0, form.data(), form.size()));
+    size_t size = 0;
+    const uint8_t* raw = info.GetRaw(0, &size);
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(raw, raw + size), form);
+    form.push_back(0x5A);
+    EXPECT_FALSE(info.WriteRaw(1, form.data(), form.size()));
+    EXPECT_EQ(info.GetRaw(1, &size), nullptr);
 }
 
 TEST(LibraryFlashCollector, ReclaimedRecordsKeepTheirEntries)

@@ -12,6 +12,7 @@
 #include "console/hmi/CHMIWindow.h"
 #include "console/kp9/CZKT09Model.h"
 #include "console/library/CLibManager.h"
+#include "console/library/CLibDataMemory.h"
 #include "console/library/CLibManagers.h"
 #include "console/library/CPrmSyncManager.h"
 #include "console/library/LibEntrySizes.h"
@@ -808,6 +809,70 @@ TEST_F(OnlineSyncTest, ALongerEntryThanThisProgramWritesArrivesAndReadsItsKnownP
     back.bytes.fill(0);
     ASSERT_EQ(patches.GetData().Decode(2, back.bytes), 1);
     EXPECT_EQ(back.bytes, record.bytes);
+}
+
+namespace {
+
+// A stored form grown to size bytes by a chunk of filler after its own
+// chunks, which no reader looks for, as a console may store one. The store
+// pads a body by fewer bytes than a chunk header: its chunks end where the
+// next header would not fit.
+std::vector<std::uint8_t> GrownTo(std::vector<std::uint8_t> form, std::size_t size)
+{
+    constexpr std::size_t kChunkHeader = 4;
+    std::size_t end = lib::kHeaderSize;
+    while (end + kChunkHeader <= form.size()) end += kChunkHeader + (form[end + 2] << 8 | form[end + 3]);
+    form.resize(end);
+    const std::size_t filler = size - end - kChunkHeader;
+    form.insert(form.end(), {0x7E, 0x00, static_cast<std::uint8_t>(filler >> 8), static_cast<std::uint8_t>(filler)});
+    form.resize(size, 0x5A);
+    return form;
+}
+
+} // namespace
+
+// The link takes an entry as long as the library store keeps one: at that
+// length it arrives and is stored whole; one byte longer, it is refused as an
+// entry past 64 KiB is: the transfer ends with the communication error and
+// the computer's entry stays as it was.
+TEST_F(OnlineSyncTest, AnEntryArrivesUpToTheLongestTheLibraryStoreKeeps)
+{
+    CLibManager& gates = *CLibManager::Find(lib::kLibGate);
+    ASSERT_EQ(gates.Store(3, lib::kTargetCh, 0, "Gate"), 1);
+    const std::vector<std::uint8_t> own = StoredForm(gates, 3);
+    const struct {
+        const char* name;
+        std::size_t size;
+        bool kept;
+    } cases[] = {
+        {"one byte above", lib::kMaxStoredForm + 1, false},
+        {"at the limit", lib::kMaxStoredForm, true},
+    };
+    libraries = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> before = StoredForm(gates, 3);
+        ASSERT_FALSE(before.empty());
+        Plug();
+        consolesim::SimEntry entry;
+        entry.empty = false;
+        entry.data = GrownTo(own, c.size);
+        Sim().SetEntry(lib::kLibGate, 3, entry);
+        const std::size_t boxes = Boxes().size();
+        PressOnline();
+        if (c.kept) {
+            EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOnline);
+            EXPECT_EQ(Boxes().size(), boxes);
+            EXPECT_EQ(StoredForm(gates, 3), entry.data);
+            PressOnline();
+        } else {
+            EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+            EXPECT_EQ(StoredForm(gates, 3), before);
+            const std::vector<std::string> texts = Boxes();
+            ASSERT_EQ(texts.size(), boxes + 1);
+            EXPECT_EQ(texts.back().rfind("Communication error.", 0), 0u) << texts.back();
+        }
+    }
 }
 
 namespace {

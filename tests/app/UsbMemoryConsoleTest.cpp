@@ -2,6 +2,7 @@
 // and the project commands over the console's own project host.
 
 #include "app/CEmuConsoleSystem.h"
+#include "app/CProjectDocument.h"
 #include "app/bridge/EmuBridge.h"
 #include "console/disk/CDiskCmd.h"
 #include "console/disk/CDiskFile.h"
@@ -11,19 +12,24 @@
 #include "console/library/LibTarget.h"
 #include "console/params/CPrmRW.h"
 #include "console/params/CSceneRW.h"
+#include "console/screens/scene/CSceneManager.h"
 #include "console/stage/CZiraInfoPrms.h"
 #include "framework/LVariData.h"
 #include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <ios>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <sys/stat.h>
@@ -94,6 +100,60 @@ std::string CutBehind(const std::string& bytes, const char* tag)
     return bytes.substr(0, TopChunk(bytes, tag).second);
 }
 
+// Parameter p of input port n (its board kind is parameter 0).
+constexpr prm::Address InputPort(int n, int p) { return 0x01000000u | static_cast<prm::Address>(n) << 16 | p; }
+
+// The scene memory's stored bytes by scene number.
+using SceneBytes = std::map<int, std::vector<std::uint8_t>>;
+
+SceneBytes StoredScenes()
+{
+    CLibData& scenes = GetSceneManager()->GetData();
+    SceneBytes stored;
+    for (int n = 0; n < scenes.Count(); ++n) {
+        std::size_t size = 0;
+        if (const std::uint8_t* body = scenes.GetIndex().GetEntry(n, &size)) {
+            stored[n].assign(body, body + size);
+        }
+    }
+    return stored;
+}
+
+// Where the stored scenes of after differ from those of before, a line each
+// (the first few bytes of a scene, then their count); empty when they do not.
+std::string SceneDifferences(const SceneBytes& before, const SceneBytes& after)
+{
+    constexpr int kShown = 4;
+    std::ostringstream out;
+    for (const auto& [n, bytes] : before) {
+        const auto found = after.find(n);
+        if (found == after.end()) {
+            out << "scene " << n << " is gone\n";
+            continue;
+        }
+        const std::vector<std::uint8_t>& now = found->second;
+        if (now.size() != bytes.size()) {
+            out << "scene " << n << ": " << bytes.size() << " bytes became " << now.size() << "\n";
+        }
+        int differing = 0;
+        for (std::size_t i = 0; i < std::min(bytes.size(), now.size()); ++i) {
+            if (bytes[i] != now[i] && differing++ < kShown) {
+                out << "scene " << n << " at " << i << ": 0x" << std::hex << int{bytes[i]} << " became 0x"
+                    << int{now[i]} << std::dec << "\n";
+            }
+        }
+        if (differing > kShown) {
+            out << "scene " << n << ": " << differing << " bytes differ\n";
+        }
+    }
+    for (const auto& [n, bytes] : after) {
+        if (!before.contains(n)) {
+            out << "scene " << n << " is new\n";
+        }
+    }
+    return out.str();
+}
+
 class UsbMemoryConsoleTest : public test::TempFolderTest {
 protected:
     void SetUp() override
@@ -158,6 +218,78 @@ TEST_F(UsbMemoryConsoleTest, ConsoleAndDesktopLoadsLeaveTheSameZiraPorts)
     EXPECT_TRUE(SameBlock(GetZiraInfo(CZiraInfo::kPortB).Block(), consoleB));
     EXPECT_TRUE(SameBlock(consoleA, savedA));
     EXPECT_TRUE(SameBlock(consoleB, savedB));
+}
+
+// A project's stored scenes open byte for byte as they were saved, whether
+// the desktop saves and opens it (File > Save, File > Open) or the console
+// (SAVE and LOAD on the USB memory). The scenes hold the input ports'
+// preamp settings: every ZIRA input of a unit with preamps has its board
+// kind and settings, and one scene has settings of its own on ZIRA and on
+// console inputs.
+TEST_F(UsbMemoryConsoleTest, StoredScenesOpenAsTheyWereSaved)
+{
+    // An NB-70S full of analog input modules on each port, as the ZIRA
+    // dialog sets it: every ZIRA input has a board with preamps.
+    for (const std::int32_t port : {CZiraInfo::kPortA, CZiraInfo::kPortB}) {
+        CZiraInfo& info = GetZiraInfo(port);
+        info.SetUnitModel(kZiraIndexNB70S);
+        std::ranges::fill(info.Slots(), kZiraSlotAnalogIn);
+        info.UpdateChannelCounts();
+        info.ApplyInputKinds();
+    }
+    for (int n = 0; n < 2 * kZiraPortChannels; ++n) {
+        ASSERT_EQ(m_system->GetCurrentScene().Get(InputPort(n, 0)), 1) << "ZIRA input " << n << " has a board";
+    }
+    CSceneManager& scenes = *GetSceneManager();
+    const auto store = [&scenes](int n, const char* name) {
+        const auto record = scenes.BuildStoreRecord(name, {});
+        ASSERT_EQ(scenes.Store(n, 0, 0, reinterpret_cast<const char*>(record.data())), 1);
+    };
+    store(0, "Ports");
+    const struct {
+        const char* name;
+        prm::Address address;
+        std::int32_t value;
+    } settings[] = {
+        {"ZIRA A input 3: gain", InputPort(2, 1), 30},
+        {"ZIRA A input 3: pad", InputPort(2, 2), 1},
+        {"ZIRA A input 3: +48V", InputPort(2, 3), 1},
+        {"ZIRA B input 40: gain", InputPort(79, 1), 55},
+        {"console XLR input 2: gain", InputPort(81, 11), 12},
+        {"console XLR input 2: +48V", InputPort(81, 13), 1},
+        {"console TRS input 7: sensitivity", InputPort(86, 17), 20},
+    };
+    for (const auto& setting : settings) {
+        ASSERT_TRUE(SetPrmWithFlags(m_system->GetCurrentScene(), setting.address, setting.value, kPrmFlagsAll))
+            << setting.name;
+    }
+    store(7, "Preamps");
+    const SceneBytes saved = StoredScenes();
+    ASSERT_EQ(saved.size(), 2u);
+
+    const std::string file = (m_folder / "SCENES.q5pj").string();
+    const struct {
+        const char* name;
+        std::function<void()> saveAndOpen;
+    } paths[] = {
+        {"File > Save, File > Open",
+            [&] {
+                ASSERT_EQ(SaveProjectFile(file), kDocOk);
+                ASSERT_EQ(LoadProjectFile(file), kDocOk);
+            }},
+        {"SAVE and LOAD on the USB memory",
+            [&] {
+                CCmdHandler::New<CDiskCmdProjSaveGen>(m_projects, "SCENES")->Start(0);
+                std::int32_t loaded = -1;
+                CCmdHandler::New<CRecordedLoad>(m_projects, "SCENES.Q5PJ", loaded)->Start(0x7FFFF);
+                ASSERT_EQ(loaded, 0);
+            }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        path.saveAndOpen();
+        EXPECT_EQ(SceneDifferences(saved, StoredScenes()), "");
+    }
 }
 
 TEST_F(UsbMemoryConsoleTest, FormatMakesTheSystemFoldersAndTheDriveGoesWithTheConsole)

@@ -1,6 +1,7 @@
 #include "console/link/CLibMsgParserBase.h"
 #include "console/link/CMidiDevInfo.h"
 #include "console/link/LibMsgFrames.h"
+#include "console/library/CLibDataMemory.h"
 #include "console/library/LibEntrySizes.h"
 
 #include <gtest/gtest.h>
@@ -145,15 +146,19 @@ TEST(LibMsgParser, BrokenOrHostileMessagesAreRefused)
         {68, static_cast<std::uint32_t>(libmsg::PackedLength(279)), CLibMsgParserBase::kMismatch},
         {7, 8, CLibMsgParserBase::kMismatch},  // no such kind
         // A library takes its largest stored entry (a scene is longer than
-        // 16,384 bytes) and longer ones a console may store, up to 64 KiB.
+        // 16,384 bytes) and longer ones a console may store, up to the
+        // longest stored form one flash record keeps.
         {0, static_cast<std::uint32_t>(libmsg::PackedLength(19264)), CLibMsgParserBase::kMore},
         {0, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(0) + 1)), CLibMsgParserBase::kMore},
-        {0, static_cast<std::uint32_t>(libmsg::PackedLength(65536)), CLibMsgParserBase::kMore},
-        {0, static_cast<std::uint32_t>(libmsg::PackedLength(65537)), CLibMsgParserBase::kMismatch},
+        {0, static_cast<std::uint32_t>(libmsg::PackedLength(lib::kMaxStoredForm)), CLibMsgParserBase::kMore},
+        {0, static_cast<std::uint32_t>(libmsg::PackedLength(lib::kMaxStoredForm + 1)), CLibMsgParserBase::kMismatch},
         {6, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(6))), CLibMsgParserBase::kMore},
         {6, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(6) + 1)), CLibMsgParserBase::kMore},
-        {6, static_cast<std::uint32_t>(libmsg::PackedLength(65537)), CLibMsgParserBase::kMismatch},
+        {6, static_cast<std::uint32_t>(libmsg::PackedLength(lib::kMaxStoredForm)), CLibMsgParserBase::kMore},
+        {6, static_cast<std::uint32_t>(libmsg::PackedLength(lib::kMaxStoredForm + 1)), CLibMsgParserBase::kMismatch},
         {38, static_cast<std::uint32_t>(libmsg::PackedLength(lib::LargestEntrySize(6))), CLibMsgParserBase::kMore},
+        {60, static_cast<std::uint32_t>(libmsg::PackedLength(lib::kMaxStoredForm)), CLibMsgParserBase::kMore},
+        {60, static_cast<std::uint32_t>(libmsg::PackedLength(lib::kMaxStoredForm + 1)), CLibMsgParserBase::kMismatch},
         {60, static_cast<std::uint32_t>(libmsg::PackedLength(65537)), CLibMsgParserBase::kMismatch},
     };
     // The stored form of a scene with its name and information.
@@ -162,9 +167,11 @@ TEST(LibMsgParser, BrokenOrHostileMessagesAreRefused)
     for (int kind = 0; kind < 128; ++kind) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(libmsg::MaxEntrySize(kind) > 0, libmsg::IsLibraryKind(kind) || kind == 64 || kind == 66 || kind == 68);
+        // Every entry this program writes can travel.
+        if (libmsg::IsLibraryKind(kind)) EXPECT_LE(lib::LargestEntrySize(kind), libmsg::MaxEntrySize(kind));
     }
     for (const auto& c : lengths) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", packed length " << c.packed);
         CLibEntryParserCore p;
         const Bytes header = libmsg::EntryHeader(0, 0, false, c.packed);
         EXPECT_EQ(p.FeedFrame(c.kind, 0, header.data(), 16), c.result);

@@ -427,7 +427,7 @@ TEST(XNPJConvTest, InputPortChannelsCarryTheirPreampSettings)
         test::ReadStream in(written);
         ASSERT_EQ(CXNPJPrm::ReadSection(section, *in), 0);
         if (c.payload[0] == 1) {
-            EXPECT_EQ(back[0], 0x80 | c.type) << "the high bit of the type byte stays";
+            EXPECT_EQ(back[0], c.type) << "read over a port without a board, the port has one of its type";
             EXPECT_EQ(back[1], c.entry[1]);
         } else {
             EXPECT_EQ(back[1], 0xEE) << "kind 0 leaves the entry as it was";
