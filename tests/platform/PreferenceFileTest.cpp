@@ -176,6 +176,24 @@ TEST_F(PreferenceFileTest, SaveReplacesTheFileWithoutLeavingTemporaries)
     EXPECT_NE(text.find("New=x"), std::string::npos);
 }
 
+TEST_F(PreferenceFileTest, ASymlinkedFileStaysALinkAndItsTargetTakesTheSave)
+{
+    // Preferences kept with the user's other settings, linked into place.
+    const fs::path target = m_folder / "dotfiles" / "kq52.ini";
+    WriteText(target.string(), "# mine\n[Preferences]\nLevel Meter=off\n");
+    fs::create_directories(fs::path(m_path).parent_path());
+    fs::create_symlink(target, m_path);
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    file.SetString("Level Meter", "on");
+    ASSERT_TRUE(file.Save());
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(fs::read_symlink(m_path), target);
+    const std::string saved = ReadText(target.string());
+    EXPECT_NE(saved.find("# mine"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Level Meter=on"), std::string::npos) << saved;
+}
+
 TEST_F(PreferenceFileTest, SaveIntoAnUnwritablePlaceFailsAndSaysWhy)
 {
     WriteFile("");
