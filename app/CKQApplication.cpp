@@ -25,6 +25,14 @@ std::string ResourcesOf(const SKQAppConfig& config)
     return config.resources.empty() ? platform::ResourceDirectory() : config.resources;
 }
 
+// One box for every notice of the start, each its own paragraph.
+std::string StartNoticeText(const std::vector<std::string>& notices)
+{
+    std::string text = "Some settings could not be used.";
+    for (const std::string& notice : notices) text += "\n\n" + notice;
+    return text;
+}
+
 } // namespace
 
 CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& clock)
@@ -50,14 +58,20 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
         m_consoleSocket = std::make_unique<platform::MidiSocketEndpoint>(*backEnd, config.consoleSocket);
         std::string reason;
         if (!m_consoleSocket->Start(&reason)) {
-            std::fprintf(stderr, "kq52-editor: no console socket: %s\n", reason.c_str());
+            // Only the socket could reach a console: ONLINE says so instead of
+            // sending the user to the USB cable.
+            std::string refusal = "The console socket was refused, so no console can be reached.\n\n- " + reason + ".";
+            m_link.SetPortRefusal(refusal);
+            AddStartNotice(std::move(refusal));
             m_consoleSocket.reset();
         }
     }
 
     m_preferenceFile = std::make_unique<platform::PreferenceFile>(
         config.preferencesPath.empty() ? platform::PreferenceFile::DefaultPath() : config.preferencesPath);
-    (void)m_preferenceFile->Load();
+    if (m_preferenceFile->Load() == platform::PreferenceFile::LoadResult::Damaged) {
+        AddStartNotice(DescribeUnreadPreferences(*m_preferenceFile));
+    }
     m_preferences = std::make_unique<CAppPreferences>(*m_preferenceFile);
 
     // The console side; its private messages go to the application object
@@ -68,10 +82,8 @@ CKQApplication::CKQApplication(const SKQAppConfig& config, platform::Clock& cloc
     // The USB memory's drive D: is a folder of the computer, a preference of ours.
     std::string refusal;
     host.usbMemoryFolder = CUsbMemory::ChooseFolder(
-        ReadProfileString(*m_preferenceFile, "Drive", "UsbMemoryFolder", CUsbMemory::DefaultFolder()), refusal);
-    if (!refusal.empty()) {
-        std::fprintf(stderr, "kq52-editor: %s\n", refusal.c_str());
-    }
+        ReadProfileBytes(*m_preferenceFile, "Drive", "UsbMemoryFolder", CUsbMemory::DefaultFolder()), refusal);
+    if (!refusal.empty()) AddStartNotice(std::move(refusal));
     m_console = std::make_unique<CEmuConsoleSystem>(host);
     m_link.BindLink(&m_console->GetLink(), m_midi.get());
     m_link.SetSavePrompt(&PromptSaveChanges);
@@ -121,7 +133,14 @@ bool CKQApplication::Launch()
     m_midi->Rescan();
     m_link.Start();
     m_mainFrame->ShowCocoaWindow(true);
+    if (!m_startNotices.empty()) (void)m_app.PostNotice(StartNoticeText(m_startNotices).c_str());
     return true;
+}
+
+void CKQApplication::AddStartNotice(std::string notice)
+{
+    std::fprintf(stderr, "kq52-editor: %s\n", notice.c_str());
+    m_startNotices.push_back(std::move(notice));
 }
 
 void CKQApplication::Terminate()

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CAppPreferences;
 class CEmuConsoleSystem;
@@ -53,7 +54,8 @@ public:
 
     // The launch: the main frame (which starts the console software), its
     // window from template 128, the MIDI device lists, the console link
-    // offline, the window shown. False when the frame could not be made.
+    // offline, the window shown, then one message box for what start-up
+    // refused, posted. False when the frame could not be made.
     bool Launch();
     // The end of the run: the link stops and changed preferences are written.
     void Terminate();
@@ -70,6 +72,11 @@ public:
     [[nodiscard]] CEmuConsoleSystem& GetConsole() noexcept { return *m_console; }
 
 private:
+    // A refusal met while starting: on stderr at once, and in a message box
+    // once the main window is shown (a user who started the program from
+    // the desktop sees no stderr).
+    void AddStartNotice(std::string notice);
+
     LFrameworkServices m_framework;
     LKeyManager m_keys;
     LDrawServices m_draw;
@@ -84,4 +91,5 @@ private:
     std::unique_ptr<CEmuConsoleSystem> m_console;
     Czkt52_emuApp m_app;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    std::vector<std::string> m_startNotices;
 };

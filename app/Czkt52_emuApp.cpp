@@ -11,6 +11,7 @@
 #include "app/dialogs/CDlgZiraConfig.h"
 #include "app/link/COnlineManager.h"
 #include "framework/LCmdMessageOwning.h"
+#include "framework/LMessageBox.h"
 
 #include <array>
 #include <memory>
@@ -30,7 +31,11 @@ constexpr std::array kAppEntries{
     MsgOnCommand<&Czkt52_emuApp::OnExtraKeys>(kCmdExtraKeys),
     MsgOnCommand<&Czkt52_emuApp::OnQuit>(kCmdQuit),
     MsgOnMessage<&Czkt52_emuApp::OnOpenPath>(kMsgOpenPath),
+    MsgOnMessage<&Czkt52_emuApp::OnShowNotice>(kMsgShowNotice),
 };
+
+// A notice warns: OK alone, the warning icon.
+constexpr uint32_t kNoticeBoxFlags = 0x30;
 
 } // namespace
 
@@ -88,6 +93,14 @@ LMsgResult Czkt52_emuApp::OnOpenPath(intptr_t, intptr_t path)
     return 0;
 }
 
+LMsgResult Czkt52_emuApp::OnShowNotice(intptr_t, intptr_t text)
+{
+    if (const LVariString* shown = BorrowPayload<LVariString>(text)) {
+        (void)ShowMessageBox(shown->c_str(), kNoticeBoxFlags, nullptr);
+    }
+    return 0;
+}
+
 bool Czkt52_emuApp::PostMenuCommand(int32_t id)
 {
     return Enqueue(std::make_unique<LCmdMessage>(kWmCommand, static_cast<uint32_t>(id)));
@@ -103,4 +116,9 @@ bool Czkt52_emuApp::IsCommandEnabled(int32_t id)
 bool Czkt52_emuApp::PostOpenPath(const char* path)
 {
     return PostOwned(*this, kMsgOpenPath, 0, std::make_unique<LVariString>(path ? path : ""));
+}
+
+bool Czkt52_emuApp::PostNotice(const char* text)
+{
+    return PostOwned(*this, kMsgShowNotice, 0, std::make_unique<LVariString>(text ? text : ""));
 }

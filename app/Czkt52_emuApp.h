@@ -27,6 +27,8 @@ enum EMenuCommand : int32_t {
 
 // Opens a project: wParam ignored, lParam a heap LVariString with the path.
 inline constexpr int32_t kMsgOpenPath = 32768;
+// Shows a notice in a message box: wParam ignored, lParam a heap LVariString with the text.
+inline constexpr int32_t kMsgShowNotice = 32769;
 
 // The application base: a main-thread command target that knows its main window.
 class CWinApp : public LThreadMsgHandlerMain {
@@ -68,6 +70,7 @@ public:
     // The orderly quit of closing the main window (save prompt, link stop, preferences).
     void OnQuit();
     LMsgResult OnOpenPath(intptr_t, intptr_t path);
+    LMsgResult OnShowNotice(intptr_t, intptr_t text);
 
     // Queues the command as message 273 with the id, to run from the run loop.
     bool PostMenuCommand(int32_t id);
@@ -75,6 +78,9 @@ public:
     [[nodiscard]] bool IsCommandEnabled(int32_t id);
     // Posts message 32768 with a copy of the path.
     bool PostOpenPath(const char* path);
+    // Posts message 32769 with a copy of the text: the box comes from the run
+    // loop, over the main window once it is shown.
+    bool PostNotice(const char* text);
 
     void SetDocumentPath(const char* path) { m_documentPath.Assign(path ? path : ""); }
     [[nodiscard]] const LVariString& GetDocumentPath() const noexcept { return m_documentPath; }

@@ -1,5 +1,6 @@
 // The preference file as a user may leave it: any bytes at the file's path,
-// loaded, read back through every accessor and saved again.
+// loaded (in part where lines are bad), read back through every accessor and
+// saved again, the bytes of a file not read whole kept beside it.
 
 #include "platform/PreferenceFile.h"
 
@@ -31,15 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fclose(file);
     }
     platform::PreferenceFile preferences(path);
-    if (preferences.Load() == platform::PreferenceFile::LoadResult::Loaded) {
+    // A file read in part gives its readable lines as a whole one does.
+    if (preferences.Load() != platform::PreferenceFile::LoadResult::Missing) {
         for (const char* key : {"Window", "MidiIn", "MidiOut", "Level", "a"}) {
             (void)preferences.GetString(key);
             (void)preferences.GetInt(key);
+            (void)preferences.GetBytes(platform::PreferenceFile::kGroup, key);
         }
         (void)preferences.IsEmpty();
+        (void)preferences.Problems();
         preferences.SetInt("Level", 3);
         (void)preferences.Save();
     }
+    if (!preferences.KeptPath().empty()) std::remove(preferences.KeptPath().c_str());
     std::remove(path.c_str());
     return 0;
 }

@@ -323,6 +323,14 @@ std::vector<std::string> HomeFolders()
     return homes;
 }
 
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        return home;
+    }
+    return AccountHomeFolder();
+}
+
 std::vector<FolderId> ProtectedFolders()
 {
     std::vector<FolderId> folders;

@@ -117,6 +117,10 @@ struct FolderId {
 // The user's home folders: $HOME when it is set, and the account's home from
 // the password database, which an unset or changed HOME does not hide.
 [[nodiscard]] std::vector<std::string> HomeFolders();
+// The one home folder to keep the user's files under: $HOME when it is an
+// absolute name, else the account's home (a relative HOME would follow the
+// working folder); empty when neither is known.
+[[nodiscard]] std::string HomeFolder();
 // The folders FORMAT never empties nor enters: "/", each home folder and
 // every folder above one.
 [[nodiscard]] std::vector<FolderId> ProtectedFolders();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -25,18 +26,43 @@ public:
     // $XDG_CONFIG_HOME/kq52-editor/preferences.ini (~/.config when unset).
     [[nodiscard]] static std::string DefaultPath();
 
-    enum class LoadResult { Loaded, Missing, Damaged };
-    // Replaces the values with the file's. A missing or damaged file leaves
-    // the store empty; a damaged file is kept as it is until the next Save.
-    LoadResult Load();
+    // A part of the file Load could not read: a line (numbered from 1), or
+    // the file as a whole (line 0).
+    struct Problem {
+        int line = 0;
+        std::string what;
+    };
 
-    // Writes every value through a temporary file that is renamed over the
-    // old one, so a failed write leaves the previous file intact. Creates the
-    // folder when needed; false (with the reason in error) on failure.
-    [[nodiscard]] bool Save(std::string* error = nullptr) const;
+    enum class LoadResult { Loaded, Missing, Damaged };
+    // Replaces the values with the file's, reading what can be read: a UTF-8
+    // byte-order mark is skipped, UTF-16 text with its mark is decoded, and a
+    // line that is no comment, [section] or key=value under a section is
+    // left out, so one typo costs only its own line. Damaged: the file was
+    // not read whole (Problems() says where), or could not be read at all.
+    LoadResult Load();
+    // What the last Load could not read, in file order.
+    [[nodiscard]] const std::vector<Problem>& Problems() const;
+    // Where the next Save keeps the file as Load found it before it writes
+    // over a file that was not read whole: the path with ".damaged" (or
+    // ".damaged-2" and on, when that name is taken). Empty when the file was
+    // read whole, could not be read at all, or no such name is free.
+    [[nodiscard]] const std::string& KeptPath() const;
+
+    // Writes every value through a temporary file that takes the file's name
+    // only when complete, so a failed write leaves the previous file intact.
+    // A file that Load did not read whole is never written over as it
+    // stands: its bytes go to KeptPath() first (never replacing a file
+    // there), and where they cannot, or the file could not be read at all,
+    // nothing is written. Creates the folder when needed; false (with the
+    // reason in error) on failure.
+    [[nodiscard]] bool Save(std::string* error = nullptr);
 
     [[nodiscard]] std::optional<std::string> GetString(std::string_view section, std::string_view key) const;
     [[nodiscard]] std::optional<int32_t> GetInt(std::string_view section, std::string_view key) const;
+    // The value as the file holds it, whatever it is (a number, or bytes
+    // that are no UTF-8 text and so no string), escapes not undone: for
+    // telling the user what a key holds that cannot be taken.
+    [[nodiscard]] std::optional<std::string> GetBytes(std::string_view section, std::string_view key) const;
     void SetString(std::string_view section, std::string_view key, std::string_view text);
     void SetInt(std::string_view section, std::string_view key, int32_t value);
     void Remove(std::string_view section, std::string_view key);

@@ -2,6 +2,7 @@
 
 #include "platform/PreferenceFile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -10,6 +11,8 @@ constexpr const char* kOn = "on";
 constexpr const char* kOff = "off";
 constexpr const char* kHomeMeter = "Meter";
 constexpr const char* kHomeChDisplay = "Ch Display";
+// The parts of an unread file a start-up message names one by one.
+constexpr std::size_t kProblemsListed = 5;
 
 std::int32_t ReadWord(const platform::PreferenceFile& file, const SPreferenceKey& key, std::int32_t current)
 {
@@ -37,14 +40,28 @@ std::int32_t ReadWord(const platform::PreferenceFile& file, const SPreferenceKey
     return current;
 }
 
+std::optional<std::string> TextOf(const platform::PreferenceFile& file, std::string_view section, std::string_view key)
+{
+    return file.GetString(section, key);
+}
+
+std::optional<std::string> StoredOf(
+    const platform::PreferenceFile& file, std::string_view section, std::string_view key)
+{
+    std::optional<std::string> text = file.GetString(section, key);
+    return text ? text : file.GetBytes(section, key);
+}
+
+using ValueReader = std::optional<std::string> (*)(const platform::PreferenceFile&, std::string_view, std::string_view);
+
 // A key is read from its own section and, where that has no value of the
 // type, from the preferences' section: files kept every key there before the
 // sections were read (a UsbMemoryFolder there keeps working).
-std::optional<std::string> SectionText(const platform::PreferenceFile& file, std::string_view section,
-                                       std::string_view key)
+std::optional<std::string> SectionText(
+    const platform::PreferenceFile& file, std::string_view section, std::string_view key, ValueReader read = &TextOf)
 {
-    std::optional<std::string> text = file.GetString(section, key);
-    if ((!text || text->empty()) && section != kPreferencesSection) text = file.GetString(kPreferencesSection, key);
+    std::optional<std::string> text = read(file, section, key);
+    if ((!text || text->empty()) && section != kPreferencesSection) text = read(file, kPreferencesSection, key);
     return text;
 }
 
@@ -99,6 +116,14 @@ std::int32_t ReadProfileInt(const platform::PreferenceFile& file, std::string_vi
     return SectionInt(file, section, key).value_or(fallback);
 }
 
+std::string ReadProfileBytes(
+    const platform::PreferenceFile& file, std::string_view section, std::string_view key, std::string_view fallback)
+{
+    std::optional<std::string> stored = SectionText(file, section, key, &StoredOf);
+    if (!stored || stored->empty()) return std::string(fallback);
+    return *stored;
+}
+
 std::int32_t ReadProfileIndex(const platform::PreferenceFile& file, std::string_view section, std::string_view key,
                               std::span<const char* const> list)
 {
@@ -126,6 +151,27 @@ void WriteProfileIndex(platform::PreferenceFile& file, std::string_view section,
 {
     const bool inside = index >= 0 && static_cast<std::size_t>(index) < list.size();
     WriteProfileString(file, section, key, inside ? list[static_cast<std::size_t>(index)] : "");
+}
+
+std::string DescribeUnreadPreferences(const platform::PreferenceFile& file)
+{
+    const auto& problems = file.Problems();
+    if (problems.empty()) return std::string();
+    std::string text = "The preference file " + file.GetPath() + " could not be read whole:";
+    const std::size_t listed = std::min(problems.size(), kProblemsListed);
+    for (std::size_t i = 0; i < listed; ++i) {
+        text += "\n- ";
+        if (problems[i].line > 0) text += "line " + std::to_string(problems[i].line) + ": ";
+        text += problems[i].what;
+    }
+    if (problems.size() > listed) text += "\n- and " + std::to_string(problems.size() - listed) + " more";
+    if (file.KeptPath().empty()) {
+        text += "\nIt is left as it is: settings changed in this run are not saved.";
+    } else {
+        text += "\nThe rest of it was read. Before settings are next saved, the file as it is now is kept as "
+            + file.KeptPath() + ".";
+    }
+    return text;
 }
 
 void CAppPreferences::Load(CPreferenceConsole& console)

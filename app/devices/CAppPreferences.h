@@ -59,6 +59,16 @@ inline constexpr const char* kDcaSelActionOther = "SELECT";
 // The index of the first list entry equal to the stored text; 0 when none is.
 [[nodiscard]] std::int32_t ReadProfileIndex(const platform::PreferenceFile& file, std::string_view section,
                                             std::string_view key, std::span<const char* const> list);
+// ReadProfileString for a value the caller refuses by name when it cannot
+// take it: a stored value that is no text (not UTF-8, or a number) comes back
+// as the file holds it instead of the fallback.
+[[nodiscard]] std::string ReadProfileBytes(
+    const platform::PreferenceFile& file, std::string_view section, std::string_view key, std::string_view fallback);
+
+// What to tell the user at start of a preference file that Load did not read
+// whole: the file, each part left out and why, and what the next save does
+// with the file; empty when it was read whole.
+[[nodiscard]] std::string DescribeUnreadPreferences(const platform::PreferenceFile& file);
 
 void WriteProfileString(platform::PreferenceFile& file, std::string_view section, std::string_view key,
                         std::string_view text);

@@ -1,11 +1,12 @@
 #include "app/devices/CUsbMemory.h"
 
+#include "platform/TextEncoding.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -42,25 +43,21 @@ CUsbMemory::CUsbMemory(std::string folder) : m_folder(std::move(folder), "D:") {
 std::string CUsbMemory::DefaultFolder()
 {
     const char* data = std::getenv("XDG_DATA_HOME");
-    std::string base = data != nullptr && *data == '/' ? data : "";
-    if (base.empty()) {
-        // HOME, or the account's home folder when HOME is unset.
-        const std::vector<std::string> homes = platform::HomeFolders();
-        base = (homes.empty() ? std::string() : homes.front()) + "/.local/share";
-    }
+    const std::string base = data != nullptr && *data == '/' ? data : platform::HomeFolder() + "/.local/share";
     return base + "/kq52-editor/usb-memory";
 }
 
 std::string CUsbMemory::ChooseFolder(const std::string& configured, std::string& refusal)
 {
     refusal.clear();
-    if (!configured.empty() && configured.front() == '/') {
+    const bool text = platform::IsUtf8(configured);
+    if (text && !configured.empty() && configured.front() == '/') {
         return configured;
     }
     const std::string folder = DefaultFolder();
     if (!configured.empty()) {
-        refusal = "the USB memory folder \"" + configured + "\" is not an absolute path; using \"" + folder +
-                  "\" instead";
+        refusal = "The USB memory folder \"" + platform::ShowableText(configured) + "\" is "
+            + (text ? "not an absolute path" : "not UTF-8 text") + "; using \"" + folder + "\" instead.";
     }
     return folder;
 }

@@ -14,12 +14,14 @@ class CUsbMemory final : public CDiskHost {
 public:
     explicit CUsbMemory(std::string folder);
 
-    // $XDG_DATA_HOME/kq52-editor/usb-memory, or under ~/.local/share.
+    // $XDG_DATA_HOME/kq52-editor/usb-memory, or under ~/.local/share of the
+    // home folder (platform::HomeFolder: never a relative one).
     [[nodiscard]] static std::string DefaultFolder();
     // The folder a configured name stands for: an absolute name as it is,
-    // nothing the default; a relative name would follow the working folder
-    // (FORMAT would empty wherever the program was started), so it gives the
-    // default and the reason, to be shown, in refusal.
+    // nothing the default. A relative name would follow the working folder
+    // (FORMAT would empty wherever the program was started), and a name that
+    // is no UTF-8 text cannot be shown to the user in any message or list,
+    // so either gives the default and the reason, to be shown, in refusal.
     [[nodiscard]] static std::string ChooseFolder(const std::string& configured, std::string& refusal);
 
     [[nodiscard]] const std::string& GetFolder() const noexcept { return m_folder.GetFolder(); }

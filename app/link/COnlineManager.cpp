@@ -130,8 +130,10 @@ void COnlineManager::OnPeriodic(std::int32_t)
             m_states.waitId.SetTimeoutMs(kIdentityTimeoutMs);
             SetState(kStateWaitIdentity, &m_states.waitId);
             if (m_link) m_link->SendIdentityRequest();
-        } else {
+        } else if (m_portRefusal.empty()) {
             Fail(onlinetext::kCannotFind, true);
+        } else {
+            Fail(m_portRefusal.c_str(), false);
         }
         break;
     default:

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 class CConsoleLink;
 class CDlgOnlineSync;
@@ -70,6 +71,10 @@ public:
 
     // The wire side and the device lists the manager connects through.
     void BindLink(CConsoleLink* link, LMidiSystem* midi) noexcept;
+    // Why no console can be reached in this run (the console socket was
+    // refused at start): shown when no port is found, in place of the
+    // cannot-find text, whose hints about the USB cable would mislead.
+    void SetPortRefusal(std::string text) { m_portRefusal = std::move(text); }
     [[nodiscard]] CConsoleLink* GetLink() const noexcept { return m_link; }
 
     void Start();
@@ -126,6 +131,7 @@ private:
     CConsoleLink* m_link = nullptr;
     LMidiSystem* m_midi = nullptr;
     SavePrompt m_savePrompt = nullptr;
+    std::string m_portRefusal;
     bool m_started = false;
     std::uint64_t m_outputTaken = 0;
     std::int32_t m_outputStalledTicks = 0;

@@ -47,6 +47,7 @@
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -381,6 +382,26 @@ TEST_F(OnlineSyncTest, FailuresShowTheirTextsAndEndOffline)
         ASSERT_EQ(texts.size(), boxes + (direction != 0 ? 2u : 1u));
         EXPECT_EQ(texts.back(), c.text);
     }
+}
+
+TEST_F(OnlineSyncTest, AfterARefusedConsoleSocketOnlineNamesTheSocketNotTheUsbCable)
+{
+    // A socket folder that is ours but open to others is refused at start.
+    const auto folder = test::AppTempDir("online-open-socket");
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    SKQAppConfig config = BaseConfig();
+    config.consoleSocket = folder.string();
+    Build(config);
+    Launch();
+    ASSERT_EQ(m_app->GetConsoleSocket(), nullptr);
+    const std::size_t boxes = Boxes().size();
+    PressOnline();
+    EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+    const std::vector<std::string> texts = Boxes();
+    ASSERT_EQ(texts.size(), boxes + 1);
+    EXPECT_EQ(texts.back(),
+        "The console socket was refused, so no console can be reached.\n\n- " + folder.string()
+            + " is not a private directory of this user: " + std::strerror(EPERM) + ".");
 }
 
 TEST_F(OnlineSyncTest, ARefusalClosesTheTransferOnTheConsole)

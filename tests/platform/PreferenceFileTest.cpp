@@ -9,10 +9,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 class PreferenceFileTest : public test::TempFolderTest {
 protected:
@@ -81,6 +83,83 @@ TEST_F(PreferenceFileTest, DamagedFileLoadsEmptyAndIsKeptUntilSaved)
     EXPECT_EQ(ReadFile(), damaged);
 }
 
+TEST_F(PreferenceFileTest, EachBadLineCostsOnlyItselfAndIsNamedWithItsNumber)
+{
+    WriteFile("[A]\r\n"
+              "One=1\r\n"
+              "Two 2\n"
+              "[B\n"
+              "# a comment under the lost section stays\n"
+              "Three=3\n"
+              "[C]\n"
+              "Fo\0ur=4\n"s
+              "=5\n"
+              "Six=6");
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Damaged);
+    std::vector<int> lines;
+    for (const auto& problem : file.Problems()) {
+        lines.push_back(problem.line);
+        EXPECT_FALSE(problem.what.empty());
+    }
+    EXPECT_EQ(lines, (std::vector<int>{3, 4, 6, 8, 9}));
+    EXPECT_EQ(file.GetInt("A", "One"), 1);
+    EXPECT_EQ(file.GetInt("C", "Six"), 6);
+    // A key under a section line left out lands in no other section.
+    EXPECT_FALSE(file.GetInt("A", "Three"));
+    ASSERT_TRUE(file.Save());
+    EXPECT_NE(ReadFile().find("# a comment under the lost section stays"), std::string::npos);
+}
+
+TEST_F(PreferenceFileTest, AFileNotReadWholeIsKeptUnderAFreeNameBeforeItIsWrittenOver)
+{
+    const std::string damaged = "[Preferences]\nLevel Meter=off\nstray\n";
+    WriteFile(damaged);
+    WriteText(m_path + ".damaged", "an earlier one");
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Damaged);
+    EXPECT_EQ(file.KeptPath(), m_path + ".damaged-2");
+    // Nothing is written before a save.
+    EXPECT_FALSE(fs::exists(m_path + ".damaged-2"));
+    EXPECT_EQ(ReadFile(), damaged);
+    file.SetString("Level Meter", "on");
+    ASSERT_TRUE(file.Save());
+    EXPECT_EQ(ReadText(m_path + ".damaged"), "an earlier one");
+    EXPECT_EQ(ReadText(m_path + ".damaged-2"), damaged);
+    EXPECT_NE(ReadFile().find("Level Meter=on"), std::string::npos);
+    // Written whole now: a second save keeps nothing more.
+    ASSERT_TRUE(file.Save());
+    EXPECT_FALSE(fs::exists(m_path + ".damaged-3"));
+}
+
+TEST_F(PreferenceFileTest, AFileThatCannotBeReadAtAllIsNeverWrittenOver)
+{
+    // A folder where the file should be: it opens, but gives no bytes.
+    fs::create_directories(m_path);
+    fs::create_directories(fs::path(m_path) / "inside");
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Damaged);
+    ASSERT_EQ(file.Problems().size(), 1u);
+    EXPECT_EQ(file.Problems()[0].line, 0);
+    EXPECT_EQ(file.KeptPath(), "");
+    file.SetString("Level Meter", "on");
+    std::string error;
+    EXPECT_FALSE(file.Save(&error));
+    EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_directory(fs::path(m_path) / "inside"));
+}
+
+TEST_F(PreferenceFileTest, AValueThatIsNoUtf8TextHasNoStringButItsBytes)
+{
+    WriteFile("[Drive]\nUsbMemoryFolder=/media/caf\xE9\nNumber=7\n");
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    EXPECT_FALSE(file.GetString("Drive", "UsbMemoryFolder"));
+    EXPECT_EQ(file.GetBytes("Drive", "UsbMemoryFolder"), "/media/caf\xE9");
+    EXPECT_EQ(file.GetBytes("Drive", "Number"), "7");
+    EXPECT_FALSE(file.GetBytes("Drive", "Missing"));
+}
+
 TEST_F(PreferenceFileTest, SaveReplacesTheFileWithoutLeavingTemporaries)
 {
     WriteFile("[Preferences]\nOld=1\n");
@@ -95,6 +174,24 @@ TEST_F(PreferenceFileTest, SaveReplacesTheFileWithoutLeavingTemporaries)
     const std::string text = ReadFile();
     EXPECT_EQ(text.find("Old"), std::string::npos);
     EXPECT_NE(text.find("New=x"), std::string::npos);
+}
+
+TEST_F(PreferenceFileTest, ASymlinkedFileStaysALinkAndItsTargetTakesTheSave)
+{
+    // Preferences kept with the user's other settings, linked into place.
+    const fs::path target = m_folder / "dotfiles" / "kq52.ini";
+    WriteText(target.string(), "# mine\n[Preferences]\nLevel Meter=off\n");
+    fs::create_directories(fs::path(m_path).parent_path());
+    fs::create_symlink(target, m_path);
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    file.SetString("Level Meter", "on");
+    ASSERT_TRUE(file.Save());
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(fs::read_symlink(m_path), target);
+    const std::string saved = ReadText(target.string());
+    EXPECT_NE(saved.find("# mine"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Level Meter=on"), std::string::npos) << saved;
 }
 
 TEST_F(PreferenceFileTest, SaveIntoAnUnwritablePlaceFailsAndSaysWhy)

@@ -95,6 +95,26 @@ TEST(TextEncodingTest, ConvertsBetweenCharsets)
     EXPECT_FALSE(platform::ConvertCharset("a", "NO-SUCH-SET", "UTF-8").has_value());
 }
 
+TEST(TextEncodingTest, BytesThatAreNoUtf8AreToldAndShownByteForByte)
+{
+    const struct {
+        std::string bytes;
+        bool utf8;
+        const char* shown;
+    } cases[] = {
+        {"", true, ""},
+        {"/media/caf\xC3\xA9", true, "/media/caf\xC3\xA9"},
+        {"/media/caf\xE9", false, "/media/caf\\xE9"},
+        {"\xFF\xC3\xA9\xC3", false, "\\xFF\xC3\xA9\\xC3"},
+        {std::string("a\0b", 3), false, "a\\x00b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(platform::IsUtf8(c.bytes), c.utf8);
+        EXPECT_EQ(platform::ShowableText(c.bytes), c.shown);
+    }
+}
+
 TEST(ResourcesTest, EnvironmentNamesTheResourceFolder)
 {
     const char* saved = std::getenv("KQ_RESOURCES");

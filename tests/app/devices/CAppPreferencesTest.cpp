@@ -249,6 +249,97 @@ TEST_F(AppPreferencesTest, TheBlockKeepsToItsSectionAndAQuitSaveKeepsTheOthers)
     EXPECT_EQ(again.GetString("Drive", "UsbMemoryFolder"), "/drive");
 }
 
+// The file of the issue: the drive's folder, a section of another part and
+// a comment beside the preference block; each case spoils it one way.
+TEST_F(AppPreferencesTest, AFileNotReadWholeGivesWhatItCanAndTheQuitSaveKeepsItsBytes)
+{
+    const std::string file = "# kept by hand\n[Drive]\nUsbMemoryFolder=/home/me/ConsoleDrive\n[Window]\nX=40\n"
+                             "[Preferences]\nLevel Meter=off\n";
+    // UTF-16LE with its mark, as some editors save.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : file) utf16 += std::string{c, '\0'};
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> lines; // the lines left out (0: the file as a whole)
+    } cases[] = {
+        {"a UTF-8 mark at the start", "\xEF\xBB\xBF" + file, {}},
+        {"a stray line without '='", file + "Confirm Recall on\n", {8}},
+        {"a key before the first section", "Confirm Recall=on\n" + file, {1}},
+        {"UTF-16 text", utf16, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_folder);
+        WriteText(m_path, c.bytes);
+        FakeConsole console;
+        {
+            platform::PreferenceFile prefs(m_path);
+            const bool whole = c.lines.empty();
+            EXPECT_EQ(prefs.Load(),
+                whole ? platform::PreferenceFile::LoadResult::Loaded : platform::PreferenceFile::LoadResult::Damaged);
+            std::vector<int> lines;
+            for (const auto& problem : prefs.Problems()) lines.push_back(problem.line);
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(prefs.KeptPath(), whole ? "" : m_path + ".damaged");
+            EXPECT_EQ(ReadProfileString(prefs, "Drive", "UsbMemoryFolder", ""), "/home/me/ConsoleDrive");
+            CAppPreferences preferences(prefs);
+            preferences.Load(console);
+            EXPECT_EQ(console.values[0], 0); // "Level Meter=off" was read
+            EXPECT_EQ(console.values[2], 1); // a line left out is no value
+            console.values[0] = 1;
+            ASSERT_TRUE(SaveAppPreferences(preferences, console));
+        }
+        const std::string saved = ReadFile();
+        for (const char* kept : {"# kept by hand\n", "[Drive]\nUsbMemoryFolder=/home/me/ConsoleDrive\n",
+                 "[Window]\nX=40\n", "Level Meter=on\n"}) {
+            EXPECT_NE(saved.find(kept), std::string::npos) << kept << " is not in\n" << saved;
+        }
+        if (c.lines.empty()) {
+            EXPECT_FALSE(fs::exists(m_path + ".damaged"));
+        } else {
+            EXPECT_EQ(ReadText(m_path + ".damaged"), c.bytes);
+        }
+    }
+}
+
+TEST_F(AppPreferencesTest, TheStartMessageOfAFileNotReadWholeSaysWhereAndWhatASaveDoes)
+{
+    std::string lines;
+    for (int i = 0; i < 7; ++i) lines += "stray\n";
+    WriteText(m_path, "[Preferences]\nLevel Meter=off\n" + lines);
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Damaged);
+    const std::string text = DescribeUnreadPreferences(file);
+    EXPECT_NE(text.find(m_path + " could not be read whole"), std::string::npos) << text;
+    EXPECT_NE(text.find("- line 3: no '='"), std::string::npos) << text;
+    EXPECT_NE(text.find("- line 7: no '='"), std::string::npos) << text;
+    EXPECT_EQ(text.find("line 8"), std::string::npos) << text;
+    EXPECT_NE(text.find("- and 2 more"), std::string::npos) << text;
+    EXPECT_NE(text.find("kept as " + m_path + ".damaged."), std::string::npos) << text;
+
+    // A file that cannot be read at all stays as it is.
+    platform::PreferenceFile folder(m_folder.string());
+    ASSERT_EQ(folder.Load(), platform::PreferenceFile::LoadResult::Damaged);
+    EXPECT_NE(DescribeUnreadPreferences(folder).find("It is left as it is"), std::string::npos);
+
+    WriteText(m_path, "[Preferences]\nLevel Meter=off\n");
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    EXPECT_EQ(DescribeUnreadPreferences(file), "");
+}
+
+TEST_F(AppPreferencesTest, AValueThatIsNoTextIsReadAsItsBytesWhereTheCallerRefusesItByName)
+{
+    WriteText(m_path, "[Drive]\nUsbMemoryFolder=/media/caf\xE9\nNumber=12\nText=/a\\sb\n");
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    EXPECT_EQ(ReadProfileString(file, "Drive", "UsbMemoryFolder", "fallback"), "fallback");
+    EXPECT_EQ(ReadProfileBytes(file, "Drive", "UsbMemoryFolder", "fallback"), "/media/caf\xE9");
+    EXPECT_EQ(ReadProfileBytes(file, "Drive", "Number", "fallback"), "12");
+    EXPECT_EQ(ReadProfileBytes(file, "Drive", "Text", "fallback"), "/a b"); // text as ReadProfileString reads it
+    EXPECT_EQ(ReadProfileBytes(file, "Drive", "Missing", "fallback"), "fallback");
+}
+
 TEST_F(AppPreferencesTest, FailedWriteReportsFailure)
 {
     // The preference path is a folder: the rename cannot replace it.

@@ -8,7 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,47 +41,94 @@ TEST_F(UsbMemoryTest, TheDriveIsAFolderMadeOnFirstUse)
     SetDiskHost(nullptr);
 }
 
-TEST(UsbMemoryFolderTest, TheDefaultFolderFollowsTheDataHome)
+// Sets the variables of a case, and back as they were at its end.
+class ScopedEnvironment {
+public:
+    void Set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second) {
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                ::unsetenv(it->first.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+std::string AccountHome()
 {
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string savedText = saved != nullptr ? saved : "";
-    ::setenv("XDG_DATA_HOME", "/data/home", 1);
-    EXPECT_EQ(CUsbMemory::DefaultFolder(), "/data/home/kq52-editor/usb-memory");
-    // A relative data home is ignored, as the XDG rules ask.
-    ::setenv("XDG_DATA_HOME", "relative", 1);
-    const char* home = std::getenv("HOME");
-    EXPECT_EQ(CUsbMemory::DefaultFolder(),
-              std::string(home != nullptr ? home : "") + "/.local/share/kq52-editor/usb-memory");
-    if (saved != nullptr) {
-        ::setenv("XDG_DATA_HOME", savedText.c_str(), 1);
-    } else {
-        ::unsetenv("XDG_DATA_HOME");
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+}
+
+TEST(UsbMemoryFolderTest, TheDefaultFolderFollowsTheDataHomeAndNeverTheWorkingFolder)
+{
+    const std::string account = AccountHome();
+    ASSERT_FALSE(account.empty());
+    const struct {
+        const char* name;
+        const char* dataHome;
+        const char* home;
+        std::string folder;
+    } cases[] = {
+        {"an absolute data home", "/data/home", "/home/me", "/data/home/kq52-editor/usb-memory"},
+        // A relative data home is ignored, as the XDG rules ask.
+        {"a relative data home", "relative", "/home/me", "/home/me/.local/share/kq52-editor/usb-memory"},
+        {"no data home", nullptr, "/home/me", "/home/me/.local/share/kq52-editor/usb-memory"},
+        {"a relative HOME", nullptr, "me", account + "/.local/share/kq52-editor/usb-memory"},
+        {"no HOME", nullptr, nullptr, account + "/.local/share/kq52-editor/usb-memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnvironment environment;
+        environment.Set("XDG_DATA_HOME", c.dataHome);
+        environment.Set("HOME", c.home);
+        EXPECT_EQ(CUsbMemory::DefaultFolder(), c.folder);
     }
 }
 
-TEST(UsbMemoryFolderTest, ARelativeFolderIsRefusedForTheDefaultWithAReason)
+TEST(UsbMemoryFolderTest, ARelativeOrNonUtf8FolderIsRefusedForTheDefaultWithAReason)
 {
     const std::string fallback = CUsbMemory::DefaultFolder();
     const struct {
         const char* configured;
         std::string folder;
-        bool refused;
+        const char* reason; // none: taken
+        const char* shown;  // how the refusal names it
     } cases[] = {
-        {"/media/usb", "/media/usb", false},
-        {"", fallback, false},
-        {".", fallback, true},
-        {"..", fallback, true},
-        {"drive/usb", fallback, true},
-        {"~/usb", fallback, true},
+        {"/media/usb", "/media/usb", nullptr, nullptr},
+        {"/media/caf\xC3\xA9", "/media/caf\xC3\xA9", nullptr, nullptr},
+        {"", fallback, nullptr, nullptr},
+        {".", fallback, "not an absolute path", "\".\""},
+        {"..", fallback, "not an absolute path", "\"..\""},
+        {"drive/usb", fallback, "not an absolute path", "\"drive/usb\""},
+        {"~/usb", fallback, "not an absolute path", "\"~/usb\""},
+        // Latin-1, a legal name on Linux, but no text to show.
+        {"/media/caf\xE9", fallback, "not UTF-8 text", "\"/media/caf\\xE9\""},
+        {"caf\xE9", fallback, "not UTF-8 text", "\"caf\\xE9\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.configured);
         std::string refusal = "stale";
         EXPECT_EQ(CUsbMemory::ChooseFolder(c.configured, refusal), c.folder);
-        EXPECT_EQ(!refusal.empty(), c.refused);
-        if (c.refused) {
-            EXPECT_NE(refusal.find(std::string("\"") + c.configured + "\""), std::string::npos) << refusal;
-            EXPECT_NE(refusal.find("not an absolute path"), std::string::npos) << refusal;
+        EXPECT_EQ(!refusal.empty(), c.reason != nullptr);
+        if (c.reason != nullptr) {
+            EXPECT_NE(refusal.find(c.shown), std::string::npos) << refusal;
+            EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
             EXPECT_NE(refusal.find(fallback), std::string::npos) << refusal;
         }
     }

@@ -1,0 +1,87 @@
+#include "AppTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The application started as a user starts it, with a preference file and a
+// console socket folder of the case's own.
+class StartNoticesTest : public test::AppFixture {
+protected:
+    // A folder of the socket that is ours but open to others: refused.
+    static std::string OpenSocketFolder()
+    {
+        const fs::path folder = test::AppTempDir("start-notices") / "open-socket";
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::all);
+        return folder.string();
+    }
+
+    // Starts with the preference file's text (none: no file) and the socket
+    // folder (empty: none); the texts of the boxes shown by the start.
+    std::vector<std::string> Start(const char* preferences, const std::string& socket)
+    {
+        const fs::path path = test::AppTempDir("start-notices") / "preferences.ini";
+        fs::remove(path);
+        fs::remove(path.string() + ".damaged");
+        if (preferences != nullptr) std::ofstream(path) << preferences;
+        SKQAppConfig config = BaseConfig();
+        config.preferencesPath = path.string();
+        config.consoleSocket = socket;
+        Build(config);
+        const std::size_t before = m_windows.MessageBoxes().size();
+        Launch();
+        std::vector<std::string> texts;
+        for (std::size_t i = before; i < m_windows.MessageBoxes().size(); ++i) {
+            const platform::MessageBoxSpec& box = m_windows.MessageBoxes()[i];
+            texts.push_back(box.message + "\n\n" + box.informative);
+        }
+        return texts;
+    }
+};
+
+TEST_F(StartNoticesTest, EachRefusalOfTheStartIsShownInOneBoxOnceTheWindowIsUp)
+{
+    const std::string socket = OpenSocketFolder();
+    const std::string prefs = (test::AppTempDir("start-notices") / "preferences.ini").string();
+    const std::string damaged = "The preference file " + prefs + " could not be read whole:\n- line 3: no '='";
+    const std::string drive = "\"drive/usb\" is not an absolute path";
+    const std::string refused = "The console socket was refused, so no console can be reached.\n\n- " + socket
+        + " is not a private directory of this user";
+    const struct {
+        const char* name;
+        const char* preferences;
+        std::string socket;
+        std::vector<std::string> shown; // each in the one box; none: no box
+    } cases[] = {
+        {"nothing refused", "[Drive]\nUsbMemoryFolder=/tmp/kq-drive\n", "", {}},
+        {"a damaged preference file", "[Drive]\nUsbMemoryFolder=/tmp/kq-drive\nstray\n", "", {damaged}},
+        {"a relative drive folder", "[Drive]\nUsbMemoryFolder=drive/usb\n", "", {drive}},
+        {"a refused socket folder", nullptr, socket, {refused}},
+        {"all three", "[Drive]\nUsbMemoryFolder=drive/usb\nstray\n", socket, {refused, damaged, drive}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> boxes = Start(c.preferences, c.socket);
+        if (c.shown.empty()) {
+            EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(boxes[0].rfind("Some settings could not be used.\n\n", 0), 0u) << boxes[0];
+        // Each in the order the start met them.
+        std::size_t at = 0;
+        for (const std::string& text : c.shown) {
+            const std::size_t found = boxes[0].find(text, at);
+            EXPECT_NE(found, std::string::npos) << text << "\nis not in\n" << boxes[0];
+            if (found != std::string::npos) at = found;
+        }
+    }
+}
+
+} // namespace
