@@ -110,8 +110,8 @@ struct CZKT09Screens::SData {
     {
         {
             CHMIDrawScriptBuilder d;
-            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorGrid);
-            d.FillIn(kLCDColorGrid, SRect16{133, 3, 484, 31});
+            d.LCDTextStyle().Colors(kLCDColorText, kLCDColorInfoBack);
+            d.FillIn(kLCDColorInfoBack, SRect16{133, 3, 484, 31});
             d.TextAt(141, 13, "NO.").TextAt(255, 13, "UNIT NAME").TextAt(359, 5, "MEMORY");
             d.TextAt(351, 20, "NO.").TextAt(393, 20, "SAFE").TextAt(441, 13, "MUTE");
             for (const S x : {S{168}, S{244}, S{336}, S{434}}) d.VLineIn(kLCDColorLine, x, 3, 31);
@@ -125,8 +125,8 @@ struct CZKT09Screens::SData {
         {
             CHMIDrawScriptBuilder d;
             d.LCDTextStyle().FrameIn(kLCDColorGrid, SRect16{0, 0, 487, 35});
-            d.FillIn(kLCDColorGrid, SRect16{1, 1, 244, 34}).VLineIn(kLCDColorLine, 244, 1, 34);
-            d.Colors(kLCDColorText, kLCDColorGrid).TextAt(17, 13, "ENGINEER'S MONITOR").End();
+            d.FillIn(kLCDColorInfoBack, SRect16{1, 1, 244, 34}).VLineIn(kLCDColorLine, 244, 1, 34);
+            d.Colors(kLCDColorText, kLCDColorInfoBack).TextAt(17, 13, "ENGINEER'S MONITOR").End();
             d.BuildInto(engMonFrame);
         }
         {

@@ -71,13 +71,13 @@ struct CZKT09MemoryScreens::SData {
     void WriteFrame(int tab)
     {
         CHMIDrawScriptBuilder d;
-        d.LCDTextStyle().FillIn(kLCDColorGrid, SRect16{183, 0, 412, 20});
+        d.LCDTextStyle().FillIn(kLCDColorInfoBack, SRect16{183, 0, 412, 20});
         if (tab == kSelectedUnit) {
             d.VLineIn(kLCDColorLine, 183, 0, 20).VLineIn(kLCDColorLine, 244, 0, 20);
-            d.Colors(kLCDColorText, kLCDColorGrid).TextAt(205, 6, "NO.").TextAt(309, 6, "NAME");
+            d.Colors(kLCDColorText, kLCDColorInfoBack).TextAt(205, 6, "NO.").TextAt(309, 6, "NAME");
         } else {
             d.VLineIn(kLCDColorLine, 183, 0, 20);
-            d.Colors(kLCDColorText, kLCDColorGrid).TextAt(287, 6, "NO.");
+            d.Colors(kLCDColorText, kLCDColorInfoBack).TextAt(287, 6, "NO.");
             d.Colors(kLCDColorText, kLCDColorListBack).TextAt(59, 71, "ALL UNITS");
         }
         d.Image(59, 23, &picture);
