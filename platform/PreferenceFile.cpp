@@ -151,7 +151,8 @@ std::string ReadableLines(std::string_view text, ProblemList& problems)
 std::string FreeKeptPath(const std::string& path)
 {
     for (int i = 1; i <= kKeptNameTries; ++i) {
-        std::string name = path + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
+        std::string name = path + ".damaged";
+        if (i > 1) name.append("-").append(std::to_string(i));
         struct stat st {};
         if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
     }
@@ -202,7 +203,9 @@ PreferenceFile::LoadResult PreferenceFile::Load()
     std::string bytes;
     if (!ReadWholeFile(m_path, bytes)) {
         if (errno == ENOENT) return LoadResult::Missing;
-        impl.problems.push_back({0, std::string("cannot be read: ") + std::strerror(errno)});
+        std::string why = "cannot be read: ";
+        why.append(std::strerror(errno));
+        impl.problems.push_back({0, std::move(why)});
         impl.whole = false;
         return LoadResult::Damaged;
     }
