@@ -86,7 +86,9 @@ struct MidiCoder {
 };
 } // namespace
 
-struct EventEncoder::Impl : MidiCoder {};
+struct EventEncoder::Impl : MidiCoder {
+    std::size_t taken = 0;  // bytes taken in since the last event
+};
 
 EventEncoder::EventEncoder() : m_impl(std::make_unique<Impl>()) {}
 
@@ -97,9 +99,10 @@ void EventEncoder::Reset()
     if (m_impl->coder != nullptr) {
         snd_midi_event_reset_encode(m_impl->coder);
     }
+    m_impl->taken = 0;
 }
 
-bool EventEncoder::Encode(std::span<const std::uint8_t> bytes, const std::function<bool(snd_seq_event&)>& emit)
+bool EventEncoder::Encode(std::span<const std::uint8_t> bytes, const Emit& emit)
 {
     if (m_impl->coder == nullptr) {
         return false;
@@ -111,8 +114,12 @@ bool EventEncoder::Encode(std::span<const std::uint8_t> bytes, const std::functi
         if (done < 0) {
             return false;
         }
-        if (done > 0 && ev.type != SND_SEQ_EVENT_NONE && !emit(ev)) {
-            return false;
+        ++m_impl->taken;
+        if (done > 0 && ev.type != SND_SEQ_EVENT_NONE) {
+            const std::size_t taken = std::exchange(m_impl->taken, 0);
+            if (!emit(ev, taken)) {
+                return false;
+            }
         }
     }
     return true;
@@ -221,7 +228,9 @@ struct MidiBackEndAlsa::Impl {
     void Close();
     // An event to a destination, after any that wait; false when the
     // sequencer refused it or it does not fit in the outbox (mutex held).
-    [[nodiscard]] bool Output(snd_seq_event_t& event, MidiRef destination);
+    // The event stands for so many MIDI bytes, as the outbox and the
+    // backlog count them: the bytes a list or a message brought.
+    [[nodiscard]] bool Output(snd_seq_event_t& event, MidiRef destination, std::size_t bytes);
     // Hands on what waits, as far as the sequencer takes it (mutex held).
     void FlushOutbox();
     [[nodiscard]] bool Fits(std::size_t bytes) const { return FitsInMidiOutbox(outboxBytes, bytes); }
@@ -304,19 +313,8 @@ void MidiBackEndAlsa::Impl::Close()
     }
 }
 
-namespace {
-
-// The MIDI bytes an event stands for, as the backlog counts them.
-std::size_t EventBytes(const snd_seq_event_t& event)
+bool MidiBackEndAlsa::Impl::Output(snd_seq_event_t& event, MidiRef destination, std::size_t bytes)
 {
-    return event.type == SND_SEQ_EVENT_SYSEX ? event.data.ext.len : 3;
-}
-
-} // namespace
-
-bool MidiBackEndAlsa::Impl::Output(snd_seq_event_t& event, MidiRef destination)
-{
-    const std::size_t bytes = EventBytes(event);
     if (outbox.empty()) {
         const int sent = snd_seq_event_output_direct(seq, &event);
         if (sent >= 0) {
@@ -849,19 +847,21 @@ MidiStatus MidiBackEndAlsa::Send(MidiRef port, MidiRef destination, std::span<co
     if (d == nullptr) {
         return MidiStatus::kNoEndpoint;
     }
-    // A list fits whole or not at all: the destination never sees half a message.
-    if (!m_impl->Fits(packetList.size())) {
+    // A list fits whole or not at all: the destination never sees half a
+    // message. Its events are counted by the bytes they came from, so the
+    // room asked here is the room they take.
+    if (!m_impl->Fits(MidiPacketListDataSize(packetList))) {
         return MidiStatus::kSendFailed;
     }
     MidiPacketListReader reader(packetList);
     MidiPacketView packet;
     bool ok = true;
     while (ok && reader.Next(packet)) {
-        ok = p->encoder->Encode(packet.bytes, [&](snd_seq_event_t& ev) {
+        ok = p->encoder->Encode(packet.bytes, [&](snd_seq_event_t& ev, std::size_t bytes) {
             snd_seq_ev_set_source(&ev, static_cast<unsigned char>(p->port));
             snd_seq_ev_set_dest(&ev, static_cast<unsigned char>(d->client), static_cast<unsigned char>(d->port));
             snd_seq_ev_set_direct(&ev);
-            return m_impl->Output(ev, destination);
+            return m_impl->Output(ev, destination, bytes);
         });
     }
     if (!ok) {
@@ -892,7 +892,7 @@ MidiStatus MidiBackEndAlsa::SendSysEx(MidiSysExRequest request)
         snd_seq_ev_set_source(&ev, static_cast<unsigned char>(m_impl->servicePort));
         snd_seq_ev_set_dest(&ev, static_cast<unsigned char>(d->client), static_cast<unsigned char>(d->port));
         snd_seq_ev_set_direct(&ev);
-        if (!m_impl->Output(ev, request.destination)) {
+        if (!m_impl->Output(ev, request.destination, request.data.size())) {
             return MidiStatus::kSendFailed;
         }
     }

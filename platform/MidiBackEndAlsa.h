@@ -80,9 +80,12 @@ public:
     EventEncoder(const EventEncoder&) = delete;
     EventEncoder& operator=(const EventEncoder&) = delete;
 
-    // Calls emit for every complete event the bytes give; false when the
-    // coder could not be made or emit answered false.
-    bool Encode(std::span<const std::uint8_t> bytes, const std::function<bool(snd_seq_event&)>& emit);
+    // Calls emit for every complete event the bytes give, with the count of
+    // bytes taken in since the last event (so the counts of a whole message
+    // add up to its length); false when the coder could not be made or emit
+    // answered false.
+    using Emit = std::function<bool(snd_seq_event&, std::size_t bytes)>;
+    bool Encode(std::span<const std::uint8_t> bytes, const Emit& emit);
     void Reset();
 
 private:

@@ -73,4 +73,15 @@ bool MidiPacketListReader::Next(MidiPacketView& packet) noexcept
     return true;
 }
 
+std::size_t MidiPacketListDataSize(std::span<const std::uint8_t> list) noexcept
+{
+    std::size_t size = 0;
+    MidiPacketListReader reader(list);
+    MidiPacketView packet;
+    while (reader.Next(packet)) {
+        size += packet.bytes.size();
+    }
+    return size;
+}
+
 } // namespace platform

@@ -60,4 +60,8 @@ private:
     bool m_damaged = false;
 };
 
+// The MIDI bytes a list carries, its packets' bytes without the headers (up
+// to the first damaged packet): what a destination receives of it.
+[[nodiscard]] std::size_t MidiPacketListDataSize(std::span<const std::uint8_t> list) noexcept;
+
 } // namespace platform

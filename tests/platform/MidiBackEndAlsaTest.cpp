@@ -51,7 +51,7 @@ std::vector<std::uint8_t> RoundTrip(const std::vector<std::vector<std::uint8_t>>
     std::vector<std::uint8_t> out;
     int count = 0;
     for (const auto& piece : pieces) {
-        EXPECT_TRUE(encoder.Encode(piece, [&](snd_seq_event& ev) {
+        EXPECT_TRUE(encoder.Encode(piece, [&](snd_seq_event& ev, std::size_t) {
             ++count;
             EXPECT_TRUE(decoder.Decode(ev, out));
             return true;
@@ -85,6 +85,45 @@ TEST(MidiAlsa, SysExSplitIntoPacketsArrivesByteExact)
                             message.begin() + static_cast<long>(std::min(message.size(), i + 32)));
     }
     EXPECT_EQ(RoundTrip(pieces), message);
+}
+
+// The outbox counts each event by the bytes it came from, and a send asks
+// for room by the bytes it brings: the two must agree, or a message with
+// room for it could still be refused halfway. Running status and a clock
+// inside a system-exclusive message are where an event's own size differs.
+TEST(MidiAlsa, EventsAreCountedByTheBytesTheyCameFrom)
+{
+    std::vector<std::uint8_t> sysex{0xF0};
+    sysex.insert(sysex.end(), 700, 0x11);
+    sysex.push_back(0xF7);
+    std::vector<std::uint8_t> sysexWithClock = sysex;
+    sysexWithClock.insert(sysexWithClock.begin() + 300, 0xF8);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"a note", {0x90, 0x3C, 0x40}},
+        {"notes in running status", {0x90, 0x3C, 0x40, 0x3C, 0x00, 0x3E, 0x10}},
+        {"a program change and a clock", {0xC1, 0x05, 0xF8}},
+        {"a long system-exclusive message", sysex},
+        {"a clock inside a system-exclusive message", sysexWithClock},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{32}, c.bytes.size()}) {
+            alsa::EventEncoder encoder;
+            std::size_t counted = 0;
+            for (std::size_t i = 0; i < c.bytes.size(); i += piece) {
+                const auto part = std::span(c.bytes).subspan(i, std::min(piece, c.bytes.size() - i));
+                ASSERT_TRUE(encoder.Encode(part, [&](snd_seq_event&, std::size_t bytes) {
+                    counted += bytes;
+                    return true;
+                }));
+                EXPECT_LE(counted, i + part.size());
+            }
+            EXPECT_EQ(counted, c.bytes.size()) << "in pieces of " << piece;
+        }
+    }
 }
 
 TEST(MidiAlsa, WithoutASequencerListsNothingAndSaysWhyOnce)

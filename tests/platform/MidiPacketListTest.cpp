@@ -34,6 +34,8 @@ TEST(MidiPacketList, WritesAndReadsPacketsBackToBack)
     EXPECT_EQ(std::vector<std::uint8_t>(p.bytes.begin(), p.bytes.end()), b);
     EXPECT_FALSE(reader.Next(p));
     EXPECT_FALSE(reader.Damaged());
+    // What the destination receives: the packets' bytes, not their headers.
+    EXPECT_EQ(platform::MidiPacketListDataSize(writer.Bytes()), 4u);
 }
 
 TEST(MidiPacketList, RefusesAPacketThatDoesNotFit)
@@ -82,6 +84,7 @@ TEST(MidiPacketList, DamagedListsStopCleanly)
             ASSERT_LE(p.bytes.data() + p.bytes.size(), c.list.data() + c.list.size());
         }
         EXPECT_TRUE(reader.Damaged());
+        EXPECT_LE(platform::MidiPacketListDataSize(c.list), bytes.size());
     }
 }
 
