@@ -1,8 +1,11 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/SaveTarget.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -12,12 +15,12 @@ namespace platform {
 
 namespace {
 
-// A new file's mode before the umask, as any program's new file.
-constexpr mode_t kNewFileMode = 0666;
+// A new file's mode before the umask: the owner writes, others may read.
+constexpr mode_t kNewFileMode = 0644;
 constexpr mode_t kPermissionBits = 0777;
 constexpr int kNameTries = 100;
-// As the kernel's own bound on links followed in one path.
-constexpr int kMaxLinkHops = 40;
+// A save's answer for a name that holds a FIFO, a device or a socket.
+constexpr int kNotARegularFile = ENXIO;
 
 std::atomic<unsigned> g_saveCounter{0};
 
@@ -55,50 +58,57 @@ int CreateTemporary(int folder, std::string& name)
     return -1;
 }
 
+// Whether the name may take the save: free, or a regular file the saver may
+// write (as the kernel judges it for the saver). old: what the name holds,
+// st_nlink 0 when it is free.
+bool MayReplace(int folder, const std::string& leaf, bool replace, struct stat& old, int& error)
+{
+    if (::fstatat(folder, leaf.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
+        old.st_nlink = 0;
+        error = errno;
+        return errno == ENOENT;
+    }
+    if (!replace) {
+        error = EEXIST;
+    } else if (S_ISDIR(old.st_mode)) {
+        error = EISDIR;
+    } else if (S_ISLNK(old.st_mode)) {
+        error = ELOOP;
+    } else if (!S_ISREG(old.st_mode)) {
+        error = kNotARegularFile;
+    } else if (::faccessat(folder, leaf.c_str(), W_OK, AT_EACCESS) != 0) {
+        error = errno;
+    } else {
+        return true;
+    }
+    return false;
+}
+
 // The file that will be replaced keeps its permission bits and, where the
 // user may give it, its group (its owner too when the saver is root).
 // Done before any byte is written, so a private file's contents are never
 // readable by others, not even in the temporary. A new file keeps the mode
-// it was created with: 0666 less the umask.
-bool TakeOverAttributes(int fd, int folder, const std::string& leaf)
+// it was created with, or takes the one asked for.
+bool TakeOverAttributes(int fd, const struct stat& old, int newFileMode)
 {
-    struct stat old{};
-    if (::fstatat(folder, leaf.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode)) {
-        return true;
+    if (old.st_nlink == 0) {
+        return newFileMode < 0 || ::fchmod(fd, static_cast<mode_t>(newFileMode) & kPermissionBits) == 0;
     }
     const uid_t owner = ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1);
     (void)::fchown(fd, owner, old.st_gid);
     return ::fchmod(fd, old.st_mode & kPermissionBits) == 0;
 }
 
-// The path a save through a symlink writes: the link's final target, so the
-// link stays and the file it names gets the new contents. A path that is no
-// link is its own answer; a dangling link names the file to create.
-bool ResolveLinks(std::string& path)
-{
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat st{};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return true;
-        }
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
-            return false;
-        }
-        target.resize(static_cast<std::size_t>(n));
-        const std::size_t slash = path.find_last_of('/');
-        path = target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
-    }
-    errno = ELOOP;
-    return false;
-}
-
 } // namespace
 
-bool WriteFileAtomicallyAt(int folder, const std::string& leaf, const void* bytes, std::int64_t size, bool replace,
-                           int& error)
+bool WriteFileAtomicallyAt(int folder, const std::string& leaf, const void* bytes, std::int64_t size,
+                           const SaveOptions& options, int& error)
 {
+    error = 0;
+    struct stat old{};
+    if (!MayReplace(folder, leaf, options.replace, old, error)) {
+        return false;
+    }
     error = 0;
     std::string temporary;
     const int fd = CreateTemporary(folder, temporary);
@@ -107,8 +117,8 @@ bool WriteFileAtomicallyAt(int folder, const std::string& leaf, const void* byte
         return false;
     }
     struct stat st{};
-    bool written = TakeOverAttributes(fd, folder, leaf) && WriteAll(fd, bytes, size) && ::fsync(fd) == 0 &&
-                   ::fstat(fd, &st) == 0 && st.st_size == size;
+    bool written = TakeOverAttributes(fd, old, options.newFileMode) && WriteAll(fd, bytes, size) &&
+                   ::fsync(fd) == 0 && ::fstat(fd, &st) == 0 && st.st_size == size;
     if (!written) {
         error = errno != 0 ? errno : EIO;
     }
@@ -117,7 +127,7 @@ bool WriteFileAtomicallyAt(int folder, const std::string& leaf, const void* byte
         error = errno;
     }
     if (written && ::syscall(SYS_renameat2, folder, temporary.c_str(), folder, leaf.c_str(),
-                             replace ? 0 : RENAME_NOREPLACE) != 0) {
+                             options.replace ? 0 : RENAME_NOREPLACE) != 0) {
         written = false;
         error = errno;
     }
@@ -127,31 +137,32 @@ bool WriteFileAtomicallyAt(int folder, const std::string& leaf, const void* byte
     return written;
 }
 
+bool WriteFileAtomically(const std::string& path, const void* bytes, std::int64_t size, const SaveOptions& options)
+{
+    SaveTarget target;
+    int error = 0;
+    if (!FindSaveTarget(path, true, target, error) ||
+        !WriteFileAtomicallyAt(target.folder.Get(), target.leaf, bytes, size, options, error)) {
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+std::string DescribeSaveError(int error)
+{
+    if (error == kNotARegularFile) {
+        return "it is no regular file (a pipe, a device or a socket), so it is left as it is";
+    }
+    return std::strerror(error);
+}
+
 void LetWritesFailAtTheFileSizeLimit() noexcept
 {
     struct sigaction ignore{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     (void)::sigaction(SIGXFSZ, &ignore, nullptr);
-}
-
-bool WriteFileAtomically(const std::string& given, const void* bytes, std::int64_t size, bool replace)
-{
-    std::string path = given;
-    if (!ResolveLinks(path)) {
-        return false;
-    }
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-    const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-        return false;
-    }
-    int error = 0;
-    const bool saved = WriteFileAtomicallyAt(dir, leaf, bytes, size, replace, error);
-    ::close(dir);
-    return saved;
 }
 
 } // namespace platform

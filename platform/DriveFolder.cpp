@@ -1,6 +1,7 @@
 #include "platform/DriveFolder.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FdGuard.h"
 
 #include <algorithm>
 #include <array>
@@ -26,28 +27,6 @@ namespace {
 
 constexpr std::size_t kNameMax = 255;
 constexpr std::size_t kPathMax = 4000;
-
-// A descriptor closed at the end of its scope.
-class FdGuard {
-public:
-    explicit FdGuard(int fd) noexcept : m_fd(fd) {}
-    FdGuard(const FdGuard&) = delete;
-    FdGuard& operator=(const FdGuard&) = delete;
-    ~FdGuard() { Reset(-1); }
-    [[nodiscard]] int Get() const noexcept { return m_fd; }
-    int Release() noexcept { return std::exchange(m_fd, -1); }
-    // Closes the descriptor held and holds the one given.
-    void Reset(int fd) noexcept
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
 
 bool IsAddressable(const std::string& name)
 {
@@ -530,7 +509,7 @@ std::int32_t DriveFolder::WriteAtomically(const char* path, const void* bytes, s
         return parent.Release();
     }
     int error = 0;
-    return WriteFileAtomicallyAt(parent.Get(), leaf, bytes, size, replace, error) ? 0 : DriveCauseOf(error);
+    return WriteFileAtomicallyAt(parent.Get(), leaf, bytes, size, SaveOptions{replace}, error) ? 0 : DriveCauseOf(error);
 }
 
 std::int32_t DriveFolder::Status(const char* path, DriveEntry& entry)

@@ -1,6 +1,8 @@
 #include "platform/PreferenceFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FdGuard.h"
+#include "platform/SaveTarget.h"
 #include "platform/TextEncoding.h"
 
 #include <glib.h>
@@ -11,6 +13,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,23 +62,53 @@ constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 // How many names beside the file are tried for keeping it.
 constexpr int kKeptNameTries = 100;
+// Far above any real preference file; what is larger is no preference file.
+constexpr off_t kMaxFileBytes = 1 << 20;
 
-// The whole file; false with errno set when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+// The file as one read found it: missing, not readable as a preference
+// file (why says why), or its bytes.
+struct FileRead {
+    enum class Kind { Missing, Unreadable, Bytes };
+    Kind kind = Kind::Missing;
+    std::string bytes;
+    std::string why;
+
+    bool operator==(const FileRead& other) const { return kind == other.kind && bytes == other.bytes; }
+};
+
+FileRead Unreadable(std::string why) { return {FileRead::Kind::Unreadable, {}, std::move(why)}; }
+
+FileRead FailedRead(int error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (error == ENOENT) return {};
+    return Unreadable(std::strerror(error));
+}
+
+// Only a regular file is read, and only up to the bound: a FIFO or a device
+// at the path (or at the end of its link) would block the start or never
+// end. The type is checked before the open, so that no device is opened, and
+// again on what was opened, in case the name changed between.
+FileRead ReadPreferenceBytes(const std::string& path)
+{
+    constexpr const char* kNotRegular = "it is no regular file (a folder, a pipe or a device)";
+    constexpr const char* kTooLarge = "it is larger than 1 MiB, far more than any preference file";
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return FailedRead(errno);
+    if (!S_ISREG(st.st_mode)) return Unreadable(kNotRegular);
+    if (st.st_size > kMaxFileBytes) return Unreadable(kTooLarge);
+    FdGuard fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) return FailedRead(errno);
+    if (::fstat(fd.Get(), &st) != 0) return FailedRead(errno);
+    if (!S_ISREG(st.st_mode)) return Unreadable(kNotRegular);
+    FileRead read{FileRead::Kind::Bytes, {}, {}};
     char chunk[4096];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return got == 0;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(got));
+        if (got < 0) return FailedRead(errno);
+        if (got == 0) return read;
+        read.bytes.append(chunk, static_cast<std::size_t>(got));
+        if (read.bytes.size() > static_cast<std::size_t>(kMaxFileBytes)) return Unreadable(kTooLarge);
     }
 }
 
@@ -97,19 +131,21 @@ std::string_view WithoutLeadingSpace(std::string_view line)
     return line;
 }
 
-// Why GLib refuses the line in the section whose header line is given
-// (none: before the first section); nothing when it takes it.
-const char* LineProblem(GKeyFile* probe, const std::optional<std::string>& section, std::string_view line)
+// Why GLib refuses the line inside a section, or before the first one;
+// nothing when it takes it. A key line does not depend on its section's
+// name, so a short stand-in takes the section's place: a long header line
+// repeated for every line below it would make the read quadratic.
+const char* LineProblem(GKeyFile* probe, bool inSection, std::string_view line)
 {
     if (line.find('\0') != std::string_view::npos) return "a NUL byte, which no line of text holds";
     // Each line ends as in the file: GLib drops the '\r' of a "\r\n" ending only.
-    std::string trial = section ? *section + "\n" : std::string();
+    std::string trial = inSection ? "[s]\n" : std::string();
     trial.append(line).push_back('\n');
     if (g_key_file_load_from_data(probe, trial.data(), trial.size(), G_KEY_FILE_NONE, nullptr)) return nullptr;
     const std::string_view bare = WithoutLeadingSpace(line);
     if (bare.starts_with('[')) return "not a usable [section] line";
     if (bare.find('=') == std::string_view::npos) return "no '=': not a key=value line, a [section] or a comment";
-    if (!section) return "a key before the first [section]";
+    if (!inSection) return "a key before the first [section]";
     return "not a usable key=value line";
 }
 
@@ -120,7 +156,7 @@ const char* LineProblem(GKeyFile* probe, const std::optional<std::string>& secti
 std::string ReadableLines(std::string_view text, ProblemList& problems)
 {
     KeyFilePtr probe(g_key_file_new());
-    std::optional<std::string> section;
+    bool inSection = false;
     bool sectionLost = false;
     std::string readable;
     int number = 0;
@@ -130,10 +166,10 @@ std::string ReadableLines(std::string_view text, ProblemList& problems)
         text.remove_prefix(std::min(end + 1, text.size()));
         ++number;
         const bool header = WithoutLeadingSpace(line).starts_with('[');
-        const char* problem = LineProblem(probe.get(), section, line);
+        const char* problem = LineProblem(probe.get(), inSection, line);
         // A line that passes with no section too is a comment or blank line,
         // which stands anywhere; any other is a key of the lost section.
-        if (problem == nullptr && sectionLost && !header && LineProblem(probe.get(), std::nullopt, line) != nullptr) {
+        if (problem == nullptr && sectionLost && !header && LineProblem(probe.get(), false, line) != nullptr) {
             problem = "a key under a [section] line that could not be read";
         }
         if (header) sectionLost = problem != nullptr;
@@ -141,22 +177,99 @@ std::string ReadableLines(std::string_view text, ProblemList& problems)
             problems.push_back({number, problem});
             continue;
         }
-        if (header) section = std::string(line);
+        if (header) inSection = true;
         readable.append(line).push_back('\n');
     }
     return readable;
 }
 
-// The first free name beside the file for keeping it, or none.
+// The file's keys: in one pass when GLib takes the whole text, else line by
+// line, keeping what can be read.
+KeyFilePtr ParseKeys(const FileRead& read, ProblemList& problems)
+{
+    KeyFilePtr file(g_key_file_new());
+    if (read.kind == FileRead::Kind::Unreadable) {
+        problems.push_back({0, "cannot be read: " + read.why});
+        return file;
+    }
+    const std::string text = DecodedText(read.bytes, problems);
+    const auto load = [&file](const std::string& keys) {
+        return g_key_file_load_from_data(file.get(), keys.data(), keys.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
+    };
+    if (text.find('\0') == std::string::npos && load(text)) return file;
+    if (!load(ReadableLines(text, problems))) {
+        // Each line passed on its own; should the whole still fail, nothing is taken.
+        file.reset(g_key_file_new());
+        problems.push_back({0, "cannot be read as a whole"});
+    }
+    return file;
+}
+
+// The i-th name beside the file for keeping it (from 1).
+std::string KeptName(const std::string& path, int i)
+{
+    std::string name = path + ".damaged";
+    if (i > 1) name.append("-").append(std::to_string(i));
+    return name;
+}
+
+// The first name beside the file that nothing takes, or none: what the start
+// tells the user the next save will use.
 std::string FreeKeptPath(const std::string& path)
 {
     for (int i = 1; i <= kKeptNameTries; ++i) {
-        std::string name = path + ".damaged";
-        if (i > 1) name.append("-").append(std::to_string(i));
+        std::string name = KeptName(path, i);
         struct stat st {};
         if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
     }
     return std::string();
+}
+
+// The file's permission bits (its link's target's), or -1.
+int ModeOf(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+// Keeps the bytes beside the file under the first name nothing takes (a
+// dangling link takes its name too), with the file's mode, never written
+// through a link and never over anything: the name is taken only by the
+// rename that puts the copy there. The name used, or none (error says why).
+std::string KeepBeside(const std::string& path, const std::string& bytes, int mode, int& error)
+{
+    const std::string leaf = KeptName(path, 1);
+    SaveTarget beside;
+    if (!FindSaveTarget(leaf, false, beside, error)) return std::string();
+    const std::string suffix = leaf.substr(path.size());
+    const std::string base = beside.leaf.substr(0, beside.leaf.size() - suffix.size());
+    for (int i = 1; i <= kKeptNameTries; ++i) {
+        const std::string name = KeptName(base, i);
+        if (WriteFileAtomicallyAt(beside.folder.Get(), name, bytes.data(), static_cast<std::int64_t>(bytes.size()),
+                                  SaveOptions{false, mode}, error)) {
+            return KeptName(path, i);
+        }
+        if (error != EEXIST) return std::string();
+    }
+    error = EEXIST;
+    return std::string();
+}
+
+using OptionalText = std::optional<std::string>;
+using KeyName = std::pair<std::string, std::string>;
+
+// A key the program set or removed: its raw value before the first change
+// and now (none: no such key).
+struct KeyEdit {
+    OptionalText before;
+    OptionalText after;
+};
+
+OptionalText RawValueOf(GKeyFile* file, const std::string& section, const std::string& key)
+{
+    GString raw(g_key_file_get_value(file, section.c_str(), key.c_str(), nullptr));
+    if (!raw) return std::nullopt;
+    return std::string(raw.get());
 }
 
 } // namespace
@@ -164,13 +277,17 @@ std::string FreeKeptPath(const std::string& path)
 struct PreferenceFile::Impl {
     KeyFilePtr file{g_key_file_new()};
     ProblemList problems;
-    // Whether the file on disk may be written over: it was read whole, was
-    // missing, or its bytes were kept beside it.
-    bool whole = true;
-    // The bytes as Load found them, while the file was not read whole; none
-    // when it could not be read at all.
-    std::optional<std::string> original;
+    // The file as Load found it, or as the last save wrote it: a save that
+    // finds it otherwise reads it again, so that edits made meanwhile stay.
+    FileRead read;
+    // Whether that reading was whole; a file that was not is kept beside
+    // itself before it is written over.
+    bool readWhole = true;
     std::string keptPath;
+    // What the last save kept beside the file, so a second save does not
+    // keep the same bytes again.
+    OptionalText kept;
+    std::map<KeyName, KeyEdit> edits;
 
     GString RawValue(std::string_view section, std::string_view key) const
     {
@@ -178,6 +295,34 @@ struct PreferenceFile::Impl {
         const std::string s(section);
         const std::string k(key);
         return GString(g_key_file_get_value(file.get(), s.c_str(), k.c_str(), nullptr));
+    }
+
+    // Runs the change of the key and keeps it as the program's own edit.
+    template <class Change>
+    void Edit(std::string_view section, std::string_view key, Change change)
+    {
+        if (!IsUsableKey(section) || !IsUsableKey(key)) return;
+        const std::string s(section);
+        const std::string k(key);
+        auto [at, fresh] = edits.try_emplace({s, k});
+        if (fresh) at->second.before = RawValueOf(file.get(), s, k);
+        change(s.c_str(), k.c_str());
+        at->second.after = RawValueOf(file.get(), s, k);
+    }
+
+    // The program's edits over the keys of another reading of the file: a
+    // key the program changed takes the program's value; every other key
+    // stays as the file now has it.
+    void ApplyEdits(GKeyFile* to) const
+    {
+        for (const auto& [name, edit] : edits) {
+            if (edit.after == edit.before) continue;
+            if (edit.after) {
+                g_key_file_set_value(to, name.first.c_str(), name.second.c_str(), edit.after->c_str());
+            } else {
+                g_key_file_remove_key(to, name.first.c_str(), name.second.c_str(), nullptr);
+            }
+        }
     }
 };
 
@@ -195,31 +340,16 @@ std::string PreferenceFile::DefaultPath()
 PreferenceFile::LoadResult PreferenceFile::Load()
 {
     Impl& impl = *m_impl;
-    impl.file.reset(g_key_file_new());
     impl.problems.clear();
-    impl.whole = true;
-    impl.original.reset();
     impl.keptPath.clear();
-    std::string bytes;
-    if (!ReadWholeFile(m_path, bytes)) {
-        if (errno == ENOENT) return LoadResult::Missing;
-        std::string why = "cannot be read: ";
-        why.append(std::strerror(errno));
-        impl.problems.push_back({0, std::move(why)});
-        impl.whole = false;
-        return LoadResult::Damaged;
-    }
-    const std::string readable = ReadableLines(DecodedText(bytes, impl.problems), impl.problems);
-    if (!g_key_file_load_from_data(
-            impl.file.get(), readable.data(), readable.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr)) {
-        // Each line passed on its own; should the whole still fail, nothing is taken.
-        impl.file.reset(g_key_file_new());
-        impl.problems.push_back({0, "cannot be read as a whole"});
-    }
+    impl.kept.reset();
+    impl.edits.clear();
+    impl.read = ReadPreferenceBytes(m_path);
+    impl.file = ParseKeys(impl.read, impl.problems);
+    impl.readWhole = impl.problems.empty();
+    if (impl.read.kind == FileRead::Kind::Missing) return LoadResult::Missing;
     if (impl.problems.empty()) return LoadResult::Loaded;
-    impl.whole = false;
-    impl.original = std::move(bytes);
-    impl.keptPath = FreeKeptPath(m_path);
+    if (impl.read.kind == FileRead::Kind::Bytes) impl.keptPath = FreeKeptPath(m_path);
     return LoadResult::Damaged;
 }
 
@@ -234,23 +364,46 @@ bool PreferenceFile::Save(std::string* error)
         return false;
     };
     Impl& impl = *m_impl;
-    if (!impl.whole) {
-        if (!impl.original) return fail(m_path + " could not be read at start and is left as it is");
-        if (impl.keptPath.empty()) return fail("no free name beside " + m_path + " to keep it under");
-        if (!WriteFileAtomically(
-                impl.keptPath, impl.original->data(), static_cast<std::int64_t>(impl.original->size()), false)) {
-            return fail("cannot keep " + m_path + " as " + impl.keptPath + ": " + std::strerror(errno));
+    // The file may have changed since it was read: the user's edits stay,
+    // the program's changed keys are written over them.
+    FileRead now = ReadPreferenceBytes(m_path);
+    if (now.kind == FileRead::Kind::Unreadable) {
+        return fail("The preference file " + m_path + " cannot be read (" + now.why + ") and is left as it is.");
+    }
+    bool whole = impl.readWhole;
+    KeyFilePtr fresh;
+    GKeyFile* keys = impl.file.get();
+    if (!(now == impl.read)) {
+        ProblemList problems;
+        fresh = ParseKeys(now, problems);
+        whole = problems.empty();
+        impl.ApplyEdits(fresh.get());
+        keys = fresh.get();
+    }
+    // A file not read whole is never written over as it stands.
+    if (!whole && impl.kept != now.bytes) {
+        int why = 0;
+        std::string kept = KeepBeside(m_path, now.bytes, ModeOf(m_path), why);
+        if (kept.empty()) {
+            return fail("The preference file " + m_path + " was not read whole and cannot be kept beside itself ("
+                + DescribeSaveError(why) + "), so it is left as it is.");
         }
-        impl.whole = true;
-        impl.original.reset();
+        impl.keptPath = std::move(kept);
+        impl.kept = now.bytes;
     }
     GString folder(g_path_get_dirname(m_path.c_str()));
-    if (g_mkdir_with_parents(folder.get(), 0700) != 0) return fail("cannot create folder " + std::string(folder.get()));
-    gsize length = 0;
-    GString data(g_key_file_to_data(impl.file.get(), &length, nullptr));
-    if (!WriteFileAtomically(m_path, data.get(), static_cast<std::int64_t>(length))) {
-        return fail("cannot write " + m_path + ": " + std::strerror(errno));
+    if (g_mkdir_with_parents(folder.get(), 0700) != 0) {
+        return fail("The folder of the preference file " + m_path + " cannot be made: " + std::strerror(errno) + ".");
     }
+    gsize length = 0;
+    GString data(g_key_file_to_data(keys, &length, nullptr));
+    if (!WriteFileAtomically(m_path, data.get(), static_cast<std::int64_t>(length))) {
+        return fail("The preference file " + m_path + " cannot be written: " + DescribeSaveError(errno) + ".");
+    }
+    if (fresh) impl.file = std::move(fresh);
+    impl.read = {FileRead::Kind::Bytes, std::string(data.get(), length), {}};
+    impl.readWhole = true;
+    impl.edits.clear();
     return true;
 }
 
@@ -281,27 +434,24 @@ std::optional<int32_t> PreferenceFile::GetInt(std::string_view section, std::str
 
 void PreferenceFile::SetString(std::string_view section, std::string_view key, std::string_view text)
 {
-    if (!IsUsableKey(section) || !IsUsableKey(key)) return;
-    const std::string s(section);
-    const std::string k(key);
     const std::string t(text);
-    g_key_file_set_string(m_impl->file.get(), s.c_str(), k.c_str(), t.c_str());
+    m_impl->Edit(section, key, [this, &t](const char* s, const char* k) {
+        g_key_file_set_string(m_impl->file.get(), s, k, t.c_str());
+    });
 }
 
 void PreferenceFile::SetInt(std::string_view section, std::string_view key, int32_t value)
 {
-    if (!IsUsableKey(section) || !IsUsableKey(key)) return;
-    const std::string s(section);
-    const std::string k(key);
-    g_key_file_set_integer(m_impl->file.get(), s.c_str(), k.c_str(), value);
+    m_impl->Edit(section, key, [this, value](const char* s, const char* k) {
+        g_key_file_set_integer(m_impl->file.get(), s, k, value);
+    });
 }
 
 void PreferenceFile::Remove(std::string_view section, std::string_view key)
 {
-    if (!IsUsableKey(section) || !IsUsableKey(key)) return;
-    const std::string s(section);
-    const std::string k(key);
-    g_key_file_remove_key(m_impl->file.get(), s.c_str(), k.c_str(), nullptr);
+    m_impl->Edit(section, key, [this](const char* s, const char* k) {
+        g_key_file_remove_key(m_impl->file.get(), s, k, nullptr);
+    });
 }
 
 bool PreferenceFile::IsEmpty() const

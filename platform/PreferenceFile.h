@@ -37,24 +37,29 @@ public:
     // Replaces the values with the file's, reading what can be read: a UTF-8
     // byte-order mark is skipped, UTF-16 text with its mark is decoded, and a
     // line that is no comment, [section] or key=value under a section is
-    // left out, so one typo costs only its own line. Damaged: the file was
-    // not read whole (Problems() says where), or could not be read at all.
+    // left out, so one typo costs only its own line. Only a regular file of
+    // at most 1 MiB is read, opened without blocking: a pipe, a device or a
+    // larger file is not read at all. Damaged: the file was not read whole
+    // (Problems() says where), or could not be read at all.
     LoadResult Load();
     // What the last Load could not read, in file order.
     [[nodiscard]] const std::vector<Problem>& Problems() const;
-    // Where the next Save keeps the file as Load found it before it writes
-    // over a file that was not read whole: the path with ".damaged" (or
-    // ".damaged-2" and on, when that name is taken). Empty when the file was
-    // read whole, could not be read at all, or no such name is free.
+    // Where a save keeps the file beside itself before it writes over a file
+    // that was not read whole: the path with ".damaged" (or ".damaged-2" and
+    // on, when that name is taken). Empty when the file was read whole or
+    // could not be read at all; after such a save, the name it used.
     [[nodiscard]] const std::string& KeptPath() const;
 
-    // Writes every value through a temporary file that takes the file's name
+    // Writes the values through a temporary file that takes the file's name
     // only when complete, so a failed write leaves the previous file intact.
-    // A file that Load did not read whole is never written over as it
-    // stands: its bytes go to KeptPath() first (never replacing a file
-    // there), and where they cannot, or the file could not be read at all,
-    // nothing is written. Creates the folder when needed; false (with the
-    // reason in error) on failure.
+    // A file changed since it was read (by the user, say, while the program
+    // ran) is read again first: the keys the program changed are written
+    // into it as it now stands, and every other line of it stays. A file not
+    // read whole is never written over as it stands: its bytes are kept
+    // beside it first, under a name nothing takes, with its mode; where they
+    // cannot be, or the file cannot be read at all, nothing is written.
+    // Creates the folder when needed; false (with a sentence that names the
+    // file and the reason in error) on failure.
     [[nodiscard]] bool Save(std::string* error = nullptr);
 
     [[nodiscard]] std::optional<std::string> GetString(std::string_view section, std::string_view key) const;

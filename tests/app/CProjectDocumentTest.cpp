@@ -254,7 +254,7 @@ TEST_F(ProjectDocumentTest, AnAtomicWriteThatFailsLeavesTheOldFileByteForByte)
 
 // A save over a private project keeps it private, and a save through a
 // symlink (straight, relative, in a chain) writes the file the link names
-// and leaves the link; a new file gets 0666 less the umask.
+// and leaves the link; a new file gets 0644 less the umask.
 TEST_F(ProjectDocumentTest, ASaveKeepsTheFilesModeAndItsSymlink)
 {
     const auto modeOf = [](const fs::path& path) {
@@ -273,16 +273,22 @@ TEST_F(ProjectDocumentTest, ASaveKeepsTheFilesModeAndItsSymlink)
         const fs::path path = m_dir / c.name;
         std::ofstream(path, std::ios::binary) << "OLD";
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
-        EXPECT_EQ(SaveDocumentFile(path.c_str(), false), kDocOk);
+        // Only root may write a file its owner made read-only.
+        const bool writable = (c.mode & 0200) != 0 || ::geteuid() == 0;
+        EXPECT_EQ(SaveDocumentFile(path.c_str(), false), writable ? kDocOk : kDocOpenFailed);
         EXPECT_EQ(modeOf(path), c.mode);
-        EXPECT_EQ(std::string(Contents(path).data(), 4), "XNPJ");
+        EXPECT_EQ(std::string(Contents(path).data(), 3), writable ? "XNP" : "OLD");
     }
 
-    const mode_t mask = ::umask(027);
-    const fs::path fresh = m_dir / "fresh.q5pj";
-    EXPECT_EQ(SaveDocumentFile(fresh.c_str(), false), kDocOk);
-    EXPECT_EQ(modeOf(fresh), 0640u);
-    ::umask(mask);
+    // A new project: 0644 less the umask.
+    for (const auto& [umask, mode] : {std::pair<mode_t, mode_t>{027, 0640}, {002, 0644}, {077, 0600}}) {
+        SCOPED_TRACE(umask);
+        const mode_t mask = ::umask(umask);
+        const fs::path fresh = m_dir / ("fresh-" + std::to_string(umask) + ".q5pj");
+        EXPECT_EQ(SaveDocumentFile(fresh.c_str(), false), kDocOk);
+        EXPECT_EQ(modeOf(fresh), mode);
+        ::umask(mask);
+    }
 
     const fs::path target = real / "show.q5pj";
     std::ofstream(target, std::ios::binary) << "OLD";
@@ -321,6 +327,31 @@ TEST_F(ProjectDocumentTest, ASaveKeepsTheFilesModeAndItsSymlink)
     fs::create_symlink(loop, loop);
     EXPECT_EQ(SaveDocumentFile(loop.c_str(), false), kDocOpenFailed);
     EXPECT_TRUE(fs::is_symlink(loop));
+}
+
+// A link another user planted in a sticky folder open to all (/tmp, say)
+// does not lead a save into the file it names, root's least of all: the save
+// answers "File open failed." and writes nothing anywhere.
+TEST_F(ProjectDocumentTest, ASaveThroughALinkAnotherUserPlantedIsRefused)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    const fs::path hidden = m_dir / "root-only";
+    fs::create_directories(hidden);
+    ASSERT_EQ(::chmod(hidden.c_str(), 0700), 0);
+    std::ofstream(hidden / "secret", std::ios::binary) << "SECRET";
+    const fs::path shared = m_dir / "shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path link = shared / "x.q5pj";
+    fs::create_symlink(hidden / "secret", link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(SaveDocumentFile(link.c_str(), false), kDocOpenFailed);
+    EXPECT_EQ(LastMessage(), "File open failed.");
+    EXPECT_EQ(Title(), "Untitled - KQ-52 Editor");
+    const std::vector<char> secret = Contents(hidden / "secret");
+    EXPECT_EQ(std::string(secret.begin(), secret.end()), "SECRET");
+    EXPECT_EQ(std::distance(fs::directory_iterator(hidden), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
 }
 
 TEST_F(ProjectDocumentTest, ACancelledSaveAsAnswersSilently)

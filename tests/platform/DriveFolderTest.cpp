@@ -2,6 +2,8 @@
 
 #include "platform/AtomicFile.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -404,29 +406,6 @@ TEST(DriveFormatBoundsTest, FormatEntersOnlyUnprotectedFoldersOfTheDrivesOwnMoun
     }
 }
 
-// Runs the step in a child process and answers the child's wait status: a
-// step that crashes, or changes what the process may hold, ends only the child.
-int ChildStatus(const std::function<int()>& step)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(step());
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child ? status : -1;
-}
-
-std::string StatusText(int status)
-{
-    if (status == -1) {
-        return "no child";
-    }
-    if (WIFEXITED(status)) {
-        return "exit " + std::to_string(WEXITSTATUS(status));
-    }
-    return WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "stopped";
-}
-
 // A mount in a namespace of the child's own: a bind of the source folder, or
 // a small tmpfs where there is no source.
 struct TestMount {
@@ -441,7 +420,7 @@ constexpr int kNoMounts = 77;
 // kNoMounts where it does not. The mounts end with the child.
 int StatusWithMounts(const std::vector<TestMount>& mounts, const std::function<int()>& step)
 {
-    return ChildStatus([&mounts, &step] {
+    return test::ChildStatus([&mounts, &step] {
         bool mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         for (const TestMount& m : mounts) {
             mounted = mounted
@@ -473,7 +452,7 @@ TEST_F(DriveFolderTest, FormatStaysOnTheDrivesFileSystemAndOutOfTheBoundHomeFold
         wrong |= fs::exists(m_drive / "OXA" / "F") ? 4 : 0;
         return wrong;
     });
-    ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+    ASSERT_TRUE(WIFEXITED(status)) << test::StatusText(status);
     if (WEXITSTATUS(status) == kNoMounts) {
         GTEST_SKIP() << "no mounts here";
     }
@@ -508,7 +487,7 @@ TEST_F(DriveFolderTest, FormatNeverEntersABindMountOfTheDrivesOwnFileSystem)
             wrong |= fs::exists(m_drive / "_SPEEDTEST.DAT") ? 4 : 0;
             return wrong;
         });
-        ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+        ASSERT_TRUE(WIFEXITED(status)) << test::StatusText(status);
         if (WEXITSTATUS(status) == kNoMounts) {
             GTEST_SKIP() << "no mounts here";
         }
@@ -572,9 +551,9 @@ TEST_F(DriveFolderTest, FormatEmptiesADeepTreeWithoutAStackFrameOrADescriptorPer
         };
         int status = StatusWithMounts({{{}, m_drive}}, formatDeepTree);
         if (WIFEXITED(status) && WEXITSTATUS(status) == kNoMounts) {
-            status = ChildStatus(formatDeepTree);
+            status = test::ChildStatus(formatDeepTree);
         }
-        ASSERT_TRUE(WIFEXITED(status)) << StatusText(status);
+        ASSERT_TRUE(WIFEXITED(status)) << test::StatusText(status);
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
 }
@@ -589,7 +568,7 @@ TEST_F(DriveFolderTest, ASaveBeyondTheFileSizeLimitFailsAndLeavesNoTemporaryFile
     platform::DriveFolder drive(m_drive.string(), "D:");
     const std::string bytes(64 * 1024, 'b');
     const auto size = static_cast<std::int64_t>(bytes.size());
-    const int status = ChildStatus([&] {
+    const int status = test::ChildStatus([&] {
         platform::LetWritesFailAtTheFileSizeLimit();
         const rlimit limit{4096, 4096};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
@@ -601,7 +580,7 @@ TEST_F(DriveFolderTest, ASaveBeyondTheFileSizeLimitFailsAndLeavesNoTemporaryFile
         wrong |= drive.Copy("D:\\SOURCE.DAT", "D:\\COPY.DAT") != platform::kDriveFull ? 4 : 0;
         return wrong;
     });
-    ASSERT_TRUE(WIFEXITED(status)) << "the saves ended with " << StatusText(status);
+    ASSERT_TRUE(WIFEXITED(status)) << "the saves ended with " << test::StatusText(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(NamesIn(computer), std::vector<std::string>{});
     EXPECT_EQ(NamesIn(m_drive), std::vector<std::string>{"SOURCE.DAT"});

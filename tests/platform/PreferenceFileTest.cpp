@@ -1,10 +1,14 @@
 #include "platform/PreferenceFile.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -212,6 +216,135 @@ TEST_F(PreferenceFileTest, KeysTheSyntaxCannotHoldAreIgnored)
     file.SetString("[x]", "y");
     file.SetInt("", 1);
     EXPECT_TRUE(file.IsEmpty());
+}
+
+// A pipe or a device at the path, or at the end of its link, would block the
+// start or be read without end; a larger file is no preference file. None is
+// read, each is told like an unreadable file, and none is written over. Run
+// in a child with a deadline, so that a read that blocks fails the test.
+TEST_F(PreferenceFileTest, APipeADeviceOrAnOversizedFileIsNotReadAndNeverWrittenOver)
+{
+    fs::create_directories(fs::path(m_path).parent_path());
+    const fs::path fifo = m_folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // An endless device: root makes a zero device of its own, so that the
+    // system's is never at stake; anyone else links to the system's.
+    fs::path zero = "/dev/zero";
+    if (::geteuid() == 0) {
+        zero = m_folder / "zero";
+        ASSERT_EQ(::mknod(zero.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
+    }
+    const std::string bound(1 << 20, '#');
+    const struct {
+        const char* name;
+        std::function<void()> place;
+        fs::file_type stays;
+        bool read;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(m_path.c_str(), 0644), 0); }, fs::file_type::fifo, false},
+        {"a link to a FIFO", [&] { fs::create_symlink(fifo, m_path); }, fs::file_type::fifo, false},
+        {"a link to an endless device", [&] { fs::create_symlink(zero, m_path); }, fs::file_type::character, false},
+        {"a file above 1 MiB", [&] { WriteFile(bound + "\n"); }, fs::file_type::regular, false},
+        {"a file of 1 MiB", [&] { WriteFile(bound); }, fs::file_type::regular, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_path);
+        c.place();
+        const int status = test::ChildStatus(
+            [&] {
+                platform::PreferenceFile file(m_path);
+                const auto loaded = file.Load();
+                if (c.read) return loaded == platform::PreferenceFile::LoadResult::Loaded ? 0 : 1;
+                int wrong = loaded == platform::PreferenceFile::LoadResult::Damaged ? 0 : 2;
+                wrong |= file.Problems().size() == 1 && file.Problems()[0].line == 0 ? 0 : 4;
+                wrong |= file.KeptPath().empty() ? 0 : 8;
+                file.SetString("Level Meter", "on");
+                std::string error;
+                wrong |= file.Save(&error) ? 16 : 0;
+                wrong |= error.find("left as it is") != std::string::npos ? 0 : 32;
+                return wrong;
+            },
+            std::chrono::seconds(10));
+        EXPECT_TRUE(test::ChildSucceeded(status)) << test::StatusText(status);
+        EXPECT_EQ(fs::status(m_path).type(), c.stays);
+    }
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status(zero).type(), fs::file_type::character);
+}
+
+// The user edits the file while the program runs, say to mend the line the
+// start named: the save writes the program's changed keys into the file as
+// it now stands, and keeps it beside itself first where it is not whole.
+TEST_F(PreferenceFileTest, AFileChangedSinceItWasReadKeepsItsEditsThroughASave)
+{
+    const std::string whole = "# mine\n[Preferences]\nLevel Meter=on\nConfirm Recall=on\n";
+    const std::string broken = "# mine\n[Preferences]\nLevel Meter=on\nConfirm Recall=on\nstray\n";
+    const struct {
+        const char* name;
+        std::string atStart;
+        std::string meanwhile;
+        std::vector<std::string> saved; // lines the saved file holds
+        std::string kept;               // what is kept beside it; empty: nothing
+    } cases[] = {
+        {"a whole file edited", whole, "# edited\n[Preferences]\nLevel Meter=on\nConfirm Recall=off\n[Mine]\nx=1\n",
+            {"# edited", "Level Meter=off", "Confirm Recall=off", "[Mine]", "x=1"}, ""},
+        {"a damaged file mended", broken, "# mended\n[Preferences]\nLevel Meter=on\nConfirm Recall=off\n",
+            {"# mended", "Level Meter=off", "Confirm Recall=off"}, ""},
+        {"a whole file broken", whole, broken + "Home Screen=Meter\n",
+            {"# mine", "Level Meter=off", "Home Screen=Meter"}, broken + "Home Screen=Meter\n"},
+        {"a file deleted", whole, "", {"Level Meter=off"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(fs::path(m_path).parent_path());
+        WriteFile(c.atStart);
+        platform::PreferenceFile file(m_path);
+        (void)file.Load();
+        file.SetString("Level Meter", "off");
+        // Written as it was read: no change of the program's.
+        file.SetString("Confirm Recall", "on");
+        if (c.meanwhile.empty()) {
+            fs::remove(m_path);
+        } else {
+            WriteFile(c.meanwhile);
+        }
+        ASSERT_TRUE(file.Save());
+        const std::string saved = ReadFile();
+        for (const std::string& line : c.saved) {
+            EXPECT_NE(saved.find(line + "\n"), std::string::npos) << line << " is not in\n" << saved;
+        }
+        EXPECT_EQ(saved.find("stray"), std::string::npos) << saved;
+        if (c.kept.empty()) {
+            EXPECT_FALSE(fs::exists(m_path + ".damaged"));
+        } else {
+            EXPECT_EQ(ReadText(m_path + ".damaged"), c.kept);
+        }
+    }
+}
+
+// The copy of a damaged file is made under a name of its own: a name any
+// entry takes, a dangling link planted after the start included, is passed
+// for the next free one, and the copy keeps the file's mode.
+TEST_F(PreferenceFileTest, TheKeptCopyTakesAFreeNameOfItsOwnWithTheFilesMode)
+{
+    const std::string damaged = "[Preferences]\nLevel Meter=off\nstray\n";
+    WriteFile(damaged);
+    ASSERT_EQ(::chmod(m_path.c_str(), 0600), 0);
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Damaged);
+    ASSERT_EQ(file.KeptPath(), m_path + ".damaged");
+    const fs::path elsewhere = m_folder / "elsewhere";
+    fs::create_symlink(elsewhere, m_path + ".damaged");
+    file.SetString("Level Meter", "on");
+    ASSERT_TRUE(file.Save());
+    EXPECT_EQ(file.KeptPath(), m_path + ".damaged-2");
+    EXPECT_EQ(ReadText(m_path + ".damaged-2"), damaged);
+    struct stat st{};
+    ASSERT_EQ(::stat((m_path + ".damaged-2").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(fs::is_symlink(m_path + ".damaged"));
+    EXPECT_FALSE(fs::exists(elsewhere));
 }
 
 TEST(PreferenceFilePathTest, DefaultPathFollowsXdgConfigHome)

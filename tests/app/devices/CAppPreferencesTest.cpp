@@ -340,6 +340,25 @@ TEST_F(AppPreferencesTest, AValueThatIsNoTextIsReadAsItsBytesWhereTheCallerRefus
     EXPECT_EQ(ReadProfileBytes(file, "Drive", "Missing", "fallback"), "fallback");
 }
 
+// The user mends the file while the program runs; the quit save, which
+// writes every key of the block once one changed, keeps the user's values
+// of the keys the program did not change, and the user's other lines.
+TEST_F(AppPreferencesTest, AnEditOfTheFileWhileTheProgramRunsOutlivesTheQuitSave)
+{
+    Store("Level Meter=on\nConfirm Recall=on\n");
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    CAppPreferences prefs(file);
+    prefs.Load(m_console);
+    WriteText(m_path, "# by hand\n[Preferences]\nLevel Meter=on\nConfirm Recall=off\n");
+    m_console.values[0] = 0;
+    ASSERT_TRUE(SaveAppPreferences(prefs, m_console));
+    const std::string saved = ReadFile();
+    for (const char* line : {"# by hand\n", "Level Meter=off\n", "Confirm Recall=off\n", "Home Screen=Meter\n"}) {
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " is not in\n" << saved;
+    }
+}
+
 TEST_F(AppPreferencesTest, FailedWriteReportsFailure)
 {
     // The preference path is a folder: the rename cannot replace it.

@@ -1,0 +1,32 @@
+#pragma once
+
+// Where a save through a path of the computer writes: the folder that holds
+// the file the path names, its symlinks followed, and the file's name in it.
+// The path is walked one name at a time as the kernel walks it, but every
+// symlink met is followed only where Linux's protected-symlinks rule lets
+// the saver follow it, whatever this machine's own setting: a link that lies
+// in a sticky folder anyone may write is followed only when the saver or the
+// folder's owner owns it. So a link another user planted in such a folder
+// never leads a save, least of all root's, into a file of the planter's
+// choosing.
+
+#include "platform/FdGuard.h"
+
+#include <string>
+
+namespace platform {
+
+struct SaveTarget {
+    FdGuard folder;   // the target's folder, opened for lookups only
+    std::string leaf; // the target's name in it: no symlink, may not exist yet
+};
+
+// followLast: whether a symlink as the path's last name is followed (a save
+// writes the file a link names) or is itself the target (a name of its own
+// beside the path). False with the errno in error: EACCES for a link the
+// rule refuses, ELOOP past 40 links (the kernel's own bound: the 40th is
+// followed), EISDIR for a path that ends in a folder, and the system's
+// answer for a folder that is missing or may not be searched.
+[[nodiscard]] bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target, int& error);
+
+} // namespace platform
