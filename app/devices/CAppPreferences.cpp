@@ -1,5 +1,6 @@
 #include "app/devices/CAppPreferences.h"
 
+#include "framework/LMessageBox.h"
 #include "platform/PreferenceFile.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ constexpr const char* kHomeMeter = "Meter";
 constexpr const char* kHomeChDisplay = "Ch Display";
 // The parts of an unread file a start-up message names one by one.
 constexpr std::size_t kProblemsListed = 5;
+// A failed quit save: OK alone, the critical style.
+constexpr std::uint32_t kQuitSaveBoxFlags = 0x10;
 
 std::int32_t ReadWord(const platform::PreferenceFile& file, const SPreferenceKey& key, std::int32_t current)
 {
@@ -206,7 +209,10 @@ bool SaveAppPreferences(CAppPreferences& preferences, CPreferenceConsole& consol
 {
     std::string error;
     if (preferences.Save(console, &error)) return true;
-    // Quitting goes on; the user learns why the settings were not kept.
+    // Quitting goes on; the user learns why the settings were not kept, in a
+    // box too: a program started from the desktop has no stderr to read.
     std::fprintf(stderr, "kq52-editor: preferences not saved: %s\n", error.c_str());
+    const std::string text = "The settings changed in this run could not be saved.\n\n" + error;
+    (void)ShowMessageBox(text.c_str(), kQuitSaveBoxFlags, nullptr);
     return false;
 }

@@ -107,6 +107,7 @@ private:
     SPreferenceBlock m_snapshot{};
 };
 
-// The application's names for the two steps.
+// The application's names for the two steps. A failed save is told on
+// stderr and in a message box that names the file and the reason.
 void LoadAppPreferences(CAppPreferences& preferences, CPreferenceConsole& console);
 [[nodiscard]] bool SaveAppPreferences(CAppPreferences& preferences, CPreferenceConsole& console);

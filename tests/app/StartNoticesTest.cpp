@@ -84,4 +84,36 @@ TEST_F(StartNoticesTest, EachRefusalOfTheStartIsShownInOneBoxOnceTheWindowIsUp)
     }
 }
 
+// A quit save that fails loses the settings changed in the run: the user,
+// who may have started the program from the desktop, is told in a box that
+// names the file and the reason, and stderr keeps its line.
+TEST_F(StartNoticesTest, AQuitSaveThatFailsIsShownWithTheFileAndTheReason)
+{
+    const fs::path folder = test::AppTempDir("quit-save") / "config";
+    fs::remove_all(folder.parent_path() / "config");
+    fs::create_directories(folder);
+    SKQAppConfig config = BaseConfig();
+    config.preferencesPath = (folder / "preferences.ini").string();
+    Build(config);
+    Launch();
+    SPreferenceBlock block{};
+    EmuReadPreferences(block);
+    block[1] = block[1] != 0 ? 0 : 1;
+    EmuApplyPreferences(block);
+    // The folder became a file while the program ran.
+    fs::remove_all(folder);
+    std::ofstream(folder) << "not a folder";
+    const std::size_t before = m_windows.MessageBoxes().size();
+    ::testing::internal::CaptureStderr();
+    m_app->Terminate();
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(m_windows.MessageBoxes().size(), before + 1);
+    const platform::MessageBoxSpec& box = m_windows.MessageBoxes().back();
+    EXPECT_EQ(box.message, "The settings changed in this run could not be saved.");
+    EXPECT_NE(box.informative.find(config.preferencesPath), std::string::npos) << box.informative;
+    EXPECT_NE(box.informative.find("Not a directory"), std::string::npos) << box.informative;
+    EXPECT_NE(stderrText.find("preferences not saved"), std::string::npos) << stderrText;
+    fs::remove(folder);
+}
+
 } // namespace
