@@ -25,7 +25,13 @@ enum class Shape { Whole, DamagedUnderALongSection };
 // section line of a quarter of the file and a stray line among every ten.
 std::string FileOf(Shape shape, std::size_t size)
 {
-    std::string text = shape == Shape::Whole ? "[Preferences]\n" : "[" + std::string(size / 4, 'S') + "]\n";
+    std::string text = "[Preferences]\n";
+    if (shape != Shape::Whole) {
+        // Built in place: gcc's optimiser takes "[" + a long string for an overlap.
+        text.assign(size / 4, 'S');
+        text.front() = '[';
+        text.append("]\n");
+    }
     for (int i = 0; text.size() + 32 < size; ++i) {
         text += i % 10 == 9 && shape != Shape::Whole ? "stray line\n" : "Key " + std::to_string(i) + "=value\n";
     }
