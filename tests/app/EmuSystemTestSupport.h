@@ -12,12 +12,14 @@
 #include "console/lcd/CLCDGraphDevice.h"
 #include "console/lcd/CLCDWindowPopup.h"
 #include "console/params/CPrmRW.h"
+#include "console/stage/CZiraInfoPrms.h"
 #include "console/surface/CUISelectedCh.h"
 #include "platform/HeadlessWindowSystem.h"
 #include "tests/support/PaneSearch.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -79,6 +81,26 @@ inline void ExpectWholeRedrawShowsTheSame(CEmuConsoleSystem& system)
     front->RequestRedraw();
     EXPECT_EQ(DifferingPixels(stepped, LcdFrame(system)), 0);
 }
+
+// Both ZIRA ports' blocks as they were when it was made, put back with their
+// input kinds when it goes: the ports live for the whole run, so a test that
+// gives them other units leaves the next test the units it found.
+class ZiraPortsKept {
+public:
+    ZiraPortsKept() : m_blocks{GetZiraInfo(CZiraInfo::kPortA).Block(), GetZiraInfo(CZiraInfo::kPortB).Block()} {}
+    ZiraPortsKept(const ZiraPortsKept&) = delete;
+    ZiraPortsKept& operator=(const ZiraPortsKept&) = delete;
+    ~ZiraPortsKept()
+    {
+        for (const std::int32_t port : {CZiraInfo::kPortA, CZiraInfo::kPortB}) {
+            GetZiraInfo(port).Block() = m_blocks[static_cast<std::size_t>(port)];
+            GetZiraInfo(port).ApplyInputKinds();
+        }
+    }
+
+private:
+    std::array<SZiraPortBlock, 2> m_blocks;
+};
 
 class EmuSystemFixture : public ::testing::Test {
 protected:

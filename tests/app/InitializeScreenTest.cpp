@@ -18,10 +18,12 @@
 #include "console/screens/scene/CSceneManager.h"
 #include "console/screens/system/InitializeCmd.h"
 #include "console/screens/system/InitializeScreens.h"
+#include "console/stage/CZiraInfoPrms.h"
 #include "tests/app/EmuSystemTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,40 @@ TEST_F(InitializeScreenTest, TheDesktopRunsTheSameCommandWithoutTheMessage)
     EXPECT_TRUE(Exists(*fx, 0));
     EXPECT_FALSE(Exists(*fx, 1));
     EXPECT_EQ(GetSysPrmRW().Get(delayUnit), GetSysPrmRW().GetDefault(delayUnit));
+}
+
+// MIXER PARAMETER, by INIT on the LCD and by the desktop's initialise: the
+// input kinds describe the units on the ZIRA ports, not the mix, so both
+// ports' kinds are back in the scene afterwards, and CH 1 (on ZIRA A input
+// 1) keeps the analog preamp whose +48V, PAD and SENS PREAMP EDIT shows.
+TEST_F(InitializeScreenTest, MixerParameterKeepsTheInputKindsOfThePortsUnits)
+{
+    test::ZiraPortsKept kept;
+    GetZiraInfo(CZiraInfo::kPortA).Reset(kZiraIndexNB62);
+    GetZiraInfo(CZiraInfo::kPortB).Reset(kZiraIndexNB70S);
+    Ticks(2);
+    constexpr std::int32_t kAnalogKind = 1;
+    ASSERT_EQ(system->GetSelectedCh().GetInputBoardType(), kAnalogKind);
+    const struct {
+        const char* path;
+        std::function<void()> run;
+    } cases[] = {
+        {"INIT on the LCD",
+            [this] {
+                OpenWith({"MIXER PARAMETER"});
+                Confirm();
+                SoftKeyPress(7);
+            }},
+        {"the desktop's initialise", [] { EmuInitialize(1, 0, 0, 0, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        c.run();
+        Ticks(2);
+        EXPECT_TRUE(GetZiraInfo(CZiraInfo::kPortA).HoldsInputKinds());
+        EXPECT_TRUE(GetZiraInfo(CZiraInfo::kPortB).HoldsInputKinds());
+        EXPECT_EQ(system->GetSelectedCh().GetInputBoardType(), kAnalogKind);
+    }
 }
 
 } // namespace

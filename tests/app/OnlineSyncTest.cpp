@@ -5,7 +5,9 @@
 
 #include "AppTestSupport.h"
 #include "app/CEmuConsoleSystem.h"
+#include "app/Czkt52_emuApp.h"
 #include "app/bridge/EmuBridge.h"
+#include "app/dialogs/CDlgInitialize.h"
 #include "app/link/CConsoleLink.h"
 #include "app/link/CDlgOnlineSync.h"
 #include "app/link/CLinkStores.h"
@@ -639,6 +641,78 @@ TEST_F(OnlineSyncTest, AfterInitializeTheComputerWritesTheSystemSettingsOnly)
     EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& m) { return m.rfind("PUT1 20", 0) == 0; }), 0);
     EXPECT_NE(std::find(sent.begin(), sent.end(), "GET1 10 00 00 00 size 4 6C"), sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(), "GET1 20 40 00 00 size 0 20"), sent.end());
+}
+
+namespace {
+
+// A port block as the console reports it at 10 00 71 00 (45 bytes): model,
+// counts, five bytes this side does not read, the 20 slots, the name flag
+// and the name.
+Bytes ConsoleZiraInfo(const SZiraPortBlock& block)
+{
+    Bytes bytes{block.model, block.inputs, block.outputs, 0, 0, 0, 0, 0};
+    bytes.insert(bytes.end(), block.slots.begin(), block.slots.end());
+    bytes.push_back(block.named);
+    bytes.insert(bytes.end(), block.name.begin(), block.name.end());
+    return bytes;
+}
+
+} // namespace
+
+// Setup > Initialize with the mixer parameters alone while online: the
+// defaults of the mix know no unit, so the console is sent the input kinds
+// of its own units again, port A's and port B's.
+TEST_F(OnlineSyncTest, AnInitializeOfTheMixerSendsTheConsoleTheInputKindsOfItsUnits)
+{
+    test::ZiraPortsKept kept;
+    CZiraInfoPrms portA;
+    portA.ResetToModel(kZiraIndexNB62);
+    CZiraInfoPrms portB;
+    portB.ResetToModel(kZiraIndexNB70S);
+    portB.Slots()[0] = kZiraSlotDigitalIn;
+    portB.UpdateChannelCounts();
+    Plug();
+    Sim().Seed(0x10007100, ConsoleZiraInfo(portA.Block()));
+    Sim().Seed(0x10007200, ConsoleZiraInfo(portB.Block()));
+    PressOnline();
+    ASSERT_EQ(Manager().GetState(), COnlineManager::kStateOnline) << ::testing::PrintToString(Boxes());
+    ASSERT_TRUE(SameZiraPortBlock(GetZiraInfo(CZiraInfo::kPortA).Block(), portA.Block()));
+    ASSERT_TRUE(SameZiraPortBlock(GetZiraInfo(CZiraInfo::kPortB).Block(), portB.Block()));
+
+    // Whether the console's memory holds every port channel's kind as its unit gives it.
+    const auto consoleHoldsTheUnitsKinds = [&] {
+        for (const std::int32_t port : {CZiraInfo::kPortA, CZiraInfo::kPortB}) {
+            const SZiraPortBlock& unit = port == CZiraInfo::kPortA ? portA.Block() : portB.Block();
+            for (std::int32_t n = 0; n < kZiraPortChannels; ++n) {
+                const sysex::SSysExParam p =
+                    sysex::ConsoleParamToSysEx(ZiraInputKindAddress(port, n), sysex::CSysExCurrentView{});
+                EXPECT_NE(p.size, 0);
+                const Bytes value = Sim().Read(sysex::PackSysExAddress(p.linear), p.size);
+                if (sysex::DecodeWireValue(sysex::ReadWireNumber(value.data(), p.size), p.type)
+                    != ZiraInputKind(unit, n)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    m_windows.SetModalDriver([this](platform::HeadlessWindow& window) {
+        for (std::int32_t section = 0; section < 4; ++section) {
+            platform::HeadlessControl* box = window.Control(CDlgInitialize::kFirstSection + section);
+            ASSERT_NE(box, nullptr);
+            if ((box->GetValue() != 0) != (section == 0)) box->UserClick();
+        }
+        window.UserPressReturn();
+        m_loop.RunPending();
+    });
+    m_windows.QueueMessageBoxAnswer(1); // "Are you sure you want to initialize?"
+    ASSERT_TRUE(m_app->GetApp().PostMenuCommand(kCmdInitialize));
+    m_loop.RunPending();
+    for (int i = 0; i < 100 && !consoleHoldsTheUnitsKinds(); ++i) {
+        m_loop.RunPending();
+        Tick();
+    }
+    EXPECT_TRUE(consoleHoldsTheUnitsKinds());
 }
 
 TEST_F(OnlineSyncTest, EveryKP9UnitOfPortBIsAskedForItsImage)

@@ -16,6 +16,7 @@
 #include "console/screens/library/LibHousekeeping.h"
 #include "console/screens/library/UserPreferencesReset.h"
 #include "console/screens/scene/CSceneManager.h"
+#include "console/stage/CZiraInfoPrms.h"
 
 #include <algorithm>
 #include <array>
@@ -104,6 +105,11 @@ void CCmdInitialize::InitMixer()
         scene->LoadImageAndReport(prm::MixSceneSpan(defaults.data(), prm::kMixSceneSize));
         (void)ResetPrmWithFlags(*scene, kTalkbackReset, kMixerResetFlags);
         (void)ResetPrmWithFlags(*scene, kDimmerSwitch, kMixerResetFlags);
+        // The input kinds describe the units on the ZIRA ports, not the mix:
+        // the defaults know no unit, so the units' kinds go back in as at
+        // start, port A then B, and on to a connected console.
+        GetZiraInfo(CZiraInfo::kPortA).ApplyInputKinds();
+        GetZiraInfo(CZiraInfo::kPortB).ApplyInputKinds();
     }
     if (m_stores.system != nullptr) {
         ResetSysPrmGroup(*m_stores.system, prm::kSysMixer);

@@ -5,6 +5,7 @@
 // back to their factory state. The parameter resets are done before the
 // command is queued; the library store and the user preferences on the
 // command task; the end makes scene 0 current and may say "Completed.".
+// The mix's ZIRA input kinds stay those of the units on the ports.
 
 #include "console/lcd/CCmdHandler.h"
 #include "console/params/SPrmDesc.h"
