@@ -24,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -37,11 +39,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Folder()
+// The files of one run, in a folder of its own under TMPDIR that goes at
+// exit: two runs at once in one shared folder wrote and read each other's
+// files.
+class RunFolder {
+public:
+    RunFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "kq52-bench-project-io-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror(pattern.c_str());
+            std::exit(1);
+        }
+        m_path = pattern;
+    }
+    ~RunFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    [[nodiscard]] const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+const fs::path& Folder()
 {
-    const fs::path folder = fs::temp_directory_path() / "kq52-bench-project-io";
-    fs::create_directories(folder);
-    return folder;
+    static const RunFolder folder;
+    return folder.Path();
 }
 
 using Bytes = std::vector<std::uint8_t>;
@@ -323,8 +352,14 @@ void CopyFileOfTheSameSize(benchmark::State& state)
     const fs::path source = ShowPath(state.range(0));
     const std::string target = (Folder() / "copy.bin").string();
     if (!fs::exists(source)) {
-        state.SkipWithError("run SaveAndLoadProject first");
-        return;
+        // The run's filter left the saves out; the copy has its show all the same.
+        CEmuConsoleSystem console;
+        console.Start();
+        ShowLibraries show(console, static_cast<int>(state.range(0)));
+        if (SaveProjectFile(source.string()) != kDocOk) {
+            state.SkipWithError("save failed");
+            return;
+        }
     }
     const auto size = static_cast<std::int64_t>(fs::file_size(source));
     std::vector<char> bytes(static_cast<std::size_t>(size));

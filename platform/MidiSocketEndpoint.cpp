@@ -1,6 +1,7 @@
 #include "platform/MidiSocketEndpoint.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -21,15 +22,40 @@ bool Fail(std::string* reason, const std::string& what)
     return false;
 }
 
+// A folder that is no private one of ours is refused for what is wrong with
+// it, not for an error number: no call failed, and the user has to mend the
+// folder. It is looked at only here, at start, so a mended folder counts
+// from the next start on.
+bool RefuseFolder(std::string* reason, const std::string& what)
+{
+    if (reason != nullptr) *reason = what + ". Once the folder is mended, start the program again";
+    return false;
+}
+
+std::string ModeText(mode_t mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof(text), "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
 // The directory exists, is ours and closed to everyone else.
 bool MakePrivateDirectory(const std::string& directory, std::string* reason)
 {
     if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return Fail(reason, "cannot make " + directory);
     struct stat info {};
     if (::lstat(directory.c_str(), &info) != 0) return Fail(reason, "cannot read " + directory);
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
-        errno = EPERM;
-        return Fail(reason, directory + " is not a private directory of this user");
+    // lstat: a link to a folder is not taken, as where it leads can change.
+    if (!S_ISDIR(info.st_mode)) {
+        return RefuseFolder(reason, directory + " is not a folder (a link to one is not taken)");
+    }
+    if (info.st_uid != ::getuid()) {
+        return RefuseFolder(
+            reason, directory + " is not your own folder (it belongs to user id " + std::to_string(info.st_uid) + ")");
+    }
+    if ((info.st_mode & 077) != 0) {
+        return RefuseFolder(reason,
+            directory + " is open to others (mode " + ModeText(info.st_mode) + "), but only its owner may enter it");
     }
     return true;
 }

@@ -45,7 +45,9 @@ public:
 
     // Makes the directory (mode 0700; an existing one must be the user's own
     // and closed to others), binds and listens, starts the reader thread.
-    // False with a reason in the log when any step fails.
+    // False with the reason when any step fails; a folder that is not a
+    // folder, not the user's own or open to others is named for what is
+    // wrong with it, to be mended before the next start.
     [[nodiscard]] bool Start(std::string* reason = nullptr);
     [[nodiscard]] const std::string& SocketPath() const noexcept { return m_path; }
     [[nodiscard]] bool HasPeer() const noexcept { return m_peerConnected.load(); }

@@ -302,8 +302,6 @@ TEST_F(ConsoleLinkTest, LibraryControlEditAndUnitMessagesLeaveExactly)
     EXPECT_EQ(Sent(), expected);
 }
 
-// A rack leaves as its library's record of the current mix; a change that
-// came from the console does not go back.
 // A library message is a series of frames, and the console drops one with a
 // frame missing. A console whose outbox has room for some of the frames but
 // not for all of them gets none; with room for all it gets them all.
@@ -336,6 +334,8 @@ TEST_F(ConsoleLinkTest, ALibraryMessageTheOutboxCannotHoldLeavesNoFrame)
     EXPECT_EQ(peer.Backlog().taken - taken, bytes);
 }
 
+// A rack leaves as its library's record of the current mix; a change that
+// came from the console does not go back.
 TEST_F(ConsoleLinkTest, ARackLeavesAsItsLibraryRecord)
 {
     Connect();

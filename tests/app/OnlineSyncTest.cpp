@@ -49,7 +49,6 @@
 #include "tools/consolesim/VirtualConsoleEndpoint.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -403,7 +402,8 @@ TEST_F(OnlineSyncTest, AfterARefusedConsoleSocketOnlineNamesTheSocketNotTheUsbCa
     ASSERT_EQ(texts.size(), boxes + 1);
     EXPECT_EQ(texts.back(),
         "The console socket was refused, so no console can be reached.\n\n- " + folder.string()
-            + " is not a private directory of this user: " + std::strerror(EPERM) + ".");
+            + " is open to others (mode 0777), but only its owner may enter it. Once the folder is mended, start"
+              " the program again.");
 }
 
 TEST_F(OnlineSyncTest, ARefusalClosesTheTransferOnTheConsole)

@@ -52,7 +52,8 @@ TEST_F(StartNoticesTest, EachRefusalOfTheStartIsShownInOneBoxOnceTheWindowIsUp)
     const std::string damaged = "The preference file " + prefs + " could not be read whole:\n- line 3: no '='";
     const std::string drive = "\"drive/usb\" is not an absolute path";
     const std::string refused = "The console socket was refused, so no console can be reached.\n\n- " + socket
-        + " is not a private directory of this user";
+        + " is open to others (mode 0777), but only its owner may enter it. Once the folder is mended, start the"
+          " program again.";
     const struct {
         const char* name;
         const char* preferences;

@@ -120,15 +120,60 @@ TEST_F(SocketEndpointTest, APeerBringsTheConsoleEndpointsAndTakesThemAway)
     midi.DisposeClient(client);
 }
 
-TEST_F(SocketEndpointTest, RefusesADirectoryOthersMayEnter)
+// A folder that is no private one of the user's is refused for what is
+// wrong with it, and the user is told that a mended folder counts from the
+// next start.
+TEST_F(SocketEndpointTest, RefusesADirectoryOthersMayEnterOrThatIsNoFolder)
 {
-    const auto dir = test::SocketTestDir("open");
+    const std::string restart = ". Once the folder is mended, start the program again";
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path& dir);
+        std::string wrong; // after the folder's name
+    } cases[] = {
+        {"open to others",
+            [](const std::filesystem::path& dir) {
+                std::filesystem::create_directories(dir);
+                ::chmod(dir.c_str(), 0755);
+            },
+            " is open to others (mode 0755), but only its owner may enter it"},
+        {"a file", [](const std::filesystem::path& dir) { std::ofstream(dir) << "x"; },
+            " is not a folder (a link to one is not taken)"},
+        {"a link to a private folder",
+            [](const std::filesystem::path& dir) {
+                const std::filesystem::path target = dir.string() + "-target";
+                std::filesystem::create_directories(target);
+                ::chmod(target.c_str(), 0700);
+                std::filesystem::create_directory_symlink(target, dir);
+            },
+            " is not a folder (a link to one is not taken)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = test::SocketTestDir("refused");
+        std::filesystem::remove_all(dir.string() + "-target");
+        c.make(dir);
+        platform::MidiSocketEndpoint endpoint(midi, dir.string());
+        std::string reason;
+        EXPECT_FALSE(endpoint.Start(&reason));
+        EXPECT_EQ(reason, dir.string() + c.wrong + restart);
+    }
+}
+
+// Only root can give a folder away; others cannot make the case.
+TEST_F(SocketEndpointTest, RefusesADirectoryOfAnotherUser)
+{
+    const auto dir = test::SocketTestDir("other-user");
     std::filesystem::create_directories(dir);
-    ::chmod(dir.c_str(), 0755);
+    ::chmod(dir.c_str(), 0700);
+    const uid_t other = ::getuid() + 1;
+    if (::chown(dir.c_str(), other, static_cast<gid_t>(-1)) != 0) GTEST_SKIP() << "cannot give a folder away";
     platform::MidiSocketEndpoint endpoint(midi, dir.string());
     std::string reason;
     EXPECT_FALSE(endpoint.Start(&reason));
-    EXPECT_NE(reason.find("private"), std::string::npos);
+    EXPECT_EQ(reason,
+        dir.string() + " is not your own folder (it belongs to user id " + std::to_string(other)
+            + "). Once the folder is mended, start the program again");
 }
 
 // A peer that stops reading never blocks the sender: what the peer does not

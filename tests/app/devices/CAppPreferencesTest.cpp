@@ -249,8 +249,9 @@ TEST_F(AppPreferencesTest, TheBlockKeepsToItsSectionAndAQuitSaveKeepsTheOthers)
     EXPECT_EQ(again.GetString("Drive", "UsbMemoryFolder"), "/drive");
 }
 
-// The file of the issue: the drive's folder, a section of another part and
-// a comment beside the preference block; each case spoils it one way.
+// A preference file as a user keeps it by hand: a comment of their own, the
+// drive's folder, a section of another part ([Window]) and the preference
+// block; each case spoils it one way.
 TEST_F(AppPreferencesTest, AFileNotReadWholeGivesWhatItCanAndTheQuitSaveKeepsItsBytes)
 {
     const std::string file = "# kept by hand\n[Drive]\nUsbMemoryFolder=/home/me/ConsoleDrive\n[Window]\nX=40\n"

@@ -274,6 +274,47 @@ TEST(HelpPages, EveryPageKeepsToTheKnownMarkupAndIsOfHelpfulLength)
     }
 }
 
+// Texts of the console's message windows that the pages name. A page quotes
+// them: left bare, a message's own full stop reads as the end of the page's
+// sentence and the sentence reads as broken.
+constexpr std::string_view kConsoleMessages[] = {
+    "The data is locked.",
+    "This operation is not allowed.",
+    "Only one St.REVERB can be active at a time.",
+    "The Scene is stored with different LCR System settings.",
+};
+
+// The messages of the table named on the page without quotation marks
+// around them; line breaks count as blanks.
+std::vector<std::string> UnquotedMessages(std::string_view page)
+{
+    std::string text(page);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::vector<std::string> bare;
+    for (const std::string_view message : kConsoleMessages) {
+        for (std::size_t at = text.find(message); at != std::string::npos; at = text.find(message, at + 1)) {
+            const std::size_t end = at + message.size();
+            const bool opened = at > 0 && text[at - 1] == '"';
+            const bool closed = end < text.size() && text[end] == '"';
+            if (!opened || !closed) bare.emplace_back(message);
+        }
+    }
+    return bare;
+}
+
+TEST(HelpPages, TheConsoleMessagesThePagesNameAreQuoted)
+{
+    EXPECT_EQ(UnquotedMessages("<h1>T</h1>It answers The data is locked.\nThen"),
+        std::vector<std::string>{"The data is locked."});
+    EXPECT_EQ(UnquotedMessages("<h1>T</h1>It answers \"This operation is not\nallowed.\""), std::vector<std::string>{});
+    const auto pages = HelpPageTexts();
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+        SCOPED_TRACE(n + 1);
+        ASSERT_NE(pages[n], nullptr);
+        EXPECT_EQ(UnquotedMessages(pages[n]), std::vector<std::string>{});
+    }
+}
+
 // Between them the pages use every construct the browser lays out.
 TEST(HelpPages, ThePagesTogetherUseTheWholeMarkup)
 {
