@@ -373,7 +373,7 @@ bool PreferenceFile::Save(std::string* error)
     bool whole = impl.readWhole;
     KeyFilePtr fresh;
     GKeyFile* keys = impl.file.get();
-    if (!(now == impl.read)) {
+    if (now != impl.read) {
         ProblemList problems;
         fresh = ParseKeys(now, problems);
         whole = problems.empty();
