@@ -14,6 +14,7 @@
 #include "console/project/CProjectLibrary.h"
 #include "console/project/XNPJLibKinds.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/RootPowers.h"
 
 #include <gtest/gtest.h>
 
@@ -344,7 +345,9 @@ TEST_F(ProjectDocumentTest, ASaveThroughALinkAnotherUserPlantedIsRefused)
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     const fs::path link = shared / "x.q5pj";
     fs::create_symlink(hidden / "secret", link);
-    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    const int given = ::lchown(link.c_str(), 65534, 65534);
+    if (test::PowerRefused(given)) GTEST_SKIP() << "root may not give a link away here";
+    ASSERT_EQ(given, 0);
     EXPECT_EQ(SaveDocumentFile(link.c_str(), false), kDocOpenFailed);
     EXPECT_EQ(LastMessage(), "File open failed.");
     EXPECT_EQ(Title(), "Untitled - KQ-52 Editor");

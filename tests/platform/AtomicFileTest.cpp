@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RootPowers.h"
 #include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
@@ -75,12 +76,16 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowed
         fs::remove_all(shared);
         fs::remove(secret);
         fs::create_directories(shared);
-        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+        const int given = ::chown(shared.c_str(), c.folderOwner, c.folderOwner);
+        if (test::PowerRefused(given)) GTEST_SKIP() << "root may not give a folder away here";
+        ASSERT_EQ(given, 0);
         ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
         if (!c.dangling) WriteText(secret.string(), "SECRET");
         const fs::path link = shared / (c.throughFolder ? "folder" : "x.q5pj");
         fs::create_symlink(c.throughFolder ? hidden : secret, link);
-        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        const int linkGiven = ::lchown(link.c_str(), c.linkOwner, c.linkOwner);
+        if (test::PowerRefused(linkGiven)) GTEST_SKIP() << "root may not give a link away here";
+        ASSERT_EQ(linkGiven, 0);
 
         int error = 0;
         const bool saved = Save(c.throughFolder ? link / "secret" : link, error);
@@ -133,8 +138,14 @@ TEST_F(AtomicFileTest, OnlyARegularFileIsReplaced)
     if (::geteuid() == kRoot) {
         // A null device of our own: the system's must never be at stake in a test.
         device = m_folder / "null";
-        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
-        fs::create_symlink(device, m_folder / "to-device");
+        const int made = ::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3));
+        if (test::PowerRefused(made)) {
+            // Root without the power to make devices: the other rows still run.
+            device.clear();
+        } else {
+            ASSERT_EQ(made, 0);
+            fs::create_symlink(device, m_folder / "to-device");
+        }
     }
     const struct {
         const char* name;
@@ -150,7 +161,7 @@ TEST_F(AtomicFileTest, OnlyARegularFileIsReplaced)
         {"a link to a device", m_folder / "to-device", device, fs::file_type::character, ENXIO},
     };
     for (const auto& c : cases) {
-        if (c.path.empty()) continue;
+        if (c.node.empty()) continue;
         SCOPED_TRACE(c.name);
         int error = 0;
         EXPECT_FALSE(Save(c.path, error));
@@ -170,7 +181,9 @@ TEST_F(AtomicFileTest, AFileTheSaverMayNotWriteIsLeftAsItIs)
     ASSERT_EQ(::chmod(m_folder.c_str(), 0755), 0);
     const fs::path folder = m_folder / "mine";
     fs::create_directories(folder);
-    ASSERT_EQ(::chown(folder.c_str(), owner, static_cast<gid_t>(-1)), 0);
+    const int given = ::chown(folder.c_str(), owner, static_cast<gid_t>(-1));
+    if (test::PowerRefused(given)) GTEST_SKIP() << "root may not give a folder away here";
+    ASSERT_EQ(given, 0);
     const fs::path locked = folder / "locked.q5pj";
     const fs::path open = folder / "open.q5pj";
     for (const fs::path& path : {locked, open}) {
@@ -180,7 +193,7 @@ TEST_F(AtomicFileTest, AFileTheSaverMayNotWriteIsLeftAsItIs)
     ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
     const int status = test::ChildStatus(
         [&] {
-            if (root && (::setgid(kOther) != 0 || ::setuid(kOther) != 0)) return 9;
+            if (root && test::BecomeUser(kOther) != 0) return test::kChildPowerRefused;
             int error = 0;
             int wrong = Save(locked, error) ? 1 : 0;
             wrong |= error == EACCES ? 0 : 2;
@@ -188,6 +201,7 @@ TEST_F(AtomicFileTest, AFileTheSaverMayNotWriteIsLeftAsItIs)
             return wrong;
         },
         std::chrono::seconds(30));
+    if (test::ChildPowerRefused(status)) GTEST_SKIP() << "root may not become another user here";
     ASSERT_TRUE(test::ChildSucceeded(status)) << test::StatusText(status);
     EXPECT_EQ(ReadText(locked.string()), "OLD");
     EXPECT_EQ(ReadText(open.string()), kProject);
