@@ -58,40 +58,43 @@ int CreateTemporary(int folder, std::string& name)
     return -1;
 }
 
-// Whether the name may take the save: free, or a regular file the saver may
-// write (as the kernel judges it for the saver). old: what the name holds,
-// st_nlink 0 when it is free.
-bool MayReplace(int folder, const std::string& leaf, bool replace, struct stat& old, int& error)
+// Whether the name may take the save: free, a regular file the saver may
+// write (as the kernel judges it for the saver), or, replacing the entry, a
+// symlink or any regular file. old: what the name holds, all zero when it is
+// free.
+bool MayReplace(int folder, const std::string& leaf, const SaveOptions& options, struct stat& old, int& error)
 {
+    error = 0;
     if (::fstatat(folder, leaf.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
-        old.st_nlink = 0;
+        old = {};
         error = errno;
-        return errno == ENOENT;
+        return error == ENOENT;
     }
-    if (!replace) {
+    if (!options.replace) {
         error = EEXIST;
     } else if (S_ISDIR(old.st_mode)) {
         error = EISDIR;
     } else if (S_ISLNK(old.st_mode)) {
-        error = ELOOP;
+        error = options.replaceEntry ? 0 : ELOOP;
     } else if (!S_ISREG(old.st_mode)) {
         error = kNotARegularFile;
-    } else if (::faccessat(folder, leaf.c_str(), W_OK, AT_EACCESS) != 0) {
+    } else if (!options.replaceEntry && ::faccessat(folder, leaf.c_str(), W_OK, AT_EACCESS) != 0) {
         error = errno;
-    } else {
-        return true;
     }
-    return false;
+    return error == 0;
 }
 
 // The file that will be replaced keeps its permission bits and, where the
 // user may give it, its group (its owner too when the saver is root).
 // Done before any byte is written, so a private file's contents are never
-// readable by others, not even in the temporary. A new file keeps the mode
-// it was created with, or takes the one asked for.
+// readable by others, not even in the temporary; the temporary is written
+// through its open descriptor, so even bits without write permission do not
+// stop the save. A new file, and one taking a link's place (a link's own
+// bits and owner say nothing of a file), keeps the mode it was created with,
+// or takes the one asked for.
 bool TakeOverAttributes(int fd, const struct stat& old, int newFileMode)
 {
-    if (old.st_nlink == 0) {
+    if (!S_ISREG(old.st_mode)) {
         return newFileMode < 0 || ::fchmod(fd, static_cast<mode_t>(newFileMode) & kPermissionBits) == 0;
     }
     const uid_t owner = ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1);
@@ -106,7 +109,7 @@ bool WriteFileAtomicallyAt(int folder, const std::string& leaf, const void* byte
 {
     error = 0;
     struct stat old{};
-    if (!MayReplace(folder, leaf, options.replace, old, error)) {
+    if (!MayReplace(folder, leaf, options, old, error)) {
         return false;
     }
     error = 0;

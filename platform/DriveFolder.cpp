@@ -508,8 +508,11 @@ std::int32_t DriveFolder::WriteAtomically(const char* path, const void* bytes, s
     if (parent.Get() < 0) {
         return parent.Release();
     }
+    // The console's save with replace removes the entry at the name and makes
+    // the file anew: the same for a link or a read-only file there.
+    const SaveOptions options{.replace = replace, .replaceEntry = true};
     int error = 0;
-    return WriteFileAtomicallyAt(parent.Get(), leaf, bytes, size, SaveOptions{replace}, error) ? 0 : DriveCauseOf(error);
+    return WriteFileAtomicallyAt(parent.Get(), leaf, bytes, size, options, error) ? 0 : DriveCauseOf(error);
 }
 
 std::int32_t DriveFolder::Status(const char* path, DriveEntry& entry)

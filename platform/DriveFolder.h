@@ -60,8 +60,13 @@ public:
     // Never replaces an existing target (kDriveExists).
     [[nodiscard]] std::int32_t Rename(const char* from, const char* to);
     [[nodiscard]] std::int32_t MakeFolder(const char* path);
-    // The whole file at once, atomically; without replace an existing file
-    // stays and the answer is kDriveExists.
+    // The whole file at once, atomically; without replace an existing name
+    // (a link too) stays and the answer is kDriveExists. With replace the
+    // entry at the name is replaced, as the console replaces it: a symlink
+    // gives way to the new file (a new file's mode; what the link names is
+    // untouched), and a read-only file is replaced and keeps its mode. A
+    // folder (kDriveIsFolder), a pipe, a device or a socket (kDriveRejected)
+    // stays what it is.
     [[nodiscard]] std::int32_t WriteAtomically(const char* path, const void* bytes, std::int64_t size, bool replace);
     [[nodiscard]] std::int32_t Status(const char* path, DriveEntry& entry);
     // Copies the bytes under a temporary name, then moves them into place

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RootPowers.h"
 
 #include <gtest/gtest.h>
 
@@ -678,6 +679,131 @@ TEST_F(DriveFolderTest, AnAtomicWriteReplacesOnlyWhenToldAndFailsWithoutATrace)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(replaced), {}), "new");
     EXPECT_EQ(folder.WriteAtomically("D:\\..\\x", "x", 1, true), platform::kDriveRejected);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_drive / "P"), {}), 2);
+}
+
+// Another user of the machine: "nobody" on Debian.
+constexpr uid_t kNobody = 65534;
+// The answer of a save root could not make as another user (a container may
+// deny it the power).
+constexpr std::int32_t kNoOtherUser = 77;
+
+std::string BytesOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The drive's save with replace by a user who is not root: root saves as
+// nobody in a child. The save's answer; kNoOtherUser where root may not
+// become another user (a container may deny it the power).
+std::int32_t SaveAsAUser(platform::DriveFolder& drive, const char* path, const std::string& bytes)
+{
+    const auto save = [&] { return drive.WriteAtomically(path, bytes.data(), std::ssize(bytes), true); };
+    if (::geteuid() != 0) {
+        return save();
+    }
+    const int status = test::ChildStatus([&] {
+        if (const int became = test::BecomeUser(kNobody); became != 0) return became;
+        return static_cast<int>(-save());
+    });
+    if (test::ChildPowerRefused(status)) return kNoOtherUser;
+    if (!WIFEXITED(status)) {
+        ADD_FAILURE() << "the save ended with " << test::StatusText(status);
+        return platform::kDriveFailed;
+    }
+    return -WEXITSTATUS(status);
+}
+
+// The console's save with replace removes the entry at the name and makes
+// the file anew: a link gives way to a file of a new file's mode while what
+// it names stays as it was, and a read-only file is replaced and keeps its
+// mode. Only a pipe or a folder stays what it is.
+TEST_F(DriveFolderTest, ASaveWithReplaceReplacesTheEntryAtTheName)
+{
+    const fs::path folder = m_drive / "P";
+    const fs::path name = folder / "SHOW.Q5PJ";
+    const fs::path other = folder / "OTHER.Q5PJ";
+    const fs::path missing = m_outside / "missing";
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    const mode_t newFileMode = 0644 & ~umask;
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        std::function<void()> make; // puts the entry at the name
+        bool asUser;                // saved by a user who is not root
+        std::int32_t result;
+        fs::file_type type;
+        mode_t mode;
+        fs::path target; // of a link, with its bytes ("": missing)
+        const char* targetBytes;
+    } cases[] = {
+        {"a relative link to a drive file",
+            [&] {
+                Write(other, "other");
+                fs::create_symlink("OTHER.Q5PJ", name);
+            },
+            false, 0, fs::file_type::regular, newFileMode, other, "other"},
+        {"an absolute link out of the drive", [&] { fs::create_symlink(m_outside / "secret", name); }, false, 0,
+            fs::file_type::regular, newFileMode, m_outside / "secret", "secret"},
+        {"a dangling link", [&] { fs::create_symlink(missing, name); }, false, 0, fs::file_type::regular, newFileMode,
+            missing, ""},
+        {"a read-only file",
+            [&] {
+                Write(name, "old");
+                ASSERT_EQ(::chmod(name.c_str(), 0444), 0);
+                if (root) {
+                    // Nobody may write the folder, not the file.
+                    ASSERT_EQ(::chmod(m_base.c_str(), 0755), 0);
+                    // Where root may not give them away, it may not become nobody either.
+                    for (const fs::path& path : {folder, name}) {
+                        const int given = ::chown(path.c_str(), kNobody, kNobody);
+                        if (!test::PowerRefused(given)) ASSERT_EQ(given, 0);
+                    }
+                }
+            },
+            true, 0, fs::file_type::regular, 0444, {}, nullptr},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }, false, platform::kDriveRejected,
+            fs::file_type::fifo, 0600, {}, nullptr},
+        {"a folder",
+            [&] {
+                fs::create_directory(name);
+                fs::permissions(name, fs::perms(0700));
+            },
+            false, platform::kDriveIsFolder, fs::file_type::directory, 0700, {}, nullptr},
+    };
+    const std::string bytes = "new show";
+    std::vector<std::string> skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make();
+        platform::DriveFolder drive(m_drive.string(), "D:");
+        EXPECT_EQ(drive.WriteAtomically("D:\\P\\SHOW.Q5PJ", "x", 1, false), platform::kDriveExists);
+        const std::int32_t result = c.asUser
+            ? SaveAsAUser(drive, "D:\\P\\SHOW.Q5PJ", bytes)
+            : drive.WriteAtomically("D:\\P\\SHOW.Q5PJ", bytes.data(), std::ssize(bytes), true);
+        if (result == kNoOtherUser) {
+            skipped.push_back(c.name);
+            continue;
+        }
+        EXPECT_EQ(result, c.result);
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+        EXPECT_EQ(fs::symlink_status(name).type(), c.type);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        if (c.type == fs::file_type::regular) {
+            EXPECT_EQ(BytesOf(name), bytes);
+        }
+        if (!c.target.empty()) {
+            EXPECT_EQ(fs::exists(c.target), *c.targetBytes != '\0');
+            EXPECT_EQ(BytesOf(c.target), c.targetBytes);
+        }
+    }
+    if (!skipped.empty()) {
+        GTEST_SKIP() << "root may not become another user here, so this was not saved: " << skipped.front();
+    }
 }
 
 } // namespace
