@@ -6,16 +6,18 @@
 #include "platform/TextEncoding.h"
 
 #include <glib.h>
-#include <glib/gstdio.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <utility>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,14 +66,19 @@ constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr int kKeptNameTries = 100;
 // Far above any real preference file; what is larger is no preference file.
 constexpr off_t kMaxFileBytes = 1 << 20;
+// The settings folder is the user's own.
+constexpr int kFolderMode = 0700;
 
-// The file as one read found it: missing, not readable as a preference
-// file (why says why), or its bytes.
+// The file as one read found it: missing, not to be reached (a folder on
+// its way is no folder, may not be entered or is behind a link the save
+// walk refuses), not readable as a preference file, or its bytes with its
+// permission bits. why says why it cannot be had.
 struct FileRead {
-    enum class Kind { Missing, Unreadable, Bytes };
+    enum class Kind { Missing, Unreachable, Unreadable, Bytes };
     Kind kind = Kind::Missing;
     std::string bytes;
     std::string why;
+    int mode = -1;
 
     bool operator==(const FileRead& other) const { return kind == other.kind && bytes == other.bytes; }
 };
@@ -84,23 +91,33 @@ FileRead FailedRead(int error)
     return Unreadable(std::strerror(error));
 }
 
+// Where the file is, found as a save finds it, so that a link the save would
+// not follow is not followed by the read either.
+FileRead Unreached(int error)
+{
+    if (error == ENOENT) return {};
+    return {FileRead::Kind::Unreachable, {}, std::strerror(error)};
+}
+
 // Only a regular file is read, and only up to the bound: a FIFO or a device
 // at the path (or at the end of its link) would block the start or never
 // end. The type is checked before the open, so that no device is opened, and
 // again on what was opened, in case the name changed between.
-FileRead ReadPreferenceBytes(const std::string& path)
+FileRead ReadAt(const SaveTarget& target)
 {
     constexpr const char* kNotRegular = "it is no regular file (a folder, a pipe or a device)";
     constexpr const char* kTooLarge = "it is larger than 1 MiB, far more than any preference file";
+    const int folder = target.folder.Get();
+    const char* leaf = target.leaf.c_str();
     struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) return FailedRead(errno);
+    if (::fstatat(folder, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0) return FailedRead(errno);
     if (!S_ISREG(st.st_mode)) return Unreadable(kNotRegular);
     if (st.st_size > kMaxFileBytes) return Unreadable(kTooLarge);
-    FdGuard fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FdGuard fd(::openat(folder, leaf, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.Get() < 0) return FailedRead(errno);
     if (::fstat(fd.Get(), &st) != 0) return FailedRead(errno);
     if (!S_ISREG(st.st_mode)) return Unreadable(kNotRegular);
-    FileRead read{FileRead::Kind::Bytes, {}, {}};
+    FileRead read{FileRead::Kind::Bytes, {}, {}, static_cast<int>(st.st_mode & 0777)};
     char chunk[4096];
     for (;;) {
         const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);
@@ -111,6 +128,44 @@ FileRead ReadPreferenceBytes(const std::string& path)
         if (read.bytes.size() > static_cast<std::size_t>(kMaxFileBytes)) return Unreadable(kTooLarge);
     }
 }
+
+FileRead ReadPreferenceBytes(const std::string& path)
+{
+    SaveTarget target;
+    int error = 0;
+    if (!FindSaveTarget(path, true, target, error)) return Unreached(error);
+    return ReadAt(target);
+}
+
+// One instance at a time reads the file again and replaces it: two programs
+// quitting together would otherwise each write their own reading, and one's
+// change would be lost. The lock is an advisory one on the file's folder,
+// held while the object lives; the wait for it is bounded, so a quit never
+// hangs on another program that holds it.
+class FolderLock {
+public:
+    // False with errno set; EWOULDBLOCK: still held by another at the bound.
+    [[nodiscard]] bool Take(int folder)
+    {
+        m_fd.Reset(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (m_fd.Get() < 0) return false;
+        const auto end = std::chrono::steady_clock::now() + kLockWait;
+        while (::flock(m_fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) return false;
+            if (std::chrono::steady_clock::now() >= end) {
+                errno = EWOULDBLOCK;
+                return false;
+            }
+            std::this_thread::sleep_for(kLockPoll);
+        }
+        return true;
+    }
+
+private:
+    static constexpr auto kLockWait = std::chrono::seconds(3);
+    static constexpr auto kLockPoll = std::chrono::milliseconds(10);
+    FdGuard m_fd; // the lock goes with the descriptor
+};
 
 // The file's text as UTF-8: a UTF-8 mark dropped, UTF-16 with its mark
 // decoded. UTF-16 is a problem of the file even when it decodes: a save
@@ -188,6 +243,10 @@ std::string ReadableLines(std::string_view text, ProblemList& problems)
 KeyFilePtr ParseKeys(const FileRead& read, ProblemList& problems)
 {
     KeyFilePtr file(g_key_file_new());
+    if (read.kind == FileRead::Kind::Unreachable) {
+        problems.push_back({0, "cannot be reached: " + read.why});
+        return file;
+    }
     if (read.kind == FileRead::Kind::Unreadable) {
         problems.push_back({0, "cannot be read: " + read.why});
         return file;
@@ -213,46 +272,72 @@ std::string KeptName(const std::string& path, int i)
     return name;
 }
 
+// The folder that holds the names beside the file (the path's own folder,
+// not its link's), reached as a save reaches it, and the file's name there.
+bool FindBeside(const std::string& path, SaveTarget& beside, std::string& base, int& error)
+{
+    const std::string first = KeptName(path, 1);
+    if (!FindSaveTarget(first, false, beside, error)) return false;
+    base = beside.leaf.substr(0, beside.leaf.size() - (first.size() - path.size()));
+    return true;
+}
+
 // The first name beside the file that nothing takes, or none: what the start
 // tells the user the next save will use.
 std::string FreeKeptPath(const std::string& path)
 {
+    SaveTarget beside;
+    std::string base;
+    int error = 0;
+    if (!FindBeside(path, beside, base, error)) return std::string();
     for (int i = 1; i <= kKeptNameTries; ++i) {
-        std::string name = KeptName(path, i);
-        struct stat st {};
-        if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+        struct stat st{};
+        if (::fstatat(beside.folder.Get(), KeptName(base, i).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+            errno == ENOENT) {
+            return KeptName(path, i);
+        }
     }
     return std::string();
 }
 
-// The file's permission bits (its link's target's), or -1.
-int ModeOf(const std::string& path)
-{
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
-}
-
 // Keeps the bytes beside the file under the first name nothing takes (a
-// dangling link takes its name too), with the file's mode, never written
+// dangling link takes its name too), with the mode given, never written
 // through a link and never over anything: the name is taken only by the
 // rename that puts the copy there. The name used, or none (error says why).
 std::string KeepBeside(const std::string& path, const std::string& bytes, int mode, int& error)
 {
-    const std::string leaf = KeptName(path, 1);
     SaveTarget beside;
-    if (!FindSaveTarget(leaf, false, beside, error)) return std::string();
-    const std::string suffix = leaf.substr(path.size());
-    const std::string base = beside.leaf.substr(0, beside.leaf.size() - suffix.size());
+    std::string base;
+    if (!FindBeside(path, beside, base, error)) return std::string();
     for (int i = 1; i <= kKeptNameTries; ++i) {
-        const std::string name = KeptName(base, i);
-        if (WriteFileAtomicallyAt(beside.folder.Get(), name, bytes.data(), static_cast<std::int64_t>(bytes.size()),
-                                  SaveOptions{false, mode}, error)) {
+        if (WriteFileAtomicallyAt(beside.folder.Get(), KeptName(base, i), bytes.data(),
+                                  static_cast<std::int64_t>(bytes.size()), SaveOptions{false, mode}, error)) {
             return KeptName(path, i);
         }
         if (error != EEXIST) return std::string();
     }
     error = EEXIST;
     return std::string();
+}
+
+// GLib reads a "\r\n" line ending as "\n", so a value whose last character is
+// a carriage return, written back as it was read, comes back one shorter at
+// each save. Its escape keeps it: the text the value holds is the same.
+void KeepTrailingCarriageReturns(GKeyFile* file)
+{
+    gchar** groups = g_key_file_get_groups(file, nullptr);
+    for (gchar** group = groups; *group != nullptr; ++group) {
+        gchar** keys = g_key_file_get_keys(file, *group, nullptr, nullptr);
+        for (gchar** key = keys; keys != nullptr && *key != nullptr; ++key) {
+            GString raw(g_key_file_get_value(file, *group, *key, nullptr));
+            std::string value = raw ? raw.get() : "";
+            if (value.empty() || value.back() != '\r') continue;
+            value.pop_back();
+            g_key_file_set_value(file, *group, *key, (value + "\\r").c_str());
+        }
+        g_strfreev(keys);
+    }
+    g_strfreev(groups);
 }
 
 using OptionalText = std::optional<std::string>;
@@ -288,6 +373,9 @@ struct PreferenceFile::Impl {
     // keep the same bytes again.
     OptionalText kept;
     std::map<KeyName, KeyEdit> edits;
+    // Values the program holds but did not change, raw: written only where
+    // the file, as a save finds it, lacks the key.
+    std::map<KeyName, std::string> fills;
 
     GString RawValue(std::string_view section, std::string_view key) const
     {
@@ -306,8 +394,30 @@ struct PreferenceFile::Impl {
         const std::string k(key);
         auto [at, fresh] = edits.try_emplace({s, k});
         if (fresh) at->second.before = RawValueOf(file.get(), s, k);
-        change(s.c_str(), k.c_str());
+        change(file.get(), s.c_str(), k.c_str());
         at->second.after = RawValueOf(file.get(), s, k);
+    }
+
+    // Keeps the value the change gives the key as one the program did not
+    // change; it shows at once where the key is missing.
+    template <class Change>
+    void Fill(std::string_view section, std::string_view key, Change change)
+    {
+        if (!IsUsableKey(section) || !IsUsableKey(key)) return;
+        const std::string s(section);
+        const std::string k(key);
+        KeyFilePtr probe(g_key_file_new());
+        change(probe.get(), s.c_str(), k.c_str());
+        OptionalText raw = RawValueOf(probe.get(), s, k);
+        if (!raw) return;
+        if (!RawValueOf(file.get(), s, k)) g_key_file_set_value(file.get(), s.c_str(), k.c_str(), raw->c_str());
+        fills[{s, k}] = std::move(*raw);
+    }
+
+    [[nodiscard]] bool Changed(const KeyName& name) const
+    {
+        const auto at = edits.find(name);
+        return at != edits.end() && at->second.after != at->second.before;
     }
 
     // The program's edits over the keys of another reading of the file: a
@@ -323,6 +433,21 @@ struct PreferenceFile::Impl {
                 g_key_file_remove_key(to, name.first.c_str(), name.second.c_str(), nullptr);
             }
         }
+    }
+
+    // The values the program did not change, where the keys are missing.
+    void ApplyFills(GKeyFile* to) const
+    {
+        for (const auto& [name, value] : fills) {
+            if (Changed(name) || RawValueOf(to, name.first, name.second)) continue;
+            g_key_file_set_value(to, name.first.c_str(), name.second.c_str(), value.c_str());
+        }
+    }
+
+    void ForgetChanges()
+    {
+        edits.clear();
+        fills.clear();
     }
 };
 
@@ -343,7 +468,7 @@ PreferenceFile::LoadResult PreferenceFile::Load()
     impl.problems.clear();
     impl.keptPath.clear();
     impl.kept.reset();
-    impl.edits.clear();
+    impl.ForgetChanges();
     impl.read = ReadPreferenceBytes(m_path);
     impl.file = ParseKeys(impl.read, impl.problems);
     impl.readWhole = impl.problems.empty();
@@ -355,20 +480,42 @@ PreferenceFile::LoadResult PreferenceFile::Load()
 
 const std::vector<PreferenceFile::Problem>& PreferenceFile::Problems() const { return m_impl->problems; }
 
+bool PreferenceFile::IsUnread() const
+{
+    const FileRead::Kind kind = m_impl->read.kind;
+    return kind == FileRead::Kind::Unreachable || kind == FileRead::Kind::Unreadable;
+}
+
 const std::string& PreferenceFile::KeptPath() const { return m_impl->keptPath; }
 
 bool PreferenceFile::Save(std::string* error)
 {
-    const auto fail = [error](std::string why) {
-        if (error) *error = std::move(why);
+    const auto fail = [this, error](std::string why) {
+        if (error) *error = "The preference file " + m_path + " " + why;
         return false;
     };
     Impl& impl = *m_impl;
+    // The file's folder is made where missing, one level at a time through
+    // the same walk the save takes.
+    SaveTarget target;
+    int why = 0;
+    if (!FindSaveTarget(m_path, true, target, why, kFolderMode)) {
+        return fail("cannot be reached (" + std::string(std::strerror(why))
+            + "): its folder cannot be entered or made, so nothing is written.");
+    }
+    FolderLock lock;
+    if (!lock.Take(target.folder.Get())) {
+        why = errno;
+        return fail(std::string("cannot be saved: ")
+            + (why == EWOULDBLOCK ? "another program is saving it and does not finish"
+                                  : "its folder cannot be locked (" + std::string(std::strerror(why)) + ")")
+            + ", so nothing is written.");
+    }
     // The file may have changed since it was read: the user's edits stay,
     // the program's changed keys are written over them.
-    FileRead now = ReadPreferenceBytes(m_path);
+    const FileRead now = ReadAt(target);
     if (now.kind == FileRead::Kind::Unreadable) {
-        return fail("The preference file " + m_path + " cannot be read (" + now.why + ") and is left as it is.");
+        return fail("cannot be read (" + now.why + ") and is left as it is.");
     }
     bool whole = impl.readWhole;
     KeyFilePtr fresh;
@@ -380,30 +527,28 @@ bool PreferenceFile::Save(std::string* error)
         impl.ApplyEdits(fresh.get());
         keys = fresh.get();
     }
+    impl.ApplyFills(keys);
     // A file not read whole is never written over as it stands.
     if (!whole && impl.kept != now.bytes) {
-        int why = 0;
-        std::string kept = KeepBeside(m_path, now.bytes, ModeOf(m_path), why);
+        std::string kept = KeepBeside(m_path, now.bytes, now.mode, why);
         if (kept.empty()) {
-            return fail("The preference file " + m_path + " was not read whole and cannot be kept beside itself ("
-                + DescribeSaveError(why) + "), so it is left as it is.");
+            return fail("was not read whole and cannot be kept beside itself (" + DescribeSaveError(why)
+                + "), so it is left as it is.");
         }
         impl.keptPath = std::move(kept);
         impl.kept = now.bytes;
     }
-    GString folder(g_path_get_dirname(m_path.c_str()));
-    if (g_mkdir_with_parents(folder.get(), 0700) != 0) {
-        return fail("The folder of the preference file " + m_path + " cannot be made: " + std::strerror(errno) + ".");
-    }
+    KeepTrailingCarriageReturns(keys);
     gsize length = 0;
     GString data(g_key_file_to_data(keys, &length, nullptr));
-    if (!WriteFileAtomically(m_path, data.get(), static_cast<std::int64_t>(length))) {
-        return fail("The preference file " + m_path + " cannot be written: " + DescribeSaveError(errno) + ".");
+    if (!WriteFileAtomicallyAt(target.folder.Get(), target.leaf, data.get(), static_cast<std::int64_t>(length),
+                               SaveOptions{}, why)) {
+        return fail("cannot be written: " + DescribeSaveError(why) + ".");
     }
     if (fresh) impl.file = std::move(fresh);
     impl.read = {FileRead::Kind::Bytes, std::string(data.get(), length), {}};
     impl.readWhole = true;
-    impl.edits.clear();
+    impl.ForgetChanges();
     return true;
 }
 
@@ -432,25 +577,46 @@ std::optional<int32_t> PreferenceFile::GetInt(std::string_view section, std::str
     return ParseInteger(raw.get());
 }
 
+namespace {
+
+auto StringSetter(std::string_view text)
+{
+    return [t = std::string(text)](GKeyFile* file, const char* s, const char* k) {
+        g_key_file_set_string(file, s, k, t.c_str());
+    };
+}
+
+auto IntSetter(int32_t value)
+{
+    return [value](GKeyFile* file, const char* s, const char* k) { g_key_file_set_integer(file, s, k, value); };
+}
+
+} // namespace
+
 void PreferenceFile::SetString(std::string_view section, std::string_view key, std::string_view text)
 {
-    const std::string t(text);
-    m_impl->Edit(section, key, [this, &t](const char* s, const char* k) {
-        g_key_file_set_string(m_impl->file.get(), s, k, t.c_str());
-    });
+    m_impl->Edit(section, key, StringSetter(text));
 }
 
 void PreferenceFile::SetInt(std::string_view section, std::string_view key, int32_t value)
 {
-    m_impl->Edit(section, key, [this, value](const char* s, const char* k) {
-        g_key_file_set_integer(m_impl->file.get(), s, k, value);
-    });
+    m_impl->Edit(section, key, IntSetter(value));
+}
+
+void PreferenceFile::FillString(std::string_view section, std::string_view key, std::string_view text)
+{
+    m_impl->Fill(section, key, StringSetter(text));
+}
+
+void PreferenceFile::FillInt(std::string_view section, std::string_view key, int32_t value)
+{
+    m_impl->Fill(section, key, IntSetter(value));
 }
 
 void PreferenceFile::Remove(std::string_view section, std::string_view key)
 {
-    m_impl->Edit(section, key, [this](const char* s, const char* k) {
-        g_key_file_remove_key(m_impl->file.get(), s, k, nullptr);
+    m_impl->Edit(section, key, [](GKeyFile* file, const char* s, const char* k) {
+        g_key_file_remove_key(file, s, k, nullptr);
     });
 }
 

@@ -39,11 +39,17 @@ public:
     // line that is no comment, [section] or key=value under a section is
     // left out, so one typo costs only its own line. Only a regular file of
     // at most 1 MiB is read, opened without blocking: a pipe, a device or a
-    // larger file is not read at all. Damaged: the file was not read whole
-    // (Problems() says where), or could not be read at all.
+    // larger file is not read at all. The path is walked as a save walks it
+    // (SaveTarget.h): a link the save would refuse is not followed, and the
+    // file behind it is one that cannot be reached. Damaged: the file was
+    // not read whole (Problems() says where), or could not be read at all.
     LoadResult Load();
     // What the last Load could not read, in file order.
     [[nodiscard]] const std::vector<Problem>& Problems() const;
+    // Whether the last Load could not read the file at all (it cannot be
+    // reached, or is no regular file of at most 1 MiB): Problems() then
+    // holds the one reason, and no save writes over the file.
+    [[nodiscard]] bool IsUnread() const;
     // Where a save keeps the file beside itself before it writes over a file
     // that was not read whole: the path with ".damaged" (or ".damaged-2" and
     // on, when that name is taken). Empty when the file was read whole or
@@ -54,12 +60,17 @@ public:
     // only when complete, so a failed write leaves the previous file intact.
     // A file changed since it was read (by the user, say, while the program
     // ran) is read again first: the keys the program changed are written
-    // into it as it now stands, and every other line of it stays. A file not
-    // read whole is never written over as it stands: its bytes are kept
-    // beside it first, under a name nothing takes, with its mode; where they
-    // cannot be, or the file cannot be read at all, nothing is written.
-    // Creates the folder when needed; false (with a sentence that names the
-    // file and the reason in error) on failure.
+    // into it as it now stands, the filled ones only where it lacks them,
+    // and every other line of it stays. A file not read whole is never
+    // written over as it stands: the bytes read are kept beside it first,
+    // under a name nothing takes, with the mode of the file they were read
+    // from; where they cannot be, or the file cannot be read at all, nothing
+    // is written. One program at a time reads the file again and replaces
+    // it: the save holds an advisory lock (flock) on the file's folder
+    // meanwhile, waits a few seconds at most for another's, and fails when
+    // it cannot have it. Makes the folder when needed, through the same walk
+    // as the save; false (with a sentence that names the file and the
+    // reason in error) on failure.
     [[nodiscard]] bool Save(std::string* error = nullptr);
 
     [[nodiscard]] std::optional<std::string> GetString(std::string_view section, std::string_view key) const;
@@ -70,6 +81,11 @@ public:
     [[nodiscard]] std::optional<std::string> GetBytes(std::string_view section, std::string_view key) const;
     void SetString(std::string_view section, std::string_view key, std::string_view text);
     void SetInt(std::string_view section, std::string_view key, int32_t value);
+    // A value the program holds but did not change in this run: it is
+    // written only where the file, as the next save finds it, lacks the key,
+    // so that an edit the user made meanwhile stays.
+    void FillString(std::string_view section, std::string_view key, std::string_view text);
+    void FillInt(std::string_view section, std::string_view key, int32_t value);
     void Remove(std::string_view section, std::string_view key);
 
     [[nodiscard]] std::optional<std::string> GetString(std::string_view key) const { return GetString(kGroup, key); }

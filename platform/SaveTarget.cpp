@@ -57,9 +57,20 @@ bool ReadLink(int folder, const std::string& name, std::size_t size, std::string
     return !text.empty();
 }
 
+// What the name in the folder holds, not following a link; a missing name
+// on the way is made a folder when a mode is given (another process making
+// it at the same moment is no failure). False with errno set.
+bool LookUp(int folder, const std::string& name, int makeFolderMode, struct stat& st)
+{
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+    if (errno != ENOENT || makeFolderMode < 0) return false;
+    if (::mkdirat(folder, name.c_str(), static_cast<mode_t>(makeFolderMode)) != 0 && errno != EEXIST) return false;
+    return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 } // namespace
 
-bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target, int& error)
+bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target, int& error, int makeFolderMode)
 {
     const auto fail = [&error](int why) {
         error = why;
@@ -81,7 +92,7 @@ bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target
             continue;
         }
         struct stat st{};
-        if (::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (!LookUp(folder.Get(), name, last ? -1 : makeFolderMode, st)) {
             if (errno != ENOENT || !last) return fail(errno);
             st.st_mode = 0;
         }

@@ -27,6 +27,10 @@ struct SaveTarget {
 // rule refuses, ELOOP past 40 links (the kernel's own bound: the 40th is
 // followed), EISDIR for a path that ends in a folder, and the system's
 // answer for a folder that is missing or may not be searched.
-[[nodiscard]] bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target, int& error);
+// makeFolderMode: a missing folder on the way is made, with these permission
+// bits (less the umask), in the folder the walk has reached, so never
+// through a link the rule refuses; negative: none is made (ENOENT).
+[[nodiscard]] bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target, int& error,
+                                  int makeFolderMode = -1);
 
 } // namespace platform

@@ -16,6 +16,8 @@ constexpr const char* kHomeChDisplay = "Ch Display";
 constexpr std::size_t kProblemsListed = 5;
 // A failed quit save: OK alone, the critical style.
 constexpr std::uint32_t kQuitSaveBoxFlags = 0x10;
+// A copy of the file the quit save kept unannounced: OK alone, plain.
+constexpr std::uint32_t kKeptCopyBoxFlags = 0x00;
 
 std::int32_t ReadWord(const platform::PreferenceFile& file, const SPreferenceKey& key, std::int32_t current)
 {
@@ -76,23 +78,24 @@ std::optional<std::int32_t> SectionInt(const platform::PreferenceFile& file, std
     return value;
 }
 
-void WriteWord(platform::PreferenceFile& file, const SPreferenceKey& key, std::int32_t value)
+void WriteWord(platform::PreferenceFile& file, const SPreferenceKey& key, std::int32_t value, EProfileWrite how)
 {
+    const char* section = kPreferencesSection;
     switch (key.form) {
     case EPreferenceForm::OnOff:
-        WriteProfileString(file, kPreferencesSection, key.key, value != 0 ? kOn : kOff);
+        WriteProfileString(file, section, key.key, value != 0 ? kOn : kOff, how);
         break;
     case EPreferenceForm::HomeScreen:
-        WriteProfileString(file, kPreferencesSection, key.key, value != 0 ? kHomeMeter : kHomeChDisplay);
+        WriteProfileString(file, section, key.key, value != 0 ? kHomeMeter : kHomeChDisplay, how);
         break;
     case EPreferenceForm::DcaSelAction:
-        WriteProfileString(file, kPreferencesSection, key.key, value == 1 ? kDcaSelActionAssign : kDcaSelActionOther);
+        WriteProfileString(file, section, key.key, value == 1 ? kDcaSelActionAssign : kDcaSelActionOther, how);
         break;
     case EPreferenceForm::DelayUnit:
-        WriteProfileIndex(file, kPreferencesSection, key.key, value + 1, DelayUnitTexts());
+        WriteProfileIndex(file, section, key.key, value + 1, DelayUnitTexts(), how);
         break;
     case EPreferenceForm::Integer:
-        WriteProfileInt(file, kPreferencesSection, key.key, value);
+        WriteProfileInt(file, section, key.key, value, how);
         break;
     }
 }
@@ -138,28 +141,41 @@ std::int32_t ReadProfileIndex(const platform::PreferenceFile& file, std::string_
 }
 
 void WriteProfileString(platform::PreferenceFile& file, std::string_view section, std::string_view key,
-                        std::string_view text)
+                        std::string_view text, EProfileWrite how)
 {
-    file.SetString(section, key, text);
+    if (how == EProfileWrite::Fill) {
+        file.FillString(section, key, text);
+    } else {
+        file.SetString(section, key, text);
+    }
 }
 
 void WriteProfileInt(platform::PreferenceFile& file, std::string_view section, std::string_view key,
-                     std::int32_t value)
+                     std::int32_t value, EProfileWrite how)
 {
-    file.SetInt(section, key, value);
+    if (how == EProfileWrite::Fill) {
+        file.FillInt(section, key, value);
+    } else {
+        file.SetInt(section, key, value);
+    }
 }
 
 void WriteProfileIndex(platform::PreferenceFile& file, std::string_view section, std::string_view key,
-                       std::int32_t index, std::span<const char* const> list)
+                       std::int32_t index, std::span<const char* const> list, EProfileWrite how)
 {
     const bool inside = index >= 0 && static_cast<std::size_t>(index) < list.size();
-    WriteProfileString(file, section, key, inside ? list[static_cast<std::size_t>(index)] : "");
+    WriteProfileString(file, section, key, inside ? list[static_cast<std::size_t>(index)] : "", how);
 }
 
 std::string DescribeUnreadPreferences(const platform::PreferenceFile& file)
 {
     const auto& problems = file.Problems();
     if (problems.empty()) return std::string();
+    if (file.IsUnread()) {
+        // Nothing of it was read: it is not introduced as a file read in part.
+        return "The preference file " + file.GetPath() + " " + problems.front().what
+            + ".\nIt is left as it is: settings changed in this run are not saved.";
+    }
     std::string text = "The preference file " + file.GetPath() + " could not be read whole:";
     const std::size_t listed = std::min(problems.size(), kProblemsListed);
     for (std::size_t i = 0; i < listed; ++i) {
@@ -189,17 +205,27 @@ void CAppPreferences::Load(CPreferenceConsole& console)
     console.ApplyPreferences(m_snapshot);
 }
 
-bool CAppPreferences::Save(CPreferenceConsole& console, std::string* error)
+bool CAppPreferences::Save(CPreferenceConsole& console, std::string* error, std::string* notice)
 {
     SPreferenceBlock current{};
     console.ReadPreferences(current);
     if (current == m_snapshot) return true;
+    // Every key is written, but only a word changed in this run replaces
+    // what the file holds: the others fill the keys the file lacks, so an
+    // edit the user made to the file meanwhile stays.
     const auto keys = PreferenceKeys();
     for (std::size_t i = 0; i < current.size(); ++i) {
-        WriteWord(m_file, keys[i], current[i]);
+        const EProfileWrite how = current[i] != m_snapshot[i] ? EProfileWrite::Change : EProfileWrite::Fill;
+        WriteWord(m_file, keys[i], current[i], how);
     }
+    const std::string announced = m_file.KeptPath();
     if (!m_file.Save(error)) return false;
     m_snapshot = current;
+    const std::string& kept = m_file.KeptPath();
+    if (notice != nullptr && !kept.empty() && kept != announced) {
+        *notice = "The preference file " + m_file.GetPath() + " was not whole when the settings were saved. Its"
+            " bytes as they were are kept as " + kept + ", and the settings were written into the rest of it.";
+    }
     return true;
 }
 
@@ -208,7 +234,16 @@ void LoadAppPreferences(CAppPreferences& preferences, CPreferenceConsole& consol
 bool SaveAppPreferences(CAppPreferences& preferences, CPreferenceConsole& console)
 {
     std::string error;
-    if (preferences.Save(console, &error)) return true;
+    std::string notice;
+    if (preferences.Save(console, &error, &notice)) {
+        if (!notice.empty()) {
+            // A copy the start did not announce is made known as the file is.
+            std::fprintf(stderr, "kq52-editor: %s\n", notice.c_str());
+            const std::string text = "The preference file was kept beside itself.\n\n" + notice;
+            (void)ShowMessageBox(text.c_str(), kKeptCopyBoxFlags, nullptr);
+        }
+        return true;
+    }
     // Quitting goes on; the user learns why the settings were not kept, in a
     // box too: a program started from the desktop has no stderr to read.
     std::fprintf(stderr, "kq52-editor: preferences not saved: %s\n", error.c_str());

@@ -70,13 +70,19 @@ inline constexpr const char* kDcaSelActionOther = "SELECT";
 // with the file; empty when it was read whole.
 [[nodiscard]] std::string DescribeUnreadPreferences(const platform::PreferenceFile& file);
 
+// How a write meets the file as the next save finds it: a change of the
+// program's replaces what the file holds; a value the program holds but did
+// not change in this run is written only where the file lacks the key.
+enum class EProfileWrite : std::uint8_t { Change, Fill };
+
 void WriteProfileString(platform::PreferenceFile& file, std::string_view section, std::string_view key,
-                        std::string_view text);
+                        std::string_view text, EProfileWrite how = EProfileWrite::Change);
 void WriteProfileInt(platform::PreferenceFile& file, std::string_view section, std::string_view key,
-                     std::int32_t value);
+                     std::int32_t value, EProfileWrite how = EProfileWrite::Change);
 // The list's entry at the index, or "" when the index is outside the list.
 void WriteProfileIndex(platform::PreferenceFile& file, std::string_view section, std::string_view key,
-                       std::int32_t index, std::span<const char* const> list);
+                       std::int32_t index, std::span<const char* const> list,
+                       EProfileWrite how = EProfileWrite::Change);
 
 // The console side of the block (the emulator bridge in the application).
 class CPreferenceConsole {
@@ -96,9 +102,12 @@ public:
     // the snapshot and are applied to the console.
     void Load(CPreferenceConsole& console);
     // At quit: when the console's values differ from the snapshot in any
-    // word, every key is written and the file saved. False only when the
-    // write failed (error says why).
-    [[nodiscard]] bool Save(CPreferenceConsole& console, std::string* error = nullptr);
+    // word, every key is written and the file saved: the changed words over
+    // what the file holds, the others where it lacks them. False only when
+    // the write failed (error says why). notice: set when the save kept a
+    // copy of the file that the start did not announce, with its name.
+    [[nodiscard]] bool Save(CPreferenceConsole& console, std::string* error = nullptr,
+                            std::string* notice = nullptr);
 
     [[nodiscard]] const SPreferenceBlock& GetSnapshot() const { return m_snapshot; }
 
@@ -108,6 +117,7 @@ private:
 };
 
 // The application's names for the two steps. A failed save is told on
-// stderr and in a message box that names the file and the reason.
+// stderr and in a message box that names the file and the reason; so is a
+// copy of the file the save kept that the start did not announce.
 void LoadAppPreferences(CAppPreferences& preferences, CPreferenceConsole& console);
 [[nodiscard]] bool SaveAppPreferences(CAppPreferences& preferences, CPreferenceConsole& console);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,28 @@ protected:
             texts.push_back(box.message + "\n\n" + box.informative);
         }
         return texts;
+    }
+
+    // Starts with the preference file at the path, and changes a setting
+    // the quit save then writes.
+    void StartAndChangeASetting(const fs::path& preferences)
+    {
+        SKQAppConfig config = BaseConfig();
+        config.preferencesPath = preferences.string();
+        Build(config);
+        Launch();
+        SPreferenceBlock block{};
+        EmuReadPreferences(block);
+        block[1] = block[1] != 0 ? 0 : 1;
+        EmuApplyPreferences(block);
+    }
+
+    // Quits; what the quit printed on stderr.
+    std::string Quit()
+    {
+        ::testing::internal::CaptureStderr();
+        m_app->Terminate();
+        return ::testing::internal::GetCapturedStderr();
     }
 };
 
@@ -93,28 +116,66 @@ TEST_F(StartNoticesTest, AQuitSaveThatFailsIsShownWithTheFileAndTheReason)
     const fs::path folder = test::AppTempDir("quit-save") / "config";
     fs::remove_all(folder.parent_path() / "config");
     fs::create_directories(folder);
-    SKQAppConfig config = BaseConfig();
-    config.preferencesPath = (folder / "preferences.ini").string();
-    Build(config);
-    Launch();
-    SPreferenceBlock block{};
-    EmuReadPreferences(block);
-    block[1] = block[1] != 0 ? 0 : 1;
-    EmuApplyPreferences(block);
+    const fs::path preferences = folder / "preferences.ini";
+    StartAndChangeASetting(preferences);
     // The folder became a file while the program ran.
     fs::remove_all(folder);
     std::ofstream(folder) << "not a folder";
     const std::size_t before = m_windows.MessageBoxes().size();
-    ::testing::internal::CaptureStderr();
-    m_app->Terminate();
-    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    const std::string stderrText = Quit();
     ASSERT_EQ(m_windows.MessageBoxes().size(), before + 1);
     const platform::MessageBoxSpec& box = m_windows.MessageBoxes().back();
     EXPECT_EQ(box.message, "The settings changed in this run could not be saved.");
-    EXPECT_NE(box.informative.find(config.preferencesPath), std::string::npos) << box.informative;
-    EXPECT_NE(box.informative.find("Not a directory"), std::string::npos) << box.informative;
+    EXPECT_NE(box.informative.find(preferences.string()), std::string::npos) << box.informative;
+    EXPECT_NE(box.informative.find("cannot be reached (Not a directory)"), std::string::npos) << box.informative;
+    EXPECT_NE(box.informative.find("nothing is written"), std::string::npos) << box.informative;
+    EXPECT_EQ(box.informative.find("left as it is"), std::string::npos) << box.informative;
     EXPECT_NE(stderrText.find("preferences not saved"), std::string::npos) << stderrText;
     fs::remove(folder);
+}
+
+// The quit save keeps the file beside itself before it writes into a file
+// not whole. Where the start did not announce that copy (the user broke the
+// file while the program ran, or the announced name was taken meanwhile),
+// the user is told its name as a failed save is told.
+TEST_F(StartNoticesTest, ACopyTheQuitSaveKeepsUnannouncedIsShownWithItsName)
+{
+    const fs::path folder = test::AppTempDir("quit-copy");
+    const fs::path path = folder / "preferences.ini";
+    const std::string broken = "[Preferences]\nLevel Meter=on\nstray\n";
+    const struct {
+        const char* name;
+        std::string atStart;
+        std::function<void()> meanwhile;
+        std::string kept; // the copy the box names; empty: no box
+    } cases[] = {
+        {"a whole file broken while running", "[Preferences]\nLevel Meter=on\n",
+            [&] { std::ofstream(path) << broken; }, path.string() + ".damaged"},
+        {"the announced name taken meanwhile", broken,
+            [&] { std::ofstream(path.string() + ".damaged") << "mine"; }, path.string() + ".damaged-2"},
+        {"the copy the start announced", broken, [] {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(path) << c.atStart;
+        StartAndChangeASetting(path);
+        c.meanwhile();
+        const std::size_t before = m_windows.MessageBoxes().size();
+        const std::string stderrText = Quit();
+        if (c.kept.empty()) {
+            EXPECT_EQ(m_windows.MessageBoxes().size(), before);
+            EXPECT_EQ(stderrText.find(".damaged"), std::string::npos) << stderrText;
+            continue;
+        }
+        ASSERT_EQ(m_windows.MessageBoxes().size(), before + 1);
+        const platform::MessageBoxSpec& box = m_windows.MessageBoxes().back();
+        EXPECT_EQ(box.message, "The preference file was kept beside itself.");
+        EXPECT_NE(box.informative.find("kept as " + c.kept + ","), std::string::npos) << box.informative;
+        EXPECT_NE(stderrText.find(c.kept), std::string::npos) << stderrText;
+        EXPECT_EQ(std::ifstream(c.kept).peek(), '[');
+    }
 }
 
 } // namespace

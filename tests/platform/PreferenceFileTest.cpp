@@ -1,14 +1,19 @@
 #include "platform/PreferenceFile.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RootPowers.h"
 #include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -232,7 +237,9 @@ TEST_F(PreferenceFileTest, APipeADeviceOrAnOversizedFileIsNotReadAndNeverWritten
     fs::path zero = "/dev/zero";
     if (::geteuid() == 0) {
         zero = m_folder / "zero";
-        ASSERT_EQ(::mknod(zero.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
+        const int made = ::mknod(zero.c_str(), S_IFCHR | 0666, ::makedev(1, 5));
+        if (test::PowerRefused(made)) GTEST_SKIP() << "root may not make a device here";
+        ASSERT_EQ(made, 0);
     }
     const std::string bound(1 << 20, '#');
     const struct {
@@ -275,7 +282,8 @@ TEST_F(PreferenceFileTest, APipeADeviceOrAnOversizedFileIsNotReadAndNeverWritten
 
 // The user edits the file while the program runs, say to mend the line the
 // start named: the save writes the program's changed keys into the file as
-// it now stands, and keeps it beside itself first where it is not whole.
+// it now stands, the filled ones only where it lacks them, and keeps it
+// beside itself first where it is not whole.
 TEST_F(PreferenceFileTest, AFileChangedSinceItWasReadKeepsItsEditsThroughASave)
 {
     const std::string whole = "# mine\n[Preferences]\nLevel Meter=on\nConfirm Recall=on\n";
@@ -287,13 +295,15 @@ TEST_F(PreferenceFileTest, AFileChangedSinceItWasReadKeepsItsEditsThroughASave)
         std::vector<std::string> saved; // lines the saved file holds
         std::string kept;               // what is kept beside it; empty: nothing
     } cases[] = {
-        {"a whole file edited", whole, "# edited\n[Preferences]\nLevel Meter=on\nConfirm Recall=off\n[Mine]\nx=1\n",
-            {"# edited", "Level Meter=off", "Confirm Recall=off", "[Mine]", "x=1"}, ""},
+        {"a whole file edited", whole,
+            "# edited\n[Preferences]\nLevel Meter=on\nConfirm Recall=off\nHome Screen=Ch Display\n[Mine]\nx=1\n",
+            {"# edited", "Level Meter=off", "Confirm Recall=off", "Home Screen=Ch Display", "[Mine]", "x=1"}, ""},
         {"a damaged file mended", broken, "# mended\n[Preferences]\nLevel Meter=on\nConfirm Recall=off\n",
-            {"# mended", "Level Meter=off", "Confirm Recall=off"}, ""},
-        {"a whole file broken", whole, broken + "Home Screen=Meter\n",
-            {"# mine", "Level Meter=off", "Home Screen=Meter"}, broken + "Home Screen=Meter\n"},
-        {"a file deleted", whole, "", {"Level Meter=off"}, ""},
+            {"# mended", "Level Meter=off", "Confirm Recall=off", "Home Screen=Meter"}, ""},
+        {"a whole file broken", whole, broken + "Home Screen=Ch Display\n",
+            {"# mine", "Level Meter=off", "Home Screen=Ch Display"}, broken + "Home Screen=Ch Display\n"},
+        // Every key the program holds comes back: the changed and the filled.
+        {"a file deleted", whole, "", {"[Preferences]", "Level Meter=off", "Home Screen=Meter"}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,6 +314,8 @@ TEST_F(PreferenceFileTest, AFileChangedSinceItWasReadKeepsItsEditsThroughASave)
         file.SetString("Level Meter", "off");
         // Written as it was read: no change of the program's.
         file.SetString("Confirm Recall", "on");
+        // Held, not changed, and missing at start: filled only where missing.
+        file.FillString(platform::PreferenceFile::kGroup, "Home Screen", "Meter");
         if (c.meanwhile.empty()) {
             fs::remove(m_path);
         } else {
@@ -320,6 +332,135 @@ TEST_F(PreferenceFileTest, AFileChangedSinceItWasReadKeepsItsEditsThroughASave)
         } else {
             EXPECT_EQ(ReadText(m_path + ".damaged"), c.kept);
         }
+    }
+}
+
+// GLib takes the carriage return of a "\r\n" ending away: a value that ends
+// in one of its own must not lose it to each save.
+TEST_F(PreferenceFileTest, AValueEndingInACarriageReturnReadsBackTheSameAfterASave)
+{
+    WriteFile("[Preferences]\r\nNote=two\r\r\nLevel Meter=on\r\n[Drive]\nTail=x\r");
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        platform::PreferenceFile file(m_path);
+        ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+        EXPECT_EQ(file.GetString("Note"), "two\r");
+        EXPECT_EQ(file.GetString("Drive", "Tail"), "x\r");
+        file.SetString("Level Meter", save % 2 == 0 ? "off" : "on");
+        ASSERT_TRUE(file.Save());
+    }
+}
+
+// Two programs quitting at the same moment each read the file again and
+// replace it: one at a time, so that neither loses the other's change.
+TEST_F(PreferenceFileTest, TwoProgramsSavingAtOnceEachKeepTheirChange)
+{
+    constexpr int kRounds = 40;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        WriteFile("[Preferences]\nA=0\nB=0\n");
+        int ready[2];
+        int go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = ::fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] != 0) continue;
+            // Both have read the file before either saves.
+            platform::PreferenceFile file(m_path);
+            const bool loaded = file.Load() == platform::PreferenceFile::LoadResult::Loaded;
+            file.SetInt(i == 0 ? "A" : "B", 1);
+            char byte = 0;
+            const bool synced = ::write(ready[1], "r", 1) == 1 && ::read(go[0], &byte, 1) == 1;
+            ::_exit(loaded && synced && file.Save() ? 0 : 1);
+        }
+        char byte = 0;
+        for (int i = 0; i < 2; ++i) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ASSERT_EQ(::write(go[1], "gg", 2), 2);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(test::ChildSucceeded(status)) << test::StatusText(status);
+        }
+        for (const int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+        platform::PreferenceFile after(m_path);
+        ASSERT_EQ(after.Load(), platform::PreferenceFile::LoadResult::Loaded);
+        ASSERT_EQ(after.GetInt("A"), 1) << ReadFile();
+        ASSERT_EQ(after.GetInt("B"), 1) << ReadFile();
+    }
+}
+
+// Another program that holds the folder's lock past the bound: the save
+// gives up, says so, and writes nothing; it never hangs the quit.
+TEST_F(PreferenceFileTest, ASaveThatCannotHaveTheLockFailsAndWritesNothing)
+{
+    WriteFile("[Preferences]\nA=0\n");
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    file.SetInt("A", 1);
+    const int folder = ::open(fs::path(m_path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    std::string error;
+    EXPECT_FALSE(file.Save(&error));
+    ::close(folder);
+    EXPECT_NE(error.find("another program is saving it"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(), "[Preferences]\nA=0\n");
+    ASSERT_TRUE(file.Save());
+    EXPECT_NE(ReadFile().find("A=1"), std::string::npos);
+}
+
+// Root with another user's links planted in folders anyone may write: the
+// preference file is read, its folder made and its copy kept only through
+// links the save walk follows.
+TEST_F(PreferenceFileTest, NothingOfTheFileGoesThroughALinkThatTheSaveWalkRefuses)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    constexpr uid_t kOther = 65534;
+    const fs::path hidden = m_folder / "root-only";
+    fs::create_directories(hidden);
+    ASSERT_EQ(::chmod(hidden.c_str(), 0700), 0);
+    const fs::path secret = hidden / "secret.ini";
+    WriteText(secret.string(), "[Preferences]\nToken=42\nstray\n");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const fs::path shared = m_folder / "shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const auto plant = [&](const fs::path& target, const fs::path& link) {
+        fs::create_symlink(target, link);
+        return ::lchown(link.c_str(), kOther, kOther);
+    };
+    // A planted "config" link to the root-only folder: no folder is made in it.
+    const int planted = plant(hidden, shared / "config");
+    if (test::PowerRefused(planted)) GTEST_SKIP() << "root may not give a link away here";
+    ASSERT_EQ(planted, 0);
+    {
+        platform::PreferenceFile file((shared / "config" / "kq52-editor" / "preferences.ini").string());
+        EXPECT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Damaged);
+        EXPECT_TRUE(file.IsUnread());
+        file.SetString("Level Meter", "on");
+        std::string error;
+        EXPECT_FALSE(file.Save(&error));
+        EXPECT_NE(error.find("cannot be reached"), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(hidden / "kq52-editor"));
+    }
+    // A planted link at the file's own name, to a root-only file that reads
+    // as damaged: it is not read, and no copy of it is kept.
+    ASSERT_EQ(plant(secret, shared / "preferences.ini"), 0);
+    {
+        platform::PreferenceFile file((shared / "preferences.ini").string());
+        EXPECT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Damaged);
+        EXPECT_TRUE(file.IsUnread());
+        EXPECT_FALSE(file.GetInt("Token"));
+        ASSERT_EQ(file.Problems().size(), 1u);
+        EXPECT_EQ(file.Problems()[0].what, "cannot be reached: Permission denied");
+        EXPECT_EQ(file.KeptPath(), "");
+        file.SetString("Level Meter", "on");
+        EXPECT_FALSE(file.Save());
+        EXPECT_FALSE(fs::exists(shared / "preferences.ini.damaged"));
+        EXPECT_EQ(ReadText(secret.string()), "[Preferences]\nToken=42\nstray\n");
     }
 }
 

@@ -319,10 +319,13 @@ TEST_F(AppPreferencesTest, TheStartMessageOfAFileNotReadWholeSaysWhereAndWhatASa
     EXPECT_NE(text.find("- and 2 more"), std::string::npos) << text;
     EXPECT_NE(text.find("kept as " + m_path + ".damaged."), std::string::npos) << text;
 
-    // A file that cannot be read at all stays as it is.
+    // A file that cannot be read at all stays as it is, and is not told as
+    // one read in part.
     platform::PreferenceFile folder(m_folder.string());
     ASSERT_EQ(folder.Load(), platform::PreferenceFile::LoadResult::Damaged);
-    EXPECT_NE(DescribeUnreadPreferences(folder).find("It is left as it is"), std::string::npos);
+    EXPECT_EQ(DescribeUnreadPreferences(folder),
+        "The preference file " + m_folder.string() + " cannot be read: it is no regular file (a folder, a pipe or a"
+        " device).\nIt is left as it is: settings changed in this run are not saved.");
 
     WriteText(m_path, "[Preferences]\nLevel Meter=off\n");
     ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
@@ -357,6 +360,54 @@ TEST_F(AppPreferencesTest, AnEditOfTheFileWhileTheProgramRunsOutlivesTheQuitSave
     const std::string saved = ReadFile();
     for (const char* line : {"# by hand\n", "Level Meter=off\n", "Confirm Recall=off\n", "Home Screen=Meter\n"}) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << " is not in\n" << saved;
+    }
+}
+
+// A key is the program's change only when its word changed in this run; the
+// quit save writes the others only where the file, as it now stands, lacks
+// them. So a key the user adds while the program runs stays, even one the
+// file lacked at start, and a file deleted meanwhile gets every key back.
+TEST_F(AppPreferencesTest, TheQuitSaveWritesOverOnlyTheKeysTheProgramChanged)
+{
+    const struct {
+        const char* name;
+        const char* atStart;   // the block's lines; none: no file
+        const char* meanwhile; // the block's lines; none: the file is deleted
+        std::vector<std::string> saved;
+    } cases[] = {
+        {"a file of one key", "Home Screen=Meter\n", "Home Screen=Meter\nSynchronize Transfer=5\nLevel Meter=off\n",
+            {"Synchronize Transfer=5", "Level Meter=off", "Confrim Store=off", "Home Screen=Meter"}},
+        {"the first run", nullptr, "Synchronize Transfer=5\nLevel Meter=off\n",
+            {"Synchronize Transfer=5", "Level Meter=off", "Confrim Store=off"}},
+        {"a value in another spelling", "Synchronize Transfer=05\n", "Synchronize Transfer=05\n",
+            {"Synchronize Transfer=05", "Confrim Store=off", "Level Meter=on"}},
+        {"a file deleted", "Level Meter=on\n", nullptr, {"Level Meter=on", "Confrim Store=off"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_path);
+        if (c.atStart != nullptr) Store(c.atStart);
+        FakeConsole console;
+        platform::PreferenceFile file(m_path);
+        (void)file.Load();
+        CAppPreferences prefs(file);
+        prefs.Load(console);
+        console.values[1] = 0; // Setup > Preferences: "Confrim Store" off
+        if (c.meanwhile != nullptr) {
+            Store(c.meanwhile);
+        } else {
+            fs::remove(m_path);
+        }
+        ASSERT_TRUE(SaveAppPreferences(prefs, console));
+        const std::string saved = ReadFile();
+        for (const std::string& line : c.saved) {
+            EXPECT_NE(saved.find(line + "\n"), std::string::npos) << line << " is not in\n" << saved;
+        }
+        platform::PreferenceFile written(m_path);
+        ASSERT_EQ(written.Load(), platform::PreferenceFile::LoadResult::Loaded);
+        for (const SPreferenceKey& key : PreferenceKeys()) {
+            EXPECT_TRUE(written.GetBytes(kPreferencesSection, key.key)) << key.key << " is not in\n" << saved;
+        }
     }
 }
 
