@@ -103,6 +103,12 @@ void COnlineManager::ToggleOnline()
         SetState(kStateClosing);
         return;
     }
+    if (!m_portRefusal.empty()) {
+        // No console can be reached in this run: asking how to synchronise,
+        // or whether to save first, would only delay saying so.
+        ShowMessage(m_portRefusal.c_str(), false);
+        return;
+    }
     CDlgSynchronize dialog(Options());
     if (dialog.DoModal() != 1) return;
     if (Options().direction != 0) {

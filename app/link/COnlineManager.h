@@ -72,8 +72,8 @@ public:
     // The wire side and the device lists the manager connects through.
     void BindLink(CConsoleLink* link, LMidiSystem* midi) noexcept;
     // Why no console can be reached in this run (the console socket was
-    // refused at start): shown when no port is found, in place of the
-    // cannot-find text, whose hints about the USB cable would mislead.
+    // refused at start): ONLINE shows it at once, asking nothing, in place
+    // of the cannot-find text, whose hints about the USB cable would mislead.
     void SetPortRefusal(std::string text) { m_portRefusal = std::move(text); }
     [[nodiscard]] CConsoleLink* GetLink() const noexcept { return m_link; }
 

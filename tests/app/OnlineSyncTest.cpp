@@ -129,6 +129,7 @@ protected:
     void Drive(platform::HeadlessWindow& window)
     {
         if (window.Control(CDlgSynchronize::kDirection) != nullptr) {
+            ++syncDialogs;
             window.Control(CDlgSynchronize::kDirection)->UserSelectCell(direction);
             if ((window.Control(CDlgSynchronize::kScenes)->GetValue() != 0) != scenes) {
                 window.Control(CDlgSynchronize::kScenes)->UserClick();
@@ -196,6 +197,7 @@ protected:
     bool libraries = false;
     bool lockAnswerOk = true;
     int progressRuns = 0;
+    int syncDialogs = 0;
     std::vector<std::string> lockTexts;
     std::function<void(platform::HeadlessWindow&)> whileProgress;
     platform::MidiBackEndVirtual* m_backEnd = nullptr;
@@ -398,6 +400,9 @@ TEST_F(OnlineSyncTest, AfterARefusedConsoleSocketOnlineNamesTheSocketNotTheUsbCa
     const std::size_t boxes = Boxes().size();
     PressOnline();
     EXPECT_EQ(Manager().GetState(), COnlineManager::kStateOffline);
+    // Nothing can go online in this run: no question comes before the refusal.
+    EXPECT_EQ(syncDialogs, 0);
+    EXPECT_EQ(SavePrompts(), 0u);
     const std::vector<std::string> texts = Boxes();
     ASSERT_EQ(texts.size(), boxes + 1);
     EXPECT_EQ(texts.back(),
