@@ -3,6 +3,7 @@
 // and from a full console: 300 named scenes and every library entry, each
 // of which must arrive as the console holds it.
 
+#include "bench/BenchRunFolder.h"
 #include "app/CEmuConsoleSystem.h"
 #include "app/CKQApplication.h"
 #include "app/CMainFrame.h"
@@ -33,8 +34,7 @@ public:
     Harness()
     {
         platform::InstallWindowSystem(&m_windows);
-        const auto dir = std::filesystem::temp_directory_path() / "kq-bench-online-sync";
-        std::filesystem::create_directories(dir);
+        const std::filesystem::path& dir = m_folder.Path();
         SKQAppConfig config;
         config.resources = dir.string();
         config.preferencesPath = (dir / "preferences.ini").string();
@@ -113,6 +113,8 @@ private:
         }
     }
 
+    // First in, last out: the application's files live in it.
+    bench::RunFolder m_folder{"kq52-bench-online-sync"};
     platform::FakeClock m_clock{1000};
     platform::ManualRunLoop m_loop{m_clock};
     platform::ScopedRunLoop m_scope{m_loop};

@@ -6,6 +6,7 @@
 // of those libraries and every scene). Its load reads a console's user block
 // too.
 
+#include "bench/BenchRunFolder.h"
 #include "app/CEmuConsoleSystem.h"
 #include "app/CProjectDocument.h"
 #include "app/bridge/EmuBridge.h"
@@ -39,37 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files of one run, in a folder of its own under TMPDIR that goes at
-// exit: two runs at once in one shared folder wrote and read each other's
-// files.
-class RunFolder {
-public:
-    RunFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "kq52-bench-project-io-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror(pattern.c_str());
-            std::exit(1);
-        }
-        m_path = pattern;
-    }
-    ~RunFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
-
-    [[nodiscard]] const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 const fs::path& Folder()
 {
-    static const RunFolder folder;
+    static const bench::RunFolder folder("kq52-bench-project-io");
     return folder.Path();
 }
 
