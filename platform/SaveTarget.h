@@ -6,9 +6,10 @@
 // symlink met is followed only where Linux's protected-symlinks rule lets
 // the saver follow it, whatever this machine's own setting: a link that lies
 // in a sticky folder anyone may write is followed only when the saver or the
-// folder's owner owns it. So a link another user planted in such a folder
-// never leads a save, least of all root's, into a file of the planter's
-// choosing.
+// folder's owner owns it. Linux applies that rule only to a path's last
+// link; the walk applies it to every link on the way, a link to a folder
+// too. So a link another user planted in such a folder never leads a save,
+// least of all root's, into a file of the planter's choosing.
 
 #include "platform/FdGuard.h"
 
