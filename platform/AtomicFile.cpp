@@ -107,7 +107,6 @@ bool TakeOverAttributes(int fd, const struct stat& old, int newFileMode)
 bool WriteFileAtomicallyAt(int folder, const std::string& leaf, const void* bytes, std::int64_t size,
                            const SaveOptions& options, int& error)
 {
-    error = 0;
     struct stat old{};
     if (!MayReplace(folder, leaf, options, old, error)) {
         return false;

@@ -399,7 +399,7 @@ struct PreferenceFile::Impl {
     }
 
     // Keeps the value the change gives the key as one the program did not
-    // change; it shows at once where the key is missing.
+    // change, for the save to write where the file lacks the key.
     template <class Change>
     void Fill(std::string_view section, std::string_view key, Change change)
     {
@@ -409,9 +409,7 @@ struct PreferenceFile::Impl {
         KeyFilePtr probe(g_key_file_new());
         change(probe.get(), s.c_str(), k.c_str());
         OptionalText raw = RawValueOf(probe.get(), s, k);
-        if (!raw) return;
-        if (!RawValueOf(file.get(), s, k)) g_key_file_set_value(file.get(), s.c_str(), k.c_str(), raw->c_str());
-        fills[{s, k}] = std::move(*raw);
+        if (raw) fills[{s, k}] = std::move(*raw);
     }
 
     [[nodiscard]] bool Changed(const KeyName& name) const
