@@ -201,8 +201,13 @@ void CAppPreferences::Load(CPreferenceConsole& console)
     for (std::size_t i = 0; i < block.size(); ++i) {
         block[i] = ReadWord(m_file, keys[i], block[i]);
     }
-    m_snapshot = block;
-    console.ApplyPreferences(m_snapshot);
+    console.ApplyPreferences(block);
+    // The start is what the console holds once it has the file's values: one
+    // it does not take as stored (it clamps the transfer setting to its
+    // range, refuses a user setting out of range) is no change of this run,
+    // so the quit neither writes it over a later edit of the user's nor
+    // rewrites a file the run did not change.
+    console.ReadPreferences(m_snapshot);
 }
 
 bool CAppPreferences::Save(CPreferenceConsole& console, std::string* error, std::string* notice)

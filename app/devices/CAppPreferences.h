@@ -98,8 +98,8 @@ public:
     explicit CAppPreferences(platform::PreferenceFile& file) : m_file(file) {}
 
     // Once while the console starts: the console's current values, each
-    // replaced by the stored one where the file has a usable value, become
-    // the snapshot and are applied to the console.
+    // replaced by the stored one where the file has a usable value, are
+    // applied to the console; what the console then holds is the snapshot.
     void Load(CPreferenceConsole& console);
     // At quit: when the console's values differ from the snapshot in any
     // word, every key is written and the file saved: the changed words over

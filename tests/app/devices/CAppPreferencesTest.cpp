@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -407,6 +408,62 @@ TEST_F(AppPreferencesTest, TheQuitSaveWritesOverOnlyTheKeysTheProgramChanged)
         ASSERT_EQ(written.Load(), platform::PreferenceFile::LoadResult::Loaded);
         for (const SPreferenceKey& key : PreferenceKeys()) {
             EXPECT_TRUE(written.GetBytes(kPreferencesSection, key.key)) << key.key << " is not in\n" << saved;
+        }
+    }
+}
+
+// The console takes the transfer setting only within 0 to 3, as the link does.
+class ClampingConsole : public FakeConsole {
+public:
+    void ApplyPreferences(const SPreferenceBlock& block) override
+    {
+        FakeConsole::ApplyPreferences(block);
+        values[kTransfer] = std::clamp(values[kTransfer], 0, 3);
+    }
+    static constexpr std::size_t kTransfer = 14;
+};
+
+// A stored value the console clamps at start is no change of the run's: a
+// quit with nothing changed writes nothing, and a quit after another change
+// keeps what the user wrote into the key meanwhile.
+TEST_F(AppPreferencesTest, AValueTheConsoleClampsAtStartIsNoChangeOfTheRun)
+{
+    const struct {
+        const char* name;
+        const char* stored;
+        std::int32_t held;     // what the console holds after the start
+        const char* meanwhile; // the user's edit while the program runs; none: no edit
+        bool otherChange;      // another setting changed in the program
+        std::string saved;     // the file after the quit
+    } cases[] = {
+        {"above the range, nothing changed", "Synchronize Transfer=5\n", 3, nullptr, false,
+            "[Preferences]\nSynchronize Transfer=5\n"},
+        {"below the range, nothing changed", "Synchronize Transfer=-1\n", 0, nullptr, false,
+            "[Preferences]\nSynchronize Transfer=-1\n"},
+        {"above the range, edited meanwhile", "Synchronize Transfer=5\n", 3, "Synchronize Transfer=1\n", true,
+            "Synchronize Transfer=1\n"},
+        {"below the range, edited meanwhile", "Synchronize Transfer=-1\n", 0, "Synchronize Transfer=2\n", true,
+            "Synchronize Transfer=2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(c.stored);
+        ClampingConsole console;
+        platform::PreferenceFile file(m_path);
+        ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+        CAppPreferences prefs(file);
+        prefs.Load(console);
+        EXPECT_EQ(console.values[ClampingConsole::kTransfer], c.held);
+        EXPECT_EQ(prefs.GetSnapshot()[ClampingConsole::kTransfer], c.held);
+        if (c.meanwhile != nullptr) Store(c.meanwhile);
+        if (c.otherChange) console.values[1] = 0; // Setup > Preferences: "Confrim Store" off
+        ASSERT_TRUE(SaveAppPreferences(prefs, console));
+        const std::string saved = ReadFile();
+        if (c.otherChange) {
+            EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
+            EXPECT_NE(saved.find("Confrim Store=off\n"), std::string::npos) << saved;
+        } else {
+            EXPECT_EQ(saved, c.saved);
         }
     }
 }
