@@ -310,6 +310,14 @@ std::string HomeFolder()
     return AccountHomeFolder();
 }
 
+std::string UserBaseFolder(const char* variable, std::string_view underHome)
+{
+    if (const char* value = std::getenv(variable); value != nullptr && *value == '/') {
+        return value;
+    }
+    return HomeFolder() + "/" + std::string(underHome);
+}
+
 std::vector<FolderId> ProtectedFolders()
 {
     std::vector<FolderId> folders;

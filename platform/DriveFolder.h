@@ -13,6 +13,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -126,6 +127,10 @@ struct FolderId {
 // absolute name, else the account's home (a relative HOME would follow the
 // working folder); empty when neither is known.
 [[nodiscard]] std::string HomeFolder();
+// A base folder of the user's files: the variable's value when it is an
+// absolute name, else the folder of that name under HomeFolder(). A relative
+// value is invalid there and is ignored: it would follow the working folder.
+[[nodiscard]] std::string UserBaseFolder(const char* variable, std::string_view underHome);
 // The folders FORMAT never empties nor enters: "/", each home folder and
 // every folder above one.
 [[nodiscard]] std::vector<FolderId> ProtectedFolders();

@@ -1,6 +1,7 @@
 #include "platform/PreferenceFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/DriveFolder.h"
 #include "platform/FdGuard.h"
 #include "platform/SaveTarget.h"
 #include "platform/TextEncoding.h"
@@ -68,6 +69,12 @@ constexpr int kKeptNameTries = 100;
 constexpr off_t kMaxFileBytes = 1 << 20;
 // The settings folder is the user's own.
 constexpr int kFolderMode = 0700;
+// The lock file beside the preference file: the user's alone.
+constexpr mode_t kLockFileMode = 0600;
+constexpr const char* kLockSuffix = ".lock";
+// Why a link at the file's own name is not followed (SaveTarget.h).
+constexpr const char* kRefusedLink =
+    "the link at its name is another user's, in a folder anyone may write, and such a link is not followed";
 
 // The file as one read found it: missing, not to be reached (a folder on
 // its way is no folder, may not be entered or is behind a link the save
@@ -91,12 +98,22 @@ FileRead FailedRead(int error)
     return Unreadable(std::strerror(error));
 }
 
+// Whether the walk stopped at a link at the file's own name that its rule
+// refuses: the folder is fine then, and the user is told of the link.
+bool RefusedLinkAtName(const std::string& path, int error)
+{
+    if (error != EACCES) return false;
+    SaveTarget name;
+    int ignored = 0;
+    return FindSaveTarget(path, false, name, ignored) && IsRefusedLink(name.folder.Get(), name.leaf);
+}
+
 // Where the file is, found as a save finds it, so that a link the save would
 // not follow is not followed by the read either.
-FileRead Unreached(int error)
+FileRead Unreached(const std::string& path, int error)
 {
     if (error == ENOENT) return {};
-    return {FileRead::Kind::Unreachable, {}, std::strerror(error)};
+    return {FileRead::Kind::Unreachable, {}, RefusedLinkAtName(path, error) ? kRefusedLink : std::strerror(error)};
 }
 
 // Only a regular file is read, and only up to the bound: a FIFO or a device
@@ -133,35 +150,59 @@ FileRead ReadPreferenceBytes(const std::string& path)
 {
     SaveTarget target;
     int error = 0;
-    if (!FindSaveTarget(path, true, target, error)) return Unreached(error);
+    if (!FindSaveTarget(path, true, target, error)) return Unreached(path, error);
     return ReadAt(target);
 }
 
 // One instance at a time reads the file again and replaces it: two programs
 // quitting together would otherwise each write their own reading, and one's
-// change would be lost. The lock is an advisory one on the file's folder,
-// held while the object lives; the wait for it is bounded, so a quit never
-// hangs on another program that holds it.
-class FolderLock {
+// change would be lost. The lock is an advisory one on a file beside the
+// preference file (its name with ".lock"), which is left there between runs.
+// Only the user's own programs may hold it up: it is made 0600 in the folder
+// the save walk reached, never through a link, and is waited for only when
+// it is a regular file of the user's that nobody else may open. Anything
+// else at its name is not waited for: the save goes on without the lock. A
+// lock on the folder itself could be held by anyone who may read the
+// folder, and a folder the user may write and enter but not read could not
+// be locked at all. The wait is bounded, so a quit never hangs on another
+// program that holds the lock.
+class SaveLock {
 public:
-    // False with errno set; EWOULDBLOCK: still held by another at the bound.
-    [[nodiscard]] bool Take(int folder)
+    // False only when another program still holds the lock at the bound.
+    [[nodiscard]] bool Take(int folder, const std::string& name)
     {
-        m_fd.Reset(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (m_fd.Get() < 0) return false;
+        if (!OpenPrivate(folder, name)) return true;
         const auto end = std::chrono::steady_clock::now() + kLockWait;
         while (::flock(m_fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) return false;
-            if (std::chrono::steady_clock::now() >= end) {
-                errno = EWOULDBLOCK;
-                return false;
-            }
+            // A file system without locks has none to wait for.
+            if (errno != EWOULDBLOCK && errno != EINTR) return true;
+            if (std::chrono::steady_clock::now() >= end) return false;
             std::this_thread::sleep_for(kLockPoll);
         }
         return true;
     }
 
 private:
+    static bool IsPrivate(const struct stat& st)
+    {
+        return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+    }
+
+    // The lock file, made where missing; false when the name holds anything
+    // but the user's private file. What stands there is looked at before it
+    // is opened, so that no device or pipe is opened, and again after, in
+    // case the name changed between.
+    bool OpenPrivate(int folder, const std::string& name)
+    {
+        struct stat st{};
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !IsPrivate(st)) return false;
+        m_fd.Reset(::openat(folder, name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                            kLockFileMode));
+        if (m_fd.Get() >= 0 && ::fstat(m_fd.Get(), &st) == 0 && IsPrivate(st)) return true;
+        m_fd.Reset(-1);
+        return false;
+    }
+
     static constexpr auto kLockWait = std::chrono::seconds(3);
     static constexpr auto kLockPoll = std::chrono::milliseconds(10);
     FdGuard m_fd; // the lock goes with the descriptor
@@ -455,9 +496,7 @@ PreferenceFile::~PreferenceFile() = default;
 
 std::string PreferenceFile::DefaultPath()
 {
-    // GLib answers $XDG_CONFIG_HOME, or ~/.config when it is unset.
-    std::string folder = g_get_user_config_dir();
-    return folder + "/kq52-editor/preferences.ini";
+    return UserBaseFolder("XDG_CONFIG_HOME", ".config") + "/kq52-editor/preferences.ini";
 }
 
 PreferenceFile::LoadResult PreferenceFile::Load()
@@ -488,8 +527,13 @@ const std::string& PreferenceFile::KeptPath() const { return m_impl->keptPath; }
 
 bool PreferenceFile::Save(std::string* error)
 {
-    const auto fail = [this, error](std::string why) {
-        if (error) *error = "The preference file " + m_path + " " + why;
+    // What this save kept beside the file: a failure after it names it too,
+    // so that the user learns the copy is there.
+    std::string keptNow;
+    const auto fail = [this, error, &keptNow](std::string why) {
+        if (!error) return false;
+        *error = "The preference file " + m_path + " " + why;
+        if (!keptNow.empty()) *error += " Its bytes as they were are kept as " + keptNow + ".";
         return false;
     };
     Impl& impl = *m_impl;
@@ -498,22 +542,21 @@ bool PreferenceFile::Save(std::string* error)
     SaveTarget target;
     int why = 0;
     if (!FindSaveTarget(m_path, true, target, why, kFolderMode)) {
+        if (RefusedLinkAtName(m_path, why)) {
+            return fail(std::string("cannot be reached: ") + kRefusedLink + ", so nothing is written.");
+        }
         return fail("cannot be reached (" + std::string(std::strerror(why))
             + "): its folder cannot be entered or made, so nothing is written.");
     }
-    FolderLock lock;
-    if (!lock.Take(target.folder.Get())) {
-        why = errno;
-        return fail(std::string("cannot be saved: ")
-            + (why == EWOULDBLOCK ? "another program is saving it and does not finish"
-                                  : "its folder cannot be locked (" + std::string(std::strerror(why)) + ")")
-            + ", so nothing is written.");
+    SaveLock lock;
+    if (!lock.Take(target.folder.Get(), target.leaf + kLockSuffix)) {
+        return fail("cannot be saved: another program is saving it and does not finish, so nothing is written.");
     }
     // The file may have changed since it was read: the user's edits stay,
     // the program's changed keys are written over them.
     const FileRead now = ReadAt(target);
     if (now.kind == FileRead::Kind::Unreadable) {
-        return fail("cannot be read (" + now.why + ") and is left as it is.");
+        return fail("cannot be read: " + now.why + ". It is left as it is.");
     }
     bool whole = impl.readWhole;
     KeyFilePtr fresh;
@@ -533,7 +576,8 @@ bool PreferenceFile::Save(std::string* error)
             return fail("was not read whole and cannot be kept beside itself (" + DescribeSaveError(why)
                 + "), so it is left as it is.");
         }
-        impl.keptPath = std::move(kept);
+        impl.keptPath = kept;
+        keptNow = std::move(kept);
         impl.kept = now.bytes;
     }
     KeepTrailingCarriageReturns(keys);

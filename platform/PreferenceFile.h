@@ -23,7 +23,8 @@ public:
     PreferenceFile(const PreferenceFile&) = delete;
     PreferenceFile& operator=(const PreferenceFile&) = delete;
 
-    // $XDG_CONFIG_HOME/kq52-editor/preferences.ini (~/.config when unset).
+    // $XDG_CONFIG_HOME/kq52-editor/preferences.ini (~/.config when it is
+    // unset or no absolute name).
     [[nodiscard]] static std::string DefaultPath();
 
     // A part of the file Load could not read: a line (numbered from 1), or
@@ -66,11 +67,13 @@ public:
     // under a name nothing takes, with the mode of the file they were read
     // from; where they cannot be, or the file cannot be read at all, nothing
     // is written. One program at a time reads the file again and replaces
-    // it: the save holds an advisory lock (flock) on the file's folder
-    // meanwhile, waits a few seconds at most for another's, and fails when
-    // it cannot have it. Makes the folder when needed, through the same walk
-    // as the save; false (with a sentence that names the file and the
-    // reason in error) on failure.
+    // it: the save holds an advisory lock (flock) meanwhile on a file of the
+    // user's own beside it (its name with ".lock", 0600, left there), waits
+    // a few seconds at most for another's, and fails when it cannot have
+    // it; where that name holds anything else, the save goes on without the
+    // lock. Makes the folder when needed, through the same walk as the save;
+    // false (with a sentence that names the file and the reason in error, and
+    // any copy this save kept beside it) on failure.
     [[nodiscard]] bool Save(std::string* error = nullptr);
 
     [[nodiscard]] std::optional<std::string> GetString(std::string_view section, std::string_view key) const;

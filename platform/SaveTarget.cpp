@@ -119,4 +119,12 @@ bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target
     return fail(EISDIR);
 }
 
+bool IsRefusedLink(int folder, const std::string& name)
+{
+    struct stat link{};
+    struct stat where{};
+    return ::fstatat(folder, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode) &&
+           ::fstat(folder, &where) == 0 && !MayFollow(link, where);
+}
+
 } // namespace platform

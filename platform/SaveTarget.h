@@ -34,4 +34,8 @@ struct SaveTarget {
 [[nodiscard]] bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target, int& error,
                                   int makeFolderMode = -1);
 
+// Whether the name in the folder is a symlink that the rule above does not
+// let the saver follow.
+[[nodiscard]] bool IsRefusedLink(int folder, const std::string& name);
+
 } // namespace platform

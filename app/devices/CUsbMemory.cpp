@@ -3,7 +3,6 @@
 #include "platform/TextEncoding.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,9 +41,7 @@ CUsbMemory::CUsbMemory(std::string folder) : m_folder(std::move(folder), "D:") {
 
 std::string CUsbMemory::DefaultFolder()
 {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const std::string base = data != nullptr && *data == '/' ? data : platform::HomeFolder() + "/.local/share";
-    return base + "/kq52-editor/usb-memory";
+    return platform::UserBaseFolder("XDG_DATA_HOME", ".local/share") + "/kq52-editor/usb-memory";
 }
 
 std::string CUsbMemory::ChooseFolder(const std::string& configured, std::string& refusal)

@@ -1,15 +1,21 @@
 #include "platform/PreferenceFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RootPowers.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -177,9 +183,13 @@ TEST_F(PreferenceFileTest, SaveReplacesTheFileWithoutLeavingTemporaries)
     file.Remove("Old");
     file.SetString("New", "x");
     ASSERT_TRUE(file.Save());
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fs::path(m_path).parent_path())) ++entries;
-    EXPECT_EQ(entries, 1);
+    // Beside the file only its lock file, which stays for the next save.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(m_path).parent_path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"preferences.ini", "preferences.ini.lock"}));
     const std::string text = ReadFile();
     EXPECT_EQ(text.find("Old"), std::string::npos);
     EXPECT_NE(text.find("New=x"), std::string::npos);
@@ -269,7 +279,10 @@ TEST_F(PreferenceFileTest, APipeADeviceOrAnOversizedFileIsNotReadAndNeverWritten
                 file.SetString("Level Meter", "on");
                 std::string error;
                 wrong |= file.Save(&error) ? 16 : 0;
-                wrong |= error.find("left as it is") != std::string::npos ? 0 : 32;
+                // Worded as the start words it, with no brackets in brackets.
+                wrong |= error.find("cannot be read: it is ") != std::string::npos ? 0 : 32;
+                wrong |= error.find("It is left as it is.") != std::string::npos ? 0 : 64;
+                wrong |= error.find("((") == std::string::npos ? 0 : 128;
                 return wrong;
             },
             std::chrono::seconds(10));
@@ -392,24 +405,177 @@ TEST_F(PreferenceFileTest, TwoProgramsSavingAtOnceEachKeepTheirChange)
     }
 }
 
-// Another program that holds the folder's lock past the bound: the save
-// gives up, says so, and writes nothing; it never hangs the quit.
+// Another program of the user's that holds the lock past the bound: the
+// save gives up, says so, and writes nothing; it never hangs the quit. The
+// lock file stays, the user's alone.
 TEST_F(PreferenceFileTest, ASaveThatCannotHaveTheLockFailsAndWritesNothing)
 {
     WriteFile("[Preferences]\nA=0\n");
     platform::PreferenceFile file(m_path);
     ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
     file.SetInt("A", 1);
-    const int folder = ::open(fs::path(m_path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(folder, 0);
-    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    const std::string lock = m_path + ".lock";
+    const int held = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     std::string error;
     EXPECT_FALSE(file.Save(&error));
-    ::close(folder);
+    ::close(held);
     EXPECT_NE(error.find("another program is saving it"), std::string::npos) << error;
     EXPECT_EQ(ReadFile(), "[Preferences]\nA=0\n");
     ASSERT_TRUE(file.Save());
     EXPECT_NE(ReadFile().find("A=1"), std::string::npos);
+    struct stat st{};
+    ASSERT_EQ(::lstat(lock.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A program of another user's, run in a child that holds on (its locks with
+// it) until the object goes: its step's answer comes through a pipe.
+class OtherUsersProgram {
+public:
+    OtherUsersProgram(uid_t user, const std::function<int()>& step)
+    {
+        int answer[2];
+        if (::pipe(answer) != 0 || ::pipe(m_release) != 0) return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(answer[0]);
+            ::close(m_release[1]);
+            int code = test::BecomeUser(user);
+            if (code == 0) code = step();
+            const char byte = static_cast<char>(code);
+            char ignored = 0;
+            if (::write(answer[1], &byte, 1) == 1) (void)::read(m_release[0], &ignored, 1);
+            ::_exit(0);
+        }
+        ::close(answer[1]);
+        ::close(m_release[0]);
+        char byte = 1;
+        if (m_child > 0 && ::read(answer[0], &byte, 1) == 1) m_answer = static_cast<unsigned char>(byte);
+        ::close(answer[0]);
+    }
+    ~OtherUsersProgram()
+    {
+        ::close(m_release[1]);
+        if (m_child > 0) (void)::waitpid(m_child, nullptr, 0);
+    }
+    OtherUsersProgram(const OtherUsersProgram&) = delete;
+    OtherUsersProgram& operator=(const OtherUsersProgram&) = delete;
+
+    // The step's answer: 0 done, test::kChildPowerRefused, or its failure.
+    [[nodiscard]] int Answer() const { return m_answer; }
+
+private:
+    int m_release[2] = {-1, -1};
+    pid_t m_child = -1;
+    int m_answer = -1;
+};
+
+// Only the user's own programs can hold up the user's save, in any folder
+// the user may write and enter: another user who may read the folder, or
+// who put something at the lock's name in a folder anyone may write, holds
+// nothing up, and a folder the user may not read saves all the same. Root
+// sets each case up; the save runs as another user in a child with a
+// deadline.
+TEST_F(PreferenceFileTest, OnlyTheUsersOwnProgramsCanHoldUpTheSave)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can set up other users' folders and locks";
+    constexpr uid_t kUser = 65534;  // the saver
+    constexpr uid_t kOther = 65533; // another user of the machine
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0755), 0);
+    const fs::path folder = m_folder / "config";
+    const std::string path = (folder / "preferences.ini").string();
+    const std::string lock = path + ".lock";
+    const fs::path elsewhere = m_folder / "elsewhere";
+    const auto lockAs = [](const std::string& name, int flags, int how) {
+        const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0644);
+        return fd >= 0 && ::flock(fd, how | LOCK_NB) == 0 ? 0 : 1; // the descriptor stays open
+    };
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        bool usersReadableLock; // the user's own lock file, which others may read
+        std::function<int()> other;
+    } cases[] = {
+        {"another user who may read the folder locks it", 0755, kUser, false,
+            [&] { return lockAs(folder.string(), O_RDONLY | O_DIRECTORY, LOCK_SH); }},
+        {"another user's file at the lock's name, locked", 01777, 0, false,
+            [&] { return lockAs(lock, O_RDWR | O_CREAT, LOCK_EX); }},
+        {"the user's own lock file, which another user may read and locks", 0755, kUser, true,
+            [&] { return lockAs(lock, O_RDONLY, LOCK_SH); }},
+        {"another user's link at the lock's name", 01777, 0, false,
+            [&] { return ::symlink(elsewhere.c_str(), lock.c_str()) == 0 ? 0 : 1; }},
+        {"a folder the user may write and enter but not read", 0300, kUser, false, [] { return 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteText(path, "[Preferences]\nA=0\n");
+        const int given = ::chown(path.c_str(), kUser, kUser);
+        if (test::PowerRefused(given)) GTEST_SKIP() << "root may not give a file away here";
+        ASSERT_EQ(given, 0);
+        if (c.usersReadableLock) {
+            WriteText(lock, "");
+            ASSERT_EQ(::chown(lock.c_str(), kUser, kUser), 0);
+            ASSERT_EQ(::chmod(lock.c_str(), 0644), 0);
+        }
+        ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        const OtherUsersProgram other(kOther, c.other);
+        if (other.Answer() == test::kChildPowerRefused) GTEST_SKIP() << "root may not become another user here";
+        ASSERT_EQ(other.Answer(), 0);
+        const int status = test::ChildStatus(
+            [&] {
+                if (test::BecomeUser(kUser) != 0) return test::kChildPowerRefused;
+                platform::PreferenceFile file(path);
+                if (file.Load() != platform::PreferenceFile::LoadResult::Loaded) return 1;
+                file.SetInt("A", 1);
+                std::string error;
+                if (file.Save(&error)) return 0;
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 2;
+            },
+            std::chrono::seconds(20));
+        if (test::ChildPowerRefused(status)) GTEST_SKIP() << "root may not become another user here";
+        EXPECT_TRUE(test::ChildSucceeded(status)) << test::StatusText(status);
+        EXPECT_NE(ReadText(path).find("A=1"), std::string::npos) << ReadText(path);
+        EXPECT_FALSE(fs::exists(elsewhere));
+    }
+    // Where the save made the lock file itself, it is the user's alone.
+    struct stat st{};
+    ASSERT_EQ(::lstat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kUser);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A save that keeps the file beside itself and then fails (here at the
+// file-size limit) names the copy in its error, so that the user learns the
+// copy is there. Run in a child, so that this process keeps its limit.
+TEST_F(PreferenceFileTest, ASaveThatFailsAfterKeepingTheFileBesideItselfNamesTheCopy)
+{
+    WriteFile("[Preferences]\nA=0\n");
+    platform::PreferenceFile file(m_path);
+    ASSERT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Loaded);
+    // Broken by the user while the program runs.
+    const std::string broken = "[Preferences]\nA=0\nstray\n";
+    WriteFile(broken);
+    file.SetString("B", std::string(8192, 'b'));
+    const int status = test::ChildStatus([&] {
+        platform::LetWritesFailAtTheFileSizeLimit();
+        const rlimit limit{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 64;
+        std::string error;
+        if (file.Save(&error)) return 1;
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return error.find(" Its bytes as they were are kept as " + m_path + ".damaged.") != std::string::npos ? 0 : 2;
+    });
+    EXPECT_TRUE(test::ChildSucceeded(status)) << test::StatusText(status);
+    EXPECT_EQ(ReadText(m_path + ".damaged"), broken);
+    EXPECT_EQ(ReadFile(), broken);
 }
 
 // Root with another user's links planted in folders anyone may write: the
@@ -455,10 +621,16 @@ TEST_F(PreferenceFileTest, NothingOfTheFileGoesThroughALinkThatTheSaveWalkRefuse
         EXPECT_TRUE(file.IsUnread());
         EXPECT_FALSE(file.GetInt("Token"));
         ASSERT_EQ(file.Problems().size(), 1u);
-        EXPECT_EQ(file.Problems()[0].what, "cannot be reached: Permission denied");
+        // The folder is fine: the user is told of the link, and why.
+        const std::string refused = "the link at its name is another user's, in a folder anyone may write, and such"
+                                    " a link is not followed";
+        EXPECT_EQ(file.Problems()[0].what, "cannot be reached: " + refused);
         EXPECT_EQ(file.KeptPath(), "");
         file.SetString("Level Meter", "on");
-        EXPECT_FALSE(file.Save());
+        std::string error;
+        EXPECT_FALSE(file.Save(&error));
+        EXPECT_EQ(error, "The preference file " + (shared / "preferences.ini").string() + " cannot be reached: "
+            + refused + ", so nothing is written.");
         EXPECT_FALSE(fs::exists(shared / "preferences.ini.damaged"));
         EXPECT_EQ(ReadText(secret.string()), "[Preferences]\nToken=42\nstray\n");
     }
@@ -488,11 +660,29 @@ TEST_F(PreferenceFileTest, TheKeptCopyTakesAFreeNameOfItsOwnWithTheFilesMode)
     EXPECT_FALSE(fs::exists(elsewhere));
 }
 
-TEST(PreferenceFilePathTest, DefaultPathFollowsXdgConfigHome)
+// The settings go under $XDG_CONFIG_HOME only when it is an absolute name: a
+// relative one is invalid there and would follow the working folder.
+TEST(PreferenceFilePathTest, DefaultPathFollowsAnAbsoluteConfigHomeOnly)
 {
-    // GLib reads the variable once per process, so only the shape is checked.
-    const std::string path = platform::PreferenceFile::DefaultPath();
-    EXPECT_NE(path.find("/kq52-editor/preferences.ini"), std::string::npos);
+    const struct {
+        const char* name;
+        const char* configHome;
+        std::string path;
+    } cases[] = {
+        {"an absolute config home", "/config/home", "/config/home/kq52-editor/preferences.ini"},
+        {"a relative config home", "rel/cfg", "/home/me/.config/kq52-editor/preferences.ini"},
+        {"the working folder", ".", "/home/me/.config/kq52-editor/preferences.ini"},
+        {"a tilde the shell did not expand", "~/cfg", "/home/me/.config/kq52-editor/preferences.ini"},
+        {"an empty config home", "", "/home/me/.config/kq52-editor/preferences.ini"},
+        {"no config home", nullptr, "/home/me/.config/kq52-editor/preferences.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScopedEnvironment environment;
+        environment.Set("XDG_CONFIG_HOME", c.configHome);
+        environment.Set("HOME", "/home/me");
+        EXPECT_EQ(platform::PreferenceFile::DefaultPath(), c.path);
+    }
 }
 
 } // namespace

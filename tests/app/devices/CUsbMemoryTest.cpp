@@ -2,6 +2,7 @@
 
 #include "console/disk/CDiskFile.h"
 #include "console/disk/CPath.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
@@ -41,34 +42,6 @@ TEST_F(UsbMemoryTest, TheDriveIsAFolderMadeOnFirstUse)
     SetDiskHost(nullptr);
 }
 
-// Sets the variables of a case, and back as they were at its end.
-class ScopedEnvironment {
-public:
-    void Set(const char* name, const char* value)
-    {
-        const char* old = std::getenv(name);
-        m_saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment()
-    {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->second) {
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                ::unsetenv(it->first.c_str());
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
-};
-
 std::string AccountHome()
 {
     const passwd* entry = ::getpwuid(::getuid());
@@ -94,7 +67,7 @@ TEST(UsbMemoryFolderTest, TheDefaultFolderFollowsTheDataHomeAndNeverTheWorkingFo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedEnvironment environment;
+        test::ScopedEnvironment environment;
         environment.Set("XDG_DATA_HOME", c.dataHome);
         environment.Set("HOME", c.home);
         EXPECT_EQ(CUsbMemory::DefaultFolder(), c.folder);
