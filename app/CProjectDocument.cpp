@@ -61,11 +61,17 @@ void GoOffline()
     if (COnlineManager* link = COnlineManager::Get()) link->GoOffline(true);
 }
 
-// Both ZIRA ports back to the default unit (port A, then B).
+// Both ZIRA ports back to the default unit (port A, then B), then announced
+// as the ZIRA setup announces its edits, so that a screen showing a port
+// (PATCHBAY's unit box and input columns) redraws with the new unit.
 void ResetZiraPorts()
 {
-    GetZiraInfo(CZiraInfo::kPortA).Reset(-1);
-    GetZiraInfo(CZiraInfo::kPortB).Reset(-1);
+    CZiraInfo& portA = GetZiraInfo(CZiraInfo::kPortA);
+    CZiraInfo& portB = GetZiraInfo(CZiraInfo::kPortB);
+    portA.Reset(-1);
+    portB.Reset(-1);
+    portA.NotifyChanged();
+    portB.NotifyChanged();
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "app/emu/CEmuProjectService.h"
 #include "console/library/CLibValueCtrl.h"
 #include "console/library/LibTarget.h"
-#include "console/lcd/CUIZIRAStatusListener.h"
+#include "tests/app/ZiraAnnouncements.h"
 #include "console/library/LibWalkers.h"
 #include "console/params/CProjPrm.h"
 #include "console/params/CSceneRW.h"
@@ -163,16 +163,6 @@ TEST_F(EmuProjectServiceTest, PortBlocksOfALoadedProjectAreAppliedAfterTheLoad)
     b.Reset(-1);
 }
 
-// Counts what the ZIRA views are told.
-class CZiraAnnouncements : public CUIZIRAStatusListener {
-public:
-    void OnZiraRefresh() override { ++refreshes; }
-    void OnZiraPortChanged(std::int32_t port) override { ports.push_back(port); }
-
-    int refreshes = 0;
-    std::vector<std::int32_t> ports;
-};
-
 TEST_F(EmuProjectServiceTest, ALoadAnnouncesOnlyThePortsItChanges)
 {
     CZiraInfo& b = GetZiraInfo(CZiraInfo::kPortB);
@@ -191,7 +181,7 @@ TEST_F(EmuProjectServiceTest, ALoadAnnouncesOnlyThePortsItChanges)
         if (c.portB >= 0) {
             b.Reset(c.portB);
         }
-        CZiraAnnouncements heard;
+        test::ZiraAnnouncements heard;
         ASSERT_TRUE(EmuLoadProjectFromMemory(Data(saved)));
         EXPECT_EQ(heard.ports, c.ports);
         EXPECT_EQ(heard.refreshes, static_cast<int>(c.ports.size()));

@@ -15,7 +15,7 @@
 #include "app/panel/CMainPaneScript.h"
 #include "common/CurrentInstance.h"
 #include "console/lcd/CHMITask.h"
-#include "console/lcd/CUIZIRAStatusListener.h"
+#include "tests/app/ZiraAnnouncements.h"
 #include "console/runtime/CPeriodicalService.h"
 #include "console/screens/scene/CSceneManager.h"
 #include "console/stage/CZiraInfoPrms.h"
@@ -374,15 +374,9 @@ TEST_F(MainFrameTest, SceneFromTheConsoleOnlyWhileOnline)
     EXPECT_EQ(GetCurrentSceneNumber(), 42);
 }
 
-class PortListener : public CUIZIRAStatusListener {
-public:
-    void OnZiraPortChanged(int32_t port) override { ports.push_back(port); }
-    std::vector<int32_t> ports;
-};
-
 TEST_F(MainFrameTest, PortInformationIsTakenAndItsRecordFreed)
 {
-    PortListener listener;
+    test::ZiraAnnouncements listener;
     const SZiraPortBlock saved = GetZiraInfo(1).Block();
     GetZiraInfo(1).Reset(-1);  // the start-up NB-62: analog inputs in the scene
     auto record = std::make_unique<SLinkZiraRecord>();

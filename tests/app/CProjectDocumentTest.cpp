@@ -10,10 +10,13 @@
 #include "console/library/CLibManagers.h"
 #include "console/library/LibTarget.h"
 #include "console/disk/CDiskProjCmd.h"
+#include "console/stage/CZiraInfoPrms.h"
+#include "console/stage/ZiraModelTable.h"
 #include "console/params/CSceneRW.h"
 #include "console/project/CProjectLibrary.h"
 #include "console/project/XNPJLibKinds.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ZiraAnnouncements.h"
 #include "tests/support/RootPowers.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +139,26 @@ TEST_F(ProjectDocumentTest, NewLeavesAnUnchangedUntitledDocument)
     CmdFileNew();
     for (int i = 0; i < 20; ++i) Tick();
     EXPECT_EQ(Frame()->GetCocoaWindow()->GetTitle(), "Untitled - KQ-52 Editor");
+}
+
+// New puts the default unit on both ports and tells the screens, so that an
+// open PATCHBAY does not go on showing the unit that was there before.
+TEST_F(ProjectDocumentTest, NewAnnouncesTheUnitItPutsOnBothZiraPorts)
+{
+    CZiraInfo& portB = GetZiraInfo(CZiraInfo::kPortB);
+    portB.Reset(kZiraCodeNB26); // the NB-26 stands at the same index as its code
+    for (int i = 0; i < 5; ++i) Tick();
+    test::ZiraAnnouncements heard;
+    m_windows.QueueMessageBoxAnswer(kPromptNo);
+    CmdFileNew();
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(portB.GetModelCode(), kZiraCodeNB62);
+    // The console's reset may tell of a port on its own; the reset units are
+    // told last, port A then B.
+    ASSERT_GE(heard.ports.size(), 2u);
+    EXPECT_EQ(std::vector<std::int32_t>(heard.ports.end() - 2, heard.ports.end()),
+              (std::vector<std::int32_t>{CZiraInfo::kPortA, CZiraInfo::kPortB}));
+    EXPECT_GE(heard.refreshes, 1);
 }
 
 } // namespace
