@@ -846,6 +846,7 @@ TEST_F(BridgeTest, InitSystemLoadsThePreferencesBeforeTheLibrariesClear)
     EmuBindConsole(c);
     EmuInitSystem();
     fs::remove(path);
+    fs::remove(path.string() + ".lock"); // the save's lock file, left for later saves
     EXPECT_EQ(m_sys.Get(0x17000024), 5);
     EXPECT_FALSE(EmuIsLevelMeterOn());
     EXPECT_EQ(prefs.GetSnapshot()[10], 5);
