@@ -46,5 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!preferences.KeptPath().empty()) std::remove(preferences.KeptPath().c_str());
     std::remove(path.c_str());
+    std::remove((path + ".lock").c_str()); // the save's lock file
     return 0;
 }
