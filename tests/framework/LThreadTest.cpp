@@ -4,6 +4,8 @@
 
 #include "platform/ManualRunLoop.h"
 
+#include "tests/support/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -253,9 +255,7 @@ public:
     {
         if (w == 0) {
             // Five posts and the quit request have each signalled.
-            while (thread.signals.load() < 6) {
-                std::this_thread::yield();
-            }
+            EXPECT_TRUE(test::WaitFor([this] { return thread.signals.load() >= 6; }));
         }
         seen.push_back(static_cast<int>(w));
         onThread = onThread && thread.IsCurrentThread();
@@ -276,6 +276,8 @@ TEST(LThreadStartTest, AThreadStoppedFromAnotherThreadDrainsItsQueueBeforeTheJoi
     ASSERT_TRUE(thread.Start());
     // Real-time scheduling is usually refused; the start must not hang.
     EXPECT_NE(thread.GetThreadId(), platform::ThreadId());
+    // A plain thread opens its queue in Run, which may come after Start returns.
+    ASSERT_TRUE(test::WaitFor([&] { return thread.IsQueueOpen(); }));
     GatedRecorder recorder(thread);
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(recorder.Post(kMsgRecord, i, 0));

@@ -118,35 +118,28 @@ TEST(GLibRunLoopTest, TimersOfOneIntervalFireInOnePassOfTheLoop)
     auto loop = platform::GLibRunLoop::ForNewThreadContext();
     int pass = 0;
     std::vector<int> firstPasses;
-    std::vector<int> secondPasses;
-    int firstFirings = 0;
-    auto first = loop->AddTimer(20, [&] {
-        if (++firstFirings >= 3) {
-            firstPasses.push_back(pass);
-        }
-    });
+    auto first = loop->AddTimer(20, [&] { firstPasses.push_back(pass); });
     // The second timer starts about 7 ms after the first, out of its phase.
+    // Its own first firing is immediate, off the grid, and on a loaded
+    // machine it may come after any number of the first one's: only its
+    // later firings must share a pass with the first timer.
     std::unique_ptr<platform::RunLoopTimer> second;
+    std::vector<int> secondPasses;
     int delayFirings = 0;
     auto delay = loop->AddTimer(7, [&] {
         if (++delayFirings == 2) {
-            second = loop->AddTimer(20, [&] {
-                if (firstFirings >= 3) {
-                    secondPasses.push_back(pass);
-                }
-            });
+            second = loop->AddTimer(20, [&] { secondPasses.push_back(pass); });
         }
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (firstFirings < 6 && std::chrono::steady_clock::now() < deadline) {
+    while (secondPasses.size() < 4 && std::chrono::steady_clock::now() < deadline) {
         ++pass;
         loop->Iterate();
     }
-    ASSERT_EQ(firstFirings, 6);
-    ASSERT_FALSE(secondPasses.empty());
-    for (const int secondPass : secondPasses) {
-        EXPECT_NE(std::find(firstPasses.begin(), firstPasses.end(), secondPass), firstPasses.end())
-            << "the second timer fired alone in pass " << secondPass;
+    ASSERT_EQ(secondPasses.size(), 4u);
+    for (size_t i = 1; i < secondPasses.size(); ++i) {
+        EXPECT_NE(std::find(firstPasses.begin(), firstPasses.end(), secondPasses[i]), firstPasses.end())
+            << "the second timer fired alone in pass " << secondPasses[i];
     }
 }
 
