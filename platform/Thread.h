@@ -62,6 +62,9 @@ public:
     ~Thread();
 
     // Starts the body on a new thread; false when no thread could be created.
+    // The scheduling asked for is the new thread's from before its body runs,
+    // and no other thread's; the start returns once the thread has it or was
+    // refused it.
     [[nodiscard]] bool Start(const ThreadAttributes& attributes, std::function<void()> body);
     // Waits for the body to end; 0, or an error number when there is nothing to
     // join or the caller is the thread itself.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <sched.h>
 
 namespace {
 
@@ -22,6 +23,33 @@ TEST(ThreadTest, RealTimeRequestNeverPreventsTheStart)
     EXPECT_EQ(thread.Join(), 0);
     EXPECT_TRUE(ran.load());
     EXPECT_EQ(thread.Join(), ESRCH);
+}
+
+// The real-time request reaches the started thread from its body's first
+// step, and never the caller: set from outside after the start, it could find
+// the thread already ended and turn the caller real-time instead. Many short
+// bodies, since the fault needs a thread that ends at once.
+TEST(ThreadTest, RealTimeSchedulingReachesTheStartedThreadAndNoOther)
+{
+    const int callerPolicy = sched_getscheduler(0);
+    platform::ThreadAttributes attributes;
+    attributes.policy = platform::ThreadAttributes::Policy::FirstInFirstOut;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        platform::Thread thread;
+        std::atomic<int> bodyPolicy{-1};
+        ASSERT_TRUE(thread.Start(attributes, [&] { bodyPolicy = sched_getscheduler(0); }));
+        ASSERT_EQ(thread.Join(), 0);
+        const int now = sched_getscheduler(0);
+        if (now != callerPolicy) {
+            // Put back, so that no later test runs real-time.
+            const sched_param normal{};
+            (void)sched_setscheduler(0, callerPolicy, &normal);
+        }
+        ASSERT_EQ(now, callerPolicy);
+        // Where the privilege is missing, the thread ran with normal scheduling.
+        ASSERT_EQ(bodyPolicy.load() == SCHED_FIFO, thread.GotRealTimeScheduling());
+    }
 }
 
 TEST(ThreadTest, TryLockFailsWhileAnotherThreadHoldsTheMutex)
