@@ -330,4 +330,15 @@ TEST(HelpPages, ThePagesTogetherUseTheWholeMarkup)
     }
 }
 
+// SYSTEM SETUP says of the network settings what a project does with them:
+// no part of the file carries them, so they stay with the computer (the
+// project service's tests show a load keeping them).
+TEST(HelpPages, TheSystemSetupPageKeepsTheNetworkSettingsOutOfProjects)
+{
+    const std::string_view page = HelpPageTexts()[25];
+    ASSERT_NE(page.find("<h1>SYSTEM SETUP</h1>"), std::string_view::npos);
+    EXPECT_NE(page.find("The network and wireless settings are in no project file"), std::string_view::npos);
+    EXPECT_EQ(page.find("travel in projects"), std::string_view::npos);
+}
+
 } // namespace
