@@ -312,10 +312,15 @@ std::string HomeFolder()
 
 std::string UserBaseFolder(const char* variable, std::string_view underHome)
 {
+    // A name appended after a slash must make one path, not one with "//".
+    const auto withoutTrailingSlashes = [](std::string folder) {
+        while (folder.ends_with('/')) folder.pop_back();
+        return folder;
+    };
     if (const char* value = std::getenv(variable); value != nullptr && *value == '/') {
-        return value;
+        return withoutTrailingSlashes(value);
     }
-    return HomeFolder() + "/" + std::string(underHome);
+    return withoutTrailingSlashes(withoutTrailingSlashes(HomeFolder()) + "/" + std::string(underHome));
 }
 
 std::vector<FolderId> ProtectedFolders()

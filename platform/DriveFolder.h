@@ -130,6 +130,8 @@ struct FolderId {
 // A base folder of the user's files: the variable's value when it is an
 // absolute name, else the folder of that name under HomeFolder(). A relative
 // value is invalid there and is ignored: it would follow the working folder.
+// Without a trailing slash (the root is the empty name), so that a name
+// appended after a slash reads as one path.
 [[nodiscard]] std::string UserBaseFolder(const char* variable, std::string_view underHome);
 // The folders FORMAT never empties nor enters: "/", each home folder and
 // every folder above one.

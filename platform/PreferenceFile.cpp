@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DriveFolder.h"
 #include "platform/FdGuard.h"
+#include "platform/SaveLock.h"
 #include "platform/SaveTarget.h"
 #include "platform/TextEncoding.h"
 
@@ -11,14 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <thread>
 #include <utility>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,12 +67,8 @@ constexpr int kKeptNameTries = 100;
 constexpr off_t kMaxFileBytes = 1 << 20;
 // The settings folder is the user's own.
 constexpr int kFolderMode = 0700;
-// The lock file beside the preference file: the user's alone.
-constexpr mode_t kLockFileMode = 0600;
-constexpr const char* kLockSuffix = ".lock";
-// Why a link at the file's own name is not followed (SaveTarget.h).
-constexpr const char* kRefusedLink =
-    "the link at its name is another user's, in a folder anyone may write, and such a link is not followed";
+// Why a link the save walk refuses is not followed (SaveTarget.h).
+constexpr const char* kWhyLinkRefused = "is another user's, in a folder anyone may write, and such a link is not followed";
 
 // The file as one read found it: missing, not to be reached (a folder on
 // its way is no folder, may not be entered or is behind a link the save
@@ -98,14 +92,20 @@ FileRead FailedRead(int error)
     return Unreadable(std::strerror(error));
 }
 
-// Whether the walk stopped at a link at the file's own name that its rule
-// refuses: the folder is fine then, and the user is told of the link.
-bool RefusedLinkAtName(const std::string& path, int error)
+// Where the walk to the file stopped at a link that its rule refuses, that
+// link and why, for the user (the folders are fine then: it is no
+// permission of theirs); empty where it stopped for another reason. A link
+// at the file's own name is told as such.
+std::string RefusedLinkOnTheWay(const std::string& path, int error)
 {
-    if (error != EACCES) return false;
+    if (error != EACCES) return std::string();
     SaveTarget name;
     int ignored = 0;
-    return FindSaveTarget(path, false, name, ignored) && IsRefusedLink(name.folder.Get(), name.leaf);
+    if (FindSaveTarget(path, false, name, ignored) && IsRefusedLink(name.folder.Get(), name.leaf)) {
+        return std::string("the link at its name ") + kWhyLinkRefused;
+    }
+    const std::string link = FindRefusedLink(path, true);
+    return link.empty() ? link : "the link " + link + " on its way " + kWhyLinkRefused;
 }
 
 // Where the file is, found as a save finds it, so that a link the save would
@@ -113,7 +113,8 @@ bool RefusedLinkAtName(const std::string& path, int error)
 FileRead Unreached(const std::string& path, int error)
 {
     if (error == ENOENT) return {};
-    return {FileRead::Kind::Unreachable, {}, RefusedLinkAtName(path, error) ? kRefusedLink : std::strerror(error)};
+    std::string why = RefusedLinkOnTheWay(path, error);
+    return {FileRead::Kind::Unreachable, {}, why.empty() ? std::strerror(error) : std::move(why)};
 }
 
 // Only a regular file is read, and only up to the bound: a FIFO or a device
@@ -153,60 +154,6 @@ FileRead ReadPreferenceBytes(const std::string& path)
     if (!FindSaveTarget(path, true, target, error)) return Unreached(path, error);
     return ReadAt(target);
 }
-
-// One instance at a time reads the file again and replaces it: two programs
-// quitting together would otherwise each write their own reading, and one's
-// change would be lost. The lock is an advisory one on a file beside the
-// preference file (its name with ".lock"), which is left there between runs.
-// Only the user's own programs may hold it up: it is made 0600 in the folder
-// the save walk reached, never through a link, and is waited for only when
-// it is a regular file of the user's that nobody else may open. Anything
-// else at its name is not waited for: the save goes on without the lock. A
-// lock on the folder itself could be held by anyone who may read the
-// folder, and a folder the user may write and enter but not read could not
-// be locked at all. The wait is bounded, so a quit never hangs on another
-// program that holds the lock.
-class SaveLock {
-public:
-    // False only when another program still holds the lock at the bound.
-    [[nodiscard]] bool Take(int folder, const std::string& name)
-    {
-        if (!OpenPrivate(folder, name)) return true;
-        const auto end = std::chrono::steady_clock::now() + kLockWait;
-        while (::flock(m_fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-            // A file system without locks has none to wait for.
-            if (errno != EWOULDBLOCK && errno != EINTR) return true;
-            if (std::chrono::steady_clock::now() >= end) return false;
-            std::this_thread::sleep_for(kLockPoll);
-        }
-        return true;
-    }
-
-private:
-    static bool IsPrivate(const struct stat& st)
-    {
-        return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-    }
-
-    // The lock file, made where missing; false when the name holds anything
-    // but the user's private file. What stands there is looked at before it
-    // is opened, so that no device or pipe is opened, and again after, in
-    // case the name changed between.
-    bool OpenPrivate(int folder, const std::string& name)
-    {
-        struct stat st{};
-        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !IsPrivate(st)) return false;
-        m_fd.Reset(::openat(folder, name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                            kLockFileMode));
-        if (m_fd.Get() >= 0 && ::fstat(m_fd.Get(), &st) == 0 && IsPrivate(st)) return true;
-        m_fd.Reset(-1);
-        return false;
-    }
-
-    static constexpr auto kLockWait = std::chrono::seconds(3);
-    static constexpr auto kLockPoll = std::chrono::milliseconds(10);
-    FdGuard m_fd; // the lock goes with the descriptor
-};
 
 // The file's text as UTF-8: a UTF-8 mark dropped, UTF-16 with its mark
 // decoded. UTF-16 is a problem of the file even when it decodes: a save
@@ -483,6 +430,25 @@ struct PreferenceFile::Impl {
         }
     }
 
+    // The keys to write over the file as it now stands: where it changed
+    // since it was read, its own keys (in fresh) with the program's changes
+    // over them; the program's values where it lacks them. whole: whether
+    // the file as it stands was read whole.
+    GKeyFile* Merged(const FileRead& now, KeyFilePtr& fresh, bool& whole)
+    {
+        whole = readWhole;
+        GKeyFile* keys = file.get();
+        if (now != read) {
+            ProblemList problems;
+            fresh = ParseKeys(now, problems);
+            whole = problems.empty();
+            ApplyEdits(fresh.get());
+            keys = fresh.get();
+        }
+        ApplyFills(keys);
+        return keys;
+    }
+
     void ForgetChanges()
     {
         edits.clear();
@@ -542,54 +508,59 @@ bool PreferenceFile::Save(std::string* error)
     SaveTarget target;
     int why = 0;
     if (!FindSaveTarget(m_path, true, target, why, kFolderMode)) {
-        if (RefusedLinkAtName(m_path, why)) {
-            return fail(std::string("cannot be reached: ") + kRefusedLink + ", so nothing is written.");
+        if (const std::string link = RefusedLinkOnTheWay(m_path, why); !link.empty()) {
+            return fail("cannot be reached: " + link + ", so nothing is written.");
         }
         return fail("cannot be reached (" + std::string(std::strerror(why))
             + "): its folder cannot be entered or made, so nothing is written.");
     }
-    SaveLock lock;
-    if (!lock.Take(target.folder.Get(), target.leaf + kLockSuffix)) {
-        return fail("cannot be saved: another program is saving it and does not finish, so nothing is written.");
-    }
-    // The file may have changed since it was read: the user's edits stay,
-    // the program's changed keys are written over them.
-    const FileRead now = ReadAt(target);
-    if (now.kind == FileRead::Kind::Unreadable) {
-        return fail("cannot be read: " + now.why + ". It is left as it is.");
-    }
-    bool whole = impl.readWhole;
-    KeyFilePtr fresh;
-    GKeyFile* keys = impl.file.get();
-    if (now != impl.read) {
-        ProblemList problems;
-        fresh = ParseKeys(now, problems);
-        whole = problems.empty();
-        impl.ApplyEdits(fresh.get());
-        keys = fresh.get();
-    }
-    impl.ApplyFills(keys);
-    // A file not read whole is never written over as it stands.
-    if (!whole && impl.kept != now.bytes) {
-        std::string kept = KeepBeside(m_path, now.bytes, now.mode, why);
-        if (kept.empty()) {
-            return fail("was not read whole and cannot be kept beside itself (" + DescribeSaveError(why)
-                + "), so it is left as it is.");
+    // One instance at a time reads the file again and replaces it. A lock
+    // that stopped counting while this save wrote (its file deleted or
+    // replaced) may have let another instance in, which then read the file
+    // before this write: the save goes round again, so that the file ends
+    // with the changes of both.
+    SaveLock lock(target.folder.Get(), target.leaf);
+    for (bool written = false;;) {
+        if (!lock.Take()) {
+            return fail(written ? "was written, but its lock file was replaced meanwhile and another program is"
+                                  " saving it and does not finish, so the settings changed in this run may be lost."
+                                : "cannot be saved: another program is saving it and does not finish, so nothing"
+                                  " is written.");
         }
-        impl.keptPath = kept;
-        keptNow = std::move(kept);
-        impl.kept = now.bytes;
+        // The file may have changed since it was read: the user's edits stay,
+        // the program's changed keys are written over them.
+        const FileRead now = ReadAt(target);
+        if (now.kind == FileRead::Kind::Unreadable) {
+            return fail("cannot be read: " + now.why + ". It is left as it is.");
+        }
+        KeyFilePtr fresh;
+        bool whole = true;
+        GKeyFile* keys = impl.Merged(now, fresh, whole);
+        // A file not read whole is never written over as it stands.
+        if (!whole && impl.kept != now.bytes) {
+            std::string kept = KeepBeside(m_path, now.bytes, now.mode, why);
+            if (kept.empty()) {
+                return fail("was not read whole and cannot be kept beside itself (" + DescribeSaveError(why)
+                    + "), so it is left as it is.");
+            }
+            impl.keptPath = kept;
+            keptNow = std::move(kept);
+            impl.kept = now.bytes;
+        }
+        KeepTrailingCarriageReturns(keys);
+        gsize length = 0;
+        GString data(g_key_file_to_data(keys, &length, nullptr));
+        if (!lock.IsHeld()) continue;
+        if (!WriteFileAtomicallyAt(target.folder.Get(), target.leaf, data.get(), static_cast<std::int64_t>(length),
+                                   SaveOptions{}, why)) {
+            return fail("cannot be written: " + DescribeSaveError(why) + ".");
+        }
+        written = true;
+        if (fresh) impl.file = std::move(fresh);
+        impl.read = {FileRead::Kind::Bytes, std::string(data.get(), length), {}};
+        impl.readWhole = true;
+        if (lock.IsHeld()) break;
     }
-    KeepTrailingCarriageReturns(keys);
-    gsize length = 0;
-    GString data(g_key_file_to_data(keys, &length, nullptr));
-    if (!WriteFileAtomicallyAt(target.folder.Get(), target.leaf, data.get(), static_cast<std::int64_t>(length),
-                               SaveOptions{}, why)) {
-        return fail("cannot be written: " + DescribeSaveError(why) + ".");
-    }
-    if (fresh) impl.file = std::move(fresh);
-    impl.read = {FileRead::Kind::Bytes, std::string(data.get(), length), {}};
-    impl.readWhole = true;
     impl.ForgetChanges();
     return true;
 }

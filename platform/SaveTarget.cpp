@@ -70,7 +70,35 @@ bool LookUp(int folder, const std::string& name, int makeFolderMode, struct stat
 
 } // namespace
 
-bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target, int& error, int makeFolderMode)
+namespace {
+
+// The folders a walk has passed, as a path: where a refused link lies.
+class WalkedPath {
+public:
+    explicit WalkedPath(bool absolute) : m_path(absolute ? "" : ".") {}
+    void Restart() { m_path.clear(); }
+    void Enter(const std::string& name) { m_path.append("/").append(name); }
+    void Leave()
+    {
+        if (m_path.empty()) return; // ".." of the root is the root
+        const std::size_t slash = m_path.rfind('/');
+        const std::string_view last = slash == std::string::npos ? m_path : std::string_view(m_path).substr(slash + 1);
+        if (slash == std::string::npos || last == "..") {
+            Enter("..");
+        } else {
+            m_path.resize(slash);
+        }
+    }
+    [[nodiscard]] std::string Of(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path; // empty: the root
+};
+
+// The walk of FindSaveTarget; where it stops at a link the rule refuses, that
+// link's path goes to refused.
+bool Walk(const std::string& path, bool followLast, SaveTarget& target, int& error, int makeFolderMode,
+          std::string* refused)
 {
     const auto fail = [&error](int why) {
         error = why;
@@ -78,6 +106,7 @@ bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target
     };
     if (path.empty()) return fail(ENOENT);
     FdGuard folder(OpenStart(path.front() == '/'));
+    WalkedPath walked(path.front() == '/');
     std::deque<std::string> names;
     PutBefore(names, path);
     int hops = 0;
@@ -88,7 +117,10 @@ bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target
         const bool last = names.empty();
         if (name == "." || name == "..") {
             if (last) return fail(EISDIR);
-            if (name == "..") folder.Reset(::openat(folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (name == "..") {
+                folder.Reset(::openat(folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                walked.Leave();
+            }
             continue;
         }
         struct stat st{};
@@ -100,10 +132,16 @@ bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target
             struct stat where{};
             if (::fstat(folder.Get(), &where) != 0) return fail(errno);
             if (++hops > kMaxLinkHops) return fail(ELOOP);
-            if (!MayFollow(st, where)) return fail(EACCES);
+            if (!MayFollow(st, where)) {
+                if (refused != nullptr) *refused = walked.Of(name);
+                return fail(EACCES);
+            }
             std::string text;
             if (!ReadLink(folder.Get(), name, static_cast<std::size_t>(st.st_size), text)) return fail(errno);
-            if (text.front() == '/') folder.Reset(OpenStart(true));
+            if (text.front() == '/') {
+                folder.Reset(OpenStart(true));
+                walked.Restart();
+            }
             PutBefore(names, text);
             continue;
         }
@@ -114,9 +152,26 @@ bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target
         }
         if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
         folder.Reset(::openat(folder.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        walked.Enter(name);
     }
     // "/" alone, or "." and ".." to the end.
     return fail(EISDIR);
+}
+
+} // namespace
+
+bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target, int& error, int makeFolderMode)
+{
+    return Walk(path, followLast, target, error, makeFolderMode, nullptr);
+}
+
+std::string FindRefusedLink(const std::string& path, bool followLast)
+{
+    SaveTarget target;
+    int error = 0;
+    std::string refused;
+    if (Walk(path, followLast, target, error, -1, &refused) || error != EACCES) return std::string();
+    return refused;
 }
 
 bool IsRefusedLink(int folder, const std::string& name)

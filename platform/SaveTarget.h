@@ -34,6 +34,12 @@ struct SaveTarget {
 [[nodiscard]] bool FindSaveTarget(const std::string& path, bool followLast, SaveTarget& target, int& error,
                                   int makeFolderMode = -1);
 
+// The path of the link at which the walk of FindSaveTarget (without making
+// folders) stops because the rule refuses it, as the walk reached it: the
+// folders it passed, links followed, and the link's name. Empty where the
+// walk stops for any other reason, or does not stop.
+[[nodiscard]] std::string FindRefusedLink(const std::string& path, bool followLast);
+
 // Whether the name in the folder is a symlink that the rule above does not
 // let the saver follow.
 [[nodiscard]] bool IsRefusedLink(int folder, const std::string& name);

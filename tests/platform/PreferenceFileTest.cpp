@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -431,6 +433,188 @@ TEST_F(PreferenceFileTest, ASaveThatCannotHaveTheLockFailsAndWritesNothing)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// An empty file with the mode; 0 when made.
+int EmptyFile(const std::string& path, mode_t mode)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    ::close(fd);
+    return ::chmod(path.c_str(), mode);
+}
+
+// Opens the file (made 0600 where missing, with the extra flags) and locks
+// it as another instance's save would; the descriptor, or -1.
+int LockedFile(const std::string& path, int flags = 0)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | flags, 0600);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Loads the file, sets A to 1 and saves it, as an instance's run would:
+// whether it saved; error (and stderr) says why not.
+bool SaveAChange(const std::string& path, std::string& error)
+{
+    platform::PreferenceFile file(path);
+    if (file.Load() != platform::PreferenceFile::LoadResult::Loaded) {
+        error = "not loaded";
+        return false;
+    }
+    file.SetInt("A", 1);
+    if (file.Save(&error)) return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+}
+
+// A save, in a child, that must give up because another instance holds the
+// lock past the bound: 0 when it did, and said so.
+int SaveThatMustWaitInVain(const std::string& path)
+{
+    std::string error;
+    if (SaveAChange(path, error)) return 2;
+    return error.find("another program is saving it and does not finish") != std::string::npos ? 0 : 3;
+}
+
+// Two of the user's own instances take turns whatever stands at the lock's
+// name in the user's own folder: where it is not the user's private file, the
+// name with the user's id stands in for it for both. Here another instance
+// holds that one past the bound, so each row's save gives up, says so and
+// writes nothing, and the entry at the first name stays as it was. The rows'
+// saves run at once, in children, so that they share one wait. As root the
+// saver is another user, whose folder holds a file a run as root left there.
+TEST_F(PreferenceFileTest, InstancesTakeTurnsWhateverStandsAtTheLocksName)
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0755), 0);
+    const auto file = [](mode_t mode) {
+        return [mode](const std::string& lock) { return EmptyFile(lock, mode); };
+    };
+    const struct {
+        const char* name;
+        std::function<int(const std::string&)> put; // 0 when done
+        mode_t type;
+        bool roots; // root's, not the user's: set up only as root
+    } rows[] = {
+        {"the user's own lock file that others may read", file(0644), S_IFREG, false},
+        {"the user's own lock file that the group may read", file(0640), S_IFREG, false},
+        {"a file that a run as root left there", file(0600), S_IFREG, true},
+        {"a folder", [](const std::string& lock) { return ::mkdir(lock.c_str(), 0700); }, S_IFDIR, false},
+        {"a pipe", [](const std::string& lock) { return ::mkfifo(lock.c_str(), 0600); }, S_IFIFO, false},
+        {"a link to a private file elsewhere",
+            [](const std::string& lock) {
+                const std::string elsewhere = lock + ".elsewhere";
+                return EmptyFile(elsewhere, 0600) == 0 ? ::symlink(elsewhere.c_str(), lock.c_str()) : -1;
+            },
+            S_IFLNK, false},
+    };
+    std::vector<int> held;
+    std::vector<std::pair<std::string, pid_t>> saves;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
+        if (r.roots && !root) continue;
+        const fs::path folder = m_folder / ("row" + std::to_string(i));
+        const std::string path = (folder / "preferences.ini").string();
+        const std::string lock = path + ".lock";
+        const std::string second = lock + "-" + std::to_string(user);
+        WriteText(path, "[Preferences]\nA=0\n");
+        ASSERT_EQ(r.put(lock), 0) << r.name;
+        held.push_back(LockedFile(second));
+        ASSERT_GE(held.back(), 0) << r.name;
+        if (root) {
+            for (const std::string& name : {folder.string(), path, second, lock + ".elsewhere", lock}) {
+                if (name == lock && r.roots) continue;
+                const int given = ::lchown(name.c_str(), user, user);
+                if (test::PowerRefused(given)) GTEST_SKIP() << "root may not give a file away here";
+                ASSERT_TRUE(given == 0 || errno == ENOENT) << name;
+            }
+        }
+        saves.emplace_back(r.name, test::StartChild([&, path] {
+            // The locks this test holds are not the child's to hold.
+            for (const int fd : held) ::close(fd);
+            if (root && test::BecomeUser(user) != 0) return test::kChildPowerRefused;
+            return SaveThatMustWaitInVain(path);
+        }));
+    }
+    for (const auto& [name, child] : saves) {
+        SCOPED_TRACE(name);
+        const int status = test::WaitForChild(child, std::chrono::seconds(20));
+        if (test::ChildPowerRefused(status)) GTEST_SKIP() << "root may not become another user here";
+        EXPECT_TRUE(test::ChildSucceeded(status)) << test::StatusText(status);
+    }
+    for (const int fd : held) ::close(fd);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
+        if (r.roots && !root) continue;
+        SCOPED_TRACE(r.name);
+        const std::string path = (m_folder / ("row" + std::to_string(i)) / "preferences.ini").string();
+        EXPECT_EQ(ReadText(path), "[Preferences]\nA=0\n");
+        struct stat st{};
+        ASSERT_EQ(::lstat((path + ".lock").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, r.type);
+    }
+}
+
+// A lock file deleted or replaced while a save waits for it: the save, once it
+// has the lock of the file it waited for, finds that file gone from the name
+// and takes the lock of the one there now, which another instance holds past
+// the bound. Each save is let on only once it has opened the lock file (an
+// inotify watch sees it), so that it waits on the file that then leaves.
+TEST_F(PreferenceFileTest, ALockFileDeletedOrReplacedWhileASaveWaitsIsTakenAgainAtItsName)
+{
+    const struct {
+        const char* name;
+        std::function<int(const std::string&)> change; // the new holder's descriptor, or -1
+    } rows[] = {
+        {"deleted, and made again by another instance",
+            [](const std::string& lock) { return ::unlink(lock.c_str()) == 0 ? LockedFile(lock, O_EXCL) : -1; }},
+        {"replaced by another program that locks the new one",
+            [](const std::string& lock) {
+                const int fd = LockedFile(lock + ".new");
+                return fd >= 0 && ::rename((lock + ".new").c_str(), lock.c_str()) == 0 ? fd : -1;
+            }},
+    };
+    std::vector<int> held;
+    std::vector<std::pair<std::string, pid_t>> saves;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
+        SCOPED_TRACE(r.name);
+        const std::string path = (m_folder / ("row" + std::to_string(i)) / "preferences.ini").string();
+        const std::string lock = path + ".lock";
+        WriteText(path, "[Preferences]\nA=0\n");
+        const int first = LockedFile(lock);
+        ASSERT_GE(first, 0);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, lock.c_str(), IN_OPEN), 0);
+        saves.emplace_back(r.name, test::StartChild([&, path] {
+            // The locks this test holds are not the child's to hold.
+            for (const int fd : held) ::close(fd);
+            ::close(first);
+            return SaveThatMustWaitInVain(path);
+        }));
+        pollfd opened{watch, POLLIN, 0};
+        ASSERT_EQ(::poll(&opened, 1, 10000), 1) << "the save never opened the lock file";
+        ::close(watch);
+        held.push_back(r.change(lock));
+        ASSERT_GE(held.back(), 0);
+        // The first holder is done: the save has the lock of a file no longer at the name.
+        ::close(first);
+    }
+    for (const auto& [name, child] : saves) {
+        SCOPED_TRACE(name);
+        const int status = test::WaitForChild(child, std::chrono::seconds(20));
+        EXPECT_TRUE(test::ChildSucceeded(status)) << test::StatusText(status);
+    }
+    for (const int fd : held) ::close(fd);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(ReadText((m_folder / ("row" + std::to_string(i)) / "preferences.ini").string()), "[Preferences]\nA=0\n");
+    }
+}
+
 // A program of another user's, run in a child that holds on (its locks with
 // it) until the object goes: its step's answer comes through a pipe.
 class OtherUsersProgram {
@@ -475,7 +659,7 @@ private:
 
 // Only the user's own programs can hold up the user's save, in any folder
 // the user may write and enter: another user who may read the folder, or
-// who put something at the lock's name in a folder anyone may write, holds
+// who put something at the lock's names in a folder anyone may write, holds
 // nothing up, and a folder the user may not read saves all the same. Root
 // sets each case up; the save runs as another user in a child with a
 // deadline.
@@ -506,6 +690,11 @@ TEST_F(PreferenceFileTest, OnlyTheUsersOwnProgramsCanHoldUpTheSave)
             [&] { return lockAs(lock, O_RDWR | O_CREAT, LOCK_EX); }},
         {"the user's own lock file, which another user may read and locks", 0755, kUser, true,
             [&] { return lockAs(lock, O_RDONLY, LOCK_SH); }},
+        {"another user's files at both of the lock's names, locked", 01777, 0, false,
+            [&] {
+                return lockAs(lock, O_RDWR | O_CREAT, LOCK_EX) + lockAs(lock + "-" + std::to_string(kUser),
+                                                                     O_RDWR | O_CREAT, LOCK_EX);
+            }},
         {"another user's link at the lock's name", 01777, 0, false,
             [&] { return ::symlink(elsewhere.c_str(), lock.c_str()) == 0 ? 0 : 1; }},
         {"a folder the user may write and enter but not read", 0300, kUser, false, [] { return 0; }},
@@ -531,13 +720,8 @@ TEST_F(PreferenceFileTest, OnlyTheUsersOwnProgramsCanHoldUpTheSave)
         const int status = test::ChildStatus(
             [&] {
                 if (test::BecomeUser(kUser) != 0) return test::kChildPowerRefused;
-                platform::PreferenceFile file(path);
-                if (file.Load() != platform::PreferenceFile::LoadResult::Loaded) return 1;
-                file.SetInt("A", 1);
                 std::string error;
-                if (file.Save(&error)) return 0;
-                std::fprintf(stderr, "%s\n", error.c_str());
-                return 2;
+                return SaveAChange(path, error) ? 0 : 2;
             },
             std::chrono::seconds(20));
         if (test::ChildPowerRefused(status)) GTEST_SKIP() << "root may not become another user here";
@@ -598,19 +782,42 @@ TEST_F(PreferenceFileTest, NothingOfTheFileGoesThroughALinkThatTheSaveWalkRefuse
         fs::create_symlink(target, link);
         return ::lchown(link.c_str(), kOther, kOther);
     };
-    // A planted "config" link to the root-only folder: no folder is made in it.
+    const std::string refused = "is another user's, in a folder anyone may write, and such a link is not followed";
+    // Planted links to the root-only folder at a folder of the path: no folder
+    // is made in it, and the user is told which link stops the way (where it
+    // lies, links of the user's own followed) and why.
     const int planted = plant(hidden, shared / "config");
     if (test::PowerRefused(planted)) GTEST_SKIP() << "root may not give a link away here";
     ASSERT_EQ(planted, 0);
-    {
-        platform::PreferenceFile file((shared / "config" / "kq52-editor" / "preferences.ini").string());
+    ASSERT_EQ(plant(hidden, shared / "kq52-editor"), 0);
+    fs::create_symlink(shared, m_folder / "mine");
+    const fs::path lies = fs::canonical(shared);
+    const struct {
+        const char* name;
+        fs::path path;
+        fs::path link;
+    } refusals[] = {
+        {"at the folder that holds the settings folder", shared / "config" / "kq52-editor" / "preferences.ini",
+            lies / "config"},
+        {"at the settings folder", shared / "kq52-editor" / "preferences.ini", lies / "kq52-editor"},
+        {"reached through a link of the user's own", m_folder / "mine" / "kq52-editor" / "preferences.ini",
+            lies / "kq52-editor"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const std::string why = "the link " + r.link.string() + " on its way " + refused;
+        platform::PreferenceFile file(r.path.string());
         EXPECT_EQ(file.Load(), platform::PreferenceFile::LoadResult::Damaged);
         EXPECT_TRUE(file.IsUnread());
+        ASSERT_EQ(file.Problems().size(), 1u);
+        EXPECT_EQ(file.Problems()[0].what, "cannot be reached: " + why);
         file.SetString("Level Meter", "on");
         std::string error;
         EXPECT_FALSE(file.Save(&error));
-        EXPECT_NE(error.find("cannot be reached"), std::string::npos) << error;
+        EXPECT_EQ(error, "The preference file " + r.path.string() + " cannot be reached: " + why
+            + ", so nothing is written.");
         EXPECT_FALSE(fs::exists(hidden / "kq52-editor"));
+        EXPECT_FALSE(fs::exists(hidden / "preferences.ini"));
     }
     // A planted link at the file's own name, to a root-only file that reads
     // as damaged: it is not read, and no copy of it is kept.
@@ -622,15 +829,13 @@ TEST_F(PreferenceFileTest, NothingOfTheFileGoesThroughALinkThatTheSaveWalkRefuse
         EXPECT_FALSE(file.GetInt("Token"));
         ASSERT_EQ(file.Problems().size(), 1u);
         // The folder is fine: the user is told of the link, and why.
-        const std::string refused = "the link at its name is another user's, in a folder anyone may write, and such"
-                                    " a link is not followed";
-        EXPECT_EQ(file.Problems()[0].what, "cannot be reached: " + refused);
+        EXPECT_EQ(file.Problems()[0].what, "cannot be reached: the link at its name " + refused);
         EXPECT_EQ(file.KeptPath(), "");
         file.SetString("Level Meter", "on");
         std::string error;
         EXPECT_FALSE(file.Save(&error));
-        EXPECT_EQ(error, "The preference file " + (shared / "preferences.ini").string() + " cannot be reached: "
-            + refused + ", so nothing is written.");
+        EXPECT_EQ(error, "The preference file " + (shared / "preferences.ini").string()
+            + " cannot be reached: the link at its name " + refused + ", so nothing is written.");
         EXPECT_FALSE(fs::exists(shared / "preferences.ini.damaged"));
         EXPECT_EQ(ReadText(secret.string()), "[Preferences]\nToken=42\nstray\n");
     }
@@ -661,26 +866,33 @@ TEST_F(PreferenceFileTest, TheKeptCopyTakesAFreeNameOfItsOwnWithTheFilesMode)
 }
 
 // The settings go under $XDG_CONFIG_HOME only when it is an absolute name: a
-// relative one is invalid there and would follow the working folder.
+// relative one is invalid there and would follow the working folder. No
+// trailing slash of a folder shows as "//" in the path.
 TEST(PreferenceFilePathTest, DefaultPathFollowsAnAbsoluteConfigHomeOnly)
 {
     const struct {
         const char* name;
         const char* configHome;
+        const char* home;
         std::string path;
     } cases[] = {
-        {"an absolute config home", "/config/home", "/config/home/kq52-editor/preferences.ini"},
-        {"a relative config home", "rel/cfg", "/home/me/.config/kq52-editor/preferences.ini"},
-        {"the working folder", ".", "/home/me/.config/kq52-editor/preferences.ini"},
-        {"a tilde the shell did not expand", "~/cfg", "/home/me/.config/kq52-editor/preferences.ini"},
-        {"an empty config home", "", "/home/me/.config/kq52-editor/preferences.ini"},
-        {"no config home", nullptr, "/home/me/.config/kq52-editor/preferences.ini"},
+        {"an absolute config home", "/config/home", "/home/me", "/config/home/kq52-editor/preferences.ini"},
+        {"a relative config home", "rel/cfg", "/home/me", "/home/me/.config/kq52-editor/preferences.ini"},
+        {"the working folder", ".", "/home/me", "/home/me/.config/kq52-editor/preferences.ini"},
+        {"a tilde the shell did not expand", "~/cfg", "/home/me", "/home/me/.config/kq52-editor/preferences.ini"},
+        {"an empty config home", "", "/home/me", "/home/me/.config/kq52-editor/preferences.ini"},
+        {"no config home", nullptr, "/home/me", "/home/me/.config/kq52-editor/preferences.ini"},
+        {"a config home ending in a slash", "/config/home/", "/home/me", "/config/home/kq52-editor/preferences.ini"},
+        {"a config home ending in slashes", "/config/home///", "/home/me", "/config/home/kq52-editor/preferences.ini"},
+        {"the root as the config home", "/", "/home/me", "/kq52-editor/preferences.ini"},
+        {"a home ending in a slash", nullptr, "/home/me/", "/home/me/.config/kq52-editor/preferences.ini"},
+        {"the root as the home", nullptr, "/", "/.config/kq52-editor/preferences.ini"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::ScopedEnvironment environment;
         environment.Set("XDG_CONFIG_HOME", c.configHome);
-        environment.Set("HOME", "/home/me");
+        environment.Set("HOME", c.home);
         EXPECT_EQ(platform::PreferenceFile::DefaultPath(), c.path);
     }
 }

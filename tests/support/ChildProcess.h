@@ -20,16 +20,21 @@ namespace test {
 // The wait status of a child killed at its deadline.
 inline constexpr int kChildTimedOut = -2;
 
-// Runs the step in a child and answers the child's wait status (its exit
-// code is the step's answer), -1 when there was no child, or kChildTimedOut
-// when it had not ended by the deadline (it is killed then).
-inline int ChildStatus(const std::function<int()>& step,
-                       std::optional<std::chrono::steady_clock::duration> deadline = std::nullopt)
+// Starts the step in a child, whose exit code is the step's answer; the
+// child's id, or -1 when there was none.
+inline pid_t StartChild(const std::function<int()>& step)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         ::_exit(step());
     }
+    return child;
+}
+
+// The child's wait status, -1 when there was no child, or kChildTimedOut when
+// it had not ended by the deadline (it is killed then).
+inline int WaitForChild(pid_t child, std::optional<std::chrono::steady_clock::duration> deadline = std::nullopt)
+{
     if (child < 0) {
         return -1;
     }
@@ -47,6 +52,15 @@ inline int ChildStatus(const std::function<int()>& step,
         std::this_thread::yield();
     }
     return status;
+}
+
+// Runs the step in a child and answers the child's wait status (its exit
+// code is the step's answer), -1 when there was no child, or kChildTimedOut
+// when it had not ended by the deadline (it is killed then).
+inline int ChildStatus(const std::function<int()>& step,
+                       std::optional<std::chrono::steady_clock::duration> deadline = std::nullopt)
+{
+    return WaitForChild(StartChild(step), deadline);
 }
 
 inline std::string StatusText(int status)

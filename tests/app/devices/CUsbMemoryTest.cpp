@@ -61,6 +61,9 @@ TEST(UsbMemoryFolderTest, TheDefaultFolderFollowsTheDataHomeAndNeverTheWorkingFo
         {"an absolute data home", "/data/home", "/home/me", "/data/home/kq52-editor/usb-memory"},
         // A relative data home is ignored, as the XDG rules ask.
         {"a relative data home", "relative", "/home/me", "/home/me/.local/share/kq52-editor/usb-memory"},
+        // A trailing slash would show in every path as "//".
+        {"a data home ending in slashes", "/data/home//", "/home/me", "/data/home/kq52-editor/usb-memory"},
+        {"a HOME ending in a slash", nullptr, "/home/me/", "/home/me/.local/share/kq52-editor/usb-memory"},
         {"no data home", nullptr, "/home/me", "/home/me/.local/share/kq52-editor/usb-memory"},
         {"a relative HOME", nullptr, "me", account + "/.local/share/kq52-editor/usb-memory"},
         {"no HOME", nullptr, nullptr, account + "/.local/share/kq52-editor/usb-memory"},
