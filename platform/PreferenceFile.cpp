@@ -522,8 +522,9 @@ bool PreferenceFile::Save(std::string* error)
     SaveLock lock(target.folder.Get(), target.leaf);
     for (bool written = false;;) {
         if (!lock.Take()) {
-            return fail(written ? "was written, but its lock file was replaced meanwhile and another program is"
-                                  " saving it and does not finish, so the settings changed in this run may be lost."
+            return fail(written ? "was written, but its lock file was deleted or replaced meanwhile and another"
+                                  " program is saving it and does not finish, so the settings changed in this run"
+                                  " may be lost."
                                 : "cannot be saved: another program is saving it and does not finish, so nothing"
                                   " is written.");
         }
