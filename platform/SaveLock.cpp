@@ -55,29 +55,30 @@ SaveLock::SaveLock(int folder, const std::string& file)
 bool SaveLock::Take()
 {
     while (m_name == nullptr || !IsHeld()) {
-        if (OpenLockFile() == Opened::NoLock) return true;
+        if (!OpenLockFile()) return true;
         // The wait stays on the file opened, even should it leave its name
         // meanwhile: whoever holds it is saving now, and goes first.
         while (::flock(m_fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                // A file system without locks has none to wait for.
-                m_fd.Reset(-1);
-                m_name = nullptr;
-                return true;
+            // A file system without locks has none to wait for.
+            const bool noLocks = errno != EWOULDBLOCK && errno != EINTR;
+            if (noLocks || std::chrono::steady_clock::now() >= m_deadline) {
+                Release();
+                return noLocks;
             }
-            if (std::chrono::steady_clock::now() >= m_deadline) return Release();
             std::this_thread::sleep_for(kLockPoll);
         }
-        if (std::chrono::steady_clock::now() >= m_deadline && !IsHeld()) return Release();
+        if (std::chrono::steady_clock::now() >= m_deadline && !IsHeld()) {
+            Release();
+            return false;
+        }
     }
     return true;
 }
 
-bool SaveLock::Release()
+void SaveLock::Release()
 {
     m_fd.Reset(-1);
     m_name = nullptr;
-    return false;
 }
 
 bool SaveLock::IsHeld() const
@@ -94,18 +95,17 @@ bool SaveLock::IsHeld() const
     return errno != ENOENT;
 }
 
-SaveLock::Opened SaveLock::OpenLockFile()
+bool SaveLock::OpenLockFile()
 {
-    m_fd.Reset(-1);
-    m_name = nullptr;
+    Release();
     for (const std::string* name : {&m_first, &m_second}) {
         m_fd.Reset(OpenPrivateFile(m_folder, *name, true));
         if (m_fd.Get() >= 0) {
             m_name = name;
-            return Opened::Lock;
+            return true;
         }
     }
-    return Opened::NoLock;
+    return false;
 }
 
 bool SaveLock::IsAtItsName() const

@@ -45,12 +45,12 @@ public:
     [[nodiscard]] bool IsHeld() const;
 
 private:
-    enum class Opened { Lock, NoLock };
-    // Opens the first name that can be had, made where missing.
-    [[nodiscard]] Opened OpenLockFile();
+    // Opens the first name that can be had, made where missing; false when
+    // neither can be.
+    [[nodiscard]] bool OpenLockFile();
     [[nodiscard]] bool IsAtItsName() const;
-    // Lets go of the lock file; false, for a take that failed.
-    bool Release();
+    // Lets go of the lock file, if any.
+    void Release();
 
     int m_folder;
     std::string m_first;  // the file's name with ".lock"

@@ -68,10 +68,6 @@ bool LookUp(int folder, const std::string& name, int makeFolderMode, struct stat
     return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-} // namespace
-
-namespace {
-
 // The folders a walk has passed, as a path: where a refused link lies.
 class WalkedPath {
 public:
