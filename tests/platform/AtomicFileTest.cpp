@@ -99,7 +99,9 @@ TEST_F(AtomicFileTest, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowed
         // Nothing written anywhere: the file stays, no file is made where it
         // was missing, and no temporary is left.
         EXPECT_EQ(NamesIn(hidden), c.dangling ? std::vector<std::string>{} : std::vector<std::string>{"secret"});
-        if (!c.dangling) EXPECT_EQ(ReadText(secret.string()), "SECRET");
+        if (!c.dangling) {
+            EXPECT_EQ(ReadText(secret.string()), "SECRET");
+        }
         EXPECT_EQ(NamesIn(shared), std::vector<std::string>{link.filename().string()});
     }
 }
@@ -122,7 +124,9 @@ TEST_F(AtomicFileTest, AChainOfLinksIsFollowedAsFarAsTheKernelFollowsOne)
         int error = 0;
         EXPECT_EQ(Save(next, error), links <= 40);
         EXPECT_EQ(ReadText(target.string()), links <= 40 ? kProject : "OLD");
-        if (links > 40) EXPECT_EQ(error, ELOOP);
+        if (links > 40) {
+            EXPECT_EQ(error, ELOOP);
+        }
     }
 }
 

@@ -758,7 +758,9 @@ TEST_F(DriveFolderTest, ASaveWithReplaceReplacesTheEntryAtTheName)
                     // Where root may not give them away, it may not become nobody either.
                     for (const fs::path& path : {folder, name}) {
                         const int given = ::chown(path.c_str(), kNobody, kNobody);
-                        if (!test::PowerRefused(given)) ASSERT_EQ(given, 0);
+                        if (!test::PowerRefused(given)) {
+                            ASSERT_EQ(given, 0);
+                        }
                     }
                 }
             },

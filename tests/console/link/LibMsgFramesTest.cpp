@@ -168,7 +168,9 @@ TEST(LibMsgParser, BrokenOrHostileMessagesAreRefused)
         SCOPED_TRACE(kind);
         EXPECT_EQ(libmsg::MaxEntrySize(kind) > 0, libmsg::IsLibraryKind(kind) || kind == 64 || kind == 66 || kind == 68);
         // Every entry this program writes can travel.
-        if (libmsg::IsLibraryKind(kind)) EXPECT_LE(lib::LargestEntrySize(kind), libmsg::MaxEntrySize(kind));
+        if (libmsg::IsLibraryKind(kind)) {
+            EXPECT_LE(lib::LargestEntrySize(kind), libmsg::MaxEntrySize(kind));
+        }
     }
     for (const auto& c : lengths) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", packed length " << c.packed);
