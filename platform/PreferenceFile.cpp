@@ -328,6 +328,26 @@ void KeepTrailingCarriageReturns(GKeyFile* file)
     g_strfreev(groups);
 }
 
+// Why the save cannot go on when the lock was not taken; empty when it was.
+// written: whether an earlier round of the save wrote the file.
+std::string WhyNoLock(SaveLock::TakeResult taken, bool written)
+{
+    switch (taken) {
+    case SaveLock::TakeResult::Taken:
+        return std::string();
+    case SaveLock::TakeResult::Busy:
+        return written ? "was written, but its lock file was deleted or replaced meanwhile and another program is"
+                         " saving it and does not finish, so the settings changed in this run may be lost."
+                       : "cannot be saved: another program is saving it and does not finish, so nothing is written.";
+    case SaveLock::TakeResult::Unsteady:
+        break;
+    }
+    return written ? "was written, but its lock file was deleted or replaced meanwhile, again and again until the"
+                     " save gave up, so the settings changed in this run may be lost."
+                   : "cannot be saved: its lock file was deleted or replaced again and again until the save gave"
+                     " up, so nothing is written.";
+}
+
 using OptionalText = std::optional<std::string>;
 using KeyName = std::pair<std::string, std::string>;
 
@@ -516,18 +536,15 @@ bool PreferenceFile::Save(std::string* error)
     }
     // One instance at a time reads the file again and replaces it. A lock
     // that stopped counting while this save wrote (its file deleted or
-    // replaced) may have let another instance in, which then read the file
-    // before this write: the save goes round again, so that the file ends
-    // with the changes of both.
+    // replaced) may have let another instance in: the save goes round again,
+    // reads the file as it then stands and writes its changes into it. That
+    // keeps a change the other instance wrote before this round's read, but
+    // not one it wrote and this save's write then replaced: the round reads
+    // back this save's own bytes. Every round takes the lock within the
+    // lock's one bound, so the whole save ends there.
     SaveLock lock(target.folder.Get(), target.leaf);
     for (bool written = false;;) {
-        if (!lock.Take()) {
-            return fail(written ? "was written, but its lock file was deleted or replaced meanwhile and another"
-                                  " program is saving it and does not finish, so the settings changed in this run"
-                                  " may be lost."
-                                : "cannot be saved: another program is saving it and does not finish, so nothing"
-                                  " is written.");
-        }
+        if (const std::string why = WhyNoLock(lock.Take(), written); !why.empty()) return fail(why);
         // The file may have changed since it was read: the user's edits stay,
         // the program's changed keys are written over them.
         const FileRead now = ReadAt(target);

@@ -67,11 +67,12 @@ public:
     // under a name nothing takes, with the mode of the file they were read
     // from; where they cannot be, or the file cannot be read at all, nothing
     // is written. One program at a time reads the file again and replaces
-    // it: the save holds an advisory lock meanwhile on a private file of the
-    // user's beside it (SaveLock.h: its name with ".lock", else with
+    // it: the save holds an advisory lock meanwhile on a file of the user's
+    // own beside it (SaveLock.h: its name with ".lock", else with
     // ".lock-UID"), waits a few seconds at most for another's, and fails
-    // when it cannot have it; should the lock stop counting while the save
-    // writes, the save goes round again. A link on the path that the save
+    // when it cannot have it by then; should the lock stop counting while
+    // the save writes, the save goes round again, within the same few
+    // seconds. A link on the path that the save
     // walk refuses is named in the error, with why. Makes the folder when
     // needed, through the same walk as the save;
     // false (with a sentence that names the file and the reason in error, and

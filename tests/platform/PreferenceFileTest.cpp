@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -478,52 +480,161 @@ int SaveThatMustWaitInVain(const std::string& path)
     return error.find("another program is saving it and does not finish") != std::string::npos ? 0 : 3;
 }
 
+// A lock file that another program of the user's replaces over and over
+// while a save runs: the save, its rounds included, ends at the lock's bound,
+// and where it gives up (before a write or after one) it says that the lock
+// file kept changing, not that another program is saving (none holds the
+// lock). A file of many keys makes each round long enough to be caught by a
+// replacement.
+TEST_F(PreferenceFileTest, ALockFileReplacedOverAndOverEndsTheSaveAtItsBound)
+{
+    std::string text = "[Preferences]\nA=0\n";
+    for (int i = 0; i < 5000; ++i) text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    WriteFile(text);
+    const std::string lock = m_path + ".lock";
+    const std::string fresh = lock + ".new";
+    const pid_t replacer = test::StartChild([&] {
+        // Stops by itself, should the test not stop it.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            const int fd = ::open(fresh.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0 || ::rename(fresh.c_str(), lock.c_str()) != 0) return 1;
+            ::close(fd);
+        }
+        return 0;
+    });
+    ASSERT_GT(replacer, 0);
+    const int status = test::ChildStatus(
+        [&] {
+            std::string error;
+            if (SaveAChange(m_path, error)) return 0;
+            // Given up before a write, or after one (which the lock file left meanwhile).
+            const bool saysWhy = error.find("again and again until the save gave up") != std::string::npos &&
+                                 error.find("another program") == std::string::npos;
+            return saysWhy ? 0 : 2;
+        },
+        std::chrono::seconds(20));
+    ::kill(replacer, SIGKILL);
+    (void)test::WaitForChild(replacer);
+    EXPECT_TRUE(test::ChildSucceeded(status)) << test::StatusText(status);
+    // Saved whole, or not at all.
+    const std::string now = ReadFile();
+    EXPECT_TRUE(now == text || now == std::string(text).replace(text.find("A=0"), 3, "A=1")) << now.substr(0, 40);
+}
+
+// A program of the user's (another instance, or another user's program where
+// the user is not this process's), run in a child that holds on (its locks
+// with it) until the object goes: its step's answer comes through a pipe.
+class UsersProgram {
+public:
+    UsersProgram(uid_t user, const std::function<int()>& step)
+    {
+        int answer[2];
+        if (::pipe(answer) != 0 || ::pipe(m_release) != 0) return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(answer[0]);
+            ::close(m_release[1]);
+            int code = ::geteuid() == user ? 0 : test::BecomeUser(user);
+            if (code == 0) code = step();
+            const char byte = static_cast<char>(code);
+            char ignored = 0;
+            if (::write(answer[1], &byte, 1) == 1) (void)::read(m_release[0], &ignored, 1);
+            ::_exit(0);
+        }
+        ::close(answer[1]);
+        ::close(m_release[0]);
+        char byte = 1;
+        if (m_child > 0 && ::read(answer[0], &byte, 1) == 1) m_answer = static_cast<unsigned char>(byte);
+        ::close(answer[0]);
+    }
+    ~UsersProgram()
+    {
+        // A byte, not the end of the pipe: a program started later holds a
+        // copy of this end.
+        (void)!::write(m_release[1], "x", 1);
+        ::close(m_release[1]);
+        if (m_child > 0) (void)::waitpid(m_child, nullptr, 0);
+    }
+    UsersProgram(const UsersProgram&) = delete;
+    UsersProgram& operator=(const UsersProgram&) = delete;
+
+    // The step's answer: 0 done, test::kChildPowerRefused, or its failure.
+    [[nodiscard]] int Answer() const { return m_answer; }
+
+private:
+    int m_release[2] = {-1, -1};
+    pid_t m_child = -1;
+    int m_answer = -1;
+};
+
 // Two of the user's own instances take turns whatever stands at the lock's
-// name in the user's own folder: where it is not the user's private file, the
-// name with the user's id stands in for it for both. Here another instance
-// holds that one past the bound, so each row's save gives up, says so and
-// writes nothing, and the entry at the first name stays as it was. The rows'
-// saves run at once, in children, so that they share one wait. As root the
-// saver is another user, whose folder holds a file a run as root left there.
-TEST_F(PreferenceFileTest, InstancesTakeTurnsWhateverStandsAtTheLocksName)
+// names in the user's own folder, whatever the modes of the user's files
+// there, even when a mode changes while one instance holds the lock: a file
+// of the user's own at the first name is the one, and put back to 0600 where
+// it has no other name; where the first name holds anything else, the name
+// with the user's id stands in. In each row another instance holds the one
+// past the bound (the modes change once it has it), so the save gives up,
+// says so and writes nothing, and the entry at the first name stays. The
+// rows' saves run at once, in children, so that they share one wait. As root
+// the saver and the holder are another user, whose folder holds a file a run
+// as root left there.
+TEST_F(PreferenceFileTest, InstancesTakeTurnsWhateverStandsAtTheLocksNamesAndWhateverTheirModes)
 {
     const bool root = ::geteuid() == 0;
     const uid_t user = root ? 65534 : ::geteuid();
     ASSERT_EQ(::chmod(m_folder.c_str(), 0755), 0);
-    const auto file = [](mode_t mode) {
-        return [mode](const std::string& lock) { return EmptyFile(lock, mode); };
-    };
+    const auto file = [](const std::string& name) { return EmptyFile(name, 0600); };
+    const auto nothing = [](const std::string&) { return 0; };
+    using Mode = std::optional<mode_t>; // none: left as it is
     const struct {
         const char* name;
-        std::function<int(const std::string&)> put; // 0 when done
-        mode_t type;
-        bool roots; // root's, not the user's: set up only as root
+        std::function<int(const std::string&)> first; // what stands at the first name: 0 when put
+        std::function<int(const std::string&)> second;
+        bool holdsSecond; // the other instance holds the stand-in, not the first name's file
+        Mode firstMode;   // the modes given once the other instance holds its file
+        Mode secondMode;
+        mode_t heldAfter; // the mode of the file held, once the save has looked at it
+        mode_t type;      // of the first name's entry
+        bool roots;       // root's file at the first name: set up only as root
     } rows[] = {
-        {"the user's own lock file that others may read", file(0644), S_IFREG, false},
-        {"the user's own lock file that the group may read", file(0640), S_IFREG, false},
-        {"a file that a run as root left there", file(0600), S_IFREG, true},
-        {"a folder", [](const std::string& lock) { return ::mkdir(lock.c_str(), 0700); }, S_IFDIR, false},
-        {"a pipe", [](const std::string& lock) { return ::mkfifo(lock.c_str(), 0600); }, S_IFIFO, false},
+        {"the user's own lock file, made 0644", file, nothing, false, 0644, {}, 0600, S_IFREG, false},
+        {"the user's own lock file, made 0640", file, nothing, false, 0640, {}, 0600, S_IFREG, false},
+        {"the user's own lock file, made 0604", file, nothing, false, 0604, {}, 0600, S_IFREG, false},
+        {"the user's own lock file, made 0000", file, nothing, false, 0000, {}, 0600, S_IFREG, false},
+        {"the user's own files at both names, made 0644", file, file, false, 0644, 0644, 0600, S_IFREG, false},
+        {"the user's own lock file with a second name elsewhere, made 0644",
+            [](const std::string& lock) {
+                const std::string elsewhere = lock + ".elsewhere";
+                return EmptyFile(elsewhere, 0600) == 0 ? ::link(elsewhere.c_str(), lock.c_str()) : -1;
+            },
+            nothing, false, 0644, {}, 0644, S_IFREG, false},
+        {"a file that a run as root left there, and the user's own stand-in made 0644", file, file, true, {}, 0644,
+            0600, S_IFREG, true},
+        {"a folder", [](const std::string& lock) { return ::mkdir(lock.c_str(), 0700); }, nothing, true, {}, {}, 0600,
+            S_IFDIR, false},
+        {"a pipe", [](const std::string& lock) { return ::mkfifo(lock.c_str(), 0600); }, nothing, true, {}, {}, 0600,
+            S_IFIFO, false},
         {"a link to a private file elsewhere",
             [](const std::string& lock) {
                 const std::string elsewhere = lock + ".elsewhere";
                 return EmptyFile(elsewhere, 0600) == 0 ? ::symlink(elsewhere.c_str(), lock.c_str()) : -1;
             },
-            S_IFLNK, false},
+            nothing, true, {}, {}, 0600, S_IFLNK, false},
     };
-    std::vector<int> held;
+    std::vector<std::unique_ptr<UsersProgram>> holders;
     std::vector<std::pair<std::string, pid_t>> saves;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const auto& r = rows[i];
         if (r.roots && !root) continue;
+        SCOPED_TRACE(r.name);
         const fs::path folder = m_folder / ("row" + std::to_string(i));
         const std::string path = (folder / "preferences.ini").string();
         const std::string lock = path + ".lock";
         const std::string second = lock + "-" + std::to_string(user);
         WriteText(path, "[Preferences]\nA=0\n");
-        ASSERT_EQ(r.put(lock), 0) << r.name;
-        held.push_back(LockedFile(second));
-        ASSERT_GE(held.back(), 0) << r.name;
+        ASSERT_EQ(r.first(lock), 0);
+        ASSERT_EQ(r.second(second), 0);
         if (root) {
             for (const std::string& name : {folder.string(), path, second, lock + ".elsewhere", lock}) {
                 if (name == lock && r.roots) continue;
@@ -532,9 +643,16 @@ TEST_F(PreferenceFileTest, InstancesTakeTurnsWhateverStandsAtTheLocksName)
                 ASSERT_TRUE(given == 0 || errno == ENOENT) << name;
             }
         }
+        const std::string held = r.holdsSecond ? second : lock;
+        holders.push_back(std::make_unique<UsersProgram>(user, [held] { return LockedFile(held) >= 0 ? 0 : 1; }));
+        if (holders.back()->Answer() == test::kChildPowerRefused) GTEST_SKIP() << "root may not become another user here";
+        ASSERT_EQ(holders.back()->Answer(), 0);
+        for (const auto& [name, mode] : {std::pair{lock, r.firstMode}, std::pair{second, r.secondMode}}) {
+            if (mode) {
+                ASSERT_EQ(::chmod(name.c_str(), *mode), 0) << name;
+            }
+        }
         saves.emplace_back(r.name, test::StartChild([&, path] {
-            // The locks this test holds are not the child's to hold.
-            for (const int fd : held) ::close(fd);
             if (root && test::BecomeUser(user) != 0) return test::kChildPowerRefused;
             return SaveThatMustWaitInVain(path);
         }));
@@ -545,7 +663,7 @@ TEST_F(PreferenceFileTest, InstancesTakeTurnsWhateverStandsAtTheLocksName)
         if (test::ChildPowerRefused(status)) GTEST_SKIP() << "root may not become another user here";
         EXPECT_TRUE(test::ChildSucceeded(status)) << test::StatusText(status);
     }
-    for (const int fd : held) ::close(fd);
+    holders.clear();
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const auto& r = rows[i];
         if (r.roots && !root) continue;
@@ -555,6 +673,9 @@ TEST_F(PreferenceFileTest, InstancesTakeTurnsWhateverStandsAtTheLocksName)
         struct stat st{};
         ASSERT_EQ(::lstat((path + ".lock").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & S_IFMT, r.type);
+        const std::string held = path + (r.holdsSecond ? ".lock-" + std::to_string(user) : ".lock");
+        ASSERT_EQ(::lstat(held.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, r.heldAfter);
     }
 }
 
@@ -615,48 +736,6 @@ TEST_F(PreferenceFileTest, ALockFileDeletedOrReplacedWhileASaveWaitsIsTakenAgain
     }
 }
 
-// A program of another user's, run in a child that holds on (its locks with
-// it) until the object goes: its step's answer comes through a pipe.
-class OtherUsersProgram {
-public:
-    OtherUsersProgram(uid_t user, const std::function<int()>& step)
-    {
-        int answer[2];
-        if (::pipe(answer) != 0 || ::pipe(m_release) != 0) return;
-        m_child = ::fork();
-        if (m_child == 0) {
-            ::close(answer[0]);
-            ::close(m_release[1]);
-            int code = test::BecomeUser(user);
-            if (code == 0) code = step();
-            const char byte = static_cast<char>(code);
-            char ignored = 0;
-            if (::write(answer[1], &byte, 1) == 1) (void)::read(m_release[0], &ignored, 1);
-            ::_exit(0);
-        }
-        ::close(answer[1]);
-        ::close(m_release[0]);
-        char byte = 1;
-        if (m_child > 0 && ::read(answer[0], &byte, 1) == 1) m_answer = static_cast<unsigned char>(byte);
-        ::close(answer[0]);
-    }
-    ~OtherUsersProgram()
-    {
-        ::close(m_release[1]);
-        if (m_child > 0) (void)::waitpid(m_child, nullptr, 0);
-    }
-    OtherUsersProgram(const OtherUsersProgram&) = delete;
-    OtherUsersProgram& operator=(const OtherUsersProgram&) = delete;
-
-    // The step's answer: 0 done, test::kChildPowerRefused, or its failure.
-    [[nodiscard]] int Answer() const { return m_answer; }
-
-private:
-    int m_release[2] = {-1, -1};
-    pid_t m_child = -1;
-    int m_answer = -1;
-};
-
 // Only the user's own programs can hold up the user's save, in any folder
 // the user may write and enter: another user who may read the folder, or
 // who put something at the lock's names in a folder anyone may write, holds
@@ -714,7 +793,7 @@ TEST_F(PreferenceFileTest, OnlyTheUsersOwnProgramsCanHoldUpTheSave)
         }
         ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
-        const OtherUsersProgram other(kOther, c.other);
+        const UsersProgram other(kOther, c.other);
         if (other.Answer() == test::kChildPowerRefused) GTEST_SKIP() << "root may not become another user here";
         ASSERT_EQ(other.Answer(), 0);
         const int status = test::ChildStatus(
